@@ -19,7 +19,9 @@
 #include "netlist/component_expand.h"
 #include "netlist/define_table.h"
 #include "netlist/dialect_rewrite.h"
+#include "netlist/digital_primitives.h"
 #include "netlist/level_table.h"
+#include "netlist/node_classes.h"
 #include "netlist/option_table.h"
 #include "netlist/run_object.h"
 #include "netlist/value_eval.h"
@@ -46,6 +48,21 @@
 namespace {
 
 constexpr int kKindBattery = 1;
+constexpr int kOriginInterface = 7;   // an element the analog/digital interface code inserted
+// Attributes of the digital primitives.
+constexpr int kAttrDigitalTimingModel = 6;   // "TIMING MODEL"
+constexpr int kAttrDigitalMntymxdly = 8;     // "MNTYMXDLY"
+constexpr int kAttrDigitalIoLevel = 9;       // "IO_LEVEL"
+constexpr int kAttrDigitalPower = 10;        // "POWER NODE"
+constexpr int kAttrDigitalGround = 11;       // "GROUND NODE"
+constexpr int kAttrDigitalFormat = 12;       // "FORMAT"
+constexpr int kAttrDigitalCommand = 13;      // "COMMAND"
+constexpr int kAttrDigitalTimestep = 14;     // "TIMESTEP"
+constexpr int kAttrDigitalLogic = 15;        // "LOGIC"
+constexpr int kAttrDigitalPinDelay = 16;     // "PINDELAY"
+constexpr int kAttrDigitalConstraint = 17;   // "CONSTRAINT"
+constexpr int kAttrDigitalData = 18;         // "DATA"
+constexpr int kAttrDigitalSignames = 30;     // "SIGNAMES"
 constexpr int kKindPulseSource = 13;
 constexpr int kKindSineSource = 17;
 constexpr int kKindIsource = 21;
@@ -164,6 +181,13 @@ private:
     std::string NameAndNodes(const CPart& part) const;
     std::string ModelName(CCirRecord& record);
     void WriteNotSupported(CPart& part, int column);
+    // ---- digital primitives ----
+    void WriteDigital(CPart& part, int column);
+    std::string DigitalPinNode(const CPart& part, int pin) const;
+    std::string DigitalNodes(CPart& part);
+    std::string DigitalModels(CPart& part, bool continuation);
+    std::string DigitalSetting(CPart& part, int attribute, const char* keyword);
+    std::string DigitalExpression(CPart& part, int attribute);
     std::string SemiconductorValue(CPart& part);
     std::string SubcktParams(CCirRecord& record);
 
@@ -198,6 +222,8 @@ private:
     std::vector<CPart> parts_;
     // (level, node number) -> the node's name at that level.
     std::map<std::pair<int, int>, std::string> nodeNames_;
+    // (level, digital node number) -> its node-name text; level 0 for the global "$G_" names.
+    std::map<std::pair<int, int>, std::string> digitalNames_;
     // (level, node number) -> the pin name of the macro or subcircuit whose content the level holds.
     std::map<std::pair<int, int>, std::string> pinNames_;
     // Per level: the name its definition is written under and whether this level writes it.
@@ -215,6 +241,10 @@ bool CSpiceTranslator::TakesPart(const CCirRecord& record) const
     // Elements that the generation made to express another part (the resistors of an op-amp, the
     // call of a level-3 macromodel) are written by that part's own writer.
     if (!record.GetAttrValue(CirAttr(kAttrAddedBy)).empty() || GeneratedDefinitionText(record))
+        return false;
+    // The interface instances of the mixed analog/digital nodes and their supplies: the reader of
+    // the text puts them in again where the digital lines meet analog nodes.
+    if (record.origin.kind == kOriginInterface)
         return false;
     const int kind = KindOf(record);
     if (kind <= 0 || kind == kKindBlank || !IsCompKindRow(kind))
@@ -308,8 +338,22 @@ void CSpiceTranslator::BuildNodeNames()
 {
     for (int i = 1; i < run_.nodes.count; ++i) {
         const CNodeEntry& entry = run_.nodes.entries[static_cast<size_t>(i)];
+        // Digital nodes are numbered apart from the analog ones: their names are kept apart for
+        // the digital lines (DigitalPinNode).
         if (entry.number <= 0)
             continue;
+        if (entry.nodeClass == kNodeDigital) {
+            std::string name = entry.name;
+            if (entry.level >= 2 && name.rfind("$G_", 0) != 0) {
+                const CNetLevel* net = run_.GetNetLevel(entry.level);
+                const std::string scope = net ? UpperCopy(net->scope) + "." : std::string();
+                if (!scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0)
+                    name = name.substr(scope.size());
+            }
+            if (!name.empty() && !AllDigits(name))
+                digitalNames_.emplace(std::make_pair(name.rfind("$G_", 0) == 0 ? 0 : entry.level, entry.number), name);
+            continue;
+        }
         std::string name = entry.name;
         int level = entry.level;
         if (level >= 2) {
@@ -565,8 +609,9 @@ void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
 {
     std::string text = "***\n* Error: " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName +
                        " not supported by " + SpiceDialectKeyword(dialect_) + "\n* Nodes:";
+    const bool digital = CompKindInfo(part.kind).digitalClass == 1;
     for (size_t pin = 0; pin < part.record->pins.size(); ++pin)
-        text += " " + PinNode(part, static_cast<int>(pin));
+        text += " " + (digital ? DigitalPinNode(part, static_cast<int>(pin)) : PinNode(part, static_cast<int>(pin)));
     text += "\n* Attributes:\n";
     for (const CCirAttrValue& attr : part.record->attributes) {
         if (attr.id == kAttrPart || attr.value.empty() || (attr.flags & kAttrTemporary))
@@ -574,6 +619,214 @@ void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
         text += "*   " + attr.Name() + ": " + attr.value + "\n";
     }
     lines.Add(column, text, false);
+}
+
+// The node of a digital pin: a net's node-name text (without the level's scope), else a name of
+// its digital number that no analog node can have ("DN$3"). A pin that the generation moved to an
+// interface node is written on the analog node the interface joins, so that the reader puts the
+// interface back.
+std::string CSpiceTranslator::DigitalPinNode(const CPart& part, int pin) const
+{
+    const int entry = run_.PinNodeEntry(part.record, pin);
+    if (entry < 0 || static_cast<size_t>(entry) >= run_.nodes.entries.size())
+        return "0";
+    const CNodeEntry& node = run_.nodes.entries[static_cast<size_t>(entry)];
+    const CNetLevel* net = part.level >= 2 ? run_.GetNetLevel(part.level) : nullptr;
+    const std::string scope = net ? UpperCopy(net->scope) + "." : std::string();
+    auto local = [&](const std::string& name) {
+        return !scope.empty() && UpperCopy(name).compare(0, scope.size(), scope) == 0 ? name.substr(scope.size()) : name;
+    };
+    for (const char* suffix : {"$ATOD", "$DTOA"}) {
+        const std::string name = local(node.name);
+        if (name.size() <= 5 || !name.ends_with(suffix))
+            continue;
+        const std::string analog = name.substr(0, name.size() - 5);
+        for (const CNodeEntry& other : run_.nodes.entries)
+            if (other.nodeClass == kNodeAnalog && other.level == node.level && strcasecmp(local(other.name).c_str(), analog.c_str()) == 0)
+                return NodeText(other.number, part.level);
+    }
+    if (node.nodeClass != kNodeDigital || node.number <= 0)
+        return NodeText(node.number, part.level);
+    for (const int level : {node.level, 0}) {
+        const auto found = digitalNames_.find({level, node.number});
+        if (found != digitalNames_.end())
+            return found->second;
+    }
+    return "DN$" + std::to_string(node.number);
+}
+
+// The supplies and the pins of a digital line: "PWR GND  n1 n2 ...", ended by a line end.
+std::string CSpiceTranslator::DigitalNodes(CPart& part)
+{
+    std::string text;
+    for (const auto& [attribute, fallback] : {std::pair{kAttrDigitalPower, "$G_DPWR"}, std::pair{kAttrDigitalGround, "$G_DGND"}}) {
+        std::string node = TrimmedCopy(part.record->GetAttrValue(CirAttr(attribute)));
+        if (node.empty())
+            node = fallback;
+        else if (node == "0" || strcasecmp(node.c_str(), "GND") == 0)
+            node = "0";
+        text += node + " ";
+    }
+    for (size_t pin = 0; pin < part.record->pins.size(); ++pin)
+        text += " " + DigitalPinNode(part, static_cast<int>(pin));
+    return text + "\n";
+}
+
+// The timing model (when the line takes one; "Model" when the part names none) and the I/O model
+// ("IO_STD" when it names none), after "+ " with continuation.
+std::string CSpiceTranslator::DigitalModels(CPart& part, bool continuation)
+{
+    std::string text = continuation ? "+ " : "";
+    const CDigitalPrimitive* row = FindDigitalPrimitive(DigitalPrimitiveTypeOfKind(part.kind).c_str());
+    if (row && row->timingModel) {
+        const std::string model = TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrDigitalTimingModel)));
+        text += (model.empty() ? std::string("Model") : model) + " ";
+    }
+    const std::string io = TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrIoModel)));
+    return text + (io.empty() ? std::string("IO_STD") : io);
+}
+
+// " KEYWORD=value" of a setting the part gives, else "".
+std::string CSpiceTranslator::DigitalSetting(CPart& part, int attribute, const char* keyword)
+{
+    const std::string value = TrimmedCopy(part.record->GetAttrValue(CirAttr(attribute)));
+    return value.empty() ? "" : " " + std::string(keyword) + "=" + value;
+}
+
+// The LOGIC, PINDELAY or CONSTRAINT text with the definition's pin names replaced by the pins' node
+// texts (the line names its signals by its nodes): "+ text\n", or "" for an empty text.
+std::string CSpiceTranslator::DigitalExpression(CPart& part, int attribute)
+{
+    std::string text = TrimmedCopy(part.record->GetAttrValue(CirAttr(attribute)));
+    if (text.empty())
+        return "";
+    std::map<std::string, std::string> nodeOfPin;
+    for (size_t pin = 0; pin < part.record->pins.size(); ++pin)
+        if (part.record->compDef)
+            nodeOfPin[UpperCopy(part.record->compDef->GetPinName(static_cast<int>(pin)))] =
+                DigitalPinNode(part, static_cast<int>(pin));
+    std::string out;
+    auto nameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    for (size_t i = 0; i < text.size();) {
+        if (!nameChar(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && nameChar(text[end]))
+            ++end;
+        const std::string word = text.substr(i, end - i);
+        const auto found = nodeOfPin.find(UpperCopy(word));
+        out += found != nodeOfPin.end() ? found->second : word;
+        i = end;
+    }
+    return "+ " + out + "\n";
+}
+
+// A digital primitive's element line in the digital-primitive syntax the dialects share (SPICE 2G,
+// which has none, gets the comment block).
+void CSpiceTranslator::WriteDigital(CPart& part, int column)
+{
+    const int kind = part.kind;
+    CCirRecord& record = *part.record;
+    const CCompKindInfo& info = CompKindInfo(kind);
+    const CCompDef* definition = record.compDef;
+    const int data1 = definition ? definition->data1 : 0;
+    const int pins = static_cast<int>(record.pins.size());
+    const bool arrayForm = (info.layoutBits & kLayoutArrayForm) != 0;
+    // Parts the reader would not take back: the switch (its state belongs to the windows), the
+    // memories and transfer gates (no evaluator yet) and gate arrays (no pins of their own).
+    if (dialect_ == kSpice2G || kind == 128 || kind == 113 || kind == 114 || kind == 118 || kind == 119 || arrayForm) {
+        WriteNotSupported(part, column);
+        return;
+    }
+    const std::string name = part.spiceName + " ";
+    const std::string type = info.name;
+    const std::string tail = DigitalSetting(part, kAttrDigitalIoLevel, "IO_LEVEL") +
+                             (kind == 122 ? "" : DigitalSetting(part, kAttrDigitalMntymxdly, "MNTYMXDLY")) + "\n";
+    auto countPins = [&](char letter) {
+        int count = 0;
+        if (definition)
+            for (const CCompDef::Pin& pin : definition->pins)
+                count += std::tolower(static_cast<unsigned char>(pin.classLetter)) == letter ? 1 : 0;
+        return count;
+    };
+    std::string text;
+    if (kind == 54 || kind == 55) {
+        // N: analog, low and high levels; O: analog and reference; then the digital net.
+        const int analog = kind == 54 ? 3 : 2;
+        text = part.spiceName;
+        for (int pin = 0; pin < analog && pin < pins; ++pin)
+            text += " " + PinNode(part, pin);
+        text += " " + ModelName(record) + " DGTLNET=" + (pins > analog ? DigitalPinNode(part, analog) : "0") + " " +
+                DigitalModels(part, false);
+        if (kind == 54)
+            text += DigitalSetting(part, kAttrIs, "IS");
+        text += "\n";
+    } else if (kind == 56 || kind == 57) {
+        text = name + type + "(" + std::to_string(data1) + ") " + DigitalNodes(part) + DigitalModels(part, true) + tail;
+    } else if ((kind >= 60 && kind <= 63) || (kind >= 80 && kind <= 83)) {
+        text = name + type + "(" + std::to_string(data1) + ") " + DigitalNodes(part) + DigitalModels(part, true) + tail;
+    } else if (kind >= 74 && kind <= 77) {
+        const int group = data1 > 0 ? data1 : 1;
+        text = name + type + "(" + std::to_string(group) + "," + std::to_string((pins - 1) / group) + ") " +
+               DigitalNodes(part) + DigitalModels(part, true) + tail;
+    } else if (kind >= 94 && kind <= 97) {
+        text = name + type + "(1) " + DigitalNodes(part) + DigitalModels(part, true) + tail;
+    } else if (kind == 98 || kind == 99) {
+        text = name + type + "(" + std::to_string(pins) + ") " + DigitalNodes(part) + DigitalModels(part, true) +
+               DigitalSetting(part, kAttrDigitalIoLevel, "IO_LEVEL") + "\n";
+    } else if (kind >= 101 && kind <= 112) {
+        text = name + type + "(" + std::to_string(data1) + "," + std::to_string(pins - data1) + ") " + DigitalNodes(part) +
+               DigitalModels(part, true) + "\n";
+        const std::string file = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFile)));
+        const std::string data = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalData)));
+        if (!file.empty())
+            text += "+ FILE=" + file + "\n";
+        if (!data.empty())
+            text += "+ DATA=" + data + "\n";
+        text += "+" + tail;
+    } else if (kind == 117 || kind == 130) {
+        std::string format = kind == 130 ? "1" : TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalFormat)));
+        int width = 0;
+        for (const char c : format)
+            width = width < 0 ? width : (c == '1' || c == '3' || c == '4') ? width + (c - '0') : -1;
+        text = name + "STIM(" + std::to_string(width) + "," + format + ") " + DigitalNodes(part) + DigitalModels(part, true) +
+               DigitalSetting(part, kAttrDigitalIoLevel, "IO_LEVEL");
+        if (kind == 117) {
+            double step = 0.0;
+            const std::string timestep = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalTimestep)));
+            if (!timestep.empty() && (step = EvalValue(timestep.c_str(), &run_)) != 0.0)
+                text += " TIMESTEP=" + timestep;
+            std::string command = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalCommand)));
+            if (command.size() >= 2 && command.front() == '{' && command.back() == '}')
+                command = TrimmedCopy(command.substr(1, command.size() - 2));
+            text += "\n+ " + command + " \n";
+        } else {
+            const std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue)));
+            text += "\n+ 0 " + (value.empty() ? std::string("0") : value) + " \n";
+        }
+    } else if (kind == 120) {
+        text = name + type + "(" + std::to_string(countPins('i')) + "," + std::to_string(countPins('o')) + ") " +
+               DigitalNodes(part) + DigitalModels(part, true) + tail + DigitalExpression(part, kAttrDigitalLogic);
+    } else if (kind == 121) {
+        text = name + type + "(" + std::to_string(countPins('i')) + "," + std::to_string(countPins('e')) + "," +
+               std::to_string(countPins('r')) + ") " + DigitalNodes(part) + DigitalModels(part, true) + tail +
+               DigitalExpression(part, kAttrDigitalPinDelay);
+    } else if (kind == 122) {
+        text = name + type + "(" + std::to_string(pins) + ") " + DigitalNodes(part) + DigitalModels(part, true) + tail +
+               DigitalExpression(part, kAttrDigitalConstraint);
+    } else if (kind == 124) {
+        const std::string file = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFile)));
+        const std::string signames = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalSignames)));
+        text = name + type + "(" + std::to_string(pins) + ") " + DigitalNodes(part) + DigitalModels(part, true) +
+               " FILE=" + (file.empty() ? std::string("FILE") : file) + " " + DigitalSetting(part, kAttrDigitalIoLevel, "IO_LEVEL") +
+               (signames.empty() ? "" : " SIGNAMES=" + signames + " ") + "\n";
+    } else {
+        // BUF, INV, XOR, NXOR, their tri-state forms and DLYLINE: no numbers.
+        text = name + type + " " + DigitalNodes(part) + DigitalModels(part, true) + tail;
+    }
+    lines.Add(column, text);
 }
 
 // The area, OFF and IC of a diode or transistor: "<[%g][AREA=%g][OFF][IC=%g[,%g]]>".
@@ -659,9 +912,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     auto node = [&](int pin) { return PinNode(part, pin); };
     const CCompKindInfo& info = CompKindInfo(kind);
     if (info.digitalClass == 1) {
-        // The digital primitives are not translated yet: a comment block in every dialect keeps the
-        // part's data in the file.
-        WriteNotSupported(part, column);
+        WriteDigital(part, column);
         return kStatusOk;
     }
     switch (kind) {
@@ -1019,6 +1270,10 @@ int CSpiceTranslator::WriteModels(int level, int column)
         const int modelType = model->modelType >= 0 ? model->modelType : model->typeWord - 100;
         if (modelType == kModelTypeOpa || modelType == kModelPulse || modelType == kModelSine)
             continue;   // written as the op-amp's macromodel and as the sources' waveforms
+        // SPICE 2G has no digital primitives, and no models of theirs.
+        if (dialect_ == kSpice2G && modelType >= 0 && modelType < kModelTypeCount &&
+            ModelTypeTable[modelType].digitalClass != kModelAnalog)
+            continue;
         if (model->origin.sourceIndex >= 0 && SourceFileProtected(model->origin.sourceIndex)) {
             lines.Add(column, "* Model " + model->name + " is protected.\n", false);
             continue;

@@ -11,6 +11,7 @@
 #include "models/model_params.h"
 #include "models/passive_devices.h"
 #include "models/model_types.h"
+#include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_classes.h"
 #include "netlist/run_object.h"
@@ -21,6 +22,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +119,33 @@ const CKindRow* FindKind(const std::string& type)
         if (type == row.name)
             return &row;
     return nullptr;
+}
+
+// The text of a program attribute (COMMAND, LOGIC, PINDELAY, CONSTRAINT): a U line's as its line
+// gave it (the netlist upper-cases its lines); a drawn part's with the braces around the whole text
+// removed and in upper case, so that both read alike.
+std::string ProgramText(const CCirRecord& element, int id)
+{
+    std::string text = element.GetAttrValue(CirAttr(id));
+    if (element.compKind == 0)
+        return text;
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    if (first != std::string::npos && text[first] == '{' && text[last] == '}') {
+        int depth = 0;
+        size_t close = std::string::npos;
+        for (size_t i = first; i <= last && close == std::string::npos; ++i) {
+            if (text[i] == '{')
+                ++depth;
+            else if (text[i] == '}' && --depth == 0)
+                close = i;
+        }
+        if (close == last)
+            text = text.substr(first + 1, last - first - 1);
+    }
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 bool TakesPart(const CCirRecord& element)
@@ -450,12 +479,12 @@ int CRunDigitalSide::CompileExpressionPrimitive(CThread& run, CCirRecord& elemen
     compiled->defaultErrorLimit = errorLimit;
     int failed = 0;
     if (constraint)
-        failed = CompileConstraint(element.GetAttrValue(CirAttr(kAttrConstraint)), pins, errorLimit, *compiled, error);
+        failed = CompileConstraint(ProgramText(element, kAttrConstraint), pins, errorLimit, *compiled, error);
     else if (pinDelay)
-        failed = CompilePinDelay(element.GetAttrValue(CirAttr(kAttrPinDelay)), pins, param(0), param(1), param(2),
+        failed = CompilePinDelay(ProgramText(element, kAttrPinDelay), pins, param(0), param(1), param(2),
                                  *compiled, error);
     else
-        failed = CompileLogicExpression(element.GetAttrValue(CirAttr(kAttrLogic)), pins, inputs, *compiled, error);
+        failed = CompileLogicExpression(ProgramText(element, kAttrLogic), pins, inputs, *compiled, error);
     if (failed) {
         WaitDialog(&run, 0, "dNE", nullptr, &element, error.message, error.first.c_str(), error.second.c_str(),
                    error.third.c_str());
@@ -542,7 +571,7 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
         if (!step.empty() && !ReadNumber(step, timestep))
             return ReportElementError(&run, &element, kMsgStimInvalidValue, step.c_str());
         std::string argument;
-        const int failed = CompileStimulus(element.GetAttrValue(CirAttr(kAttrCommand)),
+        const int failed = CompileStimulus(ProgramText(element, kAttrCommand),
                                            element.GetAttrValue(CirAttr(kAttrFormat)), timestep,
                                            static_cast<int>(desc.outputs.size()), stimulus.program, argument,
                                            RunTimeReader(run, element));
@@ -1078,7 +1107,12 @@ int CRunDigitalSide::SetUp(CThread& run)
                 result = status;
             continue;
         }
-        if (element->compKind != 0)
+        // U lines' elements (kind 0) and drawn primitives, which the front end gave the definitions
+        // of their lines; a drawn part of another section is not in this netlist.
+        const bool drawn = IsDrawnDigitalPrimitive(*element);
+        if (element->compKind != 0 && !drawn)
+            continue;
+        if (drawn && element->level == 1 && run.runSection >= 0 && element->section != run.runSection)
             continue;
         const CDigitalDef* definition = run.DigitalDefOf(element);
         if (!definition)

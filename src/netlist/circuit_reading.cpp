@@ -263,6 +263,10 @@ int CThread::PrepareGeneration(int flags)
     errorText.clear();
     generationFailed = 0;
     errorStatus = 0;
+    // The digital definitions name the generated and drawn definitions they belong to; every
+    // generation makes them again (a generated definition freed below may come back at the address
+    // of an old one).
+    digitalDefs.clear();
     if (documentKind == kDocText) {
         FreeCircuitRecords();
         generatedCompDefs.clear();

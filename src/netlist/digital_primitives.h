@@ -41,4 +41,19 @@ struct CDigitalDef {
     std::vector<int32_t> params;
     int32_t pinCount = 0;
     const CCompDef* compDef = nullptr;
+    bool drawn = false;   // a drawn part's library definition, made again by every generation
 };
+
+class CCirRecord;
+class CThread;
+
+// The primitive type a drawn part of the component kind stands for, as a U line names it ("INV",
+// "DFF", "STIM" for the digital switch and state, "ROM" and "RAM" for the rows without a name).
+std::string DigitalPrimitiveTypeOfKind(int kind);
+// A drawn part whose kind is a digital primitive (the N and O interfaces excepted: the digital
+// side takes those by their kind).
+bool IsDrawnDigitalPrimitive(const CCirRecord& element);
+// Gives every active drawn digital primitive of the run the definition its U line would have (the
+// run's digitalDefs, found by DigitalDefOf), with the pin names of the expression primitives and
+// the programs of the digital switch and state as temporary attributes. 0, or a reported status.
+int TakeDrawnDigitalParts(CThread& run);

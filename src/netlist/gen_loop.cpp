@@ -129,9 +129,14 @@ int CThread::MainGenLoop()
         CCirRecord* element = ObjectOfNode(node);
         if (!element || !TakesPart(*element))
             continue;
-        // A digital primitive line's elements carry kind 0 and the primitive's definition; the
-        // digital side builds them after this loop (CLogicHeader::SetUpDigital).
-        if (const CDigitalDef* digital = element->compKind == 0 ? DigitalDefOf(element) : nullptr) {
+        // A schematic's other sections (macro sections among them) are not part of this netlist.
+        if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 && element->section != runSection)
+            continue;
+        // A digital primitive line's elements carry kind 0 and the primitive's definition, a drawn
+        // primitive its kind and the definition its line would have; the digital side builds both
+        // after this loop (CLogicHeader::SetUpDigital).
+        const bool digitalKind = element->compKind == 0 || IsDrawnDigitalPrimitive(*element);
+        if (const CDigitalDef* digital = digitalKind ? DigitalDefOf(element) : nullptr) {
             if (DigitalSideInstalled())
                 continue;
             if (digital->type == "DAC")
@@ -149,9 +154,6 @@ int CThread::MainGenLoop()
         // The interfaces between analog and digital nodes belong to the digital side too.
         if ((element->compKind == kCompKindDigitalInput || element->compKind == kCompKindDigitalOutput) &&
             DigitalSideInstalled())
-            continue;
-        // A schematic's other sections (macro sections among them) are not part of this netlist.
-        if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 && element->section != runSection)
             continue;
         if (CheckUserBreak(100) == kEscapeKey)
             return kStatusStoppedByUser;

@@ -25,6 +25,8 @@ constexpr int kMaxGenerationMessages = 100;
 constexpr int kMsgKindNotSimulated = 29990;   // "%EThis kind of part cannot be simulated yet."
 // The message of a digital primitive, which no logic family simulates yet; the primitive's type.
 constexpr int kMsgPrimitiveNotSimulated = 29991;   // "%EThe digital primitive %s cannot be simulated yet."
+// A drawn LOGICEXP, PINDLY or CONSTRAINT whose definition's pins are not in the order its line takes.
+constexpr int kMsgDigitalPinOrder = 29998;
 // A statement the program reads but cannot run yet.
 constexpr int kMsgStatementNotRunnable = 29995;   // "%EThe %s statement cannot be run yet."
 // The message and status texts the driver shows.

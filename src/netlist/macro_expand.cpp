@@ -5,6 +5,7 @@
 #include "components/comp_kind_rows.h"
 #include "models/opamp_devices.h"
 #include "netlist/define_table.h"
+#include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/level_table.h"
 #include "netlist/run_object.h"
@@ -183,6 +184,11 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
             // The parts of the SPICE blocks join the named nets; their subcircuit calls expand below.
             if (hasSpiceBlock && !only && (flags & kExpandInstances))
                 if (const int status = ReadSpiceBlocks(1))
+                    return status;
+            // The drawn digital primitives take the definitions of their U lines before the node
+            // classes and interfaces ask which of their pins read and which drive.
+            if (!only)
+                if (const int status = TakeDrawnDigitalParts(*this))
                     return status;
         }
         if (flags & kExpandInstances) {

@@ -12,6 +12,7 @@
 #include "support/owned_string.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -436,8 +437,16 @@ int CThread::AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analo
 {
     if (IsInstance(part))
         return kStatusOk;
-    const std::string groundNode = part->GetAttrValue(CirAttr(kAttrGroundNode));
-    const std::string powerNode = part->GetAttrValue(CirAttr(kAttrPowerNode));
+    std::string groundNode = part->GetAttrValue(CirAttr(kAttrGroundNode));
+    std::string powerNode = part->GetAttrValue(CirAttr(kAttrPowerNode));
+    // A drawn primitive's empty POWER NODE and GROUND NODE are the digital supplies (a U line
+    // always names its two).
+    if (IsDrawnDigitalPrimitive(*part)) {
+        if (TrimmedCopy(groundNode).empty())
+            groundNode = "$G_DGND";
+        if (TrimmedCopy(powerNode).empty())
+            powerNode = "$G_DPWR";
+    }
     if (groundNode.empty() || powerNode.empty()) {
         WaitDialog(this, 0, "dNE", nullptr, part, groundNode.empty() ? kMsgMissingGroundNode : kMsgMissingPowerNode);
         return kStatusAlreadyReported;
@@ -548,9 +557,12 @@ int CThread::RemapNodeClasses(bool allAnalog)
         int32_t assigned = 0;
         if (digital) {
             assigned = ++digitalNodeTotal;
-            for (size_t p = 0; p < std::size(kDigitalPowerNames); ++p)
-                if (strcasecmp(entry.name.c_str(), kDigitalPowerNames[p]) == 0)
-                    (p == 0 ? digitalHiNode : p == 1 ? digitalLoNode : digitalXNode) = assigned;
+            // Any name of the node may be a fixed one: a schematic net is named by its number and
+            // by the node-name texts drawn on it.
+            for (const int32_t other : groups.entries[static_cast<size_t>(number)])
+                for (size_t p = 0; p < std::size(kDigitalPowerNames); ++p)
+                    if (strcasecmp(nodes.entries[static_cast<size_t>(other)].name.c_str(), kDigitalPowerNames[p]) == 0)
+                        (p == 0 ? digitalHiNode : p == 1 ? digitalLoNode : digitalXNode) = assigned;
         } else if (number != 0) {
             assigned = ++analogNodeTotal;
         }

@@ -753,6 +753,7 @@ constexpr MessageRow kMessageTable[] = {
     {29995, "%EThe %s statement cannot be run yet."},
     {29996, "%EThe .ARRAY '%s' has more than 1000000 elements."},
     {29997, "%EThe QF field needs a fuse count from 1 to %d."},
+    {29998, "%EThe pins of the %s part must be its inputs (i), then its enables (e) and references (r), then its outputs (o), as many outputs as a PINDLY has inputs."},
     // Component libraries.
     {31400, "%EThe component library '%s' may not be written: its changes were not saved."},
     {31401, "%EThe component library '%s' was changed on the disk since it was read: its changes were not saved, the file stays as it is."},

@@ -736,22 +736,45 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
     }
 }
 
-// data/spicetx/gates.cir: two digital states into an inverter and an AND gate. A schematic's
-// digital primitives do not reach the netlist yet, so the generation that every translation runs
-// first refuses each of them, in every dialect, and nothing is written.
-TEST(SpiceTranslationFailures, ASchematicsDigitalPrimitivesAreRefusedByTheGeneration)
+// data/spicetx/gates.cir: two digital states into an inverter and an AND gate. Every dialect but
+// SPICE 2G writes them as digital-primitive lines (a DIGITAL STATE as a one-bit STIM of its value,
+// the gates with their timing and I/O models on a continuation line) that read back to the
+// schematic's rows; SPICE 2G writes a comment block for each and no digital model.
+TEST(SpiceTranslationDigital, ASchematicsDigitalPrimitivesBecomeDigitalLines)
 {
+    TempDir dir;
+    WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("gates.cir /TRANSLATE \"") + dialect + "\" \"gates_" + dialect + ".ckt\"\n";
+    batch += "gates.cir /T\n";
+    for (const char* dialect : kDialects)
+        if (std::string(dialect) != "SPICE2G")
+            batch += std::string("gates_") + dialect + ".ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const ValueTable schematic = OnlyTable(dir, "gates.TNO");
+    // A = 1 and B = 0 from the start; BN = not B and Y = A and BN settle at the operating point.
+    ASSERT_FALSE(schematic.texts.empty());
+    for (const std::vector<std::string>& row : schematic.texts)
+        EXPECT_EQ(std::vector<std::string>(row.begin() + 1, row.end()), (std::vector<std::string>{"1", "0", "1", "1"}));
     for (const char* dialect : kDialects) {
         SCOPED_TRACE(dialect);
-        TempDir dir;
-        WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
-        EXPECT_EQ(RunLine(dir, std::string("gates.cir /TRANSLATE \"") + dialect + "\" \"gates.ckt\""), kExitErrors);
-        const std::string report = ReadText(dir, "runs.DOC");
-        for (const char* part : {"U1", "U2", "U3", "U4"})
-            EXPECT_NE(report.find(std::string("This kind of part cannot be simulated yet.\n\tPart:\t") + part), std::string::npos)
-                << report;
-        EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
-        EXPECT_FALSE(Exists(dir, "gates.ckt"));
+        const std::string text = ReadText(dir, std::string("gates_") + dialect + ".ckt");
+        if (std::string(dialect) == "SPICE2G") {
+            for (const char* block : {"* ERROR: DIGITAL STATE U1 NOT SUPPORTED BY SPICE2G\n* NODES: A\n",
+                                      "* ERROR: INV U3 NOT SUPPORTED BY SPICE2G\n* NODES: B BN\n",
+                                      "* ERROR: AND U4 NOT SUPPORTED BY SPICE2G\n* NODES: A BN Y\n"})
+                EXPECT_NE(text.find(block), std::string::npos) << text;
+            EXPECT_EQ(text.find(".MODEL"), std::string::npos) << text;
+            continue;
+        }
+        for (const char* line : {"U1 STIM(1,1) $G_DPWR $G_DGND  A\n+ IO_STD\n+ 0 1 \n", "U3 INV $G_DPWR $G_DGND  B BN\n+ D0_GATE IO_STD\n",
+                                 "U4 AND(2) $G_DPWR $G_DGND  A BN Y\n+ D0_GATE IO_STD\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << text;
+        const ValueTable read = OnlyTable(dir, std::string("gates_") + dialect + ".TNO");
+        EXPECT_EQ(read.headers, schematic.headers);
+        EXPECT_EQ(read.texts, schematic.texts);
     }
 }
 
