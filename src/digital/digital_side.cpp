@@ -19,10 +19,10 @@
 #include "support/allocation.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,9 +143,7 @@ std::string ProgramText(const CCirRecord& element, int id)
         if (close == last)
             text = text.substr(first + 1, last - first - 1);
     }
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return UpperCopy(text);
 }
 
 bool TakesPart(const CCirRecord& element)
