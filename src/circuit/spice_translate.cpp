@@ -193,6 +193,7 @@ private:
 
     // ---- models and subcircuits ----
     int WriteModels(int level, int column);
+    void WriteMeasures(int level, int column);
     int WriteModelSource(CPart& part, int column);
     int WriteNPortSources(CPart& part, int column);
     std::string WaveformParams(const std::string& values) const;
@@ -1254,6 +1255,42 @@ int CSpiceTranslator::WriteNPortSources(CPart& part, int column)
 }
 
 // The ".MODEL" statements of the models that the level's parts use, in list order.
+// The .MEASURE statements and measure blocks of the level (the circuit's own: a measurement
+// library's global blocks stay in their library). A statement keeps its first words as written
+// (the analysis word when it has one, the name and the measurement's keyword); the rest takes the
+// dialect's function names. A block is written line by line up to its .End_Measure.
+void CSpiceTranslator::WriteMeasures(int level, int column)
+{
+    auto write = [&](const std::string& statement) {
+        std::vector<std::string> words = SplitOnAny(statement, " \t");
+        size_t kept = 1;   // ".MEASURE"
+        if (words.size() > kept && (AnalysisKindFromWord(UpperCopy(words[kept]).c_str()) >= 0 ||
+                                    UpperCopy(words[kept]) == "OP"))
+            ++kept;
+        kept = std::min(words.size(), kept + 2);   // the name and the keyword after it
+        std::string head;
+        size_t at = 0;
+        for (size_t w = 0; w < kept; ++w) {
+            at = statement.find(words[w], at) + words[w].size();
+            head = statement.substr(0, at);
+        }
+        std::string rest = DialectFunctionNames(statement.substr(at));
+        rest.erase(rest.find_last_not_of(" \t") + 1);
+        return head + rest + "\n";
+    };
+    for (const CKeptStatement& statement : run_.measureStatements)
+        if (statement.origin.level == level)
+            lines.Add(column, write(statement.text), false);
+    for (const std::vector<CKeptStatement>& block : run_.measureBlocks) {
+        if (block.empty() || block.front().origin.level != level)
+            continue;
+        std::string text = block.front().text + "\n";
+        for (size_t i = 1; i < block.size(); ++i)
+            text += "   " + write(block[i].text);
+        lines.Add(column, text + ".End_Measure\n", false);
+    }
+}
+
 int CSpiceTranslator::WriteModels(int level, int column)
 {
     const int section = run_.currentSection;
@@ -1912,6 +1949,8 @@ int CSpiceTranslator::Translate()
             lines.Add(1, "*\n", false);
         status = WriteModels(1, 1);
     }
+    if (status == kStatusOk && (dialect_ == kSpiceHSpice || dialect_ == kSpiceOndrix))
+        WriteMeasures(1, 1);
     if (status == kStatusOk && makeSubckt)
         lines.Add(1, ".ENDS " + subcktName + "\n*\n", false);
     if (status == kStatusOk)

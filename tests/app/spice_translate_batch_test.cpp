@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -775,6 +776,97 @@ TEST(SpiceTranslationDigital, ASchematicsDigitalPrimitivesBecomeDigitalLines)
         const ValueTable read = OnlyTable(dir, std::string("gates_") + dialect + ".TNO");
         EXPECT_EQ(read.headers, schematic.headers);
         EXPECT_EQ(read.texts, schematic.texts);
+    }
+}
+
+// The .MEASURE statements of a schematic (grid texts on the RC filter of data/cirfile/rc_filter.cir,
+// RC = 1 ms) go into HSPICE and our own dialect, each statement's first words as written; our own
+// dialect's text measures what the schematic measures (RC·ln 2, and RC·ln 1.6 from 20 % to 50 %);
+// the other dialects get none.
+TEST(SpiceTranslationMeasures, MeasuresGoIntoHspiceAndOurOwnDialect)
+{
+    TempDir dir;
+    std::string rc = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/cirfile/rc_filter.cir");   // CR LF line ends
+    const std::string grid = "[Grid Text]\r\nText=\"%s\"\r\nPx=%d,400\r\nGridSnap=True\r\n\r\n";
+    const char* const texts[] = {".MEASURE TRAN t50 WHEN V(OUT)=0.5", ".MEASURE TRAN t20 WHEN V(OUT)=0.2",
+                                 ".MEASURE TRAN span PARAM t50-t20"};
+    std::string added;
+    int x = 300;
+    for (const char* text : texts) {
+        char section[300];
+        std::snprintf(section, sizeof section, grid.c_str(), text, x);
+        x += 200;
+        added += section;
+    }
+    const size_t at = rc.find("[Grid Text]");
+    ASSERT_NE(at, std::string::npos);
+    rc.insert(at, added);
+    const size_t count = rc.find("TXCnt=2");
+    ASSERT_NE(count, std::string::npos);
+    rc.replace(count, 7, "TXCnt=5");
+    WriteBytes(dir / "rc.cir", rc);
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("rc.cir /TRANSLATE \"") + dialect + "\" \"rc_" + dialect + ".ckt\"\n";
+    batch += "rc.cir /T\nrc_ONDXSPICE.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("rc_") + dialect + ".ckt");
+        const bool measures = std::string(dialect) == "HSPICE" || std::string(dialect) == "ONDXSPICE";
+        for (const char* line : {"\n.MEASURE TRAN t50 WHEN ", "\n.MEASURE TRAN span PARAM t50-t20\n"})
+            EXPECT_EQ(text.find(line) != std::string::npos, measures) << line << "\n" << text;
+    }
+    // The numbers: what the schematic measured, our own dialect's text measures again.
+    for (const char* output : {"rc.TNO", "rc_ONDXSPICE.TNO"}) {
+        SCOPED_TRACE(output);
+        std::string text = ReadText(dir, output);   // the text circuit prints its names in capitals
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [name, expected] : {std::pair<const char*, double>{"\nt50 ", 1e-3 * std::log(2.0)},
+                                             {"\nspan ", 1e-3 * std::log(1.6)}}) {
+            const size_t found = text.find(name);
+            ASSERT_NE(found, std::string::npos) << name << "\n" << text;
+            EXPECT_NEAR(std::atof(text.c_str() + found + std::strlen(name)), expected, 1e-3 * expected) << name;
+        }
+    }
+}
+
+// A measure block on the schematic's text page (data/cirfile/rc_limits.cir, RC = 1 ms) is written
+// line by line up to its .End_Measure in HSPICE and our own dialect; our own dialect's text measures
+// the 20 % to 80 % rise of the schematic, RC·ln 4.
+TEST(SpiceTranslationMeasures, ABlockIsWrittenLineByLine)
+{
+    TempDir dir;
+    std::string rc = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/cirfile/rc_limits.cir");
+    const std::string area = "[Text Area]\r\nSection=0\r\nPage=1\r\n";
+    const size_t at = rc.find(area);
+    ASSERT_NE(at, std::string::npos);
+    rc.insert(at + area.size(), "Text=.BEGIN_MEASURE rise(sig, lo=0.2, hi=0.8)\r\n"
+                                "Text=.MEASURE TRAN rise TRIG sig VAL=lo RISE=1 TARG sig VAL=hi RISE=1\r\n"
+                                "Text=.END_MEASURE\r\nText=.MEASURE TRAN span PARAM rise(V(OUT))\r\n");
+    WriteBytes(dir / "rc.cir", rc);
+    std::string batch;
+    for (const char* dialect : {"PSPICE", "HSPICE", "ONDXSPICE"})
+        batch += std::string("rc.cir /TRANSLATE \"") + dialect + "\" \"rc_" + dialect + ".ckt\"\n";
+    batch += "rc.cir /T\nrc_ONDXSPICE.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    for (const char* dialect : {"PSPICE", "HSPICE", "ONDXSPICE"}) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("rc_") + dialect + ".ckt");
+        const size_t begin = text.find(".BEGIN_MEASURE RISE(SIG, LO=0.2, HI=0.8)\n   .MEASURE TRAN RISE TRIG SIG ");
+        EXPECT_EQ(begin != std::string::npos, std::string(dialect) != "PSPICE") << text;
+        if (begin != std::string::npos)
+            EXPECT_NE(text.find("\n.End_Measure\n", begin), std::string::npos) << text;
+    }
+    for (const char* output : {"rc.TNO", "rc_ONDXSPICE.TNO"}) {
+        SCOPED_TRACE(output);
+        const std::string text = ReadText(dir, output);
+        const size_t found = text.find("\nSPAN ");
+        ASSERT_NE(found, std::string::npos) << text;
+        EXPECT_NEAR(std::atof(text.c_str() + found + 6), 1e-3 * std::log(4.0), 1e-3 * 1e-3 * std::log(4.0));
     }
 }
 
