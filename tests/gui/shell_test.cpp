@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -361,6 +362,24 @@ TEST_F(ShellTest, ASecondStartHandsItsCommandLineToTheRunningProgram)
     EXPECT_EQ(frame.TopTextFrame()->DocumentName().toStdString(), "second.cir");
     EXPECT_FALSE(frame.isMinimized());
     EXPECT_EQ(frame.MdiArea().subWindowList().size(), 1);
+}
+
+TEST_F(ShellTest, AnACRunMovesTheMeterThroughItsFrequencyRange)
+{
+    const fs::path circuit = dir_ / "rc_filter.cir";
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "rc_filter.cir", circuit);
+    CMainFrameWindow& frame = Open({circuit.string()});
+    std::vector<int> progress;
+    QObject::connect(&frame.ProgressBar(), &QProgressBar::valueChanged, [&progress](int value) { progress.push_back(value); });
+    frame.CommandAction(kCmdAc)->trigger();
+    EXPECT_EQ(frame.StatusText().toStdString(), "The AC analysis of rc_filter.cir is complete.");
+    // 51 points over five decades, on a log scale: every point moves the meter by 2 %.
+    ASSERT_GE(progress.size(), 40u);
+    EXPECT_LE(progress.front(), 2);
+    for (size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_FALSE(frame.ProgressBar().isVisible());
 }
 
 TEST_F(ShellTest, TheSplashWindowShowsItsTextUnlessNoLogo)
