@@ -14,6 +14,7 @@
 #include "gui/text_edit_history.h"
 #include "gui/windows_dialog.h"
 #include "app/status_texts.h"
+#include "app/system_info.h"
 #include "app/view_modes.h"
 #include "gui/text_view.h"
 #include "models/library_path.h"
@@ -1058,24 +1059,35 @@ void CMainFrameWindow::OnIdle(int count)
         UpdateCommandStates();
 }
 
+WorkAreas ScreenWorkAreas()
+{
+    WorkAreas areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QList<QScreen*> screens = QGuiApplication::screens();
+    std::stable_partition(screens.begin(), screens.end(), [primary](QScreen* screen) { return screen == primary; });
+    for (const QScreen* screen : screens) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back(WinRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    return areas;
+}
+
 void CMainFrameWindow::KeepErrorWindowOnScreen()
 {
     if (!errorDock_->isFloating() || !errorDock_->isVisible())
         return;
-    const QScreen* screen = errorDock_->screen();
-    if (!screen)
+    const QRect frame = errorDock_->frameGeometry();
+    const WinRect place{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    const WorkAreas areas = ScreenWorkAreas();
+    if (areas.empty())
         return;
-    const QRect area = screen->availableGeometry();
-    QRect place = errorDock_->frameGeometry();
-    if (area.contains(place))
+    // Moved back inside its monitor's work area (shrunk when it is larger than the area).
+    const WinRect inside = ClampRectInto(place, WorkAreaNearest(areas, place));
+    if (inside.left == place.left && inside.top == place.top && inside.right == place.right && inside.bottom == place.bottom)
         return;
-    // Moved back inside the work area (shrunk when it is larger than the area).
-    place.setWidth(std::min(place.width(), area.width()));
-    place.setHeight(std::min(place.height(), area.height()));
-    place.moveLeft(std::clamp(place.left(), area.left(), area.right() - place.width() + 1));
-    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() - place.height() + 1));
-    errorDock_->move(place.topLeft());
-    errorDock_->resize(std::min(errorDock_->width(), area.width()), std::min(errorDock_->height(), area.height()));
+    errorDock_->move(inside.left, inside.top);
+    errorDock_->resize(std::min(errorDock_->width(), inside.right - inside.left),
+                       std::min(errorDock_->height(), inside.bottom - inside.top));
 }
 
 void CMainFrameWindow::CheckAutoSave()

@@ -6,6 +6,7 @@
 // While the frame exists it is the program's presenter (message boxes, error window, status text,
 // progress, the key poll) and its main-frame settings are the ones window-free code reads.
 #pragma once
+#include "app/system_info.h"
 #include "app/window_settings.h"
 #include "gui/status_progress.h"
 #include "gui/command_table.h"
@@ -242,3 +243,6 @@ private:
     void KeepErrorWindowOnScreen();
     CWindowsDialogState windowsDialog_;   // the Windows dialog's sort column and column share
 };
+
+// The work areas of the screens, the primary one first.
+WorkAreas ScreenWorkAreas();

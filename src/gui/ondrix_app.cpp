@@ -1,6 +1,7 @@
 #include "gui/ondrix_app.h"
 
 #include "app/startup_switches.h"
+#include "app/system_info.h"
 #include "app/window_platform.h"
 #include "app/window_settings.h"
 #include "gui/file_dialogs.h"
@@ -22,6 +23,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -257,6 +259,14 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
                               const std::string& settingsPath, bool noLogo)
 {
     VerboseLog("InitInstance\n");
+    GetWindowsInfo();
+    // The processor description, a line an entry.
+    for (size_t start = 0; start < SystemInfo().processorText.size();) {
+        const std::string& text = SystemInfo().processorText;
+        const size_t end = std::min(text.find('\n', start), text.size());
+        VerboseLog("%s\n", text.substr(start, end - start).c_str());
+        start = end + 1;
+    }
     SetSplashAllowed(!noLogo);
     ShowSplash("Loading");
     LoadSettingsFile(settingsPath);
@@ -278,6 +288,7 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
         idleHook_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, frame, [frame] { frame->OnIdle(0); });
     }
     VerboseLog("Finished InitInstance\n");
+    VerboseLog("------------------\n");
 }
 
 void COndrixApp::ExitInstance()
@@ -312,6 +323,8 @@ int RunWindowProgram(int argc, char** argv)
     ondrix.InitInstance(Startup().files, Startup().startupAnalysis, Startup().settingsPath, noLogo);
     // The last window's close ends the loop; the frame closes itself only when its windows agreed.
     const int code = QApplication::exec();
+    VerboseLog("End COndrixApp::Run\n");
+    VerboseLog("ExitInstance\n");
     ondrix.ExitInstance();
     return code;
 }

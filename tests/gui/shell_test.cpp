@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -380,6 +381,27 @@ TEST_F(ShellTest, AnACRunMovesTheMeterThroughItsFrequencyRange)
         EXPECT_GT(progress[i], progress[i - 1]);
     EXPECT_EQ(progress.back(), 100);
     EXPECT_FALSE(frame.ProgressBar().isVisible());
+}
+
+TEST_F(ShellTest, AFloatingErrorWindowIsKeptOnItsScreen)
+{
+    CMainFrameWindow& frame = Open({});
+    auto* dock = frame.findChild<QDockWidget*>("errorWindow");
+    ASSERT_NE(dock, nullptr);
+    dock->setFloating(true);
+    dock->show();
+    const WorkAreas areas = ScreenWorkAreas();
+    ASSERT_FALSE(areas.empty());
+    const WinRect area = areas[0];
+    dock->resize(200, 100);
+    dock->move(area.right + 500, area.bottom + 500);
+    QApplication::processEvents();
+    frame.OnIdle(0);
+    const QRect place = dock->frameGeometry();
+    EXPECT_GE(place.left(), area.left);
+    EXPECT_GE(place.top(), area.top);
+    EXPECT_LE(place.left() + place.width(), area.right);
+    EXPECT_LE(place.top() + place.height(), area.bottom);
 }
 
 TEST_F(ShellTest, TheSplashWindowShowsItsTextUnlessNoLogo)
