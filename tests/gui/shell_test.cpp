@@ -8,6 +8,8 @@
 #include "gui/global_settings_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
+#include "gui/qt_presenter.h"
+#include "platform/presenter.h"
 #include "gui/text_edit_history.h"
 #include "gui/text_view.h"
 #include "netlist/global_settings.h"
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -402,6 +405,24 @@ TEST_F(ShellTest, AFloatingErrorWindowIsKeptOnItsScreen)
     EXPECT_GE(place.top(), area.top);
     EXPECT_LE(place.left() + place.width(), area.right);
     EXPECT_LE(place.top() + place.height(), area.bottom);
+}
+
+TEST_F(ShellTest, TextsFromAnotherThreadArePostedToTheFrame)
+{
+    CMainFrameWindow& frame = Open({});
+    std::thread worker([] {
+        GetPresenter().SetStatusText("Case 2 of 4");
+        GetPresenter().SetProgress(40);
+        CErrorEntry entry;
+        entry.text = "a line from a run slot\n";
+        GetPresenter().AddError(entry);
+    });
+    worker.join();
+    // Nothing of the window was touched from the other thread; the events deliver the texts.
+    EXPECT_EQ(frame.StatusText().toStdString(), "");
+    ASSERT_TRUE(WaitFor([&frame] { return frame.ErrorText().contains("a line from a run slot"); }));
+    EXPECT_EQ(frame.StatusText().toStdString(), "Case 2 of 4");
+    EXPECT_EQ(frame.ProgressText().toStdString(), "40%");
 }
 
 TEST_F(ShellTest, TheSplashWindowShowsItsTextUnlessNoLogo)
