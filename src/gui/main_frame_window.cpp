@@ -88,6 +88,14 @@ CTxtFrame* LiveTextFrame(QMdiSubWindow* window)
     return frame && frame->HasDocument() ? frame : nullptr;
 }
 
+// The modification time of a file in the form the documents keep it (0 for a missing file).
+int64_t DocumentFileTime(const std::string& path)
+{
+    std::error_code error;
+    const auto stamp = std::filesystem::last_write_time(path, error);
+    return error ? 0 : static_cast<int64_t>(stamp.time_since_epoch().count());
+}
+
 std::string CanonicalPath(const std::string& path)
 {
     std::error_code error;
@@ -239,6 +247,11 @@ CMainFrameWindow::CMainFrameWindow()
         ShowModePrompt();
     });
 
+    // A file changed outside the program is noticed when the program becomes the active one.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            QTimer::singleShot(0, this, &CMainFrameWindow::CheckChangedFiles);
+    });
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -1042,6 +1055,11 @@ bool CMainFrameWindow::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrameWindow::OnIdle(int count)
 {
+    if (changedCheckPending_ && !running_ && !QApplication::activeModalWidget()) {
+        changedCheckPending_ = false;
+        // The questions are boxes: they come as an event of their own.
+        QTimer::singleShot(0, this, &CMainFrameWindow::CheckChangedFiles);
+    }
     RunQueuedCommandLine();
     if (count == 0) {
         // The caret position of the active text window; other windows leave the pane empty.
@@ -1126,6 +1144,38 @@ void CMainFrameWindow::AutoSaveDocuments()
             frame->View().document()->setModified(false);
         }
     }
+}
+
+void CMainFrameWindow::CheckChangedFiles()
+{
+    if (changedCheckBusy_ || changedCheckPending_)
+        return;
+    if (running_ || QApplication::activeModalWidget()) {
+        changedCheckPending_ = true;
+        return;
+    }
+    changedCheckBusy_ = true;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        CTxtFrame* frame = LiveTextFrame(window);
+        if (!frame || frame->IsUntitled() || frame->Document().path.empty())
+            continue;
+        CTxtDoc& document = frame->Document();
+        const int64_t time = DocumentFileTime(document.path);
+        // A file that is gone is left alone; any other time than the stored one (also an older
+        // one) asks.
+        if (time == 0 || time == document.fileTime)
+            continue;
+        const std::string path = document.path;
+        const int answer = WaitDialog(nullptr, 0, "SE", kStyleQuestionIcon | kButtonsYesNo,
+                                      frame->IsChanged() ? kMsgReloadChangedFileLosing : kMsgReloadChangedFile, path.c_str());
+        if (!LiveTextFrame(window))
+            continue;
+        if (answer == kIdYes)
+            frame->Reload();
+        else
+            document.fileTime = time;
+    }
+    changedCheckBusy_ = false;
 }
 
 void CMainFrameWindow::QueueCommandLine(const std::string& folder, const std::vector<std::string>& arguments)

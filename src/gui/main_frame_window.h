@@ -165,6 +165,12 @@ public:
     size_t QueuedCommandLines() const { return queuedLines_.size(); }
     // Brings the frame to the front, restored when it was minimised.
     void BringToFront();
+    // The files of the windows changed outside the program (run when the program becomes the
+    // active one): each asks whether to read it again (Yes reads it, its window's changes lost; No
+    // keeps the window as it is and does not ask again for that change). During a run or while a
+    // dialog is open the check waits for the next idle pass.
+    void CheckChangedFiles();
+    bool ChangedFilesCheckPending() const { return changedCheckPending_; }
 
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
@@ -232,6 +238,8 @@ private:
     std::string settingsPath_;
     std::function<double()> tickSeconds_;
     double lastAutoSave_ = 0.0;
+    bool changedCheckPending_ = false;
+    bool changedCheckBusy_ = false;
     struct CQueuedLine {
         std::string folder;
         std::vector<std::string> arguments;

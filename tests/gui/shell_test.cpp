@@ -6,6 +6,7 @@
 #include "engine/transient_run.h"
 #include "gui/command_table.h"
 #include "gui/global_settings_dialog.h"
+#include "gui/message_box.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/qt_presenter.h"
@@ -14,6 +15,7 @@
 #include "gui/text_view.h"
 #include "netlist/global_settings.h"
 #include "netlist/run_object.h"
+#include "support/message_dialog.h"
 #include "text/txt_doc.h"
 #include "../common/temp_dir.h"
 
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <sstream>
@@ -43,6 +46,35 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Presses the button of the wanted id in every message box that opens and keeps the boxes' texts.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(int answer) : answer_(answer)
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
+        timer_.start();
+    }
+    void SetAnswer(int answer) { answer_ = answer; }
+    std::vector<std::string> texts;
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<CMessageBoxWindow*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        texts.push_back(box->findChild<QLabel*>("messageText")->text().toStdString());
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->property("buttonId").toInt() == answer_) {
+                button->click();
+                return;
+            }
+    }
+    int answer_;
+    QTimer timer_;
+};
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -423,6 +455,53 @@ TEST_F(ShellTest, TextsFromAnotherThreadArePostedToTheFrame)
     ASSERT_TRUE(WaitFor([&frame] { return frame.ErrorText().contains("a line from a run slot"); }));
     EXPECT_EQ(frame.StatusText().toStdString(), "Case 2 of 4");
     EXPECT_EQ(frame.ProgressText().toStdString(), "40%");
+}
+
+TEST_F(ShellTest, AFileChangedOutsideTheProgramIsReadAgainOnYes)
+{
+    const std::string circuit = Write("outside.cir", "Outside\nR1 1 0 1K\n.END\n");
+    CMainFrameWindow& frame = Open({circuit});
+    CTxtFrame* window = frame.TopTextFrame();
+    ASSERT_NE(window, nullptr);
+    BoxAnswerer answerer(kIdNo);
+    // Nothing changed: no question.
+    frame.CheckChangedFiles();
+    EXPECT_TRUE(answerer.texts.empty());
+
+    const auto touch = [&circuit](const std::string& text, int seconds) {
+        WriteBytes(circuit, text);
+        fs::last_write_time(circuit, fs::last_write_time(circuit) + std::chrono::seconds(seconds));
+    };
+    // No keeps the window and does not ask again for the same change.
+    touch("Outside\nR1 1 0 2K\n.END\n", 5);
+    frame.CheckChangedFiles();
+    ASSERT_EQ(answerer.texts.size(), 1u);
+    EXPECT_EQ(answerer.texts[0], "The file " + circuit + " has been modified outside of Ondrix.\nDo you want to reload it?");
+    EXPECT_EQ(window->View().toPlainText().toStdString(), "Outside\nR1 1 0 1K\n.END\n");
+    frame.CheckChangedFiles();
+    EXPECT_EQ(answerer.texts.size(), 1u);
+
+    // A window with changes of its own says they would be lost; while a dialog is open the
+    // question waits for the idle pass after it closed.
+    window->View().appendPlainText("* mine");
+    touch("Outside\nR1 1 0 3K\n.END\n", 10);
+    answerer.SetAnswer(kIdYes);
+    QDialog dialog(&frame);
+    dialog.open();
+    frame.CheckChangedFiles();
+    EXPECT_TRUE(frame.ChangedFilesCheckPending());
+    frame.OnIdle(0);
+    QApplication::processEvents();
+    EXPECT_EQ(answerer.texts.size(), 1u);
+    dialog.reject();
+    frame.OnIdle(0);
+    ASSERT_TRUE(WaitFor([&answerer] { return answerer.texts.size() == 2; }));
+    EXPECT_EQ(answerer.texts[1], "The file " + circuit +
+                                     " has been modified outside of Ondrix.\nDo you want to reload it and lose changes made in Ondrix?");
+    ASSERT_TRUE(WaitFor([window] { return window->View().toPlainText().contains("3K"); }));
+    EXPECT_EQ(window->View().toPlainText().toStdString(), "Outside\nR1 1 0 3K\n.END\n");
+    EXPECT_FALSE(window->IsChanged());
+    EXPECT_FALSE(frame.ChangedFilesCheckPending());
 }
 
 TEST_F(ShellTest, TheSplashWindowShowsItsTextUnlessNoLogo)
