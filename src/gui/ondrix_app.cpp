@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <memory>
 
-#include <strings.h>
 
 // ---- Splash window ----
 
@@ -309,18 +308,14 @@ int RunWindowProgram(int argc, char** argv)
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName("Ondrix");
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    bool noLogo = false;
-    for (const std::string& argument : arguments)
-        if (strcasecmp(argument.c_str(), "/NOLOGO") == 0)
-            noLogo = true;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     std::error_code error;
     const std::string folder = std::filesystem::current_path(error).string();
     const std::string root = std::filesystem::path(Startup().settingsPath).parent_path().string();
     COndrixApp ondrix;
     if (!ondrix.FirstInstance(InstanceServerName(root), folder, arguments))
         return 0;   // the running program took the line
-    ondrix.InitInstance(Startup().files, Startup().startupAnalysis, Startup().settingsPath, noLogo);
+    ondrix.InitInstance(Startup().files, Startup().startupAnalysis, Startup().settingsPath, Startup().noLogo);
     // The last window's close ends the loop; the frame closes itself only when its windows agreed.
     const int code = QApplication::exec();
     VerboseLog("End COndrixApp::Run\n");
