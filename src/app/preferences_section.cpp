@@ -273,7 +273,13 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     rows.Add("MDL ParamFormat", FD_NUMFORMAT, &records.modelParameter);
 
     rows.Heading("Default Attributes");
+    rows.Add("AutoSave", FD_YESNO, &settings.autoSaveBeforeRun);
+    rows.Add("AutoSaveEvery", FD_YESNO, &settings.autoSaveEvery);
+    rows.Add("AutoSaveMin", FD_INT, &settings.autoSaveMinutes);
     rows.Add("Status Bar", FD_YESNO, &settings.statusBar);
+    rows.Add("Status Bar Show Time", FD_YESNO, &settings.statusBarClock);
+    rows.Add("Status Bar Track", FD_YESNO, &settings.statusBarTrack);
+    rows.Add("Status Bar Threads", FD_YESNO, &settings.statusBarThreads);
     rows.Add("NodeVoltageFormat", FD_NUMFORMAT, &records.nodeVoltage);
     rows.Add("WarningFormat", FD_NUMFORMAT, &records.warning);
     rows.Add("OperatingPointFormat", FD_NUMFORMAT, &records.operatingPoint);

@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
 #include "app/window_settings.h"
@@ -11,6 +12,7 @@ namespace {
 
 const SettingsSection kSections[] = {
     {"Main", ExchangeMain},
+    {"Global Settings", ExchangeGlobalSettings},
     {"Preferences", ExchangePreferences},
     {"Tabs", ExchangeTabs},
     {"ErrorBar", ExchangeErrorBar},

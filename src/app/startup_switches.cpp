@@ -120,6 +120,8 @@ int InitFromCommandLine(const std::string& commandLine, std::string* errorText)
     }
     FindCommandLineSwitch(line, "/DEBUG");
     FindCommandLineSwitch(line, "/DEBUGEND");
+    if (FindCommandLineSwitch(line, "/NOLOGO") >= 0)
+        state.noLogo = true;
     if (FindCommandLineSwitch(line, "/DEMO") >= 0)
         state.demoRequest = 1;
     // File names stand in quotes, so a '/' outside them is a switch that nothing took.

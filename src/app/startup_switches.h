@@ -24,6 +24,7 @@ struct CStartupState {
     bool printCircuit = false;      // "/PC" or "/P"
     bool printAnalysis = false;     // "/PA" or "/P"
     int demoRequest = 0;            // "/DEMO": 1
+    bool noLogo = false;            // "/NOLOGO": no splash window
     int startupAnalysis = -1;       // analysis of a switch when the line is no batch run
     std::vector<std::string> files; // files to open (no batch run)
     std::string settingsPath;       // "ondx.dat" in the root folder

@@ -1,5 +1,6 @@
 #include "app/window_settings.h"
 
+#include "app/global_settings_section.h"
 #include "app/path_settings.h"
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
@@ -204,6 +205,7 @@ void SetDefaultSettings()
     SetDefaultPaths(true);
     SetDefaultPreferences();
     ResetPlotDefaults();
+    SetDefaultGlobalSettings();
 }
 
 int SaveSettingsFile(const std::string& path)

@@ -52,6 +52,16 @@ struct CWindowSettings {
     // ("Main Window Placement"; length 0 none saved), "Status Bar" (shown), the two warnings.
     WinPlacement mainPlacement;
     int statusBar = 1;
+    // "Status Bar Show Time": the clock pane; "Status Bar Track": the information pane (the caret
+    // position of text windows, run figures); "Status Bar Threads": the threads pane.
+    int statusBarClock = 0;
+    int statusBarTrack = 1;
+    int statusBarThreads = 0;
+    // "AutoSave": the changed documents are saved before an analysis runs; "AutoSaveEvery": they
+    // are saved every "AutoSaveMin" minutes.
+    int autoSaveBeforeRun = 0;
+    int autoSaveEvery = 0;
+    int autoSaveMinutes = 10;
     // "Quit Warning": closing the program asks "Quit Ondrix?" first; "File Warning": the changed
     // documents are offered for saving (else they close without a question).
     int quitWarning = 1;

@@ -498,7 +498,7 @@ int ACCase(CThread& run, CACSite& site)
                 if (AutoFrequencyStep(settings, points, plotted, false) == 0) {
                     ++acRun.acceptedPoints;
                     if (run.slotIndex == 0)
-                        site.UpdateACProgress();
+                        site.UpdateACProgress(run);
                     site.AcceptACPoint(run, point);
                     AcceptFrequency(points);
                     if ((status = run.CommitStatePasses()) != kStatusOk)

@@ -84,8 +84,8 @@ public:
     // After the noise of a point is computed: its noise report. A report that cannot be kept is
     // reported by the document and ends nothing; the run goes on.
     virtual void ReportNoisePoint(CThread& run) {}
-    // The progress display after a point of the main run.
-    virtual void UpdateACProgress() = 0;
+    // The progress display after an accepted point of the main run (its frequency is run.frequency).
+    virtual void UpdateACProgress(CThread& run) = 0;
     // The plot side of a run slot (CAnalysisSite::PreparePlotRun). 0 or a status.
     virtual int PreparePlotRun(CThread& run) = 0;
 };

@@ -37,6 +37,7 @@ enum class MainAction {
     kPaths,
     kUserDefinitions,
     kMeasureDefinitions,
+    kGlobalSettings,
 };
 
 struct CMainCommandRow {
@@ -91,6 +92,7 @@ constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;
 constexpr int kCmdUserDefinitions = 18412;
 constexpr int kCmdMeasureDefinitions = 18414;
+constexpr int kCmdGlobalSettings = 18410;
 // The File menu's recent files, one id per slot of the list, and the Windows menu's window list.
 constexpr int kCmdRecentFileFirst = 18600;
 constexpr int kRecentFileItems = 49;

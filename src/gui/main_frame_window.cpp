@@ -4,6 +4,7 @@
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
 #include "gui/file_dialogs.h"
+#include "gui/global_settings_dialog.h"
 #include "gui/new_file_dialog.h"
 #include "gui/paths_dialog.h"
 #include "gui/qt_presenter.h"
@@ -12,6 +13,8 @@
 #include "gui/status_progress.h"
 #include "gui/text_edit_history.h"
 #include "gui/windows_dialog.h"
+#include "app/status_texts.h"
+#include "app/system_info.h"
 #include "app/view_modes.h"
 #include "gui/text_view.h"
 #include "models/library_path.h"
@@ -30,6 +33,9 @@
 #include "text/txt_doc.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QScreen>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -53,6 +59,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -79,6 +86,14 @@ CTxtFrame* LiveTextFrame(QMdiSubWindow* window)
 {
     auto* frame = dynamic_cast<CTxtFrame*>(window);
     return frame && frame->HasDocument() ? frame : nullptr;
+}
+
+// The modification time of a file in the form the documents keep it (0 for a missing file).
+int64_t DocumentFileTime(const std::string& path)
+{
+    std::error_code error;
+    const auto stamp = std::filesystem::last_write_time(path, error);
+    return error ? 0 : static_cast<int64_t>(stamp.time_since_epoch().count());
 }
 
 std::string CanonicalPath(const std::string& path)
@@ -232,6 +247,11 @@ CMainFrameWindow::CMainFrameWindow()
         ShowModePrompt();
     });
 
+    // A file changed outside the program is noticed when the program becomes the active one.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            QTimer::singleShot(0, this, &CMainFrameWindow::CheckChangedFiles);
+    });
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
@@ -321,12 +341,96 @@ void CMainFrameWindow::BuildStatusBar()
     statusPane_->setTextFormat(Qt::PlainText);
     infoPane_ = new QLabel(bar);
     infoPane_->setObjectName("infoPane");
+    infoPane_->setTextFormat(Qt::PlainText);
+    clockPane_ = new QLabel(bar);
+    clockPane_->setObjectName("clockPane");
+    threadsPane_ = new QLabel(bar);
+    threadsPane_->setObjectName("threadsPane");
     bar->addWidget(promptPane_);
     bar->addWidget(progressText_);
     bar->addWidget(progress_);
     bar->addWidget(statusPane_, 1);
     bar->addPermanentWidget(infoPane_);
+    bar->addPermanentWidget(clockPane_);
+    bar->addPermanentWidget(threadsPane_);
+    // Each pane starts as wide as its indicator text.
+    const QFontMetrics metrics(bar->font());
+    infoPane_->setMinimumWidth(metrics.horizontalAdvance("LnXXXXXX") + 4);
+    clockPane_->setMinimumWidth(metrics.horizontalAdvance("Clock") + 4);
+    threadsPane_->setMinimumWidth(metrics.horizontalAdvance("Threads=1024") + 4);
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(2000);
+    connect(clockTimer_, &QTimer::timeout, this, &CMainFrameWindow::ClockTick);
+    // The mouse over the bar names it in the status pane.
+    bar->installEventFilter(this);
     bar->setVisible(WindowSettings().statusBar != 0);
+    SetupStatusPanes();
+}
+
+void CMainFrameWindow::SetupStatusPanes()
+{
+    const CWindowSettings& settings = WindowSettings();
+    infoPane_->setVisible(settings.statusBarTrack != 0);
+    clockPane_->setVisible(settings.statusBarClock != 0);
+    threadsPane_->setVisible(settings.statusBarThreads != 0);
+    infoPane_->clear();
+    threadsPane_->clear();
+    if (settings.statusBarClock) {
+        if (!clockTimer_->isActive())
+            clockTimer_->start();
+        ClockTick();
+    } else {
+        clockTimer_->stop();
+        clockPane_->clear();
+    }
+}
+
+bool CMainFrameWindow::ClockRunning() const
+{
+    return clockTimer_->isActive();
+}
+
+void CMainFrameWindow::ClockTick()
+{
+    const QTime now = QTime::currentTime();
+    ShowClockTime(now.hour(), now.minute());
+}
+
+void CMainFrameWindow::ShowClockTime(int hour, int minute)
+{
+    if (!clockPane_->isVisibleTo(statusBar()))
+        return;
+    const QString text = QString::fromStdString(StatusClockText(hour, minute));
+    // Panes only grow: the bar is not laid out again for every tick.
+    const int wanted = clockPane_->fontMetrics().horizontalAdvance(text) + 4;
+    if (clockPane_->minimumWidth() < wanted)
+        clockPane_->setMinimumWidth(wanted);
+    clockPane_->setText(text);
+}
+
+QString CMainFrameWindow::ClockText() const
+{
+    return clockPane_->text();
+}
+
+QString CMainFrameWindow::ThreadsText() const
+{
+    return threadsPane_->text();
+}
+
+void CMainFrameWindow::SetInfoText(const QString& text)
+{
+    if (!infoPane_->isVisibleTo(statusBar()) || infoPane_->text() == text)
+        return;
+    const int wanted = infoPane_->fontMetrics().horizontalAdvance(text) + 4;
+    if (infoPane_->minimumWidth() < wanted)
+        infoPane_->setMinimumWidth(wanted);
+    infoPane_->setText(text);
+}
+
+QString CMainFrameWindow::InfoText() const
+{
+    return infoPane_->isVisibleTo(statusBar()) ? infoPane_->text() : QString();
 }
 
 void CMainFrameWindow::BuildErrorWindow()
@@ -394,7 +498,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
-    case MainAction::kMeasureDefinitions: return !running_;
+    case MainAction::kMeasureDefinitions:
+    case MainAction::kGlobalSettings: return !running_;
     }
     return false;
 }
@@ -549,6 +654,7 @@ bool CMainFrameWindow::OnCommand(int id)
         WindowSettings().statusBar = !statusBar()->isVisibleTo(this);
         statusBar()->setVisible(WindowSettings().statusBar != 0);
         statusPane_->clear();
+        ShowModePrompt();
         break;
     case MainAction::kWindowTabs:
         WindowSettings().tabs.show = !WindowSettings().tabs.show;
@@ -583,6 +689,14 @@ bool CMainFrameWindow::OnCommand(int id)
     }
     case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
+    case MainAction::kGlobalSettings: {
+        // The settings file is written once the dialog has closed.
+        CGlobalSettingsDlg dialog(TopTextFrame(), this);
+        dialog.exec();
+        StoreWindowSettings();
+        SaveSettingsFile(settingsPath_);
+        break;
+    }
     }
     UpdateCommandStates();
     return true;
@@ -809,6 +923,8 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
     CTxtFrame* frame = TopTextFrame();
     if (!frame || running_)
         return kStatusAlreadyReported;
+    if (WindowSettings().autoSaveBeforeRun)
+        AutoSaveDocuments();
     frame->UpdateDocument();
     CTxtDoc& circuit = frame->Document();
     if (WindowSettings().errorBar.clearOnRun)
@@ -928,6 +1044,185 @@ bool CMainFrameWindow::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool CMainFrameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() && event->type() == QEvent::Enter && !running_)
+        SetStatusText("The Status Bar");
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrameWindow::OnIdle(int count)
+{
+    if (changedCheckPending_ && !running_ && !QApplication::activeModalWidget()) {
+        changedCheckPending_ = false;
+        // The questions are boxes: they come as an event of their own.
+        QTimer::singleShot(0, this, &CMainFrameWindow::CheckChangedFiles);
+    }
+    RunQueuedCommandLine();
+    if (count == 0) {
+        // The caret position of the active text window; other windows leave the pane empty.
+        QString info;
+        if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow())) {
+            const QTextCursor cursor = frame->View().textCursor();
+            info = QString::fromStdString(LineColumnText(cursor.blockNumber(), cursor.positionInBlock()));
+        }
+        if (!running_)
+            SetInfoText(info);
+    }
+    KeepErrorWindowOnScreen();
+    CheckAutoSave();
+    if (count == 0)
+        UpdateCommandStates();
+}
+
+WorkAreas ScreenWorkAreas()
+{
+    WorkAreas areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QList<QScreen*> screens = QGuiApplication::screens();
+    std::stable_partition(screens.begin(), screens.end(), [primary](QScreen* screen) { return screen == primary; });
+    for (const QScreen* screen : screens) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back(WinRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    return areas;
+}
+
+void CMainFrameWindow::KeepErrorWindowOnScreen()
+{
+    if (!errorDock_->isFloating() || !errorDock_->isVisible())
+        return;
+    const QRect frame = errorDock_->frameGeometry();
+    const WinRect place{frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+    const WorkAreas areas = ScreenWorkAreas();
+    if (areas.empty())
+        return;
+    // Moved back inside its monitor's work area (shrunk when it is larger than the area).
+    const WinRect inside = ClampRectInto(place, WorkAreaNearest(areas, place));
+    if (inside.left == place.left && inside.top == place.top && inside.right == place.right && inside.bottom == place.bottom)
+        return;
+    errorDock_->move(inside.left, inside.top);
+    errorDock_->resize(std::min(errorDock_->width(), inside.right - inside.left),
+                       std::min(errorDock_->height(), inside.bottom - inside.top));
+}
+
+void CMainFrameWindow::CheckAutoSave()
+{
+    const CWindowSettings& settings = WindowSettings();
+    if (!settings.autoSaveEvery || running_ || QApplication::activeModalWidget())
+        return;
+    const double now = tickSeconds_ ? tickSeconds_()
+                                    : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // Whole seconds and whole minutes, from the last autosave (0 at start: the first one comes
+    // once the clock has run for the interval).
+    const long long elapsed = static_cast<long long>(now) - static_cast<long long>(lastAutoSave_);
+    if (elapsed / 60 < settings.autoSaveMinutes)
+        return;
+    lastAutoSave_ = static_cast<double>(static_cast<long long>(now));
+    // Saving may ask for a name: it runs as an event of its own, not inside the idle pass.
+    QTimer::singleShot(0, this, [this] {
+        if (!running_)
+            AutoSaveDocuments();
+    });
+}
+
+void CMainFrameWindow::AutoSaveDocuments()
+{
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        CTxtFrame* frame = LiveTextFrame(window);
+        if (!frame || !frame->IsChanged())
+            continue;
+        if (frame->IsUntitled() || frame->Document().path.empty()) {
+            frame->Save();   // asks for the name; Cancel leaves it changed
+            continue;
+        }
+        frame->UpdateDocument();
+        if (frame->Document().SaveFile(frame->Document().path) == kStatusOk) {
+            frame->Document().changed = false;
+            frame->View().document()->setModified(false);
+        }
+    }
+}
+
+void CMainFrameWindow::CheckChangedFiles()
+{
+    if (changedCheckBusy_ || changedCheckPending_)
+        return;
+    if (running_ || QApplication::activeModalWidget()) {
+        changedCheckPending_ = true;
+        return;
+    }
+    changedCheckBusy_ = true;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        CTxtFrame* frame = LiveTextFrame(window);
+        if (!frame || frame->IsUntitled() || frame->Document().path.empty())
+            continue;
+        CTxtDoc& document = frame->Document();
+        const int64_t time = DocumentFileTime(document.path);
+        // A file that is gone is left alone; any other time than the stored one (also an older
+        // one) asks.
+        if (time == 0 || time == document.fileTime)
+            continue;
+        const std::string path = document.path;
+        const int answer = WaitDialog(nullptr, 0, "SE", kStyleQuestionIcon | kButtonsYesNo,
+                                      frame->IsChanged() ? kMsgReloadChangedFileLosing : kMsgReloadChangedFile, path.c_str());
+        if (!LiveTextFrame(window))
+            continue;
+        if (answer == kIdYes)
+            frame->Reload();
+        else
+            document.fileTime = time;
+    }
+    changedCheckBusy_ = false;
+}
+
+void CMainFrameWindow::QueueCommandLine(const std::string& folder, const std::vector<std::string>& arguments)
+{
+    queuedLines_.push_back({folder, arguments});
+}
+
+void CMainFrameWindow::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainFrameWindow::RunQueuedCommandLine()
+{
+    // A dialog open or a run in progress keeps the line for a later pass.
+    if (queuedLines_.empty() || running_ || QApplication::activeModalWidget())
+        return;
+    const CQueuedLine line = queuedLines_.front();
+    queuedLines_.pop_front();
+    // The files open (and may report) as an event of their own, not inside the idle pass.
+    QTimer::singleShot(0, this, [this, line] { RunCommandLine(line); });
+}
+
+void CMainFrameWindow::RunCommandLine(const CQueuedLine& line)
+{
+    int analysis = -1;
+    for (const std::string& argument : line.arguments) {
+        const std::string upper = QString::fromStdString(argument).toUpper().toStdString();
+        if (upper == "/T" || upper == "/A" || upper == "/D") {
+            analysis = upper == "/T" ? kKindTransient : upper == "/A" ? kKindAc : kKindDc;
+            continue;
+        }
+        std::filesystem::path path(argument);
+        if (path.is_relative() && !line.folder.empty())
+            path = std::filesystem::path(line.folder) / path;
+        // A switch of the start-up line (it begins with "/" and names no file) has no use here.
+        std::error_code error;
+        if (!argument.empty() && argument[0] == '/' && !std::filesystem::exists(path, error))
+            continue;
+        OpenNamedFile(*this, path.string());
+    }
+    BringToFront();
+    if (analysis >= 0 && TopTextFrame())
+        RunTopAnalysis(analysis);
 }
 
 void CMainFrameWindow::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 // While the frame exists it is the program's presenter (message boxes, error window, status text,
 // progress, the key poll) and its main-frame settings are the ones window-free code reads.
 #pragma once
+#include "app/system_info.h"
 #include "app/window_settings.h"
 #include "gui/status_progress.h"
 #include "gui/command_table.h"
@@ -15,6 +16,8 @@
 #include <QMainWindow>
 #include <QTabBar>
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +34,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QPlainTextEdit;
 class QProgressBar;
+class QTimer;
 
 // The window tab bar: one tab per document window in the order they were opened, the active
 // window's tab current; choosing a tab brings its window to the front, a double click maximises
@@ -115,6 +119,20 @@ public:
     void HideProgress();
     QString ProgressText() const;
     CStatusProgress& ProgressBar() const { return *progress_; }
+    // The information pane (while "Status Bar Track" shows it): the text, the pane widened to fit
+    // it (panes only grow). InfoText is empty while the pane is hidden.
+    void SetInfoText(const QString& text);
+    QString InfoText() const;
+    // The panes the settings ask for, after the status text: the information pane, the clock
+    // ("Status Bar Show Time") and the threads pane ("Status Bar Threads"); the clock then runs
+    // (a tick every 2 s) exactly while its pane is there.
+    void SetupStatusPanes();
+    bool ClockRunning() const;
+    // One tick of the clock: the pane shows the local time (hour and minute).
+    void ClockTick();
+    void ShowClockTime(int hour, int minute);
+    QString ClockText() const;
+    QString ThreadsText() const;
 
     // ---- Error window ----
     void AddError(const std::string& text);
@@ -123,6 +141,36 @@ public:
     QString ErrorText() const;
 
     CQtPresenter& Presenter() const { return *presenter_; }
+
+    // ---- Idle work ----
+    // One idle pass (the event loop runs it whenever it has nothing else to do): at most one
+    // command line handed over by a later start, the caret position of the active text window in
+    // the information pane (count 0), a floating error window kept on its screen, the timed
+    // autosave, and (count 0) the command states.
+    void OnIdle(int count);
+    // The seconds the autosave interval is measured in (a steady clock by default; tests set
+    // their own); the interval then counts from 0 again.
+    void SetTickSeconds(std::function<double()> clock)
+    {
+        tickSeconds_ = std::move(clock);
+        lastAutoSave_ = 0.0;
+    }
+    // Saves every changed document that has a file; a window never saved asks for its name
+    // (Cancel leaves it changed). Nothing is reported of a failed save here.
+    void AutoSaveDocuments();
+    // A later start's command line (its working folder and arguments): the files open and a
+    // "/T", "/A" or "/D" starts that analysis on the top one, at the next idle pass that finds no
+    // dialog open and no run in progress; one line per pass.
+    void QueueCommandLine(const std::string& folder, const std::vector<std::string>& arguments);
+    size_t QueuedCommandLines() const { return queuedLines_.size(); }
+    // Brings the frame to the front, restored when it was minimised.
+    void BringToFront();
+    // The files of the windows changed outside the program (run when the program becomes the
+    // active one): each asks whether to read it again (Yes reads it, its window's changes lost; No
+    // keeps the window as it is and does not ask again for that change). During a run or while a
+    // dialog is open the check waits for the next idle pass.
+    void CheckChangedFiles();
+    bool ChangedFilesCheckPending() const { return changedCheckPending_; }
 
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
@@ -138,6 +186,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -182,7 +231,26 @@ private:
     QLabel* progressText_ = nullptr;   // the percentage beside the meter
     QLabel* statusPane_ = nullptr;
     QLabel* infoPane_ = nullptr;
+    QLabel* clockPane_ = nullptr;
+    QLabel* threadsPane_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
     bool running_ = false;
     std::string settingsPath_;
+    std::function<double()> tickSeconds_;
+    double lastAutoSave_ = 0.0;
+    bool changedCheckPending_ = false;
+    bool changedCheckBusy_ = false;
+    struct CQueuedLine {
+        std::string folder;
+        std::vector<std::string> arguments;
+    };
+    std::deque<CQueuedLine> queuedLines_;
+    void RunQueuedCommandLine();
+    void RunCommandLine(const CQueuedLine& line);
+    void CheckAutoSave();
+    void KeepErrorWindowOnScreen();
     CWindowsDialogState windowsDialog_;   // the Windows dialog's sort column and column share
 };
+
+// The work areas of the screens, the primary one first.
+WorkAreas ScreenWorkAreas();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QThread>
 
 namespace {
 
@@ -126,8 +127,19 @@ int CQtPresenter::PlainMessageBox(const char* text, const char* title, int style
     return ids.empty() ? kIdOk : DefaultAnswer(ids);
 }
 
+bool CQtPresenter::OffWindowThread() const
+{
+    return QThread::currentThread() != frame_.thread();
+}
+
 void CQtPresenter::AddError(const CErrorEntry& entry)
 {
+    // Another thread posts a copy of the line to the frame instead of touching its window.
+    if (OffWindowThread()) {
+        CMainFrameWindow* frame = &frame_;
+        QMetaObject::invokeMethod(frame, [frame, text = entry.text] { frame->AddError(text); }, Qt::QueuedConnection);
+        return;
+    }
     frame_.AddError(entry.text);
 }
 
@@ -143,11 +155,22 @@ bool CQtPresenter::ErrorBarHasText()
 
 void CQtPresenter::SetStatusText(const char* text)
 {
-    frame_.SetStatusText(QString::fromUtf8(text ? text : ""));
+    const QString copy = QString::fromUtf8(text ? text : "");
+    if (OffWindowThread()) {
+        CMainFrameWindow* frame = &frame_;
+        QMetaObject::invokeMethod(frame, [frame, copy] { frame->SetStatusText(copy); }, Qt::QueuedConnection);
+        return;
+    }
+    frame_.SetStatusText(copy);
 }
 
 void CQtPresenter::SetProgress(int percent)
 {
+    if (OffWindowThread()) {
+        CQtPresenter* self = this;
+        QMetaObject::invokeMethod(&frame_, [self, percent] { self->SetProgress(percent); }, Qt::QueuedConnection);
+        return;
+    }
     if (percent < 0)
         frame_.HideProgress();
     else

@@ -39,6 +39,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The error lines, status texts and progress of another thread are posted to the frame.
+    bool OffWindowThread() const;
 
 private:
     CMainFrameWindow& frame_;

@@ -105,6 +105,17 @@ int CTxtFrame::SaveTo(const std::string& path)
     return kStatusOk;
 }
 
+int CTxtFrame::Reload()
+{
+    const int status = document_->LoadFile(document_->path);
+    if (status != kStatusOk)
+        return status;
+    history_->ShowText(document_->GetText(), CTextPageView{});
+    document_->changed = false;
+    view_->document()->setModified(false);
+    return kStatusOk;
+}
+
 bool CTxtFrame::AskSave()
 {
     if (!IsChanged())

@@ -52,6 +52,9 @@ public:
     bool AskSave();
     // Closes the window without the question (its changes were saved or given up already).
     bool CloseWithoutAsking();
+    // Reads the document's file again (the window's changes and its undo history are given up);
+    // 0, or the status of a file that could not be read (reported; the window then stays as it was).
+    int Reload();
 
 Q_SIGNALS:
     // The window agreed to close (it is destroyed later, with the events).

@@ -10,6 +10,7 @@
 #include "netlist/if_stack.h"
 #include "netlist/define_messages.h"
 #include "netlist/dot_commands.h"
+#include "netlist/global_settings.h"
 #include "netlist/global_texts.h"
 #include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
@@ -300,9 +301,9 @@ int CThread::PrepareGeneration(int flags)
         return kStatusAlreadyReported;
     }
     const int status = ReadCircuitText(flags);
-    // The run starts from the standard option values; the circuit's .OPTIONS are applied on them.
+    // The run starts from the Global Settings; the circuit's .OPTIONS are applied on them.
     if (status == kStatusOk)
-        ApplyOptionDefaults(false);
+        ApplyGlobalSettings(*this, true);
     return status;
 }
 

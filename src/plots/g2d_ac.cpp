@@ -175,7 +175,7 @@ public:
         doc_.EndPointRowOutput(run);
     }
     void ReportNoisePoint(CThread& run) override { PrintNoiseReport(doc_, run); }
-    void UpdateACProgress() override {}
+    void UpdateACProgress(CThread& run) override { doc_.ShowAcProgress(run); }
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
 
 private:

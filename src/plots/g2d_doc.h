@@ -285,6 +285,10 @@ public:
     // The share of the transient run done (its cases together) in the progress meter, whenever the
     // whole percent changes; nothing in dynamic and optimizer runs.
     void ShowRunProgress(CThread& run) override;
+    // The meter of an AC run: how far the accepted frequency lies through the range (on a log
+    // scale unless the steps are linear; the List method by its count), the cases one after the
+    // other.
+    void ShowAcProgress(CThread& run);
     int32_t shownProgress = -1;          // the percent the meter shows now; -1 none yet
     // The case restarts at T=0: the points it stored so far are void.
     void ResetCaseBranch(CThread& run) override;

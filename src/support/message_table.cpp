@@ -427,6 +427,9 @@ constexpr MessageRow kMessageTable[] = {
     {13503, "%WOndrix may assign nodes differently than OX4.\nCheck the X and Y expressions in the analysis limits."},
     {13510, "%EThat file name is already in use.\n%s."},
     {13512, "%WFile '%s' has been saved in OX%d format.\nIt may have lost critical data."},
+    // A file of an open window changed outside the program.
+    {13516, "%WThe file %s has been modified outside of Ondrix.\nDo you want to reload it?"},
+    {13517, "%WThe file %s has been modified outside of Ondrix.\nDo you want to reload it and lose changes made in Ondrix?"},
     // DC sweep variables and ranges.
     {13530, "%ESource not found."},
     // Transient time grid: the time range and the questions before very long runs.

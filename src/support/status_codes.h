@@ -246,6 +246,8 @@ constexpr int kMsgCantFindLabel = 29940;        // "%ECan't Find LABEL %s" (the 
 constexpr int kMsgBatchReportProtected = 29941; // "%EThe batch report '%s' would overwrite ..."
 constexpr int kMsgQuitQuestion = 14063;         // "Quit Ondrix?"
 constexpr int kMsgSaveChangesIn = 13556;        // "Save changes in '%s'?" (the document's file name)
+constexpr int kMsgReloadChangedFile = 13516;    // "The file %s has been modified outside ... reload it?"
+constexpr int kMsgReloadChangedFileLosing = 13517;   // the same for a document with changes of its own
 constexpr int kMsgSchematicWindowsUnavailable = 31500;  // "%EThe windows of schematic circuits are not available yet ..."
 constexpr int kMsgBatchRunnerMissing = 29942;   // "%ECircuit files cannot be simulated ..." ('%s' the file)
 

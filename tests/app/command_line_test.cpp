@@ -210,6 +210,16 @@ TEST_F(StartupLine, FilesAndTheStartupAnalysis)
     EXPECT_TRUE(Startup().batchPath.empty());
 }
 
+TEST_F(StartupLine, NoLogoTurnsTheSplashWindowOff)
+{
+    std::string error;
+    ASSERT_EQ(InitFromCommandLine(JoinCommandLine({"x.cir", "/nologo"}), &error), 0) << error;
+    EXPECT_TRUE(Startup().noLogo);
+    EXPECT_EQ(Startup().files, std::vector<std::string>{"x.cir"});
+    ASSERT_EQ(InitFromCommandLine(JoinCommandLine({"x.cir"}), &error), 0);
+    EXPECT_FALSE(Startup().noLogo);
+}
+
 TEST_F(StartupLine, RootSwitchIsNoFileName)
 {
     std::string error;

@@ -226,16 +226,17 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(files.keyPrefix, "FILE_");
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
-    // The registry in the order of the sections of a written file; the recent files are its fifth.
-    ASSERT_EQ(rows, 8);
+    // The registry in the order of the sections of a written file; the recent files are its sixth.
+    ASSERT_EQ(rows, 9);
     EXPECT_STREQ(registry[0].name, "Main");
-    EXPECT_STREQ(registry[1].name, "Preferences");
-    EXPECT_STREQ(registry[2].name, "Tabs");
-    EXPECT_STREQ(registry[3].name, "ErrorBar");
-    EXPECT_STREQ(registry[5].name, "Current Files");
-    EXPECT_STREQ(registry[6].name, "Palettes");
-    EXPECT_STREQ(registry[7].name, "Path Groups");
-    const SettingsSection* recent = &registry[4];
+    EXPECT_STREQ(registry[1].name, "Global Settings");
+    EXPECT_STREQ(registry[2].name, "Preferences");
+    EXPECT_STREQ(registry[3].name, "Tabs");
+    EXPECT_STREQ(registry[4].name, "ErrorBar");
+    EXPECT_STREQ(registry[6].name, "Current Files");
+    EXPECT_STREQ(registry[7].name, "Palettes");
+    EXPECT_STREQ(registry[8].name, "Path Groups");
+    const SettingsSection* recent = &registry[5];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
     CRecentList search(10, "SEARCH_", 50, "TYPE_", 0);

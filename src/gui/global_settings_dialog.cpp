@@ -1,0 +1,244 @@
+#include "gui/global_settings_dialog.h"
+
+#include "app/global_settings_section.h"
+#include "app/options_statement_writer.h"
+#include "engine/transient_run.h"
+#include "gui/text_view.h"
+#include "netlist/global_settings.h"
+#include "netlist/option_table.h"
+#include "netlist/run_object.h"
+#include "text/txt_doc.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kColumns = 4;
+
+void SetBold(QWidget& widget, bool bold)
+{
+    QFont font = widget.font();
+    if (font.bold() != bold) {
+        font.setBold(bold);
+        widget.setFont(font);
+    }
+}
+
+bool IsCheckRow(const OptionRow& row)
+{
+    return row.type == OptionType::kFlag || row.type == OptionType::kSwitch;
+}
+
+} // namespace
+
+CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
+    : QDialog(parent), top_(top), set_(GlobalSettingsDefaultSet()), keptMethod_(TransientSettings.integrationMethod),
+      keptSet_(GlobalSettingsDefaultSet())
+{
+    setObjectName("globalSettingsDialog");
+    setWindowTitle("Global Settings");
+    ResetGlobalSettings(false);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    const auto table = OptionTable();
+    std::vector<const OptionRow*> edits;
+    std::vector<const OptionRow*> checks;
+    for (const OptionRow& row : table) {
+        keptTexts_.push_back(GlobalSettingText(OptionRowIndex(&row)));
+        if (row.hasDialogControl)
+            (IsCheckRow(row) ? checks : edits).push_back(&row);
+    }
+    // The numeric options first, in the table's order, then the switches.
+    int cell = 0;
+    for (const OptionRow* row : edits) {
+        auto* label = new QLabel(row->keyword, this);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString("edit_") + row->keyword);
+        edit->setMaxLength(static_cast<int>(kGlobalSettingTextMax));
+        label->setBuddy(edit);
+        grid->addWidget(label, cell / kColumns, 2 * (cell % kColumns));
+        grid->addWidget(edit, cell / kColumns, 2 * (cell % kColumns) + 1);
+        rows_.push_back({OptionRowIndex(row), edit, nullptr});
+        connect(edit, &QLineEdit::textEdited, this, &CGlobalSettingsDlg::UpdateFonts);
+        ++cell;
+    }
+    cell = (cell + kColumns - 1) / kColumns * kColumns;
+    for (const OptionRow* row : checks) {
+        auto* check = new QCheckBox(row->keyword, this);
+        check->setObjectName(QString("check_") + row->keyword);
+        grid->addWidget(check, cell / kColumns, 2 * (cell % kColumns), 1, 2);
+        rows_.push_back({OptionRowIndex(row), nullptr, check});
+        connect(check, &QCheckBox::clicked, this, &CGlobalSettingsDlg::UpdateFonts);
+        ++cell;
+    }
+
+    auto* methodBox = new QGroupBox("METHOD", this);
+    auto* methodLayout = new QHBoxLayout(methodBox);
+    auto* methodGroup = new QButtonGroup(this);
+    const char* const names[3] = {"EULER", "GEAR", "TRAPEZOIDAL"};
+    for (int method = 0; method < 3; ++method) {
+        auto* button = new QRadioButton(names[method], methodBox);
+        button->setObjectName(QString("method_") + names[method]);
+        methodGroup->addButton(button, method);
+        methodLayout->addWidget(button);
+        methods_[static_cast<size_t>(method)] = button;
+    }
+    connect(methodGroup, &QButtonGroup::idClicked, this, &CGlobalSettingsDlg::UpdateFonts);
+    layout->addWidget(methodBox);
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton("OK", this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    standard_ = new QPushButton("Standard &Default", this);
+    power_ = new QPushButton("&Power Default", this);
+    options_ = new QPushButton(".Options", this);
+    auto* help = new QPushButton("&Help...", this);
+    help->setEnabled(false);   // the help pages are not part of the program yet
+    help->setToolTip("Help is not available yet.");
+    for (QPushButton* button : {ok, cancel, standard_, power_, options_, help})
+        buttons->addWidget(button);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &CGlobalSettingsDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CGlobalSettingsDlg::reject);
+    connect(standard_, &QPushButton::clicked, this, [this] { ShowDefaults(kGlobalDefaultStandard); });
+    connect(power_, &QPushButton::clicked, this, [this] { ShowDefaults(kGlobalDefaultPower); });
+    connect(options_, &QPushButton::clicked, this, &CGlobalSettingsDlg::WriteOptionsStatement);
+    options_->setEnabled(top_ != nullptr);
+
+    for (const Row& row : rows_)
+        ShowRowText(row, keptTexts_[static_cast<size_t>(row.index)]);
+    const int method = TransientSettings.integrationMethod;
+    methods_[method == 0 ? 0 : method == 2 ? 2 : 1]->setChecked(true);
+    UpdateFonts();
+}
+
+QLineEdit* CGlobalSettingsDlg::Edit(const char* keyword) const
+{
+    const int index = GlobalSettingRow(keyword);
+    for (const Row& row : rows_)
+        if (row.index == index)
+            return row.edit;
+    return nullptr;
+}
+
+QCheckBox* CGlobalSettingsDlg::Check(const char* keyword) const
+{
+    const int index = GlobalSettingRow(keyword);
+    for (const Row& row : rows_)
+        if (row.index == index)
+            return row.check;
+    return nullptr;
+}
+
+void CGlobalSettingsDlg::ShowRowText(const Row& row, const std::string& text)
+{
+    if (row.check)
+        row.check->setChecked(text != "0");
+    else if (row.edit->text().toStdString() != text)
+        row.edit->setText(QString::fromStdString(text));
+}
+
+int CGlobalSettingsDlg::CheckedMethod() const
+{
+    return methods_[0]->isChecked() ? 0 : methods_[2]->isChecked() ? 2 : 1;
+}
+
+void CGlobalSettingsDlg::UpdateFonts()
+{
+    const auto table = OptionTable();
+    for (const Row& row : rows_) {
+        const OptionRow& option = table[static_cast<size_t>(row.index)];
+        const std::string standard = GlobalSettingDefault(option, set_);
+        if (row.check)
+            SetBold(*row.check, (row.check->isChecked() ? "1" : "0") != standard);
+        else
+            SetBold(*row.edit, row.edit->text().toStdString() != standard);
+    }
+    SetBold(*standard_, set_ == kGlobalDefaultStandard);
+    SetBold(*power_, set_ == kGlobalDefaultPower);
+    // The method's default: TRAPEZOIDAL in the Standard set, GEAR in the Power set.
+    const int defaultMethod = set_ == kGlobalDefaultPower ? 1 : 2;
+    for (int method = 0; method < 3; ++method)
+        SetBold(*methods_[static_cast<size_t>(method)], methods_[static_cast<size_t>(method)]->isChecked() != (method == defaultMethod));
+}
+
+void CGlobalSettingsDlg::ShowDefaults(int set)
+{
+    set_ = set == kGlobalDefaultPower ? kGlobalDefaultPower : kGlobalDefaultStandard;
+    const auto table = OptionTable();
+    for (const Row& row : rows_)
+        ShowRowText(row, GlobalSettingDefault(table[static_cast<size_t>(row.index)], set_));
+    methods_[set_ == kGlobalDefaultPower ? 1 : 2]->setChecked(true);
+    UpdateFonts();
+}
+
+void CGlobalSettingsDlg::StoreValues()
+{
+    for (const Row& row : rows_) {
+        if (row.check) {
+            SetGlobalSettingText(row.index, row.check->isChecked() ? "1" : "0");
+        } else {
+            SetGlobalSettingText(row.index, row.edit->text().trimmed().toStdString());
+        }
+    }
+    TransientSettings.integrationMethod = CheckedMethod();
+    SetGlobalSettingsDefaultSet(set_);
+    ApplyGlobalSettingsToAll();
+    // A corrected value shows as corrected.
+    for (const Row& row : rows_)
+        ShowRowText(row, GlobalSettingText(row.index));
+    UpdateFonts();
+}
+
+void CGlobalSettingsDlg::WriteOptionsStatement()
+{
+    StoreValues();
+    if (!top_ || !top_->HasDocument())
+        return;
+    CThread values;
+    ApplyGlobalSettings(values, true);
+    values.options.temp = 27.0;
+    const std::string statement = BuildOptionsStatement(values.options, TransientSettings.integrationMethod, values.options.width);
+    top_->UpdateDocument();
+    CTxtDoc& document = top_->Document();
+    const std::string text = ReplaceOptionsStatements(document.GetText(), statement);
+    if (text == document.GetText())
+        return;
+    document.SaveTextUndo("Add .Options");
+    CTextPageView view;
+    if (document.editor)
+        view = document.editor->EditorView();
+    document.SetText(text);
+    if (document.editor)
+        document.editor->ShowText(text, view);
+    document.NotifyChanged();
+}
+
+void CGlobalSettingsDlg::accept()
+{
+    StoreValues();
+    QDialog::accept();
+}
+
+void CGlobalSettingsDlg::reject()
+{
+    for (size_t i = 0; i < keptTexts_.size(); ++i)
+        SetGlobalSettingText(static_cast<int>(i), keptTexts_[i]);
+    TransientSettings.integrationMethod = keptMethod_;
+    SetGlobalSettingsDefaultSet(keptSet_);
+    ApplyGlobalSettingsToAll();
+    QDialog::reject();
+}
