@@ -1,6 +1,7 @@
 // The Edit menu of text windows (Undo and Redo over the document's history, the clipboard
 // commands, the bitmap copy), the Windows dialog and the editing modes, on Qt's offscreen
 // platform, driven by the test.
+#include "box_answerer.h"
 #include "app/view_modes.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -90,30 +91,7 @@ void Select(CTxtView& view, int start, int end)
     view.setTextCursor(cursor);
 }
 
-// Presses the button of the wanted id in every message box that opens, and keeps the texts.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(int answer) : answer_(answer)
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<CMessageBoxWindow*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->findChild<QLabel*>("messageText")->text().toStdString());
-                for (QPushButton* button : box->findChildren<QPushButton*>())
-                    if (button->property("buttonId").toInt() == answer_) {
-                        button->click();
-                        return;
-                    }
-            }
-        });
-        timer_.start();
-    }
-    std::vector<std::string> texts;
-
-private:
-    int answer_;
-    QTimer timer_;
-};
+using BoxAnswerer = CBoxAnswerer;
 
 class EditCommandsTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The main frame on Qt's offscreen platform: its menus, bars and panes, documents opened from the
 // command line, the window arrangements, analyses run from the menu (progress, messages, Esc) and
 // the question before a changed document closes.
+#include "box_answerer.h"
 #include "app/window_settings.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -47,50 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the program's modal boxes as they open, as a user would: presses the button of the
-// wanted id (the box's default button when the box has no such button) and keeps every box's text.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(int answer = kIdOk) : answer_(answer)
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
-        timer_.start();
-    }
-    void SetAnswer(int answer) { answer_ = answer; }
-    const std::vector<std::string>& Texts() const { return texts_; }
-    std::string AllTexts() const
-    {
-        std::string all;
-        for (const std::string& text : texts_)
-            all += text + "\n";
-        return all;
-    }
-
-private:
-    void Answer()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<CMessageBoxWindow*>(modal)) {
-            texts_.push_back(box->findChild<QLabel*>("messageText")->text().toStdString());
-            QPushButton* chosen = nullptr;
-            for (QPushButton* button : box->findChildren<QPushButton*>()) {
-                if (button->property("buttonId").toInt() == answer_)
-                    chosen = button;
-                else if (!chosen && button->isDefault())
-                    chosen = button;
-            }
-            ASSERT_NE(chosen, nullptr);
-            chosen->click();
-        } else if (auto* plain = qobject_cast<QMessageBox*>(modal)) {
-            texts_.push_back(plain->text().toStdString());
-            plain->defaultButton() ? plain->defaultButton()->click() : plain->reject();
-        }
-    }
-
-    int answer_;
-    QTimer timer_;
-    std::vector<std::string> texts_;
+// The frame's questions vary: a box without the wanted button takes its default one.
+struct BoxAnswerer : CBoxAnswerer {
+    explicit BoxAnswerer(int answer = kIdOk) : CBoxAnswerer(answer, true) {}
 };
 
 class MainFrameTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // dialog open with its message unless missing folders are allowed; a user path's bad name is fixed
 // on Yes; ".Path..." puts the lists into the circuit's text; Options > User Definitions opens the
 // data folder's ONDX.INC.
+#include "box_answerer.h"
 #include "app/window_settings.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -35,36 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Presses the button of the wanted id in every message box that opens and keeps the boxes' texts.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(int answer) : answer_(answer)
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
-        timer_.start();
-    }
-    void SetAnswer(int answer) { answer_ = answer; }
-    std::vector<std::string> texts;
-
-private:
-    void Answer()
-    {
-        auto* box = qobject_cast<CMessageBoxWindow*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        texts.push_back(box->findChild<QLabel*>("messageText")->text().toStdString());
-        for (QPushButton* button : box->findChildren<QPushButton*>())
-            if (button->property("buttonId").toInt() == answer_) {
-                button->click();
-                return;
-            }
-        ADD_FAILURE() << "no button " << answer_ << " in " << texts.back();
-        box->close();
-    }
-    int answer_;
-    QTimer timer_;
-};
+using BoxAnswerer = CBoxAnswerer;
 
 class PathsDialogTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // default sets, OK, Cancel and ".Options"), the status bar's own panes (the caret position, the
 // clock, the bar's name under the mouse), the idle work (timed autosave, command lines handed over
 // by a second start) and the splash window.
+#include "box_answerer.h"
 #include "app/window_settings.h"
 #include "engine/transient_run.h"
 #include "gui/command_table.h"
@@ -47,34 +48,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Presses the button of the wanted id in every message box that opens and keeps the boxes' texts.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(int answer) : answer_(answer)
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
-        timer_.start();
-    }
-    void SetAnswer(int answer) { answer_ = answer; }
-    std::vector<std::string> texts;
-
-private:
-    void Answer()
-    {
-        auto* box = qobject_cast<CMessageBoxWindow*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        texts.push_back(box->findChild<QLabel*>("messageText")->text().toStdString());
-        for (QPushButton* button : box->findChildren<QPushButton*>())
-            if (button->property("buttonId").toInt() == answer_) {
-                button->click();
-                return;
-            }
-    }
-    int answer_;
-    QTimer timer_;
-};
+using BoxAnswerer = CBoxAnswerer;
 
 class ShellTest : public ::testing::Test {
 protected:
