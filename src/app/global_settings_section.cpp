@@ -33,13 +33,7 @@ int ExchangeGlobalSettings(CSettingsFile* file)
             file->WriteKeyStr(rows[i].keyword, GlobalSettingText(static_cast<int>(i)));
         file->WriteKey("METHOD", IntegrationMethodName(TransientSettings.integrationMethod), 0);
     } else {
-        while (file->IsKeyLine()) {
-            char* key = nullptr;
-            char* value = nullptr;
-            file->SplitLine(&key, &value);
-            if (!key)
-                continue;
-            const char* text = value ? value : "";
+        ReadKeyLines(file, [&](const char* key, const char* text) {
             if (const int row = GlobalSettingRow(key); row >= 0) {
                 SetGlobalSettingText(row, text);
             } else if (strcasecmp(key, "METHOD") == 0) {
@@ -49,7 +43,7 @@ int ExchangeGlobalSettings(CSettingsFile* file)
                 SetGlobalSettingsDefaultSet(strcasecmp(text, "Standard") == 0 ? kGlobalDefaultStandard
                                                                               : kGlobalDefaultPower);
             }
-        }
+        });
     }
     ApplyGlobalSettingsToAll();
     return file->status;

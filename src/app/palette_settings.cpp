@@ -27,20 +27,16 @@ int ExchangePalettes(CSettingsFile* file)
     }
     if (file->skipSections)
         return file->SkipSection();
-    while (file->IsKeyLine()) {
-        char* key = nullptr;
-        char* value = nullptr;
-        file->SplitLine(&key, &value);
-        if (!key || !value || strncasecmp(key, kKeyPrefix, kKeyPrefixLength) != 0)
-            continue;
+    return ReadKeyLines(file, [&](const char* key, const char* value) {
+        if (!*value || strncasecmp(key, kKeyPrefix, kKeyPrefixLength) != 0)
+            return;
         char* end = nullptr;
         const long index = std::strtol(key + kKeyPrefixLength, &end, 10);
         if (end == key + kKeyPrefixLength || index < kPaletteSmallSize || index >= kPaletteSize)
-            continue;
+            return;
         const uint32_t color = file->version >= kHtmlColorVersion
                                    ? ParseHtmlColor(value)
                                    : static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
         SetPaletteColor(static_cast<int>(index), color);
-    }
-    return file->status;
+    });
 }

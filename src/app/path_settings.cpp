@@ -102,14 +102,7 @@ int ExchangePathGroups(CSettingsFile* file)
     paths.userPaths.clear();
     const bool before900 = file->version != 0 && file->version < kVersion900;
     bool groupOpen = false;
-    while (file->IsKeyLine()) {
-        char* keyText = nullptr;
-        char* valueText = nullptr;
-        file->SplitLine(&keyText, &valueText);
-        if (!keyText)
-            continue;
-        const char* key = keyText;
-        const char* raw = valueText ? valueText : "";
+    return ReadKeyLines(file, [&](const char* key, const char* raw) {
         if (strcasecmp(key, "USER") == 0) {
             // name,"list": the name is the first comma field, the list the rest without its quotes.
             const std::string text = raw;
@@ -118,7 +111,7 @@ int ExchangePathGroups(CSettingsFile* file)
             const std::string list = comma == std::string::npos ? std::string() : Unquoted(TrimmedCopy(text.substr(comma + 1)).c_str());
             paths.userPaths.push_back(CUserPath{name, list});
             groupOpen = false;
-            continue;
+            return;
         }
         const std::string value = Unquoted(raw);
         if (strcasecmp(key, "INITIALPATH") == 0) {
@@ -146,6 +139,5 @@ int ExchangePathGroups(CSettingsFile* file)
                 if (strcasecmp(key, row.key) == 0)
                     paths.lastFolders[row.index] = value.substr(0, 259);
         }
-    }
-    return file->status;
+    });
 }

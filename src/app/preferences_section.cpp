@@ -310,15 +310,9 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
         status = file->status;
     } else {
         const bool hexColors = file->version == 0 || file->version >= kVersion900;
-        while (file->IsKeyLine()) {
-            char* key = nullptr;
-            char* value = nullptr;
-            file->SplitLine(&key, &value);
-            if (!key)
-                continue;
-            const char* text = value ? value : "";
+        ReadKeyLines(file, [&](const char* key, const char* text) {
             if (file->ReadField(rows.Rows(), rows.Count(), key, text))
-                continue;
+                return;
             if (strncasecmp(key, kCustomColorKey, std::strlen(kCustomColorKey)) == 0) {
                 char* end = nullptr;
                 const char* number = key + std::strlen(kCustomColorKey);
@@ -331,7 +325,7 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
                     if (strcasecmp(text, kPatchColorNames[i]) == 0)
                         records.patchColor = i;
             }
-        }
+        });
         status = file->status;
         for (CPlotDefaultRecord* record : {&records.analysis, &records.performance, &records.fourier})
             record->options.Validate();

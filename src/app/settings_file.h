@@ -16,6 +16,21 @@ public:
 
 using SettingsRoutine = int (*)(CSettingsFile* file);
 
+// Calls visit(key, value) for every key line of the current section up to the next header (a line
+// without "=" gives the value ""); returns the file's status.
+template <typename Visit>
+int ReadKeyLines(CSettingsFile* file, Visit visit)
+{
+    while (file->IsKeyLine()) {
+        char* key = nullptr;
+        char* value = nullptr;
+        file->SplitLine(&key, &value);
+        if (key)
+            visit(key, value ? value : "");
+    }
+    return file->status;
+}
+
 // One row of the registry: the section name (without brackets) and its routine.
 struct SettingsSection {
     const char* name;

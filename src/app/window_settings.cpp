@@ -29,20 +29,6 @@ constexpr const char* kSettingsFileType = "ONDX.DAT";
 constexpr const char* kOlderSettingsFileType = "OX5.DAT";
 constexpr uint32_t kSettingsVersion = (10u << 16) | 0u;   // 10.00
 
-// The key lines of the current section, key upper-cased, until the next header.
-template <typename Visit>
-int ReadKeyLines(CSettingsFile* file, Visit visit)
-{
-    while (file->IsKeyLine()) {
-        char* key = nullptr;
-        char* value = nullptr;
-        file->SplitLine(&key, &value);
-        if (key)
-            visit(key, value ? value : "");
-    }
-    return file->status;
-}
-
 bool IsSectionHeader(const char* line)
 {
     return line && line[0] == '[';
