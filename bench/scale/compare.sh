@@ -7,7 +7,9 @@
 # Families: inv, adder, ecl, rcmesh (see gen.py). Needs ngspice (Debian package), python3 and
 # /usr/bin/time. Each run is limited to TIMEOUT seconds (600). UIC=1 adds UIC to every .TRAN line.
 # REPEAT=N runs each case N times, the two programs alternating, and keeps each program's fastest
-# run (the usual way to time on a machine that other work disturbs).
+# run (the usual way to time on a machine that other work disturbs). NG_THREADS=N sets ngspice's
+# num_threads (its OpenMP device loads: the CPU time of its threads counts; 1 compares one core with
+# one core).
 # Nothing is written outside a temporary folder; KEEP=1 keeps it (its path is printed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,7 +64,10 @@ def deck(src, dst):
     node = print_node(lines).lower()
     v = 'v(%s)' % node
     out = [l for l in lines if not re.match(r'\s*\.(print|end)\b', l, re.I)]
-    out += ['.save %s' % v, '.control', 'set numdgt=12', 'run', 'rusage all',
+    threads = os.environ.get('NG_THREADS', '')
+    out += ['.save %s' % v, '.control', 'set numdgt=12']
+    out += ['set num_threads=%d' % int(threads)] if threads else []
+    out += ['run', 'rusage all',
             'let bench_last = %s[length(%s)-1]' % (v, v),
             'let bench_time = time[length(time)-1]',
             'let bench_max = vecmax(%s)' % v,
