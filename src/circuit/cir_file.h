@@ -99,8 +99,8 @@ bool IsSchematicCircuitFile(const std::string& path);
 // fields by their keys, the sweep types ("Sweep type", "Sweep1 type", "Sweep2 type") and the old
 // run-option word ("OPT"); a plot row per "WaveForm" section with its expressions, ranges, page,
 // alias, numeric-output order, alias id, the counts of the saved curve, chart type, plot group and
-// options (OUTPUT: the row goes to the numeric output); the stepped quantities of the "Stepping" sections (method, parameter type,
-// status, name, parameter, range and step). Keys and kind names are compared without case. The
+// options (OUTPUT: the row goes to the numeric output); the stepped quantities of the "Stepping"
+// sections (method, parameter type, status, name, parameter, range and step). Keys and kind names are compared without case. The
 // sections themselves stay carried as read, so a file is written back as it was read.
 void ApplyCarriedLimits(CCTDoc& doc);
 

@@ -227,8 +227,8 @@ bool RangeLowEnd(const CCTDoc& doc, int kind, double* low)
 // the smallest group from 1 to 19 that no other row of its analysis has (none when all are taken),
 // and each range of a logarithmic axis (the row's LINEARX or LINEARY option not set) that is not
 // "Auto" or "N/A" becomes "%g" of |its first number - the low end of its analysis's range| divided
-// by the number of points of the row's saved curve; ranges that are no numbers stay as read. The carried lines are rewritten, so the circuit is
-// saved as it now reads.
+// by the number of points of the row's saved curve; ranges that are no numbers stay as read. The
+// carried lines are rewritten, so the circuit is saved as it now reads.
 void RewriteOldLogRanges(CCTDoc& doc)
 {
     std::vector<CCarriedPlotRow> rows = CarriedPlotRows(doc);
@@ -269,7 +269,8 @@ void RewriteOldLogRanges(CCTDoc& doc)
             if (!RangeNumbers(text, values))
                 continue;
             char rewritten[64];
-            std::snprintf(rewritten, sizeof rewritten, "%g", std::fabs(values[0] - low[carried.kind]) / row.savePoints);
+            std::snprintf(rewritten, sizeof rewritten, "%g",
+                          std::fabs(values[0] - low[carried.kind]) / row.savePoints);
             SetKeyValue(carried.section->lines[carried.rangeLines[axis]], rewritten);
         }
     }
@@ -279,7 +280,8 @@ void RewriteOldLogRanges(CCTDoc& doc)
         if (carried.groupLine != std::string::npos)
             SetKeyValue(lines[carried.groupLine], it->second);
         else
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(carried.analysisLine) + 1, "Plt=" + it->second);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(carried.analysisLine) + 1,
+                         "Plt=" + it->second);
     }
 }
 
@@ -441,17 +443,14 @@ void FixUpOlderCircuit(CCTDoc& doc)
                 continue;
             bool transient = false;
             for (std::string& line : section.lines) {
-                const size_t equal = line.find('=');
-                if (equal == std::string::npos)
+                std::string key, value;
+                if (!SplitKeyLine(line, &key, &value))
                     continue;
-                const std::string key = TrimmedLine(line.substr(0, equal));
                 if (strcasecmp(key.c_str(), "Analysis") == 0)
-                    transient = strcasecmp(TrimmedLine(line.substr(equal + 1)).c_str(), "Transient") == 0;
-                else if (transient && (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0)) {
-                    std::string value = line.substr(equal + 1);
-                    if (ReplaceWord(value, "TMIN", "TSTART"))
-                        line = line.substr(0, equal + 1) + value;
-                }
+                    transient = LogRangeKindOf(value) == kAnalysisTransient;
+                else if (transient && (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0) &&
+                         ReplaceWord(value, "TMIN", "TSTART"))
+                    SetKeyValue(line, value);
             }
         }
     if (version <= kLastLogRangeVersion)
