@@ -18,6 +18,7 @@
 #include "support/list_records.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <strings.h>
@@ -1502,13 +1503,6 @@ int LineOfOffset(const std::string& path, int offset)
     return line;
 }
 
-// The names that a Limits section's "Analysis" key gives the analysis kinds.
-const char* AnalysisKindName(int kind)
-{
-    static constexpr const char* kNames[] = {"Transient", "AC", "DC", "HmDistortion", "ImDistortion", "Stability"};
-    return kind >= 0 && kind < static_cast<int>(std::size(kNames)) ? kNames[kind] : "";
-}
-
 int Report(int flags, int id, const std::string& path)
 {
     if (!(flags & kReadQuiet))
@@ -1738,6 +1732,60 @@ void ApplyOldOptionWord(CG2DDoc& analysis, int kind, unsigned long word)
 
 } // namespace
 
+const char* AnalysisKindName(int kind)
+{
+    static constexpr const char* kNames[] = {"Transient", "AC", "DC", "HmDistortion", "ImDistortion", "Stability"};
+    return kind >= 0 && kind < static_cast<int>(std::size(kNames)) ? kNames[kind] : "";
+}
+
+void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& value)
+{
+    auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+    // A count read below 0 counts as none.
+    auto count = [&value] { return std::max(0, std::atoi(value.c_str())); };
+    if (named("XExp")) {
+        row.xExpression = value;
+    } else if (named("YExp")) {
+        row.yExpression = value;
+        row.readYExpression = value;
+    } else if (named("Alias")) {
+        row.alias = value;
+    } else if (named("XRng")) {
+        row.xRange = value;
+    } else if (named("YRng")) {
+        row.yRange = value;
+    } else if (named("Page")) {
+        row.page = value;
+    } else if (named("Num Out Order")) {
+        row.numOutOrder = std::atoi(value.c_str());
+    } else if (named("AliasID")) {
+        row.aliasId = std::atoi(value.c_str());
+    } else if (named("WSP NOP")) {
+        row.savePoints = count();
+    } else if (named("WSP Wav Order")) {
+        row.saveOrder = count();
+    } else if (named("Chart Type")) {
+        static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
+        for (int chart = 0; chart < 3; ++chart)
+            if (strcasecmp(value.c_str(), kCharts[chart]) == 0)
+                row.chartType = chart;
+    } else if (named("Plt")) {
+        row.plotGroup = value.substr(0, 3);
+    } else if (named("Options")) {
+        std::stringstream words(value);
+        std::string word;
+        while (std::getline(words, word, ',')) {
+            word = TrimmedCopy(word, " ");
+            if (strcasecmp(word.c_str(), "OUTPUT") == 0)
+                row.flags |= kRowPrintOnly;
+            else if (strcasecmp(word.c_str(), "LINEARX") == 0)
+                row.flags |= kRowDisplayA;
+            else if (strcasecmp(word.c_str(), "LINEARY") == 0)
+                row.flags |= kRowDisplayB;
+        }
+    }
+}
+
 void ApplyCarriedLimits(CCTDoc& doc)
 {
     auto trim = [](std::string& text) {
@@ -1882,45 +1930,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->dcSweepMethod[1] = method;
                 continue;
             }
-            if (!row)
-                continue;
-            if (strcasecmp(key.c_str(), "XExp") == 0) {
-                row->xExpression = value;
-            } else if (strcasecmp(key.c_str(), "YExp") == 0) {
-                row->yExpression = value;
-                row->readYExpression = value;
-            } else if (strcasecmp(key.c_str(), "Alias") == 0) {
-                row->alias = value;
-            } else if (strcasecmp(key.c_str(), "XRng") == 0) {
-                row->xRange = value;
-            } else if (strcasecmp(key.c_str(), "YRng") == 0) {
-                row->yRange = value;
-            } else if (strcasecmp(key.c_str(), "Page") == 0) {
-                row->page = value;
-            } else if (strcasecmp(key.c_str(), "Num Out Order") == 0) {
-                row->numOutOrder = std::atoi(value.c_str());
-            } else if (strcasecmp(key.c_str(), "AliasID") == 0) {
-                row->aliasId = std::atoi(value.c_str());
-            } else if (strcasecmp(key.c_str(), "Chart Type") == 0) {
-                static constexpr const char* kCharts[] = {"Rect", "Polar", "Smith"};
-                for (int chart = 0; chart < 3; ++chart)
-                    if (strcasecmp(value.c_str(), kCharts[chart]) == 0)
-                        row->chartType = chart;
-            } else if (strcasecmp(key.c_str(), "Plt") == 0) {
-                row->plotGroup = value.substr(0, 3);
-            } else if (strcasecmp(key.c_str(), "Options") == 0) {
-                std::stringstream words(value);
-                std::string word;
-                while (std::getline(words, word, ',')) {
-                    trim(word);
-                    if (strcasecmp(word.c_str(), "OUTPUT") == 0)
-                        row->flags |= kRowPrintOnly;
-                    else if (strcasecmp(word.c_str(), "LINEARX") == 0)
-                        row->flags |= kRowDisplayA;
-                    else if (strcasecmp(word.c_str(), "LINEARY") == 0)
-                        row->flags |= kRowDisplayB;
-                }
-            }
+            if (row)
+                ApplyPlotRowKey(*row, key, value);
         }
     }
 }

@@ -23,6 +23,7 @@
 class CCTDoc;
 class CThread;
 class CCirRecord;
+struct CLimitRow;
 
 constexpr uint32_t kCircuitFileVersion = 0xB0001;   // "11.01", the version this program writes
 constexpr uint32_t kOldestKeywordVersion = 0x50014; // "5.20", the first version in keyword sections
@@ -97,8 +98,18 @@ bool IsSchematicCircuitFile(const std::string& path);
 // kind's analysis window section ("Transient", "AC" ...); of each kind's "Limits" section the range
 // fields by their keys, the sweep types ("Sweep type", "Sweep1 type", "Sweep2 type") and the old
 // run-option word ("OPT"); a plot row per "WaveForm" section with its expressions, ranges, page,
-// alias, numeric-output order, alias id, chart type, plot group and options (OUTPUT: the row goes to
-// the numeric output); the stepped quantities of the "Stepping" sections (method, parameter type,
-// status, name, parameter, range and step). Keys and kind names are compared without case. The
+// alias, numeric-output order, alias id, the counts of the saved curve, chart type, plot group and
+// options (OUTPUT: the row goes to the numeric output); the stepped quantities of the "Stepping"
+// sections (method, parameter type, status, name, parameter, range and step). Keys and kind names are compared without case. The
 // sections themselves stay carried as read, so a file is written back as it was read.
 void ApplyCarriedLimits(CCTDoc& doc);
+
+// The name that the "Analysis" key of a Limits or WaveForm section gives the kind ("Transient", "AC",
+// "DC", "HmDistortion", "ImDistortion", "Stability"); "" for other kinds.
+const char* AnalysisKindName(int kind);
+
+// One key line of a "WaveForm" section applied to its plot row (keys without case; a key the row
+// does not keep leaves it): the expressions, ranges, page, alias, numeric-output order, alias id,
+// the two counts of the saved curve ("WSP NOP", "WSP Wav Order"; below 0 read as 0), chart type,
+// plot group and options.
+void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& value);

@@ -6,14 +6,22 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "netlist/run_object.h"
+#include "netlist/value_lists.h"
+#include "plots/analysis_limits.h"
+#include "plots/limits_data.h"
 #include "support/message_text.h"
+#include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -25,6 +33,8 @@ namespace {
 constexpr size_t kFirstLineMax = 49;
 constexpr int kCompExpressionSource = 135;   // carries "INPUT EXPR"
 constexpr int kCompMutualInductance = 123;
+// Up to this version the ranges of logarithmic axes of the plot rows are rewritten on reading.
+constexpr uint32_t kLastLogRangeVersion = 0x60000;
 
 std::string TrimmedLine(std::string line)
 {
@@ -87,6 +97,192 @@ bool ReplaceWord(std::string& text, const char* word, const char* by)
         }
     }
     return changed;
+}
+
+// The key and the value of a key line, both trimmed; false for a line without '='.
+bool SplitKeyLine(const std::string& line, std::string* key, std::string* value)
+{
+    const size_t equal = line.find('=');
+    if (equal == std::string::npos)
+        return false;
+    *key = TrimmedLine(line.substr(0, equal));
+    *value = TrimmedLine(line.substr(equal + 1));
+    return true;
+}
+
+void SetKeyValue(std::string& line, const std::string& value)
+{
+    line = line.substr(0, line.find('=') + 1) + value;
+}
+
+// The kind (transient, AC or DC) an "Analysis" value names; -1 for the others.
+int LogRangeKindOf(const std::string& value)
+{
+    for (int kind = kAnalysisTransient; kind <= kAnalysisDc; ++kind)
+        if (strcasecmp(value.c_str(), AnalysisKindName(kind)) == 0)
+            return kind;
+    return -1;
+}
+
+// A plot row of a carried WaveForm section of the transient, AC or DC analysis: the row its keys
+// make and where its "Analysis" line and its last "Plt", "XRng" and "YRng" lines are.
+struct CCarriedPlotRow {
+    CKeptSection* section = nullptr;
+    int kind = -1;
+    CLimitRow row;
+    size_t analysisLine = 0;
+    size_t groupLine = std::string::npos;
+    size_t rangeLines[2] = {std::string::npos, std::string::npos};
+};
+
+std::vector<CCarriedPlotRow> CarriedPlotRows(CCTDoc& doc)
+{
+    std::vector<CCarriedPlotRow> rows;
+    for (CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "WaveForm") != 0)
+            continue;
+        CCarriedPlotRow* row = nullptr;
+        for (size_t i = 0; i < section.lines.size(); ++i) {
+            std::string key, value;
+            if (!SplitKeyLine(section.lines[i], &key, &value))
+                continue;
+            if (strcasecmp(key.c_str(), "Analysis") == 0) {
+                const int kind = LogRangeKindOf(value);
+                row = nullptr;
+                if (kind >= 0) {
+                    row = &rows.emplace_back();
+                    row->section = &section;
+                    row->kind = kind;
+                    row->analysisLine = i;
+                }
+                continue;
+            }
+            if (!row)
+                continue;
+            ApplyPlotRowKey(row->row, key, value);
+            if (strcasecmp(key.c_str(), "Plt") == 0)
+                row->groupLine = i;
+            else if (strcasecmp(key.c_str(), "XRng") == 0)
+                row->rangeLines[0] = i;
+            else if (strcasecmp(key.c_str(), "YRng") == 0)
+                row->rangeLines[1] = i;
+        }
+    }
+    return rows;
+}
+
+// The first two numbers of a range text ("high,low"; 0 for a number not given): false unless
+// every part is a number alone (4m, 1Meg). An expression or a quantity such as TMAX has its value
+// only in a run, not while the file is read.
+bool RangeNumbers(const std::string& text, double values[2])
+{
+    values[0] = values[1] = 0.0;
+    std::string copy = text;
+    char* part = copy.data();
+    for (int index = 0; *part || index == 0; ++index) {
+        char* rest = SplitAtTopComma(part);
+        const std::string item = TrimmedLine(part);
+        part = rest;
+        if (item.empty() && index > 0)
+            continue;
+        int error = 0;
+        const double value = StrToValue(item.c_str(), &error, nullptr, nullptr);
+        if (error || item.empty())
+            return false;
+        if (index < 2)
+            values[index] = value;
+    }
+    return true;
+}
+
+// The low end of the range that the plot rows of a kind are measured from: the second number of
+// the transient time range, of the AC frequency range or of the range of the first DC variable,
+// from the kind's Limits section or the field's default; false when it is no number.
+bool RangeLowEnd(const CCTDoc& doc, int kind, double* low)
+{
+    const int field = kind == kAnalysisDc ? kDcRange1 : kind == kAnalysisAc ? kAcFrequencyRange : kTranTimeRange;
+    std::string text = GetLimitFieldDefault(nullptr, kind, field);
+    for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "Limits") != 0)
+            continue;
+        bool ofKind = false;
+        for (const std::string& line : section.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            if (strcasecmp(key.c_str(), "Analysis") == 0)
+                ofKind = LogRangeKindOf(value) == kind;
+            else if (ofKind && strcasecmp(key.c_str(), GetLimitFieldKey(kind, field)) == 0)
+                text = value;
+        }
+    }
+    double values[2];
+    if (!RangeNumbers(text, values))
+        return false;
+    *low = values[1];
+    return true;
+}
+
+// Files up to 6.00: each plot row of the transient, AC and DC analyses without a plot group gets
+// the smallest group from 1 to 19 that no other row of its analysis has (none when all are taken),
+// and each range of a logarithmic axis (the row's LINEARX or LINEARY option not set) that is not
+// "Auto" or "N/A" becomes "%g" of |its first number - the low end of its analysis's range| divided
+// by the number of points of the row's saved curve; ranges that are no numbers stay as read. The
+// carried lines are rewritten, so the circuit is saved as it now reads.
+void RewriteOldLogRanges(CCTDoc& doc)
+{
+    std::vector<CCarriedPlotRow> rows = CarriedPlotRows(doc);
+    double low[3] = {};
+    bool lowKnown[3] = {};
+    for (int kind = kAnalysisTransient; kind <= kAnalysisDc; ++kind)
+        lowKnown[kind] = RangeLowEnd(doc, kind, &low[kind]);
+    std::array<std::bitset<kMaxPlotGroup + 1>, 3> taken;
+    for (const CCarriedPlotRow& carried : rows)
+        if (carried.row.HasPlotGroup())
+            taken[static_cast<size_t>(carried.kind)].set(
+                static_cast<size_t>(std::clamp(carried.row.PlotGroup(), 0, kMaxPlotGroup)));
+    // The new lines of each row first; a "Plt" line inserted moves the lines after it.
+    std::vector<std::pair<CCarriedPlotRow*, std::string>> newGroups;
+    for (CCarriedPlotRow& carried : rows) {
+        CLimitRow& row = carried.row;
+        if (!row.HasPlotGroup()) {
+            auto& used = taken[static_cast<size_t>(carried.kind)];
+            for (int group = 1; group <= kMaxPlotGroup; ++group)
+                if (!used.test(static_cast<size_t>(group))) {
+                    used.set(static_cast<size_t>(group));
+                    newGroups.emplace_back(&carried, std::to_string(group));
+                    break;
+                }
+        }
+        // A count of 0 (every file up to 6.00 as its program wrote it: the count came with 8.00, and
+        // a count below 0 is read as 0) leaves the ranges as read instead of making them infinite.
+        if (!lowKnown[carried.kind] || row.savePoints == 0)
+            continue;
+        const uint16_t linear[2] = {kRowDisplayA, kRowDisplayB};
+        const std::string* ranges[2] = {&row.xRange, &row.yRange};
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::string& text = *ranges[axis];
+            if (carried.rangeLines[axis] == std::string::npos || (row.flags & linear[axis]) ||
+                strcasecmp(text.c_str(), "Auto") == 0 || strcasecmp(text.c_str(), "N/A") == 0)
+                continue;
+            double values[2];
+            if (!RangeNumbers(text, values))
+                continue;
+            char rewritten[64];
+            std::snprintf(rewritten, sizeof rewritten, "%g",
+                          std::fabs(values[0] - low[carried.kind]) / row.savePoints);
+            SetKeyValue(carried.section->lines[carried.rangeLines[axis]], rewritten);
+        }
+    }
+    for (auto it = newGroups.rbegin(); it != newGroups.rend(); ++it) {
+        CCarriedPlotRow& carried = *it->first;
+        std::vector<std::string>& lines = carried.section->lines;
+        if (carried.groupLine != std::string::npos)
+            SetKeyValue(lines[carried.groupLine], it->second);
+        else
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(carried.analysisLine) + 1,
+                         "Plt=" + it->second);
+    }
 }
 
 } // namespace
@@ -247,17 +443,16 @@ void FixUpOlderCircuit(CCTDoc& doc)
                 continue;
             bool transient = false;
             for (std::string& line : section.lines) {
-                const size_t equal = line.find('=');
-                if (equal == std::string::npos)
+                std::string key, value;
+                if (!SplitKeyLine(line, &key, &value))
                     continue;
-                const std::string key = TrimmedLine(line.substr(0, equal));
                 if (strcasecmp(key.c_str(), "Analysis") == 0)
-                    transient = strcasecmp(TrimmedLine(line.substr(equal + 1)).c_str(), "Transient") == 0;
-                else if (transient && (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0)) {
-                    std::string value = line.substr(equal + 1);
-                    if (ReplaceWord(value, "TMIN", "TSTART"))
-                        line = line.substr(0, equal + 1) + value;
-                }
+                    transient = LogRangeKindOf(value) == kAnalysisTransient;
+                else if (transient && (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0) &&
+                         ReplaceWord(value, "TMIN", "TSTART"))
+                    SetKeyValue(line, value);
             }
         }
+    if (version <= kLastLogRangeVersion)
+        RewriteOldLogRanges(doc);
 }

@@ -43,6 +43,10 @@ int ReportOlderFormatRefusal(const CCircuitFileFormat& format, const std::string
 // The conversions of a circuit read from a file older than the current version (the document's
 // file version): attributes renamed or dropped since (5.20 and before: "EXPR" of the expression
 // source becomes its "INPUT EXPR", the "Size" of a mutual inductance goes; before 9.00 the slider
-// limits go), and in the transient plot rows of files up to 9.00 the range word TMIN becomes
-// TSTART. Nothing happens for current files.
+// limits go), in the transient plot rows of files up to 9.00 the range word TMIN becomes TSTART,
+// and in the transient, AC and DC plot rows of files up to 6.00 a row without a plot group gets the
+// smallest free one of its analysis and the ranges of logarithmic axes are measured from the low
+// end of the analysis's range in steps of the row's count of saved points (a count of 0 leaves
+// them as read). The carried sections are rewritten, so the circuit is saved as it now reads.
+// Nothing happens for current files.
 void FixUpOlderCircuit(CCTDoc& doc);

@@ -8,6 +8,7 @@
 #include "support/text_copy.h"
 #include "netlist/value_eval.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -85,6 +86,11 @@ bool CLimitRow::FillEmptyNumberFormats()
 int CLimitRow::PlotGroup() const
 {
     return RowGroupNumber(*this);
+}
+
+bool CLimitRow::HasPlotGroup() const
+{
+    return !plotGroup.empty() && std::isdigit(static_cast<unsigned char>(plotGroup[0]));
 }
 
 std::vector<std::string> CStepParam::ListValues() const

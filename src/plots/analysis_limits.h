@@ -87,6 +87,10 @@ struct CLimitRow {
     int32_t numOutOrder = 0;       // column position in the numeric output
     std::string alias;             // column header of the waveform in the numeric output
     int32_t aliasId = -1;          // unique among the user rows; -1 in a fresh row
+    // The two counts of the row's saved curve, never below 0: the number of points saved and the
+    // curve's place among the saved curves (circuit-file keys "WSP NOP" and "WSP Wav Order").
+    int32_t savePoints = 0;
+    int32_t saveOrder = 0;
     std::string xGrid, yGrid;      // grid spacing of each axis
     std::string xBoldGrid, yBoldGrid;
     std::string xComment, yComment;   // with their leading ';'
@@ -109,6 +113,8 @@ struct CLimitRow {
     // 0 clears the group; 20 and more become 19.
     void SetPlotGroup(int group);
     int PlotGroup() const;
+    // The row is in a plot group: its group text begins with a digit.
+    bool HasPlotGroup() const;
     // The default curve style index mod 10 and the default slope calculation.
     void SetDefaultStyle(int index);
 };

@@ -28,11 +28,6 @@ bool IsDistortionKind(int kind)
     return kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation;
 }
 
-bool BeginsWithDigit(const std::string& text)
-{
-    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
-}
-
 // The alias ids above after that no user row but skip holds, smallest first. The ids held are
 // gathered once: rows that get their ids one after another ask it for the next (a scan of the rows
 // per candidate id made many rows cubic). With at most userCount ids held, every answer lies within
@@ -456,7 +451,7 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
     CFreeAliasIds freeIds(plotRows, users, 0, -1);
     for (int index = 0; index < users; ++index) {
         CLimitRow& row = plotRows[static_cast<size_t>(index)];
-        if (!(row.flags & kRowPrintOnly) && !BeginsWithDigit(row.plotGroup))
+        if (!(row.flags & kRowPrintOnly) && !row.HasPlotGroup())
             continue;
         if (!keepExpressions && row.yExpression.empty()) {
             if (nextNode >= nodes.size()) {

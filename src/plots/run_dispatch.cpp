@@ -18,7 +18,6 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <strings.h>
 
@@ -30,11 +29,6 @@ constexpr int kMessageProcessLimits = 17917;
 constexpr int kHelpExpansionList = 5503;
 constexpr int kColumnPlotGroup = 1;
 constexpr int kColumnYExpression = 3;
-
-bool BeginsWithDigit(const std::string& text)
-{
-    return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
-}
 
 bool IsDistortionKind(int kind)
 {
@@ -276,7 +270,7 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
         CLimitRow& row = plotRows[static_cast<size_t>(i)];
         if (!row.plotGroup.empty() && row.plotGroup[0] == '0')
             row.plotGroup[0] = ' ';
-        anyPlotted = anyPlotted || BeginsWithDigit(row.plotGroup);
+        anyPlotted = anyPlotted || row.HasPlotGroup();
         if (row.flags & kRowPrintOnly)
             waveformOutput = 1;
     }
@@ -289,9 +283,9 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
     for (int pass = 1; pass <= 2 && status == kStatusOk; ++pass) {
         for (int i = 0; i < users && status == kStatusOk; ++i) {
             CLimitRow& row = plotRows[static_cast<size_t>(i)];
-            if (ignoreErrors && !row.plotGroup.empty() && !BeginsWithDigit(row.plotGroup))
+            if (ignoreErrors && !row.plotGroup.empty() && !row.HasPlotGroup())
                 row.errorMarks[kColumnPlotGroup] = 1;
-            const bool plotted = BeginsWithDigit(row.plotGroup) && row.rowState != kRowStateNeverWritten;
+            const bool plotted = row.HasPlotGroup() && row.rowState != kRowStateNeverWritten;
             if (plotted != (pass == 1))
                 continue;
             const bool distortionRole = IsDistortionKind(analysisKind) && (row.flags & kRowDistortionRoles);

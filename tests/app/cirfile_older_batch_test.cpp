@@ -1,8 +1,9 @@
 // Circuit files of earlier versions in batch runs of the built program ("ondrix @file"):
 //  - the RC filter and the common-emitter amplifier of cirfile_batch_test.cpp, written by hand in
 //    the positional format of release IV (4.00) and release V (5.00 to 5.03) and in the keyword
-//    format of 7.00 (data/cirfile/older/), print the tables of the current-version fixtures: every
-//    value equal within 1e-9 relative (the RC transient; the amplifier's transient and supply sweep);
+//    format of 7.00 (the RC filter also of 5.20 and 6.00; data/cirfile/older/), print the tables of
+//    the current-version fixtures: every value equal within 1e-9 relative (the RC transient; the
+//    amplifier's transient and supply sweep);
 //  - a positional file whose transient stepping is switched on is refused as the current files are
 //    ("The .STEP statement cannot be run yet.", exit code 2); switched off it runs;
 //  - a protected file ("CRP") stops its line with "The protected file '…' cannot be read.", a
@@ -69,13 +70,17 @@ void ExpectSameTables(const ValueTable& older, const ValueTable& current)
 }
 
 const char* const kVersions[] = {"400", "500", "501", "502", "503", "700"};
+// The RC filter also in the keyword format of 5.20 and 6.00, with plot rows on logarithmic axes
+// whose ranges reading rewrites (tests/circuit/cirfile_older_test.cpp); no printed value depends on
+// a plot row's range or plot group, so the tables stay those of the current file.
+const char* const kRcVersions[] = {"400", "500", "501", "502", "503", "520", "600", "700"};
 
 TEST(OlderCircuitFileBatch, TheRcFilterOfEveryVersionRunsAsTheCurrentFile)
 {
     TempDir dir;
     std::string batch = "rc_filter.cir /T\n";
     WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("rc_filter.cir")));
-    for (const char* version : kVersions) {
+    for (const char* version : kRcVersions) {
         const std::string name = std::string("rc_filter_") + version + ".cir";
         WriteBytes(dir / name, ReadBytes(Fixture("older/" + name)));
         batch += name + " /T\n";
@@ -84,7 +89,7 @@ TEST(OlderCircuitFileBatch, TheRcFilterOfEveryVersionRunsAsTheCurrentFile)
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable current = OnlyTable(dir, "rc_filter.TNO");
     ASSERT_EQ(current.rows.size(), 51u);
-    for (const char* version : kVersions) {
+    for (const char* version : kRcVersions) {
         SCOPED_TRACE(version);
         ExpectSameTables(OnlyTable(dir, std::string("rc_filter_") + version + ".TNO"), current);
     }

@@ -138,11 +138,16 @@ TEST_F(CircuitLimits, PlotRowsTakeTheirKeys)
     EXPECT_EQ(first.xRange, "TMAX,TSTART");
     EXPECT_EQ(first.yRange, "Auto");
     EXPECT_EQ(first.flags, kRowPrintOnly | kRowDisplayA);
+    EXPECT_EQ(first.savePoints, 25);
+    EXPECT_EQ(first.saveOrder, 3);
     const CLimitRow& second = transient.plotRows[1];
     EXPECT_EQ(second.plotGroup, "2");
     EXPECT_EQ(second.yExpression, "I(R1)");
     EXPECT_EQ(second.yRange, "1m,-1m");
     EXPECT_EQ(second.flags, 0);
+    // Counts below 0 are none (the file keeps them as they are: see the byte-for-byte test).
+    EXPECT_EQ(second.savePoints, 0);
+    EXPECT_EQ(second.saveOrder, 0);
 
     ASSERT_EQ(doc.AnalysisDoc(1)->plotRows.size(), 1u);
     EXPECT_EQ(doc.AnalysisDoc(1)->plotRows[0].chartType, 1);   // Polar

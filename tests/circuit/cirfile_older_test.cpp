@@ -14,7 +14,12 @@
 //  - the writer of 5.03 files (which no headless run calls yet): the current fixtures written in
 //    it read back into the same circuit, with the same range fields, option words and plot rows;
 //  - the release IV conversions (plot expressions, part names, the values of passive parts) and the
-//    fix-ups of keyword files before 9.00 (TMIN in transient ranges, slider limits).
+//    fix-ups of keyword files before 9.00 (TMIN in transient ranges, slider limits);
+//  - the plot rows of files up to 6.00 (rc_filter_600.cir and rc_filter_520.cir, written by hand):
+//    each row without a plot group gets the smallest free one of its analysis, and each range of a
+//    logarithmic axis becomes |its value - the low end of the analysis's range| / the row's count of
+//    saved points ("%g"); ranges of linear axes, "Auto", "N/A", texts that do not compute and rows
+//    whose count is 0 (or below) stay as read; the same file at 7.00 and a 5.03 file stay as read.
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
@@ -24,6 +29,8 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
 #include "circuit/node_numbering.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -193,6 +200,8 @@ TEST(OlderCircuitFiles, TheFiveZeroThreeWriterWritesWhatItsReaderReads)
         std::vector<std::string> wanted = AnalysisLines(current);
         std::vector<std::string> got = AnalysisLines(older);
         std::erase_if(got, [](const std::string& line) { return line.rfind("Limits Analysis=AC", 0) == 0; });
+        // Rows without a plot group get one when a file up to 6.00 is read.
+        std::erase_if(got, [](const std::string& line) { return line.rfind("WaveForm Plt=", 0) == 0; });
         std::erase_if(got, [&](const std::string& line) {
             return std::find(wanted.begin(), wanted.end(), line) == wanted.end() && line.rfind("Limits Analysis=", 0) == 0;
         });
@@ -491,6 +500,109 @@ TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)
                 if (line.rfind("XRng=", 0) == 0 || line.rfind("YRng=", 0) == 0)
                     ranges.push_back(line);
         EXPECT_EQ(ranges, (std::vector<std::string>{c.transientRange, "YRng=1,TMINUS", c.acRange}));
+    }
+}
+
+// Per WaveForm section of the circuit: its analysis, plot group and ranges as carried.
+std::vector<std::string> PlotRowLines(const CCTDoc& doc)
+{
+    std::vector<std::string> out;
+    for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        if (section.name != "WaveForm")
+            continue;
+        std::string row;
+        for (const std::string& line : section.lines) {
+            if (line.rfind("Analysis=", 0) == 0)
+                row += line.substr(9);
+            else if (line.rfind("Plt=", 0) == 0 || line.rfind("XRng=", 0) == 0 || line.rfind("YRng=", 0) == 0)
+                row += " " + line;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+struct LogRangeCase {
+    const char* name;
+    const char* fixture;
+    std::string what;   // replaced in the fixture by `by` when not empty
+    std::string by;
+    std::vector<std::string> rows;
+    int firstCount;     // the count of saved points of the first transient row
+};
+
+TEST(OlderCircuitFiles, FilesUpToSixRewriteTheRangesOfLogarithmicAxes)
+{
+    // By hand: transient ranges from 0 (TRange=5m,0), AC from 10 (1Meg,10) or 100 (100K,100), DC
+    // from 2 (I1Range=10,2,1); a range's value is its first number.
+    const LogRangeCase cases[] = {
+        {"6.00", "rc_filter_600.cir", "", "",
+         {// 4m / 3 and 2 / 3 (log X and Y), group 2: the next row holds 1
+          "Transient Plt=2 XRng=0.00133333 YRng=0.666667",
+          // 5m / 2; "N/A" stays
+          "Transient Plt=1 XRng=0.0025 YRng=N/A",
+          // linear X and Y: as read
+          "Transient Plt=3 XRng=5m,1m YRng=1,-1",
+          // no count, a count below 0: as read
+          "Transient Plt=4 XRng=3m YRng=1m,0", "Transient Plt=5 XRng=2m YRng=1m",
+          // (1Meg - 10) / 5; "Auto" stays
+          "AC Plt=1 XRng=199998 YRng=Auto",
+          // (1K - 10) / 9; linear Y
+          "AC Plt=2 XRng=110 YRng=0,-90",
+          // linear X; (5 - 2) / 4
+          "DC Plt=1 XRng=10,2 YRng=0.75"},
+         3},
+        {"5.20", "rc_filter_520.cir", "", "",
+         {// 5m / 6 and 1.5 / 6
+          "Transient Plt=1 XRng=0.000833333 YRng=0.25",
+          // "Auto" and a range that does not compute stay
+          "Transient Plt=1 XRng=Auto YRng=TMAX",
+          // (10K - 100) / 3; linear Y
+          "AC Plt=1 XRng=3300 YRng=0,-60",
+          // count 0
+          "AC Plt=2 XRng=100K YRng=10"},
+         6},
+        {"the 6.00 file at 7.00", "rc_filter_600.cir", "Version=6.00", "Version=7.00",
+         {"Transient XRng=4m,1m YRng=2,0.5", "Transient Plt=1 XRng=5m YRng=N/A", "Transient XRng=5m,1m YRng=1,-1",
+          "Transient XRng=3m YRng=1m,0", "Transient XRng=2m YRng=1m", "AC Plt=1 XRng=1Meg,10 YRng=Auto",
+          "AC XRng=1K YRng=0,-90", "DC XRng=10,2 YRng=5"},
+         3},
+        // A positional file keeps no counts: the ranges stay; the rows get their groups.
+        {"5.03", "rc_filter_503.cir", "T\r\nV(OUT)\r\n\r\n\r\n", "T\r\nV(OUT)\r\n4m\r\n2,1\r\n",
+         {"Transient Plt=1 XRng=4m YRng=2,1", "Transient Plt=2"},
+         0},
+    };
+    MessageEnvironment env;
+    TempDir dir;
+    for (const LogRangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = ReadBytes(AppFixture(std::string("older/") + c.fixture));
+        if (!c.what.empty())
+            text = Replaced(text, c.what, c.by);
+        const std::string path = dir / "log.cir";
+        WriteBytes(path, text);
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
+        EXPECT_EQ(PlotRowLines(doc), c.rows);
+
+        // The analysis documents take the rows as they now read, and the counts as the file holds them.
+        ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
+        ApplyCarriedLimits(doc);
+        ASSERT_FALSE(doc.AnalysisDoc(0)->plotRows.empty());
+        const CLimitRow& first = doc.AnalysisDoc(0)->plotRows[0];
+        std::string row = "Transient" + (first.plotGroup.empty() ? "" : " Plt=" + first.plotGroup);
+        if (!first.xRange.empty())
+            row += " XRng=" + first.xRange + " YRng=" + first.yRange;
+        EXPECT_EQ(row, c.rows[0]);
+        EXPECT_EQ(first.savePoints, c.firstCount);
+
+        // Saved, the circuit reads back as it now reads, without a second rewrite.
+        const std::string saved = dir / "saved.cir";
+        ASSERT_EQ(WriteCircuitFile(doc, saved), kStatusOk);
+        CCTDoc back(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(back, saved, kReadQuiet), kStatusOk);
+        EXPECT_EQ(PlotRowLines(back), c.rows);
+        EXPECT_TRUE(env.presenter.boxes.empty()) << env.presenter.boxes[0].text;
     }
 }
 
