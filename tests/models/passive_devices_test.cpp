@@ -73,6 +73,14 @@ protected:
     {
         ASSERT_EQ(Expand(Element(kind, name, std::move(pins), value, model)), kStatusOk) << name;
     }
+    // Expands a K element coupling the named inductors and expects success.
+    void AddCoupling(const std::string& name, const std::string& inductors, const std::string& coupling)
+    {
+        CCirRecord& k = Element(kCompCoupling, name, {}, "");
+        k.SetAttrValue(CirAttr("INDUCTORS"), inductors);
+        k.SetAttrValue(CirAttr("COUPLING"), coupling);
+        ASSERT_EQ(Expand(k), kStatusOk) << name;
+    }
     int Model(const char* statement)
     {
         CModelOrigin origin;
@@ -385,10 +393,7 @@ TEST_F(PassiveCircuit, BackwardEulerStepOfCoupledInductors)
     Add(kCompInductor, "L1", {2, 0}, "1m");
     Add(kCompInductor, "L2", {3, 0}, "1m");
     Add(kCompResistor, "R2", {3, 0}, "1k");
-    CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
-    k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
-    k.SetAttrValue(CirAttr("COUPLING"), "0.5");
-    ASSERT_EQ(Expand(k), kStatusOk);
+    AddCoupling("K1", "L1 L2", "0.5");
     ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
     ASSERT_EQ(run.LayoutStateArrays(), kStatusOk);
     ASSERT_EQ(Solve(), kStatusOk);
@@ -440,10 +445,7 @@ TEST_F(PassiveCircuit, CouplingChecksItsValueAndBindsTheInductors)
     Add(kCompInductor, "L1", {2, 0}, "1m");
     Add(kCompResistor, "R2", {1, 3}, "1k");
     Add(kCompInductor, "L2", {3, 0}, "4m");
-    CCirRecord& k1 = Element(kCompCoupling, "K1", {}, "");
-    k1.SetAttrValue(CirAttr("INDUCTORS"), "L1 l2 ");
-    k1.SetAttrValue(CirAttr("COUPLING"), "1");
-    ASSERT_EQ(Expand(k1), kStatusOk);
+    AddCoupling("K1", "L1 l2 ", "1");
     ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
     auto& device = static_cast<CMutualInductorDevice&>(*run.deviceFamilies.mutualInductor.head);
     ASSERT_EQ(device.inductors.size(), 2u);
@@ -494,10 +496,7 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
         SCOPED_TRACE(c.inductors);
         run.deviceFamilies.mutualInductor.DeleteDevices();
         messages.presenter.boxes.clear();
-        CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
-        k.SetAttrValue(CirAttr("INDUCTORS"), c.inductors);
-        k.SetAttrValue(CirAttr("COUPLING"), "0.9");
-        ASSERT_EQ(Expand(k), kStatusOk);
+        AddCoupling("K1", c.inductors, "0.9");
         EXPECT_EQ(run.SetUpCouplings(), kStatusAlreadyReported);
         ASSERT_FALSE(Messages().empty());
         EXPECT_NE(Messages().front().find(c.text), std::string::npos) << Messages().front();
@@ -519,10 +518,7 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
     run.deviceFamilies.core.DeleteDevices();
     messages.presenter.boxes.clear();
     for (const char* name : {"K1", "K2"}) {
-        CCirRecord& k = Element(kCompCoupling, name, {}, "");
-        k.SetAttrValue(CirAttr("INDUCTORS"), "L2 L1");
-        k.SetAttrValue(CirAttr("COUPLING"), "0.5");
-        ASSERT_EQ(Expand(k), kStatusOk);
+        AddCoupling(name, "L2 L1", "0.5");
     }
     EXPECT_EQ(run.SetUpCouplings(), kStatusAlreadyReported);
     ASSERT_FALSE(Messages().empty());
@@ -537,10 +533,7 @@ TEST_F(PassiveCircuit, EveryCoupledPairIsTiedByThreeResistors)
     Add(kCompInductor, "L1", {1, 0}, "1m");
     Add(kCompInductor, "L2", {2, 3}, "1m");
     Add(kCompInductor, "L3", {4, 5}, "1m");
-    CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
-    k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2 L3");
-    k.SetAttrValue(CirAttr("COUPLING"), "0.5");
-    ASSERT_EQ(Expand(k), kStatusOk);
+    AddCoupling("K1", "L1 L2 L3", "0.5");
     ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
     using Tie = std::tuple<std::string, int, int>;
     const std::vector<Tie> expected = {{"K1.RPM", 1, 2}, {"K1.RP", 1, 0}, {"K1.RM", 2, 3},
@@ -569,10 +562,7 @@ TEST_F(PassiveCircuit, ReservationsEqualLoadsWithEveryFamily)
     Add(kCompInductor, "L1", {2, 0}, "1m", "LP");
     Add(kCompInductor, "L2", {3, 0}, "1m");
     Add(kCompCapacitor, "C1", {2, 3}, "1n");
-    CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
-    k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
-    k.SetAttrValue(CirAttr("COUPLING"), "0.5");
-    ASSERT_EQ(Expand(k), kStatusOk);
+    AddCoupling("K1", "L1 L2", "0.5");
     ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
     ASSERT_EQ(Solve(), kStatusOk);
     EXPECT_EQ(run.engine.setUp.overrun, 0);
