@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kMaxWindings = 50;
 constexpr double kCentimetre = 1e-2;
 constexpr double kSquareCentimetre = 1e-4;
 // The largest change of M within one step, as a fraction of MS.
@@ -290,24 +289,8 @@ int ExpandCore(CThread& run, CCirRecord& element)
     auto* core = new (std::nothrow) CCoreDevice;
     if (!core)
         return kStatusOutOfMemory;
-    core->family = kFamilyCore;
-    core->element = &element;
-    core->component = &element;
-    element.device = core;
-    core->name = element.GetAttrValue(CirAttr(kAttrPart));
-    core->section = element.section;
-    core->level = element.level;
-    run.deviceFamilies.core.AddDevice(core);
-
-    const std::string names = AttributeText(run, element, "INDUCTORS");
-    for (size_t at = 0; at < names.size();) {
-        const size_t start = names.find_first_not_of(" \t", at);
-        if (start == std::string::npos)
-            break;
-        const size_t end = names.find_first_of(" \t", start);
-        core->inductorNames.push_back(names.substr(start, end == std::string::npos ? end : end - start));
-        at = end == std::string::npos ? names.size() : end;
-    }
+    AddCouplingDevice(run, element, *core, kFamilyCore);
+    core->inductorNames = SplitInductorNames(AttributeText(run, element, "INDUCTORS"));
     core->couplingText = TrimmedCopy(AttributeText(run, element, "COUPLING").c_str());
     if (core->couplingText.empty())
         return ReportElementError(&run, &element, kMsgCouplingMissingK);
@@ -320,48 +303,9 @@ int ExpandCore(CThread& run, CCirRecord& element)
         return status;
     if (index < 0)
         return ReportElementError(&run, &element, kMsgIllegalValue, element.GetAttrValue(CirAttr(kAttrModel)).c_str());
+    core->modelIndex = index;
     core->model = run.ResolveModelDefault(&element, kModelCore, index, &status);
     if (status != kStatusOk)
         return status;
     return core->model ? kStatusOk : kStatusAlreadyReported;
-}
-
-int BindCoreWindings(CThread& run)
-{
-    CInductorHeader& inductors = run.deviceFamilies.inductor;
-    for (CDeviceInstance* item = Cores(run).head; item; item = item->next) {
-        auto& core = static_cast<CCoreDevice&>(*item);
-        core.windings.clear();
-        if (core.inductorNames.empty())
-            return ReportElementError(&run, core.element, kMsgCouplingMissingNames);
-        for (const std::string& name : core.inductorNames) {
-            if (core.windings.size() >= kMaxWindings)
-                return ReportElementError(&run, core.element, kMsgCouplingTooMany);
-            CInductorDevice* inductor = inductors.FindByName(name);
-            if (!inductor)
-                return ReportElementError(&run, core.element, kMsgCouplingNotFound, name.c_str());
-            for (const CCoreWinding& taken : core.windings)
-                if (taken.inductor == inductor)
-                    return ReportElementError(&run, core.element, kMsgCouplingTwice, name.c_str());
-            // One inductor on two cores, or on a core and in a linear coupling.
-            if (inductor->core && inductor->core != &core)
-                return ReportElementError2(&run, core.element, kMsgCouplingCrossLinked, inductor->core->name.c_str(),
-                                           core.name.c_str());
-            for (CDeviceInstance* k = run.deviceFamilies.mutualInductor.head; k; k = k->next) {
-                const auto& linear = static_cast<CMutualInductorDevice&>(*k);
-                for (const CInductorDevice* coupled : linear.inductors)
-                    if (coupled == inductor)
-                        return ReportElementError2(&run, core.element, kMsgCouplingCrossLinked,
-                                                   linear.name.c_str(), core.name.c_str());
-            }
-            // The inductor's value is its number of turns.
-            inductor->EvaluateValue(run);
-            const double turns = inductor->value;
-            if (!(turns >= 1.0))
-                return ReportElementError(&run, inductor->element, kMsgCoreTurns);
-            inductor->core = &core;
-            core.windings.push_back({inductor, turns});
-        }
-    }
-    return kStatusOk;
 }

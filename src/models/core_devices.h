@@ -25,6 +25,7 @@
 #pragma once
 #include "models/core_equations.h"
 #include "models/core_state.h"
+#include "models/coupling_device.h"
 #include "solver/integration.h"
 #include "netlist/device_header.h"
 
@@ -51,15 +52,13 @@ struct CCoreWinding {
     double turns = 1.0;
 };
 
-struct CCoreDevice : CDeviceInstance {
-    std::string name;
-    CCirRecord* element = nullptr;          // not owned
-    std::vector<std::string> inductorNames;
-    std::vector<CCoreWinding> windings;     // bound, in the order named
-    std::string couplingText;
+// The core of a K device with a core model. K devices that name a common inductor under the same
+// model wind one core: the earliest device's (CThread::SetUpCouplings). The windings are on that
+// core; every other device's core is shared (it winds nothing and reads as the shared core).
+struct CCoreDevice : CCouplingDevice {
+    std::vector<CCoreWinding> windings;     // every winding of the core, in the order bound
+    CCoreDevice* shared = nullptr;          // the core that winds this device's inductors; null: itself
     double coupling = 1.0;
-    int section = 0;
-    int level = 1;
 
     // From the model (SI): the Jiles-Atherton values, the area (m²) and the path (m).
     CJilesAthertonParams params;
@@ -113,11 +112,6 @@ public:
 int ReserveCoreWindings(CThread& run);
 void EvaluateCores(CThread& run);
 void StampCoreWindings(CThread& run, double a0);
-
-// Binds every core's K element to its inductors (after every inductor exists): the messages of
-// the coupling elements (10802, 10803, 10804, 10811), an inductor on two cores or on a core and in
-// a K element without a model (10809), a number of turns below 1 (10848). 0 or 15055.
-int BindCoreWindings(CThread& run);
 
 // The K element with a core model (its MODEL attribute given); the inductors are bound later.
 int ExpandCore(CThread& run, CCirRecord& element);

@@ -595,7 +595,8 @@ int CExpr::CloseCoreCall(const CArgContext& C, const char* function)
 {
     if (!(ExprSymbolTable[C.row].kindFlags & 0x1000))
         return kStatusOk;
-    // The K element of a core names the core itself: B(K1) is B of each of its windings.
+    // The K element of a core names the core itself: B(K1) is B of each of its windings (of the
+    // core it shares, when another K element's core winds its inductors).
     if (CThread* thread = RunHandleOf(run); thread && C.argCount == 1) {
         for (CDeviceInstance* item = thread->deviceFamilies.core.head; item; item = item->next) {
             auto* core = static_cast<CCoreDevice*>(item);
@@ -605,7 +606,7 @@ int CExpr::CloseCoreCall(const CArgContext& C, const char* function)
             const std::string text = std::string(function) + "(" + C.names[0] + ")";
             if (const int added = AddItem(C.opcode, kClassOperand, text.c_str()))
                 return added;
-            items[itemCount].operand.address = &core->state;
+            items[itemCount].operand.address = &(core->shared ? core->shared : core)->state;
             return kStatusOk;
         }
     }

@@ -66,7 +66,6 @@ constexpr int kCapTc1 = 3, kCapTc2 = 4;
 constexpr int kIndTc1 = 3, kIndTc2 = 4;
 
 constexpr double kUnitCoupling = 0.999999999999999;
-constexpr int kMaxCoupledInductors = 50;
 
 // The temperature update shared by the three families: device temperature, factor and value.
 void UpdatePassiveTemperature(CThread& run, CPassiveDevice& device, int tc1Slot, int tc2Slot, int tceSlot,
@@ -597,49 +596,6 @@ int CMutualInductorHeader::CheckModels(double)
         if (const int status = GetCouplingCoefficient(*owner, device, k))
             return status;
         device.value = k;
-    }
-    return kStatusOk;
-}
-
-// ---- couplings ----
-
-int CThread::ProcessCouplingDevices()
-{
-    CInductorHeader& inductors = deviceFamilies.inductor;
-    for (CDeviceInstance* item = deviceFamilies.mutualInductor.head; item; item = item->next) {
-        auto& device = static_cast<CMutualInductorDevice&>(*item);
-        device.inductors.clear();
-        if (device.inductorNames.empty())
-            return ReportElementError(this, device.element, kMsgCouplingMissingNames);
-        for (const std::string& name : device.inductorNames) {
-            if (device.inductors.size() >= kMaxCoupledInductors)
-                return ReportElementError(this, device.element, kMsgCouplingTooMany);
-            CInductorDevice* inductor = inductors.FindByName(name);
-            if (!inductor)
-                return ReportElementError(this, device.element, kMsgCouplingNotFound, name.c_str());
-            for (const CInductorDevice* taken : device.inductors)
-                if (taken == inductor)
-                    return ReportElementError(this, device.element, kMsgCouplingTwice, name.c_str());
-            device.inductors.push_back(inductor);
-        }
-        if (device.inductors.size() == 1)
-            return ReportElementError(this, device.element, kMsgCouplingOneInductor);
-        // A pair that an earlier K device couples already.
-        for (CDeviceInstance* earlier = deviceFamilies.mutualInductor.head; earlier != item; earlier = earlier->next) {
-            const auto& other = static_cast<CMutualInductorDevice&>(*earlier);
-            auto holds = [&other](const CInductorDevice* inductor) {
-                for (const CInductorDevice* coupled : other.inductors)
-                    if (coupled == inductor)
-                        return true;
-                return false;
-            };
-            for (size_t i = 0; i < device.inductors.size(); ++i)
-                for (size_t j = i + 1; j < device.inductors.size(); ++j)
-                    if (holds(device.inductors[i]) && holds(device.inductors[j]))
-                        return ReportElementError2(this, device.element, kMsgCouplingAlreadyCoupled,
-                                                   device.inductors[i]->Name().c_str(),
-                                                   device.inductors[j]->Name().c_str());
-        }
     }
     return kStatusOk;
 }

@@ -26,6 +26,7 @@
 //   inductor  ("IND"): V1 (0 V) then RS in series (nodes "_BAT", "_LC"), CP across
 //   capacitor ("CAP"): LS then RS in series (nodes "_IND", "_RES"), RP across
 #pragma once
+#include "models/coupling_device.h"
 #include "models/device_parts.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
@@ -169,21 +170,16 @@ struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
     double coreLinearFlux = 0.0;
 };
 
-// A K device: the inductors it couples (bound by CThread::ProcessCouplingDevices) and its coupling.
-struct CMutualInductorDevice : CDeviceInstance, CPassiveValue {
+// A K device without a core model (models/coupling_device.h): every two of its inductors are
+// coupled by M = K·√(L1·L2).
+struct CMutualInductorDevice : CCouplingDevice, CPassiveValue {
     // value = the coupling coefficient (GetCouplingCoefficient; an out-of-range value is reported
     // at the model check).
     void EvaluateValue(CThread& run) override;
 
-    std::string name;
-    CCirRecord* element = nullptr;        // not owned
-    std::vector<std::string> inductorNames;
-    std::vector<CInductorDevice*> inductors;   // bound, in the order named
-    std::string couplingText;
     bool constantCoupling = true;
     double coupling = 0.0;                // the constant, or the last evaluation of couplingText
-    int section = 0;
-    int level = 1;
+    bool transformer = false;             // a Transformer part's: its two inductors bound at expansion
 };
 
 // The coupling coefficient of a K device into result: its constant, else its coupling text

@@ -386,7 +386,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
 }
 
 // A K element: the inductor names of "INDUCTORS" and the coupling of "COUPLING"; the inductors are
-// bound later (CThread::ProcessCouplingDevices), when every inductor exists.
+// bound later (CThread::SetUpCouplings), when every inductor exists.
 int ExpandCoupling(CThread& run, CCirRecord& element)
 {
     if (!element.GetAttrValue(CirAttr(kAttrModel)).empty())
@@ -394,24 +394,8 @@ int ExpandCoupling(CThread& run, CCirRecord& element)
     auto* device = new (std::nothrow) CMutualInductorDevice;
     if (!device)
         return kStatusOutOfMemory;
-    device->family = kFamilyMutualInductor;
-    device->element = &element;
-    device->component = &element;
-    element.device = device;
-    device->name = ElementName(element);
-    device->section = element.section;
-    device->level = element.level;
-    run.deviceFamilies.mutualInductor.AddDevice(device);
-
-    const std::string names = ExpandedText(run, element, CirAttr("INDUCTORS"));
-    for (size_t at = 0; at < names.size();) {
-        const size_t start = names.find_first_not_of(" \t", at);
-        if (start == std::string::npos)
-            break;
-        const size_t end = names.find_first_of(" \t", start);
-        device->inductorNames.push_back(names.substr(start, end == std::string::npos ? end : end - start));
-        at = end == std::string::npos ? names.size() : end;
-    }
+    AddCouplingDevice(run, element, *device, kFamilyMutualInductor);
+    device->inductorNames = SplitInductorNames(ExpandedText(run, element, CirAttr("INDUCTORS")));
     device->couplingText = TrimmedCopy(ExpandedText(run, element, CirAttr("COUPLING")).c_str());
     if (device->couplingText.empty())
         return ReportElementError2(&run, &element, kMsgExpectingAfter, "<value>", device->name.c_str());

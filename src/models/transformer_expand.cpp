@@ -66,14 +66,8 @@ int ExpandTransformer(CThread& run, CCirRecord& element)
     auto* k = new (std::nothrow) CMutualInductorDevice;
     if (!k)
         return kStatusOutOfMemory;
-    k->family = kFamilyMutualInductor;
-    k->element = &element;
-    k->component = &element;
-    element.device = k;
-    k->name = element.GetAttrValue(CirAttr(kAttrPart));
-    k->section = element.section;
-    k->level = element.level;
-    run.deviceFamilies.mutualInductor.AddDevice(k);
+    AddCouplingDevice(run, element, *k, kFamilyMutualInductor);
+    k->transformer = true;
 
     const int plusOutput = pins[0], minusOutput = pins[1], plusInput = pins[2], minusInput = pins[3];
     CInductorDevice* primary = run.deviceFamilies.inductor.NewDevice(plusInput, minusInput, henries[0], k->name + ".LP");
@@ -89,8 +83,8 @@ int ExpandTransformer(CThread& run, CCirRecord& element)
     if (!EvaluateValueToken(run, coupling, element.section, element.level, k->coupling))
         return ReportElementError(&run, &element, kMsgIllegalValue, coupling.c_str());
     k->value = k->coupling;
-    const double gmin = run.options.gmin > 0.0 ? run.options.gmin : 1e-12;
-    CResistorDevice* tie = run.deviceFamilies.resistor.NewDevice(plusInput, plusOutput, 1.0 / gmin, k->name + ".R");
+    CResistorDevice* tie =
+        run.deviceFamilies.resistor.NewDevice(plusInput, plusOutput, CouplingTieResistance(run), k->name + ".R");
     if (!tie)
         return kStatusOutOfMemory;
     tie->noise = false;

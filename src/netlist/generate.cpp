@@ -2,7 +2,6 @@
 // generation steps. Steps of other areas are the run's own routines; the window side (status text,
 // busy counter, the schematic's renames and computed attributes) goes through CGenerationWindows.
 #include "expr/analysis_kinds.h"
-#include "models/core_devices.h"
 #include "models/logic_family.h"
 #include "netlist/analysis_site.h"
 #include "netlist/define_table.h"
@@ -235,18 +234,18 @@ int CThread::generate2(int flags)
             if (auto* logic = dynamic_cast<CLogicHeader*>(&deviceFamilies.logic))
                 status = logic->SetUpDigital(*this);
 
-        // K devices are bound to their inductors; the .ARRAY and .VAR items are evaluated in pass 1
+        // K devices are bound to their inductors (the cores wound, their windings' turns checked);
+        // the .ARRAY and .VAR items are evaluated in pass 1
         // (the function sources' expressions compile with the other device expressions below).
         // Inductors and capacitors with flux, inductance or time-dependent expressions, and inductors
         // wound on cores, are refused where their lines are expanded.
-        if (status == kStatusOk && deviceFamilies[kFamilyMutualInductor].head) {
+        if (status == kStatusOk && (deviceFamilies[kFamilyMutualInductor].head || deviceFamilies[kFamilyCore].head)) {
             ShowStatusText(kTextKDevices);
-            status = ProcessCouplingDevices();
+            status = SetUpCouplings();
             ClearStatus();
+            if (status == kStatusOk)
+                status = CheckCoreTurns();
         }
-        // Inductors wound on magnetic cores (K elements with a core model).
-        if (status == kStatusOk && deviceFamilies[kFamilyCore].head)
-            status = BindCoreWindings(*this);
         for (int level = 0; level <= highestLevel && status == kStatusOk; ++level)
             status = EvaluateArrayItems(level, 1);
 

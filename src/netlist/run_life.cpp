@@ -46,6 +46,9 @@ CThread::CThread()
 
 CThread::~CThread()
 {
+    // The devices go before the circuit's records: a device made for an element besides its own
+    // device (a parasitic, a tie resistor) points to the element until it is destroyed.
+    DeleteAllDevices(false);
     FreeSections();
     FreeSolutionVectors();
     // A document that shows another document's circuit shares that circuit's records.

@@ -1227,9 +1227,14 @@ public:
     // ancestor that gives one plus T_REL_LOCAL; otherwise celsius is left as it is
     // (models/model_temperature.h).
     void AKORelativeTemperature(const CModel& model, int tAbsIndex, double& celsius, int tRelLocalIndex) const;
-    // Binds every K device (Mutual Inductor family) to the inductors it names. 0, or 15055 after
-    // 10802, 10803, 10804, 10808, 10810 or 10811 about the first K device that fails.
-    int ProcessCouplingDevices();
+    // Binds every K device (linear, or on a core model) to the inductors it names, in the order the
+    // K elements were expanded, and winds the cores (models/coupling_device.h). 0, or 15055 after
+    // 10802, 10803, 10804, 10808, 10809, 10810 or 10811 about the first K device that fails.
+    int SetUpCouplings();
+    // Every inductor wound on a core takes its value as its number of turns, which must be at
+    // least 1: 10848 "%ENumber of turns must be >=1.0" about the first that is not (in the
+    // inductors' order) and 15055; else 0.
+    int CheckCoreTurns();
     // Shunts from the options: a capacitor (CSHUNT) or a resistor (RSHUNT) from every analog node to
     // ground, a resistor (RP_FOR_ISOURCE) across every independent current source. 0 or 15002; the
     // capacitors lay out the state arrays again.

@@ -78,8 +78,9 @@ TEST_F(TransformerExpansion, MakesTwoCoupledWindingsAndATieResistor)
     const auto& k = static_cast<const CMutualInductorDevice&>(*run.deviceFamilies.mutualInductor.head);
     EXPECT_DOUBLE_EQ(k.coupling, 0.99);
     ASSERT_EQ(k.inductorNames, (std::vector<std::string>{"T1.LP", "T1.LS"}));
-    // The coupling binds like a K line's: to LP and LS in that order.
-    ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk) << FirstMessage();
+    // The coupling is bound at expansion, to LP and LS in that order, and the K lines' binding
+    // leaves it so.
+    ASSERT_EQ(run.SetUpCouplings(), kStatusOk) << FirstMessage();
     ASSERT_EQ(k.inductors.size(), 2u);
     EXPECT_EQ(k.inductors[0], lp);
     EXPECT_EQ(k.inductors[1], ls);

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -71,6 +72,14 @@ protected:
              const std::string& model = "")
     {
         ASSERT_EQ(Expand(Element(kind, name, std::move(pins), value, model)), kStatusOk) << name;
+    }
+    // Expands a K element coupling the named inductors and expects success.
+    void AddCoupling(const std::string& name, const std::string& inductors, const std::string& coupling)
+    {
+        CCirRecord& k = Element(kCompCoupling, name, {}, "");
+        k.SetAttrValue(CirAttr("INDUCTORS"), inductors);
+        k.SetAttrValue(CirAttr("COUPLING"), coupling);
+        ASSERT_EQ(Expand(k), kStatusOk) << name;
     }
     int Model(const char* statement)
     {
@@ -384,11 +393,8 @@ TEST_F(PassiveCircuit, BackwardEulerStepOfCoupledInductors)
     Add(kCompInductor, "L1", {2, 0}, "1m");
     Add(kCompInductor, "L2", {3, 0}, "1m");
     Add(kCompResistor, "R2", {3, 0}, "1k");
-    CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
-    k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
-    k.SetAttrValue(CirAttr("COUPLING"), "0.5");
-    ASSERT_EQ(Expand(k), kStatusOk);
-    ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk);
+    AddCoupling("K1", "L1 L2", "0.5");
+    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
     ASSERT_EQ(run.LayoutStateArrays(), kStatusOk);
     ASSERT_EQ(Solve(), kStatusOk);
 
@@ -439,11 +445,8 @@ TEST_F(PassiveCircuit, CouplingChecksItsValueAndBindsTheInductors)
     Add(kCompInductor, "L1", {2, 0}, "1m");
     Add(kCompResistor, "R2", {1, 3}, "1k");
     Add(kCompInductor, "L2", {3, 0}, "4m");
-    CCirRecord& k1 = Element(kCompCoupling, "K1", {}, "");
-    k1.SetAttrValue(CirAttr("INDUCTORS"), "L1 l2 ");
-    k1.SetAttrValue(CirAttr("COUPLING"), "1");
-    ASSERT_EQ(Expand(k1), kStatusOk);
-    ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk);
+    AddCoupling("K1", "L1 l2 ", "1");
+    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
     auto& device = static_cast<CMutualInductorDevice&>(*run.deviceFamilies.mutualInductor.head);
     ASSERT_EQ(device.inductors.size(), 2u);
     EXPECT_EQ(device.inductors[1]->Name(), "L2");
@@ -493,11 +496,8 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
         SCOPED_TRACE(c.inductors);
         run.deviceFamilies.mutualInductor.DeleteDevices();
         messages.presenter.boxes.clear();
-        CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
-        k.SetAttrValue(CirAttr("INDUCTORS"), c.inductors);
-        k.SetAttrValue(CirAttr("COUPLING"), "0.9");
-        ASSERT_EQ(Expand(k), kStatusOk);
-        EXPECT_EQ(run.ProcessCouplingDevices(), kStatusAlreadyReported);
+        AddCoupling("K1", c.inductors, "0.9");
+        EXPECT_EQ(run.SetUpCouplings(), kStatusAlreadyReported);
         ASSERT_FALSE(Messages().empty());
         EXPECT_NE(Messages().front().find(c.text), std::string::npos) << Messages().front();
     }
@@ -513,18 +513,40 @@ TEST_F(PassiveCircuit, CouplingBindingErrors)
     EXPECT_NE(Messages().front().find("Missing model statement 'K3C8'."), std::string::npos) << Messages().front();
     EXPECT_EQ(run.deviceFamilies.core.count, 1);
 
-    // A second K device over the same pair.
+    // A second K device over the same pair (without the core above: every K device is bound).
     run.deviceFamilies.mutualInductor.DeleteDevices();
+    run.deviceFamilies.core.DeleteDevices();
     messages.presenter.boxes.clear();
     for (const char* name : {"K1", "K2"}) {
-        CCirRecord& k = Element(kCompCoupling, name, {}, "");
-        k.SetAttrValue(CirAttr("INDUCTORS"), "L2 L1");
-        k.SetAttrValue(CirAttr("COUPLING"), "0.5");
-        ASSERT_EQ(Expand(k), kStatusOk);
+        AddCoupling(name, "L2 L1", "0.5");
     }
-    EXPECT_EQ(run.ProcessCouplingDevices(), kStatusAlreadyReported);
+    EXPECT_EQ(run.SetUpCouplings(), kStatusAlreadyReported);
     ASSERT_FALSE(Messages().empty());
     EXPECT_NE(Messages().front().find("'L2' 'L1' already coupled."), std::string::npos) << Messages().front();
+}
+
+// Three inductors of one K device: three pairs, each tied by a resistor from first node to first
+// node and one across each of its inductors, all of 1/GMIN and noiseless.
+TEST_F(PassiveCircuit, EveryCoupledPairIsTiedByThreeResistors)
+{
+    Nodes({"A", "B", "C", "D", "E"});
+    Add(kCompInductor, "L1", {1, 0}, "1m");
+    Add(kCompInductor, "L2", {2, 3}, "1m");
+    Add(kCompInductor, "L3", {4, 5}, "1m");
+    AddCoupling("K1", "L1 L2 L3", "0.5");
+    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
+    using Tie = std::tuple<std::string, int, int>;
+    const std::vector<Tie> expected = {{"K1.RPM", 1, 2}, {"K1.RP", 1, 0}, {"K1.RM", 2, 3},
+                                       {"K1.RPM", 1, 4}, {"K1.RP", 1, 0}, {"K1.RM", 4, 5},
+                                       {"K1.RPM", 2, 4}, {"K1.RP", 2, 3}, {"K1.RM", 4, 5}};
+    std::vector<Tie> ties;
+    for (CDeviceInstance* item = run.deviceFamilies.resistor.head; item; item = item->next) {
+        const auto& r = static_cast<const CResistorDevice&>(*item);
+        ties.emplace_back(r.Name(), r.n1, r.n2);
+        EXPECT_DOUBLE_EQ(r.nominal, 1.0 / run.options.gmin);
+        EXPECT_FALSE(r.noise);
+    }
+    EXPECT_EQ(ties, expected);
 }
 
 TEST_F(PassiveCircuit, ReservationsEqualLoadsWithEveryFamily)
@@ -540,11 +562,8 @@ TEST_F(PassiveCircuit, ReservationsEqualLoadsWithEveryFamily)
     Add(kCompInductor, "L1", {2, 0}, "1m", "LP");
     Add(kCompInductor, "L2", {3, 0}, "1m");
     Add(kCompCapacitor, "C1", {2, 3}, "1n");
-    CCirRecord& k = Element(kCompCoupling, "K1", {}, "");
-    k.SetAttrValue(CirAttr("INDUCTORS"), "L1 L2");
-    k.SetAttrValue(CirAttr("COUPLING"), "0.5");
-    ASSERT_EQ(Expand(k), kStatusOk);
-    ASSERT_EQ(run.ProcessCouplingDevices(), kStatusOk);
+    AddCoupling("K1", "L1 L2", "0.5");
+    ASSERT_EQ(run.SetUpCouplings(), kStatusOk);
     ASSERT_EQ(Solve(), kStatusOk);
     EXPECT_EQ(run.engine.setUp.overrun, 0);
     const CMatrixSetUpState& state = run.engine.setUp;

@@ -352,6 +352,25 @@ TEST(RunObject, DestroyingARunThatBorrowsAnotherCircuitLeavesItsRecords)
     EXPECT_EQ(GridTextOfNode(circuit->gridTextList.head)->text, "OUT");
 }
 
+// A run destroyed with its devices: a device made for an element besides the element's own device
+// (a model parasitic, a coupling's tie resistor) must not outlive the element's record.
+TEST(RunObject, DestroyingARunWithDevicesLeavesNoDeviceOnAFreedElement)
+{
+    struct Device : CDeviceInstance {};
+    auto doc = std::make_unique<CCTDoc>(kDocText);
+    CThread* run = doc->GetThread();
+    CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+    for (int i = 0; i < 2; ++i) {
+        auto* device = new Device;
+        device->component = part;
+        run->deviceFamilies[kFamilyResistor].AddDevice(device);
+        if (i == 0)
+            part->device = device;   // the element's own device; the second is its parasitic
+    }
+    doc.reset();   // under the address sanitizer a device that read its freed element fails here
+    SUCCEED();
+}
+
 TEST(RunObject, SolutionVectorsComeAndGo)
 {
     CThread run;
