@@ -130,6 +130,12 @@ int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLi
     return kStatusAlreadyReported;
 }
 
+int CBatchCircuitRunner::WritePathDelays(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
 CBatchCircuitRunner& GetBatchCircuitRunner()
 {
     return g_runner ? *g_runner : g_unavailableRunner;
@@ -540,6 +546,61 @@ bool CBatchRun::ParseTranslateSwitch(std::string& line, bool runPass)
     return true;
 }
 
+bool CBatchRun::ParsePathsSwitch(std::string& line, bool runPass)
+{
+    std::string output;
+    const int at = FindCommandLineSwitch(line, "/PATHS", &output);
+    if (at < 0)
+        return true;
+    // FROM=part and TO=part follow the file.
+    std::string from, to, wrong;
+    bool fromGiven = false, toGiven = false;
+    size_t pos = static_cast<size_t>(at);
+    for (;;) {
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        size_t end = pos;
+        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
+            ++end;
+        const std::string word = line.substr(pos, end - pos);
+        const bool isFrom = word.size() >= 5 && EqualsNoCase(word.substr(0, 5), "FROM=");
+        const bool isTo = word.size() >= 3 && EqualsNoCase(word.substr(0, 3), "TO=");
+        if (!isFrom && !isTo)
+            break;
+        if (isFrom) {
+            from = word.substr(5);
+            if (fromGiven || from.empty())
+                wrong = word;
+            fromGiven = true;
+        } else {
+            to = word.substr(3);
+            if (toGiven || to.empty())
+                wrong = word;
+            toGiven = true;
+        }
+        line.erase(pos, end - pos);
+    }
+    line = TrimBlanks(line);
+    if (wrong.empty() && toGiven && !fromGiven)
+        wrong = "TO=" + to;
+    if (output.empty() || !wrong.empty()) {
+        if (runPass) {
+            WaitDialog(nullptr, 0, "E", kMsgCommandLineError,
+                       ("/PATHS" + (output.empty() ? std::string() : " \"" + output + "\"") +
+                        (wrong.empty() ? std::string() : " " + wrong))
+                           .c_str());
+            reported_ = true;
+            ++linesWithErrors;
+        }
+        return false;
+    }
+    line_.paths = true;
+    line_.pathsOutput = output;
+    line_.pathsFrom = from;
+    line_.pathsTo = to;
+    return true;
+}
+
 void CBatchRun::ParseNofSwitch(std::string& line)
 {
     std::string value;
@@ -695,6 +756,10 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         line.clear();
         return false;
     }
+    if (!ParsePathsSwitch(line, runPass)) {
+        line.clear();
+        return false;
+    }
     line_.skipWin7 = FindCommandLineSwitch(line, "/NOWIN7") >= 0;
     line_.skipWin8 = FindCommandLineSwitch(line, "/NOWIN8") >= 0;
 
@@ -811,7 +876,8 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
-    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate;
+    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate ||
+                        line_.paths;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -948,6 +1014,18 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
             else
                 Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
                       line_.translateOutput.c_str());
+        }
+        if (line_.paths && !stop_) {
+            int written;
+            try {
+                written = runner.WritePathDelays(path, line_);
+            } catch (std::exception& e) {
+                written = ReportCaughtException(e, "CBatchRun::RunCommandLine");
+            }
+            if (written != 0)
+                ++linesWithErrors;
+            else
+                Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
         }
         if (!stop_)
             RunAnalyses(path, info);
