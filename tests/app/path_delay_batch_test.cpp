@@ -123,6 +123,24 @@ TEST(PathDelayBatch, AnInverterExchangesTheDelaysOfABuffer)
     EXPECT_EQ(Rows(batch.Out("inv.txt")), (std::vector<std::string>{"0001     U1 U2 U3  10.000n  9.000n"}));
 }
 
+TEST(PathDelayBatch, TheDelaySelectorChoosesTheColumnAndWorstCaseTakesTheMaximum)
+{
+    // One model, minimum 1 and 4 ns, typical 2 and 5, maximum 3 and 6: U2 in the minimum column,
+    // U3 in worst case (the maximum), U4 in the typical column of the default DIGMNTYMX.
+    Batch batch;
+    batch.Write("columns.cir", Circuit("columns", "U1 STIM(1,1) $G_DPWR $G_DGND IN IO_STD 0NS 0\n"
+                                                  "U2 BUF $G_DPWR $G_DGND IN A D_WIDE IO_STD MNTYMXDLY=1\n"
+                                                  "U3 BUF $G_DPWR $G_DGND IN B D_WIDE IO_STD MNTYMXDLY=4\n"
+                                                  "U4 BUF $G_DPWR $G_DGND IN C D_WIDE IO_STD\n"
+                                                  ".MODEL D_WIDE UGATE (TPLHMN=1NS TPLHTY=2NS TPLHMX=3NS "
+                                                  "TPHLMN=4NS TPHLTY=5NS TPHLMX=6NS)\n"));
+    batch.Run("columns.cir /PATHS \"columns.txt\"\n");
+    ASSERT_EQ(batch.exit, kExitOk) << batch.report;
+    EXPECT_EQ(Rows(batch.Out("columns.txt")), (std::vector<std::string>{"0001     U1 U2  1.000n   4.000n",
+                                                                         "0002     U1 U3  3.000n   6.000n",
+                                                                         "0003     U1 U4  2.000n   5.000n"}));
+}
+
 constexpr const char* kTree =
     "U1 STIM(1,1) $G_DPWR $G_DGND IN IO_STD 0NS 0\n"
     "U2 BUF $G_DPWR $G_DGND IN A D_BUF IO_STD\n"
