@@ -122,6 +122,27 @@ bool SameFile(const std::string& a, const std::string& b)
     return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
+// Takes the words that follow a switch at pos out of the line (each ends at a blank, a double
+// quote or '/') for as long as accept takes them.
+template <typename Accept>
+std::vector<std::string> TakeSwitchWords(std::string& line, size_t pos, Accept accept)
+{
+    std::vector<std::string> words;
+    for (;;) {
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        size_t end = pos;
+        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
+            ++end;
+        std::string word = line.substr(pos, end - pos);
+        if (word.empty() || !accept(word))
+            break;
+        words.push_back(std::move(word));
+        line.erase(pos, end - pos);
+    }
+    return words;
+}
+
 } // namespace
 
 int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
@@ -510,33 +531,16 @@ bool CBatchRun::ParseTranslateSwitch(std::string& line, bool runPass)
     }
     static constexpr const char* kWords[] = {"TRANSIENT", "AC", "DC", "TF", "REPORT", "NOOPTIONS",
                                              "NOEXPAND", "MAKESUBCKT", "ADDTONOMLIB", "FULLMODELS"};
-    std::vector<std::string> words;
-    for (;;) {
-        while (pos < line.size() && line[pos] == ' ')
-            ++pos;
-        size_t end = pos;
-        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
-            ++end;
-        const std::string word = line.substr(pos, end - pos);
+    const std::vector<std::string> words = TakeSwitchWords(line, pos, [](const std::string& word) {
         // SUBCKT=name and PINS=a,b,c give Make SUBCKT its name and pins.
         const bool keyed = (word.size() > 7 && EqualsNoCase(word.substr(0, 7), "SUBCKT=")) ||
                            (word.size() > 5 && EqualsNoCase(word.substr(0, 5), "PINS="));
-        const bool known = !word.empty() && (keyed || std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) {
-                                                 return EqualsNoCase(word, w);
-                                             }));
-        if (!known)
-            break;
-        words.push_back(word);
-        line.erase(pos, end - pos);
-    }
+        return keyed || std::any_of(std::begin(kWords), std::end(kWords),
+                                    [&](const char* w) { return EqualsNoCase(word, w); });
+    });
     line = TrimBlanks(line);
     if (dialect.empty() || output.empty()) {
-        if (runPass) {
-            WaitDialog(nullptr, 0, "E", kMsgCommandLineError,
-                       ("/TRANSLATE \"" + dialect + "\"" + (output.empty() ? "" : " \"" + output + "\"")).c_str());
-            reported_ = true;
-            ++linesWithErrors;
-        }
+        RefuseSwitch("/TRANSLATE \"" + dialect + "\"" + (output.empty() ? "" : " \"" + output + "\""), runPass);
         return false;
     }
     line_.translate = true;
@@ -553,45 +557,30 @@ bool CBatchRun::ParsePathsSwitch(std::string& line, bool runPass)
     if (at < 0)
         return true;
     // FROM=part and TO=part follow the file.
+    const auto keyed = [](const std::string& word, const char* key) {
+        return strncasecmp(word.c_str(), key, std::strlen(key)) == 0;
+    };
+    const std::vector<std::string> words = TakeSwitchWords(line, static_cast<size_t>(at), [&](const std::string& word) {
+        return keyed(word, "FROM=") || keyed(word, "TO=");
+    });
+    line = TrimBlanks(line);
     std::string from, to, wrong;
     bool fromGiven = false, toGiven = false;
-    size_t pos = static_cast<size_t>(at);
-    for (;;) {
-        while (pos < line.size() && line[pos] == ' ')
-            ++pos;
-        size_t end = pos;
-        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
-            ++end;
-        const std::string word = line.substr(pos, end - pos);
-        const bool isFrom = word.size() >= 5 && EqualsNoCase(word.substr(0, 5), "FROM=");
-        const bool isTo = word.size() >= 3 && EqualsNoCase(word.substr(0, 3), "TO=");
-        if (!isFrom && !isTo)
-            break;
-        if (isFrom) {
-            from = word.substr(5);
-            if (fromGiven || from.empty())
-                wrong = word;
-            fromGiven = true;
-        } else {
-            to = word.substr(3);
-            if (toGiven || to.empty())
-                wrong = word;
-            toGiven = true;
-        }
-        line.erase(pos, end - pos);
+    for (const std::string& word : words) {
+        const bool isFrom = keyed(word, "FROM=");
+        std::string& part = isFrom ? from : to;
+        bool& given = isFrom ? fromGiven : toGiven;
+        part = word.substr(isFrom ? 5 : 3);
+        if (given || part.empty())
+            wrong = word;
+        given = true;
     }
-    line = TrimBlanks(line);
     if (wrong.empty() && toGiven && !fromGiven)
         wrong = "TO=" + to;
     if (output.empty() || !wrong.empty()) {
-        if (runPass) {
-            WaitDialog(nullptr, 0, "E", kMsgCommandLineError,
-                       ("/PATHS" + (output.empty() ? std::string() : " \"" + output + "\"") +
-                        (wrong.empty() ? std::string() : " " + wrong))
-                           .c_str());
-            reported_ = true;
-            ++linesWithErrors;
-        }
+        RefuseSwitch("/PATHS" + (output.empty() ? std::string() : " \"" + output + "\"") +
+                         (wrong.empty() ? std::string() : " " + wrong),
+                     runPass);
         return false;
     }
     line_.paths = true;
@@ -599,6 +588,16 @@ bool CBatchRun::ParsePathsSwitch(std::string& line, bool runPass)
     line_.pathsFrom = from;
     line_.pathsTo = to;
     return true;
+}
+
+void CBatchRun::RefuseSwitch(const std::string& text, bool runPass)
+{
+    // Only the run pass reports: the count pass runs before the report's header.
+    if (!runPass)
+        return;
+    WaitDialog(nullptr, 0, "E", kMsgCommandLineError, text.c_str());
+    reported_ = true;
+    ++linesWithErrors;
 }
 
 void CBatchRun::ParseNofSwitch(std::string& line)
@@ -815,11 +814,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
                 line_.stateVariables = mode;
         // A mode the line does not name runs nothing: the run would start from another state.
         if (line_.stateVariables < 0) {
-            if (runPass) {
-                WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/STATEVAR " + name).c_str());
-                reported_ = true;
-                ++linesWithErrors;
-            }
+            RefuseSwitch("/STATEVAR " + name, runPass);
             line.clear();
             return false;
         }

@@ -227,6 +227,8 @@ private:
     // "/PATHS": false (reported on the run pass) when the switch lacks its file, a FROM or TO word
     // its part, or a TO its FROM.
     bool ParsePathsSwitch(std::string& line, bool runPass);
+    // The command-line error of a switch, reported on the run pass only.
+    void RefuseSwitch(const std::string& text, bool runPass);
     bool TryVariableLine(const std::string& line);
     bool JumpToLabel(const std::string& label, size_t* next);
     void CheckEscape();
