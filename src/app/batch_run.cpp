@@ -997,31 +997,24 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         }
         ++circuits;
         CheckEscape();
-        if (line_.translate && !stop_) {
-            int translated;
+        // The stand-ins for the translation and path-delay dialogs each write a file; true when it
+        // was written.
+        const auto writeOutput = [&](int (CBatchCircuitRunner::*write)(const std::string&, const BatchLineOptions&)) {
+            int status;
             try {
-                translated = runner.TranslateToSpice(path, line_);
+                status = (runner.*write)(path, line_);
             } catch (std::exception& e) {
-                translated = ReportCaughtException(e, "CBatchRun::RunCommandLine");
+                status = ReportCaughtException(e, "CBatchRun::RunCommandLine");
             }
-            if (translated != 0)
+            if (status != 0)
                 ++linesWithErrors;
-            else
-                Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
-                      line_.translateOutput.c_str());
-        }
-        if (line_.paths && !stop_) {
-            int written;
-            try {
-                written = runner.WritePathDelays(path, line_);
-            } catch (std::exception& e) {
-                written = ReportCaughtException(e, "CBatchRun::RunCommandLine");
-            }
-            if (written != 0)
-                ++linesWithErrors;
-            else
-                Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
-        }
+            return status == 0;
+        };
+        if (line_.translate && !stop_ && writeOutput(&CBatchCircuitRunner::TranslateToSpice))
+            Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
+                  line_.translateOutput.c_str());
+        if (line_.paths && !stop_ && writeOutput(&CBatchCircuitRunner::WritePathDelays))
+            Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
         if (!stop_)
             RunAnalyses(path, info);
         runner.CloseCircuit(Startup().save);

@@ -13,15 +13,16 @@
 //  - FROM and FROM/TO selections; the page header, the columns and a long path broken over lines;
 //  - a drawn schematic (data/digsch/chain.cir: STIM, INV, DFF) lists what its U lines list;
 //  - failures: a missing file word, TO without FROM, an unknown part, an analog part, no digital
-//    paths, no path between the two parts, a generation error, a list that cannot grow: each with
-//    its message, exit code 2 and no file written.
+//    paths, no path between the two parts, a generation error, a list that cannot grow, the
+//    circuit's own name and a folder that does not exist as the file: each with its message, exit
+//    code 2 and no file written.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,7 @@ std::string Circuit(const std::string& title, const std::string& lines) { return
 std::vector<std::string> Rows(const std::string& text)
 {
     std::vector<std::string> rows;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
+    for (const std::string& line : TextLines(text))
         if (line.find("Page ") == std::string::npos && line.rfind("No.", 0) != 0)
             rows.push_back(line);
     return rows;
@@ -250,6 +250,8 @@ TEST(PathDelayBatch, FailuresNameTheirCauseAndWriteNothing)
         {"analog.cir /PATHS \"7.txt\"", "No digital paths found."},
         {"nomodel.cir /PATHS \"8.txt\"", "Missing model statement 'NOSUCH'."},
         {"ladder.cir /PATHS \"9.txt\"", "Insufficient memory."},
+        {"tree.cir /PATHS \"tree.cir\"", "That file name is already in use."},
+        {"tree.cir /PATHS \"missing/10.txt\"", "Can't write the path-delay list '"},
     };
     std::string lines;
     for (const FailureCase& c : cases)
@@ -260,6 +262,7 @@ TEST(PathDelayBatch, FailuresNameTheirCauseAndWriteNothing)
         EXPECT_NE(batch.report.find(c.message), std::string::npos) << c.line << "\n" << batch.report;
     for (int k = 1; k <= 9; ++k)
         EXPECT_FALSE(batch.Exists(std::to_string(k) + ".txt")) << k;
+    EXPECT_EQ(batch.Out("tree.cir").rfind("tree\n", 0), 0u);   // the circuit stays as it was
     EXPECT_EQ(batch.report.find("Path delays written"), std::string::npos) << batch.report;
 }
 

@@ -5,10 +5,10 @@
 #include "digital/path_delay.h"
 
 #include "support/num_format.h"
+#include "../common/text_lines.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,16 +188,6 @@ TEST(PathDelayList, AListThatCannotGrowFails)
     EXPECT_EQ(small.BuildAllPaths(), kPathListFull);
 }
 
-// The lines of a text.
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(PathDelayReport, PagesOfSixtyLinesWithTheirHeaders)
 {
     // One stimulus with 70 pins, each into its own buffer (1 ns up, 2 ns down).
@@ -214,7 +204,7 @@ TEST(PathDelayReport, PagesOfSixtyLinesWithTheirHeaders)
     ASSERT_EQ(list.BuildAllPaths(), 0);
     CNumFormat format;
     format.Set("3");
-    const std::vector<std::string> lines = Lines(PathReportText(list, format, "fan.cir"));
+    const std::vector<std::string> lines = TextLines(PathReportText(list, format, "fan.cir"));
     // 58 rows on the first page, 12 on the second.
     ASSERT_EQ(lines.size(), 60u + 14u);
     EXPECT_EQ(lines[0], "Page 1   fan.cir");
@@ -241,7 +231,7 @@ TEST(PathDelayReport, LongPathsBreakAtTheLastBlankThatFits)
     ASSERT_EQ(list.BuildAllPaths(), 0);
     CNumFormat format;
     format.Set("3");
-    const std::vector<std::string> lines = Lines(PathReportText(list, format, "chain"));
+    const std::vector<std::string> lines = TextLines(PathReportText(list, format, "chain"));
     // The path column is 80 - 27 = 53 wide: 52 characters and the blank before the delays.
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[1], "No.      Path" + std::string(49, ' ') + "LH-Delay HL-Delay");
