@@ -92,6 +92,8 @@ int CPathDelayList::StartPath(int32_t device, int32_t node)
         marked_.resize(static_cast<size_t>(sim_.FanoutTotal()), 0);
         return ExtendPaths(paths_.size() - 1, node, 1);
     } catch (const std::bad_alloc&) {
+        // The walk stopped where it was: no entry stays marked.
+        std::fill(marked_.begin(), marked_.end(), 0);
         return kPathListFull;
     }
 }
