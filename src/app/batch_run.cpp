@@ -122,9 +122,36 @@ bool SameFile(const std::string& a, const std::string& b)
     return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
+// Takes the words that follow a switch at pos out of the line (each ends at a blank, a double
+// quote or '/') for as long as accept takes them.
+template <typename Accept>
+std::vector<std::string> TakeSwitchWords(std::string& line, size_t pos, Accept accept)
+{
+    std::vector<std::string> words;
+    for (;;) {
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        size_t end = pos;
+        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
+            ++end;
+        std::string word = line.substr(pos, end - pos);
+        if (word.empty() || !accept(word))
+            break;
+        words.push_back(std::move(word));
+        line.erase(pos, end - pos);
+    }
+    return words;
+}
+
 } // namespace
 
 int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
+int CBatchCircuitRunner::WritePathDelays(const std::string& path, const BatchLineOptions&)
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
     return kStatusAlreadyReported;
@@ -504,33 +531,16 @@ bool CBatchRun::ParseTranslateSwitch(std::string& line, bool runPass)
     }
     static constexpr const char* kWords[] = {"TRANSIENT", "AC", "DC", "TF", "REPORT", "NOOPTIONS",
                                              "NOEXPAND", "MAKESUBCKT", "ADDTONOMLIB", "FULLMODELS"};
-    std::vector<std::string> words;
-    for (;;) {
-        while (pos < line.size() && line[pos] == ' ')
-            ++pos;
-        size_t end = pos;
-        while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
-            ++end;
-        const std::string word = line.substr(pos, end - pos);
+    const std::vector<std::string> words = TakeSwitchWords(line, pos, [](const std::string& word) {
         // SUBCKT=name and PINS=a,b,c give Make SUBCKT its name and pins.
         const bool keyed = (word.size() > 7 && EqualsNoCase(word.substr(0, 7), "SUBCKT=")) ||
                            (word.size() > 5 && EqualsNoCase(word.substr(0, 5), "PINS="));
-        const bool known = !word.empty() && (keyed || std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) {
-                                                 return EqualsNoCase(word, w);
-                                             }));
-        if (!known)
-            break;
-        words.push_back(word);
-        line.erase(pos, end - pos);
-    }
+        return keyed || std::any_of(std::begin(kWords), std::end(kWords),
+                                    [&](const char* w) { return EqualsNoCase(word, w); });
+    });
     line = TrimBlanks(line);
     if (dialect.empty() || output.empty()) {
-        if (runPass) {
-            WaitDialog(nullptr, 0, "E", kMsgCommandLineError,
-                       ("/TRANSLATE \"" + dialect + "\"" + (output.empty() ? "" : " \"" + output + "\"")).c_str());
-            reported_ = true;
-            ++linesWithErrors;
-        }
+        RefuseSwitch("/TRANSLATE \"" + dialect + "\"" + (output.empty() ? "" : " \"" + output + "\""), runPass);
         return false;
     }
     line_.translate = true;
@@ -538,6 +548,56 @@ bool CBatchRun::ParseTranslateSwitch(std::string& line, bool runPass)
     line_.translateOutput = output;
     line_.translateWords = words;
     return true;
+}
+
+bool CBatchRun::ParsePathsSwitch(std::string& line, bool runPass)
+{
+    std::string output;
+    const int at = FindCommandLineSwitch(line, "/PATHS", &output);
+    if (at < 0)
+        return true;
+    // FROM=part and TO=part follow the file.
+    const auto keyed = [](const std::string& word, const char* key) {
+        return strncasecmp(word.c_str(), key, std::strlen(key)) == 0;
+    };
+    const std::vector<std::string> words = TakeSwitchWords(line, static_cast<size_t>(at), [&](const std::string& word) {
+        return keyed(word, "FROM=") || keyed(word, "TO=");
+    });
+    line = TrimBlanks(line);
+    std::string from, to, wrong;
+    bool fromGiven = false, toGiven = false;
+    for (const std::string& word : words) {
+        const bool isFrom = keyed(word, "FROM=");
+        std::string& part = isFrom ? from : to;
+        bool& given = isFrom ? fromGiven : toGiven;
+        part = word.substr(isFrom ? 5 : 3);
+        if (given || part.empty())
+            wrong = word;
+        given = true;
+    }
+    if (wrong.empty() && toGiven && !fromGiven)
+        wrong = "TO=" + to;
+    if (output.empty() || !wrong.empty()) {
+        RefuseSwitch("/PATHS" + (output.empty() ? std::string() : " \"" + output + "\"") +
+                         (wrong.empty() ? std::string() : " " + wrong),
+                     runPass);
+        return false;
+    }
+    line_.paths = true;
+    line_.pathsOutput = output;
+    line_.pathsFrom = from;
+    line_.pathsTo = to;
+    return true;
+}
+
+void CBatchRun::RefuseSwitch(const std::string& text, bool runPass)
+{
+    // Only the run pass reports: the count pass runs before the report's header.
+    if (!runPass)
+        return;
+    WaitDialog(nullptr, 0, "E", kMsgCommandLineError, text.c_str());
+    reported_ = true;
+    ++linesWithErrors;
 }
 
 void CBatchRun::ParseNofSwitch(std::string& line)
@@ -695,6 +755,10 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         line.clear();
         return false;
     }
+    if (!ParsePathsSwitch(line, runPass)) {
+        line.clear();
+        return false;
+    }
     line_.skipWin7 = FindCommandLineSwitch(line, "/NOWIN7") >= 0;
     line_.skipWin8 = FindCommandLineSwitch(line, "/NOWIN8") >= 0;
 
@@ -750,11 +814,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
                 line_.stateVariables = mode;
         // A mode the line does not name runs nothing: the run would start from another state.
         if (line_.stateVariables < 0) {
-            if (runPass) {
-                WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/STATEVAR " + name).c_str());
-                reported_ = true;
-                ++linesWithErrors;
-            }
+            RefuseSwitch("/STATEVAR " + name, runPass);
             line.clear();
             return false;
         }
@@ -811,7 +871,8 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
-    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate;
+    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate ||
+                        line_.paths;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -936,19 +997,24 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         }
         ++circuits;
         CheckEscape();
-        if (line_.translate && !stop_) {
-            int translated;
+        // The stand-ins for the translation and path-delay dialogs each write a file; true when it
+        // was written.
+        const auto writeOutput = [&](int (CBatchCircuitRunner::*write)(const std::string&, const BatchLineOptions&)) {
+            int status;
             try {
-                translated = runner.TranslateToSpice(path, line_);
+                status = (runner.*write)(path, line_);
             } catch (std::exception& e) {
-                translated = ReportCaughtException(e, "CBatchRun::RunCommandLine");
+                status = ReportCaughtException(e, "CBatchRun::RunCommandLine");
             }
-            if (translated != 0)
+            if (status != 0)
                 ++linesWithErrors;
-            else
-                Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
-                      line_.translateOutput.c_str());
-        }
+            return status == 0;
+        };
+        if (line_.translate && !stop_ && writeOutput(&CBatchCircuitRunner::TranslateToSpice))
+            Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
+                  line_.translateOutput.c_str());
+        if (line_.paths && !stop_ && writeOutput(&CBatchCircuitRunner::WritePathDelays))
+            Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
         if (!stop_)
             RunAnalyses(path, info);
         runner.CloseCircuit(Startup().save);

@@ -79,6 +79,13 @@ struct BatchLineOptions {
     std::string translateDialect;
     std::string translateOutput;
     std::vector<std::string> translateWords;
+    // "/PATHS "file" [FROM=part [TO=part]]": the digital path-delay list written to the file (the
+    // stand-in for the path-delay dialog of the schematic window): every path, the paths from the
+    // FROM part, or the paths from the FROM part to the TO part.
+    bool paths = false;
+    std::string pathsOutput;
+    std::string pathsFrom;
+    std::string pathsTo;
     // skips
     bool skipNoQuiet = false, skipWin7 = false, skipWin8 = false;
     std::vector<BatchOutputRequest> outputs;
@@ -129,6 +136,9 @@ public:
     // Translates the open circuit of the line into SPICE text as its "/TRANSLATE" asks; 0 or a
     // delivered status. The default reports that translation is not available.
     virtual int TranslateToSpice(const std::string& path, const BatchLineOptions& line);
+    // Writes the digital path-delay list of the open circuit as the line's "/PATHS" asks; 0 or a
+    // delivered status. The default reports that it is not available.
+    virtual int WritePathDelays(const std::string& path, const BatchLineOptions& line);
     // Saves the circuit when asked, then closes it.
     virtual void CloseCircuit(bool save) = 0;
 };
@@ -214,6 +224,11 @@ private:
     void ParseNofSwitch(std::string& line);
     // "/TRANSLATE": false (reported on the run pass) when the switch lacks its dialect or its file.
     bool ParseTranslateSwitch(std::string& line, bool runPass);
+    // "/PATHS": false (reported on the run pass) when the switch lacks its file, a FROM or TO word
+    // its part, or a TO its FROM.
+    bool ParsePathsSwitch(std::string& line, bool runPass);
+    // The command-line error of a switch, reported on the run pass only.
+    void RefuseSwitch(const std::string& text, bool runPass);
     bool TryVariableLine(const std::string& line);
     bool JumpToLabel(const std::string& label, size_t* next);
     void CheckEscape();

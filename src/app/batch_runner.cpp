@@ -4,20 +4,27 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 #include "circuit/spice_translate.h"
+#include "digital/path_report.h"
+#include "engine/run_driver.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_default_records.h"
 #include "plots/run_dispatch.h"
 #include "results/numeric_output.h"
 #include "support/status_codes.h"
+#include "support/text_file.h"
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <filesystem>
+#include <new>
 #include <strings.h>
 
 namespace {
@@ -212,6 +219,49 @@ int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLi
             settings.subcktPins = word.substr(5);
     }
     return TranslateCircuitToSpice(*circuit_, settings, line.translateOutput);
+}
+
+int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLineOptions& line)
+{
+    namespace fs = std::filesystem;
+    CThread* run = circuit_ ? circuit_->GetThread() : nullptr;
+    if (!run) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    fs::path output(line.pathsOutput);
+    if (output.is_relative())
+        output = fs::path(path).parent_path() / output;
+    const std::string resolved = output.lexically_normal().string();
+    if (strcasecmp(resolved.c_str(), fs::path(path).lexically_normal().string().c_str()) == 0) {
+        WaitDialog(run, 0, "E", kMsgNameInUse, resolved.c_str());
+        return kStatusAlreadyReported;
+    }
+    // The netlist for path analysis, generated as an analysis start generates it; no analysis runs.
+    constexpr int kGenerateForPaths = kGenerateForAnalysis | 0x80;
+    int status = run->generate(run->FindMainSection(), kGenerateForPaths);
+    std::string text;
+    if (status == kStatusOk) {
+        try {
+            status = BuildRunPathReport(*run, line.pathsFrom, line.pathsTo, PreferenceRecords().pathDelay,
+                                        fs::path(path).filename().string(), &text);
+        } catch (const std::bad_alloc&) {
+            status = kStatusOutOfMemory;
+        }
+    }
+    // The run's tables were built for the list only.
+    run->ReleaseRun(1);
+    if (status != kStatusOk) {
+        if (status != kStatusAlreadyReported && status != kStatusStoppedByUser)
+            WaitDialog(run, 0, "E", status);
+        return kStatusAlreadyReported;
+    }
+    if (const int written = WriteWholeFile(resolved.c_str(), text); written != kStatusOk) {
+        WaitDialog(run, 0, "E", kMsgPathListCannotWrite, resolved.c_str(),
+                   std::strerror(written > 0 && written < 200 ? written : EIO));
+        return kStatusAlreadyReported;
+    }
+    return kStatusOk;
 }
 
 void CCircuitBatchRunner::CloseCircuit(bool save)

@@ -15,6 +15,8 @@ public:
     int TranslateIbis(const std::string& path, const BatchLineOptions& line) override;
     // The schematic written as SPICE text (circuit/spice_translate.h).
     int TranslateToSpice(const std::string& path, const BatchLineOptions& line) override;
+    // The digital path-delay list of the circuit (digital/path_report.h) in the file of "/PATHS".
+    int WritePathDelays(const std::string& path, const BatchLineOptions& line) override;
     void CloseCircuit(bool save) override;
 
 private:

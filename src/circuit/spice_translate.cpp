@@ -2037,14 +2037,7 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
     if (status != kStatusOk)
         return status;
 
-    // Written through a temporary file that replaces the output only when complete.
-    CTextFile file;
-    int written = file.OpenWrite(resolved.c_str(), "wb");
-    if (written == kStatusOk)
-        written = file.WriteRaw(text.c_str());
-    if (written == kStatusOk)
-        written = file.Close();
-    if (written != kStatusOk) {
+    if (const int written = WriteWholeFile(resolved.c_str(), text); written != kStatusOk) {
         WaitDialog(run, 0, "E", kMsgTranslateCannotWrite, resolved.c_str(), std::strerror(written > 0 && written < 200 ? written : EIO));
         return kStatusAlreadyReported;
     }

@@ -214,6 +214,17 @@ private:
     int ReadDelays(CThread& run, CCirRecord& element, const CKindRow& row, CDigitalDeviceDesc& desc);
     int ReadStrengths(CThread& run, CCirRecord& element, CDigitalDeviceDesc& desc);
     int Start(CThread& run, bool transient);
+    void ConvertDelays(CThread& run, double unit);
+
+public:
+    // The simulator with its delays in units of the path-delay list's time unit.
+    const CDigitalSimulator& PrepareForPaths(CThread& run)
+    {
+        ConvertDelays(run, kPathDelayTimeUnit);
+        return sim_;
+    }
+
+private:
     int Failure(CThread& run, int status);
 
     // A D/A interface: its digital node shown as two resistances, "rlow" from the output to the
@@ -581,6 +592,7 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
             return ReportElementError(&run, &element, failed, argument.c_str());
         stimulus.element = &element;
     }
+    desc.stimulus = row.kind == DeviceKind::kSource;
     const int32_t device = sim_.AddDevice(std::move(desc));
     if (device < 0)
         return ReportElementError(&run, &element, kDigitalIndexRange, "node");
@@ -1218,19 +1230,10 @@ CDeviceDelays ColumnDelays(int modelType, const At& at)
     return delays;
 }
 
-int CRunDigitalSide::Start(CThread& run, bool transient)
+// Every device's delays and timing limits in units of the time unit, in the column of its delay
+// selector (worst case: the maximum column, with the minimum beside it).
+void CRunDigitalSide::ConvertDelays(CThread& run, double unit)
 {
-    CDigitalOptions options;
-    options.itl1 = std::max(run.options.itl1, 1);
-    options.overdrive = run.options.digovrdrv;
-    options.pulseRejection = run.options.digpulsereject != 0;
-    options.initialFlipFlopState = run.options.diginitstate;
-    sim_.SetOptions(options);
-    // The time unit of the run: Tmax · 1e-9 s, and 1e-9 s for runs without a positive end time
-    // (operating points, AC and DC sweeps), so every conversion has a positive unit.
-    const double unit = run.breakpointTimeUnit > 0.0 ? run.breakpointTimeUnit : 1e-9;
-    const double tmax = transient && run.tmax > 0.0 ? run.tmax : 0.0;
-    // Delays in units for the run.
     for (int32_t d = 0; d < sim_.DeviceCount(); ++d) {
         const CTiming& timing = timing_[static_cast<size_t>(d)];
         if (timing.seconds.empty())
@@ -1269,6 +1272,21 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     for (int32_t d = 0; d < sim_.DeviceCount(); ++d)
         if (const auto& expression = sim_.Device(d).expression)
             ConvertExpressionTimes(*expression, unit, run.options.digmntyscale, run.options.digtymxscale);
+}
+
+int CRunDigitalSide::Start(CThread& run, bool transient)
+{
+    CDigitalOptions options;
+    options.itl1 = std::max(run.options.itl1, 1);
+    options.overdrive = run.options.digovrdrv;
+    options.pulseRejection = run.options.digpulsereject != 0;
+    options.initialFlipFlopState = run.options.diginitstate;
+    sim_.SetOptions(options);
+    // The time unit of the run: Tmax · 1e-9 s, and 1e-9 s for runs without a positive end time
+    // (operating points, AC and DC sweeps), so every conversion has a positive unit.
+    const double unit = run.breakpointTimeUnit > 0.0 ? run.breakpointTimeUnit : 1e-9;
+    const double tmax = transient && run.tmax > 0.0 ? run.tmax : 0.0;
+    ConvertDelays(run, unit);
     SetLoadDelays(unit);
     sim_.SetJournaling(false);
     sim_.SetEventTimeSink(nullptr, nullptr);
@@ -1629,6 +1647,13 @@ void CRunDigitalSide::RejectPoint(CThread&)
 }
 
 } // namespace
+
+const digital::CDigitalSimulator* PathAnalysisSimulator(CThread& run)
+{
+    auto* logic = dynamic_cast<CLogicHeader*>(&run.deviceFamilies.logic);
+    auto* side = logic ? dynamic_cast<CRunDigitalSide*>(logic->Side()) : nullptr;
+    return side && side->Active() ? &side->PrepareForPaths(run) : nullptr;
+}
 
 void InstallDigitalSide()
 {

@@ -14,4 +14,16 @@
 // makes this the digital side every run gets.
 #pragma once
 
+class CThread;
+namespace digital {
+class CDigitalSimulator;
+}
+
 void InstallDigitalSide();
+
+// The time unit of the path-delay list: that of a run ending at 1e-6 s (Tmax · 1e-9).
+constexpr double kPathDelayTimeUnit = 1e-6 * 1e-9;
+// The logic simulator of the generated run, every device's delays converted at the path-delay
+// list's time unit in the column of its delay selector (worst case: the maximum); null when the
+// run has no digital side. The next run start converts them at its own unit again.
+const digital::CDigitalSimulator* PathAnalysisSimulator(CThread& run);

@@ -568,7 +568,7 @@ bool CDigitalSimulator::FlipFlopLevels(const CDevice& device, int& q, int& qb, i
         return StrengthOf(word) == 0 ? int{kLevelX} : LevelOf(word);
     };
     const int presetNow = now(0), clearNow = now(1);
-    enum { kPathPreset = 2, kPathClock = 4, kPathData = 7 };
+    enum { kPathPreset = kFlipFlopPresetPath, kPathClock = kFlipFlopClockPath, kPathData = 7 };
     if (Asserted(presetNow)) {
         q = kLevel1;
         qb = Asserted(clearNow) ? kLevel1 : kLevel0;
@@ -737,6 +737,15 @@ uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tr
     }
 }
 
+uint32_t FlipFlopDelay(const CDeviceDelays& d, int path, bool rising)
+{
+    if (path == kFlipFlopPresetPath)
+        return rising ? d.presetRise : d.presetFall;
+    if (path == kFlipFlopClockPath)
+        return rising ? d.clockRise : d.clockFall;
+    return rising ? d.dataRise : d.dataFall;
+}
+
 int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
 {
     if (index < 0 || index >= DeviceCount())
@@ -765,15 +774,8 @@ int CDigitalSimulator::EvaluateDevice(int32_t index, uint32_t t)
             bool rising = level == kLevel1 || level == kLevelR;
             if (level == kLevelX)
                 rising = LevelOf(present) == kLevel0 || LevelOf(present) == kLevelR || LevelOf(present) == kLevelF;
-            const auto delayOf = [&](const CDeviceDelays& d) {
-                if (path == 2)
-                    return rising ? d.presetRise : d.presetFall;
-                if (path == 4)
-                    return rising ? d.clockRise : d.clockFall;
-                return rising ? d.dataRise : d.dataFall;
-            };
-            const uint32_t early = desc.worstCase ? delayOf(desc.earliest) : 0;
-            ScheduleChange(device, o, word, early, delayOf(desc.delays), options_.pulseRejection, t);
+            const uint32_t early = desc.worstCase ? FlipFlopDelay(desc.earliest, path, rising) : 0;
+            ScheduleChange(device, o, word, early, FlipFlopDelay(desc.delays, path, rising), options_.pulseRejection, t);
         }
         return kDigitalOk;
     }

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,8 @@ struct CDigitalDeviceDesc {
     CTimingLimits limits;           // edge-triggered flip-flops
     int lowStrength = kStrongest;   // strength of levels that settle at "0"
     int highStrength = kStrongest;  // of every other level
-    std::string name;               // for messages
+    std::string name;               // for messages and the path-delay list
+    bool stimulus = false;          // a STIM or FSTIM source (A/D interfaces and fixed nodes are not)
     std::shared_ptr<CExpressionDevice> expression;   // LOGICEXP and PINDLY: the compiled text
     // Worst-case timing (MNTYMXDLY or DIGMNTYMX 4): `delays` holds the maximum column and
     // `earliest` the minimum; a change shows its ambiguity state (R towards 1, F towards 0) from
@@ -140,6 +142,15 @@ public:
     const CDigitalDeviceDesc& Device(int32_t index) const { return devices_[static_cast<size_t>(index)].desc; }
     // Builds the driver and fan-out lists; call after the last AddDevice.
     void Finish();
+    // The devices that read the node, each once, in device order (after Finish).
+    std::span<const int32_t> Fanout(int32_t node) const
+    {
+        const CNode& n = nodes_[static_cast<size_t>(node)];
+        return {fanout_.data() + n.fanoutStart, static_cast<size_t>(n.fanoutCount)};
+    }
+    // The index of the node's first fan-out entry among all of them, and their number.
+    int32_t FanoutOffset(int32_t node) const { return nodes_[static_cast<size_t>(node)].fanoutStart; }
+    int32_t FanoutTotal() const { return static_cast<int32_t>(fanout_.size()); }
     // The load delays of output k of the device (time units), added to every change it schedules:
     // rise for a change towards 1, fall for one towards 0. False for an index out of range.
     bool SetLoadDelays(int32_t device, int32_t k, uint32_t rise, uint32_t fall);
@@ -354,6 +365,12 @@ private:
 
 // The gate delay of a change of an output from one word to another (tri-state: strength 0 is Z).
 uint32_t GateDelay(const CDeviceDelays& d, StateWord from, StateWord to, bool tristate);
+
+// Paths of a flip-flop or latch change: preset or clear, the clock (a latch's gate), the data.
+constexpr int kFlipFlopPresetPath = 2;
+constexpr int kFlipFlopClockPath = 4;
+// The delay of a flip-flop or latch output change on the path: towards 1 (rising) or towards 0.
+uint32_t FlipFlopDelay(const CDeviceDelays& d, int path, bool rising);
 
 // The drive strength of an output resistance (DRVH or DRVL) between DIGDRVF and DIGDRVZ: 0 at
 // DIGDRVZ and above, 61 at DIGDRVF and below with the defaults (2 and 20K), logarithmic between.

@@ -773,6 +773,12 @@ constexpr MessageRow kMessageTable[] = {
     {31466, "%EMissing Subckt Name"},
     {31467, "%EThe SUBCKT pin '%s' names no node of the circuit."},
     {31468, "%WThe SUBCKT '%s' was written as SPICE text only: its component definition in \"Subckt.cmp\" is not made yet."},
+    // The path-delay list.
+    {31470, "%EThe part '%s' that %s names is not in the circuit."},
+    {31471, "%EThe part '%s' that %s names is not a digital part: digital paths run through digital parts only."},
+    {31472, "%ENo digital paths found."},
+    {31473, "%ENo digital path leads from '%s' to '%s'."},
+    {31474, "%ECan't write the path-delay list '%s': %s."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

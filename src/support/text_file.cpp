@@ -776,6 +776,17 @@ void CTextFile::PrintCentered(int width, const char* format, ...)
     Printf("%*s\n", field, text);
 }
 
+int WriteWholeFile(const char* path, const std::string& text)
+{
+    CTextFile file;
+    int written = file.OpenWrite(path, "wb");
+    if (written == 0)
+        written = file.WriteRaw(text.c_str());
+    if (written == 0)
+        written = file.Close();
+    return written;
+}
+
 int CTextFile::Close()
 {
     if (progressShown)

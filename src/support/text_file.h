@@ -25,6 +25,10 @@ class CTextEditor;
 // separate folders.
 int CheckPath(const char* path);
 
+// Writes the text as the whole of the file, byte for byte, through a temporary file that replaces
+// the file only when all of it was written. 0, or the stream's status code.
+int WriteWholeFile(const char* path, const std::string& text);
+
 constexpr int kStreamClosed = 0;
 constexpr int kStreamWrite = 1;
 constexpr int kStreamRead = 2;

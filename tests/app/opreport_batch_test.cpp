@@ -18,6 +18,7 @@
 //    .OPTIONS keyword and a junction potential gone negative at a high temperature, each once;
 //  - the failure of the noise file (a folder holds its name): its message, exit code 2, the run's
 //    tables still written; a leftover noise file of an earlier run is kept.
+#include "../common/text_lines.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
@@ -52,21 +53,12 @@ bool IsUnderline(const std::string& line)
     return !line.empty() && line.find_first_not_of('=') == std::string::npos;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The cells of the section titled title (up to the next section title or noise block): each
 // "Instance:" row names the columns of the rows below it.
 Cells SectionCells(const std::string& text, const std::string& title)
 {
     Cells cells;
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = TextLines(text);
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         if (lines[i] != title || !IsUnderline(lines[i + 1]))
             continue;
@@ -101,7 +93,7 @@ Cells SectionCells(const std::string& text, const std::string& title)
 std::map<std::string, double> NodeVoltages(const std::string& text)
 {
     std::map<std::string, double> nodes;
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = TextLines(text);
     for (size_t i = 0; i + 2 < lines.size(); ++i) {
         if (lines[i] != "DC Operating Point Voltages" || !IsUnderline(lines[i + 1]))
             continue;
@@ -211,7 +203,7 @@ std::map<std::string, std::string> States(const std::string& text, const std::st
 std::vector<std::string> SectionLabels(const std::string& text, const std::string& title)
 {
     std::vector<std::string> labels;
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = TextLines(text);
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         if (lines[i] != title || !IsUnderline(lines[i + 1]))
             continue;
@@ -413,7 +405,7 @@ TEST_F(OpReportBatch, RunWithoutOpHasNoOperatingPointReport)
 std::map<std::string, std::string> States(const std::string& text, const std::string& title)
 {
     std::map<std::string, std::string> states;
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = TextLines(text);
     bool inside = false;
     std::vector<std::string> names;
     for (size_t i = 0; i < lines.size(); ++i) {
