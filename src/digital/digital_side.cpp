@@ -176,7 +176,7 @@ int DelaySelector(CThread& run, CCirRecord& element, int& selector)
         return status;
     given = TrimmedCopy(given);
     double value = 0.0;
-    if (!given.empty() && !ReadNumber(given, value))
+    if (!given.empty() && (!ReadNumber(given, value) || !(std::fabs(value) < 1e9)))
         return ReportElementError(&run, &element, kMsgStimInvalidValue, given.c_str());
     selector = static_cast<int>(value);
     if (selector <= 0) {

@@ -6,9 +6,9 @@
 
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
+#include "netlist/define_table.h"
 #include "netlist/element_lines.h"
 #include "netlist/generation_steps.h"
-#include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

@@ -68,6 +68,16 @@ bool CopyFixturesWithOpamp(const TempDir& dir, const std::string& model)
     return true;
 }
 
+// The batch lines that translate the circuit into every dialect, each text named
+// prefix_DIALECT.ckt; words follow the file name on every line.
+std::string EveryDialectLines(const std::string& circuit, const std::string& prefix, const std::string& words = "")
+{
+    std::string lines;
+    for (const char* dialect : kDialects)
+        lines += circuit + " /TRANSLATE \"" + dialect + "\" \"" + prefix + "_" + dialect + ".ckt\"" + words + "\n";
+    return lines;
+}
+
 ValueTable OnlyTable(const TempDir& dir, const std::string& name)
 {
     const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
@@ -89,8 +99,7 @@ protected:
         dir_ = new TempDir;
         CopyFixtures(*dir_);
         std::string batch;
-        for (const char* dialect : kDialects)
-            batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"mixed_" + dialect + ".ckt\"\n";
+        batch += EveryDialectLines("mixed.cir", "mixed");
         batch += "mixed.cir /TRANSLATE \"PSPICE\" \"mixed_report.ckt\" Report NoOptions\n";
         batch += "mixed.cir /T\n";
         for (const char* dialect : kDialects)
@@ -228,8 +237,7 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
     TempDir dir;
     WriteBytes(dir / "constructs.cir", ReadBytes(Fixture("constructs.cir")));
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("constructs.cir /TRANSLATE \"") + dialect + "\" \"con_" + dialect + ".ckt\"\n";
+    batch += EveryDialectLines("constructs.cir", "con");
     batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_SPICE3.ckt /T\ncon_HSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -371,8 +379,7 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
     TempDir dir;
     WriteBytes(dir / "functions.cir", ReadBytes(Fixture("functions.cir")));
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("functions.cir /TRANSLATE \"") + dialect + "\" \"fn_" + dialect + ".ckt\"\n";
+    batch += EveryDialectLines("functions.cir", "fn");
     batch += "functions.cir /T\n";
     for (const char* dialect : kDialects)
         batch += std::string("fn_") + dialect + ".ckt /T\n";
@@ -454,8 +461,7 @@ TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
     circuit += "[WaveForm]\r\nAnalysis=Transient\r\nXExp=T\r\nYExp=POW(V(N1),2)+V(N2)\r\nOptions=OUTPUT\r\n\r\n";
     WriteBytes(dir / "functions.cir", circuit);
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("functions.cir /TRANSLATE \"") + dialect + "\" \"fn_" + dialect + ".ckt\"\n";
+    batch += EveryDialectLines("functions.cir", "fn");
     batch += "functions.cir /T\nfn_ONDXSPICE.ckt /T\nfn_HSPICE.ckt /T\nfn_SPICE2G.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -513,8 +519,7 @@ TEST(SpiceTranslationMeasures, ASubcircuitsMeasureGoesWithItsDefinition)
     library.insert(at + element.size(), ".MEASURE TRAN vmax MAX V(OUT)\n");
     WriteBytes(dir / "divide.lib", library);
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"mixed_" + dialect + ".ckt\"\n";
+    batch += EveryDialectLines("mixed.cir", "mixed");
     batch += "mixed.cir /T\nmixed_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -605,8 +610,7 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
     // schematic's N-port and the translated texts find it beside their files.
     WriteBytes(dir / "nport.cir", ReadBytes(Fixture("nport.cir")));
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("nport.cir /TRANSLATE \"") + dialect + "\" \"np_" + dialect + ".ckt\" AC\n";
+    batch += EveryDialectLines("nport.cir", "np", " AC");
     batch += "nport.cir /A\n";
     const char* keeping[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
     for (const char* dialect : keeping)
@@ -768,8 +772,7 @@ TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
                                       "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter "
                                       "Type=Component\r\nName=R2\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n");
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"st_" + dialect + ".ckt\"\n";
+    batch += EveryDialectLines("mixed.cir", "st");
     batch += "mixed.cir /T\nst_PSPICE.ckt /T\nst_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -852,8 +855,7 @@ TEST(SpiceTranslationDigital, ASchematicsDigitalPrimitivesBecomeDigitalLines)
     TempDir dir;
     WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("gates.cir /TRANSLATE \"") + dialect + "\" \"gates_" + dialect + ".ckt\"\n";
+    batch += EveryDialectLines("gates.cir", "gates");
     batch += "gates.cir /T\n";
     for (const char* dialect : kDialects)
         if (std::string(dialect) != "SPICE2G")
@@ -912,8 +914,7 @@ TEST(SpiceTranslationMeasures, MeasuresGoIntoHspiceAndOurOwnDialect)
     rc.replace(count, 7, "TXCnt=5");
     WriteBytes(dir / "rc.cir", rc);
     std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("rc.cir /TRANSLATE \"") + dialect + "\" \"rc_" + dialect + ".ckt\"\n";
+    batch += EveryDialectLines("rc.cir", "rc");
     batch += "rc.cir /T\nrc_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
