@@ -98,8 +98,7 @@ protected:
     {
         dir_ = new TempDir;
         CopyFixtures(*dir_);
-        std::string batch;
-        batch += EveryDialectLines("mixed.cir", "mixed");
+        std::string batch = EveryDialectLines("mixed.cir", "mixed");
         batch += "mixed.cir /TRANSLATE \"PSPICE\" \"mixed_report.ckt\" Report NoOptions\n";
         batch += "mixed.cir /T\n";
         for (const char* dialect : kDialects)
@@ -236,8 +235,7 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 {
     TempDir dir;
     WriteBytes(dir / "constructs.cir", ReadBytes(Fixture("constructs.cir")));
-    std::string batch;
-    batch += EveryDialectLines("constructs.cir", "con");
+    std::string batch = EveryDialectLines("constructs.cir", "con");
     batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_SPICE3.ckt /T\ncon_HSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -378,8 +376,7 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 {
     TempDir dir;
     WriteBytes(dir / "functions.cir", ReadBytes(Fixture("functions.cir")));
-    std::string batch;
-    batch += EveryDialectLines("functions.cir", "fn");
+    std::string batch = EveryDialectLines("functions.cir", "fn");
     batch += "functions.cir /T\n";
     for (const char* dialect : kDialects)
         batch += std::string("fn_") + dialect + ".ckt /T\n";
@@ -460,8 +457,7 @@ TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
     std::string circuit = ReadBytes(Fixture("functions.cir"));
     circuit += "[WaveForm]\r\nAnalysis=Transient\r\nXExp=T\r\nYExp=POW(V(N1),2)+V(N2)\r\nOptions=OUTPUT\r\n\r\n";
     WriteBytes(dir / "functions.cir", circuit);
-    std::string batch;
-    batch += EveryDialectLines("functions.cir", "fn");
+    std::string batch = EveryDialectLines("functions.cir", "fn");
     batch += "functions.cir /T\nfn_ONDXSPICE.ckt /T\nfn_HSPICE.ckt /T\nfn_SPICE2G.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -518,22 +514,22 @@ TEST(SpiceTranslationMeasures, ASubcircuitsMeasureGoesWithItsDefinition)
     ASSERT_NE(at, std::string::npos);
     library.insert(at + element.size(), ".MEASURE TRAN vmax MAX V(OUT)\n");
     WriteBytes(dir / "divide.lib", library);
-    std::string batch;
-    batch += EveryDialectLines("mixed.cir", "mixed");
+    std::string batch = EveryDialectLines("mixed.cir", "mixed");
     batch += "mixed.cir /T\nmixed_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     for (const char* dialect : kDialects) {
         SCOPED_TRACE(dialect);
         const std::string text = ReadText(dir, std::string("mixed_") + dialect + ".ckt");
-        const size_t begin = text.find(".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2K\n");
-        const size_t measure = text.find(".MEASURE TRAN VMAX MAX V(OUT)\n");
-        const size_t end = text.find(".ENDS DIVIDE\n");
+        // SPICE 2G writes its copy in capitals.
         const bool upper = std::string(dialect) == "SPICE2G";
-        ASSERT_NE(upper ? begin : text.find(".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n"), std::string::npos) << text;
-        const size_t own = upper ? measure : text.find(".MEASURE TRAN vmax MAX V(OUT)\n");
-        ASSERT_NE(own, std::string::npos) << text;
-        EXPECT_LT(own, end);
+        const size_t begin = text.find(upper ? ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2K\n"
+                                             : ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n");
+        const size_t measure = text.find(upper ? ".MEASURE TRAN VMAX MAX V(OUT)\n" : ".MEASURE TRAN vmax MAX V(OUT)\n");
+        ASSERT_NE(begin, std::string::npos) << text;
+        ASSERT_NE(measure, std::string::npos) << text;
+        EXPECT_LT(begin, measure);
+        EXPECT_LT(measure, text.find(".ENDS DIVIDE\n", begin));
     }
     const ValueTable schematic = OnlyTable(dir, "mixed.TNO");
     const std::vector<double> divided = schematic.Values("V(S1)");
@@ -609,8 +605,7 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
     // The data file is named relative to the circuit, which is not in the working folder: the
     // schematic's N-port and the translated texts find it beside their files.
     WriteBytes(dir / "nport.cir", ReadBytes(Fixture("nport.cir")));
-    std::string batch;
-    batch += EveryDialectLines("nport.cir", "np", " AC");
+    std::string batch = EveryDialectLines("nport.cir", "np", " AC");
     batch += "nport.cir /A\n";
     const char* keeping[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
     for (const char* dialect : keeping)
@@ -771,8 +766,7 @@ TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
     WriteBytes(dir / "mixed.cir", ReadBytes(dir / "mixed.cir") +
                                       "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter "
                                       "Type=Component\r\nName=R2\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n");
-    std::string batch;
-    batch += EveryDialectLines("mixed.cir", "st");
+    std::string batch = EveryDialectLines("mixed.cir", "st");
     batch += "mixed.cir /T\nst_PSPICE.ckt /T\nst_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -854,8 +848,7 @@ TEST(SpiceTranslationDigital, ASchematicsDigitalPrimitivesBecomeDigitalLines)
 {
     TempDir dir;
     WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
-    std::string batch;
-    batch += EveryDialectLines("gates.cir", "gates");
+    std::string batch = EveryDialectLines("gates.cir", "gates");
     batch += "gates.cir /T\n";
     for (const char* dialect : kDialects)
         if (std::string(dialect) != "SPICE2G")
@@ -913,8 +906,7 @@ TEST(SpiceTranslationMeasures, MeasuresGoIntoHspiceAndOurOwnDialect)
     ASSERT_NE(count, std::string::npos);
     rc.replace(count, 7, "TXCnt=5");
     WriteBytes(dir / "rc.cir", rc);
-    std::string batch;
-    batch += EveryDialectLines("rc.cir", "rc");
+    std::string batch = EveryDialectLines("rc.cir", "rc");
     batch += "rc.cir /T\nrc_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
