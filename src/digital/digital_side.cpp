@@ -489,7 +489,8 @@ int CRunDigitalSide::CompileExpressionPrimitive(CThread& run, CCirRecord& elemen
     const uint32_t errorLimit = static_cast<uint32_t>(std::max(run.options.digerrdefault, 0));
     compiled->defaultErrorLimit = errorLimit;
     std::string program;
-    if (const int status = ProgramText(run, element, constraint ? kAttrConstraint : pinDelay ? kAttrPinDelay : kAttrLogic, program))
+    const int programAttribute = constraint ? kAttrConstraint : pinDelay ? kAttrPinDelay : kAttrLogic;
+    if (const int status = ProgramText(run, element, programAttribute, program))
         return status;
     int failed = 0;
     if (constraint)

@@ -155,7 +155,8 @@ int TakeDrawnDigitalParts(CThread& run)
         // The switch drives its STATE, the fixed state its VALUE, from the start of the run.
         if (kind == kKindDigitalSwitch || kind == kKindDigitalState) {
             std::string value;
-            if (const int status = DigitalAttrText(run, *element, kind == kKindDigitalSwitch ? kAttrState : kAttrValue, value))
+            const int attribute = kind == kKindDigitalSwitch ? kAttrState : kAttrValue;
+            if (const int status = DigitalAttrText(run, *element, attribute, value))
                 return status;
             value = UpperText(value.empty() ? std::string("0") : value);
             SetTemporary(*element, kAttrFormat, "1");
