@@ -24,6 +24,7 @@
 #include "netlist/node_classes.h"
 #include "netlist/option_table.h"
 #include "netlist/run_object.h"
+#include "netlist/spice_translation.h"
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -135,14 +136,23 @@ std::string ToHspiceQuotes(const std::string& text)
     return text;
 }
 
-// The translator of one generated run.
-class CSpiceTranslator {
+// The translator of one generated run. While it writes, the front end's rewrite of expression texts
+// (the .PRINT rows) knows that this run is being translated: POW becomes POWER in PSpice and SPICE3
+// (the file then defines POWER), and a node given by its number is written as the element lines
+// write it.
+class CSpiceTranslator : public CSpiceTextTranslation {
 public:
     CSpiceTranslator(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath)
         : run_(run), settings_(settings), dialect_(settings.spiceType), sourcePath_(sourcePath)
     {
     }
     int Translate();
+    bool IsTranslating(const CThread& run) const override { return &run == &run_; }
+    bool FindNodeNameText(const CThread&, const char*, int, CNodeNameTextRef&) const override { return false; }
+    std::string InterfaceText(const CThread&, int nodeNumber, int level, int) const override
+    {
+        return NodeText(nodeNumber, level);
+    }
     CSpiceLineList lines;
     std::set<int> rawColumns;
     // An expression used POW, written as POWER: the file defines that function after its title.
@@ -182,7 +192,9 @@ private:
     std::string ModelName(CCirRecord& record);
     void WriteNotSupported(CPart& part, int column);
     // ---- digital primitives ----
-    void WriteDigital(CPart& part, int column);
+    int WriteDigital(CPart& part, int column);
+    std::string DigitalText(CPart& part, int attribute);
+    int digitalStatus_ = kStatusOk;
     std::string DigitalPinNode(const CPart& part, int pin) const;
     std::string DigitalNodes(CPart& part);
     std::string DigitalModels(CPart& part, bool continuation);
@@ -622,6 +634,20 @@ void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
     lines.Add(column, text, false);
 }
 
+// A digital attribute as the run reads it: a drawn part's symbols replaced by their values (a
+// digital line takes no parameters in its models, settings or programs), trimmed. A failed
+// expansion is reported against the part and fails the line.
+std::string CSpiceTranslator::DigitalText(CPart& part, int attribute)
+{
+    std::string text;
+    if (const int status = DigitalAttrText(run_, *part.record, attribute, text)) {
+        if (digitalStatus_ == kStatusOk)
+            digitalStatus_ = status;
+        return TrimmedCopy(part.record->GetAttrValue(CirAttr(attribute)));
+    }
+    return TrimmedCopy(text);
+}
+
 // The node of a digital pin: a net's node-name text (without the level's scope), else a name of
 // its digital number that no analog node can have ("DN$3"). A pin that the generation moved to an
 // interface node is written on the analog node the interface joins, so that the reader puts the
@@ -661,7 +687,7 @@ std::string CSpiceTranslator::DigitalNodes(CPart& part)
 {
     std::string text;
     for (const auto& [attribute, fallback] : {std::pair{kAttrDigitalPower, "$G_DPWR"}, std::pair{kAttrDigitalGround, "$G_DGND"}}) {
-        std::string node = TrimmedCopy(part.record->GetAttrValue(CirAttr(attribute)));
+        std::string node = DigitalText(part, attribute);
         if (node.empty())
             node = fallback;
         else if (node == "0" || strcasecmp(node.c_str(), "GND") == 0)
@@ -680,17 +706,17 @@ std::string CSpiceTranslator::DigitalModels(CPart& part, bool continuation)
     std::string text = continuation ? "+ " : "";
     const CDigitalPrimitive* row = FindDigitalPrimitive(DigitalPrimitiveTypeOfKind(part.kind).c_str());
     if (row && row->timingModel) {
-        const std::string model = TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrDigitalTimingModel)));
+        const std::string model = DigitalText(part, kAttrDigitalTimingModel);
         text += (model.empty() ? std::string("Model") : model) + " ";
     }
-    const std::string io = TrimmedCopy(part.record->GetAttrValue(CirAttr(kAttrIoModel)));
+    const std::string io = DigitalText(part, kAttrIoModel);
     return text + (io.empty() ? std::string("IO_STD") : io);
 }
 
 // " KEYWORD=value" of a setting the part gives, else "".
 std::string CSpiceTranslator::DigitalSetting(CPart& part, int attribute, const char* keyword)
 {
-    const std::string value = TrimmedCopy(part.record->GetAttrValue(CirAttr(attribute)));
+    const std::string value = DigitalText(part, attribute);
     return value.empty() ? "" : " " + std::string(keyword) + "=" + value;
 }
 
@@ -698,7 +724,7 @@ std::string CSpiceTranslator::DigitalSetting(CPart& part, int attribute, const c
 // texts (the line names its signals by its nodes): "+ text\n", or "" for an empty text.
 std::string CSpiceTranslator::DigitalExpression(CPart& part, int attribute)
 {
-    std::string text = TrimmedCopy(part.record->GetAttrValue(CirAttr(attribute)));
+    const std::string text = DigitalText(part, attribute);
     if (text.empty())
         return "";
     std::map<std::string, std::string> nodeOfPin;
@@ -726,7 +752,7 @@ std::string CSpiceTranslator::DigitalExpression(CPart& part, int attribute)
 
 // A digital primitive's element line in the digital-primitive syntax the dialects share (SPICE 2G,
 // which has none, gets the comment block).
-void CSpiceTranslator::WriteDigital(CPart& part, int column)
+int CSpiceTranslator::WriteDigital(CPart& part, int column)
 {
     const int kind = part.kind;
     CCirRecord& record = *part.record;
@@ -739,8 +765,9 @@ void CSpiceTranslator::WriteDigital(CPart& part, int column)
     // memories and transfer gates (no evaluator yet) and gate arrays (no pins of their own).
     if (dialect_ == kSpice2G || kind == 128 || kind == 113 || kind == 114 || kind == 118 || kind == 119 || arrayForm) {
         WriteNotSupported(part, column);
-        return;
+        return kStatusOk;
     }
+    digitalStatus_ = kStatusOk;
     const std::string name = part.spiceName + " ";
     const std::string type = info.name;
     const std::string tail = DigitalSetting(part, kAttrDigitalIoLevel, "IO_LEVEL") +
@@ -780,15 +807,15 @@ void CSpiceTranslator::WriteDigital(CPart& part, int column)
     } else if (kind >= 101 && kind <= 112) {
         text = name + type + "(" + std::to_string(data1) + "," + std::to_string(pins - data1) + ") " + DigitalNodes(part) +
                DigitalModels(part, true) + "\n";
-        const std::string file = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFile)));
-        const std::string data = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalData)));
+        const std::string file = DigitalText(part, kAttrFile);
+        const std::string data = DigitalText(part, kAttrDigitalData);
         if (!file.empty())
             text += "+ FILE=" + file + "\n";
         if (!data.empty())
             text += "+ DATA=" + data + "\n";
         text += "+" + tail;
     } else if (kind == 117 || kind == 130) {
-        std::string format = kind == 130 ? "1" : TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalFormat)));
+        std::string format = kind == 130 ? "1" : DigitalText(part, kAttrDigitalFormat);
         int width = 0;
         for (const char c : format)
             width = width < 0 ? width : (c == '1' || c == '3' || c == '4') ? width + (c - '0') : -1;
@@ -796,15 +823,15 @@ void CSpiceTranslator::WriteDigital(CPart& part, int column)
                DigitalSetting(part, kAttrDigitalIoLevel, "IO_LEVEL");
         if (kind == 117) {
             double step = 0.0;
-            const std::string timestep = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalTimestep)));
+            const std::string timestep = DigitalText(part, kAttrDigitalTimestep);
             if (!timestep.empty() && (step = EvalValue(timestep.c_str(), &run_)) != 0.0)
                 text += " TIMESTEP=" + timestep;
-            std::string command = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalCommand)));
+            std::string command = DigitalText(part, kAttrDigitalCommand);
             if (command.size() >= 2 && command.front() == '{' && command.back() == '}')
                 command = TrimmedCopy(command.substr(1, command.size() - 2));
             text += "\n+ " + command + " \n";
         } else {
-            const std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrValue)));
+            const std::string value = DigitalText(part, kAttrValue);
             text += "\n+ 0 " + (value.empty() ? std::string("0") : value) + " \n";
         }
     } else if (kind == 120) {
@@ -818,8 +845,8 @@ void CSpiceTranslator::WriteDigital(CPart& part, int column)
         text = name + type + "(" + std::to_string(pins) + ") " + DigitalNodes(part) + DigitalModels(part, true) + tail +
                DigitalExpression(part, kAttrDigitalConstraint);
     } else if (kind == 124) {
-        const std::string file = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFile)));
-        const std::string signames = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrDigitalSignames)));
+        const std::string file = DigitalText(part, kAttrFile);
+        const std::string signames = DigitalText(part, kAttrDigitalSignames);
         text = name + type + "(" + std::to_string(pins) + ") " + DigitalNodes(part) + DigitalModels(part, true) +
                " FILE=" + (file.empty() ? std::string("FILE") : file) + " " + DigitalSetting(part, kAttrDigitalIoLevel, "IO_LEVEL") +
                (signames.empty() ? "" : " SIGNAMES=" + signames + " ") + "\n";
@@ -828,6 +855,7 @@ void CSpiceTranslator::WriteDigital(CPart& part, int column)
         text = name + type + " " + DigitalNodes(part) + DigitalModels(part, true) + tail;
     }
     lines.Add(column, text);
+    return digitalStatus_;
 }
 
 // The area, OFF and IC of a diode or transistor: "<[%g][AREA=%g][OFF][IC=%g[,%g]]>".
@@ -912,10 +940,8 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     const std::string name = part.spiceName;
     auto node = [&](int pin) { return PinNode(part, pin); };
     const CCompKindInfo& info = CompKindInfo(kind);
-    if (info.digitalClass == 1) {
-        WriteDigital(part, column);
-        return kStatusOk;
-    }
+    if (info.digitalClass == 1)
+        return WriteDigital(part, column);
     switch (kind) {
     case kKindBattery:
     case kKindIsource:
@@ -1396,6 +1422,8 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
         return status;
     if (const int status = WriteModels(level, column))
         return status;
+    if (dialect_ == kSpiceHSpice || dialect_ == kSpiceOndrix)
+        WriteMeasures(level, column);
     lines.Add(column, ".ENDS " + definitionName + "\n*\n", false);
     return kStatusOk;
 }
@@ -1989,10 +2017,16 @@ std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& sett
                                 int* status)
 {
     CSpiceTranslator translator(run, settings, sourcePath);
+    struct CInstalled {
+        explicit CInstalled(CSpiceTextTranslation& translation) { SetSpiceTextTranslation(&translation); }
+        ~CInstalled() { SetSpiceTextTranslation(nullptr); }
+    } installed(translator);
+    run.powerFunctionWritten = false;
     const int result = translator.Translate();
     if (status)
         *status = result;
-    return translator.lines.Render(settings.spiceType, run.statementLineWidth, translator.powerUsed, translator.rawColumns);
+    const bool powerUsed = translator.powerUsed || run.powerFunctionWritten;
+    return translator.lines.Render(settings.spiceType, run.statementLineWidth, powerUsed, translator.rawColumns);
 }
 
 int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& settings, const std::string& outputPath)

@@ -122,13 +122,14 @@ const CKindRow* FindKind(const std::string& type)
 }
 
 // The text of a program attribute (COMMAND, LOGIC, PINDELAY, CONSTRAINT): a U line's as its line
-// gave it (the netlist upper-cases its lines); a drawn part's with the braces around the whole text
-// removed and in upper case, so that both read alike.
-std::string ProgramText(const CCirRecord& element, int id)
+// gave it (the netlist upper-cases its lines); a drawn part's with its symbols replaced, the braces
+// around the whole text removed and in upper case, so that both read alike.
+int ProgramText(CThread& run, CCirRecord& element, int id, std::string& text)
 {
-    std::string text = element.GetAttrValue(CirAttr(id));
+    if (const int status = DigitalAttrText(run, element, id, text))
+        return status;
     if (element.compKind == 0)
-        return text;
+        return kStatusOk;
     const size_t first = text.find_first_not_of(" \t\r\n");
     const size_t last = text.find_last_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{' && text[last] == '}') {
@@ -143,7 +144,8 @@ std::string ProgramText(const CCirRecord& element, int id)
         if (close == last)
             text = text.substr(first + 1, last - first - 1);
     }
-    return UpperCopy(text);
+    text = UpperCopy(text);
+    return kStatusOk;
 }
 
 bool TakesPart(const CCirRecord& element)
@@ -162,6 +164,27 @@ bool ReadNumber(const std::string& text, double& value)
         return false;
     value = program.entries[0].time;
     return true;
+}
+
+// The delay column of MNTYMXDLY (1 minimum, 2 typical, 3 maximum, 4 worst case), truncated; the
+// DIGMNTYMX option when the attribute is empty or gives 0 (an option of 0 or less becomes 1 for the
+// rest of the run). A text that is no number is reported against the part.
+int DelaySelector(CThread& run, CCirRecord& element, int& selector)
+{
+    std::string given;
+    if (const int status = DigitalAttrText(run, element, kAttrMntymxdly, given))
+        return status;
+    given = TrimmedCopy(given);
+    double value = 0.0;
+    if (!given.empty() && (!ReadNumber(given, value) || !(std::fabs(value) < 1e9)))
+        return ReportElementError(&run, &element, kMsgStimInvalidValue, given.c_str());
+    selector = static_cast<int>(value);
+    if (selector <= 0) {
+        if (run.options.digmntymx <= 0)
+            run.options.digmntymx = 1;
+        selector = run.options.digmntymx;
+    }
+    return kStatusOk;
 }
 
 uint32_t ToUnits(double seconds, double unit)
@@ -411,17 +434,7 @@ int CRunDigitalSide::ReadDelays(CThread& run, CCirRecord& element, const CKindRo
     if (!model)
         return status ? status : kStatusAlreadyReported;
     timing.seconds = CompleteTriples(*model, run.options);
-    int selector = 0;
-    const std::string given = element.GetAttrValue(CirAttr(kAttrMntymxdly));
-    if (double value = 0.0; !given.empty() && ReadNumber(given, value))
-        selector = static_cast<int>(value);
-    if (selector <= 0) {
-        if (run.options.digmntymx <= 0)
-            run.options.digmntymx = 1;
-        selector = run.options.digmntymx;
-    }
-    timing.selector = selector;
-    return kStatusOk;
+    return DelaySelector(run, element, timing.selector);
 }
 
 int CRunDigitalSide::ReadStrengths(CThread& run, CCirRecord& element, CDigitalDeviceDesc& desc)
@@ -486,14 +499,17 @@ int CRunDigitalSide::CompileExpressionPrimitive(CThread& run, CCirRecord& elemen
     // DIGERRDEFAULT: every check clause's warning limit until its ERRORLIMIT (0: none).
     const uint32_t errorLimit = static_cast<uint32_t>(std::max(run.options.digerrdefault, 0));
     compiled->defaultErrorLimit = errorLimit;
+    std::string program;
+    const int programAttribute = constraint ? kAttrConstraint : pinDelay ? kAttrPinDelay : kAttrLogic;
+    if (const int status = ProgramText(run, element, programAttribute, program))
+        return status;
     int failed = 0;
     if (constraint)
-        failed = CompileConstraint(ProgramText(element, kAttrConstraint), pins, errorLimit, *compiled, error);
+        failed = CompileConstraint(program, pins, errorLimit, *compiled, error);
     else if (pinDelay)
-        failed = CompilePinDelay(ProgramText(element, kAttrPinDelay), pins, param(0), param(1), param(2),
-                                 *compiled, error);
+        failed = CompilePinDelay(program, pins, param(0), param(1), param(2), *compiled, error);
     else
-        failed = CompileLogicExpression(ProgramText(element, kAttrLogic), pins, inputs, *compiled, error);
+        failed = CompileLogicExpression(program, pins, inputs, *compiled, error);
     if (failed) {
         WaitDialog(&run, 0, "dNE", nullptr, &element, error.message, error.first.c_str(), error.second.c_str(),
                    error.third.c_str());
@@ -501,14 +517,8 @@ int CRunDigitalSide::CompileExpressionPrimitive(CThread& run, CCirRecord& elemen
     }
     if (pinDelay) {
         int selector = 0;
-        const std::string given = element.GetAttrValue(CirAttr(kAttrMntymxdly));
-        if (double value = 0.0; !given.empty() && ReadNumber(given, value))
-            selector = static_cast<int>(value);
-        if (selector <= 0) {
-            if (run.options.digmntymx <= 0)
-                run.options.digmntymx = 1;
-            selector = run.options.digmntymx;
-        }
+        if (const int status = DelaySelector(run, element, selector))
+            return status;
         compiled->delayColumn = selector == 1 ? 0 : selector == 2 ? 1 : 2;
         desc.worstCase = selector == 4;
     }
@@ -576,12 +586,17 @@ int CRunDigitalSide::AddPrimitive(CThread& run, CCirRecord& element, const CDigi
         stimulus.element = &element;
     } else if (row.kind == DeviceKind::kSource) {
         double timestep = 0.0;
-        const std::string step = element.GetAttrValue(CirAttr(kAttrTimestep));
+        std::string step, command, format;
+        if (const int status = DigitalAttrText(run, element, kAttrTimestep, step))
+            return status;
         if (!step.empty() && !ReadNumber(step, timestep))
             return ReportElementError(&run, &element, kMsgStimInvalidValue, step.c_str());
+        if (const int status = ProgramText(run, element, kAttrCommand, command))
+            return status;
+        if (const int status = DigitalAttrText(run, element, kAttrFormat, format))
+            return status;
         std::string argument;
-        const int failed = CompileStimulus(ProgramText(element, kAttrCommand),
-                                           element.GetAttrValue(CirAttr(kAttrFormat)), timestep,
+        const int failed = CompileStimulus(command, format, timestep,
                                            static_cast<int>(desc.outputs.size()), stimulus.program, argument,
                                            RunTimeReader(run, element));
         if (failed == kStimEvaluatorFailed) {
@@ -937,9 +952,9 @@ int CRunDigitalSide::ReadConverterTiming(CThread& run, CCirRecord& element, int 
     if (!model)
         return status ? status : kStatusAlreadyReported;
     values = CompleteTriples(*model, run.options);
-    int selector = run.options.digmntymx > 0 ? run.options.digmntymx : 1;
-    if (double given = 0.0; ReadNumber(element.GetAttrValue(CirAttr(kAttrMntymxdly)), given) && given > 0.0)
-        selector = static_cast<int>(given);
+    int selector = 0;
+    if (const int failed = DelaySelector(run, element, selector))
+        return failed;
     column = selector == 1 ? 0 : selector == 2 ? 1 : 2;
     return kStatusOk;
 }

@@ -2,6 +2,7 @@
 
 #include "digital/data_file.h"
 #include "digital/file_stimulus.h"
+#include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "netlist/search_paths.h"
@@ -69,8 +70,11 @@ bool Evaluate(CThread& run, int level, const std::string& text, double& value, s
 // The REPEAT attribute: 1 reads the data once, n repeats it n times, -1 (FOREVER) for ever.
 int RepeatCount(CThread& run, CCirRecord& element, int64_t& repeat)
 {
-    const std::string text = Trimmed(element.GetAttrValue(CirAttr(kAttrRepeat)));
+    std::string text;
     repeat = 1;
+    if (const int status = DigitalAttrText(run, element, kAttrRepeat, text))
+        return status;
+    text = Trimmed(text);
     if (text.empty())
         return kStatusOk;
     if (Upper(text) == "FOREVER") {
@@ -108,11 +112,13 @@ int ReportFileError(CThread& run, CCirRecord& element, const CStimFileError& err
 }
 
 // The signal name of every pin: the names of SIGNAMES in turn, then the names of the pins' nodes.
-std::vector<std::string> PinSignals(CThread& run, CCirRecord& element)
+int PinSignals(CThread& run, CCirRecord& element, std::vector<std::string>& names)
 {
-    std::vector<std::string> names;
+    std::string signames;
+    if (const int status = DigitalAttrText(run, element, kAttrSignames, signames))
+        return status;
     std::string word;
-    for (const char c : element.GetAttrValue(CirAttr(kAttrSignames)) + " ") {
+    for (const char c : signames + " ") {
         if (c == ' ' || c == '\t' || c == ',') {
             if (!word.empty())
                 names.push_back(word);
@@ -129,7 +135,7 @@ std::vector<std::string> PinSignals(CThread& run, CCirRecord& element)
                                      : std::string();
         names.push_back(run.StripScopePrefix(node, element.GetLevel()));
     }
-    return names;
+    return kStatusOk;
 }
 
 } // namespace
@@ -148,7 +154,10 @@ int ReadFileStimulus(CThread& run, CCirRecord& element, CStimProgram& program)
         int64_t repeat = 1;
         if (const int status = RepeatCount(run, element, repeat))
             return status;
-        const std::string name = Unquoted(element.GetAttrValue(CirAttr(kAttrFile)));
+        std::string name;
+        if (const int status = DigitalAttrText(run, element, kAttrFile, name))
+            return status;
+        name = Unquoted(name);
         std::string path, text;
         if (const int status = ReadPartDataFile(run, element, name, "Stimulus file:", path, text))
             return status;
@@ -157,7 +166,10 @@ int ReadFileStimulus(CThread& run, CCirRecord& element, CStimProgram& program)
         CStimFileError error;
         if (ParseStimulusFile(text, repeat, readTime, file, error))
             return ReportFileError(run, element, error, path);
-        if (MapStimulusPins(PinSignals(run, element), file, error)) {
+        std::vector<std::string> signals;
+        if (const int status = PinSignals(run, element, signals))
+            return status;
+        if (MapStimulusPins(signals, file, error)) {
             error.argument2 = name;
             return ReportFileError(run, element, error, path);
         }

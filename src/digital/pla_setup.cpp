@@ -91,7 +91,12 @@ int ReadPlaArray(CThread& run, CCirRecord& element, const CDigitalDef& definitio
             if (!model)
                 return status ? status : kStatusAlreadyReported;
         }
-        const std::string file = Unquoted(element.GetAttrValue(CirAttr(kAttrFile)));
+        std::string file, data;
+        if (const int failed = DigitalAttrText(run, element, kAttrFile, file))
+            return failed;
+        if (const int failed = DigitalAttrText(run, element, kAttrData, data))
+            return failed;
+        file = Unquoted(file);
         CFuseLayout layout;
         if (!file.empty()) {
             std::string path;
@@ -105,7 +110,7 @@ int ReadPlaArray(CThread& run, CCirRecord& element, const CDigitalDef& definitio
         } else {
             const size_t count = DefinitionFuseCount(array.inputs, array.outputs, kind.complemented);
             CFuseError error;
-            if (ReadFuseData(element.GetAttrValue(CirAttr(kAttrData)), count, array.map, error))
+            if (ReadFuseData(data, count, array.map, error))
                 return ReportFuseError(run, element, error, "");
             layout = DataFuseLayout(array.inputs, kind.complemented);
         }

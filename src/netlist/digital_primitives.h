@@ -57,3 +57,10 @@ bool IsDrawnDigitalPrimitive(const CCirRecord& element);
 // run's digitalDefs, found by DigitalDefOf), with the pin names of the expression primitives and
 // the programs of the digital switch and state as temporary attributes. 0, or a reported status.
 int TakeDrawnDigitalParts(CThread& run);
+// The text of a digital primitive's attribute as the digital set-up reads it: a U line's as its
+// line gave it (the text road keeps its own rules for symbols); a drawn part's with the run
+// section's symbols replaced, through the expansion every drawn part's attributes take
+// (CDefineTable::ExpandAttribute): the numbers MNTYMXDLY, IO_LEVEL and TIMESTEP with the parentheses
+// an inserted value needs, names and programs as text ('/' and '\' inside names for the LOGIC,
+// PINDELAY and CONSTRAINT texts). 0, or the status of a failed expansion (reported against the part).
+int DigitalAttrText(CThread& run, CCirRecord& element, int attributeId, std::string& text);

@@ -6,9 +6,11 @@
 
 #include "components/comp_def.h"
 #include "components/comp_kind_table.h"
+#include "netlist/define_table.h"
 #include "netlist/element_lines.h"
 #include "netlist/generation_steps.h"
 #include "netlist/run_object.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 
 #include <cctype>
@@ -22,6 +24,12 @@ constexpr int kHiddenObject = 0x200;
 constexpr int kAttrFormat = 12;
 constexpr int kAttrCommand = 13;
 constexpr int kAttrPinNames = 189;   // LOGICEXP, PINDLY, CONSTRAINT: the pins' names, blank-separated
+constexpr int kAttrMntymxdly = 8;
+constexpr int kAttrIoLevel = 9;
+constexpr int kAttrTimestep = 14;
+constexpr int kAttrLogic = 15;
+constexpr int kAttrPinDelay = 16;
+constexpr int kAttrConstraint = 17;
 
 constexpr int kKindAdc = 56;
 constexpr int kKindDac = 57;
@@ -146,7 +154,10 @@ int TakeDrawnDigitalParts(CThread& run)
         }
         // The switch drives its STATE, the fixed state its VALUE, from the start of the run.
         if (kind == kKindDigitalSwitch || kind == kKindDigitalState) {
-            std::string value = element->GetAttrValue(CirAttr(kind == kKindDigitalSwitch ? kAttrState : kAttrValue));
+            std::string value;
+            const int attribute = kind == kKindDigitalSwitch ? kAttrState : kAttrValue;
+            if (const int status = DigitalAttrText(run, *element, attribute, value))
+                return status;
             value = UpperText(value.empty() ? std::string("0") : value);
             SetTemporary(*element, kAttrFormat, "1");
             SetTemporary(*element, kAttrCommand, "0 " + value);
@@ -167,4 +178,24 @@ int TakeDrawnDigitalParts(CThread& run)
         }
     }
     return kStatusOk;
+}
+
+int DigitalAttrText(CThread& run, CCirRecord& element, int attributeId, std::string& text)
+{
+    text = element.GetAttrValue(CirAttr(attributeId));
+    if (text.empty() || !IsDrawnDigitalPrimitive(element) || element.fromSpiceBlock || !run.RunDefineTable())
+        return kStatusOk;
+    const bool expression = attributeId == kAttrLogic || attributeId == kAttrPinDelay || attributeId == kAttrConstraint;
+    const bool number = attributeId == kAttrMntymxdly || attributeId == kAttrIoLevel || attributeId == kAttrTimestep;
+    const bool slashes = run.slashInNames;
+    if (expression)
+        run.slashInNames = true;
+    int status = kStatusOk;
+    char* expanded = number ? run.ExpandAttribute(&element, attributeId, &status)
+                            : run.ExpandAttributeText(&element, attributeId, &status);
+    run.slashInNames = slashes;
+    if (status == kStatusOk)
+        text = expanded;
+    str_free(&expanded);
+    return status;
 }

@@ -437,8 +437,13 @@ int CThread::AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analo
 {
     if (IsInstance(part))
         return kStatusOk;
-    std::string groundNode = part->GetAttrValue(CirAttr(kAttrGroundNode));
-    std::string powerNode = part->GetAttrValue(CirAttr(kAttrPowerNode));
+    std::string groundNode, powerNode, givenLevel;
+    if (const int status = DigitalAttrText(*this, *part, kAttrGroundNode, groundNode))
+        return status;
+    if (const int status = DigitalAttrText(*this, *part, kAttrPowerNode, powerNode))
+        return status;
+    if (const int status = DigitalAttrText(*this, *part, kAttrIoLevel, givenLevel))
+        return status;
     // A drawn primitive's empty POWER NODE and GROUND NODE are the digital supplies (a U line
     // always names its two).
     if (IsDrawnDigitalPrimitive(*part)) {
@@ -472,8 +477,8 @@ int CThread::AddInterfaceElement(CCirRecord* part, int interfaceEntry, int analo
         BindPin(*this, instance, 3, groundEntry);
 
         int ioLevel = options.digiolvl;
-        if (const std::string given = part->GetAttrValue(CirAttr(kAttrIoLevel)); !given.empty())
-            ioLevel = std::atoi(given.c_str());
+        if (!givenLevel.empty())
+            ioLevel = std::atoi(givenLevel.c_str());
         ioLevel = std::clamp(ioLevel, 1, 4);
         CInterfaceModel model;
         if (const int failed = ResolveInterfaceModel(this, part, ioLevel, model))

@@ -263,10 +263,11 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
         ++i;
         if (import)
             importDepth = depth + 1;
-        // At the top level the item goes on into a parenthesis, and across a multiplying or power
-        // operator on either side of the break ("V(OUT)*2", "F(X) / 2"): no item starts with one.
-        // A sign starts an item of its own ("V(OUT) -V(IN)").
-        if (depth == 0 && tokenAt(i) != "(" && !EndsWithProductOperator(token) &&
+        // At the top level the item goes on from a name into its parenthesis, and across a
+        // multiplying or power operator on either side of the break ("V(OUT)*2", "F(X) / 2"): no
+        // item starts with one. A sign starts an item of its own ("V(OUT) -V(IN)"), and so does a
+        // parenthesis after a closed group ("V(A) (V(A)+V(B))": the written form of an expression).
+        if (depth == 0 && (tokenAt(i) != "(" || token == ")") && !EndsWithProductOperator(token) &&
             !StartsWithProductOperator(tokenAt(i)))
             break;
     }

@@ -146,6 +146,10 @@ TEST_F(DigitalBatch, FailuresStopWithTheirMessage)
          std::string("pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0\nU2 PBTG $G_DPWR $G_DGND A A B IO_STD\n") +
              kModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
          "The digital primitive PBTG cannot be simulated yet."},
+        {"delay selector that is no number",
+         std::string("selector\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0\nU2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=MAX\n") +
+             kModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(Y)\n.END\n",
+         "Invalid value 'MAX'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

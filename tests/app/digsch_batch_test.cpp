@@ -26,10 +26,17 @@
 //    nodes instead of the pins and reads back to the same rows;
 //  - switch.cir: a drawn DIGITAL SWITCH drives its STATE, a DIGITAL STATE its VALUE, from the start;
 //    the switch is written as a comment block by the translation, the state as a one-bit STIM;
+//  - defines.cir: attributes given by .DEFINE symbols of the text page: the STIM's COMMAND times
+//    (TA 40NS, TB 80NS), the inverter's TIMING MODEL (TMOD: D_INV) and the buffer's MNTYMXDLY (SEL:
+//    3, the maximum delays of D_SEL, 5 ns rising and 7 ns falling, where the typical ones are 2 and
+//    3 ns) run with the defined delays (hand-made event list); the PSpice
+//    translation writes the symbols' values on the digital lines (a digital line takes no
+//    parameters) and reads back to the same rows;
 //  - a drawn transfer gate (no evaluator yet), a timing model that is not defined, a LOGICEXP
 //    whose LOGIC text names a signal it does not have, a gate array (whose definition has no pins:
-//    no gate to build) and a LOGICEXP whose carried definition lists its output before its input
-//    each stop the run with their messages, naming the part, exit code 2, and print no table.
+//    no gate to build), a LOGICEXP whose carried definition lists its output before its input, a
+//    MNTYMXDLY and a STIM time naming symbols that no .DEFINE gives each stop the run with their
+//    messages, naming the part, exit code 2, and print no table.
 #include "digital_columns.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -321,6 +328,29 @@ TEST(DrawnDigitalBatch, ASwitchAndAStateDriveTheirAttributesAndTheSwitchIsNotTra
     EXPECT_NE(text.find("U3 STIM(1,1) $G_DPWR $G_DGND  B\n+ IO_STD\n+ 0 0 \n"), std::string::npos) << text;
 }
 
+TEST(DrawnDigitalBatch, AttributesGivenByDefinesRunWithTheDefinedValues)
+{
+    TempDir dir;
+    WriteBytes(dir / "defines.cir", ReadBytes(Fixture("defines.cir")));
+    WriteBytes(dir / "runs.bat", "defines.cir /TRANSLATE \"PSPICE\" \"defines_p.ckt\"\n"
+                                 "defines.cir /T\ndefines_p.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable drawn = OnlyTable(dir, "defines.TNO");
+    ASSERT_EQ(drawn.headers, (std::vector<std::string>{"T", "D(A)", "D(AB)", "D(Y)"}));
+    ASSERT_EQ(drawn.rows.size(), 121u);
+    // A rises at TA = 40 ns and falls at TB = 80 ns; AB falls 3 ns and rises 2 ns after (D_INV); Y
+    // follows 5 ns rising and 7 ns falling (the maximum column that SEL = 3 chooses).
+    EXPECT_EQ(Changes(drawn, "D(A)"), "00 401 800");
+    EXPECT_EQ(Changes(drawn, "D(AB)"), "01 430 821");
+    EXPECT_EQ(Changes(drawn, "D(Y)"), "00 451 870");
+    const std::string text = ReadText(dir, "defines_p.ckt");
+    for (const char* line : {"U1 STIM(4,1111) $G_DPWR $G_DGND  A S1 S2 S3\n+ IO_STD\n+ 0NS 0000 40NS 1000 80NS 0000 \n",
+                             "U2 INV $G_DPWR $G_DGND  A AB\n+ D_INV IO_STD\n",
+                             "U3 BUF $G_DPWR $G_DGND  A Y\n+ D_SEL IO_STD MNTYMXDLY=3\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    ExpectSameCells(OnlyTable(dir, "defines_p.TNO"), drawn);
+}
+
 struct CRefusal {
     const char* fixture;
     const char* message;
@@ -335,6 +365,8 @@ TEST(DrawnDigitalBatch, PrimitivesThatCannotRunStopWithTheirMessages)
         {"array.cir", "Error The digital primitive BUFA cannot be simulated yet.\n\tPart:\tU2"},
         {"pinorder.cir", "Error The pins of the LOGICEXP part must be its inputs (i), then its enables (e) and "
                          "references (r), then its outputs (o), as many outputs as a PINDLY has inputs.\n\tPart:\tU2"},
+        {"undefined.cir", "Error Invalid value 'NOSEL'.\n\tPart:\tU2"},
+        {"undefstim.cir", "Error Unknown command found 'TNONE' in stim.\n\tPart:\tU2"},
     };
     for (const CRefusal& c : cases) {
         SCOPED_TRACE(c.fixture);

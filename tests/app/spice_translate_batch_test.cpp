@@ -68,6 +68,16 @@ bool CopyFixturesWithOpamp(const TempDir& dir, const std::string& model)
     return true;
 }
 
+// The batch lines that translate the circuit into every dialect, each text named
+// prefix_DIALECT.ckt; words follow the file name on every line.
+std::string EveryDialectLines(const std::string& circuit, const std::string& prefix, const std::string& words = "")
+{
+    std::string lines;
+    for (const char* dialect : kDialects)
+        lines += circuit + " /TRANSLATE \"" + dialect + "\" \"" + prefix + "_" + dialect + ".ckt\"" + words + "\n";
+    return lines;
+}
+
 ValueTable OnlyTable(const TempDir& dir, const std::string& name)
 {
     const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
@@ -88,9 +98,7 @@ protected:
     {
         dir_ = new TempDir;
         CopyFixtures(*dir_);
-        std::string batch;
-        for (const char* dialect : kDialects)
-            batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"mixed_" + dialect + ".ckt\"\n";
+        std::string batch = EveryDialectLines("mixed.cir", "mixed");
         batch += "mixed.cir /TRANSLATE \"PSPICE\" \"mixed_report.ckt\" Report NoOptions\n";
         batch += "mixed.cir /T\n";
         for (const char* dialect : kDialects)
@@ -227,9 +235,7 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 {
     TempDir dir;
     WriteBytes(dir / "constructs.cir", ReadBytes(Fixture("constructs.cir")));
-    std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("constructs.cir /TRANSLATE \"") + dialect + "\" \"con_" + dialect + ".ckt\"\n";
+    std::string batch = EveryDialectLines("constructs.cir", "con");
     batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_SPICE3.ckt /T\ncon_HSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -370,9 +376,7 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 {
     TempDir dir;
     WriteBytes(dir / "functions.cir", ReadBytes(Fixture("functions.cir")));
-    std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("functions.cir /TRANSLATE \"") + dialect + "\" \"fn_" + dialect + ".ckt\"\n";
+    std::string batch = EveryDialectLines("functions.cir", "fn");
     batch += "functions.cir /T\n";
     for (const char* dialect : kDialects)
         batch += std::string("fn_") + dialect + ".ckt /T\n";
@@ -439,6 +443,109 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
     }
 }
 
+// functions.cir with one more printed row, the expression POW(V(N1),2)+V(N2) (hand value 2.25 +
+// 2.25 pi): its .PRINT row gets the dialect's name of POW like every other expression, POWER in
+// PSpice and SPICE3 (whose files then define POWER after the title line), PWR in HSPICE and SPICE
+// 2G (node numbers there), POW in our own dialect; the row is written in parentheses after the
+// others and reads back as a row of its own from our own dialect, HSPICE and SPICE 2G (where E1 is
+// not supported: V(N2) is 0 and the row 2.25). Our reader takes the functions of .FUNC lines only
+// inside braces, which a .PRINT row has none of, and ngspice's .print knows no such functions
+// either: the PSpice and SPICE3 texts are not run.
+TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
+{
+    TempDir dir;
+    std::string circuit = ReadBytes(Fixture("functions.cir"));
+    circuit += "[WaveForm]\r\nAnalysis=Transient\r\nXExp=T\r\nYExp=POW(V(N1),2)+V(N2)\r\nOptions=OUTPUT\r\n\r\n";
+    WriteBytes(dir / "functions.cir", circuit);
+    std::string batch = EveryDialectLines("functions.cir", "fn");
+    batch += "functions.cir /T\nfn_ONDXSPICE.ckt /T\nfn_HSPICE.ckt /T\nfn_SPICE2G.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+
+    const std::string powerLine = ".func POWER(x,y) {{x}**{y}}\n";
+    struct Form {
+        const char* dialect;
+        bool power;
+        const char* row;
+    };
+    const Form forms[] = {
+        {"SPICE2G", false, " V(7) V(9) (PWR(V(2),2)+V(3))\n"},
+        {"PSPICE", true, " V(N7) (POWER(V(N1),2)+V(N2))\n"},
+        {"SPICE3", true, " V(N7) (POWER(V(N1),2)+V(N2))\n"},
+        {"HSPICE", false, " V(N7) (PWR(V(N1),2)+V(N2))\n"},
+        {"ONDXSPICE", false, " V(N7) (POW(V(N1),2)+V(N2))\n"},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.dialect);
+        const std::string text = ReadText(dir, std::string("fn_") + form.dialect + ".ckt");
+        const size_t print = text.find(".PRINT TRAN ");
+        ASSERT_NE(print, std::string::npos) << text;
+        EXPECT_EQ(text.find('\n', print), text.find(form.row, print) + std::strlen(form.row) - 1) << text;
+        EXPECT_EQ(text.compare(text.find('\n') + 1, powerLine.size(), powerLine) == 0, form.power) << text;
+    }
+
+    const double pi = 3.14159265358979323846;
+    const ValueTable schematic = OnlyTable(dir, "functions.TNO");
+    ASSERT_EQ(schematic.headers.size(), 9u);
+    ASSERT_EQ(schematic.rows.size(), 11u);
+    EXPECT_NEAR(schematic.rows[10][8], 2.25 + 2.25 * pi, 1e-6 * (2.25 + 2.25 * pi));
+    for (const char* dialect : {"ONDXSPICE", "HSPICE", "SPICE2G"}) {
+        SCOPED_TRACE(dialect);
+        const ValueTable text = OnlyTable(dir, std::string("fn_") + dialect + ".TNO");
+        ASSERT_EQ(text.headers.size(), 9u);
+        ASSERT_EQ(text.rows.size(), 11u);
+        const double expected = std::string(dialect) == "SPICE2G" ? 2.25 : schematic.rows[10][8];
+        for (size_t r = 0; r < text.rows.size(); ++r)
+            EXPECT_NEAR(text.rows[r][8], expected, 1e-9 * expected) << "row " << r;
+    }
+}
+
+// A library subcircuit's measure: the .MEASURE line inside DIVIDE of divide.lib is part of the
+// definition that the translation copies as the library writes it, into every dialect, and our own
+// dialect's text measures X4.VMAX as the schematic does: the highest V(S1), which the printed
+// samples of V(S1) approach from below.
+TEST(SpiceTranslationMeasures, ASubcircuitsMeasureGoesWithItsDefinition)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string library = ReadBytes(dir / "divide.lib");
+    const std::string element = "R1 IN OUT {RTOP}\n";
+    const size_t at = library.find(element);
+    ASSERT_NE(at, std::string::npos);
+    library.insert(at + element.size(), ".MEASURE TRAN vmax MAX V(OUT)\n");
+    WriteBytes(dir / "divide.lib", library);
+    std::string batch = EveryDialectLines("mixed.cir", "mixed");
+    batch += "mixed.cir /T\nmixed_ONDXSPICE.ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("mixed_") + dialect + ".ckt");
+        // SPICE 2G writes its copy in capitals.
+        const bool upper = std::string(dialect) == "SPICE2G";
+        const size_t begin = text.find(upper ? ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2K\n"
+                                             : ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n");
+        const size_t measure = text.find(upper ? ".MEASURE TRAN VMAX MAX V(OUT)\n" : ".MEASURE TRAN vmax MAX V(OUT)\n");
+        ASSERT_NE(begin, std::string::npos) << text;
+        ASSERT_NE(measure, std::string::npos) << text;
+        EXPECT_LT(begin, measure);
+        EXPECT_LT(measure, text.find(".ENDS DIVIDE\n", begin));
+    }
+    const ValueTable schematic = OnlyTable(dir, "mixed.TNO");
+    const std::vector<double> divided = schematic.Values("V(S1)");
+    ASSERT_FALSE(divided.empty());
+    const double sampled = *std::max_element(divided.begin(), divided.end());
+    for (const char* output : {"mixed.TNO", "mixed_ONDXSPICE.TNO"}) {
+        SCOPED_TRACE(output);
+        const std::string text = ReadText(dir, output);
+        const size_t found = text.find("\nX4.VMAX ");
+        ASSERT_NE(found, std::string::npos) << text;
+        const double vmax = std::atof(text.c_str() + found + 9);
+        EXPECT_GE(vmax, sampled - 1e-9);
+        EXPECT_LE(vmax, sampled * 1.02);
+    }
+}
+
 // The op-amp of mixed.cir with a model of each level: level 2 becomes the three-stage subcircuit
 // with its slew-limited first stage (a TABLE source; SPICE 2G a plain transconductance), level 3 the
 // Boyle macromodel the schematic itself runs; read back they print the schematic's numbers.
@@ -498,9 +605,7 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
     // The data file is named relative to the circuit, which is not in the working folder: the
     // schematic's N-port and the translated texts find it beside their files.
     WriteBytes(dir / "nport.cir", ReadBytes(Fixture("nport.cir")));
-    std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("nport.cir /TRANSLATE \"") + dialect + "\" \"np_" + dialect + ".ckt\" AC\n";
+    std::string batch = EveryDialectLines("nport.cir", "np", " AC");
     batch += "nport.cir /A\n";
     const char* keeping[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
     for (const char* dialect : keeping)
@@ -661,9 +766,7 @@ TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
     WriteBytes(dir / "mixed.cir", ReadBytes(dir / "mixed.cir") +
                                       "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter "
                                       "Type=Component\r\nName=R2\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n");
-    std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("mixed.cir /TRANSLATE \"") + dialect + "\" \"st_" + dialect + ".ckt\"\n";
+    std::string batch = EveryDialectLines("mixed.cir", "st");
     batch += "mixed.cir /T\nst_PSPICE.ckt /T\nst_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -745,9 +848,7 @@ TEST(SpiceTranslationDigital, ASchematicsDigitalPrimitivesBecomeDigitalLines)
 {
     TempDir dir;
     WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
-    std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("gates.cir /TRANSLATE \"") + dialect + "\" \"gates_" + dialect + ".ckt\"\n";
+    std::string batch = EveryDialectLines("gates.cir", "gates");
     batch += "gates.cir /T\n";
     for (const char* dialect : kDialects)
         if (std::string(dialect) != "SPICE2G")
@@ -805,9 +906,7 @@ TEST(SpiceTranslationMeasures, MeasuresGoIntoHspiceAndOurOwnDialect)
     ASSERT_NE(count, std::string::npos);
     rc.replace(count, 7, "TXCnt=5");
     WriteBytes(dir / "rc.cir", rc);
-    std::string batch;
-    for (const char* dialect : kDialects)
-        batch += std::string("rc.cir /TRANSLATE \"") + dialect + "\" \"rc_" + dialect + ".ckt\"\n";
+    std::string batch = EveryDialectLines("rc.cir", "rc");
     batch += "rc.cir /T\nrc_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");

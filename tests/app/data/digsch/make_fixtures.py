@@ -126,6 +126,17 @@ auto = [
 ]
 out("auto.cir", build(auto, limits("300n,0", "0.2n", 301, ["V(OUT)", "D(CLK)"]), AUTO_MODELS))
 
+# Attributes from .DEFINE symbols: the STIM's COMMAND times, the inverter's TIMING MODEL and the
+# buffer's MNTYMXDLY (3: the maximum delays of D_SEL).
+DEFINE_MODELS = MODELS + [".MODEL D_SEL UGATE (TPLHMN=1NS TPLHTY=2NS TPLHMX=5NS TPHLMN=1NS TPHLTY=3NS TPHLMX=7NS)",
+                          ".DEFINE TA 40NS", ".DEFINE TB 80NS", ".DEFINE TMOD D_INV", ".DEFINE SEL 3"]
+defines = [
+    ("STIM", P("U1") + [("FORMAT", "1111"), ("COMMAND", "0NS 0000 TA 1000 TB 0000")] + IO, ["A", "S1", "S2", "S3"]),
+    ("INV", P("U2") + [("TIMING MODEL", "TMOD")] + IO, ["A", "AB"]),
+    ("BUF", P("U3") + [("TIMING MODEL", "D_SEL"), ("MNTYMXDLY", "SEL")] + IO, ["A", "Y"]),
+]
+out("defines.cir", build(defines, limits("120n,0", "1n", 121, ["D(A)", "D(AB)", "D(Y)"]), DEFINE_MODELS))
+
 # The failure paths: a transfer gate (no evaluator yet), a timing model that is not defined, a
 # LOGICEXP whose LOGIC text names a signal it does not have.
 refused = {
@@ -145,6 +156,11 @@ refused["pinorder.cir"] = [("STIM", P("U1") + [("FORMAT", "1111"), ("COMMAND", "
                            ("BACKWARD LOGICEXP", P("U2") + [("LOGIC", "LOGIC: OUT = { ~IN1 }")] + IO, ["Y", "A"])]
 BACKWARD = CRLF.join(["[CompDef]", "Name=BACKWARD LOGICEXP", "Definition=LOGICEXP", "Shape=LOGICEXP", "Mask=6144",
                       "Data1=1", "Data2=1", "Label Offset=0,0,0,0", "PinCnt=2", 'Pin="OUT",o,0,0', 'Pin="IN1",i,0,2']) + CRLF + CRLF
+# Symbols that no .DEFINE gives: a delay selector and a stimulus time.
+refused["undefined.cir"] = [("STIM", P("U1") + [("FORMAT", "1111"), ("COMMAND", "0NS 0000")] + IO, ["A", "S1", "S2", "S3"]),
+                            ("BUF", P("U2") + [("TIMING MODEL", "D_INV"), ("MNTYMXDLY", "NOSEL")] + IO, ["A", "Y"])]
+refused["undefstim.cir"] = [("STIM", P("U2") + [("FORMAT", "1111"), ("COMMAND", "0NS 0000 TNONE 1000")] + IO,
+                             ["A", "S1", "S2", "S3"])]
 for name, parts in refused.items():
     text = build(parts, limits("10n,0", "1n", 11, ["D(A)"]), MODELS)
     if name == "pinorder.cir":
