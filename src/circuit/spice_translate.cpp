@@ -31,11 +31,11 @@
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
+#include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
-#include "support/message_text.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
 

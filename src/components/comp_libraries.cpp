@@ -253,12 +253,14 @@ int MakeSubcktCompDef(const CCompDef* existing, const std::string& libraryName, 
     if (!file.writable)
         return kMsgLibraryReadOnly;
     CCompDef* definition = nullptr;
-    for (CCompDef& held : file.definitions)
-        if (&held == existing)
+    for (CCompDef& held : file.definitions) {
+        if (&held == existing) {
             definition = &held;
-    for (CCompDef& held : file.definitions)
+            break;
+        }
         if (!definition && strcasecmp(held.name.c_str(), name.c_str()) == 0)
             definition = &held;
+    }
     *created = definition == nullptr;
     if (!definition) {
         definition = &file.AppendDefinition();
@@ -276,7 +278,6 @@ int MakeSubcktCompDef(const CCompDef* existing, const std::string& libraryName, 
     definition->shapeName = kAutoMacroShape;
     definition->autoRect[2] = kBodyWidth;
     definition->autoRect[3] = kBodyHeight;
-    definition->pins.clear();
     definition->SetPinCount(pinCount);   // one column, two grid units apart, from 0,0
     *made = definition;
     return kStatusOk;

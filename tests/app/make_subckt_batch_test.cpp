@@ -15,11 +15,11 @@
 //    new start holds the default library only).
 //  - a second translation, in a new start, replaces MIX (two pins now) and keeps the other
 //    definitions; entering the file again leaves NOM.LIB as it was.
-//  - failures, exit code 2: a Subckt.cmp that cannot be read is never written over (it stays byte
-//    for byte, the text is written, the library message names the file); a library folder or file
-//    that may not be written and a read-only NOM.LIB (checked only where the mode bits bind: not for
-//    root); a name that another library holds, or that the circuit places itself; Add To Nom.lib
-//    without Make SUBCKT.
+//  - failures, exit code 2, the libraries byte for byte as they were: a Subckt.cmp that cannot be
+//    read is never written over (the text is written, the library message names the file); one whose
+//    backup cannot be made; a library folder or file that may not be written and a read-only NOM.LIB
+//    (root runs these as "nobody", whom the mode bits bind); a name that another library holds, or
+//    that the circuit places itself; Add To Nom.lib without Make SUBCKT.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -198,76 +198,94 @@ TEST(MakeSubcktBatch, TheSubcircuitBecomesALibraryComponentAndANomLibEntry)
     EXPECT_NE(ReadText(dir, "mix.lib").find("\n.SUBCKT MIX OUT1 A\n"), std::string::npos);
 }
 
-// Each failure: exit code 2, its message, and the libraries left as they were.
+// Runs the batch file with these files or folders of the scratch folder made read-only, as a user
+// whom the mode bits bind: root runs the program as "nobody" (setpriv), the folder opened to it.
+// -1 when that cannot be done here.
+int RunWithReadOnly(const TempDir& dir, const std::string& batch, const std::vector<std::string>& readOnly)
+{
+    const bool root = geteuid() == 0;
+    if (root) {
+        if (access("/usr/bin/setpriv", X_OK) != 0)
+            return -1;
+        fs::permissions(dir.Path(), fs::perms::all, fs::perm_options::add);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path()))
+            fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec,
+                            fs::perm_options::replace);
+    }
+    for (const std::string& path : readOnly)
+        fs::permissions(dir / path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    if (!root)
+        return RunBatchFile(dir, batch);
+    using testdoubles::Quoted;
+    return testdoubles::RunCommand("TMPDIR=" + Quoted(dir.Path()) + " setpriv --reuid=65534 --regid=65534 --clear-groups " +
+                                   Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) + " /ROOT:" +
+                                   Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
+                                   Quoted(dir / "stderr.txt"));
+}
+
+// Each failure: exit code 2, its message, and the libraries left as they were (no temporary file
+// left beside them).
 TEST(MakeSubcktBatch, FailuresAreReportedAndLeaveTheLibrariesWhole)
 {
     constexpr const char* kMake = "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=MIX PINS=A,OUT1";
+    const std::string kEmptyLibrary = "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nProgram=Ondrix\r\nCount=0\r\n";
     struct Case {
         const char* name;
         std::string line;
-        std::function<bool(const TempDir&)> arrange;   // false: the case cannot be made here
+        std::string subckts;                 // the Subckt.cmp there before ("" none)
+        std::vector<std::string> readOnly;   // made read-only
         const char* message;
-        bool textWritten;   // mix.lib is written (the library fails after the text)
-    };
-    const auto readOnly = [](const fs::path& path) {
-        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        return access(path.c_str(), W_OK) != 0;   // root may write anything
+        bool textWritten;                    // mix.lib is written (the library fails after the text)
+        bool definitionMade = false;         // Subckt.cmp gets MIX (the index fails after it)
     };
     const Case cases[] = {
-        {"a Subckt.cmp that cannot be read", kMake,
-         [](const TempDir& dir) {
-             WriteBytes(dir / "lib/Subckt.cmp", "not a component library\r\n");
-             return true;
-         },
-         "may not be written: its changes were not saved.", true},
-        {"a read-only Subckt.cmp", kMake,
-         [&](const TempDir& dir) {
-             WriteBytes(dir / "lib/Subckt.cmp", "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nProgram=Ondrix\r\nCount=0\r\n");
-             return readOnly(dir / "lib/Subckt.cmp");
-         },
-         "may not be written: its changes were not saved.", true},
-        {"a Subckt.cmp whose backup cannot be made", kMake,
-         [](const TempDir& dir) {
-             WriteBytes(dir / "lib/Subckt.cmp", "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nProgram=Ondrix\r\nCount=0\r\n");
-             fs::create_directories(dir / "lib/Subckt.cmp.bak/in the way");
-             return true;
-         },
+        {"a Subckt.cmp that cannot be read", kMake, "not a component library\r\n", {},
+         "/lib/Subckt.cmp' may not be written: its changes were not saved.", true},
+        {"a Subckt.cmp whose backup cannot be made", kMake, kEmptyLibrary, {},
          "The SUBCKT 'MIX' could not be entered into the component library: ", true},
-        {"a read-only library folder", kMake, [&](const TempDir& dir) { return readOnly(dir / "lib"); },
-         "may not be written: its changes were not saved.", true},
-        {"a read-only NOM.LIB", std::string(kMake) + " AddToNomLib",
-         [&](const TempDir& dir) { return readOnly(dir / "lib/NOM.LIB"); }, "could not be written: '", true},
-        {"a name of the shipped library", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Timer PINS=A",
-         [](const TempDir&) { return true; }, "and there is already a component of that name in the library '", false},
-        {"a name the circuit places", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Subckt PINS=A",
-         [](const TempDir&) { return true; }, "and that name is in use in an open circuit.", false},
-        {"Add To Nom.lib alone", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" AddToNomLib",
-         [](const TempDir&) { return true; }, "Add To Nom.lib enters the file that Make SUBCKT writes: it needs Make SUBCKT.",
-         false},
+        {"a read-only Subckt.cmp", kMake, kEmptyLibrary, {"lib/Subckt.cmp"},
+         "/lib/Subckt.cmp' may not be written: its changes were not saved.", true},
+        {"a read-only library folder", kMake, "", {"lib"}, "/lib/Subckt.cmp' may not be written: its changes were not saved.",
+         true},
+        {"a read-only NOM.LIB", std::string(kMake) + " AddToNomLib", "", {"lib/NOM.LIB"},
+         "/lib/NOM.LIB' could not be written: '", true, true},
+        {"a name of the shipped library", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Timer PINS=A", "",
+         {}, "and there is already a component of that name in the library '", false},
+        {"a name the circuit places", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Subckt PINS=A", "", {},
+         "and that name is in use in an open circuit.", false},
+        {"Add To Nom.lib alone", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" AddToNomLib", "", {},
+         "Add To Nom.lib enters the file that Make SUBCKT writes: it needs Make SUBCKT.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         Prepare(dir);
-        if (!c.arrange(dir)) {
-            fs::permissions(dir / "lib", fs::perms::owner_all, fs::perm_options::add);
-            continue;
-        }
-        const std::string subckts = ReadBytes(dir / "lib/Subckt.cmp");
+        if (!c.subckts.empty())
+            WriteBytes(dir / "lib/Subckt.cmp", c.subckts);
+        if (std::string(c.name) == "a Subckt.cmp whose backup cannot be made")
+            fs::create_directories(dir / "lib/Subckt.cmp.bak/in the way");
         const std::string index = ReadBytes(dir / "lib/NOM.LIB");
         const std::string shipped = ReadBytes(dir / "lib/ondrix.cmp");
         WriteBytes(dir / "runs.bat", c.line + "\n");
-        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors) << ReadText(dir, "runs.DOC");
+        const int code = RunWithReadOnly(dir, "runs.bat", c.readOnly);
+        fs::permissions(dir / "lib", fs::perms::owner_all, fs::perm_options::add);
+        if (code == -1) {
+            ADD_FAILURE() << "setpriv is needed to run a read-only case as root";
+            continue;
+        }
+        EXPECT_EQ(code, kExitErrors) << ReadText(dir, "runs.DOC");
         const std::string report = ReadText(dir, "runs.DOC");
         EXPECT_NE(report.find(c.message), std::string::npos) << report;
-        EXPECT_EQ(ReadBytes(dir / "lib/Subckt.cmp"), subckts);
+        if (c.definitionMade)
+            EXPECT_NE(ReadText(dir, "lib/Subckt.cmp").find("\nName=MIX\nDefinition=Subckt\n"), std::string::npos);
+        else
+            EXPECT_EQ(ReadBytes(dir / "lib/Subckt.cmp"), c.subckts);
         EXPECT_EQ(ReadBytes(dir / "lib/NOM.LIB"), index);
         EXPECT_EQ(ReadBytes(dir / "lib/ondrix.cmp"), shipped);
         EXPECT_EQ(fs::exists(dir / "mix.lib"), c.textWritten);
         for (const fs::directory_entry& entry : fs::directory_iterator(dir / "lib"))
             EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos) << entry.path();
-        fs::permissions(dir / "lib", fs::perms::owner_all, fs::perm_options::add);
     }
 }
 
