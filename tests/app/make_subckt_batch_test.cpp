@@ -52,23 +52,13 @@ std::string SpiceFixture(const char* name)
     return std::string(ONDRIX_TEST_DATA) + "/spicetx/" + name;
 }
 
-std::string ShippedLibrary(const char* name)
-{
-    // ONDRIX_TEST_DATA is <source>/tests/app/data.
-    return (fs::path(ONDRIX_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "library" / name).string();
-}
-
 // The circuits, and the library folder lib/ with copies of the shipped libraries.
 void Prepare(const TempDir& dir)
 {
     WriteBytes(dir / "mixed.cir", ReadBytes(SpiceFixture("mixed.cir")));
     WriteBytes(dir / "divide.lib", ReadBytes(SpiceFixture("divide.lib")));
     WriteBytes(dir / "gates.cir", ReadBytes(SpiceFixture("gates.cir")));
-    fs::create_directories(dir / "lib");
-    fs::create_directories(dir / "root");
-    WriteBytes(dir / "lib/NOM.LIB", ReadBytes(ShippedLibrary("NOM.LIB")));
-    WriteBytes(dir / "lib/ondrix.cmp", ReadBytes(ShippedLibrary("ondrix.cmp")));
-    WriteBytes(dir / "root/ondx.dat", "[Main]\r\nFileType=ONDX.DAT\r\nModelLibPath=" + (dir / "lib") + "\r\n");
+    testdoubles::UseOwnLibraryFolder(dir);
 }
 
 ValueTable OnlyTable(const TempDir& dir, const std::string& name)
@@ -209,7 +199,7 @@ int RunWithReadOnly(const TempDir& dir, const std::string& batch, const std::vec
             return -1;
         fs::permissions(dir.Path(), fs::perms::all, fs::perm_options::add);
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir.Path()))
-            fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec,
+            fs::permissions(entry.path(), fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all,
                             fs::perm_options::replace);
     }
     for (const std::string& path : readOnly)
@@ -217,11 +207,7 @@ int RunWithReadOnly(const TempDir& dir, const std::string& batch, const std::vec
                         fs::perm_options::remove);
     if (!root)
         return RunBatchFile(dir, batch);
-    using testdoubles::Quoted;
-    return testdoubles::RunCommand("TMPDIR=" + Quoted(dir.Path()) + " setpriv --reuid=65534 --regid=65534 --clear-groups " +
-                                   Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) + " /ROOT:" +
-                                   Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
-                                   Quoted(dir / "stderr.txt"));
+    return RunBatchFile(dir, batch, "TMPDIR=" + testdoubles::Quoted(dir.Path()) + " setpriv --reuid=65534 --regid=65534 --clear-groups ");
 }
 
 // Each failure: exit code 2, its message, and the libraries left as they were (no temporary file

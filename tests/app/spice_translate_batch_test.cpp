@@ -558,12 +558,7 @@ TEST(SpiceTranslationMakeSubckt, TheCircuitBecomesOneSubcircuit)
 {
     TempDir dir;
     CopyFixtures(dir);
-    std::filesystem::create_directories(dir / "lib");
-    std::filesystem::create_directories(dir / "root");
-    const std::filesystem::path shipped = std::filesystem::path(ONDRIX_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "library";
-    for (const char* name : {"NOM.LIB", "ondrix.cmp"})
-        WriteBytes(dir / (std::string("lib/") + name), ReadBytes((shipped / name).string()));
-    WriteBytes(dir / "root/ondx.dat", "[Main]\r\nFileType=ONDX.DAT\r\nModelLibPath=" + (dir / "lib") + "\r\n");
+    testdoubles::UseOwnLibraryFolder(dir);
     WriteBytes(dir / "top.cir", "Top\nX1 TA TO MIX\n.INC \"mix.lib\"\n.TRAN 2e-05 1m 0 2u\n.PRINT TRAN V(TA) V(TO)\n.END\n");
     WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1\n"
                                  "mixed.cir /T\ntop.cir /T\n");
