@@ -15,7 +15,8 @@
 //    new start holds the default library only).
 //  - a second translation, in a new start, replaces MIX (two pins now) and keeps the other
 //    definitions; entering the file again leaves NOM.LIB as it was.
-//  - failures, exit code 2, the libraries byte for byte as they were: a Subckt.cmp that cannot be
+//  - failures, exit code 2, the libraries byte for byte as they were (but for a read-only NOM.LIB,
+//    which fails after Subckt.cmp got MIX): a Subckt.cmp that cannot be
 //    read is never written over (the text is written, the library message names the file); one whose
 //    backup cannot be made; a library folder or file that may not be written and a read-only NOM.LIB
 //    (root runs these as "nobody", whom the mode bits bind); a name that another library holds, or
@@ -207,7 +208,8 @@ int RunWithReadOnly(const TempDir& dir, const std::string& batch, const std::vec
                         fs::perm_options::remove);
     if (!root)
         return RunBatchFile(dir, batch);
-    return RunBatchFile(dir, batch, "TMPDIR=" + testdoubles::Quoted(dir.Path()) + " setpriv --reuid=65534 --regid=65534 --clear-groups ");
+    return RunBatchFile(dir, batch,
+                        "TMPDIR=" + testdoubles::Quoted(dir.Path()) + " setpriv --reuid=65534 --regid=65534 --clear-groups ");
 }
 
 // Each failure: exit code 2, its message, and the libraries left as they were (no temporary file
