@@ -8,7 +8,11 @@
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
+#include "components/comp_lib_file.h"
+#include "components/comp_libraries.h"
+#include "components/library_entries.h"
 #include "expr/expr_symbols.h"
+#include "models/library_path.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
 #include "models/model_record.h"
@@ -28,6 +32,7 @@
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
+#include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
@@ -157,6 +162,8 @@ public:
     std::set<int> rawColumns;
     // An expression used POW, written as POWER: the file defines that function after its title.
     bool powerUsed = false;
+    // Make SUBCKT: the pins of the .SUBCKT line with their classes.
+    std::vector<CSubcktPin> subcktPins;
 
 private:
     // ---- parts ----
@@ -1905,15 +1912,22 @@ int CSpiceTranslator::WriteSubcktHeader(std::string& name)
     }
     std::string line = ".SUBCKT " + name + " ";
     for (const std::string& pin : SplitOnAny(settings_.subcktPins, " ,")) {
-        int number = -1;
-        for (const auto& [key, text] : nodeNames_)
-            if (key.first == 1 && strcasecmp(text.c_str(), pin.c_str()) == 0)
-                number = key.second;
-        if (number < 0) {
+        const auto named = [&pin](const std::map<std::pair<int, int>, std::string>& names, int level) {
+            int number = -1;
+            for (const auto& [key, text] : names)
+                if (key.first == level && strcasecmp(text.c_str(), pin.c_str()) == 0)
+                    number = key.second;
+            return number;
+        };
+        // An analog node of the circuit, else a digital one (a pin of class "d").
+        const int number = named(nodeNames_, 1);
+        const int digital = number < 0 ? named(digitalNames_, 1) : -1;
+        if (number < 0 && digital < 0) {
             WaitDialog(&run_, 0, "E", kMsgSubcktPinNoNode, pin.c_str());
             return kStatusAlreadyReported;
         }
-        line += NodeText(number, 1) + " ";
+        line += (number >= 0 ? NodeText(number, 1) : digitalNames_.at({1, digital})) + " ";
+        subcktPins.push_back({pin, number >= 0 ? 'a' : 'd'});
     }
     std::string params;
     if (CDefineTable* table = run_.RunDefineTable(); table && table->levels.size() > 1)
@@ -2011,10 +2025,82 @@ int CSpiceTranslator::Translate()
     return status;
 }
 
+// The dialog's check of the name before anything is generated: a component of that name that a
+// library other than "Subckt.cmp" holds is not replaced (the batch cannot ask whether to overwrite
+// it), and one that the circuit places would call itself.
+bool CheckSubcktName(CThread& run, const std::string& name)
+{
+    if (name.empty())
+        return true;   // reported as the missing name by the translation
+    const CCompDef* existing = FindCompDef(name.c_str());
+    if (!existing)
+        return true;
+    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        const CCirRecord* record = ObjectOfNode(node);
+        if (record && record->compDef == existing) {
+            WaitDialog(&run, 0, "E", kMsgSubcktNameInOpenCircuit, name.c_str());
+            return false;
+        }
+    }
+    const CCompLibFile* holder = FindCompLibFileOf(existing);
+    const int subckts = FindOrLoadComponentFile(kSubcktLibraryName);
+    if (holder != ComponentFiles()[static_cast<size_t>(subckts)].get()) {
+        WaitDialog(&run, 0, "E", kMsgSubcktNameInLibrary, name.c_str(), holder ? holder->path.c_str() : "");
+        return false;
+    }
+    return true;
+}
+
+// Make SUBCKT's component definition: the Subckt definition of the name in "Subckt.cmp", its pins
+// moved two grid units to the left of the automatic body (which reaches down to the lowest pin),
+// showing their names, each named and classed as the .SUBCKT line's pin; then the file is saved and
+// its name index rebuilt. A definition that cannot be saved is put back as it was. 0 or 15055.
+int EnterSubcktDefinition(CThread& run, const std::string& name, const std::vector<CSubcktPin>& pins)
+{
+    constexpr int kPinShift = 2;
+    EnsureComponentLibraries();   // before the file is taken: a first load starts the list afresh
+    CCompLibFile& file = *ComponentFiles()[static_cast<size_t>(FindOrLoadComponentFile(kSubcktLibraryName))];
+    const CCompDef* before = file.FindCompDef(name.c_str(), nullptr, false, false);
+    const CCompDef previous = before ? *before : CCompDef{};
+    CCompDef* definition = nullptr;
+    int index = -1;
+    bool created = false;
+    int status = MakeSubcktCompDef(FindCompDef(name.c_str()), kSubcktLibraryName, kSubcktGroupName, name, kKindRowSubckt,
+                                   static_cast<int>(pins.size()), &definition, &index, &created);
+    if (status == kStatusOk) {
+        definition->mask |= kCompMaskShowPinNames;
+        for (size_t i = 0; i < pins.size(); ++i) {
+            CCompDef::Pin& pin = definition->pins[i];
+            pin.x -= kPinShift;
+            definition->autoRect[3] = std::max(definition->autoRect[3], pin.y);
+            definition->SetPin(static_cast<int>(i), pins[i].classLetter, pins[i].name, "");
+        }
+        file.version = kCompLibVersion;
+        status = SaveComponentFile(file);
+        if (status != kStatusOk) {
+            if (created)
+                file.definitions.remove_if([definition](const CCompDef& held) { return &held == definition; });
+            else
+                *definition = previous;
+        }
+        file.RebuildIndex();
+    }
+    if (status == kStatusOk)
+        return kStatusOk;
+    if (status == kMsgLibraryReadOnly || status == kMsgLibraryChangedOnDisk) {
+        WaitDialog(&run, 0, "E", status, file.path.c_str());
+    } else {
+        std::string reason;
+        LoadMessageText(reason, status, file.path.c_str(), 0);
+        WaitDialog(&run, 0, "E", kMsgSubcktNotEntered, name.c_str(), reason.c_str());
+    }
+    return kStatusAlreadyReported;
+}
+
 } // namespace
 
 std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath,
-                                int* status)
+                                int* status, std::vector<CSubcktPin>* subcktPins)
 {
     CSpiceTranslator translator(run, settings, sourcePath);
     struct CInstalled {
@@ -2025,6 +2111,8 @@ std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& sett
     const int result = translator.Translate();
     if (status)
         *status = result;
+    if (subcktPins)
+        *subcktPins = translator.subcktPins;
     const bool powerUsed = translator.powerUsed || run.powerFunctionWritten;
     return translator.lines.Render(settings.spiceType, run.statementLineWidth, powerUsed, translator.rawColumns);
 }
@@ -2039,10 +2127,12 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
         WaitDialog(run, 0, "E", kMsgTranslateNotSchematic, circuit.path.c_str());
         return kStatusAlreadyReported;
     }
-    if (settings.addToNomLib) {
-        WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, "Add To Nom.lib");
+    if (settings.addToNomLib && !settings.makeSubckt) {
+        WaitDialog(run, 0, "E", kMsgNomLibNeedsSubckt);
         return kStatusAlreadyReported;
     }
+    if (settings.makeSubckt && !CheckSubcktName(*run, UpperCopy(TrimmedCopy(settings.subcktName))))
+        return kStatusAlreadyReported;
     if (!SpiceDialectKeyword(settings.spiceType)[0]) {
         WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, "dialect");
         return kStatusAlreadyReported;
@@ -2059,9 +2149,10 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
     // Generate the netlist as a transient analysis does before it runs (the run itself is not made).
     int status = circuit.RunAnalysisCommand(0, 0);
     std::string text;
+    std::vector<CSubcktPin> subcktPins;
     if (status == kStatusOk) {
         try {
-            text = TranslatedSpiceText(*run, settings, circuit.path, &status);
+            text = TranslatedSpiceText(*run, settings, circuit.path, &status, &subcktPins);
         } catch (const std::bad_alloc&) {
             status = kStatusOutOfMemory;
         }
@@ -2075,8 +2166,23 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
         WaitDialog(run, 0, "E", kMsgTranslateCannotWrite, resolved.c_str(), std::strerror(written > 0 && written < 200 ? written : EIO));
         return kStatusAlreadyReported;
     }
-    // The subcircuit's component definition ("Subckt.cmp") is not made yet: say so.
-    if (settings.makeSubckt)
-        WaitDialog(run, 0, "E", kMsgSubcktEntryNotMade, UpperCopy(TrimmedCopy(settings.subcktName)).c_str());
+    if (!settings.makeSubckt)
+        return kStatusOk;
+    // The definition after the text, so that the library never names a subcircuit left unwritten.
+    if (const int entered = EnterSubcktDefinition(*run, UpperCopy(TrimmedCopy(settings.subcktName)), subcktPins))
+        return entered;
+    if (settings.addToNomLib) {
+        int entryStatus = kStatusOk;
+        CopyFileToLibraryFolder(resolved, false, &entryStatus);
+        if (entryStatus == kMsgIndexNotWritten) {
+            std::string index;
+            GetLibraryPath(index, kDefaultLibraryName);
+            WaitDialog(run, 0, "E", entryStatus, index.c_str(), resolved.c_str());
+        } else if (entryStatus != kStatusOk) {
+            WaitDialog(run, 0, "E", entryStatus, resolved.c_str());
+        }
+        if (entryStatus != kStatusOk)
+            return kStatusAlreadyReported;
+    }
     return kStatusOk;
 }

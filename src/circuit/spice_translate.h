@@ -25,7 +25,10 @@ constexpr int kMsgTranslateCannotWrite = 31462;    // "%ECan't write the SPICE f
 // 31463 and 31464: the op-amp checks of models/opamp_devices.h.
 constexpr int kMsgMissingSubcktName = 31466;       // "%EMissing Subckt Name"
 constexpr int kMsgSubcktPinNoNode = 31467;         // "%EThe SUBCKT pin '%s' names no node of the circuit."
-constexpr int kMsgSubcktEntryNotMade = 31468;      // "%WThe SUBCKT '%s' was written as SPICE text only: ..."
+constexpr int kMsgSubcktNameInOpenCircuit = 12507; // "%EYou are attempting to create a SUBCKT by the name of '%s', ..."
+constexpr int kMsgSubcktNameInLibrary = 31469;     // "%E... there is already a component of that name in the library '%s'."
+constexpr int kMsgNomLibNeedsSubckt = 31475;       // "%EAdd To Nom.lib enters the file that Make SUBCKT writes: ..."
+constexpr int kMsgSubcktNotEntered = 31476;        // "%EThe SUBCKT '%s' could not be entered into the component library: %s."
 constexpr int kMsgSubcktTextMissing = 31465;       // "%EThe text of the subcircuit '%s' was not found in '%s'."
 
 // The dialect ids.
@@ -50,6 +53,13 @@ struct SpiceTranslateSettings {
     bool fullModelStatements = false;
     std::string subcktName;
     std::string subcktPins;   // names separated by blanks or commas
+};
+
+// A pin of the subcircuit that Make SUBCKT makes: its name as given and its class letter ('a' an
+// analog node, 'd' a digital one).
+struct CSubcktPin {
+    std::string name;
+    char classLetter = 'a';
 };
 
 // One piece of output text (one or more lines, each ending in '\n').
@@ -86,9 +96,15 @@ int SpiceDialectFromText(const std::string& text);
 // Translates the circuit document (a schematic) into the file. The output path is taken relative to
 // the circuit's folder. 0, or the status of the failure (reported here: 13510 when the output is the
 // circuit's own file, a generation error, a file that cannot be written; nothing is written then).
+// Make SUBCKT also enters the subcircuit as a Subckt definition of "Subckt.cmp" (beside the default
+// component library; a definition of the name that file holds is replaced, one that another library
+// holds is refused before anything is generated), written after the text; with Add To Nom.lib the
+// text file is then entered into the master library index. A library or an index that cannot be
+// written is reported and stays as it was (the text file is written then).
 int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& settings, const std::string& outputPath);
 
 // The text of the translation of a generated run (for the tests and the writer above): the lines
 // collected, sorted and rendered. status receives 0 or the status that ended the text early.
+// subcktPins receives Make SUBCKT's pins.
 std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath,
-                                int* status);
+                                int* status, std::vector<CSubcktPin>* subcktPins = nullptr);

@@ -238,6 +238,51 @@ int SaveAllComponentFiles(bool report)
     return first;
 }
 
+// ---- the Make SUBCKT definition ----
+
+int MakeSubcktCompDef(const CCompDef* existing, const std::string& libraryName, const std::string& group,
+                      const std::string& name, int kindRow, int pinCount, CCompDef** made, int* libraryIndex,
+                      bool* created)
+{
+    constexpr int kBodyWidth = 6;
+    constexpr int kBodyHeight = 2;
+    EnsureComponentLibraries();   // a file added before the list is loaded would be dropped with it
+    const int index = FindOrLoadComponentFile(libraryName);
+    CCompLibFile& file = *State().files[static_cast<size_t>(index)];
+    *libraryIndex = index;
+    if (!file.writable)
+        return kMsgLibraryReadOnly;
+    CCompDef* definition = nullptr;
+    for (CCompDef& held : file.definitions) {
+        if (&held == existing) {
+            definition = &held;
+            break;
+        }
+        if (!definition && strcasecmp(held.name.c_str(), name.c_str()) == 0)
+            definition = &held;
+    }
+    *created = definition == nullptr;
+    if (!definition) {
+        definition = &file.AppendDefinition();
+        const CCompGroup* target = file.root.FindOrAddPath(group);
+        definition->groupId = target ? target->id : -1;
+    }
+    const int used = definition->used;
+    const int groupId = definition->groupId;
+    *definition = CCompDef{};
+    definition->name = name;
+    definition->compKind = kindRow;
+    definition->groupId = groupId;
+    definition->used = used;
+    definition->mask = kCompMaskShowValue | kCompMaskShowPart;
+    definition->shapeName = kAutoMacroShape;
+    definition->autoRect[2] = kBodyWidth;
+    definition->autoRect[3] = kBodyHeight;
+    definition->SetPinCount(pinCount);   // one column, two grid units apart, from 0,0
+    *made = definition;
+    return kStatusOk;
+}
+
 // ---- lookup ----
 
 const CCompDef* NotFoundCompDef()

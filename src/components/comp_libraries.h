@@ -51,6 +51,21 @@ void FreeAllComponentFiles();
 // failed) is shown with its path when report is set; the first such status is returned.
 int SaveAllComponentFiles(bool report);
 
+// ---- the Make SUBCKT definition ----
+constexpr const char* kSubcktLibraryName = "Subckt.cmp";
+constexpr const char* kSubcktGroupName = "Subckt";
+// The definition that a circuit made into a subcircuit gets: in the library file of that name
+// (completed as FindOrLoadComponentFile completes it; read, or made empty when there is no file: it
+// joins the list), the existing definition when that file holds it, else the file's definition of
+// the name (any case), else a new one at the end of the group (made when missing). It becomes a
+// definition of the kind row with the automatic macro shape and pinCount pins in one column, two
+// grid units apart at x 0, beside the body from 0,0 to 6,2; name, memo and link are set anew, the
+// used count is kept. *made and *libraryIndex receive the definition and the file's index, *created
+// whether it is new. 0, or 31400 for a file that may not be written (nothing is changed then).
+int MakeSubcktCompDef(const CCompDef* existing, const std::string& libraryName, const std::string& group,
+                      const std::string& name, int kindRow, int pinCount, CCompDef** made, int* libraryIndex,
+                      bool* created);
+
 // ---- lookup ----
 // The placeholder definition: kind "Blank", no pins, shape "Shape not Found".
 const CCompDef* NotFoundCompDef();

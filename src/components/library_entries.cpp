@@ -187,7 +187,10 @@ int AddPathToNomLib(const std::string& name, int* status, int flags)
             if (!text.empty() && text.back() != '\n')
                 out << '\n';
             out << ".lib \"" << name << "\"\n";
+            out.close();
         }
+        if (!out && status)
+            *status = kMsgIndexNotWritten;
     }
     return found ? 1 : 0;
 }

@@ -7,13 +7,15 @@
 
 constexpr int kMsgInjectedLibraryName = 31402;   // a name with a quote or a line break
 constexpr int kMsgCopyRefused = 31403;           // the copy into the library folder was refused
+constexpr int kMsgIndexNotWritten = 31406;       // the master index could not be written
 
 // Enters the model library file of that name into the master index. With flags bit 0 the index is
 // first followed (its ".lib" lines, through every file they name) to see whether it already
 // reaches the file; with bit 1 a file it does not reach gets the line .lib "name" appended (the name
 // as given; a line end is put first when the index's last line has none). A name holding a double
 // quote or a line break is never written (it would add lines of its own to the index): *status
-// becomes 31402. The index itself is never entered. Returns 1 when the index reached the file.
+// becomes 31402; an index that cannot be written makes it 31406. The index itself is never
+// entered. Returns 1 when the index reached the file.
 int AddPathToNomLib(const std::string& name, int* status, int flags);
 
 // Copies the file (found as a library file is found) into the first library folder when copy is set

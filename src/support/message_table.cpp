@@ -340,6 +340,7 @@ constexpr MessageRow kMessageTable[] = {
     {12015, "%EBad value '%s' in import file '%s'."},
     {12016, "%EThe import file '%s' cannot be read: %s."},
     {12017, "%EBUFFER curves are not available yet: the waveform buffer belongs to the plot windows."},
+    {12507, "%EYou are attempting to create a SUBCKT by the name of '%s',\nand that name is in use in an open circuit."},
     {12531, "%EThe user supplied Numeric Output file name '%s' is illegal."},
     // Stimulus programs of STIM generators.
     {13181, "%EStimulus pin count does not match format statement."},
@@ -764,6 +765,7 @@ constexpr MessageRow kMessageTable[] = {
     {31403, "%EThe library file '%s' could not be copied into the library folder: %s."},
     {31404, "%ENo component library could be loaded: schematic circuits cannot be opened."},
     {31405, "%EThe component library '%s' is in an older binary form, which cannot be read yet."},
+    {31406, "%EThe master library index '%s' could not be written: '%s' was not entered."},
     {31460, "%EThe SPICE translation's %s is not available yet."},
     {31461, "%EOnly a schematic circuit can be translated to SPICE text: '%s' is SPICE text."},
     {31462, "%ECan't write the SPICE file '%s': %s."},
@@ -772,13 +774,15 @@ constexpr MessageRow kMessageTable[] = {
     {31465, "%EThe text of the subcircuit '%s' was not found in '%s'."},
     {31466, "%EMissing Subckt Name"},
     {31467, "%EThe SUBCKT pin '%s' names no node of the circuit."},
-    {31468, "%WThe SUBCKT '%s' was written as SPICE text only: its component definition in \"Subckt.cmp\" is not made yet."},
+    {31469, "%EYou are attempting to create a SUBCKT by the name of '%s',\nand there is already a component of that name in the library '%s'."},
     // The path-delay list.
     {31470, "%EThe part '%s' that %s names is not in the circuit."},
     {31471, "%EThe part '%s' that %s names is not a digital part: digital paths run through digital parts only."},
     {31472, "%ENo digital paths found."},
     {31473, "%ENo digital path leads from '%s' to '%s'."},
     {31474, "%ECan't write the path-delay list '%s': %s."},
+    {31475, "%EAdd To Nom.lib enters the file that Make SUBCKT writes: it needs Make SUBCKT."},
+    {31476, "%EThe SUBCKT '%s' could not be entered into the component library: %s."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

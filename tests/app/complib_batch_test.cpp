@@ -53,14 +53,6 @@ std::string Fixture(const std::string& folder, const char* name)
     return std::string(ONDRIX_TEST_DATA) + "/" + folder + "/" + name;
 }
 
-std::string ShippedLibrary()
-{
-    // ONDRIX_TEST_DATA is <source>/tests/app/data.
-    return (std::filesystem::path(ONDRIX_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "library" /
-            "ondrix.cmp")
-        .string();
-}
-
 ValueTable OnlyTable(const TempDir& dir, const std::string& name)
 {
     const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
@@ -264,7 +256,7 @@ TEST(ComponentLibraryBatch, CarriedDefinitionsAreUsedAndTheUsersLibraryStaysAsIt
     WriteBytes(dir / "rc_text.cir", kRcText);
     // A library of the user's own (the shipped one copied) in the root folder.
     std::filesystem::create_directories(dir / "root");
-    const std::string own = ReadBytes(ShippedLibrary());
+    const std::string own = ReadBytes(testdoubles::ShippedLibraryFile("ondrix.cmp"));
     WriteBytes(dir / "root/ondrix.cmp", own);
     WriteBytes(dir / "runs.bat", "carried.cir /T\nrc_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -300,7 +292,7 @@ TEST(ComponentLibraryBatch, ACarriedDefinitionOfNoKindAndAMissingOneAreNamed)
 TEST(ComponentLibraryBatch, AMalformedLibraryIsNamedWithItsLine)
 {
     TempDir dir;
-    std::string library = ReadBytes(ShippedLibrary());
+    std::string library = ReadBytes(testdoubles::ShippedLibraryFile("ondrix.cmp"));
     const size_t at = library.find("Definition=Capacitor");
     ASSERT_NE(at, std::string::npos);
     library.replace(at, std::string("Definition=Capacitor").size(), "Definition=Flux Capacitor");

@@ -3,6 +3,7 @@
 #include "../common/temp_dir.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -29,10 +30,11 @@ inline int RunCommand(const std::string& command)
 }
 
 // Runs the built program on the batch file of the folder with the folder's "root" as its root
-// folder; its output goes to stdout.txt and stderr.txt there. The program's exit code.
-inline int RunBatchFile(const TempDir& dir, const std::string& batch)
+// folder; its output goes to stdout.txt and stderr.txt there. The program's exit code. A prefix
+// goes before the program in the command (a program that runs it, settings of the environment).
+inline int RunBatchFile(const TempDir& dir, const std::string& batch, const std::string& prefix = "")
 {
-    const std::string command = Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) +
+    const std::string command = prefix + Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) +
                                 " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
                                 Quoted(dir / "stderr.txt");
     return RunCommand(command);
@@ -46,6 +48,26 @@ inline std::string ReadText(const TempDir& dir, const std::string& name)
         if (c != '\r')
             text += c;
     return text;
+}
+
+// A file of the shipped library folder, data/library of the source tree.
+inline std::string ShippedLibraryFile(const std::string& name)
+{
+    // ONDRIX_TEST_DATA is <source>/tests/app/data.
+    return (std::filesystem::path(ONDRIX_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "library" / name)
+        .string();
+}
+
+// Gives the runs of the folder a library folder of their own, lib/, that holds copies of the
+// shipped NOM.LIB and ondrix.cmp and is named by the settings file of the root folder: what a run
+// writes into its library folders (Subckt.cmp, NOM.LIB entries) stays there.
+inline void UseOwnLibraryFolder(const TempDir& dir)
+{
+    std::filesystem::create_directories(dir / "lib");
+    std::filesystem::create_directories(dir / "root");
+    for (const char* name : {"NOM.LIB", "ondrix.cmp"})
+        WriteBytes(dir / (std::string("lib/") + name), ReadBytes(ShippedLibraryFile(name)));
+    WriteBytes(dir / "root/ondx.dat", "[Main]\r\nFileType=ONDX.DAT\r\nModelLibPath=" + (dir / "lib") + "\r\n");
 }
 
 } // namespace testdoubles

@@ -14,8 +14,8 @@
 //  - failures go into the batch report with exit code 2 and write no file (an existing output file
 //    is left as it was): the circuit's own file as output (13510), a folder that does not exist, a
 //    generation error (a missing model), an op-amp whose phase margin or gain the macromodel cannot
-//    take, an unknown dialect, a switch without its file, Make SUBCKT (not built yet) and a SPICE
-//    text circuit.
+//    take, an unknown dialect, a switch without its file, Make SUBCKT without a name or with a pin
+//    that is no node, Add To Nom.lib without Make SUBCKT and a SPICE text circuit.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -657,21 +657,18 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
 
 // Make SUBCKT: the whole circuit as the subcircuit MIX with the pins A and OUT1 and the definitions
 // it calls after it; no analysis, options, .PROBE or .END. A text circuit that includes the file and
-// calls MIX prints the schematic's V(A) and V(OUT1). The component definition the subcircuit would
-// get in "Subckt.cmp" is not made: the report says so.
+// calls MIX prints the schematic's V(A) and V(OUT1). (The run's library folder is a scratch one:
+// the component definition goes to "Subckt.cmp" there, see make_subckt_batch_test.cpp.)
 TEST(SpiceTranslationMakeSubckt, TheCircuitBecomesOneSubcircuit)
 {
     TempDir dir;
     CopyFixtures(dir);
+    testdoubles::UseOwnLibraryFolder(dir);
     WriteBytes(dir / "top.cir", "Top\nX1 TA TO MIX\n.INC \"mix.lib\"\n.TRAN 2e-05 1m 0 2u\n.PRINT TRAN V(TA) V(TO)\n.END\n");
     WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1\n"
                                  "mixed.cir /T\ntop.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
-    const std::string report = ReadText(dir, "runs.DOC");
-    EXPECT_NE(report.find("The SUBCKT 'MIX' was written as SPICE text only: its component definition in \"Subckt.cmp\" is "
-                          "not made yet."),
-              std::string::npos)
-        << report;
+    EXPECT_TRUE(Exists(dir, "lib/Subckt.cmp"));
     const std::string text = ReadText(dir, "mix.lib");
     EXPECT_EQ(text.find("* " + (dir / "mixed.cir") + " \n"), 0u) << text;
     EXPECT_NE(text.find("\n.SUBCKT MIX A OUT1\n"), std::string::npos) << text;
@@ -822,8 +819,8 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
          "out.lib"},
         {"a pin that is no node", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" MakeSubckt SUBCKT=MIX PINS=A,NOWHERE",
          "The SUBCKT pin 'NOWHERE' names no node of the circuit.", "out.lib"},
-        {"add to nom.lib", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" AddToNomLib",
-         "The SPICE translation's Add To Nom.lib is not available yet.", "out.lib"},
+        {"add to nom.lib without make subckt", "mixed.cir /TRANSLATE \"PSPICE\" \"out.lib\" AddToNomLib",
+         "Add To Nom.lib enters the file that Make SUBCKT writes: it needs Make SUBCKT.", "out.lib"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
