@@ -193,6 +193,13 @@ int CThread::CopySection(CCirSection& destination, const CCirSection& source, in
     return kStatusOk;
 }
 
+void CThread::ShareTextPages(CCirSection& destination, const CCirSection& source)
+{
+    for (size_t p = 0; p < source.pages.size() && p < destination.pages.size(); ++p)
+        if (source.pages[p].kind == kPageText || source.pages[p].kind == kPageInfo)
+            destination.pages[p].text = source.pages[p].text;
+}
+
 void CThread::DetachSharedPages()
 {
     for (CCirSection& section : sections)
@@ -259,9 +266,7 @@ int CThread::InitFromMain(CThread& main)
             return status;
         }
         // Text and info pages share the main run's text.
-        for (size_t p = 0; p < source.pages.size() && p < sections[i].pages.size(); ++p)
-            if (source.pages[p].kind == kPageText || source.pages[p].kind == kPageInfo)
-                sections[i].pages[p].text = source.pages[p].text;
+        ShareTextPages(sections[i], source);
     }
     if (documentKind != kDocSchematic)
         return kStatusOk;

@@ -406,6 +406,9 @@ public:
     // pages (page texts are not copied), with resetNodeTable clearing the destination's node-display
     // table. 0, or 15002 when memory runs out.
     static int CopySection(CCirSection& destination, const CCirSection& source, int withPages, int resetNodeTable);
+    // Lets the destination's text and info pages share the texts of the source's pages of the same
+    // index (a copy made with its pages reads the texts it was copied from).
+    static void ShareTextPages(CCirSection& destination, const CCirSection& source);
     // Frees every section with its pages, the define tables and the .ARRAY items; a run outside slot 0
     // first lets go of the page texts it shares with slot 0.
     void FreeSections();

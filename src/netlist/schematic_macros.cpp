@@ -125,22 +125,60 @@ bool IsPurelyNumeric(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The lines of the section's text pages that are in use.
-std::vector<std::string> TextPageLines(const CCirSection& section)
+// A line of a text page: its text, the page's name and its line number on the page (from 1).
+struct CPageLine {
+    std::string text;
+    std::string page;
+    int line = 0;
+};
+
+// The lines of the section's text pages that are in use, with where they stand.
+std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
 {
-    std::vector<std::string> lines;
+    std::vector<CPageLine> lines;
     for (size_t page = 0; page < section.pages.size(); ++page) {
         const CCirPage& entry = section.pages[page];
         if (entry.kind != kPageText || !entry.text || !PageInUse(section, static_cast<int>(page)))
             continue;
         std::istringstream in(entry.text->text);
+        int number = 0;
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            lines.push_back(line);
+            lines.push_back({line, entry.name, ++number});
         }
     }
     return lines;
+}
+
+// The lines of the section's text pages that are in use.
+std::vector<std::string> TextPageLines(const CCirSection& section)
+{
+    std::vector<std::string> lines;
+    for (CPageLine& line : TextPageLinesAt(section))
+        lines.push_back(std::move(line.text));
+    return lines;
+}
+
+// Statements a macro's texts may hold that the expansion does not carry out (it takes their
+// definitions and .PARAMETERS; the models of its grid texts are read with the circuit's). Leaving
+// one out would lose the user's measurement, output or check without a word, so the run refuses it.
+constexpr const char* kStatementsNotRunInMacros[] = {
+    ".MEASURE", ".MEAS", ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH",
+    ".STEP",    ".WARNING", ".RELTOL", ".TR", ".IC",
+};
+
+bool IsStatementNotRunInMacros(const char* statement)
+{
+    for (const char* keyword : kStatementsNotRunInMacros) {
+        const size_t length = std::strlen(keyword);
+        if (strncasecmp(statement, keyword, length) != 0)
+            continue;
+        const char after = statement[length];
+        if (after == '\0' || after == ' ' || after == '\t' || after == '(')
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -318,6 +356,27 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
     (void)content;
     const int level = highestLevel;
     CDefineTable* table = RunDefineTable();
+    // The statements the expansion would leave out stop the run, naming the macro, the statement
+    // and where it is written.
+    const CNetLevel& levelRecord = levelTable[static_cast<size_t>(level)];
+    const char* file = SourceFileName(levelRecord.sourceFile);
+    const std::string fileName = file ? file : "";
+    auto refuse = [&](const std::string& statement, const std::string& where) {
+        WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgMacroStatementNotRun,
+                   statement.c_str(), levelRecord.name.c_str(), where.c_str());
+        return kStatusAlreadyReported;
+    };
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode) &&
+            IsStatementNotRunInMacros(SkipBlanks(text->text.c_str())))
+            return refuse(SkipBlanks(text->text.c_str()), "a grid text of '" + fileName + "'");
+    }
+    if (const CCirSection* section = LevelSection(level))
+        for (const CPageLine& line : TextPageLinesAt(*section))
+            if (IsStatementNotRunInMacros(SkipBlanks(line.text.c_str())))
+                return refuse(SkipBlanks(line.text.c_str()), "'" + fileName + "', text page '" + line.page +
+                                                                 "', line " + std::to_string(line.line));
     record.values = arguments;
     record.suppliedCount = static_cast<int32_t>(arguments.size());
     bool bound = false;
@@ -818,6 +877,8 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         auto levelSection = std::make_unique<CCirSection>();
         if (const int copied = CopySection(*levelSection, content->sections[static_cast<size_t>(contentSection)], 1, 1))
             return copied;
+        // The level reads the macro's text pages: their definitions and .PARAMETERS.
+        ShareTextPages(*levelSection, content->sections[static_cast<size_t>(contentSection)]);
         macroLevelSections[static_cast<size_t>(level)] = std::move(levelSection);
         if (const int recursion = CheckMacroRecursion(level))
             return recursion;

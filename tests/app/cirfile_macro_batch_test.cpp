@@ -9,7 +9,10 @@
 //    and the next line of the batch still runs;
 //  - the same macro kept in a file of its own (AMP.MAC beside the circuit, opened as a schematic
 //    document) prints the same table as the macro section; a macro file that holds a text circuit
-//    stops its line with its message.
+//    stops its line with its message;
+//  - a macro whose text page or grid text holds a statement the expansion does not carry out
+//    (.MEASURE, .PRINT, .STEP, .WARNING, ...) stops its line, naming the statement, the macro and
+//    where it is written, exit code 2, rather than running without it.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -150,6 +153,106 @@ TEST(MacroCallBatch, AMacroFileThatHoldsATextCircuitStopsItsLine)
               std::string::npos)
         << report;
     EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+}
+
+// amp_calls.cir with its lines ending in LF alone.
+std::string AmpCallsLf()
+{
+    std::string circuit = ReadBytes(Fixture("amp_calls.cir"));
+    std::erase(circuit, '\r');
+    return circuit;
+}
+
+// The macro section AMP of amp_calls.cir given a text page with the lines, or a grid text.
+std::string WithMacroTextPage(const std::vector<std::string>& lines)
+{
+    std::string circuit = AmpCallsLf();
+    const std::string macroPage = "[Page]\nIndex=0\nSection=1\nPrint=True\nEnable=True\nName=Main\n";
+    const std::string textArea = "[Text Area]\nSection=0\nPage=1\n";
+    const size_t page = circuit.find(macroPage);
+    const size_t area = circuit.find(textArea);
+    if (page == std::string::npos || area == std::string::npos || area < page)
+        return {};
+    std::string block = "\n[Text Area]\nSection=1\nPage=1\n";
+    for (const std::string& line : lines)
+        block += "Text=" + line + "\n";
+    circuit.insert(area + textArea.size(), block);
+    circuit.insert(page + macroPage.size(), "\n[Page]\nIndex=1\nSection=1\nType=Text\nPrint=True\nEnable=True\nName=Checks\n");
+    return circuit;
+}
+
+std::string WithMacroGridText(const std::string& statement)
+{
+    std::string circuit = AmpCallsLf();
+    const std::string sections = "[Section]\nIndex=0\n";
+    const size_t at = circuit.find(sections);
+    if (at == std::string::npos)
+        return {};
+    circuit.insert(at, "[Grid Text]\nText=\"" + statement + "\"\nPx=40,240\nSection=1\nGridSnap=True\n\n");
+    return circuit;
+}
+
+TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
+{
+    struct Case {
+        std::string circuit;
+        std::string statement;
+        std::string where;
+    };
+    const std::string page = "text page 'Checks', line ";
+    const std::vector<Case> cases = {
+        {WithMacroTextPage({"* the amplifier's checks", ".MEASURE TRAN vmax MAX V(OUT)"}), ".MEASURE TRAN vmax MAX V(OUT)", page + "2"},
+        {WithMacroTextPage({".define k 2", ".BEGIN_MEASURE rise(a)", ".MEAS TRAN r MAX a", ".END_MEASURE"}), ".BEGIN_MEASURE rise(a)", page + "2"},
+        {WithMacroTextPage({".print tran V(OUT)"}), ".print tran V(OUT)", page + "1"},
+        {WithMacroTextPage({".STEP RIN 1K 2K 1K"}), ".STEP RIN 1K 2K 1K", page + "1"},
+        {WithMacroTextPage({".WATCH TRAN V(OUT)"}), ".WATCH TRAN V(OUT)", page + "1"},
+        {WithMacroGridText(".MEAS TRAN vmax MAX V(OUT)"), ".MEAS TRAN vmax MAX V(OUT)", "a grid text of '"},
+        {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", "a grid text of '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", c.circuit);
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        const std::string message = "The statement '" + c.statement + "' of the macro 'AMP' (";
+        const size_t at = report.find(message);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
+        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions and .PARAMETERS.", at),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+    }
+}
+
+// The definitions of a macro's text page are the level's: CA = {GAIN*CUNIT} with CUNIT = 2U from the
+// page charges X1 with tau = 1K*2*2u = 4 ms and X2 with 500*1*2u = 1 ms (the page's text was not
+// handed to the level before, so CUNIT was unknown).
+TEST(MacroCallBatch, AMacroTextPageGivesItsDefinitions)
+{
+    TempDir dir;
+    std::string circuit = WithMacroTextPage({"* the amplifier's values", ".define CUNIT 2U"});
+    const std::string capacitance = "V={GAIN*1U}";
+    const size_t at = circuit.find(capacitance);
+    ASSERT_NE(at, std::string::npos);
+    circuit.replace(at, capacitance.size(), "V={GAIN*CUNIT}");
+    WriteBytes(dir / "checks.cir", circuit);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable table = OnlyTable(dir, "checks.TNO");
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> out1 = table.Values("V(OUT1)");
+    const std::vector<double> out2 = table.Values("V(OUT2)");
+    ASSERT_EQ(out1.size(), 51u);
+    ASSERT_EQ(out2.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 4e-3), 1e-3) << "t=" << t[i];
+        EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 1e-3), 1e-3) << "t=" << t[i];
+    }
 }
 
 } // namespace
