@@ -161,11 +161,10 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
 }
 
 // Statements a macro's texts may hold that the expansion does not carry out (it takes their
-// definitions and .PARAMETERS; the models of its grid texts are read with the circuit's). Leaving
+// definitions, .PARAMETERS and .MEASURE; the models of its grid texts are read with the circuit's). Leaving
 // one out would lose the user's measurement, output or check without a word, so the run refuses it.
 constexpr const char* kStatementsNotRunInMacros[] = {
-    ".MEASURE", ".MEAS", ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH",
-    ".STEP",    ".WARNING", ".RELTOL", ".TR", ".IC",
+    ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH", ".STEP", ".WARNING", ".RELTOL", ".TR", ".IC",
 };
 
 bool IsStatementNotRunInMacros(const char* statement)
@@ -366,17 +365,41 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
                    statement.c_str(), levelRecord.name.c_str(), where.c_str());
         return kStatusAlreadyReported;
     };
+    // A .MEASURE of the macro measures each instance, as a subcircuit's does: it is kept with the
+    // instance's level, which scopes its name and its nodes.
+    auto keepMeasure = [&](const char* statement, const CCirText* text) {
+        const CCirText* savedText = statementGridText;
+        const int savedLevel = currentLevel;
+        statementGridText = text;
+        currentLevel = level;
+        const int status = DotMeasure(statement);
+        statementGridText = savedText;
+        currentLevel = savedLevel;
+        return status;
+    };
     for (CLinkNode* node = gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
-        if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode) &&
-            IsStatementNotRunInMacros(SkipBlanks(text->text.c_str())))
-            return refuse(SkipBlanks(text->text.c_str()), "a grid text of '" + fileName + "'");
+        if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
+            continue;
+        const char* statement = SkipBlanks(text->text.c_str());
+        if (IsKeyword(statement, kKwMeasure)) {
+            if (const int status = keepMeasure(statement, text))
+                return status;
+        } else if (IsStatementNotRunInMacros(statement)) {
+            return refuse(statement, "a grid text of '" + fileName + "'");
+        }
     }
     if (const CCirSection* section = LevelSection(level))
-        for (const CPageLine& line : TextPageLinesAt(*section))
-            if (IsStatementNotRunInMacros(SkipBlanks(line.text.c_str())))
-                return refuse(SkipBlanks(line.text.c_str()), "'" + fileName + "', text page '" + line.page +
-                                                                 "', line " + std::to_string(line.line));
+        for (const CPageLine& line : TextPageLinesAt(*section)) {
+            const char* statement = SkipBlanks(line.text.c_str());
+            if (IsKeyword(statement, kKwMeasure)) {
+                if (const int status = keepMeasure(statement, nullptr))
+                    return status;
+            } else if (IsStatementNotRunInMacros(statement)) {
+                return refuse(statement, "'" + fileName + "', text page '" + line.page + "', line " +
+                                             std::to_string(line.line));
+            }
+        }
     record.values = arguments;
     record.suppliedCount = static_cast<int32_t>(arguments.size());
     bool bound = false;

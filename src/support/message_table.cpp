@@ -784,7 +784,7 @@ constexpr MessageRow kMessageTable[] = {
     {31475, "%EAdd To Nom.lib enters the file that Make SUBCKT writes: it needs Make SUBCKT."},
     {31476, "%EThe SUBCKT '%s' could not be entered into the component library: %s."},
     // Macro expansion.
-    {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions and .PARAMETERS."},
+    {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS and .MEASURE statements."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

@@ -10,9 +10,11 @@
 //  - the same macro kept in a file of its own (AMP.MAC beside the circuit, opened as a schematic
 //    document) prints the same table as the macro section; a macro file that holds a text circuit
 //    stops its line with its message;
-//  - a macro whose text page or grid text holds a statement the expansion does not carry out
-//    (.MEASURE, .PRINT, .STEP, .WARNING, ...) stops its line, naming the statement, the macro and
-//    where it is written, exit code 2, rather than running without it.
+//  - a .MEASURE on a macro's text page or in its grid text measures each instance on its own
+//    nodes (X1.name, X2.name), against the closed form of the RC charge; a macro statement the
+//    expansion does not carry out (.BEGIN_MEASURE, .PRINT, .STEP, .WARNING, ...) stops its line,
+//    naming the statement, the macro and where it is written, exit code 2, rather than running
+//    without it.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -201,12 +204,12 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
     };
     const std::string page = "text page 'Checks', line ";
     const std::vector<Case> cases = {
-        {WithMacroTextPage({"* the amplifier's checks", ".MEASURE TRAN vmax MAX V(OUT)"}), ".MEASURE TRAN vmax MAX V(OUT)", page + "2"},
         {WithMacroTextPage({".define k 2", ".BEGIN_MEASURE rise(a)", ".MEAS TRAN r MAX a", ".END_MEASURE"}), ".BEGIN_MEASURE rise(a)", page + "2"},
+        {WithMacroTextPage({"* the amplifier's checks", ".END_MEASURE"}), ".END_MEASURE", page + "2"},
         {WithMacroTextPage({".print tran V(OUT)"}), ".print tran V(OUT)", page + "1"},
         {WithMacroTextPage({".STEP RIN 1K 2K 1K"}), ".STEP RIN 1K 2K 1K", page + "1"},
         {WithMacroTextPage({".WATCH TRAN V(OUT)"}), ".WATCH TRAN V(OUT)", page + "1"},
-        {WithMacroGridText(".MEAS TRAN vmax MAX V(OUT)"), ".MEAS TRAN vmax MAX V(OUT)", "a grid text of '"},
+        {WithMacroGridText(".IC V(OUT)=0.5"), ".IC V(OUT)=0.5", "a grid text of '"},
         {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", "a grid text of '"},
     };
     for (const Case& c : cases) {
@@ -222,11 +225,60 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         const size_t at = report.find(message);
         ASSERT_NE(at, std::string::npos) << report;
         EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
-        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions and .PARAMETERS.", at),
+        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions, .PARAMETERS and .MEASURE statements.", at),
                   std::string::npos)
             << report;
         EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
     }
+}
+
+// The value of the row of that name in the "Measurement Values" of a report; NaN when it is not there.
+double MeasuredValue(const std::string& report, const std::string& name)
+{
+    const std::string row = "\n" + name + " ";
+    const size_t at = report.find(row);
+    return at == std::string::npos ? std::nan("") : std::atof(report.c_str() + at + row.size());
+}
+
+// The macro's measures are each instance's: X1 charges with tau = 2 ms, X2 with 0.5 ms, so the
+// half-swing time is tau*ln 2 and the maximum over the 5 ms run is 1 - exp(-5 ms/tau).
+TEST(MacroCallBatch, AMacroMeasureMeasuresEachInstance)
+{
+    const struct {
+        const char* where;
+        std::string circuit;
+    } cases[] = {
+        {"text page", WithMacroTextPage({"* the amplifier's checks", ".MEASURE TRAN th WHEN V(OUT)=0.5",
+                                         ".meas tran vmax MAX V(OUT)"})},
+        {"grid text", WithMacroGridText(".MEASURE TRAN th WHEN V(OUT)=0.5")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", c.circuit);
+        WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+        const std::string report = ReadText(dir, "checks.TNO");
+        EXPECT_NEAR(MeasuredValue(report, "X1.th"), 2e-3 * std::log(2.0), 1e-3 * 2e-3) << report;
+        EXPECT_NEAR(MeasuredValue(report, "X2.th"), 0.5e-3 * std::log(2.0), 1e-3 * 0.5e-3) << report;
+        if (std::string(c.where) == "text page") {
+            EXPECT_NEAR(MeasuredValue(report, "X1.vmax"), 1.0 - std::exp(-2.5), 1e-4) << report;
+            EXPECT_NEAR(MeasuredValue(report, "X2.vmax"), 1.0 - std::exp(-10.0), 1e-4) << report;
+        }
+    }
+}
+
+// A macro's measure of a node the macro does not have stops its line with the instance named.
+TEST(MacroCallBatch, AMacroMeasureOfAnUnknownNodeStopsItsLine)
+{
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", WithMacroGridText(".MEASURE TRAN bad MAX V(NOPE)"));
+    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("Can't find label 'NOPE'"), std::string::npos) << report;
+    EXPECT_NE(report.find("X1 calls AMP"), std::string::npos) << report;
 }
 
 // The definitions of a macro's text page are the level's: CA = {GAIN*CUNIT} with CUNIT = 2U from the
