@@ -53,6 +53,12 @@
 
 namespace {
 
+// The name Make SUBCKT gives the subcircuit: the settings' name, trimmed, in upper case.
+std::string MadeSubcktName(const SpiceTranslateSettings& settings)
+{
+    return UpperCopy(TrimmedCopy(settings.subcktName));
+}
+
 constexpr int kKindBattery = 1;
 constexpr int kOriginInterface = 7;   // an element the analog/digital interface code inserted
 // Attributes of the digital primitives.
@@ -1905,7 +1911,7 @@ std::string CSpiceTranslator::AnalysisTitle() const
 // Every pin must name a node of the circuit (a pin that names none would be left open silently).
 int CSpiceTranslator::WriteSubcktHeader(std::string& name)
 {
-    name = UpperCopy(TrimmedCopy(settings_.subcktName));
+    name = MadeSubcktName(settings_);
     if (name.empty()) {
         WaitDialog(&run_, 0, "E", kMsgMissingSubcktName);
         return kStatusAlreadyReported;
@@ -2131,7 +2137,8 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
         WaitDialog(run, 0, "E", kMsgNomLibNeedsSubckt);
         return kStatusAlreadyReported;
     }
-    if (settings.makeSubckt && !CheckSubcktName(*run, UpperCopy(TrimmedCopy(settings.subcktName))))
+    const std::string subcktName = MadeSubcktName(settings);
+    if (settings.makeSubckt && !CheckSubcktName(*run, subcktName))
         return kStatusAlreadyReported;
     if (!SpiceDialectKeyword(settings.spiceType)[0]) {
         WaitDialog(run, 0, "E", kMsgTranslateNotAvailable, "dialect");
@@ -2169,7 +2176,7 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
     if (!settings.makeSubckt)
         return kStatusOk;
     // The definition after the text, so that the library never names a subcircuit left unwritten.
-    if (const int entered = EnterSubcktDefinition(*run, UpperCopy(TrimmedCopy(settings.subcktName)), subcktPins))
+    if (const int entered = EnterSubcktDefinition(*run, subcktName, subcktPins))
         return entered;
     if (settings.addToNomLib) {
         int entryStatus = kStatusOk;
