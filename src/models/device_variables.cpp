@@ -315,6 +315,10 @@ CDeviceInstance* CExpr::CallDevice(const CArgContext& C, const char* function, u
     itemText = std::string(function) + "(" + C.names[0] + ")";
     const CExprItem& argument = items[itemCount - 1];
     if (argument.tokenClass == kClassOperand && IsBoundOperandItem(argument)) {
+        // A node: a device of the same name is meant (a supply source named like its node, VDD
+        // between VDD and 0, gives its current as I(VDD)); a node alone has no such quantity.
+        if (FindDevice(C.names[0], familyMask))
+            return FindDevice(C.names[0], familyMask, kind, C.row, true, status);
         status = quietDevices ? kStatusAlreadyReported : ReportError(10416, function, C.names[0]);
         return nullptr;
     }

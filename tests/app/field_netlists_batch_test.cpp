@@ -27,6 +27,9 @@
 //    0.02n, 2p (0.330, 0.313, 0.389 V here once);
 //  - leakage_nodes.cir: nodes held only by junction leakage with every source at 0: the solution is
 //    0 V (ngspice within 1e-18 V); a lone diode to ground was taken as converged at 0.107 V;
+//  - names_as_nodes.cir: a supply VDD on node VDD and a resistor R2 on node R2: V() reads the nodes,
+//    I() the parts (by hand: 5 V, -2.5 mA into the source's + terminal, 2.5 V, 2.5 mA; I(VDD) was
+//    refused as the current of a node);
 //  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
 //    computed points, so the values printed there are the waveforms' own (by hand; a step over the
 //    corner printed 1.415 for 1.0 in an EXP netlist of the field).
@@ -81,6 +84,7 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"resistor_model.cir", {{"I(R1)", 1.0 / 1230.0, 1e-6}, {"I(R2)", 1.0 / (2000.0 * std::pow(1.01, 0.23)), 1e-6}}},
         {"substrate.cir", {{"I(V1)", -5.67035e-4, 1e-5}}},
         {"func_calls.cir", {{"V(B)", 101300.0, 1e-9}, {"V(C)", 238.0, 1e-9}, {"V(D)", 18.0, 1e-9}}},
+        {"names_as_nodes.cir", {{"V(VDD)", 5.0, 1e-12}, {"I(VDD)", -2.5e-3, 1e-9}, {"V(R2)", 2.5, 1e-9}, {"I(R2)", 2.5e-3, 1e-9}}},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.fixture);
