@@ -87,16 +87,45 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // The families whose whole dynamic state is the solution and the two state arrays: the file
 // carries their devices. Every other family keeps a state of its own beside them (a delay line's
 // past, a core's magnetisation, a switch's hysteresis, running functions of expressions, the logic
-// simulator's nodes and events, MOSFET charge histories) and is refused until the file holds it.
+// simulator's nodes and events) and is refused until the file holds it, but for the families of
+// kRecordFamilies.
 constexpr int kKeptFamilies[] = {
     kFamilyResistor,   kFamilyCapacitor,   kFamilyInductor,        kFamilyDiode,     kFamilySineSource,
     kFamilyMutualInductor, kFamilyBipolar, kFamilyJfet,            kFamilyPulseSource, kFamilyDependentSource,
     kFamilySpicePoly,  kFamilySpiceSource,
 };
+// The families whose devices keep a history of their own in a record of the file (section 5), in the
+// order of their records: the MOSFETs of levels 1 to 3 (their last two accepted points).
+constexpr int kRecordFamilies[] = {kFamilyMosfet};
 
 bool KeptFamily(int family)
 {
-    return std::find(std::begin(kKeptFamilies), std::end(kKeptFamilies), family) != std::end(kKeptFamilies);
+    return std::find(std::begin(kKeptFamilies), std::end(kKeptFamilies), family) != std::end(kKeptFamilies) ||
+           std::find(std::begin(kRecordFamilies), std::end(kRecordFamilies), family) != std::end(kRecordFamilies);
+}
+
+size_t FamilyRecordDoubles(const CThread& run, int family)
+{
+    const CDeviceHeader& header = run.deviceFamilies[family];
+    return static_cast<size_t>(std::max(header.count, 0)) * static_cast<size_t>(header.StateRecordDoubles());
+}
+
+void PutFamilyRecords(CThread& run, CBlockCursor& cursor)
+{
+    for (const int family : kRecordFamilies) {
+        std::vector<double> records(FamilyRecordDoubles(run, family));
+        run.deviceFamilies[family].PutStateRecords(records.data());
+        cursor.Put(records.data(), records.size() * sizeof(double));
+    }
+}
+
+void TakeFamilyRecords(CThread& run, CBlockCursor& cursor)
+{
+    for (const int family : kRecordFamilies) {
+        std::vector<double> records(FamilyRecordDoubles(run, family));
+        cursor.Take(records.data(), records.size() * sizeof(double));
+        run.deviceFamilies[family].TakeStateRecords(run, records.data());
+    }
 }
 
 // A circuit whose state the file cannot hold, which would be carried only in part: shown with the
@@ -129,7 +158,7 @@ void FillBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     cursor.Skip(layout.coreBytes);
     cursor.Put(integration.charges.data(), layout.deviceStateBytes);
     cursor.Put(integration.currents.data(), layout.deviceStateBytes);
-    cursor.Skip(layout.familyBytes);
+    PutFamilyRecords(run, cursor);
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
     cursor.PutDouble(integration.delta);
     cursor.PutDouble(static_cast<double>(integration.order));
@@ -156,7 +185,7 @@ void TakeBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     cursor.Skip(layout.coreBytes);
     cursor.Take(integration.charges.data(), layout.deviceStateBytes);
     cursor.Take(integration.currents.data(), layout.deviceStateBytes);
-    cursor.Skip(layout.familyBytes);
+    TakeFamilyRecords(run, cursor);
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
     integration.delta = cursor.TakeDouble();
     const double order = cursor.TakeDouble();
@@ -273,6 +302,8 @@ CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents)
     layout.coreBytes = 0 * kCoreRecordBytes;
     layout.deviceStateBytes = static_cast<size_t>(run.engine.integration.StateCount()) * kStateRecordBytes;
     layout.familyBytes = 0;
+    for (const int family : kRecordFamilies)
+        layout.familyBytes += FamilyRecordDoubles(run, family) * sizeof(double);
     layout.digitalStateBytes = (static_cast<size_t>(run.DigitalNodeCount()) + 1) * sizeof(uint16_t);
     layout.digitalExtraBytes = (static_cast<size_t>(kDigitalExtraArrays) + 1) * sizeof(uint16_t);
     layout.eventBytes = static_cast<size_t>(std::max(pendingEvents, 0)) * kEventRecordBytes;

@@ -10,14 +10,16 @@
 //      bytes in a slot of c + 8 bytes;
 //   3. 48 bytes per magnetic core that keeps a state record;
 //   4. the two device-state arrays (charges, currents), 32 bytes (four time levels) per state;
-//   5. the per-device records of the families that keep a history of their own;
+//   5. the per-device records of the families that keep a history of their own: 8 doubles per
+//      MOSFET of levels 1 to 3 (its last two accepted points and the threshold and saturation
+//      voltage of the last, CMosfetHeader::PutStateRecords);
 //   6. three 16-bit logic node state arrays of (logic nodes + 1) entries, then two further 16-bit
 //      arrays of (their count + 1) entries;
 //   7. a double: the suggested first step;
 //   8. 64 bytes of integration data: the order and the seven steps of the step history;
 //   9. P event records of 18 bytes;
 //  10. the time unit and the present time (doubles), then the tables of the time-driven sources.
-// Sections 3, 5, 9 and the tables of 10 are empty in this engine and the arrays of 6 hold only
+// Sections 3, 9 and the tables of 10 are empty in this engine and the arrays of 6 hold only
 // their entry 0: circuits whose devices keep a history of their own, or that have logic parts, are
 // refused with a message instead of being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start.

@@ -271,6 +271,21 @@ void TestMosConvergence(CThread& run, CDeviceInstance& device, int check, bool f
     }
 }
 
+namespace {
+
+// The Meyer half-capacitances in the channel's mode (mode < 0: drain and source exchanged), von and
+// vdsat as the channel gives them.
+CMeyerCaps OrientedMeyer(double mode, double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)
+{
+    if (mode > 0)
+        return MeyerCapacitances(vgs, vgd, von, vdsat, phi, oxideCap);
+    CMeyerCaps caps = MeyerCapacitances(vgd, vgs, von, vdsat, phi, oxideCap);
+    std::swap(caps.gs, caps.gd);
+    return caps;
+}
+
+} // namespace
+
 int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 {
     CLoadState& state = run.engine.setUp;
@@ -446,12 +461,8 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 
         // Meyer gate capacitances: the present half-values plus those of the last accepted point
         // (twice the present ones at the operating point), with the overlaps.
-        if (!bypassed) {
-            d.meyer = mode > 0 ? MeyerCapacitances(vgs, vgd, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap)
-                               : MeyerCapacitances(vgd, vgs, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap);
-            if (mode < 0)
-                std::swap(d.meyer.gs, d.meyer.gd);
-        }
+        if (!bypassed)
+            d.meyer = OrientedMeyer(mode, vgs, vgd, channel.von, channel.vdsat, t.phi, d.geometry.oxideCap);
         const CMeyerCaps& last = transient ? d.lastMeyer : d.meyer;
         const double capgs = d.meyer.gs + last.gs + d.cgso;
         const double capgd = d.meyer.gd + last.gd + d.cgdo;
@@ -629,6 +640,47 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
 void CMosfetHeader::ShiftHistory(CThread&)
 {
     ++historyStamp_;
+}
+
+void CMosfetHeader::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kMosStateRecord) {
+        const auto& d = *static_cast<const CMosfetDevice*>(item);
+        // A device takes the last accepted point into its history at its next load: one that still
+        // owes it gives the history as that load would make it.
+        const bool owed = d.historyStamp != historyStamp_;
+        const double record[kMosStateRecord] = {
+            owed ? d.vgs : d.lastVgs,     owed ? d.vds : d.lastVds,     owed ? d.vbs : d.lastVbs,
+            owed ? d.lastVgs : d.backVgs, owed ? d.lastVds : d.backVds, owed ? d.lastVbs : d.backVbs,
+            d.von,                        d.vdsat,
+        };
+        std::copy(std::begin(record), std::end(record), records);
+    }
+}
+
+void CMosfetHeader::TakeStateRecords(CThread& run, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kMosStateRecord) {
+        auto& d = *static_cast<CMosfetDevice*>(item);
+        if (!d.temperatureReady)
+            UpdateDeviceTemperature(run, d, run.temperature);
+        d.lastVgs = d.vgs = records[0];
+        d.lastVds = d.vds = records[1];
+        d.lastVbs = d.vbs = records[2];
+        d.vbd = d.vbs - d.vds;
+        d.backVgs = records[3];
+        d.backVds = records[4];
+        d.backVbs = records[5];
+        d.von = records[6];
+        d.vdsat = records[7];
+        d.mode = d.vds >= 0 ? 1.0 : -1.0;
+        // The Meyer capacitances of the last accepted point, both as the present and the last ones:
+        // the next load's charges start from them.
+        d.meyer = OrientedMeyer(d.mode, d.vgs, d.vgs - d.vds, d.type * d.von, d.type * d.vdsat, d.atTemperature->phi,
+                                d.geometry.oxideCap);
+        d.lastMeyer = d.meyer;
+        d.historyStamp = historyStamp_;
+    }
 }
 
 int CMosfetHeader::CheckModels(double /*celsius*/)

@@ -164,6 +164,9 @@ struct CMosfetDevice : CMosLevelDevice {
 // Charge states of one MOSFET, in state order (two more states are laid out than the load uses).
 enum MosState : int { kMosQgs = 0, kMosQgd, kMosQgb, kMosQbd, kMosQbs, kMosStateCount = 7 };
 
+// Doubles per device in the state-variables file.
+inline constexpr int kMosStateRecord = 8;
+
 // The step estimate tests QGS, QGD and QGB.
 inline constexpr CFamilyTraits kMosfetTraits{.family = kFamilyMosfet, .statesPerInstance = kMosStateCount,
                                              .truncation = TruncationRule::kFirstThree, .stateRank = 60,
@@ -191,6 +194,12 @@ public:
     // next load (nothing else reads its history in between), so that an accepted point costs no
     // walk over every record of a large circuit: here the family only counts the point.
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file (kMosStateRecord doubles): the last accepted
+    // point's vgs, vds, vbs, those of the point before, and the threshold and saturation voltage of
+    // the last accepted point (times the type sign), from which its Meyer capacitances follow.
+    int StateRecordDoubles() const override { return kMosStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal stamps of every level at the operating point the last load stored, and the
     // devices' AC powers and terminal currents (models/mos_ac.cpp).
     int ACLoad(CThread& run, int flag) override;

@@ -216,6 +216,13 @@ public:
     // do not give from the solution the .IC values were placed in (null: the run places none, and
     // those voltages are 0).
     virtual void TakeInitialConditions(const double* solution) { Idle(kWorkTakeInitialConditions); }
+    // The family's per-device record of the state-variables file (engine/state_variables_file.h):
+    // the doubles each device keeps of its history besides the solution and its charge states, in
+    // list order. A family without one (0 doubles) keeps all of its state in those. TakeStateRecords
+    // puts the records of a file back and makes what the devices derive from them agree.
+    virtual int StateRecordDoubles() const { return 0; }
+    virtual void PutStateRecords(double* records) const {}
+    virtual void TakeStateRecords(CThread& run, const double* records) {}
     // The small-signal pass of an AC point (engine/ac_load.h): flag kAcStamp puts the family's
     // admittances and excitations at the run's present omega into the complex matrix and
     // right-hand side (solver/ac_stamping.h), in the same order at every pass; flag kAcPower

@@ -70,6 +70,16 @@ protected:
         return testdoubles::RunBatchFile(dir, "runs.bat");
     }
     void Write(const std::string& name, const std::string& text) { WriteBytes(dir / name, text); }
+    // The split runs: part.cir over the first half leaves its state (first.TNO), then reads it and
+    // runs again (second.TNO); full.cir runs the whole span at once (full.TNO). The exit code.
+    int RunSplit(const std::string& half, const std::string& whole)
+    {
+        Write("part.cir", half);
+        Write("full.cir", whole);
+        return Run("part.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"
+                   "part.cir /T /STATEVAR Read /NOF \"second.TNO\"\n"
+                   "full.cir /T\n");
+    }
     std::string Report() const { return testdoubles::ReadText(dir, "runs.DOC") + testdoubles::ReadText(dir, "stderr.txt"); }
     ValueTable TableOf(const std::string& name) const
     {
@@ -106,16 +116,10 @@ protected:
 
 TEST_F(StateVariablesBatch, AnRcRunReadingTheFileGoesOnWhereTheFirstRunEnded)
 {
-    Write("rc.cir", RcCircuit("1M"));
-    Write("rc_full.cir", RcCircuit("2M"));
-    ASSERT_EQ(Run("rc.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"
-                  "rc.cir /T /STATEVAR Read /NOF \"second.TNO\"\n"
-                  "rc_full.cir /T\n"),
-              kExitOk)
-        << Report();
+    ASSERT_EQ(RunSplit(RcCircuit("1M"), RcCircuit("2M")), kExitOk) << Report();
     const ValueTable first = TableOf("first.TNO");
     const ValueTable second = TableOf("second.TNO");
-    const ValueTable single = TableOf("rc_full.TNO");
+    const ValueTable single = TableOf("full.TNO");
     ASSERT_EQ(second.rows.size(), 21u);
     // The second run starts at its own 0 from the first run's end, 1 - 1/e.
     EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6);
@@ -127,15 +131,9 @@ TEST_F(StateVariablesBatch, AnRcRunReadingTheFileGoesOnWhereTheFirstRunEnded)
 
 TEST_F(StateVariablesBatch, TheInductorCurrentIsCarriedAcrossTheSplit)
 {
-    Write("rlc.cir", RlcCircuit("150U"));
-    Write("rlc_full.cir", RlcCircuit("300U"));
-    ASSERT_EQ(Run("rlc.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"
-                  "rlc.cir /T /STATEVAR Read /NOF \"second.TNO\"\n"
-                  "rlc_full.cir /T\n"),
-              kExitOk)
-        << Report();
+    ASSERT_EQ(RunSplit(RlcCircuit("150U"), RlcCircuit("300U")), kExitOk) << Report();
     const ValueTable second = TableOf("second.TNO");
-    const ValueTable single = TableOf("rlc_full.TNO");
+    const ValueTable single = TableOf("full.TNO");
     ASSERT_EQ(second.rows.size(), 31u);
     // At the split the loop carries a current of its own, which a lost state would start at 0.
     double v = 0.0;
@@ -150,6 +148,42 @@ TEST_F(StateVariablesBatch, TheInductorCurrentIsCarriedAcrossTheSplit)
         EXPECT_NEAR(row[1], v, 5e-3 * 2.0) << row[0];
         EXPECT_NEAR(row[2], i, 5e-3 * 0.06) << row[0];
     }
+}
+
+// A CMOS inverter (level 1, with overlap, Meyer and junction capacitances) driven by a 5 MHz sine,
+// split in the middle of a falling output edge (200 ns). The MOSFETs keep the voltages of their last
+// two accepted points, from which their gate charges and the predictor go on: the file carries
+// them, so the continued run follows the single one within 5e-3 of each column's swing (here 2.9e-3
+// of the output's, where the step control differs at the split on an edge of about 0.9 V/ns, and
+// 1.3e-4 of the supply current's). Without them the first step after the split takes the gate
+// charges as if the gates had been at 0 V: the supply current jumps to 2.2 times its value, 3.4 % of
+// its swing, and the output lags by 1.7 %.
+std::string InverterCircuit(const char* stop)
+{
+    return std::string("CMOS inverter\nVDD VDD 0 DC 5\nVIN IN 0 SIN(2.5 2.5 5MEG)\n"
+                       "MN OUT IN 0 0 NMOD W=4U L=1U AD=20P AS=20P PD=18U PS=18U\n"
+                       "MP OUT IN VDD VDD PMOD W=8U L=1U AD=40P AS=40P PD=26U PS=26U\nCL OUT 0 100F\n"
+                       ".MODEL NMOD NMOS (LEVEL=1 VTO=0.8 KP=60U GAMMA=0.4 PHI=0.65 LAMBDA=0.02 TOX=20N CGSO=3E-10\n"
+                       "+ CGDO=3E-10 CGBO=2E-10 CJ=3E-4 MJ=0.5 CJSW=3E-10 MJSW=0.33 PB=0.8)\n"
+                       ".MODEL PMOD PMOS (LEVEL=1 VTO=-0.9 KP=25U GAMMA=0.5 PHI=0.65 LAMBDA=0.03 TOX=20N CGSO=3E-10\n"
+                       "+ CGDO=3E-10 CGBO=2E-10 CJ=4E-4 MJ=0.5 CJSW=3.5E-10 MJSW=0.33 PB=0.8)\n"
+                       ".TRAN 0.2N ") +
+           stop + " 0 1N UIC\n.PRINT TRAN V(OUT) I(VDD)\n.END\n";
+}
+
+TEST_F(StateVariablesBatch, TheMosfetHistoryIsCarriedAcrossTheSplit)
+{
+    ASSERT_EQ(RunSplit(InverterCircuit("200N"), InverterCircuit("400N")), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    ASSERT_EQ(second.rows.size(), 1001u);
+    // The split lies on the edge, and the supply carries the short-circuit current there.
+    EXPECT_GT(first.rows.back()[1], 2.0);
+    EXPECT_LT(first.rows.back()[1], 4.0);
+    EXPECT_LT(first.rows.back()[2], -2e-4);
+    EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6);
+    EXPECT_NEAR(second.rows.front()[2], first.rows.back()[2], 1e-9);
+    ExpectContinues(second, TableOf("full.TNO"), 200e-9, 5e-3);
 }
 
 // .LOADOP in the circuit reads the file as the Read mode does; with UIC the file's state is the
