@@ -195,6 +195,20 @@ TEST_F(ReaderInputBatch, RecursiveSymbolsFailTheRun)
     }
 }
 
+// A .DEFINE symbol gives values, not model names: a part finds its model by the MODEL text as written,
+// so a diode whose model is a symbol stops at its line, and the same symbol in a value runs (the
+// divider with R2 = {RB} = 3K gives three quarters of the input).
+TEST_F(ReaderInputBatch, SymbolsGiveValuesButNotModelNames)
+{
+    const std::string divider = "Divider\n.DEFINE RB 3K\n.DEFINE DM DMOD\n.MODEL DMOD D(IS=1E-14)\n"
+                                "V1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 {RB}\n";
+    const std::string tail = ".DC V1 0 2 1\n.PRINT DC V(OUT)\n.END\n";
+    ASSERT_EQ(RunBytes(divider + tail), 0) << Report();
+    ExpectDivider(0.75);
+    ExpectRefused(RunBytes(divider + "D1 OUT 0 DM\n" + tail), "Missing model statement 'DM'.");
+    EXPECT_TRUE(ReportHas("\tLine:\t8\n")) << Report();
+}
+
 // Symbols that each use the one before twice double their text with every line. Ten such lines are
 // fine (P10 = 3 * 2^9 = 1536 ohms); sixty pass the one expansion limit of .PARAM and .DEFINE alike
 // and end the run with a message instead of growing without end.
