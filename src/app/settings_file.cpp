@@ -5,6 +5,9 @@
 #include "app/path_settings.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
+#include "support/user_identity.h"
+
+#include <strings.h>
 
 #include <iterator>
 
@@ -20,6 +23,7 @@ const SettingsSection kSections[] = {
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
     {"Path Groups", ExchangePathGroups},
+    {"Ondrix", ExchangeUserIdentity},
 };
 
 } // namespace
@@ -29,6 +33,25 @@ int SerializeRecentFiles(CSettingsFile* file)
     if (file->skipSections)
         return file->SkipSection();
     return RecentFiles().Serialize(file, 0);
+}
+
+int ExchangeUserIdentity(CSettingsFile* file)
+{
+    CUserIdentity& identity = UserIdentity();
+    if (file->mode == kStreamWrite) {
+        // A name never set is not written: it keeps following the login.
+        if (identity.userName)
+            file->WriteKey("UserName", identity.userName->c_str(), 0);
+        if (identity.companyName)
+            file->WriteKey("CompanyName", identity.companyName->c_str(), 0);
+        return file->status;
+    }
+    return ReadKeyLines(file, [&](const char* key, const char* value) {
+        if (strcasecmp(key, "UserName") == 0)
+            identity.userName = std::string(value).substr(0, kUserIdentityLength);
+        else if (strcasecmp(key, "CompanyName") == 0)
+            identity.companyName = std::string(value).substr(0, kUserIdentityLength);
+    });
 }
 
 const SettingsSection* SettingsSections(int* count)

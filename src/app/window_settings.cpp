@@ -9,9 +9,11 @@
 #include "netlist/path_groups.h"
 #include "plots/curve_style.h"
 #include "plots/plot_default_records.h"
+#include "support/date_time_text.h"
 #include "support/program_info.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
+#include "support/user_identity.h"
 #include "support/value_text.h"
 #include "support/wait_dialog.h"
 
@@ -186,6 +188,8 @@ int ExchangeCurrentFiles(CSettingsFile* file)
 void SetDefaultSettings()
 {
     WindowSettings() = CWindowSettings{};
+    UserIdentity() = CUserIdentity{};
+    DateTimeStamps() = CDateTimeStamps{};
     RecentFiles().FreeAll();
     ResetPaletteColors();
     SetDefaultPaths(true);

@@ -32,12 +32,14 @@
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
+#include "support/date_time_text.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/text_file.h"
+#include "support/user_identity.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -1978,6 +1980,12 @@ int CSpiceTranslator::Translate()
     // A subcircuit library is read as included text, where a title line would be a statement: its
     // first line names the source as a comment.
     lines.Add(1, (makeSubckt ? "* " : "") + sourcePath_ + " " + AnalysisTitle() + "\n", false);
+    const std::string company = CompanyName();
+    const std::string user = UserName();
+    if (!company.empty() || !user.empty())
+        lines.Add(1, "* " + company + " " + user + "\n", false);
+    if (const std::string stamp = FormatDateTime(true); !stamp.empty())
+        lines.Add(1, "* " + stamp + "\n", false);
     lines.Add(1, std::string("* Converted From Ondrix Source file to ") + SpiceDialectKeyword(dialect_) + "\n", false);
     lines.Add(1, "*\n", false);
     WriteParams(0, 0);

@@ -28,7 +28,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,66 @@ TEST_F(SpiceTranslationBatch, EachDialectWritesItsOwnForms)
         ASSERT_NE(r2, std::string::npos);
         ASSERT_NE(r10, std::string::npos);
         EXPECT_LT(r2, r10);
+    }
+}
+
+// The comment header after the title: "* company user" when the settings name either (a name the
+// settings never set is the login name for the user, empty for the company), then the date and time
+// when the preferences "Date Stamp" and "Time Stamp" ask for them, before the "Converted From" line.
+// Each case is a start of its own with the settings file its case writes.
+TEST(SpiceTranslationHeader, TheSettingsNameTheUserAndThePreferencesStampTheDate)
+{
+    struct Case {
+        const char* name;
+        const char* settings;   // lines after "[Main]"
+        const char* environment;
+        std::vector<std::string> header;   // the lines between the title and "* Converted From"; "DATE", "TIME"
+    };
+    const Case cases[] = {
+        {"both names, date and time",
+         "[Ondrix]\r\nUserName=Ada Lovelace\r\nCompanyName=Analytical Engines\r\n"
+         "[Preferences]\r\nTime Stamp=Yes\r\nDate Stamp=Yes\r\n",
+         "", {"* Analytical Engines Ada Lovelace", "* Date DATE Time TIME"}},
+        {"both names empty, no stamps", "[Ondrix]\r\nUserName=\r\nCompanyName=\r\n", "", {}},
+        {"the login name, the date only", "[Preferences]\r\nDate Stamp=Yes\r\n", "USER=tester ",
+         {"*  tester", "* Date DATE"}},
+        {"the company only, the time only", "[Ondrix]\r\nUserName=\r\nCompanyName=ACME\r\n[Preferences]\r\nTime Stamp=Yes\r\n",
+         "", {"* ACME ", "* Time TIME"}},
+    };
+    const auto dateNow = [] {
+        const std::time_t now = std::time(nullptr);
+        char text[64];
+        std::strftime(text, sizeof text, "%x", std::localtime(&now));
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CopyFixtures(dir);
+        std::filesystem::create_directories(dir / "root");
+        WriteBytes(dir / "root/ondx.dat", std::string("[Main]\r\nFileType=ONDX.DAT\r\n") + c.settings);
+        WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"out.ckt\" NoOptions\n");
+        const std::string before = dateNow();
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", c.environment), kExitOk) << ReadText(dir, "runs.DOC");
+        const std::string after = dateNow();
+        std::vector<std::string> lines;
+        std::istringstream text(ReadText(dir, "out.ckt"));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), c.header.size() + 2);
+        EXPECT_EQ(lines[0], (dir / "mixed.cir") + " Transient Analysis");
+        EXPECT_EQ(lines[c.header.size() + 1], "* Converted From Ondrix Source file to PSPICE");
+        // The date as the day's short form (mm/dd/yy), the time as hh:mm:ss.
+        const auto escaped = [](const std::string& text) {
+            return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)");
+        };
+        for (size_t i = 0; i < c.header.size(); ++i) {
+            std::string pattern = escaped(c.header[i]);
+            pattern = std::regex_replace(pattern, std::regex("DATE"), "(" + escaped(before) + "|" + escaped(after) + ")");
+            pattern = std::regex_replace(pattern, std::regex("TIME"), "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
+            EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(pattern))) << lines[i + 1] << " | " << pattern;
+        }
+        EXPECT_TRUE(std::regex_match(before, std::regex("[01][0-9]/[0-3][0-9]/[0-9][0-9]"))) << before;
     }
 }
 

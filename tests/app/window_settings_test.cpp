@@ -2,9 +2,12 @@
 // registry in their order, a round trip, files of another kind, unknown and reordered sections,
 // and the cases in which nothing is written.
 #include "app/startup_switches.h"
+#include "app/text_macros.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
+#include "support/date_time_text.h"
 #include "support/status_codes.h"
+#include "support/user_identity.h"
 
 #include "../common/temp_dir.h"
 
@@ -223,6 +226,62 @@ TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementTheStatusBarA
     EXPECT_EQ(WindowSettings().statusBar, 0);
     EXPECT_EQ(WindowSettings().quitWarning, 0);
     EXPECT_EQ(WindowSettings().fileWarning, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The user's identity: a name never set is not written and follows the login; a set one, even
+// empty, is kept; long names keep their first 256 characters. The document macros $user and
+// $company name the same.
+TEST_F(WindowSettingsTest, TheUserIdentityIsKeptAsSetAndNamesTheMacros)
+{
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    std::string text = ReadBytes(path_);
+    EXPECT_NE(text.find("[Ondrix]\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UserName"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CompanyName"), std::string::npos) << text;
+    EXPECT_EQ(UserName(), LoginName());
+    EXPECT_EQ(CompanyName(), "");
+
+    UserIdentity().userName = "";
+    UserIdentity().companyName = "Analytical Engines";
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    text = ReadBytes(path_);
+    EXPECT_NE(text.find("[Ondrix]\r\nUserName\r\nCompanyName=Analytical Engines\r\n"), std::string::npos) << text;
+    SetDefaultSettings();
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(UserName(), "");
+    EXPECT_EQ(CompanyName(), "Analytical Engines");
+    EXPECT_EQ(ExpandDocumentMacroText("by $user of $company", nullptr), "by  of Analytical Engines");
+
+    WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[ondrix]\r\nusername=" + std::string(300, 'a') + "\r\n");
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(UserName(), std::string(256, 'a'));
+    EXPECT_FALSE(UserIdentity().companyName.has_value());
+    EXPECT_EQ(ExpandDocumentMacroText("$user", nullptr), std::string(256, 'a'));
+}
+
+// "Date Stamp" and "Time Stamp" of the preferences choose what the date-and-time stamp holds.
+TEST_F(WindowSettingsTest, TheStampPreferencesChooseTheDateAndTime)
+{
+    EXPECT_EQ(FormatDateTime(true), "");
+    WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[Preferences]\r\nDate Stamp=Yes\r\n");
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    const std::string before = FormatLocalTime(std::time(nullptr), "%x");
+    const std::string stamp = FormatDateTime(true);
+    const std::string after = FormatLocalTime(std::time(nullptr), "%x");   // a run across midnight
+    EXPECT_TRUE(stamp == "Date " + before || stamp == "Date " + after) << stamp;
+    EXPECT_EQ(FormatDateTime(false).find("Date"), std::string::npos);
+    DateTimeStamps().time = 1;
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    EXPECT_NE(ReadBytes(path_).find(";General\r\nTime Stamp=Yes\r\nDate Stamp=Yes\r\n"), std::string::npos) << ReadBytes(path_);
+    SetDefaultSettings();
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    const std::string both = FormatDateTime(true);
+    EXPECT_EQ(both.rfind("Date ", 0), 0u) << both;
+    EXPECT_NE(both.find(" Time "), std::string::npos) << both;
 }
 
 } // namespace
