@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include "app/component_files_section.h"
 #include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
@@ -22,6 +23,7 @@ const SettingsSection kSections[] = {
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
+    {"Component Files", ExchangeComponentFiles},
     {"Path Groups", ExchangePathGroups},
     {"Ondrix", ExchangeUserIdentity},
 };

@@ -1,6 +1,7 @@
 #include "app/window_settings.h"
 
 #include "app/global_settings_section.h"
+#include "components/comp_libraries.h"
 #include "app/path_settings.h"
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
@@ -190,6 +191,7 @@ void SetDefaultSettings()
     WindowSettings() = CWindowSettings{};
     UserIdentity() = CUserIdentity{};
     DateTimeStamps() = CDateTimeStamps{};
+    SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     ResetPaletteColors();
     SetDefaultPaths(true);
@@ -202,6 +204,11 @@ int SaveSettingsFile(const std::string& path)
 {
     if (path.empty() || BatchMode != kBatchModeNone)
         return kStatusOk;
+    return WriteSettingsFile(path);
+}
+
+int WriteSettingsFile(const std::string& path)
+{
     CSettingsFile file;
     if (int status = file.OpenOutput(path.c_str()); status != kStatusOk) {
         WaitDialog(nullptr, 0, "E", status, path.c_str());

@@ -1,10 +1,12 @@
 // The settings file "ondx.dat" as the window program writes and reads it: the sections of the
 // registry in their order, a round trip, files of another kind, unknown and reordered sections,
 // and the cases in which nothing is written.
+#include "app/component_files_section.h"
 #include "app/startup_switches.h"
 #include "app/text_macros.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
+#include "components/comp_libraries.h"
 #include "support/date_time_text.h"
 #include "support/status_codes.h"
 #include "support/user_identity.h"
@@ -282,6 +284,49 @@ TEST_F(WindowSettingsTest, TheStampPreferencesChooseTheDateAndTime)
     const std::string both = FormatDateTime(true);
     EXPECT_EQ(both.rfind("Date ", 0), 0u) << both;
     EXPECT_NE(both.find(" Time "), std::string::npos) << both;
+}
+
+} // namespace
+
+namespace {
+
+// The library list of "Component Files": a file that joined the loaded list is recorded; only that
+// section of the file changes (the rest byte for byte, in the file's own line ends); a missing
+// settings file is written whole; an entry of the file stays even when its library is gone.
+TEST_F(WindowSettingsTest, TheComponentLibraryListIsRecordedInItsOwnSection)
+{
+    const std::string added = (dir_ / "added.cmp").string();
+    const std::string gone = (dir_ / "gone.cmp").string();
+    WriteBytes(added, "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nCount=0\r\n");
+    SetComponentLibraryPaths({});
+    AddComponentFile(added);
+    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(ComponentLibraryPaths(), std::vector<std::string>{added});
+
+    const std::string own = "[Main]\nFileType=ONDX.DAT\n[Tabs]\nShow=No";
+    WriteSettings(own);
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_TRUE(ComponentLibraryPaths().empty());
+    AddComponentFile(added);
+    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);
+    EXPECT_EQ(ReadBytes(path_), own + "\n\n[Component Files]\nFile_0=" + added + "\n");
+
+    WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[component files]\r\nFile_0=" + gone + "\r\n\r\n[Tabs]\r\nShow=No\r\n");
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(ComponentLibraryPaths(), std::vector<std::string>{gone});
+    AddComponentFile(added);
+    AddComponentFile((dir_ / "never written.cmp").string());   // not on the disk: not a library yet
+    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);
+    const std::string listed = "[Main]\r\nFileType=ONDX.DAT\r\n[Component Files]\r\nFile_0=" + gone + "\r\nFile_1=" + added +
+                               "\r\n\r\n[Tabs]\r\nShow=No\r\n";
+    EXPECT_EQ(ReadBytes(path_), listed);
+    // The whole file, as the window program writes it at its close, holds the same list.
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    EXPECT_NE(ReadBytes(path_).find("\r\n[Component Files]\r\nFile_0=" + gone + "\r\nFile_1=" + added + "\r\n"),
+              std::string::npos)
+        << ReadBytes(path_);
+    SetComponentLibraryPaths({});
 }
 
 } // namespace
