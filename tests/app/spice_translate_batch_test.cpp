@@ -432,9 +432,9 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 // Every dialect's text reads back to the schematic's numbers within 1e-9, which are the hand values
 // (within 1e-6): V(N2) = 2.25 pi, V(N3) = 3/(1 + pi), V(N4) = 3000/2024, V(N5) = atan(1.5), V(N6) =
 // log10(100) + ln(100), V(N7) = 4 V + t. SPICE 2G has no expression sources (N2, N5, N6 and N7
-// stay at 0 V there) and writes its values as numbers. Our reader takes LOG as the decimal logarithm
-// in HSPICE text, where the HSPICE translation writes it for the natural one, so E2 is not read back
-// from HSPICE.
+// stay at 0 V there) and writes its values as numbers. The natural and the decimal logarithm of V(N6)
+// read back from every dialect: HSPICE's text writes them LOG and LOG10, and our reader takes HSPICE's
+// LOG as the natural one.
 TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 {
     TempDir dir;
@@ -461,11 +461,8 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
         const ValueTable text = OnlyTable(dir, std::string("fn_") + dialect + ".TNO");
         ASSERT_EQ(text.headers.size(), schematic.headers.size());
         ASSERT_EQ(text.rows.size(), schematic.rows.size());
-        const bool logarithms = std::string(dialect) != "HSPICE";
         for (size_t r = 0; r < text.rows.size(); ++r)
             for (size_t c = 1; c < text.headers.size(); ++c) {
-                if (schematic.headers[c] == "V(N6)" && !logarithms && !spice2g)
-                    continue;
                 const bool missing = spice2g && (schematic.headers[c] == "V(N2)" || schematic.headers[c] == "V(N5)" ||
                                                  schematic.headers[c] == "V(N6)" || schematic.headers[c] == "V(N7)");
                 const double expected = missing ? 0.0 : schematic.rows[r][c];
