@@ -150,9 +150,9 @@ std::string ToHspiceQuotes(const std::string& text)
 }
 
 // The translator of one generated run. While it writes, the front end's rewrite of expression texts
-// (the .PRINT rows) knows that this run is being translated: POW becomes POWER in PSpice and SPICE3
-// (the file then defines POWER), and a node given by its number is written as the element lines
-// write it.
+// (the .PRINT rows) knows that this run is being translated: POW(a,b) becomes a**b in PSpice and
+// SPICE3 (a .PRINT row has no braces, where alone the file's POWER function is seen), and a node
+// given by its number is written as the element lines write it.
 class CSpiceTranslator : public CSpiceTextTranslation {
 public:
     CSpiceTranslator(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath)
@@ -2121,14 +2121,12 @@ std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& sett
         explicit CInstalled(CSpiceTextTranslation& translation) { SetSpiceTextTranslation(&translation); }
         ~CInstalled() { SetSpiceTextTranslation(nullptr); }
     } installed(translator);
-    run.powerFunctionWritten = false;
     const int result = translator.Translate();
     if (status)
         *status = result;
     if (subcktPins)
         *subcktPins = translator.subcktPins;
-    const bool powerUsed = translator.powerUsed || run.powerFunctionWritten;
-    return translator.lines.Render(settings.spiceType, run.statementLineWidth, powerUsed, translator.rawColumns);
+    return translator.lines.Render(settings.spiceType, run.statementLineWidth, translator.powerUsed, translator.rawColumns);
 }
 
 int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& settings, const std::string& outputPath)

@@ -38,6 +38,53 @@ constexpr FunctionRename kOtherRenames[] = {
 
 bool Same(const std::string& token, const char* text) { return strcasecmp(token.c_str(), text) == 0; }
 
+// An operand as written: one token, or a name with its parenthesised group, stands as it is; any
+// other in parentheses.
+std::vector<std::string> Operand(const std::vector<std::string>& tokens)
+{
+    const bool call = tokens.size() >= 3 && tokens[1] == "(" && tokens.back() == ")";
+    if (tokens.size() == 1 || call)
+        return tokens;
+    std::vector<std::string> grouped{"("};
+    grouped.insert(grouped.end(), tokens.begin(), tokens.end());
+    grouped.push_back(")");
+    return grouped;
+}
+
+// Every call POW ( a , b ) of the tokens written as a ** b: what the .func POWER of a PSpice or SPICE3
+// file computes, in a form a statement without braces can take (such a function is seen only inside
+// braces). A call that is not of two arguments stays as it is.
+void WritePowAsPowerOperator(std::vector<std::string>& list)
+{
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (!Same(list[i], "POW") || list[i + 1] != "(")
+            continue;
+        int depth = 0;
+        size_t comma = 0;
+        size_t close = 0;
+        for (size_t at = i + 1; at < list.size() && !close; ++at) {
+            if (list[at] == "(")
+                ++depth;
+            else if (list[at] == ")" && --depth == 0)
+                close = at;
+            else if (list[at] == "," && depth == 1)
+                comma = comma ? list.size() : at;   // a second comma: not two arguments
+        }
+        if (!close || !comma || comma == list.size() || comma == i + 2 || comma + 1 == close)
+            continue;
+        std::vector<std::string> power = Operand({list.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                                                  list.begin() + static_cast<std::ptrdiff_t>(comma)});
+        power.push_back("**");
+        const std::vector<std::string> exponent = Operand({list.begin() + static_cast<std::ptrdiff_t>(comma + 1),
+                                                           list.begin() + static_cast<std::ptrdiff_t>(close)});
+        power.insert(power.end(), exponent.begin(), exponent.end());
+        power.insert(power.begin(), "(");
+        power.push_back(")");
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(close + 1));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), power.begin(), power.end());
+    }
+}
+
 // The tokens of the statement, counted up to limit at most; the slots before from are known to
 // hold tokens.
 uint32_t TokenCount(const CTokenTable& tokens, uint32_t from = 0, uint32_t limit = UINT32_MAX)
@@ -271,6 +318,8 @@ char* CThread::TranslateExpressionTokens(const CTokenTable& tokens, int level, i
     if (list.empty())
         return str_dup("");
     const bool initialCondition = Same(list[0], ".ic") || Same(list[0], ".nodeset");
+    if (translating && (dialect == kDialectPSpice || dialect == kDialectSpice3))
+        WritePowAsPowerOperator(list);
 
     // Node lists: the parentheses after a node function of the expressions (V, I, D for a digital
     // node...). Their names are translated and are never taken for function names.
@@ -314,11 +363,6 @@ char* CThread::TranslateExpressionTokens(const CTokenTable& tokens, int level, i
         for (size_t i = 0; i < list.size(); ++i) {
             if (inNodeList[i])
                 continue;
-            if (Same(list[i], "POW") && translating && (dialect == kDialectPSpice || dialect == kDialectSpice3)) {
-                list[i] = "POWER";
-                powerFunctionWritten = true;
-                continue;
-            }
             for (const FunctionRename& rename : FunctionRenames(dialect))
                 if (Same(list[i], rename.from)) {
                     list[i] = rename.to;

@@ -504,21 +504,22 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 }
 
 // functions.cir with one more printed row, the expression POW(V(N1),2)+V(N2) (hand value 2.25 +
-// 2.25 pi): its .PRINT row gets the dialect's name of POW like every other expression, POWER in
-// PSpice and SPICE3 (whose files then define POWER after the title line), PWR in HSPICE and SPICE
-// 2G (node numbers there), POW in our own dialect; the row is written in parentheses after the
-// others and reads back as a row of its own from our own dialect, HSPICE and SPICE 2G (where E1 is
-// not supported: V(N2) is 0 and the row 2.25). Our reader takes the functions of .FUNC lines only
-// inside braces, which a .PRINT row has none of, and ngspice's .print knows no such functions
-// either: the PSpice and SPICE3 texts are not run.
-TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
+// 2.25 pi): its .PRINT row is written in parentheses after the others, POW as PWR in HSPICE and
+// SPICE 2G (node numbers there), as POW in our own dialect, and as the power operator in PSpice and
+// SPICE3: the POWER function their files define (for E1) is seen only inside braces, which a .PRINT
+// row has none of. Every dialect's text reads back, the row as a row of its own, and prints the
+// schematic's numbers within 1e-9 (SPICE 2G, where E1 is not supported: V(N2) is 0 and the row
+// 2.25).
+TEST(SpiceTranslationFunctions, APrintedPowReadsBackInEveryDialect)
 {
     TempDir dir;
     std::string circuit = ReadBytes(Fixture("functions.cir"));
     circuit += "[WaveForm]\r\nAnalysis=Transient\r\nXExp=T\r\nYExp=POW(V(N1),2)+V(N2)\r\nOptions=OUTPUT\r\n\r\n";
     WriteBytes(dir / "functions.cir", circuit);
     std::string batch = EveryDialectLines("functions.cir", "fn");
-    batch += "functions.cir /T\nfn_ONDXSPICE.ckt /T\nfn_HSPICE.ckt /T\nfn_SPICE2G.ckt /T\n";
+    batch += "functions.cir /T\n";
+    for (const char* dialect : kDialects)
+        batch += std::string("fn_") + dialect + ".ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
 
@@ -530,8 +531,8 @@ TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
     };
     const Form forms[] = {
         {"SPICE2G", false, " V(7) V(9) (PWR(V(2),2)+V(3))\n"},
-        {"PSPICE", true, " V(N7) (POWER(V(N1),2)+V(N2))\n"},
-        {"SPICE3", true, " V(N7) (POWER(V(N1),2)+V(N2))\n"},
+        {"PSPICE", true, " V(N7) ((V(N1)**2)+V(N2))\n"},
+        {"SPICE3", true, " V(N7) ((V(N1)**2)+V(N2))\n"},
         {"HSPICE", false, " V(N7) (PWR(V(N1),2)+V(N2))\n"},
         {"ONDXSPICE", false, " V(N7) (POW(V(N1),2)+V(N2))\n"},
     };
@@ -549,14 +550,22 @@ TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
     ASSERT_EQ(schematic.headers.size(), 9u);
     ASSERT_EQ(schematic.rows.size(), 11u);
     EXPECT_NEAR(schematic.rows[10][8], 2.25 + 2.25 * pi, 1e-6 * (2.25 + 2.25 * pi));
-    for (const char* dialect : {"ONDXSPICE", "HSPICE", "SPICE2G"}) {
+    for (const char* dialect : kDialects) {
         SCOPED_TRACE(dialect);
         const ValueTable text = OnlyTable(dir, std::string("fn_") + dialect + ".TNO");
         ASSERT_EQ(text.headers.size(), 9u);
         ASSERT_EQ(text.rows.size(), 11u);
-        const double expected = std::string(dialect) == "SPICE2G" ? 2.25 : schematic.rows[10][8];
+        if (std::string(dialect) == "SPICE2G") {
+            for (size_t r = 0; r < text.rows.size(); ++r)
+                EXPECT_NEAR(text.rows[r][8], 2.25, 1e-9 * 2.25) << "row " << r;
+            continue;
+        }
         for (size_t r = 0; r < text.rows.size(); ++r)
-            EXPECT_NEAR(text.rows[r][8], expected, 1e-9 * expected) << "row " << r;
+            for (size_t c = 1; c < text.headers.size(); ++c) {
+                const double expected = schematic.rows[r][c];
+                EXPECT_NEAR(text.rows[r][c], expected, 1e-9 * std::fabs(expected) + 1e-12)
+                    << "row " << r << " " << schematic.headers[c];
+            }
     }
 }
 
