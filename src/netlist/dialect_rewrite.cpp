@@ -42,7 +42,13 @@ bool Same(const std::string& token, const char* text) { return strcasecmp(token.
 // other in parentheses.
 std::vector<std::string> Operand(const std::vector<std::string>& tokens)
 {
-    const bool call = tokens.size() >= 3 && tokens[1] == "(" && tokens.back() == ")";
+    // A call: the group opened after the first token closes at the last one.
+    bool call = tokens.size() >= 3 && tokens[1] == "(";
+    int depth = 0;
+    for (size_t i = 1; call && i < tokens.size(); ++i) {
+        depth += tokens[i] == "(" ? 1 : tokens[i] == ")" ? -1 : 0;
+        call = depth > 0 || i + 1 == tokens.size();
+    }
     if (tokens.size() == 1 || call)
         return tokens;
     std::vector<std::string> grouped{"("};

@@ -218,6 +218,7 @@ TEST_F(DialectRewriteTest, PowBecomesThePowerOperatorOnlyWhileTranslatingPSpiceO
     EXPECT_EQ(Write("POW(V(OUT),2)+1", kDialectPSpice), "(V(OUT)**2)+1");
     EXPECT_EQ(Write("POW(A+1,POW(B,0.5)*2)", kDialectPSpice), "((A+1)**((B**0.5)*2))");
     EXPECT_EQ(Write("LN(POW(ATN(A),-1))", kDialectPSpice), "LOG((ATAN(A)**(-1)))");
+    EXPECT_EQ(Write("POW(ATN(A)+ATN(B),2)", kDialectPSpice), "((ATAN(A)+ATAN(B))**2)");
     // Not a call of two arguments: left to the table.
     EXPECT_EQ(Write("POW(A)", kDialectSpice3), "PWR(A)");
     EXPECT_EQ(Write("POW(A,B,C)", kDialectSpice3), "PWR(A,B,C)");
