@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -94,27 +95,6 @@ std::string WithSection(const std::string& text, const std::string& section)
     return out;
 }
 
-// The list the file's own section holds now.
-std::vector<std::string> ListInFile(const std::string& text)
-{
-    const std::string header = std::string("[") + kSectionName + "]";
-    std::vector<std::string> paths;
-    std::istringstream lines(text);
-    bool inSection = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (IsHeaderLine(line)) {
-            inSection = strcasecmp(TrimmedLine(line).c_str(), header.c_str()) == 0;
-            continue;
-        }
-        const std::string trimmed = TrimmedLine(line);
-        const size_t equals = trimmed.find('=');
-        if (inSection && equals != std::string::npos && strncasecmp(trimmed.c_str(), kFileKey, 5) == 0 &&
-            equals + 1 < trimmed.size())
-            paths.push_back(trimmed.substr(equals + 1));
-    }
-    return paths;
-}
-
 } // namespace
 
 std::vector<std::string> RecordedComponentFiles()
@@ -156,15 +136,12 @@ int ExchangeComponentFiles(CSettingsFile* file)
 
 int RecordComponentFileList(const std::string& path)
 {
-    if (path.empty())
+    // No list: the file names none either (what it names was read into the list).
+    if (path.empty() || RecordedComponentFiles().empty())
         return kStatusOk;
-    const std::vector<std::string> paths = RecordedComponentFiles();
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        if (paths.empty())
-            return kStatusOk;
+    if (!std::filesystem::exists(path, error))
         return WriteSettingsFile(path);
-    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     if (in)
@@ -175,15 +152,16 @@ int RecordComponentFileList(const std::string& path)
         return kStatusAlreadyReported;
     }
     const std::string text = buffer.str();
-    if (ListInFile(text) == paths)
-        return kStatusOk;
     std::string section;
     CSettingsFile writer;
     writer.OpenString(&section);
     writer.WriteSection(kSectionName);
     ExchangeComponentFiles(&writer);
     writer.Close();
-    if (const int status = WriteWholeFile(path.c_str(), WithSection(text, section)); status != kStatusOk) {
+    const std::string updated = WithSection(text, section);
+    if (updated == text)
+        return kStatusOk;   // the file holds the list already
+    if (const int status = WriteWholeFile(path.c_str(), updated); status != kStatusOk) {
         WaitDialog(nullptr, 0, "E", status, path.c_str());
         return kStatusAlreadyReported;
     }
