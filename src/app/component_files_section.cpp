@@ -3,6 +3,7 @@
 #include "app/settings_file.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
+#include "platform/folders.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
@@ -140,8 +141,10 @@ int RecordComponentFileList(const std::string& path)
     if (path.empty() || RecordedComponentFiles().empty())
         return kStatusOk;
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(path, error)) {
+        EnsureFolderOf(path);   // a root folder no start has written to yet
         return WriteSettingsFile(path);
+    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     if (in)

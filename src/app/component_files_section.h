@@ -18,7 +18,7 @@ std::vector<std::string> RecordedComponentFiles();
 
 // Brings the settings file at path up to the list when it differs: only the section "Component
 // Files" is replaced (added at the end when missing), every other byte stays; a missing file is
-// written whole. Also in a batch run, which writes no other settings: a library that a run made must
+// written whole (its folder made when missing). Also in a batch run, which writes no other settings: a library that a run made must
 // be loaded by the next start. 0, or the status of a file that could not be written (reported with
 // the path: 15055).
 int RecordComponentFileList(const std::string& path);

@@ -299,9 +299,12 @@ TEST_F(WindowSettingsTest, TheComponentLibraryListIsRecordedInItsOwnSection)
     const std::string gone = (dir_ / "gone.cmp").string();
     WriteBytes(added, "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nCount=0\r\n");
     SetComponentLibraryPaths({});
+    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);   // nothing to record: no file made
+    EXPECT_FALSE(fs::exists(path_));
     AddComponentFile(added);
-    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);
-    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    const std::string fresh = (dir_ / "new root" / "ondx.dat").string();
+    ASSERT_EQ(RecordComponentFileList(fresh), kStatusOk);
+    ASSERT_EQ(LoadSettingsFile(fresh), kStatusOk);
     EXPECT_EQ(ComponentLibraryPaths(), std::vector<std::string>{added});
 
     const std::string own = "[Main]\nFileType=ONDX.DAT\n[Tabs]\nShow=No";
