@@ -151,7 +151,7 @@ std::string ToHspiceQuotes(const std::string& text)
 
 // The translator of one generated run. While it writes, the front end's rewrite of expression texts
 // (the .PRINT rows) knows that this run is being translated: POW(a,b) becomes a**b in PSpice and
-// SPICE3 (a .PRINT row has no braces, where alone the file's POWER function is seen), and a node
+// a^b in SPICE3 (a .PRINT row has no braces, where alone the file's POWER function is seen), and a node
 // given by its number is written as the element lines write it.
 class CSpiceTranslator : public CSpiceTextTranslation {
 public:

@@ -57,10 +57,11 @@ std::vector<std::string> Operand(const std::vector<std::string>& tokens)
     return grouped;
 }
 
-// Every call POW ( a , b ) of the tokens written as a ** b: what the .func POWER of a PSpice or SPICE3
-// file computes, in a form a statement without braces can take (such a function is seen only inside
-// braces). A call that is not of two arguments stays as it is.
-void WritePowAsPowerOperator(std::vector<std::string>& list)
+// Every call POW ( a , b ) of the tokens written with the power operator, a ** b (PSpice) or a ^ b
+// (SPICE3, whose .print takes no **): what the .func POWER of such a file computes, in a form a
+// statement without braces can take (that function is seen only inside braces). A call that is not
+// of two arguments stays as it is.
+void WritePowAsPowerOperator(std::vector<std::string>& list, const char* power)
 {
     for (size_t i = 0; i + 1 < list.size(); ++i) {
         if (!Same(list[i], "POW") || list[i + 1] != "(")
@@ -78,16 +79,16 @@ void WritePowAsPowerOperator(std::vector<std::string>& list)
         }
         if (!close || !comma || comma == list.size() || comma == i + 2 || comma + 1 == close)
             continue;
-        std::vector<std::string> power = Operand({list.begin() + static_cast<std::ptrdiff_t>(i + 2),
-                                                  list.begin() + static_cast<std::ptrdiff_t>(comma)});
-        power.push_back("**");
+        std::vector<std::string> written = Operand({list.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                                                    list.begin() + static_cast<std::ptrdiff_t>(comma)});
+        written.push_back(power);
         const std::vector<std::string> exponent = Operand({list.begin() + static_cast<std::ptrdiff_t>(comma + 1),
                                                            list.begin() + static_cast<std::ptrdiff_t>(close)});
-        power.insert(power.end(), exponent.begin(), exponent.end());
-        power.insert(power.begin(), "(");
-        power.push_back(")");
+        written.insert(written.end(), exponent.begin(), exponent.end());
+        written.insert(written.begin(), "(");
+        written.push_back(")");
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(close + 1));
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), power.begin(), power.end());
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), written.begin(), written.end());
     }
 }
 
@@ -325,7 +326,7 @@ char* CThread::TranslateExpressionTokens(const CTokenTable& tokens, int level, i
         return str_dup("");
     const bool initialCondition = Same(list[0], ".ic") || Same(list[0], ".nodeset");
     if (translating && (dialect == kDialectPSpice || dialect == kDialectSpice3))
-        WritePowAsPowerOperator(list);
+        WritePowAsPowerOperator(list, dialect == kDialectSpice3 ? "^" : "**");
 
     // Node lists: the parentheses after a node function of the expressions (V, I, D for a digital
     // node...). Their names are translated and are never taken for function names.

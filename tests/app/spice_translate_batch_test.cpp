@@ -505,9 +505,9 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 
 // functions.cir with one more printed row, the expression POW(V(N1),2)+V(N2) (hand value 2.25 +
 // 2.25 pi): its .PRINT row is written in parentheses after the others, POW as PWR in HSPICE and
-// SPICE 2G (node numbers there), as POW in our own dialect, and as the power operator in PSpice and
-// SPICE3: the POWER function their files define (for E1) is seen only inside braces, which a .PRINT
-// row has none of. Every dialect's text reads back, the row as a row of its own, and prints the
+// SPICE 2G (node numbers there), as POW in our own dialect, and as the power operator in PSpice (**)
+// and SPICE3 (^, which ngspice-39's .print takes, and not **): the POWER function their files define
+// (for E1) is seen only inside braces, which a .PRINT row has none of. Every dialect's text reads back, the row as a row of its own, and prints the
 // schematic's numbers within 1e-9 (SPICE 2G, where E1 is not supported: V(N2) is 0 and the row
 // 2.25).
 TEST(SpiceTranslationFunctions, APrintedPowReadsBackInEveryDialect)
@@ -532,7 +532,7 @@ TEST(SpiceTranslationFunctions, APrintedPowReadsBackInEveryDialect)
     const Form forms[] = {
         {"SPICE2G", false, " V(7) V(9) (PWR(V(2),2)+V(3))\n"},
         {"PSPICE", true, " V(N7) ((V(N1)**2)+V(N2))\n"},
-        {"SPICE3", true, " V(N7) ((V(N1)**2)+V(N2))\n"},
+        {"SPICE3", true, " V(N7) ((V(N1)^2)+V(N2))\n"},
         {"HSPICE", false, " V(N7) (PWR(V(N1),2)+V(N2))\n"},
         {"ONDXSPICE", false, " V(N7) (POW(V(N1),2)+V(N2))\n"},
     };

@@ -206,15 +206,15 @@ TEST_F(DialectRewriteTest, PSpiceNodeNamesGoInBracketsWhenAsked)
     EXPECT_EQ(Write("V(IN)", kDialectHSpice, kTranslateBracketNodes), "V(N5)");
 }
 
-// While a PSpice or SPICE3 file is written, POW(a,b) becomes a**b (what that file's .func POWER
-// computes; a statement without braces cannot call such a function), an operand of more than one
-// token or call in parentheses; elsewhere the table's PWR.
+// While a PSpice or SPICE3 file is written, POW(a,b) becomes a**b (SPICE3: a^b), what that file's
+// .func POWER computes (a statement without braces cannot call such a function), an operand of more
+// than one token or call in parentheses; elsewhere the table's PWR.
 TEST_F(DialectRewriteTest, PowBecomesThePowerOperatorOnlyWhileTranslatingPSpiceOrSpice3)
 {
     EXPECT_EQ(Write("POW(A,2)", kDialectPSpice), "PWR(A,2)");
     SetSpiceTextTranslation(&translation);
     EXPECT_EQ(Write("POW(A,2)", kDialectHSpice), "PWR(A,2)");
-    EXPECT_EQ(Write("POW(A,2)", kDialectSpice3), "(A**2)");
+    EXPECT_EQ(Write("POW(A,2)", kDialectSpice3), "(A^2)");
     EXPECT_EQ(Write("POW(V(OUT),2)+1", kDialectPSpice), "(V(OUT)**2)+1");
     EXPECT_EQ(Write("POW(A+1,POW(B,0.5)*2)", kDialectPSpice), "((A+1)**((B**0.5)*2))");
     EXPECT_EQ(Write("LN(POW(ATN(A),-1))", kDialectPSpice), "LOG((ATAN(A)**(-1)))");
