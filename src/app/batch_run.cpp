@@ -3,7 +3,7 @@
 #include "app/command_line.h"
 #include "netlist/search_paths.h"
 #include "app/startup_switches.h"
-#include "app/text_macros.h"
+#include "support/date_time_text.h"
 #include "netlist/define_table.h"
 #include "netlist/source_origin.h"
 #include "support/keys_and_sounds.h"

@@ -1,6 +1,8 @@
 #include "app/batch_runner.h"
 
+#include "app/component_files_section.h"
 #include "app/document.h"
+#include "app/startup_switches.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 #include "circuit/spice_translate.h"
@@ -218,7 +220,10 @@ int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLi
         else if (strncasecmp(word.c_str(), "PINS=", 5) == 0)
             settings.subcktPins = word.substr(5);
     }
-    return TranslateCircuitToSpice(*circuit_, settings, line.translateOutput);
+    const int status = TranslateCircuitToSpice(*circuit_, settings, line.translateOutput);
+    // Make SUBCKT's library joined the list: the next start loads it too.
+    const int recorded = settings.makeSubckt ? RecordComponentFileList(Startup().settingsPath) : kStatusOk;
+    return status != kStatusOk ? status : recorded;
 }
 
 int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLineOptions& line)
@@ -253,7 +258,7 @@ int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLin
     run->ReleaseRun(1);
     if (status != kStatusOk) {
         if (status != kStatusAlreadyReported && status != kStatusStoppedByUser)
-            WaitDialog(run, 0, "E", status);
+            WaitDialog(run, 0, "E", status, "");   // a C library's text takes an argument
         return kStatusAlreadyReported;
     }
     if (const int written = WriteWholeFile(resolved.c_str(), text); written != kStatusOk) {

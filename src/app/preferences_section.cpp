@@ -6,6 +6,7 @@
 #include "plots/curve_style.h"
 #include "platform/draw_styles.h"
 #include "plots/plot_default_records.h"
+#include "support/date_time_text.h"
 #include "support/value_text.h"
 
 #include <strings.h>
@@ -182,11 +183,13 @@ CCurveStyle CurveStyleOf(const PlotLineStyle& line)
 }
 
 // The option bits of files before 8.00 that name preferences this program keeps: bit 1 "File
-// Warning", bit 2 "Quit Warning".
+// Warning", bit 2 "Quit Warning", bit 11 "Time Stamp", bit 12 "Date Stamp".
 void DecodeOldOptionWord(int word, CWindowSettings& settings)
 {
     settings.fileWarning = (word >> 1) & 1;
     settings.quitWarning = (word >> 2) & 1;
+    DateTimeStamps().time = (word >> 11) & 1;
+    DateTimeStamps().date = (word >> 12) & 1;
 }
 
 } // namespace
@@ -208,6 +211,9 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     if (file->mode != kStreamWrite)
         rows.Add("Operational Options", FD_INT, &oldOptions);
     rows.Heading("General");
+    CDateTimeStamps& stamps = DateTimeStamps();
+    rows.Add("Time Stamp", FD_YESNO, &stamps.time);
+    rows.Add("Date Stamp", FD_YESNO, &stamps.date);
     rows.Add("Quit Warning", FD_YESNO, &settings.quitWarning);
     rows.Add("File Warning", FD_YESNO, &settings.fileWarning);
     rows.Heading("Circuit");

@@ -1,10 +1,14 @@
 #include "app/settings_file.h"
 
+#include "app/component_files_section.h"
 #include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
+#include "support/user_identity.h"
+
+#include <strings.h>
 
 #include <iterator>
 
@@ -19,7 +23,9 @@ const SettingsSection kSections[] = {
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
+    {"Component Files", ExchangeComponentFiles},
     {"Path Groups", ExchangePathGroups},
+    {"Ondrix", ExchangeUserIdentity},
 };
 
 } // namespace
@@ -29,6 +35,25 @@ int SerializeRecentFiles(CSettingsFile* file)
     if (file->skipSections)
         return file->SkipSection();
     return RecentFiles().Serialize(file, 0);
+}
+
+int ExchangeUserIdentity(CSettingsFile* file)
+{
+    CUserIdentity& identity = UserIdentity();
+    if (file->mode == kStreamWrite) {
+        // A name never set is not written: it keeps following the login.
+        if (identity.userName)
+            file->WriteKey("UserName", identity.userName->c_str(), 0);
+        if (identity.companyName)
+            file->WriteKey("CompanyName", identity.companyName->c_str(), 0);
+        return file->status;
+    }
+    return ReadKeyLines(file, [&](const char* key, const char* value) {
+        if (strcasecmp(key, "UserName") == 0)
+            identity.userName = std::string(value).substr(0, kUserIdentityLength);
+        else if (strcasecmp(key, "CompanyName") == 0)
+            identity.companyName = std::string(value).substr(0, kUserIdentityLength);
+    });
 }
 
 const SettingsSection* SettingsSections(int* count)

@@ -45,3 +45,7 @@ const SettingsSection* SettingsSections(int* count);
 // The settings routine of the recent-files section: skips the section when the settings file asks
 // for that, else serializes the recent files (keys not prefixed).
 int SerializeRecentFiles(CSettingsFile* file);
+
+// The section "Ondrix": the user's identity (support/user_identity.h), "UserName" and
+// "CompanyName"; a name never set is not written.
+int ExchangeUserIdentity(CSettingsFile* file);

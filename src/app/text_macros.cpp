@@ -3,23 +3,14 @@
 #include "app/document.h"
 #include "circuit/circuit_doc.h"
 #include "plots/document_macros.h"
+#include "support/date_time_text.h"
 #include "support/owned_string.h"
 #include "support/program_info.h"
 #include "support/text_copy.h"
+#include "support/user_identity.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-
-std::string FormatLocalTime(std::time_t when, const char* format)
-{
-    std::tm local{};
-    localtime_r(&when, &local);
-    char buffer[128];
-    if (std::strftime(buffer, sizeof buffer, format, &local) == 0)
-        buffer[0] = 0;
-    return buffer;
-}
 
 namespace {
 
@@ -46,7 +37,6 @@ std::string ExpandDocumentMacroText(const std::string& text, const CCTDoc* docum
     const std::filesystem::path file(path);
     const int64_t saved = path.empty() ? 0 : FileTimeOrOpenDoc(path.c_str());
     const std::time_t now = std::time(nullptr);
-    const char* user = std::getenv("USER");
     std::string name = file.filename().string();
     name = name.substr(0, name.find('.'));
     std::string folder = file.parent_path().string();
@@ -61,9 +51,8 @@ std::string ExpandDocumentMacroText(const std::string& text, const CCTDoc* docum
     ReplaceAllNoCase(out, "$ox", ProgramNameAndVersion());
     ReplaceAllNoCase(out, "$date", FormatLocalTime(now, "%x"));
     ReplaceAllNoCase(out, "$time", FormatLocalTime(now, "%X"));
-    ReplaceAllNoCase(out, "$user", user ? user : "");
-    // The program keeps no company name.
-    ReplaceAllNoCase(out, "$company", "");
+    ReplaceAllNoCase(out, "$user", UserName());
+    ReplaceAllNoCase(out, "$company", CompanyName());
     ReplaceAllNoCase(out, "$nameext", file.filename().string());
     ReplaceAllNoCase(out, "$name", name);
     return out;

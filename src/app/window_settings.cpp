@@ -1,6 +1,7 @@
 #include "app/window_settings.h"
 
 #include "app/global_settings_section.h"
+#include "components/comp_libraries.h"
 #include "app/path_settings.h"
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
@@ -9,9 +10,11 @@
 #include "netlist/path_groups.h"
 #include "plots/curve_style.h"
 #include "plots/plot_default_records.h"
+#include "support/date_time_text.h"
 #include "support/program_info.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
+#include "support/user_identity.h"
 #include "support/value_text.h"
 #include "support/wait_dialog.h"
 
@@ -186,6 +189,9 @@ int ExchangeCurrentFiles(CSettingsFile* file)
 void SetDefaultSettings()
 {
     WindowSettings() = CWindowSettings{};
+    UserIdentity() = CUserIdentity{};
+    DateTimeStamps() = CDateTimeStamps{};
+    SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     ResetPaletteColors();
     SetDefaultPaths(true);
@@ -198,6 +204,11 @@ int SaveSettingsFile(const std::string& path)
 {
     if (path.empty() || BatchMode != kBatchModeNone)
         return kStatusOk;
+    return WriteSettingsFile(path);
+}
+
+int WriteSettingsFile(const std::string& path)
+{
     CSettingsFile file;
     if (int status = file.OpenOutput(path.c_str()); status != kStatusOk) {
         WaitDialog(nullptr, 0, "E", status, path.c_str());

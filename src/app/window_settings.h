@@ -95,6 +95,8 @@ int ExchangeCurrentFiles(CSettingsFile* file);
 // back (the window settings, the recent files). Neither reports anything but a failed write.
 // Nothing is written during a batch run or for an empty path.
 int SaveSettingsFile(const std::string& path);
+// The writing itself, whatever the run (0, or the failure reported with the path: 15055).
+int WriteSettingsFile(const std::string& path);
 int LoadSettingsFile(const std::string& path);
 // The defaults of every setting the file keeps.
 void SetDefaultSettings();

@@ -141,7 +141,7 @@ int CCTDoc::RunAnalysisCommand(int kind, int probe)
     if (!run)
         return kStatusOutOfMemory;
     if (const int status = CreateAnalysisDocs()) {
-        WaitDialog(run, 0, "E", status);
+        WaitDialog(run, 0, "E", status, "");   // a C library's text takes an argument
         return status;
     }
     SelectAnalysisDoc(run->FindMainSection(), kind);
@@ -265,7 +265,7 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
 
     // 15060 shows the run's stored text (nothing when it is empty); 15055 and 15056 show nothing.
     if (status != kStatusTextStoredAside || !run->errorText.empty())
-        WaitDialog(run, 0, "E", status);
+        WaitDialog(run, 0, "E", status, "");   // a C library's text takes an argument
     if (!keepWindowFlag) {
         circuit->closeallanalysisports(1);
         ClearCurrentAnalysisDoc();

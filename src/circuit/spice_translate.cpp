@@ -32,12 +32,14 @@
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
+#include "support/date_time_text.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/text_file.h"
+#include "support/user_identity.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -148,9 +150,9 @@ std::string ToHspiceQuotes(const std::string& text)
 }
 
 // The translator of one generated run. While it writes, the front end's rewrite of expression texts
-// (the .PRINT rows) knows that this run is being translated: POW becomes POWER in PSpice and SPICE3
-// (the file then defines POWER), and a node given by its number is written as the element lines
-// write it.
+// (the .PRINT rows) knows that this run is being translated: POW(a,b) becomes a**b in PSpice and
+// a^b in SPICE3 (a .PRINT row has no braces, where alone the file's POWER function is seen), and a node
+// given by its number is written as the element lines write it.
 class CSpiceTranslator : public CSpiceTextTranslation {
 public:
     CSpiceTranslator(CThread& run, const SpiceTranslateSettings& settings, const std::string& sourcePath)
@@ -1978,6 +1980,12 @@ int CSpiceTranslator::Translate()
     // A subcircuit library is read as included text, where a title line would be a statement: its
     // first line names the source as a comment.
     lines.Add(1, (makeSubckt ? "* " : "") + sourcePath_ + " " + AnalysisTitle() + "\n", false);
+    const std::string company = CompanyName();
+    const std::string user = UserName();
+    if (!company.empty() || !user.empty())
+        lines.Add(1, "* " + company + " " + user + "\n", false);
+    if (const std::string stamp = FormatDateTime(true); !stamp.empty())
+        lines.Add(1, "* " + stamp + "\n", false);
     lines.Add(1, std::string("* Converted From Ondrix Source file to ") + SpiceDialectKeyword(dialect_) + "\n", false);
     lines.Add(1, "*\n", false);
     WriteParams(0, 0);
@@ -2113,14 +2121,12 @@ std::string TranslatedSpiceText(CThread& run, const SpiceTranslateSettings& sett
         explicit CInstalled(CSpiceTextTranslation& translation) { SetSpiceTextTranslation(&translation); }
         ~CInstalled() { SetSpiceTextTranslation(nullptr); }
     } installed(translator);
-    run.powerFunctionWritten = false;
     const int result = translator.Translate();
     if (status)
         *status = result;
     if (subcktPins)
         *subcktPins = translator.subcktPins;
-    const bool powerUsed = translator.powerUsed || run.powerFunctionWritten;
-    return translator.lines.Render(settings.spiceType, run.statementLineWidth, powerUsed, translator.rawColumns);
+    return translator.lines.Render(settings.spiceType, run.statementLineWidth, translator.powerUsed, translator.rawColumns);
 }
 
 int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& settings, const std::string& outputPath)

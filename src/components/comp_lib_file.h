@@ -62,6 +62,7 @@ public:
     std::string path;
     bool writable = true;
     int64_t modTime = 0;          // the file's time at the last read or write; 0 unknown
+    bool unreadable = false;      // its file was there but could not be read: the record is empty
     uint32_t version = kCompLibVersion;
     std::list<CCompDef> definitions;   // a list: pointers to definitions stay valid
     CCompGroup root;

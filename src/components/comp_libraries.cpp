@@ -24,6 +24,7 @@ constexpr int kMsgNoComponentLibrary = 31404;   // no library could be loaded
 struct CLibraryState {
     std::vector<std::unique_ptr<CCompLibFile>> files;
     std::vector<std::string> paths;   // what to load; empty: the default library
+    bool withDefault = false;         // the default library is loaded after the paths as well
     bool loaded = false;
     int loadStatus = kStatusOk;
     const CCompDef* current = nullptr;
@@ -52,7 +53,9 @@ void ShowLoadFailure(const std::string& path, int status, const CCompLibFault& f
     else if (status == kMsgCantReadVersion || status == kMsgBinaryCompLibrary)
         WaitDialog(nullptr, 0, "E", status, path.c_str());
     else
-        WaitDialog(nullptr, 0, "fE", path.c_str(), status);   // the file's name, then the status's text
+        // The file's name, then the status's text, which names the file as well (a C library's
+        // text takes it as its argument).
+        WaitDialog(nullptr, 0, "fE", path.c_str(), status, path.c_str());
 }
 
 bool FieldMatches(const std::string& field, const std::string& text, bool beginningOfLine)
@@ -174,6 +177,7 @@ int FindOrLoadComponentFile(const std::string& name)
             // What was read is not the file: it must never replace it.
             file.Clear();
             file.writable = false;
+            file.unreadable = true;
         }
     } else {
         file.Clear();
@@ -194,6 +198,8 @@ int EnsureComponentLibraries()
     state.files.clear();
     for (const std::string& path : state.paths)
         AddComponentFile(path);
+    if (state.withDefault)
+        AddComponentFile(DefaultComponentLibraryPath());
     state.loadStatus = LoadAllComponentFiles(true);
     if (state.files.empty()) {
         // Not even the default library: no schematic can find its parts.
@@ -206,10 +212,16 @@ int EnsureComponentLibraries()
     return state.loadStatus;
 }
 
-void SetComponentLibraryPaths(std::vector<std::string> paths)
+void SetComponentLibraryPaths(std::vector<std::string> paths, bool withDefault)
 {
     FreeAllComponentFiles();
     State().paths = std::move(paths);
+    State().withDefault = withDefault;
+}
+
+const std::vector<std::string>& ComponentLibraryPaths()
+{
+    return State().paths;
 }
 
 void FreeAllComponentFiles()

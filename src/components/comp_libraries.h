@@ -3,9 +3,9 @@
 // stands in for a definition found nowhere, the current part and the recently placed components.
 //
 // The list starts empty; the first lookup loads it (EnsureComponentLibraries): the files set by
-// SetComponentLibraryPaths, or, when none are set, the program's default library "ondrix.cmp": the
-// root folder's (a library of the user's own) when there is one, else the first found in the
-// library folders (models/library_path.h), where NOM.LIB is found.
+// SetComponentLibraryPaths (the settings file's list), or, when none are set, the program's
+// default library "ondrix.cmp": the root folder's (a library of the user's own) when there is one,
+// else the first found in the library folders (models/library_path.h), where NOM.LIB is found.
 #pragma once
 #include "components/comp_lib_file.h"
 
@@ -43,8 +43,11 @@ void RemoveComponentFile(int index);
 // Loads the list once (EnsureComponentLibraries) and returns the load's status (0 when loaded).
 int EnsureComponentLibraries();
 // The paths to load instead of the default library (tests and settings); the loaded list is
-// dropped and loaded again at the next lookup. An empty list means the default library.
-void SetComponentLibraryPaths(std::vector<std::string> paths);
+// dropped and loaded again at the next lookup. An empty list means the default library; with
+// withDefault the default library is loaded after the paths in any case (the settings' list).
+void SetComponentLibraryPaths(std::vector<std::string> paths, bool withDefault = false);
+// The paths set last.
+const std::vector<std::string>& ComponentLibraryPaths();
 // Drops every loaded file (the next lookup loads again).
 void FreeAllComponentFiles();
 // Writes every file that has a path. Each file that is not written (read-only, changed on the disk,

@@ -82,7 +82,7 @@ int BuildRunPathReport(CThread& run, const std::string& from, const std::string&
         status = list.BuildAllPaths();
     }
     if (status != kStatusOk) {
-        WaitDialog(&run, 0, "E", status);
+        WaitDialog(&run, 0, "E", status, "");   // a C library's text takes an argument
         return kStatusAlreadyReported;
     }
     if (list.Paths().empty()) {

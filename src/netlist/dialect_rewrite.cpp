@@ -38,6 +38,60 @@ constexpr FunctionRename kOtherRenames[] = {
 
 bool Same(const std::string& token, const char* text) { return strcasecmp(token.c_str(), text) == 0; }
 
+// An operand as written: one token, or a name with its parenthesised group, stands as it is; any
+// other in parentheses.
+std::vector<std::string> Operand(const std::vector<std::string>& tokens)
+{
+    // A call: the group opened after the first token closes at the last one.
+    bool call = tokens.size() >= 3 && tokens[1] == "(";
+    int depth = 0;
+    for (size_t i = 1; call && i < tokens.size(); ++i) {
+        depth += tokens[i] == "(" ? 1 : tokens[i] == ")" ? -1 : 0;
+        call = depth > 0 || i + 1 == tokens.size();
+    }
+    if (tokens.size() == 1 || call)
+        return tokens;
+    std::vector<std::string> grouped{"("};
+    grouped.insert(grouped.end(), tokens.begin(), tokens.end());
+    grouped.push_back(")");
+    return grouped;
+}
+
+// Every call POW ( a , b ) of the tokens written with the power operator, a ** b (PSpice) or a ^ b
+// (SPICE3, whose .print takes no **): what the .func POWER of such a file computes, in a form a
+// statement without braces can take (that function is seen only inside braces). A call that is not
+// of two arguments stays as it is.
+void WritePowAsPowerOperator(std::vector<std::string>& list, const char* power)
+{
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        if (!Same(list[i], "POW") || list[i + 1] != "(")
+            continue;
+        int depth = 0;
+        size_t comma = 0;
+        size_t close = 0;
+        for (size_t at = i + 1; at < list.size() && !close; ++at) {
+            if (list[at] == "(")
+                ++depth;
+            else if (list[at] == ")" && --depth == 0)
+                close = at;
+            else if (list[at] == "," && depth == 1)
+                comma = comma ? list.size() : at;   // a second comma: not two arguments
+        }
+        if (!close || !comma || comma == list.size() || comma == i + 2 || comma + 1 == close)
+            continue;
+        std::vector<std::string> written = Operand({list.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                                                    list.begin() + static_cast<std::ptrdiff_t>(comma)});
+        written.push_back(power);
+        const std::vector<std::string> exponent = Operand({list.begin() + static_cast<std::ptrdiff_t>(comma + 1),
+                                                           list.begin() + static_cast<std::ptrdiff_t>(close)});
+        written.insert(written.end(), exponent.begin(), exponent.end());
+        written.insert(written.begin(), "(");
+        written.push_back(")");
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(close + 1));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), written.begin(), written.end());
+    }
+}
+
 // The tokens of the statement, counted up to limit at most; the slots before from are known to
 // hold tokens.
 uint32_t TokenCount(const CTokenTable& tokens, uint32_t from = 0, uint32_t limit = UINT32_MAX)
@@ -271,6 +325,8 @@ char* CThread::TranslateExpressionTokens(const CTokenTable& tokens, int level, i
     if (list.empty())
         return str_dup("");
     const bool initialCondition = Same(list[0], ".ic") || Same(list[0], ".nodeset");
+    if (translating && (dialect == kDialectPSpice || dialect == kDialectSpice3))
+        WritePowAsPowerOperator(list, dialect == kDialectSpice3 ? "^" : "**");
 
     // Node lists: the parentheses after a node function of the expressions (V, I, D for a digital
     // node...). Their names are translated and are never taken for function names.
@@ -314,11 +370,6 @@ char* CThread::TranslateExpressionTokens(const CTokenTable& tokens, int level, i
         for (size_t i = 0; i < list.size(); ++i) {
             if (inNodeList[i])
                 continue;
-            if (Same(list[i], "POW") && translating && (dialect == kDialectPSpice || dialect == kDialectSpice3)) {
-                list[i] = "POWER";
-                powerFunctionWritten = true;
-                continue;
-            }
             for (const FunctionRename& rename : FunctionRenames(dialect))
                 if (Same(list[i], rename.from)) {
                     list[i] = rename.to;

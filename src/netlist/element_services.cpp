@@ -303,7 +303,8 @@ void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
         else
             value += *p;
     }
-    if (!IsSpice3Dialect(element->spiceDialect)) {
+    // A call of LOG is the natural logarithm (our LN) in every dialect's text but SPICE3's.
+    if (element->spiceDialect != kDialectSpice3) {
         for (size_t at = 0; (at = value.find("LOG", at)) != std::string::npos;) {
             const bool preceded = at > 0 && (std::isalnum(static_cast<unsigned char>(value[at - 1])) || value[at - 1] == '_');
             size_t next = at + 3;

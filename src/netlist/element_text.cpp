@@ -152,8 +152,8 @@ char* CThread::ReadGroupedToken(const CTokenTable& tokens, CCirRecord* element, 
 char* CThread::JoinExpressionTokens(const CTokenTable& tokens, int* index, int* status)
 {
     *status = kStatusOk;
-    const int dialect = CurrentDialect();
-    const bool keepLog = dialect == kDialectSpice3 || dialect == kDialectHSpice;
+    // SPICE3's LOG is the decimal logarithm, as ours is; every other dialect's is the natural one.
+    const bool keepLog = CurrentDialect() == kDialectSpice3;
     std::string text;
     int i = *index;
     for (; HasToken(tokens, i); ++i) {

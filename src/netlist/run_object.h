@@ -521,7 +521,6 @@ public:
     void SyncLevelNames();
 
     // Expression texts between SPICE dialects (netlist/dialect_rewrite.h).
-    bool powerFunctionWritten = false;   // POW was written as POWER
     // Rewrites a statement text read in the run's dialect into this program's notation: suffixed node
     // functions are expanded, square brackets dropped, every token followed by a blank. Texts of the
     // program's own extended dialect stay as written. 0 or the tokenizer's status.

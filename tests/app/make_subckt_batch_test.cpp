@@ -11,8 +11,11 @@
 //    "d". The file reads back through the library reader.
 //  - Add To Nom.lib enters mix.lib into lib/NOM.LIB once, by its path: a text circuit that calls MIX
 //    without including anything prints the schematic's V(A), V(OUT1) and V(B) within 1e-9, and so
-//    does a schematic that places the new MIX component (in the same batch: the library list of a
-//    new start holds the default library only).
+//    does a schematic that places the new MIX component in the same batch.
+//  - Subckt.cmp joins the settings' library list (the section "Component Files" of the root
+//    folder's ondx.dat, the rest of the file byte for byte as it was, the user's own entries kept):
+//    a new start places MIX with the same numbers. A listed library that is missing or cannot be
+//    read is reported with its name, the others load, and the list keeps it.
 //  - a second translation, in a new start, replaces MIX (two pins now) and keeps the other
 //    definitions; entering the file again leaves NOM.LIB as it was.
 //  - failures, exit code 2, the libraries byte for byte as they were (but for a read-only NOM.LIB,
@@ -187,6 +190,52 @@ TEST(MakeSubcktBatch, TheSubcircuitBecomesALibraryComponentAndANomLibEntry)
     EXPECT_EQ(Section(replaced, "GATES"), Section(library, "GATES"));
     EXPECT_EQ(ReadBytes(dir / "lib/NOM.LIB"), index);
     EXPECT_NE(ReadText(dir, "mix.lib").find("\n.SUBCKT MIX OUT1 A\n"), std::string::npos);
+}
+
+TEST(MakeSubcktBatch, ANewStartLoadsTheSubcktLibraryOfTheSettings)
+{
+    TempDir dir;
+    Prepare(dir);
+    const std::string kEmptyLibrary = "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nProgram=Ondrix\r\nCount=0\r\n";
+    WriteBytes(dir / "own.cmp", kEmptyLibrary);
+    WriteBytes(dir / "bad.cmp", kEmptyLibrary);
+    // The user's settings: the folder, a section of another owner, the user's own libraries.
+    const std::string settings = ReadBytes(dir / "root/ondx.dat");
+    const std::string tabs = "\r\n[Tabs]\r\nShow=No\r\n";
+    WriteBytes(dir / "root/ondx.dat", settings + "\r\n[Component Files]\r\nFile_0=" + (dir / "own.cmp") +
+                                          "\r\nFile_1=" + (dir / "bad.cmp") + "\r\n" + tabs);
+    WriteBytes(dir / "place.cir", PlacingSchematic());
+    WriteBytes(dir / "make.bat",
+               "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1,B AddToNomLib\nmixed.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "make.bat"), kExitOk) << ReadText(dir, "make.DOC") << ReadText(dir, "stderr.txt");
+    const std::string listed = settings + "\r\n[Component Files]\r\nFile_0=" + (dir / "own.cmp") + "\r\nFile_1=" +
+                               (dir / "bad.cmp") + "\r\nFile_2=" + (dir / "lib/Subckt.cmp") + "\r\n" + tabs;
+    EXPECT_EQ(ReadBytes(dir / "root/ondx.dat"), listed);
+
+    // A new start: the schematic places MIX from the list's Subckt.cmp.
+    WriteBytes(dir / "place.bat", "place.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "place.bat"), kExitOk) << ReadText(dir, "place.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable schematic = OnlyTable(dir, "mixed.TNO");
+    ExpectMixValues(schematic, OnlyTable(dir, "place.TNO"), {"V(TA)", "V(TO)", "V(TB)"});
+    EXPECT_EQ(ReadBytes(dir / "root/ondx.dat"), listed);
+
+    // One listed library gone, another no library: both reported with their names, MIX still placed
+    // (the run itself has no error), and the list keeps them.
+    fs::remove(dir / "own.cmp");
+    WriteBytes(dir / "bad.cmp", "not a component library\r\n");
+    fs::remove(dir / "place.TNO");
+    const int code = RunBatchFile(dir, "place.bat");
+    const std::string report = ReadText(dir, "place.DOC");
+    EXPECT_EQ(code, kExitOk) << report;
+    EXPECT_NE(report.find("place.cir Error No such file or directory '" + (dir / "own.cmp") + "'\n\tFile:\t" + (dir / "own.cmp")),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("place.cir Error Bad format in loading file '" + (dir / "bad.cmp") + "'."), std::string::npos)
+        << report;
+    ExpectMixValues(schematic, OnlyTable(dir, "place.TNO"), {"V(TA)", "V(TO)", "V(TB)"});
+    WriteBytes(dir / "again.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1,B\n");
+    EXPECT_EQ(RunBatchFile(dir, "again.bat"), kExitOk) << ReadText(dir, "again.DOC");
+    EXPECT_EQ(ReadBytes(dir / "root/ondx.dat"), listed);
 }
 
 // Runs the batch file with these files or folders of the scratch folder made read-only, as a user

@@ -28,7 +28,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,66 @@ TEST_F(SpiceTranslationBatch, EachDialectWritesItsOwnForms)
     }
 }
 
+// The comment header after the title: "* company user" when the settings name either (a name the
+// settings never set is the login name for the user, empty for the company), then the date and time
+// when the preferences "Date Stamp" and "Time Stamp" ask for them, before the "Converted From" line.
+// Each case is a start of its own with the settings file its case writes.
+TEST(SpiceTranslationHeader, TheSettingsNameTheUserAndThePreferencesStampTheDate)
+{
+    struct Case {
+        const char* name;
+        const char* settings;   // lines after "[Main]"
+        const char* environment;
+        std::vector<std::string> header;   // the lines between the title and "* Converted From"; "DATE", "TIME"
+    };
+    const Case cases[] = {
+        {"both names, date and time",
+         "[Ondrix]\r\nUserName=Ada Lovelace\r\nCompanyName=Analytical Engines\r\n"
+         "[Preferences]\r\nTime Stamp=Yes\r\nDate Stamp=Yes\r\n",
+         "", {"* Analytical Engines Ada Lovelace", "* Date DATE Time TIME"}},
+        {"both names empty, no stamps", "[Ondrix]\r\nUserName=\r\nCompanyName=\r\n", "", {}},
+        {"the login name, the date only", "[Preferences]\r\nDate Stamp=Yes\r\n", "USER=tester ",
+         {"*  tester", "* Date DATE"}},
+        {"the company only, the time only", "[Ondrix]\r\nUserName=\r\nCompanyName=ACME\r\n[Preferences]\r\nTime Stamp=Yes\r\n",
+         "", {"* ACME ", "* Time TIME"}},
+    };
+    const auto dateNow = [] {
+        const std::time_t now = std::time(nullptr);
+        char text[64];
+        std::strftime(text, sizeof text, "%x", std::localtime(&now));
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        CopyFixtures(dir);
+        std::filesystem::create_directories(dir / "root");
+        WriteBytes(dir / "root/ondx.dat", std::string("[Main]\r\nFileType=ONDX.DAT\r\n") + c.settings);
+        WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"out.ckt\" NoOptions\n");
+        const std::string before = dateNow();
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", c.environment), kExitOk) << ReadText(dir, "runs.DOC");
+        const std::string after = dateNow();
+        std::vector<std::string> lines;
+        std::istringstream text(ReadText(dir, "out.ckt"));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        ASSERT_GE(lines.size(), c.header.size() + 2);
+        EXPECT_EQ(lines[0], (dir / "mixed.cir") + " Transient Analysis");
+        EXPECT_EQ(lines[c.header.size() + 1], "* Converted From Ondrix Source file to PSPICE");
+        // The date as the day's short form (mm/dd/yy), the time as hh:mm:ss.
+        const auto escaped = [](const std::string& text) {
+            return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)");
+        };
+        for (size_t i = 0; i < c.header.size(); ++i) {
+            std::string pattern = escaped(c.header[i]);
+            pattern = std::regex_replace(pattern, std::regex("DATE"), "(" + escaped(before) + "|" + escaped(after) + ")");
+            pattern = std::regex_replace(pattern, std::regex("TIME"), "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
+            EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(pattern))) << lines[i + 1] << " | " << pattern;
+        }
+        EXPECT_TRUE(std::regex_match(before, std::regex("[01][0-9]/[0-3][0-9]/[0-9][0-9]"))) << before;
+    }
+}
+
 // data/spicetx/constructs.cir: one part of each kind the dialect table treats differently. The
 // expected lines follow the rules of each dialect: the model before (PSpice, ours) or after (SPICE3,
 // HSPICE) a resistor's value and none in SPICE 2G; a diode's area only in PSpice; the sense source of
@@ -369,9 +432,9 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 // Every dialect's text reads back to the schematic's numbers within 1e-9, which are the hand values
 // (within 1e-6): V(N2) = 2.25 pi, V(N3) = 3/(1 + pi), V(N4) = 3000/2024, V(N5) = atan(1.5), V(N6) =
 // log10(100) + ln(100), V(N7) = 4 V + t. SPICE 2G has no expression sources (N2, N5, N6 and N7
-// stay at 0 V there) and writes its values as numbers. Our reader takes LOG as the decimal logarithm
-// in HSPICE text, where the HSPICE translation writes it for the natural one, so E2 is not read back
-// from HSPICE.
+// stay at 0 V there) and writes its values as numbers. The natural and the decimal logarithm of V(N6)
+// read back from every dialect: HSPICE's text writes them LOG and LOG10, and our reader takes HSPICE's
+// LOG as the natural one.
 TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 {
     TempDir dir;
@@ -398,11 +461,8 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
         const ValueTable text = OnlyTable(dir, std::string("fn_") + dialect + ".TNO");
         ASSERT_EQ(text.headers.size(), schematic.headers.size());
         ASSERT_EQ(text.rows.size(), schematic.rows.size());
-        const bool logarithms = std::string(dialect) != "HSPICE";
         for (size_t r = 0; r < text.rows.size(); ++r)
             for (size_t c = 1; c < text.headers.size(); ++c) {
-                if (schematic.headers[c] == "V(N6)" && !logarithms && !spice2g)
-                    continue;
                 const bool missing = spice2g && (schematic.headers[c] == "V(N2)" || schematic.headers[c] == "V(N5)" ||
                                                  schematic.headers[c] == "V(N6)" || schematic.headers[c] == "V(N7)");
                 const double expected = missing ? 0.0 : schematic.rows[r][c];
@@ -444,21 +504,22 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 }
 
 // functions.cir with one more printed row, the expression POW(V(N1),2)+V(N2) (hand value 2.25 +
-// 2.25 pi): its .PRINT row gets the dialect's name of POW like every other expression, POWER in
-// PSpice and SPICE3 (whose files then define POWER after the title line), PWR in HSPICE and SPICE
-// 2G (node numbers there), POW in our own dialect; the row is written in parentheses after the
-// others and reads back as a row of its own from our own dialect, HSPICE and SPICE 2G (where E1 is
-// not supported: V(N2) is 0 and the row 2.25). Our reader takes the functions of .FUNC lines only
-// inside braces, which a .PRINT row has none of, and ngspice's .print knows no such functions
-// either: the PSpice and SPICE3 texts are not run.
-TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
+// 2.25 pi): its .PRINT row is written in parentheses after the others, POW as PWR in HSPICE and
+// SPICE 2G (node numbers there), as POW in our own dialect, and as the power operator in PSpice (**)
+// and SPICE3 (^, which ngspice-39's .print takes, and not **): the POWER function their files define
+// (for E1) is seen only inside braces, which a .PRINT row has none of. Every dialect's text reads back, the row as a row of its own, and prints the
+// schematic's numbers within 1e-9 (SPICE 2G, where E1 is not supported: V(N2) is 0 and the row
+// 2.25).
+TEST(SpiceTranslationFunctions, APrintedPowReadsBackInEveryDialect)
 {
     TempDir dir;
     std::string circuit = ReadBytes(Fixture("functions.cir"));
     circuit += "[WaveForm]\r\nAnalysis=Transient\r\nXExp=T\r\nYExp=POW(V(N1),2)+V(N2)\r\nOptions=OUTPUT\r\n\r\n";
     WriteBytes(dir / "functions.cir", circuit);
     std::string batch = EveryDialectLines("functions.cir", "fn");
-    batch += "functions.cir /T\nfn_ONDXSPICE.ckt /T\nfn_HSPICE.ckt /T\nfn_SPICE2G.ckt /T\n";
+    batch += "functions.cir /T\n";
+    for (const char* dialect : kDialects)
+        batch += std::string("fn_") + dialect + ".ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
 
@@ -470,8 +531,8 @@ TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
     };
     const Form forms[] = {
         {"SPICE2G", false, " V(7) V(9) (PWR(V(2),2)+V(3))\n"},
-        {"PSPICE", true, " V(N7) (POWER(V(N1),2)+V(N2))\n"},
-        {"SPICE3", true, " V(N7) (POWER(V(N1),2)+V(N2))\n"},
+        {"PSPICE", true, " V(N7) ((V(N1)**2)+V(N2))\n"},
+        {"SPICE3", true, " V(N7) ((V(N1)^2)+V(N2))\n"},
         {"HSPICE", false, " V(N7) (PWR(V(N1),2)+V(N2))\n"},
         {"ONDXSPICE", false, " V(N7) (POW(V(N1),2)+V(N2))\n"},
     };
@@ -489,14 +550,22 @@ TEST(SpiceTranslationFunctions, APrintedPowBecomesTheDialectsPower)
     ASSERT_EQ(schematic.headers.size(), 9u);
     ASSERT_EQ(schematic.rows.size(), 11u);
     EXPECT_NEAR(schematic.rows[10][8], 2.25 + 2.25 * pi, 1e-6 * (2.25 + 2.25 * pi));
-    for (const char* dialect : {"ONDXSPICE", "HSPICE", "SPICE2G"}) {
+    for (const char* dialect : kDialects) {
         SCOPED_TRACE(dialect);
         const ValueTable text = OnlyTable(dir, std::string("fn_") + dialect + ".TNO");
         ASSERT_EQ(text.headers.size(), 9u);
         ASSERT_EQ(text.rows.size(), 11u);
-        const double expected = std::string(dialect) == "SPICE2G" ? 2.25 : schematic.rows[10][8];
+        if (std::string(dialect) == "SPICE2G") {
+            for (size_t r = 0; r < text.rows.size(); ++r)
+                EXPECT_NEAR(text.rows[r][8], 2.25, 1e-9 * 2.25) << "row " << r;
+            continue;
+        }
         for (size_t r = 0; r < text.rows.size(); ++r)
-            EXPECT_NEAR(text.rows[r][8], expected, 1e-9 * expected) << "row " << r;
+            for (size_t c = 1; c < text.headers.size(); ++c) {
+                const double expected = schematic.rows[r][c];
+                EXPECT_NEAR(text.rows[r][c], expected, 1e-9 * std::fabs(expected) + 1e-12)
+                    << "row " << r << " " << schematic.headers[c];
+            }
     }
 }
 

@@ -1,10 +1,15 @@
 // The settings file "ondx.dat" as the window program writes and reads it: the sections of the
 // registry in their order, a round trip, files of another kind, unknown and reordered sections,
 // and the cases in which nothing is written.
+#include "app/component_files_section.h"
 #include "app/startup_switches.h"
+#include "app/text_macros.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
+#include "components/comp_libraries.h"
+#include "support/date_time_text.h"
 #include "support/status_codes.h"
+#include "support/user_identity.h"
 
 #include "../common/temp_dir.h"
 
@@ -223,6 +228,108 @@ TEST_F(WindowSettingsTest, ThePreferencesKeepTheMainWindowPlacementTheStatusBarA
     EXPECT_EQ(WindowSettings().statusBar, 0);
     EXPECT_EQ(WindowSettings().quitWarning, 0);
     EXPECT_EQ(WindowSettings().fileWarning, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The user's identity: a name never set is not written and follows the login; a set one, even
+// empty, is kept; long names keep their first 256 characters. The document macros $user and
+// $company name the same.
+TEST_F(WindowSettingsTest, TheUserIdentityIsKeptAsSetAndNamesTheMacros)
+{
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    std::string text = ReadBytes(path_);
+    EXPECT_NE(text.find("[Ondrix]\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UserName"), std::string::npos) << text;
+    EXPECT_EQ(text.find("CompanyName"), std::string::npos) << text;
+    EXPECT_EQ(UserName(), LoginName());
+    EXPECT_EQ(CompanyName(), "");
+
+    UserIdentity().userName = "";
+    UserIdentity().companyName = "Analytical Engines";
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    text = ReadBytes(path_);
+    EXPECT_NE(text.find("[Ondrix]\r\nUserName\r\nCompanyName=Analytical Engines\r\n"), std::string::npos) << text;
+    SetDefaultSettings();
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(UserName(), "");
+    EXPECT_EQ(CompanyName(), "Analytical Engines");
+    EXPECT_EQ(ExpandDocumentMacroText("by $user of $company", nullptr), "by  of Analytical Engines");
+
+    WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[ondrix]\r\nusername=" + std::string(300, 'a') + "\r\n");
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(UserName(), std::string(256, 'a'));
+    EXPECT_FALSE(UserIdentity().companyName.has_value());
+    EXPECT_EQ(ExpandDocumentMacroText("$user", nullptr), std::string(256, 'a'));
+}
+
+// "Date Stamp" and "Time Stamp" of the preferences choose what the date-and-time stamp holds.
+TEST_F(WindowSettingsTest, TheStampPreferencesChooseTheDateAndTime)
+{
+    EXPECT_EQ(FormatDateTime(true), "");
+    WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[Preferences]\r\nDate Stamp=Yes\r\n");
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    const std::string before = FormatLocalTime(std::time(nullptr), "%x");
+    const std::string stamp = FormatDateTime(true);
+    const std::string after = FormatLocalTime(std::time(nullptr), "%x");   // a run across midnight
+    EXPECT_TRUE(stamp == "Date " + before || stamp == "Date " + after) << stamp;
+    EXPECT_EQ(FormatDateTime(false).find("Date"), std::string::npos);
+    DateTimeStamps().time = 1;
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    EXPECT_NE(ReadBytes(path_).find(";General\r\nTime Stamp=Yes\r\nDate Stamp=Yes\r\n"), std::string::npos) << ReadBytes(path_);
+    SetDefaultSettings();
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    const std::string both = FormatDateTime(true);
+    EXPECT_EQ(both.rfind("Date ", 0), 0u) << both;
+    EXPECT_NE(both.find(" Time "), std::string::npos) << both;
+}
+
+} // namespace
+
+namespace {
+
+// The library list of "Component Files": a file that joined the loaded list is recorded; only that
+// section of the file changes (the rest byte for byte, in the file's own line ends); a missing
+// settings file is written whole; an entry of the file stays even when its library is gone.
+TEST_F(WindowSettingsTest, TheComponentLibraryListIsRecordedInItsOwnSection)
+{
+    const std::string added = (dir_ / "added.cmp").string();
+    const std::string gone = (dir_ / "gone.cmp").string();
+    WriteBytes(added, "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nCount=0\r\n");
+    SetComponentLibraryPaths({});
+    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);   // nothing to record: no file made
+    EXPECT_FALSE(fs::exists(path_));
+    AddComponentFile(added);
+    const std::string fresh = (dir_ / "new root" / "ondx.dat").string();
+    ASSERT_EQ(RecordComponentFileList(fresh), kStatusOk);
+    ASSERT_EQ(LoadSettingsFile(fresh), kStatusOk);
+    EXPECT_EQ(ComponentLibraryPaths(), std::vector<std::string>{added});
+
+    const std::string own = "[Main]\nFileType=ONDX.DAT\n[Tabs]\nShow=No";
+    WriteSettings(own);
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_TRUE(ComponentLibraryPaths().empty());
+    AddComponentFile(added);
+    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);
+    EXPECT_EQ(ReadBytes(path_), own + "\n\n[Component Files]\nFile_0=" + added + "\n");
+
+    WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[component files]\r\nFile_0=" + gone + "\r\n\r\n[Tabs]\r\nShow=No\r\n");
+    ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
+    EXPECT_EQ(ComponentLibraryPaths(), std::vector<std::string>{gone});
+    AddComponentFile(added);
+    AddComponentFile((dir_ / "never written.cmp").string());   // not on the disk: not a library yet
+    ASSERT_EQ(RecordComponentFileList(path_), kStatusOk);
+    const std::string listed = "[Main]\r\nFileType=ONDX.DAT\r\n[Component Files]\r\nFile_0=" + gone + "\r\nFile_1=" + added +
+                               "\r\n\r\n[Tabs]\r\nShow=No\r\n";
+    EXPECT_EQ(ReadBytes(path_), listed);
+    // The whole file, as the window program writes it at its close, holds the same list.
+    ASSERT_EQ(SaveSettingsFile(path_), kStatusOk);
+    EXPECT_NE(ReadBytes(path_).find("\r\n[Component Files]\r\nFile_0=" + gone + "\r\nFile_1=" + added + "\r\n"),
+              std::string::npos)
+        << ReadBytes(path_);
+    SetComponentLibraryPaths({});
 }
 
 } // namespace

@@ -206,15 +206,22 @@ TEST_F(DialectRewriteTest, PSpiceNodeNamesGoInBracketsWhenAsked)
     EXPECT_EQ(Write("V(IN)", kDialectHSpice, kTranslateBracketNodes), "V(N5)");
 }
 
-TEST_F(DialectRewriteTest, PowBecomesPowerOnlyWhileTranslatingPSpiceOrSpice3)
+// While a PSpice or SPICE3 file is written, POW(a,b) becomes a**b (SPICE3: a^b), what that file's
+// .func POWER computes (a statement without braces cannot call such a function), an operand of more
+// than one token or call in parentheses; elsewhere the table's PWR.
+TEST_F(DialectRewriteTest, PowBecomesThePowerOperatorOnlyWhileTranslatingPSpiceOrSpice3)
 {
     EXPECT_EQ(Write("POW(A,2)", kDialectPSpice), "PWR(A,2)");
-    EXPECT_FALSE(run.powerFunctionWritten);
     SetSpiceTextTranslation(&translation);
     EXPECT_EQ(Write("POW(A,2)", kDialectHSpice), "PWR(A,2)");
-    EXPECT_FALSE(run.powerFunctionWritten);
-    EXPECT_EQ(Write("POW(A,2)", kDialectSpice3), "POWER(A,2)");
-    EXPECT_TRUE(run.powerFunctionWritten);
+    EXPECT_EQ(Write("POW(A,2)", kDialectSpice3), "(A^2)");
+    EXPECT_EQ(Write("POW(V(OUT),2)+1", kDialectPSpice), "(V(OUT)**2)+1");
+    EXPECT_EQ(Write("POW(A+1,POW(B,0.5)*2)", kDialectPSpice), "((A+1)**((B**0.5)*2))");
+    EXPECT_EQ(Write("LN(POW(ATN(A),-1))", kDialectPSpice), "LOG((ATAN(A)**(-1)))");
+    EXPECT_EQ(Write("POW(ATN(A)+ATN(B),2)", kDialectPSpice), "((ATAN(A)+ATAN(B))**2)");
+    // Not a call of two arguments: left to the table.
+    EXPECT_EQ(Write("POW(A)", kDialectSpice3), "PWR(A)");
+    EXPECT_EQ(Write("POW(A,B,C)", kDialectSpice3), "PWR(A,B,C)");
 }
 
 TEST_F(DialectRewriteTest, TranslateNodeName)

@@ -185,7 +185,7 @@ TEST_F(DigitalLinesTest, ExpressionPrimitivesKeepTheirText)
 
 // The rest of a LOGICEXP, PINDLY, CONSTRAINT or STIM line is one expression text: a blank after each
 // token except before ')', '=' or ',' and after '(', '=' or ','; LOG is the natural logarithm LN
-// unless the text is SPICE3 or HSPICE; one pair of parentheses around a whole logic text goes.
+// unless the text is SPICE3; one pair of parentheses around a whole logic text goes.
 TEST_F(DigitalLinesTest, TheRestOfAnExpressionLineIsJoinedAsAnExpression)
 {
     struct Case {
@@ -197,7 +197,7 @@ TEST_F(DigitalLinesTest, TheRestOfAnExpressionLineIsJoinedAsAnExpression)
     const Case cases[] = {
         {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectPSpice, 15, "LOGIC: Y={ LN (A) }"},
         {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectSpice3, 15, "LOGIC: Y={ LOG (A) }"},
-        {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectHSpice, 15, "LOGIC: Y={ LOG (A) }"},
+        {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectHSpice, 15, "LOGIC: Y={ LN (A) }"},
         {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM ( LOGIC: Y = { ~ A } )", kDialectPSpice, 15, "LOGIC: Y={ ~ A }"},
         {"U1 PINDLY(1,0,0) VCC 0 A Y D0 IOM PINDLY: Y = { DELAY ( 1NS , 2NS , 3NS ) }", kDialectPSpice, 16,
          "PINDLY: Y={ DELAY (1NS,2NS,3NS) }"},

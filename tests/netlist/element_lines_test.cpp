@@ -154,12 +154,16 @@ TEST_F(ElementLines, TheSpice3DialectTakesTheWholeRestAsTheValue)
               (std::vector<std::string>{"R1 Resistor (1,2) RESISTANCE=RMOD 10K", "C1 Capacitor (1,2) CAPACITANCE=CMOD 1P"}));
 }
 
-TEST_F(ElementLines, LogBecomesLnOutsideSpice3AndHspice)
+// HSPICE's LOG is the natural logarithm as PSpice's is; SPICE3's is the decimal one, as ours.
+TEST_F(ElementLines, LogBecomesLnOutsideSpice3)
 {
     EXPECT_EQ(ListText(run, dir, "V1 1 0 {LOG (2)*X_LOG(1)}\n", kDialectPSpice),
               std::vector<std::string>{"V1 VSpice (1,0) VALUE={LN (2)*X_LOG(1)}"});
     CThread hspice;
-    EXPECT_EQ(ListText(hspice, dir, "V1 1 0 {LOG(2)}\n", kDialectHSpice),
+    EXPECT_EQ(ListText(hspice, dir, "V1 1 0 {LOG(2)+LOG10(3)}\n", kDialectHSpice),
+              std::vector<std::string>{"V1 VSpice (1,0) VALUE={LN(2)+LOG10(3)}"});
+    CThread spice3;
+    EXPECT_EQ(ListText(spice3, dir, "V1 1 0 {LOG(2)}\n", kDialectSpice3),
               std::vector<std::string>{"V1 VSpice (1,0) VALUE={LOG(2)}"});
 }
 

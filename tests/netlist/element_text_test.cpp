@@ -66,11 +66,11 @@ protected:
     CThread run;
 };
 
-TEST_F(ElementTextTest, LogBecomesLnOutsideSpice3AndHspice)
+TEST_F(ElementTextTest, LogBecomesLnOutsideSpice3)
 {
     EXPECT_EQ(Join("V ( 1 ) * LOG ( 2 )", kDialectPSpice), "V (1) * LN (2)");
     EXPECT_EQ(Join("V ( 1 ) * LOG ( 2 )", kDialectSpice3), "V (1) * LOG (2)");
-    EXPECT_EQ(Join("V ( 1 ) * LOG ( 2 )", kDialectHSpice), "V (1) * LOG (2)");
+    EXPECT_EQ(Join("V ( 1 ) * LOG ( 2 )", kDialectHSpice), "V (1) * LN (2)");
     EXPECT_EQ(Join("A = B , C", kDialectPSpice), "A=B,C");
 }
 
