@@ -1805,7 +1805,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
     };
     // A Stepping section: its "Analysis" key names the document (files below 6 have none: the
     // transient one), "Index" the quantity (1 to 50; any other number the first), whose flags it
-    // clears; the keys after it describe that quantity.
+    // clears; the keys after it describe that quantity, and "Simultaneous" the document's way of
+    // stepping its quantities (together, not nested).
     auto applyStepping = [&](const CKeptSection& section) {
         CG2DDoc* analysis = doc.circuitFile.version < 0x60000 ? doc.AnalysisDoc(0) : nullptr;
         CStepParam* entry = nullptr;
@@ -1833,7 +1834,9 @@ void ApplyCarriedLimits(CCTDoc& doc)
             }
             if (!entry)
                 continue;
-            if (strcasecmp(key.c_str(), "Method") == 0)
+            if (strcasecmp(key.c_str(), "Simultaneous") == 0)
+                analysis->steppingSimultaneous = strcasecmp(value.c_str(), "Yes") == 0 ? 1 : 0;
+            else if (strcasecmp(key.c_str(), "Method") == 0)
                 entry->flags |= SteppingFlagOf(value, true);
             else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
                 entry->flags |= SteppingFlagOf(value, false);

@@ -402,6 +402,38 @@ TEST(CircuitFileBatch, ASteppedSchematicRunsACasePerValue)
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
 }
 
+// Two stepped quantities, R1 over 1K and 2K and C1 over 1U and 2U: nested, they make the four pairs;
+// with "Simultaneous=Yes" (written with the first quantity) they step together, two cases with
+// tau = 1 ms and 4 ms (1 - exp(-t/tau) by hand).
+TEST(CircuitFileBatch, SimultaneousSteppingStepsTheQuantitiesTogether)
+{
+    TempDir dir;
+    const std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    const auto stepped = [&](const char* simultaneous) {
+        return rc + "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\n" + simultaneous +
+               "Status=On\r\nParameter Type=Component\r\nName=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\n"
+               "Value=1K\r\n\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=2\r\nStatus=On\r\nParameter "
+               "Type=Component\r\nName=C1\r\nParam=Capacitance\r\nFrom=1U\r\nTo=2U\r\nValue=1U\r\n";
+    };
+    WriteBytes(dir / "together.cir", stepped("Simultaneous=Yes\r\n"));
+    WriteBytes(dir / "nested.cir", stepped("Simultaneous=No\r\n"));
+    WriteBytes(dir / "runs.bat", "together.cir /T\nnested.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string together = ReadText(dir, "together.TNO");
+    const std::vector<ValueTable> cases = ParseTables(together);
+    ASSERT_EQ(cases.size(), 2u) << together;
+    EXPECT_NE(together.find("Stepping is Simultaneous"), std::string::npos) << together;
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const double tau = (c + 1) * 1e3 * (c + 1) * 1e-6;
+        const std::vector<double> t = cases[c].Values("T");
+        const std::vector<double> out = cases[c].Values("V(OUT)");
+        ASSERT_EQ(t.size(), 51u);
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(out[i], 1.0 - std::exp(-t[i] / tau), 1e-3) << "case " << c + 1 << " t=" << t[i];
+    }
+    EXPECT_EQ(ParseTables(ReadText(dir, "nested.TNO")).size(), 4u);
+}
+
 // The element lines of a .SPICE block on a text page are parts of the schematic: their node names
 // join the drawn nets of the same names, a new name is a new node. The RC filter with a second 1u
 // from OUT to ground in a block has its corner at 1/(2 pi 1k 2u) = 79.577 Hz; with 1k and 1u in
