@@ -409,9 +409,9 @@ TEST(CircuitFileBatch, SimultaneousSteppingStepsTheQuantitiesTogether)
 {
     TempDir dir;
     const std::string rc = ReadBytes(Fixture("rc_filter.cir"));
-    const auto stepped = [&](const char* simultaneous) {
+    const auto stepped = [&](const char* simultaneous, const char* to = "2K") {
         return rc + "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\n" + simultaneous +
-               "Status=On\r\nParameter Type=Component\r\nName=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\n"
+               "Status=On\r\nParameter Type=Component\r\nName=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=" + to + "\r\n"
                "Value=1K\r\n\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=2\r\nStatus=On\r\nParameter "
                "Type=Component\r\nName=C1\r\nParam=Capacitance\r\nFrom=1U\r\nTo=2U\r\nValue=1U\r\n";
     };
@@ -432,6 +432,16 @@ TEST(CircuitFileBatch, SimultaneousSteppingStepsTheQuantitiesTogether)
             EXPECT_NEAR(out[i], 1.0 - std::exp(-t[i] / tau), 1e-3) << "case " << c + 1 << " t=" << t[i];
     }
     EXPECT_EQ(ParseTables(ReadText(dir, "nested.TNO")).size(), 4u);
+
+    // Together, the quantities must have as many values each: R1 over three values is refused.
+    WriteBytes(dir / "uneven.cir", stepped("Simultaneous=Yes\r\n", "3K"));
+    WriteBytes(dir / "uneven.bat", "uneven.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "uneven.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "uneven.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("When using simultaneous stepping all cases must have the same number of steps.\n"
+                          "\tR1 steps=3\n\tC1 steps=2"),
+              std::string::npos)
+        << report;
 }
 
 // The element lines of a .SPICE block on a text page are parts of the schematic: their node names
