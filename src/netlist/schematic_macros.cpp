@@ -13,6 +13,7 @@
 #include "netlist/macro_expand.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
+#include "netlist/spice_lines.h"
 #include "support/source_files.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
@@ -125,14 +126,18 @@ bool IsPurelyNumeric(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A line of a text page: its text, the page's name and its line number on the page (from 1).
+// A statement of a text page: its text, the page's index and name, the line number on the page
+// (from 1) where it begins, and whether it belongs to a .SUBCKT definition (.SUBCKT to .ENDS).
 struct CPageLine {
     std::string text;
+    int pageIndex = -1;
     std::string page;
     int line = 0;
+    bool inSubckt = false;
 };
 
-// The lines of the section's text pages that are in use, with where they stand.
+// The statements of the section's text pages that are in use, with where they stand: a line that
+// begins with '+' continues the statement before it on its page.
 std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
 {
     std::vector<CPageLine> lines;
@@ -142,10 +147,27 @@ std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
             continue;
         std::istringstream in(entry.text->text);
         int number = 0;
+        const size_t first = lines.size();
         for (std::string line; std::getline(in, line);) {
+            ++number;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            lines.push_back({line, entry.name, ++number});
+            const char* start = SkipBlanks(line.c_str());
+            if (*start == '+' && lines.size() > first) {
+                lines.back().text += ' ';
+                lines.back().text += start + 1;
+                continue;
+            }
+            lines.push_back({line, static_cast<int>(page), entry.name, number, false});
+        }
+        int depth = 0;
+        for (size_t i = first; i < lines.size(); ++i) {
+            const char* statement = SkipBlanks(lines[i].text.c_str());
+            if (IsSubcktLine(statement))
+                ++depth;
+            lines[i].inSubckt = depth > 0;
+            if (IsEndsLine(statement) && depth > 0)
+                --depth;
         }
     }
     return lines;
@@ -161,10 +183,12 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
 }
 
 // Statements a macro's texts may hold that the expansion does not carry out (it takes their
-// definitions, .PARAMETERS and .MEASURE; the models of its grid texts are read with the circuit's). Leaving
-// one out would lose the user's measurement, output or check without a word, so the run refuses it.
+// definitions, .PARAMETERS, .MEASURE, .MODEL and .OPTIONS). Leaving one out would lose the user's
+// measurement, output, check, initial guess or drawn-as-text parts without a word, so the run refuses
+// it; so are conditional blocks, whose branches the macro's texts would otherwise all give.
 constexpr const char* kStatementsNotRunInMacros[] = {
     ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH", ".STEP", ".WARNING", ".RELTOL", ".TR", ".IC",
+    ".NODESET", ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
 };
 
 bool IsStatementNotRunInMacros(const char* statement)
@@ -389,17 +413,39 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
             return refuse(statement, "a grid text of '" + fileName + "'");
         }
     }
-    if (const CCirSection* section = LevelSection(level))
+    if (const CCirSection* section = LevelSection(level)) {
         for (const CPageLine& line : TextPageLinesAt(*section)) {
+            // A .SUBCKT definition of the page is the library search's to read.
             const char* statement = SkipBlanks(line.text.c_str());
+            if (line.inSubckt || IsEndsLine(statement) || *statement == '\0' || *statement == '*' ||
+                *statement == ';')
+                continue;
+            const std::string where =
+                "'" + fileName + "', text page '" + line.page + "', line " + std::to_string(line.line);
+            if (*statement != '.') {
+                // As on the circuit's own text page, an element line makes a part only inside a
+                // .SPICE block; the macro's part would vanish without a word.
+                WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgMacroElementLine,
+                           statement, levelRecord.name.c_str(), where.c_str());
+                return kStatusAlreadyReported;
+            }
             if (IsKeyword(statement, kKwMeasure)) {
                 if (const int status = keepMeasure(statement, nullptr))
                     return status;
             } else if (IsStatementNotRunInMacros(statement)) {
-                return refuse(statement, "'" + fileName + "', text page '" + line.page + "', line " +
-                                             std::to_string(line.line));
+                return refuse(statement, where);
+            } else if (IsKeyword(statement, kKwOptions)) {
+                // Read with the .OPTIONS of the macro's grid texts, once the levels are expanded.
+                CCirText* options = AddGridTextAtLevel(statement, level);
+                if (!options)
+                    return kStatusOutOfMemory;
+                options->sourceIndex = levelRecord.sourceFile;
+            } else {
+                // A schematic takes its analyses from its analysis limits, a macro's as its circuit's.
+                CheckSchematicDotCommand(UpperCopy(statement).c_str());
             }
         }
+    }
     record.values = arguments;
     record.suppliedCount = static_cast<int32_t>(arguments.size());
     bool bound = false;
@@ -982,6 +1028,12 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             return connected;
 
         step = 13;
+        // The .MODEL statements of the macro's grid texts and text pages are models of the level: each
+        // instance has its own, found by the parts of that instance.
+        CModelOrigin origin;
+        origin.kind = 2;
+        origin.level = level;
+        origin.section = currentSection;
         for (CLinkNode* node = gridTextList.head; node; node = node->next) {
             const CCirText* text = GridTextOfNode(node);
             if (!text || text->level != level || text->disabled)
@@ -989,11 +1041,17 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             const char* statement = SkipBlanks(text->text.c_str());
             if (!IsKeyword(statement, kKwModel))
                 continue;
-            CModelOrigin origin;
-            origin.kind = 2;
-            origin.level = level;
-            origin.section = currentSection;
             origin.sourceIndex = text->sourceIndex;
+            if (AddModelStatement(currentSection, statement, origin, 0))
+                return kStatusAlreadyReported;
+        }
+        for (const CPageLine& line : TextPageLinesAt(section)) {
+            const char* statement = SkipBlanks(line.text.c_str());
+            if (line.inSubckt || !IsKeyword(statement, kKwModel))
+                continue;
+            origin.page = line.pageIndex;
+            origin.sourceIndex = levelTable[static_cast<size_t>(level)].sourceFile;
+            origin.line = line.line;
             if (AddModelStatement(currentSection, statement, origin, 0))
                 return kStatusAlreadyReported;
         }

@@ -14,7 +14,11 @@
 //    nodes (X1.name, X2.name), against the closed form of the RC charge; a macro statement the
 //    expansion does not carry out (.BEGIN_MEASURE, .PRINT, .STEP, .WARNING, ...) stops its line,
 //    naming the statement, the macro and where it is written, exit code 2, rather than running
-//    without it.
+//    without it;
+//  - a .MODEL on a macro's text page is each instance's model (a diode and a diode-connected MOSFET
+//    against their hand values); an element line of a macro's text page stops its line; analysis
+//    lines of a schematic's text pages are noted as ignored and a macro's .OPTIONS read as its grid
+//    text's.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -211,6 +215,11 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         {WithMacroTextPage({".WATCH TRAN V(OUT)"}), ".WATCH TRAN V(OUT)", page + "1"},
         {WithMacroGridText(".IC V(OUT)=0.5"), ".IC V(OUT)=0.5", "a grid text of '"},
         {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", "a grid text of '"},
+        // An initial guess of the macro's nodes, its SPICE block and its conditional blocks.
+        {WithMacroTextPage({"* guesses", ".NODESET V(OUT)=0.5"}), ".NODESET V(OUT)=0.5", page + "2"},
+        {WithMacroGridText(".NODESET V(OUT)=0.5"), ".NODESET V(OUT)=0.5", "a grid text of '"},
+        {WithMacroTextPage({".SPICE", "R9 OUT 0 1k", ".ENDSPICE"}), ".SPICE", page + "1"},
+        {WithMacroTextPage({".define k 2", ".IF (k > 1)", ".define CUNIT 2U", ".ENDIF"}), ".IF (k > 1)", page + "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -225,7 +234,9 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         const size_t at = report.find(message);
         ASSERT_NE(at, std::string::npos) << report;
         EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
-        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions, .PARAMETERS and .MEASURE statements.", at),
+        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL and "
+                              ".OPTIONS statements.",
+                              at),
                   std::string::npos)
             << report;
         EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
@@ -304,6 +315,202 @@ TEST(MacroCallBatch, AMacroTextPageGivesItsDefinitions)
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 4e-3), 1e-3) << "t=" << t[i];
         EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 1e-3), 1e-3) << "t=" << t[i];
+    }
+}
+
+
+// Replaces the one occurrence of from in text by to; false when it is not there.
+bool ReplaceOnce(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
+// The capacitor CA of the macro AMP with its ground, as amp_calls.cir draws them.
+const std::string kMacroCapacitor = "[Comp]\nName=Capacitor\nPx=128,80\nSection=1\n\n[Attr]\nON=16,-12,PART\nV=CA\nStyle=8192\n\n"
+                                    "[Attr]\nON=16,10,CAPACITANCE\nV={GAIN*1U}\nStyle=8192\n\n[Comp]\nName=Ground\nPx=176,80\nSection=1\n";
+
+// The circuit with the macro's capacitor replaced: a diode DA of model DMAC from OUT to ground.
+std::string WithMacroDiode(std::string circuit)
+{
+    const std::string diode = "[Comp]\nName=Diode\nPx=128,80\nSection=1\n\n[Attr]\nON=16,-12,PART\nV=DA\nStyle=8192\n\n"
+                              "[Attr]\nON=16,10,MODEL\nV=DMAC\nStyle=8192\n\n[Comp]\nName=Ground\nPx=176,80\nSection=1\n";
+    return ReplaceOnce(circuit, kMacroCapacitor, diode) ? circuit : std::string();
+}
+
+// The circuit with the macro's capacitor replaced by a diode-connected MOSFET MA of model NMAC (gate
+// and drain on OUT, source and body grounded), and the step of V1 made 5 V.
+std::string WithMacroMosfet(std::string circuit)
+{
+    const std::string mosfet = "[Comp]\nName=NMOS\nPx=128,80\nSection=1\n\n[Attr]\nON=16,-12,PART\nV=MA\nStyle=8192\n\n"
+                               "[Attr]\nON=16,10,MODEL\nV=NMAC\nStyle=8192\n\n[Comp]\nName=Ground\nPx=152,104\nSection=1\n\n"
+                               "[Comp]\nName=Ground\nPx=168,80\nSection=1\n";
+    const std::string drain = "[Grid Text]\nText=\"OUT\"\nPx=152,56\nSection=1\nGridSnap=True\n\n[Section]\nIndex=0\n";
+    if (!ReplaceOnce(circuit, kMacroCapacitor, mosfet) || !ReplaceOnce(circuit, "[Section]\nIndex=0\n", drain) ||
+        !ReplaceOnce(circuit, "V=PULSE(0 1 0 1n 1n 10m 20m)", "V=PULSE(0 5 0 1n 1n 10m 20m)"))
+        return {};
+    return circuit;
+}
+
+// The voltage of a diode fed from vin through r: (vin - v)/r = is*(exp(v/vt) - 1), by Newton's method.
+double DiodeVoltage(double vin, double r, double is, double vt)
+{
+    double v = 0.6;
+    for (int i = 0; i < 100; ++i) {
+        const double e = is * std::exp(v / vt);
+        const double f = (vin - v) / r - (e - is);
+        const double df = -1.0 / r - e / vt;
+        v -= f / df;
+    }
+    return v;
+}
+
+// A model written on the macro's text page is the macro's, as the same .MODEL in its grid text is:
+// the part of each instance finds it and runs. Hand values once the 1 ns step has passed:
+//  - diode DMAC (IS=1e-14, N=1, at 27 C so vt = k*300.15 K/q) fed with 1 V through RIN (X1 1K, X2 500):
+//    (1 - v)/RIN = IS*(exp(v/vt) - 1), solved by Newton's method;
+//  - diode-connected MOSFET NMAC (LEVEL=1, VTO=1, KP=2m, W = L) fed with 5 V: KP/2*(v - VTO)^2 =
+//    (5 - v)/RIN, so v - VTO = (sqrt(1 + 2*KP*RIN*(5 - VTO)) - 1)/(KP*RIN): 2.5616 V for X1 and 3 V for X2.
+// Both within 0.1 mV: the solution is a DC point reached by Newton's iterations.
+TEST(MacroCallBatch, AModelOnTheMacroTextPageIsTheMacros)
+{
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    auto diode = [&](double r) { return DiodeVoltage(1.0, r, 1e-14, vt); };
+    auto mosfet = [](double r) { return 1.0 + (std::sqrt(1.0 + 2.0 * 2e-3 * r * 4.0) - 1.0) / (2e-3 * r); };
+    const struct {
+        const char* what;
+        std::string circuit;
+        double x1;
+        double x2;
+    } cases[] = {
+        {"diode model on the text page, continued on a '+' line",
+         WithMacroDiode(WithMacroTextPage({"* the amplifier's models", ".MODEL DMAC D(IS=1e-14", "+ N=1)"})), diode(1e3),
+         diode(500.0)},
+        {"the same model in a grid text", WithMacroDiode(WithMacroGridText(".MODEL DMAC D(IS=1e-14 N=1)")), diode(1e3),
+         diode(500.0)},
+        {"MOSFET model on the text page", WithMacroMosfet(WithMacroTextPage({".model NMAC NMOS(LEVEL=1 VTO=1 KP=2m)"})),
+         mosfet(1e3), mosfet(500.0)},
+    };
+    EXPECT_NEAR(mosfet(500.0), 3.0, 1e-12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "models.cir", c.circuit);
+        WriteBytes(dir / "runs.bat", "models.cir /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+        const ValueTable table = OnlyTable(dir, "models.TNO");
+        const std::vector<double> t = table.Values("T");
+        const std::vector<double> out1 = table.Values("V(OUT1)");
+        const std::vector<double> out2 = table.Values("V(OUT2)");
+        ASSERT_EQ(out1.size(), 51u);
+        ASSERT_EQ(out2.size(), t.size());
+        for (size_t i = 0; i < t.size(); ++i) {
+            if (t[i] < 1e-4)
+                continue;
+            EXPECT_NEAR(out1[i], c.x1, 1e-4) << "t=" << t[i];
+            EXPECT_NEAR(out2[i], c.x2, 1e-4) << "t=" << t[i];
+        }
+    }
+}
+
+// A model of the macro's text page that cannot be read, or that its grid text defines as well, stops
+// the line with its message.
+TEST(MacroCallBatch, ABadModelOnTheMacroTextPageStopsItsLine)
+{
+    const struct {
+        const char* what;
+        std::string circuit;
+        std::string message;
+    } cases[] = {
+        {"no model type", WithMacroDiode(WithMacroTextPage({"* models", ".MODEL DMAC"})),
+         "The statement needs a model name and a model type."},
+        {"defined twice", WithMacroDiode([] {
+             std::string circuit = WithMacroTextPage({".MODEL DMAC D(IS=1e-14)"});
+             const std::string sections = "[Section]\nIndex=0\n";
+             ReplaceOnce(circuit, sections,
+                         "[Grid Text]\nText=\".MODEL DMAC D(IS=2e-14)\"\nPx=40,240\nSection=1\nGridSnap=True\n\n" + sections);
+             return circuit;
+         }()),
+         "Model 'DMAC' is defined more than once."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "models.cir", c.circuit);
+        WriteBytes(dir / "runs.bat", "models.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        const size_t at = report.find(c.message);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.find("Macro:\tX1 calls AMP", at), std::string::npos) << report;
+    }
+}
+
+// An element line of the macro's text page outside a .SPICE block makes no part, as on the circuit's
+// own text page; the macro's part would vanish without a word, so the line stops the run. The lines of
+// a .SUBCKT definition on the page are the definition's.
+TEST(MacroCallBatch, AnElementLineOnTheMacroTextPageStopsItsLine)
+{
+    const std::string page = "text page 'Checks', line ";
+    const struct {
+        std::string circuit;
+        std::string line;
+        std::string where;
+    } cases[] = {
+        {WithMacroTextPage({"* a load", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "2"},
+        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}), "x9 OUT 0 LOAD", page + "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", c.circuit);
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        const size_t at = report.find("The element line '" + c.line + "' of the macro 'AMP' (");
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
+        EXPECT_NE(report.find("makes no part: the element lines of a text page are parts only inside a .SPICE block, which a "
+                              "macro's text page cannot hold yet.",
+                              at),
+                  std::string::npos)
+            << report;
+        EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+    }
+}
+
+// A schematic takes its analyses from its analysis limits: an analysis line of the macro's text page,
+// or of the circuit's own, is reported as ignored and the run goes on with the limits' transient (the
+// RC charges of both instances). A macro's .OPTIONS line is read as its grid text's is: the options a
+// macro cannot set are reported as ignored.
+TEST(MacroCallBatch, AnalysisAndOptionsLinesOfAMacroTextPageAreReported)
+{
+    std::string circuit = WithMacroTextPage({".TRAN 1u 1m", ".ac dec 10 1 1k", ".OPTIONS RELTOL=1m"});
+    ASSERT_TRUE(ReplaceOnce(circuit, "[Text Area]\nSection=0\nPage=1\n", "[Text Area]\nSection=0\nPage=1\nText=.OP\n"));
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", circuit);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string report = ReadText(dir, "runs.DOC");
+    for (const char* notice : {"Ignored for schematic files: .TRAN 1U 1M", "Ignored for schematic files: .AC DEC 10 1 1K",
+                               "Ignored for schematic files: .OP", "Ignoring .options that are in Macro/Subckt."})
+        EXPECT_NE(report.find(notice), std::string::npos) << notice << "\n" << report;
+    const ValueTable table = OnlyTable(dir, "checks.TNO");
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> out1 = table.Values("V(OUT1)");
+    const std::vector<double> out2 = table.Values("V(OUT2)");
+    ASSERT_EQ(out1.size(), 51u);
+    ASSERT_EQ(out2.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
+        EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 0.5e-3), 1e-3) << "t=" << t[i];
     }
 }
 
