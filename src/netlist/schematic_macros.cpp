@@ -183,12 +183,12 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
 }
 
 // Statements a macro's texts may hold that the expansion does not carry out (it takes their
-// definitions, .PARAMETERS, .MEASURE, .MODEL and .OPTIONS). Leaving one out would lose the user's
-// measurement, output, check, initial guess or drawn-as-text parts without a word, so the run refuses
+// definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET). Leaving one out would lose
+// the user's measurement, output, check or parts written as text without a word, so the run refuses
 // it; so are conditional blocks, whose branches the macro's texts would otherwise all give.
 constexpr const char* kStatementsNotRunInMacros[] = {
-    ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH", ".STEP", ".WARNING", ".RELTOL", ".TR", ".IC",
-    ".NODESET", ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
+    ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH", ".STEP", ".WARNING", ".RELTOL", ".TR",
+    ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
 };
 
 bool IsStatementNotRunInMacros(const char* statement)
@@ -434,6 +434,8 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
                     return status;
             } else if (IsStatementNotRunInMacros(statement)) {
                 return refuse(statement, where);
+            } else if (IsKeyword(statement, kKwIc) || IsKeyword(statement, kKwNodeset)) {
+                continue;   // entered once the level's symbols are bound
             } else if (IsKeyword(statement, kKwOptions)) {
                 // Read with the .OPTIONS of the macro's grid texts, once the levels are expanded.
                 CCirText* options = AddGridTextAtLevel(statement, level);
@@ -492,6 +494,43 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
         CMacroParams empty;
         return BindMacroParameters(empty, positional, instance, arguments);
     }
+    return kStatusOk;
+}
+
+int CThread::EnterMacroInitialConditions(int level)
+{
+    // The statements hold for the instance's nodes: read at the level, whose scope names them (V(OUT)
+    // of X1 is X1.OUT), with the level's symbols and parameters substituted.
+    const int sourceFile = levelTable[static_cast<size_t>(level)].sourceFile;
+    auto enter = [&](const char* statement, const CCirText* text, int line) {
+        if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
+            return kStatusOk;
+        char* substituted = nullptr;
+        CDefineTable* table = RunDefineTable();
+        const int status = table ? table->Substitute(&substituted, level, statement, 0, 0) : kStatusOk;
+        const std::string result = substituted ? substituted : statement;
+        str_free(&substituted);
+        if (status != kStatusOk) {
+            if (status != kStatusAlreadyReported)
+                WaitDialog(this, 0, "dE", nullptr, status);
+            return kStatusAlreadyReported;
+        }
+        CSourceOrigin origin;
+        origin.Set(2, level, text, line, 0, text ? text->sourceIndex : sourceFile);
+        return AddInitialConditionText(result.c_str(), origin);
+    };
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
+            continue;
+        if (const int status = enter(SkipBlanks(text->text.c_str()), text, 0))
+            return status;
+    }
+    if (const CCirSection* section = LevelSection(level))
+        for (const CPageLine& line : TextPageLinesAt(*section))
+            if (!line.inSubckt)
+                if (const int status = enter(SkipBlanks(line.text.c_str()), nullptr, line.line))
+                    return status;
     return kStatusOk;
 }
 
@@ -1055,6 +1094,8 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             if (AddModelStatement(currentSection, statement, origin, 0))
                 return kStatusAlreadyReported;
         }
+        if (const int entered = EnterMacroInitialConditions(level))
+            return entered;
 
         step = 14;
         if (const int remapped = remapnodes(level, pinNodes))

@@ -18,7 +18,7 @@
 //  - a .MODEL on a macro's text page is each instance's model (a diode and a diode-connected MOSFET
 //    against their hand values); an element line of a macro's text page stops its line; analysis
 //    lines of a schematic's text pages are noted as ignored and a macro's .OPTIONS read as its grid
-//    text's.
+//    text's; a macro's .IC holds for each instance's node with the instance's parameters.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -213,11 +213,8 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         {WithMacroTextPage({".print tran V(OUT)"}), ".print tran V(OUT)", page + "1"},
         {WithMacroTextPage({".STEP RIN 1K 2K 1K"}), ".STEP RIN 1K 2K 1K", page + "1"},
         {WithMacroTextPage({".WATCH TRAN V(OUT)"}), ".WATCH TRAN V(OUT)", page + "1"},
-        {WithMacroGridText(".IC V(OUT)=0.5"), ".IC V(OUT)=0.5", "a grid text of '"},
         {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", "a grid text of '"},
-        // An initial guess of the macro's nodes, its SPICE block and its conditional blocks.
-        {WithMacroTextPage({"* guesses", ".NODESET V(OUT)=0.5"}), ".NODESET V(OUT)=0.5", page + "2"},
-        {WithMacroGridText(".NODESET V(OUT)=0.5"), ".NODESET V(OUT)=0.5", "a grid text of '"},
+        // The macro's SPICE block and its conditional blocks.
         {WithMacroTextPage({".SPICE", "R9 OUT 0 1k", ".ENDSPICE"}), ".SPICE", page + "1"},
         {WithMacroTextPage({".define k 2", ".IF (k > 1)", ".define CUNIT 2U", ".ENDIF"}), ".IF (k > 1)", page + "2"},
     };
@@ -234,8 +231,8 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         const size_t at = report.find(message);
         ASSERT_NE(at, std::string::npos) << report;
         EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
-        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL and "
-                              ".OPTIONS statements.",
+        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, "
+                              ".OPTIONS, .IC and .NODESET statements.",
                               at),
                   std::string::npos)
             << report;
@@ -511,6 +508,59 @@ TEST(MacroCallBatch, AnalysisAndOptionsLinesOfAMacroTextPageAreReported)
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
         EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 0.5e-3), 1e-3) << "t=" << t[i];
+    }
+}
+
+// A macro's .IC holds for each instance's own node, its value read with the instance's parameters:
+// .IC V(OUT)={GAIN/4} starts X1 (GAIN=2) at 0.5 V and X2 (GAIN at its default 1) at 0.25 V, and each
+// then charges towards the 1 V step, v = 1 - (1 - v0)*exp(-t/tau) with tau = 2 ms and 0.5 ms, within
+// 1e-3 of the step. A .NODESET of the macro's node is an initial guess only: the RC charges as without
+// it. The text page's and the grid text's are read alike.
+TEST(MacroCallBatch, AMacroInitialConditionHoldsForEachInstance)
+{
+    const struct {
+        const char* what;
+        std::string circuit;
+        double start1;
+        double start2;
+    } cases[] = {
+        {".IC on the text page", WithMacroTextPage({"* the start", ".IC V(OUT)={GAIN/4}"}), 0.5, 0.25},
+        {".IC in a grid text", WithMacroGridText(".IC V(OUT)={GAIN/4}"), 0.5, 0.25},
+        {".NODESET on the text page", WithMacroTextPage({".NODESET V(OUT)=0.7"}), 0.0, 0.0},
+        {".NODESET in a grid text", WithMacroGridText(".NODESET V(OUT)=0.7"), 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", c.circuit);
+        WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+        const ValueTable table = OnlyTable(dir, "checks.TNO");
+        const std::vector<double> t = table.Values("T");
+        const std::vector<double> out1 = table.Values("V(OUT1)");
+        const std::vector<double> out2 = table.Values("V(OUT2)");
+        ASSERT_EQ(out1.size(), 51u);
+        ASSERT_EQ(out2.size(), t.size());
+        for (size_t i = 0; i < t.size(); ++i) {
+            EXPECT_NEAR(out1[i], 1.0 - (1.0 - c.start1) * std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
+            EXPECT_NEAR(out2[i], 1.0 - (1.0 - c.start2) * std::exp(-t[i] / 0.5e-3), 1e-3) << "t=" << t[i];
+        }
+    }
+}
+
+// A macro's initial condition of a node the macro does not have stops its line with the instance named.
+TEST(MacroCallBatch, AMacroInitialConditionOfAnUnknownNodeStopsItsLine)
+{
+    for (const char* statement : {".IC V(NOPE)=1", ".NODESET V(NOPE)=1"}) {
+        SCOPED_TRACE(statement);
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", WithMacroTextPage({statement}));
+        WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find("Node not defined."), std::string::npos) << report;
+        EXPECT_NE(report.find("NOPE"), std::string::npos) << report;
     }
 }
 
