@@ -10,9 +10,11 @@
 #include "models/model_record.h"
 #include "netlist/define_table.h"
 #include "netlist/level_table.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/macro_expand.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
+#include "netlist/space_scan.h"
 #include "netlist/spice_lines.h"
 #include "support/source_files.h"
 #include "support/char_class.h"
@@ -182,6 +184,27 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
     return lines;
 }
 
+// Calls visit(statement, text, line) for every statement of the level: its active grid texts that
+// name no node (line null), then the statements of its text pages outside .SUBCKT definitions (text
+// null). The first non-zero result ends the walk and is returned.
+template <class Visit>
+int ForEachLevelStatement(CThread& run, int level, Visit visit)
+{
+    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
+            continue;
+        if (const int status = visit(SkipBlanks(text->text.c_str()), text, static_cast<const CPageLine*>(nullptr)))
+            return status;
+    }
+    if (const CCirSection* section = run.LevelSection(level))
+        for (const CPageLine& line : TextPageLinesAt(*section))
+            if (!line.inSubckt)
+                if (const int status = visit(SkipBlanks(line.text.c_str()), static_cast<const CCirText*>(nullptr), &line))
+                    return status;
+    return kStatusOk;
+}
+
 // Statements a macro's texts may hold that the expansion does not carry out (it takes their
 // definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET). Leaving one out would lose
 // the user's measurement, output, check or parts written as text without a word, so the run refuses
@@ -191,17 +214,40 @@ constexpr const char* kStatementsNotRunInMacros[] = {
     ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
 };
 
+// Statements of a macro's text page that are read as they are written: definitions and parameters
+// (entered with the level), and the commands that have no effect anywhere.
+constexpr const char* kStatementsTakenInMacroPages[] = {
+    ".DEFINE", ".PARAM", ".FUNC", ".PARAMETERS", ".PROBE", ".DISTO", ".FOUR", ".WIDTH", ".END", ".SKIP_L_LOOP",
+};
+
+bool BeginsWithStatement(const char* statement, const char* keyword)
+{
+    const size_t length = std::strlen(keyword);
+    if (strncasecmp(statement, keyword, length) != 0)
+        return false;
+    const char after = statement[length];
+    return after == '\0' || after == ' ' || after == '\t' || after == '(';
+}
+
+// Whether the statement (upper-cased) is an analysis or output command (.TRAN, .AC, .OP ...).
+bool IsAnalysisStatement(const std::string& statement)
+{
+    const char* cursor = statement.c_str();
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 0);
+    return word[0] == '.' && FindDotCommand(word + 1, kDotAnalysis) >= 0;
+}
+
 bool IsStatementNotRunInMacros(const char* statement)
 {
-    for (const char* keyword : kStatementsNotRunInMacros) {
-        const size_t length = std::strlen(keyword);
-        if (strncasecmp(statement, keyword, length) != 0)
-            continue;
-        const char after = statement[length];
-        if (after == '\0' || after == ' ' || after == '\t' || after == '(')
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(kStatementsNotRunInMacros), std::end(kStatementsNotRunInMacros),
+                       [&](const char* keyword) { return BeginsWithStatement(statement, keyword); });
+}
+
+bool IsTakenInMacroPages(const char* statement)
+{
+    return std::any_of(std::begin(kStatementsTakenInMacroPages), std::end(kStatementsTakenInMacroPages),
+                       [&](const char* keyword) { return BeginsWithStatement(statement, keyword); });
 }
 
 } // namespace
@@ -434,17 +480,19 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
                     return status;
             } else if (IsStatementNotRunInMacros(statement)) {
                 return refuse(statement, where);
-            } else if (IsKeyword(statement, kKwIc) || IsKeyword(statement, kKwNodeset)) {
-                continue;   // entered once the level's symbols are bound
+            } else if (IsKeyword(statement, kKwModel) || IsKeyword(statement, kKwIc) || IsKeyword(statement, kKwNodeset)) {
+                continue;   // entered once the level's symbols are bound and its pins connected
             } else if (IsKeyword(statement, kKwOptions)) {
                 // Read with the .OPTIONS of the macro's grid texts, once the levels are expanded.
                 CCirText* options = AddGridTextAtLevel(statement, level);
                 if (!options)
                     return kStatusOutOfMemory;
                 options->sourceIndex = levelRecord.sourceFile;
-            } else {
+            } else if (const std::string upper = UpperCopy(statement); IsAnalysisStatement(upper)) {
                 // A schematic takes its analyses from its analysis limits, a macro's as its circuit's.
-                CheckSchematicDotCommand(UpperCopy(statement).c_str());
+                CheckSchematicDotCommand(upper.c_str());
+            } else if (!IsTakenInMacroPages(statement)) {
+                return refuse(statement, where);
             }
         }
     }
@@ -502,7 +550,7 @@ int CThread::EnterMacroInitialConditions(int level)
     // The statements hold for the instance's nodes: read at the level, whose scope names them (V(OUT)
     // of X1 is X1.OUT), with the level's symbols and parameters substituted.
     const int sourceFile = levelTable[static_cast<size_t>(level)].sourceFile;
-    auto enter = [&](const char* statement, const CCirText* text, int line) {
+    return ForEachLevelStatement(*this, level, [&](const char* statement, const CCirText* text, const CPageLine* line) {
         if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
             return kStatusOk;
         char* substituted = nullptr;
@@ -516,22 +564,9 @@ int CThread::EnterMacroInitialConditions(int level)
             return kStatusAlreadyReported;
         }
         CSourceOrigin origin;
-        origin.Set(2, level, text, line, 0, text ? text->sourceIndex : sourceFile);
+        origin.Set(2, level, text, line ? line->line : 0, 0, text ? text->sourceIndex : sourceFile);
         return AddInitialConditionText(result.c_str(), origin);
-    };
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
-        const CCirText* text = GridTextOfNode(node);
-        if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
-            continue;
-        if (const int status = enter(SkipBlanks(text->text.c_str()), text, 0))
-            return status;
-    }
-    if (const CCirSection* section = LevelSection(level))
-        for (const CPageLine& line : TextPageLinesAt(*section))
-            if (!line.inSubckt)
-                if (const int status = enter(SkipBlanks(line.text.c_str()), nullptr, line.line))
-                    return status;
-    return kStatusOk;
+    });
 }
 
 void CThread::AddParamAttrs(const CMacroParams& record, CCirRecord* instance, int positional)
@@ -1069,31 +1104,21 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         step = 13;
         // The .MODEL statements of the macro's grid texts and text pages are models of the level: each
         // instance has its own, found by the parts of that instance.
-        CModelOrigin origin;
-        origin.kind = 2;
-        origin.level = level;
-        origin.section = currentSection;
-        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
-            const CCirText* text = GridTextOfNode(node);
-            if (!text || text->level != level || text->disabled)
-                continue;
-            const char* statement = SkipBlanks(text->text.c_str());
+        const int modelled = ForEachLevelStatement(*this, level, [&](const char* statement, const CCirText* text,
+                                                                     const CPageLine* line) {
             if (!IsKeyword(statement, kKwModel))
-                continue;
-            origin.sourceIndex = text->sourceIndex;
-            if (AddModelStatement(currentSection, statement, origin, 0))
-                return kStatusAlreadyReported;
-        }
-        for (const CPageLine& line : TextPageLinesAt(section)) {
-            const char* statement = SkipBlanks(line.text.c_str());
-            if (line.inSubckt || !IsKeyword(statement, kKwModel))
-                continue;
-            origin.page = line.pageIndex;
-            origin.sourceIndex = levelTable[static_cast<size_t>(level)].sourceFile;
-            origin.line = line.line;
-            if (AddModelStatement(currentSection, statement, origin, 0))
-                return kStatusAlreadyReported;
-        }
+                return kStatusOk;
+            CModelOrigin origin;
+            origin.kind = 2;
+            origin.level = level;
+            origin.section = currentSection;
+            origin.page = line ? line->pageIndex : -1;
+            origin.sourceIndex = text ? text->sourceIndex : levelTable[static_cast<size_t>(level)].sourceFile;
+            origin.line = line ? line->line : 0;
+            return AddModelStatement(currentSection, statement, origin, 0) ? kStatusAlreadyReported : kStatusOk;
+        });
+        if (modelled)
+            return modelled;
         if (const int entered = EnterMacroInitialConditions(level))
             return entered;
 

@@ -199,22 +199,32 @@ std::string WithMacroGridText(const std::string& statement)
     return circuit;
 }
 
+// A statement the macro's texts cannot carry out stops the line rather than running without it; so
+// does an element line of the macro's text page outside a .SPICE block, which makes no part (as on the
+// circuit's own text page), so that the macro's part would vanish without a word. The lines of a
+// .SUBCKT definition on the page are the definition's.
 TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
 {
     struct Case {
         std::string circuit;
         std::string statement;
         std::string where;
+        bool elementLine = false;
     };
     const std::string page = "text page 'Checks', line ";
     const std::vector<Case> cases = {
+        {WithMacroTextPage({"* a load", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "2", true},
+        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}), "x9 OUT 0 LOAD", page + "4", true},
         {WithMacroTextPage({".define k 2", ".BEGIN_MEASURE rise(a)", ".MEAS TRAN r MAX a", ".END_MEASURE"}), ".BEGIN_MEASURE rise(a)", page + "2"},
         {WithMacroTextPage({"* the amplifier's checks", ".END_MEASURE"}), ".END_MEASURE", page + "2"},
         {WithMacroTextPage({".print tran V(OUT)"}), ".print tran V(OUT)", page + "1"},
         {WithMacroTextPage({".STEP RIN 1K 2K 1K"}), ".STEP RIN 1K 2K 1K", page + "1"},
         {WithMacroTextPage({".WATCH TRAN V(OUT)"}), ".WATCH TRAN V(OUT)", page + "1"},
         {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", "a grid text of '"},
-        // The macro's SPICE block and its conditional blocks.
+        // The macro's SPICE block, its conditional blocks, and the statements of a circuit's text
+        // that a macro's page does not read.
+        {WithMacroTextPage({".INCLUDE models.lib"}), ".INCLUDE models.lib", page + "1"},
+        {WithMacroTextPage({".define k 2", ".LOADOP"}), ".LOADOP", page + "2"},
         {WithMacroTextPage({".SPICE", "R9 OUT 0 1k", ".ENDSPICE"}), ".SPICE", page + "1"},
         {WithMacroTextPage({".define k 2", ".IF (k > 1)", ".define CUNIT 2U", ".ENDIF"}), ".IF (k > 1)", page + "2"},
     };
@@ -227,15 +237,17 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
-        const std::string message = "The statement '" + c.statement + "' of the macro 'AMP' (";
+        const std::string message =
+            (c.elementLine ? "The element line '" : "The statement '") + c.statement + "' of the macro 'AMP' (";
+        const std::string reason =
+            c.elementLine ? "makes no part: the element lines of a text page are parts only inside a .SPICE block, which a "
+                            "macro's text page cannot hold yet."
+                          : "cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, "
+                            ".OPTIONS, .IC and .NODESET statements.";
         const size_t at = report.find(message);
         ASSERT_NE(at, std::string::npos) << report;
         EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
-        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, "
-                              ".OPTIONS, .IC and .NODESET statements.",
-                              at),
-                  std::string::npos)
-            << report;
+        EXPECT_NE(report.find(reason, at), std::string::npos) << report;
         EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
     }
 }
@@ -316,6 +328,39 @@ TEST(MacroCallBatch, AMacroTextPageGivesItsDefinitions)
 }
 
 
+// The columns T, V(OUT1) and V(OUT2) of the one table that a transient line of the circuit prints, 51
+// rows each, and its run report; no rows when the line failed or printed otherwise (the failure is
+// recorded).
+struct OutputColumns {
+    std::vector<double> t;
+    std::vector<double> out1;
+    std::vector<double> out2;
+    std::string report;
+};
+
+OutputColumns RunTransient(const std::string& circuit)
+{
+    OutputColumns columns;
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", circuit);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+    const int code = RunBatchFile(dir, "runs.bat");
+    columns.report = ReadText(dir, "runs.DOC");
+    EXPECT_EQ(code, kExitOk) << columns.report << ReadText(dir, "stderr.txt");
+    if (code != kExitOk)
+        return columns;
+    const ValueTable table = OnlyTable(dir, "checks.TNO");
+    columns.t = table.Values("T");
+    columns.out1 = table.Values("V(OUT1)");
+    columns.out2 = table.Values("V(OUT2)");
+    EXPECT_EQ(columns.t.size(), 51u);
+    EXPECT_EQ(columns.out1.size(), columns.t.size());
+    EXPECT_EQ(columns.out2.size(), columns.t.size());
+    if (columns.t.size() != 51u || columns.out1.size() != columns.t.size() || columns.out2.size() != columns.t.size())
+        columns.t.clear();
+    return columns;
+}
+
 // Replaces the one occurrence of from in text by to; false when it is not there.
 bool ReplaceOnce(std::string& text, const std::string& from, const std::string& to)
 {
@@ -395,21 +440,12 @@ TEST(MacroCallBatch, AModelOnTheMacroTextPageIsTheMacros)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.circuit.empty());
-        TempDir dir;
-        WriteBytes(dir / "models.cir", c.circuit);
-        WriteBytes(dir / "runs.bat", "models.cir /T\n");
-        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-        const ValueTable table = OnlyTable(dir, "models.TNO");
-        const std::vector<double> t = table.Values("T");
-        const std::vector<double> out1 = table.Values("V(OUT1)");
-        const std::vector<double> out2 = table.Values("V(OUT2)");
-        ASSERT_EQ(out1.size(), 51u);
-        ASSERT_EQ(out2.size(), t.size());
-        for (size_t i = 0; i < t.size(); ++i) {
-            if (t[i] < 1e-4)
+        const OutputColumns run = RunTransient(c.circuit);
+        for (size_t i = 0; i < run.t.size(); ++i) {
+            if (run.t[i] < 1e-4)
                 continue;
-            EXPECT_NEAR(out1[i], c.x1, 1e-4) << "t=" << t[i];
-            EXPECT_NEAR(out2[i], c.x2, 1e-4) << "t=" << t[i];
+            EXPECT_NEAR(run.out1[i], c.x1, 1e-4) << "t=" << run.t[i];
+            EXPECT_NEAR(run.out2[i], c.x2, 1e-4) << "t=" << run.t[i];
         }
     }
 }
@@ -448,41 +484,6 @@ TEST(MacroCallBatch, ABadModelOnTheMacroTextPageStopsItsLine)
     }
 }
 
-// An element line of the macro's text page outside a .SPICE block makes no part, as on the circuit's
-// own text page; the macro's part would vanish without a word, so the line stops the run. The lines of
-// a .SUBCKT definition on the page are the definition's.
-TEST(MacroCallBatch, AnElementLineOnTheMacroTextPageStopsItsLine)
-{
-    const std::string page = "text page 'Checks', line ";
-    const struct {
-        std::string circuit;
-        std::string line;
-        std::string where;
-    } cases[] = {
-        {WithMacroTextPage({"* a load", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "2"},
-        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}), "x9 OUT 0 LOAD", page + "4"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        ASSERT_FALSE(c.circuit.empty());
-        TempDir dir;
-        WriteBytes(dir / "checks.cir", c.circuit);
-        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
-        WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
-        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
-        const std::string report = ReadText(dir, "runs.DOC");
-        const size_t at = report.find("The element line '" + c.line + "' of the macro 'AMP' (");
-        ASSERT_NE(at, std::string::npos) << report;
-        EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
-        EXPECT_NE(report.find("makes no part: the element lines of a text page are parts only inside a .SPICE block, which a "
-                              "macro's text page cannot hold yet.",
-                              at),
-                  std::string::npos)
-            << report;
-        EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
-    }
-}
-
 // A schematic takes its analyses from its analysis limits: an analysis line of the macro's text page,
 // or of the circuit's own, is reported as ignored and the run goes on with the limits' transient (the
 // RC charges of both instances). A macro's .OPTIONS line is read as its grid text's is: the options a
@@ -491,23 +492,14 @@ TEST(MacroCallBatch, AnalysisAndOptionsLinesOfAMacroTextPageAreReported)
 {
     std::string circuit = WithMacroTextPage({".TRAN 1u 1m", ".ac dec 10 1 1k", ".OPTIONS RELTOL=1m"});
     ASSERT_TRUE(ReplaceOnce(circuit, "[Text Area]\nSection=0\nPage=1\n", "[Text Area]\nSection=0\nPage=1\nText=.OP\n"));
-    TempDir dir;
-    WriteBytes(dir / "checks.cir", circuit);
-    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    const std::string report = ReadText(dir, "runs.DOC");
+    const OutputColumns run = RunTransient(circuit);
     for (const char* notice : {"Ignored for schematic files: .TRAN 1U 1M", "Ignored for schematic files: .AC DEC 10 1 1K",
                                "Ignored for schematic files: .OP", "Ignoring .options that are in Macro/Subckt."})
-        EXPECT_NE(report.find(notice), std::string::npos) << notice << "\n" << report;
-    const ValueTable table = OnlyTable(dir, "checks.TNO");
-    const std::vector<double> t = table.Values("T");
-    const std::vector<double> out1 = table.Values("V(OUT1)");
-    const std::vector<double> out2 = table.Values("V(OUT2)");
-    ASSERT_EQ(out1.size(), 51u);
-    ASSERT_EQ(out2.size(), t.size());
-    for (size_t i = 0; i < t.size(); ++i) {
-        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
-        EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 0.5e-3), 1e-3) << "t=" << t[i];
+        EXPECT_NE(run.report.find(notice), std::string::npos) << notice << "\n" << run.report;
+    ASSERT_EQ(run.t.size(), 51u);
+    for (size_t i = 0; i < run.t.size(); ++i) {
+        EXPECT_NEAR(run.out1[i], 1.0 - std::exp(-run.t[i] / 2e-3), 1e-3) << "t=" << run.t[i];
+        EXPECT_NEAR(run.out2[i], 1.0 - std::exp(-run.t[i] / 0.5e-3), 1e-3) << "t=" << run.t[i];
     }
 }
 
@@ -532,19 +524,10 @@ TEST(MacroCallBatch, AMacroInitialConditionHoldsForEachInstance)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.circuit.empty());
-        TempDir dir;
-        WriteBytes(dir / "checks.cir", c.circuit);
-        WriteBytes(dir / "runs.bat", "checks.cir /T\n");
-        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-        const ValueTable table = OnlyTable(dir, "checks.TNO");
-        const std::vector<double> t = table.Values("T");
-        const std::vector<double> out1 = table.Values("V(OUT1)");
-        const std::vector<double> out2 = table.Values("V(OUT2)");
-        ASSERT_EQ(out1.size(), 51u);
-        ASSERT_EQ(out2.size(), t.size());
-        for (size_t i = 0; i < t.size(); ++i) {
-            EXPECT_NEAR(out1[i], 1.0 - (1.0 - c.start1) * std::exp(-t[i] / 2e-3), 1e-3) << "t=" << t[i];
-            EXPECT_NEAR(out2[i], 1.0 - (1.0 - c.start2) * std::exp(-t[i] / 0.5e-3), 1e-3) << "t=" << t[i];
+        const OutputColumns run = RunTransient(c.circuit);
+        for (size_t i = 0; i < run.t.size(); ++i) {
+            EXPECT_NEAR(run.out1[i], 1.0 - (1.0 - c.start1) * std::exp(-run.t[i] / 2e-3), 1e-3) << "t=" << run.t[i];
+            EXPECT_NEAR(run.out2[i], 1.0 - (1.0 - c.start2) * std::exp(-run.t[i] / 0.5e-3), 1e-3) << "t=" << run.t[i];
         }
     }
 }
