@@ -461,7 +461,8 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
     }
     if (const CCirSection* section = LevelSection(level)) {
         for (const CPageLine& line : TextPageLinesAt(*section)) {
-            // A .SUBCKT definition of the page is the library search's to read.
+            // A .SUBCKT definition of the page is passed over, as on the circuit's own text page: it
+            // makes no part by itself.
             const char* statement = SkipBlanks(line.text.c_str());
             if (line.inSubckt || IsEndsLine(statement) || *statement == '\0' || *statement == '*' ||
                 *statement == ';')
