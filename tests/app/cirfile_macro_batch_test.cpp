@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -338,11 +339,13 @@ struct OutputColumns {
     std::string report;
 };
 
-OutputColumns RunTransient(const std::string& circuit)
+OutputColumns RunTransient(const std::string& circuit, const std::vector<std::pair<std::string, std::string>>& besides = {})
 {
     OutputColumns columns;
     TempDir dir;
     WriteBytes(dir / "checks.cir", circuit);
+    for (const auto& [name, content] : besides)
+        WriteBytes(dir / name, content);
     WriteBytes(dir / "runs.bat", "checks.cir /T\n");
     const int code = RunBatchFile(dir, "runs.bat");
     columns.report = ReadText(dir, "runs.DOC");
@@ -383,6 +386,25 @@ std::string WithMacroDiode(std::string circuit)
     return ReplaceOnce(circuit, kMacroCapacitor, diode) ? circuit : std::string();
 }
 
+// AMP.MAC with the diode DA of WithMacroDiode in place of its capacitor and a text page holding the
+// lines.
+std::string AmpFileWithDiode(const std::vector<std::string>& lines)
+{
+    std::string macro = ReadBytes(Fixture("AMP.MAC"));
+    std::erase(macro, '\r');
+    std::string capacitor = kMacroCapacitor;
+    std::string diode = WithMacroDiode(kMacroCapacitor);
+    for (std::string* part : {&capacitor, &diode})
+        while (ReplaceOnce(*part, "Section=1\n", "")) {
+        }
+    if (diode.empty() || !ReplaceOnce(macro, capacitor, diode))
+        return {};
+    macro += "\n[Page]\nIndex=1\nSection=0\nType=Text\nPrint=True\nEnable=True\nName=Models\n\n[Text Area]\nSection=0\nPage=1\n";
+    for (const std::string& line : lines)
+        macro += "Text=" + line + "\n";
+    return macro;
+}
+
 // The circuit with the macro's capacitor replaced by a diode-connected MOSFET MA of model NMAC (gate
 // and drain on OUT, source and body grounded), and the step of V1 made 5 V.
 std::string WithMacroMosfet(std::string circuit)
@@ -410,8 +432,9 @@ double DiodeVoltage(double vin, double r, double is, double vt)
     return v;
 }
 
-// A model written on the macro's text page is the macro's, as the same .MODEL in its grid text is:
-// the part of each instance finds it and runs. Hand values once the 1 ns step has passed:
+// A model written on the macro's text page (of a macro section or of the macro's own file) is the
+// macro's, as the same .MODEL in its grid text is: the part of each instance finds it and runs, and
+// the two instances' models do not clash. Hand values once the 1 ns step has passed:
 //  - diode DMAC (IS=1e-14, N=1, at 27 C so vt = k*300.15 K/q) fed with 1 V through RIN (X1 1K, X2 500):
 //    (1 - v)/RIN = IS*(exp(v/vt) - 1), solved by Newton's method;
 //  - diode-connected MOSFET NMAC (LEVEL=1, VTO=1, KP=2m, W = L) fed with 5 V: KP/2*(v - VTO)^2 =
@@ -427,20 +450,25 @@ TEST(MacroCallBatch, AModelOnTheMacroTextPageIsTheMacros)
         std::string circuit;
         double x1;
         double x2;
+        std::string macroFile;   // AMP.MAC beside the circuit, when not empty
     } cases[] = {
         {"diode model on the text page, continued on a '+' line",
          WithMacroDiode(WithMacroTextPage({"* the amplifier's models", ".MODEL DMAC D(IS=1e-14", "+ N=1)"})), diode(1e3),
-         diode(500.0)},
+         diode(500.0), {}},
         {"the same model in a grid text", WithMacroDiode(WithMacroGridText(".MODEL DMAC D(IS=1e-14 N=1)")), diode(1e3),
-         diode(500.0)},
+         diode(500.0), {}},
         {"MOSFET model on the text page", WithMacroMosfet(WithMacroTextPage({".model NMAC NMOS(LEVEL=1 VTO=1 KP=2m)"})),
-         mosfet(1e3), mosfet(500.0)},
+         mosfet(1e3), mosfet(500.0), {}},
+        {"diode model on the text page of the macro's own file", ReadBytes(Fixture("amp_file_top.cir")), diode(1e3),
+         diode(500.0), AmpFileWithDiode({".MODEL DMAC D(IS=1e-14 N=1)"})},
     };
     EXPECT_NEAR(mosfet(500.0), 3.0, 1e-12);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.circuit.empty());
-        const OutputColumns run = RunTransient(c.circuit);
+        const OutputColumns run = RunTransient(
+            c.circuit, c.macroFile.empty() ? std::vector<std::pair<std::string, std::string>>{}
+                                           : std::vector<std::pair<std::string, std::string>>{{"AMP.MAC", c.macroFile}});
         for (size_t i = 0; i < run.t.size(); ++i) {
             if (run.t[i] < 1e-4)
                 continue;
