@@ -91,8 +91,8 @@ int RowOf(const char* statement)
 
 // One statement of the circuit's own level: the statements the dispatcher leaves to the circuit
 // reader (models, libraries, options, definitions, initial conditions, measurements, paths) are
-// carried out here; include files are followed so that theirs are too. Anything else waits for the
-// text reader.
+// carried out here; include files are followed so that theirs are too. A schematic's analysis and
+// output lines are noted as ignored. Anything else waits for the text reader.
 int ReadLevelStatement(CThread& run, char* statement, int level)
 {
     const int row = RowOf(statement);
@@ -122,6 +122,10 @@ int ReadLevelStatement(CThread& run, char* statement, int level)
         return run.DotInclude(statement);
     if ((command.flags & kDotSkipAtCircuit) && command.handler)
         return command.handler(run, statement);
+    // A schematic takes its analyses and outputs from its analysis limits: the line is noted and
+    // otherwise left alone.
+    if (run.documentKind == kDocSchematic && (command.flags & kDotAnalysis) && !run.messagesSuppressed)
+        run.CheckSchematicDotCommand(statement);
     return kStatusOk;
 }
 

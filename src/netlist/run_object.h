@@ -1721,6 +1721,10 @@ public:
     // Sets the temporary "$.P name" (declared default, "0" without) and "$XP name" (the value
     // passed) attributes of the instance.
     void AddParamAttrs(const CMacroParams& record, CCirRecord* instance, int positional);
+    // Enters the .IC and .NODESET statements of a macro level's grid texts and text pages as the
+    // level's initial conditions, their symbols substituted at the level. 0 or 15055 after the
+    // message (15002 when memory runs out).
+    int EnterMacroInitialConditions(int level);
     // A new grid text of the level holding the text (node-name flag set when it is a plain name);
     // null when memory runs out.
     CCirText* AddGridTextAtLevel(const char* text, int level);

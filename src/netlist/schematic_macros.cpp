@@ -10,9 +10,12 @@
 #include "models/model_record.h"
 #include "netlist/define_table.h"
 #include "netlist/level_table.h"
+#include "netlist/line_dispatch.h"
 #include "netlist/macro_expand.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
+#include "netlist/space_scan.h"
+#include "netlist/spice_lines.h"
 #include "support/source_files.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
@@ -125,14 +128,18 @@ bool IsPurelyNumeric(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A line of a text page: its text, the page's name and its line number on the page (from 1).
+// A statement of a text page: its text, the page's index and name, the line number on the page
+// (from 1) where it begins, and whether it belongs to a .SUBCKT definition (.SUBCKT to .ENDS).
 struct CPageLine {
     std::string text;
+    int pageIndex = -1;
     std::string page;
     int line = 0;
+    bool inSubckt = false;
 };
 
-// The lines of the section's text pages that are in use, with where they stand.
+// The statements of the section's text pages that are in use, with where they stand: a line that
+// begins with '+' continues the statement before it on its page.
 std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
 {
     std::vector<CPageLine> lines;
@@ -142,10 +149,27 @@ std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
             continue;
         std::istringstream in(entry.text->text);
         int number = 0;
+        const size_t first = lines.size();
         for (std::string line; std::getline(in, line);) {
+            ++number;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            lines.push_back({line, entry.name, ++number});
+            const char* start = SkipBlanks(line.c_str());
+            if (*start == '+' && lines.size() > first) {
+                lines.back().text += ' ';
+                lines.back().text += start + 1;
+                continue;
+            }
+            lines.push_back({line, static_cast<int>(page), entry.name, number, false});
+        }
+        int depth = 0;
+        for (size_t i = first; i < lines.size(); ++i) {
+            const char* statement = SkipBlanks(lines[i].text.c_str());
+            if (IsSubcktLine(statement))
+                ++depth;
+            lines[i].inSubckt = depth > 0;
+            if (IsEndsLine(statement) && depth > 0)
+                --depth;
         }
     }
     return lines;
@@ -160,24 +184,70 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
     return lines;
 }
 
+// Calls visit(statement, text, line) for every statement of the level: its active grid texts that
+// name no node (line null), then the statements of its text pages outside .SUBCKT definitions (text
+// null). The first non-zero result ends the walk and is returned.
+template <class Visit>
+int ForEachLevelStatement(CThread& run, int level, Visit visit)
+{
+    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
+            continue;
+        if (const int status = visit(SkipBlanks(text->text.c_str()), text, static_cast<const CPageLine*>(nullptr)))
+            return status;
+    }
+    if (const CCirSection* section = run.LevelSection(level))
+        for (const CPageLine& line : TextPageLinesAt(*section))
+            if (!line.inSubckt)
+                if (const int status = visit(SkipBlanks(line.text.c_str()), static_cast<const CCirText*>(nullptr), &line))
+                    return status;
+    return kStatusOk;
+}
+
 // Statements a macro's texts may hold that the expansion does not carry out (it takes their
-// definitions, .PARAMETERS and .MEASURE; the models of its grid texts are read with the circuit's). Leaving
-// one out would lose the user's measurement, output or check without a word, so the run refuses it.
+// definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET). Leaving one out would lose
+// the user's measurement, output, check or parts written as text without a word, so the run refuses
+// it; so are conditional blocks, whose branches the macro's texts would otherwise all give.
 constexpr const char* kStatementsNotRunInMacros[] = {
-    ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH", ".STEP", ".WARNING", ".RELTOL", ".TR", ".IC",
+    ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH", ".STEP", ".WARNING", ".RELTOL", ".TR",
+    ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
 };
+
+// Statements of a macro's text page that are read as they are written: definitions and parameters
+// (entered with the level), and the commands that have no effect anywhere.
+constexpr const char* kStatementsTakenInMacroPages[] = {
+    ".DEFINE", ".PARAM", ".FUNC", ".PARAMETERS", ".PROBE", ".DISTO", ".FOUR", ".WIDTH", ".END", ".SKIP_L_LOOP",
+};
+
+bool BeginsWithStatement(const char* statement, const char* keyword)
+{
+    const size_t length = std::strlen(keyword);
+    if (strncasecmp(statement, keyword, length) != 0)
+        return false;
+    const char after = statement[length];
+    return after == '\0' || after == ' ' || after == '\t' || after == '(';
+}
+
+// Whether the statement (upper-cased) is an analysis or output command (.TRAN, .AC, .OP ...).
+bool IsAnalysisStatement(const std::string& statement)
+{
+    const char* cursor = statement.c_str();
+    char word[100];
+    ScanIdentifier(word, sizeof word, &cursor, 0);
+    return word[0] == '.' && FindDotCommand(word + 1, kDotAnalysis) >= 0;
+}
 
 bool IsStatementNotRunInMacros(const char* statement)
 {
-    for (const char* keyword : kStatementsNotRunInMacros) {
-        const size_t length = std::strlen(keyword);
-        if (strncasecmp(statement, keyword, length) != 0)
-            continue;
-        const char after = statement[length];
-        if (after == '\0' || after == ' ' || after == '\t' || after == '(')
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(kStatementsNotRunInMacros), std::end(kStatementsNotRunInMacros),
+                       [&](const char* keyword) { return BeginsWithStatement(statement, keyword); });
+}
+
+bool IsTakenInMacroPages(const char* statement)
+{
+    return std::any_of(std::begin(kStatementsTakenInMacroPages), std::end(kStatementsTakenInMacroPages),
+                       [&](const char* keyword) { return BeginsWithStatement(statement, keyword); });
 }
 
 } // namespace
@@ -389,17 +459,44 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
             return refuse(statement, "a grid text of '" + fileName + "'");
         }
     }
-    if (const CCirSection* section = LevelSection(level))
+    if (const CCirSection* section = LevelSection(level)) {
         for (const CPageLine& line : TextPageLinesAt(*section)) {
+            // A .SUBCKT definition of the page is passed over, as on the circuit's own text page: it
+            // makes no part by itself.
             const char* statement = SkipBlanks(line.text.c_str());
+            if (line.inSubckt || IsEndsLine(statement) || *statement == '\0' || *statement == '*' ||
+                *statement == ';')
+                continue;
+            const std::string where =
+                "'" + fileName + "', text page '" + line.page + "', line " + std::to_string(line.line);
+            if (*statement != '.') {
+                // As on the circuit's own text page, an element line makes a part only inside a
+                // .SPICE block; the macro's part would vanish without a word.
+                WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgMacroElementLine,
+                           statement, levelRecord.name.c_str(), where.c_str());
+                return kStatusAlreadyReported;
+            }
             if (IsKeyword(statement, kKwMeasure)) {
                 if (const int status = keepMeasure(statement, nullptr))
                     return status;
             } else if (IsStatementNotRunInMacros(statement)) {
-                return refuse(statement, "'" + fileName + "', text page '" + line.page + "', line " +
-                                             std::to_string(line.line));
+                return refuse(statement, where);
+            } else if (IsKeyword(statement, kKwModel) || IsKeyword(statement, kKwIc) || IsKeyword(statement, kKwNodeset)) {
+                continue;   // entered once the level's symbols are bound and its pins connected
+            } else if (IsKeyword(statement, kKwOptions)) {
+                // Read with the .OPTIONS of the macro's grid texts, once the levels are expanded.
+                CCirText* options = AddGridTextAtLevel(statement, level);
+                if (!options)
+                    return kStatusOutOfMemory;
+                options->sourceIndex = levelRecord.sourceFile;
+            } else if (const std::string upper = UpperCopy(statement); IsAnalysisStatement(upper)) {
+                // A schematic takes its analyses from its analysis limits, a macro's as its circuit's.
+                CheckSchematicDotCommand(upper.c_str());
+            } else if (!IsTakenInMacroPages(statement)) {
+                return refuse(statement, where);
             }
         }
+    }
     record.values = arguments;
     record.suppliedCount = static_cast<int32_t>(arguments.size());
     bool bound = false;
@@ -447,6 +544,30 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
         return BindMacroParameters(empty, positional, instance, arguments);
     }
     return kStatusOk;
+}
+
+int CThread::EnterMacroInitialConditions(int level)
+{
+    // The statements hold for the instance's nodes: read at the level, whose scope names them (V(OUT)
+    // of X1 is X1.OUT), with the level's symbols and parameters substituted.
+    const int sourceFile = levelTable[static_cast<size_t>(level)].sourceFile;
+    return ForEachLevelStatement(*this, level, [&](const char* statement, const CCirText* text, const CPageLine* line) {
+        if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
+            return kStatusOk;
+        char* substituted = nullptr;
+        CDefineTable* table = RunDefineTable();
+        const int status = table ? table->Substitute(&substituted, level, statement, 0, 0) : kStatusOk;
+        const std::string result = substituted ? substituted : statement;
+        str_free(&substituted);
+        if (status != kStatusOk) {
+            if (status != kStatusAlreadyReported)
+                WaitDialog(this, 0, "dE", nullptr, status);
+            return kStatusAlreadyReported;
+        }
+        CSourceOrigin origin;
+        origin.Set(2, level, text, line ? line->line : 0, 0, text ? text->sourceIndex : sourceFile);
+        return AddInitialConditionText(result.c_str(), origin);
+    });
 }
 
 void CThread::AddParamAttrs(const CMacroParams& record, CCirRecord* instance, int positional)
@@ -982,21 +1103,25 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             return connected;
 
         step = 13;
-        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
-            const CCirText* text = GridTextOfNode(node);
-            if (!text || text->level != level || text->disabled)
-                continue;
-            const char* statement = SkipBlanks(text->text.c_str());
+        // The .MODEL statements of the macro's grid texts and text pages are models of the level: each
+        // instance has its own, found by the parts of that instance.
+        const int modelled = ForEachLevelStatement(*this, level, [&](const char* statement, const CCirText* text,
+                                                                     const CPageLine* line) {
             if (!IsKeyword(statement, kKwModel))
-                continue;
+                return kStatusOk;
             CModelOrigin origin;
             origin.kind = 2;
             origin.level = level;
             origin.section = currentSection;
-            origin.sourceIndex = text->sourceIndex;
-            if (AddModelStatement(currentSection, statement, origin, 0))
-                return kStatusAlreadyReported;
-        }
+            origin.page = line ? line->pageIndex : -1;
+            origin.sourceIndex = text ? text->sourceIndex : levelTable[static_cast<size_t>(level)].sourceFile;
+            origin.line = line ? line->line : 0;
+            return AddModelStatement(currentSection, statement, origin, 0) ? kStatusAlreadyReported : kStatusOk;
+        });
+        if (modelled)
+            return modelled;
+        if (const int entered = EnterMacroInitialConditions(level))
+            return entered;
 
         step = 14;
         if (const int remapped = remapnodes(level, pinNodes))

@@ -33,6 +33,7 @@ constexpr int kMsgNumericNodeNames = 10876;       // "%WPurely numeric grid text
 constexpr int kMsgPinNotDefined = 10877;          // "%EPin '%s' not defined."
 constexpr int kMsgReservedNodeName = 10889;       // "%EIllegal use of reserved variable or symbol, '%s'."
 constexpr int kMsgMacroStatementNotRun = 31477;   // "%EThe statement '%s' of the macro '%s' (%s) ..."
+constexpr int kMsgMacroElementLine = 31478;       // "%EThe element line '%s' of the macro '%s' (%s) ..."
 
 // Grid-text flags used by macro expansion.
 constexpr int kTextIsFlag = 1;          // a flag object, not a node name

@@ -784,7 +784,8 @@ constexpr MessageRow kMessageTable[] = {
     {31475, "%EAdd To Nom.lib enters the file that Make SUBCKT writes: it needs Make SUBCKT."},
     {31476, "%EThe SUBCKT '%s' could not be entered into the component library: %s."},
     // Macro expansion.
-    {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS and .MEASURE statements."},
+    {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET statements."},
+    {31478, "%EThe element line '%s' of the macro '%s' (%s) makes no part: the element lines of a text page are parts only inside a .SPICE block, which a macro's text page cannot hold yet."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

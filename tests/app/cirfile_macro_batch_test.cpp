@@ -14,7 +14,11 @@
 //    nodes (X1.name, X2.name), against the closed form of the RC charge; a macro statement the
 //    expansion does not carry out (.BEGIN_MEASURE, .PRINT, .STEP, .WARNING, ...) stops its line,
 //    naming the statement, the macro and where it is written, exit code 2, rather than running
-//    without it.
+//    without it;
+//  - a .MODEL on a macro's text page is each instance's model (a diode and a diode-connected MOSFET
+//    against their hand values); an element line of a macro's text page stops its line; analysis
+//    lines of a schematic's text pages are noted as ignored and a macro's .OPTIONS read as its grid
+//    text's; a macro's .IC holds for each instance's node with the instance's parameters.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -25,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -195,22 +200,34 @@ std::string WithMacroGridText(const std::string& statement)
     return circuit;
 }
 
+// A statement the macro's texts cannot carry out stops the line rather than running without it; so
+// does an element line of the macro's text page outside a .SPICE block, which makes no part (as on the
+// circuit's own text page), so that the macro's part would vanish without a word. The lines of a
+// .SUBCKT definition on the page are the definition's.
 TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
 {
     struct Case {
         std::string circuit;
         std::string statement;
         std::string where;
+        bool elementLine = false;
     };
     const std::string page = "text page 'Checks', line ";
     const std::vector<Case> cases = {
+        {WithMacroTextPage({"* a load", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "2", true},
+        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}), "x9 OUT 0 LOAD", page + "4", true},
         {WithMacroTextPage({".define k 2", ".BEGIN_MEASURE rise(a)", ".MEAS TRAN r MAX a", ".END_MEASURE"}), ".BEGIN_MEASURE rise(a)", page + "2"},
         {WithMacroTextPage({"* the amplifier's checks", ".END_MEASURE"}), ".END_MEASURE", page + "2"},
         {WithMacroTextPage({".print tran V(OUT)"}), ".print tran V(OUT)", page + "1"},
         {WithMacroTextPage({".STEP RIN 1K 2K 1K"}), ".STEP RIN 1K 2K 1K", page + "1"},
         {WithMacroTextPage({".WATCH TRAN V(OUT)"}), ".WATCH TRAN V(OUT)", page + "1"},
-        {WithMacroGridText(".IC V(OUT)=0.5"), ".IC V(OUT)=0.5", "a grid text of '"},
         {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", "a grid text of '"},
+        // The macro's SPICE block, its conditional blocks, and the statements of a circuit's text
+        // that a macro's page does not read.
+        {WithMacroTextPage({".INCLUDE models.lib"}), ".INCLUDE models.lib", page + "1"},
+        {WithMacroTextPage({".define k 2", ".LOADOP"}), ".LOADOP", page + "2"},
+        {WithMacroTextPage({".SPICE", "R9 OUT 0 1k", ".ENDSPICE"}), ".SPICE", page + "1"},
+        {WithMacroTextPage({".define k 2", ".IF (k > 1)", ".define CUNIT 2U", ".ENDIF"}), ".IF (k > 1)", page + "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -221,13 +238,17 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
-        const std::string message = "The statement '" + c.statement + "' of the macro 'AMP' (";
+        const std::string message =
+            (c.elementLine ? "The element line '" : "The statement '") + c.statement + "' of the macro 'AMP' (";
+        const std::string reason =
+            c.elementLine ? "makes no part: the element lines of a text page are parts only inside a .SPICE block, which a "
+                            "macro's text page cannot hold yet."
+                          : "cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, "
+                            ".OPTIONS, .IC and .NODESET statements.";
         const size_t at = report.find(message);
         ASSERT_NE(at, std::string::npos) << report;
         EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
-        EXPECT_NE(report.find("cannot be run yet: a macro's texts give only their definitions, .PARAMETERS and .MEASURE statements.", at),
-                  std::string::npos)
-            << report;
+        EXPECT_NE(report.find(reason, at), std::string::npos) << report;
         EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
     }
 }
@@ -304,6 +325,253 @@ TEST(MacroCallBatch, AMacroTextPageGivesItsDefinitions)
     for (size_t i = 0; i < t.size(); ++i) {
         EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 4e-3), 1e-3) << "t=" << t[i];
         EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 1e-3), 1e-3) << "t=" << t[i];
+    }
+}
+
+
+// The columns T, V(OUT1) and V(OUT2) of the one table that a transient line of the circuit prints, 51
+// rows each, and its run report; no rows when the line failed or printed otherwise (the failure is
+// recorded).
+struct OutputColumns {
+    std::vector<double> t;
+    std::vector<double> out1;
+    std::vector<double> out2;
+    std::string report;
+};
+
+OutputColumns RunTransient(const std::string& circuit, const std::vector<std::pair<std::string, std::string>>& besides = {})
+{
+    OutputColumns columns;
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", circuit);
+    for (const auto& [name, content] : besides)
+        WriteBytes(dir / name, content);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+    const int code = RunBatchFile(dir, "runs.bat");
+    columns.report = ReadText(dir, "runs.DOC");
+    EXPECT_EQ(code, kExitOk) << columns.report << ReadText(dir, "stderr.txt");
+    if (code != kExitOk)
+        return columns;
+    const ValueTable table = OnlyTable(dir, "checks.TNO");
+    columns.t = table.Values("T");
+    columns.out1 = table.Values("V(OUT1)");
+    columns.out2 = table.Values("V(OUT2)");
+    EXPECT_EQ(columns.t.size(), 51u);
+    EXPECT_EQ(columns.out1.size(), columns.t.size());
+    EXPECT_EQ(columns.out2.size(), columns.t.size());
+    if (columns.t.size() != 51u || columns.out1.size() != columns.t.size() || columns.out2.size() != columns.t.size())
+        columns.t.clear();
+    return columns;
+}
+
+// Replaces the one occurrence of from in text by to; false when it is not there.
+bool ReplaceOnce(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    return true;
+}
+
+// The capacitor CA of the macro AMP with its ground, as amp_calls.cir draws them.
+const std::string kMacroCapacitor = "[Comp]\nName=Capacitor\nPx=128,80\nSection=1\n\n[Attr]\nON=16,-12,PART\nV=CA\nStyle=8192\n\n"
+                                    "[Attr]\nON=16,10,CAPACITANCE\nV={GAIN*1U}\nStyle=8192\n\n[Comp]\nName=Ground\nPx=176,80\nSection=1\n";
+
+// The circuit with the macro's capacitor replaced: a diode DA of model DMAC from OUT to ground.
+std::string WithMacroDiode(std::string circuit)
+{
+    const std::string diode = "[Comp]\nName=Diode\nPx=128,80\nSection=1\n\n[Attr]\nON=16,-12,PART\nV=DA\nStyle=8192\n\n"
+                              "[Attr]\nON=16,10,MODEL\nV=DMAC\nStyle=8192\n\n[Comp]\nName=Ground\nPx=176,80\nSection=1\n";
+    return ReplaceOnce(circuit, kMacroCapacitor, diode) ? circuit : std::string();
+}
+
+// AMP.MAC with the diode DA of WithMacroDiode in place of its capacitor and a text page holding the
+// lines.
+std::string AmpFileWithDiode(const std::vector<std::string>& lines)
+{
+    std::string macro = ReadBytes(Fixture("AMP.MAC"));
+    std::erase(macro, '\r');
+    std::string capacitor = kMacroCapacitor;
+    std::string diode = WithMacroDiode(kMacroCapacitor);
+    for (std::string* part : {&capacitor, &diode})
+        while (ReplaceOnce(*part, "Section=1\n", "")) {
+        }
+    if (diode.empty() || !ReplaceOnce(macro, capacitor, diode))
+        return {};
+    macro += "\n[Page]\nIndex=1\nSection=0\nType=Text\nPrint=True\nEnable=True\nName=Models\n\n[Text Area]\nSection=0\nPage=1\n";
+    for (const std::string& line : lines)
+        macro += "Text=" + line + "\n";
+    return macro;
+}
+
+// The circuit with the macro's capacitor replaced by a diode-connected MOSFET MA of model NMAC (gate
+// and drain on OUT, source and body grounded), and the step of V1 made 5 V.
+std::string WithMacroMosfet(std::string circuit)
+{
+    const std::string mosfet = "[Comp]\nName=NMOS\nPx=128,80\nSection=1\n\n[Attr]\nON=16,-12,PART\nV=MA\nStyle=8192\n\n"
+                               "[Attr]\nON=16,10,MODEL\nV=NMAC\nStyle=8192\n\n[Comp]\nName=Ground\nPx=152,104\nSection=1\n\n"
+                               "[Comp]\nName=Ground\nPx=168,80\nSection=1\n";
+    const std::string drain = "[Grid Text]\nText=\"OUT\"\nPx=152,56\nSection=1\nGridSnap=True\n\n[Section]\nIndex=0\n";
+    if (!ReplaceOnce(circuit, kMacroCapacitor, mosfet) || !ReplaceOnce(circuit, "[Section]\nIndex=0\n", drain) ||
+        !ReplaceOnce(circuit, "V=PULSE(0 1 0 1n 1n 10m 20m)", "V=PULSE(0 5 0 1n 1n 10m 20m)"))
+        return {};
+    return circuit;
+}
+
+// The voltage of a diode fed from vin through r: (vin - v)/r = is*(exp(v/vt) - 1), by Newton's method.
+double DiodeVoltage(double vin, double r, double is, double vt)
+{
+    double v = 0.6;
+    for (int i = 0; i < 100; ++i) {
+        const double e = is * std::exp(v / vt);
+        const double f = (vin - v) / r - (e - is);
+        const double df = -1.0 / r - e / vt;
+        v -= f / df;
+    }
+    return v;
+}
+
+// A model written on the macro's text page (of a macro section or of the macro's own file) is the
+// macro's, as the same .MODEL in its grid text is: the part of each instance finds it and runs, and
+// the two instances' models do not clash. Hand values once the 1 ns step has passed:
+//  - diode DMAC (IS=1e-14, N=1, at 27 C so vt = k*300.15 K/q) fed with 1 V through RIN (X1 1K, X2 500):
+//    (1 - v)/RIN = IS*(exp(v/vt) - 1), solved by Newton's method;
+//  - diode-connected MOSFET NMAC (LEVEL=1, VTO=1, KP=2m, W = L) fed with 5 V: KP/2*(v - VTO)^2 =
+//    (5 - v)/RIN, so v - VTO = (sqrt(1 + 2*KP*RIN*(5 - VTO)) - 1)/(KP*RIN): 2.5616 V for X1 and 3 V for X2.
+// Both within 0.1 mV: the solution is a DC point reached by Newton's iterations.
+TEST(MacroCallBatch, AModelOnTheMacroTextPageIsTheMacros)
+{
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    auto diode = [&](double r) { return DiodeVoltage(1.0, r, 1e-14, vt); };
+    auto mosfet = [](double r) { return 1.0 + (std::sqrt(1.0 + 2.0 * 2e-3 * r * 4.0) - 1.0) / (2e-3 * r); };
+    const struct {
+        const char* what;
+        std::string circuit;
+        double x1;
+        double x2;
+        std::string macroFile;   // AMP.MAC beside the circuit, when not empty
+    } cases[] = {
+        {"diode model on the text page, continued on a '+' line",
+         WithMacroDiode(WithMacroTextPage({"* the amplifier's models", ".MODEL DMAC D(IS=1e-14", "+ N=1)"})), diode(1e3),
+         diode(500.0), {}},
+        {"the same model in a grid text", WithMacroDiode(WithMacroGridText(".MODEL DMAC D(IS=1e-14 N=1)")), diode(1e3),
+         diode(500.0), {}},
+        {"MOSFET model on the text page", WithMacroMosfet(WithMacroTextPage({".model NMAC NMOS(LEVEL=1 VTO=1 KP=2m)"})),
+         mosfet(1e3), mosfet(500.0), {}},
+        {"diode model on the text page of the macro's own file", ReadBytes(Fixture("amp_file_top.cir")), diode(1e3),
+         diode(500.0), AmpFileWithDiode({".MODEL DMAC D(IS=1e-14 N=1)"})},
+    };
+    EXPECT_NEAR(mosfet(500.0), 3.0, 1e-12);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.circuit.empty());
+        const OutputColumns run = RunTransient(
+            c.circuit, c.macroFile.empty() ? std::vector<std::pair<std::string, std::string>>{}
+                                           : std::vector<std::pair<std::string, std::string>>{{"AMP.MAC", c.macroFile}});
+        for (size_t i = 0; i < run.t.size(); ++i) {
+            if (run.t[i] < 1e-4)
+                continue;
+            EXPECT_NEAR(run.out1[i], c.x1, 1e-4) << "t=" << run.t[i];
+            EXPECT_NEAR(run.out2[i], c.x2, 1e-4) << "t=" << run.t[i];
+        }
+    }
+}
+
+// A model of the macro's text page that cannot be read, or that its grid text defines as well, stops
+// the line with its message.
+TEST(MacroCallBatch, ABadModelOnTheMacroTextPageStopsItsLine)
+{
+    const struct {
+        const char* what;
+        std::string circuit;
+        std::string message;
+    } cases[] = {
+        {"no model type", WithMacroDiode(WithMacroTextPage({"* models", ".MODEL DMAC"})),
+         "The statement needs a model name and a model type."},
+        {"defined twice", WithMacroDiode([] {
+             std::string circuit = WithMacroTextPage({".MODEL DMAC D(IS=1e-14)"});
+             const std::string sections = "[Section]\nIndex=0\n";
+             ReplaceOnce(circuit, sections,
+                         "[Grid Text]\nText=\".MODEL DMAC D(IS=2e-14)\"\nPx=40,240\nSection=1\nGridSnap=True\n\n" + sections);
+             return circuit;
+         }()),
+         "Model 'DMAC' is defined more than once."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "models.cir", c.circuit);
+        WriteBytes(dir / "runs.bat", "models.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        const size_t at = report.find(c.message);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.find("Macro:\tX1 calls AMP", at), std::string::npos) << report;
+    }
+}
+
+// A schematic takes its analyses from its analysis limits: an analysis line of the macro's text page,
+// or of the circuit's own, is reported as ignored and the run goes on with the limits' transient (the
+// RC charges of both instances). A macro's .OPTIONS line is read as its grid text's is: the options a
+// macro cannot set are reported as ignored.
+TEST(MacroCallBatch, AnalysisAndOptionsLinesOfAMacroTextPageAreReported)
+{
+    std::string circuit = WithMacroTextPage({".TRAN 1u 1m", ".ac dec 10 1 1k", ".OPTIONS RELTOL=1m"});
+    ASSERT_TRUE(ReplaceOnce(circuit, "[Text Area]\nSection=0\nPage=1\n", "[Text Area]\nSection=0\nPage=1\nText=.OP\n"));
+    const OutputColumns run = RunTransient(circuit);
+    for (const char* notice : {"Ignored for schematic files: .TRAN 1U 1M", "Ignored for schematic files: .AC DEC 10 1 1K",
+                               "Ignored for schematic files: .OP", "Ignoring .options that are in Macro/Subckt."})
+        EXPECT_NE(run.report.find(notice), std::string::npos) << notice << "\n" << run.report;
+    ASSERT_EQ(run.t.size(), 51u);
+    for (size_t i = 0; i < run.t.size(); ++i) {
+        EXPECT_NEAR(run.out1[i], 1.0 - std::exp(-run.t[i] / 2e-3), 1e-3) << "t=" << run.t[i];
+        EXPECT_NEAR(run.out2[i], 1.0 - std::exp(-run.t[i] / 0.5e-3), 1e-3) << "t=" << run.t[i];
+    }
+}
+
+// A macro's .IC holds for each instance's own node, its value read with the instance's parameters:
+// .IC V(OUT)={GAIN/4} starts X1 (GAIN=2) at 0.5 V and X2 (GAIN at its default 1) at 0.25 V, and each
+// then charges towards the 1 V step, v = 1 - (1 - v0)*exp(-t/tau) with tau = 2 ms and 0.5 ms, within
+// 1e-3 of the step. A .NODESET of the macro's node is an initial guess only: the RC charges as without
+// it. The text page's and the grid text's are read alike.
+TEST(MacroCallBatch, AMacroInitialConditionHoldsForEachInstance)
+{
+    const struct {
+        const char* what;
+        std::string circuit;
+        double start1;
+        double start2;
+    } cases[] = {
+        {".IC on the text page", WithMacroTextPage({"* the start", ".IC V(OUT)={GAIN/4}"}), 0.5, 0.25},
+        {".IC in a grid text", WithMacroGridText(".IC V(OUT)={GAIN/4}"), 0.5, 0.25},
+        {".NODESET on the text page", WithMacroTextPage({".NODESET V(OUT)=0.7"}), 0.0, 0.0},
+        {".NODESET in a grid text", WithMacroGridText(".NODESET V(OUT)=0.7"), 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.circuit.empty());
+        const OutputColumns run = RunTransient(c.circuit);
+        for (size_t i = 0; i < run.t.size(); ++i) {
+            EXPECT_NEAR(run.out1[i], 1.0 - (1.0 - c.start1) * std::exp(-run.t[i] / 2e-3), 1e-3) << "t=" << run.t[i];
+            EXPECT_NEAR(run.out2[i], 1.0 - (1.0 - c.start2) * std::exp(-run.t[i] / 0.5e-3), 1e-3) << "t=" << run.t[i];
+        }
+    }
+}
+
+// A macro's initial condition of a node the macro does not have stops its line with the instance named.
+TEST(MacroCallBatch, AMacroInitialConditionOfAnUnknownNodeStopsItsLine)
+{
+    for (const char* statement : {".IC V(NOPE)=1", ".NODESET V(NOPE)=1"}) {
+        SCOPED_TRACE(statement);
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", WithMacroTextPage({statement}));
+        WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        EXPECT_NE(report.find("Node not defined."), std::string::npos) << report;
+        EXPECT_NE(report.find("NOPE"), std::string::npos) << report;
     }
 }
 
