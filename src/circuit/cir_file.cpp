@@ -1857,7 +1857,7 @@ void ApplyCarriedLimits(CCTDoc& doc)
     for (const CKeptSection& section : doc.circuitFile.keptSections) {
         const bool limits = strcasecmp(section.name.c_str(), "Limits") == 0;
         const bool waveform = strcasecmp(section.name.c_str(), "WaveForm") == 0;
-        // The analysis window section of a kind: its operating-point options.
+        // The analysis window section of a kind: its analysis options.
         const int windowKind = kindOf(section.name == "HmDistortion" || section.name == "Distortion" ? "HmDistortion"
                                                                                                     : section.name);
         if (windowKind >= 0 && !limits && !waveform) {
@@ -1874,6 +1874,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->operPointOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
                     analysis->operPointOnlyOption = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "AutoScaleRanges") == 0)
+                    analysis->autoScaleRanges = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "FixedTimeStep") == 0 && windowKind == 0)
+                    analysis->fixedTimeStepOption = strcasecmp(value.c_str(), "True") == 0;
             }
             continue;
         }

@@ -138,8 +138,18 @@ void CThread::StepToBreakpoint()
     const Breakpoint* first = points.First();
     if (!first)
         return;
-    if (Site().FixedTimeStep())
-        return;
+    if (Site().FixedTimeStep()) {
+        // Fixed steps do not land on breakpoints: those the run has passed are dropped (the end test
+        // waits for the end's breakpoint to come first), and only the end of the run cuts a step, so
+        // that the run ends there instead of going on past it.
+        const uint32_t now = SecondsToUnits(time, breakpointTimeUnit);
+        const int kept = points.atBreakpoint;
+        while ((first = points.First()) && !AtEndTime(first->time) && first->time <= now)
+            RemoveFirstBreakpoint();
+        points.atBreakpoint = kept;
+        if (!first || !AtEndTime(first->time))
+            return;
+    }
     CIntegrationState& integration = engine.integration;
     const double gap = std::fabs(UnitsToSeconds(first->time, breakpointTimeUnit) - time);
     ApplyTimeSchedules(&integration.delta);

@@ -334,7 +334,6 @@ public:
     int32_t fixedRows = 0;                 // leading rows of a distortion document the user keeps
     int32_t probeMode = 0;
     int32_t ignoreExpressionErrors = 0;
-    int32_t fixedTimeStep = 0;
     int32_t accumulatePlots = 0;
     int32_t stateVariablesMode = 0;        // 0 Zero, 1 Read, 2 Leave, 3 Retrace
     int32_t runOption = 0;                 // 0 normal, 1 save to disk, 2 retrieve from disk

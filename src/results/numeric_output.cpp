@@ -377,7 +377,7 @@ std::string CG2DDoc::PrintRunOptions() const
     line("Auto Scale Ranges", OnOff(autoScaleRanges));
     line("Accumulate Plots", OnOff(accumulatePlots));
     if (kind == kAnalysisTransient)
-        line("Fixed Time Step", OnOff(fixedTimeStep));
+        line("Fixed Time Step", OnOff(fixedTimeStepOption));
     if (kind == kAnalysisTransient || kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation)
         line("Periodic Steady State", OnOff(doPssOption));
     line("Ignore Expression Errors", OnOff(ignoreExpressionErrors));

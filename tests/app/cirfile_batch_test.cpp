@@ -43,6 +43,7 @@
 #include <filesystem>
 #include <cmath>
 #include <complex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,55 @@ TEST(CircuitFileBatch, ASteppedSchematicRunsACasePerValue)
     const std::string report = ReadText(dir, "missing.DOC") + ReadText(dir, "stderr.txt");
     EXPECT_NE(report.find("Can't find a component named 'R9'."), std::string::npos) << report;
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
+}
+
+// The transient window's "FixedTimeStep=True" runs every step at the maximum step (TStep 10u of the
+// RC's limits over 5 ms: 500 solutions) and ends at the end time; a pulse source's breakpoints, which
+// fixed steps do not land on, are passed (a periodic pulse too). The RC charge stays within 2e-4 of
+// 1 - exp(-t/1ms) (the 1 ns rise falls inside the first 10 us step). The key was read past before,
+// and a run with fixed steps never reached its end.
+TEST(CircuitFileBatch, FixedTimeStepRunsAtTheMaximumStepToTheEnd)
+{
+    TempDir dir;
+    const std::string rc = ReadBytes(Fixture("rc_limits.cir"));
+    const std::string window = "[Transient]\r\nOperPoint=True";
+    ASSERT_NE(rc.find(window), std::string::npos);
+    const auto withWindow = [&](const std::string& keys, const char* pulse) {
+        std::string text = rc;
+        text.replace(text.find(window), window.size(), "[Transient]\r\nOperPoint=False\r\n" + keys);
+        const std::string source = "PULSE(0 1 0 1n 1n 10m 20m)";
+        EXPECT_NE(text.find(source), std::string::npos);
+        text.replace(text.find(source), source.size(), pulse);
+        return text;
+    };
+    WriteBytes(dir / "fixed.cir", withWindow("FixedTimeStep=True", "PULSE(0 1 0 1n 1n 10m 20m)"));
+    WriteBytes(dir / "periodic.cir", withWindow("FixedTimeStep=True", "PULSE(0 1 0 1n 1n 0.5m 1m)"));
+    WriteBytes(dir / "free.cir", withWindow("FixedTimeStep=False", "PULSE(0 1 0 1n 1n 10m 20m)"));
+    WriteBytes(dir / "runs.bat", "fixed.cir /T\nperiodic.cir /T\nfree.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    // The batch report's line of a circuit: name, switch, nodes, iterations, rejected, solutions ...
+    const std::string report = ReadText(dir, "runs.DOC");
+    const auto solutions = [&](const std::string& name) {
+        const size_t at = report.find("\n" + name + " ");
+        EXPECT_NE(at, std::string::npos) << report;
+        std::istringstream line(report.substr(at + 1, report.find('\n', at + 1) - at - 1));
+        std::string field;
+        for (int i = 0; i < 6; ++i)
+            line >> field;
+        return std::atoi(field.c_str());
+    };
+    EXPECT_EQ(solutions("fixed.cir"), 500);
+    EXPECT_EQ(solutions("periodic.cir"), 500);
+    EXPECT_NE(solutions("free.cir"), 500);
+    const std::string fixed = ReadText(dir, "fixed.TNO");
+    EXPECT_NE(fixed.find("Fixed Time Step          On"), std::string::npos) << fixed;
+    const ValueTable table = OnlyTable(dir, "fixed.TNO");
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> out = table.Values("V(OUT)");
+    ASSERT_EQ(t.size(), 51u);
+    EXPECT_NEAR(t.back(), 5e-3, 1e-12);
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(out[i], 1.0 - std::exp(-t[i] / 1e-3), 2e-4) << t[i];
 }
 
 // Two stepped quantities, R1 over 1K and 2K and C1 over 1U and 2U: nested, they make the four pairs;

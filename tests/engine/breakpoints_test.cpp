@@ -302,6 +302,28 @@ TEST_F(StepToBreakpointTest, FixedStepGapBelowMinimumAndMaximumStepRules)
     EXPECT_EQ(run.breakpoints.atBreakpoint, 0);
 }
 
+// Fixed steps do not land on breakpoints: a passed one is dropped, so that the end's breakpoint comes
+// first and ends the run, and only the end cuts the step.
+TEST_F(StepToBreakpointTest, FixedStepsPassBreakpointsAndLandOnlyOnTheEnd)
+{
+    site.fixedTimeStep = [] { return true; };
+    Add(100000);         // 100 ns
+    Add(kRunEndUnits);   // 1 ms, the end
+    run.time = 2e-7;
+    Integration().delta = 1e-4;
+    run.StepToBreakpoint();
+    ASSERT_NE(run.breakpoints.First(), nullptr);
+    EXPECT_EQ(run.breakpoints.First()->time, kRunEndUnits);
+    EXPECT_EQ(run.breakpoints.atBreakpoint, 0);
+    EXPECT_DOUBLE_EQ(Integration().delta, 1e-4);
+
+    run.time = 1e-3 - 0.5e-4;
+    run.StepToBreakpoint();
+    EXPECT_EQ(run.breakpoints.atBreakpoint, 1);
+    EXPECT_NEAR(Integration().delta, 0.5e-4, 1e-15);
+    site.fixedTimeStep = nullptr;
+}
+
 TEST_F(BreakpointListTest, DelayedBreakpointsAreForcedPointsAfterTheGridAndEveryAnalogPoint)
 {
     run.engine.integration.maxStep = 0.25;
