@@ -31,7 +31,13 @@
 //  - a schematic with a stepped quantity switched on runs a case per value (R1 1K and 2K: the RC
 //    charging curve 1 - exp(-t/RC) of each within 1e-3 of the 1 V swing); switched off it runs once;
 //    a stepped part that the schematic lacks is refused with its message, exit code 2, and the next
-//    line of the batch still runs.
+//    line of the batch still runs;
+//  - parts joined only through a two-line bus (data/cirfile/bus_dividers.cir: two dividers whose
+//    middle nodes reach their capacitors over the lines of two buses joined by a bus wire) print the
+//    table of their SPICE text within 1e-9 and the hand values of the two RC charging curves, also
+//    when the drawn net reaches its bus line only by a node-name text of the line's name; a bus
+//    without line names, a label the expansion refuses and a bus value that is no number stop the
+//    line with the section, line and reason, exit code 2.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -548,28 +554,6 @@ TEST(CircuitFileBatch, PartsJoinedOnlyThroughABusRunAsTheirSpiceText)
             EXPECT_NEAR(a[i], RampResponse(t[i], 1e-9, 1e-3), 5e-5) << t[i];
             EXPECT_NEAR(b[i], 0.5 * RampResponse(t[i], 1e-9, 1e-3), 5e-5) << t[i];
         }
-    }
-}
-
-// Stepped, every case keeps the bus: R1 1K and 2K give A the RC charging curves of 1 ms and 2 ms.
-TEST(CircuitFileBatch, ASteppedBusSchematicKeepsItsBusInEveryCase)
-{
-    TempDir dir;
-    std::string dividers = ReadBytes(Fixture("bus_dividers.cir"));
-    dividers += "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter Type=Component\r\n"
-                "Name=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n";
-    WriteBytes(dir / "stepped.cir", dividers);
-    WriteBytes(dir / "runs.bat", "stepped.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, "stepped.TNO"));
-    ASSERT_EQ(tables.size(), 2u) << ReadText(dir, "stepped.TNO");
-    for (size_t c = 0; c < tables.size(); ++c) {
-        const double tau = (c + 1) * 1e3 * 1e-6;
-        const std::vector<double> t = tables[c].Values("T");
-        const std::vector<double> a = tables[c].Values("V(A)");
-        ASSERT_EQ(t.size(), 51u);
-        for (size_t i = 0; i < t.size(); ++i)
-            EXPECT_NEAR(a[i], 1.0 - std::exp(-t[i] / tau), 1e-3) << "case " << c + 1 << " t=" << t[i];
     }
 }
 

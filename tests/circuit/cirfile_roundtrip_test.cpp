@@ -1,9 +1,10 @@
 // Schematic circuit files read into a circuit document and written back: hand-written files whose
 // keys stand in the writer's order come back byte for byte (components with attributes, wires, grid
 // texts and a flag, graphic objects, two sections of which one is a macro, schematic, text and info
-// pages, and the sections of parts of the program that do not read them yet, carried unchanged); what
-// the reader makes of them (definitions, pin positions, attributes, nets, pages); the rules of
-// positions, indexes and missing definitions.
+// pages, buses, and the sections of parts of the program that do not read them yet, carried
+// unchanged); what the reader makes of them (definitions, pin positions, attributes, nets, pages, the
+// lines of buses and where their pins lie); the rules of positions, indexes and missing definitions,
+// and the bus data that make a file unreadable.
 #include "circuit/cir_file.h"
 
 #include "../common/temp_dir.h"
