@@ -1,6 +1,7 @@
 #include "circuit/cir_file.h"
 
 #include "circuit/attr_kinds.h"
+#include "circuit/bus_lines.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
 #include "circuit/circuit_doc.h"
@@ -44,7 +45,7 @@ constexpr const char* kComponentLibraryVersionText = "11.00";   // written when 
 constexpr const char* kShapeLibraryVersionText = "11.00";
 constexpr const char* kDefaultScreen = "1920,1080";
 constexpr const char* kProgramVersionText = "11.0.3.3";
-constexpr int kHiddenNotNetlisted = 0x200;      // CCirRecord::flags: carried but not netlisted
+constexpr uint32_t kFirstBusVersion = 0x90000;   // "9.00": buses are read and written from it on
 constexpr int kAttrText = 19;                   // "TEXT"
 constexpr int kTextNeverWritten = 0x8 | 0x80;   // CCirText::flags of texts a file never holds
 constexpr int kTextIsFlag = 1;
@@ -211,6 +212,57 @@ bool IsTrue(const char* text)
     return text && strcasecmp(text, "True") == 0;
 }
 
+// The count integers of a comma list and nothing else (blanks around them allowed); false for any
+// other text and for a value beyond the 32-bit range.
+bool ReadExactInts(const char* text, int* out, int count)
+{
+    const char* p = text ? text : "";
+    for (int i = 0; i < count; ++i) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(p, &end, 10);
+        if (end == p || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+            return false;
+        out[i] = static_cast<int>(value);
+        p = end;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (i + 1 < count && *p++ != ',')
+            return false;
+    }
+    return *p == 0;
+}
+
+// The words of a bus's two layout choices, by value from 1.
+struct CValueWord {
+    int value;
+    const char* word;
+};
+constexpr CValueWord kBusNodePlacementWords[] = {{kBusNodeTop, "Top"}, {kBusNodeMiddle, "Middle"}, {kBusNodeBottom, "Bottom"}};
+constexpr CValueWord kWireNodeAlignmentWords[] = {{kWireNodeUp, "Up"}, {kWireNodeStraight, "Straight"}, {kWireNodeDown, "Down"}};
+
+// The value of a word (any case); fallback for any other text.
+template <size_t N>
+int ValueOfWord(const char* text, const CValueWord (&words)[N], int fallback)
+{
+    for (const CValueWord& entry : words)
+        if (strcasecmp(entry.word, text) == 0)
+            return entry.value;
+    return fallback;
+}
+
+// The word of a value; otherwise for any other value.
+template <size_t N>
+const char* WordOfValue(const CValueWord (&words)[N], int value, const char* otherwise)
+{
+    for (const CValueWord& entry : words)
+        if (entry.value == value)
+            return entry.word;
+    return otherwise;
+}
+
 std::string Unquoted(const char* text)
 {
     std::string value = text ? text : "";
@@ -375,10 +427,18 @@ public:
             return file_.Fault("the file ends after " + std::to_string(file_.textSections) + " of its " +
                                    std::to_string(file_.declaredTexts) + " texts (TXCnt)",
                                textCountLine_);
+        if (const int status = MakeReadBusLines())
+            return status;
         return FinishRead();
     }
 
 private:
+    // A bus read and where its section begins, for its lines once the circuit is read.
+    struct CReadBus {
+        CCirRecord* bus;
+        const CObjectFileData* data;
+        int headerEnd;
+    };
     int MainSection()
     {
         if (mainRead_)
@@ -485,20 +545,10 @@ private:
             } else if (std::strcmp(line.key, "PX") == 0 || std::strcmp(line.key, "GRID") == 0) {
                 int point[2] = {0, 0};
                 ParseInts(line.value, point, 2);
-                const bool grid = line.key[0] == 'G';
-                data->x = grid ? GridToPixels(point[0]) : point[0];
-                data->y = grid ? GridToPixels(point[1]) : point[1];
-                if (CheckPositions()) {
-                    file_.repaired |= CheckCoordinate(data->x, kObjectLow, kObjectHigh, kObjectRepaired);
-                    file_.repaired |= CheckCoordinate(data->y, kObjectLow, kObjectHigh, kObjectRepaired);
-                }
+                ReadPosition(line.key[0] == 'G', point, data->x, data->y);
                 tracker.Known(10);
             } else if (std::strcmp(line.key, "ROT") == 0) {
-                data->orientation = ParseOneInt(line.value);
-                if (CheckPositions() && (data->orientation < 0 || data->orientation > 7)) {
-                    data->orientation = 0;
-                    file_.repaired = true;
-                }
+                data->orientation = ReadOrientation(ParseOneInt(line.value));
                 tracker.Known(11);
             } else if (std::strcmp(line.key, "SECTION") == 0) {
                 comp->section = std::max(0, ParseOneInt(line.value));
@@ -653,29 +703,136 @@ private:
         return file_.status;
     }
 
-    // A bus is carried whole (its data are not read yet) and is not netlisted.
     int BusSection()
     {
         ++file_.objectSections;
+        // Files before version 9.0 hold no buses of this form.
+        if (file_.version < kFirstBusVersion) {
+            file_.currentObject = nullptr;
+            file_.SkipSection();
+            return file_.status;
+        }
         CCirRecord* bus = run_.CreateObjectOfSize(kObjBus);
         if (!bus)
             return kStatusOutOfMemory;
         auto data = std::make_shared<CObjectFileData>();
         bus->section = 0;
         bus->page = 0;
-        bus->flags |= kHiddenNotNetlisted;
         bus->pagePlacement = kPlacedOnSchematicPage;
+        const int headerEnd = file_.Tell();
+        CBusLayout& layout = data->bus;
+        CKeptTracker tracker;
         CKeyLines line(file_);
+        auto whole = [&](int& value, int low, const char* what) {
+            if (ReadExactInts(line.value, &value, 1) && value >= low)
+                return true;
+            file_.Fault("'" + line.original + "' does not give " + what);
+            return false;
+        };
         while (line.Next()) {
-            data->rawLines.push_back(line.original);
-            if (std::strcmp(line.key, "SECTION") == 0)
-                bus->section = std::max(0, ParseOneInt(line.value));
-            else if (std::strcmp(line.key, "PAGE") == 0)
-                bus->page = std::max(0, ParseOneInt(line.value));
+            const char* key = line.key;
+            int number = 0;
+            if (std::strcmp(key, "ENABLE") == 0) {
+                bus->disabled = IsTrue(line.value) ? 0 : 1;
+                tracker.Known(3);
+            } else if (std::strcmp(key, "PX") == 0 || std::strcmp(key, "GRID") == 0) {
+                int point[2] = {0, 0};
+                if (!ReadExactInts(line.value, point, 2))
+                    return file_.Fault("'" + line.original + "' does not give a position (two whole numbers)");
+                ReadPosition(key[0] == 'G', point, data->x, data->y);
+                tracker.Known(4);
+            } else if (std::strcmp(key, "ROT") == 0) {
+                if (!whole(number, INT_MIN, "an orientation (a whole number)"))
+                    return kStatusBadFormat;
+                data->orientation = ReadOrientation(number);
+                tracker.Known(5);
+            } else if (std::strcmp(key, "SECTION") == 0 || std::strcmp(key, "PAGE") == 0) {
+                const bool section = key[0] == 'S';
+                if (!whole(number, INT_MIN, section ? "a section index (a whole number)" : "a page index (a whole number)"))
+                    return kStatusBadFormat;
+                (section ? bus->section : bus->page) = std::max(0, number);
+                tracker.Known(section ? 6 : 7);
+            } else if (std::strcmp(key, "PINCNT") == 0) {
+                // The lines themselves come from the LABEL attribute once the circuit is read.
+                if (!whole(number, 0, "a pin count (a whole number from 0)"))
+                    return kStatusBadFormat;
+                tracker.Known(8);
+            } else if (std::strcmp(key, "SPACING") == 0) {
+                if (!whole(number, INT_MIN, "a spacing (a whole number)"))
+                    return kStatusBadFormat;
+                layout.spacing = std::max(1, number);
+                tracker.Known(9);
+            } else if (std::strcmp(key, "BUSNODEPLACEMENT") == 0) {
+                layout.placement = ValueOfWord(line.value, kBusNodePlacementWords, layout.placement);
+                tracker.Known(10);
+            } else if (std::strcmp(key, "WIRENODEALIGNMENT") == 0) {
+                layout.alignment = ValueOfWord(line.value, kWireNodeAlignmentWords, layout.alignment);
+                tracker.Known(11);
+            } else {
+                tracker.Keep(line.original);
+            }
         }
+        data->keptKeys = std::move(tracker.kept);
+        buses_.push_back({bus, data.get(), headerEnd});
         bus->fileData = std::move(data);
         file_.currentObject = bus;
         return file_.status;
+    }
+
+    // A position read from "Px" (pixels) or "Grid" (grid units), checked unless positions are taken
+    // as given.
+    void ReadPosition(bool grid, const int point[2], int& x, int& y)
+    {
+        x = grid ? GridToPixels(point[0]) : point[0];
+        y = grid ? GridToPixels(point[1]) : point[1];
+        if (CheckPositions()) {
+            file_.repaired |= CheckCoordinate(x, kObjectLow, kObjectHigh, kObjectRepaired);
+            file_.repaired |= CheckCoordinate(y, kObjectLow, kObjectHigh, kObjectRepaired);
+        }
+    }
+
+    // An orientation outside 0 to 7 becomes 0 unless positions are taken as given.
+    int ReadOrientation(int orientation)
+    {
+        if (CheckPositions() && (orientation < 0 || orientation > 7)) {
+            file_.repaired = true;
+            return 0;
+        }
+        return orientation;
+    }
+
+    // The lines of every bus read, from its LABEL attribute: a bus without lines, or with a text the
+    // expansion refuses, makes the file unreadable (the fault names the bus's section).
+    int MakeReadBusLines()
+    {
+        for (const CReadBus& read : buses_) {
+            const int status = MakeBusLines(*read.bus, read.data->bus, read.data->x, read.data->y, read.data->orientation & 7);
+            if (status == kStatusOutOfMemory)
+                return status;
+            if (status != kStatusOk) {
+                file_.faultSection = "Bus";
+                return file_.Fault("the LABEL '" + read.bus->GetAttrValue(CirAttr(kAttrLabel)) +
+                                       "' gives no lines: " + BusLabelFault(status, *read.bus),
+                                   read.headerEnd);
+            }
+        }
+        return kStatusOk;
+    }
+
+    // A message's text with the label for its argument, without its severity, on one line and
+    // without its closing period.
+    static std::string BusLabelFault(int id, const CCirRecord& bus)
+    {
+        std::string text;
+        LoadMessageText(text, id, nullptr, 0);
+        if (text.size() >= 2 && text[0] == '#' && (text[1] == 'E' || text[1] == 'W'))
+            text.erase(0, 2);
+        if (const size_t at = text.find("%s"); at != std::string::npos)
+            text.replace(at, 2, bus.GetAttrValue(CirAttr(kAttrLabel)));
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+            text.pop_back();
+        return text;
     }
 
     int GridTextSection(bool flag)
@@ -1149,6 +1306,7 @@ private:
     int objectCountLine_ = -1;
     int textCountLine_ = -1;
     int indexLine_ = -1;   // the "Index" line of the Section or Page section read last
+    std::vector<CReadBus> buses_;
 };
 
 // ---- writing ----
@@ -1363,9 +1521,34 @@ private:
 
     void WriteBus(const CCirRecord& bus)
     {
+        const CObjectFileData& data = DataOf(bus);
         Section("Bus");
-        for (const std::string& line : DataOf(bus).rawLines)
-            file_.Printf("%s\n", line.c_str());
+        WriteWithKept(file_, data.keptKeys, 11, [&](int slot) {
+            switch (slot) {
+            case 3:
+                if (bus.disabled)
+                    file_.WriteKey("Enable", "False", 0);
+                break;
+            case 4: file_.Printf("Px=%d,%d\n", data.x, data.y); break;
+            case 5:
+                if (data.orientation != 0)
+                    file_.WriteInt("Rot", data.orientation);
+                break;
+            case 6:
+                if (bus.section != 0)
+                    file_.WriteInt("Section", bus.section);
+                break;
+            case 7:
+                if (bus.page != 0)
+                    file_.WriteInt("Page", bus.page);
+                break;
+            case 8: file_.WriteInt("PinCnt", static_cast<int>(bus.pinPoints.size())); break;
+            case 9: file_.WriteInt("Spacing", data.bus.spacing); break;
+            case 10: file_.WriteKey("BusNodePlacement", WordOfValue(kBusNodePlacementWords, data.bus.placement, "Top"), 0); break;
+            case 11: file_.WriteKey("WireNodeAlignment", WordOfValue(kWireNodeAlignmentWords, data.bus.alignment, "Straight"), 0); break;
+            default: break;
+            }
+        });
         WriteAttrs(bus);
     }
 

@@ -3,7 +3,9 @@
 //
 // What is read into the circuit: the Main section (file type, version), one "Comp", "Wire", "Bus"
 // or "Object" section per object with the "Attr" sections of its attributes, one "Grid Text" or
-// "Flag" section per text, and the "Section", "Page" and "Text Area" sections. Of each section the
+// "Flag" section per text, and the "Section", "Page" and "Text Area" sections; once the circuit is
+// read, each bus gets its lines from its LABEL attribute (circuit/bus_lines.h), and a bus without
+// lines makes the file unreadable, as does a bus value that is no whole number. Of each section the
 // reader interprets the keys netlisting and the file's structure need and carries every other key
 // line as read (CKeptKey): it is written back right after the interpreted key it followed, so a
 // file whose keys stand in the writer's order is written back byte for byte. The sections of every

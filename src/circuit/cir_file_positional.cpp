@@ -1333,11 +1333,12 @@ std::string WritePositionalCircuit(const CCTDoc& doc)
             record.push_back(data && !data->definitionName.empty() ? data->definitionName : object->compDef->name);
             record.push_back("0," + grid(x) + "," + grid(y) + ",0,0," + std::to_string(data ? data->orientation : 0) + "," +
                              std::to_string(object->attributes.size()));
-        } else if ((object->kind == kObjWire || object->kind == kObjBus) && object->pinPoints.size() >= 2) {
+        } else if (object->kind == kObjWire && object->pinPoints.size() >= 2) {
+            // Buses are left out: files before 9.00 hold none that this program reads.
             const CPixelPoint* p = object->pinPoints.begin();
             record.push_back("");
-            record.push_back(std::string(object->kind == kObjWire ? "1," : "3,") + grid(p[0].x) + "," + grid(p[0].y) + "," +
-                             grid(p[1].x) + "," + grid(p[1].y) + ",0,0,0," + std::to_string(object->attributes.size()));
+            record.push_back("1," + grid(p[0].x) + "," + grid(p[0].y) + "," + grid(p[1].x) + "," + grid(p[1].y) + ",0,0,0," +
+                             std::to_string(object->attributes.size()));
         } else if (object->kind == kObjGraphic && data) {
             int code = 0;
             for (int c = 0; c < 16; ++c)

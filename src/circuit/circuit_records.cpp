@@ -55,6 +55,8 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     pinPoints = other.pinPoints;
     nodeArray = other.nodeArray;
     busNumber = other.busNumber;
+    busAnchor = other.busAnchor;
+    busMembers = other.busMembers;
     fileData = other.fileData;
 }
 

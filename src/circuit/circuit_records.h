@@ -74,14 +74,23 @@ bool AttrMatches(const CCirAttrValue& entry, CCirAttr attr);
 
 struct CCompDef;
 
+// How a bus lays out its pins along its bar (circuit/bus_lines.h).
+constexpr int kBusNodeTop = 1, kBusNodeMiddle = 2, kBusNodeBottom = 3;
+constexpr int kWireNodeUp = 1, kWireNodeStraight = 2, kWireNodeDown = 3;
+struct CBusLayout {
+    int spacing = 2;                     // grid units between neighbouring pins; at least 1
+    int placement = kBusNodeTop;         // where the bus end lies along the bar
+    int alignment = kWireNodeStraight;   // every pin one grid unit up, straight or one unit down
+};
+
 // What the circuit file tells of an object beyond what netlisting reads (circuit/cir_file.h).
 struct CObjectFileData {
     std::string definitionName;          // components: the definition's name as the file gave it
-    int x = 0, y = 0;                    // a component's position; a graphic object's first corner
+    int x = 0, y = 0;                    // a component's or bus's position; a graphic object's first corner
     int x2 = 0, y2 = 0;                  // a graphic object's second corner
     int orientation = 0;                 // 0 to 7: quarter turns in bits 0 and 1, 4 mirrors
+    CBusLayout bus;                      // a bus's layout
     std::vector<CKeptKey> keptKeys;      // keys carried as read
-    std::vector<std::string> rawLines;   // a bus: the key lines of its section, carried whole
 };
 
 // A position on a schematic page, in pixels.

@@ -1042,8 +1042,6 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             if (!copy)
                 return kStatusOutOfMemory;
             copy->CopyFrom(*object);
-            copy->busAnchor = object->busAnchor;
-            copy->busMembers = object->busMembers;
             copy->level = level;
             copy->pins.assign(object->pins.size(), CElementPin{});
             copy->nodeArray.clear();

@@ -85,9 +85,11 @@ int CSectionFile::ReadLine()
                 break;
             }
             if (c == '\r') {
-                // CR LF is one line end; a lone CR is an ordinary character.
+                // CR LF is one line end, and so is a CR that ends the file (else a line of a lone
+                // CR would be a line that, written back, reads as an empty one); any other lone CR
+                // is an ordinary character.
                 const int next = GetByte();
-                if (next == '\n')
+                if (next == '\n' || next == EOF)
                     break;
                 UngetByte(next);
             }

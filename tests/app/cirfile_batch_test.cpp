@@ -31,7 +31,13 @@
 //  - a schematic with a stepped quantity switched on runs a case per value (R1 1K and 2K: the RC
 //    charging curve 1 - exp(-t/RC) of each within 1e-3 of the 1 V swing); switched off it runs once;
 //    a stepped part that the schematic lacks is refused with its message, exit code 2, and the next
-//    line of the batch still runs.
+//    line of the batch still runs;
+//  - parts joined only through a two-line bus (data/cirfile/bus_dividers.cir: two dividers whose
+//    middle nodes reach their capacitors over the lines of two buses joined by a bus wire) print the
+//    table of their SPICE text within 1e-9 and the hand values of the two RC charging curves, also
+//    when the drawn net reaches its bus line only by a node-name text of the line's name; a bus
+//    without line names, a label the expansion refuses and a bus value that is no number stop the
+//    line with the section, line and reason, exit code 2.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -565,3 +571,121 @@ TEST(CircuitFileBatch, SpiceBlocksOnATextPageArePartsOfTheSchematic)
 }
 
 } // namespace
+
+namespace {
+
+constexpr const char* kBusDividersText =
+    "Two dividers\n"
+    "V1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
+    "R1 IN A 1K\n"
+    "R2 IN B 2K\n"
+    "R3 B 0 2K\n"
+    "C1 A 0 1U\n"
+    "C2 B 0 1U\n"
+    ".TRAN 100u 5m 0 10u\n"
+    ".PRINT TRAN V(A) V(B)\n"
+    ".END\n";
+
+// The divider side's wires of net A (from R1 to the first bus).
+constexpr const char* kNetAWires[] = {"\r\n[Wire]\r\nPxs=128,160,224,160\r\n", "\r\n[Wire]\r\nPxs=224,160,224,112\r\n",
+                                      "\r\n[Wire]\r\nPxs=224,112,240,112\r\n"};
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The line (from 1) of the first place of a text.
+int LineOf(const std::string& text, const std::string& what)
+{
+    const size_t at = text.find(what);
+    return at == std::string::npos ? -1 : 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+} // namespace
+
+// Two dividers reach their loads only over a two-line bus (data/cirfile/bus_dividers.cir): the middle
+// nodes A (R1 1K from IN) and B (R2 2K from IN, R3 2K to ground) go to the lines "B,A" of Bus1, whose
+// end a bus wire joins to the end of Bus2 (turned half round, lines "A,B"), whose pins hold C1 and C2
+// (1 uF each) to ground. By hand: A charges through 1K, B from its Thevenin source 0.5 V behind
+// 2K || 2K = 1K, so both with RC = 1 ms, V(A) the ramp response of a 1 V step and V(B) half of it
+// (within 5e-5 V, the integration error of TStep 10 us). The tables equal those of the SPICE text
+// within 1e-9 relative.
+TEST(CircuitFileBatch, PartsJoinedOnlyThroughABusRunAsTheirSpiceText)
+{
+    TempDir dir;
+    const std::string dividers = ReadBytes(Fixture("bus_dividers.cir"));
+    WriteBytes(dir / "dividers.cir", dividers);
+    // The divider's net A reaches the bus line A only by name: its wires to the bus are gone and a
+    // node-name text "A" stands on the line's pin, so that it joins the drawn net named "A".
+    std::string byName = dividers;
+    for (const char* wire : kNetAWires)
+        Replace(byName, wire, "");
+    Replace(byName, "NLCnt=21", "NLCnt=18");
+    Replace(byName, "TXCnt=2", "TXCnt=3");
+    Replace(byName, "\r\n[Section]", "\r\n[Grid Text]\r\nText=\"A\"\r\nPx=240,112\r\nGridSnap=True\r\n\r\n[Section]");
+    WriteBytes(dir / "by_name.cir", byName);
+    WriteBytes(dir / "dividers_text.cir", kBusDividersText);
+    WriteBytes(dir / "runs.bat", "dividers.cir /T\nby_name.cir /T\ndividers_text.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+
+    const ValueTable text = OnlyTable(dir, "dividers_text.TNO");
+    ASSERT_EQ(text.headers, (std::vector<std::string>{"T", "V(A)", "V(B)"}));
+    ASSERT_EQ(text.rows.size(), 51u);
+    for (const char* name : {"dividers.TNO", "by_name.TNO"}) {
+        SCOPED_TRACE(name);
+        const ValueTable schematic = OnlyTable(dir, name);
+        ExpectSameTables(schematic, text);
+        const std::vector<double> t = schematic.Values("T");
+        const std::vector<double> a = schematic.Values("V(A)");
+        const std::vector<double> b = schematic.Values("V(B)");
+        ASSERT_EQ(t.size(), 51u);
+        for (size_t i = 0; i < t.size(); ++i) {
+            EXPECT_NEAR(a[i], RampResponse(t[i], 1e-9, 1e-3), 5e-5) << t[i];
+            EXPECT_NEAR(b[i], 0.5 * RampResponse(t[i], 1e-9, 1e-3), 5e-5) << t[i];
+        }
+    }
+}
+
+// Bad bus data stops the line with the reader's report (the file, the section, the line, the
+// reason), exit code 2; nothing is run and the next line of the batch still runs.
+TEST(CircuitFileBatch, BadBusDataIsRefusedWithItsReason)
+{
+    const std::string dividers = ReadBytes(Fixture("bus_dividers.cir"));
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* at;        // the line the report names: the first place of this text in the file
+        const char* reason;
+    } cases[] = {
+        {"no_names", "\r\n[Attr]\r\nON=0,-24,LABEL\r\nV=B,A\r\n", "", "[Bus]",
+         "the LABEL '' gives no lines: At least one pin name must be specified for the bus"},
+        {"open_bracket", "V=B,A\r\n", "V=[B,A\r\n", "[Bus]",
+         "the LABEL '[B,A' gives no lines: The ending bracket ']' is missing in the expansion list. E.g: '[A,B' [B,A"},
+        {"spacing", "Spacing=2\r\nBusNodePlacement=Middle\r\nWireNodeAlignment=Straight\r\n\r\n[Attr]\r\nON=0,-12",
+         "Spacing=2x\r\nBusNodePlacement=Middle\r\nWireNodeAlignment=Straight\r\n\r\n[Attr]\r\nON=0,-12", "Spacing=2x",
+         "'Spacing=2x' does not give a spacing (a whole number)"},
+        {"position", "Px=400,112", "Px=400", "Px=400\r", "'Px=400' does not give a position (two whole numbers)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string bad = dividers;
+        Replace(bad, c.from, c.to);
+        const std::string file = std::string(c.name) + ".cir";
+        WriteBytes(dir / file, bad);
+        WriteBytes(dir / "dividers_text.cir", kBusDividersText);
+        WriteBytes(dir / "runs.bat", file + " /T\ndividers_text.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+        EXPECT_NE(report.find("Bad format in loading file '" + (dir / file) + "'."), std::string::npos) << report;
+        EXPECT_NE(report.find("\tSection [Bus], line " + std::to_string(LineOf(bad, c.at)) + ": " + c.reason + "."),
+                  std::string::npos)
+            << report;
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string(c.name) + ".TNO")));
+        EXPECT_EQ(OnlyTable(dir, "dividers_text.TNO").rows.size(), 51u);
+    }
+}

@@ -212,6 +212,10 @@ TEST(CircuitFileFaults, RandomMutationsNeverCrash)
 {
     // Some mutations leave a readable file (a changed value, a doubled key line).
     EXPECT_GT(ReadMutations(ReadBytes(Fixture("parts.cir")), 300, 20261220, "[]=,\r\n\"0123456789-;"), 10);
+    // A circuit with two buses (the app tests' fixture): line names, numbers and layout words.
+    const std::string buses = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/bus_dividers.cir");
+    ASSERT_FALSE(buses.empty());
+    EXPECT_GT(ReadMutations(buses, 300, 20261228, "[]=,:\r\n\"0123456789-;AB"), 10);
 }
 
 TEST(CircuitFileFaults, RandomMutationsOfOlderFilesNeverCrash)

@@ -1,12 +1,14 @@
 // Schematic circuit files read into a circuit document and written back: hand-written files whose
 // keys stand in the writer's order come back byte for byte (components with attributes, wires, grid
 // texts and a flag, graphic objects, two sections of which one is a macro, schematic, text and info
-// pages, and the sections of parts of the program that do not read them yet, carried unchanged); what
-// the reader makes of them (definitions, pin positions, attributes, nets, pages); the rules of
-// positions, indexes and missing definitions.
+// pages, buses, and the sections of parts of the program that do not read them yet, carried
+// unchanged); what the reader makes of them (definitions, pin positions, attributes, nets, pages, the
+// lines of buses and where their pins lie); the rules of positions, indexes and missing definitions,
+// and the bus data that make a file unreadable.
 #include "circuit/cir_file.h"
 
 #include "../common/temp_dir.h"
+#include "circuit/bus_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,22 +76,24 @@ protected:
 
 TEST_F(CircuitFile, HandWrittenFilesComeBackByteForByte)
 {
-    for (const char* name : {"parts.cir", "pages.cir"}) {
+    // bus_dividers.cir: two buses, their attributes and a bus wire (the app tests' fixture).
+    for (const char* name : {"parts.cir", "pages.cir", "../../../app/data/cirfile/bus_dividers.cir"}) {
         SCOPED_TRACE(name);
         const std::string original = ReadBytes(Fixture(name));
         ASSERT_FALSE(original.empty());
-        const std::string copy = dir / name;
+        const std::string base = std::filesystem::path(name).filename().string();
+        const std::string copy = dir / base;
         WriteBytes(copy, original);
         CCTDoc doc(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(doc, copy, 0), kStatusOk) << Messages();
         EXPECT_FALSE(doc.changed);
-        const std::string written = dir / (std::string("out_") + name);
+        const std::string written = dir / ("out_" + base);
         ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk) << Messages();
         EXPECT_EQ(ReadBytes(written), original);
         // Read again, the written file gives the same file once more.
         CCTDoc again(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(again, written, 0), kStatusOk) << Messages();
-        const std::string second = dir / (std::string("again_") + name);
+        const std::string second = dir / ("again_" + base);
         ASSERT_EQ(WriteCircuitFile(again, second), kStatusOk) << Messages();
         EXPECT_EQ(ReadBytes(second), original);
     }
@@ -390,30 +395,131 @@ TEST_F(CircuitFile, OrientationsPlaceThePins)
     }
 }
 
-// A bus is carried whole with its attributes, in its place among the objects, and is not netlisted.
-TEST_F(CircuitFile, ABusIsCarriedInItsPlace)
+// A bus's data: its lines from LABEL, placed along the bar by spacing, bus-end placement and pin
+// alignment, then turned by the orientation; keys it does not read stay where they stood, and the file
+// is written back byte for byte.
+TEST_F(CircuitFile, ABusPlacesItsLinesAndIsWrittenBack)
 {
-    const std::string text = Crlf(Head() +
-                                  "Component Version=11.00\nShape Version=11.00\nScreen=1920,1080\nONDXVersion=11.0.3.3\n"
-                                  "NLCnt=3\nTXCnt=0\n"
-                                  "\n[Comp]\nName=Resistor\nPx=80,80\n"
-                                  "\n[Bus]\nPx=160,80\nMembers=\"D0,D1\"\nPage=0\n"
-                                  "\n[Attr]\nON=0,-12,Width\nV=2\n"
-                                  "\n[Wire]\nPxs=80,80,160,80\n"
-                                  "\n[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n"
-                                  "CurrentPage 0=0\nCurrentPage 1=0\nCurrentPage 2=0\nCurrentPage 3=0\n"
-                                  "\n[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n");
-    const std::string path = dir / "bus.cir";
-    WriteBytes(path, text);
+    const struct {
+        const char* rot;       // the orientation key
+        const char* keys;      // the layout keys
+        const char* label;
+        int endX, endY;        // the bus end, grid units from the position
+        std::vector<std::pair<int, int>> pins;
+    } cases[] = {
+        // Four lines, spacing 2: "Middle" puts the end beside the middle, "Top" one spacing above the
+        // first pin, "Bottom" one spacing below the last; "Up" and "Down" move every pin.
+        {"", "Spacing=2\nBusNodePlacement=Middle\nWireNodeAlignment=Straight\n", "D[0:3]", 2, 3, {{0, 0}, {0, 2}, {0, 4}, {0, 6}}},
+        {"", "Spacing=2\nBusNodePlacement=Top\nWireNodeAlignment=Up\n", "D0,D1,D2,D3", 2, 0, {{0, 1}, {0, 3}, {0, 5}, {0, 7}}},
+        {"", "Spacing=3\nBusNodePlacement=Bottom\nWireNodeAlignment=Down\n", "[A,B][1]", 2, 6, {{0, 1}, {0, 4}}},
+        // Quarter turn: (x, y) becomes (-y, x).
+        {"Rot=1\n", "Spacing=1\nBusNodePlacement=Middle\nWireNodeAlignment=Straight\n", "X,Y,Z", -1, 2, {{0, 0}, {-1, 0}, {-2, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::string text = Crlf(Head() +
+                                      "Component Version=11.00\nShape Version=11.00\nScreen=1920,1080\nONDXVersion=11.0.3.3\n"
+                                      "NLCnt=2\nTXCnt=0\n"
+                                      "\n[Bus]\nShowPinNames=True\nColor=#0000FF\nEnable=False\nPx=160,80\n" + c.rot +
+                                      "PinCnt=" + std::to_string(c.pins.size()) + "\n" + c.keys +
+                                      "Own Key=kept\n"
+                                      "\n[Attr]\nON=0,-12,PART\nV=Bus1\nStyle=8192\n"
+                                      "\n[Attr]\nON=0,-24,LABEL\nV=" + c.label + "\n"
+                                      "\n[Wire]\nPxs=80,80,160,80\n"
+                                      "\n[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n"
+                                      "CurrentPage 0=0\nCurrentPage 1=0\nCurrentPage 2=0\nCurrentPage 3=0\n"
+                                      "\n[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n");
+        const std::string path = dir / "bus.cir";
+        WriteBytes(path, text);
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
+        ASSERT_EQ(objects.size(), 2u);
+        const CCirRecord& bus = *objects[0];
+        EXPECT_EQ(bus.kind, kObjBus);
+        EXPECT_EQ(bus.flags, 0);   // netlisted
+        EXPECT_EQ(bus.disabled, 1);
+        EXPECT_EQ(bus.GetAttrValue(CirAttr(kAttrPart)), "Bus1");
+        EXPECT_EQ(bus.busAnchor.x, 160 + 8 * c.endX);
+        EXPECT_EQ(bus.busAnchor.y, 80 + 8 * c.endY);
+        ASSERT_EQ(bus.pinPoints.size(), c.pins.size());
+        ASSERT_EQ(bus.busMembers.size(), c.pins.size());
+        for (size_t i = 0; i < c.pins.size(); ++i) {
+            EXPECT_EQ(bus.pinPoints[i].x, 160 + 8 * c.pins[i].first) << i;
+            EXPECT_EQ(bus.pinPoints[i].y, 80 + 8 * c.pins[i].second) << i;
+        }
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "out.cir"), kStatusOk) << Messages();
+        EXPECT_EQ(ReadBytes(dir / "out.cir"), text);
+    }
+    // The names, in the order of the label.
+    const std::string path = dir / "names.cir";
+    WriteBytes(path, Crlf(Head() + "\n[Bus]\nPx=160,80\n\n[Attr]\nON=0,0,LABEL\nV=CLK[1:2],[B,K][1,2]\n"));
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
-    const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
-    ASSERT_EQ(objects.size(), 3u);
-    EXPECT_EQ(objects[1]->kind, kObjBus);
-    EXPECT_TRUE(objects[1]->flags & 0x200);
-    EXPECT_EQ(objects[1]->GetAttrValue(CirAttr("Width")), "2");
-    ASSERT_EQ(WriteCircuitFile(doc, dir / "out.cir"), kStatusOk) << Messages();
-    EXPECT_EQ(ReadBytes(dir / "out.cir"), text);
+    EXPECT_EQ(Objects(*doc.GetThread())[0]->busMembers,
+              (std::vector<std::string>{"CLK1", "CLK2", "B1", "K1", "B2", "K2"}));
+}
+
+// Values out of range are mended as for every object: a spacing below 1 gives 1, an orientation
+// outside 0 to 7 gives 0 (the file is named as repaired), a negative index gives 0; a placement or
+// alignment word that names none keeps the default; the words are read in any case.
+TEST_F(CircuitFile, BusValuesOutOfRangeAreMended)
+{
+    const std::string path = dir / "mended.cir";
+    WriteBytes(path, Crlf(Head() + "\n[Bus]\nGrid=20,10\nRot=9\nSection=-2\nPage=-1\nPinCnt=7\nSpacing=0\n"
+                                   "BusNodePlacement=bottom\nWireNodeAlignment=Sideways\n"
+                                   "\n[Attr]\nON=0,0,LABEL\nV=A,B\n"));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+    const CCirRecord& bus = *Objects(*doc.GetThread())[0];
+    EXPECT_EQ(bus.section, 0);
+    EXPECT_EQ(bus.page, 0);
+    ASSERT_TRUE(bus.fileData);
+    EXPECT_EQ(bus.fileData->orientation, 0);
+    EXPECT_EQ(bus.fileData->bus.spacing, 1);
+    EXPECT_EQ(bus.fileData->bus.placement, kBusNodeBottom);
+    EXPECT_EQ(bus.fileData->bus.alignment, kWireNodeStraight);
+    // The label, not PinCnt, gives the lines; "Bottom" puts the end one spacing below the last pin.
+    ASSERT_EQ(bus.pinPoints.size(), 2u);
+    EXPECT_EQ(bus.pinPoints[1].y, 80 + 8);
+    EXPECT_EQ(bus.busAnchor.x, 160 + 16);
+    EXPECT_EQ(bus.busAnchor.y, 80 + 16);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "Circuit '" + path + "' contains illegal coordinates.");
+}
+
+// A bus without lines, a label the expansion refuses and a value that is no number make the file
+// unreadable: the fault names the section, the line and the reason.
+TEST_F(CircuitFile, BadBusDataMakesTheFileUnreadable)
+{
+    const struct {
+        const char* bus;     // the section's key lines
+        const char* attrs;   // its Attr sections
+        int line;            // the line the fault names
+        const char* reason;
+    } cases[] = {
+        {"Px=160,80\n", "", 5, "the LABEL '' gives no lines: At least one pin name must be specified for the bus"},
+        {"Px=160,80\n", "\n[Attr]\nON=0,0,LABEL\nV= , \n", 5,
+         "the LABEL ',' gives no lines: A list value is missing after a comma in the expansion list. E.g: '[A,]' ,"},
+        {"Px=160,80\n", "\n[Attr]\nON=0,0,LABEL\nV=D[0:3\n", 5,
+         "the LABEL 'D[0:3' gives no lines: The ending bracket ']' is missing in the expansion list. E.g: '[A,B' D[0:3"},
+        {"Px=160,80\nSpacing=two\n", "", 7, "'Spacing=two' does not give a spacing (a whole number)"},
+        {"Px=160;80\n", "", 6, "'Px=160;80' does not give a position (two whole numbers)"},
+        {"Px=160,80\nRot=1.5\n", "", 7, "'Rot=1.5' does not give an orientation (a whole number)"},
+        {"Px=160,80\nPinCnt=-2\n", "", 7, "'PinCnt=-2' does not give a pin count (a whole number from 0)"},
+        {"Px=160,80\nPage=99999999999\n", "", 7, "'Page=99999999999' does not give a page index (a whole number)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bus);
+        env.presenter.boxes.clear();
+        const std::string path = dir / "bad.cir";
+        WriteBytes(path, Crlf(Head() + "[Bus]\n" + c.bus + c.attrs));
+        CCTDoc doc(kDocSchematic);
+        EXPECT_EQ(ReadCircuitFile(doc, path, 0), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+        EXPECT_EQ(env.presenter.boxes[0].text, "Bad format in loading file '" + path + "'.\nSection [Bus], line " +
+                                                   std::to_string(c.line) + ": " + c.reason + ".");
+    }
 }
 
 } // namespace

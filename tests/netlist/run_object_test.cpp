@@ -211,7 +211,10 @@ protected:
         add(kObjWire, 1, 0);                                            // not on a schematic page
         add(kObjGraphic, 1, kPlacedOnSchematicPage, kGraphicPicture);   // pictures stay behind
         add(kObjGraphic, 1, kPlacedOnSchematicPage, kGraphicKeptOnCopy); // copied
-        add(kObjBus, 1, kPlacedOnSchematicPage);                        // copied
+        CCirRecord* bus = add(kObjBus, 1, kPlacedOnSchematicPage);      // copied, with its lines
+        bus->busAnchor = {96, 40};
+        bus->busMembers = {"D0", "D1"};
+        bus->pinPoints = {{80, 32}, {80, 48}};
         CCirText* kept = main.CreateText();
         kept->text = "VCC";
         CCirText* placed = main.CreateText();
@@ -273,6 +276,11 @@ TEST_F(InitFromMainTest, ASchematicCopiesThePlacedObjectsWithoutTemporaryAttribu
     ASSERT_EQ(copies[0]->attributes.size(), 1u);
     EXPECT_EQ(copies[0]->GetAttrValue(CirAttr(kAttrPart)), "R1");
     EXPECT_EQ(copies[2]->attributes.size(), 1u);
+    // A bus keeps its lines and its end, so that the extra run joins the same nets.
+    EXPECT_EQ(copies[2]->busMembers, (std::vector<std::string>{"D0", "D1"}));
+    EXPECT_EQ(copies[2]->busAnchor.x, 96);
+    EXPECT_EQ(copies[2]->busAnchor.y, 40);
+    EXPECT_EQ(copies[2]->pinPoints.size(), 2u);
     // The main run's records are untouched.
     EXPECT_EQ(Objects(*main)[0]->attributes.size(), 2u);
 

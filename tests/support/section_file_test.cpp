@@ -526,6 +526,8 @@ TEST_F(SectionFileTest, KeyLinesAreReadWithoutRegardToCaseAndBlanks)
         {"comment assigns nothing", "[Shape]\n;Width=5\n;Name=Box\n", -1, "unchanged"},
         {"other order, unknown keys, blank lines", "[Shape]\n\nExtra=1\n   \nName=Box\nWidth=5\n", 5, "Box"},
         {"CR LF ends", "[Shape]\r\nWidth=5\r\nName=Box\r\n", 5, "Box"},
+        {"CR at the end ends the line", "[Shape]\r\nName=Box\r", -1, "Box"},
+        {"lone CR inside", "[Shape]\r\nName=B\rox\r\n", -1, "B\rox"},
         {"tab is not a blank", "[Shape]\nName=Box\t\n", -1, "Box\t"},
     };
     for (const Case& c : cases) {
@@ -541,6 +543,20 @@ TEST_F(SectionFileTest, KeyLinesAreReadWithoutRegardToCaseAndBlanks)
         EXPECT_EQ(width, c.width) << c.what;
         EXPECT_EQ(name, c.name) << c.what;
     }
+}
+
+// A file cut after the CR of its last line end: that CR is no key line of its own (written back,
+// such a line would read as an empty one).
+TEST_F(SectionFileTest, ACrThatEndsTheFileIsNoKeyLine)
+{
+    WriteBytes(dir / "cr.dat", "[Shape]\r\nName=Box\r\n\r");
+    CSectionFile in;
+    ASSERT_EQ(in.OpenInput((dir / "cr.dat").c_str()), 0);
+    EXPECT_FALSE(in.IsKeyLine());   // the header
+    EXPECT_TRUE(in.IsKeyLine());
+    EXPECT_STREQ(in.curLine, "Name=Box");
+    EXPECT_FALSE(in.IsKeyLine());
+    EXPECT_EQ(in.status, 0);
 }
 
 TEST_F(SectionFileTest, ReadingStopsAtTheNextHeaderAndTakesLongLinesWhole)
