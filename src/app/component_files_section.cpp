@@ -5,6 +5,7 @@
 #include "components/comp_libraries.h"
 #include "platform/folders.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/text_file.h"
 #include "support/wait_dialog.h"
 
@@ -40,14 +41,6 @@ bool IsHeaderLine(const std::string& line)
     return first != std::string::npos && line[first] == '[';
 }
 
-std::string TrimmedLine(std::string line)
-{
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : line.substr(first);
-}
-
 // The file's text with the section replaced by the new one (its lines ending as the file's do).
 std::string WithSection(const std::string& text, const std::string& section)
 {
@@ -72,7 +65,7 @@ std::string WithSection(const std::string& text, const std::string& section)
         if (IsHeaderLine(line)) {
             if (inSection)
                 out += blanks;
-            inSection = strcasecmp(TrimmedLine(line).c_str(), header.c_str()) == 0;
+            inSection = strcasecmp(TrimmedCopy(line).c_str(), header.c_str()) == 0;
             blanks.clear();
             if (inSection && !replaced) {
                 out += fresh;
@@ -81,7 +74,7 @@ std::string WithSection(const std::string& text, const std::string& section)
         }
         if (!inSection)
             out += line;
-        else if (TrimmedLine(line).empty())
+        else if (TrimmedCopy(line).empty())
             blanks += line;
         else
             blanks.clear();
