@@ -263,6 +263,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     const CBipolarParams& p = q.params;
     const CBipolarTemperatureValues& t = q.atTemperature;
     const int mode = run.iterationMode;
+    q.accepted.Follow(acceptedPoints_, mode == kIterateInitialTransient, {q.vbe, q.vbc});
     const double pol = q.polarity;
     const double sub = q.substrateSign;
     const double* solution = run.realSolution;
@@ -296,6 +297,15 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     case JunctionStart::kSolution: {
         vbe = pol * (v(kQBp) - v(kQEp));
         vbc = pol * (v(kQBp) - v(kQCi));
+        // A new time point starts from the junction voltages extrapolated from the last two
+        // accepted points; the limiting and the convergence test measure from the last one.
+        if (std::array<double, 2> predicted; mode == kIteratePredictor && IntegratesCharges(state) &&
+                                 q.accepted.Predict(PredictorStepRatio(run.engine.integration), predicted)) {
+            q.vbe = q.accepted.last[0];
+            q.vbc = q.accepted.last[1];
+            vbe = predicted[0];
+            vbc = predicted[1];
+        }
         vbx = pol * (v(kQB) - v(kQCp));
         vsub = sub * (v(kQS) - v(subSlot));
         vbn = pol * (v(kQBp) - v(kQCp));
@@ -546,6 +556,11 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     q.is.present = CComplex{iS, 0.0};
     q.power->dissipated = v(kQC) * iC + v(kQB) * iB + v(kQE) * iE + v(kQS) * iS;
     return 0;
+}
+
+void CBipolarHeader::ShiftHistory(CThread&)
+{
+    ++acceptedPoints_;
 }
 
 int CBipolarHeader::CheckModels(double /*celsius*/)

@@ -19,6 +19,7 @@
 #pragma once
 #include "models/device_parts.h"
 #include "solver/integration.h"
+#include "solver/load_helpers.h"
 #include "solver/stamping.h"
 #include "models/bipolar_equations.h"
 #include "netlist/device_header.h"
@@ -75,6 +76,7 @@ struct CBipolarDevice : CDeviceInstance, CStateOwner {
 
     // Junction voltages of the last load (device polarity) and what the convergence test predicts from.
     double vbe = 0, vbc = 0, vbx = 0, vsub = 0, vbn = 0;
+    CAcceptedVoltages<2> accepted;   // vbe and vbc of the last two accepted time points
     double cc = 0, cb = 0, isub = 0;                 // intrinsic collector and base, substrate current
     double iepi = 0, diepidvbc = 0, diepidvbn = 0;   // epitaxial current (quasi-saturation)
     double dccdvbe = 0, dccdvbc = 0, dcbdvbe = 0, dcbdvbc = 0, dcbdvbn = 0, dccdvbn = 0;
@@ -119,9 +121,12 @@ public:
     // grading coefficients ≤ 0.9, potentials ≥ 0.1, positive emission coefficients and betas.
     int CheckModels(double celsius) override;
     int UpdateTemperature(double celsius) override;
+    // Counts the accepted point: each device takes its voltages into its history at its next load.
+    void ShiftHistory(CThread& run) override;
 
 private:
     int LoadBipolar(CThread& run, CBipolarDevice& q);
+    uint32_t acceptedPoints_ = 0;
     void UpdateBipolarTemperature(CThread& run, CBipolarDevice& q, double celsius);
 };
 

@@ -97,6 +97,11 @@ void CDiodeHeader::TakeInitialConditions(const double* solution)
     }
 }
 
+void CDiodeHeader::ShiftHistory(CThread&)
+{
+    ++acceptedPoints_;
+}
+
 int CDiodeHeader::LoadDevices()
 {
     CThread& run = *owner;
@@ -111,6 +116,7 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
         UpdateDiodeTemperature(run, diode, run.temperature);
     const CDiodeTemperatureValues& t = diode.atTemperature;
     const int mode = run.iterationMode;
+    diode.accepted.Follow(acceptedPoints_, mode == kIterateInitialTransient, {diode.voltage});
 
     // Junction voltage by iteration mode.
     double vd = 0.0;
@@ -131,6 +137,13 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
         break;
     case JunctionStart::kSolution:
         vd = run.realSolution[diode.anode] - run.realSolution[diode.internal];
+        // A new time point starts from the voltage extrapolated from the last two accepted points;
+        // the limiting and the convergence test measure from the last one.
+        if (std::array<double, 1> next; mode == kIteratePredictor && IntegratesCharges(state) &&
+                            diode.accepted.Predict(PredictorStepRatio(run.engine.integration), next)) {
+            diode.voltage = diode.accepted.last[0];
+            vd = next[0];
+        }
         predicted = diode.junctionCurrent + diode.conductance * (vd - diode.voltage);
         vd = LimitDiodeVoltage(vd, diode.voltage, t.vte, diode.criticalVoltage, t.bv, &limited);
         break;

@@ -12,6 +12,7 @@
 #pragma once
 #include "models/device_parts.h"
 #include "solver/integration.h"
+#include "solver/load_helpers.h"
 #include "solver/stamping.h"
 #include "models/diode_equations.h"
 #include "netlist/device_header.h"
@@ -48,6 +49,7 @@ struct CDiodeDevice : CDeviceInstance, CStateOwner {
 
     // Operating point of the last load (the values the AC stamp, the reports and the schematic read).
     double voltage = 0.0;             // junction voltage
+    CAcceptedVoltages<1> accepted;    // the junction voltage of the last two accepted time points
     double junctionCurrent = 0.0;     // DC junction current (GMIN and leakage included)
     double current = 0.0;             // terminal current, anode to cathode (charge current included)
     double conductance = 0.0;         // junction small-signal conductance
@@ -87,8 +89,12 @@ public:
     // own slots (kDiodeSlot*) get the device temperature and the values at it. Returns 0.
     int UpdateTemperature(double celsius) override;
 
+    // Counts the accepted point: each diode takes its voltage into its history at its next load.
+    void ShiftHistory(CThread& run) override;
+
 private:
     int LoadDiode(CThread& run, CDiodeDevice& diode);
+    uint32_t acceptedPoints_ = 0;
     void UpdateDiodeTemperature(CThread& run, CDiodeDevice& diode, double celsius);
 };
 

@@ -164,6 +164,11 @@ int CJfetHeader::LoadDevices()
                                        [&](CJfetDevice& jfet) { return LoadJfet(run, jfet); });
 }
 
+void CJfetHeader::ShiftHistory(CThread&)
+{
+    ++acceptedPoints_;
+}
+
 int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
 {
     const CLoadState& state = run.engine.setUp;
@@ -174,6 +179,7 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     const double type = jfet.type;
     const int mode = run.iterationMode;
     const double* x = run.realSolution;
+    jfet.accepted.Follow(acceptedPoints_, mode == kIterateInitialTransient, {jfet.vgs, jfet.vgd});
 
     // Terminal voltages by iteration mode (device polarity).
     double vgs = 0.0;
@@ -198,6 +204,15 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     case JunctionStart::kSolution:
         vgs = type * (x[jfet.gate] - x[jfet.sourcePrime]);
         vgd = type * (x[jfet.gate] - x[jfet.drainPrime]);
+        // A new time point starts from the voltages extrapolated from the last two accepted points;
+        // the limiting and the convergence test measure from the last one.
+        if (std::array<double, 2> next; mode == kIteratePredictor && IntegratesCharges(state) &&
+                            jfet.accepted.Predict(PredictorStepRatio(run.engine.integration), next)) {
+            jfet.vgs = jfet.accepted.last[0];
+            jfet.vgd = jfet.accepted.last[1];
+            vgs = next[0];
+            vgd = next[1];
+        }
         break;
     }
     const bool fromSolution = start == JunctionStart::kSolution;

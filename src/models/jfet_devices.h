@@ -15,6 +15,7 @@
 #pragma once
 #include "models/device_parts.h"
 #include "solver/integration.h"
+#include "solver/load_helpers.h"
 #include "solver/stamping.h"
 #include "models/jfet_equations.h"
 #include "netlist/device_header.h"
@@ -57,6 +58,7 @@ struct CJfetDevice : CDeviceInstance, CStateOwner {
     // voltages as they are; P channel voltages are negated).
     double vgs = 0.0;
     double vgd = 0.0;
+    CAcceptedVoltages<2> accepted;    // vgs and vgd of the last two accepted time points
     CJfetCurrents currents;           // DC currents and their derivatives (without charge currents)
     double gateCurrent = 0.0;         // into the gate, charge currents included (device polarity)
     double drainCurrent = 0.0;        // into drain'
@@ -102,8 +104,12 @@ public:
     // VTO(T) and BETA(T). Returns 0.
     int UpdateTemperature(double celsius) override;
 
+    // Counts the accepted point: each JFET takes its voltages into its history at its next load.
+    void ShiftHistory(CThread& run) override;
+
 private:
     int LoadJfet(CThread& run, CJfetDevice& jfet);
+    uint32_t acceptedPoints_ = 0;
     void UpdateJfetTemperature(CThread& run, CJfetDevice& jfet, double celsius);
 };
 

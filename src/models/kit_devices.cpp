@@ -294,6 +294,11 @@ int CKitFamilyHeader::LoadDevices()
                                                       [&](CKitDevice& d) { return LoadKitDevice(run, d); });
 }
 
+void CKitFamilyHeader::ShiftHistory(CThread&)
+{
+    ++acceptedPoints_;
+}
+
 int CKitFamilyHeader::LoadKitDevice(CThread& run, CKitDevice& d)
 {
     if (!d.instance)
@@ -301,11 +306,16 @@ int CKitFamilyHeader::LoadKitDevice(CThread& run, CKitDevice& d)
     CLoadState& state = run.engine.setUp;
     const size_t n = d.nodes.size();
     const size_t m = d.charges.size();
+    d.accepted.Follow(acceptedPoints_, run.iterationMode == kIterateInitialTransient, d.voltages);
     const JunctionStart start = JunctionStartOf(state, run.iterationMode, d.off != 0);
     switch (start) {
     case JunctionStart::kSolution:
         for (size_t i = 0; i < n; ++i)
             d.voltages[i] = SolutionAt(run, d.nodes[i]);
+        // A new time point starts from the voltages extrapolated from the last two accepted points,
+        // as the program's own junction devices do; the kit limits against its last load.
+        if (run.iterationMode == kIteratePredictor && IntegratesCharges(state))
+            d.accepted.Predict(PredictorStepRatio(run.engine.integration), d.voltages);
         break;
     case JunctionStart::kInitialConditions:
         d.voltages = d.initialVoltages;

@@ -18,6 +18,7 @@
 // compute that model type (29957).
 #pragma once
 #include "models/compact_model_kit.h"
+#include "solver/load_helpers.h"
 #include "models/device_parts.h"
 #include "netlist/device_header.h"
 
@@ -48,6 +49,7 @@ struct CKitDevice : CDeviceInstance, CStateOwner {
 
     // The last evaluation.
     std::vector<double> voltages;
+    CAcceptedHistory<std::vector<double>> accepted;   // the voltages of the last two accepted time points
     std::vector<double> currents;       // resistive currents into the device at each node
     std::vector<double> conductances;   // n × n
     std::vector<double> chargeValues;   // m
@@ -78,9 +80,12 @@ public:
     void TakeInitialConditions(const double* solution) override;
     int ACLoad(CThread& run, int flag) override;
     int StampNoise(CThread& run) override;
+    // Counts the accepted point: each device takes its voltages into its history at its next load.
+    void ShiftHistory(CThread& run) override;
 
 private:
     int LoadKitDevice(CThread& run, CKitDevice& device);
+    uint32_t acceptedPoints_ = 0;
     // The linear model of the device in load (its currents and Jacobian with the charges'
     // companions), kept so that a load does not allocate.
     std::vector<double> scratchCurrents;

@@ -13,7 +13,58 @@
 #include "solver/integration.h"
 #include "solver/load_state.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 enum class JunctionStart { kInitialConditions, kZero, kJunctionInit, kLastLoad, kSolution };
+
+// A device's voltages at its last two accepted time points, from which the first load of a new
+// point (the predictor) extrapolates instead of starting again from the last solution: on a moving
+// waveform the first Newton step then starts close to the new point. The family's header counts its
+// accepted points (ShiftHistory); at the first load after one, the voltages of the device's last
+// load, those of the accepted point, move into the history. The history starts anew at the first
+// point of a transient run and when a device missed an accepted point. Values is a fixed array for
+// the families with named junctions, a vector for the devices whose terminal count varies.
+template <typename Values>
+struct CAcceptedHistory {
+    Values last{};
+    Values back{};
+    int32_t points = 0;   // accepted points held: 0, 1 or 2
+    uint32_t stamp = 0;   // the header's count of accepted points when the history was brought up to date
+
+    void Follow(uint32_t acceptedCount, bool firstPoint, const Values& present)
+    {
+        if (firstPoint) {
+            points = 0;
+        } else if (stamp != acceptedCount) {
+            points = stamp + 1 == acceptedCount ? std::min(points + 1, 2) : 1;
+            back = last;
+            last = present;
+        }
+        stamp = acceptedCount;
+    }
+    // With two points held: the voltages extrapolated to a step ratio x (present step over the
+    // previous one), into out (of the size of the voltages).
+    bool Predict(double x, Values& out) const
+    {
+        if (points < 2 || out.size() != last.size())
+            return false;
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = (1 + x) * last[i] - x * back[i];
+        return true;
+    }
+};
+template <size_t N>
+using CAcceptedVoltages = CAcceptedHistory<std::array<double, N>>;
+
+// The step ratio of the predictor: the present step over the previous one (0 when there is none).
+inline double PredictorStepRatio(const CIntegrationState& integration)
+{
+    const double* steps = integration.previousSteps;
+    return steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+}
 
 inline JunctionStart JunctionStartOf(const CLoadState& state, int iterationMode, bool off)
 {

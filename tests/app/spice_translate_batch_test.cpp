@@ -763,8 +763,10 @@ TEST(SpiceTranslationMakeSubckt, TheCircuitBecomesOneSubcircuit)
 
 // data/complib/devices.cir (a MOSFET and a JFET of NOM.LIB, a level-2 op-amp follower, an S
 // switch) reads back in the four dialects that keep every one of its parts. The library's models
-// come along as .MODEL statements. The op-amp is the level-2 subcircuit: within one unit of the
-// printed values' last digit, and 1e-10 A on a current that is a leakage of 1e-11 A.
+// come along as .MODEL statements. The op-amp is the level-2 subcircuit, whose computed values the
+// text holds to their printed digits: the two circuits differ in the last digits, so a time point may
+// take a Newton iteration more in one of them. Within 1e-5 (the runs' RELTOL is 1e-3), and 1e-10 A
+// on a current that is a leakage of 1e-11 A.
 TEST(SpiceTranslationDevices, TheLibraryPartsSchematicReadsBack)
 {
     TempDir dir;
@@ -792,7 +794,7 @@ TEST(SpiceTranslationDevices, TheLibraryPartsSchematicReadsBack)
         ASSERT_EQ(back.rows.size(), schematic.rows.size());
         for (size_t r = 0; r < back.rows.size(); ++r)
             for (size_t c = 0; c < back.headers.size(); ++c)
-                EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-6 * std::fabs(schematic.rows[r][c]) + 1e-10)
+                EXPECT_NEAR(back.rows[r][c], schematic.rows[r][c], 1e-5 * std::fabs(schematic.rows[r][c]) + 1e-10)
                     << "row " << r << " " << back.headers[c];
     }
 }
