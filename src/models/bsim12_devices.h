@@ -42,6 +42,7 @@ struct CBSimDevice : CMosLevelDevice {
     std::array<double, kBsimCapCount> caps{}, lastCaps{};
     // The operating point of the last accepted point: cd, cbs, cbd, gm, gds, gmbs, gbd, gbs.
     std::array<double, 8> accepted{};
+    static_assert(sizeof accepted == 8 * sizeof(double));
     double cox = 0;                        // F/cm²
     double phiB = 0, phiBsw = 0;           // junction potentials at the device temperature
     double leff = 0, weff = 0;             // m (weff of all M devices)
@@ -105,6 +106,13 @@ public:
     // effective width (14549) or length (14548) is not positive.
     int UpdateTemperature(double celsius) override;
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file (kBsimStateRecord doubles): its terminal voltage
+    // history (CMosLevelDevice::PutHistory), the nine charge derivatives and the eight operating
+    // point values of the last accepted point, from which the predictor's load starts.
+    static constexpr int kBsimStateRecord = CMosLevelDevice::kMosHistoryDoubles + kBsimCapCount + 8;
+    int StateRecordDoubles() const override { return kBsimStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal stamps at the stored operating point, and the AC powers and terminal currents
     // (models/bsim12_ac.cpp).
     int ACLoad(CThread& run, int flag) override;

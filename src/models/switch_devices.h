@@ -75,6 +75,9 @@ struct CWDevice : CSwitchDeviceBase {
     int32_t controlBranch = 0;              // its branch, found at set-up
 };
 
+// Doubles per S or W switch in the state-variables file.
+inline constexpr int kSwitchStateRecord = 2;
+
 inline constexpr CFamilyTraits kSDeviceTraits{.family = kFamilySDevice, .setUpRank = 410};
 
 class CSHeader : public CDeviceHeader {
@@ -83,6 +86,11 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
+    // A switch's record of the state-variables file (kSwitchStateRecord doubles): its resistance and
+    // state code at the last load, which a switch with hysteresis keeps between its thresholds.
+    int StateRecordDoubles() const override { return kSwitchStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // Its present resistance as a conductance, and its power.
     int ACLoad(CThread& run, int flag) override;
     // Thermal noise √(4kT/R) of its present resistance at the run's temperature.
@@ -97,6 +105,11 @@ public:
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
+    // A switch's record of the state-variables file (kSwitchStateRecord doubles): its resistance and
+    // state code at the last load, which a switch with hysteresis keeps between its thresholds.
+    int StateRecordDoubles() const override { return kSwitchStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // Its present resistance as a conductance, and its power.
     int ACLoad(CThread& run, int flag) override;
     // Thermal noise √(4kT/R) of its present resistance at the run's temperature.
