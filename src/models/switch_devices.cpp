@@ -153,44 +153,24 @@ int PrepareFamily(CDeviceHeader& header)
     return kStatusOk;
 }
 
-void PutSwitchRecords(const CDeviceHeader& header, double* records)
+} // namespace
+
+void CSwitchFamilyHeader::PutStateRecords(double* records) const
 {
-    for (const CDeviceInstance* device = header.head; device; device = device->next, records += kSwitchStateRecord) {
+    for (const CDeviceInstance* device = head; device; device = device->next, records += kSwitchStateRecord) {
         const auto* sw = static_cast<const CSwitchDeviceBase*>(device);
         records[0] = sw->lastResistance;
         records[1] = sw->lastState;
     }
 }
 
-void TakeSwitchRecords(CDeviceHeader& header, const double* records)
+void CSwitchFamilyHeader::TakeStateRecords(CThread&, const double* records)
 {
-    for (CDeviceInstance* device = header.head; device; device = device->next, records += kSwitchStateRecord) {
+    for (CDeviceInstance* device = head; device; device = device->next, records += kSwitchStateRecord) {
         auto* sw = static_cast<CSwitchDeviceBase*>(device);
         sw->lastResistance = records[0];
         sw->state = sw->lastState = static_cast<int32_t>(records[1]);
     }
-}
-
-} // namespace
-
-void CSHeader::PutStateRecords(double* records) const
-{
-    PutSwitchRecords(*this, records);
-}
-
-void CSHeader::TakeStateRecords(CThread&, const double* records)
-{
-    TakeSwitchRecords(*this, records);
-}
-
-void CWHeader::PutStateRecords(double* records) const
-{
-    PutSwitchRecords(*this, records);
-}
-
-void CWHeader::TakeStateRecords(CThread&, const double* records)
-{
-    TakeSwitchRecords(*this, records);
 }
 
 void CSwitchDeviceBase::PrepareFromModel()

@@ -75,22 +75,26 @@ struct CWDevice : CSwitchDeviceBase {
     int32_t controlBranch = 0;              // its branch, found at set-up
 };
 
-// Doubles per S or W switch in the state-variables file.
+// What the S and W families share: a switch's record of the state-variables file
+// (kSwitchStateRecord doubles), its resistance and state code at the last load, which a switch with
+// hysteresis keeps between its thresholds.
 inline constexpr int kSwitchStateRecord = 2;
+
+class CSwitchFamilyHeader : public CDeviceHeader {
+public:
+    int StateRecordDoubles() const override { return kSwitchStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
+};
 
 inline constexpr CFamilyTraits kSDeviceTraits{.family = kFamilySDevice, .setUpRank = 410};
 
-class CSHeader : public CDeviceHeader {
+class CSHeader : public CSwitchFamilyHeader {
 public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
-    // A switch's record of the state-variables file (kSwitchStateRecord doubles): its resistance and
-    // state code at the last load, which a switch with hysteresis keeps between its thresholds.
-    int StateRecordDoubles() const override { return kSwitchStateRecord; }
-    void PutStateRecords(double* records) const override;
-    void TakeStateRecords(CThread& run, const double* records) override;
     // Its present resistance as a conductance, and its power.
     int ACLoad(CThread& run, int flag) override;
     // Thermal noise √(4kT/R) of its present resistance at the run's temperature.
@@ -99,17 +103,12 @@ public:
 
 inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRank = 420};
 
-class CWHeader : public CDeviceHeader {
+class CWHeader : public CSwitchFamilyHeader {
 public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     int CheckModels(double celsius) override;
-    // A switch's record of the state-variables file (kSwitchStateRecord doubles): its resistance and
-    // state code at the last load, which a switch with hysteresis keeps between its thresholds.
-    int StateRecordDoubles() const override { return kSwitchStateRecord; }
-    void PutStateRecords(double* records) const override;
-    void TakeStateRecords(CThread& run, const double* records) override;
     // Its present resistance as a conductance, and its power.
     int ACLoad(CThread& run, int flag) override;
     // Thermal noise √(4kT/R) of its present resistance at the run's temperature.
