@@ -42,7 +42,6 @@ struct CBSimDevice : CMosLevelDevice {
     std::array<double, kBsimCapCount> caps{}, lastCaps{};
     // The operating point of the last accepted point: cd, cbs, cbd, gm, gds, gmbs, gbd, gbs.
     std::array<double, 8> accepted{};
-    static_assert(sizeof accepted == 8 * sizeof(double));
     double cox = 0;                        // F/cm²
     double phiB = 0, phiBsw = 0;           // junction potentials at the device temperature
     double leff = 0, weff = 0;             // m (weff of all M devices)
@@ -109,7 +108,8 @@ public:
     // A device's record of the state-variables file (kBsimStateRecord doubles): its terminal voltage
     // history (CMosLevelDevice::PutHistory), the nine charge derivatives and the eight operating
     // point values of the last accepted point, from which the predictor's load starts.
-    static constexpr int kBsimStateRecord = CMosLevelDevice::kMosHistoryDoubles + kBsimCapCount + 8;
+    static constexpr int kBsimStateRecord = CMosLevelDevice::kMosHistoryDoubles + kBsimCapCount +
+                                            static_cast<int>(std::tuple_size_v<decltype(CBSimDevice::accepted)>);
     int StateRecordDoubles() const override { return kBsimStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;

@@ -175,7 +175,7 @@ void CGaasfetHeader::ShiftHistory(CThread&)
 
 void CGaasfetHeader::PutStateRecords(double* records) const
 {
-    for (const CDeviceInstance* item = head; item; item = item->next, records += 2) {
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kGaasfetStateRecord) {
         const auto& d = *static_cast<const CGaasfetDevice*>(item);
         records[0] = d.acceptedVgs;
         records[1] = d.acceptedVgd;
@@ -184,7 +184,7 @@ void CGaasfetHeader::PutStateRecords(double* records) const
 
 void CGaasfetHeader::TakeStateRecords(CThread&, const double* records)
 {
-    for (CDeviceInstance* item = head; item; item = item->next, records += 2) {
+    for (CDeviceInstance* item = head; item; item = item->next, records += kGaasfetStateRecord) {
         auto& d = *static_cast<CGaasfetDevice*>(item);
         d.vgs = d.acceptedVgs = records[0];
         d.vgd = d.acceptedVgd = records[1];

@@ -96,7 +96,8 @@ public:
     void ShiftHistory(CThread& run) override;
     // A device's record of the state-variables file: vgs and vgd of the last accepted point, from
     // which the next step's charges grow and its limiting starts.
-    int StateRecordDoubles() const override { return 2; }
+    static constexpr int kGaasfetStateRecord = 2;
+    int StateRecordDoubles() const override { return kGaasfetStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal model of the operating point (FetACStamp with the gate resistance); powers
