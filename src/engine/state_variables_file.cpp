@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kMsgObsoleteStateFile = 13659;
 constexpr size_t kSlotPadding = 8;       // the zero bytes after each solution vector
-constexpr size_t kCoreRecordBytes = 48;  // 6 doubles per magnetic core
 constexpr size_t kStateRecordBytes = 32; // one state: four time levels
 constexpr size_t kIntegrationBytes = 64;
 constexpr size_t kEventRecordBytes = 18;
@@ -85,23 +84,35 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 }
 
 // The families whose whole dynamic state is the solution and the two state arrays: the file
-// carries their devices. Every other family keeps a state of its own beside them (a delay line's
-// past, a core's magnetisation, a switch's hysteresis, running functions of expressions, the logic
-// simulator's nodes and events) and is refused until the file holds it, but for the families of
-// kRecordFamilies.
+// carries their devices without a record of their own. A limiting or convergence test that compares
+// with the last load only makes the first iteration after the file count as not converged. The
+// display parts stamp nothing themselves: the devices of their small circuits are kept by their own
+// families. Every family neither here nor in kRecordFamilies nor kCoreFamily keeps a state of its
+// own that the file does not hold (a delay line's or a transform's past, a file's read position, the
+// state of an outside compact-model kit, the logic simulator's nodes and events) and is refused.
 constexpr int kKeptFamilies[] = {
-    kFamilyResistor,   kFamilyCapacitor,   kFamilyInductor,        kFamilyDiode,     kFamilySineSource,
-    kFamilyMutualInductor, kFamilyBipolar, kFamilyJfet,            kFamilyPulseSource, kFamilyDependentSource,
-    kFamilySpicePoly,  kFamilySpiceSource,
+    kFamilyResistor,    kFamilyCapacitor,      kFamilyInductor,        kFamilyDiode,        kFamilySineSource,
+    kFamilyMutualInductor, kFamilyBipolar,     kFamilyJfet,            kFamilyOpamp,        kFamilyPulseSource,
+    kFamilyDependentSource, kFamilyFunctionSource, kFamilyTableSource, kFamilySwitch,       kFamilySpicePoly,
+    kFamilySpiceSource, kFamilyTrafficLight,   kFamilyAnimatedMeter,   kFamilyAnalogBar,    kFamilyRelay,
+    kFamilyAnalogLed,   kFamilyMotor,          kFamilySpstSwitch,      kFamilySpdtSwitch,   kFamilyDpstSwitch,
+    kFamilyLoopGainProbe,
 };
 // The families whose devices keep a history of their own in a record of the file (section 5), in the
-// order of their records: the MOSFETs of levels 1 to 3 (their last two accepted points).
-constexpr int kRecordFamilies[] = {kFamilyMosfet};
+// order of their records (state_variables_file.h gives each record).
+constexpr int kRecordFamilies[] = {
+    kFamilyMosfet, kFamilyBsim1,   kFamilyBsim2, kFamilyBsim3,   kFamilyBsim4,
+    kFamilyEkv,    kFamilyGaAsFet, kFamilyIgbt,  kFamilySDevice, kFamilyWDevice,
+};
+// The magnetic cores keep their Jiles-Atherton history in the core section (section 3), 6 doubles
+// per core.
+constexpr int kCoreFamily = kFamilyCore;
 
 bool KeptFamily(int family)
 {
     return std::find(std::begin(kKeptFamilies), std::end(kKeptFamilies), family) != std::end(kKeptFamilies) ||
-           std::find(std::begin(kRecordFamilies), std::end(kRecordFamilies), family) != std::end(kRecordFamilies);
+           std::find(std::begin(kRecordFamilies), std::end(kRecordFamilies), family) != std::end(kRecordFamilies) ||
+           family == kCoreFamily;
 }
 
 size_t FamilyRecordDoubles(const CThread& run, int family)
@@ -110,22 +121,18 @@ size_t FamilyRecordDoubles(const CThread& run, int family)
     return static_cast<size_t>(std::max(header.count, 0)) * static_cast<size_t>(header.StateRecordDoubles());
 }
 
-void PutFamilyRecords(CThread& run, CBlockCursor& cursor)
+void PutFamilyRecords(CThread& run, CBlockCursor& cursor, int family)
 {
-    for (const int family : kRecordFamilies) {
-        std::vector<double> records(FamilyRecordDoubles(run, family));
-        run.deviceFamilies[family].PutStateRecords(records.data());
-        cursor.Put(records.data(), records.size() * sizeof(double));
-    }
+    std::vector<double> records(FamilyRecordDoubles(run, family));
+    run.deviceFamilies[family].PutStateRecords(records.data());
+    cursor.Put(records.data(), records.size() * sizeof(double));
 }
 
-void TakeFamilyRecords(CThread& run, CBlockCursor& cursor)
+void TakeFamilyRecords(CThread& run, CBlockCursor& cursor, int family)
 {
-    for (const int family : kRecordFamilies) {
-        std::vector<double> records(FamilyRecordDoubles(run, family));
-        cursor.Take(records.data(), records.size() * sizeof(double));
-        run.deviceFamilies[family].TakeStateRecords(run, records.data());
-    }
+    std::vector<double> records(FamilyRecordDoubles(run, family));
+    cursor.Take(records.data(), records.size() * sizeof(double));
+    run.deviceFamilies[family].TakeStateRecords(run, records.data());
 }
 
 // A circuit whose state the file cannot hold, which would be carried only in part: shown with the
@@ -137,12 +144,20 @@ int RefuseUnkeptState(CThread& run)
         if (header.count > 0 && !KeptFamily(family))
             return FamilyWorkNotAvailable(run, "A state-variables file", header);
     }
-    if (run.DigitalNodeCount() > 0 || run.hasDigitalDevices) {
-        StepNotAvailable(run, "A state-variables file with logic nodes");
-        MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
-        return kStatusAlreadyReported;
-    }
-    return kStatusOk;
+    // A PWL's trigger counts its waveform from the time it fired; the running functions of device
+    // expressions (DELAY, SUM, LAST ...) keep their pasts in the expressions.
+    const char* refused = nullptr;
+    if (run.sourceTriggerMark)
+        refused = "A state-variables file with triggered PWL sources";
+    else if (run.pointExpressionFlag)
+        refused = "A state-variables file with running functions in device expressions";
+    else if (run.DigitalNodeCount() > 0 || run.hasDigitalDevices)
+        refused = "A state-variables file with logic nodes";
+    if (!refused)
+        return kStatusOk;
+    StepNotAvailable(run, refused);
+    MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
+    return kStatusAlreadyReported;
 }
 
 void FillBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsigned char>& bytes)
@@ -155,10 +170,11 @@ void FillBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     PutVector(cursor, run.realSolution, static_cast<size_t>(std::max(run.solutionCount, 0)) + 1, count);
     PutVector(cursor, state.previousSolution.data(), state.previousSolution.size(), count);
     PutVector(cursor, state.savedSolutions[0].data(), state.savedSolutions[0].size(), count);
-    cursor.Skip(layout.coreBytes);
+    PutFamilyRecords(run, cursor, kCoreFamily);
     cursor.Put(integration.charges.data(), layout.deviceStateBytes);
     cursor.Put(integration.currents.data(), layout.deviceStateBytes);
-    PutFamilyRecords(run, cursor);
+    for (const int family : kRecordFamilies)
+        PutFamilyRecords(run, cursor, family);
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
     cursor.PutDouble(integration.delta);
     cursor.PutDouble(static_cast<double>(integration.order));
@@ -182,10 +198,11 @@ void TakeBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     TakeVector(cursor, state.previousSolution.data(), state.previousSolution.size(), count);
     state.savedSolutions[0].resize(std::max(state.savedSolutions[0].size(), count), 0.0);
     TakeVector(cursor, state.savedSolutions[0].data(), state.savedSolutions[0].size(), count);
-    cursor.Skip(layout.coreBytes);
+    TakeFamilyRecords(run, cursor, kCoreFamily);
     cursor.Take(integration.charges.data(), layout.deviceStateBytes);
     cursor.Take(integration.currents.data(), layout.deviceStateBytes);
-    TakeFamilyRecords(run, cursor);
+    for (const int family : kRecordFamilies)
+        TakeFamilyRecords(run, cursor, family);
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
     integration.delta = cursor.TakeDouble();
     const double order = cursor.TakeDouble();
@@ -299,7 +316,7 @@ CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents)
     CStateBlockLayout layout;
     layout.pendingEvents = pendingEvents;
     layout.solutionBytes = Unknowns(run) * sizeof(double);
-    layout.coreBytes = 0 * kCoreRecordBytes;
+    layout.coreBytes = FamilyRecordDoubles(run, kCoreFamily) * sizeof(double);
     layout.deviceStateBytes = static_cast<size_t>(run.engine.integration.StateCount()) * kStateRecordBytes;
     layout.familyBytes = 0;
     for (const int family : kRecordFamilies)

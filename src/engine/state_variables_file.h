@@ -8,20 +8,33 @@
 //   1. int32 P: the pending logic events;
 //   2. the three solution vectors (present, previous, last accepted), each of c = 8 × (unknowns + 1)
 //      bytes in a slot of c + 8 bytes;
-//   3. 48 bytes per magnetic core that keeps a state record;
+//   3. 48 bytes (6 doubles) per magnetic core: its Jiles-Atherton history (CCoreHeader);
 //   4. the two device-state arrays (charges, currents), 32 bytes (four time levels) per state;
-//   5. the per-device records of the families that keep a history of their own: 8 doubles per
-//      MOSFET of levels 1 to 3 (its last two accepted points and the threshold and saturation
-//      voltage of the last, CMosfetHeader::PutStateRecords);
+//   5. the per-device records of the families that keep a history of their own beside the
+//      solution and the state arrays, family after family in this order, each device's record of
+//      CDeviceHeader::StateRecordDoubles doubles in list order:
+//        MOSFETs of levels 1 to 3   8: vgs, vds, vbs of the last two accepted points, von, vdsat;
+//        BSIM 1, then BSIM 2       25: those 8, the nine charge derivatives and the eight
+//                                      operating-point values of the last accepted point;
+//        BSIM 3                    10: those 8 and the charge node at the last two accepted points;
+//        BSIM 4                    22: those 8 and the seven further voltages at the last two points;
+//        EKV                       10: the voltages of the last two points, the gate capacitances
+//                                      of the last, von;
+//        GaAsFET                    2: vgs and vgd of the last accepted point;
+//        IGBT                       4: vds and veb of the last accepted point, vgs and vae;
+//        S, then W switches         2: resistance and state of the last load (the hysteresis
+//                                      memory);
 //   6. three 16-bit logic node state arrays of (logic nodes + 1) entries, then two further 16-bit
 //      arrays of (their count + 1) entries;
 //   7. a double: the suggested first step;
 //   8. 64 bytes of integration data: the order and the seven steps of the step history;
 //   9. P event records of 18 bytes;
 //  10. the time unit and the present time (doubles), then the tables of the time-driven sources.
-// Sections 3, 9 and the tables of 10 are empty in this engine and the arrays of 6 hold only
-// their entry 0: circuits whose devices keep a history of their own, or that have logic parts, are
-// refused with a message instead of being carried half (their state would be lost silently).
+// Sections 9 and the tables of 10 are empty in this engine and the arrays of 6 hold only their
+// entry 0: circuits with devices whose history the file does not hold (transmission lines, Laplace
+// and frequency-table sources, file sources, the families of an outside compact-model kit, running
+// functions in device expressions), or with logic parts, are refused with a message instead of
+// being carried half (their state would be lost silently).
 // A reading run keeps its own time: the state becomes the state at its start.
 #pragma once
 #include <cstddef>

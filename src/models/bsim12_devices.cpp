@@ -459,6 +459,28 @@ void CBSimDeviceHeader::ShiftHistory(CThread& run)
     }
 }
 
+void CBSimDeviceHeader::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kBsimStateRecord) {
+        const auto& d = static_cast<const CBSimDevice&>(*item);
+        d.PutHistory(records);
+        double* rest = std::copy(d.lastCaps.begin(), d.lastCaps.end(), records + CMosLevelDevice::kMosHistoryDoubles);
+        std::copy(d.accepted.begin(), d.accepted.end(), rest);
+    }
+}
+
+void CBSimDeviceHeader::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kBsimStateRecord) {
+        auto& d = static_cast<CBSimDevice&>(*item);
+        d.TakeHistory(records);
+        const double* caps = records + CMosLevelDevice::kMosHistoryDoubles;
+        std::copy(caps, caps + kBsimCapCount, d.lastCaps.begin());
+        std::copy(caps + kBsimCapCount, caps + kBsimCapCount + d.accepted.size(), d.accepted.begin());
+        d.caps = d.lastCaps;
+    }
+}
+
 int CBSimDeviceHeader::CheckModels(double /*celsius*/)
 {
     CThread& run = *owner;

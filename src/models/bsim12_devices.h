@@ -105,6 +105,14 @@ public:
     // effective width (14549) or length (14548) is not positive.
     int UpdateTemperature(double celsius) override;
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file (kBsimStateRecord doubles): its terminal voltage
+    // history (CMosLevelDevice::PutHistory), the nine charge derivatives and the eight operating
+    // point values of the last accepted point, from which the predictor's load starts.
+    static constexpr int kBsimStateRecord = CMosLevelDevice::kMosHistoryDoubles + kBsimCapCount +
+                                            static_cast<int>(std::tuple_size_v<decltype(CBSimDevice::accepted)>);
+    int StateRecordDoubles() const override { return kBsimStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal stamps at the stored operating point, and the AC powers and terminal currents
     // (models/bsim12_ac.cpp).
     int ACLoad(CThread& run, int flag) override;

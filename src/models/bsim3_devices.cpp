@@ -208,6 +208,26 @@ void CBsim3Header::ShiftHistory(CThread&)
     }
 }
 
+void CBsim3Header::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kBsim3StateRecord) {
+        const auto& d = *static_cast<const CBsim3Device*>(item);
+        d.PutHistory(records);
+        records[CMosLevelDevice::kMosHistoryDoubles] = d.qdefLast;
+        records[CMosLevelDevice::kMosHistoryDoubles + 1] = d.qdefBack;
+    }
+}
+
+void CBsim3Header::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kBsim3StateRecord) {
+        auto& d = *static_cast<CBsim3Device*>(item);
+        d.TakeHistory(records);
+        d.qdef = d.qdefLast = records[CMosLevelDevice::kMosHistoryDoubles];
+        d.qdefBack = records[CMosLevelDevice::kMosHistoryDoubles + 1];
+    }
+}
+
 CBsim3Partition Bsim3ChargePartition(const CBsim3Device& d, const CBsim3Model& model, const CBsim3Size& size,
                                      double qcheq, double qdrn)
 {

@@ -97,6 +97,13 @@ public:
     int UpdateTemperature(double celsius) override;
     // Every device takes the accepted point into its history (terminal voltages, charge node).
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file (kBsim3StateRecord doubles): its terminal
+    // voltage history (CMosLevelDevice::PutHistory), then the charge node at the last accepted
+    // point and at the one before, which the predictor extrapolates.
+    static constexpr int kBsim3StateRecord = CMosLevelDevice::kMosHistoryDoubles + 2;
+    int StateRecordDoubles() const override { return kBsim3StateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal stamps at the operating point the last load stored, and the AC currents and
     // powers (models/bsim3_ac.cpp).
     int ACLoad(CThread& run, int flag) override;

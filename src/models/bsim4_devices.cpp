@@ -322,6 +322,45 @@ void CBsim4Header::ShiftHistory(CThread&)
     }
 }
 
+namespace {
+
+constexpr double CBsim4Voltages::*kBsim4RecordedVoltages[CBsim4Header::kBsim4VoltageCount] = {
+    &CBsim4Voltages::vges, &CBsim4Voltages::vgms, &CBsim4Voltages::vdbs, &CBsim4Voltages::vsbs,
+    &CBsim4Voltages::vses, &CBsim4Voltages::vdes, &CBsim4Voltages::qdef,
+};
+static_assert(sizeof(CBsim4Voltages) == CBsim4Header::kBsim4VoltageCount * sizeof(double),
+              "every voltage of CBsim4Voltages has its place in the record");
+
+} // namespace
+
+void CBsim4Header::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kBsim4StateRecord) {
+        const auto& d = *static_cast<const CBsim4Device*>(item);
+        d.PutHistory(records);
+        double* voltages = records + CMosLevelDevice::kMosHistoryDoubles;
+        for (int i = 0; i < kBsim4VoltageCount; ++i) {
+            voltages[i] = d.last.*kBsim4RecordedVoltages[i];
+            voltages[kBsim4VoltageCount + i] = d.back.*kBsim4RecordedVoltages[i];
+        }
+    }
+}
+
+void CBsim4Header::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kBsim4StateRecord) {
+        auto& d = *static_cast<CBsim4Device*>(item);
+        d.TakeHistory(records);
+        const double* voltages = records + CMosLevelDevice::kMosHistoryDoubles;
+        for (int i = 0; i < kBsim4VoltageCount; ++i) {
+            d.last.*kBsim4RecordedVoltages[i] = voltages[i];
+            d.back.*kBsim4RecordedVoltages[i] = voltages[kBsim4VoltageCount + i];
+        }
+        d.v = d.last;
+        d.vdbd = d.v.vdbs - d.vds;
+    }
+}
+
 bool CBsim4Header::LacksNoiseNodes() const
 {
     for (const CDeviceInstance* item = head; item; item = item->next) {

@@ -109,6 +109,14 @@ public:
     double TruncationBound(CThread& run, double bound) override;
     // Every device takes the accepted point into its history.
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file (kBsim4StateRecord doubles): its terminal
+    // voltage history (CMosLevelDevice::PutHistory), then the seven voltages of CBsim4Voltages at
+    // the last accepted point and at the one before, which the predictor extrapolates.
+    static constexpr int kBsim4VoltageCount = 7;
+    static constexpr int kBsim4StateRecord = CMosLevelDevice::kMosHistoryDoubles + 2 * kBsim4VoltageCount;
+    int StateRecordDoubles() const override { return kBsim4StateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // The initial voltages the element line does not give come from the solution, at the terminals.
     void TakeInitialConditions(const double* solution) override;
     // The small-signal stamps at the operating point the last load stored (models/bsim4_ac.cpp).

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -242,6 +243,28 @@ void CCoreHeader::RejectPoint(CThread&)
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& core = static_cast<CCoreDevice&>(*item);
         core.MoveTo(core.accepted.h);
+    }
+}
+
+void CCoreHeader::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kCoreStateRecord) {
+        const auto& core = static_cast<const CCoreDevice&>(*item);
+        const CCoreHistory history =
+            core.storedPending ? CCoreHistory{core.stored.h, core.stored.m, core.stored.direction} : core.accepted;
+        const double record[kCoreStateRecord] = {history.h, history.m, history.direction, 0.0, 0.0, 0.0};
+        std::copy(std::begin(record), std::end(record), records);
+    }
+}
+
+void CCoreHeader::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kCoreStateRecord) {
+        auto& core = static_cast<CCoreDevice&>(*item);
+        core.accepted = {.h = records[0], .m = records[1], .direction = records[2] < 0.0 ? -1.0 : 1.0};
+        core.storedPending = false;
+        core.MoveTo(core.accepted.h);
+        core.Commit();
     }
 }
 

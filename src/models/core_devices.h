@@ -86,6 +86,9 @@ struct CCoreDevice : CCouplingDevice {
 // windings (ReserveCoreWindings, EvaluateCores, StampCoreWindings).
 inline constexpr CFamilyTraits kCoreTraits{.family = kFamilyCore};
 
+// Doubles per core in the state-variables file.
+inline constexpr int kCoreStateRecord = 6;
+
 class CCoreHeader : public CDeviceHeader {
 public:
     // The windings are the inductors' pairs; the core adds none.
@@ -100,6 +103,13 @@ public:
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;
+    // A core's record of the state-variables file (its section of core states, kCoreStateRecord
+    // doubles): the applied field, the magnetisation and the direction of the last motion at the
+    // last accepted point (an output point not yet accepted counts as accepted); the last three
+    // doubles stay zero. The rest of the core's state follows from these.
+    int StateRecordDoubles() const override { return kCoreStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // The mutual terms −ω·∂λi/∂Ij between the windings (their own terms are the inductors').
     int ACLoad(CThread& run, int flag) override;
 };

@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string>
 #include <strings.h>
@@ -439,6 +440,36 @@ void CEKVDeviceHeader::ShiftHistory(CThread&)
         d.back = d.last;
         d.last = {d.vgs, d.vds, d.vbs};
         d.lastIntrinsic = d.intrinsic;
+    }
+}
+
+void CEKVDeviceHeader::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kEkvStateRecord) {
+        const auto& d = static_cast<const CEKVDevice&>(*item);
+        const double record[kEkvStateRecord] = {
+            d.last.vgs,          d.last.vds,          d.last.vbs,          d.back.vgs, d.back.vds, d.back.vbs,
+            d.lastIntrinsic.cgs, d.lastIntrinsic.cgd, d.lastIntrinsic.cgb, d.von,
+        };
+        std::copy(std::begin(record), std::end(record), records);
+    }
+}
+
+void CEKVDeviceHeader::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kEkvStateRecord) {
+        auto& d = static_cast<CEKVDevice&>(*item);
+        d.last = {records[0], records[1], records[2]};
+        d.back = {records[3], records[4], records[5]};
+        d.lastIntrinsic = {records[6], records[7], records[8]};
+        d.intrinsic = d.lastIntrinsic;
+        d.von = records[9];
+        CEkvOperatingPoint& op = d;
+        op.vgs = d.last.vgs;
+        op.vds = d.last.vds;
+        op.vbs = d.last.vbs;
+        op.vbd = d.last.vbs - d.last.vds;
+        op.mode = d.last.vds >= 0 ? 1.0 : -1.0;
     }
 }
 

@@ -110,6 +110,14 @@ public:
     // At an accepted point the voltages move into the history (before ← last ← present) and the
     // intrinsic capacitances become those of the last accepted point.
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file (kEkvStateRecord doubles): vgs, vds and vbs of
+    // the last accepted point and of the one before, the intrinsic gate capacitances of the last
+    // accepted point (cgs, cgd, cgb) and von of the last load. The gate charges of the next step grow
+    // from the last point by the mean of its capacitances and the present ones.
+    static constexpr int kEkvStateRecord = 10;
+    int StateRecordDoubles() const override { return kEkvStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
 
 private:
     int LoadEkv(CThread& run, CEKVDevice& device);

@@ -173,6 +173,24 @@ void CGaasfetHeader::ShiftHistory(CThread&)
     }
 }
 
+void CGaasfetHeader::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kGaasfetStateRecord) {
+        const auto& d = *static_cast<const CGaasfetDevice*>(item);
+        records[0] = d.acceptedVgs;
+        records[1] = d.acceptedVgd;
+    }
+}
+
+void CGaasfetHeader::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kGaasfetStateRecord) {
+        auto& d = *static_cast<CGaasfetDevice*>(item);
+        d.vgs = d.acceptedVgs = records[0];
+        d.vgd = d.acceptedVgd = records[1];
+    }
+}
+
 int CGaasfetHeader::LoadDevices()
 {
     CThread& run = *owner;

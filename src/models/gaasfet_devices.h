@@ -94,6 +94,12 @@ public:
     int SetupDevices() override;
     // The accepted point's junction voltages become the start of the next step's charges.
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file: vgs and vgd of the last accepted point, from
+    // which the next step's charges grow and its limiting starts.
+    static constexpr int kGaasfetStateRecord = 2;
+    int StateRecordDoubles() const override { return kGaasfetStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal model of the operating point (FetACStamp with the gate resistance); powers
     // and terminal currents.
     int ACLoad(CThread& run, int flag) override;

@@ -218,6 +218,28 @@ void CIgbtHeader::ShiftHistory(CThread&)
     }
 }
 
+void CIgbtHeader::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* item = head; item; item = item->next, records += kIgbtStateRecord) {
+        const auto& d = static_cast<const CIgbtDevice&>(*item);
+        records[0] = d.acceptedVds;
+        records[1] = d.acceptedVeb;
+        records[2] = d.vgs;
+        records[3] = d.vae;
+    }
+}
+
+void CIgbtHeader::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* item = head; item; item = item->next, records += kIgbtStateRecord) {
+        auto& d = static_cast<CIgbtDevice&>(*item);
+        d.vds = d.acceptedVds = records[0];
+        d.veb = d.acceptedVeb = records[1];
+        d.vgs = records[2];
+        d.vae = records[3];
+    }
+}
+
 int CIgbtHeader::CheckModels(double /*celsius*/)
 {
     CThread& run = *owner;

@@ -106,6 +106,13 @@ public:
     // The accepted point's base-collector and emitter-base voltages become the start of the next
     // point's charges that grow by steps.
     void ShiftHistory(CThread& run) override;
+    // A device's record of the state-variables file (kIgbtStateRecord doubles): vds and veb of the
+    // last accepted point, from which the next point's charges grow, and vgs and vae of the last
+    // load; the next load's limiting starts from the four.
+    static constexpr int kIgbtStateRecord = 4;
+    int StateRecordDoubles() const override { return kIgbtStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
     // Refuses a model in use whose value would leave the equations without meaning: a parameter of
     // the catalogue that must be positive (AGD, AREA, BVF, BVN, CGS, COXD, JSNE, KF, KP, MUN, MUP,
     // WB) given as 0 or below, or a base doping or lifetime that is not positive. 0, or 15055 after

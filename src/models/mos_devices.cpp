@@ -648,12 +648,11 @@ void CMosfetHeader::PutStateRecords(double* records) const
         const auto& d = *static_cast<const CMosfetDevice*>(item);
         // A device takes the last accepted point into its history at its next load: one that still
         // owes it gives the history as that load would make it.
-        const bool owed = d.historyStamp != historyStamp_;
-        const double record[kMosStateRecord] = {
-            owed ? d.vgs : d.lastVgs,     owed ? d.vds : d.lastVds,     owed ? d.vbs : d.lastVbs,
-            owed ? d.lastVgs : d.backVgs, owed ? d.lastVds : d.backVds, owed ? d.lastVbs : d.backVbs,
-            d.von,                        d.vdsat,
-        };
+        if (d.historyStamp == historyStamp_) {
+            d.PutHistory(records);
+            continue;
+        }
+        const double record[kMosStateRecord] = {d.vgs, d.vds, d.vbs, d.lastVgs, d.lastVds, d.lastVbs, d.von, d.vdsat};
         std::copy(std::begin(record), std::end(record), records);
     }
 }
@@ -664,16 +663,7 @@ void CMosfetHeader::TakeStateRecords(CThread& run, const double* records)
         auto& d = *static_cast<CMosfetDevice*>(item);
         if (!d.temperatureReady)
             UpdateDeviceTemperature(run, d, run.temperature);
-        d.lastVgs = d.vgs = records[0];
-        d.lastVds = d.vds = records[1];
-        d.lastVbs = d.vbs = records[2];
-        d.vbd = d.vbs - d.vds;
-        d.backVgs = records[3];
-        d.backVds = records[4];
-        d.backVbs = records[5];
-        d.von = records[6];
-        d.vdsat = records[7];
-        d.mode = d.vds >= 0 ? 1.0 : -1.0;
+        d.TakeHistory(records);
         // The Meyer capacitances of the last accepted point, both as the present and the last ones:
         // the next load's charges start from them.
         d.meyer = OrientedMeyer(d.mode, d.vgs, d.vgs - d.vds, d.type * d.von, d.type * d.vdsat, d.atTemperature->phi,

@@ -27,7 +27,9 @@
 #include "models/mos_equations.h"
 #include "netlist/device_header.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +111,32 @@ struct CMosLevelDevice : CMosDevice {
         lastVbs = vbs;
         lastVds = vds;
     }
+
+    // The history the state-variables file keeps of a device (kMosHistoryDoubles doubles): the
+    // vgs, vds and vbs of the last accepted point and of the point before, then von and vdsat of the
+    // last load. The predictor extrapolates the two points, the limiting of the next load starts
+    // from the last one and its threshold.
+    static constexpr int kMosHistoryDoubles = 8;
+    void PutHistory(double* record) const
+    {
+        const double values[kMosHistoryDoubles] = {lastVgs, lastVds, lastVbs, backVgs, backVds, backVbs, von, vdsat};
+        std::copy(std::begin(values), std::end(values), record);
+    }
+    // The history back: the present voltages become the last accepted point's, as after the shift
+    // of an accepted point.
+    void TakeHistory(const double* record)
+    {
+        lastVgs = vgs = record[0];
+        lastVds = vds = record[1];
+        lastVbs = vbs = record[2];
+        vbd = vbs - vds;
+        backVgs = record[3];
+        backVds = record[4];
+        backVbs = record[5];
+        von = record[6];
+        vdsat = record[7];
+        mode = vds >= 0 ? 1.0 : -1.0;
+    }
 };
 
 // The terminal voltages of a load of the levels 1 to 3, BSIM1 or BSIM2 that does not read them
@@ -165,7 +193,7 @@ struct CMosfetDevice : CMosLevelDevice {
 enum MosState : int { kMosQgs = 0, kMosQgd, kMosQgb, kMosQbd, kMosQbs, kMosStateCount = 7 };
 
 // Doubles per device in the state-variables file.
-inline constexpr int kMosStateRecord = 8;
+inline constexpr int kMosStateRecord = CMosLevelDevice::kMosHistoryDoubles;
 
 // The step estimate tests QGS, QGD and QGB.
 inline constexpr CFamilyTraits kMosfetTraits{.family = kFamilyMosfet, .statesPerInstance = kMosStateCount,

@@ -155,6 +155,24 @@ int PrepareFamily(CDeviceHeader& header)
 
 } // namespace
 
+void CSwitchFamilyHeader::PutStateRecords(double* records) const
+{
+    for (const CDeviceInstance* device = head; device; device = device->next, records += kSwitchStateRecord) {
+        const auto* sw = static_cast<const CSwitchDeviceBase*>(device);
+        records[0] = sw->lastResistance;
+        records[1] = sw->lastState;
+    }
+}
+
+void CSwitchFamilyHeader::TakeStateRecords(CThread&, const double* records)
+{
+    for (CDeviceInstance* device = head; device; device = device->next, records += kSwitchStateRecord) {
+        auto* sw = static_cast<CSwitchDeviceBase*>(device);
+        sw->lastResistance = records[0];
+        sw->state = sw->lastState = static_cast<int32_t>(records[1]);
+    }
+}
+
 void CSwitchDeviceBase::PrepareFromModel()
 {
     if (model) {

@@ -75,9 +75,21 @@ struct CWDevice : CSwitchDeviceBase {
     int32_t controlBranch = 0;              // its branch, found at set-up
 };
 
+// What the S and W families share: a switch's record of the state-variables file
+// (kSwitchStateRecord doubles), its resistance and state code at the last load, which a switch with
+// hysteresis keeps between its thresholds.
+inline constexpr int kSwitchStateRecord = 2;
+
+class CSwitchFamilyHeader : public CDeviceHeader {
+public:
+    int StateRecordDoubles() const override { return kSwitchStateRecord; }
+    void PutStateRecords(double* records) const override;
+    void TakeStateRecords(CThread& run, const double* records) override;
+};
+
 inline constexpr CFamilyTraits kSDeviceTraits{.family = kFamilySDevice, .setUpRank = 410};
 
-class CSHeader : public CDeviceHeader {
+class CSHeader : public CSwitchFamilyHeader {
 public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
@@ -91,7 +103,7 @@ public:
 
 inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRank = 420};
 
-class CWHeader : public CDeviceHeader {
+class CWHeader : public CSwitchFamilyHeader {
 public:
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;

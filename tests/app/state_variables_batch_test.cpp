@@ -15,15 +15,18 @@
 // whole swing).
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
 // a file of another circuit or of another kind, a circuit whose devices keep a history the file
-// does not carry (a transmission line) or that has logic parts, a mode name the batch line does
-// not know. A schematic names the mode in its transient limits ("StateVar").
+// does not carry (a transmission line, a Laplace source, a running function of an expression, a
+// PWL started by its trigger) or that has logic parts, a mode name the batch line does not know.
+// A schematic names the mode in its transient limits ("StateVar").
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,11 +90,20 @@ protected:
         EXPECT_EQ(tables.size(), 1u) << testdoubles::ReadText(dir, name) << Report();
         return tables.empty() ? ValueTable{} : tables[0];
     }
-    // The continued run's rows against the single run's rows at split + t, column by column, within
-    // tolerance × the swing of each column of the single run.
-    void ExpectContinues(const ValueTable& continued, const ValueTable& single, double split, double tolerance)
+    // The largest difference of the continued run's rows from the single run's rows at split + t,
+    // over the columns, each as a fraction of the swing of its column in the single run.
+    struct Deviation {
+        double worst = 0.0;
+        size_t column = 0;
+        double at = 0.0;
+    };
+    static Deviation WorstDeviation(const ValueTable& continued, const ValueTable& single, double split)
     {
-        ASSERT_FALSE(continued.rows.empty());
+        Deviation deviation;
+        EXPECT_FALSE(continued.rows.empty());
+        EXPECT_FALSE(single.rows.empty());
+        if (continued.rows.empty() || single.rows.empty())
+            return {HUGE_VAL, 0, 0.0};
         const size_t columns = continued.rows[0].size();
         for (size_t column = 1; column < columns; ++column) {
             double low = single.rows[0][column];
@@ -105,10 +117,23 @@ protected:
                 const double at = row[0] + split;
                 const auto match = std::find_if(single.rows.begin(), single.rows.end(),
                                                 [&](const std::vector<double>& s) { return std::abs(s[0] - at) < 1e-12; });
-                ASSERT_NE(match, single.rows.end()) << "no single-run row at " << at;
-                EXPECT_NEAR(row[column], (*match)[column], tolerance * swing) << "column " << column << " at t=" << row[0];
+                EXPECT_NE(match, single.rows.end()) << "no single-run row at " << at;
+                if (match == single.rows.end())
+                    return {HUGE_VAL, column, at};
+                const double off = std::abs(row[column] - (*match)[column]) / swing;
+                if (off > deviation.worst)
+                    deviation = {off, column, row[0]};
             }
         }
+        return deviation;
+    }
+    // One case of the family table: the split, the single run, and the file without the records.
+    void CheckFamilySplit(const struct FamilyCase& c);
+    // The continued run follows the single run within tolerance × the swing of each column.
+    static void ExpectContinues(const ValueTable& continued, const ValueTable& single, double split, double tolerance)
+    {
+        const Deviation deviation = WorstDeviation(continued, single, split);
+        EXPECT_LE(deviation.worst, tolerance) << "column " << deviation.column << " at t=" << deviation.at;
     }
 
     TempDir dir;
@@ -184,6 +209,169 @@ TEST_F(StateVariablesBatch, TheMosfetHistoryIsCarriedAcrossTheSplit)
     EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6);
     EXPECT_NEAR(second.rows.front()[2], first.rows.back()[2], 1e-9);
     ExpectContinues(second, TableOf("full.TNO"), 200e-9, 5e-3);
+}
+
+// The families that keep a history of their own beside the solution and the charge states, each in a
+// small circuit split at a moment where that history decides what comes next. The single run is the
+// reference: the continued run follows it within the case's tolerance of each column's swing (the
+// two runs control their steps apart after the split, where the circuit moves fast), and the same
+// file with the family's records zeroed (the state the devices had without them) is caught beyond
+// that tolerance.
+//  - the MOS families in an NMOS stage (5 kΩ load, 100 fF) driven by a 5 MHz sine, split after one
+//    period in the middle of the falling output edge: the voltages of the last two points start the
+//    predictor and the limiting, and EKV's gate charges grow by the capacitances of the last point.
+//    Within 2e-3 (measured: 3e-5 to 4.6e-4); zeroed 4.3e-3 (BSIM 3) to 1.6e-2;
+//  - a Statz GaAsFET (CGS 2 pF through 10 kΩ of gate resistance) in the same way: its gate charges
+//    grow from the junction voltages of the last point (1.5e-5 against 0.55 zeroed);
+//  - an IGBT on 100 Ω from 20 V with its gate pulsed from 2 µs to 18 µs of every 20 µs, split after
+//    one period in its off time: its charges grow from the last point's vds and veb (1.6e-3 on the
+//    turn-on edge against 0.69 zeroed);
+//  - an S and a W switch with hysteresis (on at 3.5 V / 3.5 mA, off at 1.5 V / 1.5 mA) whose
+//    control rests at 2.5 V / 2.5 mA between a high and a low pulse, split after one period while it
+//    rests after the low one: the switch is off because it was off, and a zeroed memory (0 Ω, held
+//    at RON) closes it (1.3e-4 against 0.99);
+//  - a magnetic core driven by a 50 Hz current of 2 A on 100 turns, split after one period at zero
+//    current: the core stands at its remanence, which a lost history would take as demagnetised.
+//    V(N1) = dλ/dt differentiates the flux over the steps, so the step control that differs after
+//    the split shows there: within 2e-2 (7e-3 measured) against 0.39 zeroed.
+// The records sit at the end of the block's section 5 (98 bytes before the file's end: the logic
+// arrays, the first step, the integration data and the times follow), the cores' in section 3 (after
+// the three solution vectors, each of 8 × (unknowns + 1) + 8 bytes).
+struct FamilyCase {
+    const char* family;
+    std::string circuit;   // "{STOP}" stands for the stop time
+    const char* half;
+    const char* whole;
+    double split;
+    double tolerance;
+    size_t recordBytes;    // the family's records in the file (0: the family keeps none)
+    size_t coreOffset;     // 0: section 5; else the records' offset from the file's start
+};
+
+std::string WithStop(std::string text, const char* stop)
+{
+    const size_t at = text.find("{STOP}");
+    return at == std::string::npos ? text : text.replace(at, 6, stop);
+}
+
+std::string NmosStage(const std::string& card)
+{
+    return "NMOS stage\nVDD VDD 0 DC 5\nVIN IN 0 SIN(2.5 2.5 5MEG)\nRL VDD OUT 5K\nM1 OUT IN 0 0 NM L=1U W=10U\n"
+           "CL OUT 0 100F\n.MODEL NM NMOS (" +
+           card + ")\n.TRAN 0.2N {STOP} 0 1N UIC\n.PRINT TRAN V(OUT) I(VDD)\n.END\n";
+}
+
+constexpr const char* kSupplies = "VCC VP 0 15\nVEE VN 0 -15\n";
+constexpr const char* kMosCaps = " CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 CJ=3E-4 MJ=0.5 PB=0.8";
+constexpr size_t kDoubles = sizeof(double);
+// 2.5 V, with 4.5 V from 0.2 ms to 0.4 ms and 0.5 V from 0.6 ms to 0.8 ms of every millisecond.
+constexpr const char* kSwitchControl =
+    "VA C M PULSE(0 2 0.2M 1U 1U 0.2M 1M)\nVB M 0 PULSE(2.5 0.5 0.6M 1U 1U 0.2M 1M)\n";
+
+
+TEST_F(StateVariablesBatch, EveryFamilyWithAHistoryIsCarriedAcrossTheSplit)
+{
+    const FamilyCase cases[] = {
+        {"BSIM 1",
+         NmosStage(std::string("LEVEL=4 VFB=-0.8 PHI=0.75 K1=0.9 K2=0.05 ETA=0.01 MUZ=600 MUS=700 U0=0.05 U1=0.1 "
+                               "N0=200 TOX=0.02 VDD=5 XPART=1") +
+                   kMosCaps),
+         "200N", "400N", 200e-9, 2e-3, 25 * kDoubles, 0},
+        {"BSIM 2",
+         NmosStage(std::string("LEVEL=5 VFB=-0.8 PHI=0.75 K1=0.8 MU0=500 MUS0=600 MU20=1.5 MU30=5 UA0=0.1 U10=0.1 "
+                               "N0=1.4 NB=0.5 TOX=0.02 VDD=5 VGG=5 VBB=-5 XPART=1") +
+                   kMosCaps),
+         "200N", "400N", 200e-9, 2e-3, 25 * kDoubles, 0},
+        {"BSIM 3", NmosStage(std::string("LEVEL=8") + kMosCaps), "200N", "400N", 200e-9, 2e-3, 10 * kDoubles, 0},
+        {"BSIM 4", NmosStage("LEVEL=14 CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 CJS=3E-4 CJD=3E-4"), "200N", "400N", 200e-9,
+         2e-3, 22 * kDoubles, 0},
+        {"EKV", NmosStage(std::string("LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6 PHI=0.7 LAMBDA=0.05 COX=1.7E-3") + kMosCaps),
+         "200N", "400N", 200e-9, 2e-3, 10 * kDoubles, 0},
+        {"GaAsFET",
+         "GaAsFET stage\nVSUP VDD 0 DC 5\nRL VDD D 2K\nVG GIN 0 SIN(-1 1 5MEG)\nRG GIN G 10K\nB1 D G 0 GF\n"
+         ".MODEL GF GASFET(LEVEL=2 VTO=-2 BETA=2.5M ALPHA=2.2 LAMBDA=0.04 B=0.8 IS=1E-14 VBI=0.8 CGS=2P CGD=0.5P "
+         "CDS=0.1P)\n.TRAN 0.2N {STOP} 0 1N UIC\n.PRINT TRAN V(D) V(G)\n.END\n",
+         "200N", "400N", 200e-9, 2e-3, 2 * kDoubles, 0},
+        {"IGBT",
+         "IGBT stage\nVDD VDD 0 DC 20\nRL VDD C 100\nZ1 C G 0 ZDEF\nVG GD 0 PULSE(0 15 2U 10N 10N 16U 20U)\n"
+         "RG GD G 100\n.MODEL ZDEF NIGBT\n.OPTIONS METHOD=GEAR\n.TRAN 20N {STOP} 0 20N UIC\n"
+         ".PRINT TRAN V(C) IC(Z1)\n.END\n"
+         ";$SpiceType=PSPICE\n",
+         "20U", "40U", 20e-6, 5e-3, 4 * kDoubles, 0},
+        {"S switch",
+         "S switch\nV1 1 0 DC 1\nR1 1 2 1K\n" + std::string(kSwitchControl) +
+             "S1 2 0 C 0 SMOD\nC1 2 0 100N\n.MODEL SMOD VSWITCH(RON=10 ROFF=1MEG VT=2.5 VH=1)\n"
+             ".TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(2)\n.END\n",
+         "1M", "2M", 1e-3, 5e-3, 2 * kDoubles, 0},
+        {"W switch",
+         "W switch\nV1 1 0 DC 1\nR1 1 2 1K\n" + std::string(kSwitchControl) +
+             "VS C X 0\nRX X 0 1K\nW1 2 0 VS WMOD\nC1 2 0 100N\n.MODEL WMOD ISWITCH(RON=10 ROFF=1MEG IT=2.5M IH=1M)\n"
+             ".TRAN 10U {STOP} 0 10U UIC\n.PRINT TRAN V(2)\n.END\n",
+         "1M", "2M", 1e-3, 5e-3, 2 * kDoubles, 0},
+        // One node and the winding's branch: c = 8 × 3 bytes.
+        {"Core",
+         "Core\nI1 0 N1 SIN(0 2 50)\nL1 N1 0 100\nK1 L1 1 IRON\n"
+         ".MODEL IRON CORE(MS=1.6MEG A=1100 K=400 C=0.2 AREA=1 PATH=10)\n.TRAN 0.1M {STOP} 0 0.1M UIC\n"
+         ".PRINT TRAN V(N1) BSI(L1)\n.END\n",
+         "20M", "40M", 20e-3, 2e-2, 6 * kDoubles, 24 + 4 + 4 + 3 * (3 * kDoubles + 8)},
+    };
+    for (const FamilyCase& c : cases) {
+        SCOPED_TRACE(c.family);
+        CheckFamilySplit(c);
+    }
+}
+
+// The op-amp, the table source and the behavioural source keep nothing beside the solution and the
+// charge states: a level-2 op-amp integrating a 1 kHz sine, a TABLE of the sine into an RC and a B
+// source squaring it into another RC, split after one period, go on as the single run does within
+// 5e-3 of each column's swing (3.3e-3 measured on the squared sine, the plain restart of the
+// integration at the split: an RC alone on the same drive shows 7e-4).
+TEST_F(StateVariablesBatch, FamiliesWithoutARecordOfTheirOwnAreCarriedAcrossTheSplit)
+{
+    const FamilyCase kept{
+        "Opamp, Table Source, Function Source",
+        std::string("Kept\n") + kSupplies +
+            "VIN IN 0 SIN(0 1 1K)\nR1 IN M 1K\nR2 M OUT 10K\nC2 M OUT 10N\nX1 0 M VN OUT VP AMP\n"
+            ".MODEL AMP OPA(LEVEL=2 A=200K GBW=1MEG VOFF=1M IBIAS=100N ROUTAC=75 ROUTDC=100 VCC=15 VEE=-15 VPS=13.5 "
+            "VNS=-13.5)\nE1 T 0 TABLE {V(IN)} = (-2,-1) (0,0) (2,1)\nRT T TC 1K\nCT TC 0 100N\n"
+            "B1 BB 0 V=V(IN)*V(IN)\nRB BB BC 1K\nCB BC 0 100N\n.TRAN 10U {STOP} 0 10U UIC\n"
+            ".PRINT TRAN V(OUT) V(TC) V(BC)\n.END\n",
+        "1M", "2M", 1e-3, 5e-3, 0, 0};
+    CheckFamilySplit(kept);
+}
+
+void StateVariablesBatch::CheckFamilySplit(const FamilyCase& c)
+{
+    ASSERT_EQ(RunSplit(WithStop(c.circuit, c.half), WithStop(c.circuit, c.whole)), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_FALSE(first.rows.empty());
+    ASSERT_FALSE(second.rows.empty());
+    EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6 * std::max(1.0, std::abs(first.rows.back()[1])));
+    const Deviation carried = WorstDeviation(second, single, c.split);
+    EXPECT_LE(carried.worst, c.tolerance) << "column " << carried.column << " at t=" << carried.at;
+    if (c.recordBytes == 0)
+        return;
+
+    // The same file without the family's records.
+    std::string bytes = ReadBytes(dir / "part.TOP");
+    ASSERT_GT(bytes.size(), c.recordBytes + 98);
+    const size_t begin = c.coreOffset ? c.coreOffset : bytes.size() - 98 - c.recordBytes;
+    ASSERT_LE(begin + c.recordBytes, bytes.size());
+    if (c.coreOffset) {
+        // The core's record: the direction of its last motion, then three zero doubles.
+        double direction = 0.0;
+        std::memcpy(&direction, bytes.data() + begin + 2 * kDoubles, kDoubles);
+        EXPECT_EQ(std::abs(direction), 1.0);
+        EXPECT_EQ(bytes.substr(begin + 3 * kDoubles, 3 * kDoubles), std::string(3 * kDoubles, '\0'));
+    }
+    EXPECT_NE(bytes.substr(begin, c.recordBytes), std::string(c.recordBytes, '\0'));
+    bytes.replace(begin, c.recordBytes, std::string(c.recordBytes, '\0'));
+    WriteBytes(dir / "part.TOP", bytes);
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"zeroed.TNO\"\n"), kExitOk) << Report();
+    const Deviation lost = WorstDeviation(TableOf("zeroed.TNO"), single, c.split);
+    EXPECT_GT(lost.worst, c.tolerance) << "a lost history goes unnoticed";
 }
 
 // .LOADOP in the circuit reads the file as the Read mode does; with UIC the file's state is the
@@ -280,6 +468,12 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          {"This File is not a recognizable format.", "rc.TOP"}},
         {"a line with a history of its own", [](const TempDir&) {}, "tline.cir /T /STATEVAR Leave\n",
          {"A state-variables file with", "devices is not available yet."}},
+        {"a Laplace source's past", [](const TempDir&) {}, "laplace.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with Laplace Source devices is not available yet."}},
+        {"a running function's past", [](const TempDir&) {}, "delay.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with running functions in device expressions is not available yet."}},
+        {"a PWL started by its trigger", [](const TempDir&) {}, "trigger.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with triggered PWL sources is not available yet."}},
         {"logic parts", [](const TempDir&) {}, "logic.cir /T /STATEVAR Leave\n",
          {"A state-variables file with logic nodes is not available yet."}},
         {"an unknown mode", [](const TempDir&) {}, "rc.cir /T /STATEVAR Sometimes\n",
@@ -292,6 +486,13 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         WriteBytes(scratch / "loadop.cir", RcCircuit("1M", ".LOADOP\n"));
         WriteBytes(scratch / "tline.cir", "Line\nV1 1 0 PULSE(0 1 0 1N 1N 1U 2U)\nR1 1 2 50\nT1 2 0 3 0 Z0=50 TD=10N\n"
                                           "R2 3 0 50\n.TRAN 1N 100N\n.PRINT TRAN V(3)\n.END\n");
+        WriteBytes(scratch / "laplace.cir", "Laplace\nV1 IN 0 SIN(0 1 1K)\nE1 OUT 0 LAPLACE {V(IN)} = {1/(1+S*1M)}\n"
+                                            "RO OUT 0 1K\n.TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
+        WriteBytes(scratch / "delay.cir", "Delay\nV1 IN 0 SIN(0 1 1K)\nB1 OUT 0 V=DELAY(V(IN),0.1M)\nRO OUT 0 1K\n"
+                                          ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
+        WriteBytes(scratch / "trigger.cir", "Trigger\nV1 IN 0 SIN(0 1 1K)\n"
+                                            "V2 OUT 0 PWL TRIGGER={V(IN)>0.5} (0 0) (0.1M 1)\nRO OUT 0 1K\n"
+                                            ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
         WriteBytes(scratch / "logic.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
                                           "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD\n.MODEL D0 UGATE\n.MODEL IO_STD UIO\n"
                                           ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n");
