@@ -381,10 +381,18 @@ int CThread::DotBeginMeasure(const char* statement)
     return kStatusOk;
 }
 
-int CThread::DotEndMeasure(const char*)
+int CThread::DotEndMeasure(const char* statement)
 {
-    measureBlockIndex = -1;
-    return kStatusOk;
+    if (measureBlockIndex >= 0) {
+        measureBlockIndex = -1;
+        return kStatusOk;
+    }
+    // An end without a block would leave the statements the user meant for one where they are.
+    if (!messagesSuppressed) {
+        CMessageSource source = MessageSourceOf(CurrentStatementOrigin());
+        WaitDialog(this, 0, "dWtE", nullptr, &source, statement ? statement : "", kMsgEndMeasureUnmatched);
+    }
+    return kStatusAlreadyReported;
 }
 
 // ---- Maximum-step and relative-tolerance schedules ----
@@ -483,7 +491,7 @@ bool CThread::CheckSchematicDotCommand(const char* statement)
     if (row < 0)
         return false;
     const int flags = DotCommandTable()[row].flags;
-    if (!(flags & kDotAnalysis) && ((flags & kDotForSchematic) || DotCommandDoesNothing(row)))
+    if (!(flags & kDotAnalysis) && (flags & kDotForSchematic))
         return false;
     // A schematic takes these settings from its analysis limits and stepping settings.
     CErrorEntry entry;

@@ -154,11 +154,6 @@ bool IsOwnReaderKeyword(const char* keyword)
     return false;
 }
 
-bool DotCommandDoesNothing(int row)
-{
-    return row >= 0 && row < kDotCommandCount && dotRows[static_cast<size_t>(row)].handler == &DoNothing;
-}
-
 void InitNetlistHandlers()
 {
     for (int i = 0; i < kDotCommandCount; ++i)

@@ -56,6 +56,3 @@ void RegisterDotCommandHandlers();    // the dot commands' own handlers
 // .WARNING, .PARAMETERS, .SKIP_L_LOOP): a text document's dispatcher accepts them although their
 // rows are not marked for text documents. True for those keywords (without the '.').
 bool IsOwnReaderKeyword(const char* keyword);
-
-// Whether the row's command has no effect in any document (.PROBE, .DISTO, .FOUR, .WIDTH, .END).
-bool DotCommandDoesNothing(int row);

@@ -968,10 +968,10 @@ public:
     // appended to schedule (the records before a failing pair stay). 0, or 15055 after its message.
     int ReadSchedule(const char* statement, std::vector<CScheduleRecord>& schedule, const CSourceOrigin& origin,
                      int kind, bool wordMode);
-    // A statement of a schematic's text: the commands a schematic takes from its own settings (the
-    // analyses and outputs from its analysis limits, stepping from its stepping settings: every
-    // analysis row, and every row not marked for schematics that has an effect somewhere) are
-    // ignored with the notice "Ignored for schematic files: ..."; true when the statement was one.
+    // A statement of a schematic's text: the commands of the rows marked as analyses or not marked
+    // for schematics (a schematic takes its analyses and outputs from its analysis limits, its
+    // stepping from its stepping settings) are ignored with the notice "Ignored for schematic files:
+    // ..."; true when the statement was one.
     bool CheckSchematicDotCommand(const char* statement);
     // Frees what the handlers kept; a new generation starts without it.
     void FreeDotCommandData();

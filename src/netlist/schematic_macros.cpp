@@ -131,14 +131,13 @@ bool IsPurelyNumeric(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A statement of a text page: its text, the page's index and name, the line number on the page
-// (from 1) where it begins, and whether it belongs to a .SUBCKT definition (.SUBCKT to .ENDS).
+// A statement of a text page: its text, the page's index and name, and the line number on the page
+// (from 1) where it begins.
 struct CPageLine {
     std::string text;
     int pageIndex = -1;
     std::string page;
     int line = 0;
-    bool inSubckt = false;
 };
 
 // The statements of the section's text pages that are in use, with where they stand: a line that
@@ -163,16 +162,7 @@ std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
                 lines.back().text += start + 1;
                 continue;
             }
-            lines.push_back({line, static_cast<int>(page), entry.name, number, false});
-        }
-        int depth = 0;
-        for (size_t i = first; i < lines.size(); ++i) {
-            const char* statement = SkipBlanks(lines[i].text.c_str());
-            if (IsSubcktLine(statement))
-                ++depth;
-            lines[i].inSubckt = depth > 0;
-            if (IsEndsLine(statement) && depth > 0)
-                --depth;
+            lines.push_back({line, static_cast<int>(page), entry.name, number});
         }
     }
     return lines;
@@ -208,10 +198,10 @@ int ForEachLevelStatement(CThread& run, int level, Visit visit)
     return kStatusOk;
 }
 
-// Statements a macro's texts may hold that the expansion does not carry out (it takes their
-// definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET, and on its text pages the
-// measure blocks, .SPICE blocks and conditional blocks). Leaving one out would lose the user's
-// check or schedule without a word, so the run refuses it.
+// Statements of a macro's grid texts that the expansion does not carry out (it takes their
+// definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET; on its text pages every
+// statement it does not read is refused). Leaving one out would lose the user's check or schedule
+// without a word, so the run refuses it.
 constexpr const char* kStatementsNotRunInMacros[] = {".WARNING", ".RELTOL", ".TR"};
 
 // The statements of blocks that run over the lines of a text page: a grid text, which holds one
@@ -220,11 +210,9 @@ constexpr const char* kBlockStatements[] = {
     ".BEGIN_MEASURE", ".END_MEASURE", ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
 };
 
-// Statements of a macro's text page that are read as they are written: definitions and parameters
-// (entered with the level), and the commands that have no effect anywhere.
-constexpr const char* kStatementsTakenInMacroPages[] = {
-    ".DEFINE", ".PARAM", ".FUNC", ".PARAMETERS", ".PROBE", ".DISTO", ".FOUR", ".WIDTH", ".END", ".SKIP_L_LOOP",
-};
+// Statements of a macro's text page that are taken without more: its .PARAMETERS (bound with the
+// instance), .SKIP_L_LOOP, which does nothing, and .END, which ends no macro.
+constexpr const char* kStatementsTakenInMacroPages[] = {".PARAMETERS", ".SKIP_L_LOOP", ".END"};
 
 bool BeginsWithStatement(const char* statement, const char* keyword)
 {
@@ -626,8 +614,6 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
                 if (const int status = DotBeginMeasure(statement))
                     return status;
             } else if (endMeasure) {
-                if (!measureLine)
-                    return fail(line, statement, kMsgEndMeasureUnmatched);
                 measureLine = nullptr;
                 if (const int status = DotEndMeasure(statement))
                     return status;
@@ -651,10 +637,11 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
                 if (!options)
                     return kStatusOutOfMemory;
                 options->sourceIndex = levelRecord.sourceFile;
-            } else if (CheckSchematicDotCommand(UpperCopy(statement).c_str())) {
+            } else if (!IsOneOf(statement, kStatementsTakenInMacroPages) &&
+                       !CheckSchematicDotCommand(UpperCopy(statement).c_str())) {
                 // A schematic takes its analyses, outputs and stepping from its own settings, a
-                // macro's as its circuit's: noted as ignored.
-            } else if (IsOneOf(statement, kStatementsNotRunInMacros) || !IsOneOf(statement, kStatementsTakenInMacroPages)) {
+                // macro's as its circuit's (noted as ignored); what else the page does not read
+                // stops the run (.WARNING, .TR, .INCLUDE ...).
                 return refuse(line, statement, kMsgMacroStatementNotRun);
             }
         }

@@ -806,6 +806,8 @@ TEST(MacroCallBatch, AMisplacedBlockLineOfAMacroTextPageStopsItsLine)
          "The .BEGIN_MEASURE is missing the corresponding .END_MEASURE.", "1"},
         {"other statement in a measure block", {".BEGIN_MEASURE b(a)", ".define k 2", ".END_MEASURE"},
          "Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", "2"},
+        {"measure block inside a block", {".BEGIN_MEASURE a(x)", ".BEGIN_MEASURE b(y)", ".END_MEASURE", ".END_MEASURE"},
+         "Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", "2"},
         {".END_MEASURE without a block", {"* checks", ".END_MEASURE"},
          "The .END_MEASURE is missing the corresponding .BEGIN_MEASURE.", "2"},
         {"block name used twice in the level",
