@@ -188,7 +188,9 @@ int CThread::ReadEachTextPage(const CCirSection& section, int sectionIndex, int 
         entry.sourceIndex = sourceIndex;
         entry.spiceType = spiceDialect;
         includeStack.top = 0;
-        if (const int status = read(static_cast<int>(page)))
+        const int status = read(static_cast<int>(page));
+        includeStack.CloseAll();
+        if (status)
             return status;
     }
     return kStatusOk;

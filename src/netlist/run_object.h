@@ -1306,7 +1306,8 @@ public:
     int ReadSpiceBlocks(int level);
     // Opens each text page of the section that is in use, in page order, as the include stack's
     // only source (a text of its own without a title line, named by the source file and the section
-    // index given) and calls read with the page's index; the first failure ends the walk.
+    // index given), calls read with the page's index and closes the stack; the first failure ends
+    // the walk.
     int ReadEachTextPage(const CCirSection& section, int sectionIndex, int sourceIndex,
                          const std::function<int(int page)>& read);
     // Set while the text pages are read when one of them holds a .SPICE or .ENDSPICE line.

@@ -11,6 +11,7 @@
 #include "netlist/define_table.h"
 #include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
+#include "netlist/grid_text_statements.h"
 #include "netlist/if_stack.h"
 #include "netlist/level_table.h"
 #include "netlist/line_dispatch.h"
@@ -230,31 +231,6 @@ bool IsOneOf(const char* statement, const char* const (&keywords)[N])
                        [&](const char* keyword) { return BeginsWithStatement(statement, keyword); });
 }
 
-// While a macro level's texts are read: the run reads at that level, statements point at the page
-// line being read (none at a grid text), and both are given back at the end.
-class CMacroReadScope {
-public:
-    CMacroReadScope(CThread& run, int level)
-        : run_(run), savedLevel_(run.currentLevel), savedText_(run.statementGridText)
-    {
-        run.currentLevel = level;
-        run.statementGridText = nullptr;
-    }
-    ~CMacroReadScope()
-    {
-        run_.includeStack.CloseAll();
-        run_.currentLevel = savedLevel_;
-        run_.statementGridText = savedText_;
-    }
-    CMacroReadScope(const CMacroReadScope&) = delete;
-    CMacroReadScope& operator=(const CMacroReadScope&) = delete;
-
-private:
-    CThread& run_;
-    int32_t savedLevel_;
-    const CCirText* savedText_;
-};
-
 } // namespace
 
 MacroDocumentOpener SetMacroDocumentOpener(MacroDocumentOpener opener)
@@ -451,8 +427,7 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
         if (IsKeyword(statement, kKwMeasure)) {
             // A .MEASURE of the macro measures each instance, as a subcircuit's does: it is kept with
             // the instance's level, which scopes its name and its nodes.
-            const CMacroReadScope scope(*this, level);
-            statementGridText = text;
+            const CStatementOriginScope scope(*this, text, level);
             if (const int status = DotMeasure(statement))
                 return status;
         } else {
@@ -512,7 +487,7 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
         macroPageStatements[static_cast<size_t>(level)].clear();
     }
     const std::vector<CPageLine> lines = TextPageLinesAt(*section);
-    const CMacroReadScope scope(*this, level);
+    const CStatementOriginScope scope(*this, nullptr, level);
     // A misplaced line of a block: the message at the page line, the macro instance named.
     auto fail = [&](const CPageLine& line, const char* statement, int message) {
         const std::string number = std::to_string(line.line);
@@ -527,7 +502,7 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
                    levelRecord.name.c_str(), where.c_str());
         return kStatusAlreadyReported;
     };
-    return ReadEachTextPage(*section, levelRecord.runSection, levelRecord.sourceFile, [&](int page) {
+    const int status = ReadEachTextPage(*section, levelRecord.runSection, levelRecord.sourceFile, [&](int page) {
         CIfStack blocks(1, this, 0, currentSection);
         blocks.level = level;
         int depth = 0;                        // .SUBCKT definitions of the page, passed over
@@ -647,14 +622,15 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
         }
         if (spiceLine)
             return fail(*spiceLine, SkipBlanks(spiceLine->text.c_str()), kMsgSpiceUnclosed);
-        if (measureLine) {
-            measureBlockIndex = -1;
+        if (measureLine)
             return fail(*measureLine, SkipBlanks(measureLine->text.c_str()), kMsgMeasureBlockUnclosed);
-        }
         if (blocks.depth > 0 && lastLine)
             return fail(*lastLine, SkipBlanks(lastLine->text.c_str()), kMsgMissingEndif);
         return kStatusOk;
     });
+    // A block the page left open is closed with its message: the texts read next are not its.
+    measureBlockIndex = -1;
+    return status;
 }
 
 int CThread::EnterMacroInitialConditions(int level)

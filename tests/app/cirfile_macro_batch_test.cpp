@@ -11,10 +11,16 @@
 //    document) prints the same table as the macro section; a macro file that holds a text circuit
 //    stops its line with its message;
 //  - a .MEASURE on a macro's text page or in its grid text measures each instance on its own
-//    nodes (X1.name, X2.name), against the closed form of the RC charge; a macro statement the
-//    expansion does not carry out (.BEGIN_MEASURE, .PRINT, .STEP, .WARNING, ...) stops its line,
-//    naming the statement, the macro and where it is written, exit code 2, rather than running
-//    without it;
+//    nodes (X1.name, X2.name), against the closed form of the RC charge; so does a measure block of
+//    the page, each instance its own (rise times against tau*ln 9 and tau*ln 4), also in the
+//    translated text read back; a macro statement the expansion does not carry out (.WARNING, .TR,
+//    .INCLUDE, ...) stops its line, naming the statement, the macro and where it is written, exit
+//    code 2, rather than running without it; output and stepping lines are noted as ignored;
+//  - the element lines of a .SPICE block of the macro's page are parts of each instance (the table
+//    of the circuit written flat as SPICE text within 1e-9, and of its translations read back);
+//    conditional blocks choose for each instance by its own parameters (hand values of two RC
+//    charges that differ by their branches; a translation writes one subcircuit per instance);
+//    misplaced block lines stop the line with their messages at the page and line;
 //  - a .MODEL on a macro's text page is each instance's model (a diode and a diode-connected MOSFET
 //    against their hand values); an element line of a macro's text page stops its line; analysis
 //    lines of a schematic's text pages are noted as ignored and a macro's .OPTIONS read as its grid
@@ -354,6 +360,7 @@ struct OutputColumns {
     std::vector<double> out1;
     std::vector<double> out2;
     std::string report;
+    std::string numericOutput;   // the whole numeric output file
 };
 
 OutputColumns RunTransient(const std::string& circuit, const std::vector<std::pair<std::string, std::string>>& besides = {})
@@ -369,6 +376,7 @@ OutputColumns RunTransient(const std::string& circuit, const std::vector<std::pa
     EXPECT_EQ(code, kExitOk) << columns.report << ReadText(dir, "stderr.txt");
     if (code != kExitOk)
         return columns;
+    columns.numericOutput = ReadText(dir, "checks.TNO");
     const ValueTable table = OnlyTable(dir, "checks.TNO");
     columns.t = table.Values("T");
     columns.out1 = table.Values("V(OUT1)");
@@ -735,26 +743,17 @@ TEST(MacroCallBatch, AMacroConditionalBlockChoosesByEachInstancesParameters)
                                              ".IF (CUNIT < 1)", ".MEASURE TRAN th WHEN V(OUT)=0.5", ".ENDIF", ".ELSE",
                                              ".MEASURE TRAN never MAX V(OUT)", ".ENDIF"});
     ASSERT_TRUE(ReplaceOnce(circuit, "V={GAIN*1U}", "V={GAIN*CUNIT}"));
-    TempDir dir;
-    WriteBytes(dir / "checks.cir", circuit);
-    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    const ValueTable table = OnlyTable(dir, "checks.TNO");
-    const std::vector<double> t = table.Values("T");
-    const std::vector<double> out1 = table.Values("V(OUT1)");
-    const std::vector<double> out2 = table.Values("V(OUT2)");
-    ASSERT_EQ(t.size(), 51u);
-    ASSERT_EQ(out1.size(), t.size());
-    ASSERT_EQ(out2.size(), t.size());
+    const OutputColumns run = RunTransient(circuit);
+    ASSERT_EQ(run.t.size(), 51u);
     const double tau2 = 500.0 * 5e3 / 5.5e3 * 1e-6;
-    for (size_t i = 0; i < t.size(); ++i) {
-        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 4e-3), 1e-3) << "t=" << t[i];
-        EXPECT_NEAR(out2[i], 10.0 / 11.0 * (1.0 - std::exp(-t[i] / tau2)), 1e-3) << "t=" << t[i];
+    for (size_t i = 0; i < run.t.size(); ++i) {
+        EXPECT_NEAR(run.out1[i], 1.0 - std::exp(-run.t[i] / 4e-3), 1e-3) << "t=" << run.t[i];
+        EXPECT_NEAR(run.out2[i], 10.0 / 11.0 * (1.0 - std::exp(-run.t[i] / tau2)), 1e-3) << "t=" << run.t[i];
     }
-    const std::map<std::string, double> measured = MeasuredValues(ReadText(dir, "checks.TNO"));
-    EXPECT_EQ(measured.size(), 2u) << ReadText(dir, "checks.TNO");
-    ASSERT_EQ(measured.count("X1.TH"), 1u) << ReadText(dir, "checks.TNO");
-    ASSERT_EQ(measured.count("X2.VEND"), 1u) << ReadText(dir, "checks.TNO");
+    const std::map<std::string, double> measured = MeasuredValues(run.numericOutput);
+    EXPECT_EQ(measured.size(), 2u) << run.numericOutput;
+    ASSERT_EQ(measured.count("X1.TH"), 1u) << run.numericOutput;
+    ASSERT_EQ(measured.count("X2.VEND"), 1u) << run.numericOutput;
     EXPECT_NEAR(measured.at("X1.TH"), 4e-3 * std::log(2.0), 1e-3 * 4e-3);
     EXPECT_NEAR(measured.at("X2.VEND"), 10.0 / 11.0 * (1.0 - std::exp(-5e-3 / tau2)), 1e-4);
 }
