@@ -1512,7 +1512,8 @@ int CSpiceTranslator::WriteLibrarySubckt(int level, int column)
 }
 
 // One definition per name; SPICE 2G, which passes no parameters, gets one definition per set of
-// parameter values a macro's instances took (AMP, AMP_2 ...).
+// parameter values a macro's instances took (AMP, AMP_2 ...), and so does every dialect for a macro
+// whose text pages hold conditional blocks: each set may choose other branches.
 void CSpiceTranslator::PlanDefinitions()
 {
     std::map<std::string, std::string> byKey;
@@ -1524,7 +1525,10 @@ void CSpiceTranslator::PlanDefinitions()
             continue;
         const std::string base = UpperCopy(net->name);
         std::string key = base;
-        if (dialect_ == kSpice2G && net->kind == kLevelKindMacro && table && static_cast<size_t>(level) < table->levels.size())
+        // A macro whose text pages choose by conditional blocks may differ from one set of values
+        // to the next as well.
+        if ((dialect_ == kSpice2G || net->conditionalPages) && net->kind == kLevelKindMacro && table &&
+            static_cast<size_t>(level) < table->levels.size())
             for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)])
                 if (entry.kind == kDefineKindPassed)
                     key += "|" + UpperCopy(entry.name) + "=" + entry.value;

@@ -30,6 +30,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <memory>
 #include <string>
@@ -122,15 +123,14 @@ int ReadLevelStatement(CThread& run, char* statement, int level)
         return run.DotInclude(statement);
     if ((command.flags & kDotSkipAtCircuit) && command.handler)
         return command.handler(run, statement);
-    // A schematic takes its analyses and outputs from its analysis limits: the line is noted and
-    // otherwise left alone.
-    if (run.documentKind == kDocSchematic && (command.flags & kDotAnalysis) && !run.messagesSuppressed)
+    // A schematic takes its analyses, outputs and stepping from its own settings: the line is noted
+    // and otherwise left alone.
+    if (run.documentKind == kDocSchematic && !run.messagesSuppressed)
         run.CheckSchematicDotCommand(statement);
     return kStatusOk;
 }
 
-// Opens every text page of the run section that is in use, each a text of its own without a title
-// line, as the include stack's first source, and reads it with read; the first failure ends it.
+// The run section's text pages, read as CThread::ReadEachTextPage reads a section's.
 template <class Read>
 int ForEachTextPage(CThread& run, Read read)
 {
@@ -138,26 +138,8 @@ int ForEachTextPage(CThread& run, Read read)
         return kStatusOk;
     const std::string documentPath = run.circuitDocument ? run.circuitDocument->path : std::string();
     const int sourceIndex = documentPath.empty() ? -1 : SourceFileIndex(documentPath.c_str());
-    const CCirSection& section = run.sections[static_cast<size_t>(run.currentSection)];
-    for (size_t page = 0; page < section.pages.size(); ++page) {
-        const CCirPage& candidate = section.pages[page];
-        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
-            continue;
-        run.includeStack.CloseAll();
-        CTextFile& entry = run.includeStack.entries[0];
-        entry.Init();
-        entry.memText = candidate.text->text.c_str();
-        entry.memLength = static_cast<int>(candidate.text->text.size());
-        entry.mode = kStreamRead;
-        entry.section = run.currentSection;
-        entry.page = static_cast<int>(page);
-        entry.sourceIndex = sourceIndex;
-        entry.spiceType = run.spiceDialect;
-        run.includeStack.top = 0;
-        if (const int status = read())
-            return status;
-    }
-    return kStatusOk;
+    return run.ReadEachTextPage(run.sections[static_cast<size_t>(run.currentSection)], run.currentSection,
+                                sourceIndex, [&](int) { return read(); });
 }
 
 // While a reader walks the text sources of a level: the run reads at that level, and the include
@@ -187,6 +169,32 @@ int ReportSpiceBlockLine(CThread& run, const char* text, int message)
 }
 
 }  // namespace
+
+int CThread::ReadEachTextPage(const CCirSection& section, int sectionIndex, int sourceIndex,
+                              const std::function<int(int page)>& read)
+{
+    for (size_t page = 0; page < section.pages.size(); ++page) {
+        const CCirPage& candidate = section.pages[page];
+        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
+            continue;
+        includeStack.CloseAll();
+        CTextFile& entry = includeStack.entries[0];
+        entry.Init();
+        entry.memText = candidate.text->text.c_str();
+        entry.memLength = static_cast<int>(candidate.text->text.size());
+        entry.mode = kStreamRead;
+        entry.section = sectionIndex;
+        entry.page = static_cast<int>(page);
+        entry.sourceIndex = sourceIndex;
+        entry.spiceType = spiceDialect;
+        includeStack.top = 0;
+        const int status = read(static_cast<int>(page));
+        includeStack.CloseAll();
+        if (status)
+            return status;
+    }
+    return kStatusOk;
+}
 
 int CThread::ReadSpiceBlocks(int level)
 {
@@ -295,6 +303,8 @@ int CThread::PrepareGeneration(int flags)
     tiePairs.clear();
     macroTiePairs.clear();
     macroLevelSections.clear();
+    macroPageStatements.clear();
+    macroSpiceLevels.clear();
     macroNodeCount = 0;
     duplicateParts.clear();
 

@@ -658,7 +658,7 @@ CDefineTable* CThread::GetDefineTable(int section)
     return table;
 }
 
-int CThread::SubstituteDefines(const char* text, int flags, std::string& out, int evaluateAll)
+int CThread::SubstituteDefines(const char* text, int flags, std::string& out, int evaluateAll, int level)
 {
     CDefineTable* table = RunDefineTable();
     if (!table) {
@@ -666,7 +666,7 @@ int CThread::SubstituteDefines(const char* text, int flags, std::string& out, in
         return kStatusOk;
     }
     char* substituted = nullptr;
-    const int status = table->Substitute(&substituted, 1, text, evaluateAll, static_cast<uint32_t>(flags));
+    const int status = table->Substitute(&substituted, level, text, evaluateAll, static_cast<uint32_t>(flags));
     out = substituted ? substituted : "";
     str_free(&substituted);
     return status;

@@ -381,10 +381,18 @@ int CThread::DotBeginMeasure(const char* statement)
     return kStatusOk;
 }
 
-int CThread::DotEndMeasure(const char*)
+int CThread::DotEndMeasure(const char* statement)
 {
-    measureBlockIndex = -1;
-    return kStatusOk;
+    if (measureBlockIndex >= 0) {
+        measureBlockIndex = -1;
+        return kStatusOk;
+    }
+    // An end without a block would leave the statements the user meant for one where they are.
+    if (!messagesSuppressed) {
+        CMessageSource source = MessageSourceOf(CurrentStatementOrigin());
+        WaitDialog(this, 0, "dWtE", nullptr, &source, statement ? statement : "", kMsgEndMeasureUnmatched);
+    }
+    return kStatusAlreadyReported;
 }
 
 // ---- Maximum-step and relative-tolerance schedules ----
@@ -472,20 +480,27 @@ int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& s
 
 // ---- Schematic text pages ----
 
-void CThread::CheckSchematicDotCommand(const char* statement)
+bool CThread::CheckSchematicDotCommand(const char* statement)
 {
     const char* at = statement ? statement : "";
     char word[100];
     ScanIdentifier(word, sizeof word, &at, 0);
-    if (word[0] != '.' || FindDotCommand(word + 1, kDotAnalysis) < 0)
-        return;
-    // A schematic takes these settings from its analysis limits.
+    if (word[0] != '.')
+        return false;
+    const int row = FindDotCommand(word + 1, 0);
+    if (row < 0)
+        return false;
+    const int flags = DotCommandTable()[row].flags;
+    if (!(flags & kDotAnalysis) && (flags & kDotForSchematic))
+        return false;
+    // A schematic takes these settings from its analysis limits and stepping settings.
     CErrorEntry entry;
     entry.text = std::string("Ignored for schematic files: ") + statement;
     entry.run = this;
     GetPresenter().AddError(entry);
     if (IsBatchReportOpen())
         BatchLogMessage(nullptr, "Ignored for schematic files:", statement);
+    return true;
 }
 
 // ---- The run's life ----

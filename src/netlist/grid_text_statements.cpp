@@ -63,30 +63,20 @@ std::string HandlerLine(const char* text, const std::string& keyword)
     return line;
 }
 
-// Sets the grid text as the origin of the statements' messages for the life of the scope.
-class GridOriginScope {
-public:
-    GridOriginScope(CThread& run, const CCirText* text, int level)
-        : run_(run), savedText_(run.statementGridText), savedLevel_(run.currentLevel)
-    {
-        run.statementGridText = text;
-        run.currentLevel = level;
-    }
-    ~GridOriginScope()
-    {
-        run_.statementGridText = savedText_;
-        run_.currentLevel = savedLevel_;
-    }
-    GridOriginScope(const GridOriginScope&) = delete;
-    GridOriginScope& operator=(const GridOriginScope&) = delete;
-
-private:
-    CThread& run_;
-    const CCirText* savedText_;
-    int savedLevel_;
-};
-
 } // namespace
+
+CStatementOriginScope::CStatementOriginScope(CThread& run, const CCirText* text, int level)
+    : run_(run), savedText_(run.statementGridText), savedLevel_(run.currentLevel)
+{
+    run.statementGridText = text;
+    run.currentLevel = level;
+}
+
+CStatementOriginScope::~CStatementOriginScope()
+{
+    run_.statementGridText = savedText_;
+    run_.currentLevel = savedLevel_;
+}
 
 int GridStatementPass(const char* text)
 {
@@ -129,7 +119,7 @@ int CThread::ReadGridTextStatements(int pass, int level)
             return kStatusOutOfMemory;
         }
 
-        GridOriginScope scope(*this, text, level);
+        const CStatementOriginScope scope(*this, text, level);
         CSourceOrigin origin;
         origin.Set(2, level, text, 0, 0, text->sourceIndex);
         int status = kStatusOk;

@@ -1,6 +1,7 @@
 // The statement grid texts of a schematic level: which texts take part and which statements each of
 // the two passes of CThread::ReadGridTextStatements reads.
 #pragma once
+#include <cstdint>
 
 class CThread;
 class CCirText;
@@ -19,3 +20,18 @@ int GridStatementPass(const char* text);
 // True when a grid text of the level takes part in the run: not disabled, not hidden, no node name,
 // and for the circuit itself (level 1 of a schematic) placed on a page in use of the run section.
 bool IsActiveStatementText(const CThread& run, const CCirText& text, int level);
+
+// While the statements of a level are read: the run reads at that level, and the grid text (null for
+// a line of a text page) is the origin of the statements' messages; both are given back at the end.
+class CStatementOriginScope {
+public:
+    CStatementOriginScope(CThread& run, const CCirText* text, int level);
+    ~CStatementOriginScope();
+    CStatementOriginScope(const CStatementOriginScope&) = delete;
+    CStatementOriginScope& operator=(const CStatementOriginScope&) = delete;
+
+private:
+    CThread& run_;
+    const CCirText* savedText_;
+    int32_t savedLevel_;
+};

@@ -60,8 +60,11 @@ void CIfStack::Init(int kind, CThread* owner, int discard, int sectionIndex)
     discardErrors = discard;
     evaluationFailed = 0;
     section = sectionIndex;
+    level = 1;
     spare = 1;
     lineFromBlock = 0;
+    lastFailure = 0;
+    lastErrorText.clear();
 }
 
 int CIfStack::EvaluateCondition(const char* text, char** errorText)
@@ -83,7 +86,8 @@ int CIfStack::EvaluateCondition(const char* text, char** errorText)
     std::string substituted;
     char* message = nullptr;
     // A condition is an expression as a whole: .PARAM symbols count outside braces too.
-    int status = target->SubstituteDefines(condition.c_str(), kSubstMarkersToParens, substituted, 1);
+    // A macro instance's conditions see its own parameters and definitions.
+    int status = target->SubstituteDefines(condition.c_str(), kSubstMarkersToParens, substituted, 1, level);
     if (status == kStatusOk)
         status = target->EvalValue(substituted.c_str(), &value, nullptr, &message);
     if (status == kStatusOk)
@@ -177,6 +181,8 @@ int CIfStack::ProcessLine(CTextFile* source, const char* line, int* status, int*
         }
     }
 
+    lastFailure = failure;
+    lastErrorText = errorText ? errorText : "";
     if (failure || errorText) {
         if (!ReadingMessagesSuppressed(run) && source)
             Report(source, line, failure, errorText);

@@ -6,6 +6,7 @@
 #include "support/status_codes.h"
 
 #include <cstdint>
+#include <string>
 
 class CThread;
 class CTextFile;
@@ -40,8 +41,13 @@ public:
     int32_t discardErrors = 0;
     int32_t evaluationFailed = 0;             // a condition needed more than a plain number
     int32_t section = -1;                     // -1: conditions see no symbols
+    int32_t level = 1;                        // the circuit level whose symbols the conditions see
     int32_t spare = 1;
     int32_t lineFromBlock = 0;                // set by the reader: the last line came from a block
+    // The last line's failure: its message id (0 none) and the text of a condition that did not
+    // evaluate (empty none); kept for a reader that reports the failure at its own place.
+    int32_t lastFailure = 0;
+    std::string lastErrorText;
 
 private:
     void Report(CTextFile* source, const char* line, int status, const char* errorText);

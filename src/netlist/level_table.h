@@ -51,6 +51,8 @@ struct CNetLevel {
     CCirText* texts = nullptr;           // first grid text of the level (level 1: the circuit's list)
     std::vector<unsigned char> workBuffer;
     int32_t protectedMarks[2] = {0, 0};  // set together when the definition holds protected text
+    int32_t conditionalPages = 0;        // a macro's text pages hold conditional blocks (their
+                                         // instances may differ by their parameters)
     // Texts the subcircuit reader keeps for the level; shared with whoever else still holds them.
     std::vector<std::shared_ptr<const std::string>> keptTexts;
 

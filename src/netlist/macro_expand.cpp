@@ -185,6 +185,13 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
             if (hasSpiceBlock && !only && (flags & kExpandInstances))
                 if (const int status = ReadSpiceBlocks(1))
                     return status;
+            // So do those of the macros' text pages, at each instance's level.
+            if (!only && (flags & kExpandInstances))
+                for (const int level : macroSpiceLevels)
+                    if (const int status = ReadMacroTextPages(
+                            level, static_cast<CCirRecord*>(levelTable[static_cast<size_t>(level)].instance),
+                            kMacroPagesSpiceBlocks))
+                        return status;
             // The drawn digital primitives take the definitions of their U lines before the node
             // classes and interfaces ask which of their pins read and which drive.
             if (!only)

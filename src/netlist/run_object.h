@@ -58,6 +58,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -157,10 +158,11 @@ public:
     // The independent variable of the current analysis (time, frequency or DC sweep value 1) and its
     // name ("T", "F" or "DCINPUT1").
     double* GetIndependentVariable(const char** name);
-    // The .DEFINE and .PARAM substitution of the current section's table at level 1 (flags: as
-    // CDefineTable::Substitute; evaluateAll: the whole text counts as braced, so .PARAM symbols are
-    // replaced outside braces too); without a table the text is copied unchanged. 0 or a status.
-    int SubstituteDefines(const char* text, int flags, std::string& out, int evaluateAll = 0);
+    // The .DEFINE and .PARAM substitution of the current section's table at the level (the circuit's
+    // own unless given; flags: as CDefineTable::Substitute; evaluateAll: the whole text counts as
+    // braced, so .PARAM symbols are replaced outside braces too); without a table the text is copied
+    // unchanged. 0 or a status.
+    int SubstituteDefines(const char* text, int flags, std::string& out, int evaluateAll = 0, int level = 1);
 
     // ---- The run as expressions see it (expr/expr_run.h; run_object.cpp) ----
     CThread* RunHandle() override { return this; }
@@ -966,8 +968,11 @@ public:
     // appended to schedule (the records before a failing pair stay). 0, or 15055 after its message.
     int ReadSchedule(const char* statement, std::vector<CScheduleRecord>& schedule, const CSourceOrigin& origin,
                      int kind, bool wordMode);
-    // A schematic's text page: analysis commands are refused with a notice.
-    void CheckSchematicDotCommand(const char* statement);
+    // A statement of a schematic's text: the commands of the rows marked as analyses or not marked
+    // for schematics (a schematic takes its analyses and outputs from its analysis limits, its
+    // stepping from its stepping settings) are ignored with the notice "Ignored for schematic files:
+    // ..."; true when the statement was one.
+    bool CheckSchematicDotCommand(const char* statement);
     // Frees what the handlers kept; a new generation starts without it.
     void FreeDotCommandData();
 
@@ -1299,6 +1304,12 @@ public:
     // nodes join (a new name is a new node). 0 or 15055 after the message (10821 to 10825 for
     // misplaced block lines).
     int ReadSpiceBlocks(int level);
+    // Opens each text page of the section that is in use, in page order, as the include stack's
+    // only source (a text of its own without a title line, named by the source file and the section
+    // index given), calls read with the page's index and closes the stack; the first failure ends
+    // the walk.
+    int ReadEachTextPage(const CCirSection& section, int sectionIndex, int sourceIndex,
+                         const std::function<int(int page)>& read);
     // Set while the text pages are read when one of them holds a .SPICE or .ENDSPICE line.
     int32_t hasSpiceBlock = 0;
     // Enters the .IC and .NODESET grid texts of the run section. 0 or 15055.
@@ -1725,6 +1736,13 @@ public:
     // level's initial conditions, their symbols substituted at the level. 0 or 15055 after the
     // message (15002 when memory runs out).
     int EnterMacroInitialConditions(int level);
+    // Reads the text pages of a macro level as its instance takes them: conditional blocks choose
+    // their branches with the instance's parameters and definitions. The statements pass enters the
+    // definitions in page order, keeps the measures and measure blocks at the level, notes the
+    // analysis and output lines as ignored, keeps the models and initial conditions for later and
+    // refuses what a macro cannot run; the SPICE-blocks pass makes the parts of the .SPICE blocks'
+    // element lines at the level. 0, or 15055 after the message naming the page and line.
+    int ReadMacroTextPages(int level, CCirRecord* instance, int pass);
     // A new grid text of the level holding the text (node-name flag set when it is a plain name);
     // null when memory runs out.
     CCirText* AddGridTextAtLevel(const char* text, int level);
@@ -1734,6 +1752,10 @@ public:
     // The section records of the macro levels (index: level; null for the others).
     std::vector<std::unique_ptr<CCirSection>> macroLevelSections;
     std::vector<CMacroTiePair> macroTiePairs;
+    // The statements of each macro level's text pages that its expansion reads after the page
+    // reading (index: level), and the levels whose pages hold a .SPICE block.
+    std::vector<std::vector<CMacroPageStatement>> macroPageStatements;
+    std::vector<int> macroSpiceLevels;
     int32_t macroNodeCount = 0;          // highest node number given to a net so far
     int32_t numericNamesWarned = 0;      // 10876 was shown in this run
     int warnNumericNames = 1;            // the check box of 10876

@@ -9,6 +9,10 @@
 #include "models/model_lists.h"
 #include "models/model_record.h"
 #include "netlist/define_table.h"
+#include "netlist/dot_commands.h"
+#include "netlist/element_lines.h"
+#include "netlist/grid_text_statements.h"
+#include "netlist/if_stack.h"
 #include "netlist/level_table.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/macro_expand.h"
@@ -128,14 +132,13 @@ bool IsPurelyNumeric(const std::string& name)
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A statement of a text page: its text, the page's index and name, the line number on the page
-// (from 1) where it begins, and whether it belongs to a .SUBCKT definition (.SUBCKT to .ENDS).
+// A statement of a text page: its text, the page's index and name, and the line number on the page
+// (from 1) where it begins.
 struct CPageLine {
     std::string text;
     int pageIndex = -1;
     std::string page;
     int line = 0;
-    bool inSubckt = false;
 };
 
 // The statements of the section's text pages that are in use, with where they stand: a line that
@@ -160,16 +163,7 @@ std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
                 lines.back().text += start + 1;
                 continue;
             }
-            lines.push_back({line, static_cast<int>(page), entry.name, number, false});
-        }
-        int depth = 0;
-        for (size_t i = first; i < lines.size(); ++i) {
-            const char* statement = SkipBlanks(lines[i].text.c_str());
-            if (IsSubcktLine(statement))
-                ++depth;
-            lines[i].inSubckt = depth > 0;
-            if (IsEndsLine(statement) && depth > 0)
-                --depth;
+            lines.push_back({line, static_cast<int>(page), entry.name, number});
         }
     }
     return lines;
@@ -185,8 +179,8 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
 }
 
 // Calls visit(statement, text, line) for every statement of the level: its active grid texts that
-// name no node (line null), then the statements of its text pages outside .SUBCKT definitions (text
-// null). The first non-zero result ends the walk and is returned.
+// name no node (line null), then the statements its text pages kept for later (text null). The
+// first non-zero result ends the walk and is returned.
 template <class Visit>
 int ForEachLevelStatement(CThread& run, int level, Visit visit)
 {
@@ -194,31 +188,32 @@ int ForEachLevelStatement(CThread& run, int level, Visit visit)
         const CCirText* text = GridTextOfNode(node);
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
-        if (const int status = visit(SkipBlanks(text->text.c_str()), text, static_cast<const CPageLine*>(nullptr)))
+        if (const int status =
+                visit(SkipBlanks(text->text.c_str()), text, static_cast<const CMacroPageStatement*>(nullptr)))
             return status;
     }
-    if (const CCirSection* section = run.LevelSection(level))
-        for (const CPageLine& line : TextPageLinesAt(*section))
-            if (!line.inSubckt)
-                if (const int status = visit(SkipBlanks(line.text.c_str()), static_cast<const CCirText*>(nullptr), &line))
-                    return status;
+    if (static_cast<size_t>(level) < run.macroPageStatements.size())
+        for (const CMacroPageStatement& line : run.macroPageStatements[static_cast<size_t>(level)])
+            if (const int status = visit(line.text.c_str(), static_cast<const CCirText*>(nullptr), &line))
+                return status;
     return kStatusOk;
 }
 
-// Statements a macro's texts may hold that the expansion does not carry out (it takes their
-// definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET). Leaving one out would lose
-// the user's measurement, output, check or parts written as text without a word, so the run refuses
-// it; so are conditional blocks, whose branches the macro's texts would otherwise all give.
-constexpr const char* kStatementsNotRunInMacros[] = {
-    ".BEGIN_MEASURE", ".END_MEASURE", ".PRINT", ".PLOT", ".WATCH", ".STEP", ".WARNING", ".RELTOL", ".TR",
-    ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
+// Statements of a macro's grid texts that the expansion does not carry out (it takes their
+// definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET; on its text pages every
+// statement it does not read is refused). Leaving one out would lose the user's check or schedule
+// without a word, so the run refuses it.
+constexpr const char* kStatementsNotRunInMacros[] = {".WARNING", ".RELTOL", ".TR"};
+
+// The statements of blocks that run over the lines of a text page: a grid text, which holds one
+// statement, cannot hold them.
+constexpr const char* kBlockStatements[] = {
+    ".BEGIN_MEASURE", ".END_MEASURE", ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
 };
 
-// Statements of a macro's text page that are read as they are written: definitions and parameters
-// (entered with the level), and the commands that have no effect anywhere.
-constexpr const char* kStatementsTakenInMacroPages[] = {
-    ".DEFINE", ".PARAM", ".FUNC", ".PARAMETERS", ".PROBE", ".DISTO", ".FOUR", ".WIDTH", ".END", ".SKIP_L_LOOP",
-};
+// Statements of a macro's text page that are taken without more: its .PARAMETERS (bound with the
+// instance), .SKIP_L_LOOP, which does nothing, and .END, which ends no macro.
+constexpr const char* kStatementsTakenInMacroPages[] = {".PARAMETERS", ".SKIP_L_LOOP", ".END"};
 
 bool BeginsWithStatement(const char* statement, const char* keyword)
 {
@@ -229,24 +224,10 @@ bool BeginsWithStatement(const char* statement, const char* keyword)
     return after == '\0' || after == ' ' || after == '\t' || after == '(';
 }
 
-// Whether the statement (upper-cased) is an analysis or output command (.TRAN, .AC, .OP ...).
-bool IsAnalysisStatement(const std::string& statement)
+template <size_t N>
+bool IsOneOf(const char* statement, const char* const (&keywords)[N])
 {
-    const char* cursor = statement.c_str();
-    char word[100];
-    ScanIdentifier(word, sizeof word, &cursor, 0);
-    return word[0] == '.' && FindDotCommand(word + 1, kDotAnalysis) >= 0;
-}
-
-bool IsStatementNotRunInMacros(const char* statement)
-{
-    return std::any_of(std::begin(kStatementsNotRunInMacros), std::end(kStatementsNotRunInMacros),
-                       [&](const char* keyword) { return BeginsWithStatement(statement, keyword); });
-}
-
-bool IsTakenInMacroPages(const char* statement)
-{
-    return std::any_of(std::begin(kStatementsTakenInMacroPages), std::end(kStatementsTakenInMacroPages),
+    return std::any_of(std::begin(keywords), std::end(keywords),
                        [&](const char* keyword) { return BeginsWithStatement(statement, keyword); });
 }
 
@@ -425,96 +406,37 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
     (void)content;
     const int level = highestLevel;
     CDefineTable* table = RunDefineTable();
-    // The statements the expansion would leave out stop the run, naming the macro, the statement
-    // and where it is written.
     const CNetLevel& levelRecord = levelTable[static_cast<size_t>(level)];
     const char* file = SourceFileName(levelRecord.sourceFile);
-    const std::string fileName = file ? file : "";
-    auto refuse = [&](const std::string& statement, const std::string& where) {
-        WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgMacroStatementNotRun,
-                   statement.c_str(), levelRecord.name.c_str(), where.c_str());
-        return kStatusAlreadyReported;
-    };
-    // A .MEASURE of the macro measures each instance, as a subcircuit's does: it is kept with the
-    // instance's level, which scopes its name and its nodes.
-    auto keepMeasure = [&](const char* statement, const CCirText* text) {
-        const CCirText* savedText = statementGridText;
-        const int savedLevel = currentLevel;
-        statementGridText = text;
-        currentLevel = level;
-        const int status = DotMeasure(statement);
-        statementGridText = savedText;
-        currentLevel = savedLevel;
-        return status;
-    };
+    const std::string where = std::string("a grid text of '") + (file ? file : "") + "'";
+    // The statements of the grid texts that the expansion cannot carry out stop the run, naming the
+    // macro, the statement and where it is written.
     for (CLinkNode* node = gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
         const char* statement = SkipBlanks(text->text.c_str());
-        if (IsKeyword(statement, kKwMeasure)) {
-            if (const int status = keepMeasure(statement, text))
-                return status;
-        } else if (IsStatementNotRunInMacros(statement)) {
-            return refuse(statement, "a grid text of '" + fileName + "'");
+        const int refused = IsOneOf(statement, kBlockStatements)          ? kMsgMacroBlockInGridText
+                            : IsOneOf(statement, kStatementsNotRunInMacros) ? kMsgMacroStatementNotRun
+                                                                           : 0;
+        if (refused) {
+            WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), refused, statement,
+                       levelRecord.name.c_str(), where.c_str());
+            return kStatusAlreadyReported;
         }
-    }
-    if (const CCirSection* section = LevelSection(level)) {
-        for (const CPageLine& line : TextPageLinesAt(*section)) {
-            // A .SUBCKT definition of the page is passed over, as on the circuit's own text page: it
-            // makes no part by itself.
-            const char* statement = SkipBlanks(line.text.c_str());
-            if (line.inSubckt || IsEndsLine(statement) || *statement == '\0' || *statement == '*' ||
-                *statement == ';')
-                continue;
-            const std::string where =
-                "'" + fileName + "', text page '" + line.page + "', line " + std::to_string(line.line);
-            if (*statement != '.') {
-                // As on the circuit's own text page, an element line makes a part only inside a
-                // .SPICE block; the macro's part would vanish without a word.
-                WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), kMsgMacroElementLine,
-                           statement, levelRecord.name.c_str(), where.c_str());
-                return kStatusAlreadyReported;
-            }
-            if (IsKeyword(statement, kKwMeasure)) {
-                if (const int status = keepMeasure(statement, nullptr))
-                    return status;
-            } else if (IsStatementNotRunInMacros(statement)) {
-                return refuse(statement, where);
-            } else if (IsKeyword(statement, kKwModel) || IsKeyword(statement, kKwIc) || IsKeyword(statement, kKwNodeset)) {
-                continue;   // entered once the level's symbols are bound and its pins connected
-            } else if (IsKeyword(statement, kKwOptions)) {
-                // Read with the .OPTIONS of the macro's grid texts, once the levels are expanded.
-                CCirText* options = AddGridTextAtLevel(statement, level);
-                if (!options)
-                    return kStatusOutOfMemory;
-                options->sourceIndex = levelRecord.sourceFile;
-            } else if (const std::string upper = UpperCopy(statement); IsAnalysisStatement(upper)) {
-                // A schematic takes its analyses from its analysis limits, a macro's as its circuit's.
-                CheckSchematicDotCommand(upper.c_str());
-            } else if (!IsTakenInMacroPages(statement)) {
-                return refuse(statement, where);
-            }
+        if (IsKeyword(statement, kKwMeasure)) {
+            // A .MEASURE of the macro measures each instance, as a subcircuit's does: it is kept with
+            // the instance's level, which scopes its name and its nodes.
+            const CStatementOriginScope scope(*this, text, level);
+            if (const int status = DotMeasure(statement))
+                return status;
+        } else {
+            CheckSchematicDotCommand(UpperCopy(statement).c_str());
         }
     }
     record.values = arguments;
     record.suppliedCount = static_cast<int32_t>(arguments.size());
     bool bound = false;
-    // The definitions of a group's texts are entered once the parameters they may use are bound.
-    auto enterDefinitions = [&](const std::vector<std::pair<std::string, const CCirText*>>& statements) {
-        if (!table)
-            return kStatusOk;
-        for (const auto& [statement, text] : statements) {
-            const int kind = DefinitionKindOf(statement.c_str());
-            if (kind == 0)
-                continue;
-            CSourceOrigin origin;
-            origin.Set(text ? 1 : 2, level, text, 0, 0, text ? text->sourceIndex : levelTable[static_cast<size_t>(level)].sourceFile);
-            if (const int status = table->AddStatement(statement.c_str(), origin, kind))
-                return status;
-        }
-        return kStatusOk;
-    };
     for (const int group : {1, 3, 2}) {
         const bool foundBefore = record.found;
         if (const int status = FindParametersStatement(group, level, record, instance))
@@ -524,26 +446,191 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
                 return status;
             bound = true;
         }
-        std::vector<std::pair<std::string, const CCirText*>> statements;
-        if (group == 1) {
-            for (CLinkNode* node = gridTextList.head; node; node = node->next) {
-                const CCirText* text = GridTextOfNode(node);
-                if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode))
-                    statements.emplace_back(SkipBlanks(text->text.c_str()), text);
+        // The definitions of the grid texts are entered once the parameters they may use are bound.
+        if (group != 1 || !table)
+            continue;
+        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+            const CCirText* text = GridTextOfNode(node);
+            if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
+                continue;
+            const char* statement = SkipBlanks(text->text.c_str());
+            if (const int kind = DefinitionKindOf(statement)) {
+                CSourceOrigin origin;
+                origin.Set(1, level, text, 0, 0, text->sourceIndex);
+                if (const int status = table->AddStatement(statement, origin, kind))
+                    return status;
             }
-        } else if (group == 2) {
-            if (const CCirSection* section = LevelSection(level))
-                for (const std::string& line : TextPageLines(*section))
-                    statements.emplace_back(SkipBlanks(line.c_str()), nullptr);
         }
-        if (const int status = enterDefinitions(statements))
-            return status;
     }
     if (!bound) {
         CMacroParams empty;
-        return BindMacroParameters(empty, positional, instance, arguments);
+        if (const int status = BindMacroParameters(empty, positional, instance, arguments))
+            return status;
     }
-    return kStatusOk;
+    // The text pages are read with the parameters bound: their conditional blocks choose by them.
+    return ReadMacroTextPages(level, instance, kMacroPagesStatements);
+}
+
+int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
+{
+    const CCirSection* section = LevelSection(level);
+    if (!section)
+        return kStatusOk;
+    const CNetLevel& levelRecord = levelTable[static_cast<size_t>(level)];
+    const char* file = SourceFileName(levelRecord.sourceFile);
+    const std::string fileName = file ? file : "";
+    CDefineTable* table = RunDefineTable();
+    const bool statements = pass == kMacroPagesStatements;
+    if (statements) {
+        if (macroPageStatements.size() <= static_cast<size_t>(level))
+            macroPageStatements.resize(static_cast<size_t>(level) + 1);
+        macroPageStatements[static_cast<size_t>(level)].clear();
+    }
+    const std::vector<CPageLine> lines = TextPageLinesAt(*section);
+    const CStatementOriginScope scope(*this, nullptr, level);
+    // A misplaced line of a block: the message at the page line, the macro instance named.
+    auto fail = [&](const CPageLine& line, const char* statement, int message) {
+        const std::string number = std::to_string(line.line);
+        WaitDialog(this, 0, "dNMMMME", nullptr, static_cast<CCirObject*>(instance), "Text:", statement, "File:",
+                   fileName.c_str(), "Page:", line.page.c_str(), "Line:", number.c_str(), message);
+        return kStatusAlreadyReported;
+    };
+    auto refuse = [&](const CPageLine& line, const char* statement, int message) {
+        const std::string where =
+            "'" + fileName + "', text page '" + line.page + "', line " + std::to_string(line.line);
+        WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), message, statement,
+                   levelRecord.name.c_str(), where.c_str());
+        return kStatusAlreadyReported;
+    };
+    const int status = ReadEachTextPage(*section, levelRecord.runSection, levelRecord.sourceFile, [&](int page) {
+        CIfStack blocks(1, this, 0, currentSection);
+        blocks.level = level;
+        int depth = 0;                        // .SUBCKT definitions of the page, passed over
+        const CPageLine* spiceLine = nullptr; // the .SPICE line of the open block
+        const CPageLine* measureLine = nullptr;
+        const CPageLine* lastLine = nullptr;
+        measureBlockIndex = -1;
+        for (const CPageLine& line : lines) {
+            if (line.pageIndex != page)
+                continue;
+            lastLine = &line;
+            includeStack.Current()->statementLine = line.line - 1;
+            const char* statement = SkipBlanks(line.text.c_str());
+            int failed = kStatusOk;
+            int directive = 0;
+            const int active = blocks.ProcessLine(nullptr, statement, &failed, &directive, 0);
+            if (directive)
+                levelTable[static_cast<size_t>(level)].conditionalPages = 1;
+            if (failed != kStatusOk) {
+                if (blocks.lastFailure)
+                    return fail(line, statement, blocks.lastFailure);
+                const std::string number = std::to_string(line.line);
+                WaitDialog(this, 0, "dNMMMMF", nullptr, static_cast<CCirObject*>(instance), "Text:", statement,
+                           "File:", fileName.c_str(), "Page:", line.page.c_str(), "Line:", number.c_str(), "%s",
+                           blocks.lastErrorText.c_str());
+                return kStatusAlreadyReported;
+            }
+            if (directive || !active || *statement == '\0' || *statement == '*' || *statement == ';')
+                continue;
+            if (IsSubcktLine(statement)) {
+                ++depth;
+                continue;
+            }
+            if (IsEndsLine(statement)) {
+                depth = depth > 0 ? depth - 1 : 0;
+                continue;
+            }
+            if (IsEndSpiceLine(statement)) {
+                if (!spiceLine)
+                    return fail(line, statement, kMsgEndSpiceUnmatched);
+                if (depth > 0)
+                    return fail(line, statement, kMsgEndSpiceInSubckt);
+                spiceLine = nullptr;
+                continue;
+            }
+            if (depth > 0)
+                continue;
+            if (IsSpiceLine(statement)) {
+                if (spiceLine)
+                    return fail(line, statement, kMsgSpiceNested);
+                spiceLine = &line;
+                if (statements && std::find(macroSpiceLevels.begin(), macroSpiceLevels.end(), level) == macroSpiceLevels.end())
+                    macroSpiceLevels.push_back(level);
+                continue;
+            }
+            if (!statements) {
+                // The element lines of the blocks become parts of the level, their nodes the level's
+                // nets by name (the macro's pins among them); a new name is a new node of the level.
+                if (!spiceLine || *statement == '.')
+                    continue;
+                std::string upper = UpperCopy(statement);
+                CLinkNode* last = objectList.tail;
+                const int made = ProcessSpiceLine(upper.data());
+                for (CLinkNode* node = last ? last->next : objectList.head; node; node = node->next)
+                    if (CCirRecord* element = ObjectOfNode(node))
+                        element->fromSpiceBlock = true;
+                if (made != kStatusOk)
+                    return made == kStatusOutOfMemory ? made : kStatusAlreadyReported;
+                continue;
+            }
+            if (*statement != '.') {
+                // The element lines of a block are read in the second pass; any other makes no part.
+                if (spiceLine)
+                    continue;
+                return refuse(line, statement, kMsgMacroElementLine);
+            }
+            const bool measure = IsKeyword(statement, kKwMeasure) != 0;
+            const bool endMeasure = IsKeyword(statement, kKwEndMeasure) != 0;
+            if (measureLine && !measure && !endMeasure)
+                return fail(line, statement, kMsgMeasureBlockOnly);
+            if (IsKeyword(statement, kKwBeginMeasure)) {
+                // The block is the level's: each instance has its own, called by the level's measures.
+                measureLine = &line;
+                if (const int status = DotBeginMeasure(statement))
+                    return status;
+            } else if (endMeasure) {
+                measureLine = nullptr;
+                if (const int status = DotEndMeasure(statement))
+                    return status;
+            } else if (measure) {
+                if (const int status = DotMeasure(statement))
+                    return status;
+            } else if (const int kind = DefinitionKindOf(statement)) {
+                // Entered in page order, so that a later condition sees the definitions above it.
+                if (table) {
+                    CSourceOrigin origin;
+                    origin.Set(2, level, nullptr, line.line, 0, levelRecord.sourceFile);
+                    if (const int status = table->AddStatement(statement, origin, kind))
+                        return status;
+                }
+            } else if (IsKeyword(statement, kKwModel) || IsKeyword(statement, kKwIc) || IsKeyword(statement, kKwNodeset)) {
+                // Entered once the level's symbols are bound and its pins connected.
+                macroPageStatements[static_cast<size_t>(level)].push_back({statement, line.pageIndex, line.line});
+            } else if (IsKeyword(statement, kKwOptions)) {
+                // Read with the .OPTIONS of the macro's grid texts, once the levels are expanded.
+                CCirText* options = AddGridTextAtLevel(statement, level);
+                if (!options)
+                    return kStatusOutOfMemory;
+                options->sourceIndex = levelRecord.sourceFile;
+            } else if (!IsOneOf(statement, kStatementsTakenInMacroPages) &&
+                       !CheckSchematicDotCommand(UpperCopy(statement).c_str())) {
+                // A schematic takes its analyses, outputs and stepping from its own settings, a
+                // macro's as its circuit's (noted as ignored); what else the page does not read
+                // stops the run (.WARNING, .TR, .INCLUDE ...).
+                return refuse(line, statement, kMsgMacroStatementNotRun);
+            }
+        }
+        if (spiceLine)
+            return fail(*spiceLine, SkipBlanks(spiceLine->text.c_str()), kMsgSpiceUnclosed);
+        if (measureLine)
+            return fail(*measureLine, SkipBlanks(measureLine->text.c_str()), kMsgMeasureBlockUnclosed);
+        if (blocks.depth > 0 && lastLine)
+            return fail(*lastLine, SkipBlanks(lastLine->text.c_str()), kMsgMissingEndif);
+        return kStatusOk;
+    });
+    // A block the page left open is closed with its message: the texts read next are not its.
+    measureBlockIndex = -1;
+    return status;
 }
 
 int CThread::EnterMacroInitialConditions(int level)
@@ -551,7 +638,8 @@ int CThread::EnterMacroInitialConditions(int level)
     // The statements hold for the instance's nodes: read at the level, whose scope names them (V(OUT)
     // of X1 is X1.OUT), with the level's symbols and parameters substituted.
     const int sourceFile = levelTable[static_cast<size_t>(level)].sourceFile;
-    return ForEachLevelStatement(*this, level, [&](const char* statement, const CCirText* text, const CPageLine* line) {
+    return ForEachLevelStatement(*this, level, [&](const char* statement, const CCirText* text,
+                                                  const CMacroPageStatement* line) {
         if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
             return kStatusOk;
         char* substituted = nullptr;
@@ -1104,14 +1192,14 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         // The .MODEL statements of the macro's grid texts and text pages are models of the level: each
         // instance has its own, found by the parts of that instance.
         const int modelled = ForEachLevelStatement(*this, level, [&](const char* statement, const CCirText* text,
-                                                                     const CPageLine* line) {
+                                                                     const CMacroPageStatement* line) {
             if (!IsKeyword(statement, kKwModel))
                 return kStatusOk;
             CModelOrigin origin;
             origin.kind = 2;
             origin.level = level;
             origin.section = currentSection;
-            origin.page = line ? line->pageIndex : -1;
+            origin.page = line ? line->page : -1;
             origin.sourceIndex = text ? text->sourceIndex : levelTable[static_cast<size_t>(level)].sourceFile;
             origin.line = line ? line->line : 0;
             return AddModelStatement(currentSection, statement, origin, 0) ? kStatusAlreadyReported : kStatusOk;

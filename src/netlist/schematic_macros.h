@@ -34,6 +34,7 @@ constexpr int kMsgPinNotDefined = 10877;          // "%EPin '%s' not defined."
 constexpr int kMsgReservedNodeName = 10889;       // "%EIllegal use of reserved variable or symbol, '%s'."
 constexpr int kMsgMacroStatementNotRun = 31477;   // "%EThe statement '%s' of the macro '%s' (%s) ..."
 constexpr int kMsgMacroElementLine = 31478;       // "%EThe element line '%s' of the macro '%s' (%s) ..."
+constexpr int kMsgMacroBlockInGridText = 31485;   // "%EThe statement '%s' of the macro '%s' (%s) belongs on ..."
 
 // Grid-text flags used by macro expansion.
 constexpr int kTextIsFlag = 1;          // a flag object, not a node name
@@ -64,6 +65,20 @@ struct CMacroPinRef {
     CCirRecord* instance = nullptr;
     int32_t pin = -1;
 };
+// A statement of a macro level's text pages that an instance's expansion reads later (.MODEL, .IC,
+// .NODESET), kept as the page reading found it: outside the conditional blocks' branches the
+// instance did not take, its continuation lines joined.
+struct CMacroPageStatement {
+    std::string text;
+    int page = -1;   // the page's index in the level's section
+    int line = 0;    // the line (from 1) where it begins
+};
+
+// The passes over a macro level's text pages: the statements, read once the instance's parameters are
+// bound, and the element lines of its .SPICE blocks, read once the level's nets have their names.
+constexpr int kMacroPagesStatements = 1;
+constexpr int kMacroPagesSpiceBlocks = 2;
+
 // Two pins whose outer nets must become one node (second.pin -1: the first pin's net is ground).
 struct CMacroTiePair {
     CMacroPinRef first;

@@ -304,6 +304,7 @@ constexpr MessageRow kMessageTable[] = {
     {11036, "%EOnly .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block."},
     {11037, "%EThe .BEGIN_MEASURE is missing the corresponding .END_MEASURE."},
     {11038, "%EThe name specified in the .BEGIN_MEASURE line must be present in the block."},
+    {11039, "%EThe .END_MEASURE is missing the corresponding .BEGIN_MEASURE."},
     {11230, "%EPlease select the name of the loop gain probe."},
     {11231, "%ECan't find the specified loop gain probe."},
     {11232, "%ECircuit must have a Loop Gain Probe component."},
@@ -784,8 +785,9 @@ constexpr MessageRow kMessageTable[] = {
     {31475, "%EAdd To Nom.lib enters the file that Make SUBCKT writes: it needs Make SUBCKT."},
     {31476, "%EThe SUBCKT '%s' could not be entered into the component library: %s."},
     // Macro expansion.
-    {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET statements."},
-    {31478, "%EThe element line '%s' of the macro '%s' (%s) makes no part: the element lines of a text page are parts only inside a .SPICE block, which a macro's text page cannot hold yet."},
+    {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET statements, and its text pages their measure blocks, .SPICE blocks and conditional blocks."},
+    {31478, "%EThe element line '%s' of the macro '%s' (%s) makes no part: the element lines of a text page are parts only inside a .SPICE block."},
+    {31485, "%EThe statement '%s' of the macro '%s' (%s) belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and conditional blocks run over the lines of a macro's text pages."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

@@ -296,6 +296,7 @@ constexpr int kMsgMeasureFindAfterWhen = 11034;       // "%EThe .Measure stateme
 constexpr int kMsgMeasureNoValue = 11035;             // "%ECould not find a value."
 constexpr int kMsgMeasureBlockUnclosed = 11037;       // "%EThe .BEGIN_MEASURE is missing the corresponding ..."
 constexpr int kMsgMeasureBlockNoMain = 11038;         // "%EThe name specified in the .BEGIN_MEASURE line must ..."
+constexpr int kMsgEndMeasureUnmatched = 11039;        // "%EThe .END_MEASURE is missing the corresponding ..."
 constexpr int kMsgReservedSymbol = 10889;             // "%EIllegal use of reserved variable or symbol, '%s'."
 constexpr int kMsgCantFindWaveform = 10435;      // "%ECan't find waveform '%s' in '%s'."
 constexpr int kStatusNotFound = 15058;           // a performance function found no result

@@ -557,6 +557,9 @@ TEST(CircuitFileBatch, SpiceBlocksOnATextPageArePartsOfTheSchematic)
          "There is no corresponding .EndSpice statement for the specified .Spice statement."},
         {"a block inside a block", "Text=.SPICE\r\nText=.SPICE\r\nText=.ENDSPICE\r\n",
          "A .Spice statement is not allowed to be nested within another .Spice statement."},
+        // The measure statements meant for a block would be measured outside it without a word.
+        {"a measure block's end without its block", "Text=.MEASURE TRAN top MAX V(OUT)\r\nText=.END_MEASURE\r\n",
+         "The .END_MEASURE is missing the corresponding .BEGIN_MEASURE."},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.what);

@@ -11,10 +11,16 @@
 //    document) prints the same table as the macro section; a macro file that holds a text circuit
 //    stops its line with its message;
 //  - a .MEASURE on a macro's text page or in its grid text measures each instance on its own
-//    nodes (X1.name, X2.name), against the closed form of the RC charge; a macro statement the
-//    expansion does not carry out (.BEGIN_MEASURE, .PRINT, .STEP, .WARNING, ...) stops its line,
-//    naming the statement, the macro and where it is written, exit code 2, rather than running
-//    without it;
+//    nodes (X1.name, X2.name), against the closed form of the RC charge; so does a measure block of
+//    the page, each instance its own (rise times against tau*ln 9 and tau*ln 4), also in the
+//    translated text read back; a macro statement the expansion does not carry out (.WARNING, .TR,
+//    .INCLUDE, ...) stops its line, naming the statement, the macro and where it is written, exit
+//    code 2, rather than running without it; output and stepping lines are noted as ignored;
+//  - the element lines of a .SPICE block of the macro's page are parts of each instance (the table
+//    of the circuit written flat as SPICE text within 1e-9, and of its translations read back);
+//    conditional blocks choose for each instance by its own parameters (hand values of two RC
+//    charges that differ by their branches; a translation writes one subcircuit per instance);
+//    misplaced block lines stop the line with their messages at the page and line;
 //  - a .MODEL on a macro's text page is each instance's model (a diode and a diode-connected MOSFET
 //    against their hand values); an element line of a macro's text page stops its line; analysis
 //    lines of a schematic's text pages are noted as ignored and a macro's .OPTIONS read as its grid
@@ -27,7 +33,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,31 +212,37 @@ std::string WithMacroGridText(const std::string& statement)
 // A statement the macro's texts cannot carry out stops the line rather than running without it; so
 // does an element line of the macro's text page outside a .SPICE block, which makes no part (as on the
 // circuit's own text page), so that the macro's part would vanish without a word. The lines of a
-// .SUBCKT definition on the page are the definition's.
+// .SUBCKT definition on the page are the definition's. A grid text holds one statement: the lines of
+// a measure block, a .SPICE block or a conditional block belong on a text page.
 TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
 {
+    enum Kind { kStatement, kElementLine, kBlockInGridText };
     struct Case {
         std::string circuit;
         std::string statement;
         std::string where;
-        bool elementLine = false;
+        Kind kind = kStatement;
     };
     const std::string page = "text page 'Checks', line ";
+    const std::string grid = "a grid text of '";
     const std::vector<Case> cases = {
-        {WithMacroTextPage({"* a load", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "2", true},
-        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}), "x9 OUT 0 LOAD", page + "4", true},
-        {WithMacroTextPage({".define k 2", ".BEGIN_MEASURE rise(a)", ".MEAS TRAN r MAX a", ".END_MEASURE"}), ".BEGIN_MEASURE rise(a)", page + "2"},
-        {WithMacroTextPage({"* the amplifier's checks", ".END_MEASURE"}), ".END_MEASURE", page + "2"},
-        {WithMacroTextPage({".print tran V(OUT)"}), ".print tran V(OUT)", page + "1"},
-        {WithMacroTextPage({".STEP RIN 1K 2K 1K"}), ".STEP RIN 1K 2K 1K", page + "1"},
-        {WithMacroTextPage({".WATCH TRAN V(OUT)"}), ".WATCH TRAN V(OUT)", page + "1"},
-        {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", "a grid text of '"},
-        // The macro's SPICE block, its conditional blocks, and the statements of a circuit's text
-        // that a macro's page does not read.
+        {WithMacroTextPage({"* a load", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "2", kElementLine},
+        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}), "x9 OUT 0 LOAD", page + "4",
+         kElementLine},
+        // An element line after a closed block is outside it again.
+        {WithMacroTextPage({".SPICE", "R8 OUT 0 10k", ".ENDSPICE", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "4", kElementLine},
+        {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", grid},
+        {WithMacroTextPage({".WARNING V(OUT)>2 too high"}), ".WARNING V(OUT)>2 too high", page + "1"},
+        {WithMacroTextPage({".TR 1u 0"}), ".TR 1u 0", page + "1"},
+        {WithMacroTextPage({".RELTOL 1m 0"}), ".RELTOL 1m 0", page + "1"},
+        // The statements of a circuit's text that a macro's page does not read.
         {WithMacroTextPage({".INCLUDE models.lib"}), ".INCLUDE models.lib", page + "1"},
         {WithMacroTextPage({".define k 2", ".LOADOP"}), ".LOADOP", page + "2"},
-        {WithMacroTextPage({".SPICE", "R9 OUT 0 1k", ".ENDSPICE"}), ".SPICE", page + "1"},
-        {WithMacroTextPage({".define k 2", ".IF (k > 1)", ".define CUNIT 2U", ".ENDIF"}), ".IF (k > 1)", page + "2"},
+        // A statement in a branch the instances take is read; one in a branch they pass over is not.
+        {WithMacroTextPage({".IF (GAIN > 0)", ".LOADOP", ".ENDIF"}), ".LOADOP", page + "2"},
+        {WithMacroGridText(".BEGIN_MEASURE rise(a)"), ".BEGIN_MEASURE rise(a)", grid, kBlockInGridText},
+        {WithMacroGridText(".SPICE"), ".SPICE", grid, kBlockInGridText},
+        {WithMacroGridText(".IF (GAIN > 1)"), ".IF (GAIN > 1)", grid, kBlockInGridText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
@@ -239,18 +254,26 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
         const std::string message =
-            (c.elementLine ? "The element line '" : "The statement '") + c.statement + "' of the macro 'AMP' (";
+            (c.kind == kElementLine ? "The element line '" : "The statement '") + c.statement + "' of the macro 'AMP' (";
         const std::string reason =
-            c.elementLine ? "makes no part: the element lines of a text page are parts only inside a .SPICE block, which a "
-                            "macro's text page cannot hold yet."
-                          : "cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, "
-                            ".OPTIONS, .IC and .NODESET statements.";
+            c.kind == kElementLine ? "makes no part: the element lines of a text page are parts only inside a .SPICE block."
+            : c.kind == kBlockInGridText
+                ? "belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and "
+                  "conditional blocks run over the lines of a macro's text pages."
+                : "cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, "
+                  ".OPTIONS, .IC and .NODESET statements, and its text pages their measure blocks, .SPICE blocks and "
+                  "conditional blocks.";
         const size_t at = report.find(message);
         ASSERT_NE(at, std::string::npos) << report;
         EXPECT_NE(report.find(c.where, at), std::string::npos) << report;
         EXPECT_NE(report.find(reason, at), std::string::npos) << report;
         EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
     }
+    // The branch the instances pass over is not read: the run goes on.
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", WithMacroTextPage({".IF (GAIN < 0)", ".LOADOP", "R9 OUT 0 1k", ".ENDIF"}));
+    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
 }
 
 // The value of the row of that name in the "Measurement Values" of a report; NaN when it is not there.
@@ -337,6 +360,7 @@ struct OutputColumns {
     std::vector<double> out1;
     std::vector<double> out2;
     std::string report;
+    std::string numericOutput;   // the whole numeric output file
 };
 
 OutputColumns RunTransient(const std::string& circuit, const std::vector<std::pair<std::string, std::string>>& besides = {})
@@ -352,6 +376,7 @@ OutputColumns RunTransient(const std::string& circuit, const std::vector<std::pa
     EXPECT_EQ(code, kExitOk) << columns.report << ReadText(dir, "stderr.txt");
     if (code != kExitOk)
         return columns;
+    columns.numericOutput = ReadText(dir, "checks.TNO");
     const ValueTable table = OnlyTable(dir, "checks.TNO");
     columns.t = table.Values("T");
     columns.out1 = table.Values("V(OUT1)");
@@ -512,17 +537,26 @@ TEST(MacroCallBatch, ABadModelOnTheMacroTextPageStopsItsLine)
     }
 }
 
-// A schematic takes its analyses from its analysis limits: an analysis line of the macro's text page,
-// or of the circuit's own, is reported as ignored and the run goes on with the limits' transient (the
-// RC charges of both instances). A macro's .OPTIONS line is read as its grid text's is: the options a
-// macro cannot set are reported as ignored.
+// A schematic takes its analyses from its analysis limits and its stepping from its stepping settings:
+// an analysis, output or stepping line of the macro's text page (or grid text), or of the circuit's
+// own, is reported as ignored and the run goes on with the limits' transient (the RC charges of both
+// instances). A macro's .OPTIONS line is read as its grid text's is: the options a macro cannot set
+// are reported as ignored.
 TEST(MacroCallBatch, AnalysisAndOptionsLinesOfAMacroTextPageAreReported)
 {
-    std::string circuit = WithMacroTextPage({".TRAN 1u 1m", ".ac dec 10 1 1k", ".OPTIONS RELTOL=1m"});
-    ASSERT_TRUE(ReplaceOnce(circuit, "[Text Area]\nSection=0\nPage=1\n", "[Text Area]\nSection=0\nPage=1\nText=.OP\n"));
+    std::string circuit = WithMacroTextPage(
+        {".TRAN 1u 1m", ".ac dec 10 1 1k", ".OPTIONS RELTOL=1m", ".print tran V(OUT)", ".STEP RIN 1K 2K 1K", ".WATCH TRAN V(OUT)"});
+    ASSERT_TRUE(ReplaceOnce(circuit, "[Text Area]\nSection=0\nPage=1\n",
+                            "[Text Area]\nSection=0\nPage=1\nText=.OP\nText=.STEP V1 LIST 1 2\n"));
+    ASSERT_TRUE(ReplaceOnce(circuit, "[Section]\nIndex=0\n",
+                            "[Grid Text]\nText=\".PLOT TRAN V(OUT)\"\nPx=40,240\nSection=1\nGridSnap=True\n\n[Section]\nIndex=0\n"));
     const OutputColumns run = RunTransient(circuit);
-    for (const char* notice : {"Ignored for schematic files: .TRAN 1U 1M", "Ignored for schematic files: .AC DEC 10 1 1K",
-                               "Ignored for schematic files: .OP", "Ignoring .options that are in Macro/Subckt."})
+    for (const char* notice :
+         {"Ignored for schematic files: .TRAN 1U 1M", "Ignored for schematic files: .AC DEC 10 1 1K",
+          "Ignored for schematic files: .OP", "Ignoring .options that are in Macro/Subckt.",
+          "Ignored for schematic files: .PRINT TRAN V(OUT)", "Ignored for schematic files: .STEP RIN 1K 2K 1K",
+          "Ignored for schematic files: .WATCH TRAN V(OUT)", "Ignored for schematic files: .PLOT TRAN V(OUT)",
+          "Ignored for schematic files: .STEP V1 LIST 1 2"})
         EXPECT_NE(run.report.find(notice), std::string::npos) << notice << "\n" << run.report;
     ASSERT_EQ(run.t.size(), 51u);
     for (size_t i = 0; i < run.t.size(); ++i) {
@@ -572,6 +606,233 @@ TEST(MacroCallBatch, AMacroInitialConditionOfAnUnknownNodeStopsItsLine)
         const std::string report = ReadText(dir, "runs.DOC");
         EXPECT_NE(report.find("Node not defined."), std::string::npos) << report;
         EXPECT_NE(report.find("NOPE"), std::string::npos) << report;
+    }
+}
+
+// The rows of the "Measurement Values" of a report, their names upper-cased: a translated text names
+// what the schematic names, in its reader's case.
+std::map<std::string, double> MeasuredValues(const std::string& report)
+{
+    std::map<std::string, double> values;
+    const size_t start = report.find("Measurement Values");
+    if (start == std::string::npos)
+        return values;
+    std::istringstream in(report.substr(start));
+    std::string heading;
+    std::getline(in, heading);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Waveform Values", 0) == 0)
+            break;
+        const size_t blank = line.rfind(' ');
+        if (blank == std::string::npos || line[0] == '=' || line[0] == '.')
+            continue;
+        std::string name = line.substr(0, blank);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+        values[name] = std::atof(line.c_str() + blank + 1);
+    }
+    return values;
+}
+
+// The tables of two runs agree within 1e-9 relative, value by value.
+void ExpectSameTables(const ValueTable& a, const ValueTable& b)
+{
+    ASSERT_EQ(a.headers, b.headers);
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (size_t r = 0; r < a.rows.size(); ++r)
+        for (size_t c = 0; c < a.headers.size(); ++c)
+            EXPECT_LE(std::fabs(a.rows[r][c] - b.rows[r][c]), 1e-9 * std::max(std::fabs(b.rows[r][c]), 1e-15))
+                << "row " << r << " " << a.headers[c];
+}
+
+// A measure block of the macro's text page is each instance's: X1 charges with tau = 2 ms, X2 with
+// 0.5 ms, so the 10 %-90 % rise time is tau*ln 9 and the 20 %-80 % one tau*ln 4. The measures of the
+// page and of the macro's grid text call it by its name; the call with the defaults and the call that
+// gives them share one instance. Translated into our own dialect and HSPICE, the macro's subcircuit
+// carries the block and the text read back by our reader measures the same.
+TEST(MacroCallBatch, AMacroMeasureBlockMeasuresEachInstance)
+{
+    std::string circuit = WithMacroTextPage({"* the amplifier's checks", ".BEGIN_MEASURE risetime(sig, lo=0.1, hi=0.9)",
+                                             "; the block's own measure", ".MEASURE TRAN risetime TRIG sig VAL=lo RISE=1",
+                                             "+ TARG sig VAL=hi RISE=1", ".END_MEASURE",
+                                             ".MEASURE TRAN r1 PARAM risetime(V(OUT))",
+                                             ".MEASURE TRAN r2 PARAM risetime(V(OUT), 0.2, 0.8)"});
+    ASSERT_TRUE(ReplaceOnce(circuit, "[Section]\nIndex=0\n",
+                            "[Grid Text]\nText=\".MEASURE TRAN r3 PARAM risetime(V(OUT), 0.1, 0.9)\"\nPx=40,240\nSection=1\n"
+                            "GridSnap=True\n\n[Section]\nIndex=0\n"));
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", circuit);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\nchecks.cir /TRANSLATE \"ONDXSPICE\" \"checks_own.ckt\"\nchecks_own.ckt /T\n"
+                                 "checks.cir /TRANSLATE \"HSPICE\" \"checks_h.ckt\"\nchecks_h.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::map<std::string, double> schematic = MeasuredValues(ReadText(dir, "checks.TNO"));
+    const struct {
+        const char* name;
+        double value;
+    } expected[] = {
+        {"X1.R1", 2e-3 * std::log(9.0)}, {"X1.R2", 2e-3 * std::log(4.0)}, {"X1.R3", 2e-3 * std::log(9.0)},
+        {"X2.R1", 0.5e-3 * std::log(9.0)}, {"X2.R2", 0.5e-3 * std::log(4.0)}, {"X2.R3", 0.5e-3 * std::log(9.0)},
+    };
+    for (const auto& e : expected) {
+        ASSERT_EQ(schematic.count(e.name), 1u) << e.name << "\n" << ReadText(dir, "checks.TNO");
+        EXPECT_NEAR(schematic.at(e.name), e.value, 1e-3 * e.value) << e.name;
+    }
+    // One instance per instance of the macro and distinct call: r1 and r3 share theirs.
+    for (const char* call : {"X1.RISETIME(V(OUT),0.1,0.9)", "X1.RISETIME(V(OUT),0.2,0.8)", "X2.RISETIME(V(OUT),0.1,0.9)",
+                             "X2.RISETIME(V(OUT),0.2,0.8)"})
+        EXPECT_EQ(schematic.count(call), 1u) << call << "\n" << ReadText(dir, "checks.TNO");
+    EXPECT_EQ(schematic.size(), 10u) << ReadText(dir, "checks.TNO");
+    for (const char* text : {"checks_own", "checks_h"}) {
+        SCOPED_TRACE(text);
+        const std::string written = ReadText(dir, std::string(text) + ".ckt");
+        EXPECT_NE(written.find(".BEGIN_MEASURE risetime(sig, lo=0.1, hi=0.9)"), std::string::npos) << written;
+        const std::map<std::string, double> translated = MeasuredValues(ReadText(dir, std::string(text) + ".TNO"));
+        for (const auto& e : expected) {
+            ASSERT_EQ(translated.count(e.name), 1u) << e.name << "\n" << ReadText(dir, std::string(text) + ".TNO");
+            EXPECT_NEAR(translated.at(e.name), schematic.at(e.name), 1e-9 * schematic.at(e.name)) << e.name;
+        }
+    }
+}
+
+// The macro AMP with SPICE lines on its text page: RB from the pin OUT to a node MID of the macro's
+// own, CB from MID to ground, RD from the pin IN to OUT (its line continued on a '+' line), all valued
+// by the instance's parameters. Each instance gets its own parts and its own MID; the run prints the
+// table of the same circuit written flat as SPICE text within 1e-9, and so does the macro translated
+// into our own dialect and PSpice, read back by our reader.
+constexpr const char* kFlatSpiceBlocks =
+    "amp_calls flat\n"
+    "V1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
+    "RA1 IN OUT1 1K\nCA1 OUT1 0 2U\nRB1 OUT1 MID1 5K\nCB1 MID1 0 1U\nRD1 IN OUT1 4K\n"
+    "RA2 IN OUT2 500\nCA2 OUT2 0 1U\nRB2 OUT2 MID2 2.5K\nCB2 MID2 0 0.5U\nRD2 IN OUT2 2K\n"
+    ".TRAN 100u 5m 0 10u\n"
+    ".PRINT TRAN V(OUT1) V(OUT2)\n"
+    ".END\n";
+
+TEST(MacroCallBatch, AMacroSpiceBlockRunsAsTheFlatCircuit)
+{
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", WithMacroTextPage({"* the amplifier's load", ".SPICE", "* a node of the macro's own",
+                                                      "RB OUT MID {RIN*5}", "CB MID 0 {GAIN*0.5U}", "RD IN", "+ OUT {RIN*4}",
+                                                      ".ENDSPICE"}));
+    WriteBytes(dir / "flat.cir", kFlatSpiceBlocks);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\nflat.cir /T\n"
+                                 "checks.cir /TRANSLATE \"ONDXSPICE\" \"checks_own.ckt\"\nchecks_own.ckt /T\n"
+                                 "checks.cir /TRANSLATE \"PSPICE\" \"checks_p.ckt\"\nchecks_p.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string report = ReadText(dir, "runs.DOC");
+    // IN, OUT1, OUT2 and one MID per instance.
+    EXPECT_NE(report.find("checks.cir   /T      5"), std::string::npos) << report;
+    const ValueTable schematic = OnlyTable(dir, "checks.TNO");
+    ASSERT_EQ(schematic.rows.size(), 51u);
+    ExpectSameTables(schematic, OnlyTable(dir, "flat.TNO"));
+    for (const char* text : {"checks_own.TNO", "checks_p.TNO"}) {
+        SCOPED_TRACE(text);
+        ExpectSameTables(OnlyTable(dir, text), schematic);
+    }
+}
+
+// Conditional blocks of the macro's text page choose for each instance by its own parameters: X1
+// (GAIN=2, RIN=1K) takes CUNIT = 2U, so CA = 4 uF charges through 1K with tau = 4 ms, and measures
+// th, the half-swing time tau*ln 2; X2 (GAIN=1, RIN=500) takes CUNIT = 1U and the SPICE block of
+// its branch, RB = 5K from OUT to ground: it charges to 10/11 V with tau = (500 || 5K)*1u, and
+// measures its final value vend. A nested block chooses by a definition above it.
+TEST(MacroCallBatch, AMacroConditionalBlockChoosesByEachInstancesParameters)
+{
+    std::string circuit = WithMacroTextPage({".IF (GAIN > 1)", ".define CUNIT 2U", ".ELSE", ".define CUNIT 1U", ".ENDIF",
+                                             ".IF (RIN < 800)", ".SPICE", "RB OUT 0 {RIN*10}", ".ENDSPICE",
+                                             ".MEASURE TRAN vend MAX V(OUT)", ".ELIF (CUNIT > 1.5U)",
+                                             ".IF (CUNIT < 1)", ".MEASURE TRAN th WHEN V(OUT)=0.5", ".ENDIF", ".ELSE",
+                                             ".MEASURE TRAN never MAX V(OUT)", ".ENDIF"});
+    ASSERT_TRUE(ReplaceOnce(circuit, "V={GAIN*1U}", "V={GAIN*CUNIT}"));
+    const OutputColumns run = RunTransient(circuit);
+    ASSERT_EQ(run.t.size(), 51u);
+    const double tau2 = 500.0 * 5e3 / 5.5e3 * 1e-6;
+    for (size_t i = 0; i < run.t.size(); ++i) {
+        EXPECT_NEAR(run.out1[i], 1.0 - std::exp(-run.t[i] / 4e-3), 1e-3) << "t=" << run.t[i];
+        EXPECT_NEAR(run.out2[i], 10.0 / 11.0 * (1.0 - std::exp(-run.t[i] / tau2)), 1e-3) << "t=" << run.t[i];
+    }
+    const std::map<std::string, double> measured = MeasuredValues(run.numericOutput);
+    EXPECT_EQ(measured.size(), 2u) << run.numericOutput;
+    ASSERT_EQ(measured.count("X1.TH"), 1u) << run.numericOutput;
+    ASSERT_EQ(measured.count("X2.VEND"), 1u) << run.numericOutput;
+    EXPECT_NEAR(measured.at("X1.TH"), 4e-3 * std::log(2.0), 1e-3 * 4e-3);
+    EXPECT_NEAR(measured.at("X2.VEND"), 10.0 / 11.0 * (1.0 - std::exp(-5e-3 / tau2)), 1e-4);
+}
+
+// The SPICE translation of a macro whose conditional blocks choose differently for its two instances
+// writes one subcircuit for each (AMP for X1, AMP_2 for X2 with its branch's RB and measure); the text
+// read back by our reader prints the schematic's table within 1e-9 and measures the same.
+TEST(MacroCallBatch, AMacroThatChoosesByItsParametersTranslatesPerInstance)
+{
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", WithMacroTextPage({".IF (RIN < 800)", ".SPICE", "RB OUT 0 {RIN*10}", ".ENDSPICE",
+                                                      ".MEASURE TRAN vend MAX V(OUT)", ".ELSE",
+                                                      ".MEASURE TRAN th WHEN V(OUT)=0.5", ".ENDIF"}));
+    WriteBytes(dir / "runs.bat", "checks.cir /T\nchecks.cir /TRANSLATE \"ONDXSPICE\" \"checks_own.ckt\"\nchecks_own.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string written = ReadText(dir, "checks_own.ckt");
+    for (const char* line : {"X1 IN OUT1 AMP ", "X2 IN OUT2 AMP_2 ", ".SUBCKT AMP IN OUT", ".SUBCKT AMP_2 IN OUT"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    ExpectSameTables(OnlyTable(dir, "checks_own.TNO"), OnlyTable(dir, "checks.TNO"));
+    const std::map<std::string, double> schematic = MeasuredValues(ReadText(dir, "checks.TNO"));
+    const std::map<std::string, double> translated = MeasuredValues(ReadText(dir, "checks_own.TNO"));
+    ASSERT_EQ(schematic.size(), 2u) << ReadText(dir, "checks.TNO");
+    for (const auto& [name, value] : schematic) {
+        ASSERT_EQ(translated.count(name), 1u) << name << "\n" << ReadText(dir, "checks_own.TNO");
+        EXPECT_NEAR(translated.at(name), value, 1e-9 * value) << name;
+    }
+    EXPECT_NEAR(schematic.at("X1.TH"), 2e-3 * std::log(2.0), 1e-3 * 2e-3);
+}
+
+// A misplaced line of a block on the macro's text page stops the line with its message at the page and
+// line (exit code 2), and the next line of the batch still runs.
+TEST(MacroCallBatch, AMisplacedBlockLineOfAMacroTextPageStopsItsLine)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string message;
+        std::string line;
+    } cases[] = {
+        {"unclosed .SPICE", {"* the load", ".SPICE", "R9 OUT 0 1k"},
+         "There is no corresponding .EndSpice statement for the specified .Spice statement.", "2"},
+        {"nested .SPICE", {".SPICE", "R9 OUT 0 1k", ".SPICE", ".ENDSPICE"},
+         "A .Spice statement is not allowed to be nested within another .Spice statement.", "3"},
+        {".ENDSPICE without .SPICE", {"* the load", ".ENDSPICE"}, ".EndSpice found with no matching .Spice.", "2"},
+        {".ENDSPICE inside a .SUBCKT", {".SPICE", ".SUBCKT LOAD A B", "R1 A B 1k", ".ENDSPICE", ".ENDS", ".ENDSPICE"},
+         "The .EndSpice not allowed in a .Subckt.", "4"},
+        {"element line of a block that makes no part", {".SPICE", "R9 OUT", ".ENDSPICE"}, "Missing nodes.", "2"},
+        {"unclosed measure block", {".BEGIN_MEASURE b(a)", ".MEAS TRAN b MAX a"},
+         "The .BEGIN_MEASURE is missing the corresponding .END_MEASURE.", "1"},
+        {"other statement in a measure block", {".BEGIN_MEASURE b(a)", ".define k 2", ".END_MEASURE"},
+         "Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", "2"},
+        {"measure block inside a block", {".BEGIN_MEASURE a(x)", ".BEGIN_MEASURE b(y)", ".END_MEASURE", ".END_MEASURE"},
+         "Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", "2"},
+        {".END_MEASURE without a block", {"* checks", ".END_MEASURE"},
+         "The .END_MEASURE is missing the corresponding .BEGIN_MEASURE.", "2"},
+        {"block name used twice in the level",
+         {".BEGIN_MEASURE b(a)", ".MEAS TRAN b MAX a", ".END_MEASURE", ".BEGIN_MEASURE b(a)", ".MEAS TRAN b MIN a",
+          ".END_MEASURE"},
+         "The NAME in a .BEGIN_MEASURE statement is already used in another statement.", "4"},
+        {"block without its own measure", {".BEGIN_MEASURE b(a)", ".MEAS TRAN c MAX a", ".END_MEASURE", ".MEAS TRAN x PARAM b(V(OUT))"},
+         "The name specified in the .BEGIN_MEASURE line must be present in the block.", "1"},
+        {"missing .ENDIF", {".IF (GAIN > 1)", ".define k 2"}, "A .ENDIF statement is missing for a .IF condition.", "2"},
+        {"stray .ELSE", {".ELSE"}, "An unexpected .ELSE has been found.", "1"},
+        {"stray .ENDIF", {".define k 2", ".ENDIF"}, "An unexpected .ENDIF has been found.", "2"},
+        {"condition that does not evaluate", {".IF (NOSUCH > 1)", ".ENDIF"}, "Unknown identifier 'NOSUCH'", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", WithMacroTextPage(c.lines));
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        const size_t at = report.find("checks.cir Error " + c.message);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.find("File:\t" + (dir / "checks.cir"), at), std::string::npos) << report;
+        EXPECT_NE(report.find("Line:\t" + c.line + "\n", at), std::string::npos) << report;
+        EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
     }
 }
 

@@ -300,6 +300,7 @@ TEST_F(MeasureBatch, MalformedStatementsStopTheRunWithTheirMessage)
          "Error The wrong number of parameters are specified in the measurement call.", 10},
         {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a",
          "Error The .BEGIN_MEASURE is missing the corresponding .END_MEASURE."},
+        {".MEASURE TRAN bl MAX V(OUT)\n.END_MEASURE", "Error The .END_MEASURE is missing the corresponding .BEGIN_MEASURE.", 8},
         {".BEGIN_MEASURE bl(a)\n.MEASURE TRAN bl MAX a\n.DEFINE X 1\n.END_MEASURE",
          "Error Only .Measure statements are allowed in a .BEGIN_MEASURE / .END_MEASURE block.", 9},
         {".BEGIN_MEASURE bl(a)\n.OPTIONS GMIN=1e-12\n.END_MEASURE",

@@ -418,13 +418,19 @@ TEST_F(DotCommandsTest, OptionsStatementIsKeptInAGridText)
 
 // ---- Schematic text pages ----
 
+// Analyses and outputs come from a schematic's analysis limits, stepping from its stepping settings:
+// the analysis rows and the rows not marked for schematics are noted; the statements that belong to
+// schematics pass without a word.
 TEST_F(DotCommandsTest, AnalysisCommandsOnASchematicPageAreIgnoredWithANotice)
 {
-    run.CheckSchematicDotCommand(".TRAN 1N 1U");
-    for (const char* statement : {".MODEL DX D", ".PARAM A=1", ".TR 1N 0", ".TRANSIENT"})
-        run.CheckSchematicDotCommand(statement);
-    ASSERT_EQ(env.presenter.errors.size(), 1u);
+    EXPECT_TRUE(run.CheckSchematicDotCommand(".TRAN 1N 1U"));
+    EXPECT_TRUE(run.CheckSchematicDotCommand(".STEP R1 1K 2K 1K"));
+    EXPECT_TRUE(run.CheckSchematicDotCommand(".PSS 1MEG 1U"));
+    for (const char* statement : {".MODEL DX D", ".PARAM A=1", ".TR 1N 0", ".TRANSIENT", ".SPICE", "R1 A B 1K"})
+        EXPECT_FALSE(run.CheckSchematicDotCommand(statement)) << statement;
+    ASSERT_EQ(env.presenter.errors.size(), 3u);
     EXPECT_EQ(env.presenter.errors[0].text, "Ignored for schematic files: .TRAN 1N 1U");
+    EXPECT_EQ(env.presenter.errors[1].text, "Ignored for schematic files: .STEP R1 1K 2K 1K");
 }
 
 // ---- Text services ----
