@@ -87,6 +87,7 @@ constexpr int kKindVofV = 28;
 constexpr int kKindVofI = 29;
 constexpr int kKindBlank = 47;
 constexpr int kKindSubckt = 49;
+constexpr int kKindAnalogState = 129;
 constexpr int kPinClassWiring = 1;
 constexpr int kModelTypeOpa = kModelOpamp;
 constexpr int kHiddenObject = 0x200;
@@ -1061,6 +1062,24 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         lines.Add(column, "V" + name + " " + node(2) + " " + node(3) + " 0 ;added by " + name + "\n");
         return kStatusOk;
     }
+    case kCompNTIofV:
+    case kCompNTVofV: {
+        // A table of the voltage across the input pins, its rows as the TABLE attribute gives them.
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        constexpr int kAttrTable = 23;
+        std::string table = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrTable)));
+        if (table.size() >= 2 && table.front() == '{' && table.back() == '}')
+            table = TrimmedCopy(table.substr(1, table.size() - 2));
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " TABLE {V(" + node(2) + "," + node(3) + ")} = " + table + "\n");
+        return kStatusOk;
+    }
+    case kKindAnalogState:
+        lines.Add(column, NameAndNodes(part) + " 0 " + PrincipalAttrValue(part, true) + " ;converted from " +
+                              CompKindInfo(kind).name + "\n");
+        return kStatusOk;
     case kCompGIofV:
     case kCompFIofI:
     case kCompEVofV:

@@ -514,6 +514,7 @@ constexpr MessageRow kMessageTable[] = {
     {14078, "%ELEVEL must be %s\nThermal definitions must use a Thermal model."},
     {14079, "%ELEVEL must be %s\nNon-Thermal definitions can not use a Thermal model."},
     {14080, "%ELEVEL must be 1, 2, 21, 500 or 501"},
+    {14081, "%ELEVEL must be 21 or 501.\nThermal definitions must use a Thermal model."},
     {14083, "%ELEVEL must be 1 or 2"},
     {14084, "%ELEVEL must be 1, 2, 4 or 200"},
     {14085, "%E%s=%g Value must be >=1 and <=4."},

@@ -1,0 +1,427 @@
+// Every row of the component-kind table as a schematic part, run by the built program ("ondrix
+// @file"). The fixtures in data/kinds/ (written by data/kinds/make_fixtures.py from the shipped
+// library's pin offsets) hold the parts family by family.
+//  - A part's netlist expansion makes device instances, not text: the text a schematic's parts
+//    become is the SPICE translation (`circuit.cir /TRANSLATE "ONDXSPICE" "out.ckt"`). Each row's
+//    expected lines are written from the translation's element rules (name and pin nodes, the model
+//    before the value, the Transformer's two inductors and K line, the current-controlled sources'
+//    0 V sense source, the sine source's RS on an inner node, the comment block of what the dialect
+//    cannot express); wiring parts write nothing.
+//  - The internal nodes the expansion rules name (R1_IND, C1_IND, C1_RES, L1_LC, L1_BAT, Q1_base,
+//    Q1_emitter, Q1_collector, Q3_collector2, J1_Drain, B1Source, M1_DRAIN_INT, M2_GATE_INT,
+//    X1_INT_1 ...) are plotted by name, and the passive parts' parasitic devices, the Transformer's
+//    1/GMIN tie and the sine source's RS are written out in the equivalent SPICE texts: each
+//    family's schematic prints the table of its SPICE text within 1e-9 relative.
+//  - Kinds the program refuses today stop their run with their message naming the part, exit code
+//    2 and no table: the Switch and the Timer ("This kind of part cannot be simulated yet."), the
+//    thermal transistors with models of no thermal level (the LEVEL messages), the Short, whose
+//    definitions the library lookup passes over ("Component(s) not found.").
+//  - Rows without a fixture here say why: the digital primitives (the digital side builds them:
+//    data/digsch/), the rows no name finds, and the rows left for the families' own tests.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include "components/comp_kind_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+// What a row of the table gives.
+enum class Outcome {
+    kLines,       // the part's translated lines
+    kNothing,     // a wiring or placeholder part: no line, no device
+    kRefused,     // its run stops with a message naming the part
+    kDigital,     // a digital primitive: built by the digital side, not by a kind's routine
+    kNoName,      // no display name, so no definition names it
+    kElsewhere,   // placed by a family test of its own (named in the note)
+};
+
+struct KindCase {
+    int row;
+    const char* name;      // the row's display name
+    Outcome outcome;
+    const char* fixture;   // data/kinds/<fixture>.cir
+    const char* part;      // its SPICE element name (kLines) or PART (kNothing, kRefused)
+    std::vector<std::string> lines;   // kLines: the expected lines; kRefused: the message lines
+};
+
+const std::vector<std::string> kNotSimulated = {"This kind of part cannot be simulated yet."};
+const std::vector<std::string> kThermalBipolar = {"LEVEL must be 21 or 501.",
+                                                  "\tThermal definitions must use a Thermal model."};
+const std::vector<std::string> kThermalMosfet = {
+    "LEVEL must be 11014,11015,11016,11024,11025,11026,20014,20015,31004, or 40004.",
+    "\tThermal definitions must use a Thermal model."};
+
+// The comment block of a part the dialect cannot express.
+std::vector<std::string> NotSupported(const std::string& kind, const std::string& name, const std::string& nodes,
+                                      const std::vector<std::string>& attributes)
+{
+    std::vector<std::string> lines = {"***", "* Error: " + kind + " " + name + " not supported by ONDXSPICE",
+                                      "* Nodes: " + nodes, "* Attributes:"};
+    for (const std::string& attribute : attributes)
+        lines.push_back("*   " + attribute);
+    return lines;
+}
+
+const char* const kDigitalNote = "digital";
+
+std::vector<KindCase> KindCases()
+{
+    using O = Outcome;
+    std::vector<KindCase> cases = {
+        {0, "NULL", O::kNothing, "wiring", "N1", {}},
+        {1, "Battery", O::kLines, "sources", "VB1", {"VB1 P1 0 9"}},
+        {2, "Resistor", O::kLines, "passive", "R1", {"R1 IN A RMOD 1K"}},
+        {3, "Inductor", O::kLines, "passive", "L1", {"L1 A B LMOD 1m"}},
+        {4, "Capacitor", O::kLines, "passive", "C1", {"C1 A 0 CMOD 1n"}},
+        {5, "Diode", O::kLines, "semis", "D1", {"D1 A1 0 DMOD"}},
+        {6, "NPN", O::kLines, "semis", "Q1", {"Q1 C1 B1 0 QN"}},
+        {7, "PNP", O::kLines, "semis", "Q2", {"Q2 C2 B2 VCC QP"}},
+        {8, "PMOS", O::kLines, "semis", "M2", {"M2 D10 0 VCC VCC MP L=2u W=20u"}},
+        {9, "NMOS", O::kLines, "semis", "M1", {"M1 D9 VCC 0 0 MN L=2u W=20u"}},
+        // The SPICE name without its letter names the two inductors on the input and output pins.
+        {10, "Transformer", O::kLines, "passive", "KTX1",
+         {"KTX1 LTX1_1 LTX1_2 0.99", "LTX1_1 A 0 1m ;added by KTX1", "LTX1_2 S 0 4m ;added by KTX1"}},
+        {11, "ISpice", O::kLines, "sources", "I2", {"I2 0 P3 DC 2m"}},
+        {12, "Switch", O::kRefused, "refused", "SW1", kNotSimulated},
+        {13, "Pulse source", O::kLines, "sources", "VP1", {"VP1 P5 0 DC 0 PULSE (0 5 1e-06 1e-06 1e-06 3e-06 1e-05)"}},
+        {14, "Short", O::kRefused, "short", "", {"Component(s) not found.", "\t'Short'"}},
+        {15, "Tline", O::kLines, "passive", "T1", {"T1 IN 0 E 0 Z0=50 TD=1u"}},
+        {16, "User source", O::kLines, "files", "U1",
+         NotSupported("User source", "U1", "U 0", {"FILE: corners.usr", "EXPRESSION: CORNERS"})},
+        // The model's RS runs from the plus pin to the inner node the source drives.
+        {17, "Sine source", O::kLines, "sources", "VS1",
+         {"VS1 INTERIOR_NONE1 0 SIN (1 2 100000 0 0 0)", "RVS1 P6 INTERIOR_NONE1 50 ;added by VS1"}},
+        {18, "Ground", O::kNothing, "wiring", "", {}},
+        {19, "Opamp", O::kLines, "semis", "X1", {"X1 P OUT 0 OUT VCC OPA2"}},
+        {20, "Jumper", O::kNothing, "wiring", "J1", {}},
+        {21, "Isource", O::kLines, "sources", "I1", {"I1 0 P2 1m"}},
+        {22, "Macro", O::kElsewhere, "cirfile_macro_batch_test", "", {}},
+        {23, "Tie", O::kNothing, "wiring", "T1", {}},
+        {24, "PJFET", O::kLines, "semis", "J2", {"J2 D6 VCC VCC JP"}},
+        {25, "NJFET", O::kLines, "semis", "J1", {"J1 D5 0 0 JN"}},
+        {26, "IofV", O::kLines, "controlled", "G1", {"G1 G1O 0 IN 0 2m"}},
+        {27, "IofI", O::kLines, "controlled", "F1", {"F1 F1O 0 VF1 2", "VF1 IN F1I 0 ;added by F1"}},
+        {28, "VofV", O::kLines, "controlled", "E1", {"E1 E1O 0 IN 0 3"}},
+        {29, "VofI", O::kLines, "controlled", "H1", {"H1 H1O 0 VH1 {100}", "VH1 IN H1I 0 ;added by H1"}},
+        {30, "VSpice", O::kLines, "passive", "V1", {"V1 IN 0 PULSE(0 1 0 1u 1u 5u 10u)"}},
+        {31, "LFIofV", O::kLines, "laplace", "G1",
+         NotSupported("LFIofV", "G1", "G1O 0 IN 0", {"LAPLACE: 1m/(1+s*1u)"})},
+        {32, "LFIofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {33, "LFVofV", O::kLines, "laplace", "E1", NotSupported("LFVofV", "E1", "E1O 0 IN 0", {"LAPLACE: 1/(1+s*1u)"})},
+        {34, "LFVofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {35, "NFI", O::kLines, "controlled", "G2", {"G2 0 G2O VALUE = {V(IN)*1m}"}},
+        {36, "NPN4", O::kLines, "semis", "Q3", {"Q3 C3 B3 0 [0] QQ"}},
+        {37, "NFV", O::kLines, "controlled", "E2", {"E2 E2O 0 VALUE = {V(IN)*V(IN)}"}},
+        {38, "PNP4", O::kLines, "semis", "Q4", {"Q4 C4 B4 VCC [0] QL"}},
+        {39, "NTIofV", O::kLines, "controlled", "G4", {"G4 G4O 0 TABLE {V(IN,0)} = (-1,-1m) (1,1m)"}},
+        {40, "NTIofI", O::kElsewhere, "table_batch_test", "", {}},
+        {41, "NTVofV", O::kLines, "controlled", "E4", {"E4 E4O 0 TABLE {V(IN,0)} = (-1,-2) (1,2)"}},
+        {42, "NTVofI", O::kElsewhere, "table_batch_test", "", {}},
+        {43, "LTIofV", O::kElsewhere, "laplace_batch_test", "", {}},
+        {44, "LTIofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {45, "LTVofV", O::kLines, "laplace", "E3",
+         NotSupported("LTVofV", "E3", "E3O 0 IN 0", {"FREQ: (0,0,0) (1MEG,-6,-90)", "KEYWORD: DB DEG"})},
+        {46, "LTVofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {47, "Blank", O::kNothing, "wiring", "BL1", {}},
+        {48, "GaAsFET", O::kLines, "semis", "B1", {"B1 D7 0 0 BM"}},
+        {49, "Subckt", O::kLines, "files", "X2", {"X2 IN DO IN 0 DIVIDE PARAMS: RTOP=2K"}},
+        {50, "GIofV", O::kLines, "controlled", "G3", {"G3 G3O 0 IN 0 2m"}},
+        {51, "FIofI", O::kLines, "controlled", "F2", {"F2 F2O 0 VS 2"}},
+        {52, "EVofV", O::kLines, "controlled", "E3", {"E3 E3O 0 POLY(1) IN 0 0.5 2 1"}},
+        {53, "HVofI", O::kLines, "controlled", "H2", {"H2 H2O 0 VS 1K"}},
+    };
+    // 54 to 112: the digital primitives (the empty rows 113 and 114 among them follow).
+    for (int row = 54; row <= 112; ++row)
+        cases.push_back({row, CompKindInfo(row).name, O::kDigital, kDigitalNote, "", {}});
+    const std::vector<KindCase> rest = {
+        {113, "", O::kNoName, "", "", {}},
+        {114, "", O::kNoName, "", "", {}},
+        {115, "S", O::kLines, "switches", "S1", {"S1 SO 0 IN 0 SW"}},
+        {116, "W", O::kLines, "switches", "W1", {"W1 WO 0 VW WM"}},
+        {117, "STIM", O::kDigital, kDigitalNote, "", {}},
+        {118, "NBTG", O::kDigital, kDigitalNote, "", {}},
+        {119, "PBTG", O::kDigital, kDigitalNote, "", {}},
+        {120, "LOGICEXP", O::kDigital, kDigitalNote, "", {}},
+        {121, "PINDLY", O::kDigital, kDigitalNote, "", {}},
+        {122, "CONSTRAINT", O::kDigital, kDigitalNote, "", {}},
+        {123, "K", O::kLines, "passive", "K1", {"K1 L2 L3 0.9"}},
+        {124, "FSTIM", O::kDigital, kDigitalNote, "", {}},
+        {125, "DIGITAL LED", O::kElsewhere, "digital_batch_test", "", {}},
+        {126, "", O::kNoName, "", "", {}},
+        {127, "SEVEN SEGMENT", O::kElsewhere, "digital_batch_test", "", {}},
+        {128, "DIGITAL SWITCH", O::kDigital, kDigitalNote, "", {}},
+        {129, "ANALOG STATE", O::kLines, "sources", "VAS1", {"VAS1 P7 0 3 ;converted from ANALOG STATE"}},
+        {130, "DIGITAL STATE", O::kDigital, kDigitalNote, "", {}},
+        {131, "ZLFIofV", O::kElsewhere, "laplace_batch_test", "", {}},
+        {132, "ZLFIofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {133, "ZLFVofV", O::kLines, "laplace", "E2",
+         NotSupported("ZLFVofV", "E2", "E2O 0 IN 0", {"ZEXP: 0.5/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
+        {134, "ZLFVofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {135, "SAMPLE_AND_HOLD", O::kLines, "switches", "SH1",
+         NotSupported("SAMPLE_AND_HOLD", "SH1", "SH 0", {"INPUT EXPR: V(IN)", "PERIOD: 2u"})},
+        {136, "N_PORT", O::kLines, "files", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
+        {137, "ANIMATED SPST SWITCH", O::kElsewhere, "complib_batch_test", "", {}},
+        {138, "ANIMATED SPDT SWITCH", O::kElsewhere, "complib_batch_test", "", {}},
+        {139, "ANIMATED DPST SWITCH", O::kLines, "switches", "SWITCHSW1",
+         NotSupported("ANIMATED DPST SWITCH", "SWITCHSW1", "IN A IN B", {"STATE: Closed", "RON: 1", "ROFF: 1e9"})},
+        {140, "ANIMATED TRAFFIC LIGHT", O::kLines, "switches", "LIGHTTL1",
+         NotSupported("ANIMATED TRAFFIC LIGHT", "LIGHTTL1", "IN A B", {"TURN-ON VOLTAGES: 2"})},
+        {141, "ANIMATED ANALOG LED", O::kLines, "switches", "LED1",
+         NotSupported("ANIMATED ANALOG LED", "LED1", "IN LA", {"COLOR: Red,1.8,0.02"})},
+        {142, "ANIMATED METER", O::kElsewhere, "complib_batch_test", "", {}},
+        {143, "ANIMATED ANALOG BAR", O::kElsewhere, "complib_batch_test", "", {}},
+        {144, "ANIMATED RELAY", O::kLines, "switches", "RELAYK1",
+         NotSupported("ANIMATED RELAY", "RELAYK1", "RO 0 IN 0",
+                      {"LIN: 1m", "RIN: 100", "ION: 20m", "IOFF: 10m", "RON: 1", "ROFF: 1e9"})},
+        {145, "ANIMATED DC MOTOR", O::kLines, "switches", "MOTORMOT1",
+         NotSupported("ANIMATED DC MOTOR", "MOTORMOT1", "IN 0 VEL", {"RPSPV: 10", "RMOTOR: 10", "LMOTOR: 1m"})},
+        {146, "Timer", O::kRefused, "refused", "TM1", kNotSimulated},
+        {147, "IGBT", O::kLines, "semis", "Z1", {"Z1 C8 VCC 0 ZM"}},
+        {148, "NPNT", O::kRefused, "refused", "Q1", kThermalBipolar},
+        {149, "NPN4T", O::kRefused, "refused", "Q2", kThermalBipolar},
+        {150, "PNPT", O::kRefused, "refused", "Q3", kThermalBipolar},
+        {151, "PNP4T", O::kRefused, "refused", "Q4", kThermalBipolar},
+        {152, "NMOST", O::kRefused, "refused", "M1", kThermalMosfet},
+        {153, "PMOST", O::kRefused, "refused", "M2", kThermalMosfet},
+        {154, "WAV File Source", O::kElsewhere, "usrwav_batch_test", "", {}},
+        {155, "Loop Gain Probe", O::kElsewhere, "complib_batch_test", "", {}},
+    };
+    cases.insert(cases.end(), rest.begin(), rest.end());
+    return cases;
+}
+
+const char* const kFixtures[] = {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "wiring"};
+
+void CopyFixtures(const TempDir& dir)
+{
+    const std::string data = ONDRIX_TEST_DATA;
+    for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "wiring",
+                             "refused", "short"})
+        WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
+    WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
+    WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
+    WriteBytes(dir / "divide.lib", ReadBytes(data + "/spicetx/divide.lib"));
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The lines of the translated text that belong to the element: its own line, the lines added by it
+// and its comment block.
+std::vector<std::string> ElementLines(const std::vector<std::string>& text, const std::string& name)
+{
+    std::vector<std::string> found;
+    const std::string added = ";added by " + name;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string& line = text[i];
+        if (line == "***" && i + 1 < text.size() && text[i + 1].find(" " + name + " not supported by ") != std::string::npos) {
+            found.push_back(line);
+            for (++i; i < text.size() && text[i].rfind("* ", 0) == 0; ++i)
+                found.push_back(text[i]);
+            --i;
+        } else if (line.rfind(name + " ", 0) == 0 ||
+                   (line.size() >= added.size() && line.compare(line.size() - added.size(), added.size(), added) == 0)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+TEST(KindTableBatch, TheTableHasEveryRowOnceWithItsName)
+{
+    const std::vector<KindCase> cases = KindCases();
+    ASSERT_EQ(cases.size(), static_cast<size_t>(kCompKindRowCount));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const KindCase& c = cases[i];
+        EXPECT_EQ(c.row, static_cast<int>(i));
+        EXPECT_STREQ(c.name, CompKindInfo(c.row).name) << c.row;
+        // A row is a digital primitive exactly when the digital side builds it.
+        const bool digital = CompKindInfo(c.row).digitalClass == 1;
+        if (c.outcome == Outcome::kDigital)
+            EXPECT_TRUE(digital) << c.row;
+        else if (c.outcome != Outcome::kNoName)
+            EXPECT_FALSE(digital) << c.row;
+        EXPECT_EQ(c.outcome == Outcome::kNoName, *CompKindInfo(c.row).name == '\0') << c.row;
+    }
+}
+
+TEST(KindTableBatch, EveryPlacedKindTranslatesIntoTheLinesOfItsRule)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string batch;
+    for (const char* fixture : kFixtures)
+        batch += std::string(fixture) + ".cir /TRANSLATE \"ONDXSPICE\" \"" + fixture + ".ckt\"\n";
+    WriteBytes(dir / "translate.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "translate.bat"), kExitOk) << ReadText(dir, "translate.DOC") << ReadText(dir, "stderr.txt");
+    for (const KindCase& c : KindCases()) {
+        if (c.outcome != Outcome::kLines && c.outcome != Outcome::kNothing)
+            continue;
+        const std::vector<std::string> text = Lines(ReadText(dir, std::string(c.fixture) + ".ckt"));
+        ASSERT_FALSE(text.empty()) << c.fixture;
+        if (c.outcome == Outcome::kNothing) {
+            // A wiring or placeholder part writes no line and names no node of its own.
+            if (*c.part)
+                EXPECT_TRUE(ElementLines(text, c.part).empty()) << c.row << " " << c.name;
+            continue;
+        }
+        std::vector<std::string> got = ElementLines(text, c.part);
+        std::vector<std::string> want = c.lines;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "row " << c.row << " " << c.name;
+    }
+    // The wiring fixture's Jumper joins X and Z: R1 and R2 share a node.
+    const std::string wiring = ReadText(dir, "wiring.ckt");
+    EXPECT_NE(wiring.find("R1 IN X 1K\nR2 X 0 3K\nV1 IN 0 1\n"), std::string::npos) << wiring;
+}
+
+TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "refused.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "refused.DOC") + ReadText(dir, "stderr.txt");
+    for (const KindCase& c : KindCases()) {
+        if (c.outcome != Outcome::kRefused)
+            continue;
+        std::string expected = std::string(c.fixture) + ".cir Error ";
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            expected += c.lines[i] + "\n";
+        if (*c.part)
+            expected += "\tPart:\t" + std::string(c.part) + "\n";
+        EXPECT_NE(report.find(expected), std::string::npos) << "row " << c.row << " " << c.name << "\n" << report;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "short.TNO"));
+}
+
+// Each family's schematic and the same circuit as SPICE text. The parasitics of the passive
+// models, the Transformer's inductors and 1/GMIN tie and the sine source's RS are written out, on
+// nodes named as the expansion names its internal nodes.
+struct FamilyRun {
+    const char* fixture;
+    const char* text;
+};
+
+const FamilyRun kFamilyRuns[] = {
+    {"passive",
+     "Passive parts as SPICE text\n"
+     "V1 IN 0 PULSE(0 1 0 1u 1u 5u 10u)\n"
+     "LR1 IN R1_IND 1u\nR1 R1_IND A 1K\nCR1 R1_IND A 1p\n"
+     "LC1 A C1_IND 1n\nRSC1 C1_IND C1_RES 10\nC1 C1_RES 0 1n\nRPC1 C1_RES 0 1MEG\n"
+     "VL1 A L1_BAT 0\nRSL1 L1_BAT L1_LC 5\nL1 L1_LC B 1m\nCL1 L1_LC B 1p\n"
+     "R2 B 0 100\n"
+     "LP A 0 1m\nLS S 0 4m\nKTX LP LS 0.99\nRTX A S 1e12\nR3 S 0 1K\n"
+     "L2 IN C 1m\nR4 C 0 100\nL3 D 0 1m\nR5 D 0 100\nK1 L2 L3 0.9\n"
+     "T1 IN 0 E 0 Z0=50 TD=1u\nR6 E 0 50\n"
+     ".TRAN 1u 20u 0 0.1u\n.PRINT TRAN V(A) V(B) V(S) V(D) V(E) I(R1)\n.END\n"},
+    {"sources",
+     "Sources as SPICE text\n"
+     "VB1 P1 0 9\nR1 P1 0 1K\nI1 0 P2 1m\nR2 P2 0 1K\nI2 0 P3 DC 2m\nR3 P3 0 1K\n"
+     "V1 P4 0 SIN(0 1 100k)\nR4 P4 0 1K\nVP1 P5 0 PULSE(0 5 1u 1u 1u 3u 10u)\nR5 P5 0 1K\n"
+     "VS1 VS1_plus 0 SIN(1 2 100k)\nRVS1 P6 VS1_plus 50\nR6 P6 0 1K\nVAS1 P7 0 3\nR7 P7 0 1K\n"
+     ".TRAN 1u 20u 0 0.1u\n.PRINT TRAN V(P1) V(P2) V(P3) V(P4) V(P5) V(P6) V(P7)\n.END\n"},
+    {"semis",
+     "Semiconductors as SPICE text\n"
+     "VCC VCC 0 5\nD1 A1 0 DMOD\nR1 VCC A1 1K\n"
+     "Q1 C1 B1 0 QN\nR2 VCC C1 1K\nR3 VCC B1 200K\nQ2 C2 B2 VCC QP\nR4 C2 0 1K\nR5 B2 0 200K\n"
+     "Q3 C3 B3 0 0 QQ\nR6 VCC C3 2K\nR7 VCC B3 300K\nQ4 C4 B4 VCC 0 QL\nR8 C4 0 1K\nR9 B4 0 300K\n"
+     "J1 D5 0 0 JN\nR10 VCC D5 1K\nJ2 D6 VCC VCC JP\nR11 D6 0 1K\nB1 D7 0 0 BM\nR12 VCC D7 1K\n"
+     "Z1 C8 VCC 0 ZM\nR13 VCC C8 1K\nM1 D9 VCC 0 0 MN L=2u W=20u\nR14 VCC D9 10K\n"
+     "M2 D10 0 VCC VCC MP L=2u W=20u\nR15 D10 0 10K\nR16 VCC P 1K\nR17 P 0 1K\n"
+     "X1 P OUT 0 OUT VCC OPA2\nR18 OUT 0 10K\n"
+     ".MODEL DMOD D (IS=1e-14 RS=10)\n.MODEL QN NPN (BF=100 RB=10 RE=1 RC=5)\n.MODEL QP PNP (BF=50 RB=20)\n"
+     ".MODEL QQ NPN (BF=80 RC=5 RCO=100)\n.MODEL QL LPNP (BF=30 RE=2)\n"
+     ".MODEL JN NJF (VTO=-2 BETA=1m RD=10 RS=5)\n.MODEL JP PJF (VTO=-2 BETA=1m)\n"
+     ".MODEL BM GASFET (VTO=-1 BETA=10m RG=1 RD=2 RS=3)\n.MODEL ZM NIGBT (VT=2 KP=1)\n"
+     ".MODEL MN NMOS (VTO=1 KP=1e-4 RD=10 RS=10)\n.MODEL MP PMOS (VTO=-1 KP=5e-5 RG=10 RB=10)\n"
+     ".MODEL OPA2 OPA (LEVEL=2 A=200K GBW=1MEG ROUTAC=75 ROUTDC=100)\n"
+     ".TRAN 1u 2u 0 0.1u\n"
+     ".PRINT TRAN V(A1) V(D1_Cathode_int) V(C1) V(Q1_base) V(Q1_emitter) V(Q1_collector) V(C2) V(Q2_base) V(C3)\n"
+     "+ V(Q3_collector2) V(Q3_collector) V(C4) V(Q4_emitter) V(D5) V(J1_Drain) V(J1_Source) V(D6) V(D7) V(B1_gate)\n"
+     "+ V(B1_Drain) V(B1Source) V(C8) V(Z1_BASE_INT) V(Z1_EMIT_INT) V(D9) V(M1_DRAIN_INT) V(M1_SOURCE_INT) V(D10)\n"
+     "+ V(M2_GATE_INT) V(M2_BODY_INT) V(OUT) V(X1_INT) V(X1_INT_1)\n.END\n"},
+    {"controlled",
+     "Controlled sources as SPICE text\n"
+     "V1 IN 0 SIN(0 1 100k)\nR0 IN 0 1K\nG1 G1O 0 IN 0 2m\nR1 G1O 0 1K\n"
+     "F1 F1O 0 VF1 2\nVF1 IN F1I 0\nR2 F1I 0 1K\nR3 F1O 0 1K\nE1 E1O 0 IN 0 3\nR4 E1O 0 1K\n"
+     "H1 H1O 0 VH1 100\nVH1 IN H1I 0\nR5 H1I 0 1K\nR6 H1O 0 1K\n"
+     "G2 0 G2O VALUE = {V(IN)*1m}\nR7 G2O 0 1K\nE2 E2O 0 VALUE = {V(IN)*V(IN)}\nR8 E2O 0 1K\n"
+     "G3 G3O 0 IN 0 2m\nR9 G3O 0 1K\nVS IN S 0\nR10 S 0 2K\nF2 F2O 0 VS 2\nR11 F2O 0 1K\n"
+     "E3 E3O 0 POLY(1) IN 0 0.5 2 1\nR12 E3O 0 1K\nH2 H2O 0 VS 1K\nR13 H2O 0 1K\n"
+     "E4 E4O 0 TABLE {V(IN,0)} = (-1,-2) (1,2)\nR14 E4O 0 1K\nG4 G4O 0 TABLE {V(IN,0)} = (-1,-1m) (1,1m)\nR15 G4O 0 1K\n"
+     ".TRAN 0.5u 10u 0 0.1u\n"
+     ".PRINT TRAN V(G1O) V(F1O) V(E1O) V(H1O) V(G2O) V(E2O) V(G3O) V(F2O) V(E3O) V(H2O) V(E4O) V(G4O)\n.END\n"},
+    {"switches",
+     "Switches as SPICE text\n"
+     "V1 IN 0 PULSE(0 5 1u 1u 1u 4u 10u)\nS1 SO 0 IN 0 SW\nR1 IN SO 1K\nVW IN WX 0\nR2 WX 0 1K\n"
+     "W1 WO 0 VW WM\nR3 IN WO 1K\n"
+     ".MODEL SW VSWITCH (RON=10 ROFF=1MEG VON=3 VOFF=2)\n.MODEL WM ISWITCH (RON=10 ROFF=1MEG ION=3m IOFF=2m)\n"
+     ".TRAN 1u 20u 0 0.1u\n.PRINT TRAN V(SO) V(WO)\n.END\n"},
+    {"wiring", "Wiring parts as SPICE text\nV1 IN 0 1\nR1 IN X 1K\nR2 X 0 3K\n.TRAN 1u 1u 0 0.1u\n.PRINT TRAN V(X) V(X)\n.END\n"},
+};
+
+TEST(KindTableBatch, EachFamilysSchematicRunsAsItsSpiceText)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string batch;
+    for (const FamilyRun& run : kFamilyRuns) {
+        WriteBytes(dir / (std::string(run.fixture) + "_text.cir"), run.text);
+        batch += std::string(run.fixture) + ".cir /T\n" + run.fixture + "_text.cir /T\n";
+    }
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    for (const FamilyRun& run : kFamilyRuns) {
+        SCOPED_TRACE(run.fixture);
+        const std::vector<ValueTable> schematic = ParseTables(ReadText(dir, std::string(run.fixture) + ".TNO"));
+        const std::vector<ValueTable> text = ParseTables(ReadText(dir, std::string(run.fixture) + "_text.TNO"));
+        ASSERT_EQ(schematic.size(), 1u);
+        ASSERT_EQ(text.size(), 1u);
+        const ValueTable& a = schematic[0];
+        const ValueTable& b = text[0];
+        // The text prints the schematic's first columns (the switches' text has no animated parts;
+        // the wiring text prints V(X) where the schematic prints V(Z) on the node the Jumper joins).
+        ASSERT_LE(b.headers.size(), a.headers.size());
+        ASSERT_EQ(a.rows.size(), b.rows.size());
+        ASSERT_GE(a.rows.size(), 2u);
+        for (size_t c = 0; c < b.headers.size(); ++c) {
+            // Relative to the value, or to the column's largest value where it crosses zero.
+            double largest = 1e-12;
+            for (const std::vector<double>& row : b.rows)
+                largest = std::max(largest, std::fabs(row[c]));
+            for (size_t r = 0; r < a.rows.size(); ++r)
+                EXPECT_LE(std::fabs(a.rows[r][c] - b.rows[r][c]), 1e-9 * std::max(std::fabs(b.rows[r][c]), 1e-6 * largest))
+                    << "row " << r << " " << a.headers[c];
+        }
+    }
+}
+
+} // namespace
