@@ -18,6 +18,8 @@
 #include "models/model_record.h"
 #include "models/nport_devices.h"
 #include "models/nport_matrices.h"
+#include "models/device_support.h"
+#include "models/laplace_devices.h"
 #include "models/opamp_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
@@ -88,6 +90,11 @@ constexpr int kKindVofI = 29;
 constexpr int kKindBlank = 47;
 constexpr int kKindSubckt = 49;
 constexpr int kKindAnalogState = 129;
+constexpr int kKindZLFIofV = 131;
+constexpr int kKindZLFVofV = 133;
+constexpr int kAttrLaplace = 24;
+constexpr int kAttrClockFrequency = 36;
+constexpr int kAttrZExp = 37;
 constexpr int kPinClassWiring = 1;
 constexpr int kModelTypeOpa = kModelOpamp;
 constexpr int kHiddenObject = 0x200;
@@ -1070,10 +1077,39 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
             return kStatusOk;
         }
         constexpr int kAttrTable = 23;
-        std::string table = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrTable)));
-        if (table.size() >= 2 && table.front() == '{' && table.back() == '}')
-            table = TrimmedCopy(table.substr(1, table.size() - 2));
+        const std::string table = ExpressionText(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrTable))));
         lines.Add(column, name + " " + node(0) + " " + node(1) + " TABLE {V(" + node(2) + "," + node(3) + ")} = " + table + "\n");
+        return kStatusOk;
+    }
+    case kCompLFIofV:
+    case kCompLFVofV:
+    case kKindZLFIofV:
+    case kKindZLFVofV: {
+        // The transfer function of the voltage across the input pins; a z-domain function with
+        // every stand-alone Z as EXP(S/(clock frequency)).
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        const bool zDomain = kind == kKindZLFIofV || kind == kKindZLFVofV;
+        std::string expression = ExpressionText(TrimmedCopy(record.GetAttrValue(CirAttr(zDomain ? kAttrZExp : kAttrLaplace))));
+        if (zDomain)
+            expression = SubstituteZ(expression, TrimmedCopy(record.GetAttrValue(CirAttr(kAttrClockFrequency))));
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " LAPLACE {V(" + node(2) + "," + node(3) + ")} = {" +
+                              DialectFunctionNames(expression) + "}\n");
+        return kStatusOk;
+    }
+    case kCompLTIofV:
+    case kCompLTVofV: {
+        // The frequency table of the voltage across the input pins, after its keywords.
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        const std::string keywords = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrKeyword)));
+        const std::string table = ExpressionText(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFreq))));
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " FREQ {V(" + node(2) + "," + node(3) + ")} =" + keywords +
+                              " " + table + "\n");
         return kStatusOk;
     }
     case kKindAnalogState:

@@ -183,6 +183,7 @@ constexpr MessageRow kMessageTable[] = {
     {10831, "%EThe circuit is missing a ground."},
     {10833, "%ESyntax in table source."},
     {10834, "%EMissing model statement '%s'."},
+    {10835, "%EIllegal switch VALUE attribute %s."},
     {10837, "%EThe Charge attribute expression must have V(%s) in its expression or else the Capacitance attribute must be defined."},
     {10838, "%EThe SPICE circuit is missing a ground node."},
     {10839, "%EAlready have a DC value."},
@@ -787,6 +788,7 @@ constexpr MessageRow kMessageTable[] = {
     // Macro expansion.
     {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET statements."},
     {31478, "%EThe element line '%s' of the macro '%s' (%s) makes no part: the element lines of a text page are parts only inside a .SPICE block, which a macro's text page cannot hold yet."},
+    {31479, "%EThe switch %s follows the current of an inductor, but no inductor lies across its control pins."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

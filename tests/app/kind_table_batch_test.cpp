@@ -12,10 +12,12 @@
 //    X1_INT_1 ...) are plotted by name, and the passive parts' parasitic devices, the Transformer's
 //    1/GMIN tie and the sine source's RS are written out in the equivalent SPICE texts: each
 //    family's schematic prints the table of its SPICE text within 1e-9 relative.
+//  - The Switch part, which SPICE text cannot express, switches by time, by an inductor's current
+//    and by a voltage at the hand-computed dividers.
 //  - Kinds the program refuses today stop their run with their message naming the part, exit code
-//    2 and no table: the Switch and the Timer ("This kind of part cannot be simulated yet."), the
-//    thermal transistors with models of no thermal level (the LEVEL messages), the Short, whose
-//    definitions the library lookup passes over ("Component(s) not found.").
+//    2 and no table: the Timer ("This kind of part cannot be simulated yet."), the thermal
+//    transistors with models of no thermal level (the LEVEL messages), the Short, whose definitions
+//    the library lookup passes over ("Component(s) not found.").
 //  - Rows without a fixture here say why: the digital primitives (the digital side builds them:
 //    data/digsch/), the rows no name finds, and the rows left for the families' own tests.
 #include "shell_command.h"
@@ -101,7 +103,8 @@ std::vector<KindCase> KindCases()
         {10, "Transformer", O::kLines, "passive", "KTX1",
          {"KTX1 LTX1_1 LTX1_2 0.99", "LTX1_1 A 0 1m ;added by KTX1", "LTX1_2 S 0 4m ;added by KTX1"}},
         {11, "ISpice", O::kLines, "sources", "I2", {"I2 0 P3 DC 2m"}},
-        {12, "Switch", O::kRefused, "refused", "SW1", kNotSimulated},
+        {12, "Switch", O::kLines, "switches", "SW2",
+         NotSupported("Switch", "SW2", "T 0 IN 0", {"VALUE: T,3u,13u,1,1e9"})},
         {13, "Pulse source", O::kLines, "sources", "VP1", {"VP1 P5 0 DC 0 PULSE (0 5 1e-06 1e-06 1e-06 3e-06 1e-05)"}},
         {14, "Short", O::kRefused, "short", "", {"Component(s) not found.", "\t'Short'"}},
         {15, "Tline", O::kLines, "passive", "T1", {"T1 IN 0 E 0 Z0=50 TD=1u"}},
@@ -123,24 +126,29 @@ std::vector<KindCase> KindCases()
         {28, "VofV", O::kLines, "controlled", "E1", {"E1 E1O 0 IN 0 3"}},
         {29, "VofI", O::kLines, "controlled", "H1", {"H1 H1O 0 VH1 {100}", "VH1 IN H1I 0 ;added by H1"}},
         {30, "VSpice", O::kLines, "passive", "V1", {"V1 IN 0 PULSE(0 1 0 1u 1u 5u 10u)"}},
-        {31, "LFIofV", O::kLines, "laplace", "G1",
-         NotSupported("LFIofV", "G1", "G1O 0 IN 0", {"LAPLACE: 1m/(1+s*1u)"})},
-        {32, "LFIofI", O::kElsewhere, "laplace_batch_test", "", {}},
-        {33, "LFVofV", O::kLines, "laplace", "E1", NotSupported("LFVofV", "E1", "E1O 0 IN 0", {"LAPLACE: 1/(1+s*1u)"})},
-        {34, "LFVofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {31, "LFIofV", O::kLines, "laplace", "G1", {"G1 G1O 0 LAPLACE {V(IN,0)} = {1m/(1+s*1u)}"}},
+        {32, "LFIofI", O::kLines, "laplace", "F1",
+         NotSupported("LFIofI", "F1", "F1O 0 IN F1I", {"LAPLACE: 1/(1+s*1u)"})},
+        {33, "LFVofV", O::kLines, "laplace", "E1", {"E1 E1O 0 LAPLACE {V(IN,0)} = {1/(1+s*1u)}"}},
+        {34, "LFVofI", O::kLines, "laplace", "H1",
+         NotSupported("LFVofI", "H1", "H1O 0 IN H1I", {"LAPLACE: 1K/(1+s*1u)"})},
         {35, "NFI", O::kLines, "controlled", "G2", {"G2 0 G2O VALUE = {V(IN)*1m}"}},
         {36, "NPN4", O::kLines, "semis", "Q3", {"Q3 C3 B3 0 [0] QQ"}},
         {37, "NFV", O::kLines, "controlled", "E2", {"E2 E2O 0 VALUE = {V(IN)*V(IN)}"}},
         {38, "PNP4", O::kLines, "semis", "Q4", {"Q4 C4 B4 VCC [0] QL"}},
         {39, "NTIofV", O::kLines, "controlled", "G4", {"G4 G4O 0 TABLE {V(IN,0)} = (-1,-1m) (1,1m)"}},
-        {40, "NTIofI", O::kElsewhere, "table_batch_test", "", {}},
+        {40, "NTIofI", O::kLines, "controlled", "F4",
+         NotSupported("NTIofI", "F4", "F4O 0 IN F4I", {"TABLE: (-1m,-2m) (1m,2m)"})},
         {41, "NTVofV", O::kLines, "controlled", "E4", {"E4 E4O 0 TABLE {V(IN,0)} = (-1,-2) (1,2)"}},
-        {42, "NTVofI", O::kElsewhere, "table_batch_test", "", {}},
-        {43, "LTIofV", O::kElsewhere, "laplace_batch_test", "", {}},
-        {44, "LTIofI", O::kElsewhere, "laplace_batch_test", "", {}},
-        {45, "LTVofV", O::kLines, "laplace", "E3",
-         NotSupported("LTVofV", "E3", "E3O 0 IN 0", {"FREQ: (0,0,0) (1MEG,-6,-90)", "KEYWORD: DB DEG"})},
-        {46, "LTVofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        {42, "NTVofI", O::kLines, "controlled", "H4",
+         NotSupported("NTVofI", "H4", "H4O 0 IN H4I", {"TABLE: (-1m,-2) (1m,2)"})},
+        // The keywords stand right after the "=".
+        {43, "LTIofV", O::kLines, "freqtable", "G3", {"G3 G3O 0 FREQ {V(IN,0)} =MAG (0,1m,0) (1MEG,0.5m,0)"}},
+        {44, "LTIofI", O::kLines, "freqtable", "F3",
+         NotSupported("LTIofI", "F3", "F3O 0 IN F3I", {"FREQ: (0,1,0) (1MEG,0.5,0)", "KEYWORD: MAG"})},
+        {45, "LTVofV", O::kLines, "freqtable", "E3", {"E3 E3O 0 FREQ {V(IN,0)} =DB DEG (0,0,0) (1MEG,-6,-90)"}},
+        {46, "LTVofI", O::kLines, "freqtable", "H3",
+         NotSupported("LTVofI", "H3", "H3O 0 IN H3I", {"FREQ: (0,1K,0) (1MEG,500,0)", "KEYWORD: MAG"})},
         {47, "Blank", O::kNothing, "wiring", "BL1", {}},
         {48, "GaAsFET", O::kLines, "semis", "B1", {"B1 D7 0 0 BM"}},
         {49, "Subckt", O::kLines, "files", "X2", {"X2 IN DO IN 0 DIVIDE PARAMS: RTOP=2K"}},
@@ -171,11 +179,13 @@ std::vector<KindCase> KindCases()
         {128, "DIGITAL SWITCH", O::kDigital, kDigitalNote, "", {}},
         {129, "ANALOG STATE", O::kLines, "sources", "VAS1", {"VAS1 P7 0 3 ;converted from ANALOG STATE"}},
         {130, "DIGITAL STATE", O::kDigital, kDigitalNote, "", {}},
-        {131, "ZLFIofV", O::kElsewhere, "laplace_batch_test", "", {}},
-        {132, "ZLFIofI", O::kElsewhere, "laplace_batch_test", "", {}},
-        {133, "ZLFVofV", O::kLines, "laplace", "E2",
-         NotSupported("ZLFVofV", "E2", "E2O 0 IN 0", {"ZEXP: 0.5/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
-        {134, "ZLFVofI", O::kElsewhere, "laplace_batch_test", "", {}},
+        // Every stand-alone Z is EXP(S/(clock frequency)).
+        {131, "ZLFIofV", O::kLines, "laplace", "G2", {"G2 G2O 0 LAPLACE {V(IN,0)} = {0.5m/(1-0.5*(EXP(S/(1MEG))))}"}},
+        {132, "ZLFIofI", O::kLines, "laplace", "F2",
+         NotSupported("ZLFIofI", "F2", "F2O 0 IN F2I", {"ZEXP: 0.5/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
+        {133, "ZLFVofV", O::kLines, "laplace", "E2", {"E2 E2O 0 LAPLACE {V(IN,0)} = {0.5/(1-0.5*(EXP(S/(1MEG))))}"}},
+        {134, "ZLFVofI", O::kLines, "laplace", "H2",
+         NotSupported("ZLFVofI", "H2", "H2O 0 IN H2I", {"ZEXP: 500/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
         {135, "SAMPLE_AND_HOLD", O::kLines, "switches", "SH1",
          NotSupported("SAMPLE_AND_HOLD", "SH1", "SH 0", {"INPUT EXPR: V(IN)", "PERIOD: 2u"})},
         {136, "N_PORT", O::kLines, "files", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
@@ -209,13 +219,14 @@ std::vector<KindCase> KindCases()
     return cases;
 }
 
-const char* const kFixtures[] = {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "wiring"};
+const char* const kFixtures[] = {"passive",  "sources", "semis",     "controlled", "switches",
+                                 "files",    "laplace", "freqtable", "wiring"};
 
 void CopyFixtures(const TempDir& dir)
 {
     const std::string data = ONDRIX_TEST_DATA;
-    for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "wiring",
-                             "refused", "short"})
+    for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "freqtable",
+                             "wiring", "refused", "short", "switchi"})
         WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
     WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
     WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
@@ -320,6 +331,58 @@ TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "refused.TNO"));
     EXPECT_FALSE(std::filesystem::exists(dir / "short.TNO"));
+}
+
+// The Switch part, which no SPICE text has: 5 V through 1k into each switch. By time (T,3u,13u: on
+// from 3 to 13 us, RON 1, ROFF 1e9), by the current of the 1 nH inductor across its control pins
+// (I,2m,1: on while V(IN)/1k is 2 mA or more) and by the voltage across them (V,2: on from 2 V,
+// RON 0 taken as 1 mohm); V(IN) is 5 V from 2 to 6 us and from 12 to 16 us, 0 V before 1 us and
+// from 7 to 11 us and after 17 us. A switch by current without an inductor across its control pins
+// and a switch whose thresholds are equal stop their runs.
+TEST(KindTableBatch, TheSwitchPartSwitchesByTimeCurrentAndVoltage)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "switch.bat", "switches.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "switch.bat"), kExitOk) << ReadText(dir, "switch.DOC") << ReadText(dir, "stderr.txt");
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, "switches.TNO"));
+    ASSERT_EQ(tables.size(), 1u);
+    const ValueTable& table = tables[0];
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> byTime = table.Values("V(T)");
+    const std::vector<double> byCurrent = table.Values("V(I)");
+    const std::vector<double> byVoltage = table.Values("V(V)");
+    ASSERT_EQ(t.size(), 21u);
+    const double closed = 5.0 * 1.0 / 1001.0;
+    const double open = 5.0 * 1e9 / (1e9 + 1e3);
+    const double closedAtMilliohm = 5.0 * 1e-3 / (1e3 + 1e-3);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double us = t[i] * 1e6;
+        if (us > 3.5 && us < 12.5)
+            EXPECT_NEAR(byTime[i], closed, 1e-9 * open) << us;
+        else if (us < 2.5 || us > 13.5)
+            EXPECT_NEAR(byTime[i], open, 1e-9 * open) << us;
+        const bool high = (us > 1.5 && us < 6.5) || (us > 11.5 && us < 16.5);
+        const bool low = us < 1.5 || (us > 6.5 && us < 11.5) || us > 16.5;
+        if (high) {
+            EXPECT_NEAR(byCurrent[i], closed, 1e-9 * open) << us;
+            EXPECT_NEAR(byVoltage[i], closedAtMilliohm, 1e-9 * open) << us;
+        } else if (low) {
+            EXPECT_NEAR(byCurrent[i], open, 1e-9 * open) << us;
+            EXPECT_NEAR(byVoltage[i], open, 1e-9 * open) << us;
+        }
+    }
+
+    WriteBytes(dir / "refusals.bat", "switchi.cir /T\nrefused.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "refusals.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "refusals.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("switchi.cir Error The switch SW1 follows the current of an inductor, but no inductor lies "
+                          "across its control pins.\n\tPart:\tSW1\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("refused.cir Error Illegal switch VALUE attribute V,1,1.\n\tPart:\tSW1\n"), std::string::npos)
+        << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "switchi.TNO"));
 }
 
 // Each family's schematic and the same circuit as SPICE text. The parasitics of the passive
