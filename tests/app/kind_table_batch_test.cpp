@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -117,7 +118,7 @@ std::vector<KindCase> KindCases()
         {19, "Opamp", O::kLines, "semis", "X1", {"X1 P OUT 0 OUT VCC OPA2"}},
         {20, "Jumper", O::kNothing, "wiring", "J1", {}},
         {21, "Isource", O::kLines, "sources", "I1", {"I1 0 P2 1m"}},
-        {22, "Macro", O::kElsewhere, "cirfile_macro_batch_test", "", {}},
+        {22, "Macro", O::kLines, "files", "X3", {"X3 IN MO AMP PARAMS: GAIN=2 RIN=1K"}},
         {23, "Tie", O::kNothing, "wiring", "T1", {}},
         {24, "PJFET", O::kLines, "semis", "J2", {"J2 D6 VCC VCC JP"}},
         {25, "NJFET", O::kLines, "semis", "J1", {"J1 D5 0 0 JN"}},
@@ -189,16 +190,20 @@ std::vector<KindCase> KindCases()
         {135, "SAMPLE_AND_HOLD", O::kLines, "switches", "SH1",
          NotSupported("SAMPLE_AND_HOLD", "SH1", "SH 0", {"INPUT EXPR: V(IN)", "PERIOD: 2u"})},
         {136, "N_PORT", O::kLines, "files", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
-        {137, "ANIMATED SPST SWITCH", O::kElsewhere, "complib_batch_test", "", {}},
-        {138, "ANIMATED SPDT SWITCH", O::kElsewhere, "complib_batch_test", "", {}},
+        {137, "ANIMATED SPST SWITCH", O::kLines, "switches", "SWITCHSW5",
+         NotSupported("ANIMATED SPST SWITCH", "SWITCHSW5", "SA 0", {"STATE: Open", "RON: 1", "ROFF: 1e9"})},
+        {138, "ANIMATED SPDT SWITCH", O::kLines, "switches", "SWITCHSW6",
+         NotSupported("ANIMATED SPDT SWITCH", "SWITCHSW6", "SA SB SC", {"STATE: Up", "RON: 1", "ROFF: 1e9"})},
         {139, "ANIMATED DPST SWITCH", O::kLines, "switches", "SWITCHSW1",
          NotSupported("ANIMATED DPST SWITCH", "SWITCHSW1", "IN A IN B", {"STATE: Closed", "RON: 1", "ROFF: 1e9"})},
         {140, "ANIMATED TRAFFIC LIGHT", O::kLines, "switches", "LIGHTTL1",
          NotSupported("ANIMATED TRAFFIC LIGHT", "LIGHTTL1", "IN A B", {"TURN-ON VOLTAGES: 2"})},
         {141, "ANIMATED ANALOG LED", O::kLines, "switches", "LED1",
          NotSupported("ANIMATED ANALOG LED", "LED1", "IN LA", {"COLOR: Red,1.8,0.02"})},
-        {142, "ANIMATED METER", O::kElsewhere, "complib_batch_test", "", {}},
-        {143, "ANIMATED ANALOG BAR", O::kElsewhere, "complib_batch_test", "", {}},
+        {142, "ANIMATED METER", O::kLines, "switches", "METERMT1",
+         NotSupported("ANIMATED METER", "METERMT1", "P2 0", {"AMPS OR VOLTS: Volts"})},
+        {143, "ANIMATED ANALOG BAR", O::kLines, "switches", "BAR1",
+         NotSupported("ANIMATED ANALOG BAR", "BAR1", "P1 0", {"LOW: 0", "HIGH: 10"})},
         {144, "ANIMATED RELAY", O::kLines, "switches", "RELAYK1",
          NotSupported("ANIMATED RELAY", "RELAYK1", "RO 0 IN 0",
                       {"LIN: 1m", "RIN: 100", "ION: 20m", "IOFF: 10m", "RON: 1", "ROFF: 1e9"})},
@@ -212,8 +217,9 @@ std::vector<KindCase> KindCases()
         {151, "PNP4T", O::kRefused, "refused", "Q4", kThermalBipolar},
         {152, "NMOST", O::kRefused, "refused", "M1", kThermalMosfet},
         {153, "PMOST", O::kRefused, "refused", "M2", kThermalMosfet},
-        {154, "WAV File Source", O::kElsewhere, "usrwav_batch_test", "", {}},
-        {155, "Loop Gain Probe", O::kElsewhere, "complib_batch_test", "", {}},
+        {154, "WAV File Source", O::kLines, "files", "V2",
+         NotSupported("WAV File Source", "V2", "W 0", {"FILE: tone.wav", "CHANNEL: 0", "SCALE: 2"})},
+        {155, "Loop Gain Probe", O::kLines, "switches", "PROBEPR1", NotSupported("Loop Gain Probe", "PROBEPR1", "P1 P2", {})},
     };
     cases.insert(cases.end(), rest.begin(), rest.end());
     return cases;
@@ -231,6 +237,22 @@ void CopyFixtures(const TempDir& dir)
     WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
     WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
     WriteBytes(dir / "divide.lib", ReadBytes(data + "/spicetx/divide.lib"));
+    WriteBytes(dir / "AMP.MAC", ReadBytes(data + "/cirfile/macro/AMP.MAC"));
+    // A WAV file of one 16-bit channel at 8 kHz: eight samples of a triangle.
+    std::string wav = "RIFF";
+    auto put = [&wav](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const int16_t samples[] = {0, 1000, 2000, 1000, 0, -1000, -2000, -1000};
+    put(36 + sizeof samples, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(16000, 4), put(2, 2), put(16, 2);
+    wav += "data";
+    put(sizeof samples, 4);
+    for (const int16_t sample : samples)
+        put(static_cast<uint16_t>(sample), 2);
+    WriteBytes(dir / "tone.wav", wav);
 }
 
 std::vector<std::string> Lines(const std::string& text)
