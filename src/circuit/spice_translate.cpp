@@ -645,9 +645,11 @@ void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
 {
     std::string text = "***\n* Error: " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName +
                        " not supported by " + SpiceDialectKeyword(dialect_) + "\n* Nodes:";
-    const bool digital = CompKindInfo(part.kind).digitalClass == 1;
+    // Digital pins (the primitives', and those of the digital LED and the seven-segment display) by
+    // their digital node names.
     for (size_t pin = 0; pin < part.record->pins.size(); ++pin)
-        text += " " + (digital ? DigitalPinNode(part, static_cast<int>(pin)) : PinNode(part, static_cast<int>(pin)));
+        text += " " + (IsDigitalPin(run_, part.record, static_cast<int>(pin)) ? DigitalPinNode(part, static_cast<int>(pin))
+                                                                               : PinNode(part, static_cast<int>(pin)));
     text += "\n* Attributes:\n";
     for (const CCirAttrValue& attr : part.record->attributes) {
         if (attr.id == kAttrPart || attr.value.empty() || (attr.flags & kAttrTemporary))

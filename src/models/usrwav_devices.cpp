@@ -337,7 +337,7 @@ int ExpandFileSource(CThread& run, CCirRecord& element, bool wav)
         name += ".USR";
     // Beside the file the element was read from (a schematic's part: its circuit file), then the
     // data folders.
-    const int from = element.origin.file >= 0 ? element.origin.file : element.originTag;
+    const int from = element.ReadFromFileIndex();
     const char* source = from >= 0 ? SourceFileName(from) : nullptr;
     const std::string folder = source && *source ? GetFileFolder(NativePath(source)) : std::string();
     std::string path;

@@ -17,9 +17,13 @@
 //  - Kinds the program refuses today stop their run with their message naming the part, exit code
 //    2 and no table: the Timer ("This kind of part cannot be simulated yet."), the thermal
 //    transistors with models of no thermal level (the LEVEL messages), the Short, whose definitions
-//    the library lookup passes over ("Component(s) not found.").
-//  - Rows without a fixture here say why: the digital primitives (the digital side builds them:
-//    data/digsch/), the rows no name finds, and the rows left for the families' own tests.
+//    the library lookup passes over ("Component(s) not found."), the transfer gates and the array
+//    forms ("The digital primitive … cannot be simulated yet.", every one of them named).
+//  - The digital primitives are written in the digital-primitive form: the type with its counts in
+//    parentheses, the supply nodes, the pins, then the models and the programs on "+" lines. The
+//    transfer gates and the array forms (whose definitions have no pins) are refused by name.
+//  - The three rows without a display name (113, 114, 126) have no fixture: no definition can name
+//    them.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -52,9 +56,7 @@ enum class Outcome {
     kLines,       // the part's translated lines
     kNothing,     // a wiring or placeholder part: no line, no device
     kRefused,     // its run stops with a message naming the part
-    kDigital,     // a digital primitive: built by the digital side, not by a kind's routine
     kNoName,      // no display name, so no definition names it
-    kElsewhere,   // placed by a family test of its own (named in the note)
 };
 
 struct KindCase {
@@ -62,7 +64,7 @@ struct KindCase {
     const char* name;      // the row's display name
     Outcome outcome;
     const char* fixture;   // data/kinds/<fixture>.cir
-    const char* part;      // its SPICE element name (kLines) or PART (kNothing, kRefused)
+    std::string part;      // its SPICE element name (kLines) or PART (kNothing, kRefused)
     std::vector<std::string> lines;   // kLines: the expected lines; kRefused: the message lines
 };
 
@@ -83,8 +85,6 @@ std::vector<std::string> NotSupported(const std::string& kind, const std::string
         lines.push_back("*   " + attribute);
     return lines;
 }
-
-const char* const kDigitalNote = "digital";
 
 std::vector<KindCase> KindCases()
 {
@@ -158,28 +158,111 @@ std::vector<KindCase> KindCases()
         {52, "EVofV", O::kLines, "controlled", "E3", {"E3 E3O 0 POLY(1) IN 0 0.5 2 1"}},
         {53, "HVofI", O::kLines, "controlled", "H2", {"H2 H2O 0 VS 1K"}},
     };
-    // 54 to 112: the digital primitives (the empty rows 113 and 114 among them follow).
-    for (int row = 54; row <= 112; ++row)
-        cases.push_back({row, CompKindInfo(row).name, O::kDigital, kDigitalNote, "", {}});
+    // The digital primitives: the supply nodes, a blank more and the pins on the first line, the
+    // timing model (where the line takes one) and the I/O model on the next.
+    const auto gate = [](int row, const char* name, const char* part, const std::string& type, const std::string& pins,
+                         const std::string& model) {
+        return KindCase{row, name, O::kLines, "digital", part,
+                        {std::string(part) + " " + type + " $G_DPWR $G_DGND  " + pins, "+ " + model + " IO_STD"}};
+    };
+    const std::vector<KindCase> digital = {
+        {54, "N", O::kLines, "mixed", "N1", {"N1 NA 0 REF DIN DGTLNET=A IO_STD"}},
+        {55, "O", O::kLines, "mixed", "O1", {"O1 IN 0 DOUT DGTLNET=OD IO_STD"}},
+        {56, "ADC", O::kLines, "mixed", "U2",
+         {"U2 ADC(8) $G_DPWR $G_DGND  IN REF 0 A ST OV B7 B6 B5 B4 B3 B2 B1 B0", "+ DA IO_STD"}},
+        {57, "DAC", O::kLines, "mixed", "U3", {"U3 DAC(8) $G_DPWR $G_DGND  DAO REF 0 B7 B6 B5 B4 B3 B2 B1 B0", "+ DC IO_STD"}},
+        gate(58, "BUF", "U2", "BUF", "A Y2", "DG"),
+        gate(59, "INV", "U3", "INV", "A Y3", "DG"),
+        gate(60, "AND", "U4", "AND(2)", "A B Y4", "DG"),
+        gate(61, "NAND", "U5", "NAND(2)", "A B Y5", "DG"),
+        gate(62, "OR", "U6", "OR(2)", "A B Y6", "DG"),
+        gate(63, "NOR", "U7", "NOR(2)", "A B Y7", "DG"),
+        gate(64, "XOR", "U8", "XOR", "A B Y8", "DG"),
+        gate(65, "NXOR", "U9", "NXOR", "A B Y9", "DG"),
+    };
+    cases.insert(cases.end(), digital.begin(), digital.end());
+    // The array forms, U10 to U25 of arrays.cir: their definitions have no pins, so no part of them
+    // can be built, and each is refused.
+    const auto array = [](int row) {
+        const std::string name = CompKindInfo(row).name;
+        return KindCase{row, CompKindInfo(row).name, O::kRefused, "arrays", "",
+                        {"The digital primitive " + name + " cannot be simulated yet.",
+                         "\tPart:\tU" + std::to_string(row < 86 ? row - 56 : row - 68)}};
+    };
+    for (int row = 66; row <= 73; ++row)
+        cases.push_back(array(row));
+    const std::vector<KindCase> gates = {
+        gate(74, "AO", "U10", "AO(4,1)", "A B C D Y10", "DG"),
+        gate(75, "OA", "U11", "OA(4,1)", "A B C D Y11", "DG"),
+        gate(76, "AOI", "U12", "AOI(4,1)", "A B C D Y12", "DG"),
+        gate(77, "OAI", "U13", "OAI(4,1)", "A B C D Y13", "DG"),
+        gate(78, "BUF3", "U14", "BUF3", "A B Y14", "DT"),
+        gate(79, "INV3", "U15", "INV3", "A B Y15", "DT"),
+        gate(80, "AND3", "U16", "AND3(2)", "A B C Y16", "DT"),
+        gate(81, "NAND3", "U17", "NAND3(2)", "A B C Y17", "DT"),
+        gate(82, "OR3", "U18", "OR3(2)", "A B C Y18", "DT"),
+        gate(83, "NOR3", "U19", "NOR3(2)", "A B C Y19", "DT"),
+        gate(84, "XOR3", "U20", "XOR3", "A B C Y20", "DT"),
+        gate(85, "NXOR3", "U21", "NXOR3", "A B C Y21", "DT"),
+    };
+    cases.insert(cases.end(), gates.begin(), gates.end());
+    for (int row = 86; row <= 93; ++row)
+        cases.push_back(array(row));
+    const std::vector<KindCase> storage = {
+        gate(94, "JKFF", "U22", "JKFF(1)", "C D A B C Q22 QB22", "DE"),
+        gate(95, "DFF", "U23", "DFF(1)", "C D A B Q23 QB23", "DE"),
+        gate(96, "SRFF", "U24", "SRFF(1)", "C D A B C Q24 QB24", "DF"),
+        gate(97, "DLTCH", "U25", "DLTCH(1)", "C D A B Q25 QB25", "DF"),
+        // No timing model: the pull-ups' count is their pin count.
+        {98, "PULLUP", O::kLines, "digital", "U26", {"U26 PULLUP(1) $G_DPWR $G_DGND  Y14", "+ IO_STD"}},
+        {99, "PULLDN", O::kLines, "digital", "U27", {"U27 PULLDN(1) $G_DPWR $G_DGND  Y15", "+ IO_STD"}},
+        gate(100, "DLYLINE", "U28", "DLYLINE", "A Y28", "DL"),
+        // Inputs and outputs counted, the DATA program on a line of its own, then "+".
+        {101, "PLAND", O::kLines, "digital", "U29",
+         {"U29 PLAND(4,2) $G_DPWR $G_DGND  A B C D Y29 Z29", "+ DP IO_STD", "+ DATA=B$11111111$", "+"}},
+    };
+    cases.insert(cases.end(), storage.begin(), storage.end());
+    // The other programmable arrays, U40 to U50, as PLAND (the complemented kinds with 16 fuses).
+    for (int row = 102; row <= 112; ++row) {
+        const std::string name = CompKindInfo(row).name;
+        const std::string part = "U" + std::to_string(row - 62);
+        const std::string fuses(row >= 107 ? 16 : 8, '1');
+        cases.push_back({row, CompKindInfo(row).name, O::kLines, "digital", part,
+                         {part + " " + name + "(4,2) $G_DPWR $G_DGND  A B C D Y" + part.substr(1) + " Z" + part.substr(1),
+                          "+ DP IO_STD", "+ DATA=B$" + fuses + "$", "+"}});
+    }
     const std::vector<KindCase> rest = {
         {113, "", O::kNoName, "", "", {}},
         {114, "", O::kNoName, "", "", {}},
         {115, "S", O::kLines, "switches", "S1", {"S1 SO 0 IN 0 SW"}},
         {116, "W", O::kLines, "switches", "W1", {"W1 WO 0 VW WM"}},
-        {117, "STIM", O::kDigital, kDigitalNote, "", {}},
-        {118, "NBTG", O::kDigital, kDigitalNote, "", {}},
-        {119, "PBTG", O::kDigital, kDigitalNote, "", {}},
-        {120, "LOGICEXP", O::kDigital, kDigitalNote, "", {}},
-        {121, "PINDLY", O::kDigital, kDigitalNote, "", {}},
-        {122, "CONSTRAINT", O::kDigital, kDigitalNote, "", {}},
+        // The width is the sum of the FORMAT digits; the command follows on a line of its own.
+        {117, "STIM", O::kLines, "digital", "U1",
+         {"U1 STIM(4,1111) $G_DPWR $G_DGND  A B C D", "+ IO_STD", "+ 0NS 0000 10NS 1010 20NS 0101 "}},
+        {118, "NBTG", O::kRefused, "digital_refused", "U2", {"The digital primitive NBTG cannot be simulated yet."}},
+        {119, "PBTG", O::kRefused, "digital_refused", "U3", {"The digital primitive PBTG cannot be simulated yet."}},
+        // The expressions name the nodes in place of the definition's pins.
+        {120, "LOGICEXP", O::kLines, "digital", "U30",
+         {"U30 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y30", "+ DG IO_STD", "+ logic: Y30 = { A ^ B }"}},
+        // The program's PINDLY line names a timing model ("Model": the part has none) before the
+        // I/O model, as the reader of PINDLY lines takes them.
+        {121, "PINDLY", O::kLines, "digital", "U31",
+         {"U31 PINDLY(1,0,0) $G_DPWR $G_DGND  A Y31", "+ Model IO_STD", "+ PINDLY: Y31 = { DELAY(1NS,2NS,3NS) }"}},
+        {122, "CONSTRAINT", O::kLines, "digital", "U32",
+         {"U32 CONSTRAINT(2) $G_DPWR $G_DGND  A B", "+ IO_STD", "+ WIDTH: NODE = A MIN_HI = 1NS"}},
         {123, "K", O::kLines, "passive", "K1", {"K1 L2 L3 0.9"}},
-        {124, "FSTIM", O::kDigital, kDigitalNote, "", {}},
-        {125, "DIGITAL LED", O::kElsewhere, "digital_batch_test", "", {}},
+        // " FILE=name " and " SIGNAMES=names " after the I/O model.
+        {124, "FSTIM", O::kLines, "digital", "U60",
+         {"U60 FSTIM(4) $G_DPWR $G_DGND  F0 F1 F2 F3", "+ IO_STD FILE=bus_wave.stl  SIGNAMES=A CLK S1 S0 "}},
+        {125, "DIGITAL LED", O::kLines, "digital", "U35", NotSupported("DIGITAL LED", "U35", "Y2", {"I/O MODEL: IO_STD"})},
         {126, "", O::kNoName, "", "", {}},
-        {127, "SEVEN SEGMENT", O::kElsewhere, "digital_batch_test", "", {}},
-        {128, "DIGITAL SWITCH", O::kDigital, kDigitalNote, "", {}},
+        {127, "SEVEN SEGMENT", O::kLines, "digital", "U36",
+         NotSupported("SEVEN SEGMENT", "U36", "A B C D Y2 Y3 Y4", {"I/O MODEL: IO_STD"})},
+        {128, "DIGITAL SWITCH", O::kLines, "digital", "U33",
+         NotSupported("DIGITAL SWITCH", "U33", "Y33", {"STATE: 1", "I/O MODEL: IO_STD"})},
         {129, "ANALOG STATE", O::kLines, "sources", "VAS1", {"VAS1 P7 0 3 ;converted from ANALOG STATE"}},
-        {130, "DIGITAL STATE", O::kDigital, kDigitalNote, "", {}},
+        // A one-bit STIM holding the VALUE from time 0.
+        {130, "DIGITAL STATE", O::kLines, "digital", "U34", {"U34 STIM(1,1) $G_DPWR $G_DGND  Y34", "+ IO_STD", "+ 0 0 "}},
         // Every stand-alone Z is EXP(S/(clock frequency)).
         {131, "ZLFIofV", O::kLines, "laplace", "G2", {"G2 G2O 0 LAPLACE {V(IN,0)} = {0.5m/(1-0.5*(EXP(S/(1MEG))))}"}},
         {132, "ZLFIofI", O::kLines, "laplace", "F2",
@@ -225,19 +308,20 @@ std::vector<KindCase> KindCases()
     return cases;
 }
 
-const char* const kFixtures[] = {"passive",  "sources", "semis",     "controlled", "switches",
-                                 "files",    "laplace", "freqtable", "wiring"};
+const char* const kFixtures[] = {"passive", "sources",   "semis",  "controlled", "switches", "files",
+                                 "laplace", "freqtable", "wiring", "digital",    "mixed"};
 
 void CopyFixtures(const TempDir& dir)
 {
     const std::string data = ONDRIX_TEST_DATA;
     for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "freqtable",
-                             "wiring", "refused", "short", "switchi"})
+                             "wiring", "refused", "short", "switchi", "digital", "mixed", "digital_refused", "arrays"})
         WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
     WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
     WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
     WriteBytes(dir / "divide.lib", ReadBytes(data + "/spicetx/divide.lib"));
     WriteBytes(dir / "AMP.MAC", ReadBytes(data + "/cirfile/macro/AMP.MAC"));
+    WriteBytes(dir / "bus_wave.stl", ReadBytes(data + "/digital/bus_wave.stl"));
     // A WAV file of one 16-bit channel at 8 kHz: eight samples of a triangle.
     std::string wav = "RIFF";
     auto put = [&wav](uint32_t value, int bytes) {
@@ -277,8 +361,13 @@ std::vector<std::string> ElementLines(const std::vector<std::string>& text, cons
             for (++i; i < text.size() && text[i].rfind("* ", 0) == 0; ++i)
                 found.push_back(text[i]);
             --i;
-        } else if (line.rfind(name + " ", 0) == 0 ||
-                   (line.size() >= added.size() && line.compare(line.size() - added.size(), added.size(), added) == 0)) {
+        } else if (line.rfind(name + " ", 0) == 0) {
+            // Its line and the continuation lines after it.
+            found.push_back(line);
+            for (++i; i < text.size() && text[i].rfind("+", 0) == 0; ++i)
+                found.push_back(text[i]);
+            --i;
+        } else if (line.size() >= added.size() && line.compare(line.size() - added.size(), added.size(), added) == 0) {
             found.push_back(line);
         }
     }
@@ -293,12 +382,6 @@ TEST(KindTableBatch, TheTableHasEveryRowOnceWithItsName)
         const KindCase& c = cases[i];
         EXPECT_EQ(c.row, static_cast<int>(i));
         EXPECT_STREQ(c.name, CompKindInfo(c.row).name) << c.row;
-        // A row is a digital primitive exactly when the digital side builds it.
-        const bool digital = CompKindInfo(c.row).digitalClass == 1;
-        if (c.outcome == Outcome::kDigital)
-            EXPECT_TRUE(digital) << c.row;
-        else if (c.outcome != Outcome::kNoName)
-            EXPECT_FALSE(digital) << c.row;
         EXPECT_EQ(c.outcome == Outcome::kNoName, *CompKindInfo(c.row).name == '\0') << c.row;
     }
 }
@@ -319,7 +402,7 @@ TEST(KindTableBatch, EveryPlacedKindTranslatesIntoTheLinesOfItsRule)
         ASSERT_FALSE(text.empty()) << c.fixture;
         if (c.outcome == Outcome::kNothing) {
             // A wiring or placeholder part writes no line and names no node of its own.
-            if (*c.part)
+            if (!c.part.empty())
                 EXPECT_TRUE(ElementLines(text, c.part).empty()) << c.row << " " << c.name;
             continue;
         }
@@ -338,7 +421,7 @@ TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
 {
     TempDir dir;
     CopyFixtures(dir);
-    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\n");
+    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\ndigital_refused.cir /T\narrays.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "refused.bat"), kExitErrors);
     const std::string report = ReadText(dir, "refused.DOC") + ReadText(dir, "stderr.txt");
     for (const KindCase& c : KindCases()) {
@@ -347,12 +430,14 @@ TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
         std::string expected = std::string(c.fixture) + ".cir Error ";
         for (size_t i = 0; i < c.lines.size(); ++i)
             expected += c.lines[i] + "\n";
-        if (*c.part)
-            expected += "\tPart:\t" + std::string(c.part) + "\n";
+        if (!c.part.empty())
+            expected += "\tPart:\t" + c.part + "\n";
         EXPECT_NE(report.find(expected), std::string::npos) << "row " << c.row << " " << c.name << "\n" << report;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "refused.TNO"));
     EXPECT_FALSE(std::filesystem::exists(dir / "short.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "digital_refused.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "arrays.TNO"));
 }
 
 // The Switch part, which no SPICE text has: 5 V through 1k into each switch. By time (T,3u,13u: on

@@ -61,6 +61,9 @@ def build(pins, parts, text_area, exprs, trange, tstep, npts):
     return CRLF.join(CRLF.join(s) + CRLF for s in sections)
 
 
+IO = ("I/O MODEL", "IO_STD")
+
+
 def P(name, *attrs):
     return [("PART", name)] + list(attrs)
 
@@ -68,6 +71,17 @@ def P(name, *attrs):
 def R(name, a, b, value):
     return ("Resistor", P(name, ("RESISTANCE", value)), [a, b])
 
+
+# The programmable arrays after PLAND, U40 to U50: four inputs and two outputs, all fuses set (16 for
+# the complemented kinds, which read each input and its complement).
+PLDS = [(kind, P("U%d" % (40 + i), ("TIMING MODEL", "DP"), ("DATA", "B$%s$" % ("1" * (16 if kind.endswith("C") else 8))),
+                 IO), ["A", "B", "C", "D", "Y%d" % (40 + i), "Z%d" % (40 + i)])
+        for i, kind in enumerate(["PLOR", "PLXOR", "PLNAND", "PLNOR", "PLNXOR", "PLANDC", "PLORC", "PLXORC", "PLNANDC",
+                                  "PLNORC", "PLNXORC"])]
+# The array forms, U10 to U25: their definitions have no pins.
+ARRAYS = [(kind, P("U%d" % (10 + i), ("TIMING MODEL", "DG"), IO), [])
+          for i, kind in enumerate(["BUFA", "INVA", "ANDA", "NANDA", "ORA", "NORA", "XORA", "NXORA", "BUF3A", "INV3A",
+                                    "AND3A", "NAND3A", "OR3A", "NOR3A", "XOR3A", "NXOR3A"])]
 
 # name -> (parts, text page, plotted expressions, TRange, TStep, NPts)
 FIXTURES = {
@@ -331,6 +345,71 @@ FIXTURES = {
          R("R6", "H3O", "0", "1K")],
         ["* Frequency tables of V(IN) and of the currents through the input pins."],
         ["V(E3O)", "V(G3O)", "V(F3O)", "V(H3O)"], "10u,0", "0.5u", 21),
+    "digital": (
+        [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000 10NS 1010 20NS 0101"), IO), ["A", "B", "C", "D"]),
+         ("BUF", P("U2", ("TIMING MODEL", "DG"), IO), ["A", "Y2"]),
+         ("INV", P("U3", ("TIMING MODEL", "DG"), IO), ["A", "Y3"]),
+         ("AND", P("U4", ("TIMING MODEL", "DG"), IO), ["A", "B", "Y4"]),
+         ("NAND", P("U5", ("TIMING MODEL", "DG"), IO), ["A", "B", "Y5"]),
+         ("OR", P("U6", ("TIMING MODEL", "DG"), IO), ["A", "B", "Y6"]),
+         ("NOR", P("U7", ("TIMING MODEL", "DG"), IO), ["A", "B", "Y7"]),
+         ("XOR", P("U8", ("TIMING MODEL", "DG"), IO), ["A", "B", "Y8"]),
+         ("NXOR", P("U9", ("TIMING MODEL", "DG"), IO), ["A", "B", "Y9"]),
+         ("AO", P("U10", ("TIMING MODEL", "DG"), IO), ["A", "B", "C", "D", "Y10"]),
+         ("OA", P("U11", ("TIMING MODEL", "DG"), IO), ["A", "B", "C", "D", "Y11"]),
+         ("AOI", P("U12", ("TIMING MODEL", "DG"), IO), ["A", "B", "C", "D", "Y12"]),
+         ("OAI", P("U13", ("TIMING MODEL", "DG"), IO), ["A", "B", "C", "D", "Y13"]),
+         ("BUF3", P("U14", ("TIMING MODEL", "DT"), IO), ["A", "B", "Y14"]),
+         ("INV3", P("U15", ("TIMING MODEL", "DT"), IO), ["A", "B", "Y15"]),
+         ("AND3", P("U16", ("TIMING MODEL", "DT"), IO), ["A", "B", "C", "Y16"]),
+         ("NAND3", P("U17", ("TIMING MODEL", "DT"), IO), ["A", "B", "C", "Y17"]),
+         ("OR3", P("U18", ("TIMING MODEL", "DT"), IO), ["A", "B", "C", "Y18"]),
+         ("NOR3", P("U19", ("TIMING MODEL", "DT"), IO), ["A", "B", "C", "Y19"]),
+         ("XOR3", P("U20", ("TIMING MODEL", "DT"), IO), ["A", "B", "C", "Y20"]),
+         ("NXOR3", P("U21", ("TIMING MODEL", "DT"), IO), ["A", "B", "C", "Y21"]),
+         ("JKFF", P("U22", ("TIMING MODEL", "DE"), IO), ["C", "D", "A", "B", "C", "Q22", "QB22"]),
+         ("DFF", P("U23", ("TIMING MODEL", "DE"), IO), ["C", "D", "A", "B", "Q23", "QB23"]),
+         ("SRFF", P("U24", ("TIMING MODEL", "DF"), IO), ["C", "D", "A", "B", "C", "Q24", "QB24"]),
+         ("DLTCH", P("U25", ("TIMING MODEL", "DF"), IO), ["C", "D", "A", "B", "Q25", "QB25"]),
+         ("PULLUP", P("U26", IO), ["Y14"]),
+         ("PULLDN", P("U27", IO), ["Y15"]),
+         ("DLYLINE", P("U28", ("TIMING MODEL", "DL"), IO), ["A", "Y28"]),
+         ("PLAND", P("U29", ("TIMING MODEL", "DP"), ("DATA", "B$11111111$"), IO), ["A", "B", "C", "D", "Y29", "Z29"]),
+         ] + PLDS + [
+         ("LOGICEXP", P("U30", ("LOGIC", "logic: out = { in1 ^ in2 }"), ("TIMING MODEL", "DG"), IO), ["A", "B", "Y30"]),
+         ("PINDLY", P("U31", ("PINDELAY", "PINDLY: OUT = { DELAY(1NS,2NS,3NS) }"), IO), ["A", "Y31"]),
+         ("CONSTRAINT", P("U32", ("CONSTRAINT", "WIDTH: NODE = CLOCK MIN_HI = 1NS"), IO), ["A", "B"]),
+         ("DIGITAL SWITCH", P("U33", ("STATE", "1"), IO), ["Y33"]),
+         ("DIGITAL STATE", P("U34", ("VALUE", "0"), IO), ["Y34"]),
+         ("FSTIM", P("U60", ("FILE", "bus_wave.stl"), ("SIGNAMES", "A CLK S1 S0"), IO), ["F0", "F1", "F2", "F3"]),
+         ("DIGITAL LED", P("U35", IO), ["Y2"]),
+         ("SEVEN SEGMENT", P("U36", IO), ["A", "B", "C", "D", "Y2", "Y3", "Y4"])],
+        [".MODEL IO_STD UIO", ".MODEL DG UGATE", ".MODEL DT UTGATE", ".MODEL DE UEFF", ".MODEL DF UGFF",
+         ".MODEL DL UDLY", ".MODEL DP UPLD"],
+        ["D(Y4)"], "30n,0", "1n", 31),
+    "mixed": (
+        [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000 10NS 1000 20NS 0000"), IO), ["A", "S1", "S2", "S3"]),
+         ("V", P("VIN", ("VALUE", "0.6")), ["IN", "0"]),
+         ("V", P("VREF", ("VALUE", "1")), ["REF", "0"]),
+         ("ADC", P("U2", ("TIMING MODEL", "DA"), IO),
+          ["IN", "REF", "0", "A", "ST", "OV", "B7", "B6", "B5", "B4", "B3", "B2", "B1", "B0"]),
+         ("DAC", P("U3", ("TIMING MODEL", "DC"), IO), ["DAO", "REF", "0", "B7", "B6", "B5", "B4", "B3", "B2", "B1", "B0"]),
+         R("R1", "DAO", "0", "1K"),
+         ("N", P("N1", ("MODEL", "DIN"), IO), ["NA", "0", "REF", "A"]),
+         R("R2", "NA", "0", "1K"),
+         ("O", P("O1", ("MODEL", "DOUT"), IO), ["IN", "0", "OD"])],
+        [".MODEL IO_STD UIO", ".MODEL DA UADC (TPCSTY=5N TPSDTY=10N TPDSTY=5N)", ".MODEL DC UDAC",
+         ".MODEL DIN DINPUT (S0NAME=0 S0TSW=10PS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=10PS S1RLO=100MEG S1RHI=10)",
+         ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=0.5 S1NAME=1 S1VLO=0.5 S1VHI=10)"],
+        ["V(DAO)", "V(NA)", "D(OD)"], "30n,0", "1n", 31),
+    "digital_refused": (
+        [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000"), IO), ["A", "B", "C", "D"]),
+         ("NBTG", P("U2", ("TIMING MODEL", ""), IO), ["A", "B", "C"]),
+         ("PBTG", P("U3", ("TIMING MODEL", ""), IO), ["A", "B", "D"])],
+        [".MODEL IO_STD UIO"], ["D(A)"], "10n,0", "1n", 11),
+    "arrays": (
+        [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000"), IO), ["A", "B", "C", "D"])] + ARRAYS,
+        [".MODEL IO_STD UIO", ".MODEL DG UGATE"], ["D(A)"], "10n,0", "1n", 11),
 }
 
 
