@@ -10,8 +10,10 @@
 //  - The internal nodes the expansion rules name (R1_IND, C1_IND, C1_RES, L1_LC, L1_BAT, Q1_base,
 //    Q1_emitter, Q1_collector, Q3_collector2, J1_Drain, B1Source, M1_DRAIN_INT, M2_GATE_INT,
 //    X1_INT_1 ...) are plotted by name, and the passive parts' parasitic devices, the Transformer's
-//    1/GMIN tie and the sine source's RS are written out in the equivalent SPICE texts: each
-//    family's schematic prints the table of its SPICE text within 1e-9 relative.
+//    1/GMIN tie, the sine source's RS and the macro's parts with its parameters are written out in
+//    the equivalent SPICE texts: each family's schematic prints the table of its SPICE text within
+//    1e-9 relative (the Laplace, frequency-table and N-port parts are translated only: their runs
+//    are the laplace and nport tests').
 //  - The Switch part, which SPICE text cannot express, switches by time, by an inductor's current
 //    and by a voltage at the hand-computed dividers.
 //  - Kinds the program refuses today stop their run with their message naming the part, exit code
@@ -272,7 +274,7 @@ std::vector<KindCase> KindCases()
          NotSupported("ZLFVofI", "H2", "H2O 0 IN H2I", {"ZEXP: 500/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
         {135, "SAMPLE_AND_HOLD", O::kLines, "switches", "SH1",
          NotSupported("SAMPLE_AND_HOLD", "SH1", "SH 0", {"INPUT EXPR: V(IN)", "PERIOD: 2u"})},
-        {136, "N_PORT", O::kLines, "files", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
+        {136, "N_PORT", O::kLines, "nport", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
         {137, "ANIMATED SPST SWITCH", O::kLines, "switches", "SWITCHSW5",
          NotSupported("ANIMATED SPST SWITCH", "SWITCHSW5", "SA 0", {"STATE: Open", "RON: 1", "ROFF: 1e9"})},
         {138, "ANIMATED SPDT SWITCH", O::kLines, "switches", "SWITCHSW6",
@@ -309,13 +311,14 @@ std::vector<KindCase> KindCases()
 }
 
 const char* const kFixtures[] = {"passive", "sources",   "semis",  "controlled", "switches", "files",
-                                 "laplace", "freqtable", "wiring", "digital",    "mixed"};
+                                 "nport",   "laplace",   "freqtable", "wiring",  "digital",  "mixed"};
 
 void CopyFixtures(const TempDir& dir)
 {
     const std::string data = ONDRIX_TEST_DATA;
     for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "freqtable",
-                             "wiring", "refused", "short", "switchi", "digital", "mixed", "digital_refused", "arrays"})
+                             "wiring", "refused", "short", "switchi", "digital", "mixed", "digital_refused", "arrays",
+                             "nport"})
         WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
     WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
     WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
@@ -555,6 +558,12 @@ const FamilyRun kFamilyRuns[] = {
      "W1 WO 0 VW WM\nR3 IN WO 1K\n"
      ".MODEL SW VSWITCH (RON=10 ROFF=1MEG VON=3 VOFF=2)\n.MODEL WM ISWITCH (RON=10 ROFF=1MEG ION=3m IOFF=2m)\n"
      ".TRAN 1u 20u 0 0.1u\n.PRINT TRAN V(SO) V(WO)\n.END\n"},
+    // The macro AMP.MAC (RA IN OUT {RIN}, CA OUT 0 {GAIN*1U}) with the part's GAIN=2 and RIN=1K.
+    {"files",
+     "Sources of files, a library subcircuit and a macro as SPICE text\n"
+     "VU1 U 0 USER FILE=corners.usr EXPRESSION=CORNERS\nR1 U 0 1K\nV1 IN 0 1\nX2 IN DO IN 0 DIVIDE\n"
+     "RAX3 IN MO 1K\nCAX3 MO 0 2U\nV2 W 0 WAV FILE=tone.wav CHANNEL=0 SCALE=2\nR3 W 0 1K\n.LIB divide.lib\n"
+     ".TRAN 0.1m 1m 0 0.1m\n.PRINT TRAN V(U) V(DO) V(MO) V(W)\n.END\n"},
     {"wiring", "Wiring parts as SPICE text\nV1 IN 0 1\nR1 IN X 1K\nR2 X 0 3K\n.TRAN 1u 1u 0 0.1u\n.PRINT TRAN V(X) V(X)\n.END\n"},
 };
 
