@@ -441,6 +441,10 @@ int ExpandSwitch(CThread& run, CCirRecord& element)
 void InstallSDeviceExpanders()
 {
     SetComponentExpander(kCompVSwitch, &ExpandSDevice);
+}
+
+void InstallSwitchExpanders()
+{
     SetComponentExpander(kCompSwitch, &ExpandSwitch);
 }
 

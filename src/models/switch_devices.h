@@ -153,4 +153,5 @@ int ExpandSDevice(CThread& run, CCirRecord& element);
 int ExpandSwitch(CThread& run, CCirRecord& element);
 int ExpandWDevice(CThread& run, CCirRecord& element);
 void InstallSDeviceExpanders();
+void InstallSwitchExpanders();
 void InstallWDeviceExpanders();

@@ -28,6 +28,7 @@
 //    them.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 #include "../common/value_table.h"
 
 #include "components/comp_kind_table.h"
@@ -38,8 +39,6 @@
 #include <cstdint>
 #include <cmath>
 #include <filesystem>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -342,15 +341,6 @@ void CopyFixtures(const TempDir& dir)
     WriteBytes(dir / "tone.wav", wav);
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The lines of the translated text that belong to the element: its own line, the lines added by it
 // and its comment block.
 std::vector<std::string> ElementLines(const std::vector<std::string>& text, const std::string& name)
@@ -401,7 +391,7 @@ TEST(KindTableBatch, EveryPlacedKindTranslatesIntoTheLinesOfItsRule)
     for (const KindCase& c : KindCases()) {
         if (c.outcome != Outcome::kLines && c.outcome != Outcome::kNothing)
             continue;
-        const std::vector<std::string> text = Lines(ReadText(dir, std::string(c.fixture) + ".ckt"));
+        const std::vector<std::string> text = TextLines(ReadText(dir, std::string(c.fixture) + ".ckt"));
         ASSERT_FALSE(text.empty()) << c.fixture;
         if (c.outcome == Outcome::kNothing) {
             // A wiring or placeholder part writes no line and names no node of its own.
