@@ -12,8 +12,8 @@
 //    X1_INT_1 ...) are plotted by name, and the passive parts' parasitic devices, the Transformer's
 //    1/GMIN tie, the sine source's RS and the macro's parts with its parameters are written out in
 //    the equivalent SPICE texts: each family's schematic prints the table of its SPICE text within
-//    1e-9 relative (the Laplace, frequency-table and N-port parts are translated only: their runs
-//    are the laplace and nport tests').
+//    1e-9 relative (of the Laplace parts two first-order ones run; the frequency-table and N-port
+//    parts are translated only: their runs are the laplace and nport tests').
 //  - The Switch part, which SPICE text cannot express, switches by time, by an inductor's current
 //    and by a voltage at the hand-computed dividers.
 //  - Kinds the program refuses today stop their run with their message naming the part, exit code
@@ -317,7 +317,7 @@ void CopyFixtures(const TempDir& dir)
     const std::string data = ONDRIX_TEST_DATA;
     for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "freqtable",
                              "wiring", "refused", "short", "switchi", "digital", "mixed", "digital_refused", "arrays",
-                             "nport"})
+                             "nport", "laplace_run"})
         WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
     WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
     WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
@@ -554,6 +554,10 @@ const FamilyRun kFamilyRuns[] = {
      "VU1 U 0 USER FILE=corners.usr EXPRESSION=CORNERS\nR1 U 0 1K\nV1 IN 0 1\nX2 IN DO IN 0 DIVIDE\n"
      "RAX3 IN MO 1K\nCAX3 MO 0 2U\nV2 W 0 WAV FILE=tone.wav CHANNEL=0 SCALE=2\nR3 W 0 1K\n.LIB divide.lib\n"
      ".TRAN 0.1m 1m 0 0.1m\n.PRINT TRAN V(U) V(DO) V(MO) V(W)\n.END\n"},
+    {"laplace_run",
+     "Laplace sources as SPICE text\nV1 IN 0 SIN(0 1 100k)\nG1 G1O 0 LAPLACE {V(IN,0)} = {1m/(1+s*1u)}\nR1 G1O 0 1K\n"
+     "E1 E1O 0 LAPLACE {V(IN,0)} = {1/(1+s*1u)}\nR2 E1O 0 1K\nR3 IN 0 1K\n.TRAN 0.5u 4u 0 0.5u\n"
+     ".PRINT TRAN V(G1O) V(E1O)\n.END\n"},
     {"wiring", "Wiring parts as SPICE text\nV1 IN 0 1\nR1 IN X 1K\nR2 X 0 3K\n.TRAN 1u 1u 0 0.1u\n.PRINT TRAN V(X) V(X)\n.END\n"},
 };
 

@@ -413,6 +413,15 @@ FIXTURES = {
     "arrays": (
         [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000"), IO), ["A", "B", "C", "D"])] + ARRAYS,
         [".MODEL IO_STD UIO", ".MODEL DG UGATE"], ["D(A)"], "10n,0", "1n", 11),
+    "laplace_run": (
+        [("V", P("V1", ("VALUE", "SIN(0 1 100k)")), ["IN", "0"]),
+         ("LFIofV", P("G1", ("LAPLACE", "1m/(1+s*1u)")), ["G1O", "0", "IN", "0"]),
+         R("R1", "G1O", "0", "1K"),
+         ("LFVofV", P("E1", ("LAPLACE", "1/(1+s*1u)")), ["E1O", "0", "IN", "0"]),
+         R("R2", "E1O", "0", "1K"),
+         R("R3", "IN", "0", "1K")],
+        ["* First-order transfer functions of V(IN)."],
+        ["V(G1O)", "V(E1O)"], "4u,0", "0.5u", 9),
 }
 
 
