@@ -128,6 +128,10 @@ public:
     std::string GetAttrValue(CCirAttr attr) const override;
     int SourceFileIndex() const override { return origin.FileLine() > 0 ? origin.file : -1; }
     int SourceLine() const override { return origin.FileLine(); }
+    // The source-file index of the file the element was read from (its netlist file; a drawn part's
+    // circuit file, by its run's origin tag), against which its relative data files are found; -1
+    // when none.
+    int ReadFromFileIndex() const { return origin.file >= 0 ? origin.file : originTag; }
 
     // Takes over the other object's fields and attributes; the device link stays this object's own.
     void CopyFrom(const CCirRecord& other);

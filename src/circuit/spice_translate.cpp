@@ -18,6 +18,8 @@
 #include "models/model_record.h"
 #include "models/nport_devices.h"
 #include "models/nport_matrices.h"
+#include "models/device_support.h"
+#include "models/laplace_devices.h"
 #include "models/opamp_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "netlist/component_expand.h"
@@ -87,6 +89,12 @@ constexpr int kKindVofV = 28;
 constexpr int kKindVofI = 29;
 constexpr int kKindBlank = 47;
 constexpr int kKindSubckt = 49;
+constexpr int kKindAnalogState = 129;
+constexpr int kKindZLFIofV = 131;
+constexpr int kKindZLFVofV = 133;
+constexpr int kAttrLaplace = 24;
+constexpr int kAttrClockFrequency = 36;
+constexpr int kAttrZExp = 37;
 constexpr int kPinClassWiring = 1;
 constexpr int kModelTypeOpa = kModelOpamp;
 constexpr int kHiddenObject = 0x200;
@@ -637,9 +645,11 @@ void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
 {
     std::string text = "***\n* Error: " + std::string(CompKindInfo(part.kind).name) + " " + part.spiceName +
                        " not supported by " + SpiceDialectKeyword(dialect_) + "\n* Nodes:";
-    const bool digital = CompKindInfo(part.kind).digitalClass == 1;
+    // Digital pins (the primitives', and those of the digital LED and the seven-segment display) by
+    // their digital node names.
     for (size_t pin = 0; pin < part.record->pins.size(); ++pin)
-        text += " " + (digital ? DigitalPinNode(part, static_cast<int>(pin)) : PinNode(part, static_cast<int>(pin)));
+        text += " " + (IsDigitalPin(run_, part.record, static_cast<int>(pin)) ? DigitalPinNode(part, static_cast<int>(pin))
+                                                                               : PinNode(part, static_cast<int>(pin)));
     text += "\n* Attributes:\n";
     for (const CCirAttrValue& attr : part.record->attributes) {
         if (attr.id == kAttrPart || attr.value.empty() || (attr.flags & kAttrTemporary))
@@ -1061,6 +1071,53 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         lines.Add(column, "V" + name + " " + node(2) + " " + node(3) + " 0 ;added by " + name + "\n");
         return kStatusOk;
     }
+    case kCompNTIofV:
+    case kCompNTVofV: {
+        // A table of the voltage across the input pins, its rows as the TABLE attribute gives them.
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        constexpr int kAttrTable = 23;
+        const std::string table = ExpressionText(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrTable))));
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " TABLE {V(" + node(2) + "," + node(3) + ")} = " + table + "\n");
+        return kStatusOk;
+    }
+    case kCompLFIofV:
+    case kCompLFVofV:
+    case kKindZLFIofV:
+    case kKindZLFVofV: {
+        // The transfer function of the voltage across the input pins; a z-domain function with
+        // every stand-alone Z as EXP(S/(clock frequency)).
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        const bool zDomain = kind == kKindZLFIofV || kind == kKindZLFVofV;
+        std::string expression = ExpressionText(TrimmedCopy(record.GetAttrValue(CirAttr(zDomain ? kAttrZExp : kAttrLaplace))));
+        if (zDomain)
+            expression = SubstituteZ(expression, TrimmedCopy(record.GetAttrValue(CirAttr(kAttrClockFrequency))));
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " LAPLACE {V(" + node(2) + "," + node(3) + ")} = {" +
+                              DialectFunctionNames(expression) + "}\n");
+        return kStatusOk;
+    }
+    case kCompLTIofV:
+    case kCompLTVofV: {
+        // The frequency table of the voltage across the input pins, after its keywords.
+        if (dialect_ == kSpice2G) {
+            WriteNotSupported(part, column);
+            return kStatusOk;
+        }
+        const std::string keywords = TrimmedCopy(record.GetAttrValue(CirAttr(kAttrKeyword)));
+        const std::string table = ExpressionText(TrimmedCopy(record.GetAttrValue(CirAttr(kAttrFreq))));
+        lines.Add(column, name + " " + node(0) + " " + node(1) + " FREQ {V(" + node(2) + "," + node(3) + ")} =" + keywords +
+                              " " + table + "\n");
+        return kStatusOk;
+    }
+    case kKindAnalogState:
+        lines.Add(column, NameAndNodes(part) + " 0 " + PrincipalAttrValue(part, true) + " ;converted from " +
+                              CompKindInfo(kind).name + "\n");
+        return kStatusOk;
     case kCompGIofV:
     case kCompFIofI:
     case kCompEVofV:

@@ -245,6 +245,16 @@ bool IsCompKindRow(int row)
     return row >= 0 && row < kCompKindRowCount;
 }
 
+int CompKindPinDomain(int row)
+{
+    if ((row >= 54 && row <= 57) || row == kKindRowMacro || row == kKindRowSubckt)
+        return 2;
+    // The digital LED, row 126 and the seven-segment display show digital nodes.
+    if (row == 125 || row == 126 || row == 127)
+        return 1;
+    return CompKindInfo(row).digitalClass == 1 ? 1 : 0;
+}
+
 const CCompKindInfo& CompKindInfo(int row)
 {
     return kKindRows[IsCompKindRow(row) ? row : 0];

@@ -50,6 +50,9 @@ struct CCompKindInfo {
 
 // True for 0..155.
 bool IsCompKindRow(int row);
+// What the kind's pins are: 0 all analog nodes, 1 all digital nodes, 2 decided pin by pin (the
+// interface rows N and O, the converters, Macro and Subckt).
+int CompKindPinDomain(int row);
 // The row of that kind number; row 0 ("NULL") for a number outside the table.
 const CCompKindInfo& CompKindInfo(int row);
 // The kind whose display name is the text (any case; "S_PORT" is the N_PORT row); -1 when none.

@@ -20,7 +20,9 @@ int ReadPartDataFile(CThread& run, CCirRecord& element, const std::string& name,
                      std::string& text)
 {
     std::string folder;
-    const int source = element.SourceFileIndex();
+    // Beside the file the element was read from (a drawn part: its circuit file), then the data
+    // folders.
+    const int source = element.ReadFromFileIndex();
     const std::string from = source >= 0 && SourceFileName(source) ? SourceFileName(source) : "";
     if (!from.empty())
         folder = GetFileFolder(NativePath(from));

@@ -732,14 +732,19 @@ int ReadBipolarValue(CThread& run, CCirRecord* element, const std::string& sourc
 
 int ExpandBipolar(CThread& run, CCirRecord& element)
 {
-    const bool fourPins = element.compKind == kCompNpn4 || element.compKind == kCompPnp4;
-    int pins[4] = {0, 0, 0, 0};
-    for (int i = 0; i < (fourPins ? 4 : 3); ++i) {
+    const int kind = element.compKind;
+    const bool thermal = kind == kCompNpnT || kind == kCompNpn4T || kind == kCompPnpT || kind == kCompPnp4T;
+    // Collector, base, emitter, then the substrate of the four-pin rows and the thermal pin.
+    const int pinCount = kind == kCompNpn4 || kind == kCompPnp4 || kind == kCompNpnT || kind == kCompPnpT ? 4
+                         : kind == kCompNpn4T || kind == kCompPnp4T                                     ? 5
+                                                                                                        : 3;
+    int pins[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < pinCount; ++i) {
         pins[i] = ElementPinNode(run, element, i);
         if (pins[i] < 0)
             return ReportElementError(&run, &element, kMsgMissingNodes);
     }
-    const bool pnpKind = element.compKind == kCompPnp || element.compKind == kCompPnp4;
+    const bool pnpKind = kind == kCompPnp || kind == kCompPnp4 || kind == kCompPnpT || kind == kCompPnp4T;
     int status = kStatusOk;
     const int index =
         run.FindComponentModel(&element, CirAttr(kAttrModel), pnpKind ? kModelPnp : kModelNpn, &status);
@@ -751,7 +756,10 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
     const int type = model->modelType;
     // The compact-model kit's transistors are the kit adapter's devices.
     if (type != kModelNpn && type != kModelPnp && type != kModelLpnp)
-        return ExpandKitDevice(run, element, *model, std::span<const int>(pins, fourPins ? 4 : 3));
+        return ExpandKitDevice(run, element, *model, std::span<const int>(pins, static_cast<size_t>(pinCount)));
+    // A thermal pin needs a thermal model, which only the kit has.
+    if (thermal)
+        return ReportElementError(&run, &element, kMsgThermalBipolarModel);
 
     const std::string value = ElementValueText(run, element);
     CDeviceValueItems items;
@@ -781,19 +789,21 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
     if (!(q->area > 0))
         return ReportElementError(&run, &element, kMsgAreaMustBePositive);
 
+    // The internal nodes behind the series resistances, in the order base, emitter, collector. With
+    // quasi-saturation the epitaxial collector node "_collector" lies behind RC's node "_collector2".
     q->nodes[kQCp] = q->nodes[kQC];
     q->nodes[kQBp] = q->nodes[kQB];
     q->nodes[kQEp] = q->nodes[kQE];
-    if (ModelValueOrZero(*model, kBjtRc) > 0 && (q->nodes[kQCp] = NewInternalNode(run, &element, "_Collector_int", &status)) < 0)
+    q->quasiSaturation = ModelValueOrZero(*model, kBjtRco) > 0;
+    if (ModelValueOrZero(*model, kBjtRb) > 0 && (q->nodes[kQBp] = NewInternalNode(run, &element, "_base", &status)) < 0)
         return status;
-    if (ModelValueOrZero(*model, kBjtRb) > 0 && (q->nodes[kQBp] = NewInternalNode(run, &element, "_Base_int", &status)) < 0)
+    if (ModelValueOrZero(*model, kBjtRe) > 0 && (q->nodes[kQEp] = NewInternalNode(run, &element, "_emitter", &status)) < 0)
         return status;
-    if (ModelValueOrZero(*model, kBjtRe) > 0 && (q->nodes[kQEp] = NewInternalNode(run, &element, "_Emitter_int", &status)) < 0)
+    if (ModelValueOrZero(*model, kBjtRc) > 0 &&
+        (q->nodes[kQCp] = NewInternalNode(run, &element, q->quasiSaturation ? "_collector2" : "_collector", &status)) < 0)
         return status;
     q->nodes[kQCi] = q->nodes[kQCp];
-    q->quasiSaturation = ModelValueOrZero(*model, kBjtRco) > 0;
-    if (q->quasiSaturation &&
-        (q->nodes[kQCi] = NewInternalNode(run, &element, "_Collector_epi", &status)) < 0)
+    if (q->quasiSaturation && (q->nodes[kQCi] = NewInternalNode(run, &element, "_collector", &status)) < 0)
         return status;
     q->params = BipolarParamsOf(*model);
     return kStatusOk;
@@ -801,7 +811,7 @@ int ExpandBipolar(CThread& run, CCirRecord& element)
 
 void InstallBipolarExpanders()
 {
-    for (const int kind : {kCompNpn, kCompPnp, kCompNpn4, kCompPnp4})
+    for (const int kind : {kCompNpn, kCompPnp, kCompNpn4, kCompPnp4, kCompNpnT, kCompNpn4T, kCompPnpT, kCompPnp4T})
         SetComponentExpander(kind, ExpandBipolar);
 }
 

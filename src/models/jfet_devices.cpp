@@ -539,13 +539,13 @@ int ExpandJfet(CThread& run, CCirRecord& element)
     jfet->drain = jfet->drainPrime = drain;
     jfet->source = jfet->sourcePrime = source;
     if (ModelValueOrZero(*model, kJfetRd) / area != 0.0) {
-        const int node = NewInternalNode(run, &element, "_Drain_int", &status);
+        const int node = NewInternalNode(run, &element, "_Drain", &status);
         if (node < 0)
             return status;
         jfet->drainPrime = node;
     }
     if (ModelValueOrZero(*model, kJfetRs) / area != 0.0) {
-        const int node = NewInternalNode(run, &element, "_Source_int", &status);
+        const int node = NewInternalNode(run, &element, "_Source", &status);
         if (node < 0)
             return status;
         jfet->sourcePrime = node;

@@ -119,7 +119,7 @@ void ReadJfetNonConvergence(const CDeviceInstance& device, int kind, double quan
 
 // Makes the JFET of a netlist element (pins drain, gate, source): model by "MODEL" (NJF or PJF),
 // value text "[area] [AREA=a] [M=m] [OFF] [IC=vds[,vgs]] [TEMP=t]" (TEMP is not used: the model gives
-// the temperature), internal nodes "<part>_Drain_int" and "<part>_Source_int" when RD/area and
+// the temperature), internal nodes "<part>_Drain" and "<part>_Source" when RD/area and
 // RS/area are not 0. 0, 15002, or 15055 after a reported error.
 int ExpandJfet(CThread& run, CCirRecord& element);
 

@@ -41,6 +41,7 @@ constexpr int kMsgRealImagWithPhase = 10850;
 constexpr int kMsgLaplaceVariables = 10870;
 constexpr int kMsgMissingClock = 10893;        // "%EMissing value for 'CLOCK FREQUENCY'."
 constexpr int kAttrClockFrequency = 36;        // "CLOCK FREQUENCY"
+constexpr int kAttrLaplace = 24;               // "LAPLACE"
 constexpr int kAttrZExpression = 37;           // "ZEXP"
 constexpr int kMsgDuplicateRows = 13550;       // "%WThe source %s contains duplicate X values ..."
 constexpr int kMsgResponseNotFinite = 29988;   // "%EThe response of %s is not finite at %s Hz."
@@ -703,7 +704,10 @@ int ExpandLaplaceSource(CThread& run, CCirRecord& element)
             return ReportElementError(&run, &element, kMsgMissingClock);
         text = SubstituteZ(ExpressionText(AttributeText(run, element, kAttrZExpression)), clock);
     } else {
-        text = ExpressionText(ElementValueText(run, element));
+        // A drawn part holds its transfer function in "LAPLACE", a netlist line in its value.
+        text = ExpressionText(AttributeText(run, element, kAttrLaplace));
+        if (text.empty())
+            text = ExpressionText(ElementValueText(run, element));
     }
     if (text.empty())
         return ReportElementError(&run, &element, kMsgMissingExpression);
@@ -731,7 +735,11 @@ int ExpandFreqTableSource(CThread& run, CCirRecord& element)
         return ReportElementError(&run, &element, kMsgKindNotSimulated);
     if (const int status = ReadFreqTableKeywords(run, element, AttributeText(run, element, kAttrKeyword), *source))
         return status;
-    if (const int status = ReadFreqTableRows(run, element, ElementValueText(run, element), *source))
+    // A drawn part holds its table in "FREQ", a netlist line in its value.
+    std::string table = ExpressionText(AttributeText(run, element, kAttrFreq));
+    if (table.empty())
+        table = ElementValueText(run, element);
+    if (const int status = ReadFreqTableRows(run, element, table, *source))
         return status;
     // Two data rows at one frequency with different first values: a warning, the source works on.
     const std::vector<CFreqTableSource::Row>& rows = source->rows;

@@ -14,6 +14,7 @@
 #include "models/kit_devices.h"
 #include "models/ekv_devices.h"
 #include "solver/nonconvergence_table.h"
+#include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -760,8 +762,8 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     auto conductance = [](double r) { return r > 0 ? 1.0 / r : 0.0; };
     d.drainConductance = m * (p.rd > 0 ? conductance(p.rd) : conductance(p.rsh * d.line.nrd));
     d.sourceConductance = m * (p.rs > 0 ? conductance(p.rs) : conductance(p.rsh * d.line.nrs));
-    d.gateConductance = m * conductance(p.rg);
-    d.bulkConductance = m * conductance(p.rb);
+    d.gateConductance = m * (p.rg > 0 ? conductance(p.rg) : conductance(p.rsh * d.line.nrg));
+    d.bulkConductance = m * (p.rb > 0 ? conductance(p.rb) : conductance(p.rsh * d.line.nrb));
     d.shuntConductance = m * conductance(p.rds);
 
     // Bulk junctions.
@@ -799,12 +801,15 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
 
 int ExpandMosfet(CThread& run, CCirRecord& element)
 {
-    int nodes[4];
-    for (int i = 0; i < 4; ++i) {
-        nodes[i] = ElementPinNode(run, element, i);
-        if (nodes[i] < 0)
+    // Drain, gate, source, bulk, and on the thermal rows the thermal pin.
+    const bool thermal = element.compKind == kCompNmosT || element.compKind == kCompPmosT;
+    int pins[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < (thermal ? 5 : 4); ++i) {
+        pins[i] = ElementPinNode(run, element, i);
+        if (pins[i] < 0)
             return ReportElementError(&run, &element, kMsgMissingNodes);
     }
+    const int nodes[4] = {pins[0], pins[1], pins[2], pins[3]};
     int status = kStatusOk;
     const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), kModelNmos, &status);
     if (status != kStatusOk)
@@ -815,6 +820,11 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     // The BSIM and EKV levels have families of their own: each family's expander takes the element
     // with its resolved model and its pins (drain, gate, source, bulk) from here. The compact-model
     // levels and the families not built yet are refused.
+    // A thermal pin needs a thermal model: only the kit's levels have one (EKV parts take the rows'
+    // first four pins).
+    const bool kitModel = IsKitModelType(model->modelType);
+    if (thermal && !kitModel && !IsEkvModelType(model->modelType))
+        return ReportElementError(&run, &element, kMsgThermalLevelList, MosfetLevelListText(kMsgThermalLevelList).c_str());
     if (IsBsim12ModelType(model->modelType))
         return ExpandBsim12Mosfet(run, element, *model, nodes);
     if (model->modelType == kModelBsim3N || model->modelType == kModelBsim3P)
@@ -823,8 +833,8 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
         return ExpandBsim4(run, element, *model, nodes);
     if (IsEkvModelType(model->modelType))
         return ExpandEkv(run, element, *model, nodes);
-    if (IsKitModelType(model->modelType))
-        return ExpandKitDevice(run, element, *model, nodes);
+    if (kitModel)
+        return ExpandKitDevice(run, element, *model, std::span<const int>(pins, thermal ? 5 : 4));
     if (!IsMosModelType(model->modelType))
         return RefuseUnsimulatedModel(run, element, *model);
     if (model->values.size() < static_cast<size_t>(kMosValueCount))
@@ -850,30 +860,14 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     if (!(device->line.m > 0))
         return ReportElementError(&run, &element, kMsgBadOptionValue, "M");
 
-    const double rsh = ModelValueOr(model, kMosRsh, 0.0);
-    const struct {
-        bool needed;
-        const char* suffix;
-        int32_t* node;
-    } internals[] = {
-        {ModelValueOr(model, kMosRd, 0.0) > 0 || rsh * device->line.nrd > 0, "_Drain_int", &device->drainPrime},
-        {ModelValueOr(model, kMosRs, 0.0) > 0 || rsh * device->line.nrs > 0, "_Source_int", &device->sourcePrime},
-        {ModelValueOr(model, kMosRg, 0.0) > 0, "_Gate_int", &device->gatePrime},
-        {ModelValueOr(model, kMosRb, 0.0) > 0, "_Bulk_int", &device->bulkPrime},
-    };
-    for (const auto& internal : internals) {
-        if (!internal.needed)
-            continue;
-        const int node = NewInternalNode(run, &element, internal.suffix, &status);
-        if (node < 0)
-            return status;
-        *internal.node = node;
-    }
-    return kStatusOk;
+    const CMosSeriesResistances series{ModelValueOr(model, kMosRg, 0.0), ModelValueOr(model, kMosRd, 0.0),
+                                       ModelValueOr(model, kMosRs, 0.0), ModelValueOr(model, kMosRb, 0.0),
+                                       ModelValueOr(model, kMosRsh, 0.0)};
+    return MakeMosInternalNodes(run, element, series, device->line, *device);
 }
 
 void InstallMosfetExpanders()
 {
-    SetComponentExpander(kCompNmos, ExpandMosfet);
-    SetComponentExpander(kCompPmos, ExpandMosfet);
+    for (const int kind : {kCompNmos, kCompPmos, kCompNmosT, kCompPmosT})
+        SetComponentExpander(kind, ExpandMosfet);
 }

@@ -258,10 +258,11 @@ private:
     static std::shared_ptr<const CMosTemperature> SharedTemperature(CSharedModel& shared, double kelvin);
 };
 
-// Makes the MOSFET of a netlist element of component kind 8 or 9 whose model is of level 1 to 3:
-// nodes drain, gate, source, bulk; value text "[L=l] [W=w] [AD=a] [AS=a] [PD=p] [PS=p] [NRD=n]
-// [NRS=n] [M=m] [OFF] [IC=vds[,vgs[,vbs]]] [TEMP=t]". Internal nodes "<part>_Drain_int",
-// "_Source_int", "_Gate_int", "_Bulk_int" where the series resistance is not 0. 0, 15002, or
+// Makes the MOSFET of a netlist element of component kind 8, 9, 152 or 153 (the thermal rows take a
+// kit model only) whose model is of level 1 to 3: nodes drain, gate, source, bulk; value text "[L=l]
+// [W=w] [AD=a] [AS=a] [PD=p] [PS=p] [NRD=n] [NRS=n] [M=m] [OFF] [IC=vds[,vgs[,vbs]]] [TEMP=t]".
+// Internal nodes "<part>_GATE_INT", "_DRAIN_INT", "_SOURCE_INT", "_BODY_INT" where the terminal has
+// a series resistance (RG, RD, RS, RB, or the sheet resistance times its squares). 0, 15002, or
 // 15055 after a reported error.
 int ExpandMosfet(CThread& run, CCirRecord& element);
 

@@ -520,7 +520,7 @@ int ReadPortCount(CThread& run, CNPortDevice& device, CCirRecord& element)
         return ReportElementError(&run, &element, kMsgNPortLine);
     // A relative name is looked for beside the file the element was read from (a schematic's part:
     // its circuit file), then in the data folders.
-    const int from = element.origin.file >= 0 ? element.origin.file : element.originTag;
+    const int from = element.ReadFromFileIndex();
     const std::string including = from >= 0 ? SourceFileName(from) : std::string();
     const std::string folder = including.empty() ? std::string() : GetFileFolder(including);
     std::vector<std::string> tried;

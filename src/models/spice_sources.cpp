@@ -194,10 +194,17 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
 
 namespace {
 
+constexpr int kCompBattery = 1;
+constexpr int kCompIsource = 21;
+constexpr int kCompAnalogState = 129;
+
+// The SPICE-style source rows: a Battery is a voltage source and an Isource a current source of
+// their VALUE, as a V or I line is; an ANALOG STATE drives its one pin against ground.
 int ExpandSpiceSource(CThread& run, CCirRecord& element, bool voltage)
 {
+    const bool onePin = element.compKind == kCompAnalogState;
     const int a = ElementPinNode(run, element, 0);
-    const int b = ElementPinNode(run, element, 1);
+    const int b = onePin ? 0 : ElementPinNode(run, element, 1);
     if (a < 0 || b < 0)
         return ReportElementError(&run, &element, kMsgExpecting, "<node>");
     std::string text = run.ExpandAttribute(&element, CirAttr(kAttrValue));
@@ -215,6 +222,9 @@ int ExpandSpiceSource(CThread& run, CCirRecord& element, bool voltage)
     source->element = &element;
     source->component = &element;
     element.device = source;
+    // Its pin is driven against the ground, so the circuit has one without a Ground part.
+    if (onePin)
+        run.nodes.grounded = 1;
     return kStatusOk;
 }
 
@@ -222,9 +232,10 @@ int ExpandSpiceSource(CThread& run, CCirRecord& element, bool voltage)
 
 void InstallSpiceSourceExpanders()
 {
-    SetComponentExpander(kCompVSpice, [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, true); });
-    SetComponentExpander(kCompISpice,
-                         [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, false); });
+    for (const int kind : {kCompVSpice, kCompBattery, kCompAnalogState})
+        SetComponentExpander(kind, [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, true); });
+    for (const int kind : {kCompISpice, kCompIsource})
+        SetComponentExpander(kind, [](CThread& run, CCirRecord& element) { return ExpandSpiceSource(run, element, false); });
 }
 
 namespace {

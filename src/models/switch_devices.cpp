@@ -10,12 +10,14 @@
 #include "models/device_load_guard.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
+#include "models/passive_devices.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "support/safe_math.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -26,6 +28,10 @@
 #include <string>
 
 namespace {
+
+constexpr int kCompSwitch = 12;
+constexpr int kMsgIllegalSwitchValue = 10835;      // "%EIllegal switch VALUE attribute %s."
+constexpr int kMsgSwitchWithoutInductor = 31479;   // "%EThe switch %s follows the current of an inductor, ..."
 
 bool IsGiven(const CModel& model, int index)
 {
@@ -301,6 +307,19 @@ int CSwitchHeader::SetupDevices()
     CThread& run = *owner;
     for (CDeviceInstance* device = head; device; device = device->next) {
         auto* sw = static_cast<CSwitch*>(device);
+        // A switch by current follows the inductor that lies across its control pins.
+        if (sw->mode == kSwitchByCurrent && !sw->inductor) {
+            for (CDeviceInstance* item = run.deviceFamilies[kFamilyInductor].head; item && !sw->inductor; item = item->next) {
+                const auto& inductor = static_cast<const CInductorDevice&>(*item);
+                if (inductor.externalN1 == sw->controlPlus && inductor.externalN2 == sw->controlMinus)
+                    sw->inductor = &inductor;
+            }
+            if (!sw->inductor) {
+                const std::string part = sw->component ? sw->component->GetAttrValue(CirAttr(kAttrPart)) : std::string();
+                return ReportElementError(&run, static_cast<CCirRecord*>(sw->component), kMsgSwitchWithoutInductor,
+                                          part.c_str());
+            }
+        }
         if (const int status = run.GetMatrixElementPair(sw->nodeA, sw->nodeB))
             return status;
     }
@@ -394,9 +413,57 @@ int ExpandWDevice(CThread& run, CCirRecord& element)
     return kStatusOk;
 }
 
+int ExpandSwitch(CThread& run, CCirRecord& element)
+{
+    // VALUE: the control letter T (time), V (the voltage across the control pins) or I (the current
+    // of the inductor across them), then ",t1,t2,ron,roff".
+    const std::string text = TrimmedCopy(ElementValueText(run, element).c_str());
+    const char* modes = "TVI";
+    const char* letter = text.empty() ? nullptr : std::strchr(modes, text[0]);
+    double values[5] = {0, 0, 0, 0, 0};
+    if (letter && *letter) {
+        const std::string list = TrimmedCopy(text.substr(1).c_str());
+        if (const auto error = run.ParseValueArray(list.c_str(), values, 5, false)) {
+            const std::string message = error->rfind("%E", 0) == 0 ? error->substr(2) : *error;
+            WaitDialog(&run, 0, "dNMs%SZ", nullptr, &element, "Attribute:", ("VALUE=" + text).c_str(), 'E',
+                       message.c_str());
+            return kStatusAlreadyReported;
+        }
+    }
+    // Without a second threshold it lies beyond every control value.
+    if (text.find(',', 2) == std::string::npos)
+        values[2] = 1e30;
+    if (!letter || !*letter || values[1] == values[2])
+        return ReportElementError(&run, &element, kMsgIllegalSwitchValue, text.c_str());
+    auto sw = std::unique_ptr<CSwitch>(new (std::nothrow) CSwitch);
+    if (!sw)
+        return kStatusOutOfMemory;
+    sw->mode = static_cast<int32_t>(letter - modes) + 1;
+    // Pins: plus output, minus output (the switched pair), plus input, minus input (the control).
+    sw->nodeA = std::max(0, ElementPinNode(run, element, 0));
+    sw->nodeB = std::max(0, ElementPinNode(run, element, 1));
+    sw->controlPlus = std::max(0, ElementPinNode(run, element, 2));
+    sw->controlMinus = std::max(0, ElementPinNode(run, element, 3));
+    sw->t1 = values[1];
+    sw->t2 = values[2];
+    sw->onConductance = 1.0 / (values[3] != 0.0 ? values[3] : 0.001);
+    sw->offConductance = 1.0 / (values[4] != 0.0 ? values[4] : 1e9);
+    sw->component = &element;
+    sw->family = kFamilySwitch;
+    CSwitch* device = sw.release();
+    run.deviceFamilies[kFamilySwitch].AddDevice(device);
+    element.device = device;
+    return kStatusOk;
+}
+
 void InstallSDeviceExpanders()
 {
     SetComponentExpander(kCompVSwitch, &ExpandSDevice);
+}
+
+void InstallSwitchExpanders()
+{
+    SetComponentExpander(kCompSwitch, &ExpandSwitch);
 }
 
 void InstallWDeviceExpanders()

@@ -160,8 +160,10 @@ public:
     int StampNoise(CThread& run) override;
 };
 
-// Component expanders of rows 115 (S) and 116 (W).
+// Component expanders of rows 115 (S), 116 (W) and 12 (Switch).
 int ExpandSDevice(CThread& run, CCirRecord& element);
+int ExpandSwitch(CThread& run, CCirRecord& element);
 int ExpandWDevice(CThread& run, CCirRecord& element);
 void InstallSDeviceExpanders();
+void InstallSwitchExpanders();
 void InstallWDeviceExpanders();

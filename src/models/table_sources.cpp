@@ -394,7 +394,11 @@ int ExpandTableSource(CThread& run, CCirRecord& element)
     // A table-model A line names its table by a model, which no reader takes yet.
     if (!ElementAttributeExpression(run, element, kAttrModel).empty())
         return ReportElementError(&run, &element, kMsgKindNotSimulated);
-    const std::string text = ElementValueText(run, element);
+    // A drawn part holds its rows in "TABLE", a netlist line in its value.
+    constexpr int kAttrTable = 23;
+    std::string text = ElementAttributeExpression(run, element, kAttrTable);
+    if (text.empty())
+        text = ElementValueText(run, element);
     auto source = std::unique_ptr<CTableSourceDevice>(new (std::nothrow) CTableSourceDevice);
     if (!source)
         return kStatusOutOfMemory;

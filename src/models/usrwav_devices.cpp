@@ -312,6 +312,17 @@ int ExpandFileSource(CThread& run, CCirRecord& element, bool wav)
     int status = ReadSourceItems(run, element, ElementValueText(run, element), wav, items);
     if (status != kStatusOk)
         return status;
+    // A drawn part keeps each item in an attribute of its own (FILE, EXPRESSION, REPEAT,
+    // ENABLE_EXPR, CHANNEL, SCALE); a netlist line gives them in its value.
+    const struct {
+        int attribute;
+        std::string* item;
+        bool used;
+    } own[] = {{4, &items.file, true},      {28, &items.expression, !wav}, {88, &items.repeat, true},
+               {97, &items.enable, true},   {107, &items.channel, wav},    {74, &items.scale, wav}};
+    for (const auto& entry : own)
+        if (entry.used && entry.item->empty())
+            *entry.item = ElementAttributeExpression(run, element, entry.attribute);
     if (items.file.empty())
         return ReportElementError(&run, &element, kMsgSourceNeedsFile);
     double repeat = 1.0;
@@ -324,8 +335,10 @@ int ExpandFileSource(CThread& run, CCirRecord& element, bool wav)
     std::string name = items.file;
     if (!wav && !HasExtension(name))
         name += ".USR";
-    // Beside the file the element was read from (the circuit file), then the data folders.
-    const char* source = SourceFileName(element.SourceFileIndex());
+    // Beside the file the element was read from (a schematic's part: its circuit file), then the
+    // data folders.
+    const int from = element.ReadFromFileIndex();
+    const char* source = from >= 0 ? SourceFileName(from) : nullptr;
     const std::string folder = source && *source ? GetFileFolder(NativePath(source)) : std::string();
     std::string path;
     std::vector<std::string> tried;

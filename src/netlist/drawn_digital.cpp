@@ -112,6 +112,8 @@ bool IsDrawnDigitalPrimitive(const CCirRecord& element)
 
 int TakeDrawnDigitalParts(CThread& run)
 {
+    // A refused part is reported and the walk goes on, so that every refused part has its message.
+    int result = kStatusOk;
     for (CLinkNode* link = run.objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
         if (!element || element->kind != kObjComponent || element->disabled || (element->flags & kHiddenObject) ||
@@ -126,8 +128,8 @@ int TakeDrawnDigitalParts(CThread& run)
         // A gate array's definition has no pins of its own: it stands for no gate the set-up could
         // build, and is refused rather than dropped.
         if (info.layoutBits & kLayoutArrayForm) {
-            ReportElementError(&run, element, kMsgPrimitiveNotSimulated, info.name);
-            return kStatusAlreadyReported;
+            result = ReportElementError(&run, element, kMsgPrimitiveNotSimulated, info.name);
+            continue;
         }
         std::vector<int32_t> params;
         if (kind == kKindAdc || kind == kKindDac || IsGateWithInputCount(kind)) {
@@ -142,8 +144,8 @@ int TakeDrawnDigitalParts(CThread& run)
             params = {pins};
         } else if (kind == kKindLogicExp || kind == kKindPinDelay || kind == kKindConstraint) {
             if (!CountOwnPins(compDef, kind, params)) {
-                ReportElementError(&run, element, kMsgDigitalPinOrder, info.name);
-                return kStatusAlreadyReported;
+                result = ReportElementError(&run, element, kMsgDigitalPinOrder, info.name);
+                continue;
             }
             std::string names;
             for (const CCompDef::Pin& pin : compDef.pins)
@@ -177,7 +179,7 @@ int TakeDrawnDigitalParts(CThread& run)
             }
         }
     }
-    return kStatusOk;
+    return result;
 }
 
 int DigitalAttrText(CThread& run, CCirRecord& element, int attributeId, std::string& text)

@@ -180,7 +180,7 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {}, &InstallTable3SourceExpanders, {}, {}},
     {kFamilySwitch, "Switch", 0, &MakeHeader<CSwitchHeader>,
      kSwitchTraits,
-     {}, nullptr, {}, {}},
+     {}, &InstallSwitchExpanders, {}, {}},
     {kFamilyTransmissionLine, "Transmission Line", 0, &MakeHeader<CTransmissionLineHeader>,
      kTransmissionLineTraits,
      {}, &InstallTransmissionLineExpanders, kTransmissionLineTypes, TlineAliases},

@@ -8,6 +8,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_records.h"
+#include "components/comp_kind_table.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_header.h"
 #include "netlist/digital_primitives.h"
@@ -50,9 +51,10 @@ bool TakesPart(const CCirRecord& element)
     return element.kind == kObjComponent && !(element.flags & kHiddenObject) && !element.disabled;
 }
 
+// Parts with digital pins other than the analog-digital interfaces (whose analog pins count).
 bool IsDigitalPrimitive(int compKind)
 {
-    return (compKind >= 56 && compKind <= 112) || (compKind >= 117 && compKind <= 130);
+    return CompKindPinDomain(compKind) == 1 || compKind == 56 || compKind == 57;
 }
 
 // What the floating-node check gathers for one node number.

@@ -3,6 +3,7 @@
 #include "netlist/node_classes.h"
 
 #include "components/comp_kind_rows.h"
+#include "components/comp_kind_table.h"
 #include "models/model_types.h"
 #include "netlist/digital_primitives.h"
 #include "netlist/node_lookup.h"
@@ -215,7 +216,9 @@ int IsDigitalPin(const CThread& run, const CCirRecord* element, int pin)
     if (const CDigitalDef* definition = run.DigitalDefOf(element))
         return definition->type == "DAC" || definition->type == "ADC" ? (pin >= 3 ? 1 : 0) : 1;
     const int kind = element->compKind;
-    return (kind >= 56 && kind <= 112) || (kind >= 117 && kind <= 130) ? 1 : 0;
+    if (kind == 56 || kind == 57)
+        return pin >= 3 ? 1 : 0;
+    return CompKindPinDomain(kind) == 1 ? 1 : 0;
 }
 
 int DigitalInputPinCount(const CThread& run, const CCirRecord* element)

@@ -108,6 +108,7 @@ constexpr int kMsgMosfetLevel1To3 = 14077;       // "%ELEVEL must be 1,2 or 3"
 constexpr int kMsgThermalLevelList = 14078;      // the thermal MOSFET LEVEL values
 constexpr int kMsgNonThermalLevelList = 14079;   // the other MOSFET LEVEL values
 constexpr int kMsgBipolarLevel = 14080;          // "%ELEVEL must be 1, 2, 21, 500 or 501"
+constexpr int kMsgThermalBipolarModel = 14081;   // a thermal transistor row with a model of no thermal level
 constexpr int kMsgDiodeLevel1Or2 = 14083;        // "%ELEVEL must be 1 or 2"
 constexpr int kMsgDiodeLevel = 14084;            // "%ELEVEL must be 1, 2, 4 or 200"
 constexpr int kMsgParamNot1To4 = 14085;          // '4': 1 to 4

@@ -111,10 +111,10 @@ TEST_F(JfetCircuit, TerminalCurrentsAreTheCircuitCurrents)
     EXPECT_NEAR(-is, V("S") / 220.0, 1e-9 * std::fabs(is));
     EXPECT_LE(std::fabs(id + ig + is), 1e-12);
     // The internal nodes carry the drops across RD and RS.
-    EXPECT_NEAR(V("J1_Drain_int"), V("D") - 15.0 * id, 1e-9);
-    EXPECT_NEAR(V("J1_Source_int"), V("S") - 8.0 * is, 1e-9);
-    EXPECT_NEAR(*jfet->OutputValue("VGS"), V("G") - V("J1_Source_int"), 1e-9);
-    EXPECT_NEAR(*jfet->OutputValue("VGD"), V("G") - V("J1_Drain_int"), 1e-9);
+    EXPECT_NEAR(V("J1_Drain"), V("D") - 15.0 * id, 1e-9);
+    EXPECT_NEAR(V("J1_Source"), V("S") - 8.0 * is, 1e-9);
+    EXPECT_NEAR(*jfet->OutputValue("VGS"), V("G") - V("J1_Source"), 1e-9);
+    EXPECT_NEAR(*jfet->OutputValue("VGD"), V("G") - V("J1_Drain"), 1e-9);
     EXPECT_EQ(jfet->TerminalNode('G'), run->nodes.entries[static_cast<size_t>(run->nodes.FindName("G"))].number);
     EXPECT_EQ(jfet->TerminalNode('X'), -1);
     // Power: the sum of V·I over the terminals, in the device's own record once it has one (a load

@@ -1,0 +1,600 @@
+// Every row of the component-kind table as a schematic part, run by the built program ("ondrix
+// @file"). The fixtures in data/kinds/ (written by data/kinds/make_fixtures.py from the shipped
+// library's pin offsets) hold the parts family by family.
+//  - A part's netlist expansion makes device instances, not text: the text a schematic's parts
+//    become is the SPICE translation (`circuit.cir /TRANSLATE "ONDXSPICE" "out.ckt"`). Each row's
+//    expected lines are written from the translation's element rules (name and pin nodes, the model
+//    before the value, the Transformer's two inductors and K line, the current-controlled sources'
+//    0 V sense source, the sine source's RS on an inner node, the comment block of what the dialect
+//    cannot express); wiring parts write nothing.
+//  - The internal nodes the expansion rules name (R1_IND, C1_IND, C1_RES, L1_LC, L1_BAT, Q1_base,
+//    Q1_emitter, Q1_collector, Q3_collector2, J1_Drain, B1Source, M1_DRAIN_INT, M2_GATE_INT,
+//    X1_INT_1 ...) are plotted by name, and the passive parts' parasitic devices, the Transformer's
+//    1/GMIN tie, the sine source's RS and the macro's parts with its parameters are written out in
+//    the equivalent SPICE texts: each family's schematic prints the table of its SPICE text within
+//    1e-9 relative (of the Laplace parts two first-order ones run; the frequency-table and N-port
+//    parts are translated only: their runs are the laplace and nport tests').
+//  - The Switch part, which SPICE text cannot express, switches by time, by an inductor's current
+//    and by a voltage at the hand-computed dividers.
+//  - Kinds the program refuses today stop their run with their message naming the part, exit code
+//    2 and no table: the Timer ("This kind of part cannot be simulated yet."), the thermal
+//    transistors with models of no thermal level (the LEVEL messages), the Short, whose definitions
+//    the library lookup passes over ("Component(s) not found."), the transfer gates and the array
+//    forms ("The digital primitive … cannot be simulated yet.", every one of them named).
+//  - The digital primitives are written in the digital-primitive form: the type with its counts in
+//    parentheses, the supply nodes, the pins, then the models and the programs on "+" lines. The
+//    transfer gates and the array forms (whose definitions have no pins) are refused by name.
+//  - The three rows without a display name (113, 114, 126) have no fixture: no definition can name
+//    them.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/text_lines.h"
+#include "../common/value_table.h"
+
+#include "components/comp_kind_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testdoubles::ReadText;
+using testdoubles::RunBatchFile;
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr int kExitOk = 0;
+constexpr int kExitErrors = 2;
+
+// What a row of the table gives.
+enum class Outcome {
+    kLines,       // the part's translated lines
+    kNothing,     // a wiring or placeholder part: no line, no device
+    kRefused,     // its run stops with a message naming the part
+    kNoName,      // no display name, so no definition names it
+};
+
+struct KindCase {
+    int row;
+    const char* name;      // the row's display name
+    Outcome outcome;
+    const char* fixture;   // data/kinds/<fixture>.cir
+    std::string part;      // its SPICE element name (kLines) or PART (kNothing, kRefused)
+    std::vector<std::string> lines;   // kLines: the expected lines; kRefused: the message lines
+};
+
+const std::vector<std::string> kNotSimulated = {"This kind of part cannot be simulated yet."};
+const std::vector<std::string> kThermalBipolar = {"LEVEL must be 21 or 501.",
+                                                  "\tThermal definitions must use a Thermal model."};
+const std::vector<std::string> kThermalMosfet = {
+    "LEVEL must be 11014,11015,11016,11024,11025,11026,20014,20015,31004, or 40004.",
+    "\tThermal definitions must use a Thermal model."};
+
+// The comment block of a part the dialect cannot express.
+std::vector<std::string> NotSupported(const std::string& kind, const std::string& name, const std::string& nodes,
+                                      const std::vector<std::string>& attributes)
+{
+    std::vector<std::string> lines = {"***", "* Error: " + kind + " " + name + " not supported by ONDXSPICE",
+                                      "* Nodes: " + nodes, "* Attributes:"};
+    for (const std::string& attribute : attributes)
+        lines.push_back("*   " + attribute);
+    return lines;
+}
+
+std::vector<KindCase> KindCases()
+{
+    using O = Outcome;
+    std::vector<KindCase> cases = {
+        {0, "NULL", O::kNothing, "wiring", "N1", {}},
+        {1, "Battery", O::kLines, "sources", "VB1", {"VB1 P1 0 9"}},
+        {2, "Resistor", O::kLines, "passive", "R1", {"R1 IN A RMOD 1K"}},
+        {3, "Inductor", O::kLines, "passive", "L1", {"L1 A B LMOD 1m"}},
+        {4, "Capacitor", O::kLines, "passive", "C1", {"C1 A 0 CMOD 1n"}},
+        {5, "Diode", O::kLines, "semis", "D1", {"D1 A1 0 DMOD"}},
+        {6, "NPN", O::kLines, "semis", "Q1", {"Q1 C1 B1 0 QN"}},
+        {7, "PNP", O::kLines, "semis", "Q2", {"Q2 C2 B2 VCC QP"}},
+        {8, "PMOS", O::kLines, "semis", "M2", {"M2 D10 0 VCC VCC MP L=2u W=20u"}},
+        {9, "NMOS", O::kLines, "semis", "M1", {"M1 D9 VCC 0 0 MN L=2u W=20u"}},
+        // The SPICE name without its letter names the two inductors on the input and output pins.
+        {10, "Transformer", O::kLines, "passive", "KTX1",
+         {"KTX1 LTX1_1 LTX1_2 0.99", "LTX1_1 A 0 1m ;added by KTX1", "LTX1_2 S 0 4m ;added by KTX1"}},
+        {11, "ISpice", O::kLines, "sources", "I2", {"I2 0 P3 DC 2m"}},
+        {12, "Switch", O::kLines, "switches", "SW2",
+         NotSupported("Switch", "SW2", "T 0 IN 0", {"VALUE: T,3u,13u,1,1e9"})},
+        {13, "Pulse source", O::kLines, "sources", "VP1", {"VP1 P5 0 DC 0 PULSE (0 5 1e-06 1e-06 1e-06 3e-06 1e-05)"}},
+        {14, "Short", O::kRefused, "short", "", {"Component(s) not found.", "\t'Short'"}},
+        {15, "Tline", O::kLines, "passive", "T1", {"T1 IN 0 E 0 Z0=50 TD=1u"}},
+        {16, "User source", O::kLines, "files", "U1",
+         NotSupported("User source", "U1", "U 0", {"FILE: corners.usr", "EXPRESSION: CORNERS"})},
+        // The model's RS runs from the plus pin to the inner node the source drives.
+        {17, "Sine source", O::kLines, "sources", "VS1",
+         {"VS1 INTERIOR_NONE1 0 SIN (1 2 100000 0 0 0)", "RVS1 P6 INTERIOR_NONE1 50 ;added by VS1"}},
+        {18, "Ground", O::kNothing, "wiring", "", {}},
+        {19, "Opamp", O::kLines, "semis", "X1", {"X1 P OUT 0 OUT VCC OPA2"}},
+        {20, "Jumper", O::kNothing, "wiring", "J1", {}},
+        {21, "Isource", O::kLines, "sources", "I1", {"I1 0 P2 1m"}},
+        {22, "Macro", O::kLines, "files", "X3", {"X3 IN MO AMP PARAMS: GAIN=2 RIN=1K"}},
+        {23, "Tie", O::kNothing, "wiring", "T1", {}},
+        {24, "PJFET", O::kLines, "semis", "J2", {"J2 D6 VCC VCC JP"}},
+        {25, "NJFET", O::kLines, "semis", "J1", {"J1 D5 0 0 JN"}},
+        {26, "IofV", O::kLines, "controlled", "G1", {"G1 G1O 0 IN 0 2m"}},
+        {27, "IofI", O::kLines, "controlled", "F1", {"F1 F1O 0 VF1 2", "VF1 IN F1I 0 ;added by F1"}},
+        {28, "VofV", O::kLines, "controlled", "E1", {"E1 E1O 0 IN 0 3"}},
+        {29, "VofI", O::kLines, "controlled", "H1", {"H1 H1O 0 VH1 {100}", "VH1 IN H1I 0 ;added by H1"}},
+        {30, "VSpice", O::kLines, "passive", "V1", {"V1 IN 0 PULSE(0 1 0 1u 1u 5u 10u)"}},
+        {31, "LFIofV", O::kLines, "laplace", "G1", {"G1 G1O 0 LAPLACE {V(IN,0)} = {1m/(1+s*1u)}"}},
+        {32, "LFIofI", O::kLines, "laplace", "F1",
+         NotSupported("LFIofI", "F1", "F1O 0 IN F1I", {"LAPLACE: 1/(1+s*1u)"})},
+        {33, "LFVofV", O::kLines, "laplace", "E1", {"E1 E1O 0 LAPLACE {V(IN,0)} = {1/(1+s*1u)}"}},
+        {34, "LFVofI", O::kLines, "laplace", "H1",
+         NotSupported("LFVofI", "H1", "H1O 0 IN H1I", {"LAPLACE: 1K/(1+s*1u)"})},
+        {35, "NFI", O::kLines, "controlled", "G2", {"G2 0 G2O VALUE = {V(IN)*1m}"}},
+        {36, "NPN4", O::kLines, "semis", "Q3", {"Q3 C3 B3 0 [0] QQ"}},
+        {37, "NFV", O::kLines, "controlled", "E2", {"E2 E2O 0 VALUE = {V(IN)*V(IN)}"}},
+        {38, "PNP4", O::kLines, "semis", "Q4", {"Q4 C4 B4 VCC [0] QL"}},
+        {39, "NTIofV", O::kLines, "controlled", "G4", {"G4 G4O 0 TABLE {V(IN,0)} = (-1,-1m) (1,1m)"}},
+        {40, "NTIofI", O::kLines, "controlled", "F4",
+         NotSupported("NTIofI", "F4", "F4O 0 IN F4I", {"TABLE: (-1m,-2m) (1m,2m)"})},
+        {41, "NTVofV", O::kLines, "controlled", "E4", {"E4 E4O 0 TABLE {V(IN,0)} = (-1,-2) (1,2)"}},
+        {42, "NTVofI", O::kLines, "controlled", "H4",
+         NotSupported("NTVofI", "H4", "H4O 0 IN H4I", {"TABLE: (-1m,-2) (1m,2)"})},
+        // The keywords stand right after the "=".
+        {43, "LTIofV", O::kLines, "freqtable", "G3", {"G3 G3O 0 FREQ {V(IN,0)} =MAG (0,1m,0) (1MEG,0.5m,0)"}},
+        {44, "LTIofI", O::kLines, "freqtable", "F3",
+         NotSupported("LTIofI", "F3", "F3O 0 IN F3I", {"FREQ: (0,1,0) (1MEG,0.5,0)", "KEYWORD: MAG"})},
+        {45, "LTVofV", O::kLines, "freqtable", "E3", {"E3 E3O 0 FREQ {V(IN,0)} =DB DEG (0,0,0) (1MEG,-6,-90)"}},
+        {46, "LTVofI", O::kLines, "freqtable", "H3",
+         NotSupported("LTVofI", "H3", "H3O 0 IN H3I", {"FREQ: (0,1K,0) (1MEG,500,0)", "KEYWORD: MAG"})},
+        {47, "Blank", O::kNothing, "wiring", "BL1", {}},
+        {48, "GaAsFET", O::kLines, "semis", "B1", {"B1 D7 0 0 BM"}},
+        {49, "Subckt", O::kLines, "files", "X2", {"X2 IN DO IN 0 DIVIDE PARAMS: RTOP=2K"}},
+        {50, "GIofV", O::kLines, "controlled", "G3", {"G3 G3O 0 IN 0 2m"}},
+        {51, "FIofI", O::kLines, "controlled", "F2", {"F2 F2O 0 VS 2"}},
+        {52, "EVofV", O::kLines, "controlled", "E3", {"E3 E3O 0 POLY(1) IN 0 0.5 2 1"}},
+        {53, "HVofI", O::kLines, "controlled", "H2", {"H2 H2O 0 VS 1K"}},
+    };
+    // The digital primitives: the supply nodes, a blank more and the pins on the first line, the
+    // timing model (where the line takes one) and the I/O model on the next.
+    const auto gate = [](int row, const char* name, const char* part, const std::string& type, const std::string& pins,
+                         const std::string& model) {
+        return KindCase{row, name, O::kLines, "digital", part,
+                        {std::string(part) + " " + type + " $G_DPWR $G_DGND  " + pins, "+ " + model + " IO_STD"}};
+    };
+    const std::vector<KindCase> digital = {
+        {54, "N", O::kLines, "mixed", "N1", {"N1 NA 0 REF DIN DGTLNET=A IO_STD"}},
+        {55, "O", O::kLines, "mixed", "O1", {"O1 IN 0 DOUT DGTLNET=OD IO_STD"}},
+        {56, "ADC", O::kLines, "mixed", "U2",
+         {"U2 ADC(8) $G_DPWR $G_DGND  IN REF 0 A ST OV B7 B6 B5 B4 B3 B2 B1 B0", "+ DA IO_STD"}},
+        {57, "DAC", O::kLines, "mixed", "U3", {"U3 DAC(8) $G_DPWR $G_DGND  DAO REF 0 B7 B6 B5 B4 B3 B2 B1 B0", "+ DC IO_STD"}},
+        gate(58, "BUF", "U2", "BUF", "A Y2", "DG"),
+        gate(59, "INV", "U3", "INV", "A Y3", "DG"),
+        gate(60, "AND", "U4", "AND(2)", "A B Y4", "DG"),
+        gate(61, "NAND", "U5", "NAND(2)", "A B Y5", "DG"),
+        gate(62, "OR", "U6", "OR(2)", "A B Y6", "DG"),
+        gate(63, "NOR", "U7", "NOR(2)", "A B Y7", "DG"),
+        gate(64, "XOR", "U8", "XOR", "A B Y8", "DG"),
+        gate(65, "NXOR", "U9", "NXOR", "A B Y9", "DG"),
+    };
+    cases.insert(cases.end(), digital.begin(), digital.end());
+    // The array forms, U10 to U25 of arrays.cir: their definitions have no pins, so no part of them
+    // can be built, and each is refused.
+    const auto array = [](int row) {
+        const std::string name = CompKindInfo(row).name;
+        return KindCase{row, CompKindInfo(row).name, O::kRefused, "arrays", "",
+                        {"The digital primitive " + name + " cannot be simulated yet.",
+                         "\tPart:\tU" + std::to_string(row < 86 ? row - 56 : row - 68)}};
+    };
+    for (int row = 66; row <= 73; ++row)
+        cases.push_back(array(row));
+    const std::vector<KindCase> gates = {
+        gate(74, "AO", "U10", "AO(4,1)", "A B C D Y10", "DG"),
+        gate(75, "OA", "U11", "OA(4,1)", "A B C D Y11", "DG"),
+        gate(76, "AOI", "U12", "AOI(4,1)", "A B C D Y12", "DG"),
+        gate(77, "OAI", "U13", "OAI(4,1)", "A B C D Y13", "DG"),
+        gate(78, "BUF3", "U14", "BUF3", "A B Y14", "DT"),
+        gate(79, "INV3", "U15", "INV3", "A B Y15", "DT"),
+        gate(80, "AND3", "U16", "AND3(2)", "A B C Y16", "DT"),
+        gate(81, "NAND3", "U17", "NAND3(2)", "A B C Y17", "DT"),
+        gate(82, "OR3", "U18", "OR3(2)", "A B C Y18", "DT"),
+        gate(83, "NOR3", "U19", "NOR3(2)", "A B C Y19", "DT"),
+        gate(84, "XOR3", "U20", "XOR3", "A B C Y20", "DT"),
+        gate(85, "NXOR3", "U21", "NXOR3", "A B C Y21", "DT"),
+    };
+    cases.insert(cases.end(), gates.begin(), gates.end());
+    for (int row = 86; row <= 93; ++row)
+        cases.push_back(array(row));
+    const std::vector<KindCase> storage = {
+        gate(94, "JKFF", "U22", "JKFF(1)", "C D A B C Q22 QB22", "DE"),
+        gate(95, "DFF", "U23", "DFF(1)", "C D A B Q23 QB23", "DE"),
+        gate(96, "SRFF", "U24", "SRFF(1)", "C D A B C Q24 QB24", "DF"),
+        gate(97, "DLTCH", "U25", "DLTCH(1)", "C D A B Q25 QB25", "DF"),
+        // No timing model: the pull-ups' count is their pin count.
+        {98, "PULLUP", O::kLines, "digital", "U26", {"U26 PULLUP(1) $G_DPWR $G_DGND  Y14", "+ IO_STD"}},
+        {99, "PULLDN", O::kLines, "digital", "U27", {"U27 PULLDN(1) $G_DPWR $G_DGND  Y15", "+ IO_STD"}},
+        gate(100, "DLYLINE", "U28", "DLYLINE", "A Y28", "DL"),
+        // Inputs and outputs counted, the DATA program on a line of its own, then "+".
+        {101, "PLAND", O::kLines, "digital", "U29",
+         {"U29 PLAND(4,2) $G_DPWR $G_DGND  A B C D Y29 Z29", "+ DP IO_STD", "+ DATA=B$11111111$", "+"}},
+    };
+    cases.insert(cases.end(), storage.begin(), storage.end());
+    // The other programmable arrays, U40 to U50, as PLAND (the complemented kinds with 16 fuses).
+    for (int row = 102; row <= 112; ++row) {
+        const std::string name = CompKindInfo(row).name;
+        const std::string part = "U" + std::to_string(row - 62);
+        const std::string fuses(row >= 107 ? 16 : 8, '1');
+        cases.push_back({row, CompKindInfo(row).name, O::kLines, "digital", part,
+                         {part + " " + name + "(4,2) $G_DPWR $G_DGND  A B C D Y" + part.substr(1) + " Z" + part.substr(1),
+                          "+ DP IO_STD", "+ DATA=B$" + fuses + "$", "+"}});
+    }
+    const std::vector<KindCase> rest = {
+        {113, "", O::kNoName, "", "", {}},
+        {114, "", O::kNoName, "", "", {}},
+        {115, "S", O::kLines, "switches", "S1", {"S1 SO 0 IN 0 SW"}},
+        {116, "W", O::kLines, "switches", "W1", {"W1 WO 0 VW WM"}},
+        // The width is the sum of the FORMAT digits; the command follows on a line of its own.
+        {117, "STIM", O::kLines, "digital", "U1",
+         {"U1 STIM(4,1111) $G_DPWR $G_DGND  A B C D", "+ IO_STD", "+ 0NS 0000 10NS 1010 20NS 0101 "}},
+        {118, "NBTG", O::kRefused, "digital_refused", "U2", {"The digital primitive NBTG cannot be simulated yet."}},
+        {119, "PBTG", O::kRefused, "digital_refused", "U3", {"The digital primitive PBTG cannot be simulated yet."}},
+        // The expressions name the nodes in place of the definition's pins.
+        {120, "LOGICEXP", O::kLines, "digital", "U30",
+         {"U30 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y30", "+ DG IO_STD", "+ logic: Y30 = { A ^ B }"}},
+        // The program's PINDLY line names a timing model ("Model": the part has none) before the
+        // I/O model, as the reader of PINDLY lines takes them.
+        {121, "PINDLY", O::kLines, "digital", "U31",
+         {"U31 PINDLY(1,0,0) $G_DPWR $G_DGND  A Y31", "+ Model IO_STD", "+ PINDLY: Y31 = { DELAY(1NS,2NS,3NS) }"}},
+        {122, "CONSTRAINT", O::kLines, "digital", "U32",
+         {"U32 CONSTRAINT(2) $G_DPWR $G_DGND  A B", "+ IO_STD", "+ WIDTH: NODE = A MIN_HI = 1NS"}},
+        {123, "K", O::kLines, "passive", "K1", {"K1 L2 L3 0.9"}},
+        // " FILE=name " and " SIGNAMES=names " after the I/O model.
+        {124, "FSTIM", O::kLines, "digital", "U60",
+         {"U60 FSTIM(4) $G_DPWR $G_DGND  F0 F1 F2 F3", "+ IO_STD FILE=bus_wave.stl  SIGNAMES=A CLK S1 S0 "}},
+        {125, "DIGITAL LED", O::kLines, "digital", "U35", NotSupported("DIGITAL LED", "U35", "Y2", {"I/O MODEL: IO_STD"})},
+        {126, "", O::kNoName, "", "", {}},
+        {127, "SEVEN SEGMENT", O::kLines, "digital", "U36",
+         NotSupported("SEVEN SEGMENT", "U36", "A B C D Y2 Y3 Y4", {"I/O MODEL: IO_STD"})},
+        {128, "DIGITAL SWITCH", O::kLines, "digital", "U33",
+         NotSupported("DIGITAL SWITCH", "U33", "Y33", {"STATE: 1", "I/O MODEL: IO_STD"})},
+        {129, "ANALOG STATE", O::kLines, "sources", "VAS1", {"VAS1 P7 0 3 ;converted from ANALOG STATE"}},
+        // A one-bit STIM holding the VALUE from time 0.
+        {130, "DIGITAL STATE", O::kLines, "digital", "U34", {"U34 STIM(1,1) $G_DPWR $G_DGND  Y34", "+ IO_STD", "+ 0 0 "}},
+        // Every stand-alone Z is EXP(S/(clock frequency)).
+        {131, "ZLFIofV", O::kLines, "laplace", "G2", {"G2 G2O 0 LAPLACE {V(IN,0)} = {0.5m/(1-0.5*(EXP(S/(1MEG))))}"}},
+        {132, "ZLFIofI", O::kLines, "laplace", "F2",
+         NotSupported("ZLFIofI", "F2", "F2O 0 IN F2I", {"ZEXP: 0.5/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
+        {133, "ZLFVofV", O::kLines, "laplace", "E2", {"E2 E2O 0 LAPLACE {V(IN,0)} = {0.5/(1-0.5*(EXP(S/(1MEG))))}"}},
+        {134, "ZLFVofI", O::kLines, "laplace", "H2",
+         NotSupported("ZLFVofI", "H2", "H2O 0 IN H2I", {"ZEXP: 500/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
+        {135, "SAMPLE_AND_HOLD", O::kLines, "switches", "SH1",
+         NotSupported("SAMPLE_AND_HOLD", "SH1", "SH 0", {"INPUT EXPR: V(IN)", "PERIOD: 2u"})},
+        {136, "N_PORT", O::kLines, "nport", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
+        {137, "ANIMATED SPST SWITCH", O::kLines, "switches", "SWITCHSW5",
+         NotSupported("ANIMATED SPST SWITCH", "SWITCHSW5", "SA 0", {"STATE: Open", "RON: 1", "ROFF: 1e9"})},
+        {138, "ANIMATED SPDT SWITCH", O::kLines, "switches", "SWITCHSW6",
+         NotSupported("ANIMATED SPDT SWITCH", "SWITCHSW6", "SA SB SC", {"STATE: Up", "RON: 1", "ROFF: 1e9"})},
+        {139, "ANIMATED DPST SWITCH", O::kLines, "switches", "SWITCHSW1",
+         NotSupported("ANIMATED DPST SWITCH", "SWITCHSW1", "IN A IN B", {"STATE: Closed", "RON: 1", "ROFF: 1e9"})},
+        {140, "ANIMATED TRAFFIC LIGHT", O::kLines, "switches", "LIGHTTL1",
+         NotSupported("ANIMATED TRAFFIC LIGHT", "LIGHTTL1", "IN A B", {"TURN-ON VOLTAGES: 2"})},
+        {141, "ANIMATED ANALOG LED", O::kLines, "switches", "LED1",
+         NotSupported("ANIMATED ANALOG LED", "LED1", "IN LA", {"COLOR: Red,1.8,0.02"})},
+        {142, "ANIMATED METER", O::kLines, "switches", "METERMT1",
+         NotSupported("ANIMATED METER", "METERMT1", "P2 0", {"AMPS OR VOLTS: Volts"})},
+        {143, "ANIMATED ANALOG BAR", O::kLines, "switches", "BAR1",
+         NotSupported("ANIMATED ANALOG BAR", "BAR1", "P1 0", {"LOW: 0", "HIGH: 10"})},
+        {144, "ANIMATED RELAY", O::kLines, "switches", "RELAYK1",
+         NotSupported("ANIMATED RELAY", "RELAYK1", "RO 0 IN 0",
+                      {"LIN: 1m", "RIN: 100", "ION: 20m", "IOFF: 10m", "RON: 1", "ROFF: 1e9"})},
+        {145, "ANIMATED DC MOTOR", O::kLines, "switches", "MOTORMOT1",
+         NotSupported("ANIMATED DC MOTOR", "MOTORMOT1", "IN 0 VEL", {"RPSPV: 10", "RMOTOR: 10", "LMOTOR: 1m"})},
+        {146, "Timer", O::kRefused, "refused", "TM1", kNotSimulated},
+        {147, "IGBT", O::kLines, "semis", "Z1", {"Z1 C8 VCC 0 ZM"}},
+        {148, "NPNT", O::kRefused, "refused", "Q1", kThermalBipolar},
+        {149, "NPN4T", O::kRefused, "refused", "Q2", kThermalBipolar},
+        {150, "PNPT", O::kRefused, "refused", "Q3", kThermalBipolar},
+        {151, "PNP4T", O::kRefused, "refused", "Q4", kThermalBipolar},
+        {152, "NMOST", O::kRefused, "refused", "M1", kThermalMosfet},
+        {153, "PMOST", O::kRefused, "refused", "M2", kThermalMosfet},
+        {154, "WAV File Source", O::kLines, "files", "V2",
+         NotSupported("WAV File Source", "V2", "W 0", {"FILE: tone.wav", "CHANNEL: 0", "SCALE: 2"})},
+        {155, "Loop Gain Probe", O::kLines, "switches", "PROBEPR1", NotSupported("Loop Gain Probe", "PROBEPR1", "P1 P2", {})},
+    };
+    cases.insert(cases.end(), rest.begin(), rest.end());
+    return cases;
+}
+
+const char* const kFixtures[] = {"passive", "sources",   "semis",  "controlled", "switches", "files",
+                                 "nport",   "laplace",   "freqtable", "wiring",  "digital",  "mixed"};
+
+void CopyFixtures(const TempDir& dir)
+{
+    const std::string data = ONDRIX_TEST_DATA;
+    for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "freqtable",
+                             "wiring", "refused", "short", "switchi", "digital", "mixed", "digital_refused", "arrays",
+                             "nport", "laplace_run"})
+        WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
+    WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
+    WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
+    WriteBytes(dir / "divide.lib", ReadBytes(data + "/spicetx/divide.lib"));
+    WriteBytes(dir / "AMP.MAC", ReadBytes(data + "/cirfile/macro/AMP.MAC"));
+    WriteBytes(dir / "bus_wave.stl", ReadBytes(data + "/digital/bus_wave.stl"));
+    // A WAV file of one 16-bit channel at 8 kHz: eight samples of a triangle.
+    std::string wav = "RIFF";
+    auto put = [&wav](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const int16_t samples[] = {0, 1000, 2000, 1000, 0, -1000, -2000, -1000};
+    put(36 + sizeof samples, 4);
+    wav += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(16000, 4), put(2, 2), put(16, 2);
+    wav += "data";
+    put(sizeof samples, 4);
+    for (const int16_t sample : samples)
+        put(static_cast<uint16_t>(sample), 2);
+    WriteBytes(dir / "tone.wav", wav);
+}
+
+// The lines of the translated text that belong to the element: its own line, the lines added by it
+// and its comment block.
+std::vector<std::string> ElementLines(const std::vector<std::string>& text, const std::string& name)
+{
+    std::vector<std::string> found;
+    const std::string added = ";added by " + name;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string& line = text[i];
+        if (line == "***" && i + 1 < text.size() && text[i + 1].find(" " + name + " not supported by ") != std::string::npos) {
+            found.push_back(line);
+            for (++i; i < text.size() && text[i].rfind("* ", 0) == 0; ++i)
+                found.push_back(text[i]);
+            --i;
+        } else if (line.rfind(name + " ", 0) == 0) {
+            // Its line and the continuation lines after it.
+            found.push_back(line);
+            for (++i; i < text.size() && text[i].rfind("+", 0) == 0; ++i)
+                found.push_back(text[i]);
+            --i;
+        } else if (line.size() >= added.size() && line.compare(line.size() - added.size(), added.size(), added) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+TEST(KindTableBatch, TheTableHasEveryRowOnceWithItsName)
+{
+    const std::vector<KindCase> cases = KindCases();
+    ASSERT_EQ(cases.size(), static_cast<size_t>(kCompKindRowCount));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const KindCase& c = cases[i];
+        EXPECT_EQ(c.row, static_cast<int>(i));
+        EXPECT_STREQ(c.name, CompKindInfo(c.row).name) << c.row;
+        EXPECT_EQ(c.outcome == Outcome::kNoName, *CompKindInfo(c.row).name == '\0') << c.row;
+    }
+}
+
+TEST(KindTableBatch, EveryPlacedKindTranslatesIntoTheLinesOfItsRule)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string batch;
+    for (const char* fixture : kFixtures)
+        batch += std::string(fixture) + ".cir /TRANSLATE \"ONDXSPICE\" \"" + fixture + ".ckt\"\n";
+    WriteBytes(dir / "translate.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "translate.bat"), kExitOk) << ReadText(dir, "translate.DOC") << ReadText(dir, "stderr.txt");
+    for (const KindCase& c : KindCases()) {
+        if (c.outcome != Outcome::kLines && c.outcome != Outcome::kNothing)
+            continue;
+        const std::vector<std::string> text = TextLines(ReadText(dir, std::string(c.fixture) + ".ckt"));
+        ASSERT_FALSE(text.empty()) << c.fixture;
+        if (c.outcome == Outcome::kNothing) {
+            // A wiring or placeholder part writes no line and names no node of its own.
+            if (!c.part.empty())
+                EXPECT_TRUE(ElementLines(text, c.part).empty()) << c.row << " " << c.name;
+            continue;
+        }
+        std::vector<std::string> got = ElementLines(text, c.part);
+        std::vector<std::string> want = c.lines;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "row " << c.row << " " << c.name;
+    }
+    // The wiring fixture's Jumper joins X and Z: R1 and R2 share a node.
+    const std::string wiring = ReadText(dir, "wiring.ckt");
+    EXPECT_NE(wiring.find("R1 IN X 1K\nR2 X 0 3K\nV1 IN 0 1\n"), std::string::npos) << wiring;
+}
+
+TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\ndigital_refused.cir /T\narrays.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "refused.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "refused.DOC") + ReadText(dir, "stderr.txt");
+    for (const KindCase& c : KindCases()) {
+        if (c.outcome != Outcome::kRefused)
+            continue;
+        std::string expected = std::string(c.fixture) + ".cir Error ";
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            expected += c.lines[i] + "\n";
+        if (!c.part.empty())
+            expected += "\tPart:\t" + c.part + "\n";
+        EXPECT_NE(report.find(expected), std::string::npos) << "row " << c.row << " " << c.name << "\n" << report;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "short.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "digital_refused.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "arrays.TNO"));
+}
+
+// The Switch part, which no SPICE text has: 5 V through 1k into each switch. By time (T,3u,13u: on
+// from 3 to 13 us, RON 1, ROFF 1e9), by the current of the 1 nH inductor across its control pins
+// (I,2m,1: on while V(IN)/1k is 2 mA or more) and by the voltage across them (V,2: on from 2 V,
+// RON 0 taken as 1 mohm); V(IN) is 5 V from 2 to 6 us and from 12 to 16 us, 0 V before 1 us and
+// from 7 to 11 us and after 17 us. A switch by current without an inductor across its control pins
+// and a switch whose thresholds are equal stop their runs.
+TEST(KindTableBatch, TheSwitchPartSwitchesByTimeCurrentAndVoltage)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "switch.bat", "switches.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "switch.bat"), kExitOk) << ReadText(dir, "switch.DOC") << ReadText(dir, "stderr.txt");
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, "switches.TNO"));
+    ASSERT_EQ(tables.size(), 1u);
+    const ValueTable& table = tables[0];
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> byTime = table.Values("V(T)");
+    const std::vector<double> byCurrent = table.Values("V(I)");
+    const std::vector<double> byVoltage = table.Values("V(V)");
+    ASSERT_EQ(t.size(), 21u);
+    const double closed = 5.0 * 1.0 / 1001.0;
+    const double open = 5.0 * 1e9 / (1e9 + 1e3);
+    const double closedAtMilliohm = 5.0 * 1e-3 / (1e3 + 1e-3);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const double us = t[i] * 1e6;
+        if (us > 3.5 && us < 12.5)
+            EXPECT_NEAR(byTime[i], closed, 1e-9 * open) << us;
+        else if (us < 2.5 || us > 13.5)
+            EXPECT_NEAR(byTime[i], open, 1e-9 * open) << us;
+        const bool high = (us > 1.5 && us < 6.5) || (us > 11.5 && us < 16.5);
+        const bool low = us < 1.5 || (us > 6.5 && us < 11.5) || us > 16.5;
+        if (high) {
+            EXPECT_NEAR(byCurrent[i], closed, 1e-9 * open) << us;
+            EXPECT_NEAR(byVoltage[i], closedAtMilliohm, 1e-9 * open) << us;
+        } else if (low) {
+            EXPECT_NEAR(byCurrent[i], open, 1e-9 * open) << us;
+            EXPECT_NEAR(byVoltage[i], open, 1e-9 * open) << us;
+        }
+    }
+
+    WriteBytes(dir / "refusals.bat", "switchi.cir /T\nrefused.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "refusals.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "refusals.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("switchi.cir Error The switch SW1 follows the current of an inductor, but no inductor lies "
+                          "across its control pins.\n\tPart:\tSW1\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("refused.cir Error Illegal switch VALUE attribute V,1,1.\n\tPart:\tSW1\n"), std::string::npos)
+        << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "switchi.TNO"));
+}
+
+// Each family's schematic and the same circuit as SPICE text. The parasitics of the passive
+// models, the Transformer's inductors and 1/GMIN tie and the sine source's RS are written out, on
+// nodes named as the expansion names its internal nodes.
+struct FamilyRun {
+    const char* fixture;
+    const char* text;
+};
+
+const FamilyRun kFamilyRuns[] = {
+    {"passive",
+     "Passive parts as SPICE text\n"
+     "V1 IN 0 PULSE(0 1 0 1u 1u 5u 10u)\n"
+     "LR1 IN R1_IND 1u\nR1 R1_IND A 1K\nCR1 R1_IND A 1p\n"
+     "LC1 A C1_IND 1n\nRSC1 C1_IND C1_RES 10\nC1 C1_RES 0 1n\nRPC1 C1_RES 0 1MEG\n"
+     "VL1 A L1_BAT 0\nRSL1 L1_BAT L1_LC 5\nL1 L1_LC B 1m\nCL1 L1_LC B 1p\n"
+     "R2 B 0 100\n"
+     "LP A 0 1m\nLS S 0 4m\nKTX LP LS 0.99\nRTX A S 1e12\nR3 S 0 1K\n"
+     "L2 IN C 1m\nR4 C 0 100\nL3 D 0 1m\nR5 D 0 100\nK1 L2 L3 0.9\n"
+     "T1 IN 0 E 0 Z0=50 TD=1u\nR6 E 0 50\n"
+     ".TRAN 1u 20u 0 0.1u\n.PRINT TRAN V(A) V(B) V(S) V(D) V(E) I(R1)\n.END\n"},
+    {"sources",
+     "Sources as SPICE text\n"
+     "VB1 P1 0 9\nR1 P1 0 1K\nI1 0 P2 1m\nR2 P2 0 1K\nI2 0 P3 DC 2m\nR3 P3 0 1K\n"
+     "V1 P4 0 SIN(0 1 100k)\nR4 P4 0 1K\nVP1 P5 0 PULSE(0 5 1u 1u 1u 3u 10u)\nR5 P5 0 1K\n"
+     "VS1 VS1_plus 0 SIN(1 2 100k)\nRVS1 P6 VS1_plus 50\nR6 P6 0 1K\nVAS1 P7 0 3\nR7 P7 0 1K\n"
+     ".TRAN 1u 20u 0 0.1u\n.PRINT TRAN V(P1) V(P2) V(P3) V(P4) V(P5) V(P6) V(P7)\n.END\n"},
+    {"semis",
+     "Semiconductors as SPICE text\n"
+     "VCC VCC 0 5\nD1 A1 0 DMOD\nR1 VCC A1 1K\n"
+     "Q1 C1 B1 0 QN\nR2 VCC C1 1K\nR3 VCC B1 200K\nQ2 C2 B2 VCC QP\nR4 C2 0 1K\nR5 B2 0 200K\n"
+     "Q3 C3 B3 0 0 QQ\nR6 VCC C3 2K\nR7 VCC B3 300K\nQ4 C4 B4 VCC 0 QL\nR8 C4 0 1K\nR9 B4 0 300K\n"
+     "J1 D5 0 0 JN\nR10 VCC D5 1K\nJ2 D6 VCC VCC JP\nR11 D6 0 1K\nB1 D7 0 0 BM\nR12 VCC D7 1K\n"
+     "Z1 C8 VCC 0 ZM\nR13 VCC C8 1K\nM1 D9 VCC 0 0 MN L=2u W=20u\nR14 VCC D9 10K\n"
+     "M2 D10 0 VCC VCC MP L=2u W=20u\nR15 D10 0 10K\nR16 VCC P 1K\nR17 P 0 1K\n"
+     "X1 P OUT 0 OUT VCC OPA2\nR18 OUT 0 10K\n"
+     ".MODEL DMOD D (IS=1e-14 RS=10)\n.MODEL QN NPN (BF=100 RB=10 RE=1 RC=5)\n.MODEL QP PNP (BF=50 RB=20)\n"
+     ".MODEL QQ NPN (BF=80 RC=5 RCO=100)\n.MODEL QL LPNP (BF=30 RE=2)\n"
+     ".MODEL JN NJF (VTO=-2 BETA=1m RD=10 RS=5)\n.MODEL JP PJF (VTO=-2 BETA=1m)\n"
+     ".MODEL BM GASFET (VTO=-1 BETA=10m RG=1 RD=2 RS=3)\n.MODEL ZM NIGBT (VT=2 KP=1)\n"
+     ".MODEL MN NMOS (VTO=1 KP=1e-4 RD=10 RS=10)\n.MODEL MP PMOS (VTO=-1 KP=5e-5 RG=10 RB=10)\n"
+     ".MODEL OPA2 OPA (LEVEL=2 A=200K GBW=1MEG ROUTAC=75 ROUTDC=100)\n"
+     ".TRAN 1u 2u 0 0.1u\n"
+     ".PRINT TRAN V(A1) V(D1_Cathode_int) V(C1) V(Q1_base) V(Q1_emitter) V(Q1_collector) V(C2) V(Q2_base) V(C3)\n"
+     "+ V(Q3_collector2) V(Q3_collector) V(C4) V(Q4_emitter) V(D5) V(J1_Drain) V(J1_Source) V(D6) V(D7) V(B1_gate)\n"
+     "+ V(B1_Drain) V(B1Source) V(C8) V(Z1_BASE_INT) V(Z1_EMIT_INT) V(D9) V(M1_DRAIN_INT) V(M1_SOURCE_INT) V(D10)\n"
+     "+ V(M2_GATE_INT) V(M2_BODY_INT) V(OUT) V(X1_INT) V(X1_INT_1)\n.END\n"},
+    {"controlled",
+     "Controlled sources as SPICE text\n"
+     "V1 IN 0 SIN(0 1 100k)\nR0 IN 0 1K\nG1 G1O 0 IN 0 2m\nR1 G1O 0 1K\n"
+     "F1 F1O 0 VF1 2\nVF1 IN F1I 0\nR2 F1I 0 1K\nR3 F1O 0 1K\nE1 E1O 0 IN 0 3\nR4 E1O 0 1K\n"
+     "H1 H1O 0 VH1 100\nVH1 IN H1I 0\nR5 H1I 0 1K\nR6 H1O 0 1K\n"
+     "G2 0 G2O VALUE = {V(IN)*1m}\nR7 G2O 0 1K\nE2 E2O 0 VALUE = {V(IN)*V(IN)}\nR8 E2O 0 1K\n"
+     "G3 G3O 0 IN 0 2m\nR9 G3O 0 1K\nVS IN S 0\nR10 S 0 2K\nF2 F2O 0 VS 2\nR11 F2O 0 1K\n"
+     "E3 E3O 0 POLY(1) IN 0 0.5 2 1\nR12 E3O 0 1K\nH2 H2O 0 VS 1K\nR13 H2O 0 1K\n"
+     "E4 E4O 0 TABLE {V(IN,0)} = (-1,-2) (1,2)\nR14 E4O 0 1K\nG4 G4O 0 TABLE {V(IN,0)} = (-1,-1m) (1,1m)\nR15 G4O 0 1K\n"
+     ".TRAN 0.5u 10u 0 0.1u\n"
+     ".PRINT TRAN V(G1O) V(F1O) V(E1O) V(H1O) V(G2O) V(E2O) V(G3O) V(F2O) V(E3O) V(H2O) V(E4O) V(G4O)\n.END\n"},
+    {"switches",
+     "Switches as SPICE text\n"
+     "V1 IN 0 PULSE(0 5 1u 1u 1u 4u 10u)\nS1 SO 0 IN 0 SW\nR1 IN SO 1K\nVW IN WX 0\nR2 WX 0 1K\n"
+     "W1 WO 0 VW WM\nR3 IN WO 1K\n"
+     ".MODEL SW VSWITCH (RON=10 ROFF=1MEG VON=3 VOFF=2)\n.MODEL WM ISWITCH (RON=10 ROFF=1MEG ION=3m IOFF=2m)\n"
+     ".TRAN 1u 20u 0 0.1u\n.PRINT TRAN V(SO) V(WO)\n.END\n"},
+    // The macro AMP.MAC (RA IN OUT {RIN}, CA OUT 0 {GAIN*1U}) with the part's GAIN=2 and RIN=1K.
+    {"files",
+     "Sources of files, a library subcircuit and a macro as SPICE text\n"
+     "VU1 U 0 USER FILE=corners.usr EXPRESSION=CORNERS\nR1 U 0 1K\nV1 IN 0 1\nX2 IN DO IN 0 DIVIDE\n"
+     "RAX3 IN MO 1K\nCAX3 MO 0 2U\nV2 W 0 WAV FILE=tone.wav CHANNEL=0 SCALE=2\nR3 W 0 1K\n.LIB divide.lib\n"
+     ".TRAN 0.1m 1m 0 0.1m\n.PRINT TRAN V(U) V(DO) V(MO) V(W)\n.END\n"},
+    {"laplace_run",
+     "Laplace sources as SPICE text\nV1 IN 0 SIN(0 1 100k)\nG1 G1O 0 LAPLACE {V(IN,0)} = {1m/(1+s*1u)}\nR1 G1O 0 1K\n"
+     "E1 E1O 0 LAPLACE {V(IN,0)} = {1/(1+s*1u)}\nR2 E1O 0 1K\nR3 IN 0 1K\n.TRAN 0.5u 4u 0 0.5u\n"
+     ".PRINT TRAN V(G1O) V(E1O)\n.END\n"},
+    {"wiring", "Wiring parts as SPICE text\nV1 IN 0 1\nR1 IN X 1K\nR2 X 0 3K\n.TRAN 1u 1u 0 0.1u\n.PRINT TRAN V(X) V(X)\n.END\n"},
+};
+
+TEST(KindTableBatch, EachFamilysSchematicRunsAsItsSpiceText)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string batch;
+    for (const FamilyRun& run : kFamilyRuns) {
+        WriteBytes(dir / (std::string(run.fixture) + "_text.cir"), run.text);
+        batch += std::string(run.fixture) + ".cir /T\n" + run.fixture + "_text.cir /T\n";
+    }
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    for (const FamilyRun& run : kFamilyRuns) {
+        SCOPED_TRACE(run.fixture);
+        const std::vector<ValueTable> schematic = ParseTables(ReadText(dir, std::string(run.fixture) + ".TNO"));
+        const std::vector<ValueTable> text = ParseTables(ReadText(dir, std::string(run.fixture) + "_text.TNO"));
+        ASSERT_EQ(schematic.size(), 1u);
+        ASSERT_EQ(text.size(), 1u);
+        const ValueTable& a = schematic[0];
+        const ValueTable& b = text[0];
+        // The text prints the schematic's first columns (the switches' text has no animated parts;
+        // the wiring text prints V(X) where the schematic prints V(Z) on the node the Jumper joins).
+        ASSERT_LE(b.headers.size(), a.headers.size());
+        ASSERT_EQ(a.rows.size(), b.rows.size());
+        ASSERT_GE(a.rows.size(), 2u);
+        for (size_t c = 0; c < b.headers.size(); ++c) {
+            // Relative to the value, or to the column's largest value where it crosses zero.
+            double largest = 1e-12;
+            for (const std::vector<double>& row : b.rows)
+                largest = std::max(largest, std::fabs(row[c]));
+            for (size_t r = 0; r < a.rows.size(); ++r)
+                EXPECT_LE(std::fabs(a.rows[r][c] - b.rows[r][c]), 1e-9 * std::max(std::fabs(b.rows[r][c]), 1e-6 * largest))
+                    << "row " << r << " " << a.headers[c];
+        }
+    }
+}
+
+} // namespace
