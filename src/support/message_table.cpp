@@ -789,10 +789,10 @@ constexpr MessageRow kMessageTable[] = {
     // Macro expansion.
     {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET statements, and its text pages their measure blocks, .SPICE blocks and conditional blocks."},
     {31478, "%EThe element line '%s' of the macro '%s' (%s) makes no part: the element lines of a text page are parts only inside a .SPICE block."},
-    {31485, "%EThe statement '%s' of the macro '%s' (%s) belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and conditional blocks run over the lines of a macro's text pages."},
-    {31477, "%EThe statement '%s' of the macro '%s' (%s) cannot be run yet: a macro's texts give only their definitions, .PARAMETERS, .MEASURE, .MODEL, .OPTIONS, .IC and .NODESET statements."},
-    {31478, "%EThe element line '%s' of the macro '%s' (%s) makes no part: the element lines of a text page are parts only inside a .SPICE block, which a macro's text page cannot hold yet."},
+    // Switch parts.
     {31479, "%EThe switch %s follows the current of an inductor, but no inductor lies across its control pins."},
+    // Macro expansion (grid texts).
+    {31485, "%EThe statement '%s' of the macro '%s' (%s) belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and conditional blocks run over the lines of a macro's text pages."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},
