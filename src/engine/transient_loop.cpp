@@ -219,9 +219,12 @@ int CThread::dctran()
     iterationMode = kIterateSmallSignal;
     // A failure of the time loop names what the time loop met, not what the operating point met.
     engine.singularUnknown = 0;
+    // A shooting period's first load stamps the charge derivatives of its start.
+    if (loop.periodicSteadyState)
+        state.acceptedPoints = 0;
     if (const int loaded = Devices())
         return loaded;
-    return transient_analysis();
+    return loop.periodicSteadyState ? PSSdctran() : transient_analysis();
 }
 
 // ---- time loop ----
@@ -339,6 +342,10 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
     CIntegrationState& integration = t.integration;
     const Breakpoint* first = t.points.First();
     t.endTest = !t.pseudo && (!first || (CThread::AtEndTime(first->time) && CThread::AtEndTime(loop.pointUnits)));
+
+    // A shooting period carries the sensitivity of the point to its start.
+    if (loop.periodicSteadyState && AnalogPoint(loop.pointKind))
+        run.PSSPropagateSensitivity();
 
     t.output = false;
     if (!t.pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || t.mode == kStateVariablesRead ||

@@ -1,0 +1,300 @@
+// The periodic steady state of transient runs (.PSS), run by the program in batch (data/pss):
+//  - rc_sine.cir and rlc_sine.cir: linear circuits driven by a sine whose start-up lasts several
+//    periods; every printed point, the first included, is the steady-state closed form;
+//  - rectifier.cir: a half-wave rectifier with an RC load against the last period of a 60 ms
+//    ngspice run (rectifier.ref, ng_rectifier.cir) and of our own 40 ms run (rectifier_long.cir);
+//  - the iteration lines, the edge cases of the settings, the circuits it refuses, and the batch
+//    report's statistics, which count the work of every period run.
+#include "program_batch.h"
+#include "reference_data.h"
+#include "../common/value_table.h"
+#include "app/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using valuetable::ParseTables;
+using valuetable::ValueTable;
+
+constexpr double kOmega = 2.0 * std::numbers::pi * 1e3;   // the 1 kHz sine of the fixtures
+
+struct CIterationLine {
+    int iteration = 0;
+    double error = 0.0;
+    double best = 0.0;
+};
+
+// The RC circuit of rc_sine.cir with other .PSS settings.
+std::string RcWithPss(const std::string& pss)
+{
+    return "RC low-pass driven by a sine\n"
+           "V1 IN 0 SIN(0 1 1k)\n"
+           "R1 IN OUT 1k\n"
+           "C1 OUT 0 1u\n"
+           ".TRAN 10u 1m\n" +
+           pss +
+           "\n"
+           ".PRINT TRAN V(OUT)\n"
+           ".END\n";
+}
+
+class PssBatch : public ProgramBatchTest {
+protected:
+    PssBatch() : ProgramBatchTest("pss") {}
+
+    ValueTable Table() const
+    {
+        const std::vector<ValueTable> tables = ParseTables(Output());
+        EXPECT_EQ(tables.size(), 1u) << Everything();
+        return tables.empty() ? ValueTable{} : tables[0];
+    }
+
+    // The "PSS Iteration=%d Error=%g Best Error=%g" lines of the numeric output.
+    std::vector<CIterationLine> Iterations() const
+    {
+        std::vector<CIterationLine> lines;
+        std::istringstream text(Output());
+        for (std::string line; std::getline(text, line);) {
+            CIterationLine entry;
+            if (std::sscanf(line.c_str(), "PSS Iteration=%d Error=%lg Best Error=%lg", &entry.iteration, &entry.error,
+                            &entry.best) == 3)
+                lines.push_back(entry);
+        }
+        return lines;
+    }
+
+    // The numbers of the circuit's statistics line in the batch report (nodes, iterations,
+    // rejected, solutions, ...).
+    std::vector<double> StatisticsLine() const
+    {
+        const std::string report = Report();
+        const std::string start = "\n" + circuit + ".cir ";
+        const size_t at = report.find(start);
+        if (at == std::string::npos)
+            return {};
+        std::istringstream in(report.substr(at + 1, report.find('\n', at + 1) - at - 1));
+        std::string name, label;
+        in >> name >> label;
+        std::vector<double> numbers;
+        for (double value; in >> value;)
+            numbers.push_back(value);
+        return numbers;
+    }
+
+    // The iterations converged: the last line's error is within E and no more than `most` ran.
+    void ExpectConverged(size_t most) const
+    {
+        const std::vector<CIterationLine> lines = Iterations();
+        ASSERT_FALSE(lines.empty()) << Everything();
+        EXPECT_LE(lines.size(), most) << Everything();
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].iteration, static_cast<int>(i) + 1);
+        EXPECT_LE(lines.back().error, 1e-6) << Everything();
+        EXPECT_EQ(lines.back().best, lines.back().error);
+    }
+};
+
+// V(OUT) of a sine of 1 V at 1 kHz through R into C: |H|·sin(ωt + φ), H = 1/(1 + jωRC).
+TEST_F(PssBatch, RcLowPassShowsItsSteadyStateFromTheFirstPoint)
+{
+    ASSERT_EQ(RunFixture("rc_sine.cir"), kBatchExitOk) << Everything();
+    ExpectConverged(4);
+    // From the operating point (0 V) the first period ends far from its start.
+    EXPECT_EQ(Iterations().front().error, 1.0);
+
+    const std::complex<double> h = 1.0 / std::complex<double>(1.0, kOmega * 1e3 * 1e-6);
+    const ValueTable table = Table();
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(OUT)"}));
+    ASSERT_EQ(table.rows.size(), 101u);
+    // The plain run starts at 0 V; the steady state at −0.155 V. Within 0.5 % of the amplitude
+    // (the integration error of 10 µs steps).
+    EXPECT_NEAR(table.rows[0][1], std::abs(h) * std::sin(std::arg(h)), 0.005 * std::abs(h));
+    for (const std::vector<double>& row : table.rows)
+        EXPECT_NEAR(row[1], std::abs(h) * std::sin(kOmega * row[0] + std::arg(h)), 0.005 * std::abs(h))
+            << "at " << row[0];
+}
+
+// The current of a series R, L, C and the voltage across C: I = V/Z, Z = R + j(ωL − 1/(ωC)).
+TEST_F(PssBatch, SeriesRlcShowsItsSteadyStateWithTheInductorCurrent)
+{
+    ASSERT_EQ(RunFixture("rlc_sine.cir"), kBatchExitOk) << Everything();
+    ExpectConverged(4);
+    const double r = 10.0, l = 10e-3, c = 1e-6;
+    const std::complex<double> current = 1.0 / std::complex<double>(r, kOmega * l - 1.0 / (kOmega * c));
+    const std::complex<double> vc = current / std::complex<double>(0.0, kOmega * c);
+    const ValueTable table = Table();
+    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(OUT)", "I(L1)"}));
+    ASSERT_EQ(table.rows.size(), 201u);
+    for (const std::vector<double>& row : table.rows) {
+        EXPECT_NEAR(row[1], std::abs(vc) * std::sin(kOmega * row[0] + std::arg(vc)), 0.005 * std::abs(vc))
+            << "at " << row[0];
+        EXPECT_NEAR(row[2], std::abs(current) * std::sin(kOmega * row[0] + std::arg(current)),
+                    0.005 * std::abs(current))
+            << "at " << row[0];
+    }
+}
+
+// The last period of a 60 ms ngspice run and of our own 40 ms run (the load takes some thirty
+// periods to settle) against the periodic steady state, each within 0.5 % of the ripple (both
+// agree within 0.08 %). The Newton steps on the start converge quadratically: a few iterations.
+TEST_F(PssBatch, RectifierMatchesTheLastPeriodOfLongRuns)
+{
+    ASSERT_EQ(RunFixture("rectifier.cir"), kBatchExitOk) << Everything();
+    ExpectConverged(5);
+    // One stabilization period leaves the load far from its steady state.
+    EXPECT_GT(Iterations().front().error, 0.1) << Everything();
+    const ValueTable pss = Table();
+    ASSERT_EQ(pss.headers, (std::vector<std::string>{"T", "V(OUT)"}));
+    const std::vector<std::vector<double>> reference = referencedata::Reference("pss", "rectifier.ref");
+    ASSERT_EQ(reference.size(), 50u);
+    // The reference prints every 20 µs, the run every 2 µs: every tenth row meets it.
+    ValueTable sampled;
+    sampled.headers = pss.headers;
+    for (size_t i = 10; i < pss.rows.size(); i += 10)
+        sampled.rows.push_back(pss.rows[i]);
+    referencedata::ExpectFollows(sampled, reference, 0.005, 1e-12);
+
+    ASSERT_EQ(RunFixture("rectifier_long.cir"), kBatchExitOk) << Everything();
+    const ValueTable plain = Table();
+    double low = pss.rows[0][1], high = low;
+    for (const std::vector<double>& row : pss.rows) {
+        low = std::min(low, row[1]);
+        high = std::max(high, row[1]);
+    }
+    // Its last period (39 ms to 40 ms) is printed more densely: every row of ours meets one of it.
+    size_t at = 0;
+    for (const std::vector<double>& row : pss.rows) {
+        while (at < plain.rows.size() && plain.rows[at][0] < 39e-3 + row[0] - 1e-12)
+            ++at;
+        ASSERT_LT(at, plain.rows.size());
+        ASSERT_NEAR(plain.rows[at][0], 39e-3 + row[0], 1e-12);
+        EXPECT_NEAR(plain.rows[at][1], row[1], 0.005 * (high - low)) << "at " << row[0];
+    }
+}
+
+// Without capacitors and inductors nothing is carried from one period to the next: the first
+// iteration meets the error test with error 0.
+TEST_F(PssBatch, ACircuitWithoutStorageConvergesAtOnce)
+{
+    ASSERT_EQ(RunText("divider.cir", "Resistive divider\n"
+                                     "V1 IN 0 SIN(0 1 1k)\n"
+                                     "R1 IN OUT 1k\n"
+                                     "R2 OUT 0 1k\n"
+                                     ".TRAN 10u 1m\n"
+                                     ".PSS N=1 I=5 E=1u\n"
+                                     ".PRINT TRAN V(OUT)\n"
+                                     ".END\n"),
+              kBatchExitOk)
+        << Everything();
+    const std::vector<CIterationLine> lines = Iterations();
+    ASSERT_EQ(lines.size(), 1u) << Everything();
+    EXPECT_EQ(lines[0].error, 0.0);
+    EXPECT_EQ(lines[0].best, 0.0);
+    EXPECT_TRUE(OutputHas("PSS Iteration=1 Error=0 Best Error=0\n")) << Everything();
+    // Within 0.1 % of the amplitude: the printed rows lie between the accepted points.
+    for (const std::vector<double>& row : Table().rows)
+        EXPECT_NEAR(row[1], 0.5 * std::sin(kOmega * row[0]), 5e-4) << "at " << row[0];
+}
+
+// With no stabilization periods the first iteration starts from the operating point (0 V across
+// C1: its relative change is 1); one stabilization period starts it one period later.
+TEST_F(PssBatch, StabilizationPeriodsMoveTheFirstStart)
+{
+    ASSERT_EQ(RunText("rc0.cir", RcWithPss(".PSS N=0 I=10 E=1u")), kBatchExitOk) << Everything();
+    ASSERT_FALSE(Iterations().empty()) << Everything();
+    EXPECT_EQ(Iterations().front().error, 1.0);
+    const double fromOperatingPoint = Table().rows[0][1];
+
+    ASSERT_EQ(RunText("rc1.cir", RcWithPss(".PSS N=1 I=10 E=1u")), kBatchExitOk) << Everything();
+    ASSERT_FALSE(Iterations().empty()) << Everything();
+    EXPECT_LT(Iterations().front().error, 1.0);
+    EXPECT_GT(Iterations().front().error, 0.0);
+    ExpectConverged(4);
+    // Both find the same steady state.
+    EXPECT_NEAR(Table().rows[0][1], fromOperatingPoint, 1e-4);
+}
+
+// Every period run counts: the shooting run's points and iterations are those of its iterations
+// and its final run together, several times a plain run's.
+TEST_F(PssBatch, TheStatisticsLineCountsEveryPeriodRun)
+{
+    ASSERT_EQ(RunText("plain.cir", RcWithPss("")), kBatchExitOk) << Everything();
+    const std::vector<double> plain = StatisticsLine();
+    ASSERT_GE(plain.size(), 4u) << Report();
+    ASSERT_EQ(RunText("shot.cir", RcWithPss(".PSS N=1 I=10 E=1u")), kBatchExitOk) << Everything();
+    const std::vector<double> shot = StatisticsLine();
+    ASSERT_GE(shot.size(), 4u) << Report();
+    // One stabilization period, the iterations and the final run.
+    const double runs = 1.0 + static_cast<double>(Iterations().size()) + 1.0;
+    EXPECT_GE(shot[3], 0.9 * runs * plain[3]) << Report();   // solutions
+    EXPECT_GE(shot[1], 0.9 * runs * plain[1]) << Report();   // iterations
+}
+
+// Settings and circuits the periodic steady state refuses: the message, exit 2, no iteration.
+TEST_F(PssBatch, RefusedSettingsAndCircuitsEndTheRunWithTheirMessage)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"bad_error.cir", RcWithPss(".PSS N=1 I=5 E=abc"), "Error Unknown identifier 'ABC'."},
+        {"bad_periods.cir", RcWithPss(".PSS N=(1 I=5 E=1u"), "Error "},
+        {"no_iterations.cir", RcWithPss(".PSS N=1 I=0 E=1u"),
+         "Error The periodic steady state needs at least one iteration: Maximum Iterations is 0, so no run would "
+         "give its waveforms."},
+        {"digital.cir",
+         "Digital inverter\n"
+         "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 0.5MS 1\n"
+         "U2 INV $G_DPWR $G_DGND A B D_INV IO_STD\n"
+         "V1 IN 0 SIN(0 1 1k)\n"
+         "R1 IN 0 1k\n"
+         ".MODEL D_INV UGATE\n"
+         ".MODEL IO_STD UIO\n"
+         ".TRAN 10u 1m\n"
+         ".PSS N=1 I=5 E=1u\n"
+         ".PRINT TRAN V(IN) D(B)\n"
+         ".END\n",
+         "Error PSS can not be run with circuits containing digital elements."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunText(c.name, c.text), kBatchExitErrors) << Everything();
+        EXPECT_TRUE(ReportHas(std::string(c.name) + "   " + c.message) ||
+                    ReportHas(std::string(c.name) + " " + c.message))
+            << Everything();
+        EXPECT_TRUE(Iterations().empty()) << Everything();
+    }
+}
+
+// More than 1000 unknowns: the warning names the limit and the count, and the run goes on (here to
+// the refusal of its digital part, which keeps the test short).
+TEST_F(PssBatch, ALargeCircuitIsWarnedAbout)
+{
+    std::string text = "Resistor ladder of 1200 nodes with a digital stimulus\n"
+                       "V1 N0 0 SIN(0 1 1k)\n";
+    for (int i = 1; i <= 1200; ++i)
+        text += "R" + std::to_string(i) + " N" + std::to_string(i - 1) + " N" + std::to_string(i) + " 1\n";
+    text += "R0 N1200 0 1k\n"
+            "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 0.5MS 1\n"
+            ".MODEL IO_STD UIO\n"
+            ".TRAN 10u 1m\n"
+            ".PSS N=1 I=5 E=1u\n"
+            ".PRINT TRAN V(N1)\n"
+            ".END\n";
+    EXPECT_EQ(RunText("ladder.cir", text), kBatchExitErrors) << Everything();
+    EXPECT_TRUE(ReportHas("Using PSS with a circuit this large may run very slowly.")) << Everything();
+    EXPECT_TRUE(ReportHas("Recommended maximum number of equations is 1000. This circuit has ")) << Everything();
+    EXPECT_TRUE(ReportHas("PSS can not be run with circuits containing digital elements.")) << Everything();
+}
+
+} // namespace
