@@ -1,8 +1,10 @@
 // The periodic steady state of transient runs (.PSS), run by the program in batch (data/pss):
-//  - rc_sine.cir and rlc_sine.cir: linear circuits driven by a sine whose start-up lasts several
+//  - rc_sine.cir (and as a schematic, rc_schematic.cir) and rlc_sine.cir: linear circuits driven by a sine whose start-up lasts several
 //    periods; every printed point, the first included, is the steady-state closed form;
 //  - rectifier.cir: a half-wave rectifier with an RC load against the last period of a 60 ms
 //    ngspice run (rectifier.ref, ng_rectifier.cir) and of our own 40 ms run (rectifier_long.cir);
+//  - bjt_stage.cir against ngspice (bjt_stage.ref, ng_bjt_stage.cir) and mos_stage.cir against its
+//    own plain run (mos_stage_long.cir): the devices' charges are in the sensitivity;
 //  - the iteration lines, the edge cases of the settings, the circuits it refuses, and the batch
 //    report's statistics, which count the work of every period run.
 #include "program_batch.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -90,6 +93,28 @@ protected:
         return numbers;
     }
 
+    // Every column of ours within fraction of its swing of the plain run's rows from `start` on
+    // (its last period, printed as densely or more: every row of ours meets one of it).
+    static void ExpectSameLastPeriod(const ValueTable& pss, const ValueTable& plain, double start, double fraction)
+    {
+        ASSERT_EQ(plain.headers, pss.headers);
+        for (size_t c = 1; c < pss.headers.size(); ++c) {
+            double low = pss.rows[0][c], high = low;
+            for (const std::vector<double>& row : pss.rows) {
+                low = std::min(low, row[c]);
+                high = std::max(high, row[c]);
+            }
+            size_t at = 0;
+            for (const std::vector<double>& row : pss.rows) {
+                while (at < plain.rows.size() && plain.rows[at][0] < start + row[0] - 1e-12)
+                    ++at;
+                ASSERT_LT(at, plain.rows.size());
+                ASSERT_NEAR(plain.rows[at][0], start + row[0], 1e-12);
+                EXPECT_NEAR(plain.rows[at][c], row[c], fraction * (high - low)) << pss.headers[c] << " at " << row[0];
+            }
+        }
+    }
+
     // The iterations converged: the last line's error is within E and no more than `most` ran.
     void ExpectConverged(size_t most) const
     {
@@ -103,24 +128,39 @@ protected:
     }
 };
 
-// V(OUT) of a sine of 1 V at 1 kHz through R into C: |H|·sin(ωt + φ), H = 1/(1 + jωRC).
+// V(OUT) of a sine of 1 V at 1 kHz through R into C: |H|·sin(ωt + φ), H = 1/(1 + jωRC); the same
+// circuit as SPICE text (.PSS) and as a schematic (its transient window's DoPSS and PSS_ keys).
 TEST_F(PssBatch, RcLowPassShowsItsSteadyStateFromTheFirstPoint)
 {
-    ASSERT_EQ(RunFixture("rc_sine.cir"), kBatchExitOk) << Everything();
-    ExpectConverged(4);
-    // From the operating point (0 V) the first period ends far from its start.
-    EXPECT_EQ(Iterations().front().error, 1.0);
+    for (const char* fixture : {"rc_sine.cir", "rc_schematic.cir"}) {
+        SCOPED_TRACE(fixture);
+        ASSERT_EQ(RunFixture(fixture), kBatchExitOk) << Everything();
+        ExpectConverged(4);
+        // From the operating point (0 V) the first period ends far from its start.
+        EXPECT_EQ(Iterations().front().error, 1.0);
 
+        const std::complex<double> h = 1.0 / std::complex<double>(1.0, kOmega * 1e3 * 1e-6);
+        const ValueTable table = Table();
+        ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(OUT)"}));
+        ASSERT_EQ(table.rows.size(), 101u);
+        // The plain run starts at 0 V; the steady state at −0.155 V. Within 0.5 % of the amplitude
+        // (the integration error of 10 µs steps).
+        EXPECT_NEAR(table.rows[0][1], std::abs(h) * std::sin(std::arg(h)), 0.005 * std::abs(h));
+        for (const std::vector<double>& row : table.rows)
+            EXPECT_NEAR(row[1], std::abs(h) * std::sin(kOmega * row[0] + std::arg(h)), 0.005 * std::abs(h))
+                << "at " << row[0];
+    }
+}
+
+// Retrace cannot carry a shooting run on: the run leaves its state instead (the listing of the
+// limits says Leave) and shows the same steady state.
+TEST_F(PssBatch, RetraceBecomesLeave)
+{
+    ASSERT_EQ(RunFixture("rc_sine.cir", "/T /STATEVAR Retrace"), kBatchExitOk) << Everything();
+    EXPECT_TRUE(OutputHas("State Variables          Leave\n")) << Everything();
+    ExpectConverged(4);
     const std::complex<double> h = 1.0 / std::complex<double>(1.0, kOmega * 1e3 * 1e-6);
-    const ValueTable table = Table();
-    ASSERT_EQ(table.headers, (std::vector<std::string>{"T", "V(OUT)"}));
-    ASSERT_EQ(table.rows.size(), 101u);
-    // The plain run starts at 0 V; the steady state at −0.155 V. Within 0.5 % of the amplitude
-    // (the integration error of 10 µs steps).
-    EXPECT_NEAR(table.rows[0][1], std::abs(h) * std::sin(std::arg(h)), 0.005 * std::abs(h));
-    for (const std::vector<double>& row : table.rows)
-        EXPECT_NEAR(row[1], std::abs(h) * std::sin(kOmega * row[0] + std::arg(h)), 0.005 * std::abs(h))
-            << "at " << row[0];
+    EXPECT_NEAR(Table().rows[0][1], std::abs(h) * std::sin(std::arg(h)), 0.005 * std::abs(h));
 }
 
 // The current of a series R, L, C and the voltage across C: I = V/Z, Z = R + j(ωL − 1/(ωC)).
@@ -164,21 +204,41 @@ TEST_F(PssBatch, RectifierMatchesTheLastPeriodOfLongRuns)
     referencedata::ExpectFollows(sampled, reference, 0.005, 1e-12);
 
     ASSERT_EQ(RunFixture("rectifier_long.cir"), kBatchExitOk) << Everything();
+    ExpectSameLastPeriod(pss, Table(), 39e-3, 0.005);
+}
+
+// A bipolar stage against the last period of a 300 ms ngspice run (bjt_stage.ref), within 0.5 % of
+// each node's swing (they agree within 0.2 %). The device's charges are in the sensitivity: the
+// Newton steps converge in a few iterations (without the bipolar's stamps this circuit needs twelve).
+TEST_F(PssBatch, BipolarStageMatchesNgspiceInAFewIterations)
+{
+    ASSERT_EQ(RunFixture("bjt_stage.cir"), kBatchExitOk) << Everything();
+    ExpectConverged(5);
+    const ValueTable pss = Table();
+    ASSERT_EQ(pss.headers, (std::vector<std::string>{"T", "V(C)", "V(E)"}));
+    ASSERT_EQ(pss.rows.size(), 201u);
+    // The reference prints every 2 µs, the run every 0.5 µs.
+    ValueTable sampled;
+    sampled.headers = pss.headers;
+    for (size_t i = 4; i < pss.rows.size(); i += 4)
+        sampled.rows.push_back(pss.rows[i]);
+    referencedata::ExpectFollows(sampled, referencedata::Reference("pss", "bjt_stage.ref"), 0.005, 1e-12);
+}
+
+// A MOSFET stage whose slowest charge is its own gate's: against its last period of a plain run over
+// ten periods within 0.5 % of each swing. Its Meyer and overlap charges are in the sensitivity, so
+// the first Newton step already lands within 0.5 % (without them: 3.5 %).
+TEST_F(PssBatch, MosfetStageFollowsItsLongRunAndItsGateChargesCount)
+{
+    ASSERT_EQ(RunFixture("mos_stage.cir"), kBatchExitOk) << Everything();
+    ExpectConverged(6);
+    ASSERT_GE(Iterations().size(), 2u);
+    EXPECT_LT(Iterations()[1].error, 0.005) << Everything();
+    const ValueTable pss = Table();
+    ASSERT_EQ(pss.headers, (std::vector<std::string>{"T", "V(D)", "V(G)"}));
+    ASSERT_EQ(RunFixture("mos_stage_long.cir"), kBatchExitOk) << Everything();
     const ValueTable plain = Table();
-    double low = pss.rows[0][1], high = low;
-    for (const std::vector<double>& row : pss.rows) {
-        low = std::min(low, row[1]);
-        high = std::max(high, row[1]);
-    }
-    // Its last period (39 ms to 40 ms) is printed more densely: every row of ours meets one of it.
-    size_t at = 0;
-    for (const std::vector<double>& row : pss.rows) {
-        while (at < plain.rows.size() && plain.rows[at][0] < 39e-3 + row[0] - 1e-12)
-            ++at;
-        ASSERT_LT(at, plain.rows.size());
-        ASSERT_NEAR(plain.rows[at][0], 39e-3 + row[0], 1e-12);
-        EXPECT_NEAR(plain.rows[at][1], row[1], 0.005 * (high - low)) << "at " << row[0];
-    }
+    ExpectSameLastPeriod(pss, plain, 9e-6, 0.005);
 }
 
 // Without capacitors and inductors nothing is carried from one period to the next: the first
