@@ -307,9 +307,13 @@ int CThread::RunPSS()
     while (status == kStatusOk && pss.iteration < pss.maximumIterations) {
         status = breakpointsOfRun();
         if (status == kStatusOk) {
-            engine.setUp.hasPssChargeList = 1;
+            // The loads stamp their charge derivatives for this period only, whichever way it ends.
+            struct CStamping {
+                int32_t& flag;
+                explicit CStamping(int32_t& f) : flag(f) { flag = 1; }
+                ~CStamping() { flag = 0; }
+            } stamping(engine.setUp.hasPssChargeList);
             status = dctran();
-            engine.setUp.hasPssChargeList = 0;
         }
         totals.Add(loop);
         showRunValues();
@@ -334,8 +338,10 @@ int CThread::RunPSS()
 
     pss.finished = 1;
     if (completed > 0) {
-        // The final run from the best end state: its points are the case's result.
+        // The final run from the best end state: its points are the case's result, its first point
+        // a solved one (also after a start without an operating point).
         std::copy(pss.best.begin(), pss.best.end(), realSolution + 1);
+        loop.noOperatingPoint = 0;
         status = breakpointsOfRun();
         if (status == kStatusOk)
             status = dctran();

@@ -12,7 +12,9 @@
 //       The run's accepted, rejected and iteration counts are those of every period run.
 //   PSSdctran (one iteration): J := 0, S := S1 := S2 := I, x0 := the solution -> one period with
 //       PSSPropagateSensitivity at every accepted point -> residual x(T) − x0 -> error test ->
-//       J := (S − I)⁻¹ (0 when singular) -> x0 := x0 − J·residual -> best end state -> solution := x0
+//       J := (S − I)⁻¹ (0 when singular) -> x0 := x0 − J·residual -> best end state -> solution := x0;
+//       a period that did not reach its end returns its status at once: it has no end state to test
+//       or keep
 //   Error test: for every capacitor the voltage across it, for every inductor its branch current,
 //       at the start (e_start) and at the end (e_end) of the period; r = |e_end − e_start| /
 //       max(e_end, e_start) where that is above 0; the error is the largest r; r above the maximum
