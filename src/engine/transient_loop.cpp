@@ -219,9 +219,13 @@ int CThread::dctran()
     iterationMode = kIterateSmallSignal;
     // A failure of the time loop names what the time loop met, not what the operating point met.
     engine.singularUnknown = 0;
-    // A shooting period's first load stamps the charge derivatives of its start.
-    if (loop.periodicSteadyState)
+    // A shooting period starts from the state its run put into the solution: the first load takes
+    // the devices' voltages (and so their charges) from it, not from their last load, and stamps the
+    // charge derivatives of that start.
+    if (loop.periodicSteadyState) {
+        iterationMode = kIterateFloating;
         state.acceptedPoints = 0;
+    }
     if (const int loaded = Devices())
         return loaded;
     return loop.periodicSteadyState ? PSSdctran() : transient_analysis();

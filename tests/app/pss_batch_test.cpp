@@ -3,8 +3,9 @@
 //    periods; every printed point, the first included, is the steady-state closed form;
 //  - rectifier.cir: a half-wave rectifier with an RC load against the last period of a 60 ms
 //    ngspice run (rectifier.ref, ng_rectifier.cir) and of our own 40 ms run (rectifier_long.cir);
-//  - bjt_stage.cir against ngspice (bjt_stage.ref, ng_bjt_stage.cir) and mos_stage.cir against its
-//    own plain run (mos_stage_long.cir): the devices' charges are in the sensitivity;
+//  - bjt_stage.cir against ngspice (bjt_stage.ref, ng_bjt_stage.cir), mos_stage.cir against its own
+//    plain run (mos_stage_long.cir), and a stage of each other charge-storing family (JFET, GaAsFET,
+//    EKV, IGBT) against its plain run: the devices' charges are in the sensitivity;
 //  - the iteration lines, the edge cases of the settings, the circuits it refuses, and the batch
 //    report's statistics, which count the work of every period run.
 #include "program_batch.h"
@@ -239,6 +240,50 @@ TEST_F(PssBatch, MosfetStageFollowsItsLongRunAndItsGateChargesCount)
     ASSERT_EQ(RunFixture("mos_stage_long.cir"), kBatchExitOk) << Everything();
     const ValueTable plain = Table();
     ExpectSameLastPeriod(pss, plain, 9e-6, 0.005);
+}
+
+// The other charge-storing families in one stage each: a sine through RG onto the gate (CG and the
+// device's gate charges), RD and CL at the drain. The shooting converges quadratically in three or
+// four iterations (the JFET stage needed more than ten while the start's device charges came from
+// their last load instead of the start state) and the period follows the last period of a plain
+// run of 20 periods within 1 % of each swing.
+TEST_F(PssBatch, EachChargeStoringFamilyConvergesToItsPlainRunsLastPeriod)
+{
+    const struct {
+        const char* name;
+        const char* sine;   // offset and amplitude
+        const char* supply;
+        const char* device;
+        const char* dialect;   // the text's trailer line
+    } cases[] = {
+        {"jfet", "-1 0.5", "10", "J1 D G 0 JN\n.MODEL JN NJF(VTO=-2 BETA=1E-3 LAMBDA=0.01 CGS=500P CGD=200P PB=0.8 IS=1E-14)", ""},
+        {"gaasfet", "-1 0.5", "5",
+         "B1 D G 0 MS\n.MODEL MS GASFET(LEVEL=2 VTO=-2 BETA=2.5M B=0.8 ALPHA=2.2 LAMBDA=0.04 IS=1E-14 VBI=0.9 CGS=500P "
+         "CGD=200P CDS=100P)",
+         ""},
+        {"ekv", "1 0.5", "3",
+         "M1 D G 0 0 NE L=1U W=100U\n.MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6 PHI=0.7 LAMBDA=0.5 CGSO=2N CGDO=2N",
+         ""},
+        {"igbt", "6 1", "50", "Z1 D G 0 ZDEF\n.MODEL ZDEF NIGBT", ";$SpiceType=PSPICE\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stage = std::string(c.name) + " stage\nV1 IN 0 SIN(" + c.sine + " 100k)\nVDD VDD 0 " + c.supply +
+                                  "\nRG IN G 10k\nCG G 0 1n\nRD VDD D 1k\nCL D 0 1n\n" + c.device +
+                                  "\n.OPTIONS RELTOL=1e-5\n";
+        const std::string end = ".PRINT TRAN V(D) V(G)\n.END\n" + std::string(c.dialect);
+        ASSERT_EQ(RunText(std::string(c.name) + ".cir", stage + ".TRAN 50n 10u\n.PSS N=0 I=10 E=10u\n" + end),
+                  kBatchExitOk)
+            << Everything();
+        const std::vector<CIterationLine> lines = Iterations();
+        ASSERT_FALSE(lines.empty()) << Everything();
+        EXPECT_LE(lines.size(), 4u) << Everything();
+        EXPECT_LE(lines.back().error, 10e-6) << Everything();
+        const ValueTable pss = Table();
+        ASSERT_EQ(RunText(std::string(c.name) + "_long.cir", stage + ".TRAN 50n 200u 190u 50n\n" + end), kBatchExitOk)
+            << Everything();
+        ExpectSameLastPeriod(pss, Table(), 190e-6, 0.01);
+    }
 }
 
 // Without capacitors and inductors nothing is carried from one period to the next: the first
