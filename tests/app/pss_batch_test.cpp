@@ -5,7 +5,8 @@
 //    ngspice run (rectifier.ref, ng_rectifier.cir) and of our own 40 ms run (rectifier_long.cir);
 //  - bjt_stage.cir against ngspice (bjt_stage.ref, ng_bjt_stage.cir), mos_stage.cir against its own
 //    plain run (mos_stage_long.cir), and a stage of each other charge-storing family (JFET, GaAsFET,
-//    EKV, IGBT) against its plain run: the devices' charges are in the sensitivity;
+//    EKV, IGBT) against its plain run: the devices' charges are in the sensitivity; a BSIM3 stage,
+//    whose family stamps none, converges all the same;
 //  - the iteration lines, the edge cases of the settings, the circuits it refuses, and the batch
 //    report's statistics, which count the work of every period run.
 #include "program_batch.h"
@@ -284,6 +285,33 @@ TEST_F(PssBatch, EachChargeStoringFamilyConvergesToItsPlainRunsLastPeriod)
             << Everything();
         ExpectSameLastPeriod(pss, Table(), 190e-6, 0.01);
     }
+}
+
+// The BSIM families stamp no charge derivatives: a BSIM3 stage still reaches its steady state, only
+// with a Newton step that leaves its gate charges out (linear convergence, some tens per step).
+TEST_F(PssBatch, ABsimStageConvergesWithoutItsChargeStamps)
+{
+    WriteBytes(dir / "cmos035.lib", referencedata::DataText("bsim3", "cmos035.lib"));
+    ASSERT_EQ(RunText("bsim3.cir", "BSIM3 common-source stage\n"
+                                   ".inc cmos035.lib\n"
+                                   "V1 IN 0 SIN(0.9 0.2 100k)\n"
+                                   "VDD VDD 0 3.3\n"
+                                   "RG IN G 10k\n"
+                                   "CG G 0 1n\n"
+                                   "RD VDD D 10k\n"
+                                   "M1 D G 0 0 n35 L=0.35u W=100u AD=10p AS=10p PD=22u PS=22u\n"
+                                   "CL D 0 1n\n"
+                                   ".OPTIONS RELTOL=1e-5\n"
+                                   ".TRAN 50n 10u\n"
+                                   ".PSS N=0 I=10 E=10u\n"
+                                   ".PRINT TRAN V(D) V(G)\n"
+                                   ".END\n"),
+              kBatchExitOk)
+        << Everything();
+    const std::vector<CIterationLine> lines = Iterations();
+    ASSERT_GE(lines.size(), 2u) << Everything();
+    EXPECT_LE(lines.size(), 6u) << Everything();
+    EXPECT_LE(lines.back().error, 10e-6) << Everything();
 }
 
 // Without capacitors and inductors nothing is carried from one period to the next: the first
