@@ -295,10 +295,8 @@ int CThread::RunPSS()
         grid.span = tmax - grid.runStart;
         pss.active = 1;
         loop.periodicSteadyState = 1;
-        if (status == kStatusOk) {
-            status = breakpointsOfRun();
+        if (status == kStatusOk)
             PSSNextIteration();
-        }
     }
 
     int completed = 0;

@@ -170,7 +170,7 @@ void CG2DDoc::SetRunOptions(CThread* run)
         mode = kStateVariablesZero;
     run->newton.stateVariablesMode = mode;
     // The shooting path and its settings (PreparePSS evaluated them).
-    options.periodicSteadyState = pssFinished;
+    options.periodicSteadyState = doPssOption && pssFinished ? 1 : 0;
     CPSSRunState& pss = run->engine.pss;
     pss.stabilizationPeriods = pssPeriods;
     pss.maximumIterations = pssIterations;
