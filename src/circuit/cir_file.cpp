@@ -1901,6 +1901,25 @@ uint32_t SteppingFlagOf(const std::string& name, bool method)
     return 0;
 }
 
+// The periodic-steady-state text a key holds (CG2DDoc::pssTexts: "PSS_Periods" 0, "PSS_Iterations" 1,
+// "PSS_Error" 2); -1 for other keys.
+int PssTextOfKey(const std::string& key)
+{
+    static constexpr const char* kKeys[] = {"PSS_Periods", "PSS_Iterations", "PSS_Error"};
+    for (int text = 0; text < 3; ++text)
+        if (strcasecmp(key.c_str(), kKeys[text]) == 0)
+            return text;
+    return -1;
+}
+
+// A value written as a quoted text loses its quotes.
+std::string Unquoted(const std::string& value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 // The old run-option word ("OPT", files below 9): the operating-point switches (bits 6 and 7), the
 // automatic scaling of ranges (bit 15) and, for the AC document, a sweep type in bits 12 and 13.
 void ApplyOldOptionWord(CG2DDoc& analysis, int kind, unsigned long word)
@@ -2061,6 +2080,12 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->autoScaleRanges = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "FixedTimeStep") == 0 && windowKind == 0)
                     analysis->fixedTimeStepOption = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "DoPSS") == 0)
+                    analysis->doPssOption = strcasecmp(value.c_str(), "True") == 0;
+                else if (strcasecmp(key.c_str(), "PSS_ShowPlots") == 0)
+                    analysis->pssShowPlots = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+                else if (const int text = PssTextOfKey(key); text >= 0)
+                    analysis->pssTexts[text] = Unquoted(value);
             }
             continue;
         }

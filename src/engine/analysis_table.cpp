@@ -58,6 +58,13 @@ int StabilityEngine(CAnalysisRunner& runner, const CAnalysisRow&)
     return runner.CloseRunOutputs(runner.RunStability());
 }
 
+// The periodic steady state's own routine: its settings and the run slots' shooting path, before
+// the transient routine runs the cases.
+int PeriodicSteadyStateEngine(CAnalysisRunner& runner, const CAnalysisRow&)
+{
+    return runner.PreparePeriodicSteadyState();
+}
+
 // The engine routine of a kind not built yet: it says so and stops the analysis.
 int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
 {
@@ -76,7 +83,8 @@ constexpr CAnalysisRow kAnalysisRows[] = {
     {kAnalysisIntermodulation, "Intermodulation Distortion", PrepareTransient, RunTransientRepetitions,
      FinishTransient, TransientEngine},
     {kAnalysisStability, "Stability", NothingToPrepare, RunOnce, NothingToFinish, StabilityEngine},
-    {kAnalysisPeriodicSteadyState, "Periodic Steady State", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisPeriodicSteadyState, "Periodic Steady State", NothingToPrepare, RunOnce, NothingToFinish,
+     PeriodicSteadyStateEngine},
 };
 
 const CAnalysisRow kRequestedRow = {-1, "requested", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt};

@@ -33,7 +33,10 @@ public:
 
     // The "Periodic Steady State" option is on.
     virtual bool PeriodicSteadyStateAsked() const = 0;
-    // A periodic steady state run finished and its results wait to be finished.
+    // The periodic steady state's routine: evaluates its settings and puts the run slots on the
+    // shooting path (CG2DDoc::PreparePSS). 0 or a reported status.
+    virtual int PreparePeriodicSteadyState() = 0;
+    // A periodic steady state run was prepared and waits to be ended.
     virtual bool PeriodicSteadyStateFinished() const = 0;
     virtual void FinishPeriodicSteadyState() = 0;
 

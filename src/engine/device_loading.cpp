@@ -91,8 +91,12 @@ int CThread::Devices()
         // The set-up pass keeps the matrix: its one load is what the preordering looks at.
         ClearForLoad(!state.loadFlag);
         PrepareFamilyLoads(*this);
+        // A shooting period: every load starts the step's charge list afresh; the loads after the
+        // first of a step (and the load at the period's start) stamp their charge derivatives.
         state.flags.pssCharge =
             (state.lastIterationCount > 0 || state.acceptedPoints == 0) && state.loadFlag && state.hasPssChargeList;
+        if (state.hasPssChargeList && state.loadFlag)
+            ClearPSSCharges();
 
         for (int i = 0; i < state.loadOrderCount; ++i) {
             CDeviceHeader* header = state.loadOrder[i];

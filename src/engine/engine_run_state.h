@@ -7,6 +7,7 @@
 #include "solver/integration.h"
 #include "engine/matrix_setup.h"
 #include "solver/nonconvergence_table.h"
+#include "solver/pss_matrices.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,8 @@ struct CEngineRunState {
     CAcLoadState ac;
     // Where the run's AC case stands, and the operating point it linearises.
     CAcRunState acRun;
+    // The shooting method's sensitivities, charge lists and iteration state (periodic steady state).
+    CPSSRunState pss;
     // The unknown at which the last factorization found the matrix singular (0: none since the
     // analysis started); the failure and warning texts name it.
     int32_t singularUnknown = 0;

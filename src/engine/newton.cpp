@@ -153,7 +153,6 @@ int CThread::iter8(int limit, double conductance)
 {
     CMatrixSetUpState& state = engine.setUp;
     try {
-        int firstPass = 1;
         for (;;) {
             state.lastIterationCount = 0;
             iterationCount = 0;
@@ -195,12 +194,6 @@ int CThread::iter8(int limit, double conductance)
                     if (operatingPointFlag && newton.hasSourcesToUpdate)
                         if ((status = UpdateSourceValues(1)) != kStatusOk)
                             break;
-                    state.flags.pssCharge = (state.lastIterationCount > 0 || state.acceptedPoints == 0) &&
-                                            state.loadFlag && state.hasPssChargeList;
-                    if (state.loadFlag && state.hasPssChargeList && firstPass) {
-                        status = StepNotAvailable(*this, "Periodic steady state");
-                        break;
-                    }
                     if ((status = Devices()) != kStatusOk)
                         break;
                     if (operatingPointFlag) {
@@ -262,8 +255,6 @@ int CThread::iter8(int limit, double conductance)
                     if ((status = Solve(realSolution, conductance)) != kStatusOk)
                         break;
 
-                    if (newton.nonConvergenceCount == 0)
-                        firstPass = 0;
                     const int counted = newton.nonConvergenceCount;
                     newton.nonConvergenceCount = 0;
                     // In DC work the nodes are tested whenever this load's devices converged (the

@@ -219,9 +219,16 @@ int CThread::dctran()
     iterationMode = kIterateSmallSignal;
     // A failure of the time loop names what the time loop met, not what the operating point met.
     engine.singularUnknown = 0;
+    // A shooting period starts from the state its run put into the solution: the first load takes
+    // the devices' voltages (and so their charges) from it, not from their last load, and stamps the
+    // charge derivatives of that start.
+    if (loop.periodicSteadyState) {
+        iterationMode = kIterateFloating;
+        state.acceptedPoints = 0;
+    }
     if (const int loaded = Devices())
         return loaded;
-    return transient_analysis();
+    return loop.periodicSteadyState ? PSSdctran() : transient_analysis();
 }
 
 // ---- time loop ----
@@ -339,6 +346,10 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
     CIntegrationState& integration = t.integration;
     const Breakpoint* first = t.points.First();
     t.endTest = !t.pseudo && (!first || (CThread::AtEndTime(first->time) && CThread::AtEndTime(loop.pointUnits)));
+
+    // A shooting period carries the sensitivity of the point to its start.
+    if (loop.periodicSteadyState && AnalogPoint(loop.pointKind))
+        run.PSSPropagateSensitivity();
 
     t.output = false;
     if (!t.pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || t.mode == kStateVariablesRead ||

@@ -5,6 +5,7 @@
 //       operating-point flag clear (UIC) one load of the initial conditions -> the devices store
 //       their operating-point quantities -> "Operating Point Only": the point is output twice
 //   dctran(), transient phase (matrix phase 2):  one load at the initial point -> transient_analysis
+//       (a shooting run: PSSdctran, which runs the time loop over one period)
 //
 //   transient_analysis(), a short orchestrator of named steps (transient_loop.cpp):
 //       StartTimeLoop      cold start (maximum step, order 1) or warm start (kept values, order 2);
@@ -57,7 +58,7 @@ struct CTransientLoopState {
     int32_t matrixPhase = 0;
     int32_t operatingPointOnly = 0;    // the case ends after the operating point
     int32_t noOperatingPoint = 0;      // the initial point was not solved: the first point gets ITL1
-    int32_t periodicSteadyState = 0;   // a shooting run owns the loop (not built here)
+    int32_t periodicSteadyState = 0;   // a shooting run owns the loop (engine/periodic_steady_state.h)
     int32_t pointKind = kPointAnalog;
     double proposedStep = 0.0;         // the next step: the truncation estimate when one is made
     double plannedStep = 0.0;          // the analog step planned at the start of this point

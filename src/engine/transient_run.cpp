@@ -375,7 +375,7 @@ int CThread::TransientThread()
                     StatusMessage(kPhaseLines, "Starting transient analysis.\n");
                 startedTransient = true;
                 loop.periodicSteadyState = periodicRequest;
-                status = periodicRequest ? StepNotAvailable(*this, "Periodic steady state") : dctran();
+                status = periodicRequest ? RunPSS() : dctran();
                 if (status == kStatusTimeStepTooSmall) {
                     StatusMessage(kPhaseLines, "Transient analysis failed at T=%g. Restarting at T=0.\n", time);
                     run.retryRestart = 1;

@@ -18,8 +18,8 @@
 // The device families take part through their CDeviceHeader operations (PrepareRun,
 // PrepareTimeGrid, PrepareTransient, FreeHistories); the circuit document's undo record of a
 // write-back through the run's CAnalysisSite; the plot side through the virtual operations of
-// CG2DDoc. A case that asks for periodic steady state stops with kStatusNotAvailableYet: the
-// shooting method does not exist yet.
+// CG2DDoc. A case that asks for periodic steady state runs the shooting method (RunPSS,
+// engine/periodic_steady_state.h) in place of the transient phase.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -34,7 +34,7 @@ struct CTransientRunState {
     // Run flags the analysis may set.
     int32_t freshMatrices = 0;          // rebuild the DC and transient matrices in every case
     int32_t noPointStepLimit = 0;       // the maximum step is not limited to span / (points − 1)
-    int32_t periodicSteadyState = 0;    // the case asks for the shooting method
+    int32_t periodicSteadyState = 0;    // the case runs the shooting method (CG2DDoc::PreparePSS)
     // Kept by PrepareTransientRun.
     int32_t savedItl1 = 0;
     // Bookkeeping of one case.

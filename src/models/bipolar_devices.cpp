@@ -493,6 +493,22 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     // Stamps in the order SetupDevices reserved them, then the right-hand side.
     for (const auto& [r, col] : q.pattern)
         *run.NextElement() += s.g[r][col];
+    // A shooting period: the charge derivatives of the same branches (their a0 parts above).
+    if (CPSSChargeList* list = transient ? run.PSSChargeList() : nullptr) {
+        CLocalSystem d;
+        d.Branch(kQBp, kQEp, 0.0, {C{kQBp, kQEp, capbe, 0.0}, C{kQBp, kQCi, geqcb, 0.0}});
+        d.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, capbc, 0.0}});
+        d.Branch(kQB, kQCp, 0.0, {C{kQB, kQCp, capbx, 0.0}});
+        d.Branch(kQS, subSlot, 0.0, {C{kQS, subSlot, capcs, 0.0}});
+        if (q.quasiSaturation) {
+            d.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, epi.dqo, 0.0}});
+            d.Branch(kQBp, kQCp, 0.0, {C{kQBp, kQCp, epi.dqw, 0.0}});
+        }
+        for (const auto& [r, col] : q.pattern)
+            if (d.g[r][col] != 0.0)
+                if (const int status = PSSChargeListAdd(list, q.nodes[r] - 1, q.nodes[col] - 1, d.g[r][col]))
+                    return status;
+    }
     std::vector<double>& rhs = run.engine.setUp.rhs;
     for (int slot = 0; slot < kBipolarSlots; ++slot)
         rhs[static_cast<size_t>(q.nodes[slot])] += s.rhs[slot];

@@ -166,6 +166,7 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
                                                                diode.capacitance, mode == kIterateInitialTransient);
             conductance += companion.conductance;
             current += companion.current;
+            run.StampPSSCharge(diode.capacitance, diode.anode, diode.internal);
         }
     }
 

@@ -532,6 +532,16 @@ int CEKVDeviceHeader::LoadEkv(CThread& run, CEKVDevice& d)
     const double ceqii = type * (c.iib - c.iibVgs * evaluated.vgs - c.iibVds * evaluated.vds - c.iibVbs * evaluated.vbs);
     const double xnrm = mode > 0 ? 1.0 : 0.0, xrev = 1.0 - xnrm;
     const CCompanion &gs = charges.gs, &gd = charges.gd, &gb = charges.gb;
+    // A shooting period: the charge derivatives whose a0 parts the companions carry.
+    if (state.analysisMode == kAnalysisModeTransient) {
+        run.StampPSSCharge(charges.capbd, d.bulkPrime, d.drainPrime);
+        run.StampPSSCharge(charges.capbs, d.bulkPrime, d.sourcePrime);
+        if (iteration != kIterateInitialTransient) {
+            run.StampPSSCharge(d.capgs, d.gatePrime, d.sourcePrime);
+            run.StampPSSCharge(d.capgd, d.gatePrime, d.drainPrime);
+            run.StampPSSCharge(d.capgb, d.gatePrime, d.bulkPrime);
+        }
+    }
     std::vector<double>& rhs = state.rhs;
     const auto at = [](int node) { return static_cast<size_t>(node); };
     rhs[at(d.gatePrime)] -= type * (gs.equivalent + gd.equivalent + gb.equivalent);

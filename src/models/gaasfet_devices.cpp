@@ -312,6 +312,9 @@ int CGaasfetHeader::LoadGaasfet(CThread& run, CGaasfetDevice& d)
             c.ggd += gd.conductance;
             c.id += ds.current;
             c.idVds += ds.conductance;
+            run.StampPSSCharge(d.capacitanceGs, d.gatePrime, d.sourcePrime);
+            run.StampPSSCharge(d.capacitanceGd, d.gatePrime, d.drainPrime);
+            run.StampPSSCharge(d.capacitanceDs, d.drainPrime, d.sourcePrime);
         }
     } else if (!statz) {
         d.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, t.vbi, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;

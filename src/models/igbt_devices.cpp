@@ -414,6 +414,9 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
     constexpr int kTo[kIgbtStateCount] = {K, K, G, B, K, K};
     double companion[kIgbtStateCount] = {};
     double chargeCurrent[kIgbtStateCount] = {};
+    // A shooting period: the charges' own slopes, whose a0 parts the block carries.
+    CPSSChargeList* chargeList = IntegratesCharges(state) ? run.PSSChargeList() : nullptr;
+    CIgbtBlock chargeSlopes;
     if (EvaluatesCharges(state) && haveStates) {
         for (int s = 0; s < kIgbtStateCount; ++s)
             charges[first + static_cast<size_t>(s) * kStateLevels] = q[s].v;
@@ -424,6 +427,7 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
                 companion[s] = c.conductance;
                 chargeCurrent[s] = c.current;
                 block.Add(kFrom[s], kTo[s], ChainOf(c.current, q[s], c.conductance));
+                chargeSlopes.Add(kFrom[s], kTo[s], ChainOf(0.0, q[s], 1.0));
             }
         }
     }
@@ -535,13 +539,21 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
             linear -= block.slope[n][j] * vc[j];
         rhs[static_cast<size_t>(nodes[n])] -= linear;
     }
+    const auto nodeSlope = [](const CIgbtBlock& slopes, int n, int column) {
+        double value = 0.0;
+        for (int j = 0; j < 4; ++j)
+            value += slopes.slope[n][j] * kControl[j][column];
+        return value;
+    };
     for (int n = 0; n < 5; ++n)
-        for (int column = 0; column < 5; ++column) {
-            double value = 0.0;
-            for (int j = 0; j < 4; ++j)
-                value += block.slope[n][j] * kControl[j][column];
-            *run.NextElement() += value;
-        }
+        for (int column = 0; column < 5; ++column)
+            *run.NextElement() += nodeSlope(block, n, column);
+    if (chargeList)
+        for (int n = 0; n < 5; ++n)
+            for (int column = 0; column < 5; ++column)
+                if (const double value = nodeSlope(chargeSlopes, n, column); value != 0.0)
+                    if (const int status = PSSChargeListAdd(chargeList, nodes[n] - 1, nodes[column] - 1, value))
+                        return status;
     return kStatusOk;
 }
 

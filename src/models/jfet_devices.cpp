@@ -267,6 +267,8 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
             c.igd += gd.current;
             c.igdVgs += gd.conductance;
             c.igdVds -= gd.conductance;
+            run.StampPSSCharge(jfet.capacitanceGs, jfet.gate, jfet.sourcePrime);
+            run.StampPSSCharge(jfet.capacitanceGd, jfet.gate, jfet.drainPrime);
         }
     } else {
         jfet.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, t.pb, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;

@@ -362,10 +362,20 @@ int CKitFamilyHeader::LoadKitDevice(CThread& run, CKitDevice& d)
             const auto minus = static_cast<size_t>(d.charges[k].minus);
             current[plus] += companion.current;
             current[minus] -= companion.current;
+            // A shooting period: the charge's slopes, whose a0 parts enter the Jacobian.
+            CPSSChargeList* list = run.PSSChargeList();
             for (size_t j = 0; j < n; ++j) {
-                const double g = companion.conductance * d.capacitances[k * n + j];
+                const double slope = d.capacitances[k * n + j];
+                const double g = companion.conductance * slope;
                 jacobian[plus * n + j] += g;
                 jacobian[minus * n + j] -= g;
+                if (list && slope != 0.0) {
+                    int status = PSSChargeListAdd(list, d.nodes[plus] - 1, d.nodes[j] - 1, slope);
+                    if (status == kStatusOk)
+                        status = PSSChargeListAdd(list, d.nodes[minus] - 1, d.nodes[j] - 1, -slope);
+                    if (status != kStatusOk)
+                        return status;
+                }
             }
         }
     }

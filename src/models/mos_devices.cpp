@@ -522,6 +522,16 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
             integrate(capgd, sgd, vgd, &gcgd, &ceqgd, &iqgd);
             integrate(capgb, sgb, vgb, &gcgb, &ceqgb, &iqgb);
         }
+        // A shooting period: the charge derivatives whose a0 parts the stamps below carry.
+        if (transient) {
+            run.StampPSSCharge(capbd, d.bulkPrime, d.drainPrime);
+            run.StampPSSCharge(capbs, d.bulkPrime, d.sourcePrime);
+            if (iteration != kIterateInitialTransient) {
+                run.StampPSSCharge(capgs, d.gatePrime, d.sourcePrime);
+                run.StampPSSCharge(capgd, d.gatePrime, d.drainPrime);
+                run.StampPSSCharge(capgb, d.gatePrime, d.bulkPrime);
+            }
+        }
         // Meyer's capacitances change with the voltages, which their companion conductance leaves
         // out: the new charges can lie well off the previous linearisation while no current test
         // notices (in cut-off the channel and junction currents barely move). Such a charge is not

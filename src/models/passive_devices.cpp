@@ -384,6 +384,7 @@ int CCapacitorHeader::LoadDevices()
                         ceq = integration.currents[s] - geq * v;   // the present current less the slope's part
                     if (geq != 0.0)
                         flow = integration.currents[s];
+                    run.StampPSSCharge(device.value, device.n1, device.n2);
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                     through = integration.currents[s];
@@ -550,6 +551,10 @@ int CInductorHeader::LoadDevices()
                         veq = integration.currents[s] - integration.a0 * device.coreLinearFlux;
                     if (req != 0.0)
                         flow = integration.currents[s];
+                    // The branch row holds −a0·L: its charge derivative is −L.
+                    if (const int status = PSSChargeListAdd(run.PSSChargeList(), device.branch - 1, device.branch - 1,
+                                                            -(device.core ? device.coreInductance : device.value)))
+                        return status;
                     if (initialPoint)
                         integration.currents[s + 1] = integration.currents[s];
                 }
@@ -565,13 +570,18 @@ int CInductorHeader::LoadDevices()
         }
         current = nullptr;
         const double ag0 = transient && fluxes && integration.method >= 0 ? integration.a0 : 0.0;
+        CPSSChargeList* charges = transient && fluxes ? run.PSSChargeList() : nullptr;
+        int status = kStatusOk;
         ForEachCoupledPair(run, [&](CInductorDevice& a, CInductorDevice& b, CMutualInductorDevice& k) {
-            const double xm = ag0 * MutualInductance(k, a, b);
+            const double m = MutualInductance(k, a, b);
+            const double xm = ag0 * m;
             *run.NextElement() -= xm;
             *run.NextElement() -= xm;
+            status |= PSSChargeListAdd(charges, a.branch - 1, b.branch - 1, -m);
+            status |= PSSChargeListAdd(charges, b.branch - 1, a.branch - 1, -m);
         });
         StampCoreWindings(run, ag0);
-        return kStatusOk;
+        return status != kStatusOk ? kStatusOutOfMemory : kStatusOk;
     });
 }
 

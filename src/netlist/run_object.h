@@ -1652,6 +1652,36 @@ public:
     // .OPTIONS as one undoable change (not in unattended runs).
     void WriteBackRetryOptions();
     // ---- end: transient run ----
+    // ---- periodic steady state (engine/periodic_steady_state.h) ----
+    // The shooting driver in place of the transient phase of a case. 0 or a status.
+    int RunPSS();
+    // One shooting iteration: a period from x0 with its sensitivities, the error test and the
+    // Newton step on x0; once finished, the plain time loop. 0 or the time loop's status.
+    int PSSdctran();
+    // After every accepted point of a shooting iteration: the sensitivity of the point to x0.
+    void PSSPropagateSensitivity();
+    // The charge derivative c = dq/dv of a charge between nodes p and q (node numbers, 0 ground)
+    // into the present step's charge list, while the charge-stamp flag is set.
+    void StampPSSCharge(double value, int node1, int node2)
+    {
+        if (engine.setUp.flags.pssCharge)
+            StampPSSChargePair(value, node1, node2);
+    }
+    // The present step's charge list for entries that are not a two-terminal pattern
+    // (PSSChargeListAdd); null unless the charge-stamp flag is set.
+    CPSSChargeList* PSSChargeList()
+    {
+        return engine.setUp.flags.pssCharge ? &engine.pss.charges[0] : nullptr;
+    }
+    void StampPSSChargePair(double value, int node1, int node2);
+    // Every value of the present charge list back to 0 (its entries stay).
+    void ClearPSSCharges();
+    // The matrices and lists of a shooting run; 0, or 15055 after the 15002 message.
+    int PSSAllocate();
+    void PSSFree();
+    // Before the next period: the plot branch of the case starts again.
+    void PSSNextIteration();
+    // ---- end: periodic steady state ----
     // ---- limits and dispatch ----
     // The range text of a field of the run's analysis limits (dynamic-mode texts while a dynamic mode
     // runs), with the run section's .DEFINE and .PARAM symbols substituted (plots/limits_data.h).

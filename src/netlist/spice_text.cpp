@@ -348,6 +348,7 @@ int CThread::genspice_processfile()
     CG2DDoc* analysis = GetAnalysisDoc();
     if (analysis && !analysisCommandsIgnored) {
         analysis->ResetForSpiceText();
+        analysis->PSSDefaults();
         analysis->doPssOption = false;
     }
     opMark = 0;

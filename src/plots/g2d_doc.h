@@ -142,7 +142,13 @@ public:
     int32_t dcSweepMethod[2] = {kSweepLinear, kSweepNone};   // variable 1, variable 2
     int32_t dcVariableKind[2] = {0, 0};              // kDcVariableModelParam: a model parameter
     bool autoScaleRanges = false;                    // "Auto Scale Ranges": .PLOT ranges are not written
-    std::string pssTexts[3];                         // periodic steady state N, I and E (doPssOption: on)
+    // Periodic steady state (doPssOption): the texts of the stabilization periods ("PSS_Periods",
+    // .PSS N=), the maximum iterations ("PSS_Iterations", I=) and the maximum error ("PSS_Error",
+    // E=), evaluated at the start of each run; "Show Plots" ("PSS_ShowPlots").
+    std::string pssTexts[3] = {"1", "5", "1u"};
+    int32_t pssShowPlots = 1;
+    // The four periodic-steady-state settings back to "1", "5", "1u" and Show Plots on.
+    void PSSDefaults();
     uint32_t optionBits = 0;                         // kOptionMonteCarlo
     std::string monteCarloRuns;
     std::string monteCarloSeed;
@@ -387,7 +393,15 @@ public:
     // A kRoutine... value: the transient routine runs Transient(); the others are not built yet and
     // give their message (15055).
     virtual int RunAnalysisKind(int routine);
-    virtual void FinishPeriodicSteadyState() {}
+    // Before the transient cases of a periodic-steady-state run (plots/g2d_pss.cpp): the settings
+    // evaluated (maximum iterations, maximum error, stabilization periods; the first text that
+    // fails shows its message and gives 15055), Retrace becomes Leave ("Ignoring Retrace"), Show
+    // Plots off draws no plots; every run slot takes the shooting path.
+    int PreparePSS();
+    // After those cases: the plots are drawn again, every run slot leaves the shooting path with
+    // the integration method it had.
+    void EndPSS();
+    virtual void FinishPeriodicSteadyState() { EndPSS(); }
     virtual int RegenerateAfterEdit(CThread* run) { return 0; }
     virtual bool CreateAnalysisWindow(int kind) { return true; }
     virtual void OpenLimit(int mode) {}
@@ -403,7 +417,12 @@ public:
     int32_t repeatCount = 1;
     int32_t repetitionIndex = 0;
     int32_t lastRepetition = 1;
-    int32_t pssFinished = 0;
+    int32_t pssFinished = 0;             // PreparePSS succeeded: EndPSS is due after the run
+    // The evaluated settings of the run (PreparePSS) and the main run's integration method before it.
+    int32_t pssPeriods = 1;
+    int32_t pssIterations = 5;
+    double pssMaximumError = 1e-6;
+    int32_t pssSavedMethod = -1;
     int32_t runCompleted = 0;
     int32_t noPlotRun = 0;
     // quietRun: declared with the transient run fields above.

@@ -169,6 +169,12 @@ void CG2DDoc::SetRunOptions(CThread* run)
     if (mode == kStateVariablesRetrace && (DistortionKind(analysisKind) || lossy))
         mode = kStateVariablesZero;
     run->newton.stateVariablesMode = mode;
+    // The shooting path and its settings (PreparePSS evaluated them).
+    options.periodicSteadyState = doPssOption && pssFinished ? 1 : 0;
+    CPSSRunState& pss = run->engine.pss;
+    pss.stabilizationPeriods = pssPeriods;
+    pss.maximumIterations = pssIterations;
+    pss.maximumError = pssMaximumError;
     if (mode == kStateVariablesRetrace && runContext.transient.retraceCount > 0)
         return;
     if (operPointOption)

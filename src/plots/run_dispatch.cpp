@@ -107,6 +107,7 @@ public:
     }
 
     bool PeriodicSteadyStateAsked() const override { return doc_.doPssOption; }
+    int PreparePeriodicSteadyState() override { return doc_.PreparePSS(); }
     bool PeriodicSteadyStateFinished() const override { return doc_.pssFinished != 0; }
     void FinishPeriodicSteadyState() override { doc_.FinishPeriodicSteadyState(); }
 

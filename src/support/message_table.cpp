@@ -33,6 +33,8 @@ constexpr MessageRow kMessageTable[] = {
     {810, "%EThe function '%s' can only be used for calculations within analysis text."},
     // Symbolic derivatives: an operation without a rule (the argument is its text).
     {870, "Unable to calculate the derivative of %s."},
+    // Periodic steady state.
+    {kMsgPSSLargeCircuit, "%WUsing PSS with a circuit this large may run very slowly.\nRecommended maximum number of equations is %d. This circuit has %d."},
     {5262, "%EAt least one pin name must be specified for the bus."},
     {5355, "%EThis File is not a recognizable format."},
     {5365, "%EFiles with this extension are not loadable '%s'"},
@@ -615,6 +617,7 @@ constexpr MessageRow kMessageTable[] = {
     {15051, "%EMatrix is singular."},
     {15053, "%EUnknown"},
     {15080, "%EComponent(s) not found.\n%s"},
+    {kMsgPSSDigital, "%EPSS can not be run with circuits containing digital elements."},
     // Floating-point failures.
     {15099, "%EFloating point 'math error'"},
     {15100, "%EFloating point 'invalid operation'"},
@@ -793,6 +796,8 @@ constexpr MessageRow kMessageTable[] = {
     {31479, "%EThe switch %s follows the current of an inductor, but no inductor lies across its control pins."},
     // Macro expansion (grid texts).
     {31485, "%EThe statement '%s' of the macro '%s' (%s) belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and conditional blocks run over the lines of a macro's text pages."},
+    // Periodic steady state.
+    {kMsgPSSNoIterations, "%EThe periodic steady state needs at least one iteration: Maximum Iterations is %d, so no run would give its waveforms."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

@@ -269,6 +269,11 @@ constexpr int kStatusFailedUnreported = 15057;   // failed quietly; the caller r
 // ---- batch analyses ----
 constexpr int kMsgAnalysisNotAvailable = 29943;   // "%EThe %s analysis cannot be run by this program yet."
 // ---- end: batch analyses ----
+// ---- periodic steady state ----
+constexpr int kMsgPSSLargeCircuit = 2680;   // "%WUsing PSS with a circuit this large may run very slowly. ..."
+constexpr int kMsgPSSDigital = 15084;       // "%EPSS can not be run with circuits containing digital elements."
+constexpr int kMsgPSSNoIterations = 31495;  // "%EThe periodic steady state needs at least one iteration ..."
+// ---- end: periodic steady state ----
 // ---- expression name lists ----
 constexpr int kStrGlobalSettingsMenu = 20804;     // "&Global Settings" (the option variables' popup)
 // ---- end: expression name lists ----

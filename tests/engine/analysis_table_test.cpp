@@ -38,6 +38,11 @@ public:
         return countStatus;
     }
     bool PeriodicSteadyStateAsked() const override { return pssAsked; }
+    int PreparePeriodicSteadyState() override
+    {
+        calls.push_back("prepare pss");
+        return pssStatus;
+    }
     bool PeriodicSteadyStateFinished() const override { return pssFinished; }
     void FinishPeriodicSteadyState() override { calls.push_back("finish pss"); }
     int RunTransient() override
@@ -108,7 +113,8 @@ TEST(AnalysisTable, EngineRoutineOfEachKind)
         {kAnalysisDc, kStatusOk, {"dc sweep", "close 0"}},
         {kAnalysisAc, kStatusOk, {"ac", "close 0"}},
         {kAnalysisStability, kStatusOk, {"stability", "close 0"}},
-        {kAnalysisPeriodicSteadyState, kStatusAlreadyReported, {"not built: Periodic Steady State"}},
+        // The periodic steady state's routine prepares the shooting of the transient routine.
+        {kAnalysisPeriodicSteadyState, kStatusOk, {"prepare pss"}},
         {7, kStatusAlreadyReported, {"not built: requested"}},
     };
     for (const auto& c : cases) {
