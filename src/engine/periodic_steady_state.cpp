@@ -65,21 +65,32 @@ void TestQuantity(CPSSRunState& pss, double end, double start)
 }
 
 // The error test of an iteration: capacitor voltages and inductor branch currents, start against end.
+// A circuit whose only storage is the charges of its devices (junctions, gates) has no capacitor or
+// inductor to test, and would pass at once while its period still moves: its node voltages are
+// tested instead.
 void ErrorTest(CThread& run)
 {
     CPSSRunState& pss = run.engine.pss;
     pss.converged = 1;
     pss.error = 0.0;
     const double* x = run.realSolution;
-    for (CDeviceInstance* item = run.deviceFamilies.capacitor.head; item; item = item->next) {
+    bool tested = false;
+    for (CDeviceInstance* item = run.deviceFamilies.capacitor.head; item; item = item->next, tested = true) {
         const auto& c = static_cast<const CCapacitorDevice&>(*item);
         TestQuantity(pss, EndValue(x, c.n1) - EndValue(x, c.n2), StartValue(pss.x0, c.n1) - StartValue(pss.x0, c.n2));
     }
     for (CDeviceInstance* item = run.deviceFamilies.inductor.head; item; item = item->next) {
         const auto& l = static_cast<const CInductorDevice&>(*item);
-        if (l.branch > 0)
+        if (l.branch > 0) {
             TestQuantity(pss, EndValue(x, l.branch), StartValue(pss.x0, l.branch));
+            tested = true;
+        }
     }
+    if (tested || run.engine.integration.charges.empty())
+        return;
+    const int nodes = std::min(run.AnalogNodeCount(), static_cast<int>(pss.x0.size()));
+    for (int node = 1; node <= nodes; ++node)
+        TestQuantity(pss, EndValue(x, node), StartValue(pss.x0, node));
 }
 
 } // namespace

@@ -338,6 +338,30 @@ TEST_F(PssBatch, ACircuitWithoutStorageConvergesAtOnce)
         EXPECT_NEAR(row[1], 0.5 * std::sin(kOmega * row[0]), 5e-4) << "at " << row[0];
 }
 
+// A circuit whose only storage is a device's charge: a diode whose transit time (TT = 0.3 ms) keeps
+// charge from one period of the 1 kHz sine to the next, with no capacitor or inductor. Its node
+// voltages are tested in their place: the period from the operating point is not yet steady, and
+// the shooting goes on to the plain run's last period (it used to pass at once with error 0 and
+// show that first period).
+TEST_F(PssBatch, ACircuitThatStoresOnlyDeviceChargesTestsItsNodes)
+{
+    const std::string circuit = "Diode with a long transit time\n"
+                                "V1 IN 0 SIN(0 2 1k)\n"
+                                "R1 IN A 1k\n"
+                                "D1 A 0 DTT\n"
+                                ".MODEL DTT D(IS=1E-14 TT=0.3M)\n"
+                                ".OPTIONS RELTOL=1e-5\n";
+    const std::string end = ".PRINT TRAN V(A)\n.END\n";
+    ASSERT_EQ(RunText("tt.cir", circuit + ".TRAN 5u 1m\n.PSS N=0 I=10 E=1m\n" + end), kBatchExitOk) << Everything();
+    const std::vector<CIterationLine> lines = Iterations();
+    ASSERT_GE(lines.size(), 2u) << Everything();
+    EXPECT_GT(lines[0].error, 1e-3) << Everything();
+    EXPECT_LE(lines.back().error, 1e-3) << Everything();
+    const ValueTable pss = Table();
+    ASSERT_EQ(RunText("tt_long.cir", circuit + ".TRAN 5u 20m 19m 5u\n" + end), kBatchExitOk) << Everything();
+    ExpectSameLastPeriod(pss, Table(), 19e-3, 0.01);
+}
+
 // With no stabilization periods the first iteration starts from the operating point (0 V across
 // C1: its relative change is 1); one stabilization period starts it one period later.
 TEST_F(PssBatch, StabilizationPeriodsMoveTheFirstStart)
