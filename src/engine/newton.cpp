@@ -128,13 +128,17 @@ int CThread::Solve(double* x, double conductance)
         return kStatusOk;
     int status = kStatusOk;
     try {
+        newton.keptOrderFailed = 0;
         if (newton.factorBeforeSolve) {
             matrix->SetReal();
             if (newton.diagonalStepping)
                 matrix->AddToDiagonal(conductance);
+            const bool keptOrder = !matrix->NeedsOrdering();
             status = matrix->Factor();
-            if (status == kStatusMatrixSingular)
+            if (status == kStatusMatrixSingular) {
                 engine.singularUnknown = matrix->SingularRow();
+                newton.keptOrderFailed = keptOrder ? 1 : 0;
+            }
         }
         if (status == kStatusOk) {
             status = matrix->Solve(engine.setUp.rhs.data(), x);
@@ -176,6 +180,7 @@ int CThread::iter8(int limit, double conductance)
                 bool nodeFailed = false;
                 int failedNode = 0;
                 double failedValue = 0.0;
+                bool reordered = false;   // this iterate's matrix was ordered anew after a lost pivot
                 std::vector<double>& xOld = state.previousSolution;
                 const int unknowns = state.matrixSize;
                 for (;;) {
@@ -252,8 +257,20 @@ int CThread::iter8(int limit, double conductance)
                         break;
                     }
                     ++newton.solveCount;
-                    if ((status = Solve(realSolution, conductance)) != kStatusOk)
+                    if ((status = Solve(realSolution, conductance)) != kStatusOk) {
+                        // A pivot of the order kept from earlier values that came out exactly zero
+                        // says nothing of this matrix (a symmetric pair cancels exactly at some
+                        // iterate): the same solution is loaded again and ordered anew, once.
+                        // Only an ordering that finds no pivot makes the matrix singular.
+                        if (status == kStatusMatrixSingular && newton.keptOrderFailed && !reordered) {
+                            reordered = true;
+                            status = kStatusOk;
+                            newton.nonConvergenceCount = 1;
+                            continue;
+                        }
                         break;
+                    }
+                    reordered = false;
 
                     const int counted = newton.nonConvergenceCount;
                     newton.nonConvergenceCount = 0;

@@ -4,6 +4,7 @@
 #include "components/comp_kind_rows.h"
 #include "solver/junction_charge.h"
 #include "solver/limiting.h"
+#include "solver/stamping.h"
 #include "solver/load_helpers.h"
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
@@ -491,8 +492,9 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     }
 
     // Stamps in the order SetupDevices reserved them, then the right-hand side.
-    for (const auto& [r, col] : q.pattern)
-        *run.NextElement() += s.g[r][col];
+    if (double* const* e = TakeElements(run.engine.setUp, static_cast<int32_t>(q.pattern.size())))
+        for (const auto& [r, col] : q.pattern)
+            **e++ += s.g[r][col];
     // A shooting period: the charge derivatives of the same branches (their a0 parts above).
     if (CPSSChargeList* list = transient ? run.PSSChargeList() : nullptr) {
         CLocalSystem d;

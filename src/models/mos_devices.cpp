@@ -81,18 +81,6 @@ bool IsMosModelType(int type)
 constexpr int kCoreStamps = 16;
 constexpr int kSeriesStamps = 4;
 
-// The reserved elements of the next n stamps, the cursor moved past them; null (and the overrun
-// mark set) when the list holds fewer.
-double* const* TakeElements(CLoadState& state, int n)
-{
-    const int32_t at = state.cursorIndex;
-    state.cursorIndex += n;
-    if (state.activeElements && at + n <= state.activeElements->count)
-        return state.activeElements->items + at;
-    state.overrun = 1;
-    return nullptr;
-}
-
 void StampSeries(CLoadState& state, double conductance)
 {
     if (double* const* e = TakeElements(state, kSeriesStamps)) {

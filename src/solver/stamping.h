@@ -75,6 +75,18 @@ inline double* const* NextElementBlock(CLoadState& state, int32_t count)
     return state.activeElements->items + at;
 }
 
+// The reserved elements of the next count stamps, the cursor moved past them; null (and the load
+// marked as overrunning) when the list holds fewer, so that the stamps are dropped as a whole.
+inline double* const* TakeElements(CLoadState& state, int32_t count)
+{
+    const int32_t at = state.cursorIndex;
+    state.cursorIndex += count;
+    if (state.activeElements && at + count <= state.activeElements->count)
+        return state.activeElements->items + at;
+    state.overrun = 1;
+    return nullptr;
+}
+
 // Adds the values to the next elements, in order.
 inline void AddNextElements(CLoadState& state, std::initializer_list<double> values)
 {

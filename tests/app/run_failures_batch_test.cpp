@@ -143,6 +143,32 @@ TEST_F(RunFailuresBatch, SingularMatrixEndsTheRunNamingTheUnknown)
     }
 }
 
+// A pivot that the order kept from earlier iterates meets as exactly zero says nothing of the
+// matrix: node A's own conductance cancels to 0 once V(A) passes 0.5 V, while the circuit stays
+// regular through node C. The run goes on past that point (it used to end with "Matrix is
+// singular: check node A.") and follows the hand values: V(A) = 0.6 I1 up to I1 = 5/6 A, then
+// 1.5 (I1 - 0.5), and V(C) = 2/3 V(A).
+TEST_F(RunFailuresBatch, AZeroPivotOfTheKeptOrderIsOrderedAnew)
+{
+    ASSERT_EQ(RunFixture("kept_order_zero_pivot.cir"), kBatchExitOk) << Everything();
+    const std::vector<ValueTable> tables = ParseTables(Output());
+    ASSERT_EQ(tables.size(), 1u) << Everything();
+    const std::vector<double> times = tables[0].Values("T");
+    const std::vector<double> a = tables[0].Values("V(A)");
+    const std::vector<double> c = tables[0].Values("V(C)");
+    ASSERT_EQ(times.size(), 101u) << Everything();
+    const double kink = 5.0 / 6.0 / 2000.0;   // I1 = 2000 A/s · t
+    for (size_t i = 0; i < times.size(); ++i) {
+        const double in = 2000.0 * times[i];
+        const double expected = in <= 5.0 / 6.0 ? 0.6 * in : 1.5 * (in - 0.5);
+        // Printed points beside the kink are interpolated across it.
+        const double tolerance = std::fabs(times[i] - kink) < 10e-6 ? 2e-3 : 1e-6;
+        EXPECT_NEAR(a[i], expected, tolerance) << times[i];
+        EXPECT_NEAR(c[i], 2.0 / 3.0 * a[i], 1e-6) << times[i];
+    }
+    EXPECT_NEAR(a.back(), 2.25, 1e-6);
+}
+
 // Time steps that cannot run are refused at their line; a maximum step of 0 asks for the default
 // (span / 50) and a print step of 0 keeps the number of points, each with the run going on.
 TEST_F(RunFailuresBatch, TimeStepsAreCheckedAtTheirLine)
