@@ -55,7 +55,36 @@ void CSparseMatrix::Partition()
         if (!complexDirect_.empty())
             complexDirect_[step] = 7 * nc - 4 * nm < nm + no;
     }
+    CollectFactorElements();
     partitioned_ = true;
+}
+
+void CSparseMatrix::CollectFactorElements()
+{
+    try {
+        const size_t entries = static_cast<size_t>(size_) + 2;
+        lowerStart_.assign(entries, 0);
+        upperStart_.assign(entries, 0);
+        lowerElements_.clear();
+        upperElements_.clear();
+        for (int k = 1; k <= size_; ++k) {
+            lowerStart_[k] = static_cast<int32_t>(lowerElements_.size());
+            upperStart_[k] = static_cast<int32_t>(upperElements_.size());
+            if (!diag_[k])
+                continue;
+            for (const CSparseElement* lower = diag_[k]->nextInCol; lower; lower = lower->nextInCol)
+                lowerElements_.push_back(lower);
+            for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow)
+                upperElements_.push_back(upper);
+        }
+        lowerStart_[size_ + 1] = static_cast<int32_t>(lowerElements_.size());
+        upperStart_[size_ + 1] = static_cast<int32_t>(upperElements_.size());
+    } catch (const std::bad_alloc&) {
+        lowerStart_ = {};
+        upperStart_ = {};
+        lowerElements_ = {};
+        upperElements_ = {};
+    }
 }
 
 int CSparseMatrix::RefactorReal()
@@ -70,6 +99,7 @@ int CSparseMatrix::RefactorReal()
         diag_[1]->real = 1.0 / diag_[1]->real;
     }
     double* work = work_.data();
+    const bool arrays = !lowerStart_.empty();
     for (int step = 2; step <= size_; ++step) {
         CSparseElement* diagonal = diag_[step];
         if (!diagonal)
@@ -85,9 +115,17 @@ int CSparseMatrix::RefactorReal()
                 const double multiplier = element->real;
                 if (std::fabs(multiplier) <= kTiny)
                     continue;
-                for (const CSparseElement* lower = diag_[k]->nextInCol; lower; lower = lower->nextInCol)
-                    if (std::fabs(lower->real) > kTiny)
-                        work[lower->row] -= multiplier * lower->real;
+                if (arrays) {
+                    const CSparseElement* const* lower = lowerElements_.data() + lowerStart_[k];
+                    const CSparseElement* const* const end = lowerElements_.data() + lowerStart_[k + 1];
+                    for (; lower != end; ++lower)
+                        if (std::fabs((*lower)->real) > kTiny)
+                            work[(*lower)->row] -= multiplier * (*lower)->real;
+                } else {
+                    for (const CSparseElement* lower = diag_[k]->nextInCol; lower; lower = lower->nextInCol)
+                        if (std::fabs(lower->real) > kTiny)
+                            work[lower->row] -= multiplier * lower->real;
+                }
             }
             for (element = diagonal->nextInCol; element; element = element->nextInCol)
                 element->real = work[element->row];
@@ -241,6 +279,9 @@ int CSparseMatrix::Solve(const double* rhs, double* solution)
 void CSparseMatrix::SolveReal(const double* rhs, double* solution)
 {
     double* work = work_.data();
+    // The arrays follow the partition, which the refactorization makes; after an ordering's own
+    // elimination the lists serve.
+    const bool arrays = partitioned_ && !lowerStart_.empty();
     for (int i = 1; i <= size_; ++i)
         work[i] = rhs[intToExtRow_[i]];
     for (int k = 1; k <= size_; ++k) {
@@ -252,16 +293,31 @@ void CSparseMatrix::SolveReal(const double* rhs, double* solution)
         work[k] = x;
         if (!Useful(x))
             continue;
-        for (const CSparseElement* lower = pivot->nextInCol; lower; lower = lower->nextInCol)
-            if (Useful(lower->real))
-                work[lower->row] -= lower->real * x;
+        if (arrays) {
+            for (int32_t j = lowerStart_[k]; j < lowerStart_[k + 1]; ++j)
+                if (const CSparseElement* lower = lowerElements_[j]; Useful(lower->real))
+                    work[lower->row] -= lower->real * x;
+        } else {
+            for (const CSparseElement* lower = pivot->nextInCol; lower; lower = lower->nextInCol)
+                if (Useful(lower->real))
+                    work[lower->row] -= lower->real * x;
+        }
     }
     for (int k = size_; k >= 1; --k) {
         double total = work[k];
-        for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow) {
-            const double known = work[upper->col];
-            if (Useful(known) && std::fabs(upper->real) > kTiny)
-                total -= known * upper->real;
+        if (arrays) {
+            for (int32_t j = upperStart_[k]; j < upperStart_[k + 1]; ++j) {
+                const CSparseElement* upper = upperElements_[j];
+                const double known = work[upper->col];
+                if (Useful(known) && std::fabs(upper->real) > kTiny)
+                    total -= known * upper->real;
+            }
+        } else {
+            for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow) {
+                const double known = work[upper->col];
+                if (Useful(known) && std::fabs(upper->real) > kTiny)
+                    total -= known * upper->real;
+            }
         }
         work[k] = total;
     }

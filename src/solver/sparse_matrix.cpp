@@ -399,6 +399,7 @@ int CSparseMatrix::PreorderMNA()
 void CSparseMatrix::StripFills()
 {
     needsOrdering_ = true;
+    partitioned_ = false;   // the factor arrays name the fill-ins
     if (fillinCount_ == 0)
         return;
     elementCount_ -= fillinCount_;
