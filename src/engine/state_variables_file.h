@@ -42,6 +42,7 @@
 #include <string>
 
 class CThread;
+struct CLogicState;
 
 constexpr const char* kStateFileTag = "TOP";
 constexpr uint32_t kStateFileVersion = 4;
@@ -58,11 +59,16 @@ struct CStateBlockLayout {
     size_t digitalExtraBytes = 0; // one of the two further arrays
     size_t eventBytes = 0;
     size_t sourceTableBytes = 0;
+    size_t LogicArraysOffset() const;   // section 6
+    size_t EventsOffset() const;        // section 9
+    size_t SourceTableOffset() const;   // the table of section 10
     size_t Total() const;
 };
 
-// The layout of the run's state block with the given number of pending events.
+// The layout of the run's state block with the given number of pending events (the logic side's
+// sizes from the run, or from a logic state shaped for it).
 CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents);
+CStateBlockLayout StateBlockLayoutOf(const CThread& run, const CLogicState& logic, int32_t pendingEvents);
 
 // The default file of the run: its circuit's path with the extension "TOP"; empty when the run has
 // no circuit file.
