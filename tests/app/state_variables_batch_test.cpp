@@ -398,7 +398,13 @@ void StateVariablesBatch::CheckFamilySplit(const FamilyCase& c)
 //    (227 ns, Q falls at 242 ns);
 //  - a two-pin STIM of six steps into an XOR and an AND, split at 150 ns between its 110 ns and
 //    190 ns steps: the continued run goes on with the 190 ns step 40 ns after its start, where a
-//    restarted pattern would show its first steps again.
+//    restarted pattern would show its first steps again;
+//  - a 2-bit ADC of a 5 MHz sine converting every 100 ns (at the rise of its 20 ns STIM pulses, at
+//    90 ns, 190 ns ...), and a buffer of its convert input into a D/A interface whose resistances
+//    ramp over 40 ns, split at 200 ns: the conversion of 190 ns has its three data outputs due at
+//    205 ns and its status fall at 210 ns (four queued changes), and the interface is a quarter
+//    into its ramp (V(Y) follows it on to its end at 230 ns), its next ramp starting at 210 ns;
+//  - the counter without the analog part (the logic side alone, no analog unknowns).
 struct MixedCase {
     const char* name;
     std::string circuit;   // "{STOP}" stands for the stop time
@@ -418,7 +424,13 @@ constexpr const char* kLogicInterfaces =
     ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)\n"
     ".MODEL IO_STD UIO (ATOD1=ATOD DTOA1=DTOA ATOD2=ATOD DTOA2=DTOA ATOD3=ATOD DTOA3=DTOA ATOD4=ATOD DTOA4=DTOA)\n"
     ".MODEL D0 UGATE\n.MODEL D_FF UEFF (TPCLKQLHTY=15NS TPCLKQHLTY=15NS)\n"
-    ".MODEL D_LATE UGATE (TPLHTY=100NS TPHLTY=100NS)\n";
+    ".MODEL D_LATE UGATE (TPLHTY=100NS TPHLTY=100NS)\n"
+    // An I/O model whose D/A interface ramps over 40 ns.
+    ".SUBCKT DTOAS D A DPWR DGND\nN1 A DGND DPWR DSLOW DGTLNET=D IO_SLOW\n.ENDS\n"
+    ".MODEL DSLOW DINPUT (S0NAME=0 S0TSW=40NS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=40NS S1RLO=100MEG S1RHI=10\n"
+    "+ S2NAME=X S2TSW=40NS S2RLO=200 S2RHI=200 S3NAME=Z S3TSW=40NS S3RLO=100MEG S3RHI=100MEG)\n"
+    ".MODEL IO_SLOW UIO (DTOA1=DTOAS DTOA2=DTOAS DTOA3=DTOAS DTOA4=DTOAS)\n"
+    ".MODEL ADCTIME UADC(TPCSTY=5N TPSDTY=10N TPDSTY=5N)\n";
 
 std::string MixedCircuit(const std::string& title, const std::string& body, const std::string& print)
 {
@@ -452,6 +464,22 @@ std::vector<MixedCase> MixedCases()
                       "RX X AX 1K\nCX AX 0 10P\nRY Y AY 1K\nCY AY 0 10P\n",
                       "D(A) D(B) D(X) D(Y) V(AX) V(AY)"),
          "150N", "300N", 150e-9, {"D(A)", "D(B)", "D(X)", "D(Y)"}, {"V(AX)", "V(AY)"}},
+        {"a D/A interface mid-ramp and an ADC mid-conversion",
+         MixedCircuit("Ramp",
+                      "V1 IN 0 SIN(1 1 5MEG)\nRIN IN 0 1K\nVREF REF 0 DC 2\n"
+                      "U0 STIM(1,1) $G_DPWR $G_DGND CNV IO_STD 0NS 0 +10NS 0 REPEAT FOREVER +80NS 1 +20NS 0 ENDREPEAT\n"
+                      "U1 ADC(2) $G_DPWR $G_DGND IN REF 0 CNV STAT OVR B1 B0 ADCTIME IO_STD\n"
+                      "U2 BUF $G_DPWR $G_DGND CNV Y D0 IO_SLOW\nRY Y AY 1K\nCY AY 0 10P\n",
+                      "D(CNV) D(STAT) D(B1) D(B0) V(Y) V(AY)"),
+         "200N", "400N", 200e-9, {"D(CNV)", "D(STAT)", "D(B1)", "D(B0)"}, {"V(Y)", "V(AY)"}},
+        {"a circuit of logic parts alone",
+         "Logic alone\nU1 STIM(1,1) $G_DPWR $G_DGND CLK IO_STD 0NS 0 REPEAT FOREVER +50NS 1 +50NS 0 ENDREPEAT\n"
+         "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI CLK Q0B Q0 Q0B D_FF IO_STD\n"
+         "U3 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI Q0B Q1B Q1 Q1B D_FF IO_STD\n"
+         "U4 BUF $G_DPWR $G_DGND Q1 QD D_LATE IO_STD\n"
+         ".MODEL D_FF UEFF (TPCLKQLHTY=15NS TPCLKQHLTY=15NS)\n.MODEL D_LATE UGATE (TPLHTY=100NS TPHLTY=100NS)\n"
+         ".MODEL IO_STD UIO\n.TRAN 1NS {STOP} 0 0.5NS UIC\n.PRINT TRAN D(CLK) D(Q0) D(Q1) D(QD)\n.END\n",
+         "260N", "520N", 260e-9, {"D(CLK)", "D(Q0)", "D(Q1)", "D(QD)"}, {}},
     };
 }
 
@@ -546,7 +574,8 @@ TEST_F(StateVariablesBatch, TheLogicStateIsCarriedAcrossTheSplit)
 // buffer's QD, due at 280 ns), the 64 bytes of integration data and the first step, and before
 // them the five 16-bit arrays: the 7 logic nodes (CLK, Q0, Q0B, Q1, Q1B, QD, $D_HI) and the 7
 // outputs (the clock, two of each flip-flop, the buffer, the source of $D_HI), each array with its
-// entry 0.
+// entry 0. The D/A interface caught in its ramp by the split of the ADC case goes on with it: the
+// end of its ramp taken away, V(Y) jumps by 1.7 % of its swing.
 TEST_F(StateVariablesBatch, EachLogicSectionOfTheFileDecidesTheContinuedRun)
 {
     const MixedCase c = MixedCases()[0];
@@ -603,6 +632,21 @@ TEST_F(StateVariablesBatch, EachLogicSectionOfTheFileDecidesTheContinuedRun)
         ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"zeroed.TNO\"\n"), kExitOk) << Report();
         EXPECT_NE(LogicMismatches(TableOf("zeroed.TNO"), single, c.split, c.logic), "") << "a lost logic state goes unnoticed";
     }
+
+    // The D/A interface's ramp: the end of the last record (its ramp's end, relative to the split,
+    // 30 ns in units of the run) zeroed, the interface stands at its new resistances at once.
+    const MixedCase ramp = MixedCases()[3];
+    ASSERT_EQ(RunSplit(WithStop(ramp.circuit, ramp.half), WithStop(ramp.circuit, ramp.whole)), kExitOk) << Report();
+    std::string ramped = ReadBytes(dir / "part.TOP");
+    int32_t end = 0;
+    std::memcpy(&end, ramped.data() + ramped.size() - 4, sizeof end);
+    EXPECT_NEAR(end * 200e-9 * 1e-9, 30e-9, 1e-15);
+    ramped.replace(ramped.size() - 4, 4, std::string(4, '\0'));
+    WriteBytes(dir / "part.TOP", ramped);
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"zeroed.TNO\"\n"), kExitOk) << Report();
+    const ValueTable zeroed = TableOf("zeroed.TNO");
+    const ValueTable full = TableOf("full.TNO");
+    EXPECT_GT(WorstDeviation(zeroed, full, ramp.split).worst, 1e-2);
 }
 
 // .LOADOP in the circuit reads the file as the Read mode does; with UIC the file's state is the
