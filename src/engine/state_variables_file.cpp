@@ -205,7 +205,8 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // display parts stamp nothing themselves: the devices of their small circuits are kept by their own
 // families. Every family neither here nor in kRecordFamilies nor kCoreFamily keeps a state of its
 // own that the file does not hold (a delay line's or a transform's past, a file's read position, the
-// state of an outside compact-model kit, the logic simulator's nodes and events) and is refused.
+// state of an outside compact-model kit, a DAC's ramp) and is refused. The logic side (the Logic
+// family, which holds no devices of its own) gives its part through CDigitalSide.
 constexpr int kKeptFamilies[] = {
     kFamilyResistor,    kFamilyCapacitor,      kFamilyInductor,        kFamilyDiode,        kFamilySineSource,
     kFamilyMutualInductor, kFamilyBipolar,     kFamilyJfet,            kFamilyOpamp,        kFamilyPulseSource,

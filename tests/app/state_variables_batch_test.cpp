@@ -753,6 +753,8 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          {"A state-variables file with the timing history of logic part U2 is not available yet."}},
         {"a PINDLY's input changes", [](const TempDir&) {}, "pindly.cir /T /STATEVAR Leave\n",
          {"A state-variables file with the timing history of logic part U2 is not available yet."}},
+        {"a DAC's ramp", [](const TempDir&) {}, "dac.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with DAC devices is not available yet."}},
         {"worst-case timing", [](const TempDir&) {}, "worst.cir /T /STATEVAR Leave\n",
          {"A state-variables file with the worst-case timing of logic part U2 is not available yet."}},
         {"a file of a circuit with another logic node",
@@ -804,6 +806,9 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         WriteBytes(scratch / "pindly.cir", "Pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
                                            "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0 IO_STD\n+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n" +
                                                models);
+        WriteBytes(scratch / "dac.cir", "Dac\nVREF REF 0 DC 1\nU1 STIM(1,1) $G_DPWR $G_DGND B0 IO_STD 0NS 0 10NS 1\n"
+                                        "U2 DAC(1) $G_DPWR $G_DGND OUT REF 0 B0 DACTIME IO_STD\nRL OUT 0 1K\nU3 BUF $G_DPWR $G_DGND B0 Y D0 IO_STD\n"
+                                        ".MODEL DACTIME UDAC(TSWTY=10N)\n" + models);
         WriteBytes(scratch / "worst.cir", "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
                                           "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n" + models);
         c.prepare(scratch);
