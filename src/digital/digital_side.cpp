@@ -1749,7 +1749,8 @@ void CRunDigitalSide::SaveState(CThread& run, CLogicState& state)
     state.outputArrays[0] = carried.outputCurrent;
     state.outputArrays[1] = carried.outputPending;
     const uint32_t now = ToUnits(run.time, timeUnit_);
-    const auto relative = [now](uint32_t time) { return static_cast<int32_t>(time > now ? std::min(time - now, kRunEnd) : 0); };
+    // Queued times reach at most two run spans (2e9 units) past the start, so every one fits.
+    const auto relative = [now](uint32_t time) { return static_cast<int32_t>(time > now ? time - now : 0); };
     for (const CDigitalSimulator::CQueuedChange& change : carried.changes)
         state.events.push_back({relative(change.time), {change.output, change.value, sim_.OutputNode(change.output)}});
     size_t at = 0;
@@ -1815,10 +1816,7 @@ int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
     // The writing run's times, in this run's units from its start.
     const uint32_t now = ToUnits(run.time, timeUnit_);
     const double scale = timeUnit_ > 0.0 && state.timeUnit > 0.0 ? state.timeUnit / timeUnit_ : 1.0;
-    const auto later = [&](int32_t relative) {
-        const double units = std::round(static_cast<double>(relative) * scale);
-        return now + static_cast<uint32_t>(std::min(units, static_cast<double>(kRunEnd)));
-    };
+    const auto later = [&](int32_t relative) { return static_cast<double>(now) + std::round(relative * scale); };
     CDigitalSimulator::CCarriedState carried;
     carried.nodeCurrent = state.nodeArrays[0];
     carried.nodePrevious = state.nodeArrays[1];
@@ -1826,9 +1824,13 @@ int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
     carried.outputCurrent = state.outputArrays[0];
     carried.outputPending = state.outputArrays[1];
     // Outside a transient the words are the start of the operating point; nothing is queued.
+    // The simulator queues nothing beyond two run spans from the start; neither is a change of the
+    // file that lands there in this run's units.
     if (transient_)
         for (const CLogicEventRecord& event : state.events)
-            carried.changes.push_back({later(event.time), event.fields[0], static_cast<StateWord>(event.fields[1])});
+            if (const double time = later(event.time); time <= 2.0 * kRunEnd)
+                carried.changes.push_back(
+                    {static_cast<uint32_t>(time), event.fields[0], static_cast<StateWord>(event.fields[1])});
     if (const int status = sim_.RestoreState(carried, now))
         return status == kDigitalIndexRange ? kMsgObsoleteStateFile : Failure(run, status);
     size_t at = 0;
