@@ -233,14 +233,15 @@ private:
         int32_t device = -1;
         CCirRecord* element = nullptr;
         CStimProgram program;
-        // The time of the pattern at the run's start: 0, or where the run whose state this run
-        // goes on from stood (seconds).
+        // The pattern's time less the run's (seconds): 0, or for a run that goes on from the state
+        // of another, where that one's pattern stood less this run's start.
         double patternStart = 0.0;
     };
     // Sets the stimulus's values at the pattern's start (from 0) and queues its later changes
-    // (transient only), those of pattern times after from, relative to the run's start. 0, or a
-    // reported status.
-    int QueueStimulus(CThread& run, const CStimulus& stimulus, double from, double tmax, bool transient);
+    // (transient only): those of pattern times after from, at base plus their time after from
+    // (units). 0, or a reported status.
+    int QueueStimulus(CThread& run, const CStimulus& stimulus, double from, uint32_t base, double tmax,
+                      bool transient);
     // Whether the state of the table fits this circuit's interfaces, converters and stimuli.
     bool StateFits(const CLogicState& state) const;
 
@@ -1360,7 +1361,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     for (CStimulus& stimulus : stimuli_) {
         stimulus.patternStart = 0.0;
         if (!carried)
-            if (const int status = QueueStimulus(run, stimulus, 0.0, tmax, transient))
+            if (const int status = QueueStimulus(run, stimulus, 0.0, 0, tmax, transient))
                 return status;
     }
     sim_.SetJournaling(transient);
@@ -1368,7 +1369,8 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     return kStatusOk;
 }
 
-int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, double from, double tmax, bool transient)
+int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, double from, uint32_t base, double tmax,
+                                   bool transient)
 {
     const double unit = timeUnit_;
     std::vector<CStimChange> changes;
@@ -1414,6 +1416,7 @@ int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, doub
                 sim_.SetSourceOutput(stimulus.device, change.pin, word);
             continue;
         }
+        units = units > UINT32_MAX - base ? UINT32_MAX : units + base;
         if (units > kRunEnd)
             continue;
         if (!sim_.QueueSourceChange(stimulus.device, change.pin, units, word))
@@ -1836,9 +1839,10 @@ int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
     size_t at = 0;
     for (CStimulus& stimulus : stimuli_) {
         const std::vector<CLogicSourceEntry>& entries = state.sources[at++].outputs;
-        stimulus.patternStart = entries.empty() ? 0.0 : entries[0].number;
+        const double pattern = entries.empty() ? 0.0 : entries[0].number;
+        stimulus.patternStart = pattern - run.time;
         if (transient_)
-            if (const int status = QueueStimulus(run, stimulus, stimulus.patternStart, run.tmax, true))
+            if (const int status = QueueStimulus(run, stimulus, pattern, now, run.tmax - run.time, true))
                 return status;
     }
     for (CAdc& adc : adc_) {

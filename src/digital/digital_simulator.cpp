@@ -946,12 +946,7 @@ int CDigitalSimulator::RestoreState(const CCarriedState& state, uint32_t now)
     events_.clear();
     freeEvents_.clear();
     heap_.clear();
-    journal_.clear();
-    changed_.clear();
-    for (int32_t node : pointChanged_)
-        nodeMarked_[static_cast<size_t>(node)] = 0;
-    pointChanged_.clear();
-    pendingViolations_.clear();
+    ForgetPoint();
     for (size_t n = 0; n < nodes; ++n) {
         nodes_[n].current = state.nodeCurrent[n];
         nodes_[n].previous = state.nodePrevious[n];
@@ -1038,6 +1033,11 @@ void CDigitalSimulator::Undo()
         }
         }
     }
+    ForgetPoint();
+}
+
+void CDigitalSimulator::ForgetPoint()
+{
     journal_.clear();
     pendingViolations_.clear();
     changed_.clear();

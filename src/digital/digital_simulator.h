@@ -349,6 +349,8 @@ private:
     // The timing checks of an edge-triggered flip-flop at time t (called before it is evaluated).
     void CheckFlipFlopTiming(const CDevice& device, uint32_t t);
     void SetTiming(int32_t index, uint32_t value);
+    // Forgets the journal, the violations and the changed nodes of the present point.
+    void ForgetPoint();
     void ResetTiming();
     // LOGICEXP and PINDLY (pin_delay.cpp): the outputs from the compiled text at time t.
     int EvaluateExpressionDevice(const CDevice& device, uint32_t t);
