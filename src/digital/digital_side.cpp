@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -242,8 +243,9 @@ private:
     // (units). 0, or a reported status.
     int QueueStimulus(CThread& run, const CStimulus& stimulus, double from, uint32_t base, double tmax,
                       bool transient);
-    // Whether the state of the table fits this circuit's interfaces, converters and stimuli.
-    bool StateFits(const CLogicState& state) const;
+    // Whether the state of the table fits this circuit's interfaces, converters and stimuli, in a
+    // run of the given span (seconds).
+    bool StateFits(const CLogicState& state, double span) const;
 
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
     int CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
@@ -1781,8 +1783,13 @@ void CRunDigitalSide::SaveState(CThread& run, CLogicState& state)
     }
 }
 
-bool CRunDigitalSide::StateFits(const CLogicState& state) const
+bool CRunDigitalSide::StateFits(const CLogicState& state, double span) const
 {
+    // A transient walks a stimulus's pattern from its start to where the file left it: a place
+    // beyond this many spans of the run is no chain of runs of this circuit (and would take for
+    // ever). Outside a transient the pattern is not walked.
+    constexpr double kMaxPatternSpans = 1e4;
+    const double latest = transient_ ? kMaxPatternSpans * std::max(span, 0.0) : std::numeric_limits<double>::max();
     for (const CLogicEventRecord& event : state.events)
         if (event.time < 0 || event.fields[0] < 0 || event.fields[0] >= sim_.OutputCount() ||
             event.fields[2] != sim_.OutputNode(event.fields[0]))
@@ -1790,7 +1797,7 @@ bool CRunDigitalSide::StateFits(const CLogicState& state) const
     size_t at = 0;
     for (const CStimulus& stimulus : stimuli_)
         for (const CLogicSourceEntry& entry : state.sources[at++].outputs)
-            if (entry.values[0] != stimulus.device || !(entry.number >= 0.0 && entry.number < 1e30))
+            if (entry.values[0] != stimulus.device || !(entry.number >= 0.0 && entry.number <= latest))
                 return false;
     for (const CAdc& adc : adc_)
         if (state.sources[at++].outputs[0].values[0] != adc.device)
@@ -1814,7 +1821,7 @@ bool CRunDigitalSide::StateFits(const CLogicState& state) const
 
 int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
 {
-    if (!StateFits(state))
+    if (!StateFits(state, run.tmax))
         return kMsgObsoleteStateFile;
     // The writing run's times, in this run's units from its start.
     const uint32_t now = ToUnits(run.time, timeUnit_);

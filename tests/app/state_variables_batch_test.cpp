@@ -759,6 +759,18 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          },
          "logic2.cir /T /STATEVAR Read\n",
          {"Obsolete state variables file.", "logic2.TOP"}},
+        {"a stimulus's place far beyond every chain of runs",
+         [](const TempDir& d) {
+             WriteBytes(d / "maker.bat", "logic.cir /T /STATEVAR Leave\n");
+             ASSERT_EQ(testdoubles::RunBatchFile(d, "maker.bat"), kExitOk) << testdoubles::ReadText(d, "maker.DOC");
+             // The table's one record, the stimulus's output entry: its pattern time at 1e9 s.
+             std::string bytes = ReadBytes(d / "logic.TOP");
+             const double far = 1e9;
+             bytes.replace(bytes.size() - 12, sizeof far, std::string(reinterpret_cast<const char*>(&far), sizeof far));
+             WriteBytes(d / "logic.TOP", bytes);
+         },
+         "logic.cir /T /STATEVAR Read\n",
+         {"Obsolete state variables file.", "logic.TOP"}},
         {"a file of a circuit with the same sizes and another stimulus",
          [](const TempDir& d) {
              WriteBytes(d / "maker.bat", "logic.cir /T /STATEVAR Leave\n");
