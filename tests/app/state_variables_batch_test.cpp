@@ -533,7 +533,8 @@ TEST_F(StateVariablesBatch, TheLogicStateIsCarriedAcrossTheSplit)
         const ValueTable single = TableOf("full.TNO");
         ASSERT_FALSE(second.rows.empty());
         EXPECT_EQ(LogicMismatches(second, single, c.split, c.logic), "");
-        // The logic side is not at rest: the single run changes some column after the split.
+        // The logic side is not at rest: the continued run changes some column; its first row is
+        // where the first run ended.
         bool changes = false;
         for (const std::string& column : c.logic) {
             const std::vector<std::string> states = second.Texts(column);
