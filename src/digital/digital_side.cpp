@@ -6,6 +6,7 @@
 #include "digital/pla_setup.h"
 #include "digital/stimulus.h"
 #include "engine/analysis_cases.h"
+#include "engine/newton.h"
 #include "models/dac_devices.h"
 #include "models/logic_family.h"
 #include "models/model_params.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -71,6 +73,7 @@ constexpr int kMsgNoAtoDStart = 15033;
 constexpr int kMsgNoDtoAStart = 15034;
 constexpr int kMsgIllegalAtoDState = 15035;
 constexpr int kMaxStateRows = 20;
+constexpr int kMsgObsoleteStateFile = 13659;   // "Obsolete state variables file."
 
 // The character of a state-name slot of an interface model: a value given in a .MODEL statement
 // keeps the character in its first byte, a default holds its character code.
@@ -221,13 +224,28 @@ public:
     int AcceptPoint(CThread& run) override;
     void RejectPoint(CThread& run) override;
     void PrepareLoad(CThread& run) override;
+    std::string UnkeptState() const override;
+    void ShapeState(CLogicState& state) const override;
+    void SaveState(CThread& run, CLogicState& state) override;
+    int TakeState(CThread& run, const CLogicState& state) override;
 
 private:
     struct CStimulus {
         int32_t device = -1;
         CCirRecord* element = nullptr;
         CStimProgram program;
+        // The pattern's time less the run's (seconds): 0, or for a run that goes on from the state
+        // of another, where that one's pattern stood less this run's start.
+        double patternStart = 0.0;
     };
+    // Sets the stimulus's values at the pattern's start (from 0) and queues its later changes
+    // (transient only): those of pattern times after from, at base plus their time after from
+    // (units). 0, or a reported status.
+    int QueueStimulus(CThread& run, const CStimulus& stimulus, double from, uint32_t base, double tmax,
+                      bool transient);
+    // Whether the state of the table fits this circuit's interfaces, converters and stimuli, in a
+    // run of the given span (seconds).
+    bool StateFits(const CLogicState& state, double span) const;
 
     int AddPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition, const CKindRow& row);
     int CompileExpressionPrimitive(CThread& run, CCirRecord& element, const CDigitalDef& definition,
@@ -379,6 +397,7 @@ private:
     int32_t warningCount_ = 0;
     double timeUnit_ = 1e-9;
     bool sampleAccepted_ = false;   // SampleAtoD reads an accepted transient point
+    bool transient_ = false;        // the run started is a transient
 };
 
 int CRunDigitalSide::NodeOf(CThread& run, CCirRecord& element, size_t pin, int32_t& node)
@@ -1308,6 +1327,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
     run_ = &run;
     warningCount_ = 0;
     timeUnit_ = unit;
+    transient_ = transient;
     sim_.SetTimingSink(
         [](void* context, const CTimingViolation& violation) {
             static_cast<CRunDigitalSide*>(context)->ReportTimingViolation(violation);
@@ -1337,51 +1357,73 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
             },
             &run);
     sim_.SetBreakPoll([](void*) { return CheckUserBreak(1) == kEscapeKey; }, nullptr);
-    // The stimuli: values at the start go into the nodes; later ones are queued (transient only).
-    for (const CStimulus& stimulus : stimuli_) {
-        std::vector<CStimChange> changes;
-        const int failed = GenerateStimulus(stimulus.program, tmax, static_cast<uint32_t>(run.options.seed), changes);
-        if (failed)
-            return ReportElementError(&run, stimulus.element, failed, "");
-        const CDigitalDeviceDesc& desc = sim_.Device(stimulus.device);
-        std::vector<char> emitted(desc.outputs.size(), 0);   // a pin's first value comes without load delay
-        const std::vector<std::pair<uint32_t, uint32_t>>* loads =
-            static_cast<size_t>(stimulus.device) < loadDelays_.size() ? &loadDelays_[static_cast<size_t>(stimulus.device)]
-                                                                      : nullptr;
-        for (const CStimChange& change : changes) {
-            const int level = change.state == 'Z' ? kLevelX : LevelOfChar(change.state) == kIllegalStateChar
-                                                                   ? int{kLevelX}
-                                                                   : LevelOfChar(change.state);
-            const int strength = change.state == 'Z' ? 0
-                                 : FinalLevel(level) == kLevel0 ? desc.lowStrength
-                                                                : desc.highStrength;
-            const StateWord word = MakeWord(level == kLevelUnknownRead ? kLevelX : level, strength);
-            uint32_t units = ToUnits(change.time, unit);
-            const auto pin = static_cast<size_t>(change.pin);
-            const bool later = pin < emitted.size() && emitted[pin];
-            if (pin < emitted.size())
-                emitted[pin] = 1;
-            if (units > 0 && later && loads && pin < loads->size() && strength > 0) {
-                // The output's load slows the change: towards 1 by its rise delay, towards 0 by its
-                // fall delay, towards X by the larger.
-                const int settled = FinalLevel(level);
-                const auto [rise, fall] = (*loads)[pin];
-                const uint32_t delay = settled == kLevel1 ? rise : settled == kLevel0 ? fall : std::max(rise, fall);
-                units = units > UINT32_MAX - delay ? UINT32_MAX : units + delay;
-            }
-            if (units == 0 || !transient) {
-                if (change.time <= 0.0)
-                    sim_.SetSourceOutput(stimulus.device, change.pin, word);
-                continue;
-            }
-            if (units > kRunEnd)
-                continue;
-            if (!sim_.QueueSourceChange(stimulus.device, change.pin, units, word))
-                return Failure(run, kDigitalIndexRange);
-        }
+    // The stimuli: values at the start go into the nodes; later ones are queued (transient only). A
+    // transient that goes on from the state of an earlier run takes them from there (TakeState).
+    const bool carried = transient && (run.newton.stateVariablesMode == kStateVariablesRead || run.loadOpRequest);
+    for (CStimulus& stimulus : stimuli_) {
+        stimulus.patternStart = 0.0;
+        if (!carried)
+            if (const int status = QueueStimulus(run, stimulus, 0.0, 0, tmax, transient))
+                return status;
     }
     sim_.SetJournaling(transient);
     eventsSeen_ = 0;
+    return kStatusOk;
+}
+
+int CRunDigitalSide::QueueStimulus(CThread& run, const CStimulus& stimulus, double from, uint32_t base, double tmax,
+                                   bool transient)
+{
+    const double unit = timeUnit_;
+    std::vector<CStimChange> changes;
+    const int failed = GenerateStimulus(stimulus.program, from + tmax, static_cast<uint32_t>(run.options.seed), changes);
+    if (failed)
+        return ReportElementError(&run, stimulus.element, failed, "");
+    const CDigitalDeviceDesc& desc = sim_.Device(stimulus.device);
+    std::vector<char> emitted(desc.outputs.size(), 0);   // a pin's first value comes without load delay
+    const std::vector<std::pair<uint32_t, uint32_t>>* loads =
+        static_cast<size_t>(stimulus.device) < loadDelays_.size() ? &loadDelays_[static_cast<size_t>(stimulus.device)]
+                                                                  : nullptr;
+    for (const CStimChange& change : changes) {
+        const int level = change.state == 'Z' ? kLevelX : LevelOfChar(change.state) == kIllegalStateChar
+                                                               ? int{kLevelX}
+                                                               : LevelOfChar(change.state);
+        const int strength = change.state == 'Z' ? 0
+                             : FinalLevel(level) == kLevel0 ? desc.lowStrength
+                                                            : desc.highStrength;
+        const StateWord word = MakeWord(level == kLevelUnknownRead ? kLevelX : level, strength);
+        const auto pin = static_cast<size_t>(change.pin);
+        const bool later = pin < emitted.size() && emitted[pin];
+        if (pin < emitted.size())
+            emitted[pin] = 1;
+        uint32_t delay = 0;
+        if (ToUnits(change.time, unit) > 0 && later && loads && pin < loads->size() && strength > 0) {
+            // The output's load slows the change: towards 1 by its rise delay, towards 0 by its
+            // fall delay, towards X by the larger.
+            const int settled = FinalLevel(level);
+            const auto [rise, fall] = (*loads)[pin];
+            delay = settled == kLevel1 ? rise : settled == kLevel0 ? fall : std::max(rise, fall);
+        }
+        // When the change reaches its node, from the run's start; a change that reached it by the
+        // pattern time the run starts at is in the state it starts from.
+        uint32_t units = 0;
+        if (change.time >= from) {
+            units = ToUnits(change.time - from, unit);
+            units = units > UINT32_MAX - delay ? UINT32_MAX : units + delay;
+        } else if (const uint32_t past = ToUnits(from - change.time, unit); delay > past) {
+            units = delay - past;
+        }
+        if (units == 0 || !transient) {
+            if (from == 0.0 && change.time <= 0.0)
+                sim_.SetSourceOutput(stimulus.device, change.pin, word);
+            continue;
+        }
+        units = units > UINT32_MAX - base ? UINT32_MAX : units + base;
+        if (units > kRunEnd)
+            continue;
+        if (!sim_.QueueSourceChange(stimulus.device, change.pin, units, word))
+            return Failure(run, kDigitalIndexRange);
+    }
     return kStatusOk;
 }
 
@@ -1659,6 +1701,186 @@ void CRunDigitalSide::RejectPoint(CThread&)
 {
     sim_.Undo();
     dtoa_ = dtoaSaved_;
+}
+
+// ---- the state-variables file ----
+// The table of the sources with a state of their own, in this order:
+//  - each stimulus: one entry per output (its device, the output, 0; the pattern time the run
+//    stands at): a continued run queues the pattern from there;
+//  - each ADC: one entry (its device, the low and high 32 bits of the last code converted);
+//  - each A/D interface: one entry (its device, the row of its last state, 1 once its input was
+//    warned outside every range);
+//  - each D/A interface: two entries (its digital node, its row, 0 for the low resistance and 1 for
+//    the high one; the resistance now) and one transition (its node, its row, 0, 0, the start and
+//    the end of its ramp, relative to the run's time, 0 when not after it).
+// The first value of every record names what it belongs to, so that a file of another circuit of
+// the same sizes is refused.
+
+std::string CRunDigitalSide::UnkeptState() const
+{
+    for (int32_t d = 0; d < sim_.DeviceCount(); ++d) {
+        const CDigitalDeviceDesc& desc = sim_.Device(d);
+        if (sim_.KeepsTimingHistory(d))
+            return "A state-variables file with the timing history of logic part " + desc.name;
+        if (desc.worstCase)
+            return "A state-variables file with the worst-case timing of logic part " + desc.name;
+    }
+    return {};
+}
+
+void CRunDigitalSide::ShapeState(CLogicState& state) const
+{
+    for (std::vector<uint16_t>& words : state.nodeArrays)
+        words.assign(static_cast<size_t>(sim_.NodeCount()) + 1, 0);
+    for (std::vector<uint16_t>& words : state.outputArrays)
+        words.assign(static_cast<size_t>(sim_.OutputCount()) + 1, 0);
+    state.events.clear();
+    state.sources.clear();
+    for (const CStimulus& stimulus : stimuli_)
+        state.sources.push_back({std::vector<CLogicSourceEntry>(sim_.Device(stimulus.device).outputs.size()), {}});
+    for (size_t k = 0; k < adc_.size() + atod_.size(); ++k)
+        state.sources.push_back({std::vector<CLogicSourceEntry>(1), {}});
+    for (size_t k = 0; k < dtoa_.size(); ++k)
+        state.sources.push_back({std::vector<CLogicSourceEntry>(2), std::vector<CLogicSourceTransition>(1)});
+}
+
+void CRunDigitalSide::SaveState(CThread& run, CLogicState& state)
+{
+    ShapeState(state);
+    const CDigitalSimulator::CCarriedState carried = sim_.SaveState();
+    state.nodeArrays[0] = carried.nodeCurrent;
+    state.nodeArrays[1] = carried.nodePrevious;
+    state.nodeArrays[2] = carried.nodeShown;
+    state.outputArrays[0] = carried.outputCurrent;
+    state.outputArrays[1] = carried.outputPending;
+    const uint32_t now = ToUnits(run.time, timeUnit_);
+    // Queued times reach at most two run spans (2e9 units) past the start, so every one fits.
+    const auto relative = [now](uint32_t time) { return static_cast<int32_t>(time > now ? time - now : 0); };
+    for (const CDigitalSimulator::CQueuedChange& change : carried.changes)
+        state.events.push_back({relative(change.time), {change.output, change.value, sim_.OutputNode(change.output)}});
+    size_t at = 0;
+    for (const CStimulus& stimulus : stimuli_) {
+        std::vector<CLogicSourceEntry>& entries = state.sources[at++].outputs;
+        for (size_t k = 0; k < entries.size(); ++k)
+            entries[k] = {{stimulus.device, static_cast<int32_t>(k), 0}, stimulus.patternStart + run.time};
+    }
+    for (const CAdc& adc : adc_)
+        state.sources[at++].outputs[0] = {
+            {adc.device, static_cast<int32_t>(adc.previousCode & 0xffffffff), static_cast<int32_t>(adc.previousCode >> 32)},
+            0.0};
+    for (const CAtoD& atod : atod_)
+        state.sources[at++].outputs[0] = {{atod.device, atod.row, atod.hazard ? 1 : 0}, 0.0};
+    const auto units = [this](double seconds) {
+        return static_cast<int32_t>(std::min(ToUnits(seconds, timeUnit_), kRunEnd));
+    };
+    for (const CDtoA& dtoa : dtoa_) {
+        CLogicSource& source = state.sources[at++];
+        const double a = RampShare(dtoa, run.time);
+        source.outputs[0] = {{dtoa.digitalNode, dtoa.row, 0}, (dtoa.oldLow - dtoa.newLow) * a + dtoa.newLow};
+        source.outputs[1] = {{dtoa.digitalNode, dtoa.row, 1}, (dtoa.oldHigh - dtoa.newHigh) * a + dtoa.newHigh};
+        source.transitions[0] = {{dtoa.digitalNode, dtoa.row, 0, 0, units(dtoa.changeTime - run.time),
+                                  units(dtoa.changeTime + dtoa.switching - run.time)}};
+    }
+}
+
+bool CRunDigitalSide::StateFits(const CLogicState& state, double span) const
+{
+    // A transient walks a stimulus's pattern from its start to where the file left it: a place
+    // beyond this many spans of the run is no chain of runs of this circuit (and would take for
+    // ever). Outside a transient the pattern is not walked.
+    constexpr double kMaxPatternSpans = 1e4;
+    const double latest = transient_ ? kMaxPatternSpans * std::max(span, 0.0) : std::numeric_limits<double>::max();
+    for (const CLogicEventRecord& event : state.events)
+        if (event.time < 0 || event.fields[0] < 0 || event.fields[0] >= sim_.OutputCount() ||
+            event.fields[2] != sim_.OutputNode(event.fields[0]))
+            return false;
+    size_t at = 0;
+    for (const CStimulus& stimulus : stimuli_)
+        for (const CLogicSourceEntry& entry : state.sources[at++].outputs)
+            if (entry.values[0] != stimulus.device || !(entry.number >= 0.0 && entry.number <= latest))
+                return false;
+    for (const CAdc& adc : adc_)
+        if (state.sources[at++].outputs[0].values[0] != adc.device)
+            return false;
+    for (const CAtoD& atod : atod_) {
+        const int32_t* values = state.sources[at++].outputs[0].values;
+        if (values[0] != atod.device || values[1] < -1 || values[1] >= static_cast<int32_t>(atod.rows.size()))
+            return false;
+    }
+    for (const CDtoA& dtoa : dtoa_) {
+        const CLogicSource& source = state.sources[at++];
+        for (const CLogicSourceEntry& entry : source.outputs)
+            if (entry.values[0] != dtoa.digitalNode || entry.values[1] < 0 ||
+                entry.values[1] >= static_cast<int32_t>(dtoa.rows.size()) || !(entry.number > 0.0 && entry.number < 1e30))
+                return false;
+        if (source.transitions[0].values[0] != dtoa.digitalNode || source.transitions[0].values[5] < 0)
+            return false;
+    }
+    return true;
+}
+
+int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
+{
+    if (!StateFits(state, run.tmax))
+        return kMsgObsoleteStateFile;
+    // The writing run's times, in this run's units from its start.
+    const uint32_t now = ToUnits(run.time, timeUnit_);
+    const double scale = timeUnit_ > 0.0 && state.timeUnit > 0.0 ? state.timeUnit / timeUnit_ : 1.0;
+    const auto later = [&](int32_t relative) { return static_cast<double>(now) + std::round(relative * scale); };
+    CDigitalSimulator::CCarriedState carried;
+    carried.nodeCurrent = state.nodeArrays[0];
+    carried.nodePrevious = state.nodeArrays[1];
+    carried.nodeShown = state.nodeArrays[2];
+    carried.outputCurrent = state.outputArrays[0];
+    carried.outputPending = state.outputArrays[1];
+    // Outside a transient the words are the start of the operating point; nothing is queued.
+    // The simulator queues nothing beyond two run spans from the start; neither is a change of the
+    // file that lands there in this run's units.
+    if (transient_)
+        for (const CLogicEventRecord& event : state.events)
+            if (const double time = later(event.time); time <= 2.0 * kRunEnd)
+                carried.changes.push_back(
+                    {static_cast<uint32_t>(time), event.fields[0], static_cast<StateWord>(event.fields[1])});
+    if (const int status = sim_.RestoreState(carried, now))
+        return status == kDigitalIndexRange ? kMsgObsoleteStateFile : Failure(run, status);
+    size_t at = 0;
+    for (CStimulus& stimulus : stimuli_) {
+        const std::vector<CLogicSourceEntry>& entries = state.sources[at++].outputs;
+        const double pattern = entries.empty() ? 0.0 : entries[0].number;
+        stimulus.patternStart = pattern - run.time;
+        if (transient_)
+            if (const int status = QueueStimulus(run, stimulus, pattern, now, run.tmax - run.time, true))
+                return status;
+    }
+    for (CAdc& adc : adc_) {
+        const int32_t* values = state.sources[at++].outputs[0].values;
+        adc.code = adc.previousCode = static_cast<int64_t>(static_cast<uint32_t>(values[1])) |
+                                      static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(values[2])) << 32);
+        adc.convertLevel = LevelOf(sim_.NodeState(adc.convert));
+    }
+    for (CAtoD& atod : atod_) {
+        const int32_t* values = state.sources[at++].outputs[0].values;
+        atod.row = values[1];
+        atod.hazard = values[2] != 0;
+    }
+    for (CDtoA& dtoa : dtoa_) {
+        const CLogicSource& source = state.sources[at++];
+        // The ramp goes on from the resistances the writing run stood at to those of the row, over
+        // what was left of it.
+        TakeDtoARow(dtoa, source.outputs[0].values[1], run.time, false);
+        const double left = transient_ ? static_cast<double>(source.transitions[0].values[5]) * state.timeUnit : 0.0;
+        if (left > 0.0) {
+            const double a = std::min(left / dtoa.switching, 1.0);
+            dtoa.changeTime = run.time + left - dtoa.switching;
+            dtoa.oldLow = dtoa.newLow + (source.outputs[0].number - dtoa.newLow) / a;
+            dtoa.oldHigh = dtoa.newHigh + (source.outputs[1].number - dtoa.newHigh) / a;
+            if (const int status = run.AddBreakpointAtTime(run.time + left, 0, 0, kBreakpointAnalog))
+                return status;
+        }
+    }
+    dtoaSaved_ = dtoa_;
+    eventsSeen_ = sim_.EventCount();
+    return kStatusOk;
 }
 
 } // namespace

@@ -903,6 +903,78 @@ int CDigitalSimulator::SettleOperatingPoint()
     return status;
 }
 
+CDigitalSimulator::CCarriedState CDigitalSimulator::SaveState() const
+{
+    CCarriedState state;
+    for (const CNode& node : nodes_) {
+        state.nodeCurrent.push_back(node.current);
+        state.nodePrevious.push_back(node.previous);
+    }
+    state.nodeShown = states_;
+    state.outputCurrent.push_back(0);
+    state.outputPending.push_back(0);
+    for (const COutput& output : outputs_) {
+        state.outputCurrent.push_back(output.current);
+        state.outputPending.push_back(output.pending);
+    }
+    std::vector<CHeapEntry> live;
+    for (const CHeapEntry& entry : heap_) {
+        const CEvent& event = events_[static_cast<size_t>(entry.event)];
+        if (event.seq == entry.seq && Live(event))
+            live.push_back(entry);
+    }
+    std::sort(live.begin(), live.end(), [](const CHeapEntry& a, const CHeapEntry& b) {
+        return HeapLater(b.time, b.seq, a.time, a.seq);
+    });
+    for (const CHeapEntry& entry : live) {
+        const CEvent& event = events_[static_cast<size_t>(entry.event)];
+        state.changes.push_back({event.time, event.output, event.value});
+    }
+    return state;
+}
+
+int CDigitalSimulator::RestoreState(const CCarriedState& state, uint32_t now)
+{
+    const size_t nodes = nodes_.size(), outputs = outputs_.size() + 1;
+    if (state.nodeCurrent.size() != nodes || state.nodePrevious.size() != nodes || state.nodeShown.size() != nodes ||
+        state.outputCurrent.size() != outputs || state.outputPending.size() != outputs)
+        return kDigitalIndexRange;
+    for (const CQueuedChange& change : state.changes)
+        if (change.output < 0 || static_cast<size_t>(change.output) >= outputs_.size() || change.time < now ||
+            change.time > kLatestQueuedTime)
+            return kDigitalIndexRange;
+    events_.clear();
+    freeEvents_.clear();
+    heap_.clear();
+    ForgetPoint();
+    for (size_t n = 0; n < nodes; ++n) {
+        nodes_[n].current = state.nodeCurrent[n];
+        nodes_[n].previous = state.nodePrevious[n];
+        states_[n] = state.nodeShown[n];
+    }
+    for (size_t o = 0; o + 1 < outputs; ++o) {
+        COutput& output = outputs_[o];
+        output.current = state.outputCurrent[o + 1];
+        output.pending = state.outputPending[o + 1];
+        output.scheduledTime = now;
+        output.epoch = 0;
+        output.windowStart = 0;
+    }
+    now_ = now;
+    const bool journaling = journaling_;
+    journaling_ = false;
+    int status = kDigitalOk;
+    for (const CQueuedChange& change : state.changes) {
+        const int pushed = PushEvent(change.output, change.time, change.value);
+        if (status == kDigitalOk)
+            status = pushed;
+        COutput& output = outputs_[static_cast<size_t>(change.output)];
+        output.scheduledTime = std::max(output.scheduledTime, change.time);
+    }
+    journaling_ = journaling;
+    return status;
+}
+
 void CDigitalSimulator::Accept()
 {
     for (const CJournalEntry& entry : journal_)
@@ -961,6 +1033,11 @@ void CDigitalSimulator::Undo()
         }
         }
     }
+    ForgetPoint();
+}
+
+void CDigitalSimulator::ForgetPoint()
+{
     journal_.clear();
     pendingViolations_.clear();
     changed_.clear();

@@ -188,6 +188,39 @@ public:
     const std::vector<StateWord>& States() const { return states_; }
     uint64_t EventCount() const { return appliedEvents_; }
     uint32_t FailureTime() const { return failureTime_; }
+    int32_t OutputCount() const { return static_cast<int32_t>(outputs_.size()); }
+    int32_t OutputNode(int32_t output) const { return outputs_[static_cast<size_t>(output)].node; }
+    // True when the device keeps the times and levels of its inputs' past changes beside the node
+    // and output words (a flip-flop's timing checks, the check clauses of CONSTRAINT and PINDLY,
+    // a PINDLY's input changes); valid after StartRun.
+    bool KeepsTimingHistory(int32_t device) const
+    {
+        const CDevice& d = devices_[static_cast<size_t>(device)];
+        return d.timingStart >= 0 || d.checkStart >= 0;
+    }
+
+    // ---- carrying the state of a run into another (the state-variables file) ----
+    // A queued change still to take effect.
+    struct CQueuedChange {
+        uint32_t time = 0;
+        int32_t output = 0;
+        StateWord value = 0;
+    };
+    // The words of the nodes (entry 0 unused): current, previous, and as the run's readers see
+    // them (States()); of the outputs (entry k + 1 is output k): current, and the value last
+    // scheduled; the live queued changes in the order they take effect.
+    struct CCarriedState {
+        std::vector<StateWord> nodeCurrent, nodePrevious, nodeShown;
+        std::vector<StateWord> outputCurrent, outputPending;
+        std::vector<CQueuedChange> changes;
+    };
+    CCarriedState SaveState() const;
+    // Replaces the state of a started run by a carried one at time now: the queue holds the carried
+    // changes (their times at or after now, pushed in their order) and nothing else. 0; 29946, with
+    // nothing changed, when the sizes, an output index or a time do not fit this simulator; or the
+    // first failure of the event-time sink.
+    int RestoreState(const CCarriedState& state, uint32_t now);
+
     // Called with (node, time) for every changed node when set (interface updates, histories).
     using NodeObserver = void (*)(void* context, int32_t node, uint32_t time);
     void SetNodeObserver(NodeObserver observer, void* context)
@@ -316,6 +349,8 @@ private:
     // The timing checks of an edge-triggered flip-flop at time t (called before it is evaluated).
     void CheckFlipFlopTiming(const CDevice& device, uint32_t t);
     void SetTiming(int32_t index, uint32_t value);
+    // Forgets the journal, the violations and the changed nodes of the present point.
+    void ForgetPoint();
     void ResetTiming();
     // LOGICEXP and PINDLY (pin_delay.cpp): the outputs from the compiled text at time t.
     int EvaluateExpressionDevice(const CDevice& device, uint32_t t);

@@ -2,6 +2,7 @@
 #include "engine/state_variables_file.h"
 
 #include "engine/newton.h"
+#include "models/logic_family.h"
 #include "netlist/analysis_site.h"
 #include "netlist/run_object.h"
 #include "support/bin_file.h"
@@ -21,7 +22,7 @@ constexpr size_t kSlotPadding = 8;       // the zero bytes after each solution v
 constexpr size_t kStateRecordBytes = 32; // one state: four time levels
 constexpr size_t kIntegrationBytes = 64;
 constexpr size_t kEventRecordBytes = 18;
-constexpr int kDigitalExtraArrays = 0;   // entries of the two further logic arrays, besides entry 0
+constexpr size_t kSourceRecordBytes = 24;  // an output entry or a pending transition of a source
 
 // The block as bytes, written and read section by section in the same order.
 class CBlockCursor {
@@ -53,6 +54,29 @@ public:
                                     static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
         Put(b, sizeof b);
     }
+    int32_t TakeInt()
+    {
+        unsigned char b[4] = {};
+        Take(b, sizeof b);
+        return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                    static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    }
+    void PutWords(const std::vector<uint16_t>& words)
+    {
+        for (const uint16_t word : words) {
+            const unsigned char b[2] = {static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8)};
+            Put(b, sizeof b);
+        }
+    }
+    void TakeWords(std::vector<uint16_t>& words)
+    {
+        for (uint16_t& word : words) {
+            unsigned char b[2] = {};
+            Take(b, sizeof b);
+            word = static_cast<uint16_t>(b[0] | b[1] << 8);
+        }
+    }
+    void MoveTo(size_t offset) { at_ = offset; }
     size_t Offset() const { return at_; }
 
 private:
@@ -63,6 +87,98 @@ private:
 size_t Unknowns(const CThread& run)
 {
     return static_cast<size_t>(std::max(run.engine.setUp.matrixSize, 0)) + 1;
+}
+
+CDigitalSide* LogicSide(const CThread& run)
+{
+    const auto* logic = dynamic_cast<const CLogicHeader*>(&run.deviceFamilies.logic);
+    return logic ? logic->ActiveSide() : nullptr;
+}
+
+// The logic part of the run's state, sized for the run: without a logic side, the three node
+// arrays and the two further ones hold only their entry 0, and the source table is empty.
+CLogicState ShapedLogicState(const CThread& run)
+{
+    CLogicState state;
+    if (const CDigitalSide* side = LogicSide(run)) {
+        side->ShapeState(state);
+    } else {
+        for (std::vector<uint16_t>& words : state.nodeArrays)
+            words.assign(1, 0);
+        for (std::vector<uint16_t>& words : state.outputArrays)
+            words.assign(1, 0);
+    }
+    return state;
+}
+
+size_t SourceTableBytes(const CLogicState& state)
+{
+    size_t records = 0;
+    for (const CLogicSource& source : state.sources)
+        records += source.outputs.size() + source.transitions.size();
+    return records * kSourceRecordBytes;
+}
+
+// Sections 6, 9 and the table of 10 into the block.
+void PutLogicSections(const CStateBlockLayout& layout, const CLogicState& state, CBlockCursor& cursor)
+{
+    cursor.MoveTo(layout.LogicArraysOffset());
+    for (const std::vector<uint16_t>& words : state.nodeArrays)
+        cursor.PutWords(words);
+    for (const std::vector<uint16_t>& words : state.outputArrays)
+        cursor.PutWords(words);
+    cursor.MoveTo(layout.EventsOffset());
+    for (const CLogicEventRecord& event : state.events) {
+        cursor.PutInt(event.time);
+        for (const int32_t field : event.fields)
+            cursor.PutInt(field);
+        cursor.Skip(kEventRecordBytes - 4 * sizeof(int32_t));
+    }
+    cursor.MoveTo(layout.SourceTableOffset());
+    for (const CLogicSource& source : state.sources) {
+        for (const CLogicSourceEntry& entry : source.outputs) {
+            for (const int32_t value : entry.values)
+                cursor.PutInt(value);
+            cursor.PutDouble(entry.number);
+            cursor.Skip(kSourceRecordBytes - 3 * sizeof(int32_t) - sizeof(double));
+        }
+        for (const CLogicSourceTransition& transition : source.transitions)
+            for (const int32_t value : transition.values)
+                cursor.PutInt(value);
+    }
+}
+
+// The same sections out of the block into a state shaped for the run; the time unit and the time
+// of the writing run too.
+void TakeLogicSections(const CStateBlockLayout& layout, std::vector<unsigned char>& bytes, CLogicState& state)
+{
+    CBlockCursor cursor(bytes);
+    cursor.MoveTo(layout.LogicArraysOffset());
+    for (std::vector<uint16_t>& words : state.nodeArrays)
+        cursor.TakeWords(words);
+    for (std::vector<uint16_t>& words : state.outputArrays)
+        cursor.TakeWords(words);
+    cursor.MoveTo(layout.EventsOffset());
+    state.events.resize(static_cast<size_t>(layout.pendingEvents));
+    for (CLogicEventRecord& event : state.events) {
+        event.time = cursor.TakeInt();
+        for (int32_t& field : event.fields)
+            field = cursor.TakeInt();
+        cursor.Skip(kEventRecordBytes - 4 * sizeof(int32_t));
+    }
+    state.timeUnit = cursor.TakeDouble();
+    state.time = cursor.TakeDouble();
+    for (CLogicSource& source : state.sources) {
+        for (CLogicSourceEntry& entry : source.outputs) {
+            for (int32_t& value : entry.values)
+                value = cursor.TakeInt();
+            entry.number = cursor.TakeDouble();
+            cursor.Skip(kSourceRecordBytes - 3 * sizeof(int32_t) - sizeof(double));
+        }
+        for (CLogicSourceTransition& transition : source.transitions)
+            for (int32_t& value : transition.values)
+                value = cursor.TakeInt();
+    }
 }
 
 // One solution vector into (or out of) its slot: as many doubles as the vector holds, up to the
@@ -89,7 +205,8 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
 // display parts stamp nothing themselves: the devices of their small circuits are kept by their own
 // families. Every family neither here nor in kRecordFamilies nor kCoreFamily keeps a state of its
 // own that the file does not hold (a delay line's or a transform's past, a file's read position, the
-// state of an outside compact-model kit, the logic simulator's nodes and events) and is refused.
+// state of an outside compact-model kit, a DAC's ramp) and is refused. The logic side (the Logic
+// family, which holds no devices of its own) gives its part through CDigitalSide.
 constexpr int kKeptFamilies[] = {
     kFamilyResistor,    kFamilyCapacitor,      kFamilyInductor,        kFamilyDiode,        kFamilySineSource,
     kFamilyMutualInductor, kFamilyBipolar,     kFamilyJfet,            kFamilyOpamp,        kFamilyPulseSource,
@@ -151,16 +268,20 @@ int RefuseUnkeptState(CThread& run)
         refused = "A state-variables file with triggered PWL sources";
     else if (run.pointExpressionFlag)
         refused = "A state-variables file with running functions in device expressions";
+    std::string logic;
+    if (const CDigitalSide* side = LogicSide(run))
+        logic = side->UnkeptState();
     else if (run.DigitalNodeCount() > 0 || run.hasDigitalDevices)
-        refused = "A state-variables file with logic nodes";
-    if (!refused)
+        logic = "A state-variables file with logic nodes and no logic simulator";
+    if (!refused && logic.empty())
         return kStatusOk;
-    StepNotAvailable(run, refused);
+    StepNotAvailable(run, refused ? refused : logic.c_str());
     MessagePrintf(&run, 0, "%%E%s", run.errorText.c_str());
     return kStatusAlreadyReported;
 }
 
-void FillBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsigned char>& bytes)
+void FillBlock(CThread& run, const CStateBlockLayout& layout, const CLogicState& logic,
+               std::vector<unsigned char>& bytes)
 {
     CMatrixSetUpState& state = run.engine.setUp;
     CIntegrationState& integration = run.engine.integration;
@@ -175,7 +296,7 @@ void FillBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     cursor.Put(integration.currents.data(), layout.deviceStateBytes);
     for (const int family : kRecordFamilies)
         PutFamilyRecords(run, cursor, family);
-    cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
+    cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);   // PutLogicSections
     cursor.PutDouble(integration.delta);
     cursor.PutDouble(static_cast<double>(integration.order));
     for (double step : integration.previousSteps)
@@ -183,7 +304,7 @@ void FillBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     cursor.Skip(layout.eventBytes);
     cursor.PutDouble(run.breakpointTimeUnit);
     cursor.PutDouble(run.time);
-    cursor.Skip(layout.sourceTableBytes);
+    PutLogicSections(layout, logic, cursor);
 }
 
 void TakeBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsigned char>& bytes)
@@ -203,17 +324,14 @@ void TakeBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     cursor.Take(integration.currents.data(), layout.deviceStateBytes);
     for (const int family : kRecordFamilies)
         TakeFamilyRecords(run, cursor, family);
+    // The logic sections were taken before the block (TakeLogicSections); the reading run keeps its
+    // own time.
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
     integration.delta = cursor.TakeDouble();
     const double order = cursor.TakeDouble();
     integration.order = order >= 1.0 && order <= 2.0 ? static_cast<int32_t>(order) : 1;
     for (double& step : integration.previousSteps)
         step = cursor.TakeDouble();
-    cursor.Skip(layout.eventBytes);
-    // The time unit and the time of the writing run: the pending events and transitions, stored
-    // relative to it, are the only readers (none are kept yet); the reading run keeps its own time.
-    cursor.Skip(2 * sizeof(double));
-    cursor.Skip(layout.sourceTableBytes);
 }
 
 // Step values of 0 (a file written before any step was taken) take the larger of the last step and
@@ -304,14 +422,26 @@ int ReadFile(CThread& run, const std::string& path, CStateBlockLayout& layout, s
 
 } // namespace
 
-size_t CStateBlockLayout::Total() const
+size_t CStateBlockLayout::LogicArraysOffset() const
 {
-    return sizeof(int32_t) + 3 * (solutionBytes + kSlotPadding) + coreBytes + 2 * deviceStateBytes + familyBytes +
-           3 * digitalStateBytes + 2 * digitalExtraBytes + sizeof(double) + kIntegrationBytes + eventBytes +
-           2 * sizeof(double) + sourceTableBytes;
+    return sizeof(int32_t) + 3 * (solutionBytes + kSlotPadding) + coreBytes + 2 * deviceStateBytes + familyBytes;
 }
 
+size_t CStateBlockLayout::EventsOffset() const
+{
+    return LogicArraysOffset() + 3 * digitalStateBytes + 2 * digitalExtraBytes + sizeof(double) + kIntegrationBytes;
+}
+
+size_t CStateBlockLayout::SourceTableOffset() const { return EventsOffset() + eventBytes + 2 * sizeof(double); }
+
+size_t CStateBlockLayout::Total() const { return SourceTableOffset() + sourceTableBytes; }
+
 CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents)
+{
+    return StateBlockLayoutOf(run, ShapedLogicState(run), pendingEvents);
+}
+
+CStateBlockLayout StateBlockLayoutOf(const CThread& run, const CLogicState& logic, int32_t pendingEvents)
 {
     CStateBlockLayout layout;
     layout.pendingEvents = pendingEvents;
@@ -321,10 +451,10 @@ CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents)
     layout.familyBytes = 0;
     for (const int family : kRecordFamilies)
         layout.familyBytes += FamilyRecordDoubles(run, family) * sizeof(double);
-    layout.digitalStateBytes = (static_cast<size_t>(run.DigitalNodeCount()) + 1) * sizeof(uint16_t);
-    layout.digitalExtraBytes = (static_cast<size_t>(kDigitalExtraArrays) + 1) * sizeof(uint16_t);
+    layout.digitalStateBytes = logic.nodeArrays[0].size() * sizeof(uint16_t);
+    layout.digitalExtraBytes = logic.outputArrays[0].size() * sizeof(uint16_t);
     layout.eventBytes = static_cast<size_t>(std::max(pendingEvents, 0)) * kEventRecordBytes;
-    layout.sourceTableBytes = 0;
+    layout.sourceTableBytes = SourceTableBytes(logic);
     return layout;
 }
 
@@ -353,14 +483,27 @@ int SaveLoadStateVariables(CThread& run, bool save, const std::string& given)
     int status = kStatusOk;
     try {
         std::vector<unsigned char> block;
+        CDigitalSide* side = LogicSide(run);
+        CLogicState logic = ShapedLogicState(run);
         if (save) {
-            const CStateBlockLayout layout = StateBlockLayoutOf(run, 0);
+            if (side)
+                side->SaveState(run, logic);
+            const CStateBlockLayout layout = StateBlockLayoutOf(run, logic, static_cast<int32_t>(logic.events.size()));
             block.assign(layout.Total(), 0);
-            FillBlock(run, layout, block);
+            FillBlock(run, layout, logic, block);
             status = WriteFile(run, path, block);
         } else {
             CStateBlockLayout layout;
             status = ReadFile(run, path, layout, block);
+            if (status == kStatusOk && side) {
+                // The logic state first: a table of another circuit leaves the run as it was.
+                TakeLogicSections(layout, block, logic);
+                status = side->TakeState(run, logic);
+                if (status == kMsgObsoleteStateFile) {
+                    WaitDialog(&run, 0, "ME", "File:", path.c_str(), kMsgObsoleteStateFile);
+                    status = kStatusAlreadyReported;
+                }
+            }
             if (status == kStatusOk)
                 TakeBlock(run, layout, block);
         }

@@ -24,24 +24,34 @@
 //        IGBT                       4: vds and veb of the last accepted point, vgs and vae;
 //        S, then W switches         2: resistance and state of the last load (the hysteresis
 //                                      memory);
-//   6. three 16-bit logic node state arrays of (logic nodes + 1) entries, then two further 16-bit
-//      arrays of (their count + 1) entries;
+//   6. three 16-bit logic node state arrays of (logic nodes + 1) entries (the current word, the
+//      previous one the flip-flops see edges against, the word the run's readers are shown), then
+//      two further 16-bit arrays of (logic outputs + 1) entries (every output's current word and
+//      the word last scheduled for it); without a logic side each array holds only its entry 0;
 //   7. a double: the suggested first step;
 //   8. 64 bytes of integration data: the order and the seven steps of the step history;
-//   9. P event records of 18 bytes;
-//  10. the time unit and the present time (doubles), then the tables of the time-driven sources.
-// Sections 9 and the tables of 10 are empty in this engine and the arrays of 6 hold only their
-// entry 0: circuits with devices whose history the file does not hold (transmission lines, Laplace
-// and frequency-table sources, file sources, the families of an outside compact-model kit, running
-// functions in device expressions), or with logic parts, are refused with a message instead of
-// being carried half (their state would be lost silently).
-// A reading run keeps its own time: the state becomes the state at its start.
+//   9. P event records of 18 bytes: the queued logic changes still to take effect, in the order
+//      they take effect: int32 time relative to the run's time in time units, int32 output, int32
+//      state word, int32 the output's node, two zero bytes;
+//  10. the time unit and the present time (doubles), then the table of the logic side's sources
+//      with a state of their own, 24 bytes per output entry (three int32 values and a double, four
+//      zero bytes) and 24 bytes per pending transition (six int32 values), in the order the logic
+//      side gives (digital/digital_side.cpp: the stimuli's pattern times, the ADCs' last codes, the
+//      A/D interfaces' rows, the D/A interfaces' resistances and ramps).
+// Circuits with devices whose history the file does not hold (transmission lines, Laplace and
+// frequency-table sources, file sources, the families of an outside compact-model kit, running
+// functions in device expressions, logic parts that keep the times of their inputs' changes or
+// take worst-case timing windows) are refused with a message instead of being carried half (their
+// state would be lost silently).
+// A reading run keeps its own time: the state becomes the state at its start; a transient queues
+// the logic changes again at their times from its start (in its own time units).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class CThread;
+struct CLogicState;
 
 constexpr const char* kStateFileTag = "TOP";
 constexpr uint32_t kStateFileVersion = 4;
@@ -58,11 +68,16 @@ struct CStateBlockLayout {
     size_t digitalExtraBytes = 0; // one of the two further arrays
     size_t eventBytes = 0;
     size_t sourceTableBytes = 0;
+    size_t LogicArraysOffset() const;   // section 6
+    size_t EventsOffset() const;        // section 9
+    size_t SourceTableOffset() const;   // the table of section 10
     size_t Total() const;
 };
 
-// The layout of the run's state block with the given number of pending events.
+// The layout of the run's state block with the given number of pending events (the logic side's
+// sizes from the run, or from a logic state shaped for it).
 CStateBlockLayout StateBlockLayoutOf(const CThread& run, int32_t pendingEvents);
+CStateBlockLayout StateBlockLayoutOf(const CThread& run, const CLogicState& logic, int32_t pendingEvents);
 
 // The default file of the run: its circuit's path with the extension "TOP"; empty when the run has
 // no circuit file.
@@ -71,6 +86,7 @@ std::string DefaultStateVariablesPath(CThread& run);
 // Writes (save) or reads the state-variables file at path (empty: the default file). Every failure
 // is shown with the path and gives kStatusAlreadyReported: a file that cannot be opened, a file
 // that is no state-variables file, one of another version or circuit ("Obsolete state variables
-// file."), a short file, a failed write, a circuit whose state the file cannot hold. A failed read
-// changes nothing of the run.
+// file.": another block size, or a logic table whose records name other parts), a short file, a
+// failed write, a circuit whose state the file cannot hold. A failed read changes nothing of the
+// run.
 int SaveLoadStateVariables(CThread& run, bool save, const std::string& path = {});

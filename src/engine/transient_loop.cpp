@@ -177,6 +177,12 @@ int CThread::dctran()
             std::fill(std::begin(newton.methodSucceeded), std::end(newton.methodSucceeded), 1);
             return result;
         };
+        // No operating point (UIC) from a state read from the file: that state is the first
+        // point, charges and currents of every time level as the writing run left them (a load
+        // here would put the DC currents of the capacitors into them, and settle the logic side
+        // with its changes still queued).
+        if (!operatingPointFlag && phase == 0 && TransientKind(kind) && (mode == kStateVariablesRead || loadOpRequest))
+            return kStatusOk;
         if (kind != kAnalysisDc && newton.digitalOnly)
             return oneIteration();
         if (operatingPointFlag) {
@@ -188,11 +194,6 @@ int CThread::dctran()
             if (status == kStatusOk && TransientKind(kind))
                 WarnSingularOperatingPoint(*this);
         } else if (kind != kAnalysisDc && phase == 0) {
-            // No operating point (UIC) from a state read from the file: that state is the first
-            // point, charges and currents of every time level as the writing run left them (a
-            // load here would put the DC currents of the capacitors into them).
-            if (TransientKind(kind) && (mode == kStateVariablesRead || loadOpRequest))
-                return kStatusOk;
             // No operating point (UIC): one load takes the initial conditions as the first point.
             return oneIteration();
         }

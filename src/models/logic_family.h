@@ -11,9 +11,41 @@
 #pragma once
 #include "netlist/device_header.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CThread;
+
+// The logic side's part of a transient run's state as the state-variables file holds it
+// (engine/state_variables_file.h gives the layout).
+struct CLogicEventRecord {
+    int32_t time = 0;          // relative to the run's time, in time units
+    int32_t fields[3] = {};    // the output, its new state word, the output's device
+};
+// One record of the table of the sources with a state of their own: an output entry (three
+// integers and a number) or a pending transition (six integers, two of them times relative to
+// the run's time in time units).
+struct CLogicSourceEntry {
+    int32_t values[3] = {};
+    double number = 0.0;
+};
+struct CLogicSourceTransition {
+    int32_t values[6] = {};
+};
+struct CLogicSource {
+    std::vector<CLogicSourceEntry> outputs;
+    std::vector<CLogicSourceTransition> transitions;
+};
+struct CLogicState {
+    std::vector<uint16_t> nodeArrays[3];     // (logic nodes + 1) words each
+    std::vector<uint16_t> outputArrays[2];   // (outputs + 1) words each
+    std::vector<CLogicEventRecord> events;
+    double timeUnit = 0.0;                   // of the run that wrote the state
+    double time = 0.0;
+    std::vector<CLogicSource> sources;
+};
 
 class CDigitalSide {
 public:
@@ -28,6 +60,20 @@ public:
     virtual int AcceptPoint(CThread& run) = 0;
     virtual void RejectPoint(CThread& run) = 0;
     virtual void PrepareLoad(CThread& run) = 0;
+
+    // ---- the state-variables file ----
+    // What of the logic state the file cannot hold (a device that keeps a timing history, one
+    // with worst-case timing), as the start of a refusal ("A state-variables file with ..."),
+    // naming the part; empty when the file holds it all.
+    virtual std::string UnkeptState() const = 0;
+    // Sizes the arrays and the source table of the state for this run (no events).
+    virtual void ShapeState(CLogicState& state) const = 0;
+    // The state of the run now (a shaped state with the live events).
+    virtual void SaveState(CThread& run, CLogicState& state) = 0;
+    // Takes a shaped state read from a file (its time unit and time those of the writing run);
+    // the transient run goes on from it at its own time. 0, or kStatusAlreadyReported after the
+    // message of a file whose table does not fit this circuit.
+    virtual int TakeState(CThread& run, const CLogicState& state) = 0;
 };
 
 using DigitalSideMaker = std::unique_ptr<CDigitalSide> (*)();
@@ -42,6 +88,8 @@ public:
     int SetUpDigital(CThread& run);
     // The digital side of the present netlist; null before the first generation.
     CDigitalSide* Side() const { return side_.get(); }
+    // The digital side when the netlist holds digital primitives or interfaces, else null.
+    CDigitalSide* ActiveSide() const { return Active() ? side_.get() : nullptr; }
 
     int PrepareRun(CThread& run) override;
     int PrepareTransient(CThread& run) override;

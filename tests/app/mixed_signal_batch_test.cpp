@@ -10,6 +10,7 @@
 //  - a DC sweep through an A/D interface, an inverter and a D/A interface into 1K: the inverter's
 //    state settles at every operating point, and V(Y) is the divider of the state's source.
 #include "digital_columns.h"
+#include "logic_interfaces.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,7 @@ constexpr int kExitOk = 0;
 
 class MixedSignalBatch : public testdoubles::AcRunFixture {};
 
-constexpr const char* kInterfaces =
-    ".SUBCKT DIGIFPWR AGND\nVP $G_DPWR AGND 5\nVG $G_DGND AGND 0\n.ENDS\n"
-    ".SUBCKT DTOA D A DPWR DGND\nN1 A DGND DPWR DIN DGTLNET=D IO_STD\n.ENDS\n"
-    ".SUBCKT ATOD A D DPWR DGND\nO1 A DGND DOUT DGTLNET=D IO_STD\n.ENDS\n"
-    ".MODEL DIN DINPUT (S0NAME=0 S0TSW=10PS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=10PS S1RLO=100MEG S1RHI=10\n"
-    "+ S2NAME=X S2TSW=10PS S2RLO=200 S2RHI=200 S3NAME=Z S3TSW=10PS S3RLO=100MEG S3RHI=100MEG)\n"
-    ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)\n"
-    ".MODEL IO_STD UIO (ATOD1=ATOD DTOA1=DTOA ATOD2=ATOD DTOA2=DTOA ATOD3=ATOD DTOA3=DTOA ATOD4=ATOD DTOA4=DTOA)\n"
+const std::string kInterfaces = std::string(logicinterfaces::kInterfaces) +
     ".MODEL D0 UGATE\n.MODEL D_FF UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS)\n";
 
 // The times of the changes of a printed digital column, with the letter taken.

@@ -13,11 +13,18 @@
 // current's swing), and the rest of the run carries that offset. 5e-4 of the swing covers it and is
 // far below the error of a lost state (a capacitor from 0 V, an inductor from 0 A, are off by the
 // whole swing).
+// The logic side is carried too (node and output states, queued changes, the stimuli's places in
+// their patterns, the converters and interfaces): mixed circuits split mid-count, mid-pattern and
+// with changes queued across the split go on as the single run does.
 // Every failure of the file stops the run with its message and exit code 2: no file, a short file,
-// a file of another circuit or of another kind, a circuit whose devices keep a history the file
-// does not carry (a transmission line, a Laplace source, a running function of an expression, a
-// PWL started by its trigger) or that has logic parts, a mode name the batch line does not know.
+// a file of another circuit or of another kind (another logic node count, or the same counts with
+// other parts), a circuit whose devices keep a history the file does not carry (a transmission
+// line, a Laplace source, a running function of an expression, a PWL started by its trigger, a
+// logic part's timing checks or input history, worst-case logic timing), a mode name the batch
+// line does not know.
 // A schematic names the mode in its transient limits ("StateVar").
+#include "digital_columns.h"
+#include "logic_interfaces.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -374,6 +381,269 @@ void StateVariablesBatch::CheckFamilySplit(const FamilyCase& c)
     EXPECT_GT(lost.worst, c.tolerance) << "a lost history goes unnoticed";
 }
 
+// Mixed analog and logic circuits split where the logic history decides what comes next. The D/A
+// interfaces show their digital nodes as 10 Ω / 100 MΩ sources of 5 V or 0 V into RC loads (1K,
+// 10 pF), the A/D interfaces read 1.5 V as the threshold. Each case is run over 0..T1 (leaving its
+// state), again from the file over 0..T1, and at once over 0..2·T1; the continued run's printed
+// logic states change as the single run's do after T1, each change within one print step (1 ns),
+// and its analog columns follow the single run within 1e-3 of their swing (1.6e-4 measured: the
+// RC loads behind the interfaces' 10 ps ramps, where the two runs step apart after the split). A
+// lost logic state is off by whole states, and by the whole swing of an RC behind it:
+//  - a ripple counter of two D flip-flops (clock-to-Q 15 ns) on a 10 MHz STIM clock, split at
+//    260 ns: the count is 2 and Q0's rise of the clock edge at 250 ns is still queued (265 ns), as
+//    is the change of a 100 ns buffer behind Q1 (280 ns), and the clock is 10 ns into its high half;
+//  - a D flip-flop clocked by a 5 MHz sine through an A/D interface, its data from a STIM: at the
+//    split (200 ns, one period of the sine, which starts again with the continued run's own time as
+//    every analog source does) it holds the 1 it took at the first crossing of 1.5 V (27 ns) while
+//    its data is 0 since 100 ns, so only its stored state holds the 1 until the next crossing
+//    (227 ns, Q falls at 242 ns);
+//  - a two-pin STIM of six steps into an XOR and an AND, split at 150 ns between its 110 ns and
+//    190 ns steps: the continued run goes on with the 190 ns step 40 ns after its start, where a
+//    restarted pattern would show its first steps again;
+//  - a 2-bit ADC of a 5 MHz sine converting every 100 ns (at the rise of its 20 ns STIM pulses, at
+//    90 ns, 190 ns ...), and a buffer of its convert input into a D/A interface whose resistances
+//    ramp over 40 ns, split at 200 ns: the conversion of 190 ns has its three data outputs due at
+//    205 ns and its status fall at 210 ns (four queued changes), and the interface is a quarter
+//    into its ramp (V(Y) follows it on to its end at 230 ns), its next ramp starting at 210 ns;
+//  - the counter without the analog part (the logic side alone, no analog unknowns).
+struct MixedCase {
+    const char* name;
+    std::string circuit;   // "{STOP}" stands for the stop time
+    const char* half;
+    const char* whole;
+    double split;
+    std::vector<std::string> logic;     // printed logic columns
+    std::vector<std::string> analog;    // printed analog columns
+};
+
+const std::string kLogicInterfaces = std::string(logicinterfaces::kInterfaces) +
+    ".MODEL D0 UGATE\n.MODEL D_FF UEFF (TPCLKQLHTY=15NS TPCLKQHLTY=15NS)\n"
+    ".MODEL D_LATE UGATE (TPLHTY=100NS TPHLTY=100NS)\n"
+    // An I/O model whose D/A interface ramps over 40 ns.
+    ".SUBCKT DTOAS D A DPWR DGND\nN1 A DGND DPWR DSLOW DGTLNET=D IO_SLOW\n.ENDS\n"
+    ".MODEL DSLOW DINPUT (S0NAME=0 S0TSW=40NS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=40NS S1RLO=100MEG S1RHI=10\n"
+    "+ S2NAME=X S2TSW=40NS S2RLO=200 S2RHI=200 S3NAME=Z S3TSW=40NS S3RLO=100MEG S3RHI=100MEG)\n"
+    ".MODEL IO_SLOW UIO (DTOA1=DTOAS DTOA2=DTOAS DTOA3=DTOAS DTOA4=DTOAS)\n"
+    ".MODEL ADCTIME UADC(TPCSTY=5N TPSDTY=10N TPDSTY=5N)\n";
+
+std::string MixedCircuit(const std::string& title, const std::string& body, const std::string& print)
+{
+    return title + "\n" + body + kLogicInterfaces + ".TRAN 1NS {STOP} 0 0.5NS UIC\n.PRINT TRAN " + print + "\n.END\n";
+}
+
+std::vector<MixedCase> MixedCases()
+{
+    return {
+        {"a counter mid-count with changes queued across the split",
+         MixedCircuit("Counter",
+                      "U1 STIM(1,1) $G_DPWR $G_DGND CLK IO_STD 0NS 0 REPEAT FOREVER +50NS 1 +50NS 0 ENDREPEAT\n"
+                      "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI CLK Q0B Q0 Q0B D_FF IO_STD\n"
+                      "U3 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI Q0B Q1B Q1 Q1B D_FF IO_STD\n"
+                      "U4 BUF $G_DPWR $G_DGND Q1 QD D_LATE IO_STD\n"
+                      "R0 Q0 A0 1K\nC0 A0 0 10P\nR1 QD A1 1K\nC1 A1 0 10P\n",
+                      "D(CLK) D(Q0) D(Q1) D(QD) V(A0) V(A1)"),
+         "260N", "520N", 260e-9, {"D(CLK)", "D(Q0)", "D(Q1)", "D(QD)"}, {"V(A0)", "V(A1)"}},
+        {"a flip-flop's stored state clocked through an A/D interface",
+         MixedCircuit("Stored",
+                      "V1 IN 0 SIN(0 2 5MEG)\nR1 IN 0 1K\n"
+                      "U1 STIM(1,1) $G_DPWR $G_DGND D IO_STD 0NS 1 100NS 0 300NS 1\n"
+                      "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI IN D Q QB D_FF IO_STD\n"
+                      "RQ Q AQ 1K\nCQ AQ 0 10P\n",
+                      "D(IN) D(D) D(Q) V(AQ) V(IN)"),
+         "200N", "400N", 200e-9, {"D(IN)", "D(D)", "D(Q)"}, {"V(AQ)", "V(IN)"}},
+        {"a stimulus mid-pattern",
+         MixedCircuit("Pattern",
+                      "U1 STIM(2,11) $G_DPWR $G_DGND A B IO_STD 0NS 00 30NS 01 70NS 11 110NS 10 190NS 00 230NS 11\n"
+                      "U2 XOR $G_DPWR $G_DGND A B X D0 IO_STD\nU3 AND(2) $G_DPWR $G_DGND A B Y D0 IO_STD\n"
+                      "RX X AX 1K\nCX AX 0 10P\nRY Y AY 1K\nCY AY 0 10P\n",
+                      "D(A) D(B) D(X) D(Y) V(AX) V(AY)"),
+         "150N", "300N", 150e-9, {"D(A)", "D(B)", "D(X)", "D(Y)"}, {"V(AX)", "V(AY)"}},
+        {"a D/A interface mid-ramp and an ADC mid-conversion",
+         MixedCircuit("Ramp",
+                      "V1 IN 0 SIN(1 1 5MEG)\nRIN IN 0 1K\nVREF REF 0 DC 2\n"
+                      "U0 STIM(1,1) $G_DPWR $G_DGND CNV IO_STD 0NS 0 +10NS 0 REPEAT FOREVER +80NS 1 +20NS 0 ENDREPEAT\n"
+                      "U1 ADC(2) $G_DPWR $G_DGND IN REF 0 CNV STAT OVR B1 B0 ADCTIME IO_STD\n"
+                      "U2 BUF $G_DPWR $G_DGND CNV Y D0 IO_SLOW\nRY Y AY 1K\nCY AY 0 10P\n",
+                      "D(CNV) D(STAT) D(B1) D(B0) V(Y) V(AY)"),
+         "200N", "400N", 200e-9, {"D(CNV)", "D(STAT)", "D(B1)", "D(B0)"}, {"V(Y)", "V(AY)"}},
+        {"a circuit of logic parts alone",
+         "Logic alone\nU1 STIM(1,1) $G_DPWR $G_DGND CLK IO_STD 0NS 0 REPEAT FOREVER +50NS 1 +50NS 0 ENDREPEAT\n"
+         "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI CLK Q0B Q0 Q0B D_FF IO_STD\n"
+         "U3 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI Q0B Q1B Q1 Q1B D_FF IO_STD\n"
+         "U4 BUF $G_DPWR $G_DGND Q1 QD D_LATE IO_STD\n"
+         ".MODEL D_FF UEFF (TPCLKQLHTY=15NS TPCLKQHLTY=15NS)\n.MODEL D_LATE UGATE (TPLHTY=100NS TPHLTY=100NS)\n"
+         ".MODEL IO_STD UIO\n.TRAN 1NS {STOP} 0 0.5NS UIC\n.PRINT TRAN D(CLK) D(Q0) D(Q1) D(QD)\n.END\n",
+         "260N", "520N", 260e-9, {"D(CLK)", "D(Q0)", "D(Q1)", "D(QD)"}, {}},
+    };
+}
+
+// The changes of a printed logic column from the row at time from to the row at time to, the times
+// (in ns) shifted by offset. A change between two print times shows on the later row; one at a print
+// time shows on that row or the next (the change lands on the nearest time unit of its run, a
+// fraction of Tmax · 1e-9, which differs between the runs), so times are compared to 1 ns.
+std::vector<std::pair<double, char>> LogicChanges(const ValueTable& table, const std::string& column, double from,
+                                                  double to, double offset)
+{
+    const std::vector<double> times = table.Values("T");
+    const std::vector<std::string> cells = table.Texts(column);
+    std::vector<std::pair<double, char>> changes;
+    for (size_t i = 0; i < cells.size() && i < times.size(); ++i) {
+        if (times[i] < from - 1e-13 || times[i] > to + 1e-13)
+            continue;
+        const char letter = digitalcolumns::Letter(cells[i]);
+        if (changes.empty() || changes.back().second != letter)
+            changes.emplace_back((times[i] + offset) * 1e9, letter);
+    }
+    return changes;
+}
+
+// The continued run's logic columns against the single run's after the split: the differences.
+std::string LogicMismatches(const ValueTable& continued, const ValueTable& single, double split,
+                            const std::vector<std::string>& columns)
+{
+    std::string mismatches;
+    const std::vector<double> times = continued.Values("T");
+    const double end = times.empty() ? 0.0 : times.back();
+    for (const std::string& column : columns) {
+        const auto a = LogicChanges(continued, column, 0.0, end, split);
+        const auto b = LogicChanges(single, column, split, split + end, 0.0);
+        bool same = a.size() == b.size();
+        for (size_t i = 0; same && i < a.size(); ++i)
+            same = a[i].second == b[i].second && std::abs(a[i].first - b[i].first) <= 1.0 + 1e-6;
+        if (same)
+            continue;
+        mismatches += column + ":";
+        for (const auto& [time, letter] : a)
+            mismatches += " " + std::to_string(std::lround(time)) + letter;
+        mismatches += " against";
+        for (const auto& [time, letter] : b)
+            mismatches += " " + std::to_string(std::lround(time)) + letter;
+        mismatches += "\n";
+    }
+    return mismatches;
+}
+
+TEST_F(StateVariablesBatch, TheLogicStateIsCarriedAcrossTheSplit)
+{
+    for (const MixedCase& c : MixedCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunSplit(WithStop(c.circuit, c.half), WithStop(c.circuit, c.whole)), kExitOk) << Report();
+        const ValueTable first = TableOf("first.TNO");
+        const ValueTable second = TableOf("second.TNO");
+        const ValueTable single = TableOf("full.TNO");
+        ASSERT_FALSE(second.rows.empty());
+        EXPECT_EQ(LogicMismatches(second, single, c.split, c.logic), "");
+        // The logic side is not at rest: the continued run changes some column; its first row is
+        // where the first run ended.
+        bool changes = false;
+        for (const std::string& column : c.logic) {
+            const std::vector<std::string> states = second.Texts(column);
+            changes = changes || std::find_if(states.begin(), states.end(), [&](const std::string& s) {
+                                     return s != states.front();
+                                 }) != states.end();
+            EXPECT_EQ(second.Texts(column).front(), first.Texts(column).back()) << column;
+        }
+        EXPECT_TRUE(changes);
+        ValueTable analog;
+        ValueTable reference;
+        for (const ValueTable* table : {&second, &single}) {
+            ValueTable& into = table == &second ? analog : reference;
+            const std::vector<double> times = table->Values("T");
+            into.rows.assign(times.size(), {});
+            for (size_t i = 0; i < times.size(); ++i)
+                into.rows[i].push_back(times[i]);
+            for (const std::string& column : c.analog) {
+                const std::vector<double> values = table->Values(column);
+                for (size_t i = 0; i < times.size() && i < values.size(); ++i)
+                    into.rows[i].push_back(values[i]);
+            }
+        }
+        ExpectContinues(analog, reference, c.split, 1e-3);
+    }
+}
+
+// The logic sections of the counter's file, each taken away in turn, change what the continued run
+// prints. From the file's end: the source table (the clock's output entry, then the three records
+// of each of the two D/A interfaces: 7 × 24 bytes), the time unit and the time (16 bytes), the P
+// queued changes of 18 bytes (Q0 and Q0B of the clock edge at 250 ns, due at 265 ns, and the
+// buffer's QD, due at 280 ns), the 64 bytes of integration data and the first step, and before
+// them the five 16-bit arrays: the 7 logic nodes (CLK, Q0, Q0B, Q1, Q1B, QD, $D_HI) and the 7
+// outputs (the clock, two of each flip-flop, the buffer, the source of $D_HI), each array with its
+// entry 0. The D/A interface caught in its ramp by the split of the ADC case goes on with it: the
+// end of its ramp taken away, V(Y) jumps by 1.7 % of its swing.
+TEST_F(StateVariablesBatch, EachLogicSectionOfTheFileDecidesTheContinuedRun)
+{
+    const MixedCase c = MixedCases()[0];
+    ASSERT_EQ(RunSplit(WithStop(c.circuit, c.half), WithStop(c.circuit, c.whole)), kExitOk) << Report();
+    const ValueTable single = TableOf("full.TNO");
+    ASSERT_EQ(LogicMismatches(TableOf("second.TNO"), single, c.split, c.logic), "");
+    const std::string file = ReadBytes(dir / "part.TOP");
+    constexpr size_t kHeader = 24;
+    constexpr size_t kTable = 7 * 24;
+    constexpr size_t kArrays = 3 * 8 * 2 + 2 * 8 * 2;
+    int32_t pending = 0;
+    ASSERT_GT(file.size(), kHeader + 8 + kTable + 16 + 3 * 18 + 72 + kArrays);
+    std::memcpy(&pending, file.data() + kHeader + 4, sizeof pending);
+    ASSERT_EQ(pending, 3);
+    const size_t times = file.size() - kTable - 16;
+    const size_t events = times - 3 * 18;
+    const size_t arrays = events - 72 - kArrays;
+    double unit = 0.0;
+    double time = 0.0;
+    double pattern = 0.0;
+    std::memcpy(&unit, file.data() + times, sizeof unit);
+    std::memcpy(&time, file.data() + times + 8, sizeof time);
+    std::memcpy(&pattern, file.data() + times + 16 + 12, sizeof pattern);
+    EXPECT_DOUBLE_EQ(unit, 260e-9 * 1e-9);
+    EXPECT_DOUBLE_EQ(time, 260e-9);
+    EXPECT_DOUBLE_EQ(pattern, 260e-9);
+    // The first queued change: 5 ns after the split (in units of the run), on the Q0 output.
+    int32_t first[4] = {};
+    std::memcpy(first, file.data() + events, sizeof first);
+    EXPECT_NEAR(first[0] * unit, 5e-9, unit);
+
+    struct Lost {
+        const char* what;
+        std::string bytes;
+    };
+    std::string words = file;
+    words.replace(arrays, kArrays, std::string(kArrays, '\0'));
+    std::string queue = file;
+    queue.erase(events, 3 * 18);
+    const int32_t none = 0;
+    const auto count = static_cast<int32_t>(queue.size() - kHeader - 4);
+    std::memcpy(queue.data() + kHeader, &count, sizeof count);
+    std::memcpy(queue.data() + kHeader + 4, &none, sizeof none);
+    std::string stimulus = file;
+    stimulus.replace(times + 16 + 12, 8, std::string(8, '\0'));
+    const Lost cases[] = {
+        {"the node and output words", words},
+        {"the queued changes", queue},
+        {"the clock's pattern time", stimulus},
+    };
+    for (const Lost& lost : cases) {
+        SCOPED_TRACE(lost.what);
+        WriteBytes(dir / "part.TOP", lost.bytes);
+        ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"zeroed.TNO\"\n"), kExitOk) << Report();
+        EXPECT_NE(LogicMismatches(TableOf("zeroed.TNO"), single, c.split, c.logic), "") << "a lost logic state goes unnoticed";
+    }
+
+    // The D/A interface's ramp: the end of the last record (its ramp's end, relative to the split,
+    // 30 ns in units of the run) zeroed, the interface stands at its new resistances at once.
+    const MixedCase ramp = MixedCases()[3];
+    ASSERT_EQ(RunSplit(WithStop(ramp.circuit, ramp.half), WithStop(ramp.circuit, ramp.whole)), kExitOk) << Report();
+    std::string ramped = ReadBytes(dir / "part.TOP");
+    int32_t end = 0;
+    std::memcpy(&end, ramped.data() + ramped.size() - 4, sizeof end);
+    EXPECT_NEAR(end * 200e-9 * 1e-9, 30e-9, 1e-15);
+    ramped.replace(ramped.size() - 4, 4, std::string(4, '\0'));
+    WriteBytes(dir / "part.TOP", ramped);
+    ASSERT_EQ(Run("part.cir /T /STATEVAR Read /NOF \"zeroed.TNO\"\n"), kExitOk) << Report();
+    const ValueTable zeroed = TableOf("zeroed.TNO");
+    const ValueTable full = TableOf("full.TNO");
+    EXPECT_GT(WorstDeviation(zeroed, full, ramp.split).worst, 1e-2);
+}
+
 // .LOADOP in the circuit reads the file as the Read mode does; with UIC the file's state is the
 // first point.
 TEST_F(StateVariablesBatch, LoadOpStartsFromTheFileOfAnEarlierRun)
@@ -474,8 +744,42 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
          {"A state-variables file with running functions in device expressions is not available yet."}},
         {"a PWL started by its trigger", [](const TempDir&) {}, "trigger.cir /T /STATEVAR Leave\n",
          {"A state-variables file with triggered PWL sources is not available yet."}},
-        {"logic parts", [](const TempDir&) {}, "logic.cir /T /STATEVAR Leave\n",
-         {"A state-variables file with logic nodes is not available yet."}},
+        {"a flip-flop's timing checks", [](const TempDir&) {}, "setup.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with the timing history of logic part U2 is not available yet."}},
+        {"a PINDLY's input changes", [](const TempDir&) {}, "pindly.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with the timing history of logic part U2 is not available yet."}},
+        {"a DAC's ramp", [](const TempDir&) {}, "dac.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with DAC devices is not available yet."}},
+        {"worst-case timing", [](const TempDir&) {}, "worst.cir /T /STATEVAR Leave\n",
+         {"A state-variables file with the worst-case timing of logic part U2 is not available yet."}},
+        {"a file of a circuit with another logic node",
+         [](const TempDir& d) {
+             WriteBytes(d / "maker.bat", "logic.cir /T /STATEVAR Leave\n");
+             ASSERT_EQ(testdoubles::RunBatchFile(d, "maker.bat"), kExitOk) << testdoubles::ReadText(d, "maker.DOC");
+             WriteBytes(d / "logic2.TOP", ReadBytes(d / "logic.TOP"));
+         },
+         "logic2.cir /T /STATEVAR Read\n",
+         {"Obsolete state variables file.", "logic2.TOP"}},
+        {"a stimulus's place far beyond every chain of runs",
+         [](const TempDir& d) {
+             WriteBytes(d / "maker.bat", "logic.cir /T /STATEVAR Leave\n");
+             ASSERT_EQ(testdoubles::RunBatchFile(d, "maker.bat"), kExitOk) << testdoubles::ReadText(d, "maker.DOC");
+             // The table's one record, the stimulus's output entry: its pattern time at 1e9 s.
+             std::string bytes = ReadBytes(d / "logic.TOP");
+             const double far = 1e9;
+             bytes.replace(bytes.size() - 12, sizeof far, std::string(reinterpret_cast<const char*>(&far), sizeof far));
+             WriteBytes(d / "logic.TOP", bytes);
+         },
+         "logic.cir /T /STATEVAR Read\n",
+         {"Obsolete state variables file.", "logic.TOP"}},
+        {"a file of a circuit with the same sizes and another stimulus",
+         [](const TempDir& d) {
+             WriteBytes(d / "maker.bat", "logic.cir /T /STATEVAR Leave\n");
+             ASSERT_EQ(testdoubles::RunBatchFile(d, "maker.bat"), kExitOk) << testdoubles::ReadText(d, "maker.DOC");
+             WriteBytes(d / "swapped.TOP", ReadBytes(d / "logic.TOP"));
+         },
+         "swapped.cir /T /STATEVAR Read\n",
+         {"Obsolete state variables file.", "swapped.TOP"}},
         {"an unknown mode", [](const TempDir&) {}, "rc.cir /T /STATEVAR Sometimes\n",
          {"Error in command line '/STATEVAR Sometimes'."}},
     };
@@ -493,9 +797,27 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
         WriteBytes(scratch / "trigger.cir", "Trigger\nV1 IN 0 SIN(0 1 1K)\n"
                                             "V2 OUT 0 PWL TRIGGER={V(IN)>0.5} (0 0) (0.1M 1)\nRO OUT 0 1K\n"
                                             ".TRAN 10U 1M\n.PRINT TRAN V(OUT)\n.END\n");
+        const std::string models = ".MODEL D0 UGATE (TPLHTY=2NS TPHLTY=2NS)\n.MODEL IO_STD UIO\n"
+                                   ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n";
         WriteBytes(scratch / "logic.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
-                                          "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD\n.MODEL D0 UGATE\n.MODEL IO_STD UIO\n"
-                                          ".TRAN 1NS 20NS\n.PRINT TRAN D(Y)\n.END\n");
+                                          "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD\n" + models);
+        WriteBytes(scratch / "logic2.cir", "Logic\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
+                                           "U2 BUF $G_DPWR $G_DGND A B D0 IO_STD\nU3 BUF $G_DPWR $G_DGND B Y D0 IO_STD\n" +
+                                               models);
+        // The buffer's output comes before the stimulus's: the same counts, other owners.
+        WriteBytes(scratch / "swapped.cir", "Logic\nU2 BUF $G_DPWR $G_DGND A Y D0 IO_STD\n"
+                                            "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n" + models);
+        WriteBytes(scratch / "setup.cir", "Setup\nU1 STIM(2,11) $G_DPWR $G_DGND C D IO_STD 0NS 00 10NS 10\n"
+                                          "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C D Y YB DS IO_STD\n"
+                                          ".MODEL DS UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS TSUDCLKTY=5NS)\n" + models);
+        WriteBytes(scratch / "pindly.cir", "Pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
+                                           "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0 IO_STD\n+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n" +
+                                               models);
+        WriteBytes(scratch / "dac.cir", "Dac\nVREF REF 0 DC 1\nU1 STIM(1,1) $G_DPWR $G_DGND B0 IO_STD 0NS 0 10NS 1\n"
+                                        "U2 DAC(1) $G_DPWR $G_DGND OUT REF 0 B0 DACTIME IO_STD\nRL OUT 0 1K\nU3 BUF $G_DPWR $G_DGND B0 Y D0 IO_STD\n"
+                                        ".MODEL DACTIME UDAC(TSWTY=10N)\n" + models);
+        WriteBytes(scratch / "worst.cir", "Worst\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
+                                          "U2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=4\n" + models);
         c.prepare(scratch);
         WriteBytes(scratch / "runs.bat", c.lines);
         EXPECT_EQ(testdoubles::RunBatchFile(scratch, "runs.bat"), kExitErrors);
