@@ -218,6 +218,19 @@ double CTimeResponse::MeasureUnsettled() const
     return worst / largest;
 }
 
+double CTimeResponse::Difference(const CTimeResponse& other) const
+{
+    if (step_.empty() || other.step_.size() != step_.size())
+        return 1.0;
+    double largest = std::abs(dc_);
+    double worst = 0.0;
+    for (size_t i = 0; i <= step_.size() / 2; ++i) {
+        largest = std::max(largest, std::abs(step_[i]));
+        worst = std::max(worst, std::abs(step_[i] - other.step_[i]));
+    }
+    return largest > 0.0 ? worst / largest : 0.0;
+}
+
 double CTimeResponse::Step(double t) const
 {
     if (t <= 0.0 || step_.empty())

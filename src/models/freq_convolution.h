@@ -75,6 +75,12 @@ public:
     // |H₀|. A response that has not settled wraps round the span and spoils the early response
     // too; a settled one gives about 0. For a damped build, that of the damped response.
     double Unsettled() const { return unsettled_; }
+    // The largest |s − s'| of two builds of one H over the lags a run reads (up to half the span),
+    // over the largest |s|. A plain build and a damped one agree there for a response that follows
+    // its input; for one that comes before it (an advance e^(sT)) the plain build wraps it round
+    // to the end of the span, where it stands for negative times and is lost, while the damping
+    // magnifies it.
+    double Difference(const CTimeResponse& other) const;
 
 private:
     double timeStep_ = 0.0;
