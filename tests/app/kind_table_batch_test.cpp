@@ -12,8 +12,13 @@
 //    X1_INT_1 ...) are plotted by name, and the passive parts' parasitic devices, the Transformer's
 //    1/GMIN tie, the sine source's RS and the macro's parts with its parameters are written out in
 //    the equivalent SPICE texts: each family's schematic prints the table of its SPICE text within
-//    1e-9 relative (of the Laplace parts two first-order ones run; the frequency-table and N-port
-//    parts are translated only: their runs are the laplace and nport tests').
+//    1e-9 relative.
+//  - The parts described in the frequency domain (the Laplace and z-domain sources, the
+//    frequency-table sources, the N-port) also run as their SPICE texts, the current-controlled
+//    ones as a 0 V source in their input pins whose current controls a LAPLACE or FREQ line, and
+//    against hand values in the transient and in AC: first-order low-passes and z-domain filters
+//    in 1/Z (Z = EXP(S/clock) advances by a clock period) with the step responses and DC gain
+//    worked by hand, tables at and between their rows, the N-port's S21 through a matched load.
 //  - The Switch part, which SPICE text cannot express, switches by time, by an inductor's current
 //    and by a voltage at the hand-computed dividers.
 //  - Kinds the program refuses today stop their run with their message naming the part, exit code
@@ -24,8 +29,10 @@
 //  - The digital primitives are written in the digital-primitive form: the type with its counts in
 //    parentheses, the supply nodes, the pins, then the models and the programs on "+" lines. The
 //    transfer gates and the array forms (whose definitions have no pins) are refused by name.
-//  - The three rows without a display name (113, 114, 126) have no fixture: no definition can name
-//    them.
+//  - Of the three rows without a display name, 113 (the ROM primitive) is placed through a
+//    definition the circuit file carries with an empty kind name, which finds the first row of that
+//    name, and refused by name ("The digital primitive ROM cannot be simulated yet."); 114 (the
+//    RAM) and 126 have no fixture: no definition can name them.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
@@ -236,7 +243,8 @@ std::vector<KindCase> KindCases()
                           "+ DP IO_STD", "+ DATA=B$" + fuses + "$", "+"}});
     }
     const std::vector<KindCase> rest = {
-        {113, "", O::kNoName, "", "", {}},
+        // A definition whose kind name is empty is a ROM: the empty name finds the first row of it.
+        {113, "", O::kRefused, "rom", "U1", {"The digital primitive ROM cannot be simulated yet."}},
         {114, "", O::kNoName, "", "", {}},
         {115, "S", O::kLines, "switches", "S1", {"S1 SO 0 IN 0 SW"}},
         {116, "W", O::kLines, "switches", "W1", {"W1 WO 0 VW WM"}},
@@ -320,7 +328,7 @@ void CopyFixtures(const TempDir& dir)
     const std::string data = ONDRIX_TEST_DATA;
     for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "freqtable",
                              "wiring", "refused", "short", "switchi", "digital", "mixed", "digital_refused", "arrays",
-                             "nport"})
+                             "nport", "rom"})
         WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
     WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
     WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
@@ -378,7 +386,9 @@ TEST(KindTableBatch, TheTableHasEveryRowOnceWithItsName)
         const KindCase& c = cases[i];
         EXPECT_EQ(c.row, static_cast<int>(i));
         EXPECT_STREQ(c.name, CompKindInfo(c.row).name) << c.row;
-        EXPECT_EQ(c.outcome == Outcome::kNoName, *CompKindInfo(c.row).name == '\0') << c.row;
+        EXPECT_EQ(*CompKindInfo(c.row).name == '\0', c.row == 113 || c.row == 114 || c.row == 126) << c.row;
+        if (c.outcome == Outcome::kNoName)
+            EXPECT_STREQ(CompKindInfo(c.row).name, "") << c.row;
     }
 }
 
@@ -417,7 +427,7 @@ TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
 {
     TempDir dir;
     CopyFixtures(dir);
-    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\ndigital_refused.cir /T\narrays.cir /T\n");
+    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\ndigital_refused.cir /T\narrays.cir /T\nrom.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "refused.bat"), kExitErrors);
     const std::string report = ReadText(dir, "refused.DOC") + ReadText(dir, "stderr.txt");
     for (const KindCase& c : KindCases()) {
@@ -434,6 +444,7 @@ TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
     EXPECT_FALSE(std::filesystem::exists(dir / "short.TNO"));
     EXPECT_FALSE(std::filesystem::exists(dir / "digital_refused.TNO"));
     EXPECT_FALSE(std::filesystem::exists(dir / "arrays.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "rom.TNO"));
 }
 
 // The Switch part, which no SPICE text has: 5 V through 1k into each switch. By time (T,3u,13u: on
@@ -586,9 +597,9 @@ void ExpectSameTable(const TempDir& dir, const FamilyRun& run)
     }
 }
 
-// Writes each run's text beside its schematic and runs both ("/T", and the schematic's own
-// analyses too when given); empty, or the report of a failed batch.
-std::string RunFamilies(const TempDir& dir, const FamilyRun* runs, size_t count, const std::string& schematicSwitches)
+// Writes each run's text beside its schematic, runs both ("/T", and the schematic's own analyses
+// too when given) and compares their tables.
+void RunAsTheirTexts(const TempDir& dir, const FamilyRun* runs, size_t count, const std::string& schematicSwitches)
 {
     std::string batch;
     for (size_t i = 0; i < count; ++i) {
@@ -596,17 +607,16 @@ std::string RunFamilies(const TempDir& dir, const FamilyRun* runs, size_t count,
         batch += std::string(runs[i].fixture) + ".cir " + schematicSwitches + "\n" + runs[i].fixture + "_text.cir /T\n";
     }
     WriteBytes(dir / "runs.bat", batch);
-    return RunBatchFile(dir, "runs.bat") == kExitOk ? "" : ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    for (size_t i = 0; i < count; ++i)
+        ExpectSameTable(dir, runs[i]);
 }
 
 TEST(KindTableBatch, EachFamilysSchematicRunsAsItsSpiceText)
 {
     TempDir dir;
     CopyFixtures(dir);
-    const std::string failure = RunFamilies(dir, kFamilyRuns, std::size(kFamilyRuns), "/T");
-    ASSERT_EQ(failure, "");
-    for (const FamilyRun& run : kFamilyRuns)
-        ExpectSameTable(dir, run);
+    RunAsTheirTexts(dir, kFamilyRuns, std::size(kFamilyRuns), "/T");
 }
 
 // The parts described in the frequency domain: the Laplace and z-domain sources, the
@@ -664,26 +674,26 @@ double Trapezoid(double t, double start, double rise, double width)
 // the hand (V(IN) drives each voltage input; each current input carries V(IN)/1k; the outputs load
 // 1k; a G or F output current flows from its plus pin through the part, so its node goes negative):
 //  - laplace.cir: a 10 ns step of 1 V at 0.25 us. The first-order parts 1/(1 + s·1u) follow the RC
-//    response to the ramp within 0.5 % of the swing (their transform samples the response); the
-//    z-domain parts 0.5/(1 − 0.5/Z) at 1 MHz climb by half the rest at each clock period,
-//    Σ 0.5^(n+1) of the input delayed by n us, within 2e-3 (between the clock edges), and stand within
-//    1e-3 of their DC gain 0.5/(1 − 0.5) = 1 after ten periods. In AC at 250k, 500k and 1 MHz:
+//    response to the ramp within 1e-5 of the swing; the z-domain parts 0.5/(1 − 0.5/Z) at 1 MHz
+//    climb by half the rest at each clock period, Σ 0.5^(n+1) of the input delayed by n us, within
+//    2e-5 (between the clock edges), and stand within 1e-3 of their DC gain 0.5/(1 − 0.5) = 1 after
+//    ten periods. In AC at 250k, 500k and 1 MHz:
 //    1/(1 + j2πf·1u) and 0.5/(1 − 0.5·e^(−j2πf/1MHz)) (1/3 at half the clock, 1 at the clock).
 //  - freqtable.cir: the tables at their rows, 1 and 10 GHz, and halfway in log10 f (3.16 GHz: the
 //    first value halfway, -9 dB or 0.75 of the 1 GHz value; the phase held at -36 or 0 degrees);
 //    in the transient, whose band ends far below 1 GHz, a gain of 10^(-6/20) or 1 and the 0.1 ns
-//    delay of a phase falling linearly to -36 degrees at 1 GHz: the trapezoid within 3e-3.
+//    delay of a phase falling linearly to -36 degrees at 1 GHz: the trapezoid within 1e-3 (the
+//    sampled response of a flat gain lags a little behind the input's ramps).
 //  - nport.cir: through 50 ohm into port 1, port 2 matched by 50 ohm: V(NO) = S21/2 and V(IN) =
 //    (1 + S11)/2 of the data file at every data frequency (1 kHz to 10 MHz); the transient's
-//    plateau the same at the lowest frequency within 1e-3.
+//    plateau the same at the lowest frequency within 1e-4.
 TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
 {
     TempDir dir;
     CopyFixtures(dir);
-    const std::string failure = RunFamilies(dir, kFrequencyDomainRuns, std::size(kFrequencyDomainRuns), "/T /A");
-    ASSERT_EQ(failure, "");
-    for (const FamilyRun& run : kFrequencyDomainRuns)
-        ExpectSameTable(dir, run);
+    RunAsTheirTexts(dir, kFrequencyDomainRuns, std::size(kFrequencyDomainRuns), "/T /A");
+    if (HasFatalFailure())
+        return;
 
     // Laplace and z-domain parts.
     const double tau = 1e-6;
@@ -714,7 +724,7 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
         ASSERT_EQ(v.size(), t.size()) << output.node;
         for (size_t r = 0; r < t.size(); ++r) {
             const double expected = output.sign * (output.zDomain ? staircase(t[r]) : lowPass(t[r]));
-            EXPECT_NEAR(v[r], expected, output.zDomain ? 2e-3 : 5e-3) << output.node << " at " << t[r];
+            EXPECT_NEAR(v[r], expected, output.zDomain ? 2e-5 : 1e-5) << output.node << " at " << t[r];
         }
         if (output.zDomain)
             EXPECT_NEAR(v.back(), output.sign * 0.5 / (1.0 - 0.5), 1e-3) << output.node;
@@ -750,7 +760,7 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
         ASSERT_EQ(v.size(), t.size()) << row.node;
         const double delay = -row.phase / 360.0 / 1e9;
         for (size_t r = 0; r < t.size(); ++r)
-            EXPECT_NEAR(v[r], row.gain * Trapezoid(t[r] - delay, 0.5e-6, 1e-6, 3e-6), 3e-3) << row.node << " at " << t[r];
+            EXPECT_NEAR(v[r], row.gain * Trapezoid(t[r] - delay, 0.5e-6, 1e-6, 3e-6), 1e-3) << row.node << " at " << t[r];
     }
     const ValueTable tablesAc = OnlyTable(dir, "freqtable.ANO");
     ASSERT_EQ(tablesAc.rows.size(), 3u) << ReadText(dir, "freqtable.ANO");
@@ -785,11 +795,11 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
     for (const std::vector<double>& row : nport.rows) {
         // The pulse is up from 0.51 us to 3.51 us.
         if (row[0] > 0.7e-6 && row[0] < 3.4e-6) {
-            EXPECT_NEAR(row[1], data[0].s21.real() / 2.0, 1e-3) << row[0];
-            EXPECT_NEAR(row[2], (1.0 + data[0].s11.real()) / 2.0, 1e-3) << row[0];
+            EXPECT_NEAR(row[1], data[0].s21.real() / 2.0, 1e-4) << row[0];
+            EXPECT_NEAR(row[2], (1.0 + data[0].s11.real()) / 2.0, 1e-4) << row[0];
         } else if (row[0] < 0.5e-6 || row[0] > 3.6e-6) {
-            EXPECT_NEAR(row[1], 0.0, 1e-3) << row[0];
-            EXPECT_NEAR(row[2], 0.0, 1e-3) << row[0];
+            EXPECT_NEAR(row[1], 0.0, 1e-4) << row[0];
+            EXPECT_NEAR(row[2], 0.0, 1e-4) << row[0];
         }
     }
 }

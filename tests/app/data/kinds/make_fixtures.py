@@ -3,11 +3,18 @@ component kinds.
 
 Every part is placed in a cell of its own, with no wires: each pin gets a node-name grid text (or a
 Ground part for node 0), and texts of equal name join their nets. The pin offsets are read from the
-shipped component library. Usage: make_fixtures.py <library ondrix.cmp> <folder>
+shipped component library, or from a definition the circuit file carries (CARRIED). Usage:
+make_fixtures.py <library ondrix.cmp> <folder>
 """
 import sys
 
 CRLF = "\r\n"
+
+# Definitions the shipped library lacks, carried in the circuit files that place them: name ->
+# (kind's display name, Data1, Data2, pins as (name, x, y)). The ROM's kind has no display name.
+CARRIED = {
+    "ROM4X2": ("", 2, 2, [("A0", 0, 0), ("A1", 0, 2), ("EN", 0, 4), ("D0", 6, 0), ("D1", 6, 2)]),
+}
 
 
 def library_pins(path):
@@ -28,6 +35,13 @@ def library_pins(path):
 def build(pins, parts, text_area, exprs, trange, tstep, npts, ac=None):
     comps = []
     texts = []
+    carried = []
+    for name in sorted({part[0] for part in parts if part[0] in CARRIED}):
+        kind, data1, data2, pin_list = CARRIED[name]
+        carried.append(["[CompDef]", "Name=" + name, "Definition=" + kind, "Shape=LOGICEXP", "Mask=6144",
+                        "Data1=%d" % data1, "Data2=%d" % data2, "Label Offset=0,0,0,0", "PinCnt=%d" % len(pin_list)] +
+                       ['Pin="%s",%d,%d' % pin for pin in pin_list])
+        pins = dict(pins, **{name: [(x, y) for _, x, y in pin_list]})
     for slot, (name, attrs, nodes) in enumerate(parts):
         px = 40 + (slot % 6) * 160
         py = 80 + (slot // 6) * 160
@@ -47,7 +61,7 @@ def build(pins, parts, text_area, exprs, trange, tstep, npts, ac=None):
     main = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
             "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % count,
             "TXCnt=%d" % len(texts)]
-    sections = [main] + comps + texts
+    sections = [main] + carried + comps + texts
     sections += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True", "CurrentPage 0=0",
                   "CurrentPage 1=0", "CurrentPage 2=0", "CurrentPage 3=0"],
                  ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
@@ -424,6 +438,10 @@ FIXTURES = {
          ".MODEL DIN DINPUT (S0NAME=0 S0TSW=10PS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=10PS S1RLO=100MEG S1RHI=10)",
          ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=0.5 S1NAME=1 S1VLO=0.5 S1VHI=10)"],
         ["V(DAO)", "V(NA)", "D(OD)"], "30n,0", "1n", 31),
+    # A ROM, through a definition whose kind name is empty.
+    "rom": (
+        [("ROM4X2", P("U1", ("TIMING MODEL", "DR"), ("DATA", "X$0123$"), IO), ["A", "B", "C", "Y1", "Y2"])],
+        [".MODEL IO_STD UIO", ".MODEL DR UROM"], ["D(Y1)"], "10n,0", "1n", 11),
     "digital_refused": (
         [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000"), IO), ["A", "B", "C", "D"]),
          ("NBTG", P("U2", ("TIMING MODEL", ""), IO), ["A", "B", "C"]),
