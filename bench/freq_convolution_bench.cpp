@@ -2,11 +2,14 @@
 //   build      sampling a first-order low-pass at N/2 frequencies and forming its step and ramp
 //              responses (N = 8192 and 65536);
 //   convolve   one output value over an input history of M points (M = 1000, 4000, 16000): the
-//              work of one time point of a transient, which grows with the points already kept.
+//              work of one time point of a transient. A sine bends at every point, so the sum by
+//              parts takes the ramp response at every one; a pulse (held levels and ramps of
+//              equal steps) has four corners, and its sum stays that short however long the run.
 #include "models/freq_convolution.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -49,5 +52,22 @@ void BM_Convolve(benchmark::State& state)
         benchmark::DoNotOptimize(Convolve(response, history, time));
 }
 BENCHMARK(BM_Convolve)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
+void BM_ConvolvePulse(benchmark::State& state)
+{
+    const CTimeResponse response = LowPass(8192);
+    CInputHistory history;
+    const int points = static_cast<int>(state.range(0));
+    // Times and levels exact in binary: up over 64 points from a tenth of the run, down at half.
+    const double step = std::ldexp(1.0, -24);
+    for (int i = 0; i < points; ++i) {
+        const int up = std::clamp(i - points / 10, 0, 64) - std::clamp(i - points / 2, 0, 64);
+        history.Keep(i * step, up * std::ldexp(1.0, -6));
+    }
+    const double time = points * step;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Convolve(response, history, time));
+}
+BENCHMARK(BM_ConvolvePulse)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

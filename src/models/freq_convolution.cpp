@@ -13,6 +13,28 @@ constexpr int kLargestTransform = 1 << 24;
 // present time itself.
 constexpr double kSameTimeShare = 1e-9;
 
+// The ramp response at t from its grid (points + 1 values of r and s, dt apart): 0 for t ≤ 0,
+// between grid points the cubic through r_i, r_{i+1} with the slopes s_i, s_{i+1}, past the grid
+// the last value and slope. A function of plain arrays: a convolution reads it once for every
+// point of the history, thousands of times per time point.
+[[gnu::always_inline]] inline double RampOnGrid(const double* ramp, const double* step, int points, double dt, double t)
+{
+    if (t <= 0.0)
+        return 0.0;
+    const double x = t / dt;
+    if (x >= static_cast<double>(points))
+        return ramp[points] + step[points] * (t - static_cast<double>(points) * dt);
+    const size_t i = static_cast<size_t>(x);
+    const double w = x - static_cast<double>(i);
+    const double w2 = w * w;
+    const double w3 = w2 * w;
+    const double h00 = 2.0 * w3 - 3.0 * w2 + 1.0;
+    const double h10 = w3 - 2.0 * w2 + w;
+    const double h01 = -2.0 * w3 + 3.0 * w2;
+    const double h11 = w3 - w2;
+    return h00 * ramp[i] + h10 * dt * step[i] + h01 * ramp[i + 1] + h11 * dt * step[i + 1];
+}
+
 } // namespace
 
 int ConvolutionTransformSize(int size)
@@ -196,6 +218,19 @@ double CTimeResponse::MeasureUnsettled() const
     return worst / largest;
 }
 
+double CTimeResponse::Difference(const CTimeResponse& other) const
+{
+    if (step_.empty() || other.step_.size() != step_.size())
+        return 1.0;
+    double largest = std::abs(dc_);
+    double worst = 0.0;
+    for (size_t i = 0; i <= step_.size() / 2; ++i) {
+        largest = std::max(largest, std::abs(step_[i]));
+        worst = std::max(worst, std::abs(step_[i] - other.step_[i]));
+    }
+    return largest > 0.0 ? worst / largest : 0.0;
+}
+
 double CTimeResponse::Step(double t) const
 {
     if (t <= 0.0 || step_.empty())
@@ -210,21 +245,7 @@ double CTimeResponse::Step(double t) const
 
 double CTimeResponse::Ramp(double t) const
 {
-    if (t <= 0.0 || ramp_.empty())
-        return 0.0;
-    const double x = t / timeStep_;
-    if (x >= static_cast<double>(points_))
-        return ramp_.back() + step_.back() * (t - static_cast<double>(points_) * timeStep_);
-    const size_t i = static_cast<size_t>(x);
-    const double w = x - static_cast<double>(i);
-    // The cubic through r_i, r_{i+1} with the slopes s_i, s_{i+1}.
-    const double w2 = w * w;
-    const double w3 = w2 * w;
-    const double h00 = 2.0 * w3 - 3.0 * w2 + 1.0;
-    const double h10 = w3 - 2.0 * w2 + w;
-    const double h01 = -2.0 * w3 + 3.0 * w2;
-    const double h11 = w3 - w2;
-    return h00 * ramp_[i] + h10 * timeStep_ * step_[i] + h01 * ramp_[i + 1] + h11 * timeStep_ * step_[i + 1];
+    return ramp_.empty() ? 0.0 : RampOnGrid(ramp_.data(), step_.data(), points_, timeStep_, t);
 }
 
 // ---- CInputHistory ----
@@ -232,13 +253,34 @@ double CTimeResponse::Ramp(double t) const
 void CInputHistory::Clear()
 {
     std::vector<Point>().swap(points_);
+    std::vector<double>().swap(slopes_);
+    std::vector<Corner>().swap(corners_);
     ++version_;
+}
+
+void CInputHistory::DropLast()
+{
+    points_.pop_back();
+    if (slopes_.empty())
+        return;
+    slopes_.pop_back();
+    // The segment gone was the one after the point now last: its corner goes with it.
+    if (!corners_.empty() && corners_.back().index == slopes_.size())
+        corners_.pop_back();
 }
 
 void CInputHistory::Keep(double time, double value)
 {
     while (!points_.empty() && points_.back().time >= time)
-        points_.pop_back();
+        DropLast();
+    if (!points_.empty()) {
+        const Point& last = points_.back();
+        const double slope = (value - last.value) / (time - last.time);
+        const double before = slopes_.empty() ? 0.0 : slopes_.back();
+        if (slope != before)
+            corners_.push_back({points_.size() - 1, slope - before});
+        slopes_.push_back(slope);
+    }
     points_.push_back({time, value});
     ++version_;
 }
@@ -247,7 +289,7 @@ void CInputHistory::DiscardAfter(double time)
 {
     bool changed = false;
     while (!points_.empty() && points_.back().time > time) {
-        points_.pop_back();
+        DropLast();
         changed = true;
     }
     if (changed)
@@ -268,19 +310,25 @@ CConvolutionTerm Convolve(const CTimeResponse& response, const CInputHistory& in
     while (m > 0 && points[m - 1].time > time - nearTime)
         --m;
     if (m > 0 && response.Ready()) {
-        // m points lie before the present time; the last of them is t_m (index m − 1).
-        double sum = response.Dc() * points[0].value;
-        double rampBefore = response.Ramp(time - points[0].time);
-        for (size_t i = 0; i + 1 < m; ++i) {
-            const double rampAfter = response.Ramp(time - points[i + 1].time);
-            const double span = points[i + 1].time - points[i].time;
-            if (span > 0.0)
-                sum += (points[i + 1].value - points[i].value) / span * (rampBefore - rampAfter);
-            rampBefore = rampAfter;
+        // m points lie before the present time; the last of them is t_m (index m − 1). The sum by
+        // parts takes the corners before it and the slope of the segment that ends at it.
+        const CInputHistory::Point* kept = points.data();
+        const double* ramp = response.RampValues();
+        const double* step = response.StepValues();
+        const int grid = response.Points();
+        const double dt = response.TimeStep();
+        double sum = response.Dc() * kept[0].value;
+        for (const CInputHistory::Corner& corner : input.Corners()) {
+            if (corner.index + 1 >= m)
+                break;
+            sum += corner.change * RampOnGrid(ramp, step, grid, dt, time - kept[corner.index].time);
         }
-        const CInputHistory::Point& last = points[m - 1];
+        const double rampLast = RampOnGrid(ramp, step, grid, dt, time - kept[m - 1].time);
+        if (m >= 2)
+            sum -= input.Slopes()[m - 2] * rampLast;
+        const CInputHistory::Point& last = kept[m - 1];
         const double h = time - last.time;
-        term.gain = rampBefore / h;
+        term.gain = rampLast / h;
         term.offset = sum - term.gain * last.value;
     }
     if (cache) {

@@ -67,11 +67,20 @@ public:
     // The step and ramp responses at t (0 for t ≤ 0).
     double Step(double t) const;
     double Ramp(double t) const;
+    // The grids of both, Points() + 1 values each (null before a build).
+    const double* StepValues() const { return step_.empty() ? nullptr : step_.data(); }
+    const double* RampValues() const { return ramp_.empty() ? nullptr : ramp_.data(); }
     // How far the step response is from settling in the second half of the span, where a run never
     // looks (lags from 9/16 to 3/4 of 1/df): the largest |s − H₀| there over the largest |s| and
     // |H₀|. A response that has not settled wraps round the span and spoils the early response
     // too; a settled one gives about 0. For a damped build, that of the damped response.
     double Unsettled() const { return unsettled_; }
+    // The largest |s − s'| of two builds of one H over the lags a run reads (up to half the span),
+    // over the largest |s|. A plain build and a damped one agree there for a response that follows
+    // its input; for one that comes before it (an advance e^(sT)) the plain build wraps it round
+    // to the end of the span, where it stands for negative times and is lost, while the damping
+    // magnifies it.
+    double Difference(const CTimeResponse& other) const;
 
 private:
     double timeStep_ = 0.0;
@@ -99,16 +108,31 @@ public:
     void DiscardAfter(double time);
     bool Empty() const { return points_.empty(); }
     const std::vector<Point>& Points() const { return points_; }
+    // The slope of the segment from point i to point i + 1, for every point but the last.
+    const std::vector<double>& Slopes() const { return slopes_; }
+    // The points where the input bends, in time order: point i where the slope after it differs
+    // from the slope before it (0 before the first point), with that change σ_i − σ_{i−1}. A held
+    // or ramped input has few of them, however many points it keeps.
+    struct Corner {
+        size_t index = 0;
+        double change = 0.0;
+    };
+    const std::vector<Corner>& Corners() const { return corners_; }
     // Changes whenever the kept points change.
     uint64_t Version() const { return version_; }
 
 private:
+    void DropLast();
     std::vector<Point> points_;
+    std::vector<double> slopes_;
+    std::vector<Corner> corners_;
     uint64_t version_ = 0;
 };
 
 // y(t) = gain·x(t) + offset for a response and an input history. Without a kept point before t the
-// response acts at its DC value: gain = H₀, offset 0.
+// response acts at its DC value: gain = H₀, offset 0. The sum over the kept segments is taken by
+// parts, Σ_{i<m} σ_i (r(t − t_i) − r(t − t_{i+1})) = Σ_{i<m} (σ_i − σ_{i−1}) r(t − t_i) − σ_{m−1} r(t − t_m),
+// over the input's corners only.
 struct CConvolutionTerm {
     double gain = 0.0;
     double offset = 0.0;

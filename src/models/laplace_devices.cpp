@@ -46,6 +46,7 @@ constexpr int kAttrZExpression = 37;           // "ZEXP"
 constexpr int kMsgDuplicateRows = 13550;       // "%WThe source %s contains duplicate X values ..."
 constexpr int kMsgResponseNotFinite = 29988;   // "%EThe response of %s is not finite at %s Hz."
 constexpr int kMsgResponseUnsettled = 29989;   // "%EThe time response of %s does not settle within %s s ..."
+constexpr int kMsgResponseBeforeInput = 31496; // "%EThe time response of %s comes before its input ..."
 // An exponential tail below this share at 9/16 of the transform's span is below 1e-3 at the whole
 // span, where it wraps round onto the start of the response.
 constexpr double kLargestUnsettled = 0.02;
@@ -463,17 +464,35 @@ int CFrequencySourceHeader::LoadSource(CThread& run, CFrequencySource& source)
                     return source.Response(run, f, h);
                 },
                 source.transformSize, source.frequencyStep, kMsgResponseNotFinite);
-            if (status == kStatusOk && source.response.Unsettled() > kLargestUnsettled && source.Dampable())
-                status = source.response.BuildDamped(
+            const auto buildDamped = [&](CTimeResponse& response) {
+                return response.BuildDamped(
                     [&](ResponseValue s, ResponseValue& h) {
                         failedAt = s.imag() / (2.0 * std::numbers::pi);
                         return source.ResponseAt(run, s, h);
                     },
                     source.transformSize, source.frequencyStep, kMsgResponseNotFinite);
+            };
+            bool beforeInput = false;
+            if (status == kStatusOk && source.Dampable()) {
+                if (source.response.Unsettled() > kLargestUnsettled) {
+                    status = buildDamped(source.response);
+                } else {
+                    // A transfer function of S is also built damped: a response that comes before
+                    // its input looks settled in the plain build, which loses it.
+                    CTimeResponse damped;
+                    status = buildDamped(damped);
+                    beforeInput = status == kStatusOk && source.response.Difference(damped) > kLargestUnsettled;
+                }
+            }
             if (status == kMsgResponseNotFinite)
                 return ReportNotFinite(run, source, failedAt);
             if (status != kStatusOk)
                 return status;
+            if (beforeInput) {
+                source.response.Clear();
+                const std::string name = source.element ? source.element->GetAttrValue(CirAttr(kAttrPart)) : "?";
+                return ReportElementError(&run, source.element, kMsgResponseBeforeInput, name.c_str());
+            }
             if (source.response.Unsettled() > kLargestUnsettled) {
                 source.response.Clear();
                 char span[64];

@@ -14,7 +14,9 @@
 // x; each load stamps y = gain·x + offset as a controlled source of that gain plus a fixed source.
 // A time response that does not settle within the transform's span (twice the end time) would wrap
 // round onto the start of the run: a transfer expression of S alone is then built damped, any other
-// source is refused (29989).
+// source is refused (29989). A transfer expression of S whose response comes before its input (an
+// advance, a filter in powers of Z) is refused too (31496): its plain build wraps that part round
+// to the end of the span and loses it, so it differs from its damped build.
 // The output y is kept as a second history beside x. Both take a point at every output point of
 // the time loop and drop what lies after the time of a rejected step.
 #pragma once
@@ -169,7 +171,7 @@ protected:
 };
 
 // The z-domain text with every stand-alone Z (not part of a longer name) replaced by
-// "(EXP(S/(clock)))": a delay of one clock period.
+// "(EXP(S/(clock)))": Z advances by one clock period, so a causal filter is written in 1/Z.
 std::string SubstituteZ(const std::string& text, const std::string& clockFrequency);
 
 // Component expanders of the LAPLACE and FREQ rows and their installers (the family registry). The

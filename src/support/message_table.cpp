@@ -798,6 +798,8 @@ constexpr MessageRow kMessageTable[] = {
     {31485, "%EThe statement '%s' of the macro '%s' (%s) belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and conditional blocks run over the lines of a macro's text pages."},
     // Periodic steady state.
     {kMsgPSSNoIterations, "%EThe periodic steady state needs at least one iteration: Maximum Iterations is %d, so no run would give its waveforms."},
+    // Frequency-domain sources.
+    {31496, "%EThe time response of %s comes before its input (a transfer function that advances it, such as a power of Z = EXP(S/clock)): it cannot be convolved."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},

@@ -12,8 +12,13 @@
 //    X1_INT_1 ...) are plotted by name, and the passive parts' parasitic devices, the Transformer's
 //    1/GMIN tie, the sine source's RS and the macro's parts with its parameters are written out in
 //    the equivalent SPICE texts: each family's schematic prints the table of its SPICE text within
-//    1e-9 relative (of the Laplace parts two first-order ones run; the frequency-table and N-port
-//    parts are translated only: their runs are the laplace and nport tests').
+//    1e-9 relative.
+//  - The parts described in the frequency domain (the Laplace and z-domain sources, the
+//    frequency-table sources, the N-port) also run as their SPICE texts, the current-controlled
+//    ones as a 0 V source in their input pins whose current controls a LAPLACE or FREQ line, and
+//    against hand values in the transient and in AC: first-order low-passes and z-domain filters
+//    in 1/Z (Z = EXP(S/clock) advances by a clock period) with the step responses and DC gain
+//    worked by hand, tables at and between their rows, the N-port's S21 through a matched load.
 //  - The Switch part, which SPICE text cannot express, switches by time, by an inductor's current
 //    and by a voltage at the hand-computed dividers.
 //  - Kinds the program refuses today stop their run with their message naming the part, exit code
@@ -24,8 +29,10 @@
 //  - The digital primitives are written in the digital-primitive form: the type with its counts in
 //    parentheses, the supply nodes, the pins, then the models and the programs on "+" lines. The
 //    transfer gates and the array forms (whose definitions have no pins) are refused by name.
-//  - The three rows without a display name (113, 114, 126) have no fixture: no definition can name
-//    them.
+//  - Of the three rows without a display name, 113 (the ROM primitive) is placed through a
+//    definition the circuit file carries with an empty kind name, which finds the first row of that
+//    name, and refused by name ("The digital primitive ROM cannot be simulated yet."); 114 (the
+//    RAM) and 126 have no fixture: no definition can name them.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
@@ -38,6 +45,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -48,7 +56,9 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
+using Complex = std::complex<double>;
 
+constexpr double kPi = 3.141592653589793;
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
@@ -145,12 +155,12 @@ std::vector<KindCase> KindCases()
         {42, "NTVofI", O::kLines, "controlled", "H4",
          NotSupported("NTVofI", "H4", "H4O 0 IN H4I", {"TABLE: (-1m,-2) (1m,2)"})},
         // The keywords stand right after the "=".
-        {43, "LTIofV", O::kLines, "freqtable", "G3", {"G3 G3O 0 FREQ {V(IN,0)} =MAG (0,1m,0) (1MEG,0.5m,0)"}},
+        {43, "LTIofV", O::kLines, "freqtable", "G3", {"G3 G3O 0 FREQ {V(IN,0)} =MAG (1G,1m,0) (10G,0.5m,0)"}},
         {44, "LTIofI", O::kLines, "freqtable", "F3",
-         NotSupported("LTIofI", "F3", "F3O 0 IN F3I", {"FREQ: (0,1,0) (1MEG,0.5,0)", "KEYWORD: MAG"})},
-        {45, "LTVofV", O::kLines, "freqtable", "E3", {"E3 E3O 0 FREQ {V(IN,0)} =DB DEG (0,0,0) (1MEG,-6,-90)"}},
+         NotSupported("LTIofI", "F3", "F3O 0 IN F3I", {"FREQ: (1G,1,-36) (10G,0.5,-36)", "KEYWORD: MAG"})},
+        {45, "LTVofV", O::kLines, "freqtable", "E3", {"E3 E3O 0 FREQ {V(IN,0)} =DB DEG (1G,-6,-36) (10G,-12,-36)"}},
         {46, "LTVofI", O::kLines, "freqtable", "H3",
-         NotSupported("LTVofI", "H3", "H3O 0 IN H3I", {"FREQ: (0,1K,0) (1MEG,500,0)", "KEYWORD: MAG"})},
+         NotSupported("LTVofI", "H3", "H3O 0 IN H3I", {"FREQ: (1G,1K,0) (10G,500,0)", "KEYWORD: MAG"})},
         {47, "Blank", O::kNothing, "wiring", "BL1", {}},
         {48, "GaAsFET", O::kLines, "semis", "B1", {"B1 D7 0 0 BM"}},
         {49, "Subckt", O::kLines, "files", "X2", {"X2 IN DO IN 0 DIVIDE PARAMS: RTOP=2K"}},
@@ -233,7 +243,8 @@ std::vector<KindCase> KindCases()
                           "+ DP IO_STD", "+ DATA=B$" + fuses + "$", "+"}});
     }
     const std::vector<KindCase> rest = {
-        {113, "", O::kNoName, "", "", {}},
+        // A definition whose kind name is empty is a ROM: the empty name finds the first row of it.
+        {113, "", O::kRefused, "rom", "U1", {"The digital primitive ROM cannot be simulated yet."}},
         {114, "", O::kNoName, "", "", {}},
         {115, "S", O::kLines, "switches", "S1", {"S1 SO 0 IN 0 SW"}},
         {116, "W", O::kLines, "switches", "W1", {"W1 WO 0 VW WM"}},
@@ -265,12 +276,12 @@ std::vector<KindCase> KindCases()
         // A one-bit STIM holding the VALUE from time 0.
         {130, "DIGITAL STATE", O::kLines, "digital", "U34", {"U34 STIM(1,1) $G_DPWR $G_DGND  Y34", "+ IO_STD", "+ 0 0 "}},
         // Every stand-alone Z is EXP(S/(clock frequency)).
-        {131, "ZLFIofV", O::kLines, "laplace", "G2", {"G2 G2O 0 LAPLACE {V(IN,0)} = {0.5m/(1-0.5*(EXP(S/(1MEG))))}"}},
+        {131, "ZLFIofV", O::kLines, "laplace", "G2", {"G2 G2O 0 LAPLACE {V(IN,0)} = {0.5m/(1-0.5/(EXP(S/(1MEG))))}"}},
         {132, "ZLFIofI", O::kLines, "laplace", "F2",
-         NotSupported("ZLFIofI", "F2", "F2O 0 IN F2I", {"ZEXP: 0.5/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
-        {133, "ZLFVofV", O::kLines, "laplace", "E2", {"E2 E2O 0 LAPLACE {V(IN,0)} = {0.5/(1-0.5*(EXP(S/(1MEG))))}"}},
+         NotSupported("ZLFIofI", "F2", "F2O 0 IN F2I", {"ZEXP: 0.5/(1-0.5/Z)", "CLOCK FREQUENCY: 1MEG"})},
+        {133, "ZLFVofV", O::kLines, "laplace", "E2", {"E2 E2O 0 LAPLACE {V(IN,0)} = {0.5/(1-0.5/(EXP(S/(1MEG))))}"}},
         {134, "ZLFVofI", O::kLines, "laplace", "H2",
-         NotSupported("ZLFVofI", "H2", "H2O 0 IN H2I", {"ZEXP: 500/(1-0.5*Z)", "CLOCK FREQUENCY: 1MEG"})},
+         NotSupported("ZLFVofI", "H2", "H2O 0 IN H2I", {"ZEXP: 500/(1-0.5/Z)", "CLOCK FREQUENCY: 1MEG"})},
         {135, "SAMPLE_AND_HOLD", O::kLines, "switches", "SH1",
          NotSupported("SAMPLE_AND_HOLD", "SH1", "SH 0", {"INPUT EXPR: V(IN)", "PERIOD: 2u"})},
         {136, "N_PORT", O::kLines, "nport", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
@@ -317,7 +328,7 @@ void CopyFixtures(const TempDir& dir)
     const std::string data = ONDRIX_TEST_DATA;
     for (const char* name : {"passive", "sources", "semis", "controlled", "switches", "files", "laplace", "freqtable",
                              "wiring", "refused", "short", "switchi", "digital", "mixed", "digital_refused", "arrays",
-                             "nport", "laplace_run"})
+                             "nport", "rom"})
         WriteBytes(dir / (std::string(name) + ".cir"), ReadBytes(data + "/kinds/" + name + ".cir"));
     WriteBytes(dir / "corners.usr", ReadBytes(data + "/usrwav/corners.usr"));
     WriteBytes(dir / "amp.s2p", ReadBytes(data + "/nport/amp.s2p"));
@@ -375,7 +386,9 @@ TEST(KindTableBatch, TheTableHasEveryRowOnceWithItsName)
         const KindCase& c = cases[i];
         EXPECT_EQ(c.row, static_cast<int>(i));
         EXPECT_STREQ(c.name, CompKindInfo(c.row).name) << c.row;
-        EXPECT_EQ(c.outcome == Outcome::kNoName, *CompKindInfo(c.row).name == '\0') << c.row;
+        EXPECT_EQ(*CompKindInfo(c.row).name == '\0', c.row == 113 || c.row == 114 || c.row == 126) << c.row;
+        if (c.outcome == Outcome::kNoName)
+            EXPECT_STREQ(CompKindInfo(c.row).name, "") << c.row;
     }
 }
 
@@ -414,7 +427,7 @@ TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
 {
     TempDir dir;
     CopyFixtures(dir);
-    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\ndigital_refused.cir /T\narrays.cir /T\n");
+    WriteBytes(dir / "refused.bat", "refused.cir /T\nshort.cir /T\ndigital_refused.cir /T\narrays.cir /T\nrom.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "refused.bat"), kExitErrors);
     const std::string report = ReadText(dir, "refused.DOC") + ReadText(dir, "stderr.txt");
     for (const KindCase& c : KindCases()) {
@@ -431,6 +444,7 @@ TEST(KindTableBatch, RefusedKindsStopTheirRunNamingThePart)
     EXPECT_FALSE(std::filesystem::exists(dir / "short.TNO"));
     EXPECT_FALSE(std::filesystem::exists(dir / "digital_refused.TNO"));
     EXPECT_FALSE(std::filesystem::exists(dir / "arrays.TNO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "rom.TNO"));
 }
 
 // The Switch part, which no SPICE text has: 5 V through 1k into each switch. By time (T,3u,13u: on
@@ -554,45 +568,238 @@ const FamilyRun kFamilyRuns[] = {
      "VU1 U 0 USER FILE=corners.usr EXPRESSION=CORNERS\nR1 U 0 1K\nV1 IN 0 1\nX2 IN DO IN 0 DIVIDE\n"
      "RAX3 IN MO 1K\nCAX3 MO 0 2U\nV2 W 0 WAV FILE=tone.wav CHANNEL=0 SCALE=2\nR3 W 0 1K\n.LIB divide.lib\n"
      ".TRAN 0.1m 1m 0 0.1m\n.PRINT TRAN V(U) V(DO) V(MO) V(W)\n.END\n"},
-    {"laplace_run",
-     "Laplace sources as SPICE text\nV1 IN 0 SIN(0 1 100k)\nG1 G1O 0 LAPLACE {V(IN,0)} = {1m/(1+s*1u)}\nR1 G1O 0 1K\n"
-     "E1 E1O 0 LAPLACE {V(IN,0)} = {1/(1+s*1u)}\nR2 E1O 0 1K\nR3 IN 0 1K\n.TRAN 0.5u 4u 0 0.5u\n"
-     ".PRINT TRAN V(G1O) V(E1O)\n.END\n"},
     {"wiring", "Wiring parts as SPICE text\nV1 IN 0 1\nR1 IN X 1K\nR2 X 0 3K\n.TRAN 1u 1u 0 0.1u\n.PRINT TRAN V(X) V(X)\n.END\n"},
 };
+
+// The schematic's table against its text's: the text prints the schematic's first columns (the
+// switches' text has no animated parts; the wiring text prints V(X) where the schematic prints V(Z)
+// on the node the Jumper joins), each within 1e-9 of the value, or of the column's largest value
+// where it crosses zero.
+void ExpectSameTable(const TempDir& dir, const FamilyRun& run)
+{
+    SCOPED_TRACE(run.fixture);
+    const std::vector<ValueTable> schematic = ParseTables(ReadText(dir, std::string(run.fixture) + ".TNO"));
+    const std::vector<ValueTable> text = ParseTables(ReadText(dir, std::string(run.fixture) + "_text.TNO"));
+    ASSERT_EQ(schematic.size(), 1u);
+    ASSERT_EQ(text.size(), 1u);
+    const ValueTable& a = schematic[0];
+    const ValueTable& b = text[0];
+    ASSERT_LE(b.headers.size(), a.headers.size());
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    ASSERT_GE(a.rows.size(), 2u);
+    for (size_t c = 0; c < b.headers.size(); ++c) {
+        double largest = 1e-12;
+        for (const std::vector<double>& row : b.rows)
+            largest = std::max(largest, std::fabs(row[c]));
+        for (size_t r = 0; r < a.rows.size(); ++r)
+            EXPECT_LE(std::fabs(a.rows[r][c] - b.rows[r][c]), 1e-9 * std::max(std::fabs(b.rows[r][c]), 1e-6 * largest))
+                << "row " << r << " " << a.headers[c];
+    }
+}
+
+// Writes each run's text beside its schematic, runs both ("/T", and the schematic's own analyses
+// too when given) and compares their tables.
+void RunAsTheirTexts(const TempDir& dir, const FamilyRun* runs, size_t count, const std::string& schematicSwitches)
+{
+    std::string batch;
+    for (size_t i = 0; i < count; ++i) {
+        WriteBytes(dir / (std::string(runs[i].fixture) + "_text.cir"), runs[i].text);
+        batch += std::string(runs[i].fixture) + ".cir " + schematicSwitches + "\n" + runs[i].fixture + "_text.cir /T\n";
+    }
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    for (size_t i = 0; i < count; ++i)
+        ExpectSameTable(dir, runs[i]);
+}
 
 TEST(KindTableBatch, EachFamilysSchematicRunsAsItsSpiceText)
 {
     TempDir dir;
     CopyFixtures(dir);
-    std::string batch;
-    for (const FamilyRun& run : kFamilyRuns) {
-        WriteBytes(dir / (std::string(run.fixture) + "_text.cir"), run.text);
-        batch += std::string(run.fixture) + ".cir /T\n" + run.fixture + "_text.cir /T\n";
+    RunAsTheirTexts(dir, kFamilyRuns, std::size(kFamilyRuns), "/T");
+}
+
+// The parts described in the frequency domain: the Laplace and z-domain sources, the
+// frequency-table sources and the N-port, their transients convolved from their responses.
+const FamilyRun kFrequencyDomainRuns[] = {
+    // The current-controlled parts as a 0 V source in their input pins whose current I(V…) controls a
+    // LAPLACE or FREQ line; a Z of the z-domain parts as EXP(S/(clock)).
+    {"laplace",
+     "Laplace and z-domain sources as SPICE text\nV1 IN 0 DC 0 AC 1 PULSE(0 1 0.25u 10n 10n 20u 40u)\n"
+     "G1 G1O 0 LAPLACE {V(IN,0)} = {1m/(1+s*1u)}\nR1 G1O 0 1K\nE1 E1O 0 LAPLACE {V(IN,0)} = {1/(1+s*1u)}\nR2 E1O 0 1K\n"
+     "E2 E2O 0 LAPLACE {V(IN,0)} = {0.5/(1-0.5/(EXP(S/(1MEG))))}\nR3 E2O 0 1K\n"
+     "VF1 IN F1I 0\nGF1 F1O 0 LAPLACE {I(VF1)} = {1/(1+s*1u)}\nR4 F1I 0 1K\nR5 F1O 0 1K\n"
+     "VH1 IN H1I 0\nEH1 H1O 0 LAPLACE {I(VH1)} = {1K/(1+s*1u)}\nR6 H1I 0 1K\nR7 H1O 0 1K\n"
+     "G2 G2O 0 LAPLACE {V(IN,0)} = {0.5m/(1-0.5/(EXP(S/(1MEG))))}\nR8 G2O 0 1K\n"
+     "VF2 IN F2I 0\nGF2 F2O 0 LAPLACE {I(VF2)} = {0.5/(1-0.5/(EXP(S/(1MEG))))}\nR9 F2I 0 1K\nR10 F2O 0 1K\n"
+     "VH2 IN H2I 0\nEH2 H2O 0 LAPLACE {I(VH2)} = {500/(1-0.5/(EXP(S/(1MEG))))}\nR11 H2I 0 1K\nR12 H2O 0 1K\n"
+     ".TRAN 0.5u 10u 0 0.5u\n.PRINT TRAN V(G1O) V(E1O) V(E2O) V(F1O) V(H1O) V(G2O) V(F2O) V(H2O)\n.END\n"},
+    {"freqtable",
+     "Frequency-table sources as SPICE text\nV1 IN 0 DC 0 AC 1 PULSE(0 1 0.5u 1u 1u 3u 10u)\n"
+     "E3 E3O 0 FREQ {V(IN,0)} = DB DEG (1G,-6,-36) (10G,-12,-36)\nR1 E3O 0 1K\n"
+     "G3 G3O 0 FREQ {V(IN,0)} = MAG (1G,1m,0) (10G,0.5m,0)\nR2 G3O 0 1K\n"
+     "VF3 IN F3I 0\nGF3 F3O 0 FREQ {I(VF3)} = MAG (1G,1,-36) (10G,0.5,-36)\nR3 F3I 0 1K\nR4 F3O 0 1K\n"
+     "VH3 IN H3I 0\nEH3 H3O 0 FREQ {I(VH3)} = MAG (1G,1K,0) (10G,500,0)\nR5 H3I 0 1K\nR6 H3O 0 1K\n"
+     ".TRAN 0.5u 10u 0 0.5u\n.PRINT TRAN V(E3O) V(G3O) V(F3O) V(H3O)\n.END\n"},
+    {"nport",
+     "An N-port as SPICE text\nV1 VS 0 DC 0 AC 1 PULSE(0 1 0.5u 10n 10n 3u 10u)\nR1 VS IN 50\n"
+     "X1 IN 0 NO 0 N_PORT FILE=amp.s2p\nR2 NO 0 50\n.TRAN 0.25u 5u 0 0.25u\n.PRINT TRAN V(NO) V(IN)\n.END\n"},
+};
+
+// The only table of a numeric output.
+ValueTable OnlyTable(const TempDir& dir, const std::string& name)
+{
+    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
+    return tables.size() == 1 ? tables[0] : ValueTable{};
+}
+
+// A printed value as magnitude and phase in degrees (7 digits: within 1e-6 of the magnitude).
+void ExpectPrinted(const ValueTable& table, size_t row, const std::string& node, Complex expected)
+{
+    const Complex got = std::polar(table.Values("MAG(V(" + node + "))").at(row),
+                                   table.Values("PH(V(" + node + "))").at(row) * kPi / 180.0);
+    EXPECT_LE(std::abs(got - expected), 1e-6 * std::abs(expected)) << node << " at " << table.rows[row][0] << " Hz: " << got
+                                                                   << " against " << expected;
+}
+
+// A trapezoid from 0 to 1: up from start over rise, held for width, down over rise.
+double Trapezoid(double t, double start, double rise, double width)
+{
+    const double up = std::clamp((t - start) / rise, 0.0, 1.0);
+    const double down = std::clamp((t - start - rise - width) / rise, 0.0, 1.0);
+    return up - down;
+}
+
+// The kind table's rows of the frequency domain, each as its SPICE text (within 1e-9) and against
+// the hand (V(IN) drives each voltage input; each current input carries V(IN)/1k; the outputs load
+// 1k; a G or F output current flows from its plus pin through the part, so its node goes negative):
+//  - laplace.cir: a 10 ns step of 1 V at 0.25 us. The first-order parts 1/(1 + s·1u) follow the RC
+//    response to the ramp within 1e-5 of the swing; the z-domain parts 0.5/(1 − 0.5/Z) at 1 MHz
+//    climb by half the rest at each clock period, Σ 0.5^(n+1) of the input delayed by n us, within
+//    2e-5 (between the clock edges), and stand within 1e-3 of their DC gain 0.5/(1 − 0.5) = 1 after
+//    ten periods. In AC at 250k, 500k and 1 MHz:
+//    1/(1 + j2πf·1u) and 0.5/(1 − 0.5·e^(−j2πf/1MHz)) (1/3 at half the clock, 1 at the clock).
+//  - freqtable.cir: the tables at their rows, 1 and 10 GHz, and halfway in log10 f (3.16 GHz: the
+//    first value halfway, -9 dB or 0.75 of the 1 GHz value; the phase held at -36 or 0 degrees);
+//    in the transient, whose band ends far below 1 GHz, a gain of 10^(-6/20) or 1 and the 0.1 ns
+//    delay of a phase falling linearly to -36 degrees at 1 GHz: the trapezoid within 1e-3 (the
+//    sampled response of a flat gain lags a little behind the input's ramps).
+//  - nport.cir: through 50 ohm into port 1, port 2 matched by 50 ohm: V(NO) = S21/2 and V(IN) =
+//    (1 + S11)/2 of the data file at every data frequency (1 kHz to 10 MHz); the transient's
+//    plateau the same at the lowest frequency within 1e-4.
+TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    RunAsTheirTexts(dir, kFrequencyDomainRuns, std::size(kFrequencyDomainRuns), "/T /A");
+    if (HasFatalFailure())
+        return;
+
+    // Laplace and z-domain parts.
+    const double tau = 1e-6;
+    const double clock = 1e-6;
+    const auto step = [](double t) { return Trapezoid(t, 0.25e-6, 10e-9, 1.0); };
+    const auto lowPass = [tau](double t) {
+        // The RC response to the ramp from 0.25 us to 0.26 us.
+        const auto ramp = [tau](double x) { return x > 0.0 ? x - tau * (1.0 - std::exp(-x / tau)) : 0.0; };
+        return (ramp(t - 0.25e-6) - ramp(t - 0.26e-6)) / 10e-9;
+    };
+    const auto staircase = [&](double t) {
+        double y = 0.0;
+        for (int n = 0; n < 40; ++n)
+            y += std::pow(0.5, n + 1) * step(t - n * clock);
+        return y;
+    };
+    const ValueTable laplace = OnlyTable(dir, "laplace.TNO");
+    ASSERT_EQ(laplace.rows.size(), 21u) << ReadText(dir, "laplace.TNO");
+    const struct {
+        const char* node;
+        double sign;
+        bool zDomain;
+    } outputs[] = {{"G1O", -1, false}, {"E1O", 1, false}, {"F1O", -1, false}, {"H1O", 1, false},
+                   {"E2O", 1, true},   {"G2O", -1, true}, {"F2O", -1, true},  {"H2O", 1, true}};
+    for (const auto& output : outputs) {
+        const std::vector<double> t = laplace.Values("T");
+        const std::vector<double> v = laplace.Values(std::string("V(") + output.node + ")");
+        ASSERT_EQ(v.size(), t.size()) << output.node;
+        for (size_t r = 0; r < t.size(); ++r) {
+            const double expected = output.sign * (output.zDomain ? staircase(t[r]) : lowPass(t[r]));
+            EXPECT_NEAR(v[r], expected, output.zDomain ? 2e-5 : 1e-5) << output.node << " at " << t[r];
+        }
+        if (output.zDomain)
+            EXPECT_NEAR(v.back(), output.sign * 0.5 / (1.0 - 0.5), 1e-3) << output.node;
     }
-    WriteBytes(dir / "runs.bat", batch);
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    for (const FamilyRun& run : kFamilyRuns) {
-        SCOPED_TRACE(run.fixture);
-        const std::vector<ValueTable> schematic = ParseTables(ReadText(dir, std::string(run.fixture) + ".TNO"));
-        const std::vector<ValueTable> text = ParseTables(ReadText(dir, std::string(run.fixture) + "_text.TNO"));
-        ASSERT_EQ(schematic.size(), 1u);
-        ASSERT_EQ(text.size(), 1u);
-        const ValueTable& a = schematic[0];
-        const ValueTable& b = text[0];
-        // The text prints the schematic's first columns (the switches' text has no animated parts;
-        // the wiring text prints V(X) where the schematic prints V(Z) on the node the Jumper joins).
-        ASSERT_LE(b.headers.size(), a.headers.size());
-        ASSERT_EQ(a.rows.size(), b.rows.size());
-        ASSERT_GE(a.rows.size(), 2u);
-        for (size_t c = 0; c < b.headers.size(); ++c) {
-            // Relative to the value, or to the column's largest value where it crosses zero.
-            double largest = 1e-12;
-            for (const std::vector<double>& row : b.rows)
-                largest = std::max(largest, std::fabs(row[c]));
-            for (size_t r = 0; r < a.rows.size(); ++r)
-                EXPECT_LE(std::fabs(a.rows[r][c] - b.rows[r][c]), 1e-9 * std::max(std::fabs(b.rows[r][c]), 1e-6 * largest))
-                    << "row " << r << " " << a.headers[c];
+    const ValueTable laplaceAc = OnlyTable(dir, "laplace.ANO");
+    ASSERT_EQ(laplaceAc.rows.size(), 3u) << ReadText(dir, "laplace.ANO");
+    for (size_t r = 0; r < laplaceAc.rows.size(); ++r) {
+        const double f = laplaceAc.rows[r][0];
+        const Complex firstOrder = 1.0 / Complex(1.0, 2.0 * kPi * f * tau);
+        const Complex zDomain = 0.5 / (1.0 - 0.5 * std::exp(Complex(0.0, -2.0 * kPi * f * clock)));
+        for (const auto& output : outputs)
+            ExpectPrinted(laplaceAc, r, output.node, output.sign * (output.zDomain ? zDomain : firstOrder));
+    }
+    ExpectPrinted(laplaceAc, 1, "E2O", 1.0 / 3.0);
+    ExpectPrinted(laplaceAc, 2, "E2O", 1.0);
+
+    // Frequency tables.
+    const double halfGain = std::pow(10.0, -6.0 / 20.0);
+    const ValueTable tables = OnlyTable(dir, "freqtable.TNO");
+    ASSERT_EQ(tables.rows.size(), 21u) << ReadText(dir, "freqtable.TNO");
+    const struct {
+        const char* node;
+        double gain;       // up to 1 GHz, the sign of the output in it
+        double phase;      // at 1 GHz and above (degrees)
+        double fallen[2];  // at 3.16 and 10 GHz, of the gain
+    } rows[] = {{"E3O", halfGain, -36, {std::pow(10.0, -3.0 / 20.0), std::pow(10.0, -6.0 / 20.0)}},
+                {"G3O", -1, 0, {0.75, 0.5}},
+                {"F3O", -1, -36, {0.75, 0.5}},
+                {"H3O", 1, 0, {0.75, 0.5}}};
+    for (const auto& row : rows) {
+        const std::vector<double> t = tables.Values("T");
+        const std::vector<double> v = tables.Values(std::string("V(") + row.node + ")");
+        ASSERT_EQ(v.size(), t.size()) << row.node;
+        const double delay = -row.phase / 360.0 / 1e9;
+        for (size_t r = 0; r < t.size(); ++r)
+            EXPECT_NEAR(v[r], row.gain * Trapezoid(t[r] - delay, 0.5e-6, 1e-6, 3e-6), 1e-3) << row.node << " at " << t[r];
+    }
+    const ValueTable tablesAc = OnlyTable(dir, "freqtable.ANO");
+    ASSERT_EQ(tablesAc.rows.size(), 3u) << ReadText(dir, "freqtable.ANO");
+    for (const auto& row : rows) {
+        const Complex at1G = row.gain * std::exp(Complex(0.0, row.phase * kPi / 180.0));
+        ExpectPrinted(tablesAc, 0, row.node, at1G);
+        ExpectPrinted(tablesAc, 1, row.node, at1G * row.fallen[0]);
+        ExpectPrinted(tablesAc, 2, row.node, at1G * row.fallen[1]);
+    }
+
+    // The N-port: S11 and S21 of amp.s2p (MA) at its data frequencies.
+    const struct {
+        double f;
+        Complex s11;
+        Complex s21;
+    } data[] = {
+        {1e3, std::polar(0.90476190476165996, -5.3956673862866552e-05 * kPi / 180), std::polar(0.94295143800085801, 179.99992054879775 * kPi / 180)},
+        {1e4, std::polar(0.90476190473740814, -0.0005395667386203024 * kPi / 180), std::polar(0.94295143799244052, 179.99920548797738 * kPi / 180)},
+        {1e5, std::polar(0.90476190231225839, -0.0053956673778398903 * kPi / 180), std::polar(0.94295143715070417, 179.99205487978676 * kPi / 180)},
+        {1e6, std::polar(0.9047616597973952, -0.053956665415267328 * kPi / 180), std::polar(0.9429513529771133, 179.92054881080421 * kPi / 180)},
+        {1e7, std::polar(0.90473740937734415, -0.53955829130585775 * kPi / 180), std::polar(0.94294293606410939, 179.20550104426209 * kPi / 180)},
+    };
+    const ValueTable nportAc = OnlyTable(dir, "nport.ANO");
+    ASSERT_EQ(nportAc.rows.size(), std::size(data)) << ReadText(dir, "nport.ANO");
+    for (size_t r = 0; r < std::size(data); ++r) {
+        EXPECT_NEAR(nportAc.rows[r][0], data[r].f, 1e-6 * data[r].f);
+        ExpectPrinted(nportAc, r, "NO", data[r].s21 / 2.0);
+        ExpectPrinted(nportAc, r, "IN", (1.0 + data[r].s11) / 2.0);
+    }
+    const ValueTable nport = OnlyTable(dir, "nport.TNO");
+    ASSERT_EQ(nport.rows.size(), 21u) << ReadText(dir, "nport.TNO");
+    for (const std::vector<double>& row : nport.rows) {
+        // The pulse is up from 0.51 us to 3.51 us.
+        if (row[0] > 0.7e-6 && row[0] < 3.4e-6) {
+            EXPECT_NEAR(row[1], data[0].s21.real() / 2.0, 1e-4) << row[0];
+            EXPECT_NEAR(row[2], (1.0 + data[0].s11.real()) / 2.0, 1e-4) << row[0];
+        } else if (row[0] < 0.5e-6 || row[0] > 3.6e-6) {
+            EXPECT_NEAR(row[1], 0.0, 1e-4) << row[0];
+            EXPECT_NEAR(row[2], 0.0, 1e-4) << row[0];
         }
     }
 }

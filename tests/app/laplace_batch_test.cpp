@@ -13,7 +13,8 @@
 //  - the sources' AC currents by hand; the warning of two table rows at one frequency;
 //  - the refusals: a transfer function of TIME or of V(10) (10870), malformed tables and keyword
 //    mixes, a gain without DC value (1/S), responses that do not settle within the transform's
-//    span and cannot be damped, each with its message and exit code 2.
+//    span and cannot be damped, responses that come before their input, each with its message and
+//    exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
@@ -288,6 +289,15 @@ TEST_F(LaplaceBatch, SourcesThatCannotBeMadeAreRefused)
          "(1K, 0.01, -180)\n", ".TRAN 0.1M 10M\n", "/T",
          "The time response of E1 does not settle within 0.02 s, twice the end time of the transient: it cannot be "
          "convolved."},
+        // Responses that come before their input: an advance of 1 ms, and a z-domain filter written
+        // in Z = EXP(S/clock) where its delays are 1/Z (it took the DC gain for the whole filter).
+        {"an advance", "E1 O 0 LAPLACE {V(IN)} = {EXP(S*1M)}\n", ".TRAN 0.1M 10M\n", "/T",
+         "The time response of E1 comes before its input (a transfer function that advances it, such as a power of Z = "
+         "EXP(S/clock)): it cannot be convolved."},
+        {"a z-domain filter in powers of Z", "E1 O 0 LAPLACE {V(IN)} = {0.5/(1-0.5*EXP(S/1K))}\n", ".TRAN 0.1M 10M\n",
+         "/T",
+         "The time response of E1 comes before its input (a transfer function that advances it, such as a power of Z = "
+         "EXP(S/clock)): it cannot be convolved."},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

@@ -4,11 +4,14 @@
 //    t − τ(1 − e^(−t/τ)), and of a delay e^(−j2πfT) against the shifted step and ramp;
 //  - the convolution of a piecewise-linear input on an uneven grid with the low-pass against the
 //    exact output of that input (a ramp, then a hold), every point within 1e-4 of the swing;
+//  - the sum by parts over the input's corners against the sum over its segments, the corners
+//    following the history's replacements and discards;
 //  - the history's replacement of later points and its discards.
 #include "models/freq_convolution.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -217,6 +220,65 @@ TEST(FreqConvolution, PiecewiseLinearInputGivesTheExactOutput)
         EXPECT_EQ(again.offset, term.offset);
         history.Keep(t, input(t));
     }
+}
+
+// The output segment by segment, y = H₀·x₀ + Σ σ_i (r(t − t_i) − r(t − t_{i+1})) + σ_m·r(t − t_m)
+// with the present value x: what the sum over the corners must give.
+double SegmentSum(const CTimeResponse& response, const CInputHistory& history, double t, double x)
+{
+    const std::vector<CInputHistory::Point>& p = history.Points();
+    double y = response.Dc() * p[0].value;
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+        y += (p[i + 1].value - p[i].value) / (p[i + 1].time - p[i].time) *
+             (response.Ramp(t - p[i].time) - response.Ramp(t - p[i + 1].time));
+    return y + (x - p.back().value) / (t - p.back().time) * response.Ramp(t - p.back().time);
+}
+
+// A level held, a ramp, a level held again, kept at 2000 points: two corners, where the ramp
+// starts and ends (a ramp of rounded values bends wherever the rounding changes its slope). The sum over them gives the segment-by-segment output (1e-12 of the swing) as
+// points are replaced and discarded, the corners following: a discard back into the ramp leaves
+// the one where it starts; a point off the line makes one more (the slope changes at the last point
+// and again at the new one); a sine bends at every point.
+TEST(FreqConvolution, TheSumOverTheCornersIsTheSumOverTheSegments)
+{
+    const CTimeResponse response = LowPass(300.0, 8192, 50.0);
+    // Times and values exact in binary, so that the ramp's slopes are equal to the last bit.
+    const double dt = std::ldexp(1.0, -18);
+    auto level = [](int i) { return 0.5 + std::clamp(i - 400, 0, 600) * std::ldexp(1.0, -10); };
+    CInputHistory history;
+    for (int i = 0; i < 2000; ++i)
+        history.Keep(i * dt, level(i));
+    ASSERT_EQ(history.Corners().size(), 2u);
+    EXPECT_EQ(history.Corners()[0].index, 400u);
+    EXPECT_EQ(history.Corners()[1].index, 1000u);
+    EXPECT_EQ(history.Corners()[0].change, 256.0);
+    EXPECT_EQ(history.Corners()[1].change, -256.0);
+    ASSERT_EQ(history.Slopes().size(), 1999u);
+    auto expectSums = [&](const char* what) {
+        const double t = history.Points().back().time + 0.7 * dt;
+        const double x = 1.25;
+        const CConvolutionTerm term = Convolve(response, history, t);
+        EXPECT_NEAR(term.gain * x + term.offset, SegmentSum(response, history, t, x), 1e-12) << what;
+    };
+    expectSums("held, ramped, held");
+    history.DiscardAfter(700 * dt);
+    ASSERT_EQ(history.Corners().size(), 1u);
+    EXPECT_EQ(history.Slopes().size(), 700u);
+    expectSums("discarded into the ramp");
+    history.Keep(700 * dt, 0.0);   // the last point again, off the line
+    ASSERT_EQ(history.Corners().size(), 2u);
+    EXPECT_EQ(history.Corners()[1].index, 699u);
+    history.Keep(701 * dt, 0.0);
+    ASSERT_EQ(history.Corners().size(), 3u);
+    EXPECT_EQ(history.Corners()[2].index, 700u);
+    expectSums("replaced");
+    history.Clear();
+    EXPECT_TRUE(history.Corners().empty());
+    EXPECT_TRUE(history.Slopes().empty());
+    for (int i = 0; i < 500; ++i)
+        history.Keep(i * dt, std::sin(i * 0.05));
+    EXPECT_EQ(history.Corners().size(), 499u);
+    expectSums("a sine");
 }
 
 TEST(FreqConvolution, WithoutAnEarlierPointTheResponseActsAtDc)

@@ -3,11 +3,18 @@ component kinds.
 
 Every part is placed in a cell of its own, with no wires: each pin gets a node-name grid text (or a
 Ground part for node 0), and texts of equal name join their nets. The pin offsets are read from the
-shipped component library. Usage: make_fixtures.py <library ondrix.cmp> <folder>
+shipped component library, or from a definition the circuit file carries (CARRIED). Usage:
+make_fixtures.py <library ondrix.cmp> <folder>
 """
 import sys
 
 CRLF = "\r\n"
+
+# Definitions the shipped library lacks, carried in the circuit files that place them: name ->
+# (kind's display name, Data1, Data2, pins as (name, x, y)). The ROM's kind has no display name.
+CARRIED = {
+    "ROM4X2": ("", 2, 2, [("A0", 0, 0), ("A1", 0, 2), ("EN", 0, 4), ("D0", 6, 0), ("D1", 6, 2)]),
+}
 
 
 def library_pins(path):
@@ -25,9 +32,16 @@ def library_pins(path):
     return pins
 
 
-def build(pins, parts, text_area, exprs, trange, tstep, npts):
+def build(pins, parts, text_area, exprs, trange, tstep, npts, ac=None):
     comps = []
     texts = []
+    carried = []
+    for name in sorted({part[0] for part in parts if part[0] in CARRIED}):
+        kind, data1, data2, pin_list = CARRIED[name]
+        carried.append(["[CompDef]", "Name=" + name, "Definition=" + kind, "Shape=LOGICEXP", "Mask=6144",
+                        "Data1=%d" % data1, "Data2=%d" % data2, "Label Offset=0,0,0,0", "PinCnt=%d" % len(pin_list)] +
+                       ['Pin="%s",%d,%d' % pin for pin in pin_list])
+        pins = dict(pins, **{name: [(x, y) for _, x, y in pin_list]})
     for slot, (name, attrs, nodes) in enumerate(parts):
         px = 40 + (slot % 6) * 160
         py = 80 + (slot // 6) * 160
@@ -47,7 +61,7 @@ def build(pins, parts, text_area, exprs, trange, tstep, npts):
     main = ["[Main]", "FileType=CIR", "Version=11.01", "Program=Ondrix", "Component Version=11.00",
             "Shape Version=11.00", "Screen=1920,1080", "ONDXVersion=11.0.3.3", "NLCnt=%d" % count,
             "TXCnt=%d" % len(texts)]
-    sections = [main] + comps + texts
+    sections = [main] + carried + comps + texts
     sections += [["[Section]", "Index=0", 'Name="Main"', "Type=Main", "Enable=True", "CurrentPage 0=0",
                   "CurrentPage 1=0", "CurrentPage 2=0", "CurrentPage 3=0"],
                  ["[Page]", "Index=0", "Section=0", "Print=True", "Enable=True", "Name=Main"],
@@ -58,6 +72,14 @@ def build(pins, parts, text_area, exprs, trange, tstep, npts):
                   "Temp=27"]]
     for e in exprs:
         sections.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    if ac:
+        # A log sweep from the lowest to the highest frequency, its points given.
+        frange, points, ac_exprs = ac
+        sections += [["[AC]", "OperPoint=True"],
+                     ["[Limits]", "Analysis=AC", "FRange=%s" % frange, "NPts=%d" % points, "Temp=27",
+                      "Sweep type=Log"]]
+        for e in ac_exprs:
+            sections.append(["[WaveForm]", "Analysis=AC", "XExp=F", "YExp=" + e, "Options=OUTPUT"])
     return CRLF.join(CRLF.join(s) + CRLF for s in sections)
 
 
@@ -83,7 +105,7 @@ ARRAYS = [(kind, P("U%d" % (10 + i), ("TIMING MODEL", "DG"), IO), [])
           for i, kind in enumerate(["BUFA", "INVA", "ANDA", "NANDA", "ORA", "NORA", "XORA", "NXORA", "BUF3A", "INV3A",
                                     "AND3A", "NAND3A", "OR3A", "NOR3A", "XOR3A", "NXOR3A"])]
 
-# name -> (parts, text page, plotted expressions, TRange, TStep, NPts)
+# name -> (parts, text page, plotted expressions, TRange, TStep, NPts[, (FRange, NPts, AC expressions)])
 FIXTURES = {
     "passive": (
         [("V", P("V1", ("VALUE", "PULSE(0 1 0 1u 1u 5u 10u)")), ["IN", "0"]),
@@ -303,20 +325,25 @@ FIXTURES = {
         ["* The user source's and the WAV source's waveforms, the N-port's data, the subcircuit and",
          "* the macro come from files.", ".LIB divide.lib"],
         ["V(U)", "V(DO)", "V(MO)", "V(W)"], "1m,0", "0.1m", 11),
+    # 1 V through 50 ohm into port 1 of the amplifier two-port, port 2 matched by 50 ohm: V(NO) is
+    # S21/2 of the source's voltage, V(IN) (1 + S11)/2.
     "nport": (
-        [("V", P("V1", ("VALUE", "1")), ["IN", "0"]),
+        [("V", P("V1", ("VALUE", "DC 0 AC 1 PULSE(0 1 0.5u 10n 10n 3u 10u)")), ["VS", "0"]),
+         R("R1", "VS", "IN", "50"),
          ("N_PORT", P("X1", ("FILE", "amp.s2p")), ["IN", "0", "NO", "0"]),
          R("R2", "NO", "0", "50")],
-        ["* The N-port's data come from a Touchstone file."], ["V(NO)"], "1m,0", "0.1m", 11),
+        ["* The N-port's data come from a Touchstone file."], ["V(NO)", "V(IN)"], "5u,0", "0.25u", 21,
+        ("10Meg,1k", 5, ["MAG(V(NO))", "PH(V(NO))", "MAG(V(IN))", "PH(V(IN))"])),
+    # A step into first-order low-passes of 1 us and into z-domain filters of 0.5/(1 − 0.5/Z) at a
+    # 1 MHz clock, whose step response climbs by half the rest each clock period towards the DC
+    # gain 1 (a current-controlled source reads V(IN)/1k through its input pins).
     "laplace": (
-        [("V", P("V1", ("VALUE", "SIN(0 1 100k)")), ["IN", "0"]),
-         ("V", P("VS", ("VALUE", "0")), ["IN", "S"]),
-         R("R0", "S", "0", "1K"),
+        [("V", P("V1", ("VALUE", "DC 0 AC 1 PULSE(0 1 0.25u 10n 10n 20u 40u)")), ["IN", "0"]),
          ("LFIofV", P("G1", ("LAPLACE", "1m/(1+s*1u)")), ["G1O", "0", "IN", "0"]),
          R("R1", "G1O", "0", "1K"),
          ("LFVofV", P("E1", ("LAPLACE", "1/(1+s*1u)")), ["E1O", "0", "IN", "0"]),
          R("R2", "E1O", "0", "1K"),
-         ("ZLFVofV", P("E2", ("ZEXP", "0.5/(1-0.5*Z)"), ("CLOCK FREQUENCY", "1MEG")), ["E2O", "0", "IN", "0"]),
+         ("ZLFVofV", P("E2", ("ZEXP", "0.5/(1-0.5/Z)"), ("CLOCK FREQUENCY", "1MEG")), ["E2O", "0", "IN", "0"]),
          R("R3", "E2O", "0", "1K"),
          ("LFIofI", P("F1", ("LAPLACE", "1/(1+s*1u)")), ["F1O", "0", "IN", "F1I"]),
          R("R4", "F1I", "0", "1K"),
@@ -324,30 +351,36 @@ FIXTURES = {
          ("LFVofI", P("H1", ("LAPLACE", "1K/(1+s*1u)")), ["H1O", "0", "IN", "H1I"]),
          R("R6", "H1I", "0", "1K"),
          R("R7", "H1O", "0", "1K"),
-         ("ZLFIofV", P("G2", ("ZEXP", "0.5m/(1-0.5*Z)"), ("CLOCK FREQUENCY", "1MEG")), ["G2O", "0", "IN", "0"]),
+         ("ZLFIofV", P("G2", ("ZEXP", "0.5m/(1-0.5/Z)"), ("CLOCK FREQUENCY", "1MEG")), ["G2O", "0", "IN", "0"]),
          R("R8", "G2O", "0", "1K"),
-         ("ZLFIofI", P("F2", ("ZEXP", "0.5/(1-0.5*Z)"), ("CLOCK FREQUENCY", "1MEG")), ["F2O", "0", "IN", "F2I"]),
+         ("ZLFIofI", P("F2", ("ZEXP", "0.5/(1-0.5/Z)"), ("CLOCK FREQUENCY", "1MEG")), ["F2O", "0", "IN", "F2I"]),
          R("R9", "F2I", "0", "1K"),
          R("R10", "F2O", "0", "1K"),
-         ("ZLFVofI", P("H2", ("ZEXP", "500/(1-0.5*Z)"), ("CLOCK FREQUENCY", "1MEG")), ["H2O", "0", "IN", "H2I"]),
+         ("ZLFVofI", P("H2", ("ZEXP", "500/(1-0.5/Z)"), ("CLOCK FREQUENCY", "1MEG")), ["H2O", "0", "IN", "H2I"]),
          R("R11", "H2I", "0", "1K"),
          R("R12", "H2O", "0", "1K")],
         ["* Transfer functions of V(IN) and of the currents through the input pins."],
-        ["V(G1O)", "V(E1O)", "V(E2O)", "V(F1O)", "V(H1O)", "V(G2O)", "V(F2O)", "V(H2O)"], "10u,0", "0.5u", 21),
+        ["V(G1O)", "V(E1O)", "V(E2O)", "V(F1O)", "V(H1O)", "V(G2O)", "V(F2O)", "V(H2O)"], "10u,0", "0.5u", 21,
+        ("1Meg,250k", 3, ["MAG(V(%s))" % n for n in ("G1O", "E1O", "E2O", "F1O", "H1O", "G2O", "F2O", "H2O")] +
+         ["PH(V(%s))" % n for n in ("G1O", "E1O", "E2O", "F1O", "H1O", "G2O", "F2O", "H2O")])),
+    # Tables flat up to 1 GHz (a gain and, where the phase falls to -36 degrees there, a delay of
+    # 0.1 ns), falling by half from 1 to 10 GHz: far above the transient's band.
     "freqtable": (
-        [("V", P("V1", ("VALUE", "SIN(0 1 100k)")), ["IN", "0"]),
-         ("LTVofV", P("E3", ("FREQ", "(0,0,0) (1MEG,-6,-90)"), ("KEYWORD", "DB DEG")), ["E3O", "0", "IN", "0"]),
+        [("V", P("V1", ("VALUE", "DC 0 AC 1 PULSE(0 1 0.5u 1u 1u 3u 10u)")), ["IN", "0"]),
+         ("LTVofV", P("E3", ("FREQ", "(1G,-6,-36) (10G,-12,-36)"), ("KEYWORD", "DB DEG")), ["E3O", "0", "IN", "0"]),
          R("R1", "E3O", "0", "1K"),
-         ("LTIofV", P("G3", ("FREQ", "(0,1m,0) (1MEG,0.5m,0)"), ("KEYWORD", "MAG")), ["G3O", "0", "IN", "0"]),
+         ("LTIofV", P("G3", ("FREQ", "(1G,1m,0) (10G,0.5m,0)"), ("KEYWORD", "MAG")), ["G3O", "0", "IN", "0"]),
          R("R2", "G3O", "0", "1K"),
-         ("LTIofI", P("F3", ("FREQ", "(0,1,0) (1MEG,0.5,0)"), ("KEYWORD", "MAG")), ["F3O", "0", "IN", "F3I"]),
+         ("LTIofI", P("F3", ("FREQ", "(1G,1,-36) (10G,0.5,-36)"), ("KEYWORD", "MAG")), ["F3O", "0", "IN", "F3I"]),
          R("R3", "F3I", "0", "1K"),
          R("R4", "F3O", "0", "1K"),
-         ("LTVofI", P("H3", ("FREQ", "(0,1K,0) (1MEG,500,0)"), ("KEYWORD", "MAG")), ["H3O", "0", "IN", "H3I"]),
+         ("LTVofI", P("H3", ("FREQ", "(1G,1K,0) (10G,500,0)"), ("KEYWORD", "MAG")), ["H3O", "0", "IN", "H3I"]),
          R("R5", "H3I", "0", "1K"),
          R("R6", "H3O", "0", "1K")],
         ["* Frequency tables of V(IN) and of the currents through the input pins."],
-        ["V(E3O)", "V(G3O)", "V(F3O)", "V(H3O)"], "10u,0", "0.5u", 21),
+        ["V(E3O)", "V(G3O)", "V(F3O)", "V(H3O)"], "10u,0", "0.5u", 21,
+        ("10G,1G", 3, ["MAG(V(%s))" % n for n in ("E3O", "G3O", "F3O", "H3O")] +
+         ["PH(V(%s))" % n for n in ("E3O", "G3O", "F3O", "H3O")])),
     "digital": (
         [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000 10NS 1010 20NS 0101"), IO), ["A", "B", "C", "D"]),
          ("BUF", P("U2", ("TIMING MODEL", "DG"), IO), ["A", "Y2"]),
@@ -405,6 +438,10 @@ FIXTURES = {
          ".MODEL DIN DINPUT (S0NAME=0 S0TSW=10PS S0RLO=10 S0RHI=100MEG S1NAME=1 S1TSW=10PS S1RLO=100MEG S1RHI=10)",
          ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=0.5 S1NAME=1 S1VLO=0.5 S1VHI=10)"],
         ["V(DAO)", "V(NA)", "D(OD)"], "30n,0", "1n", 31),
+    # A ROM, through a definition whose kind name is empty.
+    "rom": (
+        [("ROM4X2", P("U1", ("TIMING MODEL", "DR"), ("DATA", "X$0123$"), IO), ["A", "B", "C", "Y1", "Y2"])],
+        [".MODEL IO_STD UIO", ".MODEL DR UROM"], ["D(Y1)"], "10n,0", "1n", 11),
     "digital_refused": (
         [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000"), IO), ["A", "B", "C", "D"]),
          ("NBTG", P("U2", ("TIMING MODEL", ""), IO), ["A", "B", "C"]),
@@ -413,23 +450,14 @@ FIXTURES = {
     "arrays": (
         [("STIM", P("U1", ("FORMAT", "1111"), ("COMMAND", "0NS 0000"), IO), ["A", "B", "C", "D"])] + ARRAYS,
         [".MODEL IO_STD UIO", ".MODEL DG UGATE"], ["D(A)"], "10n,0", "1n", 11),
-    "laplace_run": (
-        [("V", P("V1", ("VALUE", "SIN(0 1 100k)")), ["IN", "0"]),
-         ("LFIofV", P("G1", ("LAPLACE", "1m/(1+s*1u)")), ["G1O", "0", "IN", "0"]),
-         R("R1", "G1O", "0", "1K"),
-         ("LFVofV", P("E1", ("LAPLACE", "1/(1+s*1u)")), ["E1O", "0", "IN", "0"]),
-         R("R2", "E1O", "0", "1K"),
-         R("R3", "IN", "0", "1K")],
-        ["* First-order transfer functions of V(IN)."],
-        ["V(G1O)", "V(E1O)"], "4u,0", "0.5u", 9),
 }
 
 
 def main():
     pins = library_pins(sys.argv[1])
-    for name, (parts, text, exprs, trange, tstep, npts) in FIXTURES.items():
+    for name, fixture in FIXTURES.items():
         with open("%s/%s.cir" % (sys.argv[2], name), "wb") as out:
-            out.write(build(pins, parts, text, exprs, trange, tstep, npts).encode())
+            out.write(build(pins, *fixture).encode())
 
 
 main()
