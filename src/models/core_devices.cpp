@@ -4,6 +4,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
+#include "models/snapshot_walk.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -331,4 +332,17 @@ int ExpandCore(CThread& run, CCirRecord& element)
     if (status != kStatusOk)
         return status;
     return core->model ? kStatusOk : kStatusAlreadyReported;
+}
+
+int CCoreHeader::SaveStates(CSnapshotWalk& walk, int full)
+{
+    if (!full)
+        return kStatusOk;
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        CCoreState& state = static_cast<CCoreDevice&>(*item).state;
+        for (double* value : {&state.m, &state.man, &state.manl, &state.ml, &state.hi, &state.hil, &state.hl,
+                              &state.dmdh, &state.appliedField})
+            walk.Move(*value);
+    }
+    return kStatusOk;
 }
