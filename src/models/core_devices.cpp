@@ -338,10 +338,14 @@ int CCoreHeader::SaveStates(CSnapshotWalk& walk, int full)
 {
     if (!full)
         return kStatusOk;
+    // With the state, the history of the last accepted point: the output point of a replayed
+    // point is taken from it (StoreOutputPoint), as it was when the point was computed.
     for (CDeviceInstance* item = head; item; item = item->next) {
-        CCoreState& state = static_cast<CCoreDevice&>(*item).state;
+        auto& core = static_cast<CCoreDevice&>(*item);
+        CCoreState& state = core.state;
         for (double* value : {&state.m, &state.man, &state.manl, &state.ml, &state.hi, &state.hil, &state.hl,
-                              &state.dmdh, &state.appliedField})
+                              &state.dmdh, &state.appliedField, &core.accepted.h, &core.accepted.m,
+                              &core.accepted.direction})
             walk.Move(*value);
     }
     return kStatusOk;

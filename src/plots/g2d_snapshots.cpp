@@ -16,7 +16,6 @@
 #include "support/wait_dialog.h"
 #include "support/worst_case_messages.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -126,9 +125,9 @@ int CG2DDoc::OpenSnapshotFile()
 
     if (snapshotMode == kSnapshotModeRead && !probeMode) {
         // What a record cannot tell: the case a point belongs to, and the noise of an AC point.
-        const int cases = std::max(steppingCount, 1) * std::max(monteCarloCount, 1);
-        if (cases > 1) {
-            WaitDialog(run, 0, "E", kMsgRetrieveOneCase, cases);
+        const bool secondVariable = analysisKind == kAnalysisDc && dcSweep.method[2] != 0;
+        if (steppingCount > 1 || monteCarloCount > 1 || secondVariable) {
+            WaitDialog(run, 0, "E", kMsgRetrieveOneCase);
             return fail(kStatusAlreadyReported);
         }
         if (checkWord) {
@@ -267,8 +266,12 @@ int CG2DDoc::GetSim(CThread& run, int ratio, double* value, double* step, double
 int CG2DDoc::ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more)
 {
     *more = false;
-    if (!snapshotFileActive || snapshotEndOfData)
-        return kStatusOk;
+    if (!snapshotFileActive)
+        return kStatusAlreadyReported;
+    if (snapshotEndOfData) {
+        WaitDialog(&run, 0, "E", kMsgSnapshotPastEnd, snapshotPath.c_str());
+        return kStatusAlreadyReported;
+    }
     const int status = GetSim(run, ratio, value, step, PointSolution(run));
     *more = status == kStatusOk && !snapshotEndOfData;
     return status;

@@ -800,7 +800,7 @@ constexpr MessageRow kMessageTable[] = {
     // Macro expansion (grid texts).
     {31485, "%EThe statement '%s' of the macro '%s' (%s) belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and conditional blocks run over the lines of a macro's text pages."},
     // The snapshot file.
-    {kMsgRetrieveOneCase, "%ERetrieve replays a run of one case: this analysis runs %d cases (stepping, Monte Carlo or DC variable 2), and the Probe/Retrieve file does not say which points belong to which case."},
+    {kMsgRetrieveOneCase, "%ERetrieve replays a run of one case: this analysis runs several (stepping, Monte Carlo or a second DC variable), and the Probe/Retrieve file does not say which points belong to which case."},
     {kMsgRetrieveNoNoise, "%ERetrieve cannot replay the noise of an AC analysis: the Probe/Retrieve file keeps the solution and the device values of each point, not its noise. Run the analysis without Retrieve."},
     // Periodic steady state.
     {kMsgPSSNoIterations, "%EThe periodic steady state needs at least one iteration: Maximum Iterations is %d, so no run would give its waveforms."},
