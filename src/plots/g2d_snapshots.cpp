@@ -12,11 +12,13 @@
 #include "circuit/output_file_name.h"
 #include "engine/snapshot_points.h"
 #include "netlist/run_object.h"
+#include "support/math_error.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "support/worst_case_messages.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -196,23 +198,28 @@ int CG2DDoc::PrepareSnapshotBuffer(CThread& run)
 
 int CG2DDoc::SaveSim(CThread& run, double value, double* solution, int force)
 {
-    if (!force && !SnapshotPointDue(snapshotPointCount, reduceSave, run.newton.interleaveState)) {
-        pendingSnapshot = {true, value, solution};
+    try {
+        if (!force && !SnapshotPointDue(snapshotPointCount, reduceSave, run.newton.interleaveState)) {
+            pendingSnapshot = {true, value, solution};
+            return kStatusOk;
+        }
+        pendingSnapshot.pending = false;
+        if (const int status = PrepareSnapshotBuffer(run))
+            return status;
+        simState.walk.mode = kSnapshotSave;
+        simState.Serialize(snapshotFileLevel, run, value, solution);
+        snapshotFile.WriteInt(simState.recordBytes);
+        snapshotFile.Write(simState.buffer.data(), simState.recordBytes);
+        if (const int status = snapshotFile.status) {
+            CloseSnapshotFile();
+            WaitDialog(&run, 0, "ME", "File", snapshotPath.c_str(), status, snapshotPath.c_str());
+            return kStatusAlreadyReported;
+        }
         return kStatusOk;
+    } catch (std::exception& e) {
+        TraceException(e, "CG2DDoc::SaveSim");
+        throw;
     }
-    pendingSnapshot.pending = false;
-    if (const int status = PrepareSnapshotBuffer(run))
-        return status;
-    simState.walk.mode = kSnapshotSave;
-    simState.Serialize(snapshotFileLevel, run, value, solution);
-    snapshotFile.WriteInt(simState.recordBytes);
-    snapshotFile.Write(simState.buffer.data(), simState.recordBytes);
-    if (const int status = snapshotFile.status) {
-        CloseSnapshotFile();
-        WaitDialog(&run, 0, "ME", "File", snapshotPath.c_str(), status, snapshotPath.c_str());
-        return kStatusAlreadyReported;
-    }
-    return kStatusOk;
 }
 
 int CG2DDoc::SaveSnapshot(CThread& run)
@@ -232,35 +239,40 @@ int CG2DDoc::FlushPendingSnapshot(CThread& run)
 
 int CG2DDoc::GetSim(CThread& run, int ratio, double* value, double* step, double* solution)
 {
-    ++snapshotRecordsRead;
-    int status = PrepareSnapshotBuffer(run);
-    if (status != kStatusOk)
-        return status;
-    const int32_t length = snapshotFile.ReadInt();
-    if (snapshotFile.status == kStatusOk && length != simState.recordBytes)
-        status = kMsgSnapshotRecordMismatch;
-    else if (snapshotFile.status == kStatusOk)
-        status = snapshotFile.Read(simState.buffer.data(), simState.recordBytes);
-    else
-        status = snapshotFile.status;
-    const long position = snapshotFile.stream ? std::ftell(snapshotFile.stream) : 0;
-    if (status != kStatusOk) {
-        if (status != kMsgSnapshotRecordMismatch && position >= snapshotFileLength)
-            status = kMsgSnapshotPastEnd;
-        WaitDialog(&run, 0, "E", status, snapshotPath.c_str());
-        snapshotEndOfData = 1;
-        return kStatusAlreadyReported;
+    try {
+        ++snapshotRecordsRead;
+        int status = PrepareSnapshotBuffer(run);
+        if (status != kStatusOk)
+            return status;
+        const int32_t length = snapshotFile.ReadInt();
+        if (snapshotFile.status == kStatusOk && length != simState.recordBytes)
+            status = kMsgSnapshotRecordMismatch;
+        else if (snapshotFile.status == kStatusOk)
+            status = snapshotFile.Read(simState.buffer.data(), simState.recordBytes);
+        else
+            status = snapshotFile.status;
+        const long position = snapshotFile.stream ? std::ftell(snapshotFile.stream) : 0;
+        if (status != kStatusOk) {
+            if (status != kMsgSnapshotRecordMismatch && position >= snapshotFileLength)
+                status = kMsgSnapshotPastEnd;
+            WaitDialog(&run, 0, "E", status, snapshotPath.c_str());
+            snapshotEndOfData = 1;
+            return kStatusAlreadyReported;
+        }
+        if (position >= snapshotFileLength)
+            snapshotEndOfData = 1;
+        if (solution)
+            solution[0] = 0.0;
+        simState.walk.mode = kSnapshotRestore;
+        simState.Serialize(snapshotFileLevel, run, 0.0, solution);
+        const double stored = simState.buffer[0];
+        *step = SnapshotStep(stored, *value, ratio);
+        *value = stored;
+        return kStatusOk;
+    } catch (std::exception& e) {
+        TraceException(e, "CG2DDoc::GetSim");
+        throw;
     }
-    if (position >= snapshotFileLength)
-        snapshotEndOfData = 1;
-    if (solution)
-        solution[0] = 0.0;
-    simState.walk.mode = kSnapshotRestore;
-    simState.Serialize(snapshotFileLevel, run, 0.0, solution);
-    const double stored = simState.buffer[0];
-    *step = SnapshotStep(stored, *value, ratio);
-    *value = stored;
-    return kStatusOk;
 }
 
 int CG2DDoc::ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more)

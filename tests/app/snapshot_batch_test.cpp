@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,14 +82,7 @@ protected:
     int Run(const std::string& line, const std::string& programSwitches = "")
     {
         WriteBytes(dir / "runs.bat", line + "\n");
-        if (programSwitches.empty())
-            return testdoubles::RunBatchFile(dir, "runs.bat");
-        const std::string command = testdoubles::Quoted(ONDRIX_EXECUTABLE) + " " +
-                                    testdoubles::Quoted("@" + (dir / "runs.bat")) + " " + programSwitches +
-                                    " /ROOT:" + testdoubles::Quoted(dir / "root") + " >" +
-                                    testdoubles::Quoted(dir / "stdout.txt") + " 2>" +
-                                    testdoubles::Quoted(dir / "stderr.txt");
-        return testdoubles::RunCommand(command);
+        return testdoubles::RunBatchFile(dir, "runs.bat", "", programSwitches);
     }
     std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
     std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
@@ -158,8 +152,14 @@ TEST_F(SnapshotBatch, RetrieveReplaysTheSavedValuesOfEveryAnalysis)
         const std::string replayedText = Text(std::string("fam.") + analysis.extension);
         EXPECT_NE(replayedText.find("Run Options              Retrieve"), std::string::npos) << replayedText;
         ExpectSameValues(saved, Table(std::string("fam.") + analysis.extension));
-        // Nothing was solved: the report counts no iterations for the replayed run.
-        EXPECT_TRUE(ReportHas("fam.cir   " + std::string(analysis.option) + " ")) << Report();
+        // Nothing was solved: the report's line of the replayed run counts no iterations.
+        const std::string report = Text("runs.DOC");
+        const size_t line = report.find("\nfam.cir   " + std::string(analysis.option) + " ");
+        ASSERT_NE(line, std::string::npos) << report;
+        std::istringstream fields(report.substr(line + 1, report.find('\n', line + 1) - line - 1));
+        std::string name, option, nodes, iterations;
+        fields >> name >> option >> nodes >> iterations;
+        EXPECT_EQ(iterations, "0") << report;
     }
 }
 
