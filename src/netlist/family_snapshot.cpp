@@ -93,23 +93,20 @@ void MovePowers(CDeviceInstance& device, SnapshotPowers powers, CSnapshotWalk& w
     // A device without a power record of its own writes into its family's scratch record, which
     // nothing reads: its slots are kept but not copied.
     CPowerValues* power = device.ownsPowers ? device.power : nullptr;
-    CPowerValues none;
-    CPowerValues& values = power ? *power : none;
-    const auto move = [&](double& real, CComplex& complex) {
-        if (power) {
-            walk.MoveValue(real, complex);
-        } else {
+    const auto move = [&](double CPowerValues::*real, CComplex CPowerValues::*complex) {
+        if (power)
+            walk.MoveValue(power->*real, power->*complex);
+        else
             walk.Skip(walk.complexKind ? 3 : 1);
-        }
     };
     switch (powers) {
     case kPowersDissipatedStored:
-        move(values.dissipated, values.dissipatedAC);
-        move(values.stored, values.storedAC);
+        move(&CPowerValues::dissipated, &CPowerValues::dissipatedAC);
+        move(&CPowerValues::stored, &CPowerValues::storedAC);
         break;
-    case kPowersGenerated: move(values.generated, values.generatedAC); break;
-    case kPowersStored: move(values.stored, values.storedAC); break;
-    case kPowersDissipated: move(values.dissipated, values.dissipatedAC); break;
+    case kPowersGenerated: move(&CPowerValues::generated, &CPowerValues::generatedAC); break;
+    case kPowersStored: move(&CPowerValues::stored, &CPowerValues::storedAC); break;
+    case kPowersDissipated: move(&CPowerValues::dissipated, &CPowerValues::dissipatedAC); break;
     }
 }
 
