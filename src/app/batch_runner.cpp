@@ -111,6 +111,8 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         // The line's "/STATEVAR" stands for the State Variables option of the transient limits.
         if (kind == kAnalysisTransient && request.line && request.line->stateVariables >= 0)
             analysis->stateVariablesOption = analysis->stateVariablesMode = request.line->stateVariables;
+        // "/S", "/SVI" and "/R" of the line or of the command line choose the snapshot mode.
+        analysis->batchSnapshotMode = request.stateMode;
         status = analysis->RunAnalysis(static_cast<unsigned>(kind));
         context.unattended = savedUnattended;
         context.quiet = savedQuiet;

@@ -216,6 +216,7 @@ void CCTDoc::MarkChanged()
 {
     changed = true;
     changeTime = TickCount();
+    SetSnapshotsStale(1);
 }
 
 // ---- end: circuit documents ----

@@ -9,6 +9,8 @@
 
 #include "components/comp_def.h"
 
+#include <algorithm>
+#include <iterator>
 #include <array>
 #include <list>
 #include <cstdint>
@@ -103,8 +105,12 @@ public:
     // Takes the path as the document's file: its name with extension, and the origin of every
     // record of the main run.
     void SetTitle(const std::string& newPath);
-    // Marks the document changed (with a new change time).
+    // Marks the document changed (with a new change time); its snapshot files are stale.
     void MarkChanged();
+    // The snapshot files of the six analysis kinds are stale (1: the circuit changed since they
+    // were written) or current (0).
+    void SetSnapshotsStale(int value) { std::fill(std::begin(snapshotsStale), std::end(snapshotsStale), value); }
+    int32_t snapshotsStale[6] = {};
 
     // Starting and ending an analysis (circuit/analysis_start.cpp). RunAnalysisCommand is the one
     // entry point: it chooses the analysis document of the kind (0 to 5) and lets it prepare the run

@@ -33,6 +33,7 @@ constexpr int kMessageFunctionSourceIterations = 14191;
 constexpr int kMessageOperatingPointFailed = 14193;
 constexpr int kKeyEscape = 27;
 constexpr int kUserBreakPeriod = 6;
+constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMatrixSetUpZeroed = 1;
 constexpr double kOperatingPointTimeStep = 1000.0;
 constexpr double kTemperatureTolerance = 0.001;
@@ -301,6 +302,48 @@ private:
     int32_t saved_;
 };
 
+// Retrieve: the stored points of the case in place of the operating point and the solves; each
+// goes the way of a computed point. 0 or the first failing status.
+int ReplayACPoints(CThread& run, CACSite& site)
+{
+    CAcRunState& acRun = run.engine.acRun;
+    const CAnalysisModeScope modeScope(run.engine.setUp.analysisMode, kAnalysisModeAc);
+    run.operatingPointFlag = 0;
+    if (const int status = site.PrepareACPrintedRows(run))
+        return status;
+    run.previousFrequency = 0.0;
+    run.frequencyBefore = 0.0;
+    if (const int status = run.StartStatePasses())
+        return status;
+    site.BeginACRunOutput(run);
+    std::vector<double> point;
+    const int ratio = site.Settings().method == kAcStepLog ? 1 : 0;
+    for (bool more = true; more;) {
+        double value = run.frequency;
+        double step = 0.0;
+        if (const int status = run.Site().ReadSnapshot(run, ratio, &value, &step, &more))
+            return status;
+        run.frequency = value;
+        run.engine.ac.frequency = value;
+        run.engine.ac.omega = kTwoPi * value;
+        if (const int status = site.EvaluateACPoint(run, point))
+            return status;
+        ++acRun.acceptedPoints;
+        if (run.slotIndex == 0)
+            site.UpdateACProgress(run);
+        site.AcceptACPoint(run, point);
+        if (const int status = run.CommitStatePasses())
+            return status;
+        run.frequencyBefore = run.previousFrequency;
+        run.previousFrequency = run.frequency;
+        if (CheckUserBreak(kUserBreakPeriod) == kKeyEscape) {
+            acRun.runStopped = 1;
+            return kStatusStoppedByUser;
+        }
+    }
+    return kStatusOk;
+}
+
 } // namespace
 
 bool ACNeedsOperatingPoint(CThread& run, CACSite& site)
@@ -425,6 +468,13 @@ int ACCase(CThread& run, CACSite& site)
 
         // The operating point, when it has to be computed again (F reads the low limit meanwhile).
         run.frequency = settings.low;
+        if (run.Site().ReplayingSnapshots()) {
+            status = ReplayACPoints(run, site);
+            site.EndACRunOutput(run);
+            run.Site().EndPlotCase(run, status);
+            guard.Leave();
+            return status;
+        }
         status = ACOperatingPoint(run, site);
         acRun.operatingPointFailed = OperatingPointFailed(status) ? 1 : 0;
         if (OperatingPointFailed(status) && (site.Cases().SteppingCount() > 1 || site.Cases().MonteCarloCount() > 1)) {
@@ -500,6 +550,8 @@ int ACCase(CThread& run, CACSite& site)
                     if (run.slotIndex == 0)
                         site.UpdateACProgress(run);
                     site.AcceptACPoint(run, point);
+                    if ((status = run.Site().SaveSnapshot(run)) != kStatusOk)
+                        return fail(status);
                     AcceptFrequency(points);
                     if ((status = run.CommitStatePasses()) != kStatusOk)
                         return fail(status);

@@ -9,6 +9,7 @@
 #include "expr/running_functions.h"
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
+#include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -286,6 +287,33 @@ int CThread::DCThread(CDCSweepSite& site)
 
         // Steps 5 and 6: the points.
         site.BeginDCRunOutput(*this);
+        if (Site().ReplayingSnapshots()) {
+            // Retrieve: the stored points in place of the solves, each the way of a solved point.
+            const int ratio = method == kSweepMethodLog ? 1 : 0;
+            std::vector<double> point;
+            int status = kStatusOk;
+            for (bool more = true; more && status == kStatusOk;) {
+                double value = dc.value[1];
+                double step = 0.0;
+                if ((status = Site().ReadSnapshot(*this, ratio, &value, &step, &more)) != kStatusOk)
+                    break;
+                dc.value[1] = value;
+                dcInput1 = value;
+                if ((status = site.EvaluateDCPoint(*this, point)) != kStatusOk)
+                    break;
+                ++dc.acceptedPoints;
+                if (slotIndex == 0)
+                    site.UpdateDCProgress();
+                site.AcceptDCPoint(*this, point);
+                status = CommitStatePasses();
+            }
+            dc.runStopped = status != kStatusOk ? 1 : 0;
+            site.EndDCRunOutput(*this);
+            if (status != kStatusOk)
+                return fail(status);
+            guard.Leave();
+            return kStatusOk;
+        }
         dc.regenerated = 0;
         dc.skippedPoints = 0;
         int status = kStatusOk;
@@ -412,6 +440,8 @@ int CThread::DCThread(CDCSweepSite& site)
                     if (slotIndex == 0)
                         site.UpdateDCProgress();
                     site.AcceptDCPoint(*this, point);
+                    if ((status = Site().SaveSnapshot(*this)) != kStatusOk)
+                        return fail(status);
                     if ((status = CommitStatePasses()) != kStatusOk)
                         return fail(status);
                     for (int k = kStepHistorySize - 1; k > 0; --k)

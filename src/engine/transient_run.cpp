@@ -1,6 +1,8 @@
 // One case of a transient analysis and its restarts (see transient_run.h).
 #include "engine/transient_run.h"
 
+#include "engine/snapshot_points.h"
+
 #include "engine/analysis_cases.h"
 #include "engine/frequency_domain.h"
 #include "engine/newton.h"
@@ -203,6 +205,14 @@ int CThread::TransientThread()
                 if ((status = StartStatePasses()) != kStatusOk)
                     return failRun(status);
                 step = Step::kZeroConditions;
+            }
+
+            if (step == Step::kZeroConditions && site.ReplayingSnapshots()) {
+                // Retrieve: the stored points in place of the operating point and the time loop.
+                if ((status = ReplayTransientSnapshots(*this)) != kStatusOk)
+                    return failRun(status);
+                step = Step::kEndCase;
+                continue;
             }
 
             if (step == Step::kZeroConditions) {

@@ -4,6 +4,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
+#include "models/snapshot_walk.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -331,4 +332,21 @@ int ExpandCore(CThread& run, CCirRecord& element)
     if (status != kStatusOk)
         return status;
     return core->model ? kStatusOk : kStatusAlreadyReported;
+}
+
+int CCoreHeader::SaveStates(CSnapshotWalk& walk, int full)
+{
+    if (!full)
+        return kStatusOk;
+    // With the state, the history of the last accepted point: the output point of a replayed
+    // point is taken from it (StoreOutputPoint), as it was when the point was computed.
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& core = static_cast<CCoreDevice&>(*item);
+        CCoreState& state = core.state;
+        for (double* value : {&state.m, &state.man, &state.manl, &state.ml, &state.hi, &state.hil, &state.hl,
+                              &state.dmdh, &state.appliedField, &core.accepted.h, &core.accepted.m,
+                              &core.accepted.direction})
+            walk.Move(*value);
+    }
+    return kStatusOk;
 }

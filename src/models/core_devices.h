@@ -91,6 +91,9 @@ inline constexpr int kCoreStateRecord = 6;
 
 class CCoreHeader : public CDeviceHeader {
 public:
+    // At the "Save All" level every core keeps the state expressions read of it (B, H, M ...) and
+    // its accepted history.
+    int SaveStates(CSnapshotWalk& walk, int full) override;
     // The windings are the inductors' pairs; the core adds none.
     int AddNodePairs(CNodePairs& pairs) override;
     // Checks every core model (AREA, PATH, MS, A, K greater than zero; GAP at least zero and below

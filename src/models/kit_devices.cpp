@@ -5,8 +5,10 @@
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "models/snapshot_walk.h"
 #include "netlist/element_lines.h"
 #include "netlist/family_registry.h"
+#include "netlist/family_snapshot.h"
 #include "netlist/node_pairs.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
@@ -594,6 +596,16 @@ std::vector<std::string> KitInstanceParameterNames(int modelType)
 }
 
 // ---- snapshots and model changes ----
+
+int CKitFamilyHeader::SaveStates(CSnapshotWalk& walk, int full)
+{
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        SaveDeviceValues(*item, familyIndex, walk, full);
+        if (full)
+            CopyKitInstanceState(static_cast<CKitDevice&>(*item), walk.mode, walk.record, &walk.slot);
+    }
+    return kStatusOk;
+}
 
 void CopyKitInstanceState(CKitDevice& device, int mode, double* record, int* slot)
 {

@@ -71,6 +71,10 @@ class CKitFamilyHeader : public CDeviceHeader {
 public:
     CKitDevice* NewInstance();
 
+    // The family's row of netlist/family_snapshot.h, then at the "Save All" level each device's
+    // kit state (CopyKitInstanceState).
+    int SaveStates(CSnapshotWalk& walk, int full) override;
+
     int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;

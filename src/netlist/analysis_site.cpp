@@ -1,5 +1,7 @@
 #include "netlist/analysis_site.h"
 
+#include "support/status_codes.h"
+
 #include "netlist/run_context.h"
 #include "netlist/run_object.h"
 
@@ -19,6 +21,12 @@ bool CAnalysisSite::LiveValuesShown(CThread&) { return false; }
 void CAnalysisSite::LiveValuesReady(CThread&) {}
 int CAnalysisSite::EvaluatePlotPoint(CThread&) { return 0; }
 int CAnalysisSite::SaveSnapshot(CThread&) { return 0; }
+bool CAnalysisSite::ReplayingSnapshots() const { return false; }
+int CAnalysisSite::ReadSnapshot(CThread&, int, double*, double*, bool* more)
+{
+    *more = false;
+    return kStatusAlreadyReported;
+}
 std::string CAnalysisSite::CircuitFilePath(CThread&) { return {}; }
 void CAnalysisSite::ShowRunProgress(CThread&) {}
 void CAnalysisSite::StoreAcceptedPoint(CThread&) {}

@@ -57,6 +57,13 @@ public:
     virtual int EvaluatePlotPoint(CThread& run);
     // Hands the point to the snapshot file when the analysis saves snapshots. Default: no file.
     virtual int SaveSnapshot(CThread& run);
+    // The run replays the snapshot file of an earlier run in place of computing its points
+    // (Retrieve). Default: no file, every point is computed.
+    virtual bool ReplayingSnapshots() const;
+    // The next stored point into the run: *value its independent value, *step its distance (ratio
+    // 0) or ratio (ratio 1) to the value before, the solution and device values restored; *more is
+    // false after the last record. 0, or 15055 after the reported failure. Default: no file (15055).
+    virtual int ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more);
     // The path of the circuit the run belongs to, which names its state-variables file. Default:
     // none (the run has no circuit file).
     virtual std::string CircuitFilePath(CThread& run);

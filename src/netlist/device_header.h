@@ -14,6 +14,7 @@
 
 class CThread;
 class CNodePairs;
+class CSnapshotWalk;
 
 // Load-order index of each family: its row in DeviceFamilyTable and its place in the run's
 // load-order table.
@@ -141,8 +142,10 @@ public:
     virtual ~CDeviceHeader();
 
     // Engine operations, in slot order. Each returns 0 or a status.
-    // Saves the family's device states for the simulation-state snapshot.
-    virtual int SaveStates() { return 0; }
+    // Moves the family's device values through a simulation-state snapshot walk (save, restore or
+    // size; full: the "Save All" level, else "Save V and I"). The base walks every device with the
+    // family's row of netlist/family_snapshot.h; families that keep more add their own.
+    virtual int SaveStates(CSnapshotWalk& walk, int full);
     // States the node pairs the family's devices join at DC (netlist/node_pairs.h), in the list's
     // counting or filling pass. The base does not know them and marks the list incomplete.
     virtual int AddNodePairs(CNodePairs& pairs);

@@ -120,7 +120,7 @@ public:
     bool OperatingPointTimed() const override { return doc_.operatingPointTiming != 0; }
     bool ZeroFrequency() const override { return false; }
     CFilterFrequencies FilterFrequencies() const override { return {}; }
-    bool ReplayingSnapshots() const override { return false; }
+    bool ReplayingSnapshots() const override { return doc_.ReplayingSnapshots(); }
 
     int PrepareACPrintedRows(CThread& run) override { return doc_.PreparePointRows(run, "F", {"F", "FREQ"}); }
     void BeginACRunOutput(CThread& run) override

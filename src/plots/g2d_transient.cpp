@@ -201,8 +201,13 @@ void CG2DDoc::DropUnfinishedPoints(int count)
 
 int CG2DDoc::EndRun(int status)
 {
-    if (CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr)
+    if (CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr) {
         main->WriteBackRetryOptions();
+        // The last accepted point of the run is always in the snapshot file.
+        if (const int flushed = FlushPendingSnapshot(*main); flushed != kStatusOk && status == kStatusOk)
+            status = flushed;
+    }
+    CloseSnapshotFile();
     return status;
 }
 

@@ -37,6 +37,7 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgPSSLargeCircuit, "%WUsing PSS with a circuit this large may run very slowly.\nRecommended maximum number of equations is %d. This circuit has %d."},
     {5262, "%EAt least one pin name must be specified for the bus."},
     {5355, "%EThis File is not a recognizable format."},
+    {kMsgObsoleteDataFile, "%EObsolete data file, please rerun the simulation."},
     {5365, "%EFiles with this extension are not loadable '%s'"},
     // Expansion lists; the argument is the expanded text.
     {5500, "%EA list value is missing after a comma in the expansion list. E.g: '[A,]'\n%s"},
@@ -435,6 +436,8 @@ constexpr MessageRow kMessageTable[] = {
     // A file of an open window changed outside the program.
     {13516, "%WThe file %s has been modified outside of Ondrix.\nDo you want to reload it?"},
     {13517, "%WThe file %s has been modified outside of Ondrix.\nDo you want to reload it and lose changes made in Ondrix?"},
+    {kMsgSnapshotPastEnd, "%ETried reading past the end of the file '%s'."},
+    {kMsgSnapshotRecordMismatch, "%EThe data within the Probe/Retrieve file does not match the format expected '%s'."},
     // DC sweep variables and ranges.
     {13530, "%ESource not found."},
     // Transient time grid: the time range and the questions before very long runs.
@@ -796,6 +799,9 @@ constexpr MessageRow kMessageTable[] = {
     {31479, "%EThe switch %s follows the current of an inductor, but no inductor lies across its control pins."},
     // Macro expansion (grid texts).
     {31485, "%EThe statement '%s' of the macro '%s' (%s) belongs on a text page: a grid text holds one statement, and measure blocks, .SPICE blocks and conditional blocks run over the lines of a macro's text pages."},
+    // The snapshot file.
+    {kMsgRetrieveOneCase, "%ERetrieve replays a run of one case: this analysis runs several (stepping, Monte Carlo or a second DC variable), and the Probe/Retrieve file does not say which points belong to which case."},
+    {kMsgRetrieveNoNoise, "%ERetrieve cannot replay the noise of an AC analysis: the Probe/Retrieve file keeps the solution and the device values of each point, not its noise. Run the analysis without Retrieve."},
     // Periodic steady state.
     {kMsgPSSNoIterations, "%EThe periodic steady state needs at least one iteration: Maximum Iterations is %d, so no run would give its waveforms."},
     // Frequency-domain sources.

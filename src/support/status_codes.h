@@ -272,6 +272,12 @@ constexpr int kMsgAnalysisNotAvailable = 29943;   // "%EThe %s analysis cannot b
 // ---- periodic steady state ----
 constexpr int kMsgPSSLargeCircuit = 2680;   // "%WUsing PSS with a circuit this large may run very slowly. ..."
 constexpr int kMsgPSSDigital = 15084;       // "%EPSS can not be run with circuits containing digital elements."
+// The snapshot (Probe/Retrieve) file.
+constexpr int kMsgObsoleteDataFile = 5360;          // "%EObsolete data file, please rerun the simulation."
+constexpr int kMsgSnapshotPastEnd = 13519;          // "%ETried reading past the end of the file '%s'."
+constexpr int kMsgSnapshotRecordMismatch = 13520;   // "%EThe data within the Probe/Retrieve file does not match ..."
+constexpr int kMsgRetrieveOneCase = 31486;          // "%ERetrieve replays a run of one case ..."
+constexpr int kMsgRetrieveNoNoise = 31487;          // "%ERetrieve cannot replay the noise ..."
 constexpr int kMsgPSSNoIterations = 31495;  // "%EThe periodic steady state needs at least one iteration ..."
 // ---- end: periodic steady state ----
 // ---- expression name lists ----
