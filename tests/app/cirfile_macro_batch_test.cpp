@@ -795,9 +795,9 @@ TEST(MacroCallBatch, AMacroThatChoosesByItsParametersTranslatesPerInstance)
     EXPECT_NEAR(schematic.at("X1.TH"), 2e-3 * std::log(2.0), 1e-3 * 2e-3);
 }
 
-// A misplaced line of a block on the macro's text page stops the line with its message at the page and
-// line (exit code 2), and the next line of the batch still runs.
-TEST(MacroCallBatch, AMisplacedBlockLineOfAMacroTextPageStopsItsLine)
+// A misplaced line of a block, or a definition that does not read, on the macro's text page stops the
+// line with its message at the page and line (exit code 2), and the next line of the batch still runs.
+TEST(MacroCallBatch, AMisplacedBlockLineOrABadDefinitionOfAMacroTextPageStopsItsLine)
 {
     const struct {
         const char* what;
@@ -831,6 +831,10 @@ TEST(MacroCallBatch, AMisplacedBlockLineOfAMacroTextPageStopsItsLine)
         {"stray .ELSE", {".ELSE"}, "An unexpected .ELSE has been found.", "1"},
         {"stray .ENDIF", {".define k 2", ".ENDIF"}, "An unexpected .ENDIF has been found.", "2"},
         {"condition that does not evaluate", {".IF (NOSUCH > 1)", ".ENDIF"}, "Unknown identifier 'NOSUCH'", "1"},
+        {".PARAM without its value", {"* values", ".PARAM CUNIT="}, "Expecting '<value>'.", "2"},
+        {".PARAM with an open brace", {"* values", ".PARAM CUNIT={2U"}, "Expecting '}'.", "2"},
+        {".PARAM of a name that is none", {"* values", ".PARAM 9X=2"}, "Illegal character in .PARAM identifier", "2"},
+        {".FUNC whose argument list does not close", {"* values", ".FUNC F(X {X}"}, "Expecting ')'.", "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
