@@ -329,33 +329,6 @@ TEST(MacroCallBatch, AMacroMeasureOfAnUnknownNodeStopsItsLine)
     EXPECT_NE(report.find("X1 calls AMP"), std::string::npos) << report;
 }
 
-// The definitions of a macro's text page are the level's: CA = {GAIN*CUNIT} with CUNIT = 2U from the
-// page charges X1 with tau = 1K*2*2u = 4 ms and X2 with 500*1*2u = 1 ms (the page's text was not
-// handed to the level before, so CUNIT was unknown).
-TEST(MacroCallBatch, AMacroTextPageGivesItsDefinitions)
-{
-    TempDir dir;
-    std::string circuit = WithMacroTextPage({"* the amplifier's values", ".define CUNIT 2U"});
-    const std::string capacitance = "V={GAIN*1U}";
-    const size_t at = circuit.find(capacitance);
-    ASSERT_NE(at, std::string::npos);
-    circuit.replace(at, capacitance.size(), "V={GAIN*CUNIT}");
-    WriteBytes(dir / "checks.cir", circuit);
-    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    const ValueTable table = OnlyTable(dir, "checks.TNO");
-    const std::vector<double> t = table.Values("T");
-    const std::vector<double> out1 = table.Values("V(OUT1)");
-    const std::vector<double> out2 = table.Values("V(OUT2)");
-    ASSERT_EQ(out1.size(), 51u);
-    ASSERT_EQ(out2.size(), t.size());
-    for (size_t i = 0; i < t.size(); ++i) {
-        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 4e-3), 1e-3) << "t=" << t[i];
-        EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 1e-3), 1e-3) << "t=" << t[i];
-    }
-}
-
-
 // The columns T, V(OUT1) and V(OUT2) of the one table that a transient line of the circuit prints, 51
 // rows each, and its run report; no rows when the line failed or printed otherwise (the failure is
 // recorded).
@@ -905,7 +878,9 @@ HandValue Charge(double tau1, double tau2, double amplitude)
 
 // The definitions of a schematic and of its macros (.define, .PARAM, .FUNC; on a text page or in a
 // grid text; used in braces, bare, in a model parameter, in a source's waveform, in a nested macro)
-// translate into SPICE text that our own reader reads back: in every dialect the translated text
+// are the level's where they are written (the text of a macro's page is handed to its level: CA =
+// {GAIN*CUNIT} with CUNIT = 2U charges X1 with tau = 1K*2*2u = 4 ms and X2 with 500*1*2u = 1 ms),
+// and they translate into SPICE text that our own reader reads back: in every dialect the translated text
 // prints the schematic's table within 1e-9. The schematic itself follows its hand values: the RC
 // charge of each instance, X1 (GAIN=2, RIN=1K) and X2 (GAIN=1, RIN=500), tau = RIN*C, within 1e-3
 // of the amplitude; the diode DMAC whose IS is a .define (1e-14, N=1, 27 C) fed with 1 V through
@@ -939,7 +914,8 @@ TEST(MacroCallBatch, DefinitionsTranslateIntoTextThatReadsBackInEveryDialect)
         HandValue expected;
         double tolerance;
     } cases[] = {
-        {".define of the macro's text page in braces", WithUnitCapacitance(WithMacroTextPage({".define CUNIT 2U"})), tau4And1, 1e-3},
+        {".define of the macro's text page in braces",
+         WithUnitCapacitance(WithMacroTextPage({"* the amplifier's values", ".define CUNIT 2U"})), tau4And1, 1e-3},
         {".define of a .define used bare", chained, tau4And1, 1e-3},
         {".PARAM of the macro's text page", WithUnitCapacitance(WithMacroTextPage({".PARAM CUNIT=2U"})), tau4And1, 1e-3},
         {".PARAM of the macro's grid text", WithUnitCapacitance(WithMacroGridText(".PARAM CUNIT=2U")), tau4And1, 1e-3},
