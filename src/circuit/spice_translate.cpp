@@ -966,17 +966,17 @@ std::string CSpiceTranslator::SemiconductorValue(CPart& part)
 }
 
 // The "PARAMS:" group of a macro call: the value every declared parameter took in this instance's
-// level (a value the call leaves empty has taken the declared default). A call inside a macro is
-// written once for every instance of that macro, so it passes each value as the call writes it
-// (the default when it gives none): the enclosing subcircuit's own symbols and parameters give it
-// the value of each instance.
+// level (a value the call leaves empty has taken the declared default). A macro's call inside a
+// macro is written once for every instance of the enclosing one, so it passes each value as the
+// call writes it (the default when it gives none): the enclosing subcircuit's own symbols and
+// parameters give it the value of each instance.
 std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
 {
     const int level = run_.FindLevelIndex(&record);
     CDefineTable* table = run_.RunDefineTable();
     if (level < 2 || !table || static_cast<size_t>(level) >= table->levels.size() || dialect_ == kSpice2G)
         return "";
-    const bool insideMacro = record.GetLevel() >= 2;
+    const bool insideMacro = record.GetLevel() >= 2 && KindOf(record) == kKindMacro;
     std::string entries;
     for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
         if (entry.kind != kDefineKindPassed || entry.HasParameters())

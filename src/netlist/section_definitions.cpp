@@ -306,7 +306,8 @@ int CThread::LoadLibraryDefinitions(int level)
                     continue;
                 CSourceOrigin at;
                 at.Set(2, text->level, text, 0, 0, text->sourceIndex);   // a grid text, not an element
-                AddDefinitionStatement(text->text.c_str(), at);
+                if (RunDefineTable())
+                    AddDefinitionStatement(text->text.c_str(), at);
             }
         }
         DropLastLibrary(librarySearch, count);
