@@ -376,6 +376,12 @@ bool ReplaceOnce(std::string& text, const std::string& from, const std::string& 
     return true;
 }
 
+// The text with the one occurrence of from replaced by to; empty when from is not there.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return ReplaceOnce(text, from, to) ? text : std::string();
+}
+
 // The capacitor CA of the macro AMP with its ground, as amp_calls.cir draws them.
 const std::string kMacroCapacitor = "[Comp]\nName=Capacitor\nPx=128,80\nSection=1\n\n[Attr]\nON=16,-12,PART\nV=CA\nStyle=8192\n\n"
                                     "[Attr]\nON=16,10,CAPACITANCE\nV={GAIN*1U}\nStyle=8192\n\n[Comp]\nName=Ground\nPx=176,80\nSection=1\n";
@@ -828,17 +834,16 @@ TEST(MacroCallBatch, AMisplacedBlockLineOrABadDefinitionOfAMacroTextPageStopsIts
 // amp_calls.cir with the lines on the circuit's own text page.
 std::string WithCircuitTextPage(const std::vector<std::string>& lines)
 {
-    std::string circuit = AmpCallsLf();
     std::string page = "[Text Area]\nSection=0\nPage=1\n";
     for (const std::string& line : lines)
         page += "Text=" + line + "\n";
-    return ReplaceOnce(circuit, "[Text Area]\nSection=0\nPage=1\n", page) ? circuit : std::string();
+    return Replaced(AmpCallsLf(), "[Text Area]\nSection=0\nPage=1\n", page);
 }
 
 // The circuit with the macro's capacitor CA of value {GAIN*1U} made {GAIN*CUNIT}.
-std::string WithUnitCapacitance(std::string circuit)
+std::string WithUnitCapacitance(const std::string& circuit)
 {
-    return ReplaceOnce(circuit, "V={GAIN*1U}", "V={GAIN*CUNIT}") ? circuit : std::string();
+    return Replaced(circuit, "V={GAIN*1U}", "V={GAIN*CUNIT}");
 }
 
 // amp_calls.cir whose macro AMP holds, in place of its capacitor CA, the call XC of a second macro
@@ -892,21 +897,13 @@ TEST(MacroCallBatch, DefinitionsTranslateIntoTextThatReadsBackInEveryDialect)
     const HandValue diode = [vt](double t, int instance) {
         return t > 0 ? DiodeVoltage(1.0, instance == 1 ? 1e3 : 500.0, 1e-14, vt) : 0.0;
     };
-    std::string sourced = WithCircuitTextPage({".define VHI 2"});
-    if (!ReplaceOnce(sourced, "V=PULSE(0 1 0 1n 1n 10m 20m)", "V=PULSE(0 {VHI} 0 1n 1n 10m 20m)"))
-        sourced.clear();
-    std::string bareSourced = WithCircuitTextPage({".define VHI 2"});
-    if (!ReplaceOnce(bareSourced, "V=PULSE(0 1 0 1n 1n 10m 20m)", "V=PULSE(0 VHI 0 1n 1n 10m 20m)"))
-        bareSourced.clear();
-    std::string chained = WithMacroTextPage({".define CUNIT 2U", ".define CVAL GAIN*CUNIT"});
-    if (!ReplaceOnce(chained, "V={GAIN*1U}", "V=CVAL"))
-        chained.clear();
-    std::string function = WithMacroTextPage({".FUNC CAPOF(G) {G*2U}"});
-    if (!ReplaceOnce(function, "V={GAIN*1U}", "V={CAPOF(GAIN)}"))
-        function.clear();
-    std::string passedDefine = WithCircuitTextPage({".define RTOP 2K"});
-    if (!ReplaceOnce(passedDefine, "ON=12,58,Param:RIN\nV=1K\n", "ON=12,58,Param:RIN\nV=RTOP\n"))
-        passedDefine.clear();
+    const std::string pulse = "V=PULSE(0 1 0 1n 1n 10m 20m)";
+    const std::string sourced = Replaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 {VHI} 0 1n 1n 10m 20m)");
+    const std::string bareSourced = Replaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 VHI 0 1n 1n 10m 20m)");
+    const std::string chained = Replaced(WithMacroTextPage({".define CUNIT 2U", ".define CVAL GAIN*CUNIT"}), "V={GAIN*1U}", "V=CVAL");
+    const std::string function = Replaced(WithMacroTextPage({".FUNC CAPOF(G) {G*2U}"}), "V={GAIN*1U}", "V={CAPOF(GAIN)}");
+    const std::string passedDefine = Replaced(WithCircuitTextPage({".define RTOP 2K"}), "ON=12,58,Param:RIN\nV=1K\n",
+                                              "ON=12,58,Param:RIN\nV=RTOP\n");
     const HandValue tau4And1 = Charge(4e-3, 1e-3, 1.0);
     const struct {
         const char* what;
