@@ -203,6 +203,8 @@ private:
     // ---- values ----
     std::string ConvertValue(CCirRecord& record, int attribute, bool evaluate);
     std::string ConvertWords(CCirRecord& record, const std::string& text);
+    std::string EvaluatedValue(int level, const std::string& text);
+    std::string EvaluatedGroups(int level, const std::string& text, bool words);
     std::string ConvertText(CCirRecord& record, const std::string& text, bool evaluate);
     std::string PrincipalAttrValue(CPart& part, bool evaluate);
     std::string DialectFunctionNames(const std::string& expression);
@@ -233,6 +235,10 @@ private:
     int WriteNPortSources(CPart& part, int column);
     std::string WaveformParams(const std::string& values) const;
     int innerNodeCounter_ = 0;
+    // SPICE 2G names a subcircuit's pins by numbers: a pin on ground takes one past all of the
+    // run's nodes (0 cannot be a pin), each its own.
+    int spareNodeNumber_ = 0;
+    int SparePinNumber();
     int WriteSubckts();
     int WriteMacroDefinition(int level, int column);
     int WriteLibrarySubckt(int level, int column);
@@ -466,22 +472,58 @@ std::string CSpiceTranslator::ConvertText(CCirRecord& record, const std::string&
         const bool braced = text.front() == '{';
         if (!evaluate || (!braced && !IsExpressionText(text)))
             return text;
-        // Symbols substituted, the result evaluated to a number.
-        char* substituted = nullptr;
-        const int status = SubstituteInSection(run_, run_.currentSection, record.GetLevel(), text.c_str(), &substituted);
-        std::string expanded = status == kStatusOk && substituted ? substituted : text;
-        str_free(&substituted);
-        if (!expanded.empty() && expanded.front() == '{' && expanded.back() == '}')
-            expanded = expanded.substr(1, expanded.size() - 2);
-        char* message = nullptr;
-        const double value = EvalValueErr(expanded.c_str(), &message, &run_, false);
-        const bool failed = message != nullptr;
-        str_free(&message);
-        return failed ? expanded : G(value, 16);
+        return EvaluatedValue(record.GetLevel(), text);
     }
     if (IsExpressionText(text))
         return "{" + text + "}";
     return text;
+}
+
+// A value for SPICE 2G, which knows no symbols or expressions: the level's symbols substituted,
+// the result evaluated to a number (the substituted text when it does not evaluate).
+std::string CSpiceTranslator::EvaluatedValue(int level, const std::string& text)
+{
+    char* substituted = nullptr;
+    const int status = SubstituteInSection(run_, run_.currentSection, level, text.c_str(), &substituted);
+    std::string expanded = status == kStatusOk && substituted ? substituted : text;
+    str_free(&substituted);
+    if (!expanded.empty() && expanded.front() == '{' && expanded.back() == '}')
+        expanded = expanded.substr(1, expanded.size() - 2);
+    char* message = nullptr;
+    const double value = EvalValueErr(expanded.c_str(), &message, &run_, false);
+    const bool failed = message != nullptr;
+    str_free(&message);
+    return failed ? expanded : G(value, 16);
+}
+
+// For SPICE 2G, every brace group of a text with keywords (PULSE(0 {VHI} 0 ...), a model's
+// IS={ISAT}) becomes its number; with words, the level's symbols written bare are substituted
+// first (a source's PULSE(0 VHI 0 ...)).
+std::string CSpiceTranslator::EvaluatedGroups(int level, const std::string& text, bool words)
+{
+    std::string expanded = text;
+    if (words) {
+        char* substituted = nullptr;
+        if (SubstituteInSection(run_, run_.currentSection, level, text.c_str(), &substituted) == kStatusOk && substituted)
+            expanded = substituted;
+        str_free(&substituted);
+    }
+    std::string out;
+    for (size_t at = 0; at < expanded.size();) {
+        if (expanded[at] != '{') {
+            out += expanded[at++];
+            continue;
+        }
+        size_t end = at;
+        int depth = 0;
+        do {
+            depth += expanded[end] == '{' ? 1 : expanded[end] == '}' ? -1 : 0;
+            ++end;
+        } while (end < expanded.size() && depth > 0);
+        out += EvaluatedValue(level, expanded.substr(at, end - at));
+        at = end;
+    }
+    return out;
 }
 
 // A value of several words ("2 OFF IC=0.7", "L=2u W=20u"): each word, or the value after a word's
@@ -924,18 +966,26 @@ std::string CSpiceTranslator::SemiconductorValue(CPart& part)
 }
 
 // The "PARAMS:" group of a macro call: the value every declared parameter took in this instance's
-// level (a value the call leaves empty has taken the declared default).
+// level (a value the call leaves empty has taken the declared default). A macro's call inside a
+// macro is written once for every instance of the enclosing one, so it passes each value as the
+// call writes it (the default when it gives none): the enclosing subcircuit's own symbols and
+// parameters give it the value of each instance.
 std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
 {
     const int level = run_.FindLevelIndex(&record);
     CDefineTable* table = run_.RunDefineTable();
     if (level < 2 || !table || static_cast<size_t>(level) >= table->levels.size() || dialect_ == kSpice2G)
         return "";
+    const bool insideMacro = record.GetLevel() >= 2 && KindOf(record) == kKindMacro;
     std::string entries;
     for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
         if (entry.kind != kDefineKindPassed || entry.HasParameters())
             continue;
         std::string value = TrimmedCopy(entry.value);
+        if (insideMacro) {
+            const std::string passed = record.GetAttrValue(CirAttr(("$XP " + entry.name).c_str()));
+            value = TrimmedCopy(passed.empty() ? record.GetAttrValue(CirAttr(("$.P " + entry.name).c_str())) : passed);
+        }
         if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
             value = TrimmedCopy(value.substr(1, value.size() - 2));
         if (IsExpressionText(value))
@@ -980,6 +1030,8 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
         // dialects.
         if (!std::isalpha(static_cast<unsigned char>(value[0])) || IsExpressionText(value) == false)
             value = ConvertText(record, value, true);
+        else if (dialect_ == kSpice2G)
+            value = EvaluatedGroups(record.GetLevel(), value, true);
         if (dialect_ == kSpice2G)
             value = UpperCopy(value);
         lines.Add(column, NameAndNodes(part) + " " + value + "\n");
@@ -1436,6 +1488,10 @@ int CSpiceTranslator::WriteModels(int level, int column)
         std::string written = name;
         if (dialect_ == kSpice2G && !written.empty() && std::isdigit(static_cast<unsigned char>(written[0])))
             written = "_" + written;
+        if (dialect_ == kSpice2G) {
+            type = EvaluatedGroups(modelLevel, type, false);
+            params = EvaluatedGroups(modelLevel, params, false);
+        }
         std::string text = ".MODEL " + written + " " + akoPart + type + " ";
         if (dialect_ == kSpice2G)
             text += UpperCopy(params);
@@ -1466,7 +1522,7 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
             std::string pinName = instance->compDef ? instance->compDef->GetPinName(static_cast<int>(pin)) : "";
             if (pinName.empty())
                 pinName = "P" + std::to_string(pin + 1);
-            header += " " + (dialect_ == kSpice2G ? std::to_string(number) : UpperCopy(pinName));
+            header += " " + (dialect_ == kSpice2G ? std::to_string(number > 0 ? number : SparePinNumber()) : UpperCopy(pinName));
         }
     }
     // The macro's declared parameters with the values this instance took, as defaults.
@@ -1498,6 +1554,14 @@ int CSpiceTranslator::WriteMacroDefinition(int level, int column)
         WriteMeasures(level, column);
     lines.Add(column, ".ENDS " + definitionName + "\n*\n", false);
     return kStatusOk;
+}
+
+int CSpiceTranslator::SparePinNumber()
+{
+    if (spareNodeNumber_ == 0)
+        for (int i = 1; i < run_.nodes.count; ++i)
+            spareNodeNumber_ = std::max(spareNodeNumber_, run_.nodes.entries[static_cast<size_t>(i)].number);
+    return ++spareNodeNumber_;
 }
 
 // A library subcircuit: its definition's text as the library holds it, unless it is protected.

@@ -177,17 +177,7 @@ int CThread::ReadEachTextPage(const CCirSection& section, int sectionIndex, int 
         const CCirPage& candidate = section.pages[page];
         if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
             continue;
-        includeStack.CloseAll();
-        CTextFile& entry = includeStack.entries[0];
-        entry.Init();
-        entry.memText = candidate.text->text.c_str();
-        entry.memLength = static_cast<int>(candidate.text->text.size());
-        entry.mode = kStreamRead;
-        entry.section = sectionIndex;
-        entry.page = static_cast<int>(page);
-        entry.sourceIndex = sourceIndex;
-        entry.spiceType = spiceDialect;
-        includeStack.top = 0;
+        includeStack.OpenText(candidate.text->text, sectionIndex, static_cast<int>(page), sourceIndex, spiceDialect);
         const int status = read(static_cast<int>(page));
         includeStack.CloseAll();
         if (status)

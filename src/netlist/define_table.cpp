@@ -372,9 +372,10 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
     const int level = origin.level;
     const bool paramOrFunc = kind == kDefineKindParam || kind == kDefineKindFunc;
     const CNetLevel* netLevel = run ? run->GetNetLevel(level) : nullptr;
-    // Only the level of an expanded .SUBCKT instance (2 and up) counts as a subcircuit: its .PARAM
-    // and .FUNC lines are the subcircuit reader's. Levels 0 and 1 carry the subcircuit kind too (the
-    // global level always, the circuit level of a text), but their statements are the circuit's own.
+    // Only the level of an expanded .SUBCKT instance (2 and up) counts as a subcircuit: its symbols
+    // are the instance's own, and a statement met again there keeps the first. Levels 0 and 1 carry
+    // the subcircuit kind too (the global level always, the circuit level of a text), but their
+    // statements are the circuit's own.
     const bool inSubcircuit = level >= 2 && netLevel && netLevel->kind == kLevelKindSubckt;
     const bool passed = kind == kDefineKindPassed;
 
@@ -453,8 +454,6 @@ int CDefineTable::AddSymbol(const char* name, const char* parameterList, const c
         return kStatusAlreadyReported;
     }
 
-    if (paramOrFunc && inSubcircuit)
-        return kStatusOk;
     if (run && run->FindArrayVariable(run->currentSection, name, level) >= 0) {
         ReportDefinition(run, origin, statement.c_str(), kMsgDefineNameInUse, ".DEFINE");
         return kStatusAlreadyReported;

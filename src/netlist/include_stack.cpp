@@ -153,6 +153,23 @@ void CIncludeStack::CloseAll()
         Pop();
 }
 
+CTextFile& CIncludeStack::OpenText(const std::string& text, int section, int page, int sourceIndex, int spiceType)
+{
+    CloseAll();
+    CTextFile& entry = entries[0];
+    entry.Close();
+    entry.Init();
+    entry.memText = text.c_str();
+    entry.memLength = static_cast<int>(text.size());
+    entry.mode = kStreamRead;
+    entry.section = section;
+    entry.page = page;
+    entry.sourceIndex = sourceIndex;
+    entry.spiceType = spiceType;
+    top = 0;
+    return entry;
+}
+
 int MoreText(CTextFile* source)
 {
     if (!source || source->status)

@@ -6,6 +6,7 @@
 #include "support/text_file.h"
 
 #include <cstdint>
+#include <string>
 
 constexpr int kIncludeStackSize = 15;
 
@@ -28,6 +29,9 @@ struct CIncludeStack {
     void Pop();
     // Closes every entry from the top down; the stack is empty afterwards.
     void CloseAll();
+    // Closes every entry and makes entry 0 the only one, reading a text held in memory (a page of
+    // the section, or a library's text), which must outlive the reading; returns the entry.
+    CTextFile& OpenText(const std::string& text, int section, int page, int sourceIndex, int spiceType);
 };
 
 // Opens a file that netlist text names (.INCLUDE, .LIB) for reading its whole text. The name must be a

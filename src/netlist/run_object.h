@@ -980,6 +980,9 @@ public:
     // Enters the items of a .PARAM statement ("NAME=value, F(X)=value ...") into the run section's
     // define table; a statement that begins with .FUNC becomes a function. 0 or 15055.
     int AddParamStatement(const char* statement, const CSourceOrigin& origin);
+    // Enters a .DEFINE, .PARAM or .FUNC statement into the run section's define table, each by the
+    // reader of its keyword. 0 or a status.
+    int AddDefinitionStatement(const char* statement, const CSourceOrigin& origin);
     // A grid text at the current level that carries a statement read from netlist text; null when
     // it cannot be made.
     CCirText* NewStatementText(const char* text);

@@ -115,16 +115,10 @@ std::string InstancePinName(const CCirRecord& instance, size_t pin)
     return instance.compDef ? instance.compDef->GetPinName(static_cast<int>(pin)) : std::string();
 }
 
-// The kind of definition statement a text is; 0 when it is none.
-int DefinitionKindOf(const char* statement)
+// Whether a text is a definition statement (.DEFINE, .PARAM or .FUNC).
+bool IsDefinitionStatement(const char* statement)
 {
-    if (IsKeyword(statement, kKwDefine))
-        return kDefineKindDefine;
-    if (IsKeyword(statement, kKwParam))
-        return kDefineKindParam;
-    if (IsKeyword(statement, kKwFunc))
-        return kDefineKindFunc;
-    return 0;
+    return IsKeyword(statement, kKwDefine) || IsKeyword(statement, kKwParam) || IsKeyword(statement, kKwFunc);
 }
 
 bool IsPurelyNumeric(const std::string& name)
@@ -454,10 +448,11 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
             if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
                 continue;
             const char* statement = SkipBlanks(text->text.c_str());
-            if (const int kind = DefinitionKindOf(statement)) {
+            if (IsDefinitionStatement(statement)) {
+                const CStatementOriginScope scope(*this, text, level);
                 CSourceOrigin origin;
                 origin.Set(1, level, text, 0, 0, text->sourceIndex);
-                if (const int status = table->AddStatement(statement, origin, kind))
+                if (const int status = AddDefinitionStatement(statement, origin))
                     return status;
             }
         }
@@ -595,12 +590,12 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
             } else if (measure) {
                 if (const int status = DotMeasure(statement))
                     return status;
-            } else if (const int kind = DefinitionKindOf(statement)) {
+            } else if (IsDefinitionStatement(statement)) {
                 // Entered in page order, so that a later condition sees the definitions above it.
                 if (table) {
                     CSourceOrigin origin;
                     origin.Set(2, level, nullptr, line.line, 0, levelRecord.sourceFile);
-                    if (const int status = table->AddStatement(statement, origin, kind))
+                    if (const int status = AddDefinitionStatement(statement, origin))
                         return status;
                 }
             } else if (IsKeyword(statement, kKwModel) || IsKeyword(statement, kKwIc) || IsKeyword(statement, kKwNodeset)) {

@@ -159,17 +159,6 @@ namespace {
 
 CircuitTextReader circuitTextReader = nullptr;
 
-// The statement kind of a definition line (.PARAM is the default: the library index only hands over
-// .PARAM, .DEFINE and .FUNC lines).
-int DefinitionKind(const char* statement)
-{
-    if (IsKeyword(statement, kKwDefine))
-        return kDefineKindDefine;
-    if (IsKeyword(statement, kKwFunc))
-        return kDefineKindFunc;
-    return kDefineKindParam;
-}
-
 // The library definition sink: enters one statement into the section's table. A section without
 // table takes nothing (tables are never made here: the substitution that asked for the definitions
 // may be running on one of them).
@@ -182,14 +171,10 @@ int EnterLibraryDefinition(CThread* run, int section, int level, const char* sta
         return kStatusOutOfMemory;
     CSourceOrigin at;
     at.Set(2, level, nullptr, origin.line, 0, origin.sourceIndex);
-    const int kind = DefinitionKind(statement);
-    if (kind == kDefineKindDefine)
-        return table->AddStatement(statement, at, kind);
-    // .PARAM and .FUNC lines go through the statement reader (a .PARAM line may hold several
-    // items), which works on the run section's table: the target section is made current for it.
+    // The statement readers work on the run section's table: the target section is made current.
     const int savedSection = run->currentSection;
     run->currentSection = section;
-    const int status = run->AddParamStatement(statement, at);
+    const int status = run->AddDefinitionStatement(statement, at);
     run->currentSection = savedSection;
     return status;
 }
@@ -321,8 +306,8 @@ int CThread::LoadLibraryDefinitions(int level)
                     continue;
                 CSourceOrigin at;
                 at.Set(2, text->level, text, 0, 0, text->sourceIndex);   // a grid text, not an element
-                if (CDefineTable* runTable = RunDefineTable())
-                    runTable->AddStatement(text->text.c_str(), at, DefinitionKind(text->text.c_str()));
+                if (RunDefineTable())
+                    AddDefinitionStatement(text->text.c_str(), at);
             }
         }
         DropLastLibrary(librarySearch, count);

@@ -254,16 +254,7 @@ int CThread::OpenOwnText()
             const CCirPage& candidate = owner.pages[page];
             if (candidate.kind != kPageText || !candidate.text || candidate.switchedOff)
                 continue;
-            entry.Close();
-            entry.Init();
-            entry.memText = candidate.text->text.c_str();
-            entry.memLength = static_cast<int>(candidate.text->text.size());
-            entry.mode = kStreamRead;
-            entry.section = section;
-            entry.page = static_cast<int>(page);
-            entry.sourceIndex = sourceIndex;
-            entry.spiceType = kDialectNone;
-            includeStack.top = 0;
+            includeStack.OpenText(candidate.text->text, section, static_cast<int>(page), sourceIndex, kDialectNone);
             if (const int refused = CheckSourceEncoding(entry)) {
                 WaitDialog(this, 0, "E", refused, documentPath.c_str());
                 return kStatusAlreadyReported;

@@ -1,8 +1,10 @@
 // Services on statement text shared by the dot-command handlers and the definition readers: the
 // .PARAM reader, parameter value texts, grid texts that carry statements, output items of .PLOT and
 // .PRINT, number tokens.
+#include "netlist/define_table.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/dot_commands.h"
+#include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
 #include "netlist/statement_services.h"
@@ -160,6 +162,18 @@ int CThread::AddParamStatement(const char* statement, const CSourceOrigin& origi
         if (*at == ',')
             ++at;
     }
+}
+
+// A .DEFINE statement enters the run section's define table as one symbol; any other definition
+// (.PARAM, .FUNC) is read by the .PARAM reader, which takes its "NAME=value" items.
+int CThread::AddDefinitionStatement(const char* statement, const CSourceOrigin& origin)
+{
+    if (!statement || !IsKeyword(statement, kKwDefine))
+        return AddParamStatement(statement, origin);
+    if (currentSection >= 0 && static_cast<size_t>(currentSection) >= defineTables.size())
+        defineTables.resize(static_cast<size_t>(currentSection) + 1);
+    CDefineTable* table = RunDefineTable();
+    return table ? table->AddStatement(statement, origin, kDefineKindDefine) : kStatusOutOfMemory;
 }
 
 // ---- Grid texts that carry statements ----

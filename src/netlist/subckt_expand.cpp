@@ -224,14 +224,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
     ReadingScope scope(*this);
     includeStack.CloseAll();
     if (source.text) {
-        CTextFile& text = includeStack.entries[0];
-        text.Close();
-        text.Init();
-        text.memText = source.text->c_str();
-        text.memLength = static_cast<int>(source.text->size());
-        text.memOffset = source.position;
-        text.mode = kStreamRead;
-        includeStack.top = 0;
+        includeStack.OpenText(*source.text, 0, 0, -1, kDialectNone).memOffset = source.position;
         try {
             entry->keptTexts.assign(1, source.text);
         } catch (const std::bad_alloc&) {

@@ -24,7 +24,10 @@
 //  - a .MODEL on a macro's text page is each instance's model (a diode and a diode-connected MOSFET
 //    against their hand values); an element line of a macro's text page stops its line; analysis
 //    lines of a schematic's text pages are noted as ignored and a macro's .OPTIONS read as its grid
-//    text's; a macro's .IC holds for each instance's node with the instance's parameters.
+//    text's; a macro's .IC holds for each instance's node with the instance's parameters;
+//  - the definitions of the circuit and of its macros (.define, .PARAM, .FUNC, on text pages and in
+//    grid texts, in part values, a model parameter, a source's waveform, a nested macro) translate
+//    into SPICE text of every dialect that our reader reads back, printing the schematic's table.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -35,6 +38,7 @@
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -325,33 +329,6 @@ TEST(MacroCallBatch, AMacroMeasureOfAnUnknownNodeStopsItsLine)
     EXPECT_NE(report.find("X1 calls AMP"), std::string::npos) << report;
 }
 
-// The definitions of a macro's text page are the level's: CA = {GAIN*CUNIT} with CUNIT = 2U from the
-// page charges X1 with tau = 1K*2*2u = 4 ms and X2 with 500*1*2u = 1 ms (the page's text was not
-// handed to the level before, so CUNIT was unknown).
-TEST(MacroCallBatch, AMacroTextPageGivesItsDefinitions)
-{
-    TempDir dir;
-    std::string circuit = WithMacroTextPage({"* the amplifier's values", ".define CUNIT 2U"});
-    const std::string capacitance = "V={GAIN*1U}";
-    const size_t at = circuit.find(capacitance);
-    ASSERT_NE(at, std::string::npos);
-    circuit.replace(at, capacitance.size(), "V={GAIN*CUNIT}");
-    WriteBytes(dir / "checks.cir", circuit);
-    WriteBytes(dir / "runs.bat", "checks.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    const ValueTable table = OnlyTable(dir, "checks.TNO");
-    const std::vector<double> t = table.Values("T");
-    const std::vector<double> out1 = table.Values("V(OUT1)");
-    const std::vector<double> out2 = table.Values("V(OUT2)");
-    ASSERT_EQ(out1.size(), 51u);
-    ASSERT_EQ(out2.size(), t.size());
-    for (size_t i = 0; i < t.size(); ++i) {
-        EXPECT_NEAR(out1[i], 1.0 - std::exp(-t[i] / 4e-3), 1e-3) << "t=" << t[i];
-        EXPECT_NEAR(out2[i], 1.0 - std::exp(-t[i] / 1e-3), 1e-3) << "t=" << t[i];
-    }
-}
-
-
 // The columns T, V(OUT1) and V(OUT2) of the one table that a transient line of the circuit prints, 51
 // rows each, and its run report; no rows when the line failed or printed otherwise (the failure is
 // recorded).
@@ -397,6 +374,12 @@ bool ReplaceOnce(std::string& text, const std::string& from, const std::string& 
         return false;
     text.replace(at, from.size(), to);
     return true;
+}
+
+// The text with the one occurrence of from replaced by to; empty when from is not there.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return ReplaceOnce(text, from, to) ? text : std::string();
 }
 
 // The capacitor CA of the macro AMP with its ground, as amp_calls.cir draws them.
@@ -633,15 +616,23 @@ std::map<std::string, double> MeasuredValues(const std::string& report)
     return values;
 }
 
-// The tables of two runs agree within 1e-9 relative, value by value.
-void ExpectSameTables(const ValueTable& a, const ValueTable& b)
+// The values of two tables agree within 1e-9 relative, column by column in their order (SPICE 2G
+// text names its nodes by numbers).
+void ExpectSameValues(const ValueTable& a, const ValueTable& b)
 {
-    ASSERT_EQ(a.headers, b.headers);
+    ASSERT_EQ(a.headers.size(), b.headers.size());
     ASSERT_EQ(a.rows.size(), b.rows.size());
     for (size_t r = 0; r < a.rows.size(); ++r)
         for (size_t c = 0; c < a.headers.size(); ++c)
             EXPECT_LE(std::fabs(a.rows[r][c] - b.rows[r][c]), 1e-9 * std::max(std::fabs(b.rows[r][c]), 1e-15))
-                << "row " << r << " " << a.headers[c];
+                << "row " << r << " " << b.headers[c];
+}
+
+// The tables of two runs agree within 1e-9 relative, value by value.
+void ExpectSameTables(const ValueTable& a, const ValueTable& b)
+{
+    ASSERT_EQ(a.headers, b.headers);
+    ExpectSameValues(a, b);
 }
 
 // A measure block of the macro's text page is each instance's: X1 charges with tau = 2 ms, X2 with
@@ -783,9 +774,9 @@ TEST(MacroCallBatch, AMacroThatChoosesByItsParametersTranslatesPerInstance)
     EXPECT_NEAR(schematic.at("X1.TH"), 2e-3 * std::log(2.0), 1e-3 * 2e-3);
 }
 
-// A misplaced line of a block on the macro's text page stops the line with its message at the page and
-// line (exit code 2), and the next line of the batch still runs.
-TEST(MacroCallBatch, AMisplacedBlockLineOfAMacroTextPageStopsItsLine)
+// A misplaced line of a block, or a definition that does not read, on the macro's text page stops the
+// line with its message at the page and line (exit code 2), and the next line of the batch still runs.
+TEST(MacroCallBatch, AMisplacedBlockLineOrABadDefinitionOfAMacroTextPageStopsItsLine)
 {
     const struct {
         const char* what;
@@ -819,6 +810,10 @@ TEST(MacroCallBatch, AMisplacedBlockLineOfAMacroTextPageStopsItsLine)
         {"stray .ELSE", {".ELSE"}, "An unexpected .ELSE has been found.", "1"},
         {"stray .ENDIF", {".define k 2", ".ENDIF"}, "An unexpected .ENDIF has been found.", "2"},
         {"condition that does not evaluate", {".IF (NOSUCH > 1)", ".ENDIF"}, "Unknown identifier 'NOSUCH'", "1"},
+        {".PARAM without its value", {"* values", ".PARAM CUNIT="}, "Expecting '<value>'.", "2"},
+        {".PARAM with an open brace", {"* values", ".PARAM CUNIT={2U"}, "Expecting '}'.", "2"},
+        {".PARAM of a name that is none", {"* values", ".PARAM 9X=2"}, "Illegal character in .PARAM identifier", "2"},
+        {".FUNC whose argument list does not close", {"* values", ".FUNC F(X {X}"}, "Expecting ')'.", "2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -833,6 +828,131 @@ TEST(MacroCallBatch, AMisplacedBlockLineOfAMacroTextPageStopsItsLine)
         EXPECT_NE(report.find("File:\t" + (dir / "checks.cir"), at), std::string::npos) << report;
         EXPECT_NE(report.find("Line:\t" + c.line + "\n", at), std::string::npos) << report;
         EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+    }
+}
+
+// amp_calls.cir with the lines on the circuit's own text page.
+std::string WithCircuitTextPage(const std::vector<std::string>& lines)
+{
+    std::string page = "[Text Area]\nSection=0\nPage=1\n";
+    for (const std::string& line : lines)
+        page += "Text=" + line + "\n";
+    return Replaced(AmpCallsLf(), "[Text Area]\nSection=0\nPage=1\n", page);
+}
+
+// The circuit with the macro's capacitor CA of value {GAIN*1U} made {GAIN*CUNIT}.
+std::string WithUnitCapacitance(const std::string& circuit)
+{
+    return Replaced(circuit, "V={GAIN*1U}", "V={GAIN*CUNIT}");
+}
+
+// amp_calls.cir whose macro AMP holds, in place of its capacitor CA, the call XC of a second macro
+// section CAP (pin IN on AMP's OUT, pin OUT grounded) that passes CG={GAIN}; CAP is the capacitor CB
+// of value {CG*CUNIT} between its pins, with .PARAMETERS(CG=1) and a text page that defines CUNIT as
+// 2U. So each instance of AMP charges through RIN into GAIN*2 uF.
+std::string WithNestedMacro()
+{
+    std::string circuit = AmpCallsLf();
+    const std::string call =
+        "[Comp]\nName=Macro\nPx=128,80\nSection=1\n\n[Attr]\nON=12,16,PART\nV=XC\nStyle=8192\n\n[Attr]\nON=12,30,FILE\n"
+        "V=CAP\nStyle=8192\n\n[Attr]\nON=12,44,Param:CG\nV={GAIN}\nStyle=0\n\n[Comp]\nName=Ground\nPx=128,96\nSection=1\n\n"
+        "[Comp]\nName=Capacitor\nPx=80,80\nSection=2\n\n[Attr]\nON=16,-12,PART\nV=CB\nStyle=8192\n\n[Attr]\n"
+        "ON=16,10,CAPACITANCE\nV={CG*CUNIT}\nStyle=8192\n";
+    const std::string texts = "[Grid Text]\nText=\"IN\"\nPx=80,80\nSection=2\nGridSnap=True\n\n[Grid Text]\nText=\"OUT\"\n"
+                              "Px=128,80\nSection=2\nGridSnap=True\n\n[Grid Text]\nText=\".PARAMETERS(CG=1)\"\nPx=40,200\n"
+                              "Section=2\nGridSnap=True\n\n[Section]\nIndex=0\n";
+    const std::string section = "[Section]\nIndex=1\nName=\"AMP\"\nType=Macro\nEnable=True\n";
+    const std::string pages = "[Page]\nIndex=0\nSection=2\nPrint=True\nEnable=True\nName=Main\n\n[Page]\nIndex=1\nSection=2\n"
+                              "Type=Text\nPrint=True\nEnable=True\nName=Values\n\n[Text Area]\nSection=2\nPage=1\n"
+                              "Text=.define CUNIT 2U\n\n[Text Area]\nSection=0\nPage=1\n";
+    if (!ReplaceOnce(circuit, kMacroCapacitor, call) || !ReplaceOnce(circuit, "[Section]\nIndex=0\n", texts) ||
+        !ReplaceOnce(circuit, section, section + "\n[Section]\nIndex=2\nName=\"CAP\"\nType=Macro\nEnable=True\n") ||
+        !ReplaceOnce(circuit, "[Text Area]\nSection=0\nPage=1\n", pages))
+        return {};
+    return circuit;
+}
+
+// The output of instance 1 or 2 at time t, as a hand calculation gives it.
+using HandValue = std::function<double(double t, int instance)>;
+
+// The RC charge amplitude*(1 - exp(-t/tau)) of each instance.
+HandValue Charge(double tau1, double tau2, double amplitude)
+{
+    return [=](double t, int instance) { return amplitude * (1.0 - std::exp(-t / (instance == 1 ? tau1 : tau2))); };
+}
+
+// The definitions of a schematic and of its macros (.define, .PARAM, .FUNC; on a text page or in a
+// grid text; used in braces, bare, in a model parameter, in a source's waveform, in a nested macro)
+// are the level's where they are written (the text of a macro's page is handed to its level: CA =
+// {GAIN*CUNIT} with CUNIT = 2U charges X1 with tau = 1K*2*2u = 4 ms and X2 with 500*1*2u = 1 ms),
+// and they translate into SPICE text that our own reader reads back: in every dialect the translated text
+// prints the schematic's table within 1e-9. The schematic itself follows its hand values: the RC
+// charge of each instance, X1 (GAIN=2, RIN=1K) and X2 (GAIN=1, RIN=500), tau = RIN*C, within 1e-3
+// of the amplitude; the diode DMAC whose IS is a .define (1e-14, N=1, 27 C) fed with 1 V through
+// RIN, (1 - v)/RIN = IS*(exp(v/vt) - 1), within 0.1 mV once the 1 ns step has passed.
+TEST(MacroCallBatch, DefinitionsTranslateIntoTextThatReadsBackInEveryDialect)
+{
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    const std::string modelled = WithMacroDiode(WithMacroTextPage({".define ISAT 1E-14", ".MODEL DMAC D(IS={ISAT})"}));
+    const HandValue diode = [vt](double t, int instance) {
+        return t > 0 ? DiodeVoltage(1.0, instance == 1 ? 1e3 : 500.0, 1e-14, vt) : 0.0;
+    };
+    const std::string pulse = "V=PULSE(0 1 0 1n 1n 10m 20m)";
+    const std::string sourced = Replaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 {VHI} 0 1n 1n 10m 20m)");
+    const std::string bareSourced = Replaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 VHI 0 1n 1n 10m 20m)");
+    const std::string chained = Replaced(WithMacroTextPage({".define CUNIT 2U", ".define CVAL GAIN*CUNIT"}), "V={GAIN*1U}", "V=CVAL");
+    const std::string function = Replaced(WithMacroTextPage({".FUNC CAPOF(G) {G*2U}"}), "V={GAIN*1U}", "V={CAPOF(GAIN)}");
+    const std::string passedDefine = Replaced(WithCircuitTextPage({".define RTOP 2K"}), "ON=12,58,Param:RIN\nV=1K\n",
+                                              "ON=12,58,Param:RIN\nV=RTOP\n");
+    const HandValue tau4And1 = Charge(4e-3, 1e-3, 1.0);
+    const struct {
+        const char* what;
+        std::string circuit;
+        HandValue expected;
+        double tolerance;
+    } cases[] = {
+        {".define of the macro's text page in braces",
+         WithUnitCapacitance(WithMacroTextPage({"* the amplifier's values", ".define CUNIT 2U"})), tau4And1, 1e-3},
+        {".define of a .define used bare", chained, tau4And1, 1e-3},
+        {".PARAM of the macro's text page", WithUnitCapacitance(WithMacroTextPage({".PARAM CUNIT=2U"})), tau4And1, 1e-3},
+        {".PARAM of the macro's grid text", WithUnitCapacitance(WithMacroGridText(".PARAM CUNIT=2U")), tau4And1, 1e-3},
+        {".FUNC of the macro's text page", function, tau4And1, 1e-3},
+        {".define in a model parameter of the macro", modelled, diode, 1e-4},
+        {".PARAM of the circuit used in the macro", WithUnitCapacitance(WithCircuitTextPage({".PARAM CUNIT=2U"})), tau4And1, 1e-3},
+        {".define of the circuit in a source's waveform", sourced, Charge(2e-3, 0.5e-3, 2.0), 2e-3},
+        {".define of the circuit bare in a source's waveform", bareSourced, Charge(2e-3, 0.5e-3, 2.0), 2e-3},
+        {".define of the circuit passed to the macro", passedDefine, Charge(4e-3, 0.5e-3, 1.0), 1e-3},
+        {".define of a macro called by the macro", WithNestedMacro(), tau4And1, 1e-3},
+    };
+    const std::vector<std::string> dialects = {"ONDXSPICE", "PSPICE", "SPICE3", "HSPICE", "SPICE2G"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.circuit.empty());
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", c.circuit);
+        std::string batch = "checks.cir /T\n";
+        for (const std::string& dialect : dialects)
+            batch += "checks.cir /TRANSLATE \"" + dialect + "\" \"c_" + dialect + ".ckt\"\nc_" + dialect + ".ckt /T\n";
+        WriteBytes(dir / "runs.bat", batch);
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+        const ValueTable schematic = OnlyTable(dir, "checks.TNO");
+        const std::vector<double> t = schematic.Values("T");
+        const std::vector<double> out1 = schematic.Values("V(OUT1)");
+        const std::vector<double> out2 = schematic.Values("V(OUT2)");
+        ASSERT_EQ(t.size(), 51u);
+        ASSERT_EQ(out1.size(), t.size());
+        ASSERT_EQ(out2.size(), t.size());
+        for (size_t i = 0; i < t.size(); ++i) {
+            EXPECT_NEAR(out1[i], c.expected(t[i], 1), c.tolerance) << "t=" << t[i];
+            EXPECT_NEAR(out2[i], c.expected(t[i], 2), c.tolerance) << "t=" << t[i];
+        }
+        for (const std::string& dialect : dialects) {
+            SCOPED_TRACE(dialect);
+            const ValueTable translated = OnlyTable(dir, "c_" + dialect + ".TNO");
+            if (dialect != "SPICE2G")
+                EXPECT_EQ(translated.headers, schematic.headers);
+            ExpectSameValues(translated, schematic);
+        }
     }
 }
 

@@ -406,7 +406,7 @@ TEST_F(DefineTableTest, QualifiedNameMatchesItsScopeExactly)
     EXPECT_EQ(run.FindDefine("R"), nullptr);
 }
 
-TEST_F(DefineTableTest, ParamAndFuncAreLeftToTheReaderOnlyOnSubcircuitInstanceLevels)
+TEST_F(DefineTableTest, ParamAndFuncOfASubcircuitInstanceLevelAreTheInstancesOwn)
 {
     run.documentKind = kDocText;   // the circuit level of a text has the subcircuit kind, like level 0
     MakeInstanceLevels();
@@ -424,14 +424,22 @@ TEST_F(DefineTableTest, ParamAndFuncAreLeftToTheReaderOnlyOnSubcircuitInstanceLe
         {".FUNC F0(A) {A+1}", 0, kDefineKindFunc, "F0", true},
         {".PARAM C1 2", 1, kDefineKindParam, "C1", true},
         {".FUNC F1(A) {A*2}", 1, kDefineKindFunc, "F1", true},
-        {".PARAM S2 3", 2, kDefineKindParam, "S2", false},
-        {".FUNC F2(A) {A}", 2, kDefineKindFunc, "F2", false},
+        // A subcircuit's body defines its own symbols: a value of the body may use them.
+        {".PARAM S2 3", 2, kDefineKindParam, "S2", true},
+        {".FUNC F2(A) {A}", 2, kDefineKindFunc, "F2", true},
         {".DEFINE D2 4", 2, kDefineKindDefine, "D2", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Define(c.statement, c.level, c.kind), kStatusOk) << c.statement;
         EXPECT_EQ(table->FindSymbolAtLevel(c.level, c.name) >= 0, c.entered) << c.statement;
     }
+    // Only the instance's level holds them, and only braces reach them there.
+    EXPECT_LT(table->FindSymbolAtLevel(3, "S2"), 0);
+    EXPECT_EQ(Subst("{S2*2}", kSubstMarkersToParens, 0, 2).text, "{3*2}");
+    EXPECT_EQ(Subst("S2", kSubstMarkersToParens, 0, 2).text, "S2");
+    // The same statement met again on the level keeps the first, without a word.
+    EXPECT_EQ(Define(".PARAM S2 5", 2, kDefineKindParam), kStatusOk);
+    EXPECT_EQ(Subst("{S2}", kSubstMarkersToParens, 0, 2).text, "{3}");
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
