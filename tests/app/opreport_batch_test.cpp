@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -68,20 +69,24 @@ Cells SectionCells(const std::string& text, const std::string& title)
                 break;
             if (lines[k].rfind("***", 0) == 0 || lines[k].rfind("TOTAL OUTPUT", 0) == 0)
                 break;
-            const std::vector<std::string> words = valuetable::Words(lines[k]);
-            if (words.empty())
+            // The label ends at the first three blanks (a label may hold single blanks).
+            const size_t cut = lines[k].find("   ");
+            if (cut == std::string::npos)
                 continue;
-            if (words[0] == "Instance:") {
-                names.assign(words.begin() + 1, words.end());
+            std::string label = lines[k].substr(0, cut);
+            label.erase(label.find_last_not_of(' ') + 1);
+            const std::vector<std::string> words = valuetable::Words(lines[k].substr(cut));
+            if (label == "Instance:") {
+                names = words;
                 continue;
             }
-            if (words.size() != names.size() + 1)
+            if (label.empty() || words.size() != names.size())
                 continue;
             for (size_t c = 0; c < names.size(); ++c) {
                 char* end = nullptr;
-                const double value = std::strtod(words[c + 1].c_str(), &end);
-                if (end != words[c + 1].c_str() && *end == 0)
-                    cells[names[c]][words[0]] = value;
+                const double value = std::strtod(words[c].c_str(), &end);
+                if (end != words[c].c_str() && *end == 0)
+                    cells[names[c]][label] = value;
             }
         }
         break;
@@ -635,6 +640,204 @@ TEST_F(OpReportBatch, UnwritableNoiseFileIsReported)
     EXPECT_EQ(NoiseBlocks(Output()).size(), 3u);
     EXPECT_FALSE(std::filesystem::exists(dir / "circuit.NOISE_01"));
     EXPECT_EQ(ReadBytes(dir / "circuit.NOISE_00"), "left over\n");
+}
+
+// The labels of the rows from the group title first up to (not including) the group title next.
+std::vector<std::string> GroupLabels(const std::vector<std::string>& labels, const std::string& first,
+                                     const std::string& next)
+{
+    const auto from = std::find(labels.begin(), labels.end(), first);
+    const auto to = std::find(from, labels.end(), next);
+    return from == labels.end() ? std::vector<std::string>{} : std::vector<std::string>(from + 1, to);
+}
+
+// The MOSFET's overlap capacitances: by hand CGSO·W, CGDO·W and CGBO·L; with the rows CGS, CGD and
+// CGB (the capacitances without their overlaps) they make up ngspice-39's gate capacitances
+// (data/opreport/mos_overlap_op.ref) within 1e-6 relative, for a saturated device (no intrinsic
+// gate-drain or gate-bulk part) and one in its linear region.
+TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
+{
+    ASSERT_EQ(RunData("mos_overlap_op.cir", "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type Mosfet NMOS";
+    const Cells mosfet = SectionCells(report, title);
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    ASSERT_EQ(mosfet.size(), 2u) << report;
+    const struct {
+        const char* device;
+        double w, l;
+    } geometry[] = {{"M1", 10e-6, 1e-6}, {"M2", 20e-6, 2e-6}};
+    for (const auto& g : geometry) {
+        SCOPED_TRACE(g.device);
+        const std::map<std::string, double>& m = mosfet.at(g.device);
+        ExpectRelative(m.at("CGSOVL"), 1e-9 * g.w, 1e-12, "CGSOVL");
+        ExpectRelative(m.at("CGDOVL"), 2e-9 * g.w, 1e-12, "CGDOVL");
+        ExpectRelative(m.at("CGBOVL"), 0.5e-9 * g.l, 1e-12, "CGBOVL");
+    }
+    // Saturated: the gate-drain and gate-bulk capacitances are the overlaps alone.
+    EXPECT_NEAR(mosfet.at("M1").at("CGD"), 0.0, 1e-6 * mosfet.at("M1").at("CGDOVL"));
+    EXPECT_NEAR(mosfet.at("M1").at("CGB"), 0.0, 1e-6 * mosfet.at("M1").at("CGBOVL"));
+    EXPECT_GT(mosfet.at("M2").at("CGD"), 0.0);
+
+    std::istringstream reference(referencedata::DataText("opreport", "mos_overlap_op.ref"));
+    int checked = 0;
+    for (std::string line; std::getline(reference, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        std::string instance, quantity;
+        double value = 0;
+        words >> instance >> quantity >> value;
+        SCOPED_TRACE(line);
+        if (instance == "node") {
+            ASSERT_EQ(nodes.count(quantity), 1u) << report;
+            ExpectRelative(nodes.at(quantity), value, 1e-6, quantity);
+        } else {
+            const std::string total = quantity == "cgs" ? "CGS" : quantity == "cgd" ? "CGD" : "CGB";
+            const std::map<std::string, double>& m = mosfet.at(instance);
+            ExpectRelative(m.at(total) + m.at(total + "OVL"), value, 1e-6, instance + " " + quantity);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 8);
+    const std::vector<std::string> capacitances = {"CBD",  "CBS", "CGSOVL", "CGDOVL", "CGBOVL",
+                                                   "CGS", "CGD", "CGB"};
+    EXPECT_EQ(GroupLabels(SectionLabels(report, title), "Capacitance Terms:", "Conductance Terms:"), capacitances)
+        << report;
+}
+
+// The JFET's condition by its channel's voltages (VTO = -2 V): OFF at a gate below VTO, LIN while
+// VDS is below VGS - VTO (2 V), SAT beyond; a device with its source above its drain by the drain's
+// side; the P-channel device in its own polarity.
+TEST_F(OpReportBatch, JfetConditionsFollowTheBiases)
+{
+    const std::string text = "JFET states\nVGOFF GOFF 0 DC -3\nVGON GON 0 DC 0\nVLOW LOW 0 DC 0.5\n"
+                             "VHIGH HIGH 0 DC 3\nVNEG NEG 0 DC -3\n"
+                             "J1 HIGH GOFF 0 NJ\nJ2 LOW GON 0 NJ\nJ3 HIGH GON 0 NJ\n"
+                             "J4 0 GON LOW NJ\n"   // reverse: the source pin above the drain pin
+                             "J5 NEG GON 0 PJ\nJ6 LOW GON 0 PJ\nJ7 NEG HIGH 0 PJ\n"
+                             ".MODEL NJ NJF(VTO=-2 BETA=1E-4 LAMBDA=0.01)\n.MODEL PJ PJF(VTO=-2 BETA=1E-4)\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(LOW)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string nTitle = "Operating Point for Devices of Type Jfet NJF";
+    auto states = States(report, nTitle);
+    const auto pStates = States(report, "Operating Point for Devices of Type Jfet PJF");
+    states.insert(pStates.begin(), pStates.end());
+    const std::map<std::string, std::string> expected = {{"J1", "OFF"}, {"J2", "LIN"}, {"J3", "SAT"}, {"J4", "LIN"},
+                                                         {"J5", "SAT"}, {"J6", "LIN"}, {"J7", "OFF"}};
+    EXPECT_EQ(states, expected) << report;
+    // The condition follows the pin currents, before the device variables.
+    const std::vector<std::string> labels = SectionLabels(report, nTitle);
+    const std::vector<std::string> tail = {"DC Pin Currents:", "Ig", "Id", "Is", "Condition:", "State",
+                                           "Device Variables:", "area", "vds", "vgs"};
+    ASSERT_GE(labels.size(), tail.size()) << report;
+    EXPECT_EQ(std::vector<std::string>(labels.end() - static_cast<long>(tail.size()), labels.end()), tail) << report;
+}
+
+// The EKV table at the operating point of a common-source stage. By Kirchhoff: ib, ig and is are the
+// bulk, gate and source currents, the drain current is the load's (3 V - V(D)) / 10k, nothing enters
+// the gate, the bulk takes the junctions' currents (reverse biased) and power is the sum of V·I at
+// the pins (V(D)·Id with the source and bulk at 0 V). By the EKV 2.6 equations (Q0 = LETA = WETA = 0,
+// no impact ionisation): VG' = VG - VTO + PHI + GAMMA·sqrt(PHI), n = 1 + GAMMA / (2·sqrt(VP + PHI +
+// 4·Vt)), the zero-bias junction capacitances CJ·AD and CJSW·PD (the junctions' own currents come
+// from the family's diode equations and are only summed here).
+TEST_F(OpReportBatch, EkvComputedRowsByHand)
+{
+    const std::string text = "EKV stage\nVDD VDD 0 DC 3\nRL VDD D 10K\nVG G 0 DC 1\n"
+                             "M1 D G 0 0 NE L=1U W=10U AD=10P PD=14U AS=10P PS=14U\n"
+                             ".MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6 PHI=0.7 LAMBDA=0.5 LETA=0 WETA=0 "
+                             "Q0=0 IBA=0 CJ=0.5M CJSW=0.3N\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(D)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type EKV NMOS";
+    const Cells ekv = SectionCells(report, title);
+    ASSERT_EQ(ekv.count("M1"), 1u) << report;
+    const std::map<std::string, double>& m = ekv.at("M1");
+    const double vd = NodeVoltages(report).at("D"), id = (3.0 - vd) / 10e3;
+    ASSERT_GT(id, 1e-5) << "the channel conducts";
+    ExpectRelative(m.at("Id"), id, 1e-6, "Id");
+    EXPECT_EQ(m.at("ig"), 0.0);
+    // The junctions leak no more than GMIN·V (pA at most).
+    EXPECT_NEAR(m.at("ib"), m.at("Ibd") + m.at("Ibs"), 1e-11);
+    EXPECT_NEAR(m.at("is"), -(m.at("Id") + m.at("ib") + m.at("ig")), 1e-11 + 1e-6 * id);
+    ExpectRelative(m.at("power"), vd * id, 1e-6, "power");
+
+    // The family holds PHI smoothly above 0.2 V: PHI' = 0.2 + ((PHI - 0.2) + sqrt(Vt² + (PHI - 0.2)²)) / 2.
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    const double phi = 0.2 + (0.5 + std::sqrt(vt * vt + 0.25)) / 2.0;
+    ExpectRelative(m.at("vgprime"), 1.0 - 0.5 + phi + 0.6 * std::sqrt(phi), 1e-6, "vgprime");
+    ExpectRelative(m.at("n_slope"), 1.0 + 0.6 / (2.0 * std::sqrt(m.at("vp") + phi + 4.0 * vt)), 1e-6, "n_slope");
+    ExpectRelative(m.at("Cbd(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbd(at v=0)");
+    ExpectRelative(m.at("Cbs(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbs(at v=0)");
+    ExpectRelative(m.at("Cbdsw(at v=0)"), 0.3e-9 * 14e-6, 1e-9, "Cbdsw(at v=0)");
+    // No series resistance is given: each is 0.
+    for (const char* r : {"rd", "rs", "rg", "rb"})
+        EXPECT_EQ(m.at(r), 0.0) << r;
+
+    const std::vector<std::string> currents = {"ib", "Ibd", "Ibs", "Id", "If", "ig", "ir", "irprime", "is", "isub",
+                                               "n_slope"};
+    const std::vector<std::string> labels = SectionLabels(report, title);
+    EXPECT_EQ(GroupLabels(labels, "Current Terms:", "Power Terms:"), currents) << report;
+    const std::vector<std::string> voltages = {"vcrit_drain", "vcrit_source", "vbd", "vbs", "vds",
+                                               "vdsat",       "vgprime",      "vgs", "vp",  "vth"};
+    EXPECT_EQ(GroupLabels(labels, "Voltage Terms:", "none"), voltages) << report;
+}
+
+// A compact-model kit family through the test kit (tests/app/cmkit_kit: a plain junction diode behind
+// the kit interface). Its devices DK1 and DK2 sit on a branch like D1's of stages_op.cir (1k from
+// VCC, IS = 1E-14, RS = 10, CJO = 2P), so DK1's current, conductance and capacitance are ngspice-39's
+// of D1 (data/opreport/stages_op.ref) within 1e-6; DK2 adds TT = 5N: CD grows by TT·GD. The rows are
+// the kit's values sorted by name, each group opened by its first letter, TT (no group) after an
+// untitled break; the table comes after the Diode table and before the bipolar one.
+TEST_F(OpReportBatch, KitFamilyTableThroughTheTestKit)
+{
+    std::string text = referencedata::DataText("opreport", "stages_op.cir");
+    text.insert(text.find(".OP\n"), "RK1 VCC K1 1K\nDK1 K1 0 DJ IS=1E-14 RS=10 CJO=2P\n"
+                                    "RK2 VCC K2 1K\nDK2 K2 0 DJ IS=1E-14 RS=10 CJO=2P TT=5N\n.MODEL DJ D LEVEL=4\n");
+    WriteBytes(dir / "circuit.cir", text);
+    WriteBytes(dir / "runs.bat", "circuit.cir /T\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", ONDRIX_KIT_DRIVER), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type Diode Juncap test junction diode";
+    const Cells kit = SectionCells(report, title);
+    ASSERT_EQ(kit.size(), 2u) << report;
+    std::map<std::string, double> d1;
+    std::istringstream reference(referencedata::DataText("opreport", "stages_op.ref"));
+    for (std::string line; std::getline(reference, line);) {
+        std::istringstream words(line);
+        std::string instance, row;
+        double value = 0;
+        if (words >> instance >> row >> value && instance == "D1")
+            d1[row] = value;
+    }
+    ASSERT_EQ(d1.size(), 3u);
+    const std::map<std::string, double>& k1 = kit.at("DK1");
+    const std::map<std::string, double>& k2 = kit.at("DK2");
+    for (const auto* k : {&k1, &k2}) {
+        ExpectRelative(k->at("ID"), d1.at("ID"), 1e-6, "ID");
+        ExpectRelative(k->at("GD"), 1.0 / d1.at("REQ"), 1e-6, "GD");
+        EXPECT_EQ(k->at("RS"), 10.0);
+    }
+    ExpectRelative(k1.at("CD"), d1.at("CAP"), 1e-6, "CD");
+    ExpectRelative(k2.at("CD"), d1.at("CAP") + 5e-9 / d1.at("REQ"), 1e-6, "CD with TT");
+    EXPECT_EQ(k1.at("TT"), 0.0);
+    EXPECT_EQ(k2.at("TT"), 5e-9);
+    // The junction's voltage: the pin's less the drop across RS.
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    ExpectRelative(k1.at("VD"), nodes.at("K1") - 10.0 * k1.at("ID"), 1e-9, "VD");
+
+    const std::vector<std::string> labels = {"Instance:", "Using model:", "Capacitance Terms:", "CD",
+                                             "Conductance Terms:", "GD", "Current Terms:", "ID",
+                                             "Resistance Terms:", "RS", "TT", "Voltage Terms:", "VD"};
+    EXPECT_EQ(SectionLabels(report, title), labels) << report;
+    const std::vector<std::string> lines = TextLines(report);
+    const auto tt = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("TT ", 0) == 0; });
+    ASSERT_NE(tt, lines.end()) << report;
+    EXPECT_EQ(*(tt - 1), "") << "an untitled break before TT";
+    EXPECT_LT(report.find("Operating Point for Devices of Type Diode\n"), report.find(title));
+    EXPECT_LT(report.find(title), report.find("Operating Point for Devices of Type Bipolar"));
 }
 
 } // namespace

@@ -31,10 +31,12 @@ inline int RunCommand(const std::string& command)
 
 // Runs the built program on the batch file of the folder with the folder's "root" as its root
 // folder; its output goes to stdout.txt and stderr.txt there. The program's exit code. A prefix
-// goes before the program in the command (a program that runs it, settings of the environment).
-inline int RunBatchFile(const TempDir& dir, const std::string& batch, const std::string& prefix = "")
+// goes before the program in the command (a program that runs it, settings of the environment); the
+// program may be another build of the same batch entry (the test kit driver).
+inline int RunBatchFile(const TempDir& dir, const std::string& batch, const std::string& prefix = "",
+                        const std::string& program = ONDRIX_EXECUTABLE)
 {
-    const std::string command = prefix + Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) +
+    const std::string command = prefix + Quoted(program) + " " + Quoted("@" + (dir / batch)) +
                                 " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
                                 Quoted(dir / "stderr.txt");
     return RunCommand(command);
