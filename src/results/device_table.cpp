@@ -10,9 +10,11 @@
 #include "models/igbt_devices.h"
 #include "models/jfet_devices.h"
 #include "models/kit_devices.h"
+#include "models/ltra_devices.h"
 #include "models/mos_devices.h"
 #include "models/opamp_devices.h"
 #include "models/passive_devices.h"
+#include "models/tline_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
@@ -52,6 +54,7 @@ enum class Row {
     kDissipated,   // Σ V·I over the terminals a lists (their current names in b, ',' between)
     kStored,       // the stored power: 0 at an operating point
     kGenerated,    // −V·I of a two-terminal source
+    kPortPower,    // Σ V·I over both ports of a transmission line (what it keeps of the power)
     kPinHeader,    // "DC Pin Currents:"
     kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET,
                    // "G" GaAsFET, "O" op-amp)
@@ -193,6 +196,18 @@ CVariableList ResistorVariables(const CDeviceInstance& device)
 {
     const auto& r = static_cast<const CResistorDevice&>(device);
     return {{"tc1", GivenCoefficient(r.tc1)}, {"tc2", GivenCoefficient(r.tc2)}};
+}
+
+CVariableList LosslessLineVariables(const CDeviceInstance& device)
+{
+    const auto& t = static_cast<const CLosslessLine&>(device);
+    return {{"z0", t.z0}, {"td", t.td}};
+}
+
+CVariableList LossyLineVariables(const CDeviceInstance& device)
+{
+    const LtraLineValues& v = static_cast<const CLossyLine&>(device).values;
+    return {{"r", v.r}, {"l", v.l}, {"c", v.c}, {"g", v.g}, {"len", v.len}};
 }
 
 CVariableList CapacitorVariables(const CDeviceInstance& device)
@@ -347,6 +362,11 @@ constexpr CReportRow kCapacitorRows[] = {
     {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kStored, "PS"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ic", "I"},
 };
+// The transmission lines: the power entering both ports and the currents into A+ and B+.
+constexpr CReportRow kLineRows[] = {
+    {Row::kPowerHeader, nullptr}, {Row::kPortPower, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Input", "IA"}, {Row::kCurrent, "Output", "IB"},
+};
 constexpr CReportRow kSourceRows[] = {
     {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kGenerated, "PG", "+-", "I"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"},
@@ -385,6 +405,8 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyResistor, "Resistor", 13, false, kResistorRows, &ResistorVariables},
     {kFamilyInductor, "Inductor", 13, false, kInductorRows, &InductorVariables},
     {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, &CapacitorVariables},
+    {kFamilyTransmissionLine, "Transmission Line", 13, false, kLineRows, &LosslessLineVariables},
+    {kFamilyLossyLine, "Ltra", 13, false, kLineRows, &LossyLineVariables},
     {kFamilyOpamp, "Opamp", 12, false, kOpampRows},
     {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
     {kFamilySwitch, "Switch", 13, false, kSwitchRows},
@@ -530,6 +552,11 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
         for (size_t i = 0; row.a[i] && i < currents.size(); ++i)
             power += TerminalVoltage(run, device, row.a[i]) * CurrentOf(device, currents[i]);
         return power;
+    }
+    case Row::kPortPower: {
+        const auto& line = static_cast<const CTwoPortLine&>(device);
+        return (NodeVoltage(run, line.plusA) - NodeVoltage(run, line.minusA)) * CurrentOf(device, "IA") +
+               (NodeVoltage(run, line.plusB) - NodeVoltage(run, line.minusB)) * CurrentOf(device, "IB");
     }
     case Row::kGenerated:
         // A source's current flows through it from + to −: it gives what it takes from the circuit.

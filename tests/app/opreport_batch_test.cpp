@@ -142,6 +142,29 @@ void ExpectRelative(double ours, double reference, double tolerance, const std::
     EXPECT_NEAR(ours, reference, tolerance * std::fabs(reference)) << what;
 }
 
+// One line of a reference file of data/opreport: the instance ("node" for a node voltage), the row
+// (or node, or quantity) and ngspice-39's value; lines starting with '*' say how the file was made.
+struct ReferenceValue {
+    std::string instance;
+    std::string row;
+    double value = 0;
+};
+
+std::vector<ReferenceValue> ReferenceValues(const std::string& name)
+{
+    std::vector<ReferenceValue> values;
+    std::istringstream reference(referencedata::DataText("opreport", name));
+    for (std::string line; std::getline(reference, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        ReferenceValue value;
+        words >> value.instance >> value.row >> value.value;
+        values.push_back(value);
+    }
+    return values;
+}
+
 TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
 {
     ASSERT_EQ(RunData("stages_op.cir", "/T"), kExitOk) << Report();
@@ -150,16 +173,10 @@ TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
     const Cells diode = SectionCells(report, "Operating Point for Devices of Type Diode");
     const Cells bipolar = SectionCells(report, "Operating Point for Devices of Type Bipolar Junction Transistors NPN");
     const Cells mosfet = SectionCells(report, "Operating Point for Devices of Type Mosfet NMOS");
-    std::istringstream reference(referencedata::DataText("opreport", "stages_op.ref"));
-    int checked = 0;
-    for (std::string line; std::getline(reference, line);) {
-        if (line.empty() || line[0] == '*')
-            continue;
-        std::istringstream words(line);
-        std::string instance, row;
-        double value = 0;
-        words >> instance >> row >> value;
-        SCOPED_TRACE(line);
+    const std::vector<ReferenceValue> reference = ReferenceValues("stages_op.ref");
+    EXPECT_EQ(reference.size(), 22u);
+    for (const auto& [instance, row, value] : reference) {
+        SCOPED_TRACE(instance + " " + row);
         if (instance == "node") {
             ASSERT_EQ(nodes.count(row), 1u) << report;
             ExpectRelative(nodes.at(row), value, 1e-6, row);
@@ -169,9 +186,7 @@ TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
             ASSERT_EQ(cells.at(instance).count(row), 1u) << report;
             ExpectRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
         }
-        ++checked;
     }
-    EXPECT_EQ(checked, 22);
 
     // By hand: the divider of 10k over 5k from 10 V; every resistor's power V·I = V²/R; the
     // transistor's BETADC = IC/IB and the source gives what the resistors and devices take.
@@ -237,16 +252,10 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
     const Cells igbt = SectionCells(report, igbtTitle);
 
     // The GaAsFET against ngspice-39.
-    std::istringstream reference(referencedata::DataText("opreport", "fet_igbt_amp_op.ref"));
-    int checked = 0;
-    for (std::string line; std::getline(reference, line);) {
-        if (line.empty() || line[0] == '*')
-            continue;
-        std::istringstream words(line);
-        std::string instance, row;
-        double value = 0;
-        words >> instance >> row >> value;
-        SCOPED_TRACE(line);
+    const std::vector<ReferenceValue> reference = ReferenceValues("fet_igbt_amp_op.ref");
+    EXPECT_EQ(reference.size(), 12u);
+    for (const auto& [instance, row, value] : reference) {
+        SCOPED_TRACE(instance + " " + row);
         if (instance == "node") {
             ASSERT_EQ(nodes.count(row), 1u) << report;
             ExpectRelative(nodes.at(row), value, 1e-6, row);
@@ -255,9 +264,7 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
             ASSERT_EQ(gaasfet.at(instance).count(row), 1u) << report;
             ExpectRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
         }
-        ++checked;
     }
-    EXPECT_EQ(checked, 12);
     ASSERT_EQ(gaasfet.count("B1"), 1u) << report;
     const std::map<std::string, double>& b1 = gaasfet.at("B1");
     // The fixed drain-source capacitance is CDS·area; nothing is stored at an operating point; the
@@ -653,8 +660,8 @@ std::vector<std::string> GroupLabels(const std::vector<std::string>& labels, con
 
 // The MOSFET's overlap capacitances: by hand CGSO·W, CGDO·W and CGBO·L; with the rows CGS, CGD and
 // CGB (the capacitances without their overlaps) they make up ngspice-39's gate capacitances
-// (data/opreport/mos_overlap_op.ref) within 1e-6 relative, for a saturated device (no intrinsic
-// gate-drain or gate-bulk part) and one in its linear region.
+// (data/opreport/mos_overlap_op.ref) within 1e-6 relative, for a saturated level-1 device (no
+// intrinsic gate-drain or gate-bulk part) and one in its linear region; a BSIM1 device's by hand.
 TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
 {
     ASSERT_EQ(RunData("mos_overlap_op.cir", "/T"), kExitOk) << Report();
@@ -679,16 +686,10 @@ TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
     EXPECT_NEAR(mosfet.at("M1").at("CGB"), 0.0, 1e-6 * mosfet.at("M1").at("CGBOVL"));
     EXPECT_GT(mosfet.at("M2").at("CGD"), 0.0);
 
-    std::istringstream reference(referencedata::DataText("opreport", "mos_overlap_op.ref"));
-    int checked = 0;
-    for (std::string line; std::getline(reference, line);) {
-        if (line.empty() || line[0] == '*')
-            continue;
-        std::istringstream words(line);
-        std::string instance, quantity;
-        double value = 0;
-        words >> instance >> quantity >> value;
-        SCOPED_TRACE(line);
+    const std::vector<ReferenceValue> reference = ReferenceValues("mos_overlap_op.ref");
+    EXPECT_EQ(reference.size(), 8u);
+    for (const auto& [instance, quantity, value] : reference) {
+        SCOPED_TRACE(instance + " " + quantity);
         if (instance == "node") {
             ASSERT_EQ(nodes.count(quantity), 1u) << report;
             ExpectRelative(nodes.at(quantity), value, 1e-6, quantity);
@@ -697,13 +698,26 @@ TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
             const std::map<std::string, double>& m = mosfet.at(instance);
             ExpectRelative(m.at(total) + m.at(total + "OVL"), value, 1e-6, instance + " " + quantity);
         }
-        ++checked;
     }
-    EXPECT_EQ(checked, 8);
     const std::vector<std::string> capacitances = {"CBD",  "CBS", "CGSOVL", "CGDOVL", "CGBOVL",
                                                    "CGS", "CGD", "CGB"};
     EXPECT_EQ(GroupLabels(SectionLabels(report, title), "Capacitance Terms:", "Conductance Terms:"), capacitances)
         << report;
+
+    // The BSIM1 device: CGSO·Weff, CGDO·Weff, CGBO·Leff (no DW, DL); with them CGS, CGD and CGB are
+    // the gate capacitances the run prints (CGS(M3) ... at its first point, the operating point).
+    const Cells bsim1 = SectionCells(report, "Operating Point for Devices of Type BSIM1 NMOS");
+    ASSERT_EQ(bsim1.count("M3"), 1u) << report;
+    const std::map<std::string, double>& m3 = bsim1.at("M3");
+    ExpectRelative(m3.at("CGSOVL"), 2e-10 * 20e-6, 1e-12, "CGSOVL");
+    ExpectRelative(m3.at("CGDOVL"), 2e-10 * 20e-6, 1e-12, "CGDOVL");
+    ExpectRelative(m3.at("CGBOVL"), 1e-10 * 2e-6, 1e-12, "CGBOVL");
+    const valuetable::ValueTable printed = TableOf("TNO");
+    ASSERT_FALSE(printed.rows.empty());
+    ASSERT_EQ(printed.rows[0].size(), 5u);
+    ExpectRelative(m3.at("CGS") + m3.at("CGSOVL"), printed.rows[0][2], 1e-6, "CGS(M3)");
+    ExpectRelative(m3.at("CGD") + m3.at("CGDOVL"), printed.rows[0][3], 1e-6, "CGD(M3)");
+    ExpectRelative(m3.at("CGB") + m3.at("CGBOVL"), printed.rows[0][4], 1e-6, "CGB(M3)");
 }
 
 // The JFET's condition by its channel's voltages (VTO = -2 V): OFF at a gate below VTO, LIN while
@@ -804,14 +818,9 @@ TEST_F(OpReportBatch, KitFamilyTableThroughTheTestKit)
     const Cells kit = SectionCells(report, title);
     ASSERT_EQ(kit.size(), 2u) << report;
     std::map<std::string, double> d1;
-    std::istringstream reference(referencedata::DataText("opreport", "stages_op.ref"));
-    for (std::string line; std::getline(reference, line);) {
-        std::istringstream words(line);
-        std::string instance, row;
-        double value = 0;
-        if (words >> instance >> row >> value && instance == "D1")
+    for (const auto& [instance, row, value] : ReferenceValues("stages_op.ref"))
+        if (instance == "D1")
             d1[row] = value;
-    }
     ASSERT_EQ(d1.size(), 3u);
     const std::map<std::string, double>& k1 = kit.at("DK1");
     const std::map<std::string, double>& k2 = kit.at("DK2");
@@ -838,6 +847,54 @@ TEST_F(OpReportBatch, KitFamilyTableThroughTheTestKit)
     EXPECT_EQ(*(tt - 1), "") << "an untitled break before TT";
     EXPECT_LT(report.find("Operating Point for Devices of Type Diode\n"), report.find(title));
     EXPECT_LT(report.find(title), report.find("Operating Point for Devices of Type Bipolar"));
+}
+
+// The transmission lines at DC by Ohm's law: 1 V through 50 ohm into a line into 100 ohm. The
+// lossless line passes 1/150 A (into A+, out of B+) and keeps no power (PS = 0); the lossy one
+// (R = 5 ohm per unit, LEN = 2) passes 1/160 A and takes I²·10 ohm. The device variables are the
+// lines' values.
+TEST_F(OpReportBatch, TransmissionLineTablesByHand)
+{
+    const std::string text = "Lines\nV1 IN 0 DC 1\nRS IN A 50\nT1 A 0 B 0 Z0=50 TD=1N\nRL B 0 100\n"
+                             "V2 IN2 0 DC 1\nRS2 IN2 A2 50\nT2 A2 0 B2 0 RLCLINE\nRL2 B2 0 100\n"
+                             ".MODEL RLCLINE TRN(R=5 L=250N C=100P LEN=2)\n.OP\n.TRAN 1N 2N\n.PRINT TRAN V(B)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string losslessTitle = "Operating Point for Devices of Type Transmission Line";
+    const std::string lossyTitle = "Operating Point for Devices of Type Ltra";
+    const Cells lossless = SectionCells(report, losslessTitle);
+    const Cells lossy = SectionCells(report, lossyTitle);
+    ASSERT_EQ(lossless.count("T1"), 1u) << report;
+    ASSERT_EQ(lossy.count("T2"), 1u) << report;
+    const std::map<std::string, double>& t1 = lossless.at("T1");
+    const std::map<std::string, double>& t2 = lossy.at("T2");
+    ExpectRelative(t1.at("Input"), 1.0 / 150.0, 1e-9, "T1 Input");
+    ExpectRelative(t1.at("Output"), -1.0 / 150.0, 1e-9, "T1 Output");
+    EXPECT_NEAR(t1.at("PS"), 0.0, 1e-12);
+    ExpectRelative(t2.at("Input"), 1.0 / 160.0, 1e-9, "T2 Input");
+    ExpectRelative(t2.at("Output"), -1.0 / 160.0, 1e-9, "T2 Output");
+    ExpectRelative(t2.at("PS"), 10.0 / (160.0 * 160.0), 1e-9, "T2 PS");
+    const struct {
+        const std::map<std::string, double>& line;
+        const char* row;
+        double value;
+    } variables[] = {{t1, "z0", 50.0}, {t1, "td", 1e-9}, {t2, "r", 5.0},  {t2, "l", 250e-9},
+                     {t2, "c", 100e-12}, {t2, "g", 0.0}, {t2, "len", 2.0}};
+    for (const auto& v : variables) {
+        ASSERT_EQ(v.line.count(v.row), 1u) << v.row << report;
+        EXPECT_DOUBLE_EQ(v.line.at(v.row), v.value) << v.row;
+    }
+    const std::vector<std::string> tail = {"Power DC Terms:", "PS", "DC Pin Currents:", "Input", "Output",
+                                           "Device Variables:"};
+    for (const std::string& title : {losslessTitle, lossyTitle}) {
+        const std::vector<std::string> labels = SectionLabels(report, title);
+        const auto power = std::find(labels.begin(), labels.end(), "Power DC Terms:");
+        ASSERT_GE(labels.end() - power, static_cast<long>(tail.size())) << report;
+        EXPECT_EQ(std::vector<std::string>(power, power + static_cast<long>(tail.size())), tail) << title;
+    }
+    // In the report's order: after the resistors (and the inductors and capacitors).
+    EXPECT_LT(report.find("Operating Point for Devices of Type Resistor"), report.find(losslessTitle));
+    EXPECT_LT(report.find(losslessTitle), report.find(lossyTitle));
 }
 
 } // namespace
