@@ -165,6 +165,18 @@ std::vector<ReferenceValue> ReferenceValues(const std::string& name)
     return values;
 }
 
+// A reference line of a node voltage against the report's node table (1e-6 relative); false for a
+// line of a device.
+bool ExpectReferenceNode(const std::map<std::string, double>& nodes, const ReferenceValue& reference)
+{
+    if (reference.instance != "node")
+        return false;
+    EXPECT_EQ(nodes.count(reference.row), 1u) << reference.row;
+    if (nodes.count(reference.row))
+        ExpectRelative(nodes.at(reference.row), reference.value, 1e-6, reference.row);
+    return true;
+}
+
 TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
 {
     ASSERT_EQ(RunData("stages_op.cir", "/T"), kExitOk) << Report();
@@ -177,15 +189,12 @@ TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
     EXPECT_EQ(reference.size(), 22u);
     for (const auto& [instance, row, value] : reference) {
         SCOPED_TRACE(instance + " " + row);
-        if (instance == "node") {
-            ASSERT_EQ(nodes.count(row), 1u) << report;
-            ExpectRelative(nodes.at(row), value, 1e-6, row);
-        } else {
-            const Cells& cells = instance == "D1" ? diode : instance == "Q1" ? bipolar : mosfet;
-            ASSERT_EQ(cells.count(instance), 1u) << report;
-            ASSERT_EQ(cells.at(instance).count(row), 1u) << report;
-            ExpectRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
-        }
+        if (ExpectReferenceNode(nodes, {instance, row, value}))
+            continue;
+        const Cells& cells = instance == "D1" ? diode : instance == "Q1" ? bipolar : mosfet;
+        ASSERT_EQ(cells.count(instance), 1u) << report;
+        ASSERT_EQ(cells.at(instance).count(row), 1u) << report;
+        ExpectRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
     }
 
     // By hand: the divider of 10k over 5k from 10 V; every resistor's power V·I = V²/R; the
@@ -256,14 +265,11 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
     EXPECT_EQ(reference.size(), 12u);
     for (const auto& [instance, row, value] : reference) {
         SCOPED_TRACE(instance + " " + row);
-        if (instance == "node") {
-            ASSERT_EQ(nodes.count(row), 1u) << report;
-            ExpectRelative(nodes.at(row), value, 1e-6, row);
-        } else {
-            ASSERT_EQ(gaasfet.count(instance), 1u) << report;
-            ASSERT_EQ(gaasfet.at(instance).count(row), 1u) << report;
-            ExpectRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
-        }
+        if (ExpectReferenceNode(nodes, {instance, row, value}))
+            continue;
+        ASSERT_EQ(gaasfet.count(instance), 1u) << report;
+        ASSERT_EQ(gaasfet.at(instance).count(row), 1u) << report;
+        ExpectRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
     }
     ASSERT_EQ(gaasfet.count("B1"), 1u) << report;
     const std::map<std::string, double>& b1 = gaasfet.at("B1");
@@ -690,14 +696,11 @@ TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
     EXPECT_EQ(reference.size(), 8u);
     for (const auto& [instance, quantity, value] : reference) {
         SCOPED_TRACE(instance + " " + quantity);
-        if (instance == "node") {
-            ASSERT_EQ(nodes.count(quantity), 1u) << report;
-            ExpectRelative(nodes.at(quantity), value, 1e-6, quantity);
-        } else {
-            const std::string total = quantity == "cgs" ? "CGS" : quantity == "cgd" ? "CGD" : "CGB";
-            const std::map<std::string, double>& m = mosfet.at(instance);
-            ExpectRelative(m.at(total) + m.at(total + "OVL"), value, 1e-6, instance + " " + quantity);
-        }
+        if (ExpectReferenceNode(nodes, {instance, quantity, value}))
+            continue;
+        const std::string total = quantity == "cgs" ? "CGS" : quantity == "cgd" ? "CGD" : "CGB";
+        const std::map<std::string, double>& m = mosfet.at(instance);
+        ExpectRelative(m.at(total) + m.at(total + "OVL"), value, 1e-6, instance + " " + quantity);
     }
     const std::vector<std::string> capacitances = {"CBD",  "CBS", "CGSOVL", "CGDOVL", "CGBOVL",
                                                    "CGS", "CGD", "CGB"};
