@@ -57,7 +57,7 @@ enum class Row {
     kPortPower,    // Σ V·I over both ports of a transmission line (what it keeps of the power)
     kPinHeader,    // "DC Pin Currents:"
     kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET,
-                   // "G" GaAsFET, "O" op-amp)
+                   // "J" JFET, "G" GaAsFET, "O" op-amp)
     kHeading,      // a literal line of the table (a: its text, written after a blank line)
 };
 
@@ -266,8 +266,8 @@ constexpr CReportRow kMosfetRows[] = {
 };
 
 // EKV: the quantities the family keeps under the names of its own rows. ib, ig and is are the
-// terminal currents (charge currents included) and power their sum of V·I, so that ib + ig + Id'
-// + is = 0 at every point.
+// terminal currents (charge currents included), so that with Id they add up to 0, and power is their
+// sum of V·I.
 constexpr CReportRow kEkvRows[] = {
     Group(kTermsCapacitance),
     Field("Cbd(at v=0)", [](CDeviceInstance& d) -> const double* { return &Ekv(d).czbd; }),
@@ -695,7 +695,7 @@ int KitGroupOf(const std::string& name)
 // A family computed by the compact-model kit: one table per model type, titled with the type's
 // display name and the kit's name of the device; one row per value the kit names for its devices
 // (sorted by name), each cell the value of the device's last evaluation.
-void PrintKitFamily(CDeviceTable& writer, const CDeviceHeader& header)
+void PrintKitFamily(CDeviceTable& writer, const CDeviceHeader& header, int labelWidth)
 {
     std::vector<int> types;
     for (const CDeviceInstance* device = header.head; device; device = device->next)
@@ -714,7 +714,7 @@ void PrintKitFamily(CDeviceTable& writer, const CDeviceHeader& header)
         for (int i = 0; i < first.instance->OutputCount(); ++i)
             names.emplace_back(first.instance->OutputName(i));
         std::stable_sort(names.begin(), names.end(), KitNameBefore);
-        writer.labelWidth = 12;
+        writer.labelWidth = labelWidth;
         writer.FamilyTitle(TypeTitle(type) + " " + first.type->DeviceName());
         for (const std::span<CDeviceInstance* const> group : writer.Groups(devices)) {
             writer.InstanceHeader(group, false);
@@ -745,7 +745,7 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
     if (!header.head)
         return;
     if (IsKitFamily(report.family)) {
-        PrintKitFamily(writer, header);
+        PrintKitFamily(writer, header, report.width);
         return;
     }
     std::vector<int> types;
