@@ -17,7 +17,12 @@
 //  - the model warnings: a duplicated parameter, a value beyond the limits file's limit, an unknown
 //    .OPTIONS keyword and a junction potential gone negative at a high temperature, each once;
 //  - the failure of the noise file (a folder holds its name): its message, exit code 2, the run's
-//    tables still written; a leftover noise file of an earlier run is kept.
+//    tables still written; a leftover noise file of an earlier run is kept;
+//  - the MOSFET overlap rows against ngspice-39's gate capacitances (data/opreport/mos_overlap_op.ref)
+//    and CGSO·W ... by hand, a BSIM1 device's against its printed capacitances; the JFET's condition
+//    in each region; EKV's terminal currents, power and model rows by Kirchhoff and the EKV 2.6
+//    equations; a kit family's table through the test kit driver against ngspice-39's diode; the
+//    transmission lines' tables by Ohm's law.
 #include "../common/text_lines.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
