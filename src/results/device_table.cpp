@@ -5,12 +5,16 @@
 #include "models/bsim3_devices.h"
 #include "models/device_instance.h"
 #include "models/diode_devices.h"
+#include "models/ekv_devices.h"
 #include "models/gaasfet_devices.h"
 #include "models/igbt_devices.h"
 #include "models/jfet_devices.h"
+#include "models/kit_devices.h"
+#include "models/ltra_devices.h"
 #include "models/mos_devices.h"
 #include "models/opamp_devices.h"
 #include "models/passive_devices.h"
+#include "models/tline_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
@@ -23,6 +27,7 @@
 #include "support/text_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,7 +42,8 @@ constexpr int kLeastCellWidth = 10;
 enum class Row {
     kGroup,        // a group title (id)
     kValue,        // a value the device keeps (a: its output names, '|' between alternatives)
-    kLess,         // a's value less b's (an overlap taken out of a total)
+    kField,        // a value of the family's own record (read; null: the device has none)
+    kLess,         // a's value less read's (an overlap taken out of a total)
     kReciprocal,   // 1 / a's value (0 for 0)
     kRatio,        // a's value / b's value (0 when b is 0)
     kCurrent,      // the present current at the terminal a names (into the device)
@@ -48,11 +54,15 @@ enum class Row {
     kDissipated,   // Σ V·I over the terminals a lists (their current names in b, ',' between)
     kStored,       // the stored power: 0 at an operating point
     kGenerated,    // −V·I of a two-terminal source
+    kPortPower,    // Σ V·I over both ports of a transmission line (what it keeps of the power)
     kPinHeader,    // "DC Pin Currents:"
     kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET,
-                   // "G" GaAsFET, "O" op-amp)
+                   // "J" JFET, "G" GaAsFET, "O" op-amp)
     kHeading,      // a literal line of the table (a: its text, written after a blank line)
 };
+
+// Where a row finds a value of the family's own record; null when the device keeps none.
+using CFieldReader = const double* (*)(CDeviceInstance& device);
 
 struct CReportRow {
     Row kind;
@@ -60,11 +70,38 @@ struct CReportRow {
     const char* a = nullptr;
     const char* b = nullptr;
     int id = 0;
+    CFieldReader read = nullptr;
 };
 
 constexpr CReportRow Group(int id)
 {
     return {Row::kGroup, nullptr, nullptr, nullptr, id};
+}
+
+constexpr CReportRow Field(const char* label, CFieldReader read)
+{
+    return {Row::kField, label, nullptr, nullptr, 0, read};
+}
+
+// The MOSFETs whose overlap capacitances do not change with the bias (levels 1 to 3, BSIM 1 and 2:
+// CGSO·W, CGDO·W and CGBO·L as the device set them up); null for the others.
+CMosLevelDevice* ConstantOverlaps(CDeviceInstance& device)
+{
+    const int family = device.family;
+    const bool constant = family == kFamilyMosfet || family == kFamilyBsim1 || family == kFamilyBsim2;
+    return constant ? static_cast<CMosLevelDevice*>(&device) : nullptr;
+}
+
+template <double CMosLevelDevice::*overlap>
+const double* Overlap(CDeviceInstance& device)
+{
+    CMosLevelDevice* mos = ConstantOverlaps(device);
+    return mos ? &(mos->*overlap) : nullptr;
+}
+
+CEKVDevice& Ekv(CDeviceInstance& device)
+{
+    return static_cast<CEKVDevice&>(device);
 }
 
 // The "Device Variables:" of a device: what its element line gave (names and values in order).
@@ -161,6 +198,18 @@ CVariableList ResistorVariables(const CDeviceInstance& device)
     return {{"tc1", GivenCoefficient(r.tc1)}, {"tc2", GivenCoefficient(r.tc2)}};
 }
 
+CVariableList LosslessLineVariables(const CDeviceInstance& device)
+{
+    const auto& t = static_cast<const CLosslessLine&>(device);
+    return {{"z0", t.z0}, {"td", t.td}};
+}
+
+CVariableList LossyLineVariables(const CDeviceInstance& device)
+{
+    const LtraLineValues& v = static_cast<const CLossyLine&>(device).values;
+    return {{"r", v.r}, {"l", v.l}, {"c", v.c}, {"g", v.g}, {"len", v.len}};
+}
+
 CVariableList CapacitorVariables(const CDeviceInstance& device)
 {
     return {{"ic", static_cast<const CCapacitorDevice&>(device).ic.value}};
@@ -199,9 +248,12 @@ constexpr CReportRow kBipolarRows[] = {
 // whose value no device of the group keeps is left out).
 constexpr CReportRow kMosfetRows[] = {
     Group(kTermsCapacitance), {Row::kValue, "CBD", "CAPBD|CBD"}, {Row::kValue, "CBS", "CAPBS|CBS"},
-                              {Row::kValue, "CGSOVL", "CGSOVL"}, {Row::kValue, "CGDOVL", "CGDOVL"},
-                              {Row::kValue, "CGBOVL", "CGBOVL"}, {Row::kLess, "CGS", "CGS|CAPGS", "CGSOVL"},
-                              {Row::kLess, "CGD", "CGD|CAPGD", "CGDOVL"}, {Row::kLess, "CGB", "CGB|CAPGB", "CGBOVL"},
+                              Field("CGSOVL", &Overlap<&CMosLevelDevice::cgso>),
+                              Field("CGDOVL", &Overlap<&CMosLevelDevice::cgdo>),
+                              Field("CGBOVL", &Overlap<&CMosLevelDevice::cgbo>),
+                              {Row::kLess, "CGS", "CGS|CAPGS", nullptr, 0, &Overlap<&CMosLevelDevice::cgso>},
+                              {Row::kLess, "CGD", "CGD|CAPGD", nullptr, 0, &Overlap<&CMosLevelDevice::cgdo>},
+                              {Row::kLess, "CGB", "CGB|CAPGB", nullptr, 0, &Overlap<&CMosLevelDevice::cgbo>},
     Group(kTermsConductance), {Row::kValue, "GM", "GM"}, {Row::kValue, "GDS", "GDS"}, {Row::kValue, "GMBS", "GMBS|GMB"},
                               {Row::kValue, "gbd", "GBD"}, {Row::kValue, "gbs", "GBS"},
     Group(kTermsCurrent),     {Row::kCurrent, "ID", "ID"},
@@ -213,14 +265,42 @@ constexpr CReportRow kMosfetRows[] = {
     {Row::kCurrent, "Ib", "IB"}, {Row::kState, "State", "M"},
 };
 
-// EKV: the quantities the family keeps under the names of its own rows.
+// EKV: the quantities the family keeps under the names of its own rows. ib, ig and is are the
+// terminal currents (charge currents included), so that with Id they add up to 0, and power is their
+// sum of V·I.
 constexpr CReportRow kEkvRows[] = {
-    Group(kTermsCapacitance), {Row::kValue, "Cbdsw(at v=0)", "CBDSW"}, {Row::kValue, "Cbssw(at v=0)", "CBSSW"},
+    Group(kTermsCapacitance),
+    Field("Cbd(at v=0)", [](CDeviceInstance& d) -> const double* { return &Ekv(d).czbd; }),
+    {Row::kValue, "Cbdsw(at v=0)", "CBDSW"},
+    Field("Cbs(at v=0)", [](CDeviceInstance& d) -> const double* { return &Ekv(d).czbs; }),
+    {Row::kValue, "Cbssw(at v=0)", "CBSSW"},
     Group(kTermsConductance), {Row::kValue, "gbd", "GBD"}, {Row::kValue, "gbs", "GBS"}, {Row::kValue, "gds", "GDS"},
                               {Row::kValue, "gm", "GM"}, {Row::kValue, "gmb", "GMBS"}, {Row::kValue, "gms", "GMS"},
-    Group(kTermsCurrent),     {Row::kValue, "Ibd", "CBD"}, {Row::kValue, "Ibs", "CBS"}, {Row::kValue, "Id", "CD"},
-    Group(kTermsVoltage),     {Row::kVoltage, "vbd", "BD"}, {Row::kVoltage, "vbs", "BS"}, {Row::kVoltage, "vds", "DS"},
-                              {Row::kValue, "vdsat", "VDSAT"}, {Row::kVoltage, "vgs", "GS"}, {Row::kValue, "vth", "VON"},
+    Group(kTermsCurrent),     {Row::kCurrent, "ib", "IB"}, {Row::kValue, "Ibd", "CBD"}, {Row::kValue, "Ibs", "CBS"},
+                              {Row::kValue, "Id", "CD"},
+                              Field("If", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.forward; }),
+                              {Row::kCurrent, "ig", "IG"},
+                              Field("ir", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.reverse; }),
+                              Field("irprime",
+                                    [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.reversePrime; }),
+                              {Row::kCurrent, "is", "IS"},
+                              Field("isub", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.iib; }),
+    Group(0),                 Field("n_slope", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.n; }),
+    Group(kTermsPower),       {Row::kDissipated, "power", "GDSB", "IG,ID,IS,IB"},
+    Group(kTermsResistance),
+    Field("rd", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.drainResistance; }),
+    Field("rs", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.sourceResistance; }),
+    Field("rg", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.gateResistance; }),
+    Field("rb", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.bulkResistance; }),
+    Group(kTermsVoltage),
+    Field("vcrit_drain", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.drain.vcrit; }),
+    Field("vcrit_source", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.source.vcrit; }),
+    {Row::kVoltage, "vbd", "BD"}, {Row::kVoltage, "vbs", "BS"}, {Row::kVoltage, "vds", "DS"},
+    {Row::kValue, "vdsat", "VDSAT"},
+    Field("vgprime", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.vgPrime; }),
+    {Row::kVoltage, "vgs", "GS"},
+    Field("vp", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.vp; }),
+    {Row::kValue, "vth", "VON"},
 };
 
 constexpr CReportRow kJfetRows[] = {
@@ -230,6 +310,7 @@ constexpr CReportRow kJfetRows[] = {
     Group(kTermsVoltage),     {Row::kVoltage, "VGS", "GS"}, {Row::kVoltage, "VDS", "DS"}, {Row::kVoltage, "VGD", "GD"},
     {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "GDS", "IG,ID,IS"}, {Row::kStored, "PS"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
+    {Row::kState, "State", "J"},
 };
 
 // As the JFET's, with the drain-source capacitance after CGD.
@@ -281,6 +362,11 @@ constexpr CReportRow kCapacitorRows[] = {
     {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kStored, "PS"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ic", "I"},
 };
+// The transmission lines: the power entering both ports and the currents into A+ and B+.
+constexpr CReportRow kLineRows[] = {
+    {Row::kPowerHeader, nullptr}, {Row::kPortPower, "PS"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "Input", "IA"}, {Row::kCurrent, "Output", "IB"},
+};
 constexpr CReportRow kSourceRows[] = {
     {Row::kVoltage, "V", "+-"}, {Row::kPowerHeader, nullptr}, {Row::kGenerated, "PG", "+-", "I"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"},
@@ -292,10 +378,15 @@ constexpr CReportRow kSwitchRows[] = {
 
 // The family tables in report order. A family that is built later adds its row here: its family,
 // title (null: one table per model type, titled with the type's display name), label width, rows and
-// the reader of its element lines' values for the "Device Variables:" block.
+// the reader of its element lines' values for the "Device Variables:" block. The compact-model kit's
+// families have no rows of their own: the kit names their values (PrintKitFamily).
 constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyDiode, "Diode", 12, false, kDiodeRows, &DiodeVariables},
+    {kFamilyJuncap4, nullptr, 12, true, {}},
+    {kFamilyJuncap200, nullptr, 12, true, {}},
     {kFamilyBipolar, nullptr, 12, true, kBipolarRows, &BipolarVariables},
+    {kFamilyMextram, nullptr, 12, true, {}},
+    {kFamilyModella, nullptr, 12, true, {}},
     {kFamilyJfet, nullptr, 12, true, kJfetRows, &JfetVariables},
     {kFamilyMosfet, nullptr, 12, true, kMosfetRows, &MosfetVariables},
     {kFamilyBsim1, nullptr, 12, true, kMosfetRows, &BsimVariables},
@@ -303,11 +394,19 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyBsim3, nullptr, 12, true, kMosfetRows, &Bsim3Variables},
     {kFamilyBsim4, nullptr, 12, true, kMosfetRows},
     {kFamilyEkv, nullptr, 24, true, kEkvRows},
+    {kFamilyMos11, nullptr, 12, true, {}},
+    {kFamilyMos20, nullptr, 12, true, {}},
+    {kFamilyMos31, nullptr, 12, true, {}},
+    {kFamilyMos40, nullptr, 12, true, {}},
+    {kFamilyPsp, nullptr, 12, true, {}},
+    {kFamilyPspNqs, nullptr, 12, true, {}},
     {kFamilyIgbt, "IGBT", 13, false, kIgbtRows, &IgbtVariables},
     {kFamilyGaAsFet, nullptr, 12, true, kGaasfetRows, &GaasfetVariables},
     {kFamilyResistor, "Resistor", 13, false, kResistorRows, &ResistorVariables},
     {kFamilyInductor, "Inductor", 13, false, kInductorRows, &InductorVariables},
     {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, &CapacitorVariables},
+    {kFamilyTransmissionLine, "Transmission Line", 13, false, kLineRows, &LosslessLineVariables},
+    {kFamilyLossyLine, "Ltra", 13, false, kLineRows, &LossyLineVariables},
     {kFamilyOpamp, "Opamp", 12, false, kOpampRows},
     {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
     {kFamilySwitch, "Switch", 13, false, kSwitchRows},
@@ -393,8 +492,11 @@ std::vector<std::string> SplitCommas(const char* text)
 bool HasRow(CDeviceInstance& device, const CReportRow& row)
 {
     switch (row.kind) {
-    case Row::kValue:
+    case Row::kField:
+        return row.read(device) != nullptr;
     case Row::kLess:
+        return FindValue(device, row.a) && row.read(device);
+    case Row::kValue:
     case Row::kReciprocal:
     case Row::kRatio:
         return FindValue(device, row.a) != nullptr;
@@ -416,8 +518,10 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
     switch (row.kind) {
     case Row::kValue:
         return ValueOr(device, row.a);
+    case Row::kField:
+        return *row.read(device);
     case Row::kLess:
-        return ValueOr(device, row.a) - ValueOr(device, row.b);
+        return ValueOr(device, row.a) - *row.read(device);
     case Row::kReciprocal: {
         const double value = ValueOr(device, row.a);
         return value != 0.0 ? 1.0 / value : 0.0;
@@ -449,6 +553,11 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
             power += TerminalVoltage(run, device, row.a[i]) * CurrentOf(device, currents[i]);
         return power;
     }
+    case Row::kPortPower: {
+        const auto& line = static_cast<const CTwoPortLine&>(device);
+        return (NodeVoltage(run, line.plusA) - NodeVoltage(run, line.minusA)) * CurrentOf(device, "IA") +
+               (NodeVoltage(run, line.plusB) - NodeVoltage(run, line.minusB)) * CurrentOf(device, "IB");
+    }
     case Row::kGenerated:
         // A source's current flows through it from + to −: it gives what it takes from the circuit.
         return -RowValue(run, device, {Row::kVoltage, nullptr, row.a}) * CurrentOf(device, row.b);
@@ -460,7 +569,8 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
 // The condition a device is in, by its terminal voltages in its polarity (the families keep no
 // state of their own): a diode is ON when its junction current flows forward; a bipolar transistor
 // OFF with both junctions off, SAT with both on, ON otherwise (a junction is on beyond 0.5 V); a
-// MOSFET OFF below its threshold, LIN below its saturation voltage and SAT beyond it.
+// MOSFET OFF below its threshold, LIN below its saturation voltage and SAT beyond it; a JFET or a
+// GaAsFET by its channel's own voltages.
 const char* StateName(const CThread& run, CDeviceInstance& device, char kind)
 {
     const bool pType = device.model && device.model->modelType >= 0 && device.model->modelType < kModelTypeCount &&
@@ -483,6 +593,16 @@ const char* StateName(const CThread& run, CDeviceInstance& device, char kind)
         if (gate <= threshold)
             return "OFF";
         return std::fabs(vds) < std::fabs(ValueOr(device, "VDSAT")) ? "LIN" : "SAT";
+    }
+    case 'J': {
+        // The intrinsic voltages (device polarity); in reverse mode the drain and source change
+        // places. The channel is off at VTO(T) and below, saturated once VDS reaches VGS − VTO(T).
+        const auto& j = static_cast<const CJfetDevice&>(device);
+        const double vds = j.vgs - j.vgd;
+        const double overdrive = (vds >= 0.0 ? j.vgs : j.vgd) - j.atTemperature.vto;
+        if (overdrive <= 0.0)
+            return "OFF";
+        return std::fabs(vds) < overdrive ? "LIN" : "SAT";
     }
     case 'G': {
         // The intrinsic junction voltages; in reverse mode the drain and source change places. The
@@ -524,12 +644,110 @@ std::string TypeTitle(int type)
     return entry.displayName && *entry.displayName ? entry.displayName : (entry.keyword ? entry.keyword : "");
 }
 
+std::string Lowered(const std::string& text)
+{
+    std::string lower;
+    for (const char c : text)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+bool IsEffectiveSize(const std::string& lower)
+{
+    return lower == "leff" || lower == "weff";
+}
+
+// The order of a kit's value names: by name without regard to case, the effective length and width
+// last (as if they were "zleff" and "zweff").
+bool KitNameBefore(const std::string& a, const std::string& b)
+{
+    auto key = [](const std::string& name) {
+        const std::string lower = Lowered(name);
+        return IsEffectiveSize(lower) ? "z" + lower : lower;
+    };
+    return key(a) < key(b);
+}
+
+// The group a kit value's name opens: by its first letter, the effective sizes and names beginning
+// with '?' in the geometry group; 0 for a name of none.
+int KitGroupOf(const std::string& name)
+{
+    if (name.empty())
+        return 0;
+    if (name[0] == '?' || IsEffectiveSize(Lowered(name)))
+        return kTermsGeometry;
+    switch (std::toupper(static_cast<unsigned char>(name[0]))) {
+    case 'B': return kTermsBeta;
+    case 'C': return kTermsCapacitance;
+    case 'F': return kTermsFrequency;
+    case 'G': return kTermsConductance;
+    case 'I': return kTermsCurrent;
+    case 'P': return kTermsPower;
+    case 'Q': return kTermsCharge;
+    case 'R': return kTermsResistance;
+    case 'S': return kTermsNoise;
+    case 'U': return kTermsTransistorGain;
+    case 'V': return kTermsVoltage;
+    default: return 0;
+    }
+}
+
+// A family computed by the compact-model kit: one table per model type, titled with the type's
+// display name and the kit's name of the device; one row per value the kit names for its devices
+// (sorted by name), each cell the value of the device's last evaluation.
+void PrintKitFamily(CDeviceTable& writer, const CDeviceHeader& header, int labelWidth)
+{
+    std::vector<int> types;
+    for (const CDeviceInstance* device = header.head; device; device = device->next)
+        if (device->model && std::find(types.begin(), types.end(), device->model->modelType) == types.end())
+            types.push_back(device->model->modelType);
+    std::sort(types.begin(), types.end());
+    for (const int type : types) {
+        const std::vector<CDeviceInstance*> devices = writer.Select(header, type, true);
+        if (devices.empty())
+            continue;
+        // A run reaches its report only when the installed kit computes every kit model it uses.
+        const auto& first = static_cast<const CKitDevice&>(*devices.front());
+        if (!first.type || !first.instance)
+            continue;
+        std::vector<std::string> names;
+        for (int i = 0; i < first.instance->OutputCount(); ++i)
+            names.emplace_back(first.instance->OutputName(i));
+        std::stable_sort(names.begin(), names.end(), KitNameBefore);
+        writer.labelWidth = labelWidth;
+        writer.FamilyTitle(TypeTitle(type) + " " + first.type->DeviceName());
+        for (const std::span<CDeviceInstance* const> group : writer.Groups(devices)) {
+            writer.InstanceHeader(group, false);
+            int open = -1;   // the group of the last row (-1 before the first)
+            for (const std::string& name : names) {
+                const int id = KitGroupOf(name);
+                if (id != open && (id != 0 || open > 0))
+                    writer.GroupTitle(id);
+                open = id;
+                writer.Label(name.c_str());
+                for (CDeviceInstance* device : group) {
+                    const double* value = device->OutputValue(name.c_str());
+                    if (value)
+                        writer.ValueCell(*value);
+                    else
+                        writer.PutCell("");
+                }
+            }
+            writer.Append("\n\n\n");
+        }
+    }
+}
+
 // One family's tables (one per model type for the transistor families) in the present pass.
 void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
 {
     const CDeviceHeader& header = writer.run.deviceFamilies[report.family];
     if (!header.head)
         return;
+    if (IsKitFamily(report.family)) {
+        PrintKitFamily(writer, header, report.width);
+        return;
+    }
     std::vector<int> types;
     if (report.byModelType) {
         for (const CDeviceInstance* device = header.head; device; device = device->next) {

@@ -7,7 +7,8 @@
 // Users of the writer:
 //   PrintOperatingPointReport: node voltages, inductor currents and one table per device family
 //       (the families' rows are data: kFamilyReports in device_table.cpp, where a family built
-//       later adds its row);
+//       later adds its row; a family computed by the compact-model kit lists the values the kit
+//       names, sorted by name);
 //   PrintNoiseReport (results/noise_report.cpp): the squared noise voltages of every mechanism of
 //       every noisy device at one frequency, with the totals;
 //   PrintAllModelParameters: the parameters of every model a device of the run uses.

@@ -17,13 +17,19 @@
 //  - the model warnings: a duplicated parameter, a value beyond the limits file's limit, an unknown
 //    .OPTIONS keyword and a junction potential gone negative at a high temperature, each once;
 //  - the failure of the noise file (a folder holds its name): its message, exit code 2, the run's
-//    tables still written; a leftover noise file of an earlier run is kept.
+//    tables still written; a leftover noise file of an earlier run is kept;
+//  - the MOSFET overlap rows against ngspice-39's gate capacitances (data/opreport/mos_overlap_op.ref)
+//    and CGSO·W ... by hand, a BSIM1 device's against its printed capacitances; the JFET's condition
+//    in each region; EKV's terminal currents, power and model rows by Kirchhoff and the EKV 2.6
+//    equations; a kit family's table through the test kit driver against ngspice-39's diode; the
+//    transmission lines' tables by Ohm's law.
 #include "../common/text_lines.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -68,20 +74,24 @@ Cells SectionCells(const std::string& text, const std::string& title)
                 break;
             if (lines[k].rfind("***", 0) == 0 || lines[k].rfind("TOTAL OUTPUT", 0) == 0)
                 break;
-            const std::vector<std::string> words = valuetable::Words(lines[k]);
-            if (words.empty())
+            // The label ends at the first three blanks (a label may hold single blanks).
+            const size_t cut = lines[k].find("   ");
+            if (cut == std::string::npos)
                 continue;
-            if (words[0] == "Instance:") {
-                names.assign(words.begin() + 1, words.end());
+            std::string label = lines[k].substr(0, cut);
+            label.erase(label.find_last_not_of(' ') + 1);
+            const std::vector<std::string> words = valuetable::Words(lines[k].substr(cut));
+            if (label == "Instance:") {
+                names = words;
                 continue;
             }
-            if (words.size() != names.size() + 1)
+            if (label.empty() || words.size() != names.size())
                 continue;
             for (size_t c = 0; c < names.size(); ++c) {
                 char* end = nullptr;
-                const double value = std::strtod(words[c + 1].c_str(), &end);
-                if (end != words[c + 1].c_str() && *end == 0)
-                    cells[names[c]][words[0]] = value;
+                const double value = std::strtod(words[c].c_str(), &end);
+                if (end != words[c].c_str() && *end == 0)
+                    cells[names[c]][label] = value;
             }
         }
         break;
@@ -137,6 +147,41 @@ void ExpectRelative(double ours, double reference, double tolerance, const std::
     EXPECT_NEAR(ours, reference, tolerance * std::fabs(reference)) << what;
 }
 
+// One line of a reference file of data/opreport: the instance ("node" for a node voltage), the row
+// (or node, or quantity) and ngspice-39's value; lines starting with '*' say how the file was made.
+struct ReferenceValue {
+    std::string instance;
+    std::string row;
+    double value = 0;
+};
+
+std::vector<ReferenceValue> ReferenceValues(const std::string& name)
+{
+    std::vector<ReferenceValue> values;
+    std::istringstream reference(referencedata::DataText("opreport", name));
+    for (std::string line; std::getline(reference, line);) {
+        if (line.empty() || line[0] == '*')
+            continue;
+        std::istringstream words(line);
+        ReferenceValue value;
+        words >> value.instance >> value.row >> value.value;
+        values.push_back(value);
+    }
+    return values;
+}
+
+// A reference line of a node voltage against the report's node table (1e-6 relative); false for a
+// line of a device.
+bool ExpectReferenceNode(const std::map<std::string, double>& nodes, const ReferenceValue& reference)
+{
+    if (reference.instance != "node")
+        return false;
+    EXPECT_EQ(nodes.count(reference.row), 1u) << reference.row;
+    if (nodes.count(reference.row))
+        ExpectRelative(nodes.at(reference.row), reference.value, 1e-6, reference.row);
+    return true;
+}
+
 TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
 {
     ASSERT_EQ(RunData("stages_op.cir", "/T"), kExitOk) << Report();
@@ -145,28 +190,17 @@ TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
     const Cells diode = SectionCells(report, "Operating Point for Devices of Type Diode");
     const Cells bipolar = SectionCells(report, "Operating Point for Devices of Type Bipolar Junction Transistors NPN");
     const Cells mosfet = SectionCells(report, "Operating Point for Devices of Type Mosfet NMOS");
-    std::istringstream reference(referencedata::DataText("opreport", "stages_op.ref"));
-    int checked = 0;
-    for (std::string line; std::getline(reference, line);) {
-        if (line.empty() || line[0] == '*')
+    const std::vector<ReferenceValue> reference = ReferenceValues("stages_op.ref");
+    EXPECT_EQ(reference.size(), 22u);
+    for (const auto& [instance, row, value] : reference) {
+        SCOPED_TRACE(instance + " " + row);
+        if (ExpectReferenceNode(nodes, {instance, row, value}))
             continue;
-        std::istringstream words(line);
-        std::string instance, row;
-        double value = 0;
-        words >> instance >> row >> value;
-        SCOPED_TRACE(line);
-        if (instance == "node") {
-            ASSERT_EQ(nodes.count(row), 1u) << report;
-            ExpectRelative(nodes.at(row), value, 1e-6, row);
-        } else {
-            const Cells& cells = instance == "D1" ? diode : instance == "Q1" ? bipolar : mosfet;
-            ASSERT_EQ(cells.count(instance), 1u) << report;
-            ASSERT_EQ(cells.at(instance).count(row), 1u) << report;
-            ExpectRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
-        }
-        ++checked;
+        const Cells& cells = instance == "D1" ? diode : instance == "Q1" ? bipolar : mosfet;
+        ASSERT_EQ(cells.count(instance), 1u) << report;
+        ASSERT_EQ(cells.at(instance).count(row), 1u) << report;
+        ExpectRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
     }
-    EXPECT_EQ(checked, 22);
 
     // By hand: the divider of 10k over 5k from 10 V; every resistor's power V·I = V²/R; the
     // transistor's BETADC = IC/IB and the source gives what the resistors and devices take.
@@ -232,27 +266,16 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
     const Cells igbt = SectionCells(report, igbtTitle);
 
     // The GaAsFET against ngspice-39.
-    std::istringstream reference(referencedata::DataText("opreport", "fet_igbt_amp_op.ref"));
-    int checked = 0;
-    for (std::string line; std::getline(reference, line);) {
-        if (line.empty() || line[0] == '*')
+    const std::vector<ReferenceValue> reference = ReferenceValues("fet_igbt_amp_op.ref");
+    EXPECT_EQ(reference.size(), 12u);
+    for (const auto& [instance, row, value] : reference) {
+        SCOPED_TRACE(instance + " " + row);
+        if (ExpectReferenceNode(nodes, {instance, row, value}))
             continue;
-        std::istringstream words(line);
-        std::string instance, row;
-        double value = 0;
-        words >> instance >> row >> value;
-        SCOPED_TRACE(line);
-        if (instance == "node") {
-            ASSERT_EQ(nodes.count(row), 1u) << report;
-            ExpectRelative(nodes.at(row), value, 1e-6, row);
-        } else {
-            ASSERT_EQ(gaasfet.count(instance), 1u) << report;
-            ASSERT_EQ(gaasfet.at(instance).count(row), 1u) << report;
-            ExpectRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
-        }
-        ++checked;
+        ASSERT_EQ(gaasfet.count(instance), 1u) << report;
+        ASSERT_EQ(gaasfet.at(instance).count(row), 1u) << report;
+        ExpectRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
     }
-    EXPECT_EQ(checked, 12);
     ASSERT_EQ(gaasfet.count("B1"), 1u) << report;
     const std::map<std::string, double>& b1 = gaasfet.at("B1");
     // The fixed drain-source capacitance is CDS·area; nothing is stored at an operating point; the
@@ -635,6 +658,251 @@ TEST_F(OpReportBatch, UnwritableNoiseFileIsReported)
     EXPECT_EQ(NoiseBlocks(Output()).size(), 3u);
     EXPECT_FALSE(std::filesystem::exists(dir / "circuit.NOISE_01"));
     EXPECT_EQ(ReadBytes(dir / "circuit.NOISE_00"), "left over\n");
+}
+
+// The labels of the rows from the group title first up to (not including) the group title next.
+std::vector<std::string> GroupLabels(const std::vector<std::string>& labels, const std::string& first,
+                                     const std::string& next)
+{
+    const auto from = std::find(labels.begin(), labels.end(), first);
+    const auto to = std::find(from, labels.end(), next);
+    return from == labels.end() ? std::vector<std::string>{} : std::vector<std::string>(from + 1, to);
+}
+
+// The MOSFET's overlap capacitances: by hand CGSO·W, CGDO·W and CGBO·L; with the rows CGS, CGD and
+// CGB (the capacitances without their overlaps) they make up ngspice-39's gate capacitances
+// (data/opreport/mos_overlap_op.ref) within 1e-6 relative, for a saturated level-1 device (no
+// intrinsic gate-drain or gate-bulk part) and one in its linear region; a BSIM1 device's by hand.
+TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
+{
+    ASSERT_EQ(RunData("mos_overlap_op.cir", "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type Mosfet NMOS";
+    const Cells mosfet = SectionCells(report, title);
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    ASSERT_EQ(mosfet.size(), 2u) << report;
+    const struct {
+        const char* device;
+        double w, l;
+    } geometry[] = {{"M1", 10e-6, 1e-6}, {"M2", 20e-6, 2e-6}};
+    for (const auto& g : geometry) {
+        SCOPED_TRACE(g.device);
+        const std::map<std::string, double>& m = mosfet.at(g.device);
+        ExpectRelative(m.at("CGSOVL"), 1e-9 * g.w, 1e-12, "CGSOVL");
+        ExpectRelative(m.at("CGDOVL"), 2e-9 * g.w, 1e-12, "CGDOVL");
+        ExpectRelative(m.at("CGBOVL"), 0.5e-9 * g.l, 1e-12, "CGBOVL");
+    }
+    // Saturated: the gate-drain and gate-bulk capacitances are the overlaps alone.
+    EXPECT_NEAR(mosfet.at("M1").at("CGD"), 0.0, 1e-6 * mosfet.at("M1").at("CGDOVL"));
+    EXPECT_NEAR(mosfet.at("M1").at("CGB"), 0.0, 1e-6 * mosfet.at("M1").at("CGBOVL"));
+    EXPECT_GT(mosfet.at("M2").at("CGD"), 0.0);
+
+    const std::vector<ReferenceValue> reference = ReferenceValues("mos_overlap_op.ref");
+    EXPECT_EQ(reference.size(), 8u);
+    for (const auto& [instance, quantity, value] : reference) {
+        SCOPED_TRACE(instance + " " + quantity);
+        if (ExpectReferenceNode(nodes, {instance, quantity, value}))
+            continue;
+        const std::string total = quantity == "cgs" ? "CGS" : quantity == "cgd" ? "CGD" : "CGB";
+        const std::map<std::string, double>& m = mosfet.at(instance);
+        ExpectRelative(m.at(total) + m.at(total + "OVL"), value, 1e-6, instance + " " + quantity);
+    }
+    const std::vector<std::string> capacitances = {"CBD",  "CBS", "CGSOVL", "CGDOVL", "CGBOVL",
+                                                   "CGS", "CGD", "CGB"};
+    EXPECT_EQ(GroupLabels(SectionLabels(report, title), "Capacitance Terms:", "Conductance Terms:"), capacitances)
+        << report;
+
+    // The BSIM1 device: CGSO·Weff, CGDO·Weff, CGBO·Leff (no DW, DL); with them CGS, CGD and CGB are
+    // the gate capacitances the run prints (CGS(M3) ... at its first point, the operating point).
+    const Cells bsim1 = SectionCells(report, "Operating Point for Devices of Type BSIM1 NMOS");
+    ASSERT_EQ(bsim1.count("M3"), 1u) << report;
+    const std::map<std::string, double>& m3 = bsim1.at("M3");
+    ExpectRelative(m3.at("CGSOVL"), 2e-10 * 20e-6, 1e-12, "CGSOVL");
+    ExpectRelative(m3.at("CGDOVL"), 2e-10 * 20e-6, 1e-12, "CGDOVL");
+    ExpectRelative(m3.at("CGBOVL"), 1e-10 * 2e-6, 1e-12, "CGBOVL");
+    const valuetable::ValueTable printed = TableOf("TNO");
+    ASSERT_FALSE(printed.rows.empty());
+    ASSERT_EQ(printed.rows[0].size(), 5u);
+    ExpectRelative(m3.at("CGS") + m3.at("CGSOVL"), printed.rows[0][2], 1e-6, "CGS(M3)");
+    ExpectRelative(m3.at("CGD") + m3.at("CGDOVL"), printed.rows[0][3], 1e-6, "CGD(M3)");
+    ExpectRelative(m3.at("CGB") + m3.at("CGBOVL"), printed.rows[0][4], 1e-6, "CGB(M3)");
+}
+
+// The JFET's condition by its channel's voltages (VTO = -2 V): OFF at a gate below VTO, LIN while
+// VDS is below VGS - VTO (2 V), SAT beyond; a device with its source above its drain by the drain's
+// side; the P-channel device in its own polarity.
+TEST_F(OpReportBatch, JfetConditionsFollowTheBiases)
+{
+    const std::string text = "JFET states\nVGOFF GOFF 0 DC -3\nVGON GON 0 DC 0\nVLOW LOW 0 DC 0.5\n"
+                             "VHIGH HIGH 0 DC 3\nVNEG NEG 0 DC -3\n"
+                             "J1 HIGH GOFF 0 NJ\nJ2 LOW GON 0 NJ\nJ3 HIGH GON 0 NJ\n"
+                             "J4 0 GON LOW NJ\n"   // reverse: the source pin above the drain pin
+                             "J5 NEG GON 0 PJ\nJ6 LOW GON 0 PJ\nJ7 NEG HIGH 0 PJ\n"
+                             ".MODEL NJ NJF(VTO=-2 BETA=1E-4 LAMBDA=0.01)\n.MODEL PJ PJF(VTO=-2 BETA=1E-4)\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(LOW)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string nTitle = "Operating Point for Devices of Type Jfet NJF";
+    auto states = States(report, nTitle);
+    const auto pStates = States(report, "Operating Point for Devices of Type Jfet PJF");
+    states.insert(pStates.begin(), pStates.end());
+    const std::map<std::string, std::string> expected = {{"J1", "OFF"}, {"J2", "LIN"}, {"J3", "SAT"}, {"J4", "LIN"},
+                                                         {"J5", "SAT"}, {"J6", "LIN"}, {"J7", "OFF"}};
+    EXPECT_EQ(states, expected) << report;
+    // The condition follows the pin currents, before the device variables.
+    const std::vector<std::string> labels = SectionLabels(report, nTitle);
+    const std::vector<std::string> tail = {"DC Pin Currents:", "Ig", "Id", "Is", "Condition:", "State",
+                                           "Device Variables:", "area", "vds", "vgs"};
+    ASSERT_GE(labels.size(), tail.size()) << report;
+    EXPECT_EQ(std::vector<std::string>(labels.end() - static_cast<long>(tail.size()), labels.end()), tail) << report;
+}
+
+// The EKV table at the operating point of a common-source stage. By Kirchhoff: ib, ig and is are the
+// bulk, gate and source currents, the drain current is the load's (3 V - V(D)) / 10k, nothing enters
+// the gate, the bulk takes the junctions' currents (reverse biased) and power is the sum of V·I at
+// the pins (V(D)·Id with the source and bulk at 0 V). By the EKV 2.6 equations (Q0 = LETA = WETA = 0,
+// no impact ionisation): VG' = VG - VTO + PHI + GAMMA·sqrt(PHI), n = 1 + GAMMA / (2·sqrt(VP + PHI +
+// 4·Vt)), the zero-bias junction capacitances CJ·AD and CJSW·PD (the junctions' own currents come
+// from the family's diode equations and are only summed here).
+TEST_F(OpReportBatch, EkvComputedRowsByHand)
+{
+    const std::string text = "EKV stage\nVDD VDD 0 DC 3\nRL VDD D 10K\nVG G 0 DC 1\n"
+                             "M1 D G 0 0 NE L=1U W=10U AD=10P PD=14U AS=10P PS=14U\n"
+                             ".MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6 PHI=0.7 LAMBDA=0.5 LETA=0 WETA=0 "
+                             "Q0=0 IBA=0 CJ=0.5M CJSW=0.3N\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(D)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type EKV NMOS";
+    const Cells ekv = SectionCells(report, title);
+    ASSERT_EQ(ekv.count("M1"), 1u) << report;
+    const std::map<std::string, double>& m = ekv.at("M1");
+    const double vd = NodeVoltages(report).at("D"), id = (3.0 - vd) / 10e3;
+    ASSERT_GT(id, 1e-5) << "the channel conducts";
+    ExpectRelative(m.at("Id"), id, 1e-6, "Id");
+    EXPECT_EQ(m.at("ig"), 0.0);
+    // The junctions leak no more than GMIN·V (pA at most).
+    EXPECT_NEAR(m.at("ib"), m.at("Ibd") + m.at("Ibs"), 1e-11);
+    EXPECT_NEAR(m.at("is"), -(m.at("Id") + m.at("ib") + m.at("ig")), 1e-11 + 1e-6 * id);
+    ExpectRelative(m.at("power"), vd * id, 1e-6, "power");
+
+    // The family holds PHI smoothly above 0.2 V: PHI' = 0.2 + ((PHI - 0.2) + sqrt(Vt² + (PHI - 0.2)²)) / 2.
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    const double phi = 0.2 + (0.5 + std::sqrt(vt * vt + 0.25)) / 2.0;
+    ExpectRelative(m.at("vgprime"), 1.0 - 0.5 + phi + 0.6 * std::sqrt(phi), 1e-6, "vgprime");
+    ExpectRelative(m.at("n_slope"), 1.0 + 0.6 / (2.0 * std::sqrt(m.at("vp") + phi + 4.0 * vt)), 1e-6, "n_slope");
+    ExpectRelative(m.at("Cbd(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbd(at v=0)");
+    ExpectRelative(m.at("Cbs(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbs(at v=0)");
+    ExpectRelative(m.at("Cbdsw(at v=0)"), 0.3e-9 * 14e-6, 1e-9, "Cbdsw(at v=0)");
+    // No series resistance is given: each is 0.
+    for (const char* r : {"rd", "rs", "rg", "rb"})
+        EXPECT_EQ(m.at(r), 0.0) << r;
+
+    const std::vector<std::string> currents = {"ib", "Ibd", "Ibs", "Id", "If", "ig", "ir", "irprime", "is", "isub",
+                                               "n_slope"};
+    const std::vector<std::string> labels = SectionLabels(report, title);
+    EXPECT_EQ(GroupLabels(labels, "Current Terms:", "Power Terms:"), currents) << report;
+    const std::vector<std::string> voltages = {"vcrit_drain", "vcrit_source", "vbd", "vbs", "vds",
+                                               "vdsat",       "vgprime",      "vgs", "vp",  "vth"};
+    EXPECT_EQ(GroupLabels(labels, "Voltage Terms:", "none"), voltages) << report;
+}
+
+// A compact-model kit family through the test kit (tests/app/cmkit_kit: a plain junction diode behind
+// the kit interface). Its devices DK1 and DK2 sit on a branch like D1's of stages_op.cir (1k from
+// VCC, IS = 1E-14, RS = 10, CJO = 2P), so DK1's current, conductance and capacitance are ngspice-39's
+// of D1 (data/opreport/stages_op.ref) within 1e-6; DK2 adds TT = 5N: CD grows by TT·GD. The rows are
+// the kit's values sorted by name, each group opened by its first letter, TT (no group) after an
+// untitled break; the table comes after the Diode table and before the bipolar one.
+TEST_F(OpReportBatch, KitFamilyTableThroughTheTestKit)
+{
+    std::string text = referencedata::DataText("opreport", "stages_op.cir");
+    text.insert(text.find(".OP\n"), "RK1 VCC K1 1K\nDK1 K1 0 DJ IS=1E-14 RS=10 CJO=2P\n"
+                                    "RK2 VCC K2 1K\nDK2 K2 0 DJ IS=1E-14 RS=10 CJO=2P TT=5N\n.MODEL DJ D LEVEL=4\n");
+    WriteBytes(dir / "circuit.cir", text);
+    WriteBytes(dir / "runs.bat", "circuit.cir /T\n");
+    ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "", ONDRIX_KIT_DRIVER), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type Diode Juncap test junction diode";
+    const Cells kit = SectionCells(report, title);
+    ASSERT_EQ(kit.size(), 2u) << report;
+    std::map<std::string, double> d1;
+    for (const auto& [instance, row, value] : ReferenceValues("stages_op.ref"))
+        if (instance == "D1")
+            d1[row] = value;
+    ASSERT_EQ(d1.size(), 3u);
+    const std::map<std::string, double>& k1 = kit.at("DK1");
+    const std::map<std::string, double>& k2 = kit.at("DK2");
+    for (const auto* k : {&k1, &k2}) {
+        ExpectRelative(k->at("ID"), d1.at("ID"), 1e-6, "ID");
+        ExpectRelative(k->at("GD"), 1.0 / d1.at("REQ"), 1e-6, "GD");
+        EXPECT_EQ(k->at("RS"), 10.0);
+    }
+    ExpectRelative(k1.at("CD"), d1.at("CAP"), 1e-6, "CD");
+    ExpectRelative(k2.at("CD"), d1.at("CAP") + 5e-9 / d1.at("REQ"), 1e-6, "CD with TT");
+    EXPECT_EQ(k1.at("TT"), 0.0);
+    EXPECT_EQ(k2.at("TT"), 5e-9);
+    // The junction's voltage: the pin's less the drop across RS.
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    ExpectRelative(k1.at("VD"), nodes.at("K1") - 10.0 * k1.at("ID"), 1e-9, "VD");
+
+    const std::vector<std::string> labels = {"Instance:", "Using model:", "Capacitance Terms:", "CD",
+                                             "Conductance Terms:", "GD", "Current Terms:", "ID",
+                                             "Resistance Terms:", "RS", "TT", "Voltage Terms:", "VD"};
+    EXPECT_EQ(SectionLabels(report, title), labels) << report;
+    const std::vector<std::string> lines = TextLines(report);
+    const auto tt = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("TT ", 0) == 0; });
+    ASSERT_NE(tt, lines.end()) << report;
+    EXPECT_EQ(*(tt - 1), "") << "an untitled break before TT";
+    EXPECT_LT(report.find("Operating Point for Devices of Type Diode\n"), report.find(title));
+    EXPECT_LT(report.find(title), report.find("Operating Point for Devices of Type Bipolar"));
+}
+
+// The transmission lines at DC by Ohm's law: 1 V through 50 ohm into a line into 100 ohm. The
+// lossless line passes 1/150 A (into A+, out of B+) and keeps no power (PS = 0); the lossy one
+// (R = 5 ohm per unit, LEN = 2) passes 1/160 A and takes I²·10 ohm. The device variables are the
+// lines' values.
+TEST_F(OpReportBatch, TransmissionLineTablesByHand)
+{
+    const std::string text = "Lines\nV1 IN 0 DC 1\nRS IN A 50\nT1 A 0 B 0 Z0=50 TD=1N\nRL B 0 100\n"
+                             "V2 IN2 0 DC 1\nRS2 IN2 A2 50\nT2 A2 0 B2 0 RLCLINE\nRL2 B2 0 100\n"
+                             ".MODEL RLCLINE TRN(R=5 L=250N C=100P LEN=2)\n.OP\n.TRAN 1N 2N\n.PRINT TRAN V(B)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string losslessTitle = "Operating Point for Devices of Type Transmission Line";
+    const std::string lossyTitle = "Operating Point for Devices of Type Ltra";
+    const Cells lossless = SectionCells(report, losslessTitle);
+    const Cells lossy = SectionCells(report, lossyTitle);
+    ASSERT_EQ(lossless.count("T1"), 1u) << report;
+    ASSERT_EQ(lossy.count("T2"), 1u) << report;
+    const std::map<std::string, double>& t1 = lossless.at("T1");
+    const std::map<std::string, double>& t2 = lossy.at("T2");
+    ExpectRelative(t1.at("Input"), 1.0 / 150.0, 1e-9, "T1 Input");
+    ExpectRelative(t1.at("Output"), -1.0 / 150.0, 1e-9, "T1 Output");
+    EXPECT_NEAR(t1.at("PS"), 0.0, 1e-12);
+    ExpectRelative(t2.at("Input"), 1.0 / 160.0, 1e-9, "T2 Input");
+    ExpectRelative(t2.at("Output"), -1.0 / 160.0, 1e-9, "T2 Output");
+    ExpectRelative(t2.at("PS"), 10.0 / (160.0 * 160.0), 1e-9, "T2 PS");
+    const struct {
+        const std::map<std::string, double>& line;
+        const char* row;
+        double value;
+    } variables[] = {{t1, "z0", 50.0}, {t1, "td", 1e-9}, {t2, "r", 5.0},  {t2, "l", 250e-9},
+                     {t2, "c", 100e-12}, {t2, "g", 0.0}, {t2, "len", 2.0}};
+    for (const auto& v : variables) {
+        ASSERT_EQ(v.line.count(v.row), 1u) << v.row << report;
+        EXPECT_DOUBLE_EQ(v.line.at(v.row), v.value) << v.row;
+    }
+    const std::vector<std::string> tail = {"Power DC Terms:", "PS", "DC Pin Currents:", "Input", "Output",
+                                           "Device Variables:"};
+    for (const std::string& title : {losslessTitle, lossyTitle}) {
+        const std::vector<std::string> labels = SectionLabels(report, title);
+        const auto power = std::find(labels.begin(), labels.end(), "Power DC Terms:");
+        ASSERT_GE(labels.end() - power, static_cast<long>(tail.size())) << report;
+        EXPECT_EQ(std::vector<std::string>(power, power + static_cast<long>(tail.size())), tail) << title;
+    }
+    // In the report's order: after the resistors (and the inductors and capacitors).
+    EXPECT_LT(report.find("Operating Point for Devices of Type Resistor"), report.find(losslessTitle));
+    EXPECT_LT(report.find(losslessTitle), report.find(lossyTitle));
 }
 
 } // namespace

@@ -32,12 +32,14 @@ inline int RunCommand(const std::string& command)
 // Runs the built program on the batch file of the folder with the folder's "root" as its root
 // folder; its output goes to stdout.txt and stderr.txt there. The program's exit code. A prefix
 // goes before the program in the command (a program that runs it, settings of the environment);
-// switches go on the program's command line after the batch file.
+// switches go on the program's command line after the batch file. The program may be another
+// build of the same batch entry (the test kit driver).
 inline int RunBatchFile(const TempDir& dir, const std::string& batch, const std::string& prefix = "",
-                        const std::string& switches = "")
+                        const std::string& switches = "", const std::string& program = ONDRIX_EXECUTABLE)
 {
-    const std::string command = prefix + Quoted(ONDRIX_EXECUTABLE) + " " + Quoted("@" + (dir / batch)) +
-                                (switches.empty() ? "" : " " + switches) + " /ROOT:" + Quoted(dir / "root") + " >" + Quoted(dir / "stdout.txt") + " 2>" +
+    const std::string command = prefix + Quoted(program) + " " + Quoted("@" + (dir / batch)) +
+                                (switches.empty() ? "" : " " + switches) + " /ROOT:" + Quoted(dir / "root") +
+                                " >" + Quoted(dir / "stdout.txt") + " 2>" +
                                 Quoted(dir / "stderr.txt");
     return RunCommand(command);
 }

@@ -25,7 +25,8 @@ constexpr double kGrading = 0.5;
 constexpr double kFc = 0.5;
 constexpr double kCelsiusToKelvin = 273.15;
 
-const char* const kOutputNames[] = {"VD", "ID", "GD", "CD"};
+// The kit's own order; a report lists them sorted.
+const char* const kOutputNames[] = {"VD", "ID", "GD", "CD", "RS", "TT"};
 
 class CDiodeInstance final : public CKitInstance {
 public:
@@ -182,7 +183,7 @@ public:
     const char* OutputName(int i) const override { return kOutputNames[i]; }
     double OutputValue(int i) const override
     {
-        const double values[] = {vd_, id_, gd_, cd_};
+        const double values[] = {vd_, id_, gd_, cd_, rs_, tt_};
         return values[i];
     }
 

@@ -8,7 +8,8 @@
 //   RS between the cathode pin and an internal node "_Cathode_int" (none for RS = 0)
 //   noise: shot 2q·|Id| across the junction, thermal 4kT/RS of the series resistance
 //
-// Its parameters IS, N, RS, CJO, TT are instance parameters (given on the element line). The Newton
+// Its parameters IS, N, RS, CJO, TT are instance parameters (given on the element line). Its named
+// values, in its order: VD, ID, GD, CD of the last evaluation, then RS and TT as given. The Newton
 // steps are limited as the SPICE junction limiting does, from the critical voltage
 // N·Vt·ln(N·Vt/(√2·IS)); its convergence test compares the current with its linear prediction.
 #pragma once
