@@ -62,28 +62,24 @@ void CSparseMatrix::Partition()
 void CSparseMatrix::CollectFactorElements()
 {
     try {
-        const size_t entries = static_cast<size_t>(size_) + 2;
-        lowerStart_.assign(entries, 0);
-        upperStart_.assign(entries, 0);
-        lowerElements_.clear();
-        upperElements_.clear();
+        lowerStart_.assign(static_cast<size_t>(size_) + 2, 0);
+        int32_t count = 0;
         for (int k = 1; k <= size_; ++k) {
-            lowerStart_[k] = static_cast<int32_t>(lowerElements_.size());
-            upperStart_[k] = static_cast<int32_t>(upperElements_.size());
-            if (!diag_[k])
-                continue;
-            for (const CSparseElement* lower = diag_[k]->nextInCol; lower; lower = lower->nextInCol)
-                lowerElements_.push_back(lower);
-            for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow)
-                upperElements_.push_back(upper);
+            lowerStart_[k] = count;
+            for (const CSparseElement* lower = diag_[k] ? diag_[k]->nextInCol : nullptr; lower; lower = lower->nextInCol)
+                ++count;
         }
-        lowerStart_[size_ + 1] = static_cast<int32_t>(lowerElements_.size());
-        upperStart_[size_ + 1] = static_cast<int32_t>(upperElements_.size());
+        lowerStart_[size_ + 1] = count;
+        // Exactly as many as there are: the arrays stand beside the matrix for as long as its order.
+        lowerElements_.clear();
+        lowerElements_.shrink_to_fit();
+        lowerElements_.reserve(static_cast<size_t>(count));
+        for (int k = 1; k <= size_; ++k)
+            for (const CSparseElement* lower = diag_[k] ? diag_[k]->nextInCol : nullptr; lower; lower = lower->nextInCol)
+                lowerElements_.push_back(lower);
     } catch (const std::bad_alloc&) {
         lowerStart_ = {};
-        upperStart_ = {};
         lowerElements_ = {};
-        upperElements_ = {};
     }
 }
 
@@ -305,19 +301,10 @@ void CSparseMatrix::SolveReal(const double* rhs, double* solution)
     }
     for (int k = size_; k >= 1; --k) {
         double total = work[k];
-        if (arrays) {
-            for (int32_t j = upperStart_[k]; j < upperStart_[k + 1]; ++j) {
-                const CSparseElement* upper = upperElements_[j];
-                const double known = work[upper->col];
-                if (Useful(known) && std::fabs(upper->real) > kTiny)
-                    total -= known * upper->real;
-            }
-        } else {
-            for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow) {
-                const double known = work[upper->col];
-                if (Useful(known) && std::fabs(upper->real) > kTiny)
-                    total -= known * upper->real;
-            }
+        for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow) {
+            const double known = work[upper->col];
+            if (Useful(known) && std::fabs(upper->real) > kTiny)
+                total -= known * upper->real;
         }
         work[k] = total;
     }

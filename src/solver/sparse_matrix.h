@@ -203,14 +203,12 @@ private:
     bool partitioned_ = false;
     std::vector<char> realDirect_;
     std::vector<char> complexDirect_;
-    // The factors' elements in arrays, built with the partition: per column those below the diagonal
-    // (lower*), per row those right of it (upper*), each in the order of its list. The elimination
-    // and the substitutions read them in order instead of following one link after another, so the
-    // loads of an update do not wait on each other. Empty (the lists serve) when memory was short.
+    // The factors' elements below the diagonal, column by column in the order of their lists, built
+    // with the partition: the elimination and the forward substitution read them in order instead
+    // of following one link after another, so the loads of an update do not wait on each other.
+    // Empty (the lists serve) when memory was short.
     std::vector<int32_t> lowerStart_;
     std::vector<const CSparseElement*> lowerElements_;
-    std::vector<int32_t> upperStart_;
-    std::vector<const CSparseElement*> upperElements_;
     std::vector<int> markowitzRow_;
     std::vector<int> markowitzCol_;
     std::vector<int64_t> markowitzProd_;  // two spare entries: 0 and size + 1
