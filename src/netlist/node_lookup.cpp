@@ -7,6 +7,7 @@
 #include "support/owned_string.h"
 #include "support/text_copy.h"
 
+#include <algorithm>
 #include <new>
 #include <cstring>
 #include <strings.h>
@@ -204,6 +205,7 @@ int CThread::PinNodeEntry(const CCirRecord* element, int pin) const
 void CThread::SyncNodeNameTables()
 {
     nameTables.nodeTable.clear();
+    nameTables.nodeTable.reserve(static_cast<size_t>(std::max(nodes.count, 0)));   // one entry per node
     nameTables.analogNodes.assign(static_cast<size_t>(analogNodeTotal), -1);
     nameTables.digitalNodes.assign(static_cast<size_t>(digitalNodeTotal), -1);
     for (int i = 0; i < nodes.count; ++i) {
