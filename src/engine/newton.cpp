@@ -128,17 +128,13 @@ int CThread::Solve(double* x, double conductance)
         return kStatusOk;
     int status = kStatusOk;
     try {
-        newton.keptOrderFailed = 0;
         if (newton.factorBeforeSolve) {
             matrix->SetReal();
             if (newton.diagonalStepping)
                 matrix->AddToDiagonal(conductance);
-            const bool keptOrder = !matrix->NeedsOrdering();
             status = matrix->Factor();
-            if (status == kStatusMatrixSingular) {
+            if (status == kStatusMatrixSingular)
                 engine.singularUnknown = matrix->SingularRow();
-                newton.keptOrderFailed = keptOrder ? 1 : 0;
-            }
         }
         if (status == kStatusOk) {
             status = matrix->Solve(engine.setUp.rhs.data(), x);
@@ -257,12 +253,14 @@ int CThread::iter8(int limit, double conductance)
                         break;
                     }
                     ++newton.solveCount;
+                    const CSparseMatrix* matrix = ActiveMatrix();
+                    const bool keptOrder = newton.factorBeforeSolve && matrix && !matrix->NeedsOrdering();
                     if ((status = Solve(realSolution, conductance)) != kStatusOk) {
                         // A pivot of the order kept from earlier values that came out exactly zero
                         // says nothing of this matrix (a symmetric pair cancels exactly at some
                         // iterate): the same solution is loaded again and ordered anew, once.
                         // Only an ordering that finds no pivot makes the matrix singular.
-                        if (status == kStatusMatrixSingular && newton.keptOrderFailed && !reordered) {
+                        if (status == kStatusMatrixSingular && keptOrder && !reordered) {
                             reordered = true;
                             status = kStatusOk;
                             newton.nonConvergenceCount = 1;

@@ -39,7 +39,6 @@ struct CNewtonState {
     int32_t hasNodesets = 0;
     int32_t hasSourcesToUpdate = 0;
     int32_t bypass = 0;                // the loads may skip devices whose voltages did not move
-    int32_t keptOrderFailed = 0;       // the last Solve met an exact zero pivot in the kept order
     double stepStartTime = 0.0;        // the time before the present step (the transient loop sets it)
     double sourceFactor = 1.0;         // every independent source multiplies its value by it
 

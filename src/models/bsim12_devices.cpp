@@ -8,6 +8,7 @@
 #include "models/model_types.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "solver/stamping.h"
 #include "solver/limiting.h"
 #include "solver/load_helpers.h"
 #include "solver/nonconvergence_table.h"
@@ -414,15 +415,9 @@ int CBSimDeviceHeader::LoadBSim(CThread& run, CBSimDevice& d)
         -gbd + dn * gmbs - gcdgb - gcddb - gcdsb, -gbs - dn * gmbs - gcsgb - gcsdb - gcssb,
         -gds - xrev * (gm + gmbs) + gcsdb,
     };
-    const int32_t at = state.cursorIndex;
-    state.cursorIndex += kBsimStamps;
-    if (state.activeElements && at + kBsimStamps <= state.activeElements->count) {
-        double* const* e = state.activeElements->items + at;
+    if (double* const* e = TakeElements(state, kBsimStamps))
         for (int i = 0; i < kBsimStamps; ++i)
             *e[i] += values[i];
-    } else {
-        state.overrun = 1;
-    }
 
     // Terminal currents into the device (node polarity) and the dissipated power; a bypassed
     // device keeps those of its last evaluation.

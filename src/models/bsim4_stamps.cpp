@@ -632,14 +632,9 @@ void Bsim4Stamp(const CBsim4Device& d, const CBsim4Model& model, const CBsim4Siz
     }
     // Each role pair's derivative goes to its first reserved element (the later ones of the same
     // pair take nothing).
-    auto derivative = [&](int i) { return list.first[i] ? j[list.pairs[i].row][list.pairs[i].column] : 0.0; };
-    if (double* const* elements = NextElementBlock(state, list.count)) {
+    if (double* const* elements = TakeElements(state, list.count))
         for (int k = 0; k < list.firstCount; ++k)
             *elements[list.firstPlace[k]] += j[list.firstPair[k].row][list.firstPair[k].column];
-    } else {
-        for (int i = 0; i < list.count; ++i)
-            *NextElement(state) += derivative(i);
-    }
 }
 
 void Bsim4RunValues(CBsim4Device& d, const CBsim4Model& model, const CBsim4Size& size, const CBsim4Assembly& a)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -70,13 +71,13 @@ void CSparseMatrix::CollectFactorElements()
                 ++count;
         }
         lowerStart_[size_ + 1] = count;
-        // Exactly as many as there are: the arrays stand beside the matrix for as long as its order.
-        lowerElements_.clear();
-        lowerElements_.shrink_to_fit();
-        lowerElements_.reserve(static_cast<size_t>(count));
+        // Exactly as many as there are: the array stands beside the matrix for as long as its order.
+        std::vector<const CSparseElement*> elements(static_cast<size_t>(count));
+        size_t j = 0;
         for (int k = 1; k <= size_; ++k)
             for (const CSparseElement* lower = diag_[k] ? diag_[k]->nextInCol : nullptr; lower; lower = lower->nextInCol)
-                lowerElements_.push_back(lower);
+                elements[j++] = lower;
+        lowerElements_ = std::move(elements);
     } catch (const std::bad_alloc&) {
         lowerStart_ = {};
         lowerElements_ = {};

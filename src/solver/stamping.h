@@ -63,18 +63,6 @@ inline double* NextElement(CLoadState& state)
     return &state.overrunSink;
 }
 
-// The next count elements at once, the cursor moved past them; null (and the cursor left alone)
-// when they reach beyond the reserved list, where the caller takes them one by one with
-// NextElement.
-inline double* const* NextElementBlock(CLoadState& state, int32_t count)
-{
-    const int32_t at = state.cursorIndex;
-    if (!state.activeElements || at + count > state.activeElements->count)
-        return nullptr;
-    state.cursorIndex = at + count;
-    return state.activeElements->items + at;
-}
-
 // The reserved elements of the next count stamps, the cursor moved past them; null (and the load
 // marked as overrunning) when the list holds fewer, so that the stamps are dropped as a whole.
 inline double* const* TakeElements(CLoadState& state, int32_t count)
