@@ -229,6 +229,8 @@ int CBipolarHeader::SetupDevices()
         if (q->model && q->model->values.size() >= static_cast<size_t>(kBjtParamCount))
             q->params = BipolarParamsOf(*q->model);
         q->pattern = StampPattern(*q);
+        for (size_t i = 0; i < q->pattern.size(); ++i)
+            q->patternOffsets[i] = static_cast<uint8_t>(q->pattern[i].first * kBipolarSlots + q->pattern[i].second);
         for (const auto& [r, c] : q->pattern)
             if (const int status = run.GetMatrixElement(q->nodes[r], q->nodes[c]))
                 return status;
@@ -492,9 +494,12 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     }
 
     // Stamps in the order SetupDevices reserved them, then the right-hand side.
-    if (double* const* e = TakeElements(run.engine.setUp, static_cast<int32_t>(q.pattern.size())))
-        for (const auto& [r, col] : q.pattern)
-            **e++ += s.g[r][col];
+    const int32_t stamps = static_cast<int32_t>(q.pattern.size());
+    if (double* const* e = TakeElements(run.engine.setUp, stamps)) {
+        const double* g = &s.g[0][0];
+        for (int32_t i = 0; i < stamps; ++i)
+            *e[i] += g[q.patternOffsets[static_cast<size_t>(i)]];
+    }
     // A shooting period: the charge derivatives of the same branches (their a0 parts above).
     if (CPSSChargeList* list = transient ? run.PSSChargeList() : nullptr) {
         CLocalSystem d;
@@ -558,8 +563,12 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     q.ro = q.go != 0.0 ? 1.0 / q.go : 0.0;
     q.ft = capbe + capbc > 0 ? q.gm / (2.0 * std::numbers::pi * (capbe + capbc)) : 0.0;
 
-    // Terminal currents from the voltages loaded with: each external terminal gathers the currents
-    // of the slots that share its node without a resistance between them.
+    // Terminal currents from the voltages loaded with, for what reads them: an expression (the
+    // device's mark), the capture load after an operating point and a small-signal load (the
+    // operating-point report) and the device's own power record. Each external terminal gathers
+    // the currents of the slots that share its node without a resistance between them.
+    if (!(q.markA & (kMarkTerminalCurrents | kMarkCapture)) && mode != kIterateSmallSignal && !q.ownsPowers)
+        return 0;
     const std::array<int, kBipolarSlots> root = TerminalRoots(q);
     double terminal[kBipolarSlots] = {};
     for (int slot = 0; slot < kBipolarSlots; ++slot)

@@ -24,6 +24,7 @@
 #include "models/bipolar_equations.h"
 #include "netlist/device_header.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -65,8 +66,10 @@ struct CBipolarDevice : CDeviceInstance, CStateOwner {
     int32_t icGiven = 0;
     double icVbe = 0.0, icVce = 0.0;
     CCirRecord* element = nullptr;
-    // The slot pairs of the reserved matrix elements, in reservation order.
+    // The slot pairs of the reserved matrix elements, in reservation order, and the same as
+    // offsets into a row-major slot matrix (what the load adds, in the same order).
     std::vector<std::pair<uint8_t, uint8_t>> pattern;
+    std::array<uint8_t, kBipolarSlots * kBipolarSlots> patternOffsets{};
 
     // Set by the temperature update.
     CBipolarParams params;

@@ -54,6 +54,8 @@ int CThread::GetDeviceCurrent(CDeviceInstance* device, int kind, const char* nam
     // The bipolar and JFET families answer exactly the names of their terminal-current tables.
     if (mask & kKindBipolar) {
         record = device->TerminalCurrent(name);
+        if (record)
+            MarkDevice(device, kMarkTerminalCurrents);
         return kStatusOk;
     }
     if (mask & kKindMosfet) {

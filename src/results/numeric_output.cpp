@@ -783,10 +783,10 @@ public:
                 Emit(columns, cells, stream);
             }
         }
+        std::vector<std::string> cells(columns.size());
         for (int point = 0; point < curves_.PointCount(); ++point) {
-            std::vector<std::string> cells;
-            for (const CTableColumn& c : columns)
-                cells.push_back(ValueText(c, point, stream == nullptr));
+            for (size_t i = 0; i < columns.size(); ++i)
+                cells[i] = ValueText(columns[i], point, stream == nullptr);
             Emit(columns, cells, stream);
         }
         if (stream)
@@ -832,16 +832,25 @@ private:
                 Width(columns[i]) = std::max(Width(columns[i]), static_cast<int32_t>(cells[i].size()));
             return;
         }
-        stream->Write(" ");
-        for (size_t i = 0; i < columns.size(); ++i)
-            stream->Printf("%c%*s", i == 0 ? ' ' : delimiter_, static_cast<int>(Width(columns[i])), cells[i].c_str());
-        stream->Write("\n");
+        // One write per row: each cell right-aligned in its column's width behind its delimiter.
+        std::string& line = line_;
+        line.assign(1, ' ');
+        for (size_t i = 0; i < columns.size(); ++i) {
+            line += i == 0 ? ' ' : delimiter_;
+            const size_t width = static_cast<size_t>(std::max(Width(columns[i]), 0));
+            if (cells[i].size() < width)
+                line.append(width - cells[i].size(), ' ');
+            line += cells[i];
+        }
+        line += '\n';
+        stream->Write(line.c_str());
     }
 
     const CCurveSource& curves_;
     std::vector<int32_t>& widths_;
     char delimiter_;
     bool headers_;
+    std::string line_;   // the row being written, kept for its capacity
 };
 
 } // namespace

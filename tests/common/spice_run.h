@@ -113,15 +113,15 @@ protected:
     }
 
     // The text set before, generated and solved at the temperature; the first failing status. The
-    // tests read the MOSFETs' terminal currents, so each is marked as an expression naming them
-    // would mark it.
+    // tests read the MOSFETs' and bipolar transistors' terminal currents, so each is marked as an
+    // expression naming them would mark it.
     int GenerateAndSolve(double celsius = 27.0)
     {
         if (const int status = GenerateAt(celsius))
             return status;
         for (CDeviceHeader* family : run->deviceFamilies)
             for (CDeviceInstance* device = family->head; device; device = device->next)
-                if (device->family == kFamilyMosfet)
+                if (device->family == kFamilyMosfet || device->family == kFamilyBipolar)
                     run->MarkDevice(device, kMarkTerminalCurrents);
         if (const int status = PrepareOperatingPoint())
             return status;
