@@ -9,6 +9,8 @@
 // The transit-time part adds tt·i to the charge and tt·g to the capacitance (i and g the junction's
 // current and conductance).
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <span>
 
 // A grading coefficient at or near 1 would divide the depletion charge by zero; the charge and the
@@ -24,12 +26,53 @@ struct CJunctionCharge {
 // coefficients[thresholdIndex] is the depletion limit vd; coefficients[coefficientIndex .. +2] are
 // k0, k1, k2. v, pb, m: junction voltage, built-in potential, grading coefficient; tt, current,
 // conductance: transit time and the junction's current and conductance; cj0: zero-bias capacitance.
-CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int thresholdIndex, int coefficientIndex,
-                                       double v, double pb, double m, double tt, double current,
-                                       double cj0, double conductance);
+// (Inline: the device loads call it for every junction of every load, most often with no
+// capacitance at all.)
+inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int thresholdIndex,
+                                              int coefficientIndex, double v, double pb, double m, double tt,
+                                              double current, double cj0, double conductance)
+{
+    CJunctionCharge result;
+    if (tt > 0) {
+        result.charge = tt * current;
+        result.capacitance = tt * conductance;
+    }
+    if (cj0 > 0) {
+        if (v < coefficients[thresholdIndex]) {
+            const double grading = std::min(m, kMaxJunctionGrading);
+            double arg = 1 - v / pb;
+            if (arg <= 0)
+                arg = 1e-100;
+            double sarg;
+            if (grading == 0)
+                sarg = 1;
+            else if (grading == 0.5)
+                sarg = 1 / std::sqrt(arg);
+            else
+                sarg = std::pow(arg, -grading);
+            result.charge += pb * cj0 * (1 - arg * sarg) / (1 - grading);
+            result.capacitance += cj0 * sarg;
+        } else {
+            const double k0 = coefficients[coefficientIndex];
+            const double k1 = coefficients[coefficientIndex + 1];
+            const double k2 = coefficients[coefficientIndex + 2];
+            result.charge += cj0 * (k2 + k0 * v + 0.5 * k1 * v * v);
+            result.capacitance += cj0 * (k0 + k1 * v);
+        }
+    }
+    return result;
+}
 
 // Writes the junction charge into level 0 of the state (charges[stateIndex]) and returns the
 // capacitance, which also goes to *capacitance when that is not null.
-double JunctionCharge(std::span<double> charges, const double* coefficients, int thresholdIndex,
-                      int coefficientIndex, int stateIndex, double v, double pb, double m, double tt,
-                      double current, double cj0, double conductance, double* capacitance);
+inline double JunctionCharge(std::span<double> charges, const double* coefficients, int thresholdIndex,
+                             int coefficientIndex, int stateIndex, double v, double pb, double m, double tt,
+                             double current, double cj0, double conductance, double* capacitance)
+{
+    const CJunctionCharge junction = EvaluateJunctionCharge(coefficients, thresholdIndex, coefficientIndex, v,
+                                                            pb, m, tt, current, cj0, conductance);
+    charges[static_cast<size_t>(stateIndex)] = junction.charge;
+    if (capacitance)
+        *capacitance = junction.capacitance;
+    return junction.capacitance;
+}
