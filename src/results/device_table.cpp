@@ -298,8 +298,9 @@ constexpr CReportRow kBipolarRows[] = {
     {Row::kCurrent, "Is", "IS"}, {Row::kState, "State", "Q"},
 };
 
-// MOSFET levels 1 to 3, BSIM 1 to 4 and EKV: what each family keeps of these names shows (a row
-// whose value no device of the group keeps is left out).
+// MOSFET levels 1 to 3 and BSIM 1 to 3: what each family keeps of these names shows (a row whose
+// value no device of the group keeps is left out); the charges of the states and the internal
+// voltages are BSIM 3's.
 constexpr CReportRow kMosfetRows[] = {
     Group(kTermsCapacitance), {Row::kValue, "CBD", "CAPBD|CBD"}, {Row::kValue, "CBS", "CAPBS|CBS"},
                               Field("CGSOVL", kOverlapGs), Field("CGDOVL", kOverlapGd), Field("CGBOVL", kOverlapGb),

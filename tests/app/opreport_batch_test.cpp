@@ -819,7 +819,8 @@ TEST_F(OpReportBatch, EkvComputedRowsByHand)
 // part, the overlaps taken out) within 1e-6 relative; the overlaps from the AC currents of M1's
 // sources at 1 kHz with its gate driven (drain: Im I(VD1)/w = CGDOVL - cdg; source: Im I(VS1)/w =
 // CGSOVL + cgg + cbg + cdg; the gate: -Im I(VG1)/w the whole gate capacitance) within 1e-6 of the
-// gate capacitance; the charge and internal-voltage groups in the BSIM3 table only.
+// gate capacitance; the charge and internal-voltage groups in the BSIM3 table only; the overlaps,
+// gate capacitances and element values read by name.
 TEST_F(OpReportBatch, Bsim3RowsMatchNgspice)
 {
     ASSERT_EQ(RunData("bsim3_op.cir", "/T"), kExitOk) << Report();
@@ -872,6 +873,15 @@ TEST_F(OpReportBatch, Bsim3RowsMatchNgspice)
     // has none, so its two overlaps are equal.
     EXPECT_GT(m1.at("CGSOVL"), m1.at("CGDOVL") * 1.1);
     EXPECT_DOUBLE_EQ(bsim3.at("M2").at("CGSOVL"), bsim3.at("M2").at("CGDOVL"));
+    // The same values by name at the operating point (the run's first point): M1.COVLGS, M1.WVAL
+    // (the element's W), CGS(M1) and CGD(M1) with the overlaps.
+    const valuetable::ValueTable printed = TableOf("TNO");
+    ASSERT_FALSE(printed.rows.empty());
+    ASSERT_EQ(printed.rows[0].size(), 6u);
+    ExpectRelative(printed.rows[0][2], m1.at("CGSOVL"), 1e-6, "M1.COVLGS");
+    ExpectRelative(printed.rows[0][3], 10e-6, 1e-9, "M1.WVAL");
+    ExpectRelative(printed.rows[0][4], m1.at("CGS") + m1.at("CGSOVL"), 1e-6, "CGS(M1)");
+    ExpectRelative(printed.rows[0][5], m1.at("CGD") + m1.at("CGDOVL"), 1e-6, "CGD(M1)");
 
     const std::vector<std::string> labels = SectionLabels(report, title);
     EXPECT_EQ(GroupLabels(labels, "Charge Terms:", "Voltage Terms:"), (std::vector<std::string>{"qb", "qd", "qg"}))
