@@ -61,7 +61,7 @@ struct CEkvRecordOutput {
     double* (*value)(CEKVDevice& device);
 };
 #define EKV_VALUE(NAME, HELP, FIELD) {NAME, HELP, [](CEKVDevice& d) -> double* { return &d.FIELD; }}
-const CEkvRecordOutput kEkvRecordOutputs[] = {
+constexpr CEkvRecordOutput kEkvRecordOutputs[] = {
     EKV_VALUE("VGPRIME", "Effective gate voltage VG'", channel.vgPrime),
     EKV_VALUE("VGEFF", "Effective gate voltage VG' held positive", channel.vgSmooth),
     EKV_VALUE("VP", "Pinch-off voltage", channel.vp),
