@@ -71,6 +71,9 @@ constexpr COutputRow<CBsim3Device> kBsim3Outputs[] = {
     {"CQBB", nullptr, &CBsim3Device::cqbb},       {"VDSEFF", nullptr, &CBsim3Device::vdseff},
     {"VGSTEFF", nullptr, &CBsim3Device::vgsteff}, {"ABULK", nullptr, &CBsim3Device::abulk},
     {"ABOVVGST2VTM", nullptr, &CBsim3Device::abovVgst2Vtm},
+    {"COVLGS", nullptr, &CBsim3Device::covlgs},   {"COVLGD", nullptr, &CBsim3Device::covlgd},
+    {"COVLGB", nullptr, &CBsim3Device::covlgb},   {"CGS", nullptr, &CBsim3Device::capgs},
+    {"CGD", nullptr, &CBsim3Device::capgd},       {"CGB", nullptr, &CBsim3Device::capgb},
 };
 
 // The size- and temperature-dependent values of the device (read only: the record is shared by the
@@ -101,13 +104,34 @@ constexpr CSizeOutput kBsim3SizeOutputs[] = {
     {"ISEVJSM", &CBsim3Size::isEvjsm},     {"ISEVJDM", &CBsim3Size::isEvjdm},
 };
 
+// What the element line gives (the device variables of the operating-point report).
+struct CLineOutput {
+    const char* name;
+    double CMosElementValues::*value;
+};
+constexpr CLineOutput kBsim3LineOutputs[] = {
+    {"MVAL", &CMosElementValues::m},          {"LENVAL", &CMosElementValues::l},
+    {"WVAL", &CMosElementValues::w},          {"ADVAL", &CMosElementValues::ad},
+    {"ASVAL", &CMosElementValues::as},        {"PDVAL", &CMosElementValues::pd},
+    {"PSVAL", &CMosElementValues::ps},        {"NRDVAL", &CMosElementValues::nrd},
+    {"NRSVAL", &CMosElementValues::nrs},      {"NRBVAL", &CMosElementValues::nrb},
+    {"NRGVAL", &CMosElementValues::nrg},      {"INITIALVDS", &CMosElementValues::icVds},
+    {"INITIALVGS", &CMosElementValues::icVgs}, {"INITIALVBS", &CMosElementValues::icVbs},
+    {"NQSMOD", &CMosElementValues::nqsMod},   {"ACNQSMOD", &CMosElementValues::acnqsMod},
+};
+
 }  // namespace
 
 double* CBsim3Device::OutputValue(const char* name)
 {
     if (double* value = FindOutput(*this, kBsim3Outputs, name, NameMatch::kIgnoreCase))
         return value;
-    if (!name || !size)
+    if (!name)
+        return nullptr;
+    for (const auto& row : kBsim3LineOutputs)
+        if (strcasecmp(row.name, name) == 0)
+            return &(line.*row.value);
+    if (!size)
         return nullptr;
     // Expressions only read what this gives.
     auto* values = const_cast<CBsim3Size*>(size.get());
@@ -518,6 +542,13 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
         const double ag0 = transient ? integration.a0 : 0.0;
         const double qgd = overlap.qgdo, qgs = overlap.qgso, qgb = overlap.qgbo;
         const double cgdoNow = overlap.cgdo, cgsoNow = overlap.cgso;
+        d.covlgs = cgsoNow;
+        d.covlgd = cgdoNow;
+        d.covlgb = cgbo;
+        const double channelGs = mode > 0 ? d.cgsb : d.cgdb, channelGd = mode > 0 ? d.cgdb : d.cgsb;
+        d.capgs = cgsoNow - channelGs;
+        d.capgd = cgdoNow - channelGd;
+        d.capgb = cgbo + d.cggb + d.cgdb + d.cgsb;
         // 8. Capacitive conductances by mode and charge model.
         if (!nqs) {
             if (mode > 0) {

@@ -59,6 +59,11 @@ struct CBsim3Device : CMosLevelDevice {
     // The nine intrinsic charge derivatives (the mode's orientation) and those of the charge node.
     double cggb = 0, cgdb = 0, cgsb = 0, cbgb = 0, cbdb = 0, cbsb = 0, cdgb = 0, cddb = 0, cdsb = 0;
     double cqgb = 0, cqdb = 0, cqsb = 0, cqbb = 0;
+    // The overlap capacitances at the bias of the last load that evaluated charges (they follow the
+    // bias with CAPMOD 1 to 3) and the gate capacitances with them, to the terminals as they stand:
+    // CGS = COVLGS − ∂Qg/∂Vs of the channel, CGD likewise, CGB = COVLGB + the channel's gate-bulk part.
+    double covlgs = 0, covlgd = 0, covlgb = 0;
+    double capgs = 0, capgd = 0, capgb = 0;
     double idtot = 0;                     // the drain-current sum of the convergence test
     bool temperatureReady = false;
     CMosElementValues line;               // last: what the element gives

@@ -463,6 +463,8 @@ CEkvValues EkvValuesOf(const CEkvParameters& p, const CEkvElementValues& line, c
     const double w = line.Given(kEkvLineW) ? line.w : r.Given(kEkvW) ? r.Raw(kEkvW) : run.defw;
     v.np = line.Given(kEkvLineNp) ? line.np : 1.0;
     v.ns = line.Given(kEkvLineNs) ? line.ns : 1.0;
+    v.drawn.l = l;
+    v.drawn.w = w;
     const double wmlt = r.Or(kEkvWmlt, 1);
     // LD and DL describe one length: a given LD makes DL = −2·LD; a given DL alone makes LD = −DL/2;
     // with neither, LD is 0.75·XJ when XJ is given.
@@ -609,8 +611,9 @@ CEkvValues EkvValuesOf(const CEkvParameters& p, const CEkvElementValues& line, c
     double is = r.Or(kEkvIs, 1e-14);
     if (!(is > 0))
         is = 1e-14;
+    // JS is a current per area, JSW one per length: a sidewall that is not given adds no current.
     const double js = r.Or(kEkvJs, 1e-4);
-    const double jsw = r.Given(kEkvJsw) ? r.Raw(kEkvJsw) : js;
+    const double jsw = r.Or(kEkvJsw, 0);
     v.pb = PotentialAt(pb, ratio, vt, kelvin, nominal);
     const double capacitanceFactor = 1.0 + 4e-4 * deltaT - v.pb / pb;
     const double bottomFactor = 1.0 + v.mj * capacitanceFactor;
@@ -635,15 +638,27 @@ CEkvValues EkvValuesOf(const CEkvParameters& p, const CEkvElementValues& line, c
     jt.js = js * saturationFactor;
     jt.jsw = jsw * saturationFactor;
     jt.is = is * saturationFactor;
+    v.atT.is = jt.is;
+    v.atT.js = jt.js;
+    v.atT.jsw = jt.jsw;
+    v.atT.cj = jt.cj;
+    v.atT.cjsw = jt.cjsw;
+    v.atT.cbd = r.Or(kEkvCbd, 0) * bottomFactor;
+    v.atT.cbs = r.Or(kEkvCbs, 0) * bottomFactor;
+    v.atT.pbsw = PotentialAt(std::max(r.Or(kEkvPbsw, pb), 0.1), ratio, vt, kelvin, nominal);
     const double ad = line.Given(kEkvLineAd) ? line.ad : run.defad / (scale * scale);
     const double as = line.Given(kEkvLineAs) ? line.as : run.defas / (scale * scale);
     const double pd = line.Given(kEkvLinePd) ? line.pd : run.defpd;
     const double ps = line.Given(kEkvLinePs) ? line.ps : run.defps;
+    v.drawn.ad = ad;
+    v.drawn.as = as;
+    v.drawn.pd = pd;
+    v.drawn.ps = ps;
     v.drain = MakeJunction({ad, pd, line.Given(kEkvLineAd), line.Given(kEkvLinePd), r.Given(kEkvCbd),
-                            r.Or(kEkvCbd, 0) * bottomFactor},
+                            v.atT.cbd},
                            jt);
     v.source = MakeJunction({as, ps, line.Given(kEkvLineAs), line.Given(kEkvLinePs), r.Given(kEkvCbs),
-                             r.Or(kEkvCbs, 0) * bottomFactor},
+                             v.atT.cbs},
                             jt);
     for (CEkvJunction* j : {&v.drain, &v.source}) {
         // A grading of 1 or more is refused above; its terms are not formed.
@@ -685,8 +700,17 @@ CEkvValues EkvValuesOf(const CEkvParameters& p, const CEkvElementValues& line, c
     };
     const double nrd = line.Given(kEkvLineNrd) ? line.nrd : run.defnrd;
     const double nrs = line.Given(kEkvLineNrs) ? line.nrs : run.defnrs;
-    v.drainResistance = series(resistance(kEkvRd), resistance(kEkvRdc), nrd, line.Given(kEkvLineNrd));
-    v.sourceResistance = series(resistance(kEkvRs), resistance(kEkvRsc), nrs, line.Given(kEkvLineNrs));
+    v.drawn.nrd = nrd;
+    v.drawn.nrs = nrs;
+    const double rd = resistance(kEkvRd), rdc = resistance(kEkvRdc);
+    const double rs = resistance(kEkvRs), rsc = resistance(kEkvRsc);
+    v.atT.rsh = rsh;
+    v.atT.rdc = rdc * resistanceFactor;
+    v.atT.rsc = rsc * resistanceFactor;
+    v.atT.rd = (rd + rdc) * resistanceFactor;
+    v.atT.rs = (rs + rsc) * resistanceFactor;
+    v.drainResistance = series(rd, rdc, nrd, line.Given(kEkvLineNrd));
+    v.sourceResistance = series(rs, rsc, nrs, line.Given(kEkvLineNrs));
     // Gate and bulk: RG (RB), else the squares times the sheet resistance RGSH (RBSH).
     const double rg = resistance(kEkvRg), rgsh = resistance(kEkvRgsh);
     const double rb = resistance(kEkvRb), rbsh = resistance(kEkvRbsh);

@@ -135,7 +135,11 @@ struct CEkvValues {
     double type = 1.0;
     double kelvin = 300.15, nominalKelvin = 300.15, vt = 0;
     double scale = 1;                 // SCALM (1 when not positive)
-    // Geometry.
+    // Geometry: the sizes as given (the element's, else the model's, else the .OPTIONS defaults;
+    // the areas over scale²), and the effective length and width.
+    struct CDrawn {
+        double l = 0, w = 0, ad = 0, as = 0, pd = 0, ps = 0, nrd = 0, nrs = 0;
+    } drawn;
     double leff = 0, weff = 0;
     double np = 1, ns = 1;            // parallel (M) and series (length) multipliers
     double mismatch = 0;              // 1/√(Weff·Leff)
@@ -155,6 +159,13 @@ struct CEkvValues {
     CEkvJunction drain, source;
     double drainResistance = 0, sourceResistance = 0, gateResistance = 0, bulkResistance = 0;
     double drainConductance = 0, sourceConductance = 0, gateConductance = 0, bulkConductance = 0;
+    // The junction and resistance parameters at the device temperature (VTO, KP, PHI, UCRIT, IBB
+    // and PB at T are above): saturation densities and current, capacitances, the sidewall
+    // potential, the resistances (RD and RS with their contact parts RDC and RSC).
+    struct CAtTemperature {
+        double is = 0, js = 0, jsw = 0, cbd = 0, cbs = 0, cj = 0, cjsw = 0, pbsw = 0;
+        double rd = 0, rs = 0, rsh = 0, rdc = 0, rsc = 0;
+    } atT;
     // Noise: the EKV equations of NLEVEL when the model gives it (ownNoise), otherwise the MOSFET
     // equations of the selector NLEV (2 when not given) with GDSNOI and 3.453133e-11/TOX
     // (TOX 1e-7 when not given) as their oxide capacitance.

@@ -444,6 +444,8 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
     line->minusB = pins[3];
     line->z0 = z0;
     line->td = td;
+    line->nl = values.value[kTlineNl];
+    line->f = values.given[kTlineF] ? values.value[kTlineF] : td > 0.0 ? line->nl / td : 0.0;
     line->model = model;
     line->component = &element;
     line->family = kFamilyTransmissionLine;

@@ -63,6 +63,10 @@ struct CLosslessLine : CTwoPortLine {
     int32_t innerB = 0;   // "_R_INT"
     double z0 = 50.0;
     double td = 0.0;
+    // The frequency and normalised length the line was given (NL 0.25 when not given); a line given
+    // by TD alone has the frequency at which it is NL wavelengths long, NL/TD (0 for TD = 0).
+    double f = 0.0;
+    double nl = 0.25;
     std::vector<Sample> history;   // ascending in time
 };
 

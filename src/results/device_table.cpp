@@ -3,6 +3,7 @@
 #include "models/bipolar_devices.h"
 #include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
+#include "models/bsim4_devices.h"
 #include "models/device_instance.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"
@@ -40,12 +41,13 @@ constexpr int kLeastCellWidth = 10;
 // ---- the rows of a family table ----
 
 enum class Row {
-    kGroup,        // a group title (id)
+    kGroup,        // a group title (id); with b set, only when a device of the group has the next row
     kValue,        // a value the device keeps (a: its output names, '|' between alternatives)
     kField,        // a value of the family's own record (read; null: the device has none)
     kLess,         // a's value less read's (an overlap taken out of a total)
     kReciprocal,   // 1 / a's value (0 for 0)
     kRatio,        // a's value / b's value (0 when b is 0)
+    kCharge,       // the charge state a names (QG, QBD ...) at the present point
     kCurrent,      // the present current at the terminal a names (into the device)
     kCurrentRatio, // current a / current b (0 when b is 0)
     kVoltage,      // the node difference of the terminals a[0] and a[1]
@@ -83,21 +85,41 @@ constexpr CReportRow Field(const char* label, CFieldReader read)
     return {Row::kField, label, nullptr, nullptr, 0, read};
 }
 
-// The MOSFETs whose overlap capacitances do not change with the bias (levels 1 to 3, BSIM 1 and 2:
-// CGSO·W, CGDO·W and CGBO·L as the device set them up); null for the others.
-CMosLevelDevice* ConstantOverlaps(CDeviceInstance& device)
+// A group title written only when a device of the group has a value of the row after it.
+constexpr CReportRow GroupIfAny(int id)
 {
-    const int family = device.family;
-    const bool constant = family == kFamilyMosfet || family == kFamilyBsim1 || family == kFamilyBsim2;
-    return constant ? static_cast<CMosLevelDevice*>(&device) : nullptr;
+    return {Row::kGroup, nullptr, nullptr, "any", id};
 }
 
-template <double CMosLevelDevice::*overlap>
+CBsim3Device* Bsim3(CDeviceInstance& device)
+{
+    return device.family == kFamilyBsim3 ? static_cast<CBsim3Device*>(&device) : nullptr;
+}
+
+// The overlap capacitances of a MOSFET: of levels 1 to 3, BSIM 1 and 2 the fixed CGSO·W, CGDO·W and
+// CGBO·L the device set up; of BSIM 3 those at the bias of the operating point (they follow it with
+// CAPMOD 1 to 3); null for the other families.
+template <double CMosLevelDevice::*fixed, double CBsim3Device::*biased>
 const double* Overlap(CDeviceInstance& device)
 {
-    CMosLevelDevice* mos = ConstantOverlaps(device);
-    return mos ? &(mos->*overlap) : nullptr;
+    const int family = device.family;
+    if (family == kFamilyMosfet || family == kFamilyBsim1 || family == kFamilyBsim2)
+        return &(static_cast<CMosLevelDevice&>(device).*fixed);
+    CBsim3Device* bsim3 = Bsim3(device);
+    return bsim3 ? &(bsim3->*biased) : nullptr;
 }
+
+// A voltage of a BSIM 3 device between its internal nodes (device polarity); null for the others.
+template <double CMosLevelDevice::*voltage>
+const double* Bsim3Internal(CDeviceInstance& device)
+{
+    CBsim3Device* bsim3 = Bsim3(device);
+    return bsim3 ? &(bsim3->*voltage) : nullptr;
+}
+
+constexpr auto kOverlapGs = &Overlap<&CMosLevelDevice::cgso, &CBsim3Device::covlgs>;
+constexpr auto kOverlapGd = &Overlap<&CMosLevelDevice::cgdo, &CBsim3Device::covlgd>;
+constexpr auto kOverlapGb = &Overlap<&CMosLevelDevice::cgbo, &CBsim3Device::covlgb>;
 
 CEKVDevice& Ekv(CDeviceInstance& device)
 {
@@ -192,6 +214,38 @@ double GivenCoefficient(double value)
     return std::isnan(value) ? 0.0 : value;
 }
 
+// BSIM 4: the sizes, stress and body-network values as the device uses them (the element's, else
+// the model's), then the initial voltages.
+CVariableList Bsim4Variables(const CDeviceInstance& device)
+{
+    const auto& m = static_cast<const CBsim4Device&>(device);
+    const auto list = [&m](const auto& z) -> CVariableList {
+        return {{"l", z.l},       {"w", z.w},         {"nf", z.nf},       {"sa", z.sa},         {"sb", z.sb},
+                {"sd", z.sd},     {"sca", z.sca},     {"scb", z.scb},     {"scc", z.scc},       {"sc", z.sc},
+                {"ad", z.ad},     {"as", z.as},       {"nrd", z.nrd},     {"nrs", z.nrs},       {"pd", z.pd},
+                {"ps", z.ps},     {"min", static_cast<double>(m.line.min)}, {"rbdb", z.rbdb}, {"rbsb", z.rbsb},
+                {"rbpb", z.rbpb}, {"rbps", z.rbps},   {"rbpd", z.rbpd},   {"delvto", z.delvto}, {"xgw", z.xgw},
+                {"ngcon", z.ngcon}, {"vds", z.icVds}, {"vgs", z.icVgs},   {"vbs", z.icVbs}};
+    };
+    // A device whose temperature update has not run yet has only its element line.
+    return m.size ? list(*m.size) : list(m.line);
+}
+
+// EKV: the sizes as given and as used, the initial voltages, the multipliers, the squares, the
+// scale, the stacked-device selector and the device temperature (°C).
+CVariableList EkvVariables(const CDeviceInstance& device)
+{
+    const auto& m = static_cast<const CEKVDevice&>(device);
+    const CEkvValues& v = m.values;
+    return {{"l", v.drawn.l},      {"l(eff)", v.leff},         {"w", v.drawn.w},   {"w(eff)", v.weff},
+            {"ad", v.drawn.ad},    {"ad(eff)", v.drain.area},  {"as", v.drawn.as}, {"as(eff)", v.source.area},
+            {"pd", v.drawn.pd},    {"pd(eff)", v.drain.perimeter}, {"ps", v.drawn.ps},
+            {"ps(eff)", v.source.perimeter}, {"nrd", v.drawn.nrd}, {"nrs", v.drawn.nrs}, {"vds", m.line.icVds},
+            {"vgs", m.line.icVgs}, {"vbs", m.line.icVbs},      {"np", v.np},       {"ns", v.ns},
+            {"nrb", m.line.nrb},   {"nrg", m.line.nrg},        {"scale", m.line.scale}, {"geo", m.line.geo},
+            {"temp", v.kelvin - 273.15}};
+}
+
 CVariableList ResistorVariables(const CDeviceInstance& device)
 {
     const auto& r = static_cast<const CResistorDevice&>(device);
@@ -201,7 +255,7 @@ CVariableList ResistorVariables(const CDeviceInstance& device)
 CVariableList LosslessLineVariables(const CDeviceInstance& device)
 {
     const auto& t = static_cast<const CLosslessLine&>(device);
-    return {{"z0", t.z0}, {"td", t.td}};
+    return {{"z0", t.z0}, {"td", t.td}, {"f", t.f}, {"nl", t.nl}};
 }
 
 CVariableList LossyLineVariables(const CDeviceInstance& device)
@@ -244,22 +298,25 @@ constexpr CReportRow kBipolarRows[] = {
     {Row::kCurrent, "Is", "IS"}, {Row::kState, "State", "Q"},
 };
 
-// MOSFET levels 1 to 3, BSIM 1 to 4 and EKV: what each family keeps of these names shows (a row
-// whose value no device of the group keeps is left out).
+// MOSFET levels 1 to 3 and BSIM 1 to 3: what each family keeps of these names shows (a row whose
+// value no device of the group keeps is left out); the charges of the states and the internal
+// voltages are BSIM 3's.
 constexpr CReportRow kMosfetRows[] = {
     Group(kTermsCapacitance), {Row::kValue, "CBD", "CAPBD|CBD"}, {Row::kValue, "CBS", "CAPBS|CBS"},
-                              Field("CGSOVL", &Overlap<&CMosLevelDevice::cgso>),
-                              Field("CGDOVL", &Overlap<&CMosLevelDevice::cgdo>),
-                              Field("CGBOVL", &Overlap<&CMosLevelDevice::cgbo>),
-                              {Row::kLess, "CGS", "CGS|CAPGS", nullptr, 0, &Overlap<&CMosLevelDevice::cgso>},
-                              {Row::kLess, "CGD", "CGD|CAPGD", nullptr, 0, &Overlap<&CMosLevelDevice::cgdo>},
-                              {Row::kLess, "CGB", "CGB|CAPGB", nullptr, 0, &Overlap<&CMosLevelDevice::cgbo>},
+                              Field("CGSOVL", kOverlapGs), Field("CGDOVL", kOverlapGd), Field("CGBOVL", kOverlapGb),
+                              {Row::kLess, "CGS", "CGS|CAPGS", nullptr, 0, kOverlapGs},
+                              {Row::kLess, "CGD", "CGD|CAPGD", nullptr, 0, kOverlapGd},
+                              {Row::kLess, "CGB", "CGB|CAPGB", nullptr, 0, kOverlapGb},
     Group(kTermsConductance), {Row::kValue, "GM", "GM"}, {Row::kValue, "GDS", "GDS"}, {Row::kValue, "GMBS", "GMBS|GMB"},
                               {Row::kValue, "gbd", "GBD"}, {Row::kValue, "gbs", "GBS"},
     Group(kTermsCurrent),     {Row::kCurrent, "ID", "ID"},
+    GroupIfAny(kTermsCharge), {Row::kCharge, "qb", "QB"}, {Row::kCharge, "qd", "QD"}, {Row::kCharge, "qg", "QG"},
     Group(kTermsVoltage),     {Row::kVoltage, "VGS", "GS"}, {Row::kVoltage, "VDS", "DS"}, {Row::kVoltage, "VBS", "BS"},
                               {Row::kVoltage, "VGB", "GB"}, {Row::kVoltage, "VGD", "GD"}, {Row::kVoltage, "VDB", "DB"},
                               {Row::kValue, "VTH", "VTH|VON"}, {Row::kValue, "VDSAT", "VDSAT"},
+    GroupIfAny(kTermsInternalVoltage), Field("vbs", &Bsim3Internal<&CMosLevelDevice::vbs>),
+                              Field("vds", &Bsim3Internal<&CMosLevelDevice::vds>),
+                              Field("vgs", &Bsim3Internal<&CMosLevelDevice::vgs>),
     {Row::kPowerHeader, nullptr, "blank"}, {Row::kDissipated, "PD", "GDSB", "IG,ID,IS,IB"}, {Row::kStored, "PS"},
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "Ig", "IG"}, {Row::kCurrent, "Id", "ID"}, {Row::kCurrent, "Is", "IS"},
     {Row::kCurrent, "Ib", "IB"}, {Row::kState, "State", "M"},
@@ -287,20 +344,48 @@ constexpr CReportRow kEkvRows[] = {
                               Field("isub", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.iib; }),
     Group(0),                 Field("n_slope", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.n; }),
     Group(kTermsPower),       {Row::kDissipated, "power", "GDSB", "IG,ID,IS,IB"},
+    Group(kTermsCharge),      {Row::kCharge, "qbd", "QBD"}, {Row::kCharge, "qbs", "QBS"},
     Group(kTermsResistance),
     Field("rd", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.drainResistance; }),
     Field("rs", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.sourceResistance; }),
     Field("rg", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.gateResistance; }),
     Field("rb", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.bulkResistance; }),
+    // The parameters at the device temperature.
+    Group(0),                 {Row::kValue, "tcbd", "TCBD"}, {Row::kValue, "tcbs", "TCBS"}, {Row::kValue, "tcj", "TCJ"},
+                              {Row::kValue, "tcjsw", "TCJSW"}, {Row::kValue, "tibb", "TIBB"}, {Row::kValue, "tis", "TIS"},
+                              {Row::kValue, "tjs", "TJS"}, {Row::kValue, "tjsw", "TJSW"}, {Row::kValue, "tkp", "TKP"},
+                              {Row::kValue, "tpb", "TPB"}, {Row::kValue, "tpbsw", "TPBSW"}, {Row::kValue, "tphi", "TPHI"},
+                              {Row::kValue, "trd", "TRD"}, {Row::kValue, "trdc", "TRDC"}, {Row::kValue, "trs", "TRS"},
+                              {Row::kValue, "trsc", "TRSC"}, {Row::kValue, "trsh", "TRSH"},
+                              {Row::kValue, "tucrit", "TUCRIT"}, {Row::kValue, "tvto", "TVTO"},
     Group(kTermsVoltage),
     Field("vcrit_drain", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.drain.vcrit; }),
     Field("vcrit_source", [](CDeviceInstance& d) -> const double* { return &Ekv(d).values.source.vcrit; }),
     {Row::kVoltage, "vbd", "BD"}, {Row::kVoltage, "vbs", "BS"}, {Row::kVoltage, "vds", "DS"},
-    {Row::kValue, "vdsat", "VDSAT"},
-    Field("vgprime", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.vgPrime; }),
-    {Row::kVoltage, "vgs", "GS"},
-    Field("vp", [](CDeviceInstance& d) -> const double* { return &Ekv(d).channel.vp; }),
-    {Row::kValue, "vth", "VON"},
+    {Row::kValue, "vdsat", "VDSAT"}, {Row::kValue, "vgeff", "VGEFF"}, {Row::kValue, "vgprime", "VGPRIME"},
+    {Row::kVoltage, "vgs", "GS"}, {Row::kValue, "vp", "VP"}, {Row::kValue, "vth", "VON"},
+};
+
+// BSIM 4: the quantities of the device's last load under their names (the intrinsic charges and
+// their derivatives C(x)(y) = ∂Q(x)/∂V(y), the junction currents ibd, ibs).
+constexpr CReportRow kBsim4Rows[] = {
+    Group(kTermsCapacitance), {Row::kValue, "capbd", "CAPBD"}, {Row::kValue, "capbs", "CAPBS"},
+                              {Row::kValue, "cbb", "CBBB"}, {Row::kValue, "cbd", "CBDB"}, {Row::kValue, "cbg", "CBGB"},
+                              {Row::kValue, "cbs", "CBSB"}, {Row::kValue, "cdb", "CDBB"}, {Row::kValue, "cdd", "CDDB"},
+                              {Row::kValue, "cdg", "CDGB"}, {Row::kValue, "cds", "CDSB"}, {Row::kValue, "cgb", "CGBB"},
+                              {Row::kValue, "cgd", "CGDB"}, {Row::kValue, "cgg", "CGGB"}, {Row::kValue, "cgs", "CGSB"},
+                              {Row::kValue, "csb", "CSBB"}, {Row::kValue, "csd", "CSDB"}, {Row::kValue, "csg", "CSGB"},
+                              {Row::kValue, "css", "CSSB"},
+    Group(kTermsConductance), {Row::kValue, "gds", "GDS"}, {Row::kValue, "gm", "GM"}, {Row::kValue, "gmbs", "GMBS"},
+    Group(kTermsCurrent),     {Row::kValue, "ibd", "CBD"}, {Row::kValue, "ibs", "CBS"}, {Row::kValue, "id", "CD"},
+                              {Row::kValue, "igb", "IGB"}, {Row::kValue, "igcd", "IGCD"}, {Row::kValue, "igcs", "IGCS"},
+                              {Row::kValue, "igd", "IGD"}, {Row::kValue, "igidl", "IGIDL"},
+                              {Row::kValue, "igisl", "IGISL"}, {Row::kValue, "igs", "IGS"}, {Row::kValue, "isub", "CSUB"},
+    Group(kTermsCharge),      {Row::kValue, "qb", "QBULK"}, {Row::kValue, "gcrg", "GCRG"}, {Row::kValue, "qd", "QDRN"},
+                              {Row::kValue, "qdef", "QDEF"}, {Row::kValue, "qg", "QGATE"}, {Row::kValue, "qs", "QSRC"},
+                              {Row::kValue, "gtau", "GTAU"},
+    Group(kTermsVoltage),     {Row::kValue, "vbs", "VBS"}, {Row::kValue, "vds", "VDS"}, {Row::kValue, "vdsat", "VDSAT"},
+                              {Row::kValue, "vgs", "VGS"}, {Row::kValue, "vth", "VON"},
 };
 
 constexpr CReportRow kJfetRows[] = {
@@ -392,8 +477,8 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyBsim1, nullptr, 12, true, kMosfetRows, &BsimVariables},
     {kFamilyBsim2, nullptr, 12, true, kMosfetRows, &BsimVariables},
     {kFamilyBsim3, nullptr, 12, true, kMosfetRows, &Bsim3Variables},
-    {kFamilyBsim4, nullptr, 12, true, kMosfetRows},
-    {kFamilyEkv, nullptr, 24, true, kEkvRows},
+    {kFamilyBsim4, nullptr, 12, true, kBsim4Rows, &Bsim4Variables},
+    {kFamilyEkv, nullptr, 24, true, kEkvRows, &EkvVariables},
     {kFamilyMos11, nullptr, 12, true, {}},
     {kFamilyMos20, nullptr, 12, true, {}},
     {kFamilyMos31, nullptr, 12, true, {}},
@@ -488,10 +573,19 @@ std::vector<std::string> SplitCommas(const char* text)
     return parts;
 }
 
+// The present value of the device's charge state of that name; null when it keeps none.
+const double* ChargeState(const CThread& run, const CDeviceInstance& device, const char* name)
+{
+    const int index = device.ChargeStateIndex(name);
+    return index >= 0 && run.stateVector && index < run.stateCount ? run.stateVector + index : nullptr;
+}
+
 // Whether the row has a value for the device (rows of values a family does not keep are left out).
-bool HasRow(CDeviceInstance& device, const CReportRow& row)
+bool HasRow(const CThread& run, CDeviceInstance& device, const CReportRow& row)
 {
     switch (row.kind) {
+    case Row::kCharge:
+        return ChargeState(run, device, row.a) != nullptr;
     case Row::kField:
         return row.read(device) != nullptr;
     case Row::kLess:
@@ -520,6 +614,8 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
         return ValueOr(device, row.a);
     case Row::kField:
         return *row.read(device);
+    case Row::kCharge:
+        return *ChargeState(run, device, row.a);
     case Row::kLess:
         return ValueOr(device, row.a) - *row.read(device);
     case Row::kReciprocal: {
@@ -766,11 +862,16 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
         writer.labelWidth = report.width;
         writer.FamilyTitle(report.title ? report.title : TypeTitle(type));
         for (const std::span<CDeviceInstance* const> group : writer.Groups(devices)) {
+            const auto anyHas = [&](const CReportRow& row) {
+                return std::any_of(group.begin(), group.end(), [&](CDeviceInstance* d) { return HasRow(writer.run, *d, row); });
+            };
             writer.InstanceHeader(group, false);
-            for (const CReportRow& row : report.rows) {
+            for (size_t r = 0; r < report.rows.size(); ++r) {
+                const CReportRow& row = report.rows[r];
                 switch (row.kind) {
                 case Row::kGroup:
-                    writer.GroupTitle(row.id);
+                    if (!row.b || (r + 1 < report.rows.size() && anyHas(report.rows[r + 1])))
+                        writer.GroupTitle(row.id);
                     continue;
                 case Row::kPowerHeader:
                     writer.PowerHeader(row.a != nullptr);
@@ -791,11 +892,11 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                 default:
                     break;
                 }
-                if (std::none_of(group.begin(), group.end(), [&](CDeviceInstance* d) { return HasRow(*d, row); }))
+                if (!anyHas(row))
                     continue;
                 writer.Label(row.label);
                 for (CDeviceInstance* device : group) {
-                    if (HasRow(*device, row))
+                    if (HasRow(writer.run, *device, row))
                         writer.ValueCell(RowValue(writer.run, *device, row));
                     else
                         writer.PutCell("");

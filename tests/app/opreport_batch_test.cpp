@@ -22,7 +22,11 @@
 //    and CGSO·W ... by hand, a BSIM1 device's against its printed capacitances; the JFET's condition
 //    in each region; EKV's terminal currents, power and model rows by Kirchhoff and the EKV 2.6
 //    equations; a kit family's table through the test kit driver against ngspice-39's diode; the
-//    transmission lines' tables by Ohm's law.
+//    transmission lines' tables by Ohm's law (z0, td, f, nl of the lossless line);
+//  - the BSIM3 table (bias-dependent overlaps, charges, internal voltages) and the BSIM4 table
+//    against ngspice-39 (data/opreport/bsim3_op.ref, bsim4_op.ref); EKV's junctions (no sidewall
+//    current without JSW), the parameters at the device temperature, qbd, vgeff and its device
+//    variables by the EKV 2.6 equations, and its values read by name (M1.VGEFF).
 #include "../common/text_lines.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
@@ -43,6 +47,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 constexpr double kFourBoltzmann = 5.5224904e-23;
 constexpr double kRoomKelvin = 300.15;
+constexpr double kTwoPiTest = 6.283185307179586;
 
 using Cells = std::map<std::string, std::map<std::string, double>>;   // instance -> row -> value
 
@@ -802,9 +807,221 @@ TEST_F(OpReportBatch, EkvComputedRowsByHand)
                                                "n_slope"};
     const std::vector<std::string> labels = SectionLabels(report, title);
     EXPECT_EQ(GroupLabels(labels, "Current Terms:", "Power Terms:"), currents) << report;
-    const std::vector<std::string> voltages = {"vcrit_drain", "vcrit_source", "vbd", "vbs", "vds",
-                                               "vdsat",       "vgprime",      "vgs", "vp",  "vth"};
-    EXPECT_EQ(GroupLabels(labels, "Voltage Terms:", "none"), voltages) << report;
+    const std::vector<std::string> voltages = {"vcrit_drain", "vcrit_source", "vbd", "vbs", "vds", "vdsat",
+                                               "vgeff",       "vgprime",      "vgs", "vp",  "vth"};
+    EXPECT_EQ(GroupLabels(labels, "Voltage Terms:", "Device Variables:"), voltages) << report;
+}
+
+// The BSIM3 table against ngspice-39 (data/opreport/bsim3_op.ref): M1 saturated on a model with
+// CGSL, CGDL and CKAPPA (overlaps that follow the bias), M2 in its linear region with its source
+// above the bulk. The junction capacitances, conductances, drain current, threshold, the charges
+// of the states (qb, qd, qg) and CGS, CGD, CGB (the channel's -dQg/dVs, -dQg/dVd and its gate-bulk
+// part, the overlaps taken out) within 1e-6 relative; the overlaps from the AC currents of M1's
+// sources at 1 kHz with its gate driven (drain: Im I(VD1)/w = CGDOVL - cdg; source: Im I(VS1)/w =
+// CGSOVL + cgg + cbg + cdg; the gate: -Im I(VG1)/w the whole gate capacitance) within 1e-6 of the
+// gate capacitance; the charge and internal-voltage groups in the BSIM3 table only; the overlaps,
+// gate capacitances and element values read by name.
+TEST_F(OpReportBatch, Bsim3RowsMatchNgspice)
+{
+    ASSERT_EQ(RunData("bsim3_op.cir", "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type BSIM3 NMOS";
+    const Cells bsim3 = SectionCells(report, title);
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    ASSERT_EQ(bsim3.size(), 2u) << report;
+    std::map<std::string, std::map<std::string, double>> ng;
+    std::map<std::string, double> ac;
+    for (const auto& [instance, quantity, value] : ReferenceValues("bsim3_op.ref")) {
+        if (ExpectReferenceNode(nodes, {instance, quantity, value}))
+            continue;
+        if (instance == "AC")
+            ac[quantity] = value;
+        else
+            ng[instance][quantity] = value;
+    }
+    ASSERT_EQ(ng.size(), 2u);
+    ASSERT_EQ(ac.size(), 3u);
+    for (const char* device : {"M1", "M2"}) {
+        SCOPED_TRACE(device);
+        const std::map<std::string, double>& m = bsim3.at(device);
+        std::map<std::string, double>& r = ng.at(device);
+        const struct {
+            const char* row;
+            double reference;
+        } rows[] = {
+            {"CBD", r["capbd"]}, {"CBS", r["capbs"]}, {"CGS", -r["cgs"]}, {"CGD", -r["cgd"]},
+            {"CGB", r["cgg"] + r["cgd"] + r["cgs"]},  {"ID", r["id"]},   {"GM", r["gm"]},
+            {"GDS", r["gds"]},   {"VTH", r["vth"]},   {"VDSAT", r["vdsat"]}, {"qb", r["qb"]},
+            {"qd", r["qd"]},     {"qg", r["qg"]},
+        };
+        for (const auto& row : rows) {
+            ASSERT_EQ(m.count(row.row), 1u) << row.row << report;
+            ExpectRelative(m.at(row.row), row.reference, 1e-6, row.row);
+        }
+    }
+    const double omega = kTwoPiTest * 1e3;
+    std::map<std::string, double>& r1 = ng.at("M1");
+    const std::map<std::string, double>& m1 = bsim3.at("M1");
+    const double gate = -ac.at("VG1") / omega;
+    const double drainOverlap = r1["cdg"] + ac.at("VD1") / omega;
+    const double sourceOverlap = ac.at("VS1") / omega - (r1["cgg"] + r1["cbg"] + r1["cdg"]);
+    EXPECT_NEAR(m1.at("CGDOVL"), drainOverlap, 1e-6 * gate);
+    EXPECT_NEAR(m1.at("CGSOVL"), sourceOverlap, 1e-6 * gate);
+    EXPECT_NEAR(m1.at("CGS") + m1.at("CGSOVL") + m1.at("CGD") + m1.at("CGDOVL") + m1.at("CGB") + m1.at("CGBOVL"),
+                gate, 1e-6 * gate);
+    // CGSL and CGDL make M1's overlaps larger than CGSO·W and unequal (VGS 1 V, VGD -1 V); M2's model
+    // has none, so its two overlaps are equal.
+    EXPECT_GT(m1.at("CGSOVL"), m1.at("CGDOVL") * 1.1);
+    EXPECT_DOUBLE_EQ(bsim3.at("M2").at("CGSOVL"), bsim3.at("M2").at("CGDOVL"));
+    // The same values by name at the operating point (the run's first point): M1.COVLGS, M1.WVAL
+    // (the element's W), CGS(M1) and CGD(M1) with the overlaps.
+    const valuetable::ValueTable printed = TableOf("TNO");
+    ASSERT_FALSE(printed.rows.empty());
+    ASSERT_EQ(printed.rows[0].size(), 6u);
+    ExpectRelative(printed.rows[0][2], m1.at("CGSOVL"), 1e-6, "M1.COVLGS");
+    ExpectRelative(printed.rows[0][3], 10e-6, 1e-9, "M1.WVAL");
+    ExpectRelative(printed.rows[0][4], m1.at("CGS") + m1.at("CGSOVL"), 1e-6, "CGS(M1)");
+    ExpectRelative(printed.rows[0][5], m1.at("CGD") + m1.at("CGDOVL"), 1e-6, "CGD(M1)");
+
+    const std::vector<std::string> labels = SectionLabels(report, title);
+    EXPECT_EQ(GroupLabels(labels, "Charge Terms:", "Voltage Terms:"), (std::vector<std::string>{"qb", "qd", "qg"}))
+        << report;
+    EXPECT_EQ(GroupLabels(labels, "Internal Voltage Terms:", "Power DC Terms:"),
+              (std::vector<std::string>{"vbs", "vds", "vgs"}))
+        << report;
+    // The level 1 table of mos_overlap_op.cir has neither group.
+    ASSERT_EQ(RunData("mos_overlap_op.cir", "/T"), kExitOk) << Report();
+    const std::vector<std::string> level1 = SectionLabels(Text("circuit.TNO"), "Operating Point for Devices of Type Mosfet NMOS");
+    EXPECT_EQ(std::count(level1.begin(), level1.end(), "Charge Terms:"), 0);
+    EXPECT_EQ(std::count(level1.begin(), level1.end(), "Internal Voltage Terms:"), 0);
+}
+
+// The BSIM4 table against ngspice-39's BSIM4 4.8 (data/opreport/bsim4_op.ref) on ngspice's own
+// 90 nm test card (data/bsim4/modelcard.nmos): every row ngspice names the same way within 1e-6
+// relative (1e-21 absolute for the near-zero capacitances and currents of a saturated channel); the
+// row order of the table and the device variables as the device uses them.
+TEST_F(OpReportBatch, Bsim4RowsMatchNgspice)
+{
+    WriteBytes(dir / "modelcard.nmos", referencedata::DataText("bsim4", "modelcard.nmos"));
+    ASSERT_EQ(RunData("bsim4_op.cir", "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type BSIM4 NMOS";
+    const Cells bsim4 = SectionCells(report, title);
+    ASSERT_EQ(bsim4.size(), 2u) << report;
+    const std::vector<ReferenceValue> reference = ReferenceValues("bsim4_op.ref");
+    EXPECT_EQ(reference.size(), 72u);
+    for (const auto& [instance, row, value] : reference) {
+        SCOPED_TRACE(instance + " " + row);
+        ASSERT_EQ(bsim4.at(instance).count(row), 1u) << report;
+        EXPECT_NEAR(bsim4.at(instance).at(row), value, 1e-6 * std::fabs(value) + 1e-21);
+    }
+    const std::vector<std::string> labels = {
+        "Instance:", "Using model:", "Capacitance Terms:", "capbd", "capbs", "cbb", "cbd", "cbg", "cbs", "cdb", "cdd",
+        "cdg", "cds", "cgb", "cgd", "cgg", "cgs", "csb", "csd", "csg", "css", "Conductance Terms:", "gds", "gm",
+        "gmbs", "Current Terms:", "ibd", "ibs", "id", "igb", "igcd", "igcs", "igd", "igidl", "igisl", "igs", "isub",
+        "Charge Terms:", "qb", "gcrg", "qd", "qdef", "qg", "qs", "gtau", "Voltage Terms:", "vbs", "vds", "vdsat",
+        "vgs", "vth", "Device Variables:", "l", "w", "nf", "sa", "sb", "sd", "sca", "scb", "scc", "sc", "ad", "as",
+        "nrd", "nrs", "pd", "ps", "min", "rbdb", "rbsb", "rbpb", "rbps", "rbpd", "delvto", "xgw", "ngcon", "vds",
+        "vgs", "vbs"};
+    EXPECT_EQ(SectionLabels(report, title), labels) << report;
+    const struct {
+        const char* device;
+        const char* row;
+        double value;
+    } variables[] = {{"M1", "l", 0.09e-6}, {"M1", "w", 4e-6}, {"M1", "nf", 2}, {"M1", "ad", 0.4e-12},
+                     {"M1", "pd", 5e-6},  {"M2", "nrd", 2},     {"M2", "nrs", 2},     {"M2", "nf", 1},
+                     {"M2", "rbpb", 5},   {"M2", "rbdb", 15}};   // RBPB and RBDB: the card's
+    for (const auto& v : variables)
+        EXPECT_DOUBLE_EQ(bsim4.at(v.device).at(v.row), v.value) << v.device << " " << v.row;
+}
+
+// The EKV junctions by the EKV 2.6 junction equations (linear below 0 V: I = Is·V/(N·Vt), GMIN not
+// included): without JSW the saturation current is JS·AD (JS 1e-4 A/m², the default: 1e-15 A), with
+// JSW = 1 nA/m it is JS·AD + JSW·PD; a sidewall not given adds nothing (it once took JS per metre).
+// At 77 °C (TNOM 27 °C) the t... rows are the parameters at the device temperature: VTO - TCV·ΔT,
+// KP·(T/Tnom)^BEX, UCRIT·(T/Tnom)^UCEX, IBB·(1 + IBBT·ΔT), RD·(1 + TR1·ΔT/Tnom), IS, JS, JSW times
+// exp(Eg(Tnom)/Vt(Tnom) - Eg(T)/Vt(T))·(T/Tnom)^XTI; qbd the drain junction's depletion charge
+// PB·CJ·AD·(1 - (1 - V/PB)^(1 - MJ))/(1 - MJ) + the sidewall's; vgeff VG' held positive.
+TEST_F(OpReportBatch, EkvJunctionsAndTemperatureRowsByHand)
+{
+    const std::string models = "PHI=0.7 LAMBDA=0.5 LETA=0 WETA=0 Q0=0 IBA=0 CJ=0.5M CJSW=0.3N MJ=0.5 MJSW=0.5 RD=10 TR1=1M";
+    const std::string text = "EKV junctions\nVDD VDD 0 DC 3\nRL VDD D 10K\nVG G 0 DC 1\nRL2 VDD D2 10K\n"
+                             "M1 D G 0 0 NE L=1U W=10U AD=10P PD=14U AS=10P PS=14U\n"
+                             "M2 D2 G 0 0 NW L=1U W=10U AD=10P PD=14U AS=10P PS=14U\n"
+                             ".MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6 " + models + "\n"
+                             ".MODEL NW NMOS LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6 JSW=1N " + models + "\n"
+                             ".TEMP 77\n.OP\n.TRAN 1N 2N\n.PRINT TRAN V(D)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string title = "Operating Point for Devices of Type EKV NMOS";
+    const Cells ekv = SectionCells(report, title);
+    ASSERT_EQ(ekv.size(), 2u) << report;
+    const std::map<std::string, double> nodes = NodeVoltages(report);
+    constexpr double kOverQ = 8.617086918058125e-5;
+    const double t = 350.15, tnom = 300.15, vt = kOverQ * t, ratio = t / tnom;
+    const auto gap = [](double k) { return 1.16 - 7.02e-4 * k * k / (k + 1108.0); };
+    const double factor = std::exp(gap(tnom) / (kOverQ * tnom) - gap(t) / vt) * std::pow(ratio, 3.0);
+    const struct {
+        const char* device;
+        const char* node;
+        double saturation;   // at Tnom
+    } junctions[] = {{"M1", "D", 1e-4 * 10e-12}, {"M2", "D2", 1e-4 * 10e-12 + 1e-9 * 14e-6}};
+    for (const auto& j : junctions) {
+        SCOPED_TRACE(j.device);
+        const std::map<std::string, double>& m = ekv.at(j.device);
+        // The junction sits behind RD: its voltage is the pin's less Id·RD.
+        const double vbd = -(nodes.at(j.node) - m.at("Id") * m.at("rd"));
+        ASSERT_LT(vbd, -1.0) << "the drain junction is reverse biased";
+        ExpectRelative(m.at("Ibd"), j.saturation * factor * vbd / vt, 1e-6, "Ibd");
+        ExpectRelative(m.at("vbd"), -nodes.at(j.node), 1e-9, "vbd");
+        // CJ(T) and CJSW(T) with MJ = MJSW = 0.5: the depletion charge of the square-root grading.
+        const double pb = m.at("tpb"), arg = 1.0 - vbd / pb;
+        const double charge = pb * (m.at("tcj") * 10e-12 + m.at("tcjsw") * 14e-6) * (1.0 - std::sqrt(arg)) / 0.5;
+        ExpectRelative(m.at("qbd"), charge, 1e-6, "qbd");
+        EXPECT_EQ(m.at("qbs"), 0.0);
+        ExpectRelative(m.at("tis"), 1e-14 * factor, 1e-9, "tis");
+        ExpectRelative(m.at("tjs"), 1e-4 * factor, 1e-9, "tjs");
+        ExpectRelative(m.at("tvto"), 0.5 - 1e-3 * 50.0, 1e-9, "tvto");
+        ExpectRelative(m.at("tkp"), 100e-6 * std::pow(ratio, -1.5), 1e-9, "tkp");
+        ExpectRelative(m.at("tucrit"), 2e6 * std::pow(ratio, 0.8), 1e-9, "tucrit");
+        ExpectRelative(m.at("tibb"), 3e8 * (1.0 + 9e-4 * 50.0), 1e-9, "tibb");
+        ExpectRelative(m.at("trd"), 10.0 * (1.0 + 1e-3 * 50.0 / tnom), 1e-9, "trd");
+        ExpectRelative(m.at("rd"), m.at("trd"), 1e-9, "rd");
+        // VG'' = (VG' + sqrt(VG'² + 32·Vt²)) / 2.
+        const double vg = m.at("vgprime");
+        ExpectRelative(m.at("vgeff"), (vg + std::sqrt(vg * vg + 32.0 * vt * vt)) / 2.0, 1e-9, "vgeff");
+        // The device variables: the sizes as given and as used (ACM 0, M = 1, SCALE = 1: the same),
+        // the device temperature.
+        for (const char* size : {"l", "w", "ad", "as", "pd", "ps"})
+            EXPECT_DOUBLE_EQ(m.at(size), m.at(std::string(size) + "(eff)")) << size;
+        ExpectRelative(m.at("ad"), 10e-12, 1e-12, "ad");
+        ExpectRelative(m.at("temp"), 77.0, 1e-12, "temp");
+    }
+    EXPECT_EQ(ekv.at("M1").at("tjsw"), 0.0);
+    ExpectRelative(ekv.at("M2").at("tjsw"), 1e-9 * factor, 1e-9, "tjsw");
+    const std::vector<std::string> labels = SectionLabels(report, title);
+    EXPECT_EQ(GroupLabels(labels, "Charge Terms:", "Resistance Terms:"), (std::vector<std::string>{"qbd", "qbs"}))
+        << report;
+    const std::vector<std::string> device = {"l",  "l(eff)", "w",   "w(eff)", "ad",  "ad(eff)", "as",  "as(eff)",
+                                             "pd", "pd(eff)", "ps", "ps(eff)", "nrd", "nrs",     "vds", "vgs",
+                                             "vbs", "np",     "ns",  "nrb",    "nrg", "scale",   "geo", "temp"};
+    EXPECT_EQ(GroupLabels(labels, "Device Variables:", "none"), device) << report;
+}
+
+// The values behind the EKV rows are readable as device.variable: M1.VGEFF, M1.TVTO, M1.LEFF.
+TEST_F(OpReportBatch, ReportValuesAreReadableByName)
+{
+    const std::string text = "EKV names\nVDD VDD 0 DC 3\nRL VDD D 10K\nVG G 0 DC 1\n"
+                             "M1 D G 0 0 NE L=1U W=10U\n.MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN M1.VGEFF M1.TVTO M1.LEFF\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const Cells ekv = SectionCells(Text("circuit.TNO"), "Operating Point for Devices of Type EKV NMOS");
+    const valuetable::ValueTable printed = TableOf("TNO");
+    ASSERT_FALSE(printed.rows.empty());
+    ASSERT_EQ(printed.rows[0].size(), 4u);
+    ExpectRelative(printed.rows[0][1], ekv.at("M1").at("vgeff"), 1e-6, "M1.VGEFF");
+    ExpectRelative(printed.rows[0][2], 0.5, 1e-9, "M1.TVTO");
+    ExpectRelative(printed.rows[0][3], 1e-6, 1e-9, "M1.LEFF");
 }
 
 // A compact-model kit family through the test kit (tests/app/cmkit_kit: a plain junction diode behind
@@ -858,12 +1075,14 @@ TEST_F(OpReportBatch, KitFamilyTableThroughTheTestKit)
 }
 
 // The transmission lines at DC by Ohm's law: 1 V through 50 ohm into a line into 100 ohm. The
-// lossless line passes 1/150 A (into A+, out of B+) and keeps no power (PS = 0); the lossy one
+// lossless lines pass their current from A+ to B+ and keep no power (PS = 0); the lossy one
 // (R = 5 ohm per unit, LEN = 2) passes 1/160 A and takes I²·10 ohm. The device variables are the
-// lines' values.
+// lines' values: T1 given by TD has NL = 0.25 and F = NL/TD, T3 the F and NL it was given (TD =
+// NL/F = 0.5 ns).
 TEST_F(OpReportBatch, TransmissionLineTablesByHand)
 {
     const std::string text = "Lines\nV1 IN 0 DC 1\nRS IN A 50\nT1 A 0 B 0 Z0=50 TD=1N\nRL B 0 100\n"
+                             "V3 IN3 0 DC 1\nRS3 IN3 A3 50\nT3 A3 0 B3 0 Z0=75 F=100MEG NL=0.05\nRL3 B3 0 75\n"
                              "V2 IN2 0 DC 1\nRS2 IN2 A2 50\nT2 A2 0 B2 0 RLCLINE\nRL2 B2 0 100\n"
                              ".MODEL RLCLINE TRN(R=5 L=250N C=100P LEN=2)\n.OP\n.TRAN 1N 2N\n.PRINT TRAN V(B)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
@@ -876,8 +1095,11 @@ TEST_F(OpReportBatch, TransmissionLineTablesByHand)
     ASSERT_EQ(lossy.count("T2"), 1u) << report;
     const std::map<std::string, double>& t1 = lossless.at("T1");
     const std::map<std::string, double>& t2 = lossy.at("T2");
+    ASSERT_EQ(lossless.count("T3"), 1u) << report;
+    const std::map<std::string, double>& t3 = lossless.at("T3");
     ExpectRelative(t1.at("Input"), 1.0 / 150.0, 1e-9, "T1 Input");
     ExpectRelative(t1.at("Output"), -1.0 / 150.0, 1e-9, "T1 Output");
+    ExpectRelative(t3.at("Input"), 1.0 / 125.0, 1e-9, "T3 Input");
     EXPECT_NEAR(t1.at("PS"), 0.0, 1e-12);
     ExpectRelative(t2.at("Input"), 1.0 / 160.0, 1e-9, "T2 Input");
     ExpectRelative(t2.at("Output"), -1.0 / 160.0, 1e-9, "T2 Output");
@@ -886,8 +1108,9 @@ TEST_F(OpReportBatch, TransmissionLineTablesByHand)
         const std::map<std::string, double>& line;
         const char* row;
         double value;
-    } variables[] = {{t1, "z0", 50.0}, {t1, "td", 1e-9}, {t2, "r", 5.0},  {t2, "l", 250e-9},
-                     {t2, "c", 100e-12}, {t2, "g", 0.0}, {t2, "len", 2.0}};
+    } variables[] = {{t1, "z0", 50.0},   {t1, "td", 1e-9},   {t1, "f", 0.25e9}, {t1, "nl", 0.25},
+                     {t3, "z0", 75.0},   {t3, "td", 0.5e-9}, {t3, "f", 100e6}, {t3, "nl", 0.05},
+                     {t2, "r", 5.0},     {t2, "l", 250e-9},  {t2, "c", 100e-12}, {t2, "g", 0.0}, {t2, "len", 2.0}};
     for (const auto& v : variables) {
         ASSERT_EQ(v.line.count(v.row), 1u) << v.row << report;
         EXPECT_DOUBLE_EQ(v.line.at(v.row), v.value) << v.row;
