@@ -372,13 +372,7 @@ CEkvCharges LoadCharges(CThread& run, CEKVDevice& d, const CEkvBias& bias, const
 
 std::span<const DeviceOutputName> EkvOutputNames()
 {
-    static const std::vector<DeviceOutputName> names = [] {
-        std::vector<DeviceOutputName> all(kEkvListed.begin(), kEkvListed.end());
-        for (const CEkvRecordOutput& row : kEkvRecordOutputs)
-            all.push_back({row.name, row.help, kFamilyEkv});
-        return all;
-    }();
-    return names;
+    return kEkvListed;
 }
 
 double* CEKVDevice::OutputValue(const char* name)

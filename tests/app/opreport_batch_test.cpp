@@ -1008,22 +1008,6 @@ TEST_F(OpReportBatch, EkvJunctionsAndTemperatureRowsByHand)
     EXPECT_EQ(GroupLabels(labels, "Device Variables:", "none"), device) << report;
 }
 
-// The values behind the EKV rows are readable as device.variable: M1.VGEFF, M1.TVTO, M1.LEFF.
-TEST_F(OpReportBatch, ReportValuesAreReadableByName)
-{
-    const std::string text = "EKV names\nVDD VDD 0 DC 3\nRL VDD D 10K\nVG G 0 DC 1\n"
-                             "M1 D G 0 0 NE L=1U W=10U\n.MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U GAMMA=0.6\n"
-                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN M1.VGEFF M1.TVTO M1.LEFF\n.END\n";
-    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    const Cells ekv = SectionCells(Text("circuit.TNO"), "Operating Point for Devices of Type EKV NMOS");
-    const valuetable::ValueTable printed = TableOf("TNO");
-    ASSERT_FALSE(printed.rows.empty());
-    ASSERT_EQ(printed.rows[0].size(), 4u);
-    ExpectRelative(printed.rows[0][1], ekv.at("M1").at("vgeff"), 1e-6, "M1.VGEFF");
-    ExpectRelative(printed.rows[0][2], 0.5, 1e-9, "M1.TVTO");
-    ExpectRelative(printed.rows[0][3], 1e-6, 1e-9, "M1.LEFF");
-}
-
 // A compact-model kit family through the test kit (tests/app/cmkit_kit: a plain junction diode behind
 // the kit interface). Its devices DK1 and DK2 sit on a branch like D1's of stages_op.cir (1k from
 // VCC, IS = 1E-14, RS = 10, CJO = 2P), so DK1's current, conductance and capacitance are ngspice-39's

@@ -218,7 +218,7 @@ TEST(OutputTables, EveryListedNameReadsAValueOfTheInstance)
         size_t listed;
     } families[] = {{kFamilyBipolar, &q, 18}, {kFamilyDiode, &d, 2},    {kFamilyJfet, &j, 12},
                     {kFamilyMosfet, &m, 12},  {kFamilyBsim1, &b1, 16}, {kFamilyBsim2, &b2, 16},
-                    {kFamilyEkv, &e, 68},     {kFamilyOpamp, &o, 3}};
+                    {kFamilyEkv, &e, 18},     {kFamilyOpamp, &o, 3}};
     for (const auto& f : families) {
         size_t listed = 0;
         for (const DeviceOutputName& entry : DeviceOutputNames()) {

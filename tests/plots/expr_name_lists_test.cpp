@@ -52,7 +52,7 @@ std::vector<std::string> ItemTexts(const CNameMenu& menu)
 
 TEST(DeviceOutputNames, TablesHoldEveryNameOfEachFamily)
 {
-    EXPECT_EQ(DeviceOutputNames().size(), 180u);
+    EXPECT_EQ(DeviceOutputNames().size(), 130u);
     EXPECT_EQ(Bsim3OutputNames().size(), 229u);
     // The BSIM4 output list names 219 values.
     EXPECT_EQ(Bsim4OutputNames().size(), 219u);
@@ -67,15 +67,14 @@ TEST(DeviceOutputNames, TablesHoldEveryNameOfEachFamily)
     }
     const std::map<int, int> expected = {
         {kFamilyIgbt, 20}, {kFamilyBipolar, 18}, {kFamilyMosfet, 12}, {kFamilyDiode, 2},
-        {kFamilyGaAsFet, 13}, {kFamilyJfet, 12}, {kFamilyEkv, 68}, {kFamilyBsim1, 16}, {kFamilyBsim2, 16},
+        {kFamilyGaAsFet, 13}, {kFamilyJfet, 12}, {kFamilyEkv, 18}, {kFamilyBsim1, 16}, {kFamilyBsim2, 16},
         {kFamilyOpamp, 3},
     };
     EXPECT_EQ(perFamily, expected);
 
     // The ends of each list, and table order inside it.
     EXPECT_STREQ(DeviceOutputNames().front().name, "GIMGS");
-    // EKV's list ends with the values of its working records (the operating-point report's).
-    EXPECT_STREQ(DeviceOutputNames().back().name, "ICVBS");
+    EXPECT_STREQ(DeviceOutputNames().back().name, "CBSSW");
     EXPECT_STREQ(Bsim3OutputNames().front(), "IDTOT");
     EXPECT_STREQ(Bsim3OutputNames().back(), "ABOVVGST2VTM");
     EXPECT_STREQ(Bsim4OutputNames().front(), "VTN");
