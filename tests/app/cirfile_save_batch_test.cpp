@@ -1,7 +1,8 @@
 // Saving circuits in batch runs of the built program ("ondrix @file /SAVE": every circuit of the
 // batch is saved under its path after its runs):
 //  - current schematic files (the RC filter, the RC filter with every run kind's limits, the
-//    transistor amplifier, the bus dividers) are written back byte for byte, the macro calls in the
+//    transistor amplifier, the bus dividers, the RC filter with a capacitor definition of its own)
+//    are written back byte for byte (a batch run keeps the definitions too), the macro calls in the
 //    writer's form, files of older versions in the current version (Version=11.01); the previous
 //    file becomes the backup x.bak_cir and nothing else is left in the folder; the saved file reads
 //    back and runs to the table the fixture printed (1e-9 relative), and saving it again changes no
@@ -79,13 +80,22 @@ std::string Report(const TempDir& dir, const std::string& batch)
 TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
 {
     enum Form { kAsRead, kWritersForm, kCurrentVersion };
+    // The RC filter whose capacitor is a definition of its own ("CompDef"), which no library holds:
+    // a save that dropped it would leave a circuit that cannot be read.
+    std::string ownDefinition = ReadBytes(Fixture("rc_filter.cir"));
+    ownDefinition.replace(ownDefinition.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Film Capacitor");
+    ownDefinition.insert(ownDefinition.find("[Comp]"),
+                         "[CompDef]\r\nName=Film Capacitor\r\nDefinition=Capacitor\r\nShape=Capacitor\r\nMask=6144\r\n"
+                         "Label Offset=0,0,0,0\r\nPinCnt=2\r\nPin=\"Plus\",0,0\r\nPin=\"Minus\",6,0\r\n\r\n");
     const struct {
         const char* fixture;
         const char* analysis;
         const char* output;
         Form form;
+        std::string text = "";   // in place of the fixture's
     } cases[] = {
         {"rc_filter.cir", "/T", "TNO", kAsRead},
+        {"its own capacitor definition", "/T", "TNO", kAsRead, ownDefinition},
         {"rc_limits.cir", "/A", "ANO", kAsRead},
         {"amplifier.cir", "/D", "DNO", kAsRead},
         {"bus_dividers.cir", "/T", "TNO", kAsRead},
@@ -101,7 +111,7 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         TempDir dir;
-        const std::string original = ReadBytes(Fixture(c.fixture));
+        const std::string original = c.text.empty() ? ReadBytes(Fixture(c.fixture)) : c.text;
         ASSERT_FALSE(original.empty());
         const std::string output = std::string("x.") + c.output;
         WriteBytes(dir / "x.cir", original);
