@@ -772,22 +772,23 @@ int CSpiceTranslator::WriteModelledPassive2G(CPart& part, int column)
         str_free(&message);
         return !failed;
     };
+    const bool resistor = part.kind == kCompResistor;
     double ownTc[2] = {0.0, 0.0};
     bool ownTcGiven = false;
-    double ownTce = NOT_GIVEN;
+    double ownTce = 0.0;
+    bool ownTceGiven = false;
     std::string ic;
     for (const std::string& item : text.items) {
         const size_t eq = item.find('=');
         const std::string key = UpperCopy(item.substr(0, eq));
-        const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
-        const std::vector<std::string> values = SplitOnAny(value, ",");
-        const bool resistor = part.kind == kCompResistor;
+        const std::vector<std::string> values = SplitOnAny(item.substr(eq + 1), ",");
         if (resistor && (key == "TC" || key == "TC1" || key == "TC2") && !values.empty() && values.size() <= (key == "TC" ? 2u : 1u)) {
             for (size_t i = 0; i < values.size(); ++i)
                 expressible = number(values[i], ownTc[key == "TC2" ? 1 : i]) && expressible;
             ownTcGiven = true;
         } else if (resistor && key == "TCE" && values.size() == 1) {
             expressible = number(values[0], ownTce) && expressible;
+            ownTceGiven = true;
         } else if (!resistor && key == "IC" && values.size() == 1) {
             double initial = 0.0;
             expressible = number(values[0], initial) && expressible;
@@ -798,11 +799,11 @@ int CSpiceTranslator::WriteModelledPassive2G(CPart& part, int column)
     }
 
     double scaled = 0.0;
-    const double multiplier = parameter(part.kind == kCompResistor ? "R" : part.kind == kCompCapacitor ? "C" : "L");
+    const double multiplier = parameter(resistor ? "R" : part.kind == kCompCapacitor ? "C" : "L");
     expressible = expressible && (multiplier == 1.0 || number(valueText, scaled));
     const double tc1 = ownTcGiven ? ownTc[0] : parameter("TC1");
     const double tc2 = ownTcGiven ? ownTc[1] : parameter("TC2");
-    const double tce = ownTce != NOT_GIVEN ? ownTce : part.kind == kCompResistor ? parameter("TCE") : 0.0;
+    const double tce = ownTceGiven ? ownTce : resistor ? parameter("TCE") : 0.0;
     const bool temperatureDependent = tc1 != 0.0 || tc2 != 0.0 || tce != 0.0;
     const CTempRefSlots temperatures = ModelTempRefSlots(type);
     bool ownTemperatures = false;
@@ -811,9 +812,9 @@ int CSpiceTranslator::WriteModelledPassive2G(CPart& part, int column)
     bool parasitics = false;
     for (const char* name : {"LS", "CP", "RS", "RP"})
         parasitics = parasitics || (FindModelParameterExact(type, name) >= 0 && parameter(name) != NOT_GIVEN);
-    expressible = expressible && !parasitics && tce == 0.0 && (!temperatureDependent || !ownTemperatures) &&
-                  (part.kind == kCompResistor ? parameter("NM") == 1.0 : !temperatureDependent);
-    if (!expressible) {
+    const bool beyond2G = parasitics || tce != 0.0 || (temperatureDependent && (ownTemperatures || !resistor)) ||
+                          (resistor && parameter("NM") != 1.0);
+    if (!expressible || beyond2G) {
         WriteNotSupported(part, column);
         return kStatusOk;
     }

@@ -12,14 +12,10 @@
 //    the batch with exit code 2, while the next line still runs: a read-only folder (the file and
 //    its older backup stay as they were), a backup name taken by a folder (the circuit is saved, the
 //    backup is named), a SPICE text whose temporary file cannot be made.
-#include "shell_command.h"
-#include "../common/temp_dir.h"
-#include "../common/value_table.h"
+#include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -28,9 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testdoubles::ExpectSameTables;
+using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
-using valuetable::ParseTables;
 using valuetable::ValueTable;
 
 constexpr int kExitOk = 0;
@@ -39,24 +36,6 @@ constexpr int kExitErrors = 2;
 std::string Fixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
-}
-
-void ExpectSameTables(const ValueTable& a, const ValueTable& b)
-{
-    ASSERT_FALSE(b.rows.empty());
-    ASSERT_EQ(a.headers, b.headers);
-    ASSERT_EQ(a.rows.size(), b.rows.size());
-    for (size_t r = 0; r < a.rows.size(); ++r)
-        for (size_t c = 0; c < a.headers.size(); ++c)
-            EXPECT_LE(std::fabs(a.rows[r][c] - b.rows[r][c]), 1e-9 * std::max(std::fabs(b.rows[r][c]), 1e-15))
-                << "row " << r << " " << b.headers[c];
 }
 
 std::set<std::string> FilesIn(const std::string& folder)

@@ -20,10 +20,8 @@
 //    generation error (a missing model), an op-amp whose phase margin or gain the macromodel cannot
 //    take, an unknown dialect, a switch without its file, Make SUBCKT without a name or with a pin
 //    that is no node, Add To Nom.lib without Make SUBCKT and a SPICE text circuit.
+#include "batch_tables.h"
 #include "reference_data.h"
-#include "shell_command.h"
-#include "../common/temp_dir.h"
-#include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +39,8 @@
 
 namespace {
 
+using testdoubles::ExpectSameValues;
+using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
@@ -83,13 +83,6 @@ std::string EveryDialectLines(const std::string& circuit, const std::string& pre
     for (const char* dialect : kDialects)
         lines += circuit + " /TRANSLATE \"" + dialect + "\" \"" + prefix + "_" + dialect + ".ckt\"" + words + "\n";
     return lines;
-}
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
 }
 
 bool Exists(const TempDir& dir, const std::string& name)
@@ -465,13 +458,7 @@ TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
     ASSERT_EQ(schematic.rows.size(), 31u);
     for (const char* dialect : dialects) {
         SCOPED_TRACE(dialect);
-        const ValueTable text = OnlyTable(dir, std::string("p_") + dialect + ".TNO");
-        ASSERT_EQ(text.headers.size(), schematic.headers.size());
-        ASSERT_EQ(text.rows.size(), schematic.rows.size());
-        for (size_t r = 0; r < text.rows.size(); ++r)
-            for (size_t c = 0; c < text.headers.size(); ++c)
-                EXPECT_LE(std::fabs(text.rows[r][c] - schematic.rows[r][c]), 1e-9 * std::max(std::fabs(schematic.rows[r][c]), 1e-15))
-                    << "row " << r << " " << schematic.headers[c];
+        ExpectSameValues(OnlyTable(dir, std::string("p_") + dialect + ".TNO"), schematic);
     }
     const std::vector<double> in = schematic.Values("V(IN)");
     const std::vector<double> n4 = schematic.Values("V(N4)");
