@@ -38,14 +38,6 @@ std::string Fixture(const std::string& name)
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
 }
 
-std::set<std::string> FilesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 std::string Report(const TempDir& dir, const std::string& batch)
 {
     return ReadText(dir, batch + ".DOC") + ReadText(dir, "stderr.txt");

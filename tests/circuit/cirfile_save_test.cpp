@@ -29,14 +29,6 @@ std::string Fixture(const char* name)
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
 }
 
-std::set<std::string> FilesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // The value of R1's resistance in the document.
 void SetResistance(CCTDoc& doc, const char* value)
 {
