@@ -55,7 +55,7 @@ public:
         WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
         return kStatusAlreadyReported;
     }
-    void CloseCircuit(bool) override {}
+    int CloseCircuit(bool) override { return 0; }
 };
 
 CUnavailableRunner g_unavailableRunner;
@@ -979,8 +979,8 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
     currentCircuit_ = path;
     CBatchCircuitRunner& runner = GetBatchCircuitRunner();
     if (UpperExtension(path) == ".IBS") {
-        if (!line_.probe && RunIbis(path) == 0)
-            runner.CloseCircuit(Startup().save);
+        if (!line_.probe && RunIbis(path) == 0 && runner.CloseCircuit(Startup().save) != 0)
+            ++linesWithErrors;
     } else {
         BatchCircuitInfo info;
         int opened;
@@ -1017,7 +1017,9 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
             Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
         if (!stop_)
             RunAnalyses(path, info);
-        runner.CloseCircuit(Startup().save);
+        // With the command line's "/SAVE" the circuit is saved under its path after its runs.
+        if (runner.CloseCircuit(Startup().save) != 0)
+            ++linesWithErrors;
     }
     currentCircuit_.clear();
     CheckEscape();

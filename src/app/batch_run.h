@@ -139,8 +139,9 @@ public:
     // Writes the digital path-delay list of the open circuit as the line's "/PATHS" asks; 0 or a
     // delivered status. The default reports that it is not available.
     virtual int WritePathDelays(const std::string& path, const BatchLineOptions& line);
-    // Saves the circuit when asked, then closes it.
-    virtual void CloseCircuit(bool save) = 0;
+    // Saves the circuit under its path when asked, then closes it. 0, or a status whose message the
+    // runner has delivered (a save that failed: the file on disk is as it was).
+    virtual int CloseCircuit(bool save) = 0;
 };
 
 // The runner in use (one that reports that simulation is not available until one is installed).

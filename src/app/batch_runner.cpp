@@ -3,6 +3,7 @@
 #include "app/component_files_section.h"
 #include "app/document.h"
 #include "app/startup_switches.h"
+#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 #include "circuit/spice_translate.h"
@@ -271,16 +272,21 @@ int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLin
     return kStatusOk;
 }
 
-void CCircuitBatchRunner::CloseCircuit(bool save)
+int CCircuitBatchRunner::CloseCircuit(bool save)
 {
     if (!circuit_)
-        return;
+        return kStatusOk;
     if (circuit_->currentAnalysisDoc)
         circuit_->closeallanalysisports(1);
+    int saved = kStatusOk;
     if (save) {
         if (auto* text = dynamic_cast<CTxtDoc*>(circuit_)) {
-            if (const int status = text->SaveFile(text->path); status != kStatusOk)
+            if (const int status = text->SaveFile(text->path); status != kStatusOk) {
                 WaitDialog(nullptr, 0, "E", status, text->path.c_str());
+                saved = kStatusAlreadyReported;
+            }
+        } else if (circuit_->documentKind == kDocSchematic) {
+            saved = WriteCircuitFile(*circuit_, circuit_->path);
         }
     }
     if (ownsCircuit_)
@@ -288,6 +294,7 @@ void CCircuitBatchRunner::CloseCircuit(bool save)
     circuit_ = nullptr;
     ownsCircuit_ = false;
     BatchNumericOutputName.clear();
+    return saved;
 }
 
 void InstallCircuitBatchRunner()

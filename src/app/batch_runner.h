@@ -17,7 +17,9 @@ public:
     int TranslateToSpice(const std::string& path, const BatchLineOptions& line) override;
     // The digital path-delay list of the circuit (digital/path_report.h) in the file of "/PATHS".
     int WritePathDelays(const std::string& path, const BatchLineOptions& line) override;
-    void CloseCircuit(bool save) override;
+    // A schematic is written through the circuit file's writer (backup and replace), a SPICE text
+    // through its text document.
+    int CloseCircuit(bool save) override;
 
 private:
     CCTDoc* circuit_ = nullptr;

@@ -19,6 +19,7 @@
 #include "support/list_records.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
+#include "support/temp_file_cleanup.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
@@ -28,6 +29,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1837,38 +1839,55 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
     }
     if (CheckFileWritable(nullptr, path.c_str()) != 0)
         return kStatusAlreadyReported;
-    // The backup is a copy: the file itself stays until the new one replaces it.
-    std::error_code error;
-    if (std::filesystem::exists(path, error)) {
-        const std::string backup = BackupFileName(path);
-        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            WaitDialog(nullptr, 0, "E", kStatusCLibraryBase + error.value(), backup.c_str());
-            return kStatusAlreadyReported;
-        }
+    // The previous file keeps a second name until the new one has replaced it; only then does it
+    // become the backup, so a failed save leaves both the file and its old backup as they were.
+    int status = kStatusOk;
+    const std::string aside = KeepFileAside(path.c_str(), &status);
+    if (status != kStatusOk) {
+        WaitDialog(nullptr, 0, "E", status, path.c_str());
+        return kStatusAlreadyReported;
     }
+    const int asideSlot = aside.empty() ? -1 : ListTemporaryFile(aside.c_str());
+    const auto dropAside = [&] {
+        if (!aside.empty())
+            std::remove(aside.c_str());
+        ForgetTemporaryFile(asideSlot);
+    };
     std::unique_ptr<CCirFile> own;
     CCirFile* file = given;
     if (!file) {
         own = std::make_unique<CCirFile>();
         file = own.get();
     }
-    if (const int status = file->OpenOutput(path.c_str())) {
+    // The text goes to a temporary file that replaces the file only when it was completely written.
+    status = file->OpenOutput(path.c_str());
+    if (status == kStatusOk) {
+        file->version = kCircuitFileVersion;
+        CCircuitWriter writer(*file, doc);
+        writer.WriteAll();
+        status = file->Close();
+    } else {
         file->Close();
-        WaitDialog(nullptr, 0, "E", kStatusWriteFailedMinusOne, path.c_str());
-        (void)status;
-        return kStatusAlreadyReported;
     }
-    file->version = kCircuitFileVersion;
-    CCircuitWriter writer(*file, doc);
-    writer.WriteAll();
-    if (file->Close() != kStatusOk) {
-        WaitDialog(nullptr, 0, "E", kStatusWriteFailedMinusOne, path.c_str());
+    if (status != kStatusOk) {
+        dropAside();
+        WaitDialog(nullptr, 0, "E", status, path.c_str());
         return kStatusAlreadyReported;
     }
     if (path == doc.path) {
         doc.changed = false;
         doc.fileTime = FileModTime(path.c_str());
+    }
+    if (!aside.empty()) {
+        const std::string backup = BackupFileName(path);
+        if (std::rename(aside.c_str(), backup.c_str()) != 0) {
+            const int error = errno;
+            dropAside();
+            // The circuit is saved; only its previous version is not kept.
+            WaitDialog(nullptr, 0, "E", ErrnoToCode(error), backup.c_str());
+            return kStatusAlreadyReported;
+        }
+        ForgetTemporaryFile(asideSlot);
     }
     return kStatusOk;
 }

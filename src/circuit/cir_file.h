@@ -13,9 +13,10 @@
 // whole (CKeptSection) and written back unchanged at the place of their kind in the writer's order.
 // A header that names no row is skipped with its lines.
 //
-// Saving copies the previous file to the backup (x.cir to x.bak_cir) first, then writes a temporary
-// file in the same folder that replaces the file by a rename once it is completely written: every
-// failure leaves the previous file (and its backup) in place and the document marked changed.
+// Saving writes a temporary file in the same folder that replaces the file by a rename once it is
+// completely written; only then does the previous file become the backup (x.cir to x.bak_cir,
+// replacing the older backup). Every failure of the write leaves the previous file and its backup
+// as they were and the document marked changed.
 #pragma once
 #include "support/section_file.h"
 
@@ -82,10 +83,11 @@ public:
 // the section, the line and the reason), 15055; with kReadQuiet the status itself without a message.
 int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags);
 
-// Writes the document's circuit at the current version. The previous file is first copied to the
-// backup; the text goes to a temporary file that replaces the file only when it is complete. The
-// document is marked unchanged only when the path is its own and the save succeeded. 0, or 15055
-// after a message naming the file. A file object may be given (tests); a new one is used otherwise.
+// Writes the document's circuit at the current version. The text goes to a temporary file that
+// replaces the file only when it is complete; the previous file then becomes the backup. The
+// document is marked unchanged only when the path is its own and the file was replaced. 0, or 15055
+// after a message naming the file and the reason (a backup that cannot be made once the file is
+// saved names the backup). A file object may be given (tests); a new one is used otherwise.
 int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* file = nullptr);
 
 // The backup's name: the extension replaced by "bak_" and the old extension without its dot

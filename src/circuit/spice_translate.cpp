@@ -14,6 +14,7 @@
 #include "expr/expr_symbols.h"
 #include "models/library_path.h"
 #include "models/model_params.h"
+#include "models/model_temperature.h"
 #include "models/model_types.h"
 #include "models/model_record.h"
 #include "models/nport_devices.h"
@@ -157,6 +158,33 @@ std::string ToHspiceQuotes(const std::string& text)
     return text;
 }
 
+// The value text of an R, L or C: its value (a brace group kept whole) and its items (TC=a[,b],
+// TC1=a, TC2=b, TCE=c, IC=v), each item one word with the blanks around its "=" and "," taken out.
+// A text whose rest is not all items (a bare expression with blanks) is the value whole.
+struct CPassiveValueText {
+    std::string value;
+    std::vector<std::string> items;
+};
+
+CPassiveValueText SplitPassiveValue(const std::string& input)
+{
+    const std::string text = TrimmedCopy(input);
+    size_t end = 0;
+    for (int depth = 0; end < text.size() && (depth > 0 || !std::isspace(static_cast<unsigned char>(text[end]))); ++end)
+        depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
+    std::string items = text.substr(end);
+    for (const char* spaced : {" =", "= ", " ,", ", "})
+        for (size_t at; (at = items.find(spaced)) != std::string::npos;)
+            items.erase(spaced[0] == ' ' ? at : at + 1, 1);
+    std::vector<std::string> words = SplitOnAny(items, " \t");
+    for (const std::string& word : words) {
+        const size_t eq = word.find('=');
+        if (eq == 0 || eq == std::string::npos || !std::isalpha(static_cast<unsigned char>(word[0])))
+            return CPassiveValueText{text, {}};
+    }
+    return CPassiveValueText{text.substr(0, end), std::move(words)};
+}
+
 // The translator of one generated run. While it writes, the front end's rewrite of expression texts
 // (the .PRINT rows) knows that this run is being translated: POW(a,b) becomes a**b in PSpice and
 // a^b in SPICE3 (a .PRINT row has no braces, where alone the file's POWER function is seen), and a node
@@ -207,6 +235,8 @@ private:
     std::string EvaluatedGroups(int level, const std::string& text, bool words);
     std::string ConvertText(CCirRecord& record, const std::string& text, bool evaluate);
     std::string PrincipalAttrValue(CPart& part, bool evaluate);
+    // The value attribute's text of the part's kind, as written.
+    std::string PassiveValueText(CPart& part) const;
     std::string DialectFunctionNames(const std::string& expression);
     bool TextsUsePi() const;
 
@@ -216,6 +246,7 @@ private:
     std::string NameAndNodes(const CPart& part) const;
     std::string ModelName(CCirRecord& record);
     void WriteNotSupported(CPart& part, int column);
+    int WriteModelledPassive2G(CPart& part, int column);
     // ---- digital primitives ----
     int WriteDigital(CPart& part, int column);
     std::string DigitalText(CPart& part, int attribute);
@@ -559,6 +590,12 @@ std::string CSpiceTranslator::PrincipalAttrValue(CPart& part, bool evaluate)
     return ConvertValue(*part.record, attribute, evaluate);
 }
 
+std::string CSpiceTranslator::PassiveValueText(CPart& part) const
+{
+    const CCompKindRow* row = FindCompKindRow(part.kind);
+    return part.record->GetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue));
+}
+
 // An expression with the dialect's names of the built-in functions and constants (ATN as ATAN, LN
 // as LOG, PI as its digits ...; SPICE3 has a table of its own). POW becomes POWER in PSpice and
 // SPICE3, defined by the line after the title. Our own dialect keeps every name but LOG: a text
@@ -699,6 +736,93 @@ void CSpiceTranslator::WriteNotSupported(CPart& part, int column)
         text += "*   " + attr.Name() + ": " + attr.value + "\n";
     }
     lines.Add(column, text, false);
+}
+
+// SPICE 2G has no RES, CAP or IND models: an R, L or C with one is written with what its model does
+// that a 2G line can carry, the value times the model's R, C or L and a resistor's linear and
+// quadratic temperature coefficients (the element's own TC items before the model's) as TC=a,b about
+// TNOM, as 2G reads them, with the element's IC. A model that does more (parasitics, a noise
+// multiplier, an exponential coefficient, temperatures of its own for a temperature-dependent
+// value, a capacitor's or inductor's temperature coefficients), or a value that gives no number,
+// makes the part the "not supported" block: a 2G text never runs a different circuit unnoticed.
+int CSpiceTranslator::WriteModelledPassive2G(CPart& part, int column)
+{
+    CCirRecord& record = *part.record;
+    const int type = part.kind == kCompResistor ? kModelResistor : part.kind == kCompCapacitor ? kModelCapacitor : kModelInductor;
+    int status = kStatusOk;
+    const int index = run_.FindComponentModel(&record, CirAttr(kAttrModel), type, &status);
+    if (status != kStatusOk)
+        return status;
+    const CModel* model = index >= 0 ? run_.ResolveModelDefault(&record, type, index, &status) : nullptr;
+    if (status != kStatusOk)
+        return status;
+    const auto parameter = [&](const char* name) {
+        const int slot = FindModelParameterExact(type, name);
+        return model && slot >= 0 && static_cast<size_t>(slot) < model->values.size() ? model->values[static_cast<size_t>(slot)]
+                                                                                         : NOT_GIVEN;
+    };
+    bool expressible = model != nullptr;
+
+    const CPassiveValueText text = SplitPassiveValue(PassiveValueText(part));
+    const std::string valueText = ConvertText(record, text.value, true);
+    const auto number = [&](const std::string& word, double& out) {
+        char* message = nullptr;
+        out = EvalValueErr(ConvertText(record, word, true).c_str(), &message, &run_, false);
+        const bool failed = message != nullptr;
+        str_free(&message);
+        return !failed;
+    };
+    const bool resistor = part.kind == kCompResistor;
+    double ownTc[2] = {0.0, 0.0};
+    bool ownTcGiven = false;
+    double ownTce = 0.0;
+    bool ownTceGiven = false;
+    std::string ic;
+    for (const std::string& item : text.items) {
+        const size_t eq = item.find('=');
+        const std::string key = UpperCopy(item.substr(0, eq));
+        const std::vector<std::string> values = SplitOnAny(item.substr(eq + 1), ",");
+        if (resistor && (key == "TC" || key == "TC1" || key == "TC2") && !values.empty() && values.size() <= (key == "TC" ? 2u : 1u)) {
+            for (size_t i = 0; i < values.size(); ++i)
+                expressible = number(values[i], ownTc[key == "TC2" ? 1 : i]) && expressible;
+            ownTcGiven = true;
+        } else if (resistor && key == "TCE" && values.size() == 1) {
+            expressible = number(values[0], ownTce) && expressible;
+            ownTceGiven = true;
+        } else if (!resistor && key == "IC" && values.size() == 1) {
+            double initial = 0.0;
+            expressible = number(values[0], initial) && expressible;
+            ic = " IC=" + G(initial, 16);
+        } else {
+            expressible = false;
+        }
+    }
+
+    double scaled = 0.0;
+    const double multiplier = parameter(resistor ? "R" : part.kind == kCompCapacitor ? "C" : "L");
+    expressible = expressible && (multiplier == 1.0 || number(valueText, scaled));
+    const double tc1 = ownTcGiven ? ownTc[0] : parameter("TC1");
+    const double tc2 = ownTcGiven ? ownTc[1] : parameter("TC2");
+    const double tce = ownTceGiven ? ownTce : resistor ? parameter("TCE") : 0.0;
+    const bool temperatureDependent = tc1 != 0.0 || tc2 != 0.0 || tce != 0.0;
+    const CTempRefSlots temperatures = ModelTempRefSlots(type);
+    bool ownTemperatures = false;
+    for (const int slot : {temperatures.measured, temperatures.absolute, temperatures.relGlobal, temperatures.relLocal})
+        ownTemperatures = ownTemperatures || (model && slot >= 0 && ModelValueGiven(*model, slot));
+    bool parasitics = false;
+    for (const char* name : {"LS", "CP", "RS", "RP"})
+        parasitics = parasitics || (FindModelParameterExact(type, name) >= 0 && parameter(name) != NOT_GIVEN);
+    const bool beyond2G = parasitics || tce != 0.0 || (temperatureDependent && (ownTemperatures || !resistor)) ||
+                          (resistor && parameter("NM") != 1.0);
+    if (!expressible || beyond2G) {
+        WriteNotSupported(part, column);
+        return kStatusOk;
+    }
+    std::string line = NameAndNodes(part) + " " + (multiplier == 1.0 ? valueText : G(scaled * multiplier, 16));
+    if (temperatureDependent)
+        line += " TC=" + G(tc1, 16) + "," + G(tc2, 16);
+    lines.Add(column, line + ic + "\n");
+    return kStatusOk;
 }
 
 // A digital attribute as the run reads it: a drawn part's symbols replaced by their values (a
@@ -1040,14 +1164,27 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kCompResistor:
     case kCompInductor:
     case kCompCapacitor: {
+        if (dialect_ == kSpice2G && !ModelName(record).empty())
+            return WriteModelledPassive2G(part, column);
         std::string line = NameAndNodes(part);
-        const std::string value = PrincipalAttrValue(part, true);
+        // The value and the values of its items each as the dialect takes a value (the items'
+        // keywords stay as written); the items follow the model where it comes after the value.
+        const CPassiveValueText text = SplitPassiveValue(PassiveValueText(part));
+        std::string items;
+        for (const std::string& item : text.items) {
+            const size_t eq = item.find('=');
+            std::string values;
+            for (const std::string& each : SplitOnAny(item.substr(eq + 1), ","))
+                values += (values.empty() ? "" : ",") + ConvertText(record, each, true);
+            items += " " + item.substr(0, eq + 1) + values;
+        }
         const std::string model = ModelName(record);
         if ((dialect_ == kSpicePSpice || dialect_ == kSpiceOndrix) && !model.empty())
             line += " " + model;
-        line += " " + value;
+        line += " " + ConvertText(record, text.value, true);
         if ((dialect_ == kSpice3 || dialect_ == kSpiceHSpice) && !model.empty())
             line += " " + model;
+        line += items;
         lines.Add(column, line + "\n");
         return kStatusOk;
     }

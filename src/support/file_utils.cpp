@@ -49,6 +49,48 @@ int IsFileWritable(const char* path)
     return access(file.c_str(), W_OK) == 0 ? 1 : 0;
 }
 
+std::string KeepFileAside(const char* path, int* status)
+{
+    *status = 0;
+    const std::string file = NativePath(path ? path : "");
+    struct stat st {};
+    if (file.empty() || stat(file.c_str(), &st) != 0)
+        return "";
+    const std::string folder = GetFileFolder(file);   // with its separator
+    const std::string name = file.substr(folder.size());
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const std::string aside = folder + "." + name + ".keep." + std::to_string(getpid()) + "_" + std::to_string(attempt);
+        if (linkat(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return aside;
+        if (errno == EEXIST)
+            continue;
+        // A file system without hard links (or a file that takes no more names): a copy, made
+        // under a name nobody else holds.
+        if (errno != EPERM && errno != EXDEV && errno != EMLINK && errno != EOPNOTSUPP && errno != ENOSYS) {
+            *status = ErrnoToCode(errno);
+            return "";
+        }
+        std::error_code error;
+        const int fd = open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            *status = ErrnoToCode(errno);
+            return "";
+        }
+        close(fd);
+        std::filesystem::copy_file(file, aside, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            unlink(aside.c_str());
+            *status = ErrnoToCode(error.value());
+            return "";
+        }
+        return aside;
+    }
+    *status = ErrnoToCode(EEXIST);
+    return "";
+}
+
 int64_t FileLength(std::FILE* stream)
 {
     struct stat st {};

@@ -18,6 +18,12 @@ int64_t FileModTime(const char* path);
 int IsFileWritable(const char* path);
 // 0, or 15950 + errno when the folder cannot be created.
 int MakeDir(const char* path);
+// Holds on to the file at path while a new one replaces it: a second name for it in the same folder
+// (".name.keep.N": a hard link, or a copy where the file system links no files), which a backup can
+// take by a rename once the new file is in place, and which is simply removed when the replacement
+// fails. A link names the file a symbolic link points at. Returns that name; empty when nothing is
+// at path (then *status is 0) or when no second name could be made (*status 15950 + errno).
+std::string KeepFileAside(const char* path, int* status);
 // Files are always read and written as bytes here, so there is no translation mode to set: returns 0
 // and clears *status.
 int SetFileMode(int fd, int mode, int* status);

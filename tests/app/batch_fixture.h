@@ -55,7 +55,11 @@ public:
         translated.push_back(Name(path));
         return 0;
     }
-    void CloseCircuit(bool save) override { closed.push_back(save); }
+    int CloseCircuit(bool save) override
+    {
+        closed.push_back(save);
+        return 0;
+    }
 
     static std::string Name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 

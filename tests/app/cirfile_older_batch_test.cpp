@@ -22,9 +22,7 @@
 // attributes, graphics or text page: a component is its name line, position, orientation, a count
 // of lines to skip and its text ("R1 1K"); plot rows are stored column by column, then the row
 // flags; a Short makes the wire.
-#include "shell_command.h"
-#include "../common/temp_dir.h"
-#include "../common/value_table.h"
+#include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +34,8 @@
 
 namespace {
 
+using testdoubles::ExpectSameTables;
+using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
@@ -47,26 +47,6 @@ constexpr int kExitErrors = 2;
 std::string Fixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
-}
-
-void ExpectSameTables(const ValueTable& older, const ValueTable& current)
-{
-    ASSERT_FALSE(current.rows.empty());
-    ASSERT_EQ(older.headers, current.headers);
-    ASSERT_EQ(older.rows.size(), current.rows.size());
-    for (size_t r = 0; r < older.rows.size(); ++r)
-        for (size_t c = 0; c < older.headers.size(); ++c) {
-            const double a = older.rows[r][c];
-            const double b = current.rows[r][c];
-            EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(b), 1e-15)) << "row " << r << " " << older.headers[c];
-        }
 }
 
 const char* const kVersions[] = {"400", "500", "501", "502", "503", "700"};

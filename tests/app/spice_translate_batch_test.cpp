@@ -8,6 +8,10 @@
 //    reader prints the schematic's table within 1e-9 relative; the SPICE3 text run by ngspice-39
 //    (data/spicetx/mixed_spice3.ref, made by make_reference.sh) agrees with the schematic within
 //    0.5 % of each column's swing.
+//  - data/spicetx/passives.cir: R, L and C with RES, CAP and IND models at 50 C; SPICE 2G writes
+//    what its lines can carry of a model (the value times the model's multiplier, a resistor's
+//    TC1 and TC2) and a "not supported" block for the rest; the texts read back to the schematic's
+//    table within 1e-9, which follows the hand values;
 //  - the file's frame in each dialect: the title line, the ";$SpiceType=" line last, ".PROBE" only
 //    in PSpice, SPICE3 and HSPICE, node numbers in SPICE 2G, the dialect's .PARAM form, the op-amp's
 //    macromodel, the library subcircuit copied as written.
@@ -16,10 +20,8 @@
 //    generation error (a missing model), an op-amp whose phase margin or gain the macromodel cannot
 //    take, an unknown dialect, a switch without its file, Make SUBCKT without a name or with a pin
 //    that is no node, Add To Nom.lib without Make SUBCKT and a SPICE text circuit.
+#include "batch_tables.h"
 #include "reference_data.h"
-#include "shell_command.h"
-#include "../common/temp_dir.h"
-#include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,8 @@
 
 namespace {
 
+using testdoubles::ExpectSameValues;
+using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
@@ -79,13 +83,6 @@ std::string EveryDialectLines(const std::string& circuit, const std::string& pre
     for (const char* dialect : kDialects)
         lines += circuit + " /TRANSLATE \"" + dialect + "\" \"" + prefix + "_" + dialect + ".ckt\"" + words + "\n";
     return lines;
-}
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
 }
 
 bool Exists(const TempDir& dir, const std::string& name)
@@ -424,6 +421,53 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
                     EXPECT_NEAR(text.rows[r][c], schematic.rows[r][c], 1e-9 * std::fabs(schematic.rows[r][c]) + 1e-12)
                         << "row " << r << " " << text.headers[c];
     }
+}
+
+// data/spicetx/passives.cir at 50 C: SPICE 2G, which has no RES, CAP or IND models, writes R1
+// (RES R=2 TC1=0.01 TC2=1E-4) as 500*2 with TC=0.01,0.0001, C1 and L1 with their values times the
+// models' C and L, R2 (RES R=1.5 TC1=0.05, the element's own TC=0.002 first) as 1500 with
+// TC=0.002,0, C2 with its IC, R4 (R=3 with a T_MEASURED that no coefficient uses) as 3000; the parts
+// whose models do more than a 2G line can carry become "not supported" blocks. PSpice and our own
+// dialect write the items of a value after the value (they were braced with it, which no reader
+// takes). The texts read back to the schematic's table within 1e-9, and the schematic follows the
+// hand values: V(N4) = V(IN)/4, and once the pulse has settled V(B) = R2/(R1 + R2) and
+// I(L1) = 1/(R1 + R2) with R1 = 1000*(1 + 0.01*23 + 1e-4*23^2) and R2 = 1500*(1 + 0.002*23).
+TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
+{
+    TempDir dir;
+    WriteBytes(dir / "passives.cir", ReadBytes(Fixture("passives.cir")));
+    const char* const dialects[] = {"SPICE2G", "PSPICE", "ONDXSPICE"};
+    std::string batch = "passives.cir /T\n";
+    for (const char* dialect : dialects)
+        batch += std::string("passives.cir /TRANSLATE \"") + dialect + "\" \"p_" + dialect + ".ckt\"\np_" + dialect + ".ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+
+    const std::string spice2g = ReadText(dir, "p_SPICE2G.ckt");
+    for (const char* line : {"R1 1 2 1000 TC=0.01,0.0001\n", "C1 2 0 1E-07\n", "L1 2 3 0.01\n", "R2 3 0 1500 TC=0.002,0\n",
+                             "C2 3 0 1E-08 IC=0\n", "R4 1 4 3000\n", "R5 4 0 1K\n", ".TEMP 50\n"})
+        EXPECT_NE(spice2g.find(line), std::string::npos) << line << spice2g;
+    for (const char* part : {"RESISTOR RU1", "CAPACITOR CU", "INDUCTOR LU", "RESISTOR RU4", "RESISTOR RU5", "RESISTOR RU6"})
+        EXPECT_NE(spice2g.find(std::string("***\n* ERROR: ") + part + " NOT SUPPORTED BY SPICE2G\n"), std::string::npos)
+            << part << spice2g;
+    const std::string pspice = ReadText(dir, "p_PSPICE.ckt");
+    for (const char* line : {"R2 B 0 RM2 1k TC=0.002\n", "C2 B 0 CM2 5n IC=0\n", "R1 IN A RM1 500\n"})
+        EXPECT_NE(pspice.find(line), std::string::npos) << line << pspice;
+
+    const ValueTable schematic = OnlyTable(dir, "passives.TNO");
+    ASSERT_EQ(schematic.rows.size(), 31u);
+    for (const char* dialect : dialects) {
+        SCOPED_TRACE(dialect);
+        ExpectSameValues(OnlyTable(dir, std::string("p_") + dialect + ".TNO"), schematic);
+    }
+    const std::vector<double> in = schematic.Values("V(IN)");
+    const std::vector<double> n4 = schematic.Values("V(N4)");
+    for (size_t i = 0; i < in.size(); ++i)
+        EXPECT_NEAR(n4[i], in[i] / 4.0, 1e-6) << i;
+    const double r1 = 1000.0 * (1.0 + 0.01 * 23.0 + 1e-4 * 23.0 * 23.0);
+    const double r2 = 1500.0 * (1.0 + 0.002 * 23.0);
+    EXPECT_NEAR(schematic.Values("V(B)").back(), r2 / (r1 + r2), 1e-6);
+    EXPECT_NEAR(schematic.Values("I(L1)").back(), 1.0 / (r1 + r2), 1e-6 / (r1 + r2));
 }
 
 // data/spicetx/functions.cir: POW and PI in an expression source (E1 = POW(V(N1),2)*PI), PI and

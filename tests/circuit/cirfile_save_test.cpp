@@ -1,7 +1,8 @@
-// Saving a schematic circuit: the previous file becomes the backup (a copy made first), the new file
-// replaces the old one only when it is completely written, and the document is marked unchanged
-// only after a successful save of its own path. A save into a read-only folder and a save whose
-// stream fails part way keep the old file, leave no temporary file and keep the changed mark.
+// Saving a schematic circuit: the new file replaces the old one only when it is completely written,
+// the previous file then becomes the backup, and the document is marked unchanged only after a
+// successful save of its own path. A save into a read-only folder and a save whose stream fails part
+// way keep the old file and its old backup, leave no temporary file, name the file and the reason
+// and keep the changed mark. A backup that cannot be made once the file is saved is named.
 #include "circuit/cir_file.h"
 
 #include "../common/temp_dir.h"
@@ -26,14 +27,6 @@ namespace {
 std::string Fixture(const char* name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-std::set<std::string> FilesIn(const std::string& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 // The value of R1's resistance in the document.
@@ -113,15 +106,49 @@ TEST_F(CircuitSave, SavingToAnotherPathKeepsTheChangedMark)
 
 TEST_F(CircuitSave, AReadOnlyFolderKeepsTheOldFile)
 {
+    WriteBytes(dir / "x.bak_cir", "older backup");
     SetResistance(doc, "7K");
     fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(WriteCircuitFile(doc, path), kStatusAlreadyReported);
     fs::permissions(dir.Path(), fs::perms::owner_all);
     EXPECT_TRUE(doc.changed);
     EXPECT_EQ(ReadBytes(path), original);
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir"}));
+    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), "older backup");
     ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
-    EXPECT_NE(env.presenter.boxes[0].text.find(path), std::string::npos) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "Permission denied '" + path + "'") << Messages();
+}
+
+// The new file is in place when the backup's name turns out to be taken by a folder: the save is
+// done, the old file's second name goes, and the message names the backup and the reason.
+TEST_F(CircuitSave, ABackupThatCannotBeMadeIsNamedOnceTheFileIsSaved)
+{
+    fs::create_directory(dir / "x.bak_cir");
+    WriteBytes(dir / "x.bak_cir/inside", "kept");
+    SetResistance(doc, "7K");
+    EXPECT_EQ(WriteCircuitFile(doc, path), kStatusAlreadyReported);
+    EXPECT_FALSE(doc.changed);
+    EXPECT_NE(ReadBytes(path).find("V=7K\r\n"), std::string::npos);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir/inside"), "kept");
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "Is a directory '" + (dir / "x.bak_cir") + "'") << Messages();
+}
+
+// A circuit reached through a symbolic link: the file the link points at is replaced, the link
+// stays a link, and the backup beside the link holds the previous file.
+TEST_F(CircuitSave, ALinkedFileIsReplacedWhereItIs)
+{
+    fs::create_directory(dir / "real");
+    fs::rename(path, dir / "real/x.cir");
+    fs::create_symlink(dir / "real/x.cir", path);
+    SetResistance(doc, "7K");
+    ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk) << Messages();
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_NE(ReadBytes(dir / "real/x.cir").find("V=7K\r\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
+    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir", "real"}));
+    EXPECT_EQ(FilesIn(dir / "real"), (std::set<std::string>{"x.cir"}));
 }
 
 // A stream that fails after the first component section: the write goes on into the failed stream,
@@ -143,6 +170,7 @@ private:
 
 TEST_F(CircuitSave, AStreamFailureKeepsTheOldFileAndTheChangedMark)
 {
+    WriteBytes(dir / "x.bak_cir", "older backup");
     for (const char* after : {"Main", "Comp", "Measurements"}) {
         SCOPED_TRACE(after);
         env.presenter.boxes.clear();
@@ -154,11 +182,11 @@ TEST_F(CircuitSave, AStreamFailureKeepsTheOldFileAndTheChangedMark)
         // Every section was still handed to the stream.
         ASSERT_FALSE(file.written.empty());
         EXPECT_EQ(file.written.back(), "Measurements");
-        // Only the file and its backup (a copy of the same file) are there: no temporary file.
+        // Only the file and its older backup are there, as they were: no temporary file.
         EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
-        EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
+        EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), "older backup");
         ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
-        EXPECT_EQ(env.presenter.boxes[0].text, "Cannot access '" + path + "'.");
+        EXPECT_EQ(env.presenter.boxes[0].text, "No space left on device '" + path + "'");
     }
 }
 

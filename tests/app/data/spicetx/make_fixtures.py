@@ -1,4 +1,4 @@
-"""Writes the schematic fixtures mixed.cir, constructs.cir, functions.cir, gates.cir and nport.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
+"""Writes the schematic fixtures mixed.cir, constructs.cir, functions.cir, gates.cir, nport.cir and passives.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
 
 Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
 part), and texts of equal name join their nets. Pin offsets are those of the shipped library
@@ -230,6 +230,58 @@ def build_gates():
     return CRLF.join(CRLF.join(s) + CRLF for s in secs)
 
 
+# Resistors, capacitors and inductors with RES, CAP and IND models, run at 50 C (TNOM 27): those of
+# the IN-A-B network and R4 have models that SPICE 2G can express in numbers (multipliers, a
+# resistor's TC1 and TC2, the element's own TC, a measurement temperature that no coefficient uses);
+# those on node U have models that it cannot (parasitics, a capacitor's TC1, an exponential
+# coefficient, a noise multiplier, an absolute temperature for a resistor's TC1), each on a net of
+# its own, so that leaving one out changes none of the printed nodes.
+passives = [
+    ("V", P("VIN") + [("VALUE", "PULSE(0 1 0.1m 10u 10u 2m 4m)")], ["IN", "0"]),
+    ("Resistor", P("R1") + [("MODEL", "RM1"), ("RESISTANCE", "500")], ["IN", "A"]),
+    ("Capacitor", P("C1") + [("MODEL", "CM1"), ("CAPACITANCE", "200n")], ["A", "0"]),
+    ("Inductor", P("L1") + [("MODEL", "LM1"), ("INDUCTANCE", "5m")], ["A", "B"]),
+    ("Resistor", P("R2") + [("MODEL", "RM2"), ("RESISTANCE", "1k TC=0.002")], ["B", "0"]),
+    ("Capacitor", P("C2") + [("MODEL", "CM2"), ("CAPACITANCE", "5n IC=0")], ["B", "0"]),
+    ("Resistor", P("R4") + [("MODEL", "RTM"), ("RESISTANCE", "1k")], ["IN", "N4"]),
+    ("Resistor", P("R5") + [("RESISTANCE", "1k")], ["N4", "0"]),
+    ("V", P("VU") + [("VALUE", "1")], ["U", "0"]),
+    ("Resistor", P("RU1") + [("MODEL", "RLS"), ("RESISTANCE", "1k")], ["U", "U1"]),
+    ("Resistor", P("RU2") + [("RESISTANCE", "1k")], ["U1", "0"]),
+    ("Capacitor", P("CU") + [("MODEL", "CTC"), ("CAPACITANCE", "1n")], ["U", "0"]),
+    ("Inductor", P("LU") + [("MODEL", "LRS"), ("INDUCTANCE", "1m")], ["U", "U2"]),
+    ("Resistor", P("RU3") + [("RESISTANCE", "1k")], ["U2", "0"]),
+    ("Resistor", P("RU4") + [("MODEL", "RTE"), ("RESISTANCE", "1k")], ["U", "U3"]),
+    ("Resistor", P("RU5") + [("MODEL", "RNM"), ("RESISTANCE", "1k")], ["U", "U3"]),
+    ("Resistor", P("RU6") + [("MODEL", "RTA"), ("RESISTANCE", "1k")], ["U", "U3"]),
+    ("Resistor", P("RU7") + [("RESISTANCE", "1k")], ["U3", "0"]),
+]
+passives_text = [
+    ".MODEL RM1 RES (R=2 TC1=0.01 TC2=1E-4)",
+    ".MODEL CM1 CAP (C=0.5)",
+    ".MODEL LM1 IND (L=2)",
+    ".MODEL RM2 RES (R=1.5 TC1=0.05)",
+    ".MODEL CM2 CAP (C=2)",
+    ".MODEL RTM RES (R=3 T_MEASURED=40)",
+    ".MODEL RLS RES (LS=1n)",
+    ".MODEL CTC CAP (TC1=0.01)",
+    ".MODEL LRS IND (RS=1)",
+    ".MODEL RTE RES (TCE=1)",
+    ".MODEL RNM RES (NM=2)",
+    ".MODEL RTA RES (TC1=0.01 T_ABS=60)",
+]
+
+
+def build_passives():
+    secs = one_section(passives) + [
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in passives_text]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=1.5m,0", "TStep=2u", "NPts=31", "Temp=50"]]
+    for e in ["V(IN)", "V(A)", "V(B)", "V(N4)", "I(R1)", "I(L1)"]:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
 def build():
     c1, t1 = cells(main, 0)
     c2, t2 = cells(macro, 1)
@@ -263,6 +315,8 @@ if __name__ == "__main__":
         f.write(build_gates())
     with open(folder + "/nport.cir", "w", newline="") as f:
         f.write(build_nport())
+    with open(folder + "/passives.cir", "w", newline="") as f:
+        f.write(build_passives())
     with open(folder + "/divide.lib", "w", newline="") as f:
         f.write("* A divider with a parameter, as a library subcircuit.\n"
                 ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n"
