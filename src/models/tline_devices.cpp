@@ -444,6 +444,9 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
     line->minusB = pins[3];
     line->z0 = z0;
     line->td = td;
+    line->f = values.given[kTlineF] ? values.value[kTlineF] : 0.0;
+    line->nl = values.given[kTlineNl] ? values.value[kTlineNl] : 0.0;
+    line->delayFromFrequency = !values.given[kTlineTd];
     line->model = model;
     line->component = &element;
     line->family = kFamilyTransmissionLine;

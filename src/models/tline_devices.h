@@ -63,6 +63,11 @@ struct CLosslessLine : CTwoPortLine {
     int32_t innerB = 0;   // "_R_INT"
     double z0 = 50.0;
     double td = 0.0;
+    // F and NL as the line or its model gave them (0 when not given); TD is NL/F when
+    // delayFromFrequency is set (no TD given).
+    double f = 0.0;
+    double nl = 0.0;
+    bool delayFromFrequency = false;
     std::vector<Sample> history;   // ascending in time
 };
 

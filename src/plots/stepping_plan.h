@@ -12,6 +12,7 @@
 // the case's values in its branch header (SteppedCaseText). Whatever reads the results per branch
 // after the run (measures, expr@n) finds case n + 1 in branch n.
 #pragma once
+#include "models/instance_params.h"
 #include "netlist/step_values.h"
 
 #include <cstdint>
@@ -30,15 +31,25 @@ struct CBoundStep {
     std::string name;                // part name, "TYPE MODEL", symbol, or "TEMP"
     std::string parameter;           // the attribute or model parameter (upper case)
     std::string label;               // how the branch header names it
-    // A model parameter: the type and model the name gives (or the part's own model) and the index.
+    // A model parameter: the type and model the name gives (or the part's own model), the index and
+    // the model type whose parameter records it indexes.
     int modelType = -1;
     std::string modelName;
     int parameterIndex = -1;
+    int parameterType = -1;
+    // A part attribute: the row of the part's instance tables (none for a SPICE source, whose
+    // attributes are its waveform's), and whether a source's AC attributes bind (an AC analysis).
+    CInstanceParamRef instance;
+    bool acAttribute = false;
+    // A new value needs the netlist generated again (an instance row that decides the expansion;
+    // a model parameter asks ParamChangeNeedsRegen for each change).
+    bool needsRegeneration = false;
+    double generatedValue = 0.0;     // the value the present netlist was generated with
     std::vector<double> values;
     std::vector<std::string> texts;  // the value as the list wrote it, else %g
     // The value the target had before the run, written back at the end.
     double nominal = 0.0;
-    uint8_t nominalGiven = 0;        // a model parameter's given flag
+    int nominalGiven = 0;            // the given flag of a model parameter or an instance value
     bool nominalConstant = true;     // a part value that was a constant (not an expression)
     bool nominalKept = false;
 };
