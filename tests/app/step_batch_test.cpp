@@ -21,7 +21,9 @@
 //    a change makes or removes the drain's internal node) against ngspice-39 run once per value
 //    (data/step/*.ref), within 1e-5 V; a resistor's TC1 at 100 degrees, a lossless line's TD, Z0
 //    and F against their closed forms; a current source's sin.ia and a source's ac.magval (in AC
-//    only) against the driven divider; what each family does not offer refused with 13278.
+//    only) against the driven divider, a K device's coupling and BSIM3's NQSMOD and ACNQSMOD
+//    against the parts beside them whose lines give them; what each family does not offer refused
+//    with 13278.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -632,12 +634,65 @@ TEST_F(StepBatch, WhatAPartDoesNotOfferIsRefused)
          "Can't find the parameter 'PULSE.V1' for component 'V1'."},
         {"an AC attribute outside AC", ".STEP V1(AC.MAGVAL) LIST 1 2",
          "Can't find the parameter 'AC.MAGVAL' for component 'V1'."},
-        {"an area that is not positive", ".STEP D1(value.area) LIST 1 0", "The stepped value 0 is not allowed for D1.VALUE.AREA."},
+        {"an area that is not positive", ".STEP D1(value.area) LIST 0 1",
+         "The stepped value 0 is not allowed for D1.VALUE.AREA."},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         EXPECT_EQ(Run(parts + refusal.statement + "\n.END\n"), kExitErrors) << Report();
         EXPECT_NE(Report().find(refusal.message), std::string::npos) << Report();
+    }
+}
+
+
+// BSIM3's own rows: stepped to 1, the stage of M1 answers as the stages beside it whose lines give
+// ACNQSMOD=1 (M2) and NQSMOD=1 (M3, whose charge node the expansion makes: a new netlist) in the
+// same case, within 1e-6 dB and 1e-6 rad; stepped to 0 it stays quasi-static.
+TEST_F(StepBatch, ABsim3sChargeModelSelectorsAreStepped)
+{
+    WriteBytes(dir / "cmos035.lib", referencedata::DataText("bsim3", "cmos035.lib"));
+    std::string stage = referencedata::DataText("bsim3", "acnqs_stage.cir");
+    stage = stage.substr(0, stage.find(".end"));
+    for (const char* selector : {"acnqsmod", "nqsmod"}) {
+        SCOPED_TRACE(selector);
+        const size_t twin = std::string(selector) == "acnqsmod" ? 2 : 3;
+        ASSERT_EQ(Run(stage + ".STEP M1(value." + selector + ") LIST 0 1\n.END\n", "/A"), kExitOk) << Report();
+        const std::vector<ValueTable> tables = Tables("ANO");
+        ASSERT_EQ(tables.size(), 2u) << Text("circuit.ANO");
+        for (size_t c = 0; c < 2; ++c) {
+            ASSERT_EQ(tables[c].headers.size(), 7u);
+            ASSERT_EQ(tables[c].rows.size(), 26u);   // 1 MHz to 100 GHz, five points a decade
+            bool differs = false;
+            for (const std::vector<double>& row : tables[c].rows) {
+                // Stepped to 1, M1's stage is its twin's; at 0 the quasi-static one's own.
+                const size_t other = c == 1 ? twin : 1;
+                EXPECT_NEAR(row[1], row[other], 1e-6) << "case " << c + 1 << " f=" << row[0];
+                EXPECT_NEAR(row[4], row[other + 3], 1e-6) << "case " << c + 1 << " f=" << row[0];
+                differs = differs || std::fabs(row[1] - row[twin]) > 1e-2;
+            }
+            // The twin's stage differs from the quasi-static one somewhere.
+            if (c == 0)
+                EXPECT_TRUE(differs);
+        }
+    }
+}
+
+
+// A K device's coupling: the open secondary of two equal inductors, the primary driven by 1 V AC
+// (through 1 micro-ohm), gives |V(OUT)| = K (the 1 MEG load costs 1e-5 of it at 1 kHz).
+TEST_F(StepBatch, ACouplingIsStepped)
+{
+    ASSERT_EQ(Run("coupled\nV1 IN 0 DC 0 AC 1\nRS IN P 1U\nL1 P 0 1M\nL2 OUT 0 1M\nRL OUT 0 1MEG\nK1 L1 L2 0.9\n"
+                  ".AC DEC 1 1K 1K\n.PRINT AC VM(OUT)\n.STEP K1 LIST 0.2 0.5\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.ANO");
+    EXPECT_EQ(CaseLabels("ANO", "K1"), (std::vector<std::string>{"K1=0.2", "K1=0.5"}));
+    for (size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(tables[c].rows.size(), 1u);
+        EXPECT_NEAR(tables[c].rows[0][1], c == 0 ? 0.2 : 0.5, 1e-4) << "case " << c + 1;
     }
 }
 
