@@ -256,20 +256,23 @@ constexpr CInstanceParamRow kBsim3ExtraRows[] = {
 };
 #undef MOS_ROW
 
-template <double CBsim4InstanceParams::*field>
-double* Bsim4Field(CDeviceInstance& device)
+// A value of the element-line record a family keeps in its device, and its bit in the record's
+// given word.
+template <class Device, auto line, auto field>
+double* LineField(CDeviceInstance& device)
 {
-    return &(static_cast<CBsim4Device&>(device).line.*field);
+    return &((static_cast<Device&>(device).*line).*field);
 }
 
-template <Bsim4InstanceItem item>
-CGivenFlag Bsim4Given(CDeviceInstance& device)
+template <class Device, auto line, Kind kind, int item>
+CGivenFlag LineGiven(CDeviceInstance& device)
 {
-    return {Kind::kBits64, &static_cast<CBsim4Device&>(device).line.given, item};
+    return {kind, &(static_cast<Device&>(device).*line).given, item};
 }
 
-#define B4_ROW(flags, name, field, item) \
-    {flags, "value." name, &Bsim4Field<&CBsim4InstanceParams::field>, &Bsim4Given<item>}
+#define B4_ROW(flags, name, field, item)                                                     \
+    {flags, "value." name, &LineField<CBsim4Device, &CBsim4Device::line, &CBsim4InstanceParams::field>, \
+     &LineGiven<CBsim4Device, &CBsim4Device::line, Kind::kBits64, item>}
 constexpr CInstanceParamRow kBsim4Rows[] = {
     B4_ROW(kOffer, "l", l, kB4iL),           B4_ROW(kRegen, "w", w, kB4iW),
     B4_ROW(kRegen, "nf", nf, kB4iNf),        B4_ROW(kOffer, "sa", sa, kB4iSa),
@@ -288,20 +291,9 @@ constexpr CInstanceParamRow kBsim4Rows[] = {
 };
 #undef B4_ROW
 
-template <double CEkvElementValues::*field>
-double* EkvField(CDeviceInstance& device)
-{
-    return &(static_cast<CEKVDevice&>(device).line.*field);
-}
-
-template <EkvLineItem item>
-CGivenFlag EkvGiven(CDeviceInstance& device)
-{
-    return {Kind::kBits32, &static_cast<CEKVDevice&>(device).line.given, item};
-}
-
-#define EKV_ROW(flags, name, field, item) \
-    {flags, "value." name, &EkvField<&CEkvElementValues::field>, &EkvGiven<item>}
+#define EKV_ROW(flags, name, field, item)                                                  \
+    {flags, "value." name, &LineField<CEKVDevice, &CEKVDevice::line, &CEkvElementValues::field>, \
+     &LineGiven<CEKVDevice, &CEKVDevice::line, Kind::kBits32, item>}
 constexpr CInstanceParamRow kEkvRows[] = {
     EKV_ROW(kOffer, "l", l, kEkvLineL),         EKV_ROW(kOffer, "w", w, kEkvLineW),
     EKV_ROW(kOffer, "ad", ad, kEkvLineAd),      EKV_ROW(kOffer, "as", as, kEkvLineAs),
@@ -333,21 +325,15 @@ constexpr CInstanceParamRow kLosslessLineRows[] = {
     {kOffer, "value.nl", &Field<CLosslessLine, &CLosslessLine::nl>},
 };
 
-template <double LtraLineValues::*field>
-double* LossyField(CDeviceInstance& device)
-{
-    return &(static_cast<CLossyLine&>(device).values.*field);
-}
-
 int LossyLineWritten(CThread& run, CDeviceInstance& device, const CInstanceParamRow&)
 {
     return PrepareLossyLine(run, static_cast<CLossyLine&>(device));
 }
 
 constexpr CInstanceParamRow kLossyLineRows[] = {
-    {kShow, "value.r", &LossyField<&LtraLineValues::r>},   {kShow, "value.l", &LossyField<&LtraLineValues::l>},
-    {kShow, "value.c", &LossyField<&LtraLineValues::c>},   {kShow, "value.g", &LossyField<&LtraLineValues::g>},
-    {kShow, "value.len", &LossyField<&LtraLineValues::len>},
+    {kShow, "value.r", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::r>},   {kShow, "value.l", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::l>},
+    {kShow, "value.c", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::c>},   {kShow, "value.g", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::g>},
+    {kShow, "value.len", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::len>},
 };
 
 constexpr CInstanceParamTable kResistorTable{"Resistor", kResistorRows, false, &PassiveValueWritten};

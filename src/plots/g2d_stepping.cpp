@@ -361,6 +361,8 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
         }
         if (const auto* passive = dynamic_cast<const CPassiveDevice*>(device))
             step.nominalConstant = passive->constantValue;
+        if (const auto* coupling = dynamic_cast<const CMutualInductorDevice*>(device))
+            step.nominalConstant = coupling->constantCoupling;
         break;
     }
     case StepTargetKind::kModelParameter: {
@@ -445,6 +447,8 @@ int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
         // Back at the nominal value, an expression is evaluated again as before the run.
         if (auto* passive = dynamic_cast<CPassiveDevice*>(device); passive && nominal)
             passive->constantValue = step.nominalConstant;
+        if (auto* coupling = dynamic_cast<CMutualInductorDevice*>(device); coupling && nominal)
+            coupling->constantCoupling = step.nominalConstant;
         return kStatusOk;
     }
     case StepTargetKind::kModelParameter: {

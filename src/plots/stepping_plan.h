@@ -50,7 +50,7 @@ struct CBoundStep {
     // The value the target had before the run, written back at the end.
     double nominal = 0.0;
     int nominalGiven = 0;            // the given flag of a model parameter or an instance value
-    bool nominalConstant = true;     // a part value that was a constant (not an expression)
+    bool nominalConstant = true;     // a part value or coupling that was a constant (not an expression)
     bool nominalKept = false;
 };
 

@@ -106,16 +106,14 @@ CEKVDevice& Ekv(CDeviceInstance& device)
 }
 
 // A family's table: its title (a literal, or null for the display name of each model type), the label
-// width, whether its devices are listed per model type, its rows and whether it ends with the
-// "Device Variables:" block (the shown rows of the family's instance-value tables,
-// models/instance_params.h).
+// width, whether its devices are listed per model type and its rows. The "Device Variables:" block
+// after them lists the shown rows of the family's instance-value tables (models/instance_params.h).
 struct CFamilyReport {
     int family;
     const char* title;
     int width;
     bool byModelType;
     std::span<const CReportRow> rows;
-    bool variables = false;
 };
 
 constexpr CReportRow kDiodeRows[] = {
@@ -275,21 +273,21 @@ constexpr CReportRow kSwitchRows[] = {
 };
 
 // The family tables in report order. A family that is built later adds its row here: its family,
-// title (null: one table per model type, titled with the type's display name), label width, rows and
-// whether its "Device Variables:" block is written. The compact-model kit's
+// title (null: one table per model type, titled with the type's display name), label width and rows.
+// The compact-model kit's
 // families have no rows of their own: the kit names their values (PrintKitFamily).
 constexpr CFamilyReport kFamilyReports[] = {
-    {kFamilyDiode, "Diode", 12, false, kDiodeRows, true},
+    {kFamilyDiode, "Diode", 12, false, kDiodeRows},
     {kFamilyJuncap4, nullptr, 12, true, {}},
     {kFamilyJuncap200, nullptr, 12, true, {}},
-    {kFamilyBipolar, nullptr, 12, true, kBipolarRows, true},
+    {kFamilyBipolar, nullptr, 12, true, kBipolarRows},
     {kFamilyMextram, nullptr, 12, true, {}},
     {kFamilyModella, nullptr, 12, true, {}},
-    {kFamilyJfet, nullptr, 12, true, kJfetRows, true},
-    {kFamilyMosfet, nullptr, 12, true, kMosfetRows, true},
-    {kFamilyBsim1, nullptr, 12, true, kMosfetRows, true},
-    {kFamilyBsim2, nullptr, 12, true, kMosfetRows, true},
-    {kFamilyBsim3, nullptr, 12, true, kMosfetRows, true},
+    {kFamilyJfet, nullptr, 12, true, kJfetRows},
+    {kFamilyMosfet, nullptr, 12, true, kMosfetRows},
+    {kFamilyBsim1, nullptr, 12, true, kMosfetRows},
+    {kFamilyBsim2, nullptr, 12, true, kMosfetRows},
+    {kFamilyBsim3, nullptr, 12, true, kMosfetRows},
     {kFamilyBsim4, nullptr, 12, true, kMosfetRows},
     {kFamilyEkv, nullptr, 24, true, kEkvRows},
     {kFamilyMos11, nullptr, 12, true, {}},
@@ -298,13 +296,13 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyMos40, nullptr, 12, true, {}},
     {kFamilyPsp, nullptr, 12, true, {}},
     {kFamilyPspNqs, nullptr, 12, true, {}},
-    {kFamilyIgbt, "IGBT", 13, false, kIgbtRows, true},
-    {kFamilyGaAsFet, nullptr, 12, true, kGaasfetRows, true},
-    {kFamilyResistor, "Resistor", 13, false, kResistorRows, true},
-    {kFamilyInductor, "Inductor", 13, false, kInductorRows, true},
-    {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, true},
-    {kFamilyTransmissionLine, "Transmission Line", 13, false, kLineRows, true},
-    {kFamilyLossyLine, "Ltra", 13, false, kLineRows, true},
+    {kFamilyIgbt, "IGBT", 13, false, kIgbtRows},
+    {kFamilyGaAsFet, nullptr, 12, true, kGaasfetRows},
+    {kFamilyResistor, "Resistor", 13, false, kResistorRows},
+    {kFamilyInductor, "Inductor", 13, false, kInductorRows},
+    {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows},
+    {kFamilyTransmissionLine, "Transmission Line", 13, false, kLineRows},
+    {kFamilyLossyLine, "Ltra", 13, false, kLineRows},
     {kFamilyOpamp, "Opamp", 12, false, kOpampRows},
     {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
     {kFamilySwitch, "Switch", 13, false, kSwitchRows},
@@ -699,19 +697,20 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                         writer.PutCell("");
                 }
             }
-            if (report.variables) {
-                writer.Append("\n\nDevice Variables:");
-                for (const CInstanceParamTable* table : InstanceParamTables(*group.front()))
-                    for (size_t row = 0; row < table->rows.size(); ++row) {
-                        const CInstanceParamRow& entry = table->rows[row];
-                        if (!(entry.flags & kInstanceParamShown))
-                            continue;
-                        const char* dot = std::strchr(entry.name, '.');
-                        writer.Label(dot ? dot + 1 : entry.name);
-                        for (CDeviceInstance* device : group)
-                            writer.ValueCell(ShownInstanceValue(*table, row, *device));
-                    }
-            }
+            bool titled = false;
+            for (const CInstanceParamTable* table : InstanceParamTables(*group.front()))
+                for (size_t row = 0; row < table->rows.size(); ++row) {
+                    const CInstanceParamRow& entry = table->rows[row];
+                    if (!(entry.flags & kInstanceParamShown))
+                        continue;
+                    if (!titled)
+                        writer.Append("\n\nDevice Variables:");
+                    titled = true;
+                    const char* dot = std::strchr(entry.name, '.');
+                    writer.Label(dot ? dot + 1 : entry.name);
+                    for (CDeviceInstance* device : group)
+                        writer.ValueCell(ShownInstanceValue(*table, row, *device));
+                }
             writer.Append("\n\n\n");
         }
     }

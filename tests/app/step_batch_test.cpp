@@ -416,10 +416,11 @@ TEST_F(StepBatch, WhatCannotBeSteppedStopsTheRun)
 struct InstanceCase {
     const char* name;
     const char* nominal;      // the value of __X__ in the circuit
-    const char* statement;    // the .STEP line
+    const char* target;       // what the .STEP line steps
+    const char* label;        // how the branch headers name it
+    std::vector<std::string> values;
     const char* sweep;        // the .DC line
     const char* printed;      // the .PRINT DC row
-    std::vector<std::string> labels;
 };
 
 // The circuit of a reference file: its '*   ' lines up to the .control block, __X__ replaced.
@@ -464,34 +465,30 @@ TEST_F(StepBatch, InstanceValuesFollowTheReference)
     // The BSIM3 circuits include the process card of the BSIM3 tests.
     WriteBytes(dir / "cmos035.lib", referencedata::DataText("bsim3", "cmos035.lib"));
     const InstanceCase cases[] = {
-        {"diode_area", "1", ".STEP D1(value.area) LIST 1 2 4", ".DC V1 0 5 0.5", "V(A)",
-         {"D1.VALUE.AREA=1", "D1.VALUE.AREA=2", "D1.VALUE.AREA=4"}},
-        {"bjt_area", "1", ".STEP Q1(value.area) LIST 1 2 4", ".DC VB 0.6 1.1 0.1", "V(C)",
-         {"Q1.VALUE.AREA=1", "Q1.VALUE.AREA=2", "Q1.VALUE.AREA=4"}},
-        {"jfet_area", "1", ".STEP J1(value.area) LIST 1 2 4", ".DC VG -2 0 0.25", "V(D)",
-         {"J1.VALUE.AREA=1", "J1.VALUE.AREA=2", "J1.VALUE.AREA=4"}},
-        {"mos1_w", "10U", ".STEP M1(value.w) LIST 10U 20U 40U", ".DC VG 0 3 0.25", "V(D)",
-         {"M1.VALUE.W=10U", "M1.VALUE.W=20U", "M1.VALUE.W=40U"}},
-        {"mos1_l", "2U", ".STEP M1(value.l) LIST 1U 2U 4U", ".DC VG 0 3 0.25", "V(D)",
-         {"M1.VALUE.L=1U", "M1.VALUE.L=2U", "M1.VALUE.L=4U"}},
-        {"bsim3_w", "5U", ".STEP M1(value.w) LIST 2U 5U 10U", ".DC VG 0 3.3 0.3", "V(D)",
-         {"M1.VALUE.W=2U", "M1.VALUE.W=5U", "M1.VALUE.W=10U"}},
-        {"bsim3_l", "1U", ".STEP M1(value.l) LIST 0.35U 1U 3U", ".DC VG 0 3.3 0.3", "V(D)",
-         {"M1.VALUE.L=0.35U", "M1.VALUE.L=1U", "M1.VALUE.L=3U"}},
+        {"diode_area", "1", "D1(value.area)", "D1.VALUE.AREA", {"1", "2", "4"}, ".DC V1 0 5 0.5", "V(A)"},
+        {"bjt_area", "1", "Q1(value.area)", "Q1.VALUE.AREA", {"1", "2", "4"}, ".DC VB 0.6 1.1 0.1", "V(C)"},
+        {"jfet_area", "1", "J1(value.area)", "J1.VALUE.AREA", {"1", "2", "4"}, ".DC VG -2 0 0.25", "V(D)"},
+        {"mos1_w", "10U", "M1(value.w)", "M1.VALUE.W", {"10U", "20U", "40U"}, ".DC VG 0 3 0.25", "V(D)"},
+        {"mos1_l", "2U", "M1(value.l)", "M1.VALUE.L", {"1U", "2U", "4U"}, ".DC VG 0 3 0.25", "V(D)"},
+        {"bsim3_w", "5U", "M1(value.w)", "M1.VALUE.W", {"2U", "5U", "10U"}, ".DC VG 0 3.3 0.3", "V(D)"},
+        {"bsim3_l", "1U", "M1(value.l)", "M1.VALUE.L", {"0.35U", "1U", "3U"}, ".DC VG 0 3.3 0.3", "V(D)"},
         // RD from 0 makes the drain's internal node (a new netlist); 500 to 1000 keeps it.
-        {"mos1_rd", "0", ".STEP NMOS NMOD(RD) LIST 0 500 1000", ".DC VG 0 3 0.25", "V(D)",
-         {"NMOD.RD=0", "NMOD.RD=500", "NMOD.RD=1000"}},
+        {"mos1_rd", "0", "NMOS NMOD(RD)", "NMOD.RD", {"0", "500", "1000"}, ".DC VG 0 3 0.25", "V(D)"},
         // The part's own model from 500: its drain node goes for RD 0 and comes back for 1000.
-        {"mos1_rd", "500", ".STEP M1(RD) LIST 0 500 1000", ".DC VG 0 3 0.25", "V(D)",
-         {"M1.RD=0", "M1.RD=500", "M1.RD=1000"}},
+        {"mos1_rd", "500", "M1(RD)", "M1.RD", {"0", "500", "1000"}, ".DC VG 0 3 0.25", "V(D)"},
     };
     for (const InstanceCase& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.statement);
+        SCOPED_TRACE(std::string(c.name) + " " + c.target);
+        std::string statement = std::string(".STEP ") + c.target + " LIST";
+        std::vector<std::string> labels;
+        for (const std::string& value : c.values) {
+            statement += " " + value;
+            labels.push_back(std::string(c.label) + "=" + value);
+        }
         const std::string text = ReferenceCircuit(c.name, c.nominal) + c.sweep + "\n.PRINT DC " + c.printed + "\n" +
-                                 c.statement + "\n.END\n";
+                                 statement + "\n.END\n";
         ASSERT_EQ(Run(text, "/D"), kExitOk) << Report() << text;
-        const std::string labelName = c.labels[0].substr(0, c.labels[0].find('='));
-        EXPECT_EQ(CaseLabels("DNO", labelName), c.labels);
+        EXPECT_EQ(CaseLabels("DNO", c.label), labels);
         ExpectDcReference(Tables("DNO"), referencedata::Reference("step", std::string(c.name) + ".ref"), 1e-5);
     }
 }
