@@ -336,21 +336,21 @@ constexpr CInstanceParamRow kLossyLineRows[] = {
     {kShow, "value.len", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::len>},
 };
 
-constexpr CInstanceParamTable kResistorTable{"Resistor", kResistorRows, false, &PassiveValueWritten};
-constexpr CInstanceParamTable kInductorTable{"Inductor", kInductorRows, false, &PassiveValueWritten};
-constexpr CInstanceParamTable kCapacitorTable{"Capacitor", kCapacitorRows, false, &PassiveValueWritten};
-constexpr CInstanceParamTable kDiodeTable{"Diode", kDiodeRows, true};
-constexpr CInstanceParamTable kBipolarTable{"Bipolar", kBipolarRows, true};
+constexpr CInstanceParamTable kResistorTable{"Resistor", kResistorRows, &PassiveValueWritten};
+constexpr CInstanceParamTable kInductorTable{"Inductor", kInductorRows, &PassiveValueWritten};
+constexpr CInstanceParamTable kCapacitorTable{"Capacitor", kCapacitorRows, &PassiveValueWritten};
+constexpr CInstanceParamTable kDiodeTable{"Diode", kDiodeRows};
+constexpr CInstanceParamTable kBipolarTable{"Bipolar", kBipolarRows};
 constexpr CInstanceParamTable kMosfetTable{"MOSFET", kMosfetRows};
 constexpr CInstanceParamTable kBsim3ExtraTable{"BSIM3 extra", kBsim3ExtraRows};
 constexpr CInstanceParamTable kBsim4Table{"BSIM4", kBsim4Rows};
 constexpr CInstanceParamTable kEkvTable{"EKV", kEkvRows};
-constexpr CInstanceParamTable kLossyLineTable{"Lossy line", kLossyLineRows, true, &LossyLineWritten};
-constexpr CInstanceParamTable kLosslessLineTable{"Lossless line", kLosslessLineRows, true, &LosslessLineWritten};
-constexpr CInstanceParamTable kJfetTable{"JFET", kJfetRows, true};
-constexpr CInstanceParamTable kGaasfetTable{"GaAsFET", kGaasfetRows, true};
-constexpr CInstanceParamTable kCouplingTable{"Coupling", kCouplingRows, false, &CouplingWritten};
-constexpr CInstanceParamTable kIgbtTable{"IGBT", kIgbtRows, true, &IgbtWritten, &IgbtModelValue};
+constexpr CInstanceParamTable kLossyLineTable{"Lossy line", kLossyLineRows, &LossyLineWritten};
+constexpr CInstanceParamTable kLosslessLineTable{"Lossless line", kLosslessLineRows, &LosslessLineWritten};
+constexpr CInstanceParamTable kJfetTable{"JFET", kJfetRows};
+constexpr CInstanceParamTable kGaasfetTable{"GaAsFET", kGaasfetRows};
+constexpr CInstanceParamTable kCouplingTable{"Coupling", kCouplingRows, &CouplingWritten};
+constexpr CInstanceParamTable kIgbtTable{"IGBT", kIgbtRows, &IgbtWritten, &IgbtModelValue};
 
 // The parameters of the model types that decide what the expansion makes, and when.
 enum class RegenWhen { kAlways, kFull, kZeroChange };

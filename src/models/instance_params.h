@@ -8,11 +8,11 @@
 // then the BSIM3 extra table.
 //
 // What a new value needs to reach the device:
-//   - most rows are read by the family's temperature update or load, which every stepped case runs
-//     after its values are written;
+//   - every stepped case writes its values into the devices before its temperature update, which
+//     with the loads reads most rows;
 //   - a row with kInstanceParamRegenerate decides what the expansion makes (internal nodes, the
-//     charge node of a non-quasi-static model, a BSIM4 layout): the netlist is generated again with
-//     the value, which the family's expander takes before it makes the nodes
+//     charge node of a non-quasi-static model, a BSIM4 layout): a changed value makes the netlist
+//     again, and the family's expander takes it before it makes the nodes
 //     (ApplySteppedInstanceValues);
 //   - a table's `written` brings the values the expansion derived from the rows up to date (a
 //     lossless line's TD from F and NL, a lossy line's responses).
@@ -54,9 +54,6 @@ struct CInstanceParamRow {
 struct CInstanceParamTable {
     const char* name;   // "Diode", "MOSFET", "BSIM3 extra" ...
     std::span<const CInstanceParamRow> rows;
-    // Every row needs the netlist generated again (the bipolar, diode, JFET, GaAsFET, IGBT and line
-    // tables), whatever its own flags say.
-    bool regenerateAll = false;
     // After a value was written through the row: the device's values that the expansion derived
     // from it. 0, or kStatusAlreadyReported after the reported refusal. Null: nothing derived.
     int (*written)(CThread& run, CDeviceInstance& device, const CInstanceParamRow& row) = nullptr;
@@ -80,7 +77,7 @@ struct CInstanceParamRef {
     const CInstanceParamTable* table = nullptr;
     const CInstanceParamRow* row = nullptr;
     explicit operator bool() const { return row != nullptr; }
-    bool NeedsRegeneration() const { return row && (table->regenerateAll || (row->flags & kInstanceParamRegenerate)); }
+    bool NeedsRegeneration() const { return row && (row->flags & kInstanceParamRegenerate); }
 };
 CInstanceParamRef FindInstanceParam(const CDeviceInstance& device, const std::string& name);
 

@@ -20,7 +20,7 @@
 //    level 1 and a BSIM3 MOSFET) and a MOSFET model's RD from 0 and back to 0 (a new netlist where
 //    a change makes or removes the drain's internal node) against ngspice-39 run once per value
 //    (data/step/*.ref), within 1e-5 V; a resistor's TC1 at 100 degrees, a lossless line's TD, Z0
-//    and F against their closed forms; a current source's sin.ia and a source's ac.magval (in AC
+//    and F and a lossy line's length against their closed forms; a current source's sin.ia and a source's ac.magval (in AC
 //    only) against the driven divider, a K device's coupling and BSIM3's NQSMOD and ACNQSMOD
 //    against the parts beside them whose lines give them; what each family does not offer refused
 //    with 13278.
@@ -558,6 +558,25 @@ TEST_F(StepBatch, ALosslessLinesDelayAndImpedanceAreStepped)
                 EXPECT_NEAR(v[i], expected, 1e-6) << "case " << k + 1 << " t=" << t[i];
             }
         }
+    }
+}
+
+// A lossy line's length at DC, where it is its series resistance R · LEN: V(OUT) = V1 · 100 /
+// (100 + 20 · LEN).
+TEST_F(StepBatch, ALossyLinesLengthIsStepped)
+{
+    ASSERT_EQ(Run("lossy\nV1 IN 0 DC 1\nT1 IN 0 OUT 0 RLC\nRL OUT 0 100\n.MODEL RLC TRN(R=20 L=250N C=100P LEN=1)\n"
+                  ".DC V1 0 1 0.5\n.PRINT DC V(OUT)\n.STEP T1(value.len) LIST 1 2 5\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("DNO");
+    ASSERT_EQ(tables.size(), 3u) << Text("circuit.DNO");
+    const double length[] = {1.0, 2.0, 5.0};
+    for (size_t c = 0; c < 3; ++c) {
+        ASSERT_EQ(tables[c].rows.size(), 3u);
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], row[0] * 100.0 / (100.0 + 20.0 * length[c]), 1e-6) << "case " << c + 1;
     }
 }
 
