@@ -6,7 +6,10 @@
 //                    sequences and the case count (steppingCount), and keeps the nominal values;
 //   SetupCase        (CG2DDoc::RunCase, before the case's model check and temperature update)
 //                    writes the values of case steppingCounter into the run: the temperature, part
-//                    values and model parameters directly, symbols through a new netlist;
+//                    attributes (a source's, a row of the part's instance tables) and model
+//                    parameters directly; symbols, and the instance values and model parameters
+//                    that decide what the expansion makes, through a new netlist that takes them
+//                    (stepping.symbols, CThread::stepDescription), after which all are written;
 //   EndStepping      writes the nominal values back and forgets the plan.
 // Every case is one branch of the waveform store (steppingCount sizes it); the numeric output names
 // the case's values in its branch header (SteppedCaseText). Whatever reads the results per branch
