@@ -330,11 +330,12 @@ int LossyLineWritten(CThread& run, CDeviceInstance& device, const CInstanceParam
     return PrepareLossyLine(run, static_cast<CLossyLine&>(device));
 }
 
+#define LOSSY_ROW(name, field) \
+    {kShow, "value." name, &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::field>}
 constexpr CInstanceParamRow kLossyLineRows[] = {
-    {kShow, "value.r", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::r>},   {kShow, "value.l", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::l>},
-    {kShow, "value.c", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::c>},   {kShow, "value.g", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::g>},
-    {kShow, "value.len", &LineField<CLossyLine, &CLossyLine::values, &LtraLineValues::len>},
+    LOSSY_ROW("r", r), LOSSY_ROW("l", l), LOSSY_ROW("c", c), LOSSY_ROW("g", g), LOSSY_ROW("len", len),
 };
+#undef LOSSY_ROW
 
 constexpr CInstanceParamTable kResistorTable{"Resistor", kResistorRows, &PassiveValueWritten};
 constexpr CInstanceParamTable kInductorTable{"Inductor", kInductorRows, &PassiveValueWritten};

@@ -146,7 +146,10 @@ double* SourceAttribute(CSpiceSource& source, const std::string& attribute, bool
     if (IsValueAttribute(attribute))
         return &source.waveform.dc;
     for (const CSourceAttribute& row : kSourceAttributes) {
-        if (row.function == kSourceRowAc ? !ac : row.function != kSourceRowDc && row.function != source.waveform.function)
+        const bool applies = row.function == kSourceRowAc   ? ac
+                             : row.function == kSourceRowDc ? true
+                                                            : row.function == source.waveform.function;
+        if (!applies)
             continue;
         std::string name = row.name;
         const size_t dot = name.find('.');
@@ -629,8 +632,10 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
         quantity.currentValue = value;
     }
     bool regenerate = symbolsChanged;
-    for (size_t i = 0; i < stepping.steps.size(); ++i)
-        regenerate = regenerate || NeedsNewNetlist(stepping.steps[i], stepping.steps[i].values[static_cast<size_t>(positions[i])]);
+    for (size_t i = 0; i < stepping.steps.size(); ++i) {
+        const CBoundStep& step = stepping.steps[i];
+        regenerate = regenerate || NeedsNewNetlist(step, step.values[static_cast<size_t>(positions[i])]);
+    }
     if (regenerate) {
         PublishGeneratedValues(*run, stepping, positions, stepping.symbols);
         run->stepDescription = &stepping.symbols;

@@ -20,10 +20,10 @@
 //    level 1 and a BSIM3 MOSFET) and a MOSFET model's RD from 0 and back to 0 (a new netlist where
 //    a change makes or removes the drain's internal node) against ngspice-39 run once per value
 //    (data/step/*.ref), within 1e-5 V; a resistor's TC1 at 100 degrees, a lossless line's TD, Z0
-//    and F and a lossy line's length against their closed forms; a current source's sin.ia and a source's ac.magval (in AC
-//    only) against the driven divider, a K device's coupling and BSIM3's NQSMOD and ACNQSMOD
-//    against the parts beside them whose lines give them; what each family does not offer refused
-//    with 13278.
+//    and F and a lossy line's length against their closed forms; a current source's sin.ia and a
+//    source's ac.magval (in AC only) against the driven divider, a K device's coupling by hand and
+//    BSIM3's NQSMOD and ACNQSMOD against the parts beside them whose lines give them; what each
+//    family does not offer refused with 13278.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
