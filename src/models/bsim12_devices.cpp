@@ -6,6 +6,7 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "models/instance_params.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "solver/stamping.h"
@@ -670,6 +671,7 @@ int ExpandBsim12Mosfet(CThread& run, CCirRecord& element, CModel& model, const i
     const std::string value = ElementValueText(run, element);
     if (const int rc = ReadMosElementLine(run, &element, value.c_str(), MosLineDialect::kLevels, device->line, device->off))
         return rc;
+    ApplySteppedInstanceValues(run, &element, *device);
     if (!(device->line.m > 0))
         device->line.m = 1;
     const CMosSeriesResistances r{ValueOf(model, kB12Rg), ValueOf(model, kB12Rd), ValueOf(model, kB12Rs),

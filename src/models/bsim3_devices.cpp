@@ -5,6 +5,7 @@
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
+#include "models/instance_params.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_pairs.h"
@@ -932,6 +933,7 @@ int ExpandBsim3(CThread& run, CCirRecord& element, CModel& model, const int pins
     const std::string value = WithoutEnclosingParentheses(ElementValueText(run, element));
     if (const int rc = ReadMosElementLine(run, &element, value.c_str(), MosLineDialect::kBsim3, device->line, device->off))
         return rc;
+    ApplySteppedInstanceValues(run, &element, *device);
     if (!(device->line.m > 0))
         device->line.m = 1;
     const CMosSeriesResistances resistances{ModelValueOr(&model, kB3Rg, 0.0), ModelValueOr(&model, kB3Rd, 0.0),

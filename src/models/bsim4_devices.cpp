@@ -7,6 +7,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "models/mos_element_line.h"
+#include "models/instance_params.h"
 #include "netlist/analysis_site.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
@@ -727,7 +728,7 @@ int ReadBsim4Line(CThread& run, CCirRecord& element, const char* text, CBsim4Ins
     line.off = off != 0;
     if (off)
         line.Set(kB4iOff);
-    line.min = static_cast<int>(min);
+    line.min = static_cast<int>(min);   // a whole number
     line.trnqsMod = static_cast<int>(trnqs);
     line.acnqsMod = static_cast<int>(acnqs);
     line.rbodyMod = static_cast<int>(rbody);
@@ -772,6 +773,7 @@ int ExpandBsim4(CThread& run, CCirRecord& element, CModel& model, const int pins
     const std::string value = WithoutEnclosingParentheses(ElementValueText(run, element));
     if (const int rc = ReadBsim4Line(run, element, value.c_str(), device->line))
         return rc;
+    ApplySteppedInstanceValues(run, &element, *device);
     device->off = device->line.off ? 1 : 0;
     CBsim4InstanceParams& line = device->line;
 
@@ -801,7 +803,7 @@ int ExpandBsim4(CThread& run, CCirRecord& element, CModel& model, const int pins
         if (rgeoMod == 0)
             return false;
         std::vector<CBsim4Message> ignored;
-        return Bsim4RdseffGeo(nf, geoMod, rgeoMod, line.min, w, rsh, dmcg, dmci, dmdg, side, ignored) > 0;
+        return Bsim4RdseffGeo(nf, geoMod, rgeoMod, static_cast<int>(line.min), w, rsh, dmcg, dmci, dmdg, side, ignored) > 0;
     };
     const bool noiseNodes = tnoiMod == 1 && noise;
     const bool drainNode = rdsMod != 0 || noiseNodes || sideHasResistance(kB4iNrd, line.nrd, 0);

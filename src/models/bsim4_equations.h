@@ -275,7 +275,7 @@ enum Bsim4InstanceItem : int {
 };
 struct CBsim4InstanceParams {
     double l = 0, w = 0, nf = 1, sa = 0, sb = 0, sd = 0, sca = 0, scb = 0, scc = 0, sc = 0;
-    int min = 0;
+    double min = 0;                // MIN: a whole number (a double for the instance-value table)
     double ad = 0, as = 0, pd = 0, ps = 0, nrd = 0, nrs = 0;
     bool off = false;
     double temp = 0;               // TEMP= (read, not used: every instance works at its model's temperature)

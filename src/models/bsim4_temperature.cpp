@@ -833,7 +833,7 @@ void InstanceDefaults(const CBsim4Model& m, const CBsim4InstanceParams& in, cons
     s.l = in.Given(kB4iL) && in.l != 0 ? in.l : 5e-6;
     s.w = in.Given(kB4iW) && in.w != 0 ? in.w : 5e-6;
     s.nf = pick(kB4iNf, in.nf, 1.0);
-    s.min = in.Given(kB4iMin) ? in.min : 0;
+    s.min = in.Given(kB4iMin) ? static_cast<int>(in.min) : 0;
     s.icVds = pick(kB4iIcVds, in.icVds, 0.0);
     s.icVgs = pick(kB4iIcVgs, in.icVgs, 0.0);
     s.icVbs = pick(kB4iIcVbs, in.icVbs, 0.0);

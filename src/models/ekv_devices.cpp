@@ -6,6 +6,7 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "models/instance_params.h"
 #include "netlist/element_lines.h"
 #include "netlist/node_pairs.h"
 #include "netlist/run_object.h"
@@ -796,6 +797,7 @@ int ExpandEkv(CThread& run, CCirRecord& element, CModel& model, const int pins[4
     const std::string value = WithoutEnclosingParentheses(ElementValueText(run, element));
     if (const int status = ReadEkvLine(run, &element, value, d->line, d->off))
         return status;
+    ApplySteppedInstanceValues(run, &element, *d);
     // GEO, the stacked-device selector of ACM 3: a whole number from 0 to 3.
     d->line.geo = std::clamp(std::round(d->line.geo), 0.0, 3.0);
     // Internal nodes where the series resistances at 27 degrees are not 0.

@@ -180,6 +180,15 @@ int PrepareLine(CThread& run, CCirRecord* element, CLossyLine& line)
     return kStatusOk;
 }
 
+} // namespace
+
+int PrepareLossyLine(CThread& run, CLossyLine& line)
+{
+    return PrepareLine(run, line.element, line);
+}
+
+namespace {
+
 CCirRecord* ElementOf(CLossyLine& line)
 {
     return line.element;

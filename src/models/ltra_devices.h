@@ -120,5 +120,9 @@ public:
 // Builds the lossy line of a T element whose values name no lossless line (called by the T
 // element's expander with the element's four pin nodes and its TRN model).
 int ExpandLossyLine(CThread& run, CCirRecord& element, CModel& model, const int pins[4]);
+// The line's case, its two-port at DC and its responses again from its values (after a stepped
+// value changed them): 0, or 15055 after the refusal of a value (negative R, L, G, C, a LEN that
+// is not positive, a line of no case) reported at the element.
+int PrepareLossyLine(CThread& run, CLossyLine& line);
 // Installs the family's device-expression compiler.
 void InstallLossyLineCompiler();

@@ -18,6 +18,7 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "models/instance_params.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
@@ -855,6 +856,7 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     const std::string value = ElementValueText(run, element);
     if (const int rc = ReadMosElementLine(run, &element, value.c_str(), MosLineDialect::kLevels, device->line, device->off))
         return rc;
+    ApplySteppedInstanceValues(run, &element, *device);
     if (!(device->line.m > 0))
         return ReportElementError(&run, &element, kMsgBadOptionValue, "M");
 

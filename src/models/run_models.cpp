@@ -6,6 +6,7 @@
 #include "models/model_text.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
+#include "models/instance_params.h"
 #include "netlist/value_eval.h"
 #include "support/owned_string.h"
 #include "support/message_source.h"
@@ -487,6 +488,7 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
         }
         if ((result = EvaluateExpressions(*this, section, *complete)) != kStatusOk)
             return nullptr;
+        ApplySteppedModelValues(*this, *complete);
         complete->modelIndex = modelIndex;
         complete->used = true;
         entry->used = true;

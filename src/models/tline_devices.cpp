@@ -446,6 +446,7 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
     line->td = td;
     line->nl = values.value[kTlineNl];
     line->f = values.given[kTlineF] ? values.value[kTlineF] : td > 0.0 ? line->nl / td : 0.0;
+    line->delayFromFrequency = !values.given[kTlineTd];
     line->model = model;
     line->component = &element;
     line->family = kFamilyTransmissionLine;

@@ -67,6 +67,7 @@ struct CLosslessLine : CTwoPortLine {
     // by TD alone has the frequency at which it is NL wavelengths long, NL/TD (0 for TD = 0).
     double f = 0.0;
     double nl = 0.25;
+    bool delayFromFrequency = false;   // TD is NL/F (no TD was given)
     std::vector<Sample> history;   // ascending in time
 };
 

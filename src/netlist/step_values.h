@@ -23,10 +23,28 @@ struct CStepRow {
     double step = 0.0;
 };
 
-// The stepping description of an analysis: the stepped quantities and one row per step index.
+// A stepped instance value the generation gives the device of a part (models/instance_params.h).
+struct CSteppedInstanceValue {
+    std::string part;        // the part's name at the circuit's top level
+    std::string attribute;   // the name of the row of the part's instance tables
+    double value = 0.0;
+};
+// A stepped model parameter the generation gives every model of that type and name.
+struct CSteppedModelValue {
+    int modelType = -1;
+    std::string model;
+    int parameter = -1;
+    double value = 0.0;
+};
+
+// The stepping description of an analysis: the stepped quantities and one row per step index;
+// while a stepped case makes its netlist again, the instance values and model parameters of the
+// case that the expansion reads.
 struct CStepDescription {
     std::vector<CSteppedQuantity> quantities;
     std::vector<CStepRow> rows;
+    std::vector<CSteppedInstanceValue> instances;
+    std::vector<CSteppedModelValue> models;
 };
 
 // What the step-value routines of a run are handed.

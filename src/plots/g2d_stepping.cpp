@@ -5,6 +5,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "models/device_instance.h"
+#include "models/instance_params.h"
 #include "models/model_parameters.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
@@ -17,6 +18,7 @@
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/step_sequence.h"
+#include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -103,19 +106,22 @@ int BindModelParameter(CThread& run, CBoundStep& step, int type, const std::stri
 
 // The attributes of a SPICE source: its function's parameters by index (0 to 6), the DC value (7),
 // the AC magnitude and phase (8, 9). A current source names its amplitudes with 'i' for 'v'
-// ("sin.ia", "pulse.i1").
+// ("sin.ia", "pulse.i1"). The AC rows bind only in an AC analysis, the function rows only on a
+// source of that function.
 struct CSourceAttribute {
-    int function;        // the source function the row belongs to; kSourceFunctionNone: any
+    int function;        // the source function the row belongs to, or kSourceRowAc, kSourceRowDc
     const char* name;
     int index;
 };
+constexpr int kSourceRowAc = 10;
+constexpr int kSourceRowDc = 11;
 constexpr int kSourceDcIndex = 7;
 constexpr int kSourceAcMagnitudeIndex = 8;
 constexpr int kSourceAcPhaseIndex = 9;
 constexpr CSourceAttribute kSourceAttributes[] = {
-    {kSourceFunctionNone, "dc.value", kSourceDcIndex},
-    {kSourceFunctionNone, "ac.magval", kSourceAcMagnitudeIndex},
-    {kSourceFunctionNone, "ac.phaseval", kSourceAcPhaseIndex},
+    {kSourceRowDc, "dc.value", kSourceDcIndex},
+    {kSourceRowAc, "ac.magval", kSourceAcMagnitudeIndex},
+    {kSourceRowAc, "ac.phaseval", kSourceAcPhaseIndex},
     {kSourceFunctionPulse, "pulse.v1", 0}, {kSourceFunctionPulse, "pulse.v2", 1},
     {kSourceFunctionPulse, "pulse.td", 2}, {kSourceFunctionPulse, "pulse.tr", 3},
     {kSourceFunctionPulse, "pulse.tf", 4}, {kSourceFunctionPulse, "pulse.pw", 5},
@@ -126,17 +132,28 @@ constexpr CSourceAttribute kSourceAttributes[] = {
     {kSourceFunctionExp, "exp.tc1", 3}, {kSourceFunctionExp, "exp.td2", 4}, {kSourceFunctionExp, "exp.tc2", 5},
     {kSourceFunctionSffm, "sffm.vo", 0}, {kSourceFunctionSffm, "sffm.va", 1}, {kSourceFunctionSffm, "sffm.freq", 2},
     {kSourceFunctionSffm, "sffm.mi", 3}, {kSourceFunctionSffm, "sffm.fm", 4},
+    {kSourceFunctionNoise, "noise.interval", 0}, {kSourceFunctionNoise, "noise.amplitude", 1},
+    {kSourceFunctionNoise, "noise.starttime", 2}, {kSourceFunctionNoise, "noise.endtime", 3},
+    {kSourceFunctionNoise, "noise.seed", 4},
+    {kSourceFunctionGaussian, "gaussian.amplitude", 0}, {kSourceFunctionGaussian, "gaussian.timeatpeak", 1},
+    {kSourceFunctionGaussian, "gaussian.width", 2}, {kSourceFunctionGaussian, "gaussian.period", 3},
 };
 
-// The source's value slot of the attribute, or null when the source's function has no such one.
-double* SourceAttribute(CSpiceSource& source, const std::string& attribute)
+// The source's value slot of the attribute ("Value" its DC value), or null when the source has no
+// such one in this analysis.
+double* SourceAttribute(CSpiceSource& source, const std::string& attribute, bool ac)
 {
+    if (IsValueAttribute(attribute))
+        return &source.waveform.dc;
     for (const CSourceAttribute& row : kSourceAttributes) {
-        if (row.function != kSourceFunctionNone && row.function != source.waveform.function)
+        const bool applies = row.function == kSourceRowAc   ? ac
+                             : row.function == kSourceRowDc ? true
+                                                            : row.function == source.waveform.function;
+        if (!applies)
             continue;
         std::string name = row.name;
         const size_t dot = name.find('.');
-        if (!source.voltage && row.index < kSourceDcIndex && dot + 1 < name.size() && name[dot + 1] == 'v')
+        if (!source.voltage && row.function != kSourceRowDc && dot + 1 < name.size() && name[dot + 1] == 'v')
             name[dot + 1] = 'i';
         if (strcasecmp(name.c_str(), attribute.c_str()) != 0)
             continue;
@@ -154,38 +171,29 @@ double* SourceAttribute(CSpiceSource& source, const std::string& attribute)
     return nullptr;
 }
 
-// Where a part's stepped attribute lives, or null: a resistor's, capacitor's or inductor's nominal
-// value, a SPICE source's DC value or another of its attributes.
-double* PartValue(CDeviceInstance* device, const std::string& attribute)
+// Writes a source's attribute; its DC value also as its working DC value.
+void WriteSourceValue(CSpiceSource& source, const CBoundStep& step, double value)
 {
-    const bool value = IsValueAttribute(attribute);
-    if (auto* source = dynamic_cast<CSpiceSource*>(device))
-        return value ? &source->waveform.dc : SourceAttribute(*source, attribute);
-    if (auto* passive = dynamic_cast<CPassiveDevice*>(device))
-        return value ? &passive->nominal : nullptr;
-    return nullptr;
+    if (double* slot = SourceAttribute(source, step.parameter, step.acAttribute))
+        *slot = value;
+    if (IsValueAttribute(step.parameter) || strcasecmp(step.parameter.c_str(), "DC.VALUE") == 0)
+        source.dcWorking = value;
 }
 
-// Writes a part's attribute: a source's DC value also as its working DC value, a passive part's
-// value taken as a constant (its text is not evaluated again).
-void WritePartValue(CDeviceInstance* device, const std::string& attribute, double value)
+// The row of the part's instance tables that an attribute names ("Value" and the names a schematic
+// gives a part's value: the row "value").
+CInstanceParamRef InstanceRow(const CDeviceInstance& device, const std::string& attribute)
 {
-    if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
-        if (double* slot = PartValue(device, attribute))
-            *slot = value;
-        if (IsValueAttribute(attribute) || strcasecmp(attribute.c_str(), "DC.VALUE") == 0)
-            source->dcWorking = value;
-        return;
-    }
-    if (auto* passive = dynamic_cast<CPassiveDevice*>(device)) {
-        passive->nominal = value;
-        passive->constantValue = true;
-        passive->value = passive->nominal * passive->multiplier * passive->temperatureFactor;
-    }
+    return FindInstanceParam(device, IsValueAttribute(attribute) ? std::string("value") : attribute);
+}
+
+bool StartsWithValueDot(const std::string& attribute)
+{
+    return strncasecmp(attribute.c_str(), "VALUE.", 6) == 0;
 }
 
 // Binds one stepping entry in the run (its target and its values); 0 or a reported status.
-int BindEntry(CThread& run, const CStepParam& entry, int row, CBoundStep& step)
+int BindEntry(CThread& run, const CStepParam& entry, int row, bool ac, CBoundStep& step)
 {
     step.entry = row;
     step.parameter = UpperCopy(TrimmedCopy(entry.parameter));
@@ -215,6 +223,7 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, CBoundStep& step)
         const int modelType = models.front()->modelType >= 0 ? models.front()->modelType : type;
         if (const int status = BindModelParameter(run, step, modelType, name))
             return status;
+        step.parameterType = modelType;
         step.modelType = type;
     } else if (UpperCopy(name) == "TEMP" && !(entry.flags & kStepComponent)) {
         step.kind = StepTargetKind::kTemperature;
@@ -225,26 +234,30 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, CBoundStep& step)
         CDeviceInstance* device = run.FindPartDevice(name.c_str(), 1);
         if (!device)
             return ReportStep(run, kMsgStepPartNotFound, name.c_str());
-        if (PartValue(device, step.parameter)) {
+        const int modelType = device->model ? device->model->modelType : -1;
+        const bool kit = modelType >= 0 && (ModelTypeTable[modelType].typeFlags & kModelTypeKit) != 0;
+        step.label = IsValueAttribute(step.parameter) ? name : name + "." + step.parameter;
+        if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
             step.kind = StepTargetKind::kComponent;
-            step.label = IsValueAttribute(step.parameter) ? name : name + "." + step.parameter;
-        } else if (IsValueAttribute(step.parameter) || dynamic_cast<CSpiceSource*>(device)) {
-            return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
-        } else {
-            // Any other attribute of a part with a model is a parameter of its model.
-            std::string parameter = step.parameter;
-            if (parameter.rfind("VALUE.", 0) == 0)
-                parameter = parameter.substr(6);
-            if (!device->model)
+            step.acAttribute = ac;
+            if (!SourceAttribute(*source, step.parameter, ac))
                 return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
-            const int index = FindModelParameter(device->model->modelType, parameter.c_str());
-            if (index < 0)
-                return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
+        } else if (device->model && !IsValueAttribute(step.parameter) && (kit || !StartsWithValueDot(step.parameter))) {
+            // Any other attribute of a part with a model is a parameter of its model (after
+            // "value." for a model the compact-model kit computes).
             step.kind = StepTargetKind::kModelParameter;
-            step.parameter = parameter;
-            step.parameterIndex = index;
-            step.modelType = device->model->modelType;
-            step.label = name + "." + parameter;
+            if (StartsWithValueDot(step.parameter))
+                step.parameter = step.parameter.substr(6);
+            step.label = name + "." + step.parameter;
+            if (const int status = BindModelParameter(run, step, modelType, name))
+                return status;
+            step.parameterType = modelType;
+        } else {
+            step.kind = StepTargetKind::kComponent;
+            step.instance = InstanceRow(*device, step.parameter);
+            if (!step.instance)
+                return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
+            step.needsRegeneration = step.instance.NeedsRegeneration();
         }
     }
 
@@ -337,12 +350,22 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
         break;
     case StepTargetKind::kComponent: {
         CDeviceInstance* device = run.FindPartDevice(step.name.c_str(), 1);
-        const double* value = PartValue(device, step.parameter);
-        if (!value)
+        if (!device)
             return;
-        step.nominal = *value;
+        if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
+            const double* value = SourceAttribute(*source, step.parameter, step.acAttribute);
+            if (!value)
+                return;
+            step.nominal = *value;
+        } else {
+            step.nominal = *step.instance.row->place(*device);
+            if (step.instance.row->given)
+                step.nominalGiven = step.instance.row->given(*device).Get();
+        }
         if (const auto* passive = dynamic_cast<const CPassiveDevice*>(device))
             step.nominalConstant = passive->constantValue;
+        if (const auto* coupling = dynamic_cast<const CMutualInductorDevice*>(device))
+            step.nominalConstant = coupling->constantCoupling;
         break;
     }
     case StepTargetKind::kModelParameter: {
@@ -360,6 +383,41 @@ void KeepNominal(CG2DDoc& document, CThread& run, CBoundStep& step)
         return;
     }
     step.nominalKept = true;
+    step.generatedValue = step.nominal;
+}
+
+// Whether the case's value of the step needs a new netlist: an instance row that decides the
+// expansion, or a model parameter whose change does, when the value differs from the one the
+// present netlist was made with.
+bool NeedsNewNetlist(const CBoundStep& step, double value)
+{
+    if (value == step.generatedValue)
+        return false;
+    if (step.kind == StepTargetKind::kComponent)
+        return step.needsRegeneration;
+    if (step.kind == StepTargetKind::kModelParameter)
+        return ParamChangeNeedsRegen(step.parameterType, step.parameterIndex, false, step.generatedValue, value);
+    return false;
+}
+
+// The case's instance values and model parameters as the generation of its netlist takes them.
+void PublishGeneratedValues(CThread& run, const CSteppingPlan& plan, const std::vector<int>& positions,
+                            CStepDescription& description)
+{
+    description.instances.clear();
+    description.models.clear();
+    for (size_t i = 0; i < plan.steps.size(); ++i) {
+        const CBoundStep& step = plan.steps[i];
+        const double value = step.values[static_cast<size_t>(positions[i])];
+        if (step.kind == StepTargetKind::kComponent && step.instance) {
+            char* scoped = run.MakeScopedName(step.name.c_str(), 1, false);
+            description.instances.push_back({scoped ? scoped : step.name, step.instance.row->name, value});
+            str_free(&scoped);
+        } else if (step.kind == StepTargetKind::kModelParameter) {
+            for (const CModel* model : TargetModels(run, step))
+                description.models.push_back({model->modelType, model->name, step.parameterIndex, value});
+        }
+    }
 }
 
 // Writes one value into the step's target; 0 or a reported status.
@@ -373,14 +431,27 @@ int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
         CDeviceInstance* device = run.FindPartDevice(step.name.c_str(), 1);
         if (!device)
             return ReportStep(run, kMsgStepPartNotFound, step.name.c_str());
-        if (!nominal && value == 0.0 && dynamic_cast<CResistorDevice*>(device)) {
+        if (auto* source = dynamic_cast<CSpiceSource*>(device)) {
+            WriteSourceValue(*source, step, value);
+            return kStatusOk;
+        }
+        if (!nominal && value == 0.0 && dynamic_cast<CResistorDevice*>(device) &&
+            strcmp(step.instance.row->name, "value") == 0) {
             const std::string text = FormatValue(value);
             return ReportStep(run, kMsgStepValueZero, text.c_str(), step.name.c_str());
         }
-        WritePartValue(device, step.parameter, value);
+        // An area scales the device's currents and charges: it must be positive.
+        if (!nominal && !(value > 0.0) && strcmp(step.instance.row->name, "value.area") == 0) {
+            WaitDialog(&run, 0, "E", kMsgStepValueRefused, value, step.label.c_str());
+            return kStatusAlreadyReported;
+        }
+        if (const int status = WriteInstanceParam(run, *device, step.instance, value, nominal ? step.nominalGiven : 1))
+            return status;
         // Back at the nominal value, an expression is evaluated again as before the run.
         if (auto* passive = dynamic_cast<CPassiveDevice*>(device); passive && nominal)
             passive->constantValue = step.nominalConstant;
+        if (auto* coupling = dynamic_cast<CMutualInductorDevice*>(device); coupling && nominal)
+            coupling->constantCoupling = step.nominalConstant;
         return kStatusOk;
     }
     case StepTargetKind::kModelParameter: {
@@ -390,7 +461,7 @@ int ApplyStep(CThread& run, const CBoundStep& step, double value, bool nominal)
                 continue;
             model->values[index] = value;
             if (index < model->given.size())
-                model->given[index] = nominal ? step.nominalGiven : 1;
+                model->given[index] = static_cast<uint8_t>(nominal ? step.nominalGiven : 1);
         }
         if (!nominal && CheckModelParameter(nullptr, nullptr, step.parameterIndex, step.modelType, value, nullptr,
                                             -1) != kStatusOk) {
@@ -481,7 +552,7 @@ int CG2DDoc::BuildStepValues(CThread* run)
         if (!entry.InUse() || TrimmedCopy(entry.name).empty())
             continue;
         CBoundStep step;
-        if (const int status = BindEntry(*run, entry, static_cast<int>(row), step)) {
+        if (const int status = BindEntry(*run, entry, static_cast<int>(row), analysisKind == kAnalysisAc, step)) {
             stepping.Clear();
             return status;
         }
@@ -545,8 +616,9 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     const int caseIndex = std::clamp(steppingCounter - 1, 0, stepping.caseCount - 1);
     const std::vector<int> positions = stepping.Positions(caseIndex);
 
-    // Symbols reach the devices only through a new netlist, made when the case's values differ from
-    // those it was made with.
+    // Symbols, the instance values that decide the expansion and the model parameters whose change
+    // does reach the devices only through a new netlist, made when the case's values differ from
+    // those it was made with; the generation takes them from stepping.symbols.
     bool symbolsChanged = false;
     size_t symbol = 0;
     for (size_t i = 0; i < stepping.steps.size(); ++i) {
@@ -559,7 +631,13 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
             symbolsChanged = true;
         quantity.currentValue = value;
     }
-    if (symbolsChanged) {
+    bool regenerate = symbolsChanged;
+    for (size_t i = 0; i < stepping.steps.size(); ++i) {
+        const CBoundStep& step = stepping.steps[i];
+        regenerate = regenerate || NeedsNewNetlist(step, step.values[static_cast<size_t>(positions[i])]);
+    }
+    if (regenerate) {
+        PublishGeneratedValues(*run, stepping, positions, stepping.symbols);
         run->stepDescription = &stepping.symbols;
         // The definitions take the stepped values only while an analysis runs.
         int32_t& running = run->Context().analysisRunning;
@@ -579,6 +657,8 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
                 return compiled;
         }
         stepping.generatedCase = caseIndex;
+        for (size_t i = 0; i < stepping.steps.size(); ++i)
+            stepping.steps[i].generatedValue = stepping.steps[i].values[static_cast<size_t>(positions[i])];
     }
 
     for (size_t i = 0; i < stepping.steps.size(); ++i) {

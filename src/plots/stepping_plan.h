@@ -6,12 +6,16 @@
 //                    sequences and the case count (steppingCount), and keeps the nominal values;
 //   SetupCase        (CG2DDoc::RunCase, before the case's model check and temperature update)
 //                    writes the values of case steppingCounter into the run: the temperature, part
-//                    values and model parameters directly, symbols through a new netlist;
+//                    attributes (a source's, a row of the part's instance tables) and model
+//                    parameters directly; symbols, and the instance values and model parameters
+//                    that decide what the expansion makes, through a new netlist that takes them
+//                    (stepping.symbols, CThread::stepDescription), after which all are written;
 //   EndStepping      writes the nominal values back and forgets the plan.
 // Every case is one branch of the waveform store (steppingCount sizes it); the numeric output names
 // the case's values in its branch header (SteppedCaseText). Whatever reads the results per branch
 // after the run (measures, expr@n) finds case n + 1 in branch n.
 #pragma once
+#include "models/instance_params.h"
 #include "netlist/step_values.h"
 
 #include <cstdint>
@@ -30,16 +34,26 @@ struct CBoundStep {
     std::string name;                // part name, "TYPE MODEL", symbol, or "TEMP"
     std::string parameter;           // the attribute or model parameter (upper case)
     std::string label;               // how the branch header names it
-    // A model parameter: the type and model the name gives (or the part's own model) and the index.
+    // A model parameter: the type and model the name gives (or the part's own model), the index and
+    // the model type whose parameter records it indexes.
     int modelType = -1;
     std::string modelName;
     int parameterIndex = -1;
+    int parameterType = -1;
+    // A part attribute: the row of the part's instance tables (none for a SPICE source, whose
+    // attributes are its waveform's), and whether a source's AC attributes bind (an AC analysis).
+    CInstanceParamRef instance;
+    bool acAttribute = false;
+    // A new value needs the netlist generated again (an instance row that decides the expansion;
+    // a model parameter asks ParamChangeNeedsRegen for each change).
+    bool needsRegeneration = false;
+    double generatedValue = 0.0;     // the value the present netlist was generated with
     std::vector<double> values;
     std::vector<std::string> texts;  // the value as the list wrote it, else %g
     // The value the target had before the run, written back at the end.
     double nominal = 0.0;
-    uint8_t nominalGiven = 0;        // a model parameter's given flag
-    bool nominalConstant = true;     // a part value that was a constant (not an expression)
+    int nominalGiven = 0;            // the given flag of a model parameter or an instance value
+    bool nominalConstant = true;     // a part value or coupling that was a constant (not an expression)
     bool nominalKept = false;
 };
 

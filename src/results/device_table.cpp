@@ -9,6 +9,7 @@
 #include "models/ekv_devices.h"
 #include "models/gaasfet_devices.h"
 #include "models/igbt_devices.h"
+#include "models/instance_params.h"
 #include "models/jfet_devices.h"
 #include "models/kit_devices.h"
 #include "models/ltra_devices.h"
@@ -126,153 +127,16 @@ CEKVDevice& Ekv(CDeviceInstance& device)
     return static_cast<CEKVDevice&>(device);
 }
 
-// The "Device Variables:" of a device: what its element line gave (names and values in order).
-using CVariableList = std::vector<std::pair<const char*, double>>;
-using CVariablesOf = CVariableList (*)(const CDeviceInstance& device);
-
 // A family's table: its title (a literal, or null for the display name of each model type), the label
-// width, whether its devices are listed per model type, its rows and its device variables (null:
-// none).
+// width, whether its devices are listed per model type and its rows. The "Device Variables:" block
+// after them lists the shown rows of the family's instance-value tables (models/instance_params.h).
 struct CFamilyReport {
     int family;
     const char* title;
     int width;
     bool byModelType;
     std::span<const CReportRow> rows;
-    CVariablesOf variables = nullptr;
 };
-
-CVariableList DiodeVariables(const CDeviceInstance& device)
-{
-    const auto& d = static_cast<const CDiodeDevice&>(device);
-    return {{"area", d.area}, {"ic", d.ic}};
-}
-
-CVariableList BipolarVariables(const CDeviceInstance& device)
-{
-    const auto& q = static_cast<const CBipolarDevice&>(device);
-    return {{"area", q.area}, {"vbe", q.icVbe}, {"vce", q.icVce}};
-}
-
-CVariableList JfetVariables(const CDeviceInstance& device)
-{
-    const auto& j = static_cast<const CJfetDevice&>(device);
-    return {{"area", j.area}, {"vds", j.icVds}, {"vgs", j.icVgs}};
-}
-
-CVariableList GaasfetVariables(const CDeviceInstance& device)
-{
-    const auto& b = static_cast<const CGaasfetDevice&>(device);
-    return {{"area", b.area}, {"vds", b.icVds}, {"vgs", b.icVgs}};
-}
-
-// The IGBT's area, WB, AGD, KP and TAU as the device uses them: the element line's value, else the
-// model's; then the initial voltages of IC=.
-CVariableList IgbtVariables(const CDeviceInstance& device)
-{
-    const auto& z = static_cast<const CIgbtDevice&>(device);
-    const bool usable = z.model && z.model->values.size() >= static_cast<size_t>(kIgbtParamCount);
-    const CIgbtParams p = usable ? IgbtParamsOf(*z.model) : CIgbtParams{};
-    const double line[] = {z.area, z.wb, z.agd, z.kp, z.tau};
-    const double fallback[] = {p.area, p.wb, p.agd, p.kp, p.tau};
-    double used[5];
-    for (int k = 0; k < 5; ++k)
-        used[k] = (z.given >> k) & 1u ? line[k] : fallback[k];
-    return {{"area", used[0]}, {"wb", used[1]},  {"agd", used[2]},  {"kp", used[3]},  {"tau", used[4]},
-            {"vgs", z.icVgs},  {"vae", z.icVae}, {"vds", z.icVds}, {"veb", z.icVeb}};
-}
-
-CVariableList MosLineVariables(const CMosElementValues& line)
-{
-    return {{"m", line.m},     {"l", line.l},     {"w", line.w},     {"ad", line.ad},   {"as", line.as},
-            {"pd", line.pd},   {"ps", line.ps},   {"nrd", line.nrd}, {"nrs", line.nrs}, {"nrb", line.nrb},
-            {"nrg", line.nrg}, {"vds", line.icVds}, {"vgs", line.icVgs}, {"vbs", line.icVbs}};
-}
-
-CVariableList MosfetVariables(const CDeviceInstance& device)
-{
-    return MosLineVariables(static_cast<const CMosfetDevice&>(device).line);
-}
-
-CVariableList BsimVariables(const CDeviceInstance& device)
-{
-    return MosLineVariables(static_cast<const CBSimDevice&>(device).line);
-}
-
-CVariableList Bsim3Variables(const CDeviceInstance& device)
-{
-    const CMosElementValues& line = static_cast<const CBsim3Device&>(device).line;
-    CVariableList list = MosLineVariables(line);
-    list.emplace_back("nqsmod", line.nqsMod);
-    list.emplace_back("acnqsmod", line.acnqsMod);
-    return list;
-}
-
-// A temperature coefficient the element does not give shows as 0.
-double GivenCoefficient(double value)
-{
-    return std::isnan(value) ? 0.0 : value;
-}
-
-// BSIM 4: the sizes, stress and body-network values as the device uses them (the element's, else
-// the model's), then the initial voltages.
-CVariableList Bsim4Variables(const CDeviceInstance& device)
-{
-    const auto& m = static_cast<const CBsim4Device&>(device);
-    const auto list = [&m](const auto& z) -> CVariableList {
-        return {{"l", z.l},       {"w", z.w},         {"nf", z.nf},       {"sa", z.sa},         {"sb", z.sb},
-                {"sd", z.sd},     {"sca", z.sca},     {"scb", z.scb},     {"scc", z.scc},       {"sc", z.sc},
-                {"ad", z.ad},     {"as", z.as},       {"nrd", z.nrd},     {"nrs", z.nrs},       {"pd", z.pd},
-                {"ps", z.ps},     {"min", static_cast<double>(m.line.min)}, {"rbdb", z.rbdb}, {"rbsb", z.rbsb},
-                {"rbpb", z.rbpb}, {"rbps", z.rbps},   {"rbpd", z.rbpd},   {"delvto", z.delvto}, {"xgw", z.xgw},
-                {"ngcon", z.ngcon}, {"vds", z.icVds}, {"vgs", z.icVgs},   {"vbs", z.icVbs}};
-    };
-    // A device whose temperature update has not run yet has only its element line.
-    return m.size ? list(*m.size) : list(m.line);
-}
-
-// EKV: the sizes as given and as used, the initial voltages, the multipliers, the squares, the
-// scale, the stacked-device selector and the device temperature (°C).
-CVariableList EkvVariables(const CDeviceInstance& device)
-{
-    const auto& m = static_cast<const CEKVDevice&>(device);
-    const CEkvValues& v = m.values;
-    return {{"l", v.drawn.l},      {"l(eff)", v.leff},         {"w", v.drawn.w},   {"w(eff)", v.weff},
-            {"ad", v.drawn.ad},    {"ad(eff)", v.drain.area},  {"as", v.drawn.as}, {"as(eff)", v.source.area},
-            {"pd", v.drawn.pd},    {"pd(eff)", v.drain.perimeter}, {"ps", v.drawn.ps},
-            {"ps(eff)", v.source.perimeter}, {"nrd", v.drawn.nrd}, {"nrs", v.drawn.nrs}, {"vds", m.line.icVds},
-            {"vgs", m.line.icVgs}, {"vbs", m.line.icVbs},      {"np", v.np},       {"ns", v.ns},
-            {"nrb", m.line.nrb},   {"nrg", m.line.nrg},        {"scale", m.line.scale}, {"geo", m.line.geo},
-            {"temp", v.kelvin - 273.15}};
-}
-
-CVariableList ResistorVariables(const CDeviceInstance& device)
-{
-    const auto& r = static_cast<const CResistorDevice&>(device);
-    return {{"tc1", GivenCoefficient(r.tc1)}, {"tc2", GivenCoefficient(r.tc2)}};
-}
-
-CVariableList LosslessLineVariables(const CDeviceInstance& device)
-{
-    const auto& t = static_cast<const CLosslessLine&>(device);
-    return {{"z0", t.z0}, {"td", t.td}, {"f", t.f}, {"nl", t.nl}};
-}
-
-CVariableList LossyLineVariables(const CDeviceInstance& device)
-{
-    const LtraLineValues& v = static_cast<const CLossyLine&>(device).values;
-    return {{"r", v.r}, {"l", v.l}, {"c", v.c}, {"g", v.g}, {"len", v.len}};
-}
-
-CVariableList CapacitorVariables(const CDeviceInstance& device)
-{
-    return {{"ic", static_cast<const CCapacitorDevice&>(device).ic.value}};
-}
-
-CVariableList InductorVariables(const CDeviceInstance& device)
-{
-    return {{"ic", static_cast<const CInductorDevice&>(device).ic.value}};
-}
 
 constexpr CReportRow kDiodeRows[] = {
     Group(kTermsCapacitance), {Row::kValue, "CAP", "C"},
@@ -462,36 +326,36 @@ constexpr CReportRow kSwitchRows[] = {
 };
 
 // The family tables in report order. A family that is built later adds its row here: its family,
-// title (null: one table per model type, titled with the type's display name), label width, rows and
-// the reader of its element lines' values for the "Device Variables:" block. The compact-model kit's
+// title (null: one table per model type, titled with the type's display name), label width and rows.
+// The compact-model kit's
 // families have no rows of their own: the kit names their values (PrintKitFamily).
 constexpr CFamilyReport kFamilyReports[] = {
-    {kFamilyDiode, "Diode", 12, false, kDiodeRows, &DiodeVariables},
+    {kFamilyDiode, "Diode", 12, false, kDiodeRows},
     {kFamilyJuncap4, nullptr, 12, true, {}},
     {kFamilyJuncap200, nullptr, 12, true, {}},
-    {kFamilyBipolar, nullptr, 12, true, kBipolarRows, &BipolarVariables},
+    {kFamilyBipolar, nullptr, 12, true, kBipolarRows},
     {kFamilyMextram, nullptr, 12, true, {}},
     {kFamilyModella, nullptr, 12, true, {}},
-    {kFamilyJfet, nullptr, 12, true, kJfetRows, &JfetVariables},
-    {kFamilyMosfet, nullptr, 12, true, kMosfetRows, &MosfetVariables},
-    {kFamilyBsim1, nullptr, 12, true, kMosfetRows, &BsimVariables},
-    {kFamilyBsim2, nullptr, 12, true, kMosfetRows, &BsimVariables},
-    {kFamilyBsim3, nullptr, 12, true, kMosfetRows, &Bsim3Variables},
-    {kFamilyBsim4, nullptr, 12, true, kBsim4Rows, &Bsim4Variables},
-    {kFamilyEkv, nullptr, 24, true, kEkvRows, &EkvVariables},
+    {kFamilyJfet, nullptr, 12, true, kJfetRows},
+    {kFamilyMosfet, nullptr, 12, true, kMosfetRows},
+    {kFamilyBsim1, nullptr, 12, true, kMosfetRows},
+    {kFamilyBsim2, nullptr, 12, true, kMosfetRows},
+    {kFamilyBsim3, nullptr, 12, true, kMosfetRows},
+    {kFamilyBsim4, nullptr, 12, true, kBsim4Rows},
+    {kFamilyEkv, nullptr, 24, true, kEkvRows},
     {kFamilyMos11, nullptr, 12, true, {}},
     {kFamilyMos20, nullptr, 12, true, {}},
     {kFamilyMos31, nullptr, 12, true, {}},
     {kFamilyMos40, nullptr, 12, true, {}},
     {kFamilyPsp, nullptr, 12, true, {}},
     {kFamilyPspNqs, nullptr, 12, true, {}},
-    {kFamilyIgbt, "IGBT", 13, false, kIgbtRows, &IgbtVariables},
-    {kFamilyGaAsFet, nullptr, 12, true, kGaasfetRows, &GaasfetVariables},
-    {kFamilyResistor, "Resistor", 13, false, kResistorRows, &ResistorVariables},
-    {kFamilyInductor, "Inductor", 13, false, kInductorRows, &InductorVariables},
-    {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows, &CapacitorVariables},
-    {kFamilyTransmissionLine, "Transmission Line", 13, false, kLineRows, &LosslessLineVariables},
-    {kFamilyLossyLine, "Ltra", 13, false, kLineRows, &LossyLineVariables},
+    {kFamilyIgbt, "IGBT", 13, false, kIgbtRows},
+    {kFamilyGaAsFet, nullptr, 12, true, kGaasfetRows},
+    {kFamilyResistor, "Resistor", 13, false, kResistorRows},
+    {kFamilyInductor, "Inductor", 13, false, kInductorRows},
+    {kFamilyCapacitor, "Capacitor", 13, false, kCapacitorRows},
+    {kFamilyTransmissionLine, "Transmission Line", 13, false, kLineRows},
+    {kFamilyLossyLine, "Ltra", 13, false, kLineRows},
     {kFamilyOpamp, "Opamp", 12, false, kOpampRows},
     {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
     {kFamilySwitch, "Switch", 13, false, kSwitchRows},
@@ -902,17 +766,20 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                         writer.PutCell("");
                 }
             }
-            if (report.variables) {
-                std::vector<CVariableList> lists;
-                for (CDeviceInstance* device : group)
-                    lists.push_back(report.variables(*device));
-                writer.Append("\n\nDevice Variables:");
-                for (size_t v = 0; v < lists.front().size(); ++v) {
-                    writer.Label(lists.front()[v].first);
-                    for (const CVariableList& list : lists)
-                        writer.ValueCell(list[v].second);
+            bool titled = false;
+            for (const CInstanceParamTable* table : InstanceParamTables(*group.front()))
+                for (size_t row = 0; row < table->rows.size(); ++row) {
+                    const CInstanceParamRow& entry = table->rows[row];
+                    if (!(entry.flags & kInstanceParamShown))
+                        continue;
+                    if (!titled)
+                        writer.Append("\n\nDevice Variables:");
+                    titled = true;
+                    const char* dot = std::strchr(entry.name, '.');
+                    writer.Label(dot ? dot + 1 : entry.name);
+                    for (CDeviceInstance* device : group)
+                        writer.ValueCell(ShownInstanceValue(*table, row, *device));
                 }
-            }
             writer.Append("\n\n\n");
         }
     }

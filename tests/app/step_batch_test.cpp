@@ -15,7 +15,15 @@
 //  - V(OUT)@3 in a .PRINT row reads case 3's curve in every case's table;
 //  - the batch report's line counts the iterations and points of every case;
 //  - what cannot be stepped stops the run with its message and exit code 2, and the next batch
-//    line still runs.
+//    line still runs;
+//  - a part's instance values (value.area of a diode, a bipolar and a JFET, value.w and value.l of a
+//    level 1 and a BSIM3 MOSFET) and a MOSFET model's RD from 0 and back to 0 (a new netlist where
+//    a change makes or removes the drain's internal node) against ngspice-39 run once per value
+//    (data/step/*.ref), within 1e-5 V; a resistor's TC1 at 100 degrees, a lossless line's TD, Z0
+//    and F and a lossy line's length against their closed forms; a current source's sin.ia and a
+//    source's ac.magval (in AC only) against the driven divider, a K device's coupling by hand and
+//    BSIM3's NQSMOD and ACNQSMOD against the parts beside them whose lines give them; what each
+//    family does not offer refused with 13278.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -24,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -398,6 +407,308 @@ TEST_F(StepBatch, WhatCannotBeSteppedStopsTheRun)
         const std::vector<ValueTable> plain = ParseTables(Text("plain.TNO"));
         ASSERT_EQ(plain.size(), 1u) << Report();
         ExpectStepResponse(plain[0], 1e3, "next line");
+    }
+}
+
+
+// A DC sweep of each circuit of data/step/<name>.ref with the part's nominal value, stepped through
+// the values the reference was printed with.
+struct InstanceCase {
+    const char* name;
+    const char* nominal;      // the value of __X__ in the circuit
+    const char* target;       // what the .STEP line steps
+    const char* label;        // how the branch headers name it
+    std::vector<std::string> values;
+    const char* sweep;        // the .DC line
+    const char* printed;      // the .PRINT DC row
+};
+
+// The circuit of a reference file: its '*   ' lines up to the .control block, __X__ replaced.
+std::string ReferenceCircuit(const std::string& name, const std::string& value)
+{
+    std::string circuit;
+    std::istringstream lines(referencedata::DataText("step", name + ".ref"));
+    bool started = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("*   ", 0) != 0) {
+            if (started)
+                break;
+            continue;
+        }
+        started = true;
+        line = line.substr(4);
+        if (line == ".control")
+            break;
+        for (size_t at = line.find("__X__"); at != std::string::npos; at = line.find("__X__"))
+            line.replace(at, 5, value);
+        circuit += line + "\n";
+    }
+    return circuit;
+}
+
+void ExpectDcReference(const std::vector<ValueTable>& tables, const std::vector<std::vector<double>>& reference,
+                       double tolerance)
+{
+    ASSERT_EQ(tables.size(), reference.at(0).size() - 1);
+    for (size_t c = 0; c < tables.size(); ++c) {
+        SCOPED_TRACE("case " + std::to_string(c + 1));
+        ASSERT_EQ(tables[c].rows.size(), reference.size());
+        for (size_t i = 0; i < reference.size(); ++i) {
+            ASSERT_NEAR(tables[c].rows[i][0], reference[i][0], 1e-9);
+            EXPECT_NEAR(tables[c].rows[i][1], reference[i][c + 1], tolerance) << "at " << reference[i][0];
+        }
+    }
+}
+
+TEST_F(StepBatch, InstanceValuesFollowTheReference)
+{
+    // The BSIM3 circuits include the process card of the BSIM3 tests.
+    WriteBytes(dir / "cmos035.lib", referencedata::DataText("bsim3", "cmos035.lib"));
+    const InstanceCase cases[] = {
+        {"diode_area", "1", "D1(value.area)", "D1.VALUE.AREA", {"1", "2", "4"}, ".DC V1 0 5 0.5", "V(A)"},
+        {"bjt_area", "1", "Q1(value.area)", "Q1.VALUE.AREA", {"1", "2", "4"}, ".DC VB 0.6 1.1 0.1", "V(C)"},
+        {"jfet_area", "1", "J1(value.area)", "J1.VALUE.AREA", {"1", "2", "4"}, ".DC VG -2 0 0.25", "V(D)"},
+        {"mos1_w", "10U", "M1(value.w)", "M1.VALUE.W", {"10U", "20U", "40U"}, ".DC VG 0 3 0.25", "V(D)"},
+        {"mos1_l", "2U", "M1(value.l)", "M1.VALUE.L", {"1U", "2U", "4U"}, ".DC VG 0 3 0.25", "V(D)"},
+        {"bsim3_w", "5U", "M1(value.w)", "M1.VALUE.W", {"2U", "5U", "10U"}, ".DC VG 0 3.3 0.3", "V(D)"},
+        {"bsim3_l", "1U", "M1(value.l)", "M1.VALUE.L", {"0.35U", "1U", "3U"}, ".DC VG 0 3.3 0.3", "V(D)"},
+        // RD from 0 makes the drain's internal node (a new netlist); 500 to 1000 keeps it.
+        {"mos1_rd", "0", "NMOS NMOD(RD)", "NMOD.RD", {"0", "500", "1000"}, ".DC VG 0 3 0.25", "V(D)"},
+        // The part's own model from 500: its drain node goes for RD 0 and comes back for 1000.
+        {"mos1_rd", "500", "M1(RD)", "M1.RD", {"0", "500", "1000"}, ".DC VG 0 3 0.25", "V(D)"},
+    };
+    for (const InstanceCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.target);
+        std::string statement = std::string(".STEP ") + c.target + " LIST";
+        std::vector<std::string> labels;
+        for (const std::string& value : c.values) {
+            statement += " " + value;
+            labels.push_back(std::string(c.label) + "=" + value);
+        }
+        const std::string text = ReferenceCircuit(c.name, c.nominal) + c.sweep + "\n.PRINT DC " + c.printed + "\n" +
+                                 statement + "\n.END\n";
+        ASSERT_EQ(Run(text, "/D"), kExitOk) << Report() << text;
+        EXPECT_EQ(CaseLabels("DNO", c.label), labels);
+        ExpectDcReference(Tables("DNO"), referencedata::Reference("step", std::string(c.name) + ".ref"), 1e-5);
+    }
+}
+
+// A resistor's TC1 at 100 degrees (TNOM 27): R1 = 1K (1 + TC1 · 73), V(OUT) = V1 · 1K / (R1 + 1K).
+// The line gives no TC1: the stepped one is the resistor's own (its TC2 then 0). Within 1e-6 V, the
+// table's seven digits.
+TEST_F(StepBatch, AResistorsTC1IsSteppedAwayFromTnom)
+{
+    ASSERT_EQ(Run("tc1\nV1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n.TEMP 100\n.DC V1 0 1 0.5\n.PRINT DC V(OUT)\n"
+                  ".STEP R1(value.tc1) LIST 0 1M 5M\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("DNO");
+    ASSERT_EQ(tables.size(), 3u) << Text("circuit.DNO");
+    const double tc1[] = {0.0, 1e-3, 5e-3};
+    for (size_t c = 0; c < 3; ++c) {
+        const double r1 = 1e3 * (1.0 + tc1[c] * 73.0);
+        ASSERT_EQ(tables[c].rows.size(), 3u);
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], row[0] * 1e3 / (r1 + 1e3), 1e-6) << "case " << c + 1 << " V1=" << row[0];
+    }
+}
+
+// A 1 V step through 50 ohms into a lossless line ending in 50 ohms. Z0 = 50: V(B) = 0.5 from TD
+// on. Z0 = 100: the wave 2/3 reaches B at TD and leaves 4/9 there (reflection -1/3 at both ends),
+// its echo adds 4/81 at 3 TD. F and NL give TD = NL/F. Points within 0.15 ns of an arrival are
+// left out; the rest within 1e-6 V.
+TEST_F(StepBatch, ALosslessLinesDelayAndImpedanceAreStepped)
+{
+    struct LineCase {
+        const char* line;
+        const char* statement;
+        std::vector<double> z0;
+        std::vector<double> td;
+    };
+    const LineCase cases[] = {
+        {"Z0=50 TD=1N", ".STEP T1(value.td) LIST 1N 2N", {50, 50}, {1e-9, 2e-9}},
+        {"Z0=50 TD=1N", ".STEP T1(value.z0) LIST 50 100", {50, 100}, {1e-9, 1e-9}},
+        {"Z0=50 F=1G NL=1", ".STEP T1(value.f) LIST 1G 500MEG", {50, 50}, {1e-9, 2e-9}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.statement);
+        ASSERT_EQ(Run(std::string("line\nV1 IN 0 PULSE(0 1 0 1P 1P 1 2)\nRS IN A 50\nT1 A 0 B 0 ") + c.line +
+                      "\nRL B 0 50\n.TRAN 0.1N 6N 0 0.01N\n.PRINT TRAN V(B)\n" + c.statement + "\n.END\n"),
+                  kExitOk)
+            << Report();
+        const std::vector<ValueTable> tables = Tables("TNO");
+        ASSERT_EQ(tables.size(), 2u) << Text("circuit.TNO");
+        for (size_t k = 0; k < 2; ++k) {
+            const double td = c.td[k];
+            const double incident = c.z0[k] / (50.0 + c.z0[k]);
+            const double reflection = (50.0 - c.z0[k]) / (50.0 + c.z0[k]);
+            const std::vector<double> t = tables[k].Values("T");
+            const std::vector<double> v = tables[k].Values("V(B)");
+            ASSERT_EQ(t.size(), 61u);
+            for (size_t i = 0; i < t.size(); ++i) {
+                if (std::fabs(t[i] - td) < 0.15e-9 || std::fabs(t[i] - 3 * td) < 0.15e-9 ||
+                    std::fabs(t[i] - 5 * td) < 0.15e-9 || t[i] > 5 * td)
+                    continue;
+                double expected = 0.0;
+                if (t[i] > td)
+                    expected += incident * (1.0 + reflection);
+                if (t[i] > 3 * td)
+                    expected += incident * (1.0 + reflection) * reflection * reflection;
+                EXPECT_NEAR(v[i], expected, 1e-6) << "case " << k + 1 << " t=" << t[i];
+            }
+        }
+    }
+}
+
+// A lossy line's length at DC, where it is its series resistance R · LEN: V(OUT) = V1 · 100 /
+// (100 + 20 · LEN).
+TEST_F(StepBatch, ALossyLinesLengthIsStepped)
+{
+    ASSERT_EQ(Run("lossy\nV1 IN 0 DC 1\nT1 IN 0 OUT 0 RLC\nRL OUT 0 100\n.MODEL RLC TRN(R=20 L=250N C=100P LEN=1)\n"
+                  ".DC V1 0 1 0.5\n.PRINT DC V(OUT)\n.STEP T1(value.len) LIST 1 2 5\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("DNO");
+    ASSERT_EQ(tables.size(), 3u) << Text("circuit.DNO");
+    const double length[] = {1.0, 2.0, 5.0};
+    for (size_t c = 0; c < 3; ++c) {
+        ASSERT_EQ(tables[c].rows.size(), 3u);
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], row[0] * 100.0 / (100.0 + 20.0 * length[c]), 1e-6) << "case " << c + 1;
+    }
+}
+
+// A current source's sine amplitude is sin.ia (its sin.va does not exist); a voltage source's AC
+// magnitude is stepped in the AC analysis: V(OUT) = 500 · I (within 1e-5 V, the table's digits),
+// |V(OUT)| = MAGVAL / 2.
+TEST_F(StepBatch, ACurrentSourcesAmplitudeAndASourcesACMagnitude)
+{
+    ASSERT_EQ(Run("isin\nI1 0 OUT SIN(0 1M 1K)\nR1 OUT 0 500\n.TRAN 0.1M 1M 0 1U\n.PRINT TRAN V(OUT)\n"
+                  ".STEP I1(SIN.IA) LIST 1M 3M\n.END\n"),
+              kExitOk)
+        << Report();
+    std::vector<ValueTable> tables = Tables("TNO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.TNO");
+    for (size_t c = 0; c < 2; ++c) {
+        const std::vector<double> t = tables[c].Values("T");
+        const std::vector<double> v = tables[c].Values("V(OUT)");
+        ASSERT_EQ(t.size(), 11u);
+        for (size_t i = 0; i < t.size(); ++i)
+            EXPECT_NEAR(v[i], 500.0 * (c == 0 ? 1e-3 : 3e-3) * std::sin(kTwoPi * 1e3 * t[i]), 1e-5) << "t=" << t[i];
+    }
+    ASSERT_EQ(Run("magval\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n.AC DEC 1 1K 10K\n.PRINT AC VM(OUT)\n"
+                  ".STEP V1(AC.MAGVAL) LIST 1 4\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.ANO");
+    for (size_t c = 0; c < 2; ++c)
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], c == 0 ? 0.5 : 2.0, 1e-9) << "case " << c + 1;
+}
+
+// One circuit with a part of every family that has instance values: each refuses an attribute it
+// does not offer, and the sources refuse what their function or the analysis does not have.
+TEST_F(StepBatch, WhatAPartDoesNotOfferIsRefused)
+{
+    WriteBytes(dir / "cmos035.lib", referencedata::DataText("bsim3", "cmos035.lib"));
+    const std::string parts =
+        "parts\n.inc cmos035.lib\nV1 IN 0 SIN(0 1 1K) AC 1\nI1 0 IN SIN(0 1M 1K)\nR1 IN OUT 1K\nL1 OUT 0 1M\n"
+        "L2 X 0 1M\nRX X 0 1K\nK1 L1 L2 0.5\nC1 OUT 0 1N\nD1 OUT 0 DMOD\nQ1 OUT IN 0 QMOD\n"
+        "M1 OUT IN 0 0 NMOD L=2U W=10U\nM2 OUT IN 0 0 n35 L=1U W=5U\nM3 OUT IN 0 0 B4 L=1U W=5U\n"
+        "M4 OUT IN 0 0 NE L=1U W=10U\nJ1 OUT IN 0 JMOD\nB1 OUT IN 0 BM\nZ1 OUT IN 0 ZM\n"
+        "T1 OUT 0 Y 0 Z0=50 TD=1N\nRY Y 0 50\nT2 OUT 0 W 0 RLC\nRW W 0 50\n"
+        ".MODEL DMOD D(IS=1E-14)\n.MODEL QMOD NPN(BF=100)\n.MODEL NMOD NMOS(LEVEL=1 VTO=0.7 KP=50U)\n"
+        ".MODEL B4 NMOS LEVEL=14 VERSION=4.8\n.MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U\n"
+        ".MODEL JMOD NJF(VTO=-2 BETA=1E-3)\n.MODEL BM GASFET (VTO=-1 BETA=10m)\n.MODEL ZM NIGBT (VT=2 KP=1)\n"
+        ".MODEL RLC TRN(R=20 L=250N C=100P LEN=1)\n.TRAN 1U 10U\n.PRINT TRAN V(OUT)\n";
+    const Refusal refusals[] = {
+        {"resistor", ".STEP R1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'R1'."},
+        {"inductor", ".STEP L1(value.tc1) LIST 1 2", "Can't find the parameter 'VALUE.TC1' for component 'L1'."},
+        {"capacitor", ".STEP C1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'C1'."},
+        {"coupling", ".STEP K1(value.xyz) LIST 0.1 0.2", "Can't find the parameter 'VALUE.XYZ' for component 'K1'."},
+        {"diode", ".STEP D1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'D1'."},
+        {"bipolar", ".STEP Q1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'Q1'."},
+        {"MOSFET", ".STEP M1(value.nf) LIST 1 2", "Can't find the parameter 'VALUE.NF' for component 'M1'."},
+        {"BSIM3", ".STEP M2(value.nf) LIST 1 2", "Can't find the parameter 'VALUE.NF' for component 'M2'."},
+        {"BSIM4", ".STEP M3(value.nrb) LIST 1 2", "Can't find the parameter 'VALUE.NRB' for component 'M3'."},
+        {"EKV", ".STEP M4(value.nf) LIST 1 2", "Can't find the parameter 'VALUE.NF' for component 'M4'."},
+        {"JFET", ".STEP J1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'J1'."},
+        {"GaAsFET", ".STEP B1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'B1'."},
+        {"IGBT", ".STEP Z1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'Z1'."},
+        {"lossless line", ".STEP T1(value.len) LIST 1 2", "Can't find the parameter 'VALUE.LEN' for component 'T1'."},
+        {"lossy line", ".STEP T2(value.z0) LIST 1 2", "Can't find the parameter 'VALUE.Z0' for component 'T2'."},
+        {"a diode's value", ".STEP D1 LIST 1 2", "Can't find the parameter 'Value' for component 'D1'."},
+        {"a voltage source's current name", ".STEP V1(SIN.IA) LIST 1 2",
+         "Can't find the parameter 'SIN.IA' for component 'V1'."},
+        {"a current source's voltage name", ".STEP I1(SIN.VA) LIST 1 2",
+         "Can't find the parameter 'SIN.VA' for component 'I1'."},
+        {"another function's attribute", ".STEP V1(PULSE.V1) LIST 1 2",
+         "Can't find the parameter 'PULSE.V1' for component 'V1'."},
+        {"an AC attribute outside AC", ".STEP V1(AC.MAGVAL) LIST 1 2",
+         "Can't find the parameter 'AC.MAGVAL' for component 'V1'."},
+        {"an area that is not positive", ".STEP D1(value.area) LIST 0 1",
+         "The stepped value 0 is not allowed for D1.VALUE.AREA."},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        EXPECT_EQ(Run(parts + refusal.statement + "\n.END\n"), kExitErrors) << Report();
+        EXPECT_NE(Report().find(refusal.message), std::string::npos) << Report();
+    }
+}
+
+
+// BSIM3's own rows: stepped to 1, the stage of M1 answers as the stages beside it whose lines give
+// ACNQSMOD=1 (M2) and NQSMOD=1 (M3, whose charge node the expansion makes: a new netlist) in the
+// same case, within 1e-6 dB and 1e-6 rad; stepped to 0 it stays quasi-static.
+TEST_F(StepBatch, ABsim3sChargeModelSelectorsAreStepped)
+{
+    WriteBytes(dir / "cmos035.lib", referencedata::DataText("bsim3", "cmos035.lib"));
+    std::string stage = referencedata::DataText("bsim3", "acnqs_stage.cir");
+    stage = stage.substr(0, stage.find(".end"));
+    for (const char* selector : {"acnqsmod", "nqsmod"}) {
+        SCOPED_TRACE(selector);
+        const size_t twin = std::string(selector) == "acnqsmod" ? 2 : 3;
+        ASSERT_EQ(Run(stage + ".STEP M1(value." + selector + ") LIST 0 1\n.END\n", "/A"), kExitOk) << Report();
+        const std::vector<ValueTable> tables = Tables("ANO");
+        ASSERT_EQ(tables.size(), 2u) << Text("circuit.ANO");
+        for (size_t c = 0; c < 2; ++c) {
+            ASSERT_EQ(tables[c].headers.size(), 7u);
+            ASSERT_EQ(tables[c].rows.size(), 26u);   // 1 MHz to 100 GHz, five points a decade
+            bool differs = false;
+            for (const std::vector<double>& row : tables[c].rows) {
+                // Stepped to 1, M1's stage is its twin's; at 0 the quasi-static one's own.
+                const size_t other = c == 1 ? twin : 1;
+                EXPECT_NEAR(row[1], row[other], 1e-6) << "case " << c + 1 << " f=" << row[0];
+                EXPECT_NEAR(row[4], row[other + 3], 1e-6) << "case " << c + 1 << " f=" << row[0];
+                differs = differs || std::fabs(row[1] - row[twin]) > 1e-2;
+            }
+            // The twin's stage differs from the quasi-static one somewhere.
+            if (c == 0)
+                EXPECT_TRUE(differs);
+        }
+    }
+}
+
+
+// A K device's coupling: the open secondary of two equal inductors, the primary driven by 1 V AC
+// (through 1 micro-ohm), gives |V(OUT)| = K (the 1 MEG load costs 1e-5 of it at 1 kHz).
+TEST_F(StepBatch, ACouplingIsStepped)
+{
+    ASSERT_EQ(Run("coupled\nV1 IN 0 DC 0 AC 1\nRS IN P 1U\nL1 P 0 1M\nL2 OUT 0 1M\nRL OUT 0 1MEG\nK1 L1 L2 0.9\n"
+                  ".AC DEC 1 1K 1K\n.PRINT AC VM(OUT)\n.STEP K1 LIST 0.2 0.5\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    const std::vector<ValueTable> tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.ANO");
+    EXPECT_EQ(CaseLabels("ANO", "K1"), (std::vector<std::string>{"K1=0.2", "K1=0.5"}));
+    for (size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(tables[c].rows.size(), 1u);
+        EXPECT_NEAR(tables[c].rows[0][1], c == 0 ? 0.2 : 0.5, 1e-4) << "case " << c + 1;
     }
 }
 
