@@ -1,8 +1,6 @@
 // Services on statement text shared by the dot-command handlers and the definition readers: the
 // .PARAM reader, parameter value texts, grid texts that carry statements, output items of .PLOT and
 // .PRINT, number tokens.
-#include "expr/device_kinds.h"
-#include "expr/expr_symbols.h"
 #include "netlist/define_table.h"
 #include "netlist/dialect_rewrite.h"
 #include "netlist/dot_commands.h"
@@ -232,22 +230,6 @@ bool EndsWithProductOperator(const std::string& token)
     return !token.empty() && IsProductOperator(token.back());
 }
 
-// A device variable of a part of the circuit, written as name '(' part ')': VPM(X1) of an op-amp,
-// VDB(M1) of a MOSFET, VR(TL1) of a traffic light, IR(TL1). Its name must not be read as a
-// suffixed node function (VP with M, V with DB, V with R ...), which would give a function of a
-// voltage that the part does not have.
-bool IsPartVariable(CThread* run, const CTokenTable& tokens, uint32_t index)
-{
-    if (!run || index + 3 >= tokens.count || std::strcmp(tokens.Token(index + 1), "(") != 0 ||
-        std::strcmp(tokens.Token(index + 3), ")") != 0)
-        return false;
-    const int row = FindExprSymbol(tokens.Token(index));
-    if (row < 0 || ExprSymbolTable[row].kindFlags != kExprDeviceVariable)
-        return false;
-    const CCirRecord* part = run->FindComponent(tokens.Token(index + 2), 1);
-    return part && part->device && (DeviceKindMask(part->compKind) & ExprSymbolTable[row].deviceMask) != 0;
-}
-
 } // namespace
 
 int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std::string* raw, int first)
@@ -275,7 +257,7 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
         std::string token = tokenAt(i);
         if (token.empty() || (token == ")" && depth == 0))
             break;
-        if (rewrite && importDepth == 0 && !IsPartVariable(run, tokens, static_cast<uint32_t>(i))) {
+        if (rewrite && importDepth == 0 && !NamesPartVariable(run, tokens, static_cast<uint32_t>(i))) {
             if (ExpandSuffixFunction(tokens, static_cast<uint32_t>(i)) != 0)
                 break;
             token = tokenAt(i);
