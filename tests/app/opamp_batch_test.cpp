@@ -14,7 +14,7 @@
 //    within 0.5 % of each column's swing;
 //  - the powers the stages generate, and the noise they do not make;
 //  - the terminal voltages expressions read by pin name (VP, VM, VPM, VOUT, VCC, VEE) at every
-//    level, against the amplifier's node voltages by hand;
+//    level, against the amplifier's node voltages;
 //  - the model cards the level-3 value computation refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
@@ -116,12 +116,25 @@ TEST_F(OpampBatch, InvertingAmplifierGainFollowsTheFiniteOpenLoopGain)
         ASSERT_EQ(RunWith(std::string("Inverting amplifier\n") + kSupplies +
                               "VIN IN 0 DC 0\nR1 IN M 1K\nR2 M OUT 10K\nX1 0 M VN OUT VP AMP\n.MODEL AMP OPA(" +
                               c.model + ")\n.OPTIONS RELTOL=1E-6 VNTOL=1E-9 ABSTOL=1E-13\n"
-                              ".DC VIN -0.1 0.1 0.2\n.PRINT DC V(OUT) V(M)\n.END\n",
+                              ".DC VIN -0.1 0.1 0.2\n"
+                              ".PRINT DC V(OUT) V(M) VP(X1) VM(X1) VPM(X1) VOUT(X1) VCC(X1) VEE(X1)\n.END\n",
                           "/D"),
                   kExitOk)
             << Report();
         const ValueTable table = TableOf("DNO");
         ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.DNO");
+        // The pins by name (VP, VM and VPM are the op-amp's variables here, not the phase and
+        // magnitude of a V(X1)): the plus input grounded, VM = V(M), VPM = −V(M), VOUT = V(OUT),
+        // VCC and VEE the supplies.
+        for (size_t row = 0; row < 2; ++row) {
+            const double vout = Column(table, row, 1), vm = Column(table, row, 2);
+            EXPECT_NEAR(Column(table, row, 3), 0.0, 1e-12);
+            EXPECT_NEAR(Column(table, row, 4), vm, 1e-6 * std::abs(vm));
+            EXPECT_NEAR(Column(table, row, 5), -vm, 1e-6 * std::abs(vm));
+            EXPECT_NEAR(Column(table, row, 6), vout, 1e-6 * std::abs(vout));
+            EXPECT_NEAR(Column(table, row, 7), 15.0, 1e-9);
+            EXPECT_NEAR(Column(table, row, 8), -15.0, 1e-9);
+        }
         double openLoop = 0.0;
         const double closed = InvertingGain(c.a / c.rout, 1.0 / c.rout, 1e3, 1e4, &openLoop);
         // Differences of the two points: the macromodel's offsets drop out.
@@ -163,52 +176,6 @@ TEST_F(OpampBatch, OpampPowerBalancesTheCircuit)
         EXPECT_NEAR(pgt, pdt, 1e-6 * pdt);
         const double opamp = -5.0 * vm * vout + inner;
         EXPECT_NEAR(pgt - pgIn, opamp, 1e-5 * opamp);
-    }
-}
-
-// The pins by name in .PRINT of a SPICE text (VP, VM and VPM are device variables here, not the
-// phase and magnitude of V(X1)): in the inverting amplifier VP = 0 (the plus input is grounded),
-// VM = V(M), VPM = −V(M) = −V(OUT)/(open-loop gain), VOUT the closed-loop gain times VIN, VCC and
-// VEE the supplies. Levels 1 and 2 by hand at both points of the sweep; the macromodel by the
-// differences of the two points (its offsets drop out) within its design equations' 1 % of A.
-TEST_F(OpampBatch, TerminalVoltagesOfEveryLevelTakeTheirHandValues)
-{
-    const GainCase cases[] = {
-        {"level 1", "LEVEL=1 A=1000", 1000.0, 200.0, 2e-6, 0},
-        {"level 2", "LEVEL=2 A=1000", 1000.0, 200.0, 2e-6, 0},
-        {"level 3", "LEVEL=3 A=2000", 2000.0, 125.0, 1e-4, 0.01},
-        {"level 3, PNP inputs", "LEVEL=3 TYPE=2 A=2000", 2000.0, 125.0, 1e-4, 0.01},
-        {"level 3, JFET inputs", "LEVEL=3 TYPE=3 A=2000", 2000.0, 125.0, 1e-4, 0.01},
-    };
-    for (const GainCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_EQ(RunWith(std::string("Pins\n") + kSupplies +
-                              "VIN IN 0 DC 0\nR1 IN M 1K\nR2 M OUT 10K\nX1 0 M VN OUT VP AMP\n.MODEL AMP OPA(" +
-                              c.model + ")\n.OPTIONS RELTOL=1E-6 VNTOL=1E-9 ABSTOL=1E-13\n.DC VIN -0.1 0.1 0.2\n"
-                              ".PRINT DC V(M) VP(X1) VM(X1) VPM(X1) VOUT(X1) VCC(X1) VEE(X1)\n.END\n",
-                          "/D"),
-                  kExitOk)
-            << Report();
-        const ValueTable table = TableOf("DNO");
-        ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.DNO");
-        double openLoop = 0.0;
-        const double closed = InvertingGain(c.a / c.rout, 1.0 / c.rout, 1e3, 1e4, &openLoop);
-        for (size_t row = 0; row < 2; ++row) {
-            const double vin = Column(table, row, 0), vm = Column(table, row, 1);
-            EXPECT_NEAR(Column(table, row, 2), 0.0, 1e-12);
-            EXPECT_NEAR(Column(table, row, 3), vm, 1e-6 * std::abs(vm));
-            EXPECT_NEAR(Column(table, row, 4), -vm, 1e-6 * std::abs(vm));
-            EXPECT_NEAR(Column(table, row, 6), 15.0, 1e-9);
-            EXPECT_NEAR(Column(table, row, 7), -15.0, 1e-9);
-            if (c.openTolerance == 0) {
-                EXPECT_NEAR(Column(table, row, 5), closed * vin, c.closedTolerance * std::abs(closed * vin));
-                EXPECT_NEAR(Column(table, row, 4), -closed * vin / openLoop, 1e-5 * std::abs(closed * vin / openLoop));
-            }
-        }
-        const double dout = Column(table, 1, 5) - Column(table, 0, 5);
-        const double dpm = Column(table, 1, 4) - Column(table, 0, 4);
-        EXPECT_NEAR(dout / 0.2, closed, c.closedTolerance * std::abs(closed));
-        EXPECT_NEAR(dpm / 0.2, -closed / openLoop, 0.01 * std::abs(closed / openLoop));
     }
 }
 
