@@ -16,7 +16,7 @@ constexpr uint32_t kBitwiseKinds = 0x3c860;   // the same and the digital states
 
 // kindFlags.
 constexpr uint32_t kNodeArgs = 0x100;
-constexpr uint32_t kDeviceVariable = 0x1400;       // one device name
+constexpr uint32_t kDeviceVariable = kExprDeviceVariable;   // one device name
 constexpr uint32_t kNodeOrDevice = 0x1500;         // a node, a node pair or a device
 constexpr uint32_t kFunction = 0x800;              // arguments are expressions
 constexpr uint32_t kPerformance = 0x80000;

@@ -76,6 +76,9 @@ struct ExprSymbol {
     const char* help;
 };
 
+// kindFlags of the rows that take one device name (VBE, IC, QGS, CGS, PD ...).
+constexpr uint32_t kExprDeviceVariable = 0x1400;
+
 constexpr int kExprSymbolCount = 627;
 constexpr int kExprOpcodeCount = 659;
 

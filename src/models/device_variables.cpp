@@ -4,6 +4,7 @@
 // items ('(' , the arguments, ')') by items bound to the device's nodes, charge states or values;
 // the device families say what they keep through the CDeviceInstance queries only.
 #include "components/comp_kind_rows.h"
+#include "components/comp_kind_table.h"
 #include "components/comp_kinds.h"
 #include "expr/device_kinds.h"
 #include "models/kit_devices.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <strings.h>
 
@@ -104,13 +106,53 @@ std::string LevelText(const CDeviceInstance* device)
     return text;
 }
 
-// A kind whose terminal voltages are not built yet: reading ground in place of a voltage the device
-// does not give would be a silent wrong value. 15055 after the message (quietly with quietDevices).
+// A kind that has no terminal table (nor two terminals): reading ground in place of a voltage the
+// device does not give would be a silent wrong value. 15055 after the message (quietly with
+// quietDevices).
 int NoTerminalTable(CExpr& compile, int kind, const char* itemText)
 {
     if (compile.quietDevices)
         return kStatusAlreadyReported;
     return compile.ReportError(kMsgNoTerminalTable, DeviceKindName(kind), itemText);
+}
+
+// A terminal voltage named by a kind's table: the voltage of the first pin (TerminalNode letter)
+// against the second, or against ground when there is none. A null name stands for every name the
+// table does not list before it.
+struct NamedTerminal {
+    const char* name;
+    char first;
+    char second;
+};
+
+struct NamedTerminals {
+    uint32_t kindBit;
+    std::span<const NamedTerminal> names;
+};
+
+constexpr NamedTerminal kOpampTerminals[] = {{"VEE", 'E', 0}, {"VCC", 'C', 0},  {"VP", 'P', 0},
+                                             {"VM", 'M', 0},  {"VOUT", 'O', 0}, {"VPM", 'P', 'M'}};
+// Lossless and lossy lines: port A (A+ against A-) and port B, and each pin.
+constexpr NamedTerminal kLineTerminals[] = {{"VA", '1', '2'}, {"VAP", '1', 0}, {"VAM", '2', 0},
+                                            {"VB", '3', '4'}, {"VBP", '3', 0}, {"VBM", '4', 0}};
+// The relay: VIN across its input pair, every other name across its output pair.
+constexpr NamedTerminal kRelayTerminals[] = {{"VIN", '3', '4'}, {nullptr, '1', '2'}};
+constexpr NamedTerminal kSpdtTerminals[] = {{"VAC", 'A', 'C'}, {"VBC", 'B', 'C'}};
+constexpr NamedTerminal kDpstTerminals[] = {{"VAB", 'A', 'B'}, {"VCD", 'C', 'D'}};
+constexpr NamedTerminal kTrafficLightTerminals[] = {{"VR", 'R', 0}, {"VY", 'Y', 0}, {"VG", 'G', 0}};
+
+constexpr NamedTerminals kNamedTerminals[] = {
+    {kKindOpamp, kOpampTerminals}, {kKindTline, kLineTerminals}, {kKindRelay, kRelayTerminals},
+    {kKindSpdt, kSpdtTerminals},   {kKindDpst, kDpstTerminals},  {kKindTrafficLight, kTrafficLightTerminals},
+};
+
+const NamedTerminals* NamedTerminalsOf(int kind)
+{
+    const uint32_t mask = KindMask(kind);
+    for (const NamedTerminals& table : kNamedTerminals)
+        if (mask & table.kindBit)
+            return &table;
+    return nullptr;
 }
 
 // The family name messages give a device by.
@@ -125,22 +167,9 @@ const char* FamilyName(const CDeviceInstance* device)
 
 const char* DeviceKindName(int kind)
 {
-    switch (kind) {
-    case kCompPulseSource:
-        return "Pulse source";
-    case kCompSineSource:
-        return "Sine source";
-    case kCompIofV:
-        return "IofV";
-    case kCompIofI:
-        return "IofI";
-    case kCompVofV:
-        return "VofV";
-    case kCompVofI:
-        return "VofI";
-    default:
-        return CompKindName(kind);
-    }
+    // The whole table: the rows the netlist front end keeps (comp_kind_rows.h) lack the schematic
+    // kinds (Battery, Isource ...) and the sources that lines of their own letter make.
+    return IsCompKindRow(kind) ? CompKindInfo(kind).name : "";
 }
 
 uint32_t DeviceKindMask(int kind)
@@ -413,17 +442,11 @@ int CExpr::TranslateDeviceVariable(CDeviceInstance* device, int kind, const char
     valueAddress = nullptr;
     if (internalNode)
         *internalNode = -1;
-    if (KindMask(kind) & kKindOpamp) {
-        // The op-amp's pins by name (terminal letters of COpampDevice); VPM is VP − VM. An unlisted
-        // name gives no node (the voltage of ground).
-        static constexpr struct OpampTerminalName {
-            const char* name;
-            char first;
-            char second;
-        } kOpampTerminals[] = {{"VEE", 'E', 0}, {"VCC", 'C', 0}, {"VP", 'P', 0},
-                               {"VM", 'M', 0},  {"VOUT", 'O', 0}, {"VPM", 'P', 'M'}};
-        for (const OpampTerminalName& entry : kOpampTerminals) {
-            if (std::strcmp(name, entry.name) != 0)
+    if (const NamedTerminals* table = NamedTerminalsOf(kind)) {
+        // The kinds whose voltages are named pin by pin. An unlisted name gives no node (the
+        // voltage of ground).
+        for (const NamedTerminal& entry : table->names) {
+            if (entry.name && std::strcmp(name, entry.name) != 0)
                 continue;
             const int a = device->TerminalNode(entry.first);
             const int b = entry.second ? device->TerminalNode(entry.second) : 0;

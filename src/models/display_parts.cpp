@@ -500,7 +500,10 @@ int CDisplayPart::TerminalNode(char pin) const
     case kCompTrafficLight:
         return pin == 'R' ? at(0) : pin == 'Y' ? at(1) : pin == 'G' ? at(2) : -1;
     case kCompRelay:
-        // The output pair as the part's two terminals.
+        // The output pair as the part's two terminals; '1' to '4' the pins in their order (Plus
+        // Output, Minus Output, Plus Input, Minus Input).
+        if (pin >= '1' && pin <= '4')
+            return at(static_cast<size_t>(pin - '1'));
         return pin == '+' ? at(0) : pin == '-' ? at(1) : -1;
     case kCompDigitalLed:
         return -1;

@@ -41,6 +41,9 @@ struct CDisplayPart : CDeviceInstance {
     CDisplayPart();
     ~CDisplayPart() override;
 
+    // By pin letter: 'A' to 'G' of the switches and the seven segment, 'R', 'Y', 'G' of the traffic
+    // light, '1' to '4' of the relay's pins; '+' and '-' the two terminals of the others (the
+    // relay's output pair).
     int TerminalNode(char pin) const override;
     // "I" (the first sense source), and per kind: "IAB", "ICD" (DPST), "IA", "IB", "IC" (SPDT),
     // "IR", "IY", "IG" (traffic light), "IIN", "IOUT" (relay).

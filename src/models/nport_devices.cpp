@@ -381,6 +381,8 @@ int CNPortHeader::LoadDevices()
                 for (size_t e = 0; e < entries; ++e)
                     device.terms[e] = {device.dcY[e], 0.0};
             }
+            // The power the ports take in; the device counts it as generated (with its sign turned),
+            // as the small-signal passes do.
             double power = 0.0;
             for (int i = 0; i < n; ++i) {
                 double portCurrent = 0.0;
@@ -398,7 +400,7 @@ int CNPortHeader::LoadDevices()
                 device.portCurrents[si].present = {portCurrent, 0.0};
                 power += PortVoltage(run, device, i) * portCurrent;
             }
-            device.power->dissipated = power;
+            device.power->generated = -power;
         }
         current = nullptr;
         return kStatusOk;

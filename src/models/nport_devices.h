@@ -17,6 +17,10 @@
 // DC (the operating point and a DC sweep) takes the parameters at frequency 0: the first data
 // point's matrix in admittance form, its real part.
 //
+// The power the ports take in counts in the circuit's totals as generated power with its sign
+// turned (PGT), in DC, transient and AC alike; expressions do not name an N-port's own powers or
+// currents (the kind carries no device variables).
+//
 // In a transient every entry Y(i, j) becomes a time response (models/freq_convolution.h), sampled
 // at k·df (k = 0 .. N/2) with the transform the run gives the frequency-domain devices, its value
 // at 0 the DC admittance. The port voltages are kept at every output point; each load stamps the

@@ -36,7 +36,24 @@ enum : int {
 // minusB, two branch unknowns, and the currents into A+ and B+ (IA, also I, and IB).
 struct CTwoPortLine : CDeviceInstance, CBranchUnknowns {
     int BranchUnknownCount() const override { return 2; }
-    int TerminalNode(char pin) const override { return pin == '+' ? plusA : pin == '-' ? minusA : -1; }
+    // '+' and '-' port A; '1' to '4' the pins in their order A+, A-, B+, B-.
+    int TerminalNode(char pin) const override
+    {
+        switch (pin) {
+        case '+':
+        case '1':
+            return plusA;
+        case '-':
+        case '2':
+            return minusA;
+        case '3':
+            return plusB;
+        case '4':
+            return minusB;
+        default:
+            return -1;
+        }
+    }
     CCurrentRecord* TerminalCurrent(const char* name) override;
 
     int32_t plusA = 0;

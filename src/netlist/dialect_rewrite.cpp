@@ -1,5 +1,6 @@
 #include "netlist/dialect_rewrite.h"
 
+#include "expr/device_kinds.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"
@@ -201,6 +202,18 @@ int ExpandSuffixFunction(CTokenTable& tokens, uint32_t index)
     return tokens.InsertToken(index, suffix->function);
 }
 
+bool NamesPartVariable(CThread* run, const CTokenTable& tokens, uint32_t index)
+{
+    if (!run || index + 3 >= tokens.count || std::strcmp(tokens.Token(index + 1), "(") != 0 ||
+        std::strcmp(tokens.Token(index + 3), ")") != 0)
+        return false;
+    const int row = FindExprSymbol(tokens.Token(index));
+    if (row < 0 || ExprSymbolTable[row].kindFlags != kExprDeviceVariable)
+        return false;
+    const CCirRecord* part = run->FindComponent(tokens.Token(index + 2), 1);
+    return part && part->device && (DeviceKindMask(part->compKind) & ExprSymbolTable[row].deviceMask) != 0;
+}
+
 void BraceQuotedText(char* text)
 {
     if (!text)
@@ -268,8 +281,9 @@ int CThread::NormalizeMeasureText(std::string& text)
         return status;
     // The expansion only inserts tokens; a slot once used stays a token.
     for (uint32_t i = 0; i < tokens.count && !tokens.slots[i].IsEmpty(); ++i)
-        if (const int status = ExpandSuffixFunction(tokens, i))
-            return status;
+        if (!NamesPartVariable(this, tokens, i))
+            if (const int status = ExpandSuffixFunction(tokens, i))
+                return status;
     std::string result;
     for (uint32_t i = 0, n = TokenCount(tokens); i < n; ++i) {
         const char* token = tokens.Token(i);
@@ -279,6 +293,21 @@ int CThread::NormalizeMeasureText(std::string& text)
         result += ' ';
     }
     text = std::move(result);
+    return 0;
+}
+
+int CThread::NormalizeMeasureStatements()
+{
+    if (spiceDialect == kDialectOndxSpice)
+        return 0;
+    for (CKeptStatement& statement : measureStatements)
+        if (const int status = NormalizeMeasureText(statement.text))
+            return status;
+    // A block's first line is its .BEGIN_MEASURE, the measures follow.
+    for (std::vector<CKeptStatement>& block : measureBlocks)
+        for (size_t i = 1; i < block.size(); ++i)
+            if (const int status = NormalizeMeasureText(block[i].text))
+                return status;
     return 0;
 }
 

@@ -1,13 +1,15 @@
 // Expression texts between SPICE dialects. Statements such as .IC, .PRINT and .MEASURE write node
 // functions with suffixes (VDB(2)) where this program writes functions of node functions (DB(V(2))),
 // and name some functions differently (ATN for ATAN, LOG for LOG10). Texts are rewritten token by
-// token: into this program's notation when read (CThread::NormalizeMeasureText), into the dialect
+// token: into this program's notation when read (CThread::NormalizeMeasureText; .PRINT and .PLOT
+// items when they are applied, .MEASURE statements once the netlist is built), into the dialect
 // being written when a circuit becomes SPICE text (CThread::TranslateExpressionTokens). Both use the
 // tables below.
 #pragma once
 #include <cstdint>
 #include <span>
 
+class CThread;
 class CTokenTable;
 
 // A suffixed node function: VDB(2) is DB(V(2)), IP(R1) is PH(I(R1)).
@@ -34,6 +36,13 @@ constexpr int kTranslateBracketNodes = 4096;
 // VM(3) becomes MAG ( V ( 3 ) ). Returns 0 (also when nothing was rewritten, and for an index past
 // the statement's tokens), or 15002 when out of memory. Only the few tokens from index on are read.
 int ExpandSuffixFunction(CTokenTable& tokens, uint32_t index);
+
+// True when token index begins a device variable of a part of the run, written as name '(' part ')':
+// VPM(X1) of an op-amp, VDB(M1) of a MOSFET, VAM(T1) of a line, VR(TL1) and IR(TL1) of a traffic
+// light. Its name is no suffixed node function (VP with M, V with DB, VA with M, V with R ...), which
+// would read a function of a voltage the part does not have. The parts' kinds are those of the
+// built netlist (an X line is an op-amp once its model is found).
+bool NamesPartVariable(CThread* run, const CTokenTable& tokens, uint32_t index);
 
 // A text of more than one character between single quotes gets braces instead: 'A+1' becomes {A+1}.
 void BraceQuotedText(char* text);

@@ -361,11 +361,9 @@ int CThread::DotAccepted(const char*)
 
 int CThread::DotMeasure(const char* statement)
 {
+    // Kept as written: the text is rewritten into this program's notation once the netlist is
+    // built (NormalizeMeasureStatements), when the parts its device variables name have their kinds.
     CKeptStatement kept{KeywordOf(statement), CurrentStatementOrigin(), statement ? statement : ""};
-    if (spiceDialect != kDialectOndxSpice) {
-        if (const int status = NormalizeMeasureText(kept.text); status != 0)
-            return status;
-    }
     if (measureBlockIndex < 0 || static_cast<size_t>(measureBlockIndex) >= measureBlocks.size())
         measureStatements.push_back(std::move(kept));
     else

@@ -283,6 +283,8 @@ int CThread::generate2(int flags)
             if (slotIndex == 0 && status == kStatusOk)
                 status = RefuseStatementsNotRunnable(*this);
         }
+        if (status == kStatusOk)
+            status = NormalizeMeasureStatements();
         if (status == kStatusOk && textDocument)
             status = ApplyPlotStatements();
         CompileDeviceExpressions(&status);

@@ -527,6 +527,9 @@ public:
     // functions are expanded, square brackets dropped, every token followed by a blank. Texts of the
     // program's own extended dialect stay as written. 0 or the tokenizer's status.
     int NormalizeMeasureText(std::string& text);
+    // NormalizeMeasureText on every kept .MEASURE statement (in blocks and outside), once the netlist
+    // is built; a text already rewritten stays as it is. 0 or the first status.
+    int NormalizeMeasureStatements();
     // The statement of the tokens written for SpiceWriteDialect, seen from the level: node lists
     // translated, functions renamed and collapsed into suffixed node functions. A new owned text, or
     // null when out of memory. flags: kTranslateBracketNodes and the interface-text flags.

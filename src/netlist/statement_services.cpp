@@ -257,7 +257,7 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
         std::string token = tokenAt(i);
         if (token.empty() || (token == ")" && depth == 0))
             break;
-        if (rewrite && importDepth == 0) {
+        if (rewrite && importDepth == 0 && !NamesPartVariable(run, tokens, static_cast<uint32_t>(i))) {
             if (ExpandSuffixFunction(tokens, static_cast<uint32_t>(i)) != 0)
                 break;
             token = tokenAt(i);

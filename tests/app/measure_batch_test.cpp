@@ -6,6 +6,8 @@
 //  - measures named in later measures (PARAM, a WHEN right side, FROM), LAST, TD, a varying WHEN
 //    right side;
 //  - .BEGIN_MEASURE/.END_MEASURE blocks: defaults, shared instances, the instance's own names;
+//  - device variables of the parts they name (VAM(T1), VPM(X1)) against node functions with a
+//    suffix (VM(OUT)), in statements and in blocks;
 //  - a measure that finds nothing: "Error" in the section, its message with file and line, exit 2;
 //  - every parse error with its message, the statement's line and exit code 2.
 #include "ac_run_fixture.h"
@@ -219,6 +221,33 @@ TEST_F(MeasureBatch, BlocksMakeOneInstancePerDistinctCall)
     // not its last (0.13 V).
     EXPECT_NEAR(Number(section, "VFIRST"), 1.0, 1e-12);
     EXPECT_EQ(section.size(), 9u) << Text("circuit.TNO");
+}
+
+// A line's pins and an op-amp's inputs are its own variables, not the magnitude or phase of a
+// voltage (VAM is no MAG(VA), VPM no MAG(PH(V))): a lossless line at DC, 10 V through 100 + 200 +
+// 300 ohm, port B's minus pin at 2 V; a level-1 inverting amplifier (A = 1000, Rout = 200) from 1 V,
+// whose V(M) and V(OUT) follow from the nodal equations of M and OUT. VM(OUT) of a node is |V(OUT)|.
+TEST_F(MeasureBatch, DeviceVariablesOfTheirPartsAreNoSuffixedFunctions)
+{
+    const std::string text =
+        "Pins\nVL LIN 0 DC 10\nT1 TA TAM TB TBM Z0=50 TD=1u\nRTS LIN TA 100\nRTM TAM 0 200\nRTL TB TBM 300\n"
+        "VTB TBM 0 DC 2\nVCC VP 0 15\nVEE VN 0 -15\nVIN IN 0 DC 1\nR1 IN M 1K\nR2 M OUT 10K\nX1 0 M VN OUT VP AMP\n"
+        ".MODEL AMP OPA(LEVEL=1 A=1000)\n.TRAN 10u 100u\n.PRINT TRAN V(OUT)\n"
+        ".BEGIN_MEASURE pin(tm)\n.MEASURE TRAN pin FIND VBP(T1) AT=tm\n.END_MEASURE\n"
+        ".MEASURE TRAN vam FIND VAM(T1) AT=50u\n.MEASURE TRAN vap FIND VAP(T1) AT=50u\n"
+        ".MEASURE TRAN vbm FIND VBM(T1) AT=50u\n.MEASURE TRAN vbp PARAM pin(50u)\n"
+        ".MEASURE TRAN vpm FIND VPM(X1) AT=50u\n.MEASURE TRAN mag FIND VM(OUT) AT=50u\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const auto section = Section("TNO");
+    EXPECT_NEAR(Number(section, "VAM"), 200.0 / 60.0, 1e-6);
+    EXPECT_NEAR(Number(section, "VAP"), 10.0 - 100.0 / 60.0, 1e-6);
+    EXPECT_NEAR(Number(section, "VBM"), 2.0, 1e-6);
+    EXPECT_NEAR(Number(section, "VBP"), 7.0, 1e-6);
+    const double g1 = 1e-3, g2 = 1e-4, go = 1.0 / 200, gm = 1000.0 / 200;
+    const double det = (g1 + g2) * (g2 + go) + g2 * (gm - g2);
+    const double vm = g1 * (g2 + go) / det, vout = -(gm - g2) * g1 / det;
+    EXPECT_NEAR(Number(section, "VPM"), -vm, 1e-5 * vm);
+    EXPECT_NEAR(Number(section, "MAG"), -vout, 1e-5 * -vout);
 }
 
 TEST_F(MeasureBatch, AMeasureThatFindsNothingFailsLoudly)

@@ -9,6 +9,9 @@
 //  - AC between and outside the data points: against the data interpolated by hand (dB linear in
 //    log f, phase linear in f, the end points held outside), solved by hand, within 1e-6;
 //  - DC: the admittance of the first data point, real part (the shunt capacitor is open);
+//  - the circuit's power totals: the power the ports take in counts as generated with its sign
+//    turned, in DC and in AC; the kind names no powers or currents of its own (PG(X1), I(X1)
+//    are refused);
 //  - transient: a pulse into a resistive and an RC two-port against their lumped networks;
 //  - refused files and lines, each with its message, the data file and line, and exit code 2.
 #include "ac_run_fixture.h"
@@ -303,6 +306,50 @@ TEST_F(NPortBatch, DcTakesTheFirstPointsAdmittance)
     const double g = std::real(1.0 / (75.0 + 1.0 / Complex(0.0, kTwoPi * 1e3 * 2e-9)));
     EXPECT_GT(g, 1e-8);
     EXPECT_NEAR(row[8], 10.0 * 1e-3 / (2e-3 + g), 1e-10);
+}
+
+// The pi network between 50-ohm source and load, 1 V at DC and 1 V (peak) in AC at a data point:
+// the totals by hand from the nodal equations, PGT = the source's power less what the ports take
+// in, PDT = the two resistors', both halved for the peak values of AC.
+TEST_F(NPortBatch, PowerTotalsCountWhatThePortsTakeInAsGenerated)
+{
+    const std::string circuit = "Powers\nV1 IN 0 DC 1 AC 1\nRS IN A 50\nX1 A 0 OUT 0 N_PORT FILE=pi.s2p\nRL OUT 0 50\n"
+                                ".OPTIONS NUMDGT=12\n";
+    const double gs = 1.0 / 50, g1 = 1.0 / 100, g2 = 1.0 / 220, g3 = 1.0 / 330;
+    const double a11 = gs + g1 + g2, a12 = -g2, a22 = g2 + g3 + gs;
+    const double det = a11 * a22 - a12 * a12;
+    const double va = gs * a22 / det, vout = -a12 * gs / det;
+    const double source = (1.0 - va) * gs;
+    const double ports = va * va * g1 + (va - vout) * (va - vout) * g2 + vout * vout * g3;
+    const double resistors = (1.0 - va) * (1.0 - va) * gs + vout * vout * gs;
+    ASSERT_NEAR(source - ports, resistors, 1e-15);
+
+    ASSERT_EQ(RunWith(circuit + ".DC V1 1 1 1\n.PRINT DC V(A) V(OUT) PGT PDT\n.END\n", "/D"), kExitOk) << Report();
+    const ValueTable dc = TableOf("DNO");
+    ASSERT_EQ(dc.rows.size(), 1u) << Text("circuit.DNO");
+    EXPECT_NEAR(dc.rows[0][1], va, 1e-10);
+    EXPECT_NEAR(dc.rows[0][2], vout, 1e-10);
+    EXPECT_NEAR(dc.rows[0][3], source - ports, 1e-9 * resistors);
+    EXPECT_NEAR(dc.rows[0][4], resistors, 1e-9 * resistors);
+
+    ASSERT_EQ(RunText(circuit + ".AC LIN 1 1K 1K\n.PRINT AC RE(PGT) RE(PDT)\n.END\n"), kExitOk) << Report();
+    const ValueTable ac = Table();
+    ASSERT_EQ(ac.rows.size(), 1u) << Output();
+    EXPECT_NEAR(ac.rows[0][1], 0.5 * (source - ports), 1e-9 * resistors);
+    EXPECT_NEAR(ac.rows[0][2], 0.5 * resistors, 1e-9 * resistors);
+
+    // Its own powers and currents are no variables of the kind.
+    const struct {
+        const char* item;
+        const char* message;
+    } refused[] = {{"PG(X1)", "Can't use 'PG' \n\tfor expression PG(X1)."},
+                   {"PD(X1)", "Can't use 'PD' \n\tfor expression PD(X1)."},
+                   {"I(X1)", "Illegal expression using I(X1)."}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.item);
+        EXPECT_EQ(RunWith(circuit + ".DC V1 1 1 1\n.PRINT DC V(A) " + r.item + "\n.END\n", "/D"), kExitErrors);
+        EXPECT_NE(Report().find(r.message), std::string::npos) << Report();
+    }
 }
 
 // ---- refusals ----

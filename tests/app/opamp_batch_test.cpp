@@ -13,6 +13,8 @@
 //    subcircuit of E/F/G/H/D/C/R/Q (J) elements (data/opamp/*.ref, which say how they were made),
 //    within 0.5 % of each column's swing;
 //  - the powers the stages generate, and the noise they do not make;
+//  - the terminal voltages expressions read by pin name (VP, VM, VPM, VOUT, VCC, VEE) at every
+//    level, against the amplifier's node voltages;
 //  - the model cards the level-3 value computation refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
@@ -114,12 +116,25 @@ TEST_F(OpampBatch, InvertingAmplifierGainFollowsTheFiniteOpenLoopGain)
         ASSERT_EQ(RunWith(std::string("Inverting amplifier\n") + kSupplies +
                               "VIN IN 0 DC 0\nR1 IN M 1K\nR2 M OUT 10K\nX1 0 M VN OUT VP AMP\n.MODEL AMP OPA(" +
                               c.model + ")\n.OPTIONS RELTOL=1E-6 VNTOL=1E-9 ABSTOL=1E-13\n"
-                              ".DC VIN -0.1 0.1 0.2\n.PRINT DC V(OUT) V(M)\n.END\n",
+                              ".DC VIN -0.1 0.1 0.2\n"
+                              ".PRINT DC V(OUT) V(M) VP(X1) VM(X1) VPM(X1) VOUT(X1) VCC(X1) VEE(X1)\n.END\n",
                           "/D"),
                   kExitOk)
             << Report();
         const ValueTable table = TableOf("DNO");
         ASSERT_EQ(table.rows.size(), 2u) << Text("circuit.DNO");
+        // The pins by name (VP, VM and VPM are the op-amp's variables here, not the phase and
+        // magnitude of a V(X1)): the plus input grounded, VM = V(M), VPM = −V(M), VOUT = V(OUT),
+        // VCC and VEE the supplies.
+        for (size_t row = 0; row < 2; ++row) {
+            const double vout = Column(table, row, 1), vm = Column(table, row, 2);
+            EXPECT_NEAR(Column(table, row, 3), 0.0, 1e-12);
+            EXPECT_NEAR(Column(table, row, 4), vm, 1e-6 * std::abs(vm));
+            EXPECT_NEAR(Column(table, row, 5), -vm, 1e-6 * std::abs(vm));
+            EXPECT_NEAR(Column(table, row, 6), vout, 1e-6 * std::abs(vout));
+            EXPECT_NEAR(Column(table, row, 7), 15.0, 1e-9);
+            EXPECT_NEAR(Column(table, row, 8), -15.0, 1e-9);
+        }
         double openLoop = 0.0;
         const double closed = InvertingGain(c.a / c.rout, 1.0 / c.rout, 1e3, 1e4, &openLoop);
         // Differences of the two points: the macromodel's offsets drop out.

@@ -1,4 +1,5 @@
 #include "components/comp_kinds.h"
+#include "components/comp_kind_table.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,9 @@ TEST(CompKinds, VariableMaskByDisplayName)
         {"User source", 0x9000},
         {"Tline", 0x2000},
         {"IofV", 0x4000},
-        {"VofIZLF", 0x4000},
+        {"ZLFVofI", 0x4000},
+        {"NTVofV", 0x4000},
+        {"NTIofI", 0x4000},
         {"NFV", 0xc000},
         {"HVofI", 0xc000},
         {"SAMPLE_AND_HOLD", 0xc000},
@@ -75,5 +78,7 @@ TEST(CompKinds, EachDisplayNameOnceWithAMask)
         EXPECT_TRUE(names.insert(kind.name).second) << kind.name;
         EXPECT_NE(kind.variableMask, 0u) << kind.name;
         EXPECT_EQ(FindCompKind(kind.name), &kind);
+        // A name no row of the component-kind table carries gives its kind no variables.
+        EXPECT_GE(FindCompKindByName(kind.name), 0) << kind.name;
     }
 }

@@ -226,8 +226,8 @@ TEST_F(DeviceQuantities, LookUpFailuresAreReported)
     }
 }
 
-// A device kind whose terminal table is not built (a transmission line's port voltages) gives the
-// message naming the kind and the call, never the voltage of ground.
+// A device kind that has no terminal table (an N-port's kind carries no device variables) gives
+// the message naming the kind and the call, never the voltage of ground.
 TEST_F(DeviceQuantities, TerminalVoltagesOfAKindWithoutItsTableAreRefused)
 {
     Solve(kCurrents);
@@ -236,12 +236,12 @@ TEST_F(DeviceQuantities, TerminalVoltagesOfAKindWithoutItsTableAreRefused)
     ASSERT_NE(part->device, nullptr);
     CRPNHeader header;
     CExpr expr(run);
-    expr.SetExpression(0, nullptr, "VA(T1)", &header, kTransientMode, kAnalogKinds);
+    expr.SetExpression(0, nullptr, "VA(X1)", &header, kTransientMode, kAnalogKinds);
     expr.errorSink = 1;
     // With the error kept as text (errorSink) the compile gives 15060 and the text.
-    EXPECT_EQ(expr.TranslateTerminalVoltage(part->device, kCompTline, "VA", "VA(T1)"), kStatusTextStoredAside);
+    EXPECT_EQ(expr.TranslateTerminalVoltage(part->device, kCompNPort, "VA", "VA(X1)"), kStatusTextStoredAside);
     ASSERT_NE(header.errorText, nullptr);
-    EXPECT_NE(std::string(header.errorText).find("The terminal voltages of Tline devices are not available yet: VA(T1)."),
+    EXPECT_NE(std::string(header.errorText).find("The terminal voltages of N_PORT devices are not available yet: VA(X1)."),
               std::string::npos)
         << header.errorText;
 }

@@ -157,13 +157,27 @@ TEST_F(DotCommandsTest, MeasureStatementsGoToTheOpenBlockOrTheList)
     EXPECT_EQ(run.measureBlocks[0][1].text, ".MEAS TRAN C MIN V(2)");
 }
 
+// Kept as written until the netlist is built (the parts' kinds decide whether VDB(M1) is a
+// device variable); then every statement, in blocks too, in this program's notation, once.
 TEST_F(DotCommandsTest, MeasureTextOfAnotherDialectIsRewritten)
 {
     run.spiceDialect = kDialectAmbiguous;
     ASSERT_EQ(run.DotMeasure(".MEAS AC M MAX VDB(2)"), kStatusOk);
+    ASSERT_EQ(run.DotBeginMeasure(".BEGIN_MEASURE B(X)"), kStatusOk);
+    ASSERT_EQ(run.DotMeasure(".MEAS AC B MIN VP(X)"), kStatusOk);
+    ASSERT_EQ(run.DotEndMeasure(".END_MEASURE"), kStatusOk);
     ASSERT_EQ(run.measureStatements.size(), 1u);
+    ASSERT_EQ(run.measureBlocks.size(), 1u);
+    ASSERT_EQ(run.measureBlocks[0].size(), 2u);
+    EXPECT_EQ(run.measureStatements[0].text, ".MEAS AC M MAX VDB(2)");
+    ASSERT_EQ(run.NormalizeMeasureStatements(), kStatusOk);
     EXPECT_NE(run.measureStatements[0].text.find("DB ( V ( 2 ) )"), std::string::npos)
         << run.measureStatements[0].text;
+    EXPECT_NE(run.measureBlocks[0][1].text.find("PH ( V ( X ) )"), std::string::npos) << run.measureBlocks[0][1].text;
+    EXPECT_EQ(run.measureBlocks[0][0].text, ".BEGIN_MEASURE B(X)");
+    const std::string once = run.measureStatements[0].text;
+    ASSERT_EQ(run.NormalizeMeasureStatements(), kStatusOk);
+    EXPECT_EQ(run.measureStatements[0].text, once);
 }
 
 // ---- Maximum-step and relative-tolerance schedules ----

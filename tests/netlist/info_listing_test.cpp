@@ -229,7 +229,8 @@ protected:
     }
 
     // What the generation does after reading: the library definitions, the models the parts ask
-    // for, and the symbols and items that expressions use.
+    // for, the symbols and items that expressions use, and the .MEASURE texts in this program's
+    // notation.
     void UseCircuit()
     {
         ASSERT_EQ(run->LoadLibraryDefinitions(1), kStatusOk);
@@ -245,6 +246,7 @@ protected:
         ASSERT_EQ(run->SubstituteDefines("{DBL(VSUP,INCSYM)+LIBPAR}", 0, out), kStatusOk);
         if (CArrayItem* item = run->GetArrayItem(0, 0))
             item->used = 1;
+        ASSERT_EQ(run->NormalizeMeasureStatements(), kStatusOk);
     }
 
     std::string Messages() const

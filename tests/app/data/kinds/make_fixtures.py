@@ -5,6 +5,8 @@ Every part is placed in a cell of its own, with no wires: each pin gets a node-n
 Ground part for node 0), and texts of equal name join their nets. The pin offsets are read from the
 shipped component library, or from a definition the circuit file carries (CARRIED). Usage:
 make_fixtures.py <library ondrix.cmp> <folder>
+
+The builder is also used by the fixtures of other folders (data/terminals/).
 """
 import sys
 
@@ -460,4 +462,5 @@ def main():
             out.write(build(pins, *fixture).encode())
 
 
-main()
+if __name__ == "__main__":
+    main()
