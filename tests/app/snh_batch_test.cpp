@@ -89,8 +89,9 @@ TEST_F(SnhBatch, SampleAndHoldOfASchematicHoldsTheSineAtItsSamplingInstants)
         const double k = std::floor(t[i] / period);
         EXPECT_NEAR(periodic[i], Sine(k * period), 1e-6) << "t = " << t[i] << " (sample " << k << ")";
         // The clock is above 0.5 V from 0.5 ns to 0.2 ms + 1.5 ns and from 0.5 ms + 0.5 ns to
-        // 0.7 ms + 1.5 ns (at 0.5 ms its rise starts from 0 V). The held value is the sine at the
-        // falling corner, the last tracking point, within the 1e-5 V of the interpolation.
+        // 0.7 ms + 1.5 ns (at 0.5 ms its rise starts from 0 V; at 0 the initial hold and the sine
+        // are both 0). The held value is the sine at the falling corner, the last tracking point,
+        // within the 1e-5 V of the interpolation.
         const double ms = t[i] * 1e3;
         if (ms < 0.2 + 1e-9 || (ms > 0.5 + 1e-9 && ms < 0.7 + 1e-9)) {
             EXPECT_NEAR(clocked[i], Sine(t[i]), 1e-5) << "tracking at " << t[i];
@@ -143,7 +144,7 @@ TEST_F(SnhBatch, DisplayPartsOfASchematic)
         // The red LED's 1.8 V within the 5e-5 V its fit's thermal voltage moves it; 20 mA.
         EXPECT_NEAR(led[i], 1.8, 1e-4) << ms;
         EXPECT_NEAR(ledCurrent[i], 0.02, 1e-6) << ms;
-        EXPECT_NEAR(ledCurrent[i], (3.8 - led[i]) / 100.0, 1e-9) << ms;
+        EXPECT_NEAR(ledCurrent[i], (3.8 - led[i]) / 100.0, 1e-8) << ms;   // within the printed digits
     }
 }
 
