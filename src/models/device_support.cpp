@@ -182,8 +182,8 @@ int SubstituteSymbols(CThread& run, CCirRecord* element, const std::string& text
 }
 
 // Reports a failure of an element's expression against the element, with the file and line it was
-// read from. Returns 15055.
-int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
+// read from; severity 'E' or 'W' (the text carries no prefix of its own). Returns 15055.
+int ReportExpressionError(CThread& run, CCirRecord* element, const char* text, int severity)
 {
     std::string file;
     std::string line;
@@ -193,8 +193,8 @@ int ReportExpressionError(CThread& run, CCirRecord* element, const char* text)
         if (element->origin.line > 0)
             line = std::to_string(element->origin.line);
     }
-    WaitDialog(&run, 0, "dNMM%SZ", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
-               line.empty() ? nullptr : "Line:", line.c_str(), text);
+    WaitDialog(&run, 0, "dNMMs%SZ", nullptr, element, file.empty() ? nullptr : "File:", file.c_str(),
+               line.empty() ? nullptr : "Line:", line.c_str(), severity, text);
     return kStatusAlreadyReported;
 }
 
@@ -266,8 +266,10 @@ int CompileElementExpression(CThread& run, CCirRecord* element, const std::strin
     header.FreeCode();
     std::vector<char> message(messageText.begin(), messageText.end());
     message.push_back('\0');
+    // The compiler's texts carry their severity as a prefix; the report gives it as the severity.
+    const bool warning = message.size() > 2 && message[0] == '%' && message[1] == 'W';
     StripMessagePrefix(message.data(), nullptr);
-    return ReportExpressionError(run, element, message.data());
+    return ReportExpressionError(run, element, message.data(), warning ? 'W' : 'E');
 }
 
 double SolutionAt(const CThread& run, int index)

@@ -158,7 +158,8 @@ TEST_F(SnhBatch, SampleAndHoldAttributesThatCannotBeRunStopTheRun)
         {"hold_neither", "Error Either SAMPLE EXPR or PERIOD must be specified."},
         {"hold_period", "Error Bad 'PERIOD'."},
         {"hold_input", "Error Missing value for 'INPUT EXPR'."},
-        {"hold_node", "Can't find label 'NOWHERE' in V(...)"},
+        // An expression of a part's attribute that names no node is an error like the others.
+        {"hold_node", "Error Can't find label 'NOWHERE' in V(...)"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.fixture);
