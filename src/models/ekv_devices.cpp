@@ -53,69 +53,6 @@ constexpr COutputRow<CEKVDevice> kEkvOutputs[] = {
 
 constexpr auto kEkvListed = ListedOutputs<ListedOutputCount(kEkvOutputs)>(kEkvOutputs, kFamilyEkv);
 
-// The values the family keeps in its working records: the static model's, the parameters at the
-// device temperature and the sizes as given and as used (the operating-point report's rows and
-// device variables).
-struct CEkvRecordOutput {
-    const char* name;
-    const char* help;
-    double* (*value)(CEKVDevice& device);
-};
-#define EKV_VALUE(NAME, HELP, FIELD) {NAME, HELP, [](CEKVDevice& d) -> double* { return &d.FIELD; }}
-constexpr CEkvRecordOutput kEkvRecordOutputs[] = {
-    EKV_VALUE("VGPRIME", "Effective gate voltage VG'", channel.vgPrime),
-    EKV_VALUE("VGEFF", "Effective gate voltage VG' held positive", channel.vgSmooth),
-    EKV_VALUE("VP", "Pinch-off voltage", channel.vp),
-    EKV_VALUE("N_SLOPE", "Slope factor", channel.n),
-    EKV_VALUE("IF", "Normalised forward current", channel.forward),
-    EKV_VALUE("IR", "Normalised reverse current", channel.reverse),
-    EKV_VALUE("IRPRIME", "Normalised reverse current with channel-length modulation", channel.reversePrime),
-    EKV_VALUE("ISUB", "Impact-ionisation current", channel.iib),
-    EKV_VALUE("TVTO", "VTO at the device temperature", values.vto),
-    EKV_VALUE("TKP", "KP at the device temperature", values.kp),
-    EKV_VALUE("TPHI", "PHI at the device temperature", values.phi),
-    EKV_VALUE("TUCRIT", "UCRIT at the device temperature", values.ucrit),
-    EKV_VALUE("TIBB", "IBB at the device temperature", values.ibb),
-    EKV_VALUE("TPB", "PB at the device temperature", values.pb),
-    EKV_VALUE("TPBSW", "PBSW at the device temperature", values.atT.pbsw),
-    EKV_VALUE("TIS", "IS at the device temperature", values.atT.is),
-    EKV_VALUE("TJS", "JS at the device temperature", values.atT.js),
-    EKV_VALUE("TJSW", "JSW at the device temperature", values.atT.jsw),
-    EKV_VALUE("TCBD", "CBD at the device temperature", values.atT.cbd),
-    EKV_VALUE("TCBS", "CBS at the device temperature", values.atT.cbs),
-    EKV_VALUE("TCJ", "CJ at the device temperature", values.atT.cj),
-    EKV_VALUE("TCJSW", "CJSW at the device temperature", values.atT.cjsw),
-    EKV_VALUE("TRD", "RD + RDC at the device temperature", values.atT.rd),
-    EKV_VALUE("TRDC", "RDC at the device temperature", values.atT.rdc),
-    EKV_VALUE("TRS", "RS + RSC at the device temperature", values.atT.rs),
-    EKV_VALUE("TRSC", "RSC at the device temperature", values.atT.rsc),
-    EKV_VALUE("TRSH", "RSH at the device temperature", values.atT.rsh),
-    EKV_VALUE("L", "Drawn length", values.drawn.l),
-    EKV_VALUE("LEFF", "Effective length", values.leff),
-    EKV_VALUE("W", "Drawn width", values.drawn.w),
-    EKV_VALUE("WEFF", "Effective width", values.weff),
-    EKV_VALUE("AD", "Drain area as given", values.drawn.ad),
-    EKV_VALUE("ADEFF", "Drain area as used", values.drain.area),
-    EKV_VALUE("AS", "Source area as given", values.drawn.as),
-    EKV_VALUE("ASEFF", "Source area as used", values.source.area),
-    EKV_VALUE("PD", "Drain perimeter as given", values.drawn.pd),
-    EKV_VALUE("PDEFF", "Drain perimeter as used", values.drain.perimeter),
-    EKV_VALUE("PS", "Source perimeter as given", values.drawn.ps),
-    EKV_VALUE("PSEFF", "Source perimeter as used", values.source.perimeter),
-    EKV_VALUE("NRD", "Drain squares", values.drawn.nrd),
-    EKV_VALUE("NRS", "Source squares", values.drawn.nrs),
-    EKV_VALUE("NP", "Parallel multiplier", values.np),
-    EKV_VALUE("NS", "Series multiplier", values.ns),
-    EKV_VALUE("NRB", "Bulk squares", line.nrb),
-    EKV_VALUE("NRG", "Gate squares", line.nrg),
-    EKV_VALUE("SCALE", "Geometry scale", line.scale),
-    EKV_VALUE("GEO", "Stacked-device selector", line.geo),
-    EKV_VALUE("ICVDS", "Initial drain-source voltage", line.icVds),
-    EKV_VALUE("ICVGS", "Initial gate-source voltage", line.icVgs),
-    EKV_VALUE("ICVBS", "Initial bulk-source voltage", line.icVbs),
-};
-#undef EKV_VALUE
-
 // The run's values the preparation of a device reads.
 CEkvRunDefaults RunDefaults(const CThread& run)
 {
@@ -378,14 +315,7 @@ std::span<const DeviceOutputName> EkvOutputNames()
 
 double* CEKVDevice::OutputValue(const char* name)
 {
-    if (double* value = FindOutput(*this, kEkvOutputs, name, NameMatch::kIgnoreCase))
-        return value;
-    if (!name)
-        return nullptr;
-    for (const CEkvRecordOutput& row : kEkvRecordOutputs)
-        if (strcasecmp(row.name, name) == 0)
-            return row.value(*this);
-    return nullptr;
+    return FindOutput(*this, kEkvOutputs, name, NameMatch::kIgnoreCase);
 }
 
 bool IsEkvModelType(int modelType)

@@ -5,14 +5,11 @@ starts from the operating point and stays there).
 The parts are placed with the builder of data/kinds/make_fixtures.py (each pin a node-name grid
 text, pin offsets from the shipped library). Usage: make_fixtures.py <library ondrix.cmp> <folder>
 """
-import importlib.util
 import os
 import sys
 
-here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("kind_fixtures", os.path.join(here, "..", "kinds", "make_fixtures.py"))
-kinds = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(kinds)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "kinds"))
+import make_fixtures as kinds  # noqa: E402  (the builder of the kind fixtures)
 P, R = kinds.P, kinds.R
 
 PARTS = [
