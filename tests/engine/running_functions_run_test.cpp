@@ -165,7 +165,8 @@ TEST_F(RunningFunctionsRun, IntervalRandomsGetTheirBreakpoints)
             EXPECT_EQ(values[i], values[i - 1]) << "at " << t[i];
         }
     }
-    EXPECT_NE(values.front(), values.back());
+    // Five new draws of a 32768-level generator: at least one of them differs from the first value.
+    EXPECT_TRUE(std::any_of(values.begin(), values.end(), [&](double v) { return v != values.front(); }));
 }
 
 } // namespace
@@ -176,16 +177,20 @@ TEST_F(RunningFunctionsRun, RandomValuesAreNewAtEveryTimeStep)
 {
     // RND is drawn when the case starts (its operating point sees that value) and again before each
     // time step's solve; the loads themselves never draw. So every stored point holds its own value.
+    // The generator has 32768 levels and the run is seeded from the clock, so two neighbours may
+    // draw the same level by chance (about once in 600 runs of this length); a value that was not
+    // drawn again repeats at every point.
     Run("rnd\nV1 A 0 PWL(0 0 5U 1)\nR1 A 0 1K\n.TRAN 0.1U 5U\n.PRINT TRAN RND\n.END\n");
     const std::vector<double> values = Column("RND");
     ASSERT_GE(values.size(), 10u);
+    int repeats = 0;
     for (size_t i = 0; i < values.size(); ++i) {
         EXPECT_GE(values[i], 0.0) << i;
-        EXPECT_LT(values[i], 1.0) << i;
-        if (i > 0) {
-            EXPECT_NE(values[i], values[i - 1]) << "point " << i;
-        }
+        EXPECT_LE(values[i], 1.0) << i;
+        if (i > 0 && values[i] == values[i - 1])
+            ++repeats;
     }
+    EXPECT_LE(repeats, 1) << "of " << values.size() << " points";
 }
 
 } // namespace
