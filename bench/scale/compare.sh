@@ -9,7 +9,8 @@
 # REPEAT=N runs each case N times, the two programs alternating, and keeps each program's fastest
 # run (the usual way to time on a machine that other work disturbs). NG_THREADS=N sets ngspice's
 # num_threads (its OpenMP device loads: the CPU time of its threads counts; 1 compares one core with
-# one core).
+# one core). OPTIONS="TRTOL=7.02 ..." adds that .OPTIONS line to every netlist, for both programs (a
+# time-step count is read from several such nearby settings, see README.md).
 # Nothing is written outside a temporary folder; KEEP=1 keeps it (its path is printed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -302,6 +303,7 @@ for case in "${cases[@]}"; do
         echo "$case: gen.py refused it"
         continue
     fi
+    [ -n "${OPTIONS:-}" ] && sed -i "2a .OPTIONS $OPTIONS" "$folder/case.cir"
     # Ours: a batch of this one circuit, the report case.DOC and the values case.TNO beside it.
     echo "case.cir /T" >"$folder/case.bat"
     py deck "$folder/case.cir" "$folder/ng.cir"
