@@ -391,13 +391,19 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
 
     // Charges: three functions of the bias; the emitter-base charge, which grows from the last
     // accepted point by the change of Q with veb at the present vbc; the redistribution and
-    // multiplication charges, which grow by Ccer·Δvbc and (M − 1)·Ccer·Δvbc.
+    // multiplication charges, which grow by Ccer·Δvbc and (M − 1)·Ccer·Δvbc. At the operating point
+    // and the first time point those two hold what their capacitances hold at vbc, Ccer·vbc and
+    // (M − 1)·Ccer·vbc, as a capacitor's charge does: the step estimate measures a charge's error
+    // against its size, and a charge grown from zero would be held to RELTOL·CHGTOL, far below what
+    // the Newton iteration resolves of the internal base (at rest the estimate would follow that
+    // noise down to no step at all).
     CIntegrationState& integration = run.engine.integration;
     std::vector<double>& charges = integration.charges;
     const size_t first = static_cast<size_t>(d.stateIndex);
     const bool haveStates = first + kIgbtStateCount * kStateLevels <= charges.size();
     const bool initialPoint = mode == kIterateInitialTransient;
-    CIgbtValue q[kIgbtStateCount] = {p.qgs, p.qds, p.qdg, p.qeb, CIgbtValue(0.0), CIgbtValue(0.0)};
+    CIgbtValue q[kIgbtStateCount] = {p.qgs, p.qds, p.qdg, p.qeb, CIgbtValue(p.ccer.v * vds),
+                                     CIgbtValue(p.multiplied.v * p.ccer.v * vds)};
     if (!initialPoint && IntegratesCharges(state)) {
         const CIgbtValue step = CIgbtValue::Variable(vds, 1) - d.acceptedVds;
         const double before = haveStates ? charges[first + kIgbtQcer * kStateLevels + 1] : 0.0;
