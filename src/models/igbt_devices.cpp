@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -28,6 +29,9 @@ namespace {
 
 // The 1e15-ohm resistance from the internal base to the emitter pin.
 constexpr double kBaseLeakConductance = 1e-15;
+
+// How many ulps of its larger node voltage a controlling voltage of a solved point may be off.
+constexpr double kResolvedUlps = 32;
 
 // Instance values of the element line, in the bit order of CIgbtDevice::given.
 enum : uint32_t {
@@ -452,12 +456,26 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         // The internal nodes belong to the device alone: at a converged point the currents that
         // meet there balance to the tolerance of the largest of them. (Their voltages are close to
         // the collector's, so that the node test alone would leave vae and veb, small differences
-        // of large voltages, too loose.)
+        // of large voltages, too loose.) Nor can they balance closer than the solution resolves
+        // their voltages: each controlling voltage is a difference of two node voltages known to
+        // some ulps of the larger, which the node's conductances (the charges' a0·C among them,
+        // large at a short step) turn into a current; a tight RELTOL would otherwise ask for a
+        // balance below that round-off.
         const double largest = std::max({std::fabs(p.it.v), std::fabs(p.icss.v), std::fabs(ibss.v), std::fabs(imos.v)});
         const double balance = run.options.reltol * largest + run.options.abstol;
+        const double resolved[4] = {std::max(std::fabs(x[d.gate]), std::fabs(x[d.emitter])),
+                                    std::max(std::fabs(x[d.base]), std::fabs(x[d.emitter])),
+                                    std::max(std::fabs(x[d.internalEmitter]), std::fabs(x[d.base])),
+                                    std::max(std::fabs(x[d.collector]), std::fabs(x[d.internalEmitter]))};
+        const auto unbalanced = [&](int node) {
+            double roundOff = 0.0;
+            for (int k = 0; k < 4; ++k)
+                roundOff += std::fabs(block.slope[node][k]) * resolved[k];
+            return std::fabs(block.current[node]) > balance + kResolvedUlps * DBL_EPSILON * roundOff;
+        };
         if (limited)
             ++run.newton.nonConvergenceCount;
-        else if (std::fabs(block.current[B]) > balance || std::fabs(block.current[E]) > balance)
+        else if (unbalanced(B) || unbalanced(E))
             ++run.newton.nonConvergenceCount;
         else if (!run.CurrentNotConverged(&predictedAnode, &p.it.v))
             run.CurrentNotConverged(&predictedBase, &ibss.v);

@@ -16,8 +16,9 @@
 //    and Diebolt: a fast fall as the channel turns off, then the recombination tail); the run
 //    integrates with Gear's method (the trapezoidal rule rings there, see the fixture);
 //  - at rest: a stage whose sources never move, on, in the Miller region and off, run at RELTOL
-//    1e-7 and 2e-7 with either integration, holds its operating point (the load's current
-//    and the published anode current) at every point without a rejected step;
+//    1e-7 and 2e-7 with either integration (and at 1e-12, where the internal nodes balance only
+//    to the round-off of their voltages), holds its operating point (the load's current and the
+//    published anode current) at every point without a rejected step;
 //  - AC (data/igbt/ce_stage.cir): the low-frequency gain of a common-emitter stage against
 //    −gm·RL/(1 + go·RL) with gm and go the slopes of the DC characteristics at its operating point
 //    (within 0.3 %), rolling off at high frequency; the gate's input capacitance against the Miller
@@ -313,7 +314,7 @@ int RejectedSteps(const std::string& report)
 TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
 {
     // A stage whose sources never move: every time point is its operating point, and no step is
-    // rejected, whatever RELTOL asks.
+    // rejected, whatever RELTOL asks (down to the round-off of the internal nodes' balance).
     struct Case {
         const char* what;
         double gate, supply;   // V; the load is 10 ohm
@@ -327,6 +328,7 @@ TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
         {"fully on, Gear, RELTOL 2e-7", 10, 100, "GEAR", "2E-7"},
         {"fully on, trapezoidal, RELTOL 1e-7", 10, 100, "TRAP", "1E-7"},
         {"off, Gear, RELTOL 1e-7", 0, 100, "GEAR", "1E-7"},
+        {"Miller region, trapezoidal, RELTOL 1e-12", 6, 50, "TRAP", "1E-12"},
     };
     const double load = 10.0;
     for (const Case& c : cases) {
