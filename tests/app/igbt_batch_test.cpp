@@ -27,13 +27,13 @@
 //    the element line's AREA, AGD and WB in place of the model's (hand values again);
 //  - the refused IGBTs, each with its message and exit code 2.
 #include "ac_run_fixture.h"
+#include "batch_tables.h"
 #include "reference_data.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,20 +297,6 @@ TEST_F(IgbtBatch, TurnOffTailDecaysWithTheAmbipolarLifetime)
     }
 }
 
-// The rejected steps of the batch report's line of the run: name, switch, nodes, iterations,
-// rejected, solutions ...; -1 without the line.
-int RejectedSteps(const std::string& report)
-{
-    for (size_t at = report.find("\ncircuit.cir "); at != std::string::npos; at = report.find("\ncircuit.cir ", at + 1)) {
-        std::istringstream line(report.substr(at + 1, report.find('\n', at + 1) - at - 1));
-        std::string name, label;
-        int nodes = 0, iterations = 0, rejected = -1;
-        if (line >> name >> label >> nodes >> iterations >> rejected && label == "/T")
-            return rejected;
-    }
-    return -1;
-}
-
 TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
 {
     // A stage whose sources never move: every time point is its operating point, and no step is
@@ -340,7 +326,10 @@ TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
                                  ";$SpiceType=PSPICE";
         ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
         EXPECT_EQ(Report().find("too small"), std::string::npos) << Report();
-        EXPECT_EQ(RejectedSteps(Text("runs.DOC")), 0) << Report();
+        // The batch report's line: nodes, iterations, rejected steps, solutions ...
+        const std::vector<double> line = testdoubles::RunLineNumbers(Text("runs.DOC"), "circuit.cir");
+        ASSERT_GT(line.size(), 2u) << Report();
+        EXPECT_EQ(line[2], 0.0) << "rejected steps\n" << Report();
         const ValueTable t = TableOf("TNO");
         const int vc = t.Column("V(C)"), ic = t.Column("IC(Z1)"), vds = t.Column("VDS(Z1)");
         const int veb = t.Column("VEB(Z1)"), vae = t.Column("VAE(Z1)");
