@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -28,6 +29,9 @@ namespace {
 
 // The 1e15-ohm resistance from the internal base to the emitter pin.
 constexpr double kBaseLeakConductance = 1e-15;
+
+// How many ulps of its larger node voltage a controlling voltage of a solved point may be off.
+constexpr double kResolvedUlps = 32;
 
 // Instance values of the element line, in the bit order of CIgbtDevice::given.
 enum : uint32_t {
@@ -391,13 +395,19 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
 
     // Charges: three functions of the bias; the emitter-base charge, which grows from the last
     // accepted point by the change of Q with veb at the present vbc; the redistribution and
-    // multiplication charges, which grow by Ccer·Δvbc and (M − 1)·Ccer·Δvbc.
+    // multiplication charges, which grow by Ccer·Δvbc and (M − 1)·Ccer·Δvbc. At the operating point
+    // and the first time point those two hold what their capacitances hold at vbc, Ccer·vbc and
+    // (M − 1)·Ccer·vbc, as a capacitor's charge does: the step estimate measures a charge's error
+    // against its size, and a charge grown from zero would be held to RELTOL·CHGTOL, far below what
+    // the Newton iteration resolves of the internal base (at rest the estimate would follow that
+    // noise down to no step at all).
     CIntegrationState& integration = run.engine.integration;
     std::vector<double>& charges = integration.charges;
     const size_t first = static_cast<size_t>(d.stateIndex);
     const bool haveStates = first + kIgbtStateCount * kStateLevels <= charges.size();
     const bool initialPoint = mode == kIterateInitialTransient;
-    CIgbtValue q[kIgbtStateCount] = {p.qgs, p.qds, p.qdg, p.qeb, CIgbtValue(0.0), CIgbtValue(0.0)};
+    CIgbtValue q[kIgbtStateCount] = {p.qgs, p.qds, p.qdg, p.qeb, CIgbtValue(p.ccer.v * vds),
+                                     CIgbtValue(p.multiplied.v * p.ccer.v * vds)};
     if (!initialPoint && IntegratesCharges(state)) {
         const CIgbtValue step = CIgbtValue::Variable(vds, 1) - d.acceptedVds;
         const double before = haveStates ? charges[first + kIgbtQcer * kStateLevels + 1] : 0.0;
@@ -446,12 +456,26 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         // The internal nodes belong to the device alone: at a converged point the currents that
         // meet there balance to the tolerance of the largest of them. (Their voltages are close to
         // the collector's, so that the node test alone would leave vae and veb, small differences
-        // of large voltages, too loose.)
+        // of large voltages, too loose.) Nor can they balance closer than the solution resolves
+        // their voltages: each controlling voltage is a difference of two node voltages known to
+        // some ulps of the larger, which the node's conductances (the charges' a0·C among them,
+        // large at a short step) turn into a current; a tight RELTOL would otherwise ask for a
+        // balance below that round-off.
         const double largest = std::max({std::fabs(p.it.v), std::fabs(p.icss.v), std::fabs(ibss.v), std::fabs(imos.v)});
         const double balance = run.options.reltol * largest + run.options.abstol;
+        const double resolved[4] = {std::max(std::fabs(x[d.gate]), std::fabs(x[d.emitter])),
+                                    std::max(std::fabs(x[d.base]), std::fabs(x[d.emitter])),
+                                    std::max(std::fabs(x[d.internalEmitter]), std::fabs(x[d.base])),
+                                    std::max(std::fabs(x[d.collector]), std::fabs(x[d.internalEmitter]))};
+        const auto unbalanced = [&](int node) {
+            double roundOff = 0.0;
+            for (int k = 0; k < 4; ++k)
+                roundOff += std::fabs(block.slope[node][k]) * resolved[k];
+            return std::fabs(block.current[node]) > balance + kResolvedUlps * DBL_EPSILON * roundOff;
+        };
         if (limited)
             ++run.newton.nonConvergenceCount;
-        else if (std::fabs(block.current[B]) > balance || std::fabs(block.current[E]) > balance)
+        else if (unbalanced(B) || unbalanced(E))
             ++run.newton.nonConvergenceCount;
         else if (!run.CurrentNotConverged(&predictedAnode, &p.it.v))
             run.CurrentNotConverged(&predictedBase, &ibss.v);

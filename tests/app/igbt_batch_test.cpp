@@ -15,6 +15,10 @@
 //    on the element line (the turn-off current waveforms of the clamped inductive load of Hefner
 //    and Diebolt: a fast fall as the channel turns off, then the recombination tail); the run
 //    integrates with Gear's method (the trapezoidal rule rings there, see the fixture);
+//  - at rest: a stage whose sources never move, on, in the Miller region and off, run at RELTOL
+//    1e-7 and 2e-7 with either integration (and at 1e-12, where the internal nodes balance only
+//    to the round-off of their voltages), holds its operating point (the load's current and the
+//    published anode current) at every point without a rejected step;
 //  - AC (data/igbt/ce_stage.cir): the low-frequency gain of a common-emitter stage against
 //    −gm·RL/(1 + go·RL) with gm and go the slopes of the DC characteristics at its operating point
 //    (within 0.3 %), rolling off at high frequency; the gate's input capacitance against the Miller
@@ -23,6 +27,7 @@
 //    the element line's AREA, AGD and WB in place of the model's (hand values again);
 //  - the refused IGBTs, each with its message and exit code 2.
 #include "ac_run_fixture.h"
+#include "batch_tables.h"
 #include "reference_data.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +294,72 @@ TEST_F(IgbtBatch, TurnOffTailDecaysWithTheAmbipolarLifetime)
                 atThreeTau = row[static_cast<size_t>(ic)];
         EXPECT_LT(atThreeTau, 0.1 * ramp);
         EXPECT_GT(atThreeTau, 1e-4 * ramp);
+    }
+}
+
+TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
+{
+    // A stage whose sources never move: every time point is its operating point, and no step is
+    // rejected, whatever RELTOL asks (down to the round-off of the internal nodes' balance).
+    struct Case {
+        const char* what;
+        double gate, supply;   // V; the load is 10 ohm
+        const char* method;
+        const char* reltol;
+    };
+    const Case cases[] = {
+        {"Miller region, trapezoidal, RELTOL 1e-7", 6, 50, "TRAP", "1E-7"},
+        {"Miller region, Gear, RELTOL 1e-7", 6, 50, "GEAR", "1E-7"},
+        {"Miller region, Gear, RELTOL 2e-7", 6, 50, "GEAR", "2E-7"},
+        {"fully on, Gear, RELTOL 2e-7", 10, 100, "GEAR", "2E-7"},
+        {"fully on, trapezoidal, RELTOL 1e-7", 10, 100, "TRAP", "1E-7"},
+        {"off, Gear, RELTOL 1e-7", 0, 100, "GEAR", "1E-7"},
+        {"Miller region, trapezoidal, RELTOL 1e-12", 6, 50, "TRAP", "1E-12"},
+    };
+    const double load = 10.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = "IGBT at rest\nVDD VDD 0 " + std::to_string(c.supply) + "\nRL VDD C 10\nVG G 0 " +
+                                 std::to_string(c.gate) + "\nZ1 C G 0 ZDEF\n.MODEL ZDEF NIGBT\n.OPTIONS RELTOL=" +
+                                 c.reltol + " METHOD=" + c.method +
+                                 "\n.TRAN 20N 60U 0 20N\n.PRINT TRAN V(C) IC(Z1) VDS(Z1) VEB(Z1) VAE(Z1) QCER(Z1) CCER(Z1)\n.END\n"
+                                 ";$SpiceType=PSPICE";
+        ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+        EXPECT_EQ(Report().find("too small"), std::string::npos) << Report();
+        // The batch report's line: nodes, iterations, rejected steps, solutions ...
+        const std::vector<double> line = testdoubles::RunLineNumbers(Text("runs.DOC"), "circuit.cir");
+        ASSERT_GT(line.size(), 2u) << Report();
+        EXPECT_EQ(line[2], 0.0) << "rejected steps\n" << Report();
+        const ValueTable t = TableOf("TNO");
+        const int vc = t.Column("V(C)"), ic = t.Column("IC(Z1)"), vds = t.Column("VDS(Z1)");
+        const int veb = t.Column("VEB(Z1)"), vae = t.Column("VAE(Z1)");
+        const int qcer = t.Column("QCER(Z1)"), ccer = t.Column("CCER(Z1)");
+        ASSERT_GE(std::min({vc, ic, vds, veb, vae, qcer, ccer}), 0) << Text(circuit + ".TNO");
+        ASSERT_EQ(t.rows.size(), 3001u);
+        EXPECT_NEAR(t.rows.back()[0], 60e-6, 1e-12);
+
+        // The operating point: the load carries the collector current (to the printed digits of
+        // V(C)), and a conducting IGBT's anode current is the published one at its printed
+        // internal voltages.
+        const std::vector<double>& point = t.rows[0];
+        const auto at = [](const std::vector<double>& row, int column) { return row[static_cast<size_t>(column)]; };
+        EXPECT_NEAR(at(point, ic), (c.supply - at(point, vc)) / load, 1e-6 * (at(point, vc) / load + at(point, ic)));
+        if (c.gate > 4.7) {
+            const HandIgbt::Currents hand = HandIgbt{}.At(c.gate, at(point, vds), at(point, veb), at(point, vae));
+            EXPECT_NEAR(at(point, ic), hand.it, 1e-4 * hand.it);
+        }
+        // Every later point holds it to the printed digits, and the redistribution charge holds
+        // what its capacitance holds at the base-collector voltage. (The operating point's own row
+        // prints QEB and QCER as 0; docs/status.md.)
+        const std::vector<double>& first = t.rows[1];
+        EXPECT_NEAR(at(first, qcer), at(first, ccer) * at(first, vds), 2e-6 * std::fabs(at(first, qcer)));
+        for (const std::vector<double>& row : t.rows) {
+            for (int column : {vc, ic, vds, veb, vae})
+                ASSERT_NEAR(at(row, column), at(point, column), 2e-6 * std::fabs(at(point, column)))
+                    << t.headers[static_cast<size_t>(column)] << " at " << row[0];
+            if (row[0] > 0)
+                ASSERT_NEAR(at(row, qcer), at(first, qcer), 2e-6 * std::fabs(at(first, qcer))) << "QCER at " << row[0];
+        }
     }
 }
 
