@@ -381,11 +381,12 @@ struct CAutoMacroKeys {
     // The key after "AUTOMACRO"; false for a key of another name.
     bool Read(const char* rest, const char* value, const std::string& original)
     {
-        if (std::strcmp(rest, "RECTPX") == 0 || std::strcmp(rest, "RECT") == 0) {
+        const bool pixels = std::strcmp(rest, "RECTPX") == 0;
+        if (pixels || std::strcmp(rest, "RECT") == 0) {
             int corners[4] = {0, 0, 0, 0};
             ParseInts(value, corners, 4);
             for (int i = 0; i < 4; ++i)
-                rect[i] = rest[4] ? corners[i] : GridToPixels(corners[i]);
+                rect[i] = pixels ? corners[i] : GridToPixels(corners[i]);
             rectGiven = true;
         } else if (std::strcmp(rest, "PINCNT") == 0) {
             pinCount = std::max(0, ParseOneInt(value));
@@ -1099,7 +1100,7 @@ private:
             return file_.status;
         }
         if (object->graphicKind == kGraphicPicture) {
-            // A picture is never drawn without width or height; files before 8.00 cannot mirror one.
+            // A picture without width or height gets 8 pixels of it; files before 8.00 cannot mirror one.
             if (data->x2 == data->x)
                 data->x2 = data->x + kSchematicGridUnit;
             if (data->y2 == data->y)

@@ -15,27 +15,7 @@
 namespace {
 
 using testdoubles::Quoted;
-
-// The numbers of a circuit's report line after "name /label".
-std::vector<double> RunLineNumbers(const std::string& report, const std::string& circuit)
-{
-    // The statistics line: the circuit's name, then its analysis switch ("/T"); a message line of
-    // the circuit has a word there.
-    for (size_t at = report.find("\n" + circuit + " "); at != std::string::npos;
-         at = report.find("\n" + circuit + " ", at + 1)) {
-        const size_t end = report.find('\n', at + 1);
-        std::istringstream in(report.substr(at + 1, end - at - 1));
-        std::string name, label;
-        in >> name >> label;
-        if (label.empty() || label[0] != '/')
-            continue;
-        std::vector<double> numbers;
-        for (double value; in >> value;)
-            numbers.push_back(value);
-        return numbers;
-    }
-    return {};
-}
+using testdoubles::RunLineNumbers;
 
 // Columns of the line: nodes, iterations, rejected, solutions, then the times in seconds, then the
 // operating-point method counts and the outcome flags.

@@ -18,16 +18,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using testdoubles::BatchReport;
 using testdoubles::ExpectSameTables;
 using testdoubles::OnlyTable;
-using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
+using testdoubles::RunLineNumbers;
 using valuetable::ValueTable;
 
 constexpr int kExitOk = 0;
@@ -36,31 +36,6 @@ constexpr int kExitErrors = 2;
 std::string Fixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-std::string Report(const TempDir& dir, const std::string& batch)
-{
-    return ReadText(dir, batch + ".DOC") + ReadText(dir, "stderr.txt");
-}
-
-// The numbers of a circuit's report line after "name /label": nodes, iterations, rejected,
-// solutions, then the times.
-std::vector<double> RunLineNumbers(const std::string& report, const std::string& circuit)
-{
-    for (size_t at = report.find("\n" + circuit + " "); at != std::string::npos;
-         at = report.find("\n" + circuit + " ", at + 1)) {
-        const size_t end = report.find('\n', at + 1);
-        std::istringstream in(report.substr(at + 1, end - at - 1));
-        std::string name, label;
-        in >> name >> label;
-        if (label.empty() || label[0] != '/')
-            continue;
-        std::vector<double> numbers;
-        for (double value; in >> value;)
-            numbers.push_back(value);
-        return numbers;
-    }
-    return {};
 }
 
 // The RC filter with lines on its text page and one grid text more.
@@ -88,8 +63,8 @@ TEST(CircuitFileBodiesBatch, ScheduleGridTextsNameTheSymbolsOfTheTextPage)
     WriteBytes(dir / "unknown.cir", FilterWith(symbols, ".TR NOSUCH TEND"));
     WriteBytes(dir / "runs.bat", "plain.cir /T\ntr_named.cir /T\ntr_numbers.cir /T\nreltol_named.cir /T\n"
                                  "reltol_numbers.cir /T\nunknown.cir /T\nplain.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors) << Report(dir, "runs");
-    const std::string report = Report(dir, "runs");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors) << BatchReport(dir, "runs");
+    const std::string report = BatchReport(dir, "runs");
 
     for (const auto& [named, numbers] : {std::pair{"tr_named", "tr_numbers"}, {"reltol_named", "reltol_numbers"}}) {
         SCOPED_TRACE(named);
@@ -128,7 +103,7 @@ TEST(CircuitFileBodiesBatch, AnAutomaticMacroBodyJoinsItsPinsWhereItPutsThem)
     WriteBytes(dir / "definition_pins.cir", definitionPins);
     WriteBytes(dir / "div2.lib", ReadBytes(Fixture("div2.lib")));
     WriteBytes(dir / "runs.bat", "divider.cir /T\ndefinition_pins.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << Report(dir, "runs");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
 
     const ValueTable moved = OnlyTable(dir, "divider.TNO");
     ASSERT_EQ(moved.headers, (std::vector<std::string>{"T", "V(OUT)", "V(IN)"}));
@@ -160,7 +135,7 @@ TEST(CircuitFileBodiesBatch, APictureOfAnOlderFileIsSavedNamingItsFile)
     WriteBytes(dir / "plain.cir", plain);
     WriteBytes(dir / "picture.cir", withPicture);
     WriteBytes(dir / "runs.bat", "plain.cir /T\npicture.cir /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << Report(dir, "runs");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
     ExpectSameTables(OnlyTable(dir, "picture.TNO"), OnlyTable(dir, "plain.TNO"));
     const std::string saved = ReadBytes(dir / "picture.cir");
     EXPECT_NE(saved.find("[Object]\r\nObject=Picture\r\nPx=24,32,72,96\r\nRot=1\r\nOrgName=C:\\pics\\logo.bmp\r\n\r\n[Grid Text]"),
