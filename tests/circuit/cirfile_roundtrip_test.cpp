@@ -632,8 +632,9 @@ TEST_F(CircuitFile, AutomaticMacroBodiesOfEveryForm)
 
 // Pictures of files up to 11.00 name their file in a FILE attribute: the picture takes it as the
 // file it was taken from, written as "OrgName" (the attribute is gone); a picture with no width or
-// height gets 8 pixels of it; files before 8.00 cannot mirror a picture. A FILE attribute of a
-// picture in a file of this version stays an attribute.
+// height gets 8 pixels of it; files before 8.00 cannot mirror a picture; a picture of an analysis
+// window ("AObject") names its file in "OrgName" in place of "Text". A FILE attribute of a picture
+// in a file of this version stays an attribute.
 TEST_F(CircuitFile, PicturesOfOlderFilesNameTheirFile)
 {
     const struct {
@@ -646,6 +647,10 @@ TEST_F(CircuitFile, PicturesOfOlderFilesNameTheirFile)
         {"9.00", "[Object]\nObject=Picture\nGrids=3,4,3,4\n\n[Attr]\nONV=0,0,FILE,logo.bmp\n\n[Attr]\nONV=0,0,Note,kept\n",
          "[Object]\nObject=Picture\nPx=24,32,32,40\nRot=0\nOrgName=logo.bmp\n\n[Attr]\nON=0,0,Note\nV=kept\n"},
         {"7.00", "[Object]\nObject=Picture\nGrids=3,4,9,12\nRot=5\n", "[Object]\nObject=Picture\nPx=24,32,72,96\nRot=1\n"},
+        // A picture of an analysis window named its file in "Text".
+        {"10.01", "[Transient]\nWindowID=1\n\n[AObject]\nObject=Picture\nCBorder=None\nPos=1,2,3,4\nText=\"C:\\pics\\plot.bmp\"\n"
+                  "KeepAspectRatio=True\n\n[Measurements]\nShow=False\n",
+         "[AObject]\nObject=Picture\nCBorder=None\nPos=1,2,3,4\nKeepAspectRatio=True\nOrgName=C:\\pics\\plot.bmp\n"},
         {"11.01", "[Object]\nObject=Picture\nPx=24,32,72,96\nRot=0\nOrgName=a.bmp\n\n[Attr]\nON=0,0,FILE\nV=b.bmp\n",
          "[Object]\nObject=Picture\nPx=24,32,72,96\nRot=0\nOrgName=a.bmp\n\n[Attr]\nON=0,0,FILE\nV=b.bmp\n"},
     };
