@@ -371,6 +371,96 @@ bool CheckCoordinate(int& value, int low, int high, int repairedValue)
 
 // ---- reading ----
 
+// The "AutoMacro..." keys of a "Comp" section: the body's rectangle ("AutoMacroRectPx" in pixels,
+// "AutoMacroRect" in grid units), its pin count and one "AutoMacroPin" per pin (the quoted name and
+// four whole numbers). A pin line that does not give them makes the file unreadable, since the pin
+// would be joined elsewhere than drawn.
+struct CAutoMacroKeys {
+    explicit CAutoMacroKeys(CCirFile& file) : file_(file) {}
+
+    // The key after "AUTOMACRO"; false for a key of another name.
+    bool Read(const char* rest, const char* value, const std::string& original)
+    {
+        const bool pixels = std::strcmp(rest, "RECTPX") == 0;
+        if (pixels || std::strcmp(rest, "RECT") == 0) {
+            int corners[4] = {0, 0, 0, 0};
+            ParseInts(value, corners, 4);
+            for (int i = 0; i < 4; ++i)
+                rect[i] = pixels ? corners[i] : GridToPixels(corners[i]);
+            rectGiven = true;
+        } else if (std::strcmp(rest, "PINCNT") == 0) {
+            pinCount = std::max(0, ParseOneInt(value));
+        } else if (std::strcmp(rest, "PIN") == 0) {
+            CAutoMacroPins::Pin pin;
+            if (!ParsePin(value, pin) && fault.empty()) {
+                fault = "'" + original + "' does not give a pin name and four whole numbers";
+                faultLine = file_.keyLineEnd;
+            }
+            pins.push_back(std::move(pin));
+        } else {
+            return false;
+        }
+        lines.push_back(original);
+        return true;
+    }
+
+    // The component's body: the definition's, with the rectangle read and every pin read by name
+    // whose index lies below the pin count read.
+    CAutoMacroPins Build(const CCompDef& definition) const
+    {
+        CAutoMacroPins body;
+        for (int i = 0; i < 4; ++i)
+            body.rect[i] = rectGiven ? rect[i] : GridToPixels(definition.autoRect[i]);
+        const size_t count = std::max(static_cast<size_t>(pins.empty() ? 0 : pinCount), definition.pins.size());
+        body.pins.resize(count);
+        for (size_t i = 0; i < definition.pins.size(); ++i) {
+            const CCompDef::Pin& from = definition.pins[i];
+            body.pins[i] = {from.name, from.x, from.y, from.x2, from.y2};
+        }
+        for (const CAutoMacroPins::Pin& read : pins) {
+            const int index = definition.FindPin(read.name.c_str());
+            if (index >= 0 && index < pinCount)
+                body.pins[static_cast<size_t>(index)] = read;
+        }
+        return body;
+    }
+
+    std::vector<std::string> lines;   // the key lines as read
+    std::string fault;
+    int faultLine = -1;
+
+private:
+    static bool ParsePin(const char* value, CAutoMacroPins::Pin& pin)
+    {
+        const char* p = value;
+        while (*p == ' ')
+            ++p;
+        if (*p != '"')
+            return false;
+        const char* close = std::strchr(p + 1, '"');
+        if (!close)
+            return false;
+        pin.name.assign(p + 1, close);
+        p = close + 1;
+        while (*p == ' ')
+            ++p;
+        int coords[4] = {0, 0, 0, 0};
+        if (*p != ',' || !ReadExactInts(p + 1, coords, 4))
+            return false;
+        pin.x = coords[0];
+        pin.y = coords[1];
+        pin.x2 = coords[2];
+        pin.y2 = coords[3];
+        return true;
+    }
+
+    CCirFile& file_;
+    int rect[4] = {0, 0, 0, 0};
+    bool rectGiven = false;
+    int pinCount = 0;
+    std::vector<CAutoMacroPins::Pin> pins;
+};
+
 class CCircuitReader {
 public:
     CCircuitReader(CCirFile& file, CCTDoc& doc) : file_(file), doc_(doc), run_(*doc.GetThread()) {}
@@ -534,6 +624,7 @@ private:
         comp->section = 0;
         comp->page = 0;
         const CCompDef* definition = nullptr;
+        CAutoMacroKeys body(file_);
         CKeptTracker tracker;
         CKeyLines line(file_);
         while (line.Next()) {
@@ -558,20 +649,40 @@ private:
             } else if (std::strcmp(line.key, "PAGE") == 0) {
                 comp->page = std::max(0, ParseOneInt(line.value));
                 tracker.Known(13);
+            } else if (std::strncmp(line.key, "AUTOMACRO", 9) == 0 && body.Read(line.key + 9, line.value, line.original)) {
+                tracker.Known(14);
             } else {
                 tracker.Keep(line.original);
             }
         }
+        if (!body.fault.empty())
+            return file_.Fault(body.fault, body.faultLine);
         if (!definition)
             definition = LookupCompDef("");
         data->orientation &= 7;
         comp->compDef = definition;
         comp->compKind = definition->compKind;
         comp->pagePlacement = kPlacedOnSchematicPage;
-        for (const CCompDef::Pin& pin : definition->pins) {
+        // A body of the automatic macro shape places the pins where the file says; for any other
+        // definition its lines are carried as read.
+        if (definition->UsesAutoMacroShape()) {
+            data->autoMacro = body.Build(*definition);
+            data->hasAutoMacro = true;
+        } else {
+            for (const std::string& kept : body.lines)
+                tracker.kept.push_back({13, kept});
+        }
+        for (size_t i = 0; i < definition->pins.size(); ++i) {
+            const CCompDef::Pin& pin = definition->pins[i];
+            int px = pin.x;
+            int py = pin.y;
+            if (data->hasAutoMacro && i < data->autoMacro.pins.size()) {
+                px = data->autoMacro.pins[i].x;
+                py = data->autoMacro.pins[i].y;
+            }
             int dx = 0;
             int dy = 0;
-            RotateOffset(data->orientation, &dx, &dy, pin.x, pin.y);
+            RotateOffset(data->orientation, &dx, &dy, px, py);
             comp->pinPoints.push_back({data->x + dx * kSchematicGridUnit, data->y + dy * kSchematicGridUnit});
         }
         if (definition == NotFoundCompDef()) {
@@ -659,7 +770,24 @@ private:
         }
         if (object && attr && valueGiven)
             object->attributes[attrIndex].value = value;
+        if (object && file_.version <= 0xB0000)
+            TakePictureFileAttr(*object);
         return file_.status;
+    }
+
+    // Files up to 11.00 name a picture's file in its FILE attribute; the picture takes it as the
+    // file it was taken from (written as "OrgName") unless it names one already.
+    void TakePictureFileAttr(CCirRecord& object)
+    {
+        if (object.kind != kObjGraphic || object.graphicKind != kGraphicPicture || object.fileData.get() != pictureData_ ||
+            !pictureData_)
+            return;
+        CCirAttrValue* file = object.FindAttr(CirAttr(kAttrFile));
+        if (!file)
+            return;
+        if (pictureData_->pictureName.empty())
+            pictureData_->pictureName = file->value;
+        object.attributes.erase(object.attributes.begin() + (file - object.attributes.data()));
     }
 
     int WireSection()
@@ -956,6 +1084,9 @@ private:
                 if (data->orientation < 0 || data->orientation > 7)
                     data->orientation = CheckPositions() ? 0 : data->orientation & 7;
                 tracker.Known(5);
+            } else if (std::strcmp(line.key, "ORGNAME") == 0) {
+                data->pictureName = line.value;
+                tracker.Known(6);
             } else {
                 tracker.Keep(line.original);
             }
@@ -968,7 +1099,17 @@ private:
             run_.objectList.Delete(ListNodeOf(object));
             return file_.status;
         }
+        if (object->graphicKind == kGraphicPicture) {
+            // A picture without width or height gets 8 pixels of it; files before 8.00 cannot mirror one.
+            if (data->x2 == data->x)
+                data->x2 = data->x + kSchematicGridUnit;
+            if (data->y2 == data->y)
+                data->y2 = data->y + kSchematicGridUnit;
+            if (file_.version < 0x80000)
+                data->orientation &= 3;
+        }
         data->keptKeys = std::move(tracker.kept);
+        pictureData_ = object->graphicKind == kGraphicPicture ? data.get() : nullptr;
         object->fileData = std::move(data);
         object->disabled = 0;
         file_.currentObject = object;
@@ -1181,6 +1322,7 @@ private:
         CKeptSection kept;
         kept.slot = slot;
         kept.name = name;
+        kept.header = file_.HeaderName();
         // The analysis limits, plot rows and stepped quantities are read from these lines when the
         // document opens (ApplyCarriedLimits): every line of them must be a key and its value.
         const bool keyed = strcasecmp(name, "Limits") == 0 || strcasecmp(name, "WaveForm") == 0 ||
@@ -1309,6 +1451,7 @@ private:
     int textCountLine_ = -1;
     int indexLine_ = -1;   // the "Index" line of the Section or Page section read last
     std::vector<CReadBus> buses_;
+    CObjectFileData* pictureData_ = nullptr;   // the file data of the picture read last
 };
 
 // ---- writing ----
@@ -1380,7 +1523,7 @@ private:
     {
         while (next_ < kept_.size() && kept_[next_].slot < slot) {
             const CKeptSection& kept = kept_[next_++];
-            Section(kept.name.c_str());
+            Section(kept.header.empty() ? kept.name.c_str() : kept.header.c_str());
             for (const std::string& line : kept.lines)
                 file_.Printf("%s\n", line.c_str());
         }
@@ -1437,7 +1580,7 @@ private:
         if (!comp.fileData && comp.compDef)
             name = comp.compDef->name;
         Section("Comp");
-        WriteWithKept(file_, data.keptKeys, 13, [&](int slot) {
+        WriteWithKept(file_, data.keptKeys, 14, [&](int slot) {
             switch (slot) {
             case 0: file_.WriteKey("Name", name.c_str(), 0); break;
             case 8:
@@ -1456,6 +1599,15 @@ private:
             case 13:
                 if (comp.page != 0)
                     file_.WriteInt("Page", comp.page);
+                break;
+            case 14:
+                if (data.hasAutoMacro) {
+                    const CAutoMacroPins& body = data.autoMacro;
+                    file_.Printf("AutoMacroRectPx=%d,%d,%d,%d\n", body.rect[0], body.rect[1], body.rect[2], body.rect[3]);
+                    file_.WriteInt("AutoMacroPinCnt", static_cast<int>(body.pins.size()));
+                    for (const CAutoMacroPins::Pin& pin : body.pins)
+                        file_.Printf("AutoMacroPin=\"%s\",%d,%d,%d,%d\n", pin.name.c_str(), pin.x, pin.y, pin.x2, pin.y2);
+                }
                 break;
             default: break;
             }
@@ -1561,7 +1713,7 @@ private:
         if (!*type)
             return;
         Section("Object");
-        WriteWithKept(file_, data.keptKeys, 5, [&](int slot) {
+        WriteWithKept(file_, data.keptKeys, 6, [&](int slot) {
             switch (slot) {
             case 0: file_.WriteKey("Object", type, 0); break;
             case 2: file_.Printf("Px=%d,%d,%d,%d\n", data.x, data.y, data.x2, data.y2); break;
@@ -1576,6 +1728,10 @@ private:
             case 5:
                 if (WritesRotation(object.graphicKind))
                     file_.WriteInt("Rot", data.orientation);
+                break;
+            case 6:
+                if (object.graphicKind == kGraphicPicture && !data.pictureName.empty())
+                    file_.Printf("OrgName=%s\n", data.pictureName.c_str());
                 break;
             default: break;
             }

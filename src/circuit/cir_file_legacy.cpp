@@ -285,6 +285,37 @@ void RewriteOldLogRanges(CCTDoc& doc)
     }
 }
 
+// A carried "AObject" picture of a file up to 11.00 names its file in "Text": it becomes the file
+// the picture was taken from ("OrgName", after "KeepAspectRatio"), as the current version holds it,
+// unless the section names one already.
+void NameAnalysisPictureFile(CKeptSection& section)
+{
+    bool picture = false;
+    size_t text = std::string::npos;
+    size_t keepAspect = std::string::npos;
+    std::string file;
+    for (size_t i = 0; i < section.lines.size(); ++i) {
+        std::string key, value;
+        if (!SplitKeyLine(section.lines[i], &key, &value))
+            continue;
+        if (strcasecmp(key.c_str(), "Object") == 0)
+            picture = strcasecmp(value.c_str(), "Picture") == 0;
+        else if (strcasecmp(key.c_str(), "OrgName") == 0)
+            return;
+        else if (strcasecmp(key.c_str(), "KeepAspectRatio") == 0)
+            keepAspect = i;
+        else if (strcasecmp(key.c_str(), "Text") == 0 && text == std::string::npos) {
+            text = i;
+            file = value.size() >= 2 && value.front() == '"' && value.back() == '"' ? value.substr(1, value.size() - 2) : value;
+        }
+    }
+    if (!picture || text == std::string::npos)
+        return;
+    section.lines.erase(section.lines.begin() + static_cast<std::ptrdiff_t>(text));
+    const size_t at = keepAspect == std::string::npos ? text : (keepAspect > text ? keepAspect : keepAspect + 1);
+    section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), "OrgName=" + file);
+}
+
 } // namespace
 
 CCircuitFileFormat DetectCircuitFormat(const std::string& content)
@@ -455,4 +486,7 @@ void FixUpOlderCircuit(CCTDoc& doc)
         }
     if (version <= kLastLogRangeVersion)
         RewriteOldLogRanges(doc);
+    for (CKeptSection& section : doc.circuitFile.keptSections)
+        if (strcasecmp(section.name.c_str(), "AObject") == 0)
+            NameAnalysisPictureFile(section);
 }

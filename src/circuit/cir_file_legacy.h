@@ -47,6 +47,7 @@ int ReportOlderFormatRefusal(const CCircuitFileFormat& format, const std::string
 // and in the transient, AC and DC plot rows of files up to 6.00 a row without a plot group gets the
 // smallest free one of its analysis and the ranges of logarithmic axes are measured from the low
 // end of the analysis's range in steps of the row's count of saved points (a count of 0 leaves
-// them as read). The carried sections are rewritten, so the circuit is saved as it now reads.
+// them as read); a picture of an analysis window names its file in "OrgName" in place of its "Text"
+// (files up to 11.00). The carried sections are rewritten, so the circuit is saved as it now reads.
 // Nothing happens for current files.
 void FixUpOlderCircuit(CCTDoc& doc);

@@ -26,7 +26,8 @@ class CCirRecord;
 // back unchanged, at the place of its kind in the writer's order.
 struct CKeptSection {
     int slot = 0;                      // its place in the writer's order (circuit/cir_file.cpp)
-    std::string name;                  // the header's name, without the brackets
+    std::string name;                  // the section's name in the section table
+    std::string header;                // the header's name as read, without the brackets; "": name
     std::vector<std::string> lines;    // its key lines as read
 };
 

@@ -24,6 +24,7 @@
 #include "support/wait_dialog.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -415,6 +416,53 @@ int CThread::ReadGridRelTol(const char* statement, const CSourceOrigin& origin)
     return ReadSchedule(statement, relTolSchedule, origin, kScheduleRelTol, false);
 }
 
+namespace {
+
+constexpr int kSubstBracketValues = 1;   // a value that is no plain word stands between the marks below
+constexpr char kSubstOpen = '\x02', kSubstClose = '\x01';
+
+// Computes every braced value and every value that substitution put between its marks to its
+// number, so that each value is one word of the statement; false with the message of the first
+// value that cannot be computed. An unclosed group is left as written.
+bool ComputeValueGroups(CThread& run, std::string& text, std::string& message)
+{
+    for (size_t open = 0; open < text.size(); ++open) {
+        if (text[open] != '{' && text[open] != kSubstOpen)
+            continue;
+        int depth = 0;
+        size_t close = open;
+        for (; close < text.size(); ++close) {
+            const char c = text[close];
+            if (c == '{' || c == kSubstOpen)
+                ++depth;
+            else if ((c == '}' || c == kSubstClose) && --depth == 0)
+                break;
+        }
+        if (close == text.size())
+            return true;
+        std::string inner = text.substr(open + 1, close - open - 1);
+        for (char& c : inner)
+            if (c == '{' || c == kSubstOpen)
+                c = '(';
+            else if (c == '}' || c == kSubstClose)
+                c = ')';
+        char* error = nullptr;
+        const double value = EvalValueErr(inner.c_str(), &error, &run, false);
+        if (error) {
+            message = error;
+            str_free(&error);
+            return false;
+        }
+        char number[40];
+        std::snprintf(number, sizeof number, "%.17g", value);
+        text.replace(open, close - open + 1, number);
+        open += std::strlen(number) - 1;
+    }
+    return true;
+}
+
+} // namespace
+
 int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& schedule, const CSourceOrigin& origin,
                           int kind, bool wordMode)
 {
@@ -429,8 +477,18 @@ int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& s
     if (!schedule.empty())
         return report(kind == kScheduleTr ? kMsgSecondTr : kMsgSecondRelTol);
 
+    // The values may name the symbols defined so far (.DEFINE and .PARAM, bare or in braces: of the
+    // text pages, the grid texts and the text read before); the messages show the statement as
+    // written.
+    std::string substituted;
+    if (const int status = SubstituteDefines(text, kSubstBracketValues, substituted, 1, currentLevel); status != kStatusOk)
+        return status;
+    if (std::string message; !ComputeValueGroups(*this, substituted, message)) {
+        WaitDialog(this, 0, "dWtF", nullptr, &source, text, "%s", message.c_str());
+        return kStatusAlreadyReported;
+    }
     CTokenTable tokenTable;
-    if (const int status = tokenTable.Tokenize(text, wordMode ? kTokenWords : 0); status != 0)
+    if (const int status = tokenTable.Tokenize(substituted.c_str(), wordMode ? kTokenWords : 0); status != 0)
         return status;
     const std::vector<std::string> tokens = TokensOf(tokenTable);
     if (tokens.size() < 2)

@@ -24,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testdoubles::BatchReport;
 using testdoubles::ExpectSameTables;
 using testdoubles::OnlyTable;
 using testdoubles::ReadText;
@@ -36,11 +37,6 @@ constexpr int kExitErrors = 2;
 std::string Fixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-std::string Report(const TempDir& dir, const std::string& batch)
-{
-    return ReadText(dir, batch + ".DOC") + ReadText(dir, "stderr.txt");
 }
 
 // Each fixture is run with /SAVE, then its saved file once more: the saved file runs to the table the
@@ -87,7 +83,7 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
         const std::string output = std::string("x.") + c.output;
         WriteBytes(dir / "x.cir", original);
         WriteBytes(dir / "runs.bat", std::string("x.cir ") + c.analysis + "\n");
-        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << Report(dir, "runs");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
         const ValueTable before = OnlyTable(dir, output);
         const std::string saved = ReadBytes(dir / "x.cir");
         EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
@@ -98,7 +94,7 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
                   (std::set<std::string>{"x.cir", "x.bak_cir", output, "runs.bat", "runs.DOC", "stdout.txt", "stderr.txt"}));
 
         fs::remove(dir / output);
-        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << Report(dir, "runs");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
         ExpectSameTables(OnlyTable(dir, output), before);
         EXPECT_EQ(ReadBytes(dir / "x.cir"), saved);
         EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), saved);
@@ -146,10 +142,10 @@ TEST(CircuitSaveBatch, AFailedSaveKeepsWhatWasSavedAndIsReported)
         WriteBytes(dir / "runs.bat", std::string("in/") + c.file + "\nnext.cir\n");
         const int code = RunBatchFile(dir, "runs.bat", "", "/SAVE");
         fs::permissions(dir / "in", fs::perms::owner_all);
-        EXPECT_EQ(code, kExitErrors) << Report(dir, "runs");
+        EXPECT_EQ(code, kExitErrors) << BatchReport(dir, "runs");
         std::string message = c.message;
         message.replace(message.find('%'), 1, dir / "in");
-        EXPECT_NE(Report(dir, "runs").find(message), std::string::npos) << message << "\n" << Report(dir, "runs");
+        EXPECT_NE(BatchReport(dir, "runs").find(message), std::string::npos) << message << "\n" << BatchReport(dir, "runs");
         EXPECT_EQ(FilesIn(dir / "in"), before);
         const std::string file = ReadBytes(dir / "in" + "/" + c.file);
         if (c.saved)

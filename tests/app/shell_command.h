@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace testdoubles {
 
@@ -52,6 +54,33 @@ inline std::string ReadText(const TempDir& dir, const std::string& name)
         if (c != '\r')
             text += c;
     return text;
+}
+
+// The batch report (name.DOC) and what the program wrote to stderr, as text.
+inline std::string BatchReport(const TempDir& dir, const std::string& batch)
+{
+    return ReadText(dir, batch + ".DOC") + ReadText(dir, "stderr.txt");
+}
+
+// The numbers of a circuit's statistics line in a batch report: the line of the circuit's name
+// followed by its analysis switch ("/T"; a message line of the circuit has a word there). Empty
+// when there is none.
+inline std::vector<double> RunLineNumbers(const std::string& report, const std::string& circuit)
+{
+    for (size_t at = report.find("\n" + circuit + " "); at != std::string::npos;
+         at = report.find("\n" + circuit + " ", at + 1)) {
+        const size_t end = report.find('\n', at + 1);
+        std::istringstream in(report.substr(at + 1, end - at - 1));
+        std::string name, label;
+        in >> name >> label;
+        if (label.empty() || label[0] != '/')
+            continue;
+        std::vector<double> numbers;
+        for (double value; in >> value;)
+            numbers.push_back(value);
+        return numbers;
+    }
+    return {};
 }
 
 // A file of the shipped library folder, data/library of the source tree.

@@ -82,6 +82,8 @@ TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
          "the line 'Status On' has no '=' between a key and its value"},
         {"page far off", Crlf(std::string(kMain) + "\n[Page]\nIndex=99999\nName=Far\n"), "Page", 7,
          "page index 99999 lies far beyond the 0 pages of its section"},
+        {"automatic macro pin", Crlf(std::string(kMain) + "\n[Comp]\nName=Resistor\nPx=80,80\nAutoMacroPin=\"A\",1,2\n"), "Comp", 9,
+         "'AutoMacroPin=\"A\",1,2' does not give a pin name and four whole numbers"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,7 +78,10 @@ protected:
 TEST_F(CircuitFile, HandWrittenFilesComeBackByteForByte)
 {
     // bus_dividers.cir: two buses, their attributes and a bus wire (the app tests' fixture).
-    for (const char* name : {"parts.cir", "pages.cir", "../../../app/data/cirfile/bus_dividers.cir"}) {
+    // pictures_shapes.cir: embedded pictures (one shared by image id), a picture of a window, a
+    // title block, a region, an automatic-macro component's own body, shape groups, the shape and
+    // title-block definitions the circuit carries (a lower-case header as its writer gives it).
+    for (const char* name : {"parts.cir", "pages.cir", "pictures_shapes.cir", "../../../app/data/cirfile/bus_dividers.cir"}) {
         SCOPED_TRACE(name);
         const std::string original = ReadBytes(Fixture(name));
         ASSERT_FALSE(original.empty());
@@ -520,6 +524,149 @@ TEST_F(CircuitFile, BadBusDataMakesTheFileUnreadable)
         EXPECT_EQ(env.presenter.boxes[0].text, "Bad format in loading file '" + path + "'.\nSection [Bus], line " +
                                                    std::to_string(c.line) + ": " + c.reason + ".");
     }
+}
+
+
+// A component of a definition with the automatic macro shape keeps its own body: its pins lie where
+// its "AutoMacroPin" lines put them (a quarter turn included), not where the definition has them.
+// Pictures name the file they were taken from; the definition and shape sections keep the headers
+// they were read with.
+TEST_F(CircuitFile, AutomaticMacroBodiesAndPictures)
+{
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, Fixture("pictures_shapes.cir"), 0), kStatusOk) << Messages();
+    const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
+    ASSERT_EQ(objects.size(), 8u);
+    const CCirRecord& x1 = *objects[0];
+    ASSERT_NE(x1.fileData, nullptr);
+    ASSERT_TRUE(x1.fileData->hasAutoMacro);
+    // Rot=1 turns (x, y) into (-y, x): IN (-2,0) to (0,-2), OUT (8,2) to (-2,8); the definition's
+    // OUT (-2,2) would give (-2,-2).
+    ASSERT_EQ(x1.pinPoints.size(), 2u);
+    EXPECT_EQ(x1.pinPoints[0].x, 400);
+    EXPECT_EQ(x1.pinPoints[0].y, 200 - 16);
+    EXPECT_EQ(x1.pinPoints[1].x, 400 - 16);
+    EXPECT_EQ(x1.pinPoints[1].y, 200 + 64);
+    const CAutoMacroPins& body = x1.fileData->autoMacro;
+    EXPECT_EQ(body.rect[2], 48);
+    ASSERT_EQ(body.pins.size(), 2u);
+    EXPECT_EQ(body.pins[1].name, "OUT");
+    EXPECT_EQ(body.pins[1].x2, 6);
+    EXPECT_EQ(x1.GetAttrValue(CirAttr(kAttrShapeGroup)), "Euro");
+
+    EXPECT_EQ(objects[2]->graphicKind, kGraphicPicture);
+    EXPECT_EQ(objects[2]->fileData->pictureName, "C:\\Pictures\\red dots.bmp");
+    EXPECT_EQ(objects[3]->page, 1);
+    EXPECT_EQ(objects[3]->fileData->orientation, 4);
+    EXPECT_EQ(objects[4]->fileData->pictureName, "");   // made from a window
+    EXPECT_EQ(objects[6]->graphicKind, 19);
+    EXPECT_EQ(objects[6]->GetAttrValue(CirAttr("#TITLE")), "Divider");
+
+    std::vector<std::string> headers;
+    for (const CKeptSection& kept : doc.circuitFile.keptSections)
+        headers.push_back(kept.header);
+    EXPECT_EQ(headers, (std::vector<std::string>{"CompDef", "shapedef", "TitleBlockDef", "Transient", "AObject"}));
+    EXPECT_EQ(doc.circuitFile.keptSections[1].name, "ShapeDef");
+}
+
+// The body of an automatic-macro component that the file does not describe is the definition's and
+// is written; one given in grid units (files before 11) is written in pixels; the lines of a
+// definition of another shape are carried as read; a pin line without its quoted name and four
+// numbers makes the file unreadable (its section and line: cirfile_malformed_test.cpp).
+TEST_F(CircuitFile, AutomaticMacroBodiesOfEveryForm)
+{
+    const std::string definition = ReadBytes(Fixture("pictures_shapes.cir"));
+    const size_t from = definition.find("[CompDef]");
+    const std::string compDef = definition.substr(from, definition.find("\r\n\r\n", from) + 4 - from);
+    const struct {
+        const char* version;
+        const char* keys;       // the component's keys
+        const char* written;    // its section as written
+    } cases[] = {
+        {"11.01", "Name=DIV2\nPx=400,200\n",
+         "[Comp]\nName=DIV2\nPx=400,200\nAutoMacroRectPx=0,0,48,32\nAutoMacroPinCnt=2\n"
+         "AutoMacroPin=\"IN\",-2,0,0,0\nAutoMacroPin=\"OUT\",-2,2,0,0\n"},
+        {"10.00", "Name=DIV2\nGrid=50,25\nAutoMacroRect=0,0,8,6\nAutoMacroPinCnt=2\nAutoMacroPin=\"OUT\",9,1,7,1\n",
+         "[Comp]\nName=DIV2\nPx=400,200\nAutoMacroRectPx=0,0,64,48\nAutoMacroPinCnt=2\n"
+         "AutoMacroPin=\"IN\",-2,0,0,0\nAutoMacroPin=\"OUT\",9,1,7,1\n"},
+        {"11.01", "Name=Resistor\nPx=400,200\nPage=1\nAutoMacroRectPx=0,0,48,32\nAutoMacroPin=\"A\",1,2,3,4\nCOff=0,1,2,3,4\n",
+         "[Comp]\nName=Resistor\nPx=400,200\nPage=1\nAutoMacroRectPx=0,0,48,32\nAutoMacroPin=\"A\",1,2,3,4\n"
+         "COff=0,1,2,3,4\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const std::string path = dir / "auto.cir";
+        WriteBytes(path, Crlf(Head(c.version)) + "\r\n" + compDef + Crlf(std::string("[Comp]\n") + c.keys +
+                                                                            "\n[Page]\nIndex=1\nName=Two\n"));
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        const CCirRecord& comp = *Objects(*doc.GetThread())[0];
+        if (comp.compKind != kCompResistor) {
+            // The pins where the body puts them: IN from the definition, OUT from the file.
+            ASSERT_EQ(comp.pinPoints.size(), 2u);
+            EXPECT_EQ(comp.pinPoints[0].x, 400 - 16);
+            EXPECT_EQ(comp.pinPoints[1].x, 400 + (c.version[1] == '0' ? 72 : -16));
+        }
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "auto_out.cir"), kStatusOk) << Messages();
+        const std::string written = ReadBytes(dir / "auto_out.cir");
+        EXPECT_NE(written.find(Crlf(c.written)), std::string::npos) << written;
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
+
+    // Bad pin lines.
+    for (const char* pin : {"IN,1,2,3,4", "\"IN\",1,2,3", "\"IN\",1,2,3,x", "\"IN"}) {
+        SCOPED_TRACE(pin);
+        env.presenter.boxes.clear();
+        const std::string path = dir / "bad_pin.cir";
+        WriteBytes(path, Crlf(Head()) + "\r\n" + compDef +
+                             Crlf(std::string("[Comp]\nName=DIV2\nPx=400,200\nAutoMacroPinCnt=2\nAutoMacroPin=") + pin + "\n"));
+        CCTDoc doc(kDocSchematic);
+        EXPECT_EQ(ReadCircuitFile(doc, path, 0), kStatusAlreadyReported);
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+        EXPECT_NE(env.presenter.boxes[0].text.find("'AutoMacroPin=" + std::string(pin) +
+                                                   "' does not give a pin name and four whole numbers"),
+                  std::string::npos)
+            << Messages();
+    }
+}
+
+// Pictures of files up to 11.00 name their file in a FILE attribute: the picture takes it as the
+// file it was taken from, written as "OrgName" (the attribute is gone); a picture with no width or
+// height gets 8 pixels of it; files before 8.00 cannot mirror a picture; a picture of an analysis
+// window ("AObject") names its file in "OrgName" in place of "Text". A FILE attribute of a picture
+// in a file of this version stays an attribute.
+TEST_F(CircuitFile, PicturesOfOlderFilesNameTheirFile)
+{
+    const struct {
+        const char* version;
+        const char* section;    // the object and its attributes
+        const char* written;    // its sections as written
+    } cases[] = {
+        {"10.00", "[Object]\nObject=Picture\nGrids=3,4,9,12\nRot=1\nKeepAspectRatio=True\n\n[Attr]\nON=0,0,FILE\nV=C:\\pics\\logo.bmp\n",
+         "[Object]\nObject=Picture\nPx=24,32,72,96\nRot=1\nKeepAspectRatio=True\nOrgName=C:\\pics\\logo.bmp\n"},
+        {"9.00", "[Object]\nObject=Picture\nGrids=3,4,3,4\n\n[Attr]\nONV=0,0,FILE,logo.bmp\n\n[Attr]\nONV=0,0,Note,kept\n",
+         "[Object]\nObject=Picture\nPx=24,32,32,40\nRot=0\nOrgName=logo.bmp\n\n[Attr]\nON=0,0,Note\nV=kept\n"},
+        {"7.00", "[Object]\nObject=Picture\nGrids=3,4,9,12\nRot=5\n", "[Object]\nObject=Picture\nPx=24,32,72,96\nRot=1\n"},
+        // A picture of an analysis window named its file in "Text".
+        {"10.01", "[Transient]\nWindowID=1\n\n[AObject]\nObject=Picture\nCBorder=None\nPos=1,2,3,4\nText=\"C:\\pics\\plot.bmp\"\n"
+                  "KeepAspectRatio=True\n\n[Measurements]\nShow=False\n",
+         "[AObject]\nObject=Picture\nCBorder=None\nPos=1,2,3,4\nKeepAspectRatio=True\nOrgName=C:\\pics\\plot.bmp\n"},
+        {"11.01", "[Object]\nObject=Picture\nPx=24,32,72,96\nRot=0\nOrgName=a.bmp\n\n[Attr]\nON=0,0,FILE\nV=b.bmp\n",
+         "[Object]\nObject=Picture\nPx=24,32,72,96\nRot=0\nOrgName=a.bmp\n\n[Attr]\nON=0,0,FILE\nV=b.bmp\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::string path = dir / "picture.cir";
+        WriteBytes(path, Crlf(Head(c.version) + "\n" + c.section));
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "picture_out.cir"), kStatusOk) << Messages();
+        const std::string written = ReadBytes(dir / "picture_out.cir");
+        EXPECT_NE(written.find(Crlf(std::string(c.written) + "\n[")), std::string::npos) << written;
+        if (std::strcmp(c.version, "11.01") != 0)
+            EXPECT_EQ(written.find("FILE"), std::string::npos) << written;
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 }
 
 } // namespace

@@ -285,6 +285,43 @@ TEST_F(DotCommandsTest, ScheduleValueThatCannotBeComputedShowsTheEvaluatorsText)
     EXPECT_TRUE(run.maxStepSchedule.empty());
 }
 
+// The values of .TR and .RELTOL may name the symbols defined before them, bare or in braces, and a
+// braced value is one expression; a message shows the statement as written.
+TEST_F(DotCommandsTest, ScheduleValuesNameTheSymbolsDefinedBefore)
+{
+    ASSERT_EQ(run.DotParam(".PARAM TSTEP=2N TEND={TSTEP*1000}"), kStatusOk);
+    ASSERT_EQ(run.DotDefine(".DEFINE TSWITCH 1U"), kStatusOk);
+    const ScheduleCase cases[] = {
+        {".TR TSTEP 0 {TSTEP*5} TSWITCH", 0, {{0, 2e-9}, {1e-6, 1e-8}}, ""},
+        {".TR {TSTEP / 2}, TEND", 0, {{2e-6, 1e-9}}, ""},
+        {".TR TSWITCH {TEND*2}", 0, {{4e-6, 1e-6}}, ""},
+        {".TR {TSTEP-TSTEP} 0", kStatusAlreadyReported, {}, "Maximum time step values must be > 0."},
+        {".TR {TSTEP*NOSUCH} 0", kStatusAlreadyReported, {}, "Unknown identifier 'NOSUCH'"},
+    };
+    for (const ScheduleCase& c : cases) {
+        SCOPED_TRACE(c.statement);
+        run.maxStepSchedule.clear();
+        EXPECT_EQ(run.DotTr(c.statement), c.status);
+        ASSERT_EQ(run.maxStepSchedule.size(), c.records.size());
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            EXPECT_DOUBLE_EQ(run.maxStepSchedule[i].time, c.records[i].time);
+            EXPECT_DOUBLE_EQ(run.maxStepSchedule[i].value, c.records[i].value);
+        }
+        const std::vector<Box> boxes = TakeBoxes();
+        if (c.message.empty()) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text.substr(0, c.message.size()), c.message);
+            EXPECT_EQ(boxes[0].info, Where(c.statement));
+        }
+    }
+    ASSERT_EQ(run.DotRelTol(".RELTOL {TSTEP*500000} TSWITCH"), kStatusOk);
+    ASSERT_EQ(run.relTolSchedule.size(), 1u);
+    EXPECT_DOUBLE_EQ(run.relTolSchedule[0].value, 1e-3);
+    EXPECT_DOUBLE_EQ(run.relTolSchedule[0].time, 1e-6);
+}
+
 // ---- Definitions ----
 
 TEST_F(DotCommandsTest, ParamStatementEntersEveryItem)

@@ -189,6 +189,29 @@ TEST_F(GridTextStatements, ATrGridTextIsReadAgainOnEveryGeneration)
     }
 }
 
+// The second pass reads its statements against the symbols of the run section's text pages (and of
+// the grid texts); those of another section's pages are not the circuit's.
+TEST_F(GridTextStatements, TrAndRelTolGridTextsNameTheSymbolsOfTheTextPages)
+{
+    TextPage(0, ".PARAM TMAX=1u\n.DEFINE TEND 2m\n");
+    TextPage(1, ".PARAM OTHERMAX=1u\n");
+    Text(".PARAM RVAL=1K RTOL={TMAX*1000}");
+    CCirText* tr = Text(".TR {TMAX/2} TEND");
+    Text(".RELTOL RTOL TEND");
+    ASSERT_EQ(Generate(), kStatusOk) << Messages();
+    ASSERT_EQ(run->maxStepSchedule.size(), 1u);
+    EXPECT_DOUBLE_EQ(run->maxStepSchedule[0].value, 0.5e-6);
+    EXPECT_DOUBLE_EQ(run->maxStepSchedule[0].time, 2e-3);
+    ASSERT_EQ(run->relTolSchedule.size(), 1u);
+    EXPECT_DOUBLE_EQ(run->relTolSchedule[0].value, 1e-3);
+
+    tr->disabled = 1;
+    Text(".TR OTHERMAX 1m");
+    EXPECT_EQ(Generate(), kStatusAlreadyReported);
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_NE(env.presenter.boxes[0].text.find("Unknown identifier 'OTHERMAX'"), std::string::npos) << Messages();
+}
+
 TEST_F(GridTextStatements, ABadStatementIsReportedAtItsGridText)
 {
     Text(".PARAM RVAL=1K");
