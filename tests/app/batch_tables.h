@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,27 +42,6 @@ inline void ExpectSameTables(const valuetable::ValueTable& actual, const valueta
 {
     ASSERT_EQ(actual.headers, expected.headers);
     ExpectSameValues(actual, expected, relative);
-}
-
-// The numbers of a circuit's line in the batch report after "name /switch" (empty without one).
-inline std::vector<double> RunLineNumbers(const std::string& report, const std::string& circuit)
-{
-    // The statistics line: the circuit's name, then its analysis switch ("/T"); a message line of
-    // the circuit has a word there.
-    for (size_t at = report.find("\n" + circuit + " "); at != std::string::npos;
-         at = report.find("\n" + circuit + " ", at + 1)) {
-        const size_t end = report.find('\n', at + 1);
-        std::istringstream in(report.substr(at + 1, end - at - 1));
-        std::string name, label;
-        in >> name >> label;
-        if (label.empty() || label[0] != '/')
-            continue;
-        std::vector<double> numbers;
-        for (double value; in >> value;)
-            numbers.push_back(value);
-        return numbers;
-    }
-    return {};
 }
 
 } // namespace testdoubles
