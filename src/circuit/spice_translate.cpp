@@ -2006,7 +2006,12 @@ void CSpiceTranslator::WriteOptions()
         for (const std::string& name : SplitOnAny(set.names, " ")) {
             std::string value;
             if (name == "TEMP") {
-                value = G(run_.options.temp, 15);
+                // SPICE3 has no .TEMP: the temperature of the first analysis written (Transient when
+                // none is) goes into its options.
+                const int kind = settings_.transient ? 0 : settings_.ac ? 1 : settings_.dc ? 2 : 0;
+                CG2DDoc* document = run_.circuitDocument ? run_.circuitDocument->AnalysisDoc(kind) : nullptr;
+                const std::string temperature = document ? TrimmedCopy(document->GetTemperatureText(kind)) : "";
+                value = G(temperature.empty() ? run_.options.temp : EvalValue(temperature.c_str(), &run_), 15);
             } else if (const OptionRow* row = FindOptionRow(name.c_str())) {
                 if (row->realSlot)
                     value = G(options.*(row->realSlot), 15);

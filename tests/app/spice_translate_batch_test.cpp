@@ -429,16 +429,17 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 // TC=0.002,0, C2 with its IC, R4 (R=3 with a T_MEASURED that no coefficient uses) as 3000; the parts
 // whose models do more than a 2G line can carry become "not supported" blocks. PSpice and our own
 // dialect write the items of a value after the value (they were braced with it, which no reader
-// takes). The texts read back to the schematic's table within 1e-9, and the schematic follows the
+// takes), SPICE3 and HSPICE after the model that follows the value (our reader did not take them
+// there), and SPICE3 puts the 50 C into its .OPTIONS (it wrote TEMP=27 there, the reader's default).
+// Every dialect's text reads back to the schematic's table within 1e-9, and the schematic follows the
 // hand values: V(N4) = V(IN)/4, and once the pulse has settled V(B) = R2/(R1 + R2) and
 // I(L1) = 1/(R1 + R2) with R1 = 1000*(1 + 0.01*23 + 1e-4*23^2) and R2 = 1500*(1 + 0.002*23).
 TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
 {
     TempDir dir;
     WriteBytes(dir / "passives.cir", ReadBytes(Fixture("passives.cir")));
-    const char* const dialects[] = {"SPICE2G", "PSPICE", "ONDXSPICE"};
     std::string batch = "passives.cir /T\n";
-    for (const char* dialect : dialects)
+    for (const char* dialect : kDialects)
         batch += std::string("passives.cir /TRANSLATE \"") + dialect + "\" \"p_" + dialect + ".ckt\"\np_" + dialect + ".ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -453,10 +454,17 @@ TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
     const std::string pspice = ReadText(dir, "p_PSPICE.ckt");
     for (const char* line : {"R2 B 0 RM2 1k TC=0.002\n", "C2 B 0 CM2 5n IC=0\n", "R1 IN A RM1 500\n"})
         EXPECT_NE(pspice.find(line), std::string::npos) << line << pspice;
+    for (const char* dialect : {"SPICE3", "HSPICE"}) {
+        const std::string text = ReadText(dir, std::string("p_") + dialect + ".ckt");
+        for (const char* line : {"R2 B 0 1k RM2 TC=0.002\n", "C2 B 0 5n CM2 IC=0\n", "R1 IN A 500 RM1\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << dialect << " " << line << text;
+    }
+    // SPICE3, which has no .TEMP, carries the analysis temperature in its options.
+    EXPECT_NE(ReadText(dir, "p_SPICE3.ckt").find(" TEMP=50\n"), std::string::npos) << ReadText(dir, "p_SPICE3.ckt");
 
     const ValueTable schematic = OnlyTable(dir, "passives.TNO");
     ASSERT_EQ(schematic.rows.size(), 31u);
-    for (const char* dialect : dialects) {
+    for (const char* dialect : kDialects) {
         SCOPED_TRACE(dialect);
         ExpectSameValues(OnlyTable(dir, std::string("p_") + dialect + ".TNO"), schematic);
     }
