@@ -972,15 +972,16 @@ int CSpiceTranslator::WriteDigital(CPart& part, int column)
     };
     std::string text;
     if (kind == 54 || kind == 55) {
-        // N: analog, low and high levels; O: analog and reference; then the digital net.
+        // N: analog, low and high levels; O: analog and reference; each node followed by a blank,
+        // then the model name after a blank of its own, the digital net and the I/O model.
         const int analog = kind == 54 ? 3 : 2;
-        text = part.spiceName;
+        text = name;
         for (int pin = 0; pin < analog && pin < pins; ++pin)
-            text += " " + PinNode(part, pin);
+            text += PinNode(part, pin) + " ";
         text += " " + ModelName(record) + " DGTLNET=" + (pins > analog ? DigitalPinNode(part, analog) : "0") + " " +
                 DigitalModels(part, false);
-        if (kind == 54)
-            text += DigitalSetting(part, kAttrIs, "IS");
+        if (const std::string is = kind == 54 ? DigitalSetting(part, kAttrIs, "IS") : ""; !is.empty())
+            text += is + " ";
         text += "\n";
     } else if (kind == 56 || kind == 57) {
         text = name + type + "(" + std::to_string(data1) + ") " + DigitalNodes(part) + DigitalModels(part, true) + tail;
