@@ -2153,6 +2153,10 @@ int CSpiceTranslator::WriteAnalyses()
                                             : document->WriteDcCommand(&run_, dialect_);
         if (!statement.empty())
             lines.Add(1, statement + "\n", false);
+        // Only our own dialect has the periodic steady state of a transient run.
+        if (kind == 0 && dialect_ == kSpiceOndrix)
+            if (const std::string pss = document->WritePssCommand(); !pss.empty())
+                lines.Add(1, pss + "\n", false);
         WritePrintRows(*document, kind);
         WriteSteps(*document, kind);
     }

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -915,6 +916,38 @@ TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
     }
     // The two cases differ: R2 loads node B.
     EXPECT_NE(schematic[0].Values("V(B)")[30], schematic[1].Values("V(B)")[30]);
+}
+
+// The periodic steady state of a transient run (data/pss/rc_schematic.cir: a 1 V, 1 kHz sine through
+// 1 kOhm into 1 uF, DoPSS with N=0, I=10, E=1u) is a .PSS line right after the .TRAN line in our own
+// dialect, the only one that has it. That text read back runs the same iterations and prints the
+// schematic's table within 1e-9, which starts in the steady state, |H| sin(arg H) with H = 1/(1 + jwRC),
+// where the PSpice text, which has no .PSS line, starts at 0 V.
+TEST(SpiceTranslationPss, OurOwnDialectWritesThePeriodicSteadyStateAfterItsTran)
+{
+    TempDir dir;
+    WriteBytes(dir / "rc.cir", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/pss/rc_schematic.cir"));
+    WriteBytes(dir / "runs.bat", "rc.cir /T\n" + EveryDialectLines("rc.cir", "rc") + "rc_ONDXSPICE.ckt /T\nrc_PSPICE.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string own = ReadText(dir, "rc_ONDXSPICE.ckt");
+    const size_t tran = own.find("\n.TRAN ");
+    ASSERT_NE(tran, std::string::npos) << own;
+    const size_t next = own.find('\n', tran + 1);
+    const std::string pss = "\n.PSS N=0 I=10 E=1u\n";
+    EXPECT_EQ(own.compare(next, pss.size(), pss), 0) << own;
+    for (const char* dialect : {"SPICE2G", "PSPICE", "SPICE3", "HSPICE"}) {
+        const std::string text = ReadText(dir, std::string("rc_") + dialect + ".ckt");
+        EXPECT_EQ(text.find(".PSS"), std::string::npos) << dialect << "\n" << text;
+        EXPECT_EQ(text.find(".pss"), std::string::npos) << dialect << "\n" << text;
+    }
+    const ValueTable schematic = OnlyTable(dir, "rc.TNO");
+    ASSERT_EQ(schematic.rows.size(), 101u);
+    ExpectSameValues(OnlyTable(dir, "rc_ONDXSPICE.TNO"), schematic);
+    const double omega = 2.0 * std::numbers::pi * 1e3;
+    const double phase = -std::atan(omega * 1e-3);
+    const double gain = 1.0 / std::sqrt(1.0 + omega * omega * 1e-6);
+    EXPECT_NEAR(schematic.rows[0][1], gain * std::sin(phase), 0.005 * gain);
+    EXPECT_NEAR(OnlyTable(dir, "rc_PSPICE.TNO").rows[0][1], 0.0, 1e-12);
 }
 
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.
