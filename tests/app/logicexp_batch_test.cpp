@@ -289,13 +289,13 @@ TEST_F(LogicExpBatch, FaultsAreReportedWithThePart)
         const char* message;
     };
     const CCase cases[] = {
-        {"LOGIC: syntax", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y IO_STD LOGIC: Y = { A & }\n" + models,
+        {"LOGIC: syntax", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD LOGIC: Y = { A & }\n" + models,
          "Error Expecting 'operand' but found 'Nothing'.\n\tPart:\tU2\n"},
-        {"LOGIC: missing", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y IO_STD Y = { A & B }\n" + models,
+        {"LOGIC: missing", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD Y = { A & B }\n" + models,
          "Error Must specify LOGIC:.\n\tPart:\tU2\n"},
-        {"undefined signal", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y IO_STD LOGIC: Y = { A & Q }\n" + models,
+        {"undefined signal", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD LOGIC: Y = { A & Q }\n" + models,
          "Error Unknown identifier 'Q'.\n\tPart:\tU2\n"},
-        {"assignment to an input", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y IO_STD LOGIC: B = { A }\n" + models,
+        {"assignment to an input", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD LOGIC: B = { A }\n" + models,
          "Error Can't assign value to input 'B'.\n\tPart:\tU2\n"},
         {"PINDLY: rule before a section",
          "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD Y = { DELAY(1NS,2NS,3NS) }\n" + models,
