@@ -2,16 +2,20 @@
 // own file and in the model libraries; the definition's text and its protected sections.
 #include "netlist/subckt_lookup.h"
 
+#include "circuit/circuit_doc.h"
+#include "circuit/circuit_records.h"
 #include "models/library_path.h"
 #include "support/protected_text.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
+#include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/spice_lines.h"
 #include "netlist/spice_text.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
+#include "support/page_source.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -170,8 +174,15 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
     const int savedTop = includeStack.top;
     if (includeStack.PushFile(file) != 0)
         return -1;
+    return FindSubcktInPushedText(savedTop, subcktName, report, 1, place, result);
+}
+
+int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool report, int level, CSubcktPlace& place,
+                                    int& result)
+{
     const int base = includeStack.top;
     CIfStack blocks(1, this, report ? 0 : 1, currentSection);
+    blocks.level = level;
     int nesting = 0;
     // A file included inside a definition holds definitions of its own: its lines start outside any
     // .SUBCKT block, and the including file's depth comes back at its end.
@@ -245,6 +256,51 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
     return position;
 }
 
+int CThread::FindSubcktOnPages(int level, const char* subcktName, bool report, CSubcktPlace& place, int* status)
+{
+    int ignored = 0;
+    int& result = status ? *status : ignored;
+    result = 0;
+    place = CSubcktPlace{};
+    const CNetLevel* net = GetNetLevel(level);
+    const CCirSection* section = level >= 2 || documentKind == kDocSchematic ? LevelSection(level) : nullptr;
+    if (!net || !section)
+        return -1;
+    for (size_t page = 0; page < section->pages.size(); ++page) {
+        const CCirPage& candidate = section->pages[page];
+        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
+            continue;
+        const std::string& text = candidate.text->text;
+        const int savedTop = includeStack.top;
+        if (includeStack.PushText(text, net->runSection, static_cast<int>(page), net->sourceFile, spiceDialect) != 0)
+            return -1;
+        const int position = FindSubcktInPushedText(savedTop, subcktName, report, level, place, result);
+        if (position >= 0 && static_cast<size_t>(position) < text.size()) {
+            // The definition is read from a copy of the page from its .SUBCKT line on.
+            place.textHeld = true;
+            place.text = text.substr(static_cast<size_t>(position));
+            return position;
+        }
+        if (result)
+            return -1;
+    }
+    return -1;
+}
+
+int CThread::FindSubcktOnEnclosingPages(CSubcktSearch& search, const char* subcktName, int* status)
+{
+    for (int level = search.level; level >= 1;) {
+        if (FindSubcktOnPages(level, subcktName, search.report, search.found, status) >= 0)
+            return 0;
+        if (*status)
+            return *status;
+        const CNetLevel* net = level >= 2 ? GetNetLevel(level) : nullptr;
+        const auto* instance = net ? dynamic_cast<const CCirRecord*>(net->instance) : nullptr;
+        level = instance && instance->level < level ? instance->level : 0;
+    }
+    return 1;
+}
+
 int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
 {
     search.found = CSubcktPlace{};
@@ -254,7 +310,7 @@ int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
         search.found.file = hit.path;
         search.found.position = static_cast<int32_t>(hit.offset);
         search.found.line = hit.line;
-        search.found.fromLibrary = true;
+        search.found.textHeld = true;
         search.found.text = hit.text;
         return 0;
     };
@@ -270,6 +326,12 @@ int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
             return status;
     }
     if (!search.skipDocuments) {
+        // A drawn level's text pages hold definitions that its SPICE blocks call, and so do the
+        // pages of the drawn levels around it.
+        if (FindSubcktOnEnclosingPages(search, subcktName, &status) == 0)
+            return 0;
+        if (status)
+            return status;
         if (FindSubcktInDocument(search.file.c_str(), subcktName, search.report, search.found, &status) >= 0)
             return 0;
         if (status)
@@ -324,7 +386,7 @@ char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* 
     // The definition's text: from the library index, else from its file at the .SUBCKT line.
     CSubcktPlace& place = search.found;
     std::string text;
-    if (place.fromLibrary) {
+    if (place.textHeld) {
         text = place.text;
     } else {
         CTextFile source;
