@@ -2,8 +2,6 @@
 // own file and in the model libraries; the definition's text and its protected sections.
 #include "netlist/subckt_lookup.h"
 
-#include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
 #include "models/library_path.h"
 #include "support/protected_text.h"
 #include "netlist/if_stack.h"
@@ -15,7 +13,6 @@
 #include "netlist/spice_text.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
-#include "support/page_source.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -254,37 +251,6 @@ int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool r
     while (includeStack.top > savedTop)
         includeStack.Pop();
     return position;
-}
-
-int CThread::FindSubcktOnPages(int level, const char* subcktName, bool report, CSubcktPlace& place, int* status)
-{
-    int ignored = 0;
-    int& result = status ? *status : ignored;
-    result = 0;
-    place = CSubcktPlace{};
-    const CNetLevel* net = GetNetLevel(level);
-    const CCirSection* section = level >= 2 || documentKind == kDocSchematic ? LevelSection(level) : nullptr;
-    if (!net || !section)
-        return -1;
-    for (size_t page = 0; page < section->pages.size(); ++page) {
-        const CCirPage& candidate = section->pages[page];
-        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
-            continue;
-        const std::string& text = candidate.text->text;
-        const int savedTop = includeStack.top;
-        if (includeStack.PushText(text, net->runSection, static_cast<int>(page), net->sourceFile, spiceDialect) != 0)
-            return -1;
-        const int position = FindSubcktInPushedText(savedTop, subcktName, report, level, place, result);
-        if (position >= 0 && static_cast<size_t>(position) < text.size()) {
-            // The definition is read from a copy of the page from its .SUBCKT line on.
-            place.textHeld = true;
-            place.text = text.substr(static_cast<size_t>(position));
-            return position;
-        }
-        if (result)
-            return -1;
-    }
-    return -1;
 }
 
 int CThread::FindSubcktOnEnclosingPages(CSubcktSearch& search, const char* subcktName, int* status)

@@ -699,23 +699,31 @@ constexpr const char* kFlatSpiceBlocks =
     ".PRINT TRAN V(OUT1) V(OUT2)\n"
     ".END\n";
 
+// Runs checks.cir of the folder, the flat text as flat.cir, then the further batch lines; the
+// schematic's table, which has five nodes (IN, OUT1, OUT2 and one of the macro's own per instance)
+// and prints the flat circuit's table within 1e-9.
+ValueTable RunAsTheFlatCircuit(const TempDir& dir, const char* flat, const std::string& furtherLines)
+{
+    WriteBytes(dir / "flat.cir", flat);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\nflat.cir /T\n" + furtherLines);
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("checks.cir   /T      5"), std::string::npos) << report;
+    const ValueTable schematic = OnlyTable(dir, "checks.TNO");
+    ExpectSameTables(schematic, OnlyTable(dir, "flat.TNO"));
+    return schematic;
+}
+
 TEST(MacroCallBatch, AMacroSpiceBlockRunsAsTheFlatCircuit)
 {
     TempDir dir;
     WriteBytes(dir / "checks.cir", WithMacroTextPage({"* the amplifier's load", ".SPICE", "* a node of the macro's own",
                                                       "RB OUT MID {RIN*5}", "CB MID 0 {GAIN*0.5U}", "RD IN", "+ OUT {RIN*4}",
                                                       ".ENDSPICE"}));
-    WriteBytes(dir / "flat.cir", kFlatSpiceBlocks);
-    WriteBytes(dir / "runs.bat", "checks.cir /T\nflat.cir /T\n"
-                                 "checks.cir /TRANSLATE \"ONDXSPICE\" \"checks_own.ckt\"\nchecks_own.ckt /T\n"
-                                 "checks.cir /TRANSLATE \"PSPICE\" \"checks_p.ckt\"\nchecks_p.ckt /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    const std::string report = ReadText(dir, "runs.DOC");
-    // IN, OUT1, OUT2 and one MID per instance.
-    EXPECT_NE(report.find("checks.cir   /T      5"), std::string::npos) << report;
-    const ValueTable schematic = OnlyTable(dir, "checks.TNO");
+    const ValueTable schematic = RunAsTheFlatCircuit(dir, kFlatSpiceBlocks,
+                                                     "checks.cir /TRANSLATE \"ONDXSPICE\" \"checks_own.ckt\"\nchecks_own.ckt /T\n"
+                                                     "checks.cir /TRANSLATE \"PSPICE\" \"checks_p.ckt\"\nchecks_p.ckt /T\n");
     ASSERT_EQ(schematic.rows.size(), 51u);
-    ExpectSameTables(schematic, OnlyTable(dir, "flat.TNO"));
     for (const char* text : {"checks_own.TNO", "checks_p.TNO"}) {
         SCOPED_TRACE(text);
         ExpectSameTables(OnlyTable(dir, text), schematic);
@@ -729,10 +737,6 @@ TEST(MacroCallBatch, AMacroSpiceBlockRunsAsTheFlatCircuit)
 // find subckt LOAD."); every dialect's translation (LOAD copied as the page writes it) reads back to the
 // same table within 1e-9; and the SPICE3 text run by ngspice-39 (data/cirfile/macro/load_spice3.ref,
 // made by make_load_reference.sh) agrees with it within 0.5 % of each column's swing.
-const std::vector<std::string> kLoadSubcktPage = {"* the amplifier's load, a subcircuit of the page",
-                                                  ".SUBCKT LOAD A B PARAMS: R=1K C=1U", "RL A M {R}", "CL M B {C}",
-                                                  ".ENDS", ".SPICE", "XL OUT 0 LOAD PARAMS: R={RIN*5} C={GAIN*0.5U}",
-                                                  ".ENDSPICE"};
 constexpr const char* kFlatSubcktLoad =
     "amp_calls flat\n"
     "V1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
@@ -745,20 +749,16 @@ constexpr const char* kFlatSubcktLoad =
 TEST(MacroCallBatch, ASpiceBlockCallsASubcircuitOfItsTextPage)
 {
     TempDir dir;
-    WriteBytes(dir / "checks.cir", WithMacroTextPage(kLoadSubcktPage));
-    WriteBytes(dir / "flat.cir", kFlatSubcktLoad);
+    WriteBytes(dir / "checks.cir", WithMacroTextPage({"* the amplifier's load, a subcircuit of the page",
+                                                      ".SUBCKT LOAD A B PARAMS: R=1K C=1U", "RL A M {R}", "CL M B {C}",
+                                                      ".ENDS", ".SPICE", "XL OUT 0 LOAD PARAMS: R={RIN*5} C={GAIN*0.5U}",
+                                                      ".ENDSPICE"}));
     const std::vector<std::string> dialects = {"ONDXSPICE", "PSPICE", "SPICE3", "HSPICE", "SPICE2G"};
-    std::string batch = "checks.cir /T\nflat.cir /T\n";
+    std::string translations;
     for (const std::string& dialect : dialects)
-        batch += "checks.cir /TRANSLATE \"" + dialect + "\" \"c_" + dialect + ".ckt\"\nc_" + dialect + ".ckt /T\n";
-    WriteBytes(dir / "runs.bat", batch);
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    // IN, OUT1, OUT2 and one M per instance.
-    const std::string report = ReadText(dir, "runs.DOC");
-    EXPECT_NE(report.find("checks.cir   /T      5"), std::string::npos) << report;
-    const ValueTable schematic = OnlyTable(dir, "checks.TNO");
+        translations += "checks.cir /TRANSLATE \"" + dialect + "\" \"c_" + dialect + ".ckt\"\nc_" + dialect + ".ckt /T\n";
+    const ValueTable schematic = RunAsTheFlatCircuit(dir, kFlatSubcktLoad, translations);
     ASSERT_EQ(schematic.rows.size(), 51u);
-    ExpectSameTables(schematic, OnlyTable(dir, "flat.TNO"));
     for (const std::string& dialect : dialects) {
         SCOPED_TRACE(dialect);
         const std::string text = ReadText(dir, "c_" + dialect + ".ckt");
