@@ -778,18 +778,34 @@ TEST(MacroCallBatch, ASpiceBlockCallsASubcircuitOfItsTextPage)
     }
 }
 
-// An X line of a macro's .SPICE block whose subcircuit neither the page nor a library defines stops
-// its line (exit code 2) with the call named; the next line of the batch still runs.
-TEST(MacroCallBatch, ASpiceBlockCallOfASubcircuitThatIsNowhereStopsItsLine)
+// An X line of a macro's .SPICE block whose subcircuit neither the page nor a library defines, or that
+// passes a parameter the page's definition does not declare (the message at the page's line), stops
+// its line (exit code 2); the next line of the batch still runs.
+TEST(MacroCallBatch, ASpiceBlockCallThatItsSubcircuitCannotTakeStopsItsLine)
 {
-    TempDir dir;
-    WriteBytes(dir / "checks.cir", WithMacroTextPage({".SPICE", "XL OUT 0 NOWHERE", ".ENDSPICE"}));
-    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
-    WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
-    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
-    const std::string report = ReadText(dir, "runs.DOC");
-    EXPECT_NE(report.find("checks.cir Error Can't find subckt NOWHERE."), std::string::npos) << report;
-    EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string message;
+        std::string place;
+    } cases[] = {
+        {"no definition", {".SPICE", "XL OUT 0 NOWHERE", ".ENDSPICE"}, "Error Can't find subckt NOWHERE.\n", ""},
+        {"parameter not declared", {".SUBCKT LOAD A B", "RL A B 1K", ".ENDS", ".SPICE", "XL OUT 0 LOAD PARAMS: R=2", ".ENDSPICE"},
+         "Error Not a SUBCKT param R.\n", "\tLine:\t5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", WithMacroTextPage(c.lines));
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        const size_t at = report.find("checks.cir " + c.message);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.find(c.place, at), std::string::npos) << report;
+        EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
+    }
 }
 
 // Conditional blocks of the macro's text page choose for each instance by its own parameters: X1
