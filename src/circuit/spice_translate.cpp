@@ -32,6 +32,7 @@
 #include "netlist/option_table.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_translation.h"
+#include "netlist/subckt_lookup.h"
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -972,15 +973,16 @@ int CSpiceTranslator::WriteDigital(CPart& part, int column)
     };
     std::string text;
     if (kind == 54 || kind == 55) {
-        // N: analog, low and high levels; O: analog and reference; then the digital net.
+        // N: analog, low and high levels; O: analog and reference; each node followed by a blank,
+        // then the model name after a blank of its own, the digital net and the I/O model.
         const int analog = kind == 54 ? 3 : 2;
-        text = part.spiceName;
+        text = name;
         for (int pin = 0; pin < analog && pin < pins; ++pin)
-            text += " " + PinNode(part, pin);
+            text += PinNode(part, pin) + " ";
         text += " " + ModelName(record) + " DGTLNET=" + (pins > analog ? DigitalPinNode(part, analog) : "0") + " " +
                 DigitalModels(part, false);
-        if (kind == 54)
-            text += DigitalSetting(part, kAttrIs, "IS");
+        if (const std::string is = kind == 54 ? DigitalSetting(part, kAttrIs, "IS") : ""; !is.empty())
+            text += is + " ";
         text += "\n";
     } else if (kind == 56 || kind == 57) {
         text = name + type + "(" + std::to_string(data1) + ") " + DigitalNodes(part) + DigitalModels(part, true) + tail;
@@ -1089,30 +1091,74 @@ std::string CSpiceTranslator::SemiconductorValue(CPart& part)
     return out;
 }
 
-// The "PARAMS:" group of a macro call: the value every declared parameter took in this instance's
-// level (a value the call leaves empty has taken the declared default). A macro's call inside a
-// macro is written once for every instance of the enclosing one, so it passes each value as the
-// call writes it (the default when it gives none): the enclosing subcircuit's own symbols and
-// parameters give it the value of each instance.
+// The values a subcircuit call's PARAMS: list gives, as written ("R = {RIN*5} C=2U": R -> {RIN*5},
+// C -> 2U; names upper-cased). The call's parameters that the run bound hold them substituted.
+std::map<std::string, std::string> WrittenCallParams(const CCirRecord& call)
+{
+    std::map<std::string, std::string> values;
+    const std::string text = call.GetAttrValue(CirAttr(kAttrParams));
+    auto blank = [&](size_t at) { return at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ','); };
+    for (size_t at = 0; at < text.size();) {
+        while (blank(at))
+            ++at;
+        size_t end = at;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+            ++end;
+        std::string name = UpperCopy(text.substr(at, end - at));
+        for (at = end; at < text.size() && std::isspace(static_cast<unsigned char>(text[at])); ++at) {
+        }
+        if (name.empty() || at >= text.size() || text[at] != '=')
+            break;
+        for (++at; at < text.size() && std::isspace(static_cast<unsigned char>(text[at])); ++at) {
+        }
+        end = at;
+        for (int depth = 0; end < text.size() && (depth > 0 || !blank(end)); ++end)
+            depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
+        std::string value = text.substr(at, end - at);
+        if (value.size() >= 2 && value.front() == '{' && value.back() == '}')
+            value = "{" + TrimmedCopy(value.substr(1, value.size() - 2)) + "}";
+        values[name] = value;
+        at = end;
+    }
+    return values;
+}
+
+// The "PARAMS:" group of a macro or subcircuit call: the value every declared parameter took in
+// this instance's level (a value the call leaves empty has taken the declared default). A call inside
+// a macro is written once for every instance of the enclosing one, so it passes each value as the
+// call writes it (a macro's default when it gives none): the enclosing subcircuit's own symbols and
+// parameters give it the value of each instance. SPICE 2G passes no parameters to a macro, whose
+// definition is written for each set of values, and a subcircuit's as numbers.
 std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
 {
     const int level = run_.FindLevelIndex(&record);
     CDefineTable* table = run_.RunDefineTable();
-    if (level < 2 || !table || static_cast<size_t>(level) >= table->levels.size() || dialect_ == kSpice2G)
+    const int kind = KindOf(record);
+    if (level < 2 || !table || static_cast<size_t>(level) >= table->levels.size() || (dialect_ == kSpice2G && kind == kKindMacro))
         return "";
-    const bool insideMacro = record.GetLevel() >= 2 && KindOf(record) == kKindMacro;
+    const bool insideMacro = record.GetLevel() >= 2 && dialect_ != kSpice2G;
+    const std::map<std::string, std::string> written = insideMacro && kind == kKindSubckt ? WrittenCallParams(record)
+                                                                                          : std::map<std::string, std::string>{};
     std::string entries;
     for (const CDefineEntry& entry : table->levels[static_cast<size_t>(level)]) {
         if (entry.kind != kDefineKindPassed || entry.HasParameters())
             continue;
         std::string value = TrimmedCopy(entry.value);
-        if (insideMacro) {
+        if (insideMacro && kind == kKindSubckt) {
+            // A parameter the call does not give keeps the definition's default.
+            const auto found = written.find(UpperCopy(entry.name));
+            if (found == written.end())
+                continue;
+            value = TrimmedCopy(found->second);
+        } else if (insideMacro) {
             const std::string passed = record.GetAttrValue(CirAttr(("$XP " + entry.name).c_str()));
             value = TrimmedCopy(passed.empty() ? record.GetAttrValue(CirAttr(("$.P " + entry.name).c_str())) : passed);
         }
         if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
             value = TrimmedCopy(value.substr(1, value.size() - 2));
-        if (IsExpressionText(value))
+        if (dialect_ == kSpice2G)
+            value = EvaluatedValue(record.GetLevel(), value);
+        else if (IsExpressionText(value))
             value = "{" + value + "}";
         entries += UpperCopy(entry.name) + "=" + value + " ";
     }
@@ -2006,7 +2052,12 @@ void CSpiceTranslator::WriteOptions()
         for (const std::string& name : SplitOnAny(set.names, " ")) {
             std::string value;
             if (name == "TEMP") {
-                value = G(run_.options.temp, 15);
+                // SPICE3 has no .TEMP: the temperature of the first analysis written (Transient when
+                // none is) goes into its options.
+                const int kind = settings_.transient ? 0 : settings_.ac ? 1 : settings_.dc ? 2 : 0;
+                CG2DDoc* document = run_.circuitDocument ? run_.circuitDocument->AnalysisDoc(kind) : nullptr;
+                const std::string temperature = document ? TrimmedCopy(document->GetTemperatureText(kind)) : "";
+                value = G(temperature.empty() ? run_.options.temp : EvalValue(temperature.c_str(), &run_), 15);
             } else if (const OptionRow* row = FindOptionRow(name.c_str())) {
                 if (row->realSlot)
                     value = G(options.*(row->realSlot), 15);
@@ -2147,6 +2198,10 @@ int CSpiceTranslator::WriteAnalyses()
                                             : document->WriteDcCommand(&run_, dialect_);
         if (!statement.empty())
             lines.Add(1, statement + "\n", false);
+        // Only our own dialect has the periodic steady state of a transient run.
+        if (kind == 0 && dialect_ == kSpiceOndrix)
+            if (const std::string pss = document->WritePssCommand(); !pss.empty())
+                lines.Add(1, pss + "\n", false);
         WritePrintRows(*document, kind);
         WriteSteps(*document, kind);
     }

@@ -22,7 +22,9 @@ namespace {
 
 using L = PrimitiveLayout;
 
-// name, numbers, single element, fixed inputs, other pins, timing model, layout
+// name, numbers, single element, fixed inputs, other pins, timing model, layout. A line names a timing
+// model where its kind has a timing-model type: not PULLUP, PULLDN, STIM, PINDLY, CONSTRAINT or
+// FSTIM, whose lines go from the nodes to the I/O model.
 constexpr CDigitalPrimitive kPrimitives[] = {
     {"ADC", 1, nullptr, 0, 6, true, L::kPlain},
     {"DAC", 1, nullptr, 0, 3, true, L::kPlain},
@@ -82,10 +84,10 @@ constexpr CDigitalPrimitive kPrimitives[] = {
     {"PLNORC", 2, nullptr, 0, 0, true, L::kPlain},
     {"PLNXORC", 2, nullptr, 0, 0, true, L::kPlain},
     {"STIM", 2, nullptr, 0, 0, false, L::kPlain},
-    {"NBTG", 0, nullptr, 2, 1, false, L::kPlain},
-    {"PBTG", 0, nullptr, 2, 1, false, L::kPlain},
+    {"NBTG", 0, nullptr, 2, 1, true, L::kPlain},
+    {"PBTG", 0, nullptr, 2, 1, true, L::kPlain},
     {"LOGICEXP", 2, nullptr, 0, 0, true, L::kLogicExpression},
-    {"PINDLY", 3, nullptr, 0, 0, true, L::kPinDelay},
+    {"PINDLY", 3, nullptr, 0, 0, false, L::kPinDelay},
     {"CONSTRAINT", 1, nullptr, 0, 0, false, L::kConstraint},
     {"FSTIM", 1, nullptr, 0, 0, false, L::kPlain},
 };

@@ -228,21 +228,21 @@ int CThread::AddTwoTerminal(char* line, int compKind)
         return kStatusOk;
     }
     if (IsSpice3Dialect(element->spiceDialect)) {
-        // "R1 1 2 1k RMOD": the value, then the name of a model as one word.
-        std::string rest = TrimmedCopy(cursor);
-        const size_t blank = rest.find_first_of(" \t");
-        if (blank != std::string::npos) {
-            const std::string tail = TrimmedCopy(rest.c_str() + blank);
-            const bool word = !tail.empty() && (std::isalpha(static_cast<unsigned char>(tail[0])) || tail[0] == '_') &&
-                              std::all_of(tail.begin(), tail.end(), [](char c) {
-                                  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-                              });
-            if (word && rest.find('=') == std::string::npos) {
-                element->SetAttrValue(CirAttr(kAttrModel), tail);
-                rest.erase(blank);
-            }
+        // "R1 1 2 1k RMOD TC=1m,2u": the value first; a name after it that no '=' follows is the
+        // model's, and the items after that stay with the value ("1k TC=1m,2u").
+        AdvanceSpace(&cursor, 1);
+        std::string value = TrimmedCopy(cursor);
+        const char* p = cursor;
+        p += ScanToken(this, p, element->level, nullptr, 0, kScanExpression | kScanStopAtEquals);
+        const char* modelStart = p;
+        char model[100];
+        ScanIdentifier(model, sizeof model, &p, 1);
+        if (modelStart != cursor && !FollowedByEquals(cursor) && model[0] && !FollowedByEquals(p) &&
+            (std::isalpha(static_cast<unsigned char>(model[0])) || model[0] == '_')) {
+            element->SetAttrValue(CirAttr(kAttrModel), model);
+            value = TrimmedCopy(TrimmedCopy(std::string(cursor, modelStart)) + " " + TrimmedCopy(p));
         }
-        element->SetAttrValue(valueAttr, rest);
+        element->SetAttrValue(valueAttr, value);
         return kStatusOk;
     }
     const char* valueStart = cursor;

@@ -153,10 +153,10 @@ void CIncludeStack::CloseAll()
         Pop();
 }
 
-CTextFile& CIncludeStack::OpenText(const std::string& text, int section, int page, int sourceIndex, int spiceType)
+namespace {
+
+void ReadFromText(CTextFile& entry, const std::string& text, int section, int page, int sourceIndex, int spiceType)
 {
-    CloseAll();
-    CTextFile& entry = entries[0];
     entry.Close();
     entry.Init();
     entry.memText = text.c_str();
@@ -166,8 +166,26 @@ CTextFile& CIncludeStack::OpenText(const std::string& text, int section, int pag
     entry.page = page;
     entry.sourceIndex = sourceIndex;
     entry.spiceType = spiceType;
+}
+
+} // namespace
+
+CTextFile& CIncludeStack::OpenText(const std::string& text, int section, int page, int sourceIndex, int spiceType)
+{
+    CloseAll();
+    ReadFromText(entries[0], text, section, page, sourceIndex, spiceType);
     top = 0;
-    return entry;
+    return entries[0];
+}
+
+int CIncludeStack::PushText(const std::string& text, int section, int page, int sourceIndex, int spiceType)
+{
+    if (top + 1 >= kIncludeStackSize)
+        return kMsgTooManyIncludes;
+    ReadFromText(entries[top + 1], text, section, page, sourceIndex, spiceType);
+    if (++top == 0)
+        baseOwner = nullptr;
+    return 0;
 }
 
 int MoreText(CTextFile* source)

@@ -32,6 +32,9 @@ struct CIncludeStack {
     // Closes every entry and makes entry 0 the only one, reading a text held in memory (a page of
     // the section, or a library's text), which must outlive the reading; returns the entry.
     CTextFile& OpenText(const std::string& text, int section, int page, int sourceIndex, int spiceType);
+    // Reads a text held in memory (which must outlive the reading) as the entry above the current
+    // one, which becomes current. 0, or 10907 when entry 14 is already in use.
+    int PushText(const std::string& text, int section, int page, int sourceIndex, int spiceType);
 };
 
 // Opens a file that netlist text names (.INCLUDE, .LIB) for reading its whole text. The name must be a

@@ -1051,6 +1051,17 @@ public:
     // (following its .INCLUDE lines), or -1. place receives file, line and position.
     int FindSubcktInDocument(const char* file, const char* subcktName, bool report, CSubcktPlace& place,
                              int* status);
+    // As FindSubcktInDocument on the text pushed on the include stack above savedTop (the stack is
+    // given back to savedTop); the conditions of its blocks see the level's symbols.
+    int FindSubcktInPushedText(int savedTop, const char* subcktName, bool report, int level, CSubcktPlace& place,
+                               int& status);
+    // The same search on the text pages of a drawn level (a macro's, or a schematic's own level 1)
+    // that are in use; place.text receives the page's text from the .SUBCKT line on. -1 for a level
+    // without pages.
+    int FindSubcktOnPages(int level, const char* subcktName, bool report, CSubcktPlace& place, int* status);
+    // FindSubcktOnPages on the call's level and then on each level that holds it, out to level 1.
+    // 0 when found (search.found filled), 1 when not, else the status.
+    int FindSubcktOnEnclosingPages(CSubcktSearch& search, const char* subcktName, int* status);
     // Searches the named library, the file, the circuit's own file and the model libraries. 0 when
     // found (search.found filled), 1 when not, 15055 after a reported failure.
     int FindSubcktInFile(CSubcktSearch& search, const char* subcktName);

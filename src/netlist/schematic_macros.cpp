@@ -13,6 +13,7 @@
 #include "netlist/element_lines.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/if_stack.h"
+#include "netlist/include_stack.h"
 #include "netlist/level_table.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/macro_expand.h"
@@ -20,6 +21,7 @@
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
 #include "netlist/spice_lines.h"
+#include "netlist/subckt_lookup.h"
 #include "support/source_files.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
@@ -273,6 +275,41 @@ CCirSection* CThread::LevelSection(int level)
     if (level < 0 || static_cast<size_t>(level) >= macroLevelSections.size())
         return nullptr;
     return macroLevelSections[static_cast<size_t>(level)].get();
+}
+
+int CThread::FindSubcktOnPages(int level, const char* subcktName, bool report, CSubcktPlace& place, int* status)
+{
+    int ignored = 0;
+    int& result = status ? *status : ignored;
+    result = 0;
+    place = CSubcktPlace{};
+    const CNetLevel* net = GetNetLevel(level);
+    const CCirSection* section = level >= 2 || documentKind == kDocSchematic ? LevelSection(level) : nullptr;
+    if (!net || !section)
+        return -1;
+    for (size_t page = 0; page < section->pages.size(); ++page) {
+        const CCirPage& candidate = section->pages[page];
+        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
+            continue;
+        const std::string& text = candidate.text->text;
+        const int savedTop = includeStack.top;
+        if (includeStack.PushText(text, net->runSection, static_cast<int>(page), net->sourceFile, spiceDialect) != 0)
+            return -1;
+        const int position = FindSubcktInPushedText(savedTop, subcktName, report, level, place, result);
+        if (position >= 0) {
+            // A definition of the page is read from a copy of the page from its .SUBCKT line on;
+            // one of a file the page includes, from that file.
+            const char* pageFile = SourceFileName(net->sourceFile);
+            if (pageFile && strcasecmp(place.file.c_str(), pageFile) == 0 && static_cast<size_t>(position) < text.size()) {
+                place.textHeld = true;
+                place.text = text.substr(static_cast<size_t>(position));
+            }
+            return position;
+        }
+        if (result)
+            return -1;
+    }
+    return -1;
 }
 
 std::string CThread::ResolveMacroName(int* argCount, std::vector<std::string>* arguments, const char* name,

@@ -205,7 +205,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
             source.file = search.found.file;
             source.position = search.found.position;
             source.line = search.found.line;
-            if (search.found.fromLibrary) {
+            if (search.found.textHeld) {
                 try {
                     source.text = std::make_shared<const std::string>(search.found.text);
                 } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include "support/protected_text.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
+#include "netlist/level_table.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/spice_lines.h"
@@ -170,8 +171,15 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
     const int savedTop = includeStack.top;
     if (includeStack.PushFile(file) != 0)
         return -1;
+    return FindSubcktInPushedText(savedTop, subcktName, report, 1, place, result);
+}
+
+int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool report, int level, CSubcktPlace& place,
+                                    int& result)
+{
     const int base = includeStack.top;
     CIfStack blocks(1, this, report ? 0 : 1, currentSection);
+    blocks.level = level;
     int nesting = 0;
     // A file included inside a definition holds definitions of its own: its lines start outside any
     // .SUBCKT block, and the including file's depth comes back at its end.
@@ -245,6 +253,20 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
     return position;
 }
 
+int CThread::FindSubcktOnEnclosingPages(CSubcktSearch& search, const char* subcktName, int* status)
+{
+    for (int level = search.level; level >= 1;) {
+        if (FindSubcktOnPages(level, subcktName, search.report, search.found, status) >= 0)
+            return 0;
+        if (*status)
+            return *status;
+        const CNetLevel* net = level >= 2 ? GetNetLevel(level) : nullptr;
+        const auto* instance = net ? dynamic_cast<const CCirRecord*>(net->instance) : nullptr;
+        level = instance && instance->level < level ? instance->level : 0;
+    }
+    return 1;
+}
+
 int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
 {
     search.found = CSubcktPlace{};
@@ -254,7 +276,7 @@ int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
         search.found.file = hit.path;
         search.found.position = static_cast<int32_t>(hit.offset);
         search.found.line = hit.line;
-        search.found.fromLibrary = true;
+        search.found.textHeld = true;
         search.found.text = hit.text;
         return 0;
     };
@@ -270,6 +292,12 @@ int CThread::FindSubcktInFile(CSubcktSearch& search, const char* subcktName)
             return status;
     }
     if (!search.skipDocuments) {
+        // A drawn level's text pages hold definitions that its SPICE blocks call, and so do the
+        // pages of the drawn levels around it.
+        if (FindSubcktOnEnclosingPages(search, subcktName, &status) == 0)
+            return 0;
+        if (status)
+            return status;
         if (FindSubcktInDocument(search.file.c_str(), subcktName, search.report, search.found, &status) >= 0)
             return 0;
         if (status)
@@ -324,7 +352,7 @@ char* CThread::FindSubcktDefinition(CCirRecord* instance, int attributeId, int* 
     // The definition's text: from the library index, else from its file at the .SUBCKT line.
     CSubcktPlace& place = search.found;
     std::string text;
-    if (place.fromLibrary) {
+    if (place.textHeld) {
         text = place.text;
     } else {
         CTextFile source;

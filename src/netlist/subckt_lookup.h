@@ -54,8 +54,9 @@ struct CSubcktPlace {
     int32_t position = -1;   // character position of the .SUBCKT line (its logical line's start)
     int32_t line = 0;        // its line, counted from 1
     int32_t endPosition = -1;   // position of the last character of the .ENDS line, -1 until known
-    bool fromLibrary = false;
-    std::string text;        // the definition's text when it came from a library index
+    bool textHeld = false;   // the definition is read from text, not from the file
+    std::string text;        // the definition's text from its .SUBCKT line: a library index's or a
+                             // text page's
 };
 
 // The search of one file for a definition (CThread::FindSubcktInFile).

@@ -28,6 +28,7 @@
 //  - the definitions of the circuit and of its macros (.define, .PARAM, .FUNC, on text pages and in
 //    grid texts, in part values, a model parameter, a source's waveform, a nested macro) translate
 //    into SPICE text of every dialect that our reader reads back, printing the schematic's table.
+#include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -698,26 +699,112 @@ constexpr const char* kFlatSpiceBlocks =
     ".PRINT TRAN V(OUT1) V(OUT2)\n"
     ".END\n";
 
+// Runs checks.cir of the folder, the flat text as flat.cir, then the further batch lines; the
+// schematic's table, which has five nodes (IN, OUT1, OUT2 and one of the macro's own per instance)
+// and prints the flat circuit's table within 1e-9.
+ValueTable RunAsTheFlatCircuit(const TempDir& dir, const char* flat, const std::string& furtherLines)
+{
+    WriteBytes(dir / "flat.cir", flat);
+    WriteBytes(dir / "runs.bat", "checks.cir /T\nflat.cir /T\n" + furtherLines);
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string report = ReadText(dir, "runs.DOC");
+    EXPECT_NE(report.find("checks.cir   /T      5"), std::string::npos) << report;
+    const ValueTable schematic = OnlyTable(dir, "checks.TNO");
+    ExpectSameTables(schematic, OnlyTable(dir, "flat.TNO"));
+    return schematic;
+}
+
 TEST(MacroCallBatch, AMacroSpiceBlockRunsAsTheFlatCircuit)
 {
     TempDir dir;
     WriteBytes(dir / "checks.cir", WithMacroTextPage({"* the amplifier's load", ".SPICE", "* a node of the macro's own",
                                                       "RB OUT MID {RIN*5}", "CB MID 0 {GAIN*0.5U}", "RD IN", "+ OUT {RIN*4}",
                                                       ".ENDSPICE"}));
-    WriteBytes(dir / "flat.cir", kFlatSpiceBlocks);
-    WriteBytes(dir / "runs.bat", "checks.cir /T\nflat.cir /T\n"
-                                 "checks.cir /TRANSLATE \"ONDXSPICE\" \"checks_own.ckt\"\nchecks_own.ckt /T\n"
-                                 "checks.cir /TRANSLATE \"PSPICE\" \"checks_p.ckt\"\nchecks_p.ckt /T\n");
-    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    const std::string report = ReadText(dir, "runs.DOC");
-    // IN, OUT1, OUT2 and one MID per instance.
-    EXPECT_NE(report.find("checks.cir   /T      5"), std::string::npos) << report;
-    const ValueTable schematic = OnlyTable(dir, "checks.TNO");
+    const ValueTable schematic = RunAsTheFlatCircuit(dir, kFlatSpiceBlocks,
+                                                     "checks.cir /TRANSLATE \"ONDXSPICE\" \"checks_own.ckt\"\nchecks_own.ckt /T\n"
+                                                     "checks.cir /TRANSLATE \"PSPICE\" \"checks_p.ckt\"\nchecks_p.ckt /T\n");
     ASSERT_EQ(schematic.rows.size(), 51u);
-    ExpectSameTables(schematic, OnlyTable(dir, "flat.TNO"));
     for (const char* text : {"checks_own.TNO", "checks_p.TNO"}) {
         SCOPED_TRACE(text);
         ExpectSameTables(OnlyTable(dir, text), schematic);
+    }
+}
+
+// The macro AMP with a subcircuit LOAD defined on its text page and called by the X line of its .SPICE
+// block with the instance's parameters: X1 (GAIN=2, RIN=1K) loads OUT through 5K into 1 uF, X2
+// (GAIN=1, RIN=500) through 2.5K into 0.5 uF, each with a node M of its own. The run prints the table
+// of the same circuit written flat as SPICE text within 1e-9 (the call was not found before: "Can't
+// find subckt LOAD."); every dialect's translation (LOAD copied as the page writes it) reads back to the
+// same table within 1e-9; and the SPICE3 text run by ngspice-39 (data/cirfile/macro/load_spice3.ref,
+// made by make_load_reference.sh) agrees with it within 0.5 % of each column's swing.
+constexpr const char* kFlatSubcktLoad =
+    "amp_calls flat\n"
+    "V1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
+    "RA1 IN OUT1 1K\nCA1 OUT1 0 2U\nRL1 OUT1 M1 5K\nCL1 M1 0 1U\n"
+    "RA2 IN OUT2 500\nCA2 OUT2 0 1U\nRL2 OUT2 M2 2.5K\nCL2 M2 0 0.5U\n"
+    ".TRAN 100u 5m 0 10u\n"
+    ".PRINT TRAN V(OUT1) V(OUT2)\n"
+    ".END\n";
+
+TEST(MacroCallBatch, ASpiceBlockCallsASubcircuitOfItsTextPage)
+{
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", WithMacroTextPage({"* the amplifier's load, a subcircuit of the page",
+                                                      ".SUBCKT LOAD A B PARAMS: R=1K C=1U", "RL A M {R}", "CL M B {C}",
+                                                      ".ENDS", ".SPICE", "XL OUT 0 LOAD PARAMS: R={RIN*5} C={GAIN*0.5U}",
+                                                      ".ENDSPICE"}));
+    const std::vector<std::string> dialects = {"ONDXSPICE", "PSPICE", "SPICE3", "HSPICE", "SPICE2G"};
+    std::string translations;
+    for (const std::string& dialect : dialects)
+        translations += "checks.cir /TRANSLATE \"" + dialect + "\" \"c_" + dialect + ".ckt\"\nc_" + dialect + ".ckt /T\n";
+    const ValueTable schematic = RunAsTheFlatCircuit(dir, kFlatSubcktLoad, translations);
+    ASSERT_EQ(schematic.rows.size(), 51u);
+    for (const std::string& dialect : dialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, "c_" + dialect + ".ckt");
+        EXPECT_NE(text.find(".SUBCKT LOAD A B PARAMS: R=1K C=1U\nRL A M {R}\nCL M B {C}\n.ENDS\n"), std::string::npos) << text;
+        ExpectSameValues(OnlyTable(dir, "c_" + dialect + ".TNO"), schematic);
+    }
+    const std::vector<std::vector<double>> ngspice = referencedata::Reference("cirfile/macro", "load_spice3.ref");
+    ASSERT_EQ(ngspice.size(), schematic.rows.size());
+    for (size_t c = 1; c < schematic.headers.size(); ++c) {
+        const std::vector<double> column = schematic.Values(schematic.headers[c]);
+        const auto [low, high] = std::minmax_element(column.begin(), column.end());
+        for (size_t r = 0; r < ngspice.size(); ++r) {
+            ASSERT_EQ(ngspice[r].size(), schematic.headers.size());
+            EXPECT_NEAR(ngspice[r][0], schematic.rows[r][0], 1e-12);
+            EXPECT_NEAR(ngspice[r][c], schematic.rows[r][c], 0.005 * (*high - *low)) << "row " << r << " " << schematic.headers[c];
+        }
+    }
+}
+
+// An X line of a macro's .SPICE block whose subcircuit neither the page nor a library defines, or that
+// passes a parameter the page's definition does not declare (the message at the page's line), stops
+// its line (exit code 2); the next line of the batch still runs.
+TEST(MacroCallBatch, ASpiceBlockCallThatItsSubcircuitCannotTakeStopsItsLine)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string message;
+        std::string place;
+    } cases[] = {
+        {"no definition", {".SPICE", "XL OUT 0 NOWHERE", ".ENDSPICE"}, "Error Can't find subckt NOWHERE.\n", ""},
+        {"parameter not declared", {".SUBCKT LOAD A B", "RL A B 1K", ".ENDS", ".SPICE", "XL OUT 0 LOAD PARAMS: R=2", ".ENDSPICE"},
+         "Error Not a SUBCKT param R.\n", "\tLine:\t5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        WriteBytes(dir / "checks.cir", WithMacroTextPage(c.lines));
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
+        EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+        const std::string report = ReadText(dir, "runs.DOC");
+        const size_t at = report.find("checks.cir " + c.message);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.find(c.place, at), std::string::npos) << report;
+        EXPECT_EQ(OnlyTable(dir, "amp_calls.TNO").rows.size(), 51u);
     }
 }
 
@@ -954,6 +1041,21 @@ TEST(MacroCallBatch, DefinitionsTranslateIntoTextThatReadsBackInEveryDialect)
             ExpectSameValues(translated, schematic);
         }
     }
+}
+
+// The circuit's own .SPICE block calls LOAD of the circuit's text page (5K into 1 uF on OUT1): the
+// same table as the circuit written flat.
+TEST(MacroCallBatch, TheCircuitsSpiceBlockCallsASubcircuitOfItsTextPage)
+{
+    TempDir dir;
+    WriteBytes(dir / "checks.cir", WithCircuitTextPage({".SUBCKT LOAD A B PARAMS: R=1K C=1U", "RL A M {R}", "CL M B {C}",
+                                                        ".ENDS", ".SPICE", "XL OUT1 0 LOAD PARAMS: R=5K", ".ENDSPICE"}));
+    WriteBytes(dir / "flat.cir", "amp_calls flat\nV1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
+                                 "RA1 IN OUT1 1K\nCA1 OUT1 0 2U\nRL OUT1 M 5K\nCL M 0 1U\nRA2 IN OUT2 500\nCA2 OUT2 0 1U\n"
+                                 ".TRAN 100u 5m 0 10u\n.PRINT TRAN V(OUT1) V(OUT2)\n.END\n");
+    WriteBytes(dir / "runs.bat", "checks.cir /T\nflat.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    ExpectSameTables(OnlyTable(dir, "checks.TNO"), OnlyTable(dir, "flat.TNO"));
 }
 
 } // namespace

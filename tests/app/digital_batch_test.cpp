@@ -143,7 +143,7 @@ TEST_F(DigitalBatch, FailuresStopWithTheirMessage)
              ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
          "Stimulus pin count does not match format statement."},
         {"primitive not built yet",
-         std::string("pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0\nU2 PBTG $G_DPWR $G_DGND A A B IO_STD\n") +
+         std::string("pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0\nU2 PBTG $G_DPWR $G_DGND A A B DTG IO_STD\n") +
              kModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
          "The digital primitive PBTG cannot be simulated yet."},
         {"delay selector that is no number",

@@ -170,7 +170,7 @@ TEST(DrawnDigitalBatch, AGateDrivesAnRcThroughADrawnInterfaceAsItsTextDoes)
     // The translation writes the interface as an N line on the analog nodes and the digital net,
     // each numbered in its own class, and reads back to the same rows.
     const std::string translated = ReadText(dir, "rc_p.ckt");
-    EXPECT_NE(translated.find("N1 DA 0 VH DIN DGTLNET=D IO_STD\n"), std::string::npos) << translated;
+    EXPECT_NE(translated.find("N1 DA 0 VH  DIN DGTLNET=D IO_STD\n"), std::string::npos) << translated;
     EXPECT_NE(translated.find("U2 BUF $G_DPWR $G_DGND  CLK D\n+ D0 IO_STD\n"), std::string::npos) << translated;
     ExpectSameCells(OnlyTable(dir, "rc_p.TNO"), drawn);
     ASSERT_EQ(drawn.headers, (std::vector<std::string>{"T", "V(OUT)", "D(CLK)"}));

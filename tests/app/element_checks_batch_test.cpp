@@ -81,7 +81,7 @@ const Refusal kNotSimulated[] = {
      "mextram\nVA A 0 1\nQ1 A A 0 QM\n.MODEL QM NPN LEVEL=2\n",
      "/T", "The model 'QM' is of type Mextram 504 NPN, which is computed by a compact-model kit: no compact-model kit is installed.", 3},
     {"digital primitive",
-     "gate\nVA A 0 1\nR1 A 0 1K\nU1 NBTG $G_DPWR $G_DGND IN1 IN2 OUT IO_STD\n.MODEL IO_STD UIO\n",
+     "gate\nVA A 0 1\nR1 A 0 1K\nU1 NBTG $G_DPWR $G_DGND IN1 IN2 OUT DTG IO_STD\n.MODEL IO_STD UIO\n",
      "/T", "The digital primitive NBTG cannot be simulated yet.", 4},
 };
 

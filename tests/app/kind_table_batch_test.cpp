@@ -177,8 +177,8 @@ std::vector<KindCase> KindCases()
                         {std::string(part) + " " + type + " $G_DPWR $G_DGND  " + pins, "+ " + model + " IO_STD"}};
     };
     const std::vector<KindCase> digital = {
-        {54, "N", O::kLines, "mixed", "N1", {"N1 NA 0 REF DIN DGTLNET=A IO_STD"}},
-        {55, "O", O::kLines, "mixed", "O1", {"O1 IN 0 DOUT DGTLNET=OD IO_STD"}},
+        {54, "N", O::kLines, "mixed", "N1", {"N1 NA 0 REF  DIN DGTLNET=A IO_STD"}},
+        {55, "O", O::kLines, "mixed", "O1", {"O1 IN 0  DOUT DGTLNET=OD IO_STD"}},
         {56, "ADC", O::kLines, "mixed", "U2",
          {"U2 ADC(8) $G_DPWR $G_DGND  IN REF 0 A ST OV B7 B6 B5 B4 B3 B2 B1 B0", "+ DA IO_STD"}},
         {57, "DAC", O::kLines, "mixed", "U3", {"U3 DAC(8) $G_DPWR $G_DGND  DAO REF 0 B7 B6 B5 B4 B3 B2 B1 B0", "+ DC IO_STD"}},
@@ -256,10 +256,9 @@ std::vector<KindCase> KindCases()
         // The expressions name the nodes in place of the definition's pins.
         {120, "LOGICEXP", O::kLines, "digital", "U30",
          {"U30 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y30", "+ DG IO_STD", "+ logic: Y30 = { A ^ B }"}},
-        // The program's PINDLY line names a timing model ("Model": the part has none) before the
-        // I/O model, as the reader of PINDLY lines takes them.
+        // A PINDLY line names no timing model: its delays are its own.
         {121, "PINDLY", O::kLines, "digital", "U31",
-         {"U31 PINDLY(1,0,0) $G_DPWR $G_DGND  A Y31", "+ Model IO_STD", "+ PINDLY: Y31 = { DELAY(1NS,2NS,3NS) }"}},
+         {"U31 PINDLY(1,0,0) $G_DPWR $G_DGND  A Y31", "+ IO_STD", "+ PINDLY: Y31 = { DELAY(1NS,2NS,3NS) }"}},
         {122, "CONSTRAINT", O::kLines, "digital", "U32",
          {"U32 CONSTRAINT(2) $G_DPWR $G_DGND  A B", "+ IO_STD", "+ WIDTH: NODE = A MIN_HI = 1NS"}},
         {123, "K", O::kLines, "passive", "K1", {"K1 L2 L3 0.9"}},

@@ -66,7 +66,7 @@ std::string Adder(const std::string& pinDelayOptions)
            "+   half = { A ^ B }\n"
            "+   SUM0 = { half ^ CIN }\n"
            "+   CARRY0 = { (A & B) | (half & CIN) }\n"
-           "U3 PINDLY(2,0,0) $G_DPWR $G_DGND SUM0 CARRY0 SUM CARRY D0_GATE IO_STD " + pinDelayOptions + "\n"
+           "U3 PINDLY(2,0,0) $G_DPWR $G_DGND SUM0 CARRY0 SUM CARRY IO_STD " + pinDelayOptions + "\n"
            "+ PINDLY:\n"
            "+   SUM = { CASE( TRN_LH, DELAY(1NS,2NS,-1), TRN_HL, DELAY(2NS,4NS,-1), DELAY(1NS,1NS,1NS) ) }\n"
            "+   CARRY = { CASE( CHANGED(SUM0,0) & TRN_LH, DELAY(-1,5NS,-1), DELAY(-1,3NS,-1) ) }\n"
@@ -129,7 +129,7 @@ TEST_F(LogicExpBatch, TristateEnableGivesZ)
     const std::string text =
         "tristate\n"
         "U1 STIM(2,11) $G_DPWR $G_DGND IN EN IO_STD 0NS 10 10NS 11 30NS 01 50NS 00 70NS 10 90NS 11\n"
-        "U2 PINDLY(1,1,0) $G_DPWR $G_DGND IN EN OUT D0_GATE IO_STD\n"
+        "U2 PINDLY(1,1,0) $G_DPWR $G_DGND IN EN OUT IO_STD\n"
         "+ TRISTATE: ENABLE HI = EN\n"
         "+   OUT = { CASE( TRN_Z$, DELAY(4NS,4NS,4NS), TRN_$Z, DELAY(6NS,6NS,6NS), DELAY(2NS,2NS,2NS) ) }\n"
         ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n"
@@ -224,7 +224,7 @@ TEST_F(LogicExpBatch, PinDelayWithItsOwnWidthCheck)
     const std::string text =
         "pin delay check\n"
         "U1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1 12NS 0 14NS 1\n"
-        "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD\n"
+        "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD\n"
         "+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n"
         "+ WIDTH: NODE = A MIN_LO = 5NS\n"
         ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n.TRAN 0.5NS 20NS\n.PRINT TRAN D(A) D(Y)\n.END\n";
@@ -245,7 +245,7 @@ TEST_F(LogicExpBatch, PinDelayBehindAnAtoDInterface)
         ".MODEL DOUT DOUTPUT (S0NAME=0 S0VLO=-10 S0VHI=1.5 S1NAME=1 S1VLO=1.5 S1VHI=10)\n"
         ".MODEL IO_STD UIO (ATOD1=ATOD ATOD2=ATOD ATOD3=ATOD ATOD4=ATOD)\n.MODEL D0 UGATE\n";
     const std::string text = "sine\nV1 IN 0 SIN(0 2 10MEG)\nR1 IN 0 1K\n"
-                             "U1 PINDLY(1,0,0) $G_DPWR $G_DGND IN OUT D0 IO_STD\n"
+                             "U1 PINDLY(1,0,0) $G_DPWR $G_DGND IN OUT IO_STD\n"
                              "+ PINDLY: OUT = { CASE( TRN_LH, DELAY(3NS,3NS,3NS), DELAY(7NS,7NS,7NS) ) }\n"
                              "+ WIDTH: NODE = IN MIN_HI = 60NS\n" +
                              interfaces + ".TRAN 0.1NS 400NS 0 0.1NS\n.PRINT TRAN D(OUT)\n.END\n";
@@ -298,24 +298,24 @@ TEST_F(LogicExpBatch, FaultsAreReportedWithThePart)
         {"assignment to an input", "f\n" + stim + "U2 LOGICEXP(2,1) $G_DPWR $G_DGND A B Y D0_GATE IO_STD LOGIC: B = { A }\n" + models,
          "Error Can't assign value to input 'B'.\n\tPart:\tU2\n"},
         {"PINDLY: rule before a section",
-         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD Y = { DELAY(1NS,2NS,3NS) }\n" + models,
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD Y = { DELAY(1NS,2NS,3NS) }\n" + models,
          "Error Must specify BOOLEAN:, PINDLY:, TRISTATE:, SETUP_HOLD:, WIDTH:, FREQ:, or GENERAL:\n\tPart:\tU2\n"},
-        {"PINDLY: syntax", "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { DELAY(1NS 2NS) }\n" + models,
+        {"PINDLY: syntax", "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD PINDLY: Y = { DELAY(1NS 2NS) }\n" + models,
          "Error Expecting ',' but found '2NS'.\n\tPart:\tU2\n"},
         {"PINDLY: undefined signal",
-         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { CASE(CHANGED(Q,0), DELAY(1NS,1NS,1NS), DELAY(2NS,2NS,2NS)) }\n" + models,
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD PINDLY: Y = { CASE(CHANGED(Q,0), DELAY(1NS,1NS,1NS), DELAY(2NS,2NS,2NS)) }\n" + models,
          "Error Unknown identifier 'Q'.\n\tPart:\tU2\n"},
         {"delay that does not evaluate",
-         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { CASE(TRN_LH, DELAY(1NS,2NS,3NS)) }\n" + models,
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD PINDLY: Y = { CASE(TRN_LH, DELAY(1NS,2NS,3NS)) }\n" + models,
          "Error The delay expression gives no delay: it must end with a DELAY(minimum,typical,maximum) triple.\n\tPart:\tU2\n"},
         {"output that is not an output pin",
-         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: A = { DELAY(1NS,2NS,3NS) }\n" + models,
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD PINDLY: A = { DELAY(1NS,2NS,3NS) }\n" + models,
          "Error Can't assign expression to 'A'.\n\tPart:\tU2\n"},
         {"enable that is not an enable pin",
-         "f\n" + stim + "U2 PINDLY(1,1,0) $G_DPWR $G_DGND A B Y D0_GATE IO_STD TRISTATE: ENABLE HI = A Y = { DELAY(1NS,2NS,3NS) }\n" + models,
+         "f\n" + stim + "U2 PINDLY(1,1,0) $G_DPWR $G_DGND A B Y IO_STD TRISTATE: ENABLE HI = A Y = { DELAY(1NS,2NS,3NS) }\n" + models,
          "Error Can't assign 'A' to ENABLE.\n\tPart:\tU2\n"},
         {"check item of another section",
-         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0_GATE IO_STD PINDLY: Y = { DELAY(1NS,2NS,3NS) } "
+         "f\n" + stim + "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD PINDLY: Y = { DELAY(1NS,2NS,3NS) } "
                         "WIDTH: NODE = A MAXFREQ = 5MEG\n" + models,
          "Error Unknown format 'MAXFREQ' in Constraint.\n\tPart:\tU2\n"},
         {"constraint item before a section", "f\n" + stim + "U2 CONSTRAINT(2) $G_DPWR $G_DGND A B IO_STD NODE = A\n" + models,

@@ -32,6 +32,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <numbers>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -429,16 +430,17 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 // TC=0.002,0, C2 with its IC, R4 (R=3 with a T_MEASURED that no coefficient uses) as 3000; the parts
 // whose models do more than a 2G line can carry become "not supported" blocks. PSpice and our own
 // dialect write the items of a value after the value (they were braced with it, which no reader
-// takes). The texts read back to the schematic's table within 1e-9, and the schematic follows the
+// takes), SPICE3 and HSPICE after the model that follows the value (our reader did not take them
+// there), and SPICE3 puts the 50 C into its .OPTIONS (it wrote TEMP=27 there, the reader's default).
+// Every dialect's text reads back to the schematic's table within 1e-9, and the schematic follows the
 // hand values: V(N4) = V(IN)/4, and once the pulse has settled V(B) = R2/(R1 + R2) and
 // I(L1) = 1/(R1 + R2) with R1 = 1000*(1 + 0.01*23 + 1e-4*23^2) and R2 = 1500*(1 + 0.002*23).
 TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
 {
     TempDir dir;
     WriteBytes(dir / "passives.cir", ReadBytes(Fixture("passives.cir")));
-    const char* const dialects[] = {"SPICE2G", "PSPICE", "ONDXSPICE"};
     std::string batch = "passives.cir /T\n";
-    for (const char* dialect : dialects)
+    for (const char* dialect : kDialects)
         batch += std::string("passives.cir /TRANSLATE \"") + dialect + "\" \"p_" + dialect + ".ckt\"\np_" + dialect + ".ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -453,10 +455,17 @@ TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
     const std::string pspice = ReadText(dir, "p_PSPICE.ckt");
     for (const char* line : {"R2 B 0 RM2 1k TC=0.002\n", "C2 B 0 CM2 5n IC=0\n", "R1 IN A RM1 500\n"})
         EXPECT_NE(pspice.find(line), std::string::npos) << line << pspice;
+    for (const char* dialect : {"SPICE3", "HSPICE"}) {
+        const std::string text = ReadText(dir, std::string("p_") + dialect + ".ckt");
+        for (const char* line : {"R2 B 0 1k RM2 TC=0.002\n", "C2 B 0 5n CM2 IC=0\n", "R1 IN A 500 RM1\n"})
+            EXPECT_NE(text.find(line), std::string::npos) << dialect << " " << line << text;
+    }
+    // SPICE3, which has no .TEMP, carries the analysis temperature in its options.
+    EXPECT_NE(ReadText(dir, "p_SPICE3.ckt").find(" TEMP=50\n"), std::string::npos) << ReadText(dir, "p_SPICE3.ckt");
 
     const ValueTable schematic = OnlyTable(dir, "passives.TNO");
     ASSERT_EQ(schematic.rows.size(), 31u);
-    for (const char* dialect : dialects) {
+    for (const char* dialect : kDialects) {
         SCOPED_TRACE(dialect);
         ExpectSameValues(OnlyTable(dir, std::string("p_") + dialect + ".TNO"), schematic);
     }
@@ -907,6 +916,38 @@ TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
     }
     // The two cases differ: R2 loads node B.
     EXPECT_NE(schematic[0].Values("V(B)")[30], schematic[1].Values("V(B)")[30]);
+}
+
+// The periodic steady state of a transient run (data/pss/rc_schematic.cir: a 1 V, 1 kHz sine through
+// 1 kOhm into 1 uF, DoPSS with N=0, I=10, E=1u) is a .PSS line right after the .TRAN line in our own
+// dialect, the only one that has it. That text read back runs the same iterations and prints the
+// schematic's table within 1e-9, which starts in the steady state, |H| sin(arg H) with H = 1/(1 + jwRC),
+// where the PSpice text, which has no .PSS line, starts at 0 V.
+TEST(SpiceTranslationPss, OurOwnDialectWritesThePeriodicSteadyStateAfterItsTran)
+{
+    TempDir dir;
+    WriteBytes(dir / "rc.cir", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/pss/rc_schematic.cir"));
+    WriteBytes(dir / "runs.bat", "rc.cir /T\n" + EveryDialectLines("rc.cir", "rc") + "rc_ONDXSPICE.ckt /T\nrc_PSPICE.ckt /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string own = ReadText(dir, "rc_ONDXSPICE.ckt");
+    const size_t tran = own.find("\n.TRAN ");
+    ASSERT_NE(tran, std::string::npos) << own;
+    const size_t next = own.find('\n', tran + 1);
+    const std::string pss = "\n.PSS N=0 I=10 E=1u\n";
+    EXPECT_EQ(own.compare(next, pss.size(), pss), 0) << own;
+    for (const char* dialect : {"SPICE2G", "PSPICE", "SPICE3", "HSPICE"}) {
+        const std::string text = ReadText(dir, std::string("rc_") + dialect + ".ckt");
+        EXPECT_EQ(text.find(".PSS"), std::string::npos) << dialect << "\n" << text;
+        EXPECT_EQ(text.find(".pss"), std::string::npos) << dialect << "\n" << text;
+    }
+    const ValueTable schematic = OnlyTable(dir, "rc.TNO");
+    ASSERT_EQ(schematic.rows.size(), 101u);
+    ExpectSameValues(OnlyTable(dir, "rc_ONDXSPICE.TNO"), schematic);
+    const double omega = 2.0 * std::numbers::pi * 1e3;
+    const double phase = -std::atan(omega * 1e-3);
+    const double gain = 1.0 / std::sqrt(1.0 + omega * omega * 1e-6);
+    EXPECT_NEAR(schematic.rows[0][1], gain * std::sin(phase), 0.005 * gain);
+    EXPECT_NEAR(OnlyTable(dir, "rc_PSPICE.TNO").rows[0][1], 0.0, 1e-12);
 }
 
 // Runs one batch line on a fresh copy of the fixtures; returns the exit code.

@@ -811,7 +811,7 @@ TEST_F(StateVariablesBatch, FilesThatDoNotFitStopTheRunWithTheirMessage)
                                           "U2 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI C D Y YB DS IO_STD\n"
                                           ".MODEL DS UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS TSUDCLKTY=5NS)\n" + models);
         WriteBytes(scratch / "pindly.cir", "Pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 1\n"
-                                           "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y D0 IO_STD\n+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n" +
+                                           "U2 PINDLY(1,0,0) $G_DPWR $G_DGND A Y IO_STD\n+ PINDLY: Y = { DELAY(1NS,1NS,1NS) }\n" +
                                                models);
         WriteBytes(scratch / "dac.cir", "Dac\nVREF REF 0 DC 1\nU1 STIM(1,1) $G_DPWR $G_DGND B0 IO_STD 0NS 0 10NS 1\n"
                                         "U2 DAC(1) $G_DPWR $G_DGND OUT REF 0 B0 DACTIME IO_STD\nRL OUT 0 1K\nU3 BUF $G_DPWR $G_DGND B0 Y D0 IO_STD\n"

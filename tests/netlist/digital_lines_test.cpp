@@ -199,7 +199,7 @@ TEST_F(DigitalLinesTest, TheRestOfAnExpressionLineIsJoinedAsAnExpression)
         {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectSpice3, 15, "LOGIC: Y={ LOG (A) }"},
         {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM LOGIC: Y = { LOG ( A ) }", kDialectHSpice, 15, "LOGIC: Y={ LN (A) }"},
         {"U1 LOGICEXP(1,1) VCC 0 A Y D0 IOM ( LOGIC: Y = { ~ A } )", kDialectPSpice, 15, "LOGIC: Y={ ~ A }"},
-        {"U1 PINDLY(1,0,0) VCC 0 A Y D0 IOM PINDLY: Y = { DELAY ( 1NS , 2NS , 3NS ) }", kDialectPSpice, 16,
+        {"U1 PINDLY(1,0,0) VCC 0 A Y IOM PINDLY: Y = { DELAY ( 1NS , 2NS , 3NS ) }", kDialectPSpice, 16,
          "PINDLY: Y={ DELAY (1NS,2NS,3NS) }"},
         {"U1 CONSTRAINT(1) VCC 0 D IOM WIDTH: NODE = D MIN_HI = 10NS", kDialectPSpice, 17,
          "WIDTH: NODE=D MIN_HI=10NS"},

@@ -154,6 +154,28 @@ TEST_F(ElementLines, TheSpice3DialectTakesTheWholeRestAsTheValue)
               (std::vector<std::string>{"R1 Resistor (1,2) RESISTANCE=RMOD 10K", "C1 Capacitor (1,2) CAPACITANCE=CMOD 1P"}));
 }
 
+// SPICE3 and HSPICE write the value first: a name after it that no '=' follows is the model's, and
+// the items after the model stay with the value; a value without a model keeps its items.
+TEST_F(ElementLines, TheValueFirstDialectsTakeTheItemsAfterTheModel)
+{
+    const std::string text = "R1 1 2 10K RMOD TC=1M,2U\n"
+                             "C1 1 2 {CV*2} CMOD IC=2\n"
+                             "L1 1 2 1M LMOD IC = 1U\n"
+                             "R2 1 2 10K TC=1M\n"
+                             "R3 1 2 10K RMOD\n";
+    const std::vector<std::string> expected = {
+        "R1 Resistor (1,2) MODEL=RMOD RESISTANCE=10K TC=1M,2U",
+        "C1 Capacitor (1,2) MODEL=CMOD CAPACITANCE={CV*2} IC=2",
+        "L1 Inductor (1,2) MODEL=LMOD INDUCTANCE=1M IC = 1U",
+        "R2 Resistor (1,2) RESISTANCE=10K TC=1M",
+        "R3 Resistor (1,2) MODEL=RMOD RESISTANCE=10K",
+    };
+    for (const int dialect : {kDialectSpice3, kDialectHSpice}) {
+        CThread fresh;
+        EXPECT_EQ(ListText(fresh, dir, text, dialect), expected) << dialect;
+    }
+}
+
 // HSPICE's LOG is the natural logarithm as PSpice's is; SPICE3's is the decimal one, as ours.
 TEST_F(ElementLines, LogBecomesLnOutsideSpice3)
 {

@@ -348,7 +348,7 @@ TEST_F(SubcktTest, ADefinitionIsFoundInALibrary)
     char* header = run_.FindSubcktDefinition(call, 0, nullptr, &request, true);
     ASSERT_NE(header, nullptr) << Texts();
     EXPECT_STREQ(header, ".SUBCKT OPAMP INP INN OUT PARAMS: AOL=1E5");
-    EXPECT_TRUE(request.place.fromLibrary);
+    EXPECT_TRUE(request.place.textHeld);
     EXPECT_EQ(request.place.file, dir_ / "parts.lib");
     EXPECT_EQ(request.place.line, 2);
     str_free(&header);
