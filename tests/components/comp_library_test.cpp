@@ -257,7 +257,7 @@ TEST_F(LibraryText, FaultsNameTheSectionAndLine)
         std::string text;
         int status;
         int line;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"no key", kHeader + Lines({"[compdef]", "Name=R", "Definition=Resistor", "just words"}), kFaultStatus, 9,
@@ -268,12 +268,17 @@ TEST_F(LibraryText, FaultsNameTheSectionAndLine)
          "PinCnt '-3' is not a pin count from 0 to 10000"},
         {"bad number", kHeader + Lines({"[compdef]", "Name=R", "Definition=Resistor", "Data1=two"}), kFaultStatus, 9,
          "DATA1 'two' is not a whole number"},
+        {"pin far off", kHeader + Lines({"[compdef]", "Name=R", "Definition=Resistor", "PinCnt=1",
+                                          "Pin=\"Plus\",276447231,0"}),
+         kFaultStatus, 10, "the pin position 276447231 lies outside -32768 to 32767"},
         {"no name", kHeader + Lines({"[compdef]", "Definition=Resistor"}), kFaultStatus, 6, "the definition has no Name"},
         {"stray line", Lines({"junk", "[Main]"}), kFaultStatus, 1, "the line 'junk' stands outside any section"},
         {"other version", Lines({"[Main]", "FileType=CMP", "Version=9.00"}), kMsgCantReadVersion, 0, ""},
         {"not a library", Lines({"[Main]", "FileType=CIR", "Version=10.00"}), kStatusNotRecognized, 0, ""},
         {"no Main", Lines({"[compdef]", "Name=R"}), kStatusNotRecognized, 0, ""},
-        {"binary", std::string("CMP\0\0\0\x09\0", 8), kMsgBinaryCompLibrary, 0, ""},
+        // Too short for the binary header: read as text, which it is not.
+        {"stub of a binary header", std::string("CMP\0\0\0\x09\0", 8), kFaultStatus, 1,
+         std::string("the line 'CMP\0\0\0\x09\0' stands outside any section", 46)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
