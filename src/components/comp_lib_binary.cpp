@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -155,7 +157,7 @@ bool KnownVersion(uint32_t version)
 // make the file unreadable (the writer could not have made them).
 void ReadGroup(CByteReader& in, CCompGroup& group, int depth)
 {
-    group.name = in.Text();
+    group.name = OneLine(in.Text(), true);
     group.id = in.Short();
     const size_t countAt = in.Position();
     const int children = in.Short();
@@ -255,6 +257,22 @@ bool ReadDefinition(CByteReader& in, CCompDef& definition, uint32_t version)
     return !in.Failed();
 }
 
+// Every group below the root gets an id of its own: a repeated id (or the root's) goes to a new
+// number, so that a definition belongs to the first group of its id and is written once.
+void MakeGroupIdsUnique(CCompGroup& root)
+{
+    std::set<int> seen{root.id};
+    int next = root.HighestId() + 1;
+    std::function<void(CCompGroup&)> walk = [&](CCompGroup& group) {
+        for (const auto& child : group.children) {
+            if (!seen.insert(child->id).second)
+                child->id = next++;
+            walk(*child);
+        }
+    };
+    walk(root);
+}
+
 } // namespace
 
 std::string FixVersion8SwitchName(const std::string& name)
@@ -286,6 +304,7 @@ int ReadComponentBinaryBytes(CCompLibFile& file, const std::string& bytes, CComp
     file.version = version;
     ReadGroup(in, file.root, 0);
     file.root.id = -1;
+    MakeGroupIdsUnique(file.root);
     const int count = static_cast<int16_t>(in.Int() & 0xFFFF);
     for (int i = 0; i < count && !in.Failed(); ++i) {
         CCompDef& definition = file.AppendDefinition();

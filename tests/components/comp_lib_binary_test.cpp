@@ -210,6 +210,30 @@ TEST_F(BinaryLibrary, AnUnknownKindIsLeftOutAndAnNPortHasTwoPorts)
     EXPECT_EQ(file.definitions.back().data1, 2);
 }
 
+TEST_F(BinaryLibrary, ARepeatedGroupIdBelongsToItsFirstGroup)
+{
+    CBytes bytes;
+    Header(bytes, kV9);
+    // "A" and "B" both with the id 5, and "C" with the root's id.
+    bytes.Text("Component").Short(-1).Short(3);
+    bytes.Text("A").Short(5).Short(0).Text("B").Short(5).Short(0).Text("C").Short(-1).Short(0);
+    bytes.Int(2);
+    const size_t first = bytes.out.size();
+    Resistor9(bytes, "IN_A");
+    Resistor9(bytes, "AT_ROOT");
+    // The first definition goes to group 5: its group id follows flags, shape, kind and mask.
+    bytes.out[first + 16] = 5;
+    bytes.out[first + 17] = 0;
+    ASSERT_EQ(Read(bytes.out), kStatusOk) << fault.reason;
+    const std::string text = ComponentLibraryText(file);
+    // Each definition once: IN_A in "A", AT_ROOT after the groups.
+    EXPECT_EQ(text.find("Name=IN_A"), text.rfind("Name=IN_A")) << text;
+    EXPECT_EQ(text.find("Name=AT_ROOT"), text.rfind("Name=AT_ROOT")) << text;
+    EXPECT_LT(text.find("Name=\"A\""), text.find("Name=IN_A"));
+    EXPECT_LT(text.find("Name=IN_A"), text.find("End=\"A\""));
+    EXPECT_GT(text.find("Name=AT_ROOT"), text.find("End=\"C\""));
+}
+
 TEST_F(BinaryLibrary, FaultsNameTheByteAndTheDefinition)
 {
     CBytes good;
