@@ -1212,10 +1212,10 @@ private:
         return file_.status;
     }
 
-    // A definition the circuit file carries ("CompDef"): when the libraries hold the same one (or
-    // one that differs only in its shapes) the circuit uses the library's; otherwise the circuit's
-    // components of that name use the carried one. Nothing is written into the user's libraries:
-    // a circuit file opened from anywhere never changes them.
+    // A definition the circuit file carries ("CompDef"): when the libraries hold the same one the
+    // circuit uses the library's; otherwise (also when only its shapes differ) the circuit's
+    // components of that name use the carried one, which a save writes again. Nothing is written
+    // into the user's libraries: a circuit file opened from anywhere never changes them.
     int EmbeddedDefinition(const std::vector<std::string>& lines, const std::vector<int>& lineEnds)
     {
         CCompDef definition;
@@ -1225,7 +1225,7 @@ private:
             return file_.Fault("the definition " + fault.reason, at < lineEnds.size() ? lineEnds[at] : -1);
         }
         const CCompDef* library = FindCompDef(definition.name.c_str(), nullptr, true);
-        if (library && CompareCompDefs(definition, *library) != 1)
+        if (library && CompareCompDefs(definition, *library) == 0)
             return kStatusOk;
         doc_.circuitFile.carriedDefinitions.push_back(std::move(definition));
         const CCompDef& carried = doc_.circuitFile.carriedDefinitions.back();

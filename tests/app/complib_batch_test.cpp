@@ -29,7 +29,8 @@
 //    and the schematic that needs them is not run (exit code 2);
 //  - a schematic saved with /SAVE carries the definitions of its parts ("CompDef"), each once, with
 //    only the shape alias its part chooses: saved while that binary library was listed, it runs to
-//    the same table in a start that has no such library.
+//    the same table in a start that has no such library; a carried definition that differs from
+//    the library's only in its shape is saved as it was.
 //  - a shipped part whose kind no device family builds yet (the "Timer") opens and stops its run
 //    with "This kind of part cannot be simulated yet." naming the part (exit code 2).
 #include "reference_data.h"
@@ -431,6 +432,15 @@ TEST(ComponentLibraryBatch, ASavedSchematicCarriesTheDefinitionsOfItsParts)
     EXPECT_NE(saved.find("[CompDef]\r\nName=Resistor\r\nDefinition=Resistor\r\nShape=Resistor\r\nMask="),
               std::string::npos)
         << saved;
+    // A carried resistor that differs from the library's only in its shape keeps it through a save.
+    std::string ownShape = saved;
+    ownShape.replace(ownShape.find("Name=Resistor\r\nDefinition=Resistor\r\nShape=Resistor"),
+                     std::string("Name=Resistor\r\nDefinition=Resistor\r\nShape=Resistor").size(),
+                     "Name=Resistor\r\nDefinition=Resistor\r\nShape=ResistorDIN");
+    WriteBytes(dir / "film.cir", ownShape);
+    WriteBytes(dir / "again.bat", "film.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "again.bat", "", "/SAVE"), kExitOk) << ReadText(dir, "again.DOC") << ReadText(dir, "stderr.txt");
+    EXPECT_EQ(ReadBytes(dir / "film.cir"), ownShape);
 
     // A start without the binary library: the saved circuit brings its capacitor along.
     TempDir other;
