@@ -517,7 +517,7 @@ int ReadCompDefLines(CCompDef& definition, const std::vector<std::string>& lines
 
 // ---- the library text ----
 
-int ReadComponentTextFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault)
+int ReadComponentFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault)
 {
     std::ifstream in(fromPath, std::ios::binary);
     if (!in)

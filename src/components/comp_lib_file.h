@@ -89,9 +89,9 @@ public:
     const CCompDef* FindCompDef(const char* name, const CCompDef* except, bool skipShort, bool indexOnly) const;
 };
 
-// A fault of a library text: the line (from 1) and the reason; empty reason when none.
-// A binary library's fault: the byte offset where it lies (-1 for a text fault) and, in line, the
-// number of the definition (from 1) being read.
+// A fault of a library: for a text, its section, the line (from 1) and the reason; for a binary
+// library, the byte offset where it lies (-1 for a text) and, in line, the number of the definition
+// (from 1) being read. An empty reason when none.
 struct CCompLibFault {
     std::string section;
     int line = 0;
@@ -104,7 +104,7 @@ struct CCompLibFault {
 // cannot be read; 5355 when the file is no component library; 14051 for another version; 31405 for
 // a version 13 or 14 binary library; 15009 with the fault filled for a malformed line; 15007 or
 // 15009 with the fault's offset for a binary library that is cut short or damaged.
-int ReadComponentTextFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault);
+int ReadComponentFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault);
 
 // True when the bytes begin with the binary header of a component library.
 bool IsBinaryComponentLibrary(const std::string& bytes);

@@ -133,7 +133,7 @@ int LoadComponentFile(int index, bool report)
     CCompLibFile& file = *files[static_cast<size_t>(index)];
     const std::string path = file.path;
     CCompLibFault fault;
-    const int status = ReadComponentTextFile(file, path, &fault);
+    const int status = ReadComponentFile(file, path, &fault);
     if (status == kStatusOk) {
         file.RebuildIndex();
         return kStatusOk;
@@ -176,7 +176,7 @@ int FindOrLoadComponentFile(const std::string& name)
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         CCompLibFault fault;
-        if (ReadComponentTextFile(file, path, &fault) != kStatusOk) {
+        if (ReadComponentFile(file, path, &fault) != kStatusOk) {
             // What was read is not the file: it must never replace it.
             file.Clear();
             file.writable = false;

@@ -51,7 +51,7 @@ protected:
     {
         WriteBytes(dir / name, bytes);
         fault = {};
-        return ReadComponentTextFile(file, dir / name, &fault);
+        return ReadComponentFile(file, dir / name, &fault);
     }
     TempDir dir;
     CCompLibFile file;

@@ -174,7 +174,7 @@ protected:
     int Read(const std::string& text)
     {
         WriteBytes(dir / "lib.cmp", text);
-        return ReadComponentTextFile(file, dir / "lib.cmp", &fault);
+        return ReadComponentFile(file, dir / "lib.cmp", &fault);
     }
     TempDir dir;
     CCompLibFile file;
@@ -287,7 +287,7 @@ TEST_F(LibraryText, FaultsNameTheSectionAndLine)
         EXPECT_EQ(fault.line, c.line);
         EXPECT_EQ(fault.reason, c.reason);
     }
-    EXPECT_EQ(ReadComponentTextFile(file, dir / "none.cmp", &fault), kStatusFileNotFound);
+    EXPECT_EQ(ReadComponentFile(file, dir / "none.cmp", &fault), kStatusFileNotFound);
 }
 
 // ---- the library list ----
@@ -417,7 +417,7 @@ TEST_F(Libraries, SavingReportsReadOnlyAndChangedFilesAndKeepsThem)
     const std::string locked = ReadBytes(path);
     CCompLibFile reread;
     CCompLibFault fault;
-    ASSERT_EQ(ReadComponentTextFile(reread, path, &fault), kStatusOk);
+    ASSERT_EQ(ReadComponentFile(reread, path, &fault), kStatusOk);
     if (access(path.c_str(), W_OK) != 0) {   // (root may write anything)
         EXPECT_FALSE(reread.writable);
         EXPECT_EQ(SaveComponentFile(reread), kMsgLibraryReadOnly);
