@@ -72,7 +72,7 @@ void BM_ReadLibrary(benchmark::State& state)
     for (auto _ : state) {
         CCompLibFile file;
         CCompLibFault fault;
-        benchmark::DoNotOptimize(ReadComponentTextFile(file, Generated().path, &fault));
+        benchmark::DoNotOptimize(ReadComponentFile(file, Generated().path, &fault));
         file.RebuildIndex();
     }
     state.SetItemsProcessed(state.iterations() * kDefinitions);
@@ -83,7 +83,7 @@ void BM_WriteLibraryText(benchmark::State& state)
 {
     CCompLibFile file;
     CCompLibFault fault;
-    ReadComponentTextFile(file, Generated().path, &fault);
+    ReadComponentFile(file, Generated().path, &fault);
     for (auto _ : state)
         benchmark::DoNotOptimize(ComponentLibraryText(file));
     state.SetItemsProcessed(state.iterations() * kDefinitions);

@@ -47,6 +47,7 @@ constexpr const char* kComponentLibraryVersionText = "11.00";   // written when 
 constexpr const char* kShapeLibraryVersionText = "11.00";
 constexpr const char* kDefaultScreen = "1920,1080";
 constexpr const char* kProgramVersionText = "11.0.3.3";
+constexpr const char* kCompDefSection = "CompDef";
 constexpr uint32_t kFirstBusVersion = 0x90000;   // "9.00": buses are read and written from it on
 constexpr int kAttrText = 19;                   // "TEXT"
 constexpr int kTextNeverWritten = 0x8 | 0x80;   // CCirText::flags of texts a file never holds
@@ -1353,10 +1354,10 @@ private:
         return file_.status;
     }
 
-    // A definition the circuit file carries ("CompDef"): when the libraries hold the same one (or
-    // one that differs only in its shapes) the circuit uses the library's; otherwise the circuit's
-    // components of that name use the carried one. Nothing is written into the user's libraries:
-    // a circuit file opened from anywhere never changes them.
+    // A definition the circuit file carries ("CompDef"): when the libraries hold the same one the
+    // circuit uses the library's; otherwise (also when only its shapes differ) the circuit's
+    // components of that name use the carried one, which a save writes again. Nothing is written
+    // into the user's libraries: a circuit file opened from anywhere never changes them.
     int EmbeddedDefinition(const std::vector<std::string>& lines, const std::vector<int>& lineEnds)
     {
         CCompDef definition;
@@ -1366,7 +1367,7 @@ private:
             return file_.Fault("the definition " + fault.reason, at < lineEnds.size() ? lineEnds[at] : -1);
         }
         const CCompDef* library = FindCompDef(definition.name.c_str(), nullptr, true);
-        if (library && CompareCompDefs(definition, *library) != 1)
+        if (library && CompareCompDefs(definition, *library) == 0)
             return kStatusOk;
         doc_.circuitFile.carriedDefinitions.push_back(std::move(definition));
         const CCompDef& carried = doc_.circuitFile.carriedDefinitions.back();
@@ -1460,7 +1461,11 @@ class CCircuitWriter {
 public:
     CCircuitWriter(CCirFile& file, CCTDoc& doc) : file_(file), doc_(doc), run_(*doc.GetThread())
     {
-        kept_ = doc.circuitFile.keptSections;
+        // The definitions are written from the components, not as the file held them.
+        for (const CKeptSection& kept : doc.circuitFile.keptSections)
+            if (strcasecmp(kept.name.c_str(), kCompDefSection) != 0)
+                kept_.push_back(kept);
+        AddDefinitionSections();
         std::stable_sort(kept_.begin(), kept_.end(),
                          [](const CKeptSection& a, const CKeptSection& b) { return a.slot < b.slot; });
     }
@@ -1503,6 +1508,52 @@ public:
 private:
     static bool Written(const CCirRecord* object) { return object && object->level == 1; }
     static bool Written(const CCirText* text) { return text && text->level == 1 && !(text->flags & kTextNeverWritten); }
+
+    // One "CompDef" section for each definition the circuit's components use, in the order of their
+    // first components, so that the file opens where the libraries lack or differ from them. Of
+    // its shape aliases only those that the components choose (SHAPEGROUP) are written. Parts
+    // whose definition was found nowhere, and the definitions of netlist elements, carry none.
+    void AddDefinitionSections()
+    {
+        std::vector<const CCompDef*> sources;
+        std::vector<CCompDef> used;   // copies, whose aliases are marked
+        for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+            const CCirRecord* object = ObjectOfNode(node);
+            if (!Written(object) || object->kind != kObjComponent || !object->compDef ||
+                object->compDef == NotFoundCompDef() || object->compDef->generated)
+                continue;
+            const auto at = std::find(sources.begin(), sources.end(), object->compDef);
+            const size_t index = static_cast<size_t>(at - sources.begin());
+            if (at == sources.end()) {
+                sources.push_back(object->compDef);
+                used.push_back(*object->compDef);
+                for (CCompDef::ShapeAlias& alias : used.back().aliases)
+                    alias.used = false;
+            }
+            CCompDef& definition = used[index];
+            const std::string group = object->GetAttrValue(CirAttr(kAttrShapeGroup));
+            if (group.empty() || definition.UsesAutoMacroShape())
+                continue;
+            for (CCompDef::ShapeAlias& alias : definition.aliases)
+                if (strcasecmp(alias.group.c_str(), group.c_str()) == 0) {
+                    alias.used = true;
+                    break;
+                }
+        }
+        const int slot = FindSectionRow(kCompDefSection)->slot;
+        for (const CCompDef& definition : used) {
+            CKeptSection section;
+            section.slot = slot;
+            section.name = kCompDefSection;
+            std::stringstream text(CompDefSectionText(definition, true));
+            for (std::string line; std::getline(text, line);) {
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                section.lines.push_back(line);
+            }
+            kept_.push_back(std::move(section));
+        }
+    }
 
     void Section(const char* name)
     {
@@ -1576,8 +1627,11 @@ private:
             x = comp.pinPoints[0].x;
             y = comp.pinPoints[0].y;
         }
+        // The part goes under its definition's name, which its "CompDef" section carries: an older
+        // file's name for it ("V" for "Voltage Source") would not find that section again.
         std::string name = data.definitionName;
-        if (!comp.fileData && comp.compDef)
+        const bool bound = comp.compDef && comp.compDef != NotFoundCompDef() && !comp.compDef->generated;
+        if ((!comp.fileData && comp.compDef) || (bound && strcasecmp(name.c_str(), comp.compDef->name.c_str()) != 0))
             name = comp.compDef->name;
         Section("Comp");
         WriteWithKept(file_, data.keptKeys, 14, [&](int slot) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +85,12 @@ public:
         pos_ = comma == std::string::npos ? text_.size() : comma + 1;
         return out;
     }
-    int Int() { return std::atoi(Field().c_str()); }
+    // A whole number; one beyond the range of int is held at its end.
+    int Int()
+    {
+        const long value = std::strtol(Field().c_str(), nullptr, 10);
+        return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+    }
 
 private:
     void SkipComma()
@@ -286,8 +293,8 @@ void CCompLibFile::DropIndex()
     std::fill(std::begin(firstChar), std::end(firstChar), -1);
 }
 
-// One ordering serves the sorting of the index and every search in it.
-static bool NameBefore(const std::string& a, const char* b)
+// One ordering serves the sorting of the index, every search in it and the lists in name order.
+bool CompNameBefore(const std::string& a, const char* b)
 {
     return strcasecmp(a.c_str(), b) < 0;
 }
@@ -299,7 +306,7 @@ void CCompLibFile::RebuildIndex()
     for (const CCompDef& definition : definitions)
         nameIndex.push_back(&definition);
     std::stable_sort(nameIndex.begin(), nameIndex.end(),
-                     [](const CCompDef* a, const CCompDef* b) { return NameBefore(a->name, b->name.c_str()); });
+                     [](const CCompDef* a, const CCompDef* b) { return CompNameBefore(a->name, b->name.c_str()); });
     for (size_t i = 0; i < nameIndex.size(); ++i) {
         const unsigned char first = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(nameIndex[i]->name[0])));
         if (firstChar[first] < 0)
@@ -320,7 +327,7 @@ const CCompDef* CCompLibFile::FindCompDef(const char* name, const CCompDef* exce
         const int start = firstChar[static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(name[0])))];
         if (start >= 0) {
             auto hit = std::lower_bound(nameIndex.begin() + start, nameIndex.end(), name,
-                                        [](const CCompDef* entry, const char* wanted) { return NameBefore(entry->name, wanted); });
+                                        [](const CCompDef* entry, const char* wanted) { return CompNameBefore(entry->name, wanted); });
             for (; hit != nameIndex.end() && strcasecmp((*hit)->name.c_str(), name) == 0; ++hit)
                 if (acceptable(*hit))
                     return *hit;
@@ -347,7 +354,9 @@ std::string CompDefSectionText(const CCompDef& definition, bool usedAliasesOnly)
     auto line = [&out](const std::string& text) { out += text + kLineEnd; };
     line("Name=" + definition.name);
     line(std::string("Definition=") + CompKindInfo(definition.compKind).name);
-    line("Shape=" + definition.GetShapeName());
+    // A definition that names no shape is written so: the missing shape's name would read back as a
+    // shape of its own.
+    line("Shape=" + (definition.shapeName.empty() ? std::string() : definition.GetShapeName()));
     for (const CCompDef::ShapeAlias& alias : definition.aliases)
         if (!usedAliasesOnly || alias.used)
             line("ShapeAlias=\"" + alias.group + "\",\"" + alias.shape + "\"");
@@ -483,6 +492,10 @@ int ReadCompDefLines(CCompDef& definition, const std::vector<std::string>& lines
                 pin.x2 = fields.Int();
                 pin.y2 = fields.Int();
             }
+            // Pins lie on a shape, in grid units a 16-bit number holds (the binary form's field).
+            for (int coordinate : {pin.x, pin.y, pin.x2, pin.y2})
+                if (coordinate < INT16_MIN || coordinate > INT16_MAX)
+                    return fail(i, "the pin position " + std::to_string(coordinate) + " lies outside -32768 to 32767");
         }
         if (status != kStatusOk)
             return status;
@@ -504,7 +517,7 @@ int ReadCompDefLines(CCompDef& definition, const std::vector<std::string>& lines
 
 // ---- the library text ----
 
-int ReadComponentTextFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault)
+int ReadComponentFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault)
 {
     std::ifstream in(fromPath, std::ios::binary);
     if (!in)
@@ -517,8 +530,10 @@ int ReadComponentTextFile(CCompLibFile& file, const std::string& fromPath, CComp
     file.writable = MayWrite(fromPath);
     file.modTime = FileStamp(fromPath);
     const std::string extension = Upper(std::filesystem::path(fromPath).extension().string());
-    if (extension == ".OX5" || text.compare(0, 4, std::string("CMP\0", 4)) == 0)
+    if (extension == ".OX5")
         return kMsgBinaryCompLibrary;
+    if (IsBinaryComponentLibrary(text))
+        return ReadComponentBinaryBytes(file, text, fault);
 
     // The lines, each without its line end.
     std::vector<std::string> lines;

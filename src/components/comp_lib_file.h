@@ -15,8 +15,9 @@
 // both are 0, ,x2,y2. Every line ends in CR LF (LF alone is read too), sections are separated by an
 // empty line; a file in the writer's form is written back byte for byte.
 //
-// The older binary forms (versions 13 to 9.00) are not read: such a file is refused with a message
-// that names it.
+// The binary forms of versions 15 to 9.00 are read (comp_lib_binary.cpp); the oldest ones, 13 and
+// 14 (".ox5" files, whose shapes are numbers in a shape file of their own), are refused with a
+// message that names the file. Libraries are always written in the text form.
 #pragma once
 #include "components/comp_def.h"
 
@@ -34,7 +35,8 @@ constexpr int kStatusNotRecognized = 5355;       // "%EThis File is not a recogn
 constexpr int kMsgCantReadVersion = 14051;       // "%ECan't read the version of %s."
 constexpr int kMsgLibraryReadOnly = 31400;       // a library that may not be written was not saved
 constexpr int kMsgLibraryChangedOnDisk = 31401;  // the file changed on the disk since it was read
-constexpr int kMsgBinaryCompLibrary = 31405;         // an older binary library file
+constexpr int kMsgBinaryCompLibrary = 31405;         // a version 13 or 14 binary library (".ox5")
+constexpr int kMsgDamagedBinaryLibrary = 31440;      // a binary library cut short or damaged
 
 struct CCompGroup {
     std::string name;
@@ -54,6 +56,9 @@ struct CCompGroup {
     // The highest id in this group and below.
     int HighestId() const;
 };
+
+// The order of definition names (any case): of the name index, its searches and name-sorted lists.
+bool CompNameBefore(const std::string& a, const char* b);
 
 class CCompLibFile {
 public:
@@ -84,18 +89,33 @@ public:
     const CCompDef* FindCompDef(const char* name, const CCompDef* except, bool skipShort, bool indexOnly) const;
 };
 
-// A fault of a library text: the line (from 1) and the reason; empty reason when none.
+// A fault of a library: for a text, its section, the line (from 1) and the reason; for a binary
+// library, the byte offset where it lies (-1 for a text) and, in line, the number of the definition
+// (from 1) being read. An empty reason when none.
 struct CCompLibFault {
     std::string section;
     int line = 0;
     std::string reason;
+    long offset = -1;
 };
 
-// Reads the library text at path into the file (replacing what it held; the path, the writable flag
-// and the file's time are stored). 0; the open status of a file that cannot be read; 5355 when the
-// text is no component library; 14051 for another version; 31405 for a binary library; 15009 with
-// the fault filled for a malformed line.
-int ReadComponentTextFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault);
+// Reads the library at path into the file (replacing what it held; the path, the writable flag and
+// the file's time are stored), in the text or the binary form. 0; the open status of a file that
+// cannot be read; 5355 when the file is no component library; 14051 for another version; 31405 for
+// a version 13 or 14 binary library; 15009 with the fault filled for a malformed line; 15007 or
+// 15009 with the fault's offset for a binary library that is cut short or damaged.
+int ReadComponentFile(CCompLibFile& file, const std::string& fromPath, CCompLibFault* fault);
+
+// True when the bytes begin with the binary header of a component library.
+bool IsBinaryComponentLibrary(const std::string& bytes);
+// Reads a binary library of version 15 to 9.00 (the bytes of a file that IsBinaryComponentLibrary
+// accepts) into the file, which must be empty. 0; 14051 for another version; 15007 (cut short) or
+// 15009 (damaged) with the fault's offset, definition and reason: the definitions before the fault
+// are kept. A definition of a kind row outside the table is left out.
+int ReadComponentBinaryBytes(CCompLibFile& file, const std::string& bytes, CCompLibFault* fault);
+// Version 8.00 files named the animated switches by their older names: "Animated DPST Switch" is
+// the SPDT switch, "Animated DPDT Switch" the DPST one.
+std::string FixVersion8SwitchName(const std::string& name);
 
 // The library's text in the writer's form.
 std::string ComponentLibraryText(const CCompLibFile& file);

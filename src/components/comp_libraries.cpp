@@ -48,7 +48,10 @@ std::string CompletedLibraryName(const std::string& name)
 
 void ShowLoadFailure(const std::string& path, int status, const CCompLibFault& fault)
 {
-    if (status == kStatusBadStringLength && !fault.reason.empty())
+    if (fault.offset >= 0)
+        WaitDialog(nullptr, 0, "E", kMsgDamagedBinaryLibrary, path.c_str(), static_cast<int>(fault.offset), fault.line,
+                   fault.reason.c_str());
+    else if (status == kStatusBadStringLength && !fault.reason.empty())
         WaitDialog(nullptr, 0, "E", kMsgFileFault, path.c_str(), fault.section.c_str(), fault.line, fault.reason.c_str());
     else if (status == kMsgCantReadVersion || status == kMsgBinaryCompLibrary)
         WaitDialog(nullptr, 0, "E", status, path.c_str());
@@ -130,7 +133,7 @@ int LoadComponentFile(int index, bool report)
     CCompLibFile& file = *files[static_cast<size_t>(index)];
     const std::string path = file.path;
     CCompLibFault fault;
-    const int status = ReadComponentTextFile(file, path, &fault);
+    const int status = ReadComponentFile(file, path, &fault);
     if (status == kStatusOk) {
         file.RebuildIndex();
         return kStatusOk;
@@ -173,7 +176,7 @@ int FindOrLoadComponentFile(const std::string& name)
     std::error_code error;
     if (std::filesystem::exists(path, error)) {
         CCompLibFault fault;
-        if (ReadComponentTextFile(file, path, &fault) != kStatusOk) {
+        if (ReadComponentFile(file, path, &fault) != kStatusOk) {
             // What was read is not the file: it must never replace it.
             file.Clear();
             file.writable = false;
@@ -545,7 +548,7 @@ std::string PartsListText(const CCompLibFile& file, const CCompGroup* group, con
     for (const CCompDef& definition : file.definitions)
         sorted.push_back(&definition);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const CCompDef* a, const CCompDef* b) { return strcasecmp(a->name.c_str(), b->name.c_str()) < 0; });
+                     [](const CCompDef* a, const CCompDef* b) { return CompNameBefore(a->name, b->name.c_str()); });
     for (const CCompDef* definition : sorted)
         out += PartsRow(*definition, options);
     return out;

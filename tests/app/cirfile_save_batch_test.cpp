@@ -2,7 +2,9 @@
 // batch is saved under its path after its runs):
 //  - current schematic files (the RC filter, the RC filter with every run kind's limits, the
 //    transistor amplifier, the bus dividers, the RC filter with a capacitor definition of its own)
-//    are written back byte for byte (a batch run keeps the definitions too), the macro calls in the
+//    are written back byte for byte, each with a "CompDef" section for every definition its parts
+//    use (the hand-written ones gain those of the shipped library, a capacitor of its own keeps
+//    its definition), the macro calls in the
 //    writer's form, files of older versions in the current version (Version=11.01); the previous
 //    file becomes the backup x.bak_cir and nothing else is left in the folder; the saved file reads
 //    back and runs to the table the fixture printed (1e-9 relative), and saving it again changes no
@@ -16,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +44,62 @@ std::string Fixture(const std::string& name)
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
 }
 
+// The blocks of a sectioned file, each a section's header and key lines, as "\r\n\r\n" separates them.
+std::vector<std::string> Blocks(const std::string& text)
+{
+    std::vector<std::string> blocks;
+    for (size_t begin = 0;;) {
+        const size_t end = text.find("\r\n\r\n", begin);
+        blocks.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos)
+            return blocks;
+        begin = end + 4;
+    }
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The circuit file as a save gives it: after its Main section one "CompDef" section for each
+// definition its parts name, in the order of their first parts, quoted from the file's own
+// "CompDef" sections or else from the shipped library's "compdef" sections; the rest as it was.
+std::string WithDefinitions(const std::string& original)
+{
+    std::map<std::string, std::string> bodies;   // by lower-case name: the lines after the header
+    auto take = [&bodies](const std::string& text, const std::string& header, bool replace) {
+        for (const std::string& block : Blocks(text))
+            if (block.rfind(header + "\r\nName=", 0) == 0) {
+                const std::string body = block.substr(header.size() + 2);
+                const std::string name = Lower(body.substr(5, body.find("\r\n") - 5));
+                if (replace || !bodies.count(name))
+                    bodies[name] = body;
+            }
+    };
+    take(ReadBytes(testdoubles::ShippedLibraryFile("ondrix.cmp")), "[compdef]", false);
+    take(original, "[CompDef]", true);
+    std::vector<std::string> used;
+    std::vector<std::string> rest;
+    for (const std::string& block : Blocks(original)) {
+        if (block.rfind("[Comp]\r\nName=", 0) == 0) {
+            const std::string name = Lower(block.substr(13, block.find("\r\n", 13) - 13));
+            if (bodies.count(name) && std::find(used.begin(), used.end(), name) == used.end())
+                used.push_back(name);
+        }
+        if (block.rfind("[CompDef]\r\n", 0) != 0)
+            rest.push_back(block);
+    }
+    std::string out = rest.front();
+    for (const std::string& name : used)
+        out += "\r\n\r\n[CompDef]\r\n" + bodies[name];
+    for (size_t i = 1; i < rest.size(); ++i)
+        out += "\r\n\r\n" + rest[i];
+    return out;
+}
+
 // Each fixture is run with /SAVE, then its saved file once more: the saved file runs to the table the
 // fixture printed, is saved again without a changed byte, and the first save's backup is the fixture.
 // A current file whose keys stand in the writer's order is written back byte for byte; one whose
@@ -46,7 +107,9 @@ std::string Fixture(const std::string& name)
 // without their pane pages) in the writer's form; an older one in the current version.
 TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
 {
-    enum Form { kAsRead, kWritersForm, kCurrentVersion };
+    // kAsRead: byte for byte; kDefinitionsAdded: the same with the definitions of its parts
+    // (WithDefinitions), for files written by hand without them.
+    enum Form { kAsRead, kDefinitionsAdded, kWritersForm, kCurrentVersion };
     // The RC filter whose capacitor is a definition of its own ("CompDef"), which no library holds:
     // a save that dropped it would leave a circuit that cannot be read.
     std::string ownDefinition = ReadBytes(Fixture("rc_filter.cir"));
@@ -61,10 +124,10 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
         Form form;
         std::string text = "";   // in place of the fixture's
     } cases[] = {
-        {"rc_filter.cir", "/T", "TNO", kAsRead},
-        {"its own capacitor definition", "/T", "TNO", kAsRead, ownDefinition},
-        {"rc_limits.cir", "/A", "ANO", kAsRead},
-        {"amplifier.cir", "/D", "DNO", kAsRead},
+        {"rc_filter.cir", "/T", "TNO", kDefinitionsAdded},
+        {"its own capacitor definition", "/T", "TNO", kDefinitionsAdded, ownDefinition},
+        {"rc_limits.cir", "/A", "ANO", kDefinitionsAdded},
+        {"amplifier.cir", "/D", "DNO", kDefinitionsAdded},
         {"bus_dividers.cir", "/T", "TNO", kAsRead},
         {"macro/amp_calls.cir", "/T", "TNO", kWritersForm},
         {"older/rc_filter_400.cir", "/T", "TNO", kCurrentVersion},
@@ -87,7 +150,10 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
         const ValueTable before = OnlyTable(dir, output);
         const std::string saved = ReadBytes(dir / "x.cir");
         EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
-        EXPECT_EQ(saved == original, c.form == kAsRead);
+        if (c.form == kDefinitionsAdded)
+            EXPECT_EQ(saved, WithDefinitions(original));
+        else
+            EXPECT_EQ(saved == original, c.form == kAsRead);
         EXPECT_EQ(saved.rfind("[Main]\r\nFileType=CIR\r\nVersion=11.01\r\n", 0), 0u) << saved.substr(0, 200);
         // Nothing else is left beside the circuit.
         EXPECT_EQ(FilesIn(dir.Path()),

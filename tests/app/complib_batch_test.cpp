@@ -23,10 +23,19 @@
 //    and line; a missing definition still says "Component(s) not found.".
 //  - a malformed library in the root folder is named with its file, section and line, and the
 //    schematic that needs it is not run (exit code 2);
+//  - a binary library of version 9.00 named by the settings' list ("Component Files"), written by
+//    hand from its layout, lends the schematic its part, and stays as it was; one cut short is named
+//    with the byte and the definition where it ends, a version 13 file (".ox5") is refused by name,
+//    and the schematic that needs them is not run (exit code 2);
+//  - a schematic saved with /SAVE carries the definitions of its parts ("CompDef"), each once, with
+//    only the shape alias its part chooses: saved while that binary library was listed, it runs to
+//    the same table in a start that has no such library; a carried definition that differs from
+//    the library's only in its shape is saved as it was.
 //  - a shipped part whose kind no device family builds yet (the "Timer") opens and stops its run
 //    with "This kind of part cannot be simulated yet." naming the part (exit code 2).
 #include "reference_data.h"
 #include "shell_command.h"
+#include "../common/binary_bytes.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
 
@@ -315,6 +324,131 @@ TEST(ComponentLibraryBatch, AMalformedLibraryIsNamedWithItsLine)
     EXPECT_FALSE(std::filesystem::exists(dir / "rc_filter.TNO"));
     EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
     EXPECT_EQ(ReadBytes(dir / "root/ondrix.cmp"), library);
+}
+
+// A binary library of version 9.00 with one definition: the capacitor under the name "Film
+// Capacitor", its pins Plus at 0,0 and Minus at 6,0.
+std::string FilmCapacitorLibrary()
+{
+    testdoubles::CBytes bytes;
+    bytes.Header("CMP", 0x90000);
+    bytes.Text("Component").Short(-1).Short(0).Int(1);   // the root group alone; one definition
+    bytes.Short(0).Text("Capacitor").Short(4).Short(6144).Short(-1);   // flags, shape, kind, mask, group
+    bytes.Short(0).Short(0).Short(0).Short(0).Short(2).Text("Film Capacitor");
+    bytes.Short(0).Short(0).Short(6).Short(0).Short(0).Short(0).Short(0).Short(0);
+    return bytes.out;
+}
+
+// The same with two shape aliases, "DIN" and "IEEE".
+std::string FilmCapacitorWithAliases()
+{
+    testdoubles::CBytes bytes;
+    bytes.Header("CMP", 0x90000);
+    bytes.Text("Component").Short(-1).Short(0).Int(1);
+    bytes.Short(0x40).Text("Capacitor").Short(4).Short(6144).Short(-1);
+    bytes.Int(2).Text("DIN").Text("CapDin").Text("IEEE").Text("CapIeee");
+    bytes.Short(0).Short(0).Short(0).Short(0).Short(2).Text("Film Capacitor");
+    bytes.Short(0).Short(0).Short(6).Short(0).Short(0).Short(0).Short(0).Short(0);
+    return bytes.out;
+}
+
+std::string SettingsListing(const std::vector<std::string>& libraries)
+{
+    std::string text = "[Main]\r\nFileType=ONDX.DAT\r\n\r\n[Component Files]\r\n";
+    for (size_t i = 0; i < libraries.size(); ++i)
+        text += "File_" + std::to_string(i) + "=" + libraries[i] + "\r\n";
+    return text;
+}
+
+TEST(ComponentLibraryBatch, BinaryLibrariesOfTheSettingsListAreReadOrNamed)
+{
+    std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    rc.replace(rc.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Film Capacitor");
+    const std::string library = FilmCapacitorLibrary();
+    {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "root");
+        WriteBytes(dir / "film.cmp", library);
+        WriteBytes(dir / "root/ondx.dat", SettingsListing({dir / "film.cmp"}));
+        WriteBytes(dir / "film.cir", rc);
+        WriteBytes(dir / "rc_text.cir", kRcText);
+        WriteBytes(dir / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+        ExpectSameTables(OnlyTable(dir, "film.TNO"), OnlyTable(dir, "rc_text.TNO"), 1e-9);
+        EXPECT_EQ(ReadBytes(dir / "film.cmp"), library);
+    }
+    TempDir dir;
+    std::filesystem::create_directories(dir / "root");
+    // Cut in the middle of the definition's name: its length word lies 19 + 8 + 2 bytes into the
+    // definition (flags, shape, kind, mask, group; label offset; pin count), which begins after the
+    // header (24) and the root group and count (19).
+    const size_t nameAt = 24 + 19 + 29;
+    WriteBytes(dir / "film.cmp", library.substr(0, nameAt + 5));
+    WriteBytes(dir / "old.ox5", std::string("\x0d\x00\x09\x00", 4));
+    WriteBytes(dir / "root/ondx.dat", SettingsListing({dir / "film.cmp", dir / "old.ox5"}));
+    WriteBytes(dir / "film.cir", rc);
+    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    EXPECT_NE(report.find("The component library '" + (dir / "film.cmp") + "' cannot be read at byte " +
+                          std::to_string(nameAt + 2) + ", in definition 1: the file ends in the middle of a record."),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("The component library '" + (dir / "old.ox5") +
+                          "' is in the binary form of version 13 or 14, whose shapes are numbers in a shape file of "
+                          "its own: it cannot be read."),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("film.cir Error Component(s) not found.\n\t'Film Capacitor'\n"), std::string::npos) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "film.TNO"));
+    EXPECT_EQ(OnlyTable(dir, "rc_text.TNO").rows.size(), 51u);
+    EXPECT_EQ(ReadBytes(dir / "film.cmp"), library.substr(0, nameAt + 5));
+}
+
+TEST(ComponentLibraryBatch, ASavedSchematicCarriesTheDefinitionsOfItsParts)
+{
+    std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    rc.replace(rc.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Film Capacitor");
+    // The capacitor shows the shape of its "IEEE" alias.
+    const size_t attr = rc.find("[Attr]", rc.find("Name=Film Capacitor"));
+    rc.insert(attr, "[Attr]\r\nON=0,0,SHAPEGROUP\r\nV=IEEE\r\n\r\n");
+    TempDir dir;
+    std::filesystem::create_directories(dir / "root");
+    WriteBytes(dir / "film.cmp", FilmCapacitorWithAliases());
+    WriteBytes(dir / "root/ondx.dat", SettingsListing({dir / "film.cmp"}));
+    WriteBytes(dir / "film.cir", rc);
+    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string saved = ReadBytes(dir / "film.cir");
+    const std::string carried = "[CompDef]\r\nName=Film Capacitor\r\nDefinition=Capacitor\r\nShape=Capacitor\r\n"
+                                "ShapeAlias=\"IEEE\",\"CapIeee\"\r\nMask=6144\r\nLabel Offset=0,0,0,0\r\nPinCnt=2\r\n"
+                                "Pin=\"Plus\",0,0\r\nPin=\"Minus\",6,0\r\n";
+    const size_t at = saved.find(carried);
+    ASSERT_NE(at, std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Name=Film Capacitor\r\nDefinition", at + carried.size()), std::string::npos) << saved;
+    // The shipped library's resistor, written as the library writes it.
+    EXPECT_NE(saved.find("[CompDef]\r\nName=Resistor\r\nDefinition=Resistor\r\nShape=Resistor\r\nMask="),
+              std::string::npos)
+        << saved;
+    // A carried resistor that differs from the library's only in its shape keeps it through a save.
+    std::string ownShape = saved;
+    ownShape.replace(ownShape.find("Name=Resistor\r\nDefinition=Resistor\r\nShape=Resistor"),
+                     std::string("Name=Resistor\r\nDefinition=Resistor\r\nShape=Resistor").size(),
+                     "Name=Resistor\r\nDefinition=Resistor\r\nShape=ResistorDIN");
+    WriteBytes(dir / "film.cir", ownShape);
+    WriteBytes(dir / "again.bat", "film.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "again.bat", "", "/SAVE"), kExitOk) << ReadText(dir, "again.DOC") << ReadText(dir, "stderr.txt");
+    EXPECT_EQ(ReadBytes(dir / "film.cir"), ownShape);
+
+    // A start without the binary library: the saved circuit brings its capacitor along.
+    TempDir other;
+    WriteBytes(other / "film.cir", saved);
+    WriteBytes(other / "rc_text.cir", kRcText);
+    WriteBytes(other / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
+    ASSERT_EQ(RunBatchFile(other, "runs.bat"), kExitOk) << ReadText(other, "runs.DOC") << ReadText(other, "stderr.txt");
+    ExpectSameTables(OnlyTable(other, "film.TNO"), OnlyTable(other, "rc_text.TNO"), 1e-9);
 }
 
 TEST(ComponentLibraryBatch, AShippedPartThatCannotBeSimulatedYetSaysSo)

@@ -153,7 +153,7 @@ TEST(MakeSubcktBatch, TheSubcircuitBecomesALibraryComponentAndANomLibEntry)
     // Read back by the library reader: both in the group "Subckt", MIX with its pins.
     CCompLibFile file;
     CCompLibFault fault;
-    ASSERT_EQ(ReadComponentTextFile(file, dir / "lib/Subckt.cmp", &fault), 0) << fault.reason;
+    ASSERT_EQ(ReadComponentFile(file, dir / "lib/Subckt.cmp", &fault), 0) << fault.reason;
     EXPECT_EQ(file.version, kCompLibVersion);
     ASSERT_EQ(file.definitions.size(), 2u);
     const CCompGroup* group = file.root.FindByName("Subckt");

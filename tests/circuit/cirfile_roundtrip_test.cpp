@@ -178,8 +178,8 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
     std::vector<std::string> carried;
     for (const CKeptSection& kept : doc.circuitFile.keptSections)
         carried.push_back(kept.name);
-    const std::vector<std::string> expected = {"CompDef", "Circuit",   "Node Offsets", "Schematic", "InfoPage",
-                                               "Transient", "Limits", "WaveForm",     "Pane",      "Measurements"};
+    const std::vector<std::string> expected = {"CompDef",   "CompDef", "Circuit",  "Node Offsets", "Schematic", "InfoPage",
+                                               "Transient", "Limits",  "WaveForm", "Pane",         "Measurements"};
     EXPECT_EQ(carried, expected);
 }
 

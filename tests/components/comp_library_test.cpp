@@ -174,7 +174,7 @@ protected:
     int Read(const std::string& text)
     {
         WriteBytes(dir / "lib.cmp", text);
-        return ReadComponentTextFile(file, dir / "lib.cmp", &fault);
+        return ReadComponentFile(file, dir / "lib.cmp", &fault);
     }
     TempDir dir;
     CCompLibFile file;
@@ -257,7 +257,7 @@ TEST_F(LibraryText, FaultsNameTheSectionAndLine)
         std::string text;
         int status;
         int line;
-        const char* reason;
+        std::string reason;
     };
     const Case cases[] = {
         {"no key", kHeader + Lines({"[compdef]", "Name=R", "Definition=Resistor", "just words"}), kFaultStatus, 9,
@@ -268,12 +268,17 @@ TEST_F(LibraryText, FaultsNameTheSectionAndLine)
          "PinCnt '-3' is not a pin count from 0 to 10000"},
         {"bad number", kHeader + Lines({"[compdef]", "Name=R", "Definition=Resistor", "Data1=two"}), kFaultStatus, 9,
          "DATA1 'two' is not a whole number"},
+        {"pin far off", kHeader + Lines({"[compdef]", "Name=R", "Definition=Resistor", "PinCnt=1",
+                                          "Pin=\"Plus\",276447231,0"}),
+         kFaultStatus, 10, "the pin position 276447231 lies outside -32768 to 32767"},
         {"no name", kHeader + Lines({"[compdef]", "Definition=Resistor"}), kFaultStatus, 6, "the definition has no Name"},
         {"stray line", Lines({"junk", "[Main]"}), kFaultStatus, 1, "the line 'junk' stands outside any section"},
         {"other version", Lines({"[Main]", "FileType=CMP", "Version=9.00"}), kMsgCantReadVersion, 0, ""},
         {"not a library", Lines({"[Main]", "FileType=CIR", "Version=10.00"}), kStatusNotRecognized, 0, ""},
         {"no Main", Lines({"[compdef]", "Name=R"}), kStatusNotRecognized, 0, ""},
-        {"binary", std::string("CMP\0\0\0\x09\0", 8), kMsgBinaryCompLibrary, 0, ""},
+        // Too short for the binary header: read as text, which it is not.
+        {"stub of a binary header", std::string("CMP\0\0\0\x09\0", 8), kFaultStatus, 1,
+         std::string("the line 'CMP\0\0\0\x09\0' stands outside any section", 46)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +287,7 @@ TEST_F(LibraryText, FaultsNameTheSectionAndLine)
         EXPECT_EQ(fault.line, c.line);
         EXPECT_EQ(fault.reason, c.reason);
     }
-    EXPECT_EQ(ReadComponentTextFile(file, dir / "none.cmp", &fault), kStatusFileNotFound);
+    EXPECT_EQ(ReadComponentFile(file, dir / "none.cmp", &fault), kStatusFileNotFound);
 }
 
 // ---- the library list ----
@@ -412,7 +417,7 @@ TEST_F(Libraries, SavingReportsReadOnlyAndChangedFilesAndKeepsThem)
     const std::string locked = ReadBytes(path);
     CCompLibFile reread;
     CCompLibFault fault;
-    ASSERT_EQ(ReadComponentTextFile(reread, path, &fault), kStatusOk);
+    ASSERT_EQ(ReadComponentFile(reread, path, &fault), kStatusOk);
     if (access(path.c_str(), W_OK) != 0) {   // (root may write anything)
         EXPECT_FALSE(reread.writable);
         EXPECT_EQ(SaveComponentFile(reread), kMsgLibraryReadOnly);

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         path = ShippedFolder() + "/" + kDefaultComponentLibraryName;
-        ASSERT_EQ(ReadComponentTextFile(file, path, &fault), 0) << fault.line << ": " << fault.reason;
+        ASSERT_EQ(ReadComponentFile(file, path, &fault), 0) << fault.line << ": " << fault.reason;
     }
     const CCompDef* Find(const char* name) const { return file.FindCompDef(name, nullptr, false, false); }
     std::string path;
