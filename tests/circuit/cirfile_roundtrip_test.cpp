@@ -565,8 +565,9 @@ TEST_F(CircuitFile, AutomaticMacroBodiesAndPictures)
     std::vector<std::string> headers;
     for (const CKeptSection& kept : doc.circuitFile.keptSections)
         headers.push_back(kept.header);
-    EXPECT_EQ(headers, (std::vector<std::string>{"CompDef", "shapedef", "TitleBlockDef", "Transient", "AObject"}));
-    EXPECT_EQ(doc.circuitFile.keptSections[1].name, "ShapeDef");
+    EXPECT_EQ(headers,
+              (std::vector<std::string>{"CompDef", "CompDef", "shapedef", "TitleBlockDef", "Transient", "AObject"}));
+    EXPECT_EQ(doc.circuitFile.keptSections[2].name, "ShapeDef");
 }
 
 // The body of an automatic-macro component that the file does not describe is the definition's and
