@@ -322,7 +322,7 @@ TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
         const std::string text = "IGBT at rest\nVDD VDD 0 " + std::to_string(c.supply) + "\nRL VDD C 10\nVG G 0 " +
                                  std::to_string(c.gate) + "\nZ1 C G 0 ZDEF\n.MODEL ZDEF NIGBT\n.OPTIONS RELTOL=" +
                                  c.reltol + " METHOD=" + c.method +
-                                 "\n.TRAN 20N 60U 0 20N\n.PRINT TRAN V(C) IC(Z1) VDS(Z1) VEB(Z1) VAE(Z1) QCER(Z1) CCER(Z1)\n.END\n"
+                                 "\n.TRAN 20N 60U 0 20N\n.PRINT TRAN V(C) IC(Z1) VDS(Z1) VEB(Z1) VAE(Z1) QCER(Z1) CCER(Z1) QEB(Z1)\n.END\n"
                                  ";$SpiceType=PSPICE";
         ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
         EXPECT_EQ(Report().find("too small"), std::string::npos) << Report();
@@ -333,8 +333,8 @@ TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
         const ValueTable t = TableOf("TNO");
         const int vc = t.Column("V(C)"), ic = t.Column("IC(Z1)"), vds = t.Column("VDS(Z1)");
         const int veb = t.Column("VEB(Z1)"), vae = t.Column("VAE(Z1)");
-        const int qcer = t.Column("QCER(Z1)"), ccer = t.Column("CCER(Z1)");
-        ASSERT_GE(std::min({vc, ic, vds, veb, vae, qcer, ccer}), 0) << Text(circuit + ".TNO");
+        const int qcer = t.Column("QCER(Z1)"), ccer = t.Column("CCER(Z1)"), qeb = t.Column("QEB(Z1)");
+        ASSERT_GE(std::min({vc, ic, vds, veb, vae, qcer, ccer, qeb}), 0) << Text(circuit + ".TNO");
         ASSERT_EQ(t.rows.size(), 3001u);
         EXPECT_NEAR(t.rows.back()[0], 60e-6, 1e-12);
 
@@ -348,17 +348,14 @@ TEST_F(IgbtBatch, AtRestHoldsItsOperatingPointAtATightRelTol)
             const HandIgbt::Currents hand = HandIgbt{}.At(c.gate, at(point, vds), at(point, veb), at(point, vae));
             EXPECT_NEAR(at(point, ic), hand.it, 1e-4 * hand.it);
         }
-        // Every later point holds it to the printed digits, and the redistribution charge holds
-        // what its capacitance holds at the base-collector voltage. (The operating point's own row
-        // prints QEB and QCER as 0; docs/status.md.)
-        const std::vector<double>& first = t.rows[1];
-        EXPECT_NEAR(at(first, qcer), at(first, ccer) * at(first, vds), 2e-6 * std::fabs(at(first, qcer)));
+        // Every later point holds it to the printed digits, the operating point's own row among
+        // them, charges included, and the redistribution charge holds what its capacitance holds at
+        // the base-collector voltage.
+        EXPECT_NEAR(at(point, qcer), at(point, ccer) * at(point, vds), 2e-6 * std::fabs(at(point, qcer)));
         for (const std::vector<double>& row : t.rows) {
-            for (int column : {vc, ic, vds, veb, vae})
+            for (int column : {vc, ic, vds, veb, vae, qcer, qeb})
                 ASSERT_NEAR(at(row, column), at(point, column), 2e-6 * std::fabs(at(point, column)))
                     << t.headers[static_cast<size_t>(column)] << " at " << row[0];
-            if (row[0] > 0)
-                ASSERT_NEAR(at(row, qcer), at(first, qcer), 2e-6 * std::fabs(at(first, qcer))) << "QCER at " << row[0];
         }
     }
 }
