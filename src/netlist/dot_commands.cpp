@@ -418,33 +418,30 @@ int CThread::ReadGridRelTol(const char* statement, const CSourceOrigin& origin)
 
 namespace {
 
-constexpr int kSubstBracketValues = 1;   // a value that is no plain word stands between the marks below
-constexpr char kSubstOpen = '\x02', kSubstClose = '\x01';
-
 // Computes every braced value and every value that substitution put between its marks to its
 // number, so that each value is one word of the statement; false with the message of the first
 // value that cannot be computed. An unclosed group is left as written.
 bool ComputeValueGroups(CThread& run, std::string& text, std::string& message)
 {
     for (size_t open = 0; open < text.size(); ++open) {
-        if (text[open] != '{' && text[open] != kSubstOpen)
+        if (text[open] != '{' && text[open] != kOpenMarker)
             continue;
         int depth = 0;
         size_t close = open;
         for (; close < text.size(); ++close) {
             const char c = text[close];
-            if (c == '{' || c == kSubstOpen)
+            if (c == '{' || c == kOpenMarker)
                 ++depth;
-            else if ((c == '}' || c == kSubstClose) && --depth == 0)
+            else if ((c == '}' || c == kCloseMarker) && --depth == 0)
                 break;
         }
         if (close == text.size())
             return true;
         std::string inner = text.substr(open + 1, close - open - 1);
         for (char& c : inner)
-            if (c == '{' || c == kSubstOpen)
+            if (c == '{' || c == kOpenMarker)
                 c = '(';
-            else if (c == '}' || c == kSubstClose)
+            else if (c == '}' || c == kCloseMarker)
                 c = ')';
         char* error = nullptr;
         const double value = EvalValueErr(inner.c_str(), &error, &run, false);
@@ -481,7 +478,7 @@ int CThread::ReadSchedule(const char* statement, std::vector<CScheduleRecord>& s
     // text pages, the grid texts and the text read before); the messages show the statement as
     // written.
     std::string substituted;
-    if (const int status = SubstituteDefines(text, kSubstBracketValues, substituted, 1, currentLevel); status != kStatusOk)
+    if (const int status = SubstituteDefines(text, kSubstParenthesize, substituted, 1, currentLevel); status != kStatusOk)
         return status;
     if (std::string message; !ComputeValueGroups(*this, substituted, message)) {
         WaitDialog(this, 0, "dWtF", nullptr, &source, text, "%s", message.c_str());
