@@ -281,7 +281,8 @@ double SolutionAt(const CThread& run, int index)
 
 bool OpensFreshTransient(const CThread& run)
 {
-    return run.iterationMode == kIterateSmallSignal && run.newton.stateVariablesMode == kStateVariablesZero;
+    return run.iterationMode == kIterateSmallSignal && run.newton.stateVariablesMode == kStateVariablesZero &&
+           !run.loadOpRequest;
 }
 
 void AddToRhs(CThread& run, int index, double value)
