@@ -279,6 +279,12 @@ double SolutionAt(const CThread& run, int index)
     return run.realSolution[index];
 }
 
+bool OpensFreshTransient(const CThread& run)
+{
+    return run.iterationMode == kIterateSmallSignal && run.newton.stateVariablesMode == kStateVariablesZero &&
+           !run.loadOpRequest;
+}
+
 void AddToRhs(CThread& run, int index, double value)
 {
     std::vector<double>& rhs = run.engine.setUp.rhs;

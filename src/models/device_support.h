@@ -32,6 +32,13 @@ double SolutionAt(const CThread& run, int index);
 // Adds value to the right-hand side at an unknown (nothing for ground or beyond the vector).
 void AddToRhs(CThread& run, int index, double value);
 
+// The small-signal load that opens a transient whose state variables start from zero. The charges
+// that grow from the last accepted point (q = q(last) + C·(v − v(last))) have no such point there:
+// they take the operating point's own values, C·v or their family's charge. A run that carries its
+// state variables over (a Leave, Retrace or Read mode, a .LOADOP statement) grows them from the
+// carried ones, so that a split run stays continuous.
+bool OpensFreshTransient(const CThread& run);
+
 inline void AddRhsCurrent(std::vector<double>& rhs, int a, int b, double i)
 {
     if (a >= 0 && static_cast<size_t>(a) < rhs.size())

@@ -275,10 +275,11 @@ CEkvCharges LoadCharges(CThread& run, CEKVDevice& d, const CEkvBias& bias, const
         {kEkvQgb, d.capgb, v.vgs - v.vbs, d.last.vgs - d.last.vbs, &charges.gb},
     };
     std::vector<double>& iq = integration.currents;
+    const bool freshStart = OpensFreshTransient(run);
     for (const auto& gate : gates) {
         const size_t s = state0(gate.state);
         if (!bias.bypassed) {
-            if (!transient) {
+            if (!transient || freshStart) {
                 q[s] = gate.now * gate.capacitance;
             } else if (initialPoint) {
                 q[s + 1] = q[s];

@@ -282,8 +282,9 @@ int CGaasfetHeader::LoadGaasfet(CThread& run, CGaasfetDevice& d)
         const bool initialPoint = mode == kIterateInitialTransient;
         if (statz) {
             // Incremental charges from the last accepted point; outside a time step (and at its
-            // first point) the charge is that of the present capacitance from zero bias.
-            if (integrates && !initialPoint) {
+            // first point, and in the load that opens a fresh transient) the charge is that of the
+            // present capacitance from zero bias.
+            if (integrates && !initialPoint && !OpensFreshTransient(run)) {
                 charges[gsIndex] = charges[gsIndex + 1] + d.capacitanceGs * (vgs - d.acceptedVgs);
                 charges[gdIndex] = charges[gdIndex + 1] + d.capacitanceGd * (vgd - d.acceptedVgd);
             } else {

@@ -408,11 +408,7 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
     const bool initialPoint = mode == kIterateInitialTransient;
     CIgbtValue q[kIgbtStateCount] = {p.qgs, p.qds, p.qdg, p.qeb, CIgbtValue(p.ccer.v * vds),
                                      CIgbtValue(p.multiplied.v * p.ccer.v * vds)};
-    // The small-signal load that opens a fresh transient reports the operating point's charges (there
-    // is no accepted point to grow from); a run that carries the state variables over grows them
-    // from the carried ones.
-    const bool freshStart = mode == kIterateSmallSignal && run.newton.stateVariablesMode == kStateVariablesZero;
-    if (!initialPoint && !freshStart && IntegratesCharges(state)) {
+    if (!initialPoint && !OpensFreshTransient(run) && IntegratesCharges(state)) {
         const CIgbtValue step = CIgbtValue::Variable(vds, 1) - d.acceptedVds;
         const double before = haveStates ? charges[first + kIgbtQcer * kStateLevels + 1] : 0.0;
         const double beforeMult = haveStates ? charges[first + kIgbtQmult * kStateLevels + 1] : 0.0;

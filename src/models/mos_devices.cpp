@@ -474,7 +474,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         d.capgb = capgb;
         if (bypassed) {
             // The gate charges of the last load stay.
-        } else if (!transient) {
+        } else if (!transient || OpensFreshTransient(run)) {
             q[sgs] = vgs * capgs;
             q[sgd] = vgd * capgd;
             q[sgb] = vgb * capgb;

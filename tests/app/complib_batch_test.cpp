@@ -98,7 +98,7 @@ constexpr const char* kDevicesText =
     ".MODEL OPAMP2 OPA (LEVEL=2 A=200K GBW=1MEG VOFF=1M IBIAS=100N ROUTAC=75 ROUTDC=100 VCC=15 VEE=-15 VPS=13.5 "
     "VNS=-13.5)\n"
     ".MODEL SWMOD VSWITCH (RON=10 ROFF=1MEG VON=2.5 VOFF=1.5)\n"
-    ".TRAN 50u 1m 0 5u\n"
+    ".TRAN 50u 1m 0 1u\n"
     ".PRINT TRAN V(D1) V(S1) V(OUT) V(SW) I(RD)\n"
     ".END\n";
 
@@ -125,7 +125,9 @@ TEST(ComponentLibraryBatch, DeviceSchematicRunsAsItsSpiceText)
         // The pulse is 4 V from 0.11 ms to 0.51 ms.
         const bool high = t[i] > 0.11e-3 + 1e-9 && t[i] < 0.51e-3 - 1e-9;
         const bool low = t[i] < 0.1e-3 - 1e-9 || t[i] > 0.52e-3;
-        // The follower has settled 0.2 ms after an edge (its poles ring out over some 0.1 ms).
+        // The follower has settled 0.2 ms after an edge. Its closed loop (about 0.16 us) is stepped
+        // at up to 1 us, where the trapezoidal rule damps it within a few steps; at 5 us it rang
+        // from step to step by tens of millivolts, in whatever phase each run's steps fell.
         const bool settled = t[i] < 0.1e-3 || (t[i] > 0.3e-3 && t[i] < 0.51e-3) || t[i] > 0.7e-3;
         if (settled)
             EXPECT_LT(std::fabs(out[i] - vs[i]), 2e-3) << t[i];

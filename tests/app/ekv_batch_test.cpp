@@ -172,16 +172,19 @@ TEST_F(EkvBatch, InverterSwingsRailToRailAndConservesCharge)
     const double edge = std::fabs(Integral(table, "I(VIN)", 1e-9, 11e-9));
     EXPECT_GT(edge, 1e-14);
     EXPECT_LT(std::fabs(Integral(table, "I(VIN)", 1e-9, 21e-9)), 0.02 * edge);
-    // Kirchhoff's law at the output, the supply and the input from the devices' terminal currents
-    // (within what the Newton tolerance RELTOL = 1e-6 leaves between a load and the solution).
+    // Kirchhoff's law at the output, the supply and the input from the devices' terminal currents,
+    // within what the Newton tolerance leaves between a load and the solution: a node may move by
+    // RELTOL·VDD + VNTOL (4.3 uV) after the load, and at the 10 ps steps of the edges its
+    // capacitance (CL and the devices', some 110 fF) turns that into 2/h·C·4.3 uV, about 1e-7 A,
+    // 2.3e-4 of the load's peak current.
     const std::vector<double> cl = table.Values("I(CL)"), idp = table.Values("ID(MP)"), idn = table.Values("ID(MN)");
     const std::vector<double> supply = table.Values("I(VSUP)"), isp = table.Values("IS(MP)"), ibp = table.Values("IB(MP)");
     const std::vector<double> input = table.Values("I(VIN)"), igp = table.Values("IG(MP)"), ign = table.Values("IG(MN)");
     const double peak = *std::max_element(cl.begin(), cl.end());
     for (size_t i = 0; i < t.size(); ++i) {
-        EXPECT_NEAR(cl[i] + idp[i] + idn[i], 0.0, 1e-4 * peak) << "T=" << t[i];
-        EXPECT_NEAR(supply[i] + isp[i] + ibp[i], 0.0, 1e-4 * peak) << "T=" << t[i];
-        EXPECT_NEAR(input[i] + igp[i] + ign[i], 0.0, 1e-4 * peak) << "T=" << t[i];
+        EXPECT_NEAR(cl[i] + idp[i] + idn[i], 0.0, 2.5e-4 * peak) << "T=" << t[i];
+        EXPECT_NEAR(supply[i] + isp[i] + ibp[i], 0.0, 2.5e-4 * peak) << "T=" << t[i];
+        EXPECT_NEAR(input[i] + igp[i] + ign[i], 0.0, 2.5e-4 * peak) << "T=" << t[i];
     }
 }
 

@@ -7,6 +7,8 @@
 //    an area: DC within 1e-6 relative (data/gaasfet/statz_dc.ref), a gate pulse through a
 //    common-source stage within 0.5 % of each column's swing (data/gaasfet/statz_pulse.ref), a
 //    stage started from initial conditions (UIC) within 0.5 % of its swing (statz_uic.ref);
+//  - at rest through a transient, the Statz gate charges are its capacitances times the voltages on
+//    every row, the operating point's included;
 //  - AC: the gain of a common-source amplifier against its small-signal circuit (gm, gds and the
 //    gate capacitances from the published equations at the hand-solved operating point) within
 //    0.1 dB;
@@ -355,6 +357,30 @@ TEST_F(GaasfetBatch, OperatingPointValuesFollowThePublishedEquations)
     EXPECT_NEAR(value("I(VSUP)"), -id, 1e-6 * id);
     EXPECT_NEAR(value("IG(B1)"), ig, 1e-6 * std::fabs(ig));
     EXPECT_NEAR(value("PD(B1)"), id * vds, 1e-6 * id * vds);
+}
+
+// A Statz GaAsFET held at rest by DC sources (VGS = -1 V, VDS = 5 V) through a transient: its gate
+// charges are those of Statz's capacitances at the bias from zero bias, QGS = CGS·VGS and
+// QGD = CGD·VGD, on every row, the operating point's own (T = 0, which printed 0) included; within
+// 2e-6 relative (the printed digits).
+TEST_F(GaasfetBatch, StatzGateChargesAtRestAreTheirCapacitancesTimesTheVoltages)
+{
+    const std::string text = "Statz at rest\nVD D 0 DC 5\nVG G 0 DC -1\nB1 D G 0 GF\n"
+                             ".MODEL GF GASFET(LEVEL=2 VTO=-2 BETA=2.5M ALPHA=2.2 LAMBDA=0.04 B=0.8 IS=1E-14 VBI=0.8 "
+                             "CGS=2P CGD=0.5P CDS=0.1P)\n.TRAN 1N 20N\n.PRINT TRAN QGS(B1) QGD(B1)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_EQ(table.rows.size(), 21u) << Text("circuit.TNO");
+    const double vgs = -1.0, vgd = -6.0;
+    double cgs = 0, cgd = 0;
+    StatzCaps(vgs, vgd, 2e-12, 0.5e-12, 2.2, -2.0, 0.2, 0.5, 0.8, cgs, cgd);
+    const std::vector<double> t = table.Values("T"), qgs = table.Values("QGS(B1)"), qgd = table.Values("QGD(B1)");
+    ASSERT_EQ(qgs.size(), t.size());
+    ASSERT_EQ(qgd.size(), t.size());
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_NEAR(qgs[i], cgs * vgs, 2e-6 * std::fabs(cgs * vgs)) << t[i];
+        EXPECT_NEAR(qgd[i], cgd * vgd, 2e-6 * std::fabs(cgd * vgd)) << t[i];
+    }
 }
 
 // A Statz stage of area 2 with RG 5 (not scaled by the area), RD 10 and RS 8 (divided by it): the

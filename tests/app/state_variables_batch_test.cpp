@@ -189,7 +189,9 @@ TEST_F(StateVariablesBatch, TheInductorCurrentIsCarriedAcrossTheSplit)
 // of the output's, where the step control differs at the split on an edge of about 0.9 V/ns, and
 // 1.3e-4 of the supply current's). Without them the first step after the split takes the gate
 // charges as if the gates had been at 0 V: the supply current jumps to 2.2 times its value, 3.4 % of
-// its swing, and the output lags by 1.7 %.
+// its swing, and the output lags by 1.7 %. The gate charges the run prints go on from the carried
+// ones: the continued run's first row holds the first run's last (to the printed digits), and they
+// follow the single run like the voltages.
 std::string InverterCircuit(const char* stop)
 {
     return std::string("CMOS inverter\nVDD VDD 0 DC 5\nVIN IN 0 SIN(2.5 2.5 5MEG)\n"
@@ -200,7 +202,7 @@ std::string InverterCircuit(const char* stop)
                        ".MODEL PMOD PMOS (LEVEL=1 VTO=-0.9 KP=25U GAMMA=0.5 PHI=0.65 LAMBDA=0.03 TOX=20N CGSO=3E-10\n"
                        "+ CGDO=3E-10 CGBO=2E-10 CJ=4E-4 MJ=0.5 CJSW=3.5E-10 MJSW=0.33 PB=0.8)\n"
                        ".TRAN 0.2N ") +
-           stop + " 0 1N UIC\n.PRINT TRAN V(OUT) I(VDD)\n.END\n";
+           stop + " 0 1N UIC\n.PRINT TRAN V(OUT) I(VDD) QGS(MN) QGD(MP)\n.END\n";
 }
 
 TEST_F(StateVariablesBatch, TheMosfetHistoryIsCarriedAcrossTheSplit)
@@ -215,6 +217,11 @@ TEST_F(StateVariablesBatch, TheMosfetHistoryIsCarriedAcrossTheSplit)
     EXPECT_LT(first.rows.back()[2], -2e-4);
     EXPECT_NEAR(second.rows.front()[1], first.rows.back()[1], 1e-6);
     EXPECT_NEAR(second.rows.front()[2], first.rows.back()[2], 1e-9);
+    for (size_t charge : {3u, 4u}) {
+        const double last = first.rows.back()[charge];
+        EXPECT_GT(std::fabs(last), 1e-16) << second.headers[charge];
+        EXPECT_NEAR(second.rows.front()[charge], last, 2e-6 * std::fabs(last)) << second.headers[charge];
+    }
     ExpectContinues(second, TableOf("full.TNO"), 200e-9, 5e-3);
 }
 
@@ -654,6 +661,27 @@ TEST_F(StateVariablesBatch, LoadOpStartsFromTheFileOfAnEarlierRun)
     Write("rlc.cir", RlcCircuit("150U", ".LOADOP\n"));
     ASSERT_EQ(Run("rlc.cir /T /NOF \"second.TNO\"\n"), kExitOk) << Report();
     ExpectContinues(TableOf("second.TNO"), TableOf("rlc_full.TNO"), 150e-6, 5e-4);
+}
+
+// The gate charge of the inverter's n-channel MOSFET that .LOADOP reads (UIC) is that of the first
+// point: it goes on from the carried one as in the Read mode (8.03e-15 C), not from its capacitance
+// times the voltage there (1.45e-14 C, where a run that carries nothing starts it). Its gate and
+// source are held by sources; the output node's first row of a .LOADOP run does not continue the
+// first run's yet (docs/status.md), so the charges on it are left out.
+TEST_F(StateVariablesBatch, LoadOpCarriesTheMosfetGateCharges)
+{
+    Write("inverter.cir", InverterCircuit("200N"));
+    ASSERT_EQ(Run("inverter.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"), kExitOk) << Report();
+    std::string text = InverterCircuit("200N");
+    text.insert(text.find(".TRAN"), ".LOADOP\n");
+    Write("inverter.cir", text);
+    ASSERT_EQ(Run("inverter.cir /T /NOF \"second.TNO\"\n"), kExitOk) << Report();
+    const ValueTable first = TableOf("first.TNO");
+    const ValueTable second = TableOf("second.TNO");
+    ASSERT_FALSE(first.rows.empty());
+    ASSERT_FALSE(second.rows.empty());
+    const double last = first.rows.back()[3];
+    EXPECT_NEAR(second.rows.front()[3], last, 2e-6 * std::fabs(last)) << second.headers[3];
 }
 
 // A schematic circuit names the mode in its transient Limits section ("StateVar"), as the limits
