@@ -394,7 +394,8 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
     block.Add(B, K, CIgbtValue::Variable(vds, 1) * kBaseLeakConductance);
 
     // Charges: three functions of the bias; the emitter-base charge, which grows from the last
-    // accepted point by the change of Q with veb at the present vbc; the redistribution and
+    // accepted point by the change with veb, at the present vbc, of Q and of the emitter
+    // junction's depletion charge; the redistribution and
     // multiplication charges, which grow by Ccer·Δvbc and (M − 1)·Ccer·Δvbc. At the operating point
     // and the first time point those two hold what their capacitances hold at vbc, Ccer·vbc and
     // (M − 1)·Ccer·vbc, as a capacitor's charge does: the step estimate measures a charge's error
@@ -418,7 +419,7 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         const double beforeMult = haveStates ? charges[first + kIgbtQmult * kStateLevels + 1] : 0.0;
         q[kIgbtQcer] = p.ccer * step + before;
         q[kIgbtQmult] = p.multiplied * p.ccer * step + beforeMult;
-        CIgbtValue accepted = IgbtBaseAt(k, vds, d.acceptedVeb).excess;
+        CIgbtValue accepted = IgbtEmitterBaseCharge(k, IgbtBaseAt(k, vds, d.acceptedVeb), d.acceptedVeb);
         accepted.d[2] = 0.0;   // at the accepted veb
         const double beforeEb = haveStates ? charges[first + kIgbtQeb * kStateLevels + 1] : 0.0;
         q[kIgbtQeb] = p.qeb - accepted + beforeEb;

@@ -175,6 +175,14 @@ CIgbtBase IgbtBaseAt(const CIgbtConstants& k, double vds, double veb)
     return base;
 }
 
+CIgbtValue IgbtEmitterBaseCharge(const CIgbtConstants& k, const CIgbtBase& base, double veb)
+{
+    // The emitter junction's depletion charge grows with veb as its reverse voltage, the built-in
+    // less veb, falls.
+    const CChargeDensity eb = DepletionCharge(k.depletion, kBuiltIn - veb);
+    return base.excess + ChainOf(-k.area * eb.q, CIgbtValue::Variable(veb, 2), k.area * eb.c);
+}
+
 CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double veb, double vae)
 {
     CIgbtPoint p;
@@ -243,7 +251,7 @@ CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double 
         const double charge = -k.coxd * k.vtd + (2.0 / c) * (u - (a / c) * std::log1p(cu));
         p.qdg = ChainOf(charge, vdg, 1.0 / (a + c * u));
     }
-    p.qeb = q;
+    p.qeb = IgbtEmitterBaseCharge(k, base, veb);
     const CChargeDensity bc = DepletionCharge(k.depletion, vds + kBuiltIn);
     const CIgbtValue cbcj = ChainOf(k.area * bc.c, Vds, vds + kBuiltIn > kLowestDepletionVoltage
                                                            ? -0.5 * k.area * bc.c / (vds + kBuiltIn)
