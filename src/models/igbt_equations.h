@@ -193,6 +193,12 @@ struct CIgbtBase {
 };
 CIgbtBase IgbtBaseAt(const CIgbtConstants& k, double vds, double veb);
 
+// The redistribution capacitance Ccer and the multiplied one, (M − 1)·Ccer, at (vds, veb).
+struct CIgbtRedistribution {
+    double ccer = 0, multiplied = 0;
+};
+CIgbtRedistribution IgbtRedistributionAt(const CIgbtConstants& k, double vds, double veb);
+
 // The emitter-base charge at veb of the base region `base` (found at the same veb): the excess
 // carrier charge Q and the emitter junction's depletion charge, with their derivatives.
 CIgbtValue IgbtEmitterBaseCharge(const CIgbtConstants& k, const CIgbtBase& base, double veb);

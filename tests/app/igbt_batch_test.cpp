@@ -14,7 +14,10 @@
 //    constant of the late tail within 5 % of TAU, for the catalogue's TAU and for half of it given
 //    on the element line (the turn-off current waveforms of the clamped inductive load of Hefner
 //    and Diebolt: a fast fall as the channel turns off, then the recombination tail); the run
-//    integrates with Gear's method (the trapezoidal rule rings there, see the fixture);
+//    integrates with Gear's method (the trapezoidal rule rings there, see the fixture); at RELTOL
+//    1e-6 and 1e-7 it runs to its end with either integration and draws the RELTOL 1e-4 run's
+//    ramp, clamp, current fall and tail; while the gate rises the inductor's current changes only
+//    as fast as its voltage drives it (the emitter junction's depletion charge holds the collector);
 //  - at rest: a stage whose sources never move, on, in the Miller region and off, run at RELTOL
 //    1e-7 and 2e-7 with either integration (and at 1e-12, where the internal nodes balance only
 //    to the round-off of their voltages), holds its operating point (the load's current and the
@@ -35,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,17 +105,23 @@ struct HandIgbt {
 
 class IgbtBatch : public testdoubles::AcRunFixture {
 protected:
-    // The fixture text with one line replaced (the whole line that begins with `from`).
-    static std::string Fixture(const std::string& name, const std::string& from = "", const std::string& to = "")
+    // The fixture text with its lines replaced (each pair: the whole line that begins with the
+    // first text becomes the second).
+    using LineChanges = std::vector<std::pair<std::string, std::string>>;
+    static std::string Fixture(const std::string& name, const LineChanges& changes)
     {
         std::string text = referencedata::DataText("igbt", name);
-        if (!from.empty()) {
+        for (const auto& [from, to] : changes) {
             const size_t at = text.find(from);
             EXPECT_NE(at, std::string::npos) << from;
             if (at != std::string::npos)
                 text.replace(at, text.find('\n', at) - at, to);
         }
         return text;
+    }
+    static std::string Fixture(const std::string& name, const std::string& from = "", const std::string& to = "")
+    {
+        return from.empty() ? Fixture(name, LineChanges{}) : Fixture(name, LineChanges{{from, to}});
     }
     std::vector<ValueTable> Tables(const std::string& extension) const
     {
@@ -346,6 +356,12 @@ TEST_F(IgbtBatch, TurnOffRunsAtATightRelTolWithEitherIntegration)
         SCOPED_TRACE(std::string(c.method) + " RELTOL " + c.reltol);
         ValueTable t;
         run(std::string(".OPTIONS METHOD=") + c.method + " RELTOL=" + c.reltol, t);
+        // The charges that grow step by step carry no error of the step pattern: a step and its
+        // double do not alternate between accepted and rejected (the batch report's line: nodes,
+        // iterations, rejected steps, solutions ...).
+        const std::vector<double> line = testdoubles::RunLineNumbers(Text("runs.DOC"), "circuit.cir");
+        ASSERT_GT(line.size(), 3u) << Report();
+        EXPECT_LT(line[2], 0.2 * line[3]) << Report();
         if (t.rows.size() != reference.rows.size())
             continue;
         for (size_t i = 0; i < t.rows.size(); ++i) {
@@ -384,14 +400,9 @@ TEST_F(IgbtBatch, TurnOnKeepsTheInductorsLaw)
     const double inductance = 200e-6, supply = 100.0;
     for (const char* reltol : {"1E-4", "1E-7"}) {
         SCOPED_TRACE(std::string("RELTOL ") + reltol);
-        std::string text = Fixture("turnoff.cir", ".OPTIONS METHOD=GEAR", std::string(".OPTIONS METHOD=GEAR RELTOL=") + reltol);
-        const auto replace = [&](const std::string& from, const std::string& to) {
-            const size_t start = text.find(from);
-            ASSERT_NE(start, std::string::npos) << from;
-            text.replace(start, text.find('\n', start) - start, to);
-        };
-        replace(".TRAN", ".TRAN 0.05N 10N 0 0.05N");
-        replace(".PRINT", ".PRINT TRAN V(C) I(L1)");
+        const std::string text = Fixture("turnoff.cir", {{".OPTIONS", std::string(".OPTIONS METHOD=GEAR RELTOL=") + reltol},
+                                                         {".TRAN", ".TRAN 0.05N 10N 0 0.05N"},
+                                                         {".PRINT", ".PRINT TRAN V(C) I(L1)"}});
         ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
         const ValueTable t = TableOf("TNO");
         const int vc = t.Column("V(C)"), il = t.Column("I(L1)");
