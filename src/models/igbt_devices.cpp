@@ -394,13 +394,16 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
     block.Add(B, K, CIgbtValue::Variable(vds, 1) * kBaseLeakConductance);
 
     // Charges: three functions of the bias; the emitter-base charge, which grows from the last
-    // accepted point by the change of Q with veb at the present vbc; the redistribution and
-    // multiplication charges, which grow by Ccer·Δvbc and (M − 1)·Ccer·Δvbc. At the operating point
-    // and the first time point those two hold what their capacitances hold at vbc, Ccer·vbc and
-    // (M − 1)·Ccer·vbc, as a capacitor's charge does: the step estimate measures a charge's error
-    // against its size, and a charge grown from zero would be held to RELTOL·CHGTOL, far below what
-    // the Newton iteration resolves of the internal base (at rest the estimate would follow that
-    // noise down to no step at all).
+    // accepted point by the change with veb, at the present vbc, of Q and of the emitter
+    // junction's depletion charge; the redistribution and multiplication charges, which grow by
+    // Ccer·Δvbc and (M − 1)·Ccer·Δvbc with the mean of the capacitances at the accepted and at the
+    // present point (the present point's alone would err by ½·ΔCcer·Δvbc a step, an error that
+    // changes with the step's size: fed a step and its double in turn, the step estimate would
+    // reject every second step). At the operating point and the first time point those two hold
+    // what their capacitances hold at vbc, Ccer·vbc and (M − 1)·Ccer·vbc, as a capacitor's charge
+    // does: the step estimate measures a charge's error against its size, and a charge grown from
+    // zero would be held to RELTOL·CHGTOL, far below what the Newton iteration resolves of the
+    // internal base (at rest the estimate would follow that noise down to no step at all).
     CIntegrationState& integration = run.engine.integration;
     std::vector<double>& charges = integration.charges;
     const size_t first = static_cast<size_t>(d.stateIndex);
@@ -412,9 +415,10 @@ int CIgbtHeader::LoadIgbt(CThread& run, CIgbtDevice& d)
         const CIgbtValue step = CIgbtValue::Variable(vds, 1) - d.acceptedVds;
         const double before = haveStates ? charges[first + kIgbtQcer * kStateLevels + 1] : 0.0;
         const double beforeMult = haveStates ? charges[first + kIgbtQmult * kStateLevels + 1] : 0.0;
-        q[kIgbtQcer] = p.ccer * step + before;
-        q[kIgbtQmult] = p.multiplied * p.ccer * step + beforeMult;
-        CIgbtValue accepted = IgbtBaseAt(k, vds, d.acceptedVeb).excess;
+        const CIgbtRedistribution acceptedCcer = IgbtRedistributionAt(k, d.acceptedVds, d.acceptedVeb);
+        q[kIgbtQcer] = (p.ccer + acceptedCcer.ccer) * step * 0.5 + before;
+        q[kIgbtQmult] = (p.multiplied * p.ccer + acceptedCcer.multiplied) * step * 0.5 + beforeMult;
+        CIgbtValue accepted = IgbtEmitterBaseCharge(k, IgbtBaseAt(k, vds, d.acceptedVeb), d.acceptedVeb);
         accepted.d[2] = 0.0;   // at the accepted veb
         const double beforeEb = haveStates ? charges[first + kIgbtQeb * kStateLevels + 1] : 0.0;
         q[kIgbtQeb] = p.qeb - accepted + beforeEb;

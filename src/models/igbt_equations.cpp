@@ -58,6 +58,31 @@ CChargeDensity DepletionCharge(double depletion, double v)
     return {q, c};
 }
 
+// The avalanche factor M = 1/(1 − (vbc/BVcbo)^BVN) at vbc = vds > 0 (the power held below its
+// largest), 1 otherwise.
+CIgbtValue Multiplication(const CIgbtConstants& k, double vds)
+{
+    CIgbtValue power(0.0);
+    if (vds > 0 && k.bvcbo > 0) {
+        const double s = std::pow(vds / k.bvcbo, k.bvn);
+        if (s < kMostMultiplied)
+            power = ChainOf(s, CIgbtValue::Variable(vds, 1), k.bvn * s / vds);
+        else
+            power = CIgbtValue(kMostMultiplied);
+    }
+    return CIgbtValue(1.0) / (CIgbtValue(1.0) - power);
+}
+
+// Ccer = Q·Cbcj/(3·QB) of the base region `base` at vbc = vds.
+CIgbtValue RedistributionCapacitance(const CIgbtConstants& k, const CIgbtBase& base, double vds)
+{
+    const CChargeDensity bc = DepletionCharge(k.depletion, vds + kBuiltIn);
+    const CIgbtValue cbcj = ChainOf(k.area * bc.c, CIgbtValue::Variable(vds, 1),
+                                    vds + kBuiltIn > kLowestDepletionVoltage ? -0.5 * k.area * bc.c / (vds + kBuiltIn)
+                                                                             : 0.0);
+    return base.excess * cbcj / (base.background * 3.0);
+}
+
 } // namespace
 
 CIgbtParams IgbtParamsOf(const CModelValues& model)
@@ -175,6 +200,20 @@ CIgbtBase IgbtBaseAt(const CIgbtConstants& k, double vds, double veb)
     return base;
 }
 
+CIgbtRedistribution IgbtRedistributionAt(const CIgbtConstants& k, double vds, double veb)
+{
+    const CIgbtValue ccer = RedistributionCapacitance(k, IgbtBaseAt(k, vds, veb), vds);
+    return {ccer.v, (Multiplication(k, vds).v - 1.0) * ccer.v};
+}
+
+CIgbtValue IgbtEmitterBaseCharge(const CIgbtConstants& k, const CIgbtBase& base, double veb)
+{
+    // The emitter junction's depletion charge grows with veb as its reverse voltage, the built-in
+    // less veb, falls.
+    const CChargeDensity eb = DepletionCharge(k.depletion, kBuiltIn - veb);
+    return base.excess + ChainOf(-k.area * eb.q, CIgbtValue::Variable(veb, 2), k.area * eb.c);
+}
+
 CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double veb, double vae)
 {
     CIgbtPoint p;
@@ -206,16 +245,7 @@ CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double 
     p.ibss = q / k.tau + share * share * (4.0 * k.nb * k.nb / (k.ni * k.ni) * k.isne);
 
     // Avalanche multiplication and thermal generation in the base-collector depletion region.
-    CIgbtValue power(0.0);
-    if (vds > 0 && k.bvcbo > 0) {
-        const double r = vds / k.bvcbo;
-        const double s = std::pow(r, k.bvn);
-        if (s < kMostMultiplied)
-            power = ChainOf(s, Vds, k.bvn * s / vds);
-        else
-            power = CIgbtValue(kMostMultiplied);
-    }
-    const CIgbtValue m = CIgbtValue(1.0) / (CIgbtValue(1.0) - power);
+    const CIgbtValue m = Multiplication(k, vds);
     // Thermal generation in the part of the depletion region that reverse bias has added: at zero
     // bias generation and recombination balance, so that no current flows without a bias.
     CIgbtValue generation(0.0);
@@ -243,12 +273,8 @@ CIgbtPoint IgbtEvaluate(const CIgbtConstants& k, double vgs, double vds, double 
         const double charge = -k.coxd * k.vtd + (2.0 / c) * (u - (a / c) * std::log1p(cu));
         p.qdg = ChainOf(charge, vdg, 1.0 / (a + c * u));
     }
-    p.qeb = q;
-    const CChargeDensity bc = DepletionCharge(k.depletion, vds + kBuiltIn);
-    const CIgbtValue cbcj = ChainOf(k.area * bc.c, Vds, vds + kBuiltIn > kLowestDepletionVoltage
-                                                           ? -0.5 * k.area * bc.c / (vds + kBuiltIn)
-                                                           : 0.0);
-    p.ccer = q * cbcj / (qb * 3.0);
+    p.qeb = IgbtEmitterBaseCharge(k, base, veb);
+    p.ccer = RedistributionCapacitance(k, base, vds);
 
     p.width = w.v;
     p.depletionWidth = wbcj.v;

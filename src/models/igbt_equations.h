@@ -40,7 +40,10 @@
 // Charges: Qgs = CGS·A·vgs; Qds the depletion charge of the area A − AGD at vds + 0.6; Qdg the
 // gate-drain charge: the oxide COXD·AGD for vdg ≤ −VTD, in series with the overlap depletion
 // Cgdj = εsi·AGD/Wgdj, Wgdj = √(2εsi·(vdg + VTD)/(q·NB)) above; the emitter-base charge Qeb
-// follows Q as the emitter junction moves (Ceb = ∂Q/∂veb, its current the base's); what Q loses or
+// follows Q as the emitter junction moves and holds the emitter junction's own depletion charge,
+// that of the area A at 0.6 − veb (Ceb = ∂Q/∂veb + εsi·A/Webj, its current the base's): without it
+// a reverse-biased emitter junction would leave the collector with no capacitance at all, and an
+// inductor's current there would have nowhere to go but the GMIN conductances. What Q loses or
 // gains as the base width moves with vbc is the redistribution: the collector-emitter
 // redistribution capacitance Ccer = Q·Cbcj/(3·QB), Cbcj = εsi·A/Wbcj, carries Iccer = Ccer·dvbc/dt
 // to the collector, and (M − 1)·Iccer is multiplied with it. The depletion widths below
@@ -189,6 +192,16 @@ struct CIgbtBase {
     CIgbtValue depletion, width, background, excess;
 };
 CIgbtBase IgbtBaseAt(const CIgbtConstants& k, double vds, double veb);
+
+// The redistribution capacitance Ccer and the multiplied one, (M − 1)·Ccer, at (vds, veb).
+struct CIgbtRedistribution {
+    double ccer = 0, multiplied = 0;
+};
+CIgbtRedistribution IgbtRedistributionAt(const CIgbtConstants& k, double vds, double veb);
+
+// The emitter-base charge at veb of the base region `base` (found at the same veb): the excess
+// carrier charge Q and the emitter junction's depletion charge, with their derivatives.
+CIgbtValue IgbtEmitterBaseCharge(const CIgbtConstants& k, const CIgbtBase& base, double veb);
 
 // The MOSFET channel current alone and its partial derivatives (for the tests and the reports).
 struct CIgbtChannel {

@@ -14,7 +14,10 @@
 //    constant of the late tail within 5 % of TAU, for the catalogue's TAU and for half of it given
 //    on the element line (the turn-off current waveforms of the clamped inductive load of Hefner
 //    and Diebolt: a fast fall as the channel turns off, then the recombination tail); the run
-//    integrates with Gear's method (the trapezoidal rule rings there, see the fixture);
+//    integrates with Gear's method (the trapezoidal rule rings there, see the fixture); at RELTOL
+//    1e-6 and 1e-7 it runs to its end with either integration and draws the RELTOL 1e-4 run's
+//    ramp, clamp, current fall and tail; while the gate rises the inductor's current changes only
+//    as fast as its voltage drives it (the emitter junction's depletion charge holds the collector);
 //  - at rest: a stage whose sources never move, on, in the Miller region and off, run at RELTOL
 //    1e-7 and 2e-7 with either integration (and at 1e-12, where the internal nodes balance only
 //    to the round-off of their voltages), holds its operating point (the load's current and the
@@ -35,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,17 +105,23 @@ struct HandIgbt {
 
 class IgbtBatch : public testdoubles::AcRunFixture {
 protected:
-    // The fixture text with one line replaced (the whole line that begins with `from`).
-    static std::string Fixture(const std::string& name, const std::string& from = "", const std::string& to = "")
+    // The fixture text with its lines replaced (each pair: the whole line that begins with the
+    // first text becomes the second).
+    using LineChanges = std::vector<std::pair<std::string, std::string>>;
+    static std::string Fixture(const std::string& name, const LineChanges& changes)
     {
         std::string text = referencedata::DataText("igbt", name);
-        if (!from.empty()) {
+        for (const auto& [from, to] : changes) {
             const size_t at = text.find(from);
             EXPECT_NE(at, std::string::npos) << from;
             if (at != std::string::npos)
                 text.replace(at, text.find('\n', at) - at, to);
         }
         return text;
+    }
+    static std::string Fixture(const std::string& name, const std::string& from = "", const std::string& to = "")
+    {
+        return from.empty() ? Fixture(name, LineChanges{}) : Fixture(name, LineChanges{{from, to}});
     }
     std::vector<ValueTable> Tables(const std::string& extension) const
     {
@@ -294,6 +304,123 @@ TEST_F(IgbtBatch, TurnOffTailDecaysWithTheAmbipolarLifetime)
                 atThreeTau = row[static_cast<size_t>(ic)];
         EXPECT_LT(atThreeTau, 0.1 * ramp);
         EXPECT_GT(atThreeTau, 1e-4 * ramp);
+    }
+}
+
+TEST_F(IgbtBatch, TurnOffRunsAtATightRelTolWithEitherIntegration)
+{
+    // The clamped turn-off at RELTOL 1e-6 and 1e-7 runs to its end with either integration and
+    // draws the waveforms of the run at RELTOL 1e-4: a tighter tolerance only resolves them better.
+    const double off = 20e-6, inductance = 200e-6, tau = 7.1e-6;
+    const auto run = [&](const std::string& options, ValueTable& table) {
+        ASSERT_EQ(RunWith(Fixture("turnoff.cir", ".OPTIONS METHOD=GEAR", options), "/T"), kExitOk) << Report();
+        EXPECT_EQ(Report().find("too small"), std::string::npos) << Report();
+        table = TableOf("TNO");
+        ASSERT_EQ(table.rows.size(), 3001u) << Text(circuit + ".TNO");
+        EXPECT_NEAR(table.rows.back()[0], 60e-6, 1e-12);
+    };
+    ValueTable reference;
+    run(".OPTIONS METHOD=GEAR RELTOL=1E-4", reference);
+    const int ic = reference.Column("IC(Z1)"), vc = reference.Column("V(C)");
+    ASSERT_GE(std::min(ic, vc), 0) << Text(circuit + ".TNO");
+    const auto at = [](const std::vector<double>& row, int column) { return row[static_cast<size_t>(column)]; };
+    // The current at turn-off, the time at which the fast fall has taken half of it, and the charge
+    // the tail carries out after turn-off.
+    struct Fall {
+        double current = 0, half = 0, charge = 0;
+    };
+    const auto fallOf = [&](const ValueTable& t) {
+        Fall f;
+        for (size_t i = 1; i < t.rows.size(); ++i) {
+            const std::vector<double>& row = t.rows[i];
+            if (row[0] <= off)
+                f.current = at(row, ic);
+            else {
+                if (f.half == 0 && at(row, ic) < 0.5 * f.current)
+                    f.half = row[0];
+                f.charge += 0.5 * (at(row, ic) + at(t.rows[i - 1], ic)) * (row[0] - t.rows[i - 1][0]);
+            }
+        }
+        return f;
+    };
+    const Fall expected = fallOf(reference);
+    ASSERT_GT(expected.current, 9.0);
+    ASSERT_GT(expected.half, off);
+
+    struct Case {
+        const char* method;
+        const char* reltol;
+    };
+    const Case cases[] = {{"GEAR", "1E-6"}, {"GEAR", "1E-7"}, {"TRAP", "1E-6"}, {"TRAP", "1E-7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " RELTOL " + c.reltol);
+        ValueTable t;
+        run(std::string(".OPTIONS METHOD=") + c.method + " RELTOL=" + c.reltol, t);
+        // The charges that grow step by step carry no error of the step pattern: a step and its
+        // double do not alternate between accepted and rejected (the batch report's line: nodes,
+        // iterations, rejected steps, solutions ...).
+        const std::vector<double> line = testdoubles::RunLineNumbers(Text("runs.DOC"), "circuit.cir");
+        ASSERT_GT(line.size(), 3u) << Report();
+        EXPECT_LT(line[2], 0.2 * line[3]) << Report();
+        if (t.rows.size() != reference.rows.size())
+            continue;
+        for (size_t i = 0; i < t.rows.size(); ++i) {
+            const std::vector<double>& row = t.rows[i];
+            const std::vector<double>& ref = reference.rows[i];
+            ASSERT_EQ(row[0], ref[0]);
+            // The ramp: 1 mV of on-state voltage over the pulse moves the current by
+            // 1 mV·20 µs/200 µH = 1e-4 A.
+            if (row[0] <= off)
+                ASSERT_NEAR(at(row, ic), at(ref, ic), 1e-3 * off / inductance) << row[0];
+            // The clamp: the diode's drop moves by Vt·ΔI/I, microvolts for currents that agree to
+            // 1e-4; the collector agrees to the printed 0.1 mV.
+            if (row[0] >= off + 2e-6)
+                ASSERT_NEAR(at(row, vc), at(ref, vc), 1.5e-4) << row[0];
+        }
+        // The current fall: half of the turn-off current is gone at the same printed time (20 ns),
+        // and the tail carries the same charge; a shift of the tail by 1 % of its lifetime would
+        // move it by 1 %, allow a tenth of that.
+        const Fall fall = fallOf(t);
+        EXPECT_NEAR(fall.current, expected.current, 1e-3 * off / inductance);
+        EXPECT_NEAR(fall.half, expected.half, 20e-9 + 1e-12);
+        EXPECT_NEAR(fall.charge, expected.charge, 1e-3 * expected.charge);
+        EXPECT_NEAR(FittedTimeConstant(t, ic, off + 3 * tau, off + 5 * tau),
+                    FittedTimeConstant(reference, ic, off + 3 * tau, off + 5 * tau), 1e-3 * tau);
+    }
+}
+
+TEST_F(IgbtBatch, TurnOnKeepsTheInductorsLaw)
+{
+    // While the gate rises, its displacement current reaches the collector through the forward-
+    // biased emitter junction and leaves a small current in the inductor; when the junction turns
+    // off, the emitter junction's depletion charge holds the collector, and the inductor's current
+    // changes only as fast as its voltage drives it: |Δi| ≤ Δt·|v|/L between printed points (a
+    // collector left without capacitance would drop that current within femtoseconds into the GMIN
+    // conductances, with no printed voltage to drive it).
+    const double inductance = 200e-6, supply = 100.0;
+    for (const char* reltol : {"1E-4", "1E-7"}) {
+        SCOPED_TRACE(std::string("RELTOL ") + reltol);
+        const std::string text = Fixture("turnoff.cir", {{".OPTIONS", std::string(".OPTIONS METHOD=GEAR RELTOL=") + reltol},
+                                                         {".TRAN", ".TRAN 0.05N 10N 0 0.05N"},
+                                                         {".PRINT", ".PRINT TRAN V(C) I(L1)"}});
+        ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+        const ValueTable t = TableOf("TNO");
+        const int vc = t.Column("V(C)"), il = t.Column("I(L1)");
+        ASSERT_GE(std::min(vc, il), 0) << Text(circuit + ".TNO");
+        ASSERT_GT(t.rows.size(), 200u);
+        double largest = 0.0;
+        for (size_t i = 1; i < t.rows.size(); ++i) {
+            const std::vector<double>& row = t.rows[i];
+            const std::vector<double>& before = t.rows[i - 1];
+            const double drive = std::max(std::fabs(supply - row[static_cast<size_t>(vc)]),
+                                          std::fabs(supply - before[static_cast<size_t>(vc)]));
+            const double change = std::fabs(row[static_cast<size_t>(il)] - before[static_cast<size_t>(il)]);
+            largest = std::max(largest, std::fabs(row[static_cast<size_t>(il)]));
+            ASSERT_LE(change, 1.5 * (row[0] - before[0]) * drive / inductance + 1e-10) << row[0];
+            // The collector stays at the supply within the diode's drop and the gate's push.
+            ASSERT_NEAR(row[static_cast<size_t>(vc)], supply, 1.0) << row[0];
+        }
+        EXPECT_GT(largest, 1e-6);
     }
 }
 

@@ -1,6 +1,7 @@
 // The IGBT equations (models/igbt_equations.h) against hand values of Hefner's published model at
 // the catalogue's defaults: the MOSFET channel's two regions and their seam, the junction law's
-// low- and high-injection limits of the stored charge, the avalanche factor, the gate-drain
+// low- and high-injection limits of the stored charge, the emitter junction's depletion charge,
+// the avalanche factor, the gate-drain
 // capacitance's two regimes, no current without bias, and derivatives that are those of the values.
 #include "models/igbt_equations.h"
 
@@ -74,6 +75,35 @@ TEST(IgbtEquations, StoredChargeFollowsTheJunctionLawInBothInjectionLimits)
     const CIgbtValue low = IgbtBaseAt(k, vds, 0.3).excess, high = IgbtBaseAt(k, vds, 1.0).excess;
     EXPECT_NEAR(low.d[2], low.v / k.vth, 3e-3 * low.v / k.vth);
     EXPECT_NEAR(high.d[2], high.v / (2 * k.vth), 3e-3 * high.v / (2 * k.vth));
+}
+
+TEST(IgbtEquations, EmitterBaseChargeHoldsTheEmitterJunctionsDepletionCharge)
+{
+    // Reverse-biased, the emitter junction stores no carriers, but its depletion layer in the base
+    // still holds charge: Cj = εsi·A/Wj, Wj = √(2εsi·(0.6 − veb)/(q·NB)), and the charge moves by
+    // εsi·A·(Wj(veb1) − Wj(veb2))·q·NB/εsi between two biases.
+    const CIgbtConstants k = Defaults();
+    const double vds = 100.0;
+    const auto width = [&](double veb) { return std::sqrt(2 * kSilicon * (0.6 - veb) / (kCharge * k.nb)); };
+    const auto charge = [&](double veb) { return IgbtEmitterBaseCharge(k, IgbtBaseAt(k, vds, veb), veb); };
+    for (const double veb : {-1.0, -10.0, -145.0}) {
+        const CIgbtValue q = charge(veb);
+        const double cj = kSilicon * k.area / width(veb);
+        EXPECT_NEAR(q.d[2], cj, 1e-9 * cj) << veb;
+        EXPECT_EQ(q.d[0], 0.0);
+        EXPECT_EQ(q.d[3], 0.0);
+    }
+    const double moved = charge(-1.0).v - charge(-10.0).v;
+    const double hand = kCharge * k.nb * k.area * (width(-10.0) - width(-1.0));
+    EXPECT_NEAR(moved, hand, 1e-6 * hand);
+    // Forward-biased past 0.3 V the depletion part keeps the capacitance of 0.3 V, and the charge is
+    // continuous there; the stored carriers' part is the excess charge Q.
+    const double c03 = kSilicon * k.area / width(0.3);
+    const double h = 1e-6;
+    EXPECT_NEAR(charge(0.3 + h).v - charge(0.3 - h).v,
+                2 * h * (c03 + IgbtBaseAt(k, vds, 0.3).excess.d[2]), 1e-4 * 2 * h * c03);
+    const double on = 0.9;
+    EXPECT_NEAR(charge(on).d[2] - IgbtBaseAt(k, vds, on).excess.d[2], c03, 1e-9 * c03);
 }
 
 TEST(IgbtEquations, AvalancheAndGenerationCurrents)
