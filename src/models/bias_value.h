@@ -77,6 +77,44 @@ inline CBiasValue Fabs(const CBiasValue& a) { return a.v < 0 ? -a : a; }
 inline CBiasValue Max(const CBiasValue& a, const CBiasValue& b) { return a.v < b.v ? b : a; }
 inline CBiasValue Min(const CBiasValue& a, const CBiasValue& b) { return b.v < a.v ? b : a; }
 
+// A value with its derivative by the bulk voltage alone (the body-effect terms of a MOSFET): the
+// lane of CBiasValue's ∂/∂vbs by the same operations, without the gate and drain lanes, which stay
+// zero there. It widens to a CBiasValue wherever it meets one.
+struct CBulkValue {
+    double v = 0;   // the value
+    double b = 0;   // ∂/∂vbs
+    constexpr CBulkValue() = default;
+    constexpr CBulkValue(double value) : v(value) {}   // a constant
+    constexpr CBulkValue(double value, double db) : v(value), b(db) {}
+    constexpr operator CBiasValue() const { return {v, 0, 0, b}; }
+};
+constexpr CBulkValue operator-(const CBulkValue& a) { return {-a.v, -a.b}; }
+constexpr CBulkValue operator+(const CBulkValue& a, const CBulkValue& b) { return {a.v + b.v, a.b + b.b}; }
+constexpr CBulkValue operator-(const CBulkValue& a, const CBulkValue& b) { return {a.v - b.v, a.b - b.b}; }
+constexpr CBulkValue operator*(const CBulkValue& a, const CBulkValue& b) { return {a.v * b.v, a.b * b.v + a.v * b.b}; }
+constexpr CBulkValue operator/(const CBulkValue& a, const CBulkValue& b)
+{
+    const double q = a.v / b.v;
+    return {q, (a.b - q * b.b) * (1.0 / b.v)};
+}
+constexpr CBulkValue operator+(const CBulkValue& a, double k) { return {a.v + k, a.b}; }
+constexpr CBulkValue operator+(double k, const CBulkValue& a) { return {k + a.v, a.b}; }
+constexpr CBulkValue operator-(const CBulkValue& a, double k) { return {a.v - k, a.b}; }
+constexpr CBulkValue operator-(double k, const CBulkValue& a) { return {k - a.v, -a.b}; }
+constexpr CBulkValue operator*(const CBulkValue& a, double k) { return {a.v * k, a.b * k}; }
+constexpr CBulkValue operator*(double k, const CBulkValue& a) { return {k * a.v, k * a.b}; }
+constexpr CBulkValue operator/(const CBulkValue& a, double k) { return {a.v / k, a.b * (1.0 / k)}; }
+constexpr CBulkValue operator/(double k, const CBulkValue& a)
+{
+    const double q = k / a.v;
+    return {q, a.b * (-q / a.v)};
+}
+inline CBulkValue Sqrt(const CBulkValue& a)
+{
+    const double r = std::sqrt(a.v);
+    return {r, a.b * (0.5 / r)};
+}
+
 // The value with its derivatives scaled by k (the guards of a published model that scale the
 // derivatives only).
 constexpr CBiasValue ScaledSlope(const CBiasValue& a, double value, double k)

@@ -92,6 +92,10 @@ CMosModel MosModelOf(const CModelValues& values, double type, double nominalKelv
     const bool phiGiven = given(kMosPhi), nsubGiven = given(kMosNsub), nssGiven = given(kMosNss);
     if (!(m.n > 0))
         m.n = 1;
+    if (m.xj != 0) {
+        m.xjInverse = 1.0 / m.xj;
+        m.ldOverXj = m.ld * m.xjInverse;
+    }
 
     // Levels 2 and 3 have a default oxide; level 1 has gate capacitance only with a given TOX.
     if (!toxGiven && m.level != 1) {
@@ -147,8 +151,9 @@ CMosTemperature MosAtTemperature(const CMosModel& m, double kelvin, double nomin
     t.uo = m.uo / ratio4;
     const double phio = (m.phi - pbfact1) / fact1;
     t.phi = fact2 * phio + pbfact;
+    t.sqrtPhi = std::sqrt(t.phi);
     t.vbi = m.vto - m.type * (m.gamma * std::sqrt(m.phi)) + 0.5 * (egnom - eg) + m.type * 0.5 * (t.phi - m.phi);
-    t.vto = t.vbi + m.type * m.gamma * std::sqrt(t.phi);
+    t.vto = t.vbi + m.type * m.gamma * t.sqrtPhi;
     const double currentFactor = std::exp(-eg / t.vt + egnom / vtnom);
     t.is = m.is * currentFactor;
     t.js = m.js * currentFactor;
@@ -186,7 +191,7 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
         sarg = std::sqrt(t.phi - vbs);
         arg = m.gamma / (sarg + sarg);
     } else {
-        const double sphi = std::sqrt(t.phi);
+        const double sphi = t.sqrtPhi;
         sarg = std::max(0.0, sphi - vbs / (sphi + sphi));
         arg = sarg <= 0 ? 0 : m.gamma / (sphi + sphi);
     }
@@ -216,7 +221,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     const double leff = g.leff;
     const double vt = t.vt;
     const double phi = t.phi;
-    const double sphi = std::sqrt(phi);
+    const double sphi = t.sqrtPhi;
     const double sphi3 = phi * sphi;
     const Bias phiMinVbs = phi - vbs;
     const double oxideCap = g.oxideCap;
@@ -444,70 +449,74 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
                              double vdsIn, double vbsIn)
 {
     constexpr double coeff0 = 0.0631353, coeff1 = 0.8013292, coeff2 = -0.01110777;
-    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0), vbs(vbsIn, 0, 0, 1);
+    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0);
     const double leff = g.leff;
     const double weff = g.weff;
     const double vt = t.vt;
     const double oneoverxl = 1.0 / leff;
     const double eta = m.oxideCapFactor > 0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
 
+    // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
+    // threshold (without NFS) only their values count.
+    const CBulkValue vb(vbsIn, 1);
     // Square-root term of the body effect.
-    Bias phibs, sqphbs;
+    CBulkValue phibs, sqphbs;
     if (vbsIn <= 0) {
-        phibs = t.phi - vbs;
+        phibs = t.phi - vb;
         sqphbs = Sqrt(phibs);
     } else {
-        sqphbs = std::sqrt(t.phi) / (1.0 + vbs / (t.phi + t.phi));
+        sqphbs = t.sqrtPhi / (1.0 + vb / (t.phi + t.phi));
         phibs = sqphbs * sqphbs;
     }
     // Short-channel factor.
-    Bias fshort = 1.0;
+    CBulkValue fshort = 1.0;
     if (m.xj != 0 && m.depletionWidthCoeff != 0) {
-        const Bias wps = m.depletionWidthCoeff * sqphbs;
-        const double oneoverxj = 1.0 / m.xj;
+        const CBulkValue wps = m.depletionWidthCoeff * sqphbs;
         const double xjonxl = m.xj * oneoverxl;
-        const double djonxj = m.ld * oneoverxj;
-        const Bias wponxj = wps * oneoverxj;
-        const Bias wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
-        const Bias arga = wconxj + djonxj;
+        const double djonxj = m.ldOverXj;
+        const CBulkValue wponxj = wps * m.xjInverse;
+        const CBulkValue wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
+        const CBulkValue arga = wconxj + djonxj;
         // sqrt(1 - argc²) with argc = wponxj / (1 + wponxj), formed as (1 + 2 wponxj) / (1 + wponxj)²:
         // under a large reverse bulk bias argc rounds to 1 and the square root of 0 would have an
         // infinite slope.
-        const Bias onePlus = 1.0 + wponxj;
-        const Bias argb = Sqrt((1.0 + 2.0 * wponxj) / (onePlus * onePlus));
+        const CBulkValue onePlus = 1.0 + wponxj;
+        const CBulkValue argb = Sqrt((1.0 + 2.0 * wponxj) / (onePlus * onePlus));
         fshort = 1.0 - xjonxl * (arga * argb - djonxj);
     }
     // Body effect.
-    const Bias gammas = m.gamma * fshort;
-    const Bias fbodys = 0.5 * gammas / (sqphbs + sqphbs);
-    const Bias fbody = fbodys + m.narrowFactor / weff;
-    const Bias onfbdy = 1.0 / (1.0 + fbody);
-    const Bias qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
+    const CBulkValue gammas = m.gamma * fshort;
+    const CBulkValue fbodys = 0.5 * gammas / (sqphbs + sqphbs);
+    const CBulkValue fbody = fbodys + m.narrowFactor / weff;
+    const CBulkValue onfbdy = 1.0 / (1.0 + fbody);
+    const CBulkValue qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
     // Static feedback and threshold.
     const Bias vbix = t.vbi * m.type - eta * vds;
     const Bias vth = vbix + qbonco;
     // Weak and strong inversion joined.
-    Bias von = vth, xn = 1.0;
+    Bias von = vth;
+    CBulkValue xn = 1.0;
     if (m.nfs != 0 && g.oxideCap > 0) {
         const double csonco = kMosCharge * m.nfs * 1e4 * leff * weff * g.multiplier / g.oxideCap;
-        const Bias cdonco = qbonco / (phibs + phibs);
+        const CBulkValue cdonco = qbonco / (phibs + phibs);
         xn = 1.0 + csonco + cdonco;
         von = vth + vt * xn;
     } else if (vgsIn <= von.v) {
-        return ChannelOf(0, von, 0);
+        return {0, 0, 0, 0, von.v, 0};
     }
     const Bias vgsx = Max(vgs, von);
+    const Bias vgst = vgsx - vth;
     // Mobility modulation by the gate.
-    const Bias onfg = 1.0 + m.theta * (vgsx - vth);
+    const Bias onfg = 1.0 + m.theta * vgst;
     const Bias fgate = 1.0 / onfg;
     const Bias us = t.uo * 1e-4 * fgate;
     // Saturation voltage.
-    Bias vdsat = (vgsx - vth) * onfbdy;
+    Bias vdsat = vgst * onfbdy;
     Bias onvdsc = 0;
     if (m.vmax > 0) {
         const Bias vdsc = leff * m.vmax / us;
         onvdsc = 1.0 / vdsc;
-        const Bias arga = (vgsx - vth) * onfbdy;
+        const Bias arga = vgst * onfbdy;
         const Bias argb = Sqrt(arga * arga + vdsc * vdsc);
         vdsat = arga + vdsc - argb;
     }
@@ -515,13 +524,13 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     if (vdsx.v == 0.0) {
         // No current at vds = 0; its slope there by vds.
         CMosChannel c = ChannelOf(0, von, vdsat);
-        c.gds = g.beta * fgate.v * (vgsx - vth).v;
+        c.gds = g.beta * fgate.v * vgst.v;
         if (m.nfs != 0 && vgsIn < von.v)
             c.gds *= std::exp((vgsIn - von.v) / (vt * xn.v));
         return c;
     }
     // Linear-region current.
-    const Bias cdo = vgsx - vth - 0.5 * (1.0 + fbody) * vdsx;
+    const Bias cdo = vgst - 0.5 * (1.0 + fbody) * vdsx;
     Bias cdrain = g.beta * fgate * (cdo * vdsx);
     // Velocity saturation.
     Bias fdrain = 0;

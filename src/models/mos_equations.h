@@ -85,6 +85,8 @@ struct CMosModel {
     double narrowFactor = 0;         // LEVEL 3: DELTA·π/2·εsi/Cox
     double depletionWidthCoeff = 0;  // LEVEL 3: √(2εsi/(q·NSUB))
     double alpha = 0;                // LEVEL 3: 2εsi/(q·NSUB)
+    double xjInverse = 0;            // LEVEL 3: 1/XJ (0 without XJ)
+    double ldOverXj = 0;             // LEVEL 3: LD/XJ
 };
 
 // The parameter fields from the model's value slots; a parameter not given keeps its field.
@@ -100,6 +102,7 @@ struct CMosTemperature {
     double kp = 0;            // KP(T)
     double uo = 0;            // UO(T), cm²/V·s
     double phi = 0;           // PHI(T)
+    double sqrtPhi = 0;       // √PHI(T)
     double vbi = 0;           // built-in voltage of the threshold (device polarity... times type)
     double vto = 0;           // VTO(T) (model polarity)
     double is = 0;            // IS(T)
