@@ -217,19 +217,21 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
 CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
                              double vdsIn, double vbsIn)
 {
-    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0), vbs(vbsIn, 0, 0, 1);
+    // The terms of the bulk voltage alone carry its slope alone (CBulkValue).
+    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0);
+    const CBulkValue vbs(vbsIn, 1);
     const double leff = g.leff;
     const double vt = t.vt;
     const double phi = t.phi;
     const double sphi = t.sqrtPhi;
     const double sphi3 = phi * sphi;
-    const Bias phiMinVbs = phi - vbs;
+    const CBulkValue phiMinVbs = phi - vbs;
     const double oxideCap = g.oxideCap;
     Bias xlamda = m.lambda;
 
     // Square roots of the surface potential at the source (sarg) and at the drain (barg), with
     // their slopes by vbs (terms of the weak-inversion slope factor).
-    Bias sarg, dsrgdb;
+    CBulkValue sarg, dsrgdb;
     if (vbsIn <= 0) {
         sarg = Sqrt(phiMinVbs);
         dsrgdb = -0.5 / sarg;
@@ -248,14 +250,15 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     // Threshold: narrow-channel factor, short-channel body factor and its slope by vbs.
     const double factor = oxideCap > 0 ? 0.125 * m.delta * 2.0 * M_PI * kMosSiliconPermittivity / oxideCap * leff : 0.0;
     const double eta = 1.0 + factor;
-    const Bias vbin = t.vbi * m.type + factor * phiMinVbs;
+    const CBulkValue vbin = t.vbi * m.type + factor * phiMinVbs;
     const double xd = m.depletionWidthCoeff;
     Bias gamasd = m.gamma, dgddvb = 0;
     if (m.gamma > 0 || m.nsub > 0) {
-        Bias argss = 0, argsd = 0, dbargs = 0, dbargd = 0;
+        CBulkValue argss = 0, dbargs = 0;
+        Bias argsd = 0, dbargd = 0;
         if (m.xj > 0) {
             const double tmp = 2.0 / m.xj;
-            const Bias args = Sqrt(1.0 + xd * sarg * tmp);
+            const CBulkValue args = Sqrt(1.0 + xd * sarg * tmp);
             const Bias argd = Sqrt(1.0 + xd * barg * tmp);
             const double half = 0.5 * m.xj / leff;
             argss = half * (args - 1.0);
@@ -282,7 +285,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         return ChannelOf(0, von, vdsat);
     }
     const Bias vgst = vgs - von;
-    const Bias sarg3 = sarg * sarg * sarg;
+    const CBulkValue sarg3 = sarg * sarg * sarg;
     const double sbiarg = std::sqrt(t.pb);
     Bias body = barg * barg * barg - sarg3;
     // Effective mobility.
@@ -312,7 +315,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     if (m.vmax > 0) {
         // Baum's velocity saturation: the smallest positive root of a quartic in √(φ − vbs + vdsat).
         const Bias v1 = (vgsx - vbin) / eta + phiMinVbs;
-        const Bias v2 = phiMinVbs;
+        const CBulkValue v2 = phiMinVbs;
         const Bias xv = m.vmax * leff / ueff;
         const Bias a1 = gammad / 0.75;
         const Bias b1 = -2.0 * (v1 + xv);
@@ -341,8 +344,6 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         }
         const double sig1[4] = {1.0, -1.0, 1.0, -1.0};
         const double sig2[4] = {1.0, 1.0, -1.0, -1.0};
-        Bias x4[8];
-        int iknt = 0;
         // Both radicands are positive for the resolvent's root; at absurd biases (a diverging Newton
         // step, 1e30 V on a bulk) rounding can make one negative: then no root is taken and the
         // saturation voltage stays the one without velocity saturation.
@@ -351,31 +352,41 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         const bool rootsReal = a3Square.v >= 0 && b3Square.v >= 0;
         const Bias a3 = rootsReal ? Sqrt(a3Square) : Bias(0.0);
         const Bias b3 = rootsReal ? Sqrt(b3Square) : Bias(0.0);
+        // The quadratic factor i of the quartic: its linear coefficient a4 and discriminant. The
+        // roots are picked by their values alone, and only the one picked is formed with its slopes.
+        const auto factorOf = [&](const auto& a1x, const auto& a3x, const auto& y3x, const auto& b3x, int i) {
+            const auto a4 = a1x / 2.0 + sig1[i] * a3x;
+            const auto b4 = y3x / 2.0 + sig2[i] * b3x;
+            return std::pair{a4, a4 * a4 / 4.0 - b4};
+        };
+        // The smallest positive root that solves the quartic: factor picked / 2, sign picked % 2.
+        int picked = -1;
+        double xvalid = 0;
         for (int i = 0; i < 4 && rootsReal; ++i) {
-            const Bias a4 = a1 / 2.0 + sig1[i] * a3;
-            const Bias b4 = y3 / 2.0 + sig2[i] * b3;
-            const Bias delta4 = a4 * a4 / 4.0 - b4;
-            if (delta4.v < 0)
+            const auto [a4, delta4] = factorOf(a1.v, a3.v, y3.v, b3.v, i);
+            if (delta4 < 0)
                 continue;
+            const double root = std::sqrt(delta4);
+            const double x4[2] = {-a4 / 2.0 + root, -a4 / 2.0 - root};
+            for (int k = 0; k < 2; ++k) {
+                const double xr = x4[k];
+                if (xr <= 0)
+                    continue;
+                const double poly = xr * xr * xr * xr + a1.v * xr * xr * xr + b1.v * xr * xr + c1.v * xr + d1.v;
+                if (std::fabs(poly) > 1.0e-6)
+                    continue;
+                if (picked < 0 || xr < xvalid) {
+                    picked = 2 * i + k;
+                    xvalid = xr;
+                }
+            }
+        }
+        if (picked >= 0) {
+            const auto [a4, delta4] = factorOf(a1, a3, y3, b3, picked / 2);
             const Bias root = Sqrt(delta4);
-            x4[iknt++] = -a4 / 2.0 + root;
-            x4[iknt++] = -a4 / 2.0 - root;
+            const Bias x = picked % 2 == 0 ? -a4 / 2.0 + root : -a4 / 2.0 - root;
+            vdsat = x * x - phiMinVbs;
         }
-        int jknt = 0;
-        Bias xvalid = 0;
-        for (int j = 0; j < iknt; ++j) {
-            const double xr = x4[j].v;
-            if (xr <= 0)
-                continue;
-            const double poly = xr * xr * xr * xr + a1.v * xr * xr * xr + b1.v * xr * xr + c1.v * xr + d1.v;
-            if (std::fabs(poly) > 1.0e-6)
-                continue;
-            ++jknt;
-            if (jknt <= 1 || xr < xvalid.v)
-                xvalid = x4[j];
-        }
-        if (jknt > 0)
-            vdsat = xvalid * xvalid - phiMinVbs;
     }
     // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off.
     Bias bsarg = 0, bodys = 0;
