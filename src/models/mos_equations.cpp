@@ -37,15 +37,14 @@ double PotentialFactor(double kelvin)
     return -2 * vt * (1.5 * std::log(kelvin / kMosReferenceKelvin) + kMosCharge * arg);
 }
 
-// One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above fc·pb.
-inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, double v)
+// One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above
+// limit = fc·pb. (At v = 0 below the limit the lines give no charge and cz: MosJunctionCharge
+// answers that case without the call.)
+inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, double limit, double v)
 {
     CMosJunctionCharge out;
     if (cz == 0)
         return out;
-    const double limit = fc * pb;
-    if (v == 0 && limit > 0)
-        return {0.0, cz};  // what the lines below give at zero bias
     if (v < limit) {
         const double arg = 1 - v / pb;
         const double sarg = m == 0.5 ? 1 / std::sqrt(arg) : std::exp(-m * std::log(arg));
@@ -621,7 +620,7 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
 
 CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
 {
-    const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, m.fc, v);
-    const CMosJunctionCharge side = DepletionPart(j.sidewall, t.pbsw, m.mjsw, m.fc, v);
+    const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, m.fc, t.depletionLimit, v);
+    const CMosJunctionCharge side = DepletionPart(j.sidewall, t.pbsw, m.mjsw, m.fc, t.depletionLimitSw, v);
     return {bottom.charge + side.charge, bottom.capacitance + side.capacitance};
 }

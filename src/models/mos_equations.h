@@ -171,7 +171,7 @@ CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& model, const CMosTem
 inline CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
                                             double v)
 {
-    if (v == 0 && model.fc * t.pb > 0 && model.fc * t.pbsw > 0)
+    if (v == 0 && t.depletionLimit > 0 && t.depletionLimitSw > 0)
         return {0.0, j.bottom + j.sidewall};
     return MosBiasedJunctionCharge(model, t, j, v);
 }
