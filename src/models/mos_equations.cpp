@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+// The constants of the load-time routines are written as doubles (see models/bias_value.h).
+
 namespace {
 
 constexpr double kIntrinsicDensity = 1.45e16;   // silicon, per m³
@@ -43,21 +45,21 @@ double PotentialFactor(double kelvin)
 inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, double limit, double v)
 {
     CMosJunctionCharge out;
-    if (cz == 0)
+    if (cz == 0.0)
         return out;
     if (v < limit) {
-        const double arg = 1 - v / pb;
-        const double sarg = m == 0.5 ? 1 / std::sqrt(arg) : std::exp(-m * std::log(arg));
-        out.charge = pb * cz * (1 - arg * sarg) / (1 - m);
+        const double arg = 1.0 - v / pb;
+        const double sarg = m == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-m * std::log(arg));
+        out.charge = pb * cz * (1.0 - arg * sarg) / (1.0 - m);
         out.capacitance = cz * sarg;
         return out;
     }
-    const double arg = 1 - fc;
+    const double arg = 1.0 - fc;
     const double sarg = std::exp(-m * std::log(arg));
-    const double f2 = cz * (1 - fc * (1 + m)) * sarg / arg;
+    const double f2 = cz * (1.0 - fc * (1.0 + m)) * sarg / arg;
     const double f3 = cz * m * sarg / arg / pb;
-    const double f4 = cz * pb * (1 - arg * sarg) / (1 - m) - f3 / 2 * limit * limit - limit * f2;
-    out.charge = f4 + v * (f2 + v * f3 / 2);
+    const double f4 = cz * pb * (1.0 - arg * sarg) / (1.0 - m) - f3 / 2.0 * limit * limit - limit * f2;
+    out.charge = f4 + v * (f2 + v * f3 / 2.0);
     out.capacitance = f2 + f3 * v;
     return out;
 }
@@ -217,8 +219,8 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
                              double vdsIn, double vbsIn)
 {
     // The terms of the bulk voltage alone carry its slope alone (CBulkValue).
-    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0);
-    const CBulkValue vbs(vbsIn, 1);
+    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
+    const CBulkValue vbs(vbsIn, 1.0);
     const double leff = g.leff;
     const double vt = t.vt;
     const double phi = t.phi;
@@ -231,7 +233,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     // Square roots of the surface potential at the source (sarg) and at the drain (barg), with
     // their slopes by vbs (terms of the weak-inversion slope factor).
     CBulkValue sarg, dsrgdb;
-    if (vbsIn <= 0) {
+    if (vbsIn <= 0.0) {
         sarg = Sqrt(phiMinVbs);
         dsrgdb = -0.5 / sarg;
     } else {
@@ -239,7 +241,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         dsrgdb = -0.5 * sarg * (sarg / sphi3);
     }
     Bias barg, dbrgdb;
-    if (vdsIn - vbsIn >= 0) {
+    if (vdsIn - vbsIn >= 0.0) {
         barg = Sqrt(phiMinVbs + vds);
         dbrgdb = -0.5 / barg;
     } else {
@@ -247,15 +249,15 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         dbrgdb = -0.5 * barg * (barg / sphi3);
     }
     // Threshold: narrow-channel factor, short-channel body factor and its slope by vbs.
-    const double factor = oxideCap > 0 ? 0.125 * m.delta * 2.0 * M_PI * kMosSiliconPermittivity / oxideCap * leff : 0.0;
+    const double factor = oxideCap > 0.0 ? 0.125 * m.delta * 2.0 * M_PI * kMosSiliconPermittivity / oxideCap * leff : 0.0;
     const double eta = 1.0 + factor;
     const CBulkValue vbin = t.vbi * m.type + factor * phiMinVbs;
     const double xd = m.depletionWidthCoeff;
-    Bias gamasd = m.gamma, dgddvb = 0;
-    if (m.gamma > 0 || m.nsub > 0) {
-        CBulkValue argss = 0, dbargs = 0;
-        Bias argsd = 0, dbargd = 0;
-        if (m.xj > 0) {
+    Bias gamasd = m.gamma, dgddvb = 0.0;
+    if (m.gamma > 0.0 || m.nsub > 0.0) {
+        CBulkValue argss = 0.0, dbargs = 0.0;
+        Bias argsd = 0.0, dbargd = 0.0;
+        if (m.xj > 0.0) {
             const double tmp = 2.0 / m.xj;
             const CBulkValue args = Sqrt(1.0 + xd * sarg * tmp);
             const Bias argd = Sqrt(1.0 + xd * barg * tmp);
@@ -281,7 +283,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         von += tmp;
         argg = 1.0 / tmp;
     } else if (vgsIn <= von.v) {
-        return ChannelOf(0, von, vdsat);
+        return ChannelOf(0.0, von, vdsat);
     }
     const Bias vgst = vgs - von;
     const CBulkValue sarg3 = sarg * sarg * sarg;
@@ -289,8 +291,8 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     Bias body = barg * barg * barg - sarg3;
     // Effective mobility.
     Bias ufact = 1.0, ueff = t.uo * 1e-4;
-    if (oxideCap > 0 && m.oxideCapFactor > 0) {
-        const double critical = m.ucrit * 100 * kMosSiliconPermittivity / m.oxideCapFactor;
+    if (oxideCap > 0.0 && m.oxideCapFactor > 0.0) {
+        const double critical = m.ucrit * 100.0 * kMosSiliconPermittivity / m.oxideCapFactor;
         if (vgst.v > critical) {
             ufact = Exp(m.uexp * Log(critical / vgst));
             ueff = t.uo * 1e-4 * ufact;
@@ -299,7 +301,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     // Saturation voltage: Grove-Frohman.
     const Bias vgsx = weak ? Max(vgs, von) : vgs;
     Bias gammad = gamasd / eta;
-    if (gammad.v > 0) {
+    if (gammad.v > 0.0) {
         const Bias gammd2 = gammad * gammad;
         const Bias argv = (vgsx - vbin) / eta + phiMinVbs;
         if (argv.v <= 0.0) {
@@ -311,7 +313,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     } else {
         vdsat = Max((vgsx - vbin) / eta, 0.0);
     }
-    if (m.vmax > 0) {
+    if (m.vmax > 0.0) {
         // Baum's velocity saturation: the smallest positive root of a quartic in √(φ − vbs + vdsat).
         const Bias v1 = (vgsx - vbin) / eta + phiMinVbs;
         const CBulkValue v2 = phiMinVbs;
@@ -330,9 +332,9 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         const Bias p = s2 / 4.0 + r3 / 27.0;
         const Bias p0 = Fabs(p);
         // A discriminant of exactly 0 (rounding at absurd biases) has no finite slope under the root.
-        const Bias p2 = p0.v > 0 ? Sqrt(p0) : Bias(0.0);
+        const Bias p2 = p0.v > 0.0 ? Sqrt(p0) : Bias(0.0);
         Bias y3;
-        if (p.v < 0) {
+        if (p.v < 0.0) {
             const Bias ro = Exp(Log(Sqrt(s2 / 4.0 + p0)) / 3.0);
             const Bias fi = Atan(-2.0 * p2 / s);
             y3 = 2.0 * ro * Cos(fi / 3.0) - a / 3.0;
@@ -348,7 +350,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         // saturation voltage stays the one without velocity saturation.
         const Bias a3Square = a1 * a1 / 4.0 - b1 + y3;
         const Bias b3Square = y3 * y3 / 4.0 - d1;
-        const bool rootsReal = a3Square.v >= 0 && b3Square.v >= 0;
+        const bool rootsReal = a3Square.v >= 0.0 && b3Square.v >= 0.0;
         const Bias a3 = rootsReal ? Sqrt(a3Square) : Bias(0.0);
         const Bias b3 = rootsReal ? Sqrt(b3Square) : Bias(0.0);
         // The quadratic factor i of the quartic: its linear coefficient a4 and discriminant. The
@@ -360,16 +362,16 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         };
         // The smallest positive root that solves the quartic: factor picked / 2, sign picked % 2.
         int picked = -1;
-        double xvalid = 0;
+        double xvalid = 0.0;
         for (int i = 0; i < 4 && rootsReal; ++i) {
             const auto [a4, delta4] = factorOf(a1.v, a3.v, y3.v, b3.v, i);
-            if (delta4 < 0)
+            if (delta4 < 0.0)
                 continue;
             const double root = std::sqrt(delta4);
             const double x4[2] = {-a4 / 2.0 + root, -a4 / 2.0 - root};
             for (int k = 0; k < 2; ++k) {
                 const double xr = x4[k];
-                if (xr <= 0)
+                if (xr <= 0.0)
                     continue;
                 const double poly = xr * xr * xr * xr + a1.v * xr * xr * xr + b1.v * xr * xr + c1.v * xr + d1.v;
                 if (std::fabs(poly) > 1.0e-6)
@@ -388,15 +390,15 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         }
     }
     // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off.
-    Bias bsarg = 0, bodys = 0;
+    Bias bsarg = 0.0, bodys = 0.0;
     const bool fromDepletion = m.nsub != 0.0 && !(xlamda.v > 0.0);
     if (vdsIn != 0.0) {
-        if ((vbs - vdsat).v <= 0)
+        if ((vbs - vdsat).v <= 0.0)
             bsarg = Sqrt(vdsat + phiMinVbs);
         else
             bsarg = sphi / (1.0 + 0.5 * (vbs - vdsat) / phi);
         bodys = bsarg * bsarg * bsarg - sarg3;
-        if (fromDepletion && m.vmax <= 0) {
+        if (fromDepletion && m.vmax <= 0.0) {
             const Bias argv = (vds - vdsat) / 4.0;
             const Bias sargv = Sqrt(1.0 + argv * argv);
             const Bias arg = Sqrt(argv + sargv);
@@ -416,7 +418,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     // The shortening xlamda·vds; at vds = 0 the depletion-width rule without VMAX has a limit
     // other than 0, which the slope there takes.
     Bias shortening = xlamda * vds;
-    if (vdsIn == 0.0 && fromDepletion && m.vmax <= 0) {
+    if (vdsIn == 0.0 && fromDepletion && m.vmax <= 0.0) {
         const double argv = -vdsat.v / 4.0;
         shortening = xd / leff * std::sqrt(argv + std::sqrt(1.0 + argv * argv));
     }
@@ -433,7 +435,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     gammad = gamasd;
     if (vdsIn <= 1.0e-10) {
         // No current at vds = 0; its slope there by vds, the limit of the linear region.
-        CMosChannel c = ChannelOf(0, von, vdsat);
+        CMosChannel c = ChannelOf(0.0, von, vdsat);
         if (vgsIn > von.v)
             c.gds = (beta1 * (vgs - vbin - gammad * sarg)).v;
         else if (weak)
@@ -442,8 +444,8 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     }
     if (weak && vgsIn <= von.v) {
         // Weak inversion: the current at von falling off exponentially below it.
-        if (vdsat.v <= 0)
-            return ChannelOf(0, von, vdsat);
+        if (vdsat.v <= 0.0)
+            return ChannelOf(0.0, von, vdsat);
         const Bias vdson = Min(vdsat, vds);
         if (vdsIn > vdsat.v)
             body = bodys;
@@ -459,19 +461,19 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
                              double vdsIn, double vbsIn)
 {
     constexpr double coeff0 = 0.0631353, coeff1 = 0.8013292, coeff2 = -0.01110777;
-    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0);
+    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
     const double leff = g.leff;
     const double weff = g.weff;
     const double vt = t.vt;
     const double oneoverxl = 1.0 / leff;
-    const double eta = m.oxideCapFactor > 0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
+    const double eta = m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
 
     // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
     // threshold (without NFS) only their values count.
-    const CBulkValue vb(vbsIn, 1);
+    const CBulkValue vb(vbsIn, 1.0);
     // Square-root term of the body effect.
     CBulkValue phibs, sqphbs;
-    if (vbsIn <= 0) {
+    if (vbsIn <= 0.0) {
         phibs = t.phi - vb;
         sqphbs = Sqrt(phibs);
     } else {
@@ -480,7 +482,7 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     }
     // Short-channel factor.
     CBulkValue fshort = 1.0;
-    if (m.xj != 0 && m.depletionWidthCoeff != 0) {
+    if (m.xj != 0.0 && m.depletionWidthCoeff != 0.0) {
         const CBulkValue wps = m.depletionWidthCoeff * sqphbs;
         const double xjonxl = m.xj * oneoverxl;
         const double djonxj = m.ldOverXj;
@@ -506,13 +508,13 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     // Weak and strong inversion joined.
     Bias von = vth;
     CBulkValue xn = 1.0;
-    if (m.nfs != 0 && g.oxideCap > 0) {
+    if (m.nfs != 0.0 && g.oxideCap > 0.0) {
         const double csonco = kMosCharge * m.nfs * 1e4 * leff * weff * g.multiplier / g.oxideCap;
         const CBulkValue cdonco = qbonco / (phibs + phibs);
         xn = 1.0 + csonco + cdonco;
         von = vth + vt * xn;
     } else if (vgsIn <= von.v) {
-        return {0, 0, 0, 0, von.v, 0};
+        return {0.0, 0.0, 0.0, 0.0, von.v, 0.0};
     }
     const Bias vgsx = Max(vgs, von);
     const Bias vgst = vgsx - vth;
@@ -522,8 +524,8 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     const Bias us = t.uo * 1e-4 * fgate;
     // Saturation voltage.
     Bias vdsat = vgst * onfbdy;
-    Bias onvdsc = 0;
-    if (m.vmax > 0) {
+    Bias onvdsc = 0.0;
+    if (m.vmax > 0.0) {
         const Bias vdsc = leff * m.vmax / us;
         onvdsc = 1.0 / vdsc;
         const Bias arga = vgst * onfbdy;
@@ -533,9 +535,9 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     const Bias vdsx = Min(vds, vdsat);
     if (vdsx.v == 0.0) {
         // No current at vds = 0; its slope there by vds.
-        CMosChannel c = ChannelOf(0, von, vdsat);
+        CMosChannel c = ChannelOf(0.0, von, vdsat);
         c.gds = g.beta * fgate.v * vgst.v;
-        if (m.nfs != 0 && vgsIn < von.v)
+        if (m.nfs != 0.0 && vgsIn < von.v)
             c.gds *= std::exp((vgsIn - von.v) / (vt * xn.v));
         return c;
     }
@@ -543,21 +545,21 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     const Bias cdo = vgst - 0.5 * (1.0 + fbody) * vdsx;
     Bias cdrain = g.beta * fgate * (cdo * vdsx);
     // Velocity saturation.
-    Bias fdrain = 0;
-    if (m.vmax > 0) {
+    Bias fdrain = 0.0;
+    if (m.vmax > 0.0) {
         fdrain = 1.0 / (1.0 + vdsx * onvdsc);
         cdrain *= fdrain;
     }
     // Channel-length modulation in saturation.
     bool modulate = vdsIn > vdsat.v;
-    Bias delxl = 0;
+    Bias delxl = 0.0;
     if (modulate) {
         if (m.alpha == 0.0 || m.kappa == 0.0) {
             // Without NSUB there is no depletion width to shorten the channel by, and KAPPA 0 asks
             // for no shortening (the square root of zero would give every derivative an infinite
             // slope times zero).
             modulate = false;
-        } else if (m.vmax <= 0) {
+        } else if (m.vmax <= 0.0) {
             delxl = Sqrt(m.kappa * (vds - vdsat) * m.alpha);
         } else {
             // The drain field at pinch-off from the saturation current and its slope.
@@ -588,12 +590,12 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
     // the channel barely conducts.
     vdsat = std::max(vdsat, 0.025);
     if (vgst <= -phi) {
-        caps.gb = oxideCap / 2;
-    } else if (vgst <= -phi / 2) {
-        caps.gb = -vgst * oxideCap / (2 * phi);
-    } else if (vgst <= 0) {
-        caps.gb = -vgst * oxideCap / (2 * phi);
-        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3;
+        caps.gb = oxideCap / 2.0;
+    } else if (vgst <= -phi / 2.0) {
+        caps.gb = -vgst * oxideCap / (2.0 * phi);
+    } else if (vgst <= 0.0) {
+        caps.gb = -vgst * oxideCap / (2.0 * phi);
+        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3.0;
         const double vds = vgs - vgd;
         caps.gs = gs;
         if (vds < vdsat) {
@@ -606,13 +608,13 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
     } else {
         const double vds = vgs - vgd;
         if (vdsat <= vds) {
-            caps.gs = oxideCap / 3;
+            caps.gs = oxideCap / 3.0;
         } else {
             const double vddif = 2.0 * vdsat - vds;
             const double vddif1 = vdsat - vds;
             const double vddif2 = vddif * vddif;
-            caps.gd = oxideCap * (1.0 - vdsat * vdsat / vddif2) / 3;
-            caps.gs = oxideCap * (1.0 - vddif1 * vddif1 / vddif2) / 3;
+            caps.gd = oxideCap * (1.0 - vdsat * vdsat / vddif2) / 3.0;
+            caps.gs = oxideCap * (1.0 - vddif1 * vddif1 / vddif2) / 3.0;
         }
     }
     return caps;
