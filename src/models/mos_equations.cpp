@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The constants of the load-time routines are written as doubles (see models/bias_value.h).
 
