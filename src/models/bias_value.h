@@ -2,14 +2,17 @@
 // forward-mode derivative the MOSFET families compute their currents and charges in. Every operation
 // carries the chain rule, so the conductances and capacitances are the exact derivatives of what
 // the same lines compute, and the values are those the same expressions give in plain doubles.
+//
+// Constants are written as doubles: in the core's strict floating-point mode the compiler converts
+// an integer literal at run time, at every use.
 #pragma once
 #include <cmath>
 
 struct CBiasValue {
-    double v = 0;   // the value
-    double g = 0;   // ∂/∂vgs
-    double d = 0;   // ∂/∂vds
-    double b = 0;   // ∂/∂vbs
+    double v = 0.0;   // the value
+    double g = 0.0;   // ∂/∂vgs
+    double d = 0.0;   // ∂/∂vds
+    double b = 0.0;   // ∂/∂vbs
     constexpr CBiasValue() = default;
     constexpr CBiasValue(double value) : v(value) {}   // a constant
     constexpr CBiasValue(double value, double dg, double dd, double db) : v(value), g(dg), d(dd), b(db) {}
@@ -72,10 +75,48 @@ inline CBiasValue Exp(const CBiasValue& a)
 inline CBiasValue Log(const CBiasValue& a) { return Chain(std::log(a.v), a, 1.0 / a.v); }
 inline CBiasValue Atan(const CBiasValue& a) { return Chain(std::atan(a.v), a, 1.0 / (1.0 + a.v * a.v)); }
 inline CBiasValue Cos(const CBiasValue& a) { return Chain(std::cos(a.v), a, -std::sin(a.v)); }
-inline CBiasValue Fabs(const CBiasValue& a) { return a.v < 0 ? -a : a; }
+inline CBiasValue Fabs(const CBiasValue& a) { return a.v < 0.0 ? -a : a; }
 // As std::max and std::min: the first argument unless the second is strictly beyond it.
 inline CBiasValue Max(const CBiasValue& a, const CBiasValue& b) { return a.v < b.v ? b : a; }
 inline CBiasValue Min(const CBiasValue& a, const CBiasValue& b) { return b.v < a.v ? b : a; }
+
+// A value with its derivative by the bulk voltage alone (the body-effect terms of a MOSFET): the
+// lane of CBiasValue's ∂/∂vbs by the same operations, without the gate and drain lanes, which stay
+// zero there. It widens to a CBiasValue wherever it meets one.
+struct CBulkValue {
+    double v = 0.0;   // the value
+    double b = 0.0;   // ∂/∂vbs
+    constexpr CBulkValue() = default;
+    constexpr CBulkValue(double value) : v(value) {}   // a constant
+    constexpr CBulkValue(double value, double db) : v(value), b(db) {}
+    constexpr operator CBiasValue() const { return {v, 0.0, 0.0, b}; }
+};
+constexpr CBulkValue operator-(const CBulkValue& a) { return {-a.v, -a.b}; }
+constexpr CBulkValue operator+(const CBulkValue& a, const CBulkValue& b) { return {a.v + b.v, a.b + b.b}; }
+constexpr CBulkValue operator-(const CBulkValue& a, const CBulkValue& b) { return {a.v - b.v, a.b - b.b}; }
+constexpr CBulkValue operator*(const CBulkValue& a, const CBulkValue& b) { return {a.v * b.v, a.b * b.v + a.v * b.b}; }
+constexpr CBulkValue operator/(const CBulkValue& a, const CBulkValue& b)
+{
+    const double q = a.v / b.v;
+    return {q, (a.b - q * b.b) * (1.0 / b.v)};
+}
+constexpr CBulkValue operator+(const CBulkValue& a, double k) { return {a.v + k, a.b}; }
+constexpr CBulkValue operator+(double k, const CBulkValue& a) { return {k + a.v, a.b}; }
+constexpr CBulkValue operator-(const CBulkValue& a, double k) { return {a.v - k, a.b}; }
+constexpr CBulkValue operator-(double k, const CBulkValue& a) { return {k - a.v, -a.b}; }
+constexpr CBulkValue operator*(const CBulkValue& a, double k) { return {a.v * k, a.b * k}; }
+constexpr CBulkValue operator*(double k, const CBulkValue& a) { return {k * a.v, k * a.b}; }
+constexpr CBulkValue operator/(const CBulkValue& a, double k) { return {a.v / k, a.b * (1.0 / k)}; }
+constexpr CBulkValue operator/(double k, const CBulkValue& a)
+{
+    const double q = k / a.v;
+    return {q, a.b * (-q / a.v)};
+}
+inline CBulkValue Sqrt(const CBulkValue& a)
+{
+    const double r = std::sqrt(a.v);
+    return {r, a.b * (0.5 / r)};
+}
 
 // The value with its derivatives scaled by k (the guards of a published model that scale the
 // derivatives only).

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+// The constants of the load-time routines are written as doubles (see models/bias_value.h).
 
 namespace {
 
@@ -37,28 +40,27 @@ double PotentialFactor(double kelvin)
     return -2 * vt * (1.5 * std::log(kelvin / kMosReferenceKelvin) + kMosCharge * arg);
 }
 
-// One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above fc·pb.
-inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, double v)
+// One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above
+// limit = fc·pb. (At v = 0 below the limit the lines give no charge and cz: MosJunctionCharge
+// answers that case without the call.)
+inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, double fc, double limit, double v)
 {
     CMosJunctionCharge out;
-    if (cz == 0)
+    if (cz == 0.0)
         return out;
-    const double limit = fc * pb;
-    if (v == 0 && limit > 0)
-        return {0.0, cz};  // what the lines below give at zero bias
     if (v < limit) {
-        const double arg = 1 - v / pb;
-        const double sarg = m == 0.5 ? 1 / std::sqrt(arg) : std::exp(-m * std::log(arg));
-        out.charge = pb * cz * (1 - arg * sarg) / (1 - m);
+        const double arg = 1.0 - v / pb;
+        const double sarg = m == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-m * std::log(arg));
+        out.charge = pb * cz * (1.0 - arg * sarg) / (1.0 - m);
         out.capacitance = cz * sarg;
         return out;
     }
-    const double arg = 1 - fc;
+    const double arg = 1.0 - fc;
     const double sarg = std::exp(-m * std::log(arg));
-    const double f2 = cz * (1 - fc * (1 + m)) * sarg / arg;
+    const double f2 = cz * (1.0 - fc * (1.0 + m)) * sarg / arg;
     const double f3 = cz * m * sarg / arg / pb;
-    const double f4 = cz * pb * (1 - arg * sarg) / (1 - m) - f3 / 2 * limit * limit - limit * f2;
-    out.charge = f4 + v * (f2 + v * f3 / 2);
+    const double f4 = cz * pb * (1.0 - arg * sarg) / (1.0 - m) - f3 / 2.0 * limit * limit - limit * f2;
+    out.charge = f4 + v * (f2 + v * f3 / 2.0);
     out.capacitance = f2 + f3 * v;
     return out;
 }
@@ -92,6 +94,10 @@ CMosModel MosModelOf(const CModelValues& values, double type, double nominalKelv
     const bool phiGiven = given(kMosPhi), nsubGiven = given(kMosNsub), nssGiven = given(kMosNss);
     if (!(m.n > 0))
         m.n = 1;
+    if (m.xj != 0) {
+        m.xjInverse = 1.0 / m.xj;
+        m.ldOverXj = m.ld * m.xjInverse;
+    }
 
     // Levels 2 and 3 have a default oxide; level 1 has gate capacitance only with a given TOX.
     if (!toxGiven && m.level != 1) {
@@ -147,8 +153,9 @@ CMosTemperature MosAtTemperature(const CMosModel& m, double kelvin, double nomin
     t.uo = m.uo / ratio4;
     const double phio = (m.phi - pbfact1) / fact1;
     t.phi = fact2 * phio + pbfact;
+    t.sqrtPhi = std::sqrt(t.phi);
     t.vbi = m.vto - m.type * (m.gamma * std::sqrt(m.phi)) + 0.5 * (egnom - eg) + m.type * 0.5 * (t.phi - m.phi);
-    t.vto = t.vbi + m.type * m.gamma * std::sqrt(t.phi);
+    t.vto = t.vbi + m.type * m.gamma * t.sqrtPhi;
     const double currentFactor = std::exp(-eg / t.vt + egnom / vtnom);
     t.is = m.is * currentFactor;
     t.js = m.js * currentFactor;
@@ -186,7 +193,7 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
         sarg = std::sqrt(t.phi - vbs);
         arg = m.gamma / (sarg + sarg);
     } else {
-        const double sphi = std::sqrt(t.phi);
+        const double sphi = t.sqrtPhi;
         sarg = std::max(0.0, sphi - vbs / (sphi + sphi));
         arg = sarg <= 0 ? 0 : m.gamma / (sphi + sphi);
     }
@@ -212,20 +219,22 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
 CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
                              double vdsIn, double vbsIn)
 {
-    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0), vbs(vbsIn, 0, 0, 1);
+    // The terms of the bulk voltage alone carry its slope alone (CBulkValue).
+    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
+    const CBulkValue vbs(vbsIn, 1.0);
     const double leff = g.leff;
     const double vt = t.vt;
     const double phi = t.phi;
-    const double sphi = std::sqrt(phi);
+    const double sphi = t.sqrtPhi;
     const double sphi3 = phi * sphi;
-    const Bias phiMinVbs = phi - vbs;
+    const CBulkValue phiMinVbs = phi - vbs;
     const double oxideCap = g.oxideCap;
     Bias xlamda = m.lambda;
 
     // Square roots of the surface potential at the source (sarg) and at the drain (barg), with
     // their slopes by vbs (terms of the weak-inversion slope factor).
-    Bias sarg, dsrgdb;
-    if (vbsIn <= 0) {
+    CBulkValue sarg, dsrgdb;
+    if (vbsIn <= 0.0) {
         sarg = Sqrt(phiMinVbs);
         dsrgdb = -0.5 / sarg;
     } else {
@@ -233,7 +242,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         dsrgdb = -0.5 * sarg * (sarg / sphi3);
     }
     Bias barg, dbrgdb;
-    if (vdsIn - vbsIn >= 0) {
+    if (vdsIn - vbsIn >= 0.0) {
         barg = Sqrt(phiMinVbs + vds);
         dbrgdb = -0.5 / barg;
     } else {
@@ -241,16 +250,17 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         dbrgdb = -0.5 * barg * (barg / sphi3);
     }
     // Threshold: narrow-channel factor, short-channel body factor and its slope by vbs.
-    const double factor = oxideCap > 0 ? 0.125 * m.delta * 2.0 * M_PI * kMosSiliconPermittivity / oxideCap * leff : 0.0;
+    const double factor = oxideCap > 0.0 ? 0.125 * m.delta * 2.0 * M_PI * kMosSiliconPermittivity / oxideCap * leff : 0.0;
     const double eta = 1.0 + factor;
-    const Bias vbin = t.vbi * m.type + factor * phiMinVbs;
+    const CBulkValue vbin = t.vbi * m.type + factor * phiMinVbs;
     const double xd = m.depletionWidthCoeff;
-    Bias gamasd = m.gamma, dgddvb = 0;
-    if (m.gamma > 0 || m.nsub > 0) {
-        Bias argss = 0, argsd = 0, dbargs = 0, dbargd = 0;
-        if (m.xj > 0) {
+    Bias gamasd = m.gamma, dgddvb = 0.0;
+    if (m.gamma > 0.0 || m.nsub > 0.0) {
+        CBulkValue argss = 0.0, dbargs = 0.0;
+        Bias argsd = 0.0, dbargd = 0.0;
+        if (m.xj > 0.0) {
             const double tmp = 2.0 / m.xj;
-            const Bias args = Sqrt(1.0 + xd * sarg * tmp);
+            const CBulkValue args = Sqrt(1.0 + xd * sarg * tmp);
             const Bias argd = Sqrt(1.0 + xd * barg * tmp);
             const double half = 0.5 * m.xj / leff;
             argss = half * (args - 1.0);
@@ -274,16 +284,16 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         von += tmp;
         argg = 1.0 / tmp;
     } else if (vgsIn <= von.v) {
-        return ChannelOf(0, von, vdsat);
+        return ChannelOf(0.0, von, vdsat);
     }
     const Bias vgst = vgs - von;
-    const Bias sarg3 = sarg * sarg * sarg;
+    const CBulkValue sarg3 = sarg * sarg * sarg;
     const double sbiarg = std::sqrt(t.pb);
     Bias body = barg * barg * barg - sarg3;
     // Effective mobility.
     Bias ufact = 1.0, ueff = t.uo * 1e-4;
-    if (oxideCap > 0 && m.oxideCapFactor > 0) {
-        const double critical = m.ucrit * 100 * kMosSiliconPermittivity / m.oxideCapFactor;
+    if (oxideCap > 0.0 && m.oxideCapFactor > 0.0) {
+        const double critical = m.ucrit * 100.0 * kMosSiliconPermittivity / m.oxideCapFactor;
         if (vgst.v > critical) {
             ufact = Exp(m.uexp * Log(critical / vgst));
             ueff = t.uo * 1e-4 * ufact;
@@ -292,7 +302,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     // Saturation voltage: Grove-Frohman.
     const Bias vgsx = weak ? Max(vgs, von) : vgs;
     Bias gammad = gamasd / eta;
-    if (gammad.v > 0) {
+    if (gammad.v > 0.0) {
         const Bias gammd2 = gammad * gammad;
         const Bias argv = (vgsx - vbin) / eta + phiMinVbs;
         if (argv.v <= 0.0) {
@@ -304,10 +314,10 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     } else {
         vdsat = Max((vgsx - vbin) / eta, 0.0);
     }
-    if (m.vmax > 0) {
+    if (m.vmax > 0.0) {
         // Baum's velocity saturation: the smallest positive root of a quartic in √(φ − vbs + vdsat).
         const Bias v1 = (vgsx - vbin) / eta + phiMinVbs;
-        const Bias v2 = phiMinVbs;
+        const CBulkValue v2 = phiMinVbs;
         const Bias xv = m.vmax * leff / ueff;
         const Bias a1 = gammad / 0.75;
         const Bias b1 = -2.0 * (v1 + xv);
@@ -323,9 +333,9 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         const Bias p = s2 / 4.0 + r3 / 27.0;
         const Bias p0 = Fabs(p);
         // A discriminant of exactly 0 (rounding at absurd biases) has no finite slope under the root.
-        const Bias p2 = p0.v > 0 ? Sqrt(p0) : Bias(0.0);
+        const Bias p2 = p0.v > 0.0 ? Sqrt(p0) : Bias(0.0);
         Bias y3;
-        if (p.v < 0) {
+        if (p.v < 0.0) {
             const Bias ro = Exp(Log(Sqrt(s2 / 4.0 + p0)) / 3.0);
             const Bias fi = Atan(-2.0 * p2 / s);
             y3 = 2.0 * ro * Cos(fi / 3.0) - a / 3.0;
@@ -336,52 +346,60 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         }
         const double sig1[4] = {1.0, -1.0, 1.0, -1.0};
         const double sig2[4] = {1.0, 1.0, -1.0, -1.0};
-        Bias x4[8];
-        int iknt = 0;
         // Both radicands are positive for the resolvent's root; at absurd biases (a diverging Newton
         // step, 1e30 V on a bulk) rounding can make one negative: then no root is taken and the
         // saturation voltage stays the one without velocity saturation.
         const Bias a3Square = a1 * a1 / 4.0 - b1 + y3;
         const Bias b3Square = y3 * y3 / 4.0 - d1;
-        const bool rootsReal = a3Square.v >= 0 && b3Square.v >= 0;
+        const bool rootsReal = a3Square.v >= 0.0 && b3Square.v >= 0.0;
         const Bias a3 = rootsReal ? Sqrt(a3Square) : Bias(0.0);
         const Bias b3 = rootsReal ? Sqrt(b3Square) : Bias(0.0);
+        // The quadratic factor i of the quartic: its linear coefficient a4 and discriminant. The
+        // roots are picked by their values alone, and only the one picked is formed with its slopes.
+        const auto factorOf = [&](const auto& a1x, const auto& a3x, const auto& y3x, const auto& b3x, int i) {
+            const auto a4 = a1x / 2.0 + sig1[i] * a3x;
+            const auto b4 = y3x / 2.0 + sig2[i] * b3x;
+            return std::pair{a4, a4 * a4 / 4.0 - b4};
+        };
+        // The smallest positive root that solves the quartic: factor picked / 2, sign picked % 2.
+        int picked = -1;
+        double xvalid = 0.0;
         for (int i = 0; i < 4 && rootsReal; ++i) {
-            const Bias a4 = a1 / 2.0 + sig1[i] * a3;
-            const Bias b4 = y3 / 2.0 + sig2[i] * b3;
-            const Bias delta4 = a4 * a4 / 4.0 - b4;
-            if (delta4.v < 0)
+            const auto [a4, delta4] = factorOf(a1.v, a3.v, y3.v, b3.v, i);
+            if (delta4 < 0.0)
                 continue;
+            const double root = std::sqrt(delta4);
+            const double x4[2] = {-a4 / 2.0 + root, -a4 / 2.0 - root};
+            for (int k = 0; k < 2; ++k) {
+                const double xr = x4[k];
+                if (xr <= 0.0)
+                    continue;
+                const double poly = xr * xr * xr * xr + a1.v * xr * xr * xr + b1.v * xr * xr + c1.v * xr + d1.v;
+                if (std::fabs(poly) > 1.0e-6)
+                    continue;
+                if (picked < 0 || xr < xvalid) {
+                    picked = 2 * i + k;
+                    xvalid = xr;
+                }
+            }
+        }
+        if (picked >= 0) {
+            const auto [a4, delta4] = factorOf(a1, a3, y3, b3, picked / 2);
             const Bias root = Sqrt(delta4);
-            x4[iknt++] = -a4 / 2.0 + root;
-            x4[iknt++] = -a4 / 2.0 - root;
+            const Bias x = picked % 2 == 0 ? -a4 / 2.0 + root : -a4 / 2.0 - root;
+            vdsat = x * x - phiMinVbs;
         }
-        int jknt = 0;
-        Bias xvalid = 0;
-        for (int j = 0; j < iknt; ++j) {
-            const double xr = x4[j].v;
-            if (xr <= 0)
-                continue;
-            const double poly = xr * xr * xr * xr + a1.v * xr * xr * xr + b1.v * xr * xr + c1.v * xr + d1.v;
-            if (std::fabs(poly) > 1.0e-6)
-                continue;
-            ++jknt;
-            if (jknt <= 1 || xr < xvalid.v)
-                xvalid = x4[j];
-        }
-        if (jknt > 0)
-            vdsat = xvalid * xvalid - phiMinVbs;
     }
     // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off.
-    Bias bsarg = 0, bodys = 0;
+    Bias bsarg = 0.0, bodys = 0.0;
     const bool fromDepletion = m.nsub != 0.0 && !(xlamda.v > 0.0);
     if (vdsIn != 0.0) {
-        if ((vbs - vdsat).v <= 0)
+        if ((vbs - vdsat).v <= 0.0)
             bsarg = Sqrt(vdsat + phiMinVbs);
         else
             bsarg = sphi / (1.0 + 0.5 * (vbs - vdsat) / phi);
         bodys = bsarg * bsarg * bsarg - sarg3;
-        if (fromDepletion && m.vmax <= 0) {
+        if (fromDepletion && m.vmax <= 0.0) {
             const Bias argv = (vds - vdsat) / 4.0;
             const Bias sargv = Sqrt(1.0 + argv * argv);
             const Bias arg = Sqrt(argv + sargv);
@@ -401,7 +419,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     // The shortening xlamda·vds; at vds = 0 the depletion-width rule without VMAX has a limit
     // other than 0, which the slope there takes.
     Bias shortening = xlamda * vds;
-    if (vdsIn == 0.0 && fromDepletion && m.vmax <= 0) {
+    if (vdsIn == 0.0 && fromDepletion && m.vmax <= 0.0) {
         const double argv = -vdsat.v / 4.0;
         shortening = xd / leff * std::sqrt(argv + std::sqrt(1.0 + argv * argv));
     }
@@ -418,7 +436,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     gammad = gamasd;
     if (vdsIn <= 1.0e-10) {
         // No current at vds = 0; its slope there by vds, the limit of the linear region.
-        CMosChannel c = ChannelOf(0, von, vdsat);
+        CMosChannel c = ChannelOf(0.0, von, vdsat);
         if (vgsIn > von.v)
             c.gds = (beta1 * (vgs - vbin - gammad * sarg)).v;
         else if (weak)
@@ -427,8 +445,8 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     }
     if (weak && vgsIn <= von.v) {
         // Weak inversion: the current at von falling off exponentially below it.
-        if (vdsat.v <= 0)
-            return ChannelOf(0, von, vdsat);
+        if (vdsat.v <= 0.0)
+            return ChannelOf(0.0, von, vdsat);
         const Bias vdson = Min(vdsat, vds);
         if (vdsIn > vdsat.v)
             body = bodys;
@@ -444,101 +462,105 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
                              double vdsIn, double vbsIn)
 {
     constexpr double coeff0 = 0.0631353, coeff1 = 0.8013292, coeff2 = -0.01110777;
-    const Bias vgs(vgsIn, 1, 0, 0), vds(vdsIn, 0, 1, 0), vbs(vbsIn, 0, 0, 1);
+    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
     const double leff = g.leff;
     const double weff = g.weff;
     const double vt = t.vt;
     const double oneoverxl = 1.0 / leff;
-    const double eta = m.oxideCapFactor > 0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
+    const double eta = m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
 
+    // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
+    // threshold (without NFS) only their values count.
+    const CBulkValue vb(vbsIn, 1.0);
     // Square-root term of the body effect.
-    Bias phibs, sqphbs;
-    if (vbsIn <= 0) {
-        phibs = t.phi - vbs;
+    CBulkValue phibs, sqphbs;
+    if (vbsIn <= 0.0) {
+        phibs = t.phi - vb;
         sqphbs = Sqrt(phibs);
     } else {
-        sqphbs = std::sqrt(t.phi) / (1.0 + vbs / (t.phi + t.phi));
+        sqphbs = t.sqrtPhi / (1.0 + vb / (t.phi + t.phi));
         phibs = sqphbs * sqphbs;
     }
     // Short-channel factor.
-    Bias fshort = 1.0;
-    if (m.xj != 0 && m.depletionWidthCoeff != 0) {
-        const Bias wps = m.depletionWidthCoeff * sqphbs;
-        const double oneoverxj = 1.0 / m.xj;
+    CBulkValue fshort = 1.0;
+    if (m.xj != 0.0 && m.depletionWidthCoeff != 0.0) {
+        const CBulkValue wps = m.depletionWidthCoeff * sqphbs;
         const double xjonxl = m.xj * oneoverxl;
-        const double djonxj = m.ld * oneoverxj;
-        const Bias wponxj = wps * oneoverxj;
-        const Bias wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
-        const Bias arga = wconxj + djonxj;
+        const double djonxj = m.ldOverXj;
+        const CBulkValue wponxj = wps * m.xjInverse;
+        const CBulkValue wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
+        const CBulkValue arga = wconxj + djonxj;
         // sqrt(1 - argc²) with argc = wponxj / (1 + wponxj), formed as (1 + 2 wponxj) / (1 + wponxj)²:
         // under a large reverse bulk bias argc rounds to 1 and the square root of 0 would have an
         // infinite slope.
-        const Bias onePlus = 1.0 + wponxj;
-        const Bias argb = Sqrt((1.0 + 2.0 * wponxj) / (onePlus * onePlus));
+        const CBulkValue onePlus = 1.0 + wponxj;
+        const CBulkValue argb = Sqrt((1.0 + 2.0 * wponxj) / (onePlus * onePlus));
         fshort = 1.0 - xjonxl * (arga * argb - djonxj);
     }
     // Body effect.
-    const Bias gammas = m.gamma * fshort;
-    const Bias fbodys = 0.5 * gammas / (sqphbs + sqphbs);
-    const Bias fbody = fbodys + m.narrowFactor / weff;
-    const Bias onfbdy = 1.0 / (1.0 + fbody);
-    const Bias qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
+    const CBulkValue gammas = m.gamma * fshort;
+    const CBulkValue fbodys = 0.5 * gammas / (sqphbs + sqphbs);
+    const CBulkValue fbody = fbodys + m.narrowFactor / weff;
+    const CBulkValue onfbdy = 1.0 / (1.0 + fbody);
+    const CBulkValue qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
     // Static feedback and threshold.
     const Bias vbix = t.vbi * m.type - eta * vds;
     const Bias vth = vbix + qbonco;
     // Weak and strong inversion joined.
-    Bias von = vth, xn = 1.0;
-    if (m.nfs != 0 && g.oxideCap > 0) {
+    Bias von = vth;
+    CBulkValue xn = 1.0;
+    if (m.nfs != 0.0 && g.oxideCap > 0.0) {
         const double csonco = kMosCharge * m.nfs * 1e4 * leff * weff * g.multiplier / g.oxideCap;
-        const Bias cdonco = qbonco / (phibs + phibs);
+        const CBulkValue cdonco = qbonco / (phibs + phibs);
         xn = 1.0 + csonco + cdonco;
         von = vth + vt * xn;
     } else if (vgsIn <= von.v) {
-        return ChannelOf(0, von, 0);
+        return {0.0, 0.0, 0.0, 0.0, von.v, 0.0};
     }
     const Bias vgsx = Max(vgs, von);
+    const Bias vgst = vgsx - vth;
     // Mobility modulation by the gate.
-    const Bias onfg = 1.0 + m.theta * (vgsx - vth);
+    const Bias onfg = 1.0 + m.theta * vgst;
     const Bias fgate = 1.0 / onfg;
     const Bias us = t.uo * 1e-4 * fgate;
     // Saturation voltage.
-    Bias vdsat = (vgsx - vth) * onfbdy;
-    Bias onvdsc = 0;
-    if (m.vmax > 0) {
+    Bias vdsat = vgst * onfbdy;
+    Bias onvdsc = 0.0;
+    if (m.vmax > 0.0) {
         const Bias vdsc = leff * m.vmax / us;
         onvdsc = 1.0 / vdsc;
-        const Bias arga = (vgsx - vth) * onfbdy;
+        const Bias arga = vgst * onfbdy;
         const Bias argb = Sqrt(arga * arga + vdsc * vdsc);
         vdsat = arga + vdsc - argb;
     }
     const Bias vdsx = Min(vds, vdsat);
     if (vdsx.v == 0.0) {
         // No current at vds = 0; its slope there by vds.
-        CMosChannel c = ChannelOf(0, von, vdsat);
-        c.gds = g.beta * fgate.v * (vgsx - vth).v;
-        if (m.nfs != 0 && vgsIn < von.v)
+        CMosChannel c = ChannelOf(0.0, von, vdsat);
+        c.gds = g.beta * fgate.v * vgst.v;
+        if (m.nfs != 0.0 && vgsIn < von.v)
             c.gds *= std::exp((vgsIn - von.v) / (vt * xn.v));
         return c;
     }
     // Linear-region current.
-    const Bias cdo = vgsx - vth - 0.5 * (1.0 + fbody) * vdsx;
+    const Bias cdo = vgst - 0.5 * (1.0 + fbody) * vdsx;
     Bias cdrain = g.beta * fgate * (cdo * vdsx);
     // Velocity saturation.
-    Bias fdrain = 0;
-    if (m.vmax > 0) {
+    Bias fdrain = 0.0;
+    if (m.vmax > 0.0) {
         fdrain = 1.0 / (1.0 + vdsx * onvdsc);
         cdrain *= fdrain;
     }
     // Channel-length modulation in saturation.
     bool modulate = vdsIn > vdsat.v;
-    Bias delxl = 0;
+    Bias delxl = 0.0;
     if (modulate) {
         if (m.alpha == 0.0 || m.kappa == 0.0) {
             // Without NSUB there is no depletion width to shorten the channel by, and KAPPA 0 asks
             // for no shortening (the square root of zero would give every derivative an infinite
             // slope times zero).
             modulate = false;
-        } else if (m.vmax <= 0) {
+        } else if (m.vmax <= 0.0) {
             delxl = Sqrt(m.kappa * (vds - vdsat) * m.alpha);
         } else {
             // The drain field at pinch-off from the saturation current and its slope.
@@ -569,12 +591,12 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
     // the channel barely conducts.
     vdsat = std::max(vdsat, 0.025);
     if (vgst <= -phi) {
-        caps.gb = oxideCap / 2;
-    } else if (vgst <= -phi / 2) {
-        caps.gb = -vgst * oxideCap / (2 * phi);
-    } else if (vgst <= 0) {
-        caps.gb = -vgst * oxideCap / (2 * phi);
-        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3;
+        caps.gb = oxideCap / 2.0;
+    } else if (vgst <= -phi / 2.0) {
+        caps.gb = -vgst * oxideCap / (2.0 * phi);
+    } else if (vgst <= 0.0) {
+        caps.gb = -vgst * oxideCap / (2.0 * phi);
+        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3.0;
         const double vds = vgs - vgd;
         caps.gs = gs;
         if (vds < vdsat) {
@@ -587,13 +609,13 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
     } else {
         const double vds = vgs - vgd;
         if (vdsat <= vds) {
-            caps.gs = oxideCap / 3;
+            caps.gs = oxideCap / 3.0;
         } else {
             const double vddif = 2.0 * vdsat - vds;
             const double vddif1 = vdsat - vds;
             const double vddif2 = vddif * vddif;
-            caps.gd = oxideCap * (1.0 - vdsat * vdsat / vddif2) / 3;
-            caps.gs = oxideCap * (1.0 - vddif1 * vddif1 / vddif2) / 3;
+            caps.gd = oxideCap * (1.0 - vdsat * vdsat / vddif2) / 3.0;
+            caps.gs = oxideCap * (1.0 - vddif1 * vddif1 / vddif2) / 3.0;
         }
     }
     return caps;
@@ -601,7 +623,7 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
 
 CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
 {
-    const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, m.fc, v);
-    const CMosJunctionCharge side = DepletionPart(j.sidewall, t.pbsw, m.mjsw, m.fc, v);
+    const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, m.fc, t.depletionLimit, v);
+    const CMosJunctionCharge side = DepletionPart(j.sidewall, t.pbsw, m.mjsw, m.fc, t.depletionLimitSw, v);
     return {bottom.charge + side.charge, bottom.capacitance + side.capacitance};
 }

@@ -85,6 +85,8 @@ struct CMosModel {
     double narrowFactor = 0;         // LEVEL 3: DELTA·π/2·εsi/Cox
     double depletionWidthCoeff = 0;  // LEVEL 3: √(2εsi/(q·NSUB))
     double alpha = 0;                // LEVEL 3: 2εsi/(q·NSUB)
+    double xjInverse = 0;            // LEVEL 3: 1/XJ (0 without XJ)
+    double ldOverXj = 0;             // LEVEL 3: LD/XJ
 };
 
 // The parameter fields from the model's value slots; a parameter not given keeps its field.
@@ -100,6 +102,7 @@ struct CMosTemperature {
     double kp = 0;            // KP(T)
     double uo = 0;            // UO(T), cm²/V·s
     double phi = 0;           // PHI(T)
+    double sqrtPhi = 0;       // √PHI(T)
     double vbi = 0;           // built-in voltage of the threshold (device polarity... times type)
     double vto = 0;           // VTO(T) (model polarity)
     double is = 0;            // IS(T)
@@ -118,12 +121,12 @@ CMosTemperature MosAtTemperature(const CMosModel& model, double kelvin, double n
 // derivatives of the id returned (levels 2 and 3 carry them through every term of the current);
 // where the model has a corner (vds = vdsat, vgs = von, vbs = 0) they are the slope of one side.
 struct CMosChannel {
-    double id = 0;
-    double gm = 0;
-    double gds = 0;
-    double gmbs = 0;
-    double von = 0;
-    double vdsat = 0;
+    double id = 0.0;
+    double gm = 0.0;
+    double gds = 0.0;
+    double gmbs = 0.0;
+    double von = 0.0;
+    double vdsat = 0.0;
 };
 struct CMosGeometry {
     double leff = 0;
@@ -141,9 +144,9 @@ CMosChannel MosChannelLevel3(const CMosModel& model, const CMosTemperature& t, c
 
 // Meyer's gate capacitances (half-values of one time point) of a device in normal mode.
 struct CMeyerCaps {
-    double gs = 0;
-    double gd = 0;
-    double gb = 0;
+    double gs = 0.0;
+    double gd = 0.0;
+    double gb = 0.0;
 };
 CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, double phi, double oxideCap);
 
@@ -157,8 +160,8 @@ struct CMosJunction {
 // Charge and capacitance of a bulk junction at v (the depletion parts; the transit-time part is the
 // caller's).
 struct CMosJunctionCharge {
-    double charge = 0;
-    double capacitance = 0;
+    double charge = 0.0;
+    double capacitance = 0.0;
 };
 CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
                                            double v);
@@ -168,7 +171,7 @@ CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& model, const CMosTem
 inline CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
                                             double v)
 {
-    if (v == 0 && model.fc * t.pb > 0 && model.fc * t.pbsw > 0)
+    if (v == 0.0 && t.depletionLimit > 0.0 && t.depletionLimitSw > 0.0)
         return {0.0, j.bottom + j.sidewall};
     return MosBiasedJunctionCharge(model, t, j, v);
 }
