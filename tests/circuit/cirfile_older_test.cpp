@@ -27,6 +27,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
+#include "components/comp_kind_table.h"
 #include "circuit/circuit_records.h"
 #include "circuit/node_numbering.h"
 #include "plots/analysis_limits.h"
@@ -220,7 +221,8 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     WriteBytes(keyword, Crlf("[Main]\nFileType=CIR\nVersion=11.01\nNLCnt=1\nTXCnt=1\n\n[Comp]\nName=Resistor\nPx=100,60\n\n"
                              "[Grid Text]\nText=\"A\"\nPx=100,60\n"));
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadPositionsAsGiven), kStatusOk);
+    // Without the resistor's default attributes: the record written has none.
+    ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadPositionsAsGiven | kReadNoDefaultAttrs), kStatusOk);
     const std::string written = WritePositionalCircuit(doc);
     EXPECT_NE(written.find("\r\nResistor\r\n0,12,7,0,0,0,0\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find(":**** grid text ****\r\n1\r\n13,8,-1,0,0,0,0\r\nA\r\n"), std::string::npos) << written;
@@ -232,9 +234,12 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, positional, kReadQuiet), kStatusOk);
     const CCirRecord* comp = ObjectOfNode(back.GetThread()->objectList.head);
-    ASSERT_EQ(comp->attributes.size(), 2u);
+    // PART and the resistance (VALUE) first among the resistor's default attributes.
+    ASSERT_EQ(comp->attributes.size(), 5u);
+    EXPECT_EQ(comp->attributes[0].Name(), "PART");
     EXPECT_EQ(comp->attributes[0].offsetX, 1000);
     EXPECT_EQ(comp->attributes[0].offsetY, -1000);
+    EXPECT_EQ(comp->attributes[1].Name(), "RESISTANCE");
     EXPECT_EQ(comp->attributes[1].offsetX, -1000);
     EXPECT_EQ(comp->attributes[1].offsetY, 1000);
     EXPECT_EQ(comp->pinPoints.begin()->x, 96);
@@ -431,14 +436,15 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
                 part = attr.value;
             else if (attr.Name() == "MODEL")
                 model = attr.value;
-            else
+            else if (attr.id == CompKindInfo(comp->compKind).defaultAttrs[0])
                 value = attr.Name() + "=" + attr.value;
         }
         parts.push_back(part);
         values.push_back(value);
         models.push_back(model);
     }
-    EXPECT_EQ(parts, (std::vector<std::string>{"R5", "R1", "C1", "L1", "R9"}));
+    // The second R5 takes the number after the highest read (R9), so no later part can have it.
+    EXPECT_EQ(parts, (std::vector<std::string>{"R5", "R10", "C1", "L1", "R9"}));
     EXPECT_EQ(values, (std::vector<std::string>{"RESISTANCE=1K", "RESISTANCE=2K", "CAPACITANCE=1U", "INDUCTANCE=1U",
                                                 "RESISTANCE=1K TC=.01"}));
     EXPECT_EQ(models, (std::vector<std::string>{"", "", "", "IND1", ""}));
@@ -477,9 +483,12 @@ TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)
         const char* acRange;
     };
     const Case cases[] = {
-        {"7.00", {"PART", "RESISTANCE"}, "XRng=TMAX,TSTART", "XRng=TMAX,TMIN"},
-        {"9.00", {"PART", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TSTART", "XRng=TMAX,TMIN"},
-        {"10.01", {"PART", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TMIN", "XRng=TMAX,TMIN"},
+        // The resistor's default attributes first; the file's VALUE is its RESISTANCE before 9.00.
+        {"7.00", {"PART", "RESISTANCE", "FREQ", "MODEL", "FSV"}, "XRng=TMAX,TSTART", "XRng=TMAX,TMIN"},
+        {"9.00", {"PART", "RESISTANCE", "FREQ", "MODEL", "FSV", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TSTART",
+         "XRng=TMAX,TMIN"},
+        {"10.01", {"PART", "RESISTANCE", "FREQ", "MODEL", "FSV", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TMIN",
+         "XRng=TMAX,TMIN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
