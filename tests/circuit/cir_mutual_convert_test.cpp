@@ -94,4 +94,25 @@ TEST(MutualTextConversion, EveryCouplingTextGetsItsOwnPart)
                                                     "*MUTUAL L2,L1,(0.5)"}));
 }
 
+// The K part takes the number after the highest K name read, whatever kind carried it: here a
+// resistor of the file named K5, which is itself renamed (R2, the next resistor).
+TEST(MutualTextConversion, TheCouplingPartCountsTheKNamesRead)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    std::string file = ReadBytes(Fixture());
+    const std::string second = "\r\nR2 1K\r\n";
+    ASSERT_NE(file.find(second), std::string::npos);
+    file.replace(file.find(second), second.size(), "\r\nK5 1K\r\n");
+    WriteBytes(dir / "k5.cir", file);
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, dir / "k5.cir", kReadQuiet), kStatusOk);
+    EXPECT_EQ(Couplings(doc), (std::vector<std::string>{"PART=K6 INDUCTORS=L1 L2 COUPLING=0.9 MODEL= @40,40"}));
+    std::vector<std::string> resistors;
+    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next)
+        if (ObjectOfNode(node)->compKind == 2)
+            resistors.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
+    EXPECT_EQ(resistors, (std::vector<std::string>{"R1", "R2"}));
+}
+
 } // namespace

@@ -392,6 +392,28 @@ TEST(OlderCircuitFiles, ReleaseFourExpressionsBecomeVoltages)
     EXPECT_EQ(ConvertOldDerivativeCalls("dd(1)+id"), "dd(1)+id");
 }
 
+// A release IV file with the objects given (their lines and count), five statement grid texts of
+// defines and a model, a plot row of node numbers and the rest of the file as release IV has it.
+std::string Release4File(const std::string& objects, int count)
+{
+    return "4.00\nOndrix IV\nTavlen Software\n\n" + std::to_string(count) + "\n" + objects + "0\n5\n"
+           "1,1,-1,0,\n12\n.DEFINE A 1\n"
+           "1,2,-1,0,\n12\n.DEFINE B A\n"
+           "1,3,-1,0,\n12\n.DEFINE C 3\n"
+           "1,4,-1,0,\n12\n.define DD 4\n"
+           "1,5,-1,0,\n12\n.MODEL M1 D(IS={C} N=@DD)\n"
+           "3\n1m\n\n\n\n5\n\n\n\n\n\n\n6\n\n\n\n\n\n\n\n"
+           "J\n\n\n"
+           "5\n1\n\nT\n\n2+4\n\n\n\n\n\n5.3\n"
+           "5\n0\n5\n0\n"
+           "5\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n"
+           "5\nA\n1\n\n\n\n\nA\n1\n\n\n\n\nA\n1\n\n\n\n\n"
+           "NONE\n\n\n\n\n\n"
+           "0\n"
+           "\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n"
+           "\n\n\n1a\n\n\n\n\n7\n";
+}
+
 // A release IV file of its own: two resistors of one name, a capacitor named for another kind, an
 // inductor with temperature coefficients, a resistor with them, a plot row of node numbers, and
 // defines of which only one is used by a statement (B by none, A only by B, DD only after '@').
@@ -399,28 +421,13 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
 {
     MessageEnvironment env;
     TempDir dir;
-    std::string text = "4.00\nOndrix IV\nTavlen Software\n\n5\n"
-                       "Resistor\n10,10,0,0\n\nR5 1K\n"
-                       "Resistor\n20,10,0,0\n\nR5 2K\n"
-                       "Capacitor\n30,10,0,0\n\nX1 1U\n"
-                       "Inductor\n40,10,0,0\n\nL1 1U TC .01,.002\n"
-                       "Resistor\n50,10,0,0\n\nR9 1K TC=.01\n"
-                       "0\n5\n"
-                       "1,1,-1,0,\n12\n.DEFINE A 1\n"
-                       "1,2,-1,0,\n12\n.DEFINE B A\n"
-                       "1,3,-1,0,\n12\n.DEFINE C 3\n"
-                       "1,4,-1,0,\n12\n.define DD 4\n"
-                       "1,5,-1,0,\n12\n.MODEL M1 D(IS={C} N=@DD)\n"
-                       "3\n1m\n\n\n\n5\n\n\n\n\n\n\n6\n\n\n\n\n\n\n\n"
-                       "J\n\n\n"
-                       "5\n1\n\nT\n\n2+4\n\n\n\n\n\n5.3\n"
-                       "5\n0\n5\n0\n"
-                       "5\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n"
-                       "5\nA\n1\n\n\n\n\nA\n1\n\n\n\n\nA\n1\n\n\n\n\n"
-                       "NONE\n\n\n\n\n\n"
-                       "0\n"
-                       "\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n"
-                       "\n\n\n1a\n\n\n\n\n7\n";
+    const std::string text = Release4File("Resistor\n10,10,0,0\n\nR5 1K\n"
+                                          "Resistor\n20,10,0,0\n\nR5 2K\n"
+                                          "Capacitor\n30,10,0,0\n\nX1 1U\n"
+                                          "Inductor\n40,10,0,0\n\nL1 1U TC .01,.002\n"
+                                          "Resistor\n50,10,0,0\n\nR9 1K TC=.01\n",
+                                          5);
+
     const std::string path = dir / "four.cir";
     WriteBytes(path, Crlf(text));
     CCTDoc doc(kDocSchematic);
@@ -465,6 +472,28 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
         for (const std::string& line : section.lines)
             found |= line == "YExp=v(2)+v(4)";
     EXPECT_TRUE(found);
+}
+
+// Renaming counts every part name of the file first: a part whose name is not its kind's takes
+// the number after the highest one read, and a part named rightly after it keeps its name.
+TEST(OlderCircuitFiles, ReleaseFourRenamingKeepsTheRightNamesReadLater)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    const std::string path = dir / "four.cir";
+    WriteBytes(path, Crlf(Release4File("Resistor\n10,10,0,0\n\n1K\n"
+                                       "Resistor\n20,10,0,0\n\nR1 2K\n"
+                                       "Resistor\n30,10,0,0\n\nr7 3K\n"
+                                       "Resistor\n40,10,0,0\n\nR1 4K\n",
+                                       4)));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
+    std::vector<std::string> parts;
+    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next)
+        parts.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
+    EXPECT_EQ(parts, (std::vector<std::string>{"R8", "R1", "r7", "R9"}));
+    // The section's counters count the names as renamed.
+    EXPECT_EQ(doc.GetThread()->MakeDefaultPartName(0, 2), "R10");
 }
 
 TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)
