@@ -289,9 +289,10 @@ void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& 
                     show(id);
     }
     if (always || documentWindow) {
-        // The package of the part would come from the package libraries here (unless mode bit 0
-        // keeps it); this program loads none, so the part keeps what it has.
-        (void)mode;
+        // Here the part would get its package from the package libraries, unless mode bit 0 keeps
+        // the one it has (bit 1: from a part of the same definition). This program loads no
+        // package library, so the part keeps its PACKAGE, GATE and COMPNAME as they are.
+        static_cast<void>(mode);
         if (kind != kKindGround && kind != kKindTie && kind != kKindRowBlank && kind != kKindLoopGainProbe) {
             set(kAttrCost, presets.preset ? CostText(presets.preset->cost) : "");
             set(kAttrPower, presets.preset ? CostText(presets.preset->power) : "");

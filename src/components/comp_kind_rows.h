@@ -15,7 +15,8 @@ struct CCompKindRow {
     int modelType;             // model-type code of the kind's models; -1 when it takes none
     bool noModelName;          // the element line never names a model although the kind has a type
     // The element line's value text stays whole in VALUE, where a drawn part of the kind spreads it
-    // over attributes of its own (LAPLACE and its data points, FILE and EXPRESSION ...).
+    // over attributes of its own (LAPLACE and its data points, FILE and EXPRESSION ...) or, the S
+    // switch, has no value attribute.
     bool lineTextInValue;
 
     // The attribute id the value text goes to: VALUE for a line kept whole, else the kind's value
