@@ -4,6 +4,7 @@
 //    through the D/A interface that its I/O model IO_STD names) with the I/O MODEL attributes taken
 //    out prints the same table, within 1e-12, as with I/O MODEL IO_STD, POWER NODE $G_DPWR and
 //    GROUND NODE $G_DGND written out, and the interface drives the RC (V(OUT) swings from 0 to 5 V);
+//    without the STIM's FORMAT it prints that table too (FORMAT 1111, one "1" per pin of the STIM);
 //  - data/digsch/chain.cir without its I/O MODEL attributes, saved with /SAVE, is written with every
 //    default attribute of a value (I/O MODEL, MNTYMXDLY, IO_LEVEL, POWER NODE, GROUND NODE, the STIM's
 //    TIMESTEP), the empty ones left out; saved again it stays as it is;
@@ -58,14 +59,23 @@ TEST(CircuitFileDefaultsBatch, ADigitalPartWithoutItsModelAndSuppliesRunsWithThe
                                "[Attr]\r\nON=16,-12,I/O MODEL\r\nV=IO_STD\r\n\r\n[Attr]\r\nON=16,-12,POWER NODE\r\n"
                                "V=$G_DPWR\r\n\r\n[Attr]\r\nON=16,-12,GROUND NODE\r\nV=$G_DGND\r\n\r\n",
                                2));
+    // The STIM's FORMAT left out too: one "1" per pin of its definition, 1111.
+    std::string noFormat = original;
+    const std::string format = "[Attr]\r\nON=16,-12,FORMAT\r\nV=1111\r\nStyle=8192\r\n\r\n";
+    ASSERT_NE(noFormat.find(format), std::string::npos);
+    noFormat.erase(noFormat.find(format), format.size());
+    WriteBytes(dir / "no_format.cir", noFormat);
     WriteBytes(dir / "digif.lib", ReadBytes(Fixture("digsch/digif.lib")));
-    WriteBytes(dir / "runs.bat", "bare.cir /T\nwritten.cir /T\n");
+    WriteBytes(dir / "runs.bat", "bare.cir /T\nwritten.cir /T\nno_format.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << BatchReport(dir, "runs");
 
     const ValueTable bare = OnlyTable(dir, "bare.TNO");
     const ValueTable written = OnlyTable(dir, "written.TNO");
     ExpectSameTables(bare, written, 1e-12);
     EXPECT_EQ(bare.texts, written.texts);
+    const ValueTable formatByPins = OnlyTable(dir, "no_format.TNO");
+    ExpectSameTables(formatByPins, written, 1e-12);
+    EXPECT_EQ(formatByPins.texts, written.texts);
     // The buffer drives the RC through its interface: low near 0 V, high near 5 V.
     const int out = bare.Column("V(OUT)");
     ASSERT_GE(out, 0);
