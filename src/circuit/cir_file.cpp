@@ -632,6 +632,11 @@ private:
             if (std::strcmp(line.key, "NAME") == 0) {
                 data->definitionName = line.value;
                 definition = LookupCompDef(data->definitionName);
+                if (!(file_.readFlags & kReadNoDefaultAttrs)) {
+                    // The file's attributes then find theirs by name and take their values.
+                    comp->compDef = definition;
+                    run_.AddDefaultAttrsForRead(comp, file_.version < 0x80000 ? 2 : 1);
+                }
                 tracker.Known(0);
             } else if (std::strcmp(line.key, "ENABLE") == 0) {
                 comp->disabled = IsTrue(line.value) ? 0 : 1;
@@ -2020,6 +2025,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     doc.changed = format.version != 0 && format.version != kLastPositionalVersion;
     // Macro calls of older files become the attributes the current files give them.
     doc.ConvertMacroParams(flags);
+    run->RecountPartNames(-1);
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());

@@ -39,6 +39,7 @@ constexpr int kMsgNewerCircuitFile = 13512;         // a file of a major version
 
 // Read flags.
 constexpr int kReadPositionsAsGiven = 0x2;   // no range check of positions and orientations
+constexpr int kReadNoDefaultAttrs = 0x8;     // a component keeps the attributes its file gives, no more
 constexpr int kReadQuiet = 0x80;             // no message: the result is the status itself
 constexpr int kReadKeepMacroCalls = 0x8000;   // macro calls of older files stay as read
 
@@ -78,7 +79,9 @@ public:
 };
 
 // Reads the schematic circuit file into the document (kind 1), which must be new: its circuit, its
-// sections and pages and the sections carried. 0; 15021 (nothing shown) when the file does not begin
+// sections and pages and the sections carried. Each component gets the default attributes of its
+// kind before those of the file (unless kReadNoDefaultAttrs), and the sections' part-name counters
+// count the part names read. 0; 15021 (nothing shown) when the file does not begin
 // with a "Main" section; otherwise, after a message naming the file (and, for a fault of the content,
 // the section, the line and the reason), 15055; with kReadQuiet the status itself without a message.
 int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags);

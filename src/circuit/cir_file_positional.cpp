@@ -788,45 +788,74 @@ private:
     }
 
     // ---- release IV ----
+    // A release IV component's text, "^" written "**": its part name and the rest.
+    struct CRelease4Text {
+        std::string part;
+        std::string rest;
+    };
+    static CRelease4Text SplitRelease4Text(const std::string& line)
+    {
+        std::string text;
+        for (const char c : line)
+            text += c == '^' ? std::string("**") : std::string(1, c);
+        text = Trimmed(text);
+        const size_t blank = text.find(' ');
+        return {text.substr(0, blank), blank == std::string::npos ? "" : Trimmed(text.substr(blank + 1))};
+    }
+
+    // A Short joins its two pins: it becomes a wire from the first pin to the place of the second
+    // pin's offset from the first. Without a definition its pins stand in four grid units apart
+    // along the x axis.
+    static void ShortToWire(COldObject& object, const CCompDef* definition)
+    {
+        CCompDef::Pin first{"1", "", 0, 0};
+        CCompDef::Pin second{"2", "", 4, 0};
+        if (definition && definition->pins.size() >= 2) {
+            first = definition->pins[0];
+            second = definition->pins[1];
+        }
+        const int orientation = static_cast<int>(object.orientation & 7);
+        int x1 = 0, y1 = 0, dx = 0, dy = 0;
+        RotateOffset(orientation, &x1, &y1, first.x, first.y);
+        RotateOffset(orientation, &dx, &dy, second.x - first.x, second.y - first.y);
+        object.kind = 1;
+        object.x2 = object.x + dx * kGridPixels;
+        object.y2 = object.y + dy * kGridPixels;
+        object.x += x1 * kGridPixels;
+        object.y += y1 * kGridPixels;
+    }
+
+    static bool IsShort(const COldObject& object, int kind, const CCompDef* definition)
+    {
+        return kind == kCompShort || (!definition && strcasecmp(object.definition.c_str(), "Short") == 0);
+    }
+
     void ConvertRelease4()
     {
+        // Every part name as read counts first (the file holds the run section alone), so that a
+        // part renamed below never takes the name of one further on.
+        CPartNameCounters counters;
+        for (const COldObject& object : objects_) {
+            const CCompDef* definition = OldDefinition(object.definition);
+            const int kind = definition ? definition->compKind : kCompNotFound;
+            if (kind != kCompNotFound && kind != kCompGround && kind != 20 && !IsShort(object, kind, definition))
+                CountPartName(counters, SplitRelease4Text(object.text).part, kind, false);
+        }
         std::set<std::string> names;
-        std::array<int, 128> counters{};
         int modelNumber = 0;
         std::vector<std::string> modelLines;
         for (COldObject& object : objects_) {
             const CCompDef* definition = OldDefinition(object.definition);
             const int kind = definition ? definition->compKind : kCompNotFound;
-            if (kind == kCompShort || (!definition && strcasecmp(object.definition.c_str(), "Short") == 0)) {
-                // A Short joins its two pins: it becomes a wire from the first pin to the place of
-                // the second pin's offset from the first. Without a definition its pins stand in
-                // four grid units apart along the x axis.
-                CCompDef::Pin first{"1", "", 0, 0};
-                CCompDef::Pin second{"2", "", 4, 0};
-                if (definition && definition->pins.size() >= 2) {
-                    first = definition->pins[0];
-                    second = definition->pins[1];
-                }
-                const int orientation = static_cast<int>(object.orientation & 7);
-                int x1 = 0, y1 = 0, dx = 0, dy = 0;
-                RotateOffset(orientation, &x1, &y1, first.x, first.y);
-                RotateOffset(orientation, &dx, &dy, second.x - first.x, second.y - first.y);
-                object.kind = 1;
-                object.x2 = object.x + dx * kGridPixels;
-                object.y2 = object.y + dy * kGridPixels;
-                object.x += x1 * kGridPixels;
-                object.y += y1 * kGridPixels;
+            if (IsShort(object, kind, definition)) {
+                ShortToWire(object, definition);
                 continue;
             }
             if (kind == kCompGround || kind == 20)
                 continue;
-            std::string text;
-            for (const char c : object.text)
-                text += c == '^' ? std::string("**") : std::string(1, c);
-            text = Trimmed(text);
-            const size_t blank = text.find(' ');
-            std::string part = text.substr(0, blank);
-            std::string rest = blank == std::string::npos ? "" : Trimmed(text.substr(blank + 1));
+            const CRelease4Text split = SplitRelease4Text(object.text);
+            std::string part = split.part;
+            const std::string& rest = split.rest;
             // A part name keeps its name when it starts with its kind's letter and is the first of it.
             const char letter = SpiceLetter(kind);
             if (kind != kCompNotFound && letter) {
@@ -836,9 +865,7 @@ private:
                         valid = false;
                 if (!valid || names.count(Upper(part))) {
                     const std::string oldName = part;
-                    do
-                        part = std::string(1, letter) + std::to_string(++counters[static_cast<unsigned char>(letter)]);
-                    while (names.count(part));
+                    part = NextDefaultPartName(counters, kind);
                     // A coupling text that names the part by its old name names the new one.
                     if (!oldName.empty() && std::isalpha(static_cast<unsigned char>(oldName[0])))
                         for (COldText& mutual : texts_)
@@ -882,7 +909,7 @@ private:
         // else uses them (and they are commented out next).
         const std::vector<std::pair<std::string, std::string>> defines = Defines();
         CommentOutUnusedDefines();
-        ConvertMutualTexts(defines, names, counters);
+        ConvertMutualTexts(defines, counters);
         for (const std::string& line : modelLines)
             textPage_ += (textPage_.empty() ? "" : "\r\n") + line;
         for (std::vector<CPlotRow>& rows : rows_)
@@ -958,8 +985,7 @@ private:
     // and the text is commented out. The defines the text names take their values and the '@'
     // that marked them goes. The text is split as a K line is read: the names beginning with L are
     // the inductors, the next item the coupling, the one after it the model.
-    void ConvertMutualTexts(const std::vector<std::pair<std::string, std::string>>& defines, std::set<std::string>& names,
-                            std::array<int, 128>& counters)
+    void ConvertMutualTexts(const std::vector<std::pair<std::string, std::string>>& defines, CPartNameCounters& counters)
     {
         const CCompDef* coupling = FindCompDef("K");
         if (!coupling || coupling->compKind != kCompCoupling) {
@@ -1021,11 +1047,7 @@ private:
                 inductors += (inductors.empty() ? "" : " ") + words[w];
             const std::string factor = w < words.size() ? words[w++] : "";
             const std::string model = w < words.size() ? words[w] : "";
-            std::string part;
-            do
-                part = "K" + std::to_string(++counters['K']);
-            while (names.count(part));
-            names.insert(part);
+            const std::string part = NextDefaultPartName(counters, kCompCoupling);
             COldObject object;
             object.definition = coupling->name;
             object.x = x;

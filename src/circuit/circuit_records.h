@@ -6,6 +6,7 @@
 // for now; the size table still gives each kind its own entry, so kinds can get their own classes.
 #pragma once
 #include "circuit/cir_object.h"
+#include "circuit/part_names.h"
 #include "support/page_source.h"
 #include "netlist/source_origin.h"
 #include "support/compact_text.h"
@@ -285,6 +286,7 @@ struct CCirSection {
     int currentPage[kPaneCount] = {0, 0, 0, 0};
     int tabSize[kPaneCount] = {0, 0, 0, 0};
     std::vector<CKeptKey> keptKeys;         // circuit file: the section's keys carried as read
+    CPartNameCounters partNames;            // the highest number of each part-name class
     // ---- end: sections of circuit documents ----
 
     std::string name;

@@ -587,14 +587,14 @@ std::string CSpiceTranslator::ConvertValue(CCirRecord& record, int attribute, bo
 std::string CSpiceTranslator::PrincipalAttrValue(CPart& part, bool evaluate)
 {
     const CCompKindRow* row = FindCompKindRow(part.kind);
-    const int attribute = row ? row->valueAttribute : kAttrValue;
+    const int attribute = row ? row->ValueAttribute() : kAttrValue;
     return ConvertValue(*part.record, attribute, evaluate);
 }
 
 std::string CSpiceTranslator::PassiveValueText(CPart& part) const
 {
     const CCompKindRow* row = FindCompKindRow(part.kind);
-    return part.record->GetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue));
+    return part.record->GetAttrValue(CirAttr(row ? row->ValueAttribute() : kAttrValue));
 }
 
 // An expression with the dialect's names of the built-in functions and constants (ATN as ATAN, LN
@@ -1192,7 +1192,7 @@ int CSpiceTranslator::WriteElement(CPart& part, int column)
     case kKindIsource:
     case kCompISpice:
     case kCompVSpice: {
-        std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(FindCompKindRow(kind) ? FindCompKindRow(kind)->valueAttribute : kAttrValue)));
+        std::string value = TrimmedCopy(record.GetAttrValue(CirAttr(FindCompKindRow(kind) ? FindCompKindRow(kind)->ValueAttribute() : kAttrValue)));
         if (value.empty())
             value = "0";
         // A plain number or an expression is a DC value; a value text with keywords (DC, AC,

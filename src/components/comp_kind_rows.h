@@ -1,5 +1,6 @@
 // The rows of the component-kind table that netlist element lines produce: each kind's number,
-// display name, SPICE prefix, pin count, model type and the attribute its value text goes to.
+// display name, SPICE prefix, pin count, model type and the attribute its value text goes to (the
+// kind's value attribute of the kind table, comp_kind_table.h, unless the line keeps its text whole).
 //
 // Kind numbers are fixed: a kind's number is what element records, component definitions and the
 // model-type table (its compKind column) store. Rows are kept in ascending kind order; rows for
@@ -13,7 +14,14 @@ struct CCompKindRow {
     int pinCount;
     int modelType;             // model-type code of the kind's models; -1 when it takes none
     bool noModelName;          // the element line never names a model although the kind has a type
-    int valueAttribute;        // attribute id of the value text (VALUE 2, RESISTANCE 101 ...)
+    // The element line's value text stays whole in VALUE, where a drawn part of the kind spreads it
+    // over attributes of its own (LAPLACE and its data points, FILE and EXPRESSION ...) or, the S
+    // switch, has no value attribute.
+    bool lineTextInValue;
+
+    // The attribute id the value text goes to: VALUE for a line kept whole, else the kind's value
+    // attribute (VALUE 2, RESISTANCE 101 ...; 0 for a kind without one).
+    int ValueAttribute() const;
 };
 
 // Component kinds named by the netlist front end.

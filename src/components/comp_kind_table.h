@@ -2,8 +2,10 @@
 // definition stores as its kind. A row gives the kind's display name (what library files and lists
 // call it), the prefix of its part names, how its pins are named and counted (pin class, fixed pin
 // count or -1 when the definition decides, layout bits of the digital primitives) and whether it is
-// a digital primitive. comp_kind_rows.h keeps what the netlist front end needs of the kinds it makes.
+// a digital primitive, and the attributes a new part of the kind gets. comp_kind_rows.h keeps what
+// the netlist front end needs of the kinds it makes.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,12 @@ constexpr int kKindRowConstraint = 122;
 constexpr int kKindRowFileStim = 124;
 constexpr int kKindRowNPort = 136;
 
+// The attribute ids (circuit/attr_kinds.h) a new part of a kind gets, in the order it gets them;
+// 0 is an empty slot. Slot 0 is the kind's value attribute (VALUE, RESISTANCE, LAPLACE ...), 0
+// when the kind has none.
+constexpr int kDefaultAttrSlots = 9;
+using CDefaultAttrIds = std::array<int, kDefaultAttrSlots>;
+
 struct CCompKindInfo {
     const char* name;      // display name; "" for the rows no list offers (113, 114, 126)
     const char* prefix;    // part-name prefix and SPICE letter; " " for the wiring kinds
@@ -46,6 +54,7 @@ struct CCompKindInfo {
     int pinCount;          // -1: the definition decides (CCompDef::GetTotalPinCount)
     uint32_t layoutBits;
     int digitalClass;      // 0 analog, 1 digital primitive, 2 both worlds
+    CDefaultAttrIds defaultAttrs;
 };
 
 // True for 0..155.

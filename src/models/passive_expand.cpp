@@ -31,7 +31,7 @@ std::unique_ptr<CChargeExpression> ReadChargeItem(CThread& run, CCirRecord& elem
                                                   bool& valueGiven)
 {
     const CCompKindRow* row = FindCompKindRow(compKind);
-    valueGiven = !TrimmedCopy(element.GetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue)).c_str()).empty();
+    valueGiven = !TrimmedCopy(element.GetAttrValue(CirAttr(row ? row->ValueAttribute() : kAttrValue)).c_str()).empty();
     const std::string text = ExpressionText(ElementAttributeExpression(run, element, attribute));
     if (text.empty())
         return nullptr;
@@ -97,7 +97,7 @@ int ReadItemValue(CThread& run, CCirRecord& element, const char** cursor, const 
 int ReadPassiveText(CThread& run, CCirRecord& element, int compKind, CPassiveText& out)
 {
     const CCompKindRow* row = FindCompKindRow(compKind);
-    const std::string text = ExpandedText(run, element, CirAttr(row ? row->valueAttribute : kAttrValue));
+    const std::string text = ExpandedText(run, element, CirAttr(row ? row->ValueAttribute() : kAttrValue));
     const char* cursor = text.c_str();
     out.value = NextToken(run, &cursor, element.level);
     if (out.value.empty())

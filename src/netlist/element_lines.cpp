@@ -217,7 +217,7 @@ int CThread::AddTwoTerminal(char* line, int compKind)
     if (const int rc = StartElement(*this, &cursor, compKind, 2, slots, &element); rc != kStatusOk)
         return rc;
     const CCompKindRow* row = FindCompKindRow(compKind);
-    const CCirAttr valueAttr = CirAttr(row ? row->valueAttribute : kAttrValue);
+    const CCirAttr valueAttr = CirAttr(row ? row->ValueAttribute() : kAttrValue);
     AdvanceSpace(&cursor, 1);
     const char* afterLetter = cursor;
     if (std::toupper(static_cast<unsigned char>(*afterLetter)) == KindLetter(compKind))

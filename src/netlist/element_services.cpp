@@ -319,7 +319,7 @@ void CThread::SetValueText(CCirRecord* element, const char* text, int compKind)
         }
     }
     const CCompKindRow* row = FindCompKindRow(compKind);
-    element->SetAttrValue(CirAttr(row ? row->valueAttribute : kAttrValue), TrimmedCopy(value));
+    element->SetAttrValue(CirAttr(row ? row->ValueAttribute() : kAttrValue), TrimmedCopy(value));
     // The value is the last attribute a netlist line gives its element: a large netlist keeps no
     // spare room in its attribute lists.
     element->attributes.shrink_to_fit();

@@ -1648,6 +1648,31 @@ public:
     // new attribute of a schematic object takes, with usePageStyle, the attribute style of the page
     // the object lies on. A null value leaves the value unchanged.
     CCirAttrValue* SetObjectAttr(CCirRecord* object, CCirAttr attr, const char* value, bool usePageStyle);
+    // Default part names and attributes (circuit/part_names.h, built in circuit/part_names.cpp).
+    // The next default part name of the kind in the section (its counter goes up; an index outside
+    // the sections keeps nothing), and the next bus name.
+    std::string MakeDefaultPartName(int section, int compKind);
+    std::string MakeBusName(int section);
+    // Gives the component the PART attribute with the next default name of its kind in its section
+    // ("" without definition), shown by its value only. The attribute; null for no component.
+    CCirAttrValue* AssignDefaultPartName(CCirRecord* component);
+    // Raises the counter of its section for the part name of a component or bus.
+    void CountPartName(const CCirRecord* object);
+    // Clears the counters of the section (-1: of every section) and counts the part names of its
+    // components and buses again.
+    void RecountPartNames(int section);
+    void ClearPartNameCounters(int section);
+    // Gives the component the default attributes of its definition's kind: an empty PART (not a
+    // Ground or placeholder), then one attribute per slot of the kind's row with its default value
+    // (the presets where given), the states of the switches and displays. With a window, or when
+    // always is set, also COST and POWER from the preset definition (not a Ground, Tie, placeholder
+    // or loop gain probe) and SHAPEGROUP "Default". mode bit 0: keep the package as it is. A Jumper
+    // and a component without definition get nothing.
+    void AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& presets, int mode, bool always);
+    // No presets, mode 0, always.
+    void AddDefaultAttrsPlain(CCirRecord* component);
+    // No presets and not always: what a component read from a circuit file gets.
+    void AddDefaultAttrsForRead(CCirRecord* component, int mode);
     // Removes the temporary attributes of every component and bus, and the warning attribute of
     // every component.
     void RemoveAllTempAttrs();

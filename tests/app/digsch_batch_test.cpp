@@ -18,7 +18,8 @@
 //    which its I/O model names) and the digital supply as its SPICE text does: the same rows, the
 //    same closed form; its translation leaves the interface instances to the reader;
 //  - the SPICE translation of chain.cir into PSpice and the own dialect gives digital-primitive
-//    lines (the STIM with its format, the models on continuation lines) that read back to the
+//    lines (the STIM with its format, the models on continuation lines, the IO_LEVEL and MNTYMXDLY
+//    of 0 that every drawn digital part has by its kind's defaults) that read back to the
 //    schematic's rows; SPICE 2G, which has no digital primitives, gets the comment blocks and no
 //    digital models;
 //  - logic.cir: a drawn LOGICEXP whose LOGIC text (in lower case) names its definition's pins
@@ -171,7 +172,7 @@ TEST(DrawnDigitalBatch, AGateDrivesAnRcThroughADrawnInterfaceAsItsTextDoes)
     // each numbered in its own class, and reads back to the same rows.
     const std::string translated = ReadText(dir, "rc_p.ckt");
     EXPECT_NE(translated.find("N1 DA 0 VH  DIN DGTLNET=D IO_STD\n"), std::string::npos) << translated;
-    EXPECT_NE(translated.find("U2 BUF $G_DPWR $G_DGND  CLK D\n+ D0 IO_STD\n"), std::string::npos) << translated;
+    EXPECT_NE(translated.find("U2 BUF $G_DPWR $G_DGND  CLK D\n+ D0 IO_STD IO_LEVEL=0 MNTYMXDLY=0\n"), std::string::npos) << translated;
     ExpectSameCells(OnlyTable(dir, "rc_p.TNO"), drawn);
     ASSERT_EQ(drawn.headers, (std::vector<std::string>{"T", "V(OUT)", "D(CLK)"}));
     ASSERT_EQ(drawn.headers, text.headers);
@@ -217,7 +218,7 @@ TEST(DrawnDigitalBatch, AGateOnAnAnalogNodeGetsTheInterfaceItsTextGets)
     // The translation leaves the interface instances out (its reader puts them in again) and keeps
     // the gate on the analog node.
     const std::string text = ReadText(dir, "auto_p.ckt");
-    EXPECT_NE(text.find("U2 BUF $G_DPWR $G_DGND  CLK D\n+ D0 IO_STD\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("U2 BUF $G_DPWR $G_DGND  CLK D\n+ D0 IO_STD IO_LEVEL=0 MNTYMXDLY=0\n"), std::string::npos) << text;
     EXPECT_EQ(text.find(" DTOA\n"), std::string::npos) << text;
     ExpectSameCells(OnlyTable(dir, "auto_p.TNO"), drawn);
 }
@@ -235,12 +236,12 @@ TEST(DrawnDigitalBatch, TheTranslationsOfTheDrawnChainReadBackToItsRows)
     for (const char* file : {"chain_p.ckt", "chain_o.ckt"}) {
         SCOPED_TRACE(file);
         const std::string text = ReadText(dir, file);
-        EXPECT_NE(text.find("U1 STIM(4,1111) $G_DPWR $G_DGND  CLK A S2 S3\n+ IO_STD\n"
+        EXPECT_NE(text.find("U1 STIM(4,1111) $G_DPWR $G_DGND  CLK A S2 S3\n+ IO_STD IO_LEVEL=0\n"
                             "+ 0NS 0000 40NS 1000 60NS 0100 80NS 1100 100NS 0000 120NS 1000 \n"),
                   std::string::npos)
             << text;
-        EXPECT_NE(text.find("U2 INV $G_DPWR $G_DGND  A AB\n+ D_INV IO_STD\n"), std::string::npos) << text;
-        EXPECT_NE(text.find("U3 DFF(1) $G_DPWR $G_DGND  $D_HI $D_HI CLK AB Q QB\n+ D_FF IO_STD\n"), std::string::npos)
+        EXPECT_NE(text.find("U2 INV $G_DPWR $G_DGND  A AB\n+ D_INV IO_STD IO_LEVEL=0 MNTYMXDLY=0\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("U3 DFF(1) $G_DPWR $G_DGND  $D_HI $D_HI CLK AB Q QB\n+ D_FF IO_STD IO_LEVEL=0 MNTYMXDLY=0\n"), std::string::npos)
             << text;
         EXPECT_NE(text.find(".MODEL D_FF UEFF (TPCLKQLHTY=4NS TPCLKQHLTY=5NS)\n"), std::string::npos) << text;
     }
@@ -270,7 +271,7 @@ TEST(DrawnDigitalBatch, ALogicExpressionReadsItsDefinitionsPinNamesAndTranslates
     EXPECT_EQ(Changes(drawn, "D(B)"), "00 101 300");
     EXPECT_EQ(Changes(drawn, "D(Y)"), "00 121 230 321 430");
     const std::string text = ReadText(dir, "logic_p.ckt");
-    EXPECT_NE(text.find("U2 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y\n+ D_INV IO_STD\n+ logic: Y = { A ^ B }\n"),
+    EXPECT_NE(text.find("U2 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y\n+ D_INV IO_STD IO_LEVEL=0 MNTYMXDLY=0\n+ logic: Y = { A ^ B }\n"),
               std::string::npos)
         << text;
     ExpectSameCells(OnlyTable(dir, "logic_p.TNO"), drawn);
@@ -325,7 +326,7 @@ TEST(DrawnDigitalBatch, ASwitchAndAStateDriveTheirAttributesAndTheSwitchIsNotTra
     // The switch's state belongs to the windows: no dialect has it.
     const std::string text = ReadText(dir, "switch.ckt");
     EXPECT_NE(text.find("* Error: DIGITAL SWITCH U1 not supported by PSPICE\n* Nodes: A\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("U3 STIM(1,1) $G_DPWR $G_DGND  B\n+ IO_STD\n+ 0 0 \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("U3 STIM(1,1) $G_DPWR $G_DGND  B\n+ IO_STD IO_LEVEL=0\n+ 0 0 \n"), std::string::npos) << text;
 }
 
 TEST(DrawnDigitalBatch, AttributesGivenByDefinesRunWithTheDefinedValues)
@@ -344,9 +345,9 @@ TEST(DrawnDigitalBatch, AttributesGivenByDefinesRunWithTheDefinedValues)
     EXPECT_EQ(Changes(drawn, "D(AB)"), "01 430 821");
     EXPECT_EQ(Changes(drawn, "D(Y)"), "00 451 870");
     const std::string text = ReadText(dir, "defines_p.ckt");
-    for (const char* line : {"U1 STIM(4,1111) $G_DPWR $G_DGND  A S1 S2 S3\n+ IO_STD\n+ 0NS 0000 40NS 1000 80NS 0000 \n",
-                             "U2 INV $G_DPWR $G_DGND  A AB\n+ D_INV IO_STD\n",
-                             "U3 BUF $G_DPWR $G_DGND  A Y\n+ D_SEL IO_STD MNTYMXDLY=3\n"})
+    for (const char* line : {"U1 STIM(4,1111) $G_DPWR $G_DGND  A S1 S2 S3\n+ IO_STD IO_LEVEL=0\n+ 0NS 0000 40NS 1000 80NS 0000 \n",
+                             "U2 INV $G_DPWR $G_DGND  A AB\n+ D_INV IO_STD IO_LEVEL=0 MNTYMXDLY=0\n",
+                             "U3 BUF $G_DPWR $G_DGND  A Y\n+ D_SEL IO_STD IO_LEVEL=0 MNTYMXDLY=3\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
     ExpectSameCells(OnlyTable(dir, "defines_p.TNO"), drawn);
 }

@@ -97,6 +97,16 @@ std::vector<std::string> NotSupported(const std::string& kind, const std::string
     return lines;
 }
 
+// A part's own attributes and the defaults of its kind that the fixture leaves to the reader: the
+// data points of the frequency-domain sources, the I/O model, level and supply nodes of the digital
+// displays.
+const std::string kDataPoints = "NUMBER_OF_DATAPOINTS: 8192";
+std::vector<std::string> WithDigitalDefaults(std::vector<std::string> own)
+{
+    own.insert(own.end(), {"I/O MODEL: IO_STD", "IO_LEVEL: 0", "POWER NODE: $G_DPWR", "GROUND NODE: $G_DGND"});
+    return own;
+}
+
 std::vector<KindCase> KindCases()
 {
     using O = Outcome;
@@ -121,7 +131,7 @@ std::vector<KindCase> KindCases()
         {14, "Short", O::kRefused, "short", "", {"Component(s) not found.", "\t'Short'"}},
         {15, "Tline", O::kLines, "passive", "T1", {"T1 IN 0 E 0 Z0=50 TD=1u"}},
         {16, "User source", O::kLines, "files", "U1",
-         NotSupported("User source", "U1", "U 0", {"FILE: corners.usr", "EXPRESSION: CORNERS"})},
+         NotSupported("User source", "U1", "U 0", {"FILE: corners.usr", "EXPRESSION: CORNERS", "REPEAT: 1", "ENABLE_EXPR: 1"})},
         // The model's RS runs from the plus pin to the inner node the source drives.
         {17, "Sine source", O::kLines, "sources", "VS1",
          {"VS1 INTERIOR_NONE1 0 SIN (1 2 100000 0 0 0)", "RVS1 P6 INTERIOR_NONE1 50 ;added by VS1"}},
@@ -140,27 +150,27 @@ std::vector<KindCase> KindCases()
         {30, "VSpice", O::kLines, "passive", "V1", {"V1 IN 0 PULSE(0 1 0 1u 1u 5u 10u)"}},
         {31, "LFIofV", O::kLines, "laplace", "G1", {"G1 G1O 0 LAPLACE {V(IN,0)} = {1m/(1+s*1u)}"}},
         {32, "LFIofI", O::kLines, "laplace", "F1",
-         NotSupported("LFIofI", "F1", "F1O 0 IN F1I", {"LAPLACE: 1/(1+s*1u)"})},
+         NotSupported("LFIofI", "F1", "F1O 0 IN F1I", {"LAPLACE: 1/(1+s*1u)", kDataPoints})},
         {33, "LFVofV", O::kLines, "laplace", "E1", {"E1 E1O 0 LAPLACE {V(IN,0)} = {1/(1+s*1u)}"}},
         {34, "LFVofI", O::kLines, "laplace", "H1",
-         NotSupported("LFVofI", "H1", "H1O 0 IN H1I", {"LAPLACE: 1K/(1+s*1u)"})},
+         NotSupported("LFVofI", "H1", "H1O 0 IN H1I", {"LAPLACE: 1K/(1+s*1u)", kDataPoints})},
         {35, "NFI", O::kLines, "controlled", "G2", {"G2 0 G2O VALUE = {V(IN)*1m}"}},
         {36, "NPN4", O::kLines, "semis", "Q3", {"Q3 C3 B3 0 [0] QQ"}},
         {37, "NFV", O::kLines, "controlled", "E2", {"E2 E2O 0 VALUE = {V(IN)*V(IN)}"}},
         {38, "PNP4", O::kLines, "semis", "Q4", {"Q4 C4 B4 VCC [0] QL"}},
         {39, "NTIofV", O::kLines, "controlled", "G4", {"G4 G4O 0 TABLE {V(IN,0)} = (-1,-1m) (1,1m)"}},
         {40, "NTIofI", O::kLines, "controlled", "F4",
-         NotSupported("NTIofI", "F4", "F4O 0 IN F4I", {"TABLE: (-1m,-2m) (1m,2m)"})},
+         NotSupported("NTIofI", "F4", "F4O 0 IN F4I", {"TABLE: (-1m,-2m) (1m,2m)", "SMOOTHING: No", "FRACTION: .1"})},
         {41, "NTVofV", O::kLines, "controlled", "E4", {"E4 E4O 0 TABLE {V(IN,0)} = (-1,-2) (1,2)"}},
         {42, "NTVofI", O::kLines, "controlled", "H4",
-         NotSupported("NTVofI", "H4", "H4O 0 IN H4I", {"TABLE: (-1m,-2) (1m,2)"})},
+         NotSupported("NTVofI", "H4", "H4O 0 IN H4I", {"TABLE: (-1m,-2) (1m,2)", "SMOOTHING: No", "FRACTION: .1"})},
         // The keywords stand right after the "=".
         {43, "LTIofV", O::kLines, "freqtable", "G3", {"G3 G3O 0 FREQ {V(IN,0)} =MAG (1G,1m,0) (10G,0.5m,0)"}},
         {44, "LTIofI", O::kLines, "freqtable", "F3",
-         NotSupported("LTIofI", "F3", "F3O 0 IN F3I", {"FREQ: (1G,1,-36) (10G,0.5,-36)", "KEYWORD: MAG"})},
+         NotSupported("LTIofI", "F3", "F3O 0 IN F3I", {"FREQ: (1G,1,-36) (10G,0.5,-36)", "KEYWORD: MAG", kDataPoints})},
         {45, "LTVofV", O::kLines, "freqtable", "E3", {"E3 E3O 0 FREQ {V(IN,0)} =DB DEG (1G,-6,-36) (10G,-12,-36)"}},
         {46, "LTVofI", O::kLines, "freqtable", "H3",
-         NotSupported("LTVofI", "H3", "H3O 0 IN H3I", {"FREQ: (1G,1K,0) (10G,500,0)", "KEYWORD: MAG"})},
+         NotSupported("LTVofI", "H3", "H3O 0 IN H3I", {"FREQ: (1G,1K,0) (10G,500,0)", "KEYWORD: MAG", kDataPoints})},
         {47, "Blank", O::kNothing, "wiring", "BL1", {}},
         {48, "GaAsFET", O::kLines, "semis", "B1", {"B1 D7 0 0 BM"}},
         {49, "Subckt", O::kLines, "files", "X2", {"X2 IN DO IN 0 DIVIDE PARAMS: RTOP=2K"}},
@@ -174,14 +184,14 @@ std::vector<KindCase> KindCases()
     const auto gate = [](int row, const char* name, const char* part, const std::string& type, const std::string& pins,
                          const std::string& model) {
         return KindCase{row, name, O::kLines, "digital", part,
-                        {std::string(part) + " " + type + " $G_DPWR $G_DGND  " + pins, "+ " + model + " IO_STD"}};
+                        {std::string(part) + " " + type + " $G_DPWR $G_DGND  " + pins, "+ " + model + " IO_STD IO_LEVEL=0 MNTYMXDLY=0"}};
     };
     const std::vector<KindCase> digital = {
         {54, "N", O::kLines, "mixed", "N1", {"N1 NA 0 REF  DIN DGTLNET=A IO_STD"}},
         {55, "O", O::kLines, "mixed", "O1", {"O1 IN 0  DOUT DGTLNET=OD IO_STD"}},
         {56, "ADC", O::kLines, "mixed", "U2",
-         {"U2 ADC(8) $G_DPWR $G_DGND  IN REF 0 A ST OV B7 B6 B5 B4 B3 B2 B1 B0", "+ DA IO_STD"}},
-        {57, "DAC", O::kLines, "mixed", "U3", {"U3 DAC(8) $G_DPWR $G_DGND  DAO REF 0 B7 B6 B5 B4 B3 B2 B1 B0", "+ DC IO_STD"}},
+         {"U2 ADC(8) $G_DPWR $G_DGND  IN REF 0 A ST OV B7 B6 B5 B4 B3 B2 B1 B0", "+ DA IO_STD IO_LEVEL=0 MNTYMXDLY=0"}},
+        {57, "DAC", O::kLines, "mixed", "U3", {"U3 DAC(8) $G_DPWR $G_DGND  DAO REF 0 B7 B6 B5 B4 B3 B2 B1 B0", "+ DC IO_STD IO_LEVEL=0 MNTYMXDLY=0"}},
         gate(58, "BUF", "U2", "BUF", "A Y2", "DG"),
         gate(59, "INV", "U3", "INV", "A Y3", "DG"),
         gate(60, "AND", "U4", "AND(2)", "A B Y4", "DG"),
@@ -225,12 +235,13 @@ std::vector<KindCase> KindCases()
         gate(96, "SRFF", "U24", "SRFF(1)", "C D A B C Q24 QB24", "DF"),
         gate(97, "DLTCH", "U25", "DLTCH(1)", "C D A B Q25 QB25", "DF"),
         // No timing model: the pull-ups' count is their pin count.
-        {98, "PULLUP", O::kLines, "digital", "U26", {"U26 PULLUP(1) $G_DPWR $G_DGND  Y14", "+ IO_STD"}},
-        {99, "PULLDN", O::kLines, "digital", "U27", {"U27 PULLDN(1) $G_DPWR $G_DGND  Y15", "+ IO_STD"}},
+        {98, "PULLUP", O::kLines, "digital", "U26", {"U26 PULLUP(1) $G_DPWR $G_DGND  Y14", "+ IO_STD IO_LEVEL=0"}},
+        {99, "PULLDN", O::kLines, "digital", "U27", {"U27 PULLDN(1) $G_DPWR $G_DGND  Y15", "+ IO_STD IO_LEVEL=0"}},
         gate(100, "DLYLINE", "U28", "DLYLINE", "A Y28", "DL"),
-        // Inputs and outputs counted, the DATA program on a line of its own, then "+".
+        // Inputs and outputs counted, the DATA program on a line of its own, then "+" and the level
+        // and delay selector.
         {101, "PLAND", O::kLines, "digital", "U29",
-         {"U29 PLAND(4,2) $G_DPWR $G_DGND  A B C D Y29 Z29", "+ DP IO_STD", "+ DATA=B$11111111$", "+"}},
+         {"U29 PLAND(4,2) $G_DPWR $G_DGND  A B C D Y29 Z29", "+ DP IO_STD", "+ DATA=B$11111111$", "+ IO_LEVEL=0 MNTYMXDLY=0"}},
     };
     cases.insert(cases.end(), storage.begin(), storage.end());
     // The other programmable arrays, U40 to U50, as PLAND (the complemented kinds with 16 fuses).
@@ -240,7 +251,7 @@ std::vector<KindCase> KindCases()
         const std::string fuses(row >= 107 ? 16 : 8, '1');
         cases.push_back({row, CompKindInfo(row).name, O::kLines, "digital", part,
                          {part + " " + name + "(4,2) $G_DPWR $G_DGND  A B C D Y" + part.substr(1) + " Z" + part.substr(1),
-                          "+ DP IO_STD", "+ DATA=B$" + fuses + "$", "+"}});
+                          "+ DP IO_STD", "+ DATA=B$" + fuses + "$", "+ IO_LEVEL=0 MNTYMXDLY=0"}});
     }
     const std::vector<KindCase> rest = {
         // A definition whose kind name is empty is a ROM: the empty name finds the first row of it.
@@ -250,40 +261,40 @@ std::vector<KindCase> KindCases()
         {116, "W", O::kLines, "switches", "W1", {"W1 WO 0 VW WM"}},
         // The width is the sum of the FORMAT digits; the command follows on a line of its own.
         {117, "STIM", O::kLines, "digital", "U1",
-         {"U1 STIM(4,1111) $G_DPWR $G_DGND  A B C D", "+ IO_STD", "+ 0NS 0000 10NS 1010 20NS 0101 "}},
+         {"U1 STIM(4,1111) $G_DPWR $G_DGND  A B C D", "+ IO_STD IO_LEVEL=0", "+ 0NS 0000 10NS 1010 20NS 0101 "}},
         {118, "NBTG", O::kRefused, "digital_refused", "U2", {"The digital primitive NBTG cannot be simulated yet."}},
         {119, "PBTG", O::kRefused, "digital_refused", "U3", {"The digital primitive PBTG cannot be simulated yet."}},
         // The expressions name the nodes in place of the definition's pins.
         {120, "LOGICEXP", O::kLines, "digital", "U30",
-         {"U30 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y30", "+ DG IO_STD", "+ logic: Y30 = { A ^ B }"}},
+         {"U30 LOGICEXP(2,1) $G_DPWR $G_DGND  A B Y30", "+ DG IO_STD IO_LEVEL=0 MNTYMXDLY=0", "+ logic: Y30 = { A ^ B }"}},
         // A PINDLY line names no timing model: its delays are its own.
         {121, "PINDLY", O::kLines, "digital", "U31",
-         {"U31 PINDLY(1,0,0) $G_DPWR $G_DGND  A Y31", "+ IO_STD", "+ PINDLY: Y31 = { DELAY(1NS,2NS,3NS) }"}},
+         {"U31 PINDLY(1,0,0) $G_DPWR $G_DGND  A Y31", "+ IO_STD IO_LEVEL=0 MNTYMXDLY=0", "+ PINDLY: Y31 = { DELAY(1NS,2NS,3NS) }"}},
         {122, "CONSTRAINT", O::kLines, "digital", "U32",
-         {"U32 CONSTRAINT(2) $G_DPWR $G_DGND  A B", "+ IO_STD", "+ WIDTH: NODE = A MIN_HI = 1NS"}},
+         {"U32 CONSTRAINT(2) $G_DPWR $G_DGND  A B", "+ IO_STD IO_LEVEL=0", "+ WIDTH: NODE = A MIN_HI = 1NS"}},
         {123, "K", O::kLines, "passive", "K1", {"K1 L2 L3 0.9"}},
         // " FILE=name " and " SIGNAMES=names " after the I/O model.
         {124, "FSTIM", O::kLines, "digital", "U60",
-         {"U60 FSTIM(4) $G_DPWR $G_DGND  F0 F1 F2 F3", "+ IO_STD FILE=bus_wave.stl  SIGNAMES=A CLK S1 S0 "}},
-        {125, "DIGITAL LED", O::kLines, "digital", "U35", NotSupported("DIGITAL LED", "U35", "Y2", {"I/O MODEL: IO_STD"})},
+         {"U60 FSTIM(4) $G_DPWR $G_DGND  F0 F1 F2 F3", "+ IO_STD FILE=bus_wave.stl  IO_LEVEL=0 SIGNAMES=A CLK S1 S0 "}},
+        {125, "DIGITAL LED", O::kLines, "digital", "U35", NotSupported("DIGITAL LED", "U35", "Y2", WithDigitalDefaults({}))},
         {126, "", O::kNoName, "", "", {}},
         {127, "SEVEN SEGMENT", O::kLines, "digital", "U36",
-         NotSupported("SEVEN SEGMENT", "U36", "A B C D Y2 Y3 Y4", {"I/O MODEL: IO_STD"})},
+         NotSupported("SEVEN SEGMENT", "U36", "A B C D Y2 Y3 Y4", WithDigitalDefaults({"ON STATE: High"}))},
         {128, "DIGITAL SWITCH", O::kLines, "digital", "U33",
-         NotSupported("DIGITAL SWITCH", "U33", "Y33", {"STATE: 1", "I/O MODEL: IO_STD"})},
+         NotSupported("DIGITAL SWITCH", "U33", "Y33", WithDigitalDefaults({"STATE: 1"}))},
         {129, "ANALOG STATE", O::kLines, "sources", "VAS1", {"VAS1 P7 0 3 ;converted from ANALOG STATE"}},
         // A one-bit STIM holding the VALUE from time 0.
-        {130, "DIGITAL STATE", O::kLines, "digital", "U34", {"U34 STIM(1,1) $G_DPWR $G_DGND  Y34", "+ IO_STD", "+ 0 0 "}},
+        {130, "DIGITAL STATE", O::kLines, "digital", "U34", {"U34 STIM(1,1) $G_DPWR $G_DGND  Y34", "+ IO_STD IO_LEVEL=0", "+ 0 0 "}},
         // Every stand-alone Z is EXP(S/(clock frequency)).
         {131, "ZLFIofV", O::kLines, "laplace", "G2", {"G2 G2O 0 LAPLACE {V(IN,0)} = {0.5m/(1-0.5/(EXP(S/(1MEG))))}"}},
         {132, "ZLFIofI", O::kLines, "laplace", "F2",
-         NotSupported("ZLFIofI", "F2", "F2O 0 IN F2I", {"ZEXP: 0.5/(1-0.5/Z)", "CLOCK FREQUENCY: 1MEG"})},
+         NotSupported("ZLFIofI", "F2", "F2O 0 IN F2I", {"ZEXP: 0.5/(1-0.5/Z)", "CLOCK FREQUENCY: 1MEG", kDataPoints})},
         {133, "ZLFVofV", O::kLines, "laplace", "E2", {"E2 E2O 0 LAPLACE {V(IN,0)} = {0.5/(1-0.5/(EXP(S/(1MEG))))}"}},
         {134, "ZLFVofI", O::kLines, "laplace", "H2",
-         NotSupported("ZLFVofI", "H2", "H2O 0 IN H2I", {"ZEXP: 500/(1-0.5/Z)", "CLOCK FREQUENCY: 1MEG"})},
+         NotSupported("ZLFVofI", "H2", "H2O 0 IN H2I", {"ZEXP: 500/(1-0.5/Z)", "CLOCK FREQUENCY: 1MEG", kDataPoints})},
         {135, "SAMPLE_AND_HOLD", O::kLines, "switches", "SH1",
          NotSupported("SAMPLE_AND_HOLD", "SH1", "SH 0", {"INPUT EXPR: V(IN)", "PERIOD: 2u"})},
-        {136, "N_PORT", O::kLines, "nport", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p"}},
+        {136, "N_PORT", O::kLines, "nport", "X1", {"X1 IN 0 NO 0 N_PORT FILE=amp.s2p NUMBER_OF_DATAPOINTS=8192"}},
         {137, "ANIMATED SPST SWITCH", O::kLines, "switches", "SWITCHSW5",
          NotSupported("ANIMATED SPST SWITCH", "SWITCHSW5", "SA 0", {"STATE: Open", "RON: 1", "ROFF: 1e9"})},
         {138, "ANIMATED SPDT SWITCH", O::kLines, "switches", "SWITCHSW6",
@@ -295,12 +306,13 @@ std::vector<KindCase> KindCases()
         {141, "ANIMATED ANALOG LED", O::kLines, "switches", "LED1",
          NotSupported("ANIMATED ANALOG LED", "LED1", "IN LA", {"COLOR: Red,1.8,0.02"})},
         {142, "ANIMATED METER", O::kLines, "switches", "METERMT1",
-         NotSupported("ANIMATED METER", "METERMT1", "P2 0", {"AMPS OR VOLTS: Volts"})},
+         NotSupported("ANIMATED METER", "METERMT1", "P2 0",
+                      {"LOW: 0", "HIGH: 10", "SCALE: None", "AUTOSCALE: On", "ANALOG OR DIGITAL: Digital", "AMPS OR VOLTS: Volts"})},
         {143, "ANIMATED ANALOG BAR", O::kLines, "switches", "BAR1",
          NotSupported("ANIMATED ANALOG BAR", "BAR1", "P1 0", {"LOW: 0", "HIGH: 10"})},
         {144, "ANIMATED RELAY", O::kLines, "switches", "RELAYK1",
          NotSupported("ANIMATED RELAY", "RELAYK1", "RO 0 IN 0",
-                      {"LIN: 1m", "RIN: 100", "ION: 20m", "IOFF: 10m", "RON: 1", "ROFF: 1e9"})},
+                      {"LIN: 1m", "RIN: 100", "ION: 20m", "IOFF: 10m", "RON: 1", "ROFF: 1e9", "BIDIRECTIONAL: No"})},
         {145, "ANIMATED DC MOTOR", O::kLines, "switches", "MOTORMOT1",
          NotSupported("ANIMATED DC MOTOR", "MOTORMOT1", "IN 0 VEL", {"RPSPV: 10", "RMOTOR: 10", "LMOTOR: 1m"})},
         {146, "Timer", O::kRefused, "refused", "TM1", kNotSimulated},
@@ -312,7 +324,7 @@ std::vector<KindCase> KindCases()
         {152, "NMOST", O::kRefused, "refused", "M1", kThermalMosfet},
         {153, "PMOST", O::kRefused, "refused", "M2", kThermalMosfet},
         {154, "WAV File Source", O::kLines, "files", "V2",
-         NotSupported("WAV File Source", "V2", "W 0", {"FILE: tone.wav", "CHANNEL: 0", "SCALE: 2"})},
+         NotSupported("WAV File Source", "V2", "W 0", {"FILE: tone.wav", "CHANNEL: 0", "SCALE: 2", "REPEAT: 1", "ENABLE_EXPR: 1"})},
         {155, "Loop Gain Probe", O::kLines, "switches", "PROBEPR1", NotSupported("Loop Gain Probe", "PROBEPR1", "P1 P2", {})},
     };
     cases.insert(cases.end(), rest.begin(), rest.end());

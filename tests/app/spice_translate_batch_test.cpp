@@ -735,7 +735,7 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     const std::string own = ReadText(dir, "np_ONDXSPICE.ckt");
-    EXPECT_NE(own.find("\nX1 A 0 B 0 N_PORT FILE=pi.s2p\n"), std::string::npos) << own;
+    EXPECT_NE(own.find("\nX1 A 0 B 0 N_PORT FILE=pi.s2p NUMBER_OF_DATAPOINTS=8192\n"), std::string::npos) << own;
     EXPECT_NE(own.find("\n.AC DEC 1 1k 1Meg\n"), std::string::npos) << own;
     EXPECT_EQ(own.find(".TRAN"), std::string::npos) << own;
     EXPECT_EQ(own.find((dir / "nport.cir") + " AC Analysis\n"), 0u) << own;
@@ -1024,8 +1024,9 @@ TEST(SpiceTranslationDigital, ASchematicsDigitalPrimitivesBecomeDigitalLines)
             EXPECT_EQ(text.find(".MODEL"), std::string::npos) << text;
             continue;
         }
-        for (const char* line : {"U1 STIM(1,1) $G_DPWR $G_DGND  A\n+ IO_STD\n+ 0 1 \n", "U3 INV $G_DPWR $G_DGND  B BN\n+ D0_GATE IO_STD\n",
-                                 "U4 AND(2) $G_DPWR $G_DGND  A BN Y\n+ D0_GATE IO_STD\n"})
+        for (const char* line : {"U1 STIM(1,1) $G_DPWR $G_DGND  A\n+ IO_STD IO_LEVEL=0\n+ 0 1 \n",
+                                 "U3 INV $G_DPWR $G_DGND  B BN\n+ D0_GATE IO_STD IO_LEVEL=0 MNTYMXDLY=0\n",
+                                 "U4 AND(2) $G_DPWR $G_DGND  A BN Y\n+ D0_GATE IO_STD IO_LEVEL=0 MNTYMXDLY=0\n"})
             EXPECT_NE(text.find(line), std::string::npos) << text;
         const ValueTable read = OnlyTable(dir, std::string("gates_") + dialect + ".TNO");
         EXPECT_EQ(read.headers, schematic.headers);

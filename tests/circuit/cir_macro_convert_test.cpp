@@ -127,10 +127,11 @@ TEST(MacroCallConversion, OldCallsBecomeTheFileAndHiddenParameters)
                                                               "MODEL=QX=8192"}));
             EXPECT_EQ(ReadAttributes(dir / "old.cir"), c.expected);
         }
-    // With the read flag the call stays as read.
+    // With the read flag the call stays as read; FILE is the Macro kind's default, the definition's
+    // name.
     WriteBytes(dir / "old.cir", MacroCircuit("6.00", {"PART=X1=8192", "VALUE=AMP(1K,10=8192"}));
     EXPECT_EQ(ReadAttributes(dir / "old.cir", kReadKeepMacroCalls),
-              (std::vector<std::string>{"PART=X1/8192", "VALUE=AMP(1K,10/8192"}));
+              (std::vector<std::string>{"PART=X1/8192", "FILE=Macro/0", "VALUE=AMP(1K,10/8192"}));
     // A 6.00 file read is no longer its file as written.
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, dir / "old.cir", kReadQuiet), kStatusOk);

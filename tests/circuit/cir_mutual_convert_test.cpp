@@ -1,6 +1,6 @@
 // Coupling texts of release IV files: each ".MUTUAL" grid text becomes a K part (PART K and the next
 // free number, INDUCTORS the inductor names, COUPLING the factor with the defines it names put in
-// and the '@' marks gone, MODEL a core model after it), placed at x = 40, 120, ... along y = 40 in
+// and the '@' marks gone, MODEL a core model after it, empty without one), placed at x = 40, 120, ... along y = 40 in
 // text order, and the text is commented out; an inductor renamed on opening is renamed in the
 // coupling text too. The batch fixture (tests/app/data/cirfile/mutual/coupled_400.cir) and small
 // variants of it.
@@ -58,7 +58,7 @@ TEST(MutualTextConversion, ACouplingTextBecomesAKPart)
     MessageEnvironment env;
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, Fixture(), kReadQuiet), kStatusOk);
-    EXPECT_EQ(Couplings(doc), (std::vector<std::string>{"PART=K1 INDUCTORS=L1 L2 COUPLING=0.9 @40,40"}));
+    EXPECT_EQ(Couplings(doc), (std::vector<std::string>{"PART=K1 INDUCTORS=L1 L2 COUPLING=0.9 MODEL= @40,40"}));
     // The define only the coupling used is commented out as well.
     EXPECT_EQ(Texts(doc), (std::vector<std::string>{"IN", "OUT", "*DEFINE KC 0.9", "*MUTUAL L1 L2 @KC"}));
 }
@@ -85,13 +85,34 @@ TEST(MutualTextConversion, EveryCouplingTextGetsItsOwnPart)
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, dir / "three.cir", kReadQuiet), kStatusOk);
     EXPECT_EQ(Couplings(doc), (std::vector<std::string>{
-                                  "PART=K1 INDUCTORS=L1 L2 COUPLING=0.9 @40,40",
+                                  "PART=K1 INDUCTORS=L1 L2 COUPLING=0.9 MODEL= @40,40",
                                   "PART=K2 INDUCTORS=L1 COUPLING={0.9*1} MODEL=CORE1 @120,40",
-                                  "PART=K3 INDUCTORS=L2 L1 COUPLING=(0.5) @200,40",
+                                  "PART=K3 INDUCTORS=L2 L1 COUPLING=(0.5) MODEL= @200,40",
                               }));
     EXPECT_EQ(Texts(doc), (std::vector<std::string>{"IN", "OUT", "*DEFINE KC 0.9", "*MUTUAL L1 L2 @KC",
                                                     "*DEFINE KD @KC", "*mutual L1 {KD*1} CORE1",
                                                     "*MUTUAL L2,L1,(0.5)"}));
+}
+
+// The K part takes the number after the highest K name read, whatever kind carried it: here a
+// resistor of the file named K5, which is itself renamed (R2, the next resistor).
+TEST(MutualTextConversion, TheCouplingPartCountsTheKNamesRead)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    std::string file = ReadBytes(Fixture());
+    const std::string second = "\r\nR2 1K\r\n";
+    ASSERT_NE(file.find(second), std::string::npos);
+    file.replace(file.find(second), second.size(), "\r\nK5 1K\r\n");
+    WriteBytes(dir / "k5.cir", file);
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, dir / "k5.cir", kReadQuiet), kStatusOk);
+    EXPECT_EQ(Couplings(doc), (std::vector<std::string>{"PART=K6 INDUCTORS=L1 L2 COUPLING=0.9 MODEL= @40,40"}));
+    std::vector<std::string> resistors;
+    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next)
+        if (ObjectOfNode(node)->compKind == 2)
+            resistors.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
+    EXPECT_EQ(resistors, (std::vector<std::string>{"R1", "R2"}));
 }
 
 } // namespace

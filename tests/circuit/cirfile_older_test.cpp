@@ -27,6 +27,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
+#include "components/comp_kind_table.h"
 #include "circuit/circuit_records.h"
 #include "circuit/node_numbering.h"
 #include "plots/analysis_limits.h"
@@ -220,7 +221,8 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     WriteBytes(keyword, Crlf("[Main]\nFileType=CIR\nVersion=11.01\nNLCnt=1\nTXCnt=1\n\n[Comp]\nName=Resistor\nPx=100,60\n\n"
                              "[Grid Text]\nText=\"A\"\nPx=100,60\n"));
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadPositionsAsGiven), kStatusOk);
+    // Without the resistor's default attributes: the record written has none.
+    ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadPositionsAsGiven | kReadNoDefaultAttrs), kStatusOk);
     const std::string written = WritePositionalCircuit(doc);
     EXPECT_NE(written.find("\r\nResistor\r\n0,12,7,0,0,0,0\r\n"), std::string::npos) << written;
     EXPECT_NE(written.find(":**** grid text ****\r\n1\r\n13,8,-1,0,0,0,0\r\nA\r\n"), std::string::npos) << written;
@@ -232,9 +234,12 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, positional, kReadQuiet), kStatusOk);
     const CCirRecord* comp = ObjectOfNode(back.GetThread()->objectList.head);
-    ASSERT_EQ(comp->attributes.size(), 2u);
+    // PART and the resistance (VALUE) first among the resistor's default attributes.
+    ASSERT_EQ(comp->attributes.size(), 5u);
+    EXPECT_EQ(comp->attributes[0].Name(), "PART");
     EXPECT_EQ(comp->attributes[0].offsetX, 1000);
     EXPECT_EQ(comp->attributes[0].offsetY, -1000);
+    EXPECT_EQ(comp->attributes[1].Name(), "RESISTANCE");
     EXPECT_EQ(comp->attributes[1].offsetX, -1000);
     EXPECT_EQ(comp->attributes[1].offsetY, 1000);
     EXPECT_EQ(comp->pinPoints.begin()->x, 96);
@@ -387,6 +392,28 @@ TEST(OlderCircuitFiles, ReleaseFourExpressionsBecomeVoltages)
     EXPECT_EQ(ConvertOldDerivativeCalls("dd(1)+id"), "dd(1)+id");
 }
 
+// A release IV file with the objects given (their lines and count), five statement grid texts of
+// defines and a model, a plot row of node numbers and the rest of the file as release IV has it.
+std::string Release4File(const std::string& objects, int count)
+{
+    return "4.00\nOndrix IV\nTavlen Software\n\n" + std::to_string(count) + "\n" + objects + "0\n5\n"
+           "1,1,-1,0,\n12\n.DEFINE A 1\n"
+           "1,2,-1,0,\n12\n.DEFINE B A\n"
+           "1,3,-1,0,\n12\n.DEFINE C 3\n"
+           "1,4,-1,0,\n12\n.define DD 4\n"
+           "1,5,-1,0,\n12\n.MODEL M1 D(IS={C} N=@DD)\n"
+           "3\n1m\n\n\n\n5\n\n\n\n\n\n\n6\n\n\n\n\n\n\n\n"
+           "J\n\n\n"
+           "5\n1\n\nT\n\n2+4\n\n\n\n\n\n5.3\n"
+           "5\n0\n5\n0\n"
+           "5\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n"
+           "5\nA\n1\n\n\n\n\nA\n1\n\n\n\n\nA\n1\n\n\n\n\n"
+           "NONE\n\n\n\n\n\n"
+           "0\n"
+           "\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n"
+           "\n\n\n1a\n\n\n\n\n7\n";
+}
+
 // A release IV file of its own: two resistors of one name, a capacitor named for another kind, an
 // inductor with temperature coefficients, a resistor with them, a plot row of node numbers, and
 // defines of which only one is used by a statement (B by none, A only by B, DD only after '@').
@@ -394,28 +421,13 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
 {
     MessageEnvironment env;
     TempDir dir;
-    std::string text = "4.00\nOndrix IV\nTavlen Software\n\n5\n"
-                       "Resistor\n10,10,0,0\n\nR5 1K\n"
-                       "Resistor\n20,10,0,0\n\nR5 2K\n"
-                       "Capacitor\n30,10,0,0\n\nX1 1U\n"
-                       "Inductor\n40,10,0,0\n\nL1 1U TC .01,.002\n"
-                       "Resistor\n50,10,0,0\n\nR9 1K TC=.01\n"
-                       "0\n5\n"
-                       "1,1,-1,0,\n12\n.DEFINE A 1\n"
-                       "1,2,-1,0,\n12\n.DEFINE B A\n"
-                       "1,3,-1,0,\n12\n.DEFINE C 3\n"
-                       "1,4,-1,0,\n12\n.define DD 4\n"
-                       "1,5,-1,0,\n12\n.MODEL M1 D(IS={C} N=@DD)\n"
-                       "3\n1m\n\n\n\n5\n\n\n\n\n\n\n6\n\n\n\n\n\n\n\n"
-                       "J\n\n\n"
-                       "5\n1\n\nT\n\n2+4\n\n\n\n\n\n5.3\n"
-                       "5\n0\n5\n0\n"
-                       "5\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n1\n0\n0\n"
-                       "5\nA\n1\n\n\n\n\nA\n1\n\n\n\n\nA\n1\n\n\n\n\n"
-                       "NONE\n\n\n\n\n\n"
-                       "0\n"
-                       "\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n\n\n\n0\n0\n0\n\n"
-                       "\n\n\n1a\n\n\n\n\n7\n";
+    const std::string text = Release4File("Resistor\n10,10,0,0\n\nR5 1K\n"
+                                          "Resistor\n20,10,0,0\n\nR5 2K\n"
+                                          "Capacitor\n30,10,0,0\n\nX1 1U\n"
+                                          "Inductor\n40,10,0,0\n\nL1 1U TC .01,.002\n"
+                                          "Resistor\n50,10,0,0\n\nR9 1K TC=.01\n",
+                                          5);
+
     const std::string path = dir / "four.cir";
     WriteBytes(path, Crlf(text));
     CCTDoc doc(kDocSchematic);
@@ -431,14 +443,15 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
                 part = attr.value;
             else if (attr.Name() == "MODEL")
                 model = attr.value;
-            else
+            else if (attr.id == CompKindInfo(comp->compKind).defaultAttrs[0])
                 value = attr.Name() + "=" + attr.value;
         }
         parts.push_back(part);
         values.push_back(value);
         models.push_back(model);
     }
-    EXPECT_EQ(parts, (std::vector<std::string>{"R5", "R1", "C1", "L1", "R9"}));
+    // The second R5 takes the number after the highest read (R9), so no later part can have it.
+    EXPECT_EQ(parts, (std::vector<std::string>{"R5", "R10", "C1", "L1", "R9"}));
     EXPECT_EQ(values, (std::vector<std::string>{"RESISTANCE=1K", "RESISTANCE=2K", "CAPACITANCE=1U", "INDUCTANCE=1U",
                                                 "RESISTANCE=1K TC=.01"}));
     EXPECT_EQ(models, (std::vector<std::string>{"", "", "", "IND1", ""}));
@@ -461,6 +474,28 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
     EXPECT_TRUE(found);
 }
 
+// Renaming counts every part name of the file first: a part whose name is not its kind's takes
+// the number after the highest one read, and a part named rightly after it keeps its name.
+TEST(OlderCircuitFiles, ReleaseFourRenamingKeepsTheRightNamesReadLater)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    const std::string path = dir / "four.cir";
+    WriteBytes(path, Crlf(Release4File("Resistor\n10,10,0,0\n\n1K\n"
+                                       "Resistor\n20,10,0,0\n\nR1 2K\n"
+                                       "Resistor\n30,10,0,0\n\nr7 3K\n"
+                                       "Resistor\n40,10,0,0\n\nR1 4K\n",
+                                       4)));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
+    std::vector<std::string> parts;
+    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next)
+        parts.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
+    EXPECT_EQ(parts, (std::vector<std::string>{"R8", "R1", "r7", "R9"}));
+    // The section's counters count the names as renamed.
+    EXPECT_EQ(doc.GetThread()->MakeDefaultPartName(0, 2), "R10");
+}
+
 TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)
 {
     MessageEnvironment env;
@@ -477,9 +512,12 @@ TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)
         const char* acRange;
     };
     const Case cases[] = {
-        {"7.00", {"PART", "RESISTANCE"}, "XRng=TMAX,TSTART", "XRng=TMAX,TMIN"},
-        {"9.00", {"PART", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TSTART", "XRng=TMAX,TMIN"},
-        {"10.01", {"PART", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TMIN", "XRng=TMAX,TMIN"},
+        // The resistor's default attributes first; the file's VALUE is its RESISTANCE before 9.00.
+        {"7.00", {"PART", "RESISTANCE", "FREQ", "MODEL", "FSV"}, "XRng=TMAX,TSTART", "XRng=TMAX,TMIN"},
+        {"9.00", {"PART", "RESISTANCE", "FREQ", "MODEL", "FSV", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TSTART",
+         "XRng=TMAX,TMIN"},
+        {"10.01", {"PART", "RESISTANCE", "FREQ", "MODEL", "FSV", "VALUE", "SLIDER_MIN", "SLIDER_MAX"}, "XRng=TMAX,TMIN",
+         "XRng=TMAX,TMIN"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);

@@ -121,15 +121,18 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
     EXPECT_EQ(r1.pinPoints[0].y, 104);
     EXPECT_EQ(r1.pinPoints[1].x, 96);
     EXPECT_EQ(r1.pinPoints[1].y, 104 + 6 * 8);
-    ASSERT_EQ(r1.attributes.size(), 3u);
+    // The resistor's default attributes come first, in its kind's order; the file's own follow.
+    std::vector<std::string> names;
+    for (const CCirAttrValue& attr : r1.attributes)
+        names.push_back(attr.Name());
+    ASSERT_EQ(names, (std::vector<std::string>{"PART", "RESISTANCE", "FREQ", "MODEL", "FSV", "Own Note"}));
     EXPECT_EQ(r1.GetAttrValue(CirAttr(kAttrPart)), "R1");
     EXPECT_EQ(r1.GetAttrValue(CirAttr(kAttrResistance)), "{RLOAD*2}");
     EXPECT_EQ(r1.attributes[0].offsetX, -28);
     EXPECT_EQ(r1.attributes[0].offsetY, 4);
     EXPECT_EQ(r1.attributes[0].flags, kAttrShowsValue);
-    EXPECT_EQ(r1.attributes[2].Name(), "Own Note");
-    EXPECT_EQ(r1.attributes[2].value, "first line\r\nsecond line");
-    EXPECT_EQ(r1.attributes[2].flags, kAttrShowsName | kAttrShowsValue);
+    EXPECT_EQ(r1.attributes[5].value, "first line\r\nsecond line");
+    EXPECT_EQ(r1.attributes[5].flags, kAttrShowsName | kAttrShowsValue);
 
     // The capacitor is disabled, on the second page; its pins lie to the right.
     const CCirRecord& c1 = *objects[1];
@@ -366,13 +369,17 @@ TEST_F(CircuitFile, AttributeLines)
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
     const CCirRecord& r = *Objects(*doc.GetThread())[0];
-    ASSERT_EQ(r.attributes.size(), 3u);
-    EXPECT_EQ(r.attributes[0].Name(), "Own");
-    EXPECT_EQ(r.attributes[0].value, "a,b");
-    EXPECT_EQ(r.attributes[0].offsetX, 10);
-    EXPECT_EQ(r.attributes[0].offsetY, 20);
-    EXPECT_EQ(r.attributes[1].offsetX, 1000);
-    EXPECT_EQ(r.attributes[1].offsetY, -1000);
+    // PART, RESISTANCE, FREQ, MODEL and FSV of the kind, then the file's own; none without a name.
+    ASSERT_EQ(r.attributes.size(), 6u);
+    const CCirAttrValue* own = r.FindAttr(CirAttr("Own"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->value, "a,b");
+    EXPECT_EQ(own->offsetX, 10);
+    EXPECT_EQ(own->offsetY, 20);
+    const CCirAttrValue* part = r.FindAttr(CirAttr(kAttrPart));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->offsetX, 1000);
+    EXPECT_EQ(part->offsetY, -1000);
     // Up to version 8 a resistor's VALUE is its RESISTANCE.
     EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrResistance)), "2K");
 }

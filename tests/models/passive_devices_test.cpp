@@ -59,7 +59,7 @@ protected:
         element.compKind = kind;
         element.SetAttrValue(CirAttr(kAttrPart), name);
         const CCompKindRow* row = FindCompKindRow(kind);
-        element.SetAttrValue(CirAttr(row->valueAttribute), value);
+        element.SetAttrValue(CirAttr(row->ValueAttribute()), value);
         if (!model.empty())
             element.SetAttrValue(CirAttr(kAttrModel), model);
         for (const int pin : pins)

@@ -75,7 +75,7 @@ protected:
         if (!model.empty())
             element.SetAttrValue(CirAttr(kAttrModel), model);
         if (!value.empty())
-            element.SetAttrValue(CirAttr(FindCompKindRow(kind)->valueAttribute), value);
+            element.SetAttrValue(CirAttr(FindCompKindRow(kind)->ValueAttribute()), value);
         for (const int pin : pins)
             element.pins.push_back({std::to_string(pin), pin});
         return GetComponentExpander(kind)(run, element);

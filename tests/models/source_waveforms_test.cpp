@@ -69,7 +69,7 @@ protected:
         CCirRecord& element = elements.emplace_back();
         element.compKind = kind;
         element.SetAttrValue(CirAttr(kAttrPart), name);
-        element.SetAttrValue(CirAttr(FindCompKindRow(kind)->valueAttribute), value);
+        element.SetAttrValue(CirAttr(FindCompKindRow(kind)->ValueAttribute()), value);
         for (const int pin : pins)
             element.pins.push_back({std::to_string(pin), pin});
         const int status = GetComponentExpander(kind)(run, element);
