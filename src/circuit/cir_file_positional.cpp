@@ -1347,6 +1347,9 @@ std::string WritePositionalCircuit(const CCTDoc& doc)
     int count = 0;
     for (CLinkNode* node = run->objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
+        // The drawn objects only, as the current version's writer takes them.
+        if (!object || object->level != 1 || object->madeByNetlist)
+            continue;
         const CObjectFileData* data = object->fileData.get();
         std::vector<std::string> record;
         auto grid = [](int pixels) { return std::to_string(pixels / kGridPixels); };

@@ -180,6 +180,10 @@ public:
     uint8_t disabled = 0;
     // Made from an element line of a schematic's .SPICE block: every generation makes it again.
     bool fromSpiceBlock = false;
+    // Made by the netlist front end (an element line, an interface instance, an auxiliary source or
+    // macro call that a part's expansion adds), never drawn: in a schematic every generation makes
+    // it again, and a saved circuit never holds it.
+    bool madeByNetlist = false;
     int kind = kObjComponent;
     int level = 1;
     int section = 0;

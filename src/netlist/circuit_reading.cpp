@@ -276,12 +276,16 @@ int CThread::PrepareGeneration(int flags)
         generatedCompDefCounter = 0;
         FindCompDefForKind(0);
     } else {
-        // A schematic keeps its drawn parts; those of its SPICE blocks are made again, and so are
-        // the copies of a macro's parts and texts that the last expansion put above level 1 (kept,
-        // a second analysis of the circuit met every macro's .PARAMETERS twice).
+        // A schematic keeps its drawn parts; what the last generation made is made again: the parts
+        // of its SPICE blocks, the interface instances, auxiliary sources and macro calls that the
+        // expansions added beside the drawn parts (kept, a second analysis of a mixed-mode circuit
+        // met its interface instances twice), and the copies of a macro's parts and texts above
+        // level 1 (kept, a second analysis met every macro's .PARAMETERS twice).
         for (CLinkNode* node = objectList.head; node;) {
             const CCirRecord* element = ObjectOfNode(node);
-            node = element && (element->fromSpiceBlock || element->level > 1) ? objectList.Delete(node) : node->next;
+            node = element && (element->madeByNetlist || element->fromSpiceBlock || element->level > 1)
+                       ? objectList.Delete(node)
+                       : node->next;
         }
         for (CLinkNode* node = gridTextList.head; node;) {
             const CCirText* text = GridTextOfNode(node);

@@ -129,6 +129,7 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
     if (!record)
         return kStatusOutOfMemory;
     record->level = currentLevel;
+    record->madeByNetlist = true;
     if (elementMarking)
         record->flags |= 0x10;
     record->origin = CurrentLineOrigin();

@@ -9,6 +9,8 @@
 //    file becomes the backup x.bak_cir and nothing else is left in the folder; the saved file reads
 //    back and runs to the table the fixture printed (1e-9 relative), and saving it again changes no
 //    byte;
+//  - what a run's netlist made beside the drawn parts (analog-digital interface instances, the
+//    parts of a .SPICE block) is not saved: the saved file runs to the same table;
 //  - a line that names only a circuit runs nothing but the save;
 //  - a save that fails keeps what was saved, names the file and the reason in the report and ends
 //    the batch with exit code 2, while the next line still runs: a read-only folder (the file and
@@ -164,6 +166,57 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
         ExpectSameTables(OnlyTable(dir, output), before);
         EXPECT_EQ(ReadBytes(dir / "x.cir"), saved);
         EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), saved);
+    }
+}
+
+// What a run's netlist makes beside the drawn parts is never saved with them: a mixed-mode
+// schematic's analog-digital interface instances (X2$, X3$ with their JUCTION text) and the parts
+// of a .SPICE block on the text page (C9) are made again by every generation. Saved with them, the
+// file opened as another circuit: the interface instances stopped it with "Component(s) not
+// found.", the block's capacitor loaded the filter twice. The saved file holds the drawn parts
+// alone, runs to the table of the first run and saves again without a changed byte.
+TEST(CircuitSaveBatch, WhatARunsNetlistMadeIsNotSaved)
+{
+    const std::string rc = ReadBytes(Fixture("rc_limits.cir"));
+    const std::string area = "[Text Area]\r\nSection=0\r\nPage=1\r\n";
+    std::string block = rc;
+    block.insert(block.find(area) + area.size(), "Text=.SPICE\r\nText=C9 OUT 0 1U\r\nText=.ENDSPICE\r\n");
+    const std::string digital = std::string(ONDRIX_TEST_DATA) + "/digsch/";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* analysis;
+        const char* output;
+        std::vector<std::string> made;   // texts of what the run made, which the saved file must not hold
+    } cases[] = {
+        {"interface instances", ReadBytes(digital + "auto.cir"), "/T", "TNO", {"X2$", "X3$", "JUCTION"}},
+        {"a .SPICE block's part", block, "/A", "ANO", {"V=C9\r\n"}},
+    };
+    auto components = [](const std::string& text) {
+        size_t count = 0;
+        for (size_t at = text.find("[Comp]\r\n"); at != std::string::npos; at = text.find("[Comp]\r\n", at + 1))
+            ++count;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(components(c.text), 0u);
+        TempDir dir;
+        WriteBytes(dir / "x.cir", c.text);
+        WriteBytes(dir / "digif.lib", ReadBytes(digital + "digif.lib"));
+        WriteBytes(dir / "runs.bat", std::string("x.cir ") + c.analysis + "\n");
+        const std::string output = std::string("x.") + c.output;
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
+        const ValueTable before = OnlyTable(dir, output);
+        const std::string saved = ReadBytes(dir / "x.cir");
+        EXPECT_EQ(components(saved), components(c.text));
+        for (const std::string& made : c.made)
+            EXPECT_EQ(saved.find(made), std::string::npos) << made;
+
+        fs::remove(dir / output);
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
+        ExpectSameTables(OnlyTable(dir, output), before);
+        EXPECT_EQ(ReadBytes(dir / "x.cir"), saved);
     }
 }
 
