@@ -293,6 +293,7 @@ int CThread::PrepareGeneration(int flags)
         }
     }
     nodes.Clear();
+    addedPowerSupplies.clear();
     globalNodeTies.clear();
     tiePairs.clear();
     macroTiePairs.clear();

@@ -223,6 +223,33 @@ TEST(DrawnDigitalBatch, AGateOnAnAnalogNodeGetsTheInterfaceItsTextGets)
     ExpectSameCells(OnlyTable(dir, "auto_p.TNO"), drawn);
 }
 
+// A second analysis on the same line generates the circuit again: the interface instances and the
+// digital power supply the first generation added are made again, once. Kept from the first, the
+// AC analysis after the transient met its interface instances twice ("Duplicate definition for $XP
+// CAPACITANCE 0.", X2$); with them removed but the supply counted as added, $G_DPWR and $G_DGND
+// had no DC path to ground. The transient of each line prints what it prints alone.
+TEST(DrawnDigitalBatch, ASecondAnalysisOfTheLineMakesTheInterfaceAgain)
+{
+    TempDir dir;
+    WriteBytes(dir / "auto.cir", ReadBytes(Fixture("auto.cir")));
+    WriteBytes(dir / "digif.lib", ReadBytes(Fixture("digif.lib")));
+    WriteBytes(dir / "auto_text.cir", kAutoText);
+    WriteBytes(dir / "runs.bat", "auto.cir /T /A\nauto_text.cir /T /A\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string report = ReadText(dir, "runs.DOC");
+    // No line of the report names an error (the totals' "Error/Warnings" count is no such line),
+    // and both AC analyses have their line.
+    EXPECT_EQ(report.find(" Error "), std::string::npos) << report;
+    size_t acLines = 0;
+    for (size_t at = report.find(" /A "); at != std::string::npos; at = report.find(" /A ", at + 1))
+        ++acLines;
+    EXPECT_EQ(acLines, 2u) << report;
+    const ValueTable drawn = OnlyTable(dir, "auto.TNO");
+    ASSERT_EQ(drawn.rows.size(), 301u);
+    ExpectRcFollowsTheInterface(drawn);
+    ExpectSameCells(OnlyTable(dir, "auto_text.TNO"), drawn);
+}
+
 TEST(DrawnDigitalBatch, TheTranslationsOfTheDrawnChainReadBackToItsRows)
 {
     TempDir dir;
