@@ -1,9 +1,12 @@
 #include "circuit/part_names.h"
 
 #include "circuit/circuit_records.h"
+#include "circuit/node_numbering.h"
 #include "components/comp_def.h"
+#include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
 #include "netlist/run_object.h"
+#include "netlist/subckt_lookup.h"
 #include "support/list_records.h"
 
 #include <algorithm>
@@ -13,14 +16,6 @@
 
 namespace {
 
-constexpr int kKindGround = 18;
-constexpr int kKindJumper = 20;
-constexpr int kKindTie = 23;
-constexpr int kKindNfi = 35;
-constexpr int kKindNfv = 37;
-constexpr int kKindInputInterface = 54;    // "N"
-constexpr int kKindOutputInterface = 55;   // "O"
-constexpr int kKindStim = 117;
 constexpr int kKindDigitalSwitch = 128;
 constexpr int kKindSpstSwitch = 137;
 constexpr int kKindSpdtSwitch = 138;
@@ -32,7 +27,6 @@ constexpr int kKindWavSource = 154;
 constexpr int kKindLoopGainProbe = 155;
 
 constexpr int kAttrTimingModel = 6;
-constexpr int kAttrIoModel = 7;
 constexpr int kAttrPowerNode = 10;
 constexpr int kAttrGroundNode = 11;
 constexpr int kAttrFormat = 12;
@@ -66,7 +60,7 @@ int CharacterClass(char c)
 // keep MODEL), MODEL for every other kind.
 int ModelAttribute(int kind)
 {
-    const bool digital = CompKindInfo(kind).digitalClass == 1 && kind != kKindInputInterface && kind != kKindOutputInterface;
+    const bool digital = CompKindInfo(kind).digitalClass == 1 && kind != kCompKindDigitalInput && kind != kCompKindDigitalOutput;
     return digital ? kAttrTimingModel : kAttrModel;
 }
 
@@ -134,7 +128,7 @@ std::string DefaultAttrValue(int id, bool firstSlot, const CCompDef& definition,
             return definition.name;
         break;
     case kAttrFormat:
-        if (kind == kKindStim)
+        if (kind == kKindRowStim)
             return std::string(std::min(definition.pins.size(), kMaxFormatPins), '1');
         break;
     default:
@@ -166,7 +160,7 @@ std::string NextDefaultPartName(CPartNameCounters& counters, int compKind)
     if (prefix[0] == ' ' || prefix[0] == '\0' || letter < 0)
         return "Part" + std::to_string(++counters.highest[kPartNameClassWord]);
     int& counter = *ClassCounter(counters, letter);
-    if (compKind == kKindTie)
+    if (compKind == kCompKindTie)
         return prefix + std::to_string(counter ? counter : 1);
     return prefix + std::to_string(++counter);
 }
@@ -262,12 +256,12 @@ void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& 
         return;
     const CCompDef& definition = *component->compDef;
     const int kind = definition.compKind;
-    if (kind == kKindJumper)
+    if (kind == kCompKindJumper)
         return;
     const auto set = [&](int id, const std::string& value) {
         return SetObjectAttr(component, CirAttr(id), value.c_str(), true);
     };
-    if (kind != kKindGround && kind != kKindRowBlank && !component->FindAttr(CirAttr(kAttrPart)))
+    if (kind != kCompKindGround && kind != kKindRowBlank && !component->FindAttr(CirAttr(kAttrPart)))
         set(kAttrPart, "");
     const CDefaultAttrIds& ids = CompKindInfo(kind).defaultAttrs;
     const auto firstId = std::find_if(ids.begin(), ids.end(), [](int id) { return id != 0; });
@@ -293,15 +287,15 @@ void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& 
         // the one it has (bit 1: from a part of the same definition). This program loads no
         // package library, so the part keeps its PACKAGE, GATE and COMPNAME as they are.
         static_cast<void>(mode);
-        if (kind != kKindGround && kind != kKindTie && kind != kKindRowBlank && kind != kKindLoopGainProbe) {
+        if (kind != kCompKindGround && kind != kCompKindTie && kind != kKindRowBlank && kind != kKindLoopGainProbe) {
             set(kAttrCost, presets.preset ? CostText(presets.preset->cost) : "");
             set(kAttrPower, presets.preset ? CostText(presets.preset->power) : "");
         }
         set(kAttrShapeGroup, "Default");
     }
     switch (kind) {
-    case kKindNfi:
-    case kKindNfv: set(kAttrDerivative, "Default"); break;
+    case kCompNFI:
+    case kCompNFV: set(kAttrDerivative, "Default"); break;
     case kKindDigitalSwitch: set(kAttrState, "1"); break;
     case kKindSpstSwitch:
     case kKindDpstSwitch: set(kAttrState, "Open"); break;
