@@ -178,11 +178,9 @@ public:
 
     // The fields go small ones first, so that a large netlist's records carry no padding.
     uint8_t disabled = 0;
-    // Made from an element line of a schematic's .SPICE block: every generation makes it again.
-    bool fromSpiceBlock = false;
-    // Made by the netlist front end (an element line, an interface instance, an auxiliary source or
-    // macro call that a part's expansion adds), never drawn: in a schematic every generation makes
-    // it again, and a saved circuit never holds it.
+    // Made by the netlist front end (an element line, a .SPICE block's among them, an interface
+    // instance, an auxiliary source or macro call that a part's expansion adds), never drawn: in a
+    // schematic every generation makes it again, and a saved circuit never holds it.
     bool madeByNetlist = false;
     int kind = kObjComponent;
     int level = 1;

@@ -245,11 +245,7 @@ int CThread::ReadSpiceBlocks(int level)
                         return included;
                 continue;
             }
-            CLinkNode* last = objectList.tail;
             const int made = ProcessSpiceLine(text);
-            for (CLinkNode* node = last ? last->next : objectList.head; node; node = node->next)
-                if (CCirRecord* element = ObjectOfNode(node))
-                    element->fromSpiceBlock = true;
             if (made != kStatusOk)
                 return made;
         }
@@ -283,9 +279,7 @@ int CThread::PrepareGeneration(int flags)
         // level 1 (kept, a second analysis met every macro's .PARAMETERS twice).
         for (CLinkNode* node = objectList.head; node;) {
             const CCirRecord* element = ObjectOfNode(node);
-            node = element && (element->madeByNetlist || element->fromSpiceBlock || element->level > 1)
-                       ? objectList.Delete(node)
-                       : node->next;
+            node = element && (element->madeByNetlist || element->level > 1) ? objectList.Delete(node) : node->next;
         }
         for (CLinkNode* node = gridTextList.head; node;) {
             const CCirText* text = GridTextOfNode(node);

@@ -117,7 +117,7 @@ int TakeDrawnDigitalParts(CThread& run)
     for (CLinkNode* link = run.objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
         if (!element || element->kind != kObjComponent || element->disabled || (element->flags & kHiddenObject) ||
-            element->fromSpiceBlock || !IsDrawnDigitalPrimitive(*element) || !element->compDef)
+            element->madeByNetlist || !IsDrawnDigitalPrimitive(*element) || !element->compDef)
             continue;
         if (element->level == 1 && run.runSection >= 0 && element->section != run.runSection)
             continue;
@@ -185,7 +185,7 @@ int TakeDrawnDigitalParts(CThread& run)
 int DigitalAttrText(CThread& run, CCirRecord& element, int attributeId, std::string& text)
 {
     text = element.GetAttrValue(CirAttr(attributeId));
-    if (text.empty() || !IsDrawnDigitalPrimitive(element) || element.fromSpiceBlock || !run.RunDefineTable())
+    if (text.empty() || !IsDrawnDigitalPrimitive(element) || element.madeByNetlist || !run.RunDefineTable())
         return kStatusOk;
     const bool expression = attributeId == kAttrLogic || attributeId == kAttrPinDelay || attributeId == kAttrConstraint;
     const bool number = attributeId == kAttrMntymxdly || attributeId == kAttrIoLevel || attributeId == kAttrTimestep;

@@ -596,11 +596,7 @@ int CThread::ReadMacroTextPages(int level, CCirRecord* instance, int pass)
                 if (!spiceLine || *statement == '.')
                     continue;
                 std::string upper = UpperCopy(statement);
-                CLinkNode* last = objectList.tail;
                 const int made = ProcessSpiceLine(upper.data());
-                for (CLinkNode* node = last ? last->next : objectList.head; node; node = node->next)
-                    if (CCirRecord* element = ObjectOfNode(node))
-                        element->fromSpiceBlock = true;
                 if (made != kStatusOk)
                     return made == kStatusOutOfMemory ? made : kStatusAlreadyReported;
                 continue;
