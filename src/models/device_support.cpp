@@ -281,8 +281,14 @@ double SolutionAt(const CThread& run, int index)
 
 bool OpensFreshTransient(const CThread& run)
 {
-    return run.iterationMode == kIterateSmallSignal && run.newton.stateVariablesMode == kStateVariablesZero &&
-           !run.loadOpRequest;
+    if (run.iterationMode != kIterateSmallSignal || run.loadOpRequest)
+        return false;
+    // Leave and Retrace carry the state of the run before; the first run of either has none.
+    const int mode = run.newton.stateVariablesMode;
+    const bool carried = mode == kStateVariablesRead ||
+                         ((mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
+                          run.Context().transient.retraceCount > 0);
+    return !carried;
 }
 
 void AddToRhs(CThread& run, int index, double value)

@@ -35,8 +35,8 @@ void AddToRhs(CThread& run, int index, double value);
 // The small-signal load that opens a transient whose state variables start from zero. The charges
 // that grow from the last accepted point (q = q(last) + C·(v − v(last))) have no such point there:
 // they take the operating point's own values, C·v or their family's charge. A run that carries its
-// state variables over (a Leave, Retrace or Read mode, a .LOADOP statement) grows them from the
-// carried ones, so that a split run stays continuous.
+// state variables over (a Read mode, a .LOADOP statement, a Leave or Retrace mode after an earlier
+// run) grows them from the carried ones, so that a split run stays continuous.
 bool OpensFreshTransient(const CThread& run);
 
 inline void AddRhsCurrent(std::vector<double>& rhs, int a, int b, double i)

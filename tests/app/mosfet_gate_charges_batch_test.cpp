@@ -10,7 +10,9 @@
 //    CGS = 2/3·Cox·(1 − ((VDSAT − VDS)/d)²) + CGSO·W, CGD = 2/3·Cox·(1 − (VDSAT/d)²) + CGDO·W;
 //  - level 1 saturation at VBS = −1: VON = VTO + GAMMA·(√(PHI − VBS) − √PHI), VDSAT = VGS − VON.
 // Within 2e-6 relative (the printed seven digits). Before, those rows printed 0: the charges held
-// only their change since the operating point.
+// only their change since the operating point. The same holds for the first run of the modes that
+// carry a state over ("Leave", "Retrace"): it has no earlier run to carry from (its charges grew
+// from 0 before).
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -97,38 +99,40 @@ TEST(MosfetGateChargesBatch, AtRestTheyAreMeyersCapacitancesTimesTheVoltagesOnEv
                              "THETA=0.1 ETA=0.05 KAPPA=0.2 XJ=0.2U CGSO=3E-10 CGDO=2.5E-10 CGBO=2E-10",
          1.5e-6, 15e-6, 15e-9, {2.5, -1.2, 0.0}, CutOff},
     };
-    for (const ChargeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        WriteBytes(dir / "rest.cir", AtRest(c));
-        WriteBytes(dir / "runs.bat", "rest.cir /T\n");
-        ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kExitOk) << testdoubles::BatchReport(dir, "runs");
-        const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, "rest.TNO"));
-        ASSERT_EQ(tables.size(), 1u) << testdoubles::ReadText(dir, "rest.TNO");
-        const ValueTable& t = tables[0];
-        ASSERT_EQ(t.rows.size(), 21u);
+    const char* const modes[] = {"", " /STATEVAR Leave", " /STATEVAR Retrace"};
+    for (const ChargeCase& c : cases)
+        for (const char* mode : modes) {
+            SCOPED_TRACE(std::string(c.name) + mode);
+            TempDir dir;
+            WriteBytes(dir / "rest.cir", AtRest(c));
+            WriteBytes(dir / "runs.bat", std::string("rest.cir /T") + mode + "\n");
+            ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kExitOk) << testdoubles::BatchReport(dir, "runs");
+            const std::vector<ValueTable> tables = ParseTables(testdoubles::ReadText(dir, "rest.TNO"));
+            ASSERT_EQ(tables.size(), 1u) << testdoubles::ReadText(dir, "rest.TNO");
+            const ValueTable& t = tables[0];
+            ASSERT_EQ(t.rows.size(), 21u);
 
-        const double cox = kOxidePermittivity / c.tox * c.l * c.w;
-        const HandCaps intrinsic = c.caps(cox, c.bias);
-        const double cgs = intrinsic.cgs + kCgso * c.w;
-        const double cgd = intrinsic.cgd + kCgdo * c.w;
-        const double cgb = intrinsic.cgb + kCgbo * c.l;
-        const double vgs = c.bias.vg, vgd = c.bias.vg - c.bias.vd, vgb = c.bias.vg - c.bias.vb;
-        const struct {
-            const char* column;
-            double hand;
-        } expected[] = {
-            {"QGS(M1)", cgs * vgs}, {"QGD(M1)", cgd * vgd}, {"QGB(M1)", cgb * vgb},
-            {"CGS(M1)", cgs},       {"CGD(M1)", cgd},       {"CGB(M1)", cgb},
-        };
-        for (const auto& e : expected) {
-            const int column = t.Column(e.column);
-            ASSERT_GE(column, 0) << e.column;
-            for (const std::vector<double>& row : t.rows)
-                ASSERT_NEAR(row[static_cast<size_t>(column)], e.hand, 2e-6 * std::fabs(e.hand))
-                    << e.column << " at " << row[0];
+            const double cox = kOxidePermittivity / c.tox * c.l * c.w;
+            const HandCaps intrinsic = c.caps(cox, c.bias);
+            const double cgs = intrinsic.cgs + kCgso * c.w;
+            const double cgd = intrinsic.cgd + kCgdo * c.w;
+            const double cgb = intrinsic.cgb + kCgbo * c.l;
+            const double vgs = c.bias.vg, vgd = c.bias.vg - c.bias.vd, vgb = c.bias.vg - c.bias.vb;
+            const struct {
+                const char* column;
+                double hand;
+            } expected[] = {
+                {"QGS(M1)", cgs * vgs}, {"QGD(M1)", cgd * vgd}, {"QGB(M1)", cgb * vgb},
+                {"CGS(M1)", cgs},       {"CGD(M1)", cgd},       {"CGB(M1)", cgb},
+            };
+            for (const auto& e : expected) {
+                const int column = t.Column(e.column);
+                ASSERT_GE(column, 0) << e.column;
+                for (const std::vector<double>& row : t.rows)
+                    ASSERT_NEAR(row[static_cast<size_t>(column)], e.hand, 2e-6 * std::fabs(e.hand))
+                        << e.column << " at " << row[0];
+            }
         }
-    }
 }
 
 } // namespace
