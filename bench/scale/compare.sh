@@ -4,8 +4,9 @@
 # simulators' iteration and time-point counts, how far apart the last printed values are, and
 # whether each run finished. Then, per circuit family, how CPU time grows with size.
 #   bench/scale/compare.sh path/to/ondrix [family:size ...]
-# Families: inv, adder, ecl, rcmesh (see gen.py). Needs ngspice (Debian package), python3 and
-# /usr/bin/time. Each run is limited to TIMEOUT seconds (600). UIC=1 adds UIC to every .TRAN line.
+# Families: inv, adder, ecl, rcmesh (see gen.py). Needs ngspice (Debian package) and python3; CPU
+# time and peak memory come from cputime.py (to the microsecond). Each run is limited to TIMEOUT
+# seconds (600). UIC=1 adds UIC to every .TRAN line.
 # REPEAT=N runs each case N times, the two programs alternating, and keeps each program's fastest
 # run (the usual way to time on a machine that other work disturbs). NG_THREADS=N sets ngspice's
 # num_threads (its OpenMP device loads: the CPU time of its threads counts; 1 compares one core with
@@ -20,7 +21,6 @@ shift
 [ -x "$ondrix" ] || { echo "$ondrix is not an executable"; exit 2; }
 command -v ngspice >/dev/null || { echo "ngspice is not installed"; exit 2; }
 command -v python3 >/dev/null || { echo "python3 is not installed"; exit 2; }
-[ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)"; exit 2; }
 timeout_s=${TIMEOUT:-600}
 repeat=${REPEAT:-1}
 uic=()
@@ -79,7 +79,7 @@ def deck(src, dst):
 
 
 def run_time(path):
-    """(cpu seconds, peak MB, exit text) from /usr/bin/time -f '%U %S %M' output."""
+    """(cpu seconds, peak MB, exit text) from cputime.py's output."""
     text = read(path).strip().splitlines()
     cpu = peak = None
     exit_text = ''
@@ -232,7 +232,7 @@ def row(folder, family, ours_rc, ng_rc, results):
     if o['time'] is not None and n['time'] is not None and \
             abs(o['time'] - n['time']) > 1e-6 * max(abs(n['time']), 1e-30):
         status.append('last times differ: %g / %g' % (o['time'], n['time']))
-    emit([family, size, fnum(o['cpu'], '%.2f'), fnum(n['cpu'], '%.2f'),
+    emit([family, size, fnum(o['cpu'], '%.3f'), fnum(n['cpu'], '%.3f'),
           ratio(o['cpu'], n['cpu'], o['status'], n['status']),
           fnum(o['mb'], '%.1f'), fnum(n['mb'], '%.1f'),
           ratio(o['mb'], n['mb'], o['status'], n['status'], bound=False),
@@ -264,8 +264,7 @@ def summary(results):
         if len(done) > 2:
             spans += [(a, b) for a, b in zip(done, done[1:]) if a[0] != b[0]]
         for (s1, o1, n1), (s2, o2, n2) in spans:
-            # CPU times are read to 10 ms; anything below counts as 10 ms.
-            slope = lambda a, b: math.log(max(b, 0.01) / max(a, 0.01)) / math.log(s2 / s1)
+            slope = lambda a, b: math.log(max(b, 1e-6) / max(a, 1e-6)) / math.log(s2 / s1)
             lines.append('%-7s %6d .. %-6d  ours %5.2f   ngspice %5.2f'
                          % (family, s1, s2, slope(o1, o2), slope(n1, n2)))
     if lines:
@@ -308,11 +307,9 @@ for case in "${cases[@]}"; do
     echo "case.cir /T" >"$folder/case.bat"
     py deck "$folder/case.cir" "$folder/ng.cir"
     for ((run = 1; run <= repeat; ++run)); do
-        (cd "$folder" && /usr/bin/time -o "ours.time.$run" -f "%U %S %M" \
-            timeout "$timeout_s" "$ondrix" @case.bat >ours.log 2>&1)
+        (cd "$folder" && "$here/cputime.py" "ours.time.$run" "$timeout_s" "$ondrix" @case.bat >ours.log 2>&1)
         ours_rc=$?
-        (cd "$folder" && /usr/bin/time -o "ng.time.$run" -f "%U %S %M" \
-            timeout "$timeout_s" ngspice -b ng.cir >ng.log 2>&1)
+        (cd "$folder" && "$here/cputime.py" "ng.time.$run" "$timeout_s" ngspice -b ng.cir >ng.log 2>&1)
         ng_rc=$?
         [ "$ours_rc" = 0 ] || break
     done
