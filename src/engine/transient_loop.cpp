@@ -181,8 +181,11 @@ int CThread::dctran()
         // point, charges and currents of every time level as the writing run left them (a load
         // here would put the DC currents of the capacitors into them, and settle the logic side
         // with its changes still queued).
-        if (!operatingPointFlag && phase == 0 && TransientKind(kind) && (mode == kStateVariablesRead || loadOpRequest))
+        loop.startsFromFile = 0;
+        if (!operatingPointFlag && phase == 0 && TransientKind(kind) && (mode == kStateVariablesRead || loadOpRequest)) {
+            loop.startsFromFile = 1;
             return kStatusOk;
+        }
         if (kind != kAnalysisDc && newton.digitalOnly)
             return oneIteration();
         if (operatingPointFlag) {
@@ -250,7 +253,8 @@ struct CTimeLoop {
           keptValues((mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
                      owner.Context().transient.retraceCount > 0),
           fixedStep(owner.Site().FixedTimeStep()), minimumStep(owner.grid.minimumStep),
-          readStart(mode == kStateVariablesRead), leaveStart(mode == kStateVariablesLeave)
+          readStart(mode == kStateVariablesRead || owner.tranLoop.startsFromFile),
+          leaveStart(mode == kStateVariablesLeave)
     {
     }
 
@@ -296,7 +300,7 @@ int StartTimeLoop(CTimeLoop& t)
 {
     CThread& run = t.run;
     CIntegrationState& integration = t.integration;
-    if (t.mode != kStateVariablesRead && !t.loop.periodicSteadyState && !t.keptValues) {
+    if (!t.readStart && !t.loop.periodicSteadyState && !t.keptValues) {
         run.iterationMode = kIterateInitialTransient;
         integration.order = 1;
         t.points.atBreakpoint = 1;
@@ -353,7 +357,7 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
         run.PSSPropagateSensitivity();
 
     t.output = false;
-    if (!t.pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || t.mode == kStateVariablesRead ||
+    if (!t.pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || t.readStart ||
                       t.mode == kStateVariablesLeave || t.keptValues)) {
         t.output = AnalogPoint(loop.pointKind) || t.endTest;
         if (t.output) {

@@ -58,6 +58,8 @@ struct CTransientLoopState {
     int32_t matrixPhase = 0;
     int32_t operatingPointOnly = 0;    // the case ends after the operating point
     int32_t noOperatingPoint = 0;      // the initial point was not solved: the first point gets ITL1
+    int32_t startsFromFile = 0;        // no operating point: the state read from the file is the first
+                                       // point (Read mode, .LOADOP), and the time loop goes on from it
     int32_t periodicSteadyState = 0;   // a shooting run owns the loop (engine/periodic_steady_state.h)
     int32_t pointKind = kPointAnalog;
     double proposedStep = 0.0;         // the next step: the truncation estimate when one is made

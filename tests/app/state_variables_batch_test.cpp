@@ -663,25 +663,35 @@ TEST_F(StateVariablesBatch, LoadOpStartsFromTheFileOfAnEarlierRun)
     ExpectContinues(TableOf("second.TNO"), TableOf("rlc_full.TNO"), 150e-6, 5e-4);
 }
 
-// The gate charge of the inverter's n-channel MOSFET that .LOADOP reads (UIC) is that of the first
-// point: it goes on from the carried one as in the Read mode (8.03e-15 C), not from its capacitance
-// times the voltage there (1.45e-14 C, where a run that carries nothing starts it). Its gate and
-// source are held by sources; the output node's first row of a .LOADOP run does not continue the
-// first run's yet (docs/status.md), so the charges on it are left out.
-TEST_F(StateVariablesBatch, LoadOpCarriesTheMosfetGateCharges)
+// .LOADOP with UIC starts the CMOS inverter where the run that wrote the file ended, as the Read
+// mode does: the first row repeats that run's last row (the output voltage, the supply current and
+// the gate charges, which go on from the carried ones: QGS(MN) 8.03e-15 C, not its capacitance times
+// the voltage there, 1.45e-14 C, where a run that carries nothing starts it), and the time loop goes
+// on from the file's steps and order, so every row of the run is the Read mode's. Before, the loop
+// started cold (a first step of 2e-11 s at first order) and printed V(OUT) 3.116 V and I(VDD) -3.77 mA
+// at T = 0 against the file's 3.010 V and -0.28 mA.
+TEST_F(StateVariablesBatch, LoadOpWithUicGoesOnAsTheReadModeDoes)
 {
     Write("inverter.cir", InverterCircuit("200N"));
-    ASSERT_EQ(Run("inverter.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"), kExitOk) << Report();
+    ASSERT_EQ(Run("inverter.cir /T /STATEVAR Leave /NOF \"first.TNO\"\n"
+                  "inverter.cir /T /STATEVAR Read /NOF \"read.TNO\"\n"),
+              kExitOk)
+        << Report();
     std::string text = InverterCircuit("200N");
     text.insert(text.find(".TRAN"), ".LOADOP\n");
     Write("inverter.cir", text);
-    ASSERT_EQ(Run("inverter.cir /T /NOF \"second.TNO\"\n"), kExitOk) << Report();
+    ASSERT_EQ(Run("inverter.cir /T /NOF \"loadop.TNO\"\n"), kExitOk) << Report();
     const ValueTable first = TableOf("first.TNO");
-    const ValueTable second = TableOf("second.TNO");
+    const ValueTable read = TableOf("read.TNO");
+    const ValueTable loadop = TableOf("loadop.TNO");
     ASSERT_FALSE(first.rows.empty());
-    ASSERT_FALSE(second.rows.empty());
-    const double last = first.rows.back()[3];
-    EXPECT_NEAR(second.rows.front()[3], last, 2e-6 * std::fabs(last)) << second.headers[3];
+    ASSERT_EQ(loadop.rows.size(), read.rows.size());
+    for (size_t column = 1; column < first.headers.size(); ++column) {
+        const double last = first.rows.back()[column];
+        EXPECT_NEAR(loadop.rows.front()[column], last, 2e-6 * std::fabs(last)) << loadop.headers[column];
+        for (size_t row = 0; row < read.rows.size(); ++row)
+            ASSERT_EQ(loadop.rows[row][column], read.rows[row][column]) << loadop.headers[column] << " row " << row;
+    }
 }
 
 // A schematic circuit names the mode in its transient Limits section ("StateVar"), as the limits
