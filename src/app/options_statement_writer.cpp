@@ -1,9 +1,5 @@
 #include "app/options_statement_writer.h"
 
-#include "netlist/global_settings.h"
-#include "netlist/option_table.h"
-#include "support/number_text.h"
-
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -34,64 +30,7 @@ bool StartsWithWord(const std::string& line, const char* keyword)
     return line.size() == n || std::isspace(static_cast<unsigned char>(line[n]));
 }
 
-std::string Formatted(const char* format, const char* key, double value)
-{
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, format, key, value);
-    return buffer;
-}
-
 } // namespace
-
-std::string BuildOptionsStatement(const CRunOptions& options, int method, int width)
-{
-    std::vector<std::string> words = {".OPTIONS", "ACCT", "LIST", "OPTS"};
-    const auto rows = OptionTable();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const OptionRow& row = rows[i];
-        const std::string key = row.keyword;
-        if (row.realSlot) {
-            const double value = options.*row.realSlot;
-            if ((key == "DEFAD" || key == "DEFAS") && value == 0.0)
-                continue;
-            std::string text = GlobalSettingText(static_cast<int>(i));
-            if (text.empty())
-                text = row.standardDefault;
-            if (StrToValue(text.c_str(), nullptr, nullptr, nullptr) != value)
-                words.push_back(Formatted("%s=%g", key.c_str(), value));
-            else
-                words.push_back(key + "=" + text);
-            continue;
-        }
-        const int value = options.*row.intSlot;
-        switch (row.type) {
-        case OptionType::kFlag:
-            if (value)
-                words.push_back(key);
-            break;
-        case OptionType::kSwitch: words.push_back(value ? key : key + "=0"); break;
-        default: words.push_back(key + "=" + std::to_string(value)); break;
-        }
-    }
-    words.push_back(std::string("METHOD=") + IntegrationMethodName(method));
-
-    std::string statement;
-    size_t lineLength = 0;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (i == 0) {
-            statement = word;
-            lineLength = word.size();
-        } else if (width > 0 && lineLength + 1 + word.size() > static_cast<size_t>(width)) {
-            statement += "\n+ " + word;
-            lineLength = 2 + word.size();
-        } else {
-            statement += " " + word;
-            lineLength += 1 + word.size();
-        }
-    }
-    return statement;
-}
 
 std::string ReplaceOptionsStatements(const std::string& text, const std::string& statement, bool* found)
 {

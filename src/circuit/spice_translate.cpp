@@ -11,6 +11,7 @@
 #include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
 #include "components/library_entries.h"
+#include "engine/transient_run.h"
 #include "expr/expr_symbols.h"
 #include "models/library_path.h"
 #include "models/model_params.h"
@@ -2023,53 +2024,24 @@ void CSpiceTranslator::WriteParams(int level, int column)
     }
 }
 
-// The options statement: every option of the table that the dialect knows, with the run's values.
+// The options statement of the dialect with the run's values and integration method. Only SPICE3
+// writes TEMP: there it is the temperature of the first analysis written (Transient when none is),
+// since SPICE3 has no .TEMP.
 void CSpiceTranslator::WriteOptions()
 {
-    struct COptionSet {
-        const char* names;
-        bool spice2g, pspice, spice3, hspice, ondrix;
-    };
-    static constexpr COptionSet kSets[] = {
-        {"ABSTOL CHGTOL DEFAD DEFAS DEFL DEFW GMIN ITL1 ITL2 ITL4 PIVREL PIVTOL RELTOL TNOM TRTOL VNTOL", true, true, true, true, true},
-        {"DEFNRD DEFNRS DEFPD DEFPS WIDTH", false, true, true, true, true},
-        {"TEMP", false, false, true, false, false},
-    };
-    auto takes = [&](const COptionSet& set) {
-        switch (dialect_) {
-        case kSpice2G: return set.spice2g;
-        case kSpicePSpice: return set.pspice;
-        case kSpice3: return set.spice3;
-        case kSpiceHSpice: return set.hspice;
-        default: return set.ondrix;
-        }
-    };
-    std::string text = dialect_ == kSpiceHSpice ? ".OPTION" : ".OPTIONS";
-    const CRunOptions& options = run_.options;
-    for (const COptionSet& set : kSets) {
-        if (!takes(set))
-            continue;
-        for (const std::string& name : SplitOnAny(set.names, " ")) {
-            std::string value;
-            if (name == "TEMP") {
-                // SPICE3 has no .TEMP: the temperature of the first analysis written (Transient when
-                // none is) goes into its options.
-                const int kind = settings_.transient ? 0 : settings_.ac ? 1 : settings_.dc ? 2 : 0;
-                CG2DDoc* document = run_.circuitDocument ? run_.circuitDocument->AnalysisDoc(kind) : nullptr;
-                const std::string temperature = document ? TrimmedCopy(document->GetTemperatureText(kind)) : "";
-                value = G(temperature.empty() ? run_.options.temp : EvalValue(temperature.c_str(), &run_), 15);
-            } else if (const OptionRow* row = FindOptionRow(name.c_str())) {
-                if (row->realSlot)
-                    value = G(options.*(row->realSlot), 15);
-                else if (row->intSlot)
-                    value = std::to_string(options.*(row->intSlot));
-            }
-            if (value.empty() || ((name == "DEFAD" || name == "DEFAS") && std::atof(value.c_str()) == 0.0))
-                continue;
-            text += " " + name + "=" + value;
-        }
-    }
-    lines.Add(1, text + "\n*\n", false);
+    CRunOptions options = run_.options;
+    const int kind = settings_.transient ? 0 : settings_.ac ? 1 : settings_.dc ? 2 : 0;
+    CG2DDoc* document = run_.circuitDocument ? run_.circuitDocument->AnalysisDoc(kind) : nullptr;
+    const std::string temperature = document ? TrimmedCopy(document->GetTemperatureText(kind)) : "";
+    if (!temperature.empty())
+        options.temp = EvalValue(temperature.c_str(), &run_);
+    const uint32_t dialects = dialect_ == kSpice2G       ? kOptionDialectSpice2G
+                              : dialect_ == kSpicePSpice ? kOptionDialectPSpice
+                              : dialect_ == kSpice3      ? kOptionDialectSpice3
+                              : dialect_ == kSpiceHSpice ? kOptionDialectHSpice
+                                                         : kOptionDialectOwnText;
+    const int method = run_.methodGiven ? run_.options.integrationMethod : TransientSettings.integrationMethod;
+    lines.Add(1, BuildOptionsStatement(options, method, 0, dialects) + "\n*\n", false);
 }
 
 // A printed expression for SPICE 2G: the node names inside V(...) (and the other functions whose

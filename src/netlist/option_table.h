@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 enum class OptionType : int {
     kInteger,   // 32-bit slot; the value is truncated (saturating)
@@ -28,12 +29,31 @@ struct OptionRow {
     bool zeroAllowed;
     // The Global Settings dialog has a control for it (all but TEMP).
     bool hasDialogControl;
+    // The SPICE dialects whose translation writes it (kOptionDialect... bits).
+    uint32_t dialects;
 };
+
+// Dialect bits of the options: a translation writes the rows that carry its dialect's bits. The
+// program's own dialect takes the rows of PSpice and its own (kOptionDialectOwnText).
+constexpr uint32_t kOptionDialectPSpice = 0x1;
+constexpr uint32_t kOptionDialectSpice2G = 0x2;
+constexpr uint32_t kOptionDialectSpice3 = 0x40;
+constexpr uint32_t kOptionDialectOwn = 0x80;
+constexpr uint32_t kOptionDialectHSpice = 0x100;
+constexpr uint32_t kOptionDialectOwnText = kOptionDialectOwn | kOptionDialectPSpice;
 
 constexpr int kOptionRowCount = 56;
 
 // The rows in their fixed order.
 std::span<const OptionRow> OptionTable();
+
+// ".OPTIONS ACCT LIST OPTS" (".OPTION" for HSPICE) and every option of the table whose dialect bits
+// meet dialects (0: every option, the Global Settings' statement): a real as its Global Settings text
+// ("KEY=text") when that text reads as the run value, else "KEY=%g"; an integer "KEY=%d"; a switch
+// "KEY" or "KEY=0"; a flag "KEY" only when on; DEFAD and DEFAS only when not 0; then, except for
+// SPICE 2G and PSpice, "METHOD=name". With a width above 0 lines are wrapped before the word that
+// would pass it, the next line beginning with "+".
+std::string BuildOptionsStatement(const CRunOptions& options, int method, int width, uint32_t dialects = 0);
 
 // The row of that keyword (exact, upper case); null when the table has none.
 const OptionRow* FindOptionRow(const char* keyword);

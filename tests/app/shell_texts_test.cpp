@@ -3,11 +3,14 @@
 #include "app/options_statement_writer.h"
 #include "app/status_texts.h"
 #include "netlist/global_settings.h"
+#include "netlist/option_table.h"
 #include "netlist/run_object.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +90,53 @@ TEST(OptionsStatementWriter, ValuesThatDifferFromTheirTextsAreWrittenAsNumbers)
         start = end + 1;
     }
     EXPECT_GT(lines, 10);
+}
+
+// The dialects of a translation: SPICE 2G takes the sixteen options every SPICE knows and no
+// METHOD; PSpice adds the MOSFET defaults, the digital options and WIDTH; SPICE3 and HSPICE also the
+// logic thresholds and TRYTOCOMPACT (type 3: only when on), HSPICE SEED, SPICE3 alone TEMP; the
+// program's own dialect takes PSpice's and its own (RMIN, the topology checks ...), not the logic
+// thresholds; all but SPICE 2G and PSpice end with METHOD; HSPICE opens with .OPTION.
+TEST(OptionsStatementWriter, EachDialectWritesItsOwnOptions)
+{
+    ResetGlobalSettings(true);
+    CThread run;
+    ApplyGlobalSettings(run, true);
+    run.options.trytocompact = 1;
+    struct DialectCase {
+        const char* name;
+        uint32_t dialects;
+        const char* opening;
+        std::vector<const char*> present, absent;
+    };
+    const DialectCase cases[] = {
+        {"SPICE 2G", kOptionDialectSpice2G, ".OPTIONS ACCT LIST OPTS ABSTOL=1pA ",
+         {" VNTOL=1u", " TRTOL=7"},
+         {"DEFNRD", "WIDTH", "DIGFREQ", "LTHRESH", "SEED", "TEMP", "RMIN", "METHOD", "TRYTOCOMPACT"}},
+        {"PSpice", kOptionDialectPSpice, ".OPTIONS ACCT LIST OPTS ABSTOL=1pA ",
+         {" DEFNRD=0", " DIGFREQ=10GHz", " WIDTH=80"},
+         {"LTHRESH", "SEED", "TEMP", "RMIN", "METHOD", "TRYTOCOMPACT", "DIGPULSEREJECT"}},
+        {"SPICE3", kOptionDialectSpice3, ".OPTIONS ACCT LIST OPTS ABSTOL=1pA ",
+         {" DIGFREQ=10GHz", " LTHRESH=1.5", " TRYTOCOMPACT", " TEMP=27", " METHOD=TRAP"},
+         {"SEED", "RMIN", "PATH_TO_GROUND"}},
+        {"HSPICE", kOptionDialectHSpice, ".OPTION ACCT LIST OPTS ABSTOL=1pA ",
+         {" LZERO=.3", " SEED=0", " TRYTOCOMPACT", " METHOD=TRAP"},
+         {"TEMP", "RMIN", "PATH_TO_GROUND", ".OPTIONS"}},
+        {"ours", kOptionDialectOwnText, ".OPTIONS ACCT LIST OPTS ABSTOL=1pA ",
+         {" WIDTH=80", " SEED=0", " RMIN=1u", " PATH_TO_GROUND", " METHOD=TRAP"},
+         {"LTHRESH", "TRYTOCOMPACT", "TEMP", "DIGPULSEREJECT"}},
+    };
+    for (const DialectCase& c : cases) {
+        const std::string statement = BuildOptionsStatement(run.options, 2, 0, c.dialects);
+        EXPECT_EQ(statement.rfind(c.opening, 0), 0u) << c.name << ": " << statement;
+        for (const char* word : c.present)
+            EXPECT_NE(statement.find(word), std::string::npos) << c.name << " lacks" << word << ": " << statement;
+        for (const char* word : c.absent)
+            EXPECT_EQ(statement.find(word), std::string::npos) << c.name << " has " << word << ": " << statement;
+    }
+    // SPICE 2G: ACCT LIST OPTS and the sixteen options of every dialect, DEFAD and DEFAS left out at 0.
+    const std::string spice2g = BuildOptionsStatement(run.options, 2, 0, kOptionDialectSpice2G);
+    EXPECT_EQ(std::count(spice2g.begin(), spice2g.end(), '='), 14) << spice2g;
 }
 
 } // namespace

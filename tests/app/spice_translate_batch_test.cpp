@@ -345,9 +345,18 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
         {"SPICE3", ".MODEL SWX VSWITCH (RON=1 ROFF=1MEG VON=1 VOFF=0)\n"},
         {"SPICE2G", ".MODEL DX D IS=1E-14 N=1.2 RS=5 CJO=2P\n"},
         {"PSPICE", ".MODEL ZX NIGBT\n"},
-        {"SPICE3", ".OPTIONS ABSTOL=1e-12 CHGTOL=1e-14 DEFL=0.0001 DEFW=0.0001"},
-        {"HSPICE", ".OPTION ABSTOL=1e-12"},
-        {"SPICE3", "TEMP=27\n"},
+        // The options with their Global Settings texts; the integration method but for SPICE 2G and
+        // PSpice.
+        {"SPICE3", ".OPTIONS ACCT LIST OPTS ABSTOL=1pA CHGTOL=.01pC DEFL=100u DEFW=100u"},
+        {"HSPICE", ".OPTION ACCT LIST OPTS ABSTOL=1pA"},
+        // (SPICE 2G: the sixteen options every SPICE knows, in capitals, in 80 columns, nothing else)
+        {"SPICE2G", ".OPTIONS ACCT LIST OPTS ABSTOL=1PA CHGTOL=.01PC DEFL=100U DEFW=100U GMIN=1P\n"
+                    "+ ITL1=100 ITL2=50 ITL4=10 PIVREL=1M PIVTOL=.1P RELTOL=1M TNOM=27 TRTOL=7\n+ VNTOL=1U\n*\n"},
+        {"PSPICE", " DIGTYMXSCALE=1.6 GMIN=1p ITL1=100 "},
+        {"SPICE3", " TEMP=27 "},
+        {"SPICE3", " METHOD=TRAP\n"},
+        {"HSPICE", " METHOD=TRAP\n"},
+        {"ONDXSPICE", " METHOD=TRAP\n"},
         // The pulse model (VZERO 0, VONE 5, P1..P5 1u 2u 5u 6u 10u) as PULSE V1 V2 TD TR TF PW PER; the
         // sine model (DC 0.5, A 2, F 100k, PH 0.5 rad, RS 10) as SIN with the phase in degrees (none
         // in SPICE 2G) behind its series resistor.
@@ -395,6 +404,8 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
     EXPECT_EQ(ReadText(dir, "con_SPICE3.ckt").find(".TEMP"), std::string::npos);
     EXPECT_NE(ReadText(dir, "con_PSPICE.ckt").find(".TEMP 27\n"), std::string::npos);
     EXPECT_EQ(ReadText(dir, "con_PSPICE.ckt").find("TEMP="), std::string::npos);
+    for (const char* dialect : {"SPICE2G", "PSPICE"})
+        EXPECT_EQ(ReadText(dir, std::string("con_") + dialect + ".ckt").find("METHOD="), std::string::npos) << dialect;
 
     // Read back, the texts print the schematic's numbers (the transformer's open secondary stays
     // within 1e-12 V of 0).
@@ -461,7 +472,7 @@ TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
             EXPECT_NE(text.find(line), std::string::npos) << dialect << " " << line << text;
     }
     // SPICE3, which has no .TEMP, carries the analysis temperature in its options.
-    EXPECT_NE(ReadText(dir, "p_SPICE3.ckt").find(" TEMP=50\n"), std::string::npos) << ReadText(dir, "p_SPICE3.ckt");
+    EXPECT_NE(ReadText(dir, "p_SPICE3.ckt").find(" TEMP=50 "), std::string::npos) << ReadText(dir, "p_SPICE3.ckt");
 
     const ValueTable schematic = OnlyTable(dir, "passives.TNO");
     ASSERT_EQ(schematic.rows.size(), 31u);
@@ -477,6 +488,38 @@ TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
     const double r2 = 1500.0 * (1.0 + 0.002 * 23.0);
     EXPECT_NEAR(schematic.Values("V(B)").back(), r2 / (r1 + r2), 1e-6);
     EXPECT_NEAR(schematic.Values("I(L1)").back(), 1.0 / (r1 + r2), 1e-6 / (r1 + r2));
+}
+
+// The options of the schematic's text page go into the translation's statement: with
+// ".OPTIONS METHOD=GEAR RELTOL=1E-4" on the text page of data/spicetx/passives.cir, SPICE3, HSPICE
+// and our own dialect write METHOD=GEAR (the method the schematic runs with; the translation wrote
+// none before), every dialect RELTOL=0.0001 (the run's value, which the Global Settings text 1m no
+// longer reads as), and the texts that carry the method read back to the schematic's numbers.
+TEST(SpiceTranslationPassives, TheTextPagesOptionsAndMethodAreWritten)
+{
+    TempDir dir;
+    std::string circuit = ReadBytes(Fixture("passives.cir"));
+    const size_t text = circuit.find("Text=.MODEL RM1 ");
+    ASSERT_NE(text, std::string::npos);
+    circuit.insert(text, "Text=.OPTIONS METHOD=GEAR RELTOL=1E-4\r\n");
+    WriteBytes(dir / "passives.cir", circuit);
+    std::string batch = "passives.cir /T\n";
+    for (const char* dialect : kDialects)
+        batch += std::string("passives.cir /TRANSLATE \"") + dialect + "\" \"p_" + dialect + ".ckt\"\np_" + dialect + ".ckt /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const ValueTable schematic = OnlyTable(dir, "passives.TNO");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string written = ReadText(dir, std::string("p_") + dialect + ".ckt");
+        const bool withMethod = std::string(dialect) != "SPICE2G" && std::string(dialect) != "PSPICE";
+        EXPECT_EQ(written.find("METHOD=GEAR") != std::string::npos, withMethod) << written;
+        EXPECT_EQ(written.find("METHOD=TRAP"), std::string::npos) << written;
+        EXPECT_NE(written.find("RELTOL=0.0001"), std::string::npos) << written;
+        // (SPICE 2G and PSpice texts run with the reader's trapezoidal rule)
+        if (withMethod)
+            ExpectSameValues(OnlyTable(dir, std::string("p_") + dialect + ".TNO"), schematic);
+    }
 }
 
 // data/spicetx/functions.cir: POW and PI in an expression source (E1 = POW(V(N1),2)*PI), PI and
