@@ -57,7 +57,8 @@ constexpr std::array<OptionRow, kOptionRowCount> kRows = {{
     // typical value (typical = minimum / DIGMNTYSCALE): the factor must be positive.
     Real("DIGMNTYSCALE", &CRunOptions::digmntyscale, "0.4", "0.4", 1e-30, 1, kNot2G),
     Real("DIGOVRDRV", &CRunOptions::digovrdrv, "3", "3", 1, 1e30, kNot2G),
-    // Inertial cancellation of digital outputs (a preference of the program; a run may set it).
+    // Inertial cancellation of digital outputs (a preference of the program; a run may set it; no
+    // translation writes it).
     Int("DIGPULSEREJECT", kI, &CRunOptions::digpulsereject, "1", "1", 0, 1, 0),
     Real("DIGTYMXSCALE", &CRunOptions::digtymxscale, "1.6", "1.6", 1, 1e30, kNot2G),
     Real("DIODE_MAX_IS", &CRunOptions::diodeMaxIs, "1e-6", "1e-6", 1e-25, 1e50, kOwn),
@@ -72,7 +73,7 @@ constexpr std::array<OptionRow, kOptionRowCount> kRows = {{
     Real("RELTOL", &CRunOptions::reltol, "1m", "10m", 1e-50, 1, kAll),
     Real("SANDH_PRECISION", &CRunOptions::sandhPrecision, "1e-4", "1e-4", 1e-7, 0.001, kOwn),
     Real("SD", &CRunOptions::sd, "2.58", "2.58", 1, 10, kOwn),
-    Int("SEED", kI, &CRunOptions::seed, "0", "0", -1, kIntMax, 0x180),
+    Int("SEED", kI, &CRunOptions::seed, "0", "0", -1, kIntMax, kOptionDialectHSpice | kOwn),
     // TEMP is set in the analysis limits, not in the Global Settings dialog.
     {"TEMP", OptionType::kReal, &CRunOptions::temp, nullptr, "27", "27", 0, 500, false, false, kOptionDialectSpice3},
     Real("TNOM", &CRunOptions::tnom, "27", "27", 0, 50, kAll),
