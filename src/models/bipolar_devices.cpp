@@ -265,6 +265,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         UpdateBipolarTemperature(run, q, run.temperature);
     const CBipolarParams& p = q.params;
     const CBipolarTemperatureValues& t = q.atTemperature;
+    const CBipolarScaled& scaled = q.scaled;
     const int mode = run.iterationMode;
     q.accepted.Follow(acceptedPoints_, mode == kIterateInitialTransient, {q.vbe, q.vbc});
     const double pol = q.polarity;
@@ -323,7 +324,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         }
         if (t.iss > 0) {
             int limitedSub = 0;
-            vsub = LimitJunctionVoltage(vsub, q.vsub, p.ns * t.vt, q.substrateCriticalVoltage, &limitedSub);
+            vsub = LimitJunctionVoltage(vsub, q.vsub, scaled.vts, q.substrateCriticalVoltage, &limitedSub);
             limited |= limitedSub;
         }
         break;
@@ -334,7 +335,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         vbn = vbc;
 
     const double gmin = run.options.gmin;
-    const CBipolarCurrents c = BipolarCurrents(p, t, q.area, vbe, vbc, gmin);
+    const CBipolarCurrents c = BipolarCurrents(p, t, scaled, vbe, vbc, gmin);
     const double qb = c.qb;
 
     // Forward and reverse transport through the base charge.
@@ -389,10 +390,10 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     double isub = 0.0;
     double gsub = 0.0;
     if (t.iss > 0) {
-        const double vts = p.ns * t.vt;
+        const double vts = scaled.vts;
         const double e = std::exp(std::min(vsub / vts, 700.0));
-        isub = t.iss * q.area * (e - 1.0) + gmin * vsub;
-        gsub = t.iss * q.area * e / vts + gmin;
+        isub = scaled.iss * (e - 1.0) + gmin * vsub;
+        gsub = scaled.iss * e / vts + gmin;
     }
 
     // Quasi-saturation.
@@ -404,18 +405,18 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     CChargeCompanion qbeI, qbcI, qbxI, qcsI, qoI, qwI;
     double capbe = 0, capbc = 0, capbx = 0, capcs = 0, geqcb = 0;
     if (EvaluatesCharges(state) && statesLaidOut) {
-        const CTransitCharge transit = ForwardTransitCharge(p, q.area, c, vbe, vbc);
+        const CTransitCharge transit = ForwardTransitCharge(p, scaled, c, vbe, vbc);
         capbe = JunctionCharge(charges, t.beCharge, 0, 1, stateOf(kStateQbe), vbe, t.vje, p.mje, 0.0, 0.0,
-                               t.cje * q.area, 0.0, nullptr);
+                               scaled.cje, 0.0, nullptr);
         charges[static_cast<size_t>(stateOf(kStateQbe))] += transit.charge;
         capbe += transit.dvbe;
         geqcb = transit.dvbc;
         capbc = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbc), vbc, t.vjc, p.mjc, p.tr, c.ibr,
-                               t.cjc * p.xcjc * q.area, c.gbr, nullptr);
+                               scaled.cjcInner, c.gbr, nullptr);
         capbx = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbx), vbx, t.vjc, p.mjc, 0.0, 0.0,
-                               t.cjc * (1.0 - p.xcjc) * q.area, 0.0, nullptr);
+                               scaled.cjcOuter, 0.0, nullptr);
         capcs = JunctionCharge(charges, t.csCharge, 0, 1, stateOf(kStateQcs), vsub, t.vjs, p.mjs, 0.0, 0.0,
-                               t.cjs * q.area, 0.0, nullptr);
+                               scaled.cjs, 0.0, nullptr);
         if (q.quasiSaturation) {
             charges[static_cast<size_t>(stateOf(kStateQo))] = epi.qo;
             charges[static_cast<size_t>(stateOf(kStateQw))] = epi.qw;
@@ -423,8 +424,11 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         if (transient) {
             qbeI = ChargeCompanion(run.engine.integration, stateOf(kStateQbe), capbe, initialPoint);
             qbcI = ChargeCompanion(run.engine.integration, stateOf(kStateQbc), capbc, initialPoint);
-            qbxI = ChargeCompanion(run.engine.integration, stateOf(kStateQbx), capbx, initialPoint);
-            qcsI = ChargeCompanion(run.engine.integration, stateOf(kStateQcs), capcs, initialPoint);
+            // A junction without capacitance holds no charge at any level: its companion stays 0.
+            if (scaled.cjcOuter > 0)
+                qbxI = ChargeCompanion(run.engine.integration, stateOf(kStateQbx), capbx, initialPoint);
+            if (scaled.cjs > 0)
+                qcsI = ChargeCompanion(run.engine.integration, stateOf(kStateQcs), capcs, initialPoint);
             if (q.quasiSaturation) {
                 qoI = ChargeCompanion(run.engine.integration, stateOf(kStateQo), epi.dqo, initialPoint);
                 qwI = ChargeCompanion(run.engine.integration, stateOf(kStateQw), epi.dqw, initialPoint);
@@ -643,6 +647,7 @@ void CBipolarHeader::UpdateBipolarTemperature(CThread& run, CBipolarDevice& q, d
     const double nominalCelsius = ModelNominalTemperature(run, usable ? model : nullptr);
     const CBipolarTemperatureValues& t = q.atTemperature =
         BipolarAtTemperature(q.params, deviceCelsius + kCelsiusToKelvin, nominalCelsius + kCelsiusToKelvin);
+    q.scaled = BipolarScaled(q.params, t, q.area);
     q.gc = t.rc > 0 ? q.area / t.rc : 0.0;
     q.ge = t.re > 0 ? q.area / t.re : 0.0;
     q.criticalVoltage = BipolarCriticalVoltage(t.vt, t.is * q.area);

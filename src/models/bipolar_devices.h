@@ -74,6 +74,7 @@ struct CBipolarDevice : CDeviceInstance, CStateOwner {
     // Set by the temperature update.
     CBipolarParams params;
     CBipolarTemperatureValues atTemperature;
+    CBipolarScaled scaled;   // atTemperature times the area
     double criticalVoltage = 0.0;
     double substrateCriticalVoltage = 0.0;
 

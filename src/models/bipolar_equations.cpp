@@ -101,18 +101,45 @@ CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& p, double k
     return t;
 }
 
-CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area,
-                                 double vbe, double vbc, double gmin)
+CBipolarScaled BipolarScaled(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area)
+{
+    CBipolarScaled s;
+    s.is = t.is * area;
+    s.ise = t.ise * area;
+    s.isc = t.isc * area;
+    s.iss = t.iss * area;
+    s.vtf = p.nf * t.vt;
+    s.vtr = p.nr * t.vt;
+    s.vte = p.ne * t.vt;
+    s.vtc = p.nc * t.vt;
+    s.vts = p.ns * t.vt;
+    s.invVaf = Inverse(p.vaf);
+    s.invVar = Inverse(p.var);
+    s.invIkf = Inverse(p.ikf * area);
+    s.invIkr = Inverse(p.ikr * area);
+    s.rbm = t.rbm / area;
+    s.rbi = t.rb / area - s.rbm;
+    s.irb = p.irb * area;
+    s.itf = p.itf * area;
+    s.invVtf = p.vtf != 0.0 ? 1.0 / (1.44 * p.vtf) : 0.0;
+    s.cje = t.cje * area;
+    s.cjcInner = t.cjc * p.xcjc * area;
+    s.cjcOuter = t.cjc * (1.0 - p.xcjc) * area;
+    s.cjs = t.cjs * area;
+    return s;
+}
+
+CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
+                                 const CBipolarScaled& s, double vbe, double vbc, double gmin)
 {
     CBipolarCurrents c;
-    const double vt = t.vt;
-    const double is = t.is * area;
+    const double is = s.is;
 
-    const double vtf = p.nf * vt;
+    const double vtf = s.vtf;
     const double ef = SafeExp(vbe / vtf);
     c.ibf = is * (ef - 1.0);
     c.gbf = is * ef / vtf;
-    const double vtr = p.nr * vt;
+    const double vtr = s.vtr;
     const double er = SafeExp(vbc / vtr);
     c.ibr = is * (er - 1.0);
     c.gbr = is * er / vtr;
@@ -120,25 +147,25 @@ CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperat
     c.ibeLeak = gmin * vbe;
     c.gbeLeak = gmin;
     if (t.ise > 0) {
-        const double vte = p.ne * vt;
+        const double vte = s.vte;
         const double e = SafeExp(vbe / vte);
-        c.ibeLeak += t.ise * area * (e - 1.0);
-        c.gbeLeak += t.ise * area * e / vte;
+        c.ibeLeak += s.ise * (e - 1.0);
+        c.gbeLeak += s.ise * e / vte;
     }
     c.ibcLeak = gmin * vbc;
     c.gbcLeak = gmin;
     if (t.isc > 0) {
-        const double vtc = p.nc * vt;
+        const double vtc = s.vtc;
         const double e = SafeExp(vbc / vtc);
-        c.ibcLeak += t.isc * area * (e - 1.0);
-        c.gbcLeak += t.isc * area * e / vtc;
+        c.ibcLeak += s.isc * (e - 1.0);
+        c.gbcLeak += s.isc * e / vtc;
     }
 
     // Normalised base charge.
-    const double invVaf = Inverse(p.vaf);
-    const double invVar = Inverse(p.var);
-    const double invIkf = Inverse(p.ikf * area);
-    const double invIkr = Inverse(p.ikr * area);
+    const double invVaf = s.invVaf;
+    const double invVar = s.invVar;
+    const double invIkf = s.invIkf;
+    const double invIkr = s.invIkr;
     const double early = 1.0 - vbc * invVaf - vbe * invVar;
     const double q1 = early > 1e-10 ? 1.0 / early : 1e10;   // far beyond punch-through the charge stays finite
     const double dq1dve = early > 1e-10 ? q1 * q1 * invVar : 0.0;
@@ -161,26 +188,26 @@ CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperat
 
     // Base resistance.
     if (t.rb > 0) {
-        const double rbm = t.rbm / area;
-        const double rbi = t.rb / area - rbm;
+        const double rbm = s.rbm;
+        const double rbi = s.rbi;
         // The base resistance follows the bias: its derivatives belong in the Jacobian too.
         const double dibdve = c.gbf / t.bf + c.gbeLeak;
         const double dibdvc = c.gbr / t.br + c.gbcLeak;
         if (p.irb > 0) {
             const double k1 = 144.0 / (std::numbers::pi * std::numbers::pi);
             const double k2 = 24.0 / (std::numbers::pi * std::numbers::pi);
-            const double raw = c.ib / (p.irb * area);
+            const double raw = c.ib / s.irb;
             const double x = std::max(raw, 1e-9);
-            const double s = std::sqrt(1.0 + k1 * x);
+            const double w = std::sqrt(1.0 + k1 * x);
             const double r = std::sqrt(x);
-            const double z = (s - 1.0) / (k2 * r);
+            const double z = (w - 1.0) / (k2 * r);
             const double tz = std::tan(z);
             c.rbb = rbm + 3.0 * rbi * (tz - z) / (z * tz * tz);
-            const double dzdx = raw > 1e-9 ? (k1 / (2.0 * s * r) - (s - 1.0) / (2.0 * r * r * r)) / k2 : 0.0;
+            const double dzdx = raw > 1e-9 ? (k1 / (2.0 * w * r) - (w - 1.0) / (2.0 * r * r * r)) / k2 : 0.0;
             const double n = tz - z;
             const double d = z * tz * tz;
             const double dfdz = (tz * tz * d - n * (tz * tz + 2.0 * z * tz * (1.0 + tz * tz))) / (d * d);
-            const double drbbdib = 3.0 * rbi * dfdz * dzdx / (p.irb * area);
+            const double drbbdib = 3.0 * rbi * dfdz * dzdx / s.irb;
             c.drbbdve = drbbdib * dibdve;
             c.drbbdvc = drbbdib * dibdvc;
         } else {
@@ -192,8 +219,8 @@ CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperat
     return c;
 }
 
-CTransitCharge ForwardTransitCharge(const CBipolarParams& p, double area, const CBipolarCurrents& c, double vbe,
-                                    double vbc)
+CTransitCharge ForwardTransitCharge(const CBipolarParams& p, const CBipolarScaled& s, const CBipolarCurrents& c,
+                                    double vbe, double vbc)
 {
     CTransitCharge q;
     if (p.tf == 0.0)
@@ -204,7 +231,7 @@ CTransitCharge ForwardTransitCharge(const CBipolarParams& p, double area, const 
         return q;
     }
     // Ibf·(1 + f)/qb with f = XTF·(Ibf/(Ibf + ITF))²·exp(vbc/(1.44·VTF)).
-    const double invVtf = p.vtf != 0.0 ? 1.0 / (1.44 * p.vtf) : 0.0;
+    const double invVtf = s.invVtf;
     double f = 0.0;
     double dfdi = 0.0;   // df/dIbf
     double dfdvc = 0.0;
@@ -212,7 +239,7 @@ CTransitCharge ForwardTransitCharge(const CBipolarParams& p, double area, const 
         const double e = p.xtf * SafeExp(vbc * invVtf);
         f = e;
         if (p.itf > 0) {
-            const double itf = p.itf * area;
+            const double itf = s.itf;
             const double ratio = c.ibf / (c.ibf + itf);
             f = e * ratio * ratio;
             dfdi = 2.0 * e * ratio * itf / ((c.ibf + itf) * (c.ibf + itf));

@@ -102,6 +102,24 @@ struct CBipolarTemperatureValues {
 
 CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& params, double kelvin, double nominalKelvin);
 
+// The temperature values of one transistor times its area, and the rest of what every load would
+// otherwise work out again from the model, the temperature and the area alone.
+struct CBipolarScaled {
+    double is = 0, ise = 0, isc = 0, iss = 0;       // saturation currents times the area
+    double vtf = 0, vtr = 0, vte = 0, vtc = 0, vts = 0;   // NF·Vt, NR·Vt, NE·Vt, NC·Vt, NS·Vt
+    double invVaf = 0, invVar = 0;                   // 1/VAF, 1/VAR (0 for infinity)
+    double invIkf = 0, invIkr = 0;                   // 1/(IKF·area), 1/(IKR·area)
+    double rbm = 0, rbi = 0;                         // RBM/area and RB/area − RBM/area
+    double irb = 0;                                  // IRB·area
+    double itf = 0;                                  // ITF·area
+    double invVtf = 0;                               // 1/(1.44·VTF), 0 for infinity
+    double cje = 0;                                  // CJE·area
+    double cjcInner = 0, cjcOuter = 0;               // CJC·XCJC·area and CJC·(1 − XCJC)·area
+    double cjs = 0;                                  // CJS·area
+};
+
+CBipolarScaled BipolarScaled(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area);
+
 // Intrinsic junction voltages of one evaluation (device polarity).
 struct CBipolarVoltages {
     double vbe = 0, vbc = 0;   // B'−E', B'−C'' (C'' is C' without quasi-saturation)
@@ -121,15 +139,15 @@ struct CBipolarCurrents {
     double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
 };
 
-CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area,
-                                 double vbe, double vbc, double gmin);
+CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
+                                 const CBipolarScaled& s, double vbe, double vbc, double gmin);
 
 // Transit-time charge of the base-emitter junction: charge and its derivatives by vbe and vbc.
 struct CTransitCharge {
     double charge = 0, dvbe = 0, dvbc = 0;
 };
-CTransitCharge ForwardTransitCharge(const CBipolarParams& p, double area, const CBipolarCurrents& c, double vbe,
-                                    double vbc);
+CTransitCharge ForwardTransitCharge(const CBipolarParams& p, const CBipolarScaled& s, const CBipolarCurrents& c,
+                                    double vbe, double vbc);
 
 // Quasi-saturation epi current (C' to C'') and charges, with derivatives.
 struct CEpiRegion {
