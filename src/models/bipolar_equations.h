@@ -40,7 +40,12 @@
 //     resistances R·(1 + TR1·ΔT + TR2·ΔT²),
 //     QUASIMOD ≠ 0: GAMMA·(T/Tnom)^XTI·exp(VG/Vt(Tnom) − VG/Vt(T)).
 #pragma once
+#include "support/safe_math.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 struct CModelValues;
 
@@ -120,6 +125,8 @@ struct CBipolarScaled {
 
 CBipolarScaled BipolarScaled(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area);
 
+// (BipolarCurrents and ForwardTransitCharge are inline: every load of every transistor calls them.)
+
 // Intrinsic junction voltages of one evaluation (device polarity).
 struct CBipolarVoltages {
     double vbe = 0, vbc = 0;   // B'−E', B'−C'' (C'' is C' without quasi-saturation)
@@ -139,15 +146,134 @@ struct CBipolarCurrents {
     double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
 };
 
-CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
-                                 const CBipolarScaled& s, double vbe, double vbc, double gmin);
+inline CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
+                                        const CBipolarScaled& s, double vbe, double vbc, double gmin)
+{
+    CBipolarCurrents c;
+    const double is = s.is;
+
+    const double vtf = s.vtf;
+    const double ef = SafeExp(vbe / vtf);
+    c.ibf = is * (ef - 1.0);
+    c.gbf = is * ef / vtf;
+    const double vtr = s.vtr;
+    const double er = SafeExp(vbc / vtr);
+    c.ibr = is * (er - 1.0);
+    c.gbr = is * er / vtr;
+
+    c.ibeLeak = gmin * vbe;
+    c.gbeLeak = gmin;
+    if (t.ise > 0) {
+        const double vte = s.vte;
+        const double e = SafeExp(vbe / vte);
+        c.ibeLeak += s.ise * (e - 1.0);
+        c.gbeLeak += s.ise * e / vte;
+    }
+    c.ibcLeak = gmin * vbc;
+    c.gbcLeak = gmin;
+    if (t.isc > 0) {
+        const double vtc = s.vtc;
+        const double e = SafeExp(vbc / vtc);
+        c.ibcLeak += s.isc * (e - 1.0);
+        c.gbcLeak += s.isc * e / vtc;
+    }
+
+    // Normalised base charge.
+    const double invVaf = s.invVaf;
+    const double invVar = s.invVar;
+    const double invIkf = s.invIkf;
+    const double invIkr = s.invIkr;
+    const double early = 1.0 - vbc * invVaf - vbe * invVar;
+    const double q1 = early > 1e-10 ? 1.0 / early : 1e10;   // far beyond punch-through the charge stays finite
+    const double dq1dve = early > 1e-10 ? q1 * q1 * invVar : 0.0;
+    const double dq1dvc = early > 1e-10 ? q1 * q1 * invVaf : 0.0;
+    const double q2 = c.ibf * invIkf + c.ibr * invIkr;
+    if (q2 == 0.0) {
+        c.qb = q1;
+        c.dqbdve = dq1dve;
+        c.dqbdvc = dq1dvc;
+    } else {
+        const double arg = std::max(0.0, 1.0 + 4.0 * q2);
+        const double root = arg > 0 ? std::pow(arg, p.nk) : 0.0;
+        const double droot = arg > 0 ? 4.0 * p.nk * root / arg : 0.0;   // d(arg^NK)/dq2
+        c.qb = 0.5 * q1 * (1.0 + root);
+        c.dqbdve = 0.5 * (dq1dve * (1.0 + root) + q1 * droot * invIkf * c.gbf);
+        c.dqbdvc = 0.5 * (dq1dvc * (1.0 + root) + q1 * droot * invIkr * c.gbr);
+    }
+
+    c.ib = c.ibf / t.bf + c.ibeLeak + c.ibr / t.br + c.ibcLeak;
+
+    // Base resistance.
+    if (t.rb > 0) {
+        const double rbm = s.rbm;
+        const double rbi = s.rbi;
+        // The base resistance follows the bias: its derivatives belong in the Jacobian too.
+        const double dibdve = c.gbf / t.bf + c.gbeLeak;
+        const double dibdvc = c.gbr / t.br + c.gbcLeak;
+        if (p.irb > 0) {
+            const double k1 = 144.0 / (std::numbers::pi * std::numbers::pi);
+            const double k2 = 24.0 / (std::numbers::pi * std::numbers::pi);
+            const double raw = c.ib / s.irb;
+            const double x = std::max(raw, 1e-9);
+            const double w = std::sqrt(1.0 + k1 * x);
+            const double r = std::sqrt(x);
+            const double z = (w - 1.0) / (k2 * r);
+            const double tz = std::tan(z);
+            c.rbb = rbm + 3.0 * rbi * (tz - z) / (z * tz * tz);
+            const double dzdx = raw > 1e-9 ? (k1 / (2.0 * w * r) - (w - 1.0) / (2.0 * r * r * r)) / k2 : 0.0;
+            const double n = tz - z;
+            const double d = z * tz * tz;
+            const double dfdz = (tz * tz * d - n * (tz * tz + 2.0 * z * tz * (1.0 + tz * tz))) / (d * d);
+            const double drbbdib = 3.0 * rbi * dfdz * dzdx / s.irb;
+            c.drbbdve = drbbdib * dibdve;
+            c.drbbdvc = drbbdib * dibdvc;
+        } else {
+            c.rbb = rbm + rbi / c.qb;
+            c.drbbdve = -rbi / (c.qb * c.qb) * c.dqbdve;
+            c.drbbdvc = -rbi / (c.qb * c.qb) * c.dqbdvc;
+        }
+    }
+    return c;
+}
 
 // Transit-time charge of the base-emitter junction: charge and its derivatives by vbe and vbc.
 struct CTransitCharge {
     double charge = 0, dvbe = 0, dvbc = 0;
 };
-CTransitCharge ForwardTransitCharge(const CBipolarParams& p, const CBipolarScaled& s, const CBipolarCurrents& c,
-                                    double vbe, double vbc);
+inline CTransitCharge ForwardTransitCharge(const CBipolarParams& p, const CBipolarScaled& s,
+                                           const CBipolarCurrents& c, double vbe, double vbc)
+{
+    CTransitCharge q;
+    if (p.tf == 0.0)
+        return q;
+    if (vbe <= 0.0) {
+        q.charge = p.tf * c.ibf;
+        q.dvbe = p.tf * c.gbf;
+        return q;
+    }
+    // Ibf·(1 + f)/qb with f = XTF·(Ibf/(Ibf + ITF))²·exp(vbc/(1.44·VTF)).
+    const double invVtf = s.invVtf;
+    double f = 0.0;
+    double dfdi = 0.0;   // df/dIbf
+    double dfdvc = 0.0;
+    if (p.xtf != 0.0) {
+        const double e = p.xtf * SafeExp(vbc * invVtf);
+        f = e;
+        if (p.itf > 0) {
+            const double itf = s.itf;
+            const double ratio = c.ibf / (c.ibf + itf);
+            f = e * ratio * ratio;
+            dfdi = 2.0 * e * ratio * itf / ((c.ibf + itf) * (c.ibf + itf));
+        }
+        dfdvc = f * invVtf;
+    }
+    const double numerator = c.ibf * (1.0 + f);
+    const double value = numerator / c.qb;
+    q.charge = p.tf * value;
+    q.dvbe = p.tf * ((c.gbf * (1.0 + f) + c.ibf * dfdi * c.gbf) / c.qb - value * c.dqbdve / c.qb);
+    q.dvbc = p.tf * (c.ibf * dfdvc / c.qb - value * c.dqbdvc / c.qb);
+    return q;
+}
 
 // Quasi-saturation epi current (C' to C'') and charges, with derivatives.
 struct CEpiRegion {
