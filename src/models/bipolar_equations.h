@@ -146,8 +146,8 @@ struct CBipolarCurrents {
     double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
 };
 
-inline CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
-                                        const CBipolarScaled& s, double vbe, double vbc, double gmin)
+[[gnu::always_inline]] inline CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
+                                                           const CBipolarScaled& s, double vbe, double vbc, double gmin)
 {
     CBipolarCurrents c;
     const double is = s.is;
