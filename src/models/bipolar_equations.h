@@ -146,37 +146,39 @@ struct CBipolarCurrents {
     double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
 };
 
+// saturation·(exp(v/vn) − 1) and its slope by v.
+struct CJunctionTerm {
+    double current = 0, slope = 0;
+};
+inline CJunctionTerm JunctionTerm(double saturation, double vn, double v)
+{
+    const double e = SafeExp(v / vn);
+    return {saturation * (e - 1.0), saturation * e / vn};
+}
+
 [[gnu::always_inline]] inline CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
                                                            const CBipolarScaled& s, double vbe, double vbc, double gmin)
 {
     CBipolarCurrents c;
-    const double is = s.is;
+    const CJunctionTerm forward = JunctionTerm(s.is, s.vtf, vbe);
+    c.ibf = forward.current;
+    c.gbf = forward.slope;
+    const CJunctionTerm reverse = JunctionTerm(s.is, s.vtr, vbc);
+    c.ibr = reverse.current;
+    c.gbr = reverse.slope;
 
-    const double vtf = s.vtf;
-    const double ef = SafeExp(vbe / vtf);
-    c.ibf = is * (ef - 1.0);
-    c.gbf = is * ef / vtf;
-    const double vtr = s.vtr;
-    const double er = SafeExp(vbc / vtr);
-    c.ibr = is * (er - 1.0);
-    c.gbr = is * er / vtr;
-
-    c.ibeLeak = gmin * vbe;
-    c.gbeLeak = gmin;
-    if (t.ise > 0) {
-        const double vte = s.vte;
-        const double e = SafeExp(vbe / vte);
-        c.ibeLeak += s.ise * (e - 1.0);
-        c.gbeLeak += s.ise * e / vte;
-    }
-    c.ibcLeak = gmin * vbc;
-    c.gbcLeak = gmin;
-    if (t.isc > 0) {
-        const double vtc = s.vtc;
-        const double e = SafeExp(vbc / vtc);
-        c.ibcLeak += s.isc * (e - 1.0);
-        c.gbcLeak += s.isc * e / vtc;
-    }
+    // GMIN and the recombination term (ISE, ISC) across each junction.
+    auto leak = [gmin](bool present, double saturation, double vn, double v, double& current, double& slope) {
+        current = gmin * v;
+        slope = gmin;
+        if (present) {
+            const CJunctionTerm term = JunctionTerm(saturation, vn, v);
+            current += term.current;
+            slope += term.slope;
+        }
+    };
+    leak(t.ise > 0, s.ise, s.vte, vbe, c.ibeLeak, c.gbeLeak);
+    leak(t.isc > 0, s.isc, s.vtc, vbc, c.ibcLeak, c.gbcLeak);
 
     // Normalised base charge.
     const double invVaf = s.invVaf;
