@@ -110,17 +110,17 @@ CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& params, dou
 // The temperature values of one transistor times its area, and the rest of what every load would
 // otherwise work out again from the model, the temperature and the area alone.
 struct CBipolarScaled {
-    double is = 0, ise = 0, isc = 0, iss = 0;       // saturation currents times the area
+    double is = 0, ise = 0, isc = 0, iss = 0;             // saturation currents times the area
     double vtf = 0, vtr = 0, vte = 0, vtc = 0, vts = 0;   // NF·Vt, NR·Vt, NE·Vt, NC·Vt, NS·Vt
-    double invVaf = 0, invVar = 0;                   // 1/VAF, 1/VAR (0 for infinity)
-    double invIkf = 0, invIkr = 0;                   // 1/(IKF·area), 1/(IKR·area)
-    double rbm = 0, rbi = 0;                         // RBM/area and RB/area − RBM/area
-    double irb = 0;                                  // IRB·area
-    double itf = 0;                                  // ITF·area
-    double invVtf = 0;                               // 1/(1.44·VTF), 0 for infinity
-    double cje = 0;                                  // CJE·area
-    double cjcInner = 0, cjcOuter = 0;               // CJC·XCJC·area and CJC·(1 − XCJC)·area
-    double cjs = 0;                                  // CJS·area
+    double invVaf = 0, invVar = 0;                        // 1/VAF, 1/VAR (0 for infinity)
+    double invIkf = 0, invIkr = 0;                        // 1/(IKF·area), 1/(IKR·area)
+    double rbm = 0, rbi = 0;                              // RBM/area and RB/area − RBM/area
+    double irb = 0;                                       // IRB·area
+    double itf = 0;                                       // ITF·area
+    double invVtf = 0;                                    // 1/(1.44·VTF), 0 for infinity
+    double cje = 0;                                       // CJE·area
+    double cjcInner = 0, cjcOuter = 0;                    // CJC·XCJC·area and CJC·(1 − XCJC)·area
+    double cjs = 0;                                       // CJS·area
 };
 
 CBipolarScaled BipolarScaled(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area);
@@ -156,8 +156,9 @@ inline CJunctionTerm JunctionTerm(double saturation, double vn, double v)
     return {saturation * (e - 1.0), saturation * e / vn};
 }
 
-[[gnu::always_inline]] inline CBipolarCurrents BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t,
-                                                           const CBipolarScaled& s, double vbe, double vbc, double gmin)
+[[gnu::always_inline]] inline CBipolarCurrents
+BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, const CBipolarScaled& s, double vbe,
+                double vbc, double gmin)
 {
     CBipolarCurrents c;
     const CJunctionTerm forward = JunctionTerm(s.is, s.vtf, vbe);
