@@ -354,13 +354,13 @@ int CCapacitorHeader::LoadDevices()
     const bool charges = state.flags.chargeNeeded && !integration.charges.empty();
     const bool transient = state.analysisMode == kAnalysisModeTransient;
     const bool initialPoint = run.iterationMode == kIterateInitialTransient;
+    const bool uicStart = state.flags.uicStart;
     return LoadEachDevice<CCapacitorDevice, CMathErrorStr, kPassivePrefetchDistance>(
         run, "CCapacitorHeader::LoadDevices", *this, [&](CCapacitorDevice& device) {
             double geq = 0.0;
             double ceq = 0.0;
             double through = 0.0;
-            const double v = state.flags.uicStart && device.ic.given ? device.ic.value
-                                                                  : NodeVoltage(run, device.n1, device.n2);
+            const double v = uicStart && device.ic.given ? device.ic.value : NodeVoltage(run, device.n1, device.n2);
             double charge = device.value * v;
             double flow = kNotIntegrated;
             if (device.chargeExpression && device.chargeExpression->slope) {
@@ -377,7 +377,7 @@ int CCapacitorHeader::LoadDevices()
                     integration.charges[s + 1] = integration.charges[s];
                 if (transient) {
                     geq = kNotIntegrated;
-                    run.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
+                    integration.IntegrateCapacitance(&geq, &ceq, device.value, device.stateIndex);
                     if (geq != geq)
                         geq = 0.0;
                     else if (device.chargeExpression)

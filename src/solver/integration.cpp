@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 void CIntegrationState::SetStateCount(int count)
 {
@@ -101,8 +102,9 @@ void CIntegrationState::ComputeIntegrationCoefficients()
     a1 = ag[1];
 }
 
+template <bool SecondOrder>
 inline double CIntegrationState::TruncationStepOf(int state, double bound, double trtol, double factor,
-                                           const CDifferenceWeights& weighting) const
+                                                  const CDifferenceWeights& weighting) const
 {
     const double* q = charges.data() + state;
     const double* c = currents.data() + state;
@@ -112,14 +114,14 @@ inline double CIntegrationState::TruncationStepOf(int state, double bound, doubl
         reltol * std::max(std::max(std::fabs(q[0]), std::fabs(q[1])), tolerances.chgtol) / delta;
     const double tol = std::max(volttol, chargetol);
 
-    // The divided difference over levels 0 to order + 1 (order is 1 or 2 wherever a factor is).
+    // The divided difference over levels 0 to order + 1.
     const double* w = weighting.weights;
     double difference = w[0] * q[0] + w[1] * q[1] + w[2] * q[2];
-    if (order == 2)
+    if constexpr (SecondOrder)
         difference += w[3] * q[3];
 
     double estimate = trtol * tol / std::max(tolerances.abstol, factor * std::fabs(difference));
-    if (order == 2)
+    if constexpr (SecondOrder)
         estimate = std::sqrt(estimate);
     return std::min(bound, estimate * estimate);
 }
@@ -146,7 +148,11 @@ double CIntegrationState::ErrorConstant() const
 double CIntegrationState::ChargeTruncationStep(int state, double bound, double trtol) const
 {
     const double factor = ErrorConstant();
-    return factor == 0.0 ? bound : TruncationStepOf(state, bound, trtol, factor, DifferenceWeights());
+    if (factor == 0.0)
+        return bound;
+    // A factor exists only at orders 1 and 2.
+    return order == 2 ? TruncationStepOf<true>(state, bound, trtol, factor, DifferenceWeights())
+                      : TruncationStepOf<false>(state, bound, trtol, factor, DifferenceWeights());
 }
 
 const CIntegrationState::CDifferenceWeights& CIntegrationState::DifferenceWeights() const
@@ -230,8 +236,15 @@ double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, T
     const CDifferenceWeights& weighting = *pass.weights;
     const double trtol = tolerances.trtol;
     const int loose = rule == TruncationRule::kIgbt ? kIgbtLooseState : -1;
-    for (int k = 0; k < tested; ++k)
-        bound = TruncationStepOf(firstState + k * kStateLevels, bound, k == loose ? 1.0 : trtol, factor, weighting);
+    auto fold = [&]<bool SecondOrder>() {
+        for (int k = 0; k < tested; ++k)
+            bound = TruncationStepOf<SecondOrder>(firstState + k * kStateLevels, bound, k == loose ? 1.0 : trtol,
+                                                  factor, weighting);
+    };
+    if (order == 2)
+        fold.template operator()<true>();
+    else
+        fold.template operator()<false>();
     return bound;
 }
 
@@ -283,15 +296,17 @@ double CIntegrationState::TruncationTimeStep(CFunctionRef<double(double)> foldSt
 
 void CIntegrationState::ShiftStateLevels()
 {
+    // The whole array moves up one slot at once, which copies every level into the next one and
+    // level 3 of each state into level 0 of the state after it; level 0 then takes its own value
+    // back from level 1.
     for (std::vector<double>* levels : {&charges, &currents}) {
-        double* s = levels->data();
-        double* const end = s + levels->size() / kStateLevels * kStateLevels;
-        for (; s != end; s += kStateLevels) {
-            const double present = s[0], last = s[1], before = s[2];
-            s[1] = present;
-            s[2] = last;
-            s[3] = before;
-        }
+        const size_t used = levels->size() / kStateLevels * kStateLevels;
+        if (used == 0)
+            continue;
+        double* const s = levels->data();
+        std::memmove(s + 1, s, (used - 1) * sizeof(double));
+        for (size_t at = 0; at < used; at += kStateLevels)
+            s[at] = s[at + 1];
     }
 }
 

@@ -184,7 +184,9 @@ private:
     mutable CDifferenceWeights differenceWeights;
     // The error constant of the method at its order (1 or 2); 0 where no estimate is made.
     double ErrorConstant() const;
-    // ChargeTruncationStep with the error constant and weights already found.
+    // ChargeTruncationStep with the error constant and weights already found; SecondOrder tells
+    // the order (2, else 1) so that a walk over many states tests it once.
+    template <bool SecondOrder>
     double TruncationStepOf(int state, double bound, double trtol, double factor,
                             const CDifferenceWeights& weighting) const;
 

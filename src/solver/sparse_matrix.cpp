@@ -282,10 +282,13 @@ void CSparseMatrix::Clear()
     // with the others, which does no harm.
     const bool clearImaginary = complex_ || complexAtClear_;
     auto clear = [clearImaginary](CSparseElement* records, int count) {
-        for (CSparseElement* element = records; element != records + count; ++element) {
-            element->real = 0.0;
-            if (clearImaginary)
-                element->imag = 0.0;
+        CSparseElement* const end = records + count;
+        if (clearImaginary) {
+            for (CSparseElement* element = records; element != end; ++element)
+                element->real = element->imag = 0.0;
+        } else {
+            for (CSparseElement* element = records; element != end; ++element)
+                element->real = 0.0;
         }
     };
     for (size_t i = 0; i < elementBlocks_.size(); ++i) {

@@ -75,9 +75,19 @@ inline double* const* TakeElements(CLoadState& state, int32_t count)
     return nullptr;
 }
 
-// Adds the values to the next elements, in order.
+// Adds the values to the next elements, in order. When the list holds them all, the cursor and the
+// list are checked once for the whole stamp.
 inline void AddNextElements(CLoadState& state, std::initializer_list<double> values)
 {
+    const int32_t at = state.cursorIndex;
+    const auto count = static_cast<int32_t>(values.size());
+    if (state.activeElements && at + count <= state.activeElements->count) {
+        double* const* element = state.activeElements->items + at;
+        state.cursorIndex = at + count;
+        for (const double value : values)
+            **element++ += value;
+        return;
+    }
     for (const double value : values)
         *NextElement(state) += value;
 }

@@ -404,6 +404,13 @@ TEST(StateLevels, ShiftSpreadAndClear)
     s.ShiftStateLevels();
     EXPECT_EQ(s.charges, (std::vector<double>{1, 1, 2, 3, 5, 5, 6, 7}));
     EXPECT_EQ(s.currents, (std::vector<double>{-1, -1, -2, -3, -5, -5, -6, -7}));
+    // Slots past the last whole state keep their values; empty arrays are left alone.
+    s.charges = {1, 2, 3, 4, 5, 6};
+    s.currents.clear();
+    s.ShiftStateLevels();
+    EXPECT_EQ(s.charges, (std::vector<double>{1, 1, 2, 3, 5, 6}));
+    EXPECT_TRUE(s.currents.empty());
+    s.currents = {-1, -1, -2, -3, -5, -5, -6, -7};
     s.charges = {1, 2, 3, 4, 5, 6, 7, 8};
     s.SpreadStateLevels();
     EXPECT_EQ(s.charges, (std::vector<double>{1, 2, 2, 2, 5, 6, 6, 6}));

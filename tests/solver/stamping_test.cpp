@@ -121,6 +121,29 @@ TEST_F(Stamping, StampsPastTheReservationGoToTheSinkAndMarkTheLoad)
     EXPECT_EQ(state.cursorIndex, 2);
 }
 
+TEST_F(Stamping, APatternPastTheReservationStampsWhatFitsAndMarksTheLoad)
+{
+    // Two of a conductance's four elements reserved: the first two values land, the others go to the
+    // sink, and the cursor still moves past the whole pattern.
+    ASSERT_EQ(GetMatrixElement(state, 1, 1), 0);
+    ASSERT_EQ(GetMatrixElement(state, 1, 2), 0);
+    ClearForLoad(state, false);
+    AddStamp(state, kStampConductance, 3.0);
+    EXPECT_EQ(ValueAt(1, 1), 3.0);
+    EXPECT_EQ(ValueAt(1, 2), -3.0);
+    EXPECT_EQ(state.overrun, 1);
+    EXPECT_EQ(state.cursorIndex, 4);
+    // With no list at all every value goes to the sink.
+    ClearForLoad(state, false);
+    CElementList* const list = state.activeElements;
+    state.activeElements = nullptr;
+    AddStamp(state, kStampConductance, 3.0);
+    state.activeElements = list;
+    EXPECT_EQ(state.overrun, 1);
+    EXPECT_EQ(state.cursorIndex, 4);
+    EXPECT_EQ(ValueAt(1, 1), 0.0);
+}
+
 TEST_F(Stamping, ClearingForALoadRewindsAndKeepsTheMatrixOnlyWhenAsked)
 {
     ASSERT_EQ(GetMatrixElement(state, 1, 1), 0);
