@@ -1512,7 +1512,7 @@ public:
 
 private:
     // The drawn objects: what a run's netlist made beside them is made again by the next one.
-    static bool Written(const CCirRecord* object) { return object && object->level == 1 && !object->madeByNetlist; }
+    static bool Written(const CCirRecord* object) { return object && object->Drawn(); }
     static bool Written(const CCirText* text) { return text && text->level == 1 && !(text->flags & kTextNeverWritten); }
 
     // One "CompDef" section for each definition the circuit's components use, in the order of their

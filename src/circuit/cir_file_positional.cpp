@@ -1348,7 +1348,7 @@ std::string WritePositionalCircuit(const CCTDoc& doc)
     for (CLinkNode* node = run->objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         // The drawn objects only, as the current version's writer takes them.
-        if (!object || object->level != 1 || object->madeByNetlist)
+        if (!object || !object->Drawn())
             continue;
         const CObjectFileData* data = object->fileData.get();
         std::vector<std::string> record;

@@ -148,6 +148,8 @@ public:
     // circuit file, by its run's origin tag), against which its relative data files are found; -1
     // when none.
     int ReadFromFileIndex() const { return origin.file >= 0 ? origin.file : originTag; }
+    // Drawn on the circuit's own level, not made by a run's netlist: what a saved circuit holds.
+    bool Drawn() const { return level == 1 && !madeByNetlist; }
 
     // Takes over the other object's fields and attributes; the device link stays this object's own.
     void CopyFrom(const CCirRecord& other);

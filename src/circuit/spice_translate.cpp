@@ -2040,8 +2040,7 @@ void CSpiceTranslator::WriteOptions()
                               : dialect_ == kSpice3      ? kOptionDialectSpice3
                               : dialect_ == kSpiceHSpice ? kOptionDialectHSpice
                                                          : kOptionDialectOwnText;
-    const int method = run_.methodGiven ? run_.options.integrationMethod : TransientSettings.integrationMethod;
-    lines.Add(1, BuildOptionsStatement(options, method, 0, dialects) + "\n*\n", false);
+    lines.Add(1, BuildOptionsStatement(options, RunIntegrationMethod(run_), 0, dialects) + "\n*\n", false);
 }
 
 // A printed expression for SPICE 2G: the node names inside V(...) (and the other functions whose

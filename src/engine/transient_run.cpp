@@ -68,12 +68,17 @@ void WarnOperatingPointFallback(CThread& run, int status)
 
 } // namespace
 
+int RunIntegrationMethod(const CThread& run)
+{
+    return run.methodGiven ? run.options.integrationMethod : TransientSettings.integrationMethod;
+}
+
 int CThread::PrepareTransientRun()
 {
     CTransientRunState& run = tranRun;
     CMatrixSetUpState& state = engine.setUp;
     CAnalysisSite& site = Site();
-    engine.integration.method = methodGiven ? options.integrationMethod : TransientSettings.integrationMethod;
+    engine.integration.method = RunIntegrationMethod(*this);
     if (run.periodicSteadyState && engine.integration.method != kIntegrationEuler)
         engine.integration.method = kIntegrationGear;
     if (slotIndex > 0) {

@@ -64,3 +64,6 @@ struct CTransientSettings {
 };
 extern CTransientSettings TransientSettings;
 
+// The integration method a run of the circuit uses: its .OPTIONS METHOD, else the setting's.
+int RunIntegrationMethod(const CThread& run);
+

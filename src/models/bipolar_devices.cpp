@@ -650,8 +650,8 @@ void CBipolarHeader::UpdateBipolarTemperature(CThread& run, CBipolarDevice& q, d
     q.scaled = BipolarScaled(q.params, t, q.area);
     q.gc = t.rc > 0 ? q.area / t.rc : 0.0;
     q.ge = t.re > 0 ? q.area / t.re : 0.0;
-    q.criticalVoltage = BipolarCriticalVoltage(t.vt, t.is * q.area);
-    q.substrateCriticalVoltage = t.iss > 0 ? BipolarCriticalVoltage(q.params.ns * t.vt, t.iss * q.area) : 0.0;
+    q.criticalVoltage = BipolarCriticalVoltage(t.vt, q.scaled.is);
+    q.substrateCriticalVoltage = t.iss > 0 ? BipolarCriticalVoltage(q.scaled.vts, q.scaled.iss) : 0.0;
     if (usable) {
         Slot(*model, kBjtSlotCelsius) = deviceCelsius;
         Slot(*model, kBjtSlotIs) = t.is;
