@@ -322,6 +322,17 @@ int IsExprNodeFunction(const char* text)
     return AnyRowNamed(text, kNodeArgsFlag, false) ? 1 : 0;
 }
 
+int IsExprExpressionFunction(const char* text)
+{
+    constexpr uint32_t kExpressionArguments = 0x800;
+    if (!text || AnyRowNamed(text, kNodeArgsFlag, false))
+        return 0;
+    for (const ExprSymbol& row : ExprSymbolTable)
+        if (row.kindFlags == kExpressionArguments && row.minArgs != 0 && SameNameNoCase(row.name, text))
+            return 1;
+    return 0;
+}
+
 int IsExprPinFunction(const char* text)
 {
     return AnyRowNamed(text, kPinArgsFlags, true) ? 1 : 0;

@@ -105,6 +105,9 @@ int ExprOpcodeIsOperator(int opcode);
 // that name (any case) takes arguments or reads external curve data, and is no pin-delay row.
 int IsBuiltInFunctionName(const char* text);
 int IsExprNodeFunction(const char* text);
+// 1 when the text names a built-in function whose arguments are all expressions (SIN, EXP, MAX ...)
+// and no row of that name takes node or device names.
+int IsExprExpressionFunction(const char* text);
 int IsExprPinFunction(const char* text);
 // Whether the row found by name allows the analysis kind (bit 8 when kind is kAnalysisNone).
 int IsExprNameInAnalysis(const char* text, int kind);

@@ -459,9 +459,12 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
 
         int index = -1;
         if (next == '(' && IsBuiltInFunctionName(name.substr(0, 99).c_str())) {
-            // A call of a known function stays as written, arguments and all.
+            // A call of a known function whose arguments are node, device or curve names stays as
+            // written, arguments and all. The arguments of a mathematical function (SIN, EXP, MAX
+            // ...) are expressions: the symbols in them are replaced like any others, or {SIN(P)}
+            // would reach the compiler with P unknown.
             CDefineEntry* own = Lookup(name.c_str(), length, t, level, inSubcircuit, &index);
-            if (!own || !own->HasParameters()) {
+            if ((!own || !own->HasParameters()) && !IsExprExpressionFunction(name.substr(0, 99).c_str())) {
                 const size_t end = AfterMatchingParen(text, resume);
                 if (end != std::string::npos) {
                     resume = end;

@@ -30,6 +30,12 @@
 //  - names_as_nodes.cir: a supply VDD on node VDD and a resistor R2 on node R2: V() reads the nodes,
 //    I() the parts (by hand: 5 V, -2.5 mA into the source's + terminal, 2.5 V, 2.5 mA; I(VDD) was
 //    refused as the current of a node);
+//  - params_in_functions.cir: .PARAM symbols inside the arguments of EXP, SQRT and MAX, in a B-source
+//    diode law (2 uA into 50K || the diode: 0.0999999771 V and 4.58126e-13 A by Newton's method by
+//    hand), in a braced resistor value (2K), in a .FUNC body (1K*EXP(0.5)) and in a subcircuit's
+//    parameters (2K); they were left unreplaced inside the calls, so the B source stopped with
+//    "Unknown identifier" or failed to converge on a built-in of the same name (VT), and the
+//    resistors with "Illegal value";
 //  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
 //    computed points, so the values printed there are the waveforms' own (by hand; a step over the
 //    corner printed 1.415 for 1.0 in an EXP netlist of the field).
@@ -85,6 +91,7 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"substrate.cir", {{"I(V1)", -5.67035e-4, 1e-5}}},
         {"func_calls.cir", {{"V(B)", 101300.0, 1e-9}, {"V(C)", 238.0, 1e-9}, {"V(D)", 18.0, 1e-9}}},
         {"names_as_nodes.cir", {{"V(VDD)", 5.0, 1e-12}, {"I(VDD)", -2.5e-3, 1e-9}, {"V(R2)", 2.5, 1e-9}, {"I(R2)", 2.5e-3, 1e-9}}},
+        {"params_in_functions.cir", {{"V(N01)", 0.0999999771, 1e-6}, {"I(B2)", 4.58126e-13, 1e-5}, {"I(R3)", 5e-4, 1e-9}, {"I(V2)", -1.1065306597e-3, 1e-6}}},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -233,8 +233,12 @@ TEST_F(DefineTableTest, SubstitutionCases)
         {"P*2", kSubstMarkersToParens, true, 0, "P*2"},
         {"P*2", kSubstMarkersToParens, true, 1, "5*2"},
         {"{A*2}", kSubstMarkersToParens, true, 0, "{(1+2)*2}"},
-        // Calls of known functions stay as written, names inside them included.
-        {"{SIN(P)}", kSubstMarkersToParens, true, 0, "{SIN(P)}"},
+        // The arguments of a mathematical function are expressions: their symbols are replaced
+        // (the function's name is not). Calls that take node, device or curve names stay as written.
+        {"{SIN(P)}", kSubstMarkersToParens, true, 0, "{SIN(5)}"},
+        {"{1MEG*EXP(MAX(P,A))}", kSubstMarkersToParens, true, 0, "{1MEG*EXP(MAX(5,(1+2)))}"},
+        {"{EXP(V(IN)/P)}", kSubstMarkersToParens, true, 0, "{EXP(V(IN)/5)}"},
+        {"SIN(P)", kSubstMarkersToParens, true, 0, "SIN(P)"},
         {"V(IN)+IN", kSubstMarkersToParens, true, 0, "V(IN)+7"},
         {"SIN(1)", kSubstMarkersToParens, true, 0, "SIN(1)"},
         // Functions whose first row of the name is no function, and curve-data readers.
