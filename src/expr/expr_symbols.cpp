@@ -22,6 +22,7 @@ constexpr int kIfVariantOpcodes[] = {157, 158, 159};
 constexpr uint32_t kOperatorFlags = 0x400000;
 constexpr uint32_t kNodeArgsFlag = 0x100;
 constexpr uint32_t kPinArgsFlags = 0x500;
+constexpr uint32_t kExpressionArgsKind = 0x800;   // the kind of the rows whose arguments are expressions
 constexpr uint32_t kNoAnalysisBit = 0x100;
 constexpr uint64_t kCurveDataUseBit = 0x4000000;   // useBits: reads external curve data
 constexpr uint32_t kPinDelayKindBit = 0x80;        // valueKinds: pin-delay rows
@@ -324,11 +325,10 @@ int IsExprNodeFunction(const char* text)
 
 int IsExprExpressionFunction(const char* text)
 {
-    constexpr uint32_t kExpressionArguments = 0x800;
     if (!text || AnyRowNamed(text, kNodeArgsFlag, false))
         return 0;
     for (const ExprSymbol& row : ExprSymbolTable)
-        if (row.kindFlags == kExpressionArguments && row.minArgs != 0 && SameNameNoCase(row.name, text))
+        if (row.kindFlags == kExpressionArgsKind && row.minArgs != 0 && SameNameNoCase(row.name, text))
             return 1;
     return 0;
 }
