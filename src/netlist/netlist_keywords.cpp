@@ -20,7 +20,9 @@ constexpr KeywordRow kKeywords[kNetlistKeywordCount] = {
     {".TF", -1},      {".SENS", -1},      {".ARRAY", -1},      {".MEASURE", 24},
     {".MEAS", -1},    {".BEGIN_MEASURE", -1}, {".END_MEASURE", -1}, {".VAR", -1},
     {".WARNING", -1}, {".PATH", -1},      {".IF", -1},         {".ELSE", -1},
-    {".ELIF", -1},    {".ENDIF", -1},     {".RELTOL", -1},
+    {".ELIF", 35},    {".ENDIF", -1},     {".RELTOL", -1},
+    // HSPICE's and ngspice's spelling of .ELIF.
+    {".ELSEIF", -1},
 };
 
 int MatchChain(const char* text, int index, bool exact)

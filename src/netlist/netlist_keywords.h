@@ -36,12 +36,13 @@ enum NetlistKeyword : int {
     kKwPath = 29,
     kKwIf = 30,
     kKwElse = 31,
-    kKwElif = 32,
+    kKwElif = 32,          // ".ELIF", then ".ELSEIF"
     kKwEndif = 33,
     kKwReltol = 34,
+    kKwElseif = 35,
 };
 
-constexpr int kNetlistKeywordCount = 35;
+constexpr int kNetlistKeywordCount = 36;
 
 // The keyword text of a row ("" outside the table).
 const char* NetlistKeywordText(int index);

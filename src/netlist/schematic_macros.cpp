@@ -204,7 +204,7 @@ constexpr const char* kStatementsNotRunInMacros[] = {".WARNING", ".RELTOL", ".TR
 // The statements of blocks that run over the lines of a text page: a grid text, which holds one
 // statement, cannot hold them.
 constexpr const char* kBlockStatements[] = {
-    ".BEGIN_MEASURE", ".END_MEASURE", ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSE", ".ENDIF",
+    ".BEGIN_MEASURE", ".END_MEASURE", ".SPICE", ".ENDSPICE", ".IF", ".ELIF", ".ELSEIF", ".ELSE", ".ENDIF",
 };
 
 // Statements of a macro's text page that are taken without more: its .PARAMETERS (bound with the

@@ -30,6 +30,9 @@
 //  - names_as_nodes.cir: a supply VDD on node VDD and a resistor R2 on node R2: V() reads the nodes,
 //    I() the parts (by hand: 5 V, -2.5 mA into the source's + terminal, 2.5 V, 2.5 mA; I(VDD) was
 //    refused as the current of a node);
+//  - elseif_blocks.cir: .ELSEIF, the HSPICE and ngspice spelling of .ELIF, in a chain and nested: the
+//    third branch's inner third branch, 300 ohms (.ELSEIF was no directive, so every line after the
+//    first false branch up to .ELSE was skipped without a word and the .ELSE's 10K taken);
 //  - params_in_functions.cir: .PARAM symbols inside the arguments of EXP, SQRT and MAX, in a B-source
 //    diode law (2 uA into 50K || the diode: 0.0999999771 V and 4.58126e-13 A by Newton's method by
 //    hand), in a braced resistor value (2K), in a .FUNC body (1K*EXP(0.5)) and in a subcircuit's
@@ -91,6 +94,7 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"substrate.cir", {{"I(V1)", -5.67035e-4, 1e-5}}},
         {"func_calls.cir", {{"V(B)", 101300.0, 1e-9}, {"V(C)", 238.0, 1e-9}, {"V(D)", 18.0, 1e-9}}},
         {"names_as_nodes.cir", {{"V(VDD)", 5.0, 1e-12}, {"I(VDD)", -2.5e-3, 1e-9}, {"V(R2)", 2.5, 1e-9}, {"I(R2)", 2.5e-3, 1e-9}}},
+        {"elseif_blocks.cir", {{"I(V1)", -1.0 / 300.0, 1e-6}}},
         {"params_in_functions.cir", {{"V(N01)", 0.0999999771, 1e-6}, {"I(B2)", 4.58126e-13, 1e-5}, {"I(R3)", 5e-4, 1e-9}, {"I(V2)", -1.1065306597e-3, 1e-6}}},
     };
     for (const FieldCase& c : cases) {

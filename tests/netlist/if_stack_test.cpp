@@ -53,6 +53,10 @@ TEST(CIfStack, BranchesOfNestedBlocks)
          {0, 0, 0, 0, 1, 0}},
         {"a number with a scale suffix", {".IF 1m", "A", ".ENDIF", ".IF 0MEG", "B", ".ENDIF"}, {0, 1, 0, 0, 0, 0}},
         {"words that only begin like a directive are lines", {".IFX", ".ENDIFS", "A"}, {1, 1, 1}},
+        {".ELSEIF is .ELIF: the second of two .ELSEIF lines is taken, nested blocks included",
+         {".IF 0", "A", ".ELSEIF 0", "B", ".elseif 1", ".IF 0", "C", ".ELSEIF 1", "D", ".ENDIF", ".ELSE", "E",
+          ".ENDIF"},
+         {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}},
     };
     for (const BlockCase& c : cases) {
         CIfStack blocks(1, nullptr, 0, -1);
