@@ -25,6 +25,7 @@
 #include "support/math_error.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 #include "netlist/value_eval.h"
 #include "support/wait_dialog.h"
 
@@ -798,6 +799,64 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
 
 // ---- Expansion ----
 
+// The value token of "L=" (letter 'L') or "W=" in a MOSFET's value text: the letter at the start
+// or after a blank, followed by blanks or '=' (L1=1u is no length); empty when the text has none.
+std::string DimensionToken(const std::string& text, char letter)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != letter || (at > 0 && !blank(text[at - 1])))
+            continue;
+        size_t p = at + 1;
+        if (p < text.size() && !blank(text[p]) && text[p] != '=')
+            continue;
+        while (p < text.size() && blank(text[p]))
+            ++p;
+        if (p >= text.size() || text[p] != '=')
+            continue;
+        ++p;
+        while (p < text.size() && blank(text[p]))
+            ++p;
+        size_t end = p;
+        while (end < text.size() && !blank(text[end]))
+            ++end;
+        return text.substr(p, end - p);
+    }
+    return {};
+}
+
+// A binned model set (NAME.1, NAME.2 ... of BSIM3 or BSIM4) chosen by the part's L= and W=: the
+// model index of the bin that holds both, else -1 (with the bins' names when the set exists but no
+// bin holds them, or when the value text does not give both).
+int FindMosBinnedModel(CThread& run, CCirRecord& element, std::vector<std::string>& similar, int* status)
+{
+    *status = kStatusOk;
+    similar.clear();
+    std::string text = ElementValueText(run, element);
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string lengthText = DimensionToken(text, 'L');
+    const std::string widthText = DimensionToken(text, 'W');
+    if (lengthText.empty() || widthText.empty())
+        return -1;
+    double length = 0.0, width = 0.0;
+    if ((*status = EvaluateElementItem(run, &element, "L", lengthText, &length)) != kStatusOk ||
+        (*status = EvaluateElementItem(run, &element, "W", widthText, &width)) != kStatusOk)
+        return -1;
+    const int index = run.FindBinnedModel(&element, length, width, similar);
+    if (index >= 0 || similar.empty())
+        return index;
+    // A model of the very name serves; else the bins that exist are named.
+    const std::string name = UpperCopy(element.GetAttrValue(CirAttr(kAttrModel)).c_str());
+    const int exact = run.FindModel(kModelNmos, element.GetLevel(), name.c_str(), status, false);
+    if (exact >= 0 || *status != kStatusOk)
+        return exact;
+    WaitDialog(&run, 0, "NlE", static_cast<CCirObject*>(&element), &similar, kMsgBinnedModelMissing, name.c_str(),
+               length, width);
+    *status = kStatusAlreadyReported;
+    return -1;
+}
+
 int ExpandMosfet(CThread& run, CCirRecord& element)
 {
     // Drain, gate, source, bulk, and on the thermal rows the thermal pin.
@@ -810,7 +869,12 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     }
     const int nodes[4] = {pins[0], pins[1], pins[2], pins[3]};
     int status = kStatusOk;
-    const int index = run.FindComponentModel(&element, CirAttr(kAttrModel), kModelNmos, &status);
+    std::vector<std::string> bins;
+    int index = FindMosBinnedModel(run, element, bins, &status);
+    if (status != kStatusOk)
+        return status;
+    if (index < 0)
+        index = run.FindComponentModel(&element, CirAttr(kAttrModel), kModelNmos, &status);
     if (status != kStatusOk)
         return status;
     CModel* model = run.ResolveModelDefault(&element, kModelNmos, index, &status);

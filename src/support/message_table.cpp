@@ -235,6 +235,7 @@ constexpr MessageRow kMessageTable[] = {
     // Names that hold a character a name may not have.
     {10897, "%EIllegal character in label '%s'."},
     // Text sources and conditional blocks of netlist text.
+    {10901, "%EMissing model statement '%s' L=%g W=%g. Found Similar Matches."},
     {10902, "%EOndrix does not support CHEBYSHEV."},
     {10903, "%ECan't find subckt %s."},
     {10904, "%ENode %s from subckt %s does not match any defined pin name for this part."},

@@ -151,6 +151,7 @@ constexpr int kMsgOptionOutOfRangeOrZero = 29961;  // the same for an option tha
 constexpr int kStatusLibraryNotFound = 15022;        // "%EFile not found '%s'." (the completed path)
 constexpr int kStatusCannotAccess = 15023;           // "%ECannot access '%s'." (not a regular file)
 constexpr int kMsgMissingModel = 10834;              // "%EMissing model statement '%s'."
+constexpr int kMsgBinnedModelMissing = 10901;        // "%EMissing model statement '%s' L=%g W=%g. Found Similar Matches."
 constexpr int kMsgToleranceNumberRange = 11863;      // "%E<%s #> must be in range of 0 to 99." (LOT/DEV)
 constexpr int kMsgDuplicateModel = 29970;            // "%EModel '%s' is defined more than once."
 constexpr int kMsgUnknownModelType = 29971;          // "%EUnknown model type '%s'."

@@ -290,6 +290,28 @@ TEST_F(FieldNetlistsBatch, TempSetsTheTemperatureOfEveryAnalysis)
         EXPECT_NEAR(row.at(1), -5.82324e-4, 5.82324e-9) << Output();
 }
 
+// A part naming a binned model set takes the bin whose length and width ranges hold its L and W:
+// each prints the diode-connected voltage of its bin's unbinned twin, and the two bins differ (the
+// set was not found: "Missing model statement"). A part that no bin holds is refused with the bins.
+TEST_F(FieldNetlistsBatch, BinnedModelsAreChosenByLengthAndWidth)
+{
+    ASSERT_EQ(RunFixture("binned_models.cir", "/D"), 0) << Report();
+    const ValueTable table = Table("/D");
+    ASSERT_EQ(table.rows.size(), 1u) << Output();
+    const std::vector<double>& row = table.rows[0];
+    EXPECT_NEAR(row.at(2), row.at(1), 1e-9) << Output();
+    EXPECT_NEAR(row.at(4), row.at(3), 1e-9) << Output();
+    // VTH0 0.9 against 0.7 at about the same current: some 0.2 V higher.
+    EXPECT_NEAR(row.at(3) - row.at(1), 0.2, 0.05) << Output();
+
+    std::string text = Text("binned_models.cir");
+    text.replace(text.find("NMOS_TST L=5U W=6U"), 18, "NMOS_TST L=5U W=9U");
+    EXPECT_EQ(RunText("outside.cir", text, "/D"), 2) << Report();
+    EXPECT_TRUE(ReportHas("Missing model statement 'NMOS_TST' L=5e-06 W=9e-06. Found Similar Matches.")) << Report();
+    EXPECT_TRUE(ReportHas("NMOS_TST.1")) << Report();
+    EXPECT_TRUE(ReportHas("NMOS_TST.2")) << Report();
+}
+
 // A run whose analysis has no .PRINT line wrote nothing and said nothing; it now names what is
 // missing (and still runs: a .PLOT or .PROBE line is for the windows).
 TEST_F(FieldNetlistsBatch, ARunWithoutPrintLinesSaysSo)
