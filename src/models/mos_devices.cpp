@@ -839,9 +839,16 @@ int FindMosBinnedModel(CThread& run, CCirRecord& element, std::vector<std::strin
     const std::string widthText = DimensionToken(text, 'W');
     if (lengthText.empty() || widthText.empty())
         return -1;
+    // A text that does not evaluate chooses no bin: the device's own reading reports it.
+    const auto evaluate = [&run](const std::string& valueText, double& value) {
+        char* message = nullptr;
+        value = EvalValueErr(valueText.c_str(), &message, &run, false);
+        const bool failed = message != nullptr;
+        str_free(&message);
+        return !failed;
+    };
     double length = 0.0, width = 0.0;
-    if ((*status = EvaluateElementItem(run, &element, "L", lengthText, &length)) != kStatusOk ||
-        (*status = EvaluateElementItem(run, &element, "W", widthText, &width)) != kStatusOk)
+    if (!evaluate(lengthText, length) || !evaluate(widthText, width))
         return -1;
     const int index = run.FindBinnedModel(&element, length, width, similar);
     if (index >= 0 || similar.empty())
