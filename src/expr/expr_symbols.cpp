@@ -325,12 +325,20 @@ int IsExprNodeFunction(const char* text)
 
 int IsExprExpressionFunction(const char* text)
 {
-    if (!text || AnyRowNamed(text, kNodeArgsFlag, false))
+    if (!text || !*text)
         return 0;
-    for (const ExprSymbol& row : ExprSymbolTable)
-        if (row.kindFlags == kExpressionArgsKind && row.minArgs != 0 && SameNameNoCase(row.name, text))
-            return 1;
-    return 0;
+    // The rows of a name lie after the first row of its first letter, as IsBuiltInFunctionName finds.
+    const unsigned char first = static_cast<unsigned char>(ToUpperMap(*text));
+    bool expressions = false;
+    for (int32_t i = std::max<int32_t>(ExprFirstLetterIndex[first], 0); i < kExprSymbolCount; ++i) {
+        const ExprSymbol& row = ExprSymbolTable[i];
+        if (!SameNameNoCase(row.name, text))
+            continue;
+        if (row.kindFlags & kNodeArgsFlag)
+            return 0;
+        expressions = expressions || (row.kindFlags == kExpressionArgsKind && row.minArgs != 0);
+    }
+    return expressions ? 1 : 0;
 }
 
 int IsExprPinFunction(const char* text)

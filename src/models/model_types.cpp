@@ -256,6 +256,17 @@ void GetModelTypeName(int type, char* buffer, size_t size)
     buffer[length] = '\0';
 }
 
+bool IsBinnedModelType(int type)
+{
+    return type == kModelBsim3N || type == kModelBsim3P || type == kModelBsim4N || type == kModelBsim4P;
+}
+
+bool IsModelBinOf(std::string_view modelName, std::string_view setName)
+{
+    return modelName.size() > setName.size() && modelName.substr(0, setName.size()) == setName &&
+           modelName[setName.size()] == '.';
+}
+
 int GetBaseModelType(int type)
 {
     if (type < 32 || type > 112 || type == kModelLpnp || type == kModelIgbt)

@@ -97,6 +97,11 @@ int FindModelTypeByName(const char* name);
 void GetModelTypeName(int type, char* buffer, size_t size);
 // The entry whose keyword the type's .MODEL statements carry.
 int GetBaseModelType(int type);
+// Binned compact models (BSIM3, BSIM4) are named NAME.1, NAME.2 ...: whether the type is one of
+// them, and whether a model name is a bin of the set NAME (the name begins with NAME, same case,
+// followed by '.').
+bool IsBinnedModelType(int type);
+bool IsModelBinOf(std::string_view modelName, std::string_view setName);
 // The entry that a LEVEL value selects for a base entry, or -1 when it selects none. LEVEL 0 gives
 // the base only when allowZero is set. A base whose LEVEL selects nothing gives itself.
 int GetModelTypeForLevel(int base, int level, bool allowZero);

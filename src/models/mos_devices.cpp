@@ -22,6 +22,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "netlist/space_scan.h"
 #include "support/math_error.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -800,8 +801,9 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
 // ---- Expansion ----
 
 // The value token of "L=" (letter 'L') or "W=" in a MOSFET's value text: the letter at the start
-// or after a blank, followed by blanks or '=' (L1=1u is no length); empty when the text has none.
-std::string DimensionToken(const std::string& text, char letter)
+// or after a blank, followed by blanks or '=' (L1=1u is no length), then one value token of the
+// part's level; empty when the text has none.
+std::string DimensionToken(CThread& run, const CCirRecord& element, const std::string& text, char letter)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     for (size_t at = 0; at < text.size(); ++at) {
@@ -814,29 +816,31 @@ std::string DimensionToken(const std::string& text, char letter)
             ++p;
         if (p >= text.size() || text[p] != '=')
             continue;
-        ++p;
-        while (p < text.size() && blank(text[p]))
-            ++p;
-        size_t end = p;
-        while (end < text.size() && !blank(text[end]))
-            ++end;
-        return text.substr(p, end - p);
+        std::string token(text.size() - p + 1, '\0');
+        ScanToken(&run, text.c_str() + p + 1, element.level, token.data(), static_cast<int>(token.size()),
+                  kScanExpression | kScanStopAtTokenEnd);
+        token.resize(std::strlen(token.c_str()));
+        const size_t first = token.find_first_not_of(" \t");
+        return first == std::string::npos ? std::string() : token.substr(first);
     }
     return {};
 }
 
 // A binned model set (NAME.1, NAME.2 ... of BSIM3 or BSIM4) chosen by the part's L= and W=: the
-// model index of the bin that holds both, else -1 (with the bins' names when the set exists but no
-// bin holds them, or when the value text does not give both).
-int FindMosBinnedModel(CThread& run, CCirRecord& element, std::vector<std::string>& similar, int* status)
+// model index of the bin that holds both, else -1 (a set that no bin of which holds them is
+// reported with the bins' names, unless a model of the very name exists).
+int FindMosBinnedModel(CThread& run, CCirRecord& element, int* status)
 {
     *status = kStatusOk;
-    similar.clear();
+    // Only a part that names a binned set reads its length and width here.
+    const std::vector<int> bins = run.BinnedModels(&element);
+    if (bins.empty())
+        return -1;
     std::string text = ElementValueText(run, element);
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string lengthText = DimensionToken(text, 'L');
-    const std::string widthText = DimensionToken(text, 'W');
+    const std::string lengthText = DimensionToken(run, element, text, 'L');
+    const std::string widthText = DimensionToken(run, element, text, 'W');
     if (lengthText.empty() || widthText.empty())
         return -1;
     // A text that does not evaluate chooses no bin: the device's own reading reports it.
@@ -850,8 +854,9 @@ int FindMosBinnedModel(CThread& run, CCirRecord& element, std::vector<std::strin
     double length = 0.0, width = 0.0;
     if (!evaluate(lengthText, length) || !evaluate(widthText, width))
         return -1;
-    const int index = run.FindBinnedModel(&element, length, width, similar);
-    if (index >= 0 || similar.empty())
+    std::vector<std::string> similar;
+    const int index = run.FindBinnedModel(bins, length, width, similar);
+    if (index >= 0)
         return index;
     // A model of the very name serves; else the bins that exist are named.
     const std::string name = UpperCopy(element.GetAttrValue(CirAttr(kAttrModel)).c_str());
@@ -876,8 +881,7 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     }
     const int nodes[4] = {pins[0], pins[1], pins[2], pins[3]};
     int status = kStatusOk;
-    std::vector<std::string> bins;
-    int index = FindMosBinnedModel(run, element, bins, &status);
+    int index = FindMosBinnedModel(run, element, &status);
     if (status != kStatusOk)
         return status;
     if (index < 0)

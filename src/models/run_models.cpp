@@ -19,7 +19,6 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
-#include <strings.h>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -309,41 +308,43 @@ int CThread::FindModel(int type, int level, const char* name, int* status, bool 
     return index;
 }
 
-int CThread::FindBinnedModel(CCirRecord* part, double length, double width, std::vector<std::string>& similar)
+std::vector<int> CThread::BinnedModels(CCirRecord* part)
 {
-    similar.clear();
+    std::vector<int> bins;
     if (!part)
-        return -1;
-    const std::string wanted = UpperCopy(part->GetAttrValue(CirAttr(kAttrModel)).c_str());
+        return bins;
+    const std::string set = UpperCopy(part->GetAttrValue(CirAttr(kAttrModel)).c_str());
     const int section = std::max(currentSection, 0);
     SectionModelLists& lists = ModelLists(section);
-    const auto isBin = [&wanted](const std::string& name) {
-        return name.size() > wanted.size() + 1 && name[wanted.size()] == '.' &&
-               strncasecmp(name.c_str(), wanted.c_str(), wanted.size()) == 0;
-    };
-    for (const int level : VisibleLevels(*this, part->GetLevel())) {
+    for (const int level : VisibleLevels(*this, part->GetLevel()))
         for (size_t i = 0; i < lists.models.size(); ++i) {
             const CModel& entry = *lists.models[i];
-            if (entry.origin.level != level || !isBin(entry.name))
-                continue;
-            const int type = EntryType(*this, section, static_cast<int>(i), 0);
-            if (type != kModelBsim3N && type != kModelBsim3P && type != kModelBsim4N && type != kModelBsim4P)
-                continue;
-            similar.push_back(entry.name);
-            int status = kStatusOk;
-            const CModel* model = ResolveModel(section, static_cast<int>(i), &status);
-            if (!model)
-                continue;
-            // A bound not given leaves that side of the range open.
-            const auto bound = [model](const char* name, double open) {
-                const int index = FindModelParameter(model->modelType, name);
-                return index >= 0 && ModelValueGiven(*model, index) ? model->values[static_cast<size_t>(index)] : open;
-            };
-            const double inf = HUGE_VAL;
-            if (length >= bound("LMIN", -inf) && length <= bound("LMAX", inf) && width >= bound("WMIN", -inf) &&
-                width <= bound("WMAX", inf))
-                return static_cast<int>(i);
+            if (entry.origin.level == level && IsModelBinOf(entry.name, set) &&
+                IsBinnedModelType(EntryType(*this, section, static_cast<int>(i), 0)))
+                bins.push_back(static_cast<int>(i));
         }
+    return bins;
+}
+
+int CThread::FindBinnedModel(const std::vector<int>& bins, double length, double width,
+                             std::vector<std::string>& similar)
+{
+    similar.clear();
+    const int section = std::max(currentSection, 0);
+    for (const int index : bins) {
+        similar.push_back(ModelLists(section).models[static_cast<size_t>(index)]->name);
+        int status = kStatusOk;
+        const CModel* model = ResolveModel(section, index, &status);
+        if (!model)
+            continue;
+        // A bound not given leaves that side of the range open.
+        const auto bound = [model](const char* name, double open) {
+            const int at = FindModelParameter(model->modelType, name);
+            return at >= 0 && ModelValueGiven(*model, at) ? model->values[static_cast<size_t>(at)] : open;
+        };
+        if (length >= bound("LMIN", -HUGE_VAL) && length <= bound("LMAX", HUGE_VAL) &&
+            width >= bound("WMIN", -HUGE_VAL) && width <= bound("WMAX", HUGE_VAL))
+            return index;
     }
     return -1;
 }

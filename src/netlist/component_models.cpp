@@ -41,18 +41,12 @@ bool BaseTypeFits(int partKind, int baseType)
     return false;
 }
 
-// Binned compact models are named NAME.1, NAME.2 ...: a part naming NAME takes any of them.
-bool IsBinnedType(int type)
-{
-    return type == kModelBsim3N || type == kModelBsim3P || type == kModelBsim4N || type == kModelBsim4P;
-}
-
+// A part naming NAME takes a model of that name, or any bin of a binned set NAME.1, NAME.2 ...
 bool NameMatches(const CModel& model, const std::string& wanted)
 {
     if (strcasecmp(model.name.c_str(), wanted.c_str()) == 0)
         return true;
-    return IsBinnedType(model.modelType) && model.name.size() > wanted.size() &&
-           model.name.compare(0, wanted.size(), wanted) == 0 && model.name[wanted.size()] == '.';
+    return IsBinnedModelType(model.modelType) && IsModelBinOf(model.name, wanted);
 }
 
 // The component kind of a model's base type.

@@ -662,10 +662,13 @@ public:
     // Every model of the run whose name is the name (any case) and whose type is the type or one of
     // its group (GetBaseModelType), in list order; empty for a type below 0.
     std::vector<CModel*> ModelsNamed(int type, const std::string& name);
-    // The binned BSIM3 or BSIM4 model (named NAME.1, NAME.2 ... for the part's MODEL text NAME) of the
-    // run section, seen from the part's level, whose LMIN..LMAX and WMIN..WMAX hold the length and
-    // width: its model index, else -1 with the names of the bins in similar.
-    int FindBinnedModel(CCirRecord* part, double length, double width, std::vector<std::string>& similar);
+    // The model indexes of the binned BSIM3 or BSIM4 set the part's MODEL text NAME names (NAME.1,
+    // NAME.2 ...) in the run section, seen from the part's level, nearest level first; empty when
+    // NAME is no such set.
+    std::vector<int> BinnedModels(CCirRecord* part);
+    // The first of the bins whose LMIN..LMAX and WMIN..WMAX hold the length and width, else -1; the
+    // names of all the bins go into similar.
+    int FindBinnedModel(const std::vector<int>& bins, double length, double width, std::vector<std::string>& similar);
     // The complete model of a model index of the section: a copy of its statement's values, or for an
     // AKO model its parent's values (the four temperature references excepted) with its own
     // parameters on top. Kept in modelLists; null with status 15055 after a reported failure.
