@@ -1,6 +1,7 @@
 #include "digital/logic_expression.h"
 
 #include "digital/digital_states.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -101,23 +102,7 @@ bool ReadScaled(const std::string& text, double& value)
     std::string suffix = Upper(end);
     if (!std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
         return false;
-    double scale = 1.0;
-    if (suffix.rfind("MEG", 0) == 0)
-        scale = 1e6;
-    else if (suffix.rfind("MIL", 0) == 0)
-        scale = 25.4e-6;
-    else if (!suffix.empty())
-        switch (suffix[0]) {
-        case 'F': scale = 1e-15; break;
-        case 'P': scale = 1e-12; break;
-        case 'N': scale = 1e-9; break;
-        case 'U': scale = 1e-6; break;
-        case 'M': scale = 1e-3; break;
-        case 'K': scale = 1e3; break;
-        case 'G': scale = 1e9; break;
-        case 'T': scale = 1e12; break;
-        default: break;   // a unit only ("S")
-        }
+    const double scale = ScaleSuffixValue(suffix.c_str()).value;   // a unit alone ("S") scales by 1
     value *= scale;
     return std::isfinite(value);
 }

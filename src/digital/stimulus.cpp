@@ -1,5 +1,7 @@
 #include "digital/stimulus.h"
 
+#include "support/number_text.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -64,18 +66,9 @@ bool ParseTime(std::string text, double& value, bool& cycles)
         cycles = true;
         return true;
     }
-    struct Scale {
-        const char* suffix;
-        double factor;
-    };
-    constexpr Scale kScales[] = {{"MEG", 1e6}, {"MIL", 25.4e-6}, {"T", 1e12}, {"G", 1e9}, {"K", 1e3},
-                                 {"M", 1e-3},  {"U", 1e-6},      {"N", 1e-9}, {"P", 1e-12}, {"F", 1e-15}};
-    for (const Scale& scale : kScales)
-        if (rest.substr(0, std::strlen(scale.suffix)) == scale.suffix) {
-            value *= scale.factor;
-            rest.remove_prefix(std::strlen(scale.suffix));
-            break;
-        }
+    const ScaleSuffix scale = ScaleSuffixValue(rest.data());
+    value *= scale.value;
+    rest.remove_prefix(static_cast<size_t>(scale.length));
     for (char c : rest)
         if (!std::isalpha(static_cast<unsigned char>(c)))
             return false;

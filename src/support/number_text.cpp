@@ -250,6 +250,9 @@ ScaleSuffix ScaleSuffixValue(const char* text)
 {
     if (ToUpperAscii(text[0]) == 'M' && ToUpperAscii(text[1]) == 'E' && ToUpperAscii(text[2]) == 'G')
         return {1e6, 3};
+    // A thousandth of an inch, as every SPICE reads W=1.63MIL (milli would make it 39 times longer).
+    if (ToUpperAscii(text[0]) == 'M' && ToUpperAscii(text[1]) == 'I' && ToUpperAscii(text[2]) == 'L')
+        return {25.4e-6, 3};
     const char c = ToUpperAscii(text[0]);
     if (c != 0)
         for (const ScaleRow& row : kScaleTable)

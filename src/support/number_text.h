@@ -1,5 +1,5 @@
 // Number texts: the one formatter (FormatValue) and the one parser (StrToValue) of numbers shown or
-// read as text, with the SPICE scale suffixes f p n u m K MEG G T, and small edits of number texts.
+// read as text, with the SPICE scale suffixes f p n u m K MEG G T (and MIL, read only), and small edits of number texts.
 //
 // Every routine here works in the "C" locale whatever the process locale is: '.' is the decimal point
 // and scientific texts carry a sign and at least three exponent digits (1.235E+005). The routines
@@ -64,10 +64,10 @@ double StrToValue(const char* text, int* error, const char** suffixPos, int* cFl
 
 struct ScaleSuffix {
     double value;  // 1 when the text begins with no suffix
-    int length;    // 3 for "MEG", 1 for a table letter, 0 for none
+    int length;    // 3 for "MEG" and "MIL", 1 for a table letter, 0 for none
 };
-// The scale suffix at text: "MEG" in any case is mega; otherwise the first letter in any case, so
-// "M" and "m" are both milli and "F" is femto; a blank is 1.
+// The scale suffix at text: "MEG" in any case is mega and "MIL" 25.4e-6; otherwise the first letter
+// in any case, so "M" and "m" are both milli and "F" is femto; a blank is 1.
 ScaleSuffix ScaleSuffixValue(const char* text);
 
 // In-place edits of number texts.

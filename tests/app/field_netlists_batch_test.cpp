@@ -39,6 +39,8 @@
 //    parameters (2K); they were left unreplaced inside the calls, so the B source stopped with
 //    "Unknown identifier" or failed to converge on a built-in of the same name (VT), and the
 //    resistors with "Illegal value";
+//  - mil_lengths.cir: W=8MIL L=0.2MIL on a MOSFET with LD, R=1MIL: a mil is 25.4u (by hand 2.032 mA and
+//    1/25.4u A; ngspice the same); "M" was read as milli, so the lengths were 39 times too long;
 //  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
 //    computed points, so the values printed there are the waveforms' own (by hand; a step over the
 //    corner printed 1.415 for 1.0 in an EXP netlist of the field).
@@ -95,6 +97,7 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"func_calls.cir", {{"V(B)", 101300.0, 1e-9}, {"V(C)", 238.0, 1e-9}, {"V(D)", 18.0, 1e-9}}},
         {"names_as_nodes.cir", {{"V(VDD)", 5.0, 1e-12}, {"I(VDD)", -2.5e-3, 1e-9}, {"V(R2)", 2.5, 1e-9}, {"I(R2)", 2.5e-3, 1e-9}}},
         {"elseif_blocks.cir", {{"I(V1)", -1.0 / 300.0, 1e-6}}},
+        {"mil_lengths.cir", {{"I(VD)", -2.032e-3, 1e-6}, {"I(R1)", 1.0 / 25.4e-6, 1e-6}}},
         {"params_in_functions.cir", {{"V(N01)", 0.0999999771, 1e-6}, {"I(B2)", 4.58126e-13, 1e-5}, {"I(R3)", 5e-4, 1e-9}, {"I(V2)", -1.1065306597e-3, 1e-6}}},
     };
     for (const FieldCase& c : cases) {

@@ -93,6 +93,7 @@ TEST(NumberText, FormatterAndParserEdgeCases)
         {"1.5.3", 1.5, 1, kAny, 0},
         {"25C", 25, 0, kAny, 1},
         {"1.5kOhm", 1500, 0, 3, 0},
+        {"1.63mil", 1.63 * 25.4e-6, 0, 4, 0},
     };
     for (const ParseCase& c : parses) {
         int error = -1;
@@ -212,6 +213,7 @@ TEST(NumberText, ScaleSuffixes)
         {"MEG", 1e6, 3}, {"meg", 1e6, 3}, {"Meg5", 1e6, 3}, {"ME", 1e-3, 1}, {"M", 1e-3, 1}, {"m", 1e-3, 1},
         {"F", 1e-15, 1}, {"p", 1e-12, 1}, {"N", 1e-9, 1},   {"U", 1e-6, 1},  {"k", 1e3, 1},  {"g", 1e9, 1},
         {"t", 1e12, 1},  {" ", 1, 1},     {"x", 1, 0},      {"", 1, 0},      {"R", 1, 0},
+        {"MIL", 25.4e-6, 3}, {"mils", 25.4e-6, 3}, {"Mi", 1e-3, 1}, {"MA", 1e-3, 1},
     };
     for (const Case& c : cases) {
         const ScaleSuffix s = ScaleSuffixValue(c.text);
