@@ -14,16 +14,26 @@ int CThread::AddInternalNode(CCirRecord* element, const char* suffix, int number
     *outIndex = -1;
     const int level = element ? element->level : 1;
     const std::string base = (element ? element->GetAttrValue(CirAttr(kAttrPart)) : std::string()) + suffix;
+    // The name is free, or the first of base_1, base_2 ... that is. Many parts of one name (a
+    // netlist's duplicates) would make that search quadratic; the table remembers where it ended.
     std::string name = base;
-    for (int n = 1;; ++n) {
+    std::string scopedBase;
+    for (int n = 0;; ++n) {
         char* scoped = MakeScopedName(name.c_str(), level, false);
         if (!scoped)
             return kStatusOutOfMemory;
         const bool taken = nodes.FindName(scoped) >= 0;
+        if (n == 0)
+            scopedBase = scoped;
         str_free(&scoped);
-        if (!taken)
+        if (!taken) {
+            if (n > 0)
+                nodes.NoteSuffixesTaken(scopedBase, n + 1);
             break;
-        name = base + "_" + std::to_string(n);
+        }
+        if (n == 0)
+            n = nodes.FirstUntriedSuffix(scopedBase) - 1;
+        name = base + "_" + std::to_string(n + 1);
     }
     const bool newNumber = number < 0;
     if (newNumber)

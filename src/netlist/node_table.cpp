@@ -32,6 +32,7 @@ bool EqualsNoCase(const std::string& text, const char* other) { return strcasecm
 
 struct CNodeTable::CNameIndex {
     std::unordered_map<std::string, int> names;
+    std::unordered_map<std::string, int> nextSuffix;   // upper-cased base name -> first untried number
 };
 
 CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
@@ -109,10 +110,22 @@ bool CNodeTable::Reserve(int index, int firstStep)
     return true;
 }
 
+int CNodeTable::FirstUntriedSuffix(const std::string& base) const
+{
+    const auto found = index_->nextSuffix.find(UpperCopy(base));
+    return found == index_->nextSuffix.end() ? 1 : found->second;
+}
+
+void CNodeTable::NoteSuffixesTaken(const std::string& base, int next)
+{
+    index_->nextSuffix[UpperCopy(base)] = next;
+}
+
 void CNodeTable::Clear()
 {
     entries.clear();
     index_->names.clear();
+    index_->nextSuffix.clear();
     count = 0;
     highestNumber = 0;
     grounded = 0;

@@ -40,6 +40,11 @@ public:
     // the step when the table has no capacity yet. false when memory runs out (nothing changes).
     bool Reserve(int index, int firstStep);
     void Clear();
+    // Names made unique by a numeric suffix (NAME_1, NAME_2 ...): the first number not yet known to be
+    // taken for the base name (any case), and the note that every number below next is taken. Entries
+    // are never removed, so a number once taken stays taken and a search need not start again at 1.
+    int FirstUntriedSuffix(const std::string& base) const;
+    void NoteSuffixesTaken(const std::string& base, int next);
 
     // The step by which a table of that capacity grows.
     static int GrowthStep(int capacity, int firstStep);

@@ -237,6 +237,19 @@ TEST_F(ElementLines, TheAuxiliaryNodeNameAvoidsNamesInUse)
     EXPECT_EQ(ListText(run, dir, "R1 G1_NFV 0 1\nG1 1 2 TABLE {V(3)+1} (0,0)\n", kDialectNone),
               (std::vector<std::string>{"R1 Resistor (G1_NFV,0) RESISTANCE=1", "G1 NTIofV (1,2,G1_NFV_1,0) VALUE=(0,0)",
                                         "E_$$G1$$ NFV (G1_NFV_1,0) VALUE=V(3)+1  WHOADDEDME=G1"}));
+    // Parts of one name (a netlist's duplicates) each take the next free number; the search goes on
+    // from the number the last one took and still skips the names in use.
+    CThread duplicates;
+    const std::vector<std::string> listing =
+        ListText(duplicates, dir,
+                 "R1 G1_NFV 0 1\nR2 G1_NFV_2 0 1\nG1 1 2 TABLE {V(3)+1} (0,0)\nG1 4 5 TABLE {V(3)+2} (0,0)\n"
+                 "G1 6 7 TABLE {V(3)+3} (0,0)\n",
+                 kDialectNone);
+    std::vector<std::string> auxiliaryNodes;
+    for (const std::string& line : listing)
+        if (line.rfind("E_$$G1$$", 0) == 0)
+            auxiliaryNodes.push_back(line.substr(line.find('(') + 1, line.find(',') - line.find('(') - 1));
+    EXPECT_EQ(auxiliaryNodes, (std::vector<std::string>{"G1_NFV_1", "G1_NFV_3", "G1_NFV_4"}));
 }
 
 TEST_F(ElementLines, CurrentControlledSourcesKeepTheirSourceNamesReadable)
