@@ -9,6 +9,7 @@
 #include "expr/expr_run.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"
+#include "support/message_source.h"
 #include "support/message_text.h"
 #include "support/text_scan.h"
 #include "support/wait_dialog.h"
@@ -611,7 +612,8 @@ int CRPNHeader::Compile(CExprRun* compileRun, const char* source, CWnd* dialogCo
     return status;
 }
 
-int CRPNHeader::CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext)
+int CRPNHeader::CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext,
+                             const CMessageSource* where)
 {
     std::string substituted = source ? source : "";
     if (const int failed = compileRun ? compileRun->SubstituteRunDefines(source, 0x12, substituted) : kStatusOk) {
@@ -625,6 +627,8 @@ int CRPNHeader::CompileInRun(CExprRun* compileRun, const char* source, CWnd* dia
                            CompileModeOfAnalysis(compileRun) | kModeNoAnalysis, 0x840);
         expr.dialogContext = dialogContext;
         expr.complexMode = IsComplexAnalysis(compileRun) ? 1 : 0;
+        if (where && where->kind != 0)
+            expr.partContext = where;
         status = expr.setuprpn();
     }
     if (errorText && *errorText) {

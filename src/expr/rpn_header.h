@@ -23,6 +23,7 @@ class CCTDoc;
 class CFourierStore;
 class CWnd;
 struct CMathErrorContext;
+struct CMessageSource;
 struct CDigitalDelayTable;
 
 // ---- Digital states inside expressions ----
@@ -188,8 +189,10 @@ public:
     // or 15055.
     int Compile(CExprRun* compileRun, const char* source, CWnd* dialogContext, CANDoc* document, int stepCase,
                 int plotGroup, int plotRow, char** errorText, uint32_t messageFlags);
-    // Compiles a text for the run's own use; errors are shown. 0, 15002 or 15055.
-    int CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext);
+    // Compiles a text for the run's own use; errors are shown, placed at where (the statement's file
+    // and line) when it is given. 0, 15002 or 15055.
+    int CompileInRun(CExprRun* compileRun, const char* source, CWnd* dialogContext,
+                     const CMessageSource* where = nullptr);
     // Moves the code list into target (whose own code is freed) and leaves this code list empty.
     void TakeCode(CRPNHeader& target);
 

@@ -105,9 +105,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         printed.curve.digitalY = IsDigitalStateText(row.yExpression);
         // The rows share the swept variable's column: only the first prints it.
         printed.curve.printX = printedRows.empty() || !swept;
-        const auto compile = [&run](const std::string& text, std::unique_ptr<CRPNHeader>& code) {
+        const auto compile = [&run, &row](const std::string& text, std::unique_ptr<CRPNHeader>& code) {
             code = std::make_unique<CRPNHeader>();
-            const int status = code->CompileInRun(&run, text.c_str(), nullptr);
+            const int status = code->CompileInRun(&run, text.c_str(), nullptr, &row.statement);
             if (status == kStatusOk)
                 return kStatusOk;
             code.reset();

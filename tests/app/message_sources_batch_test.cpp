@@ -88,6 +88,29 @@ TEST_F(MessageSourcesBatch, AGlobalDesignatorInANetlistIsNotFound)
     EXPECT_TRUE(ReportHas("Error Can't find label 'R1@' in I(...)")) << Everything();
 }
 
+// A .PRINT row that names no node is placed at its statement in every analysis (the DC and AC rows
+// named only the file, with the expression after it).
+TEST_F(MessageSourcesBatch, APrintRowNamingNoNodeIsPlacedAtItsLineInEveryAnalysis)
+{
+    const struct {
+        const char* analysis;
+        const char* print;
+        const char* run;
+    } cases[] = {
+        {".TRAN 1u 10u", ".PRINT TRAN V(NOSUCH)", "/T"},
+        {".DC V1 1 2 1", ".PRINT DC V(NOSUCH)", "/D"},
+        {".AC DEC 1 1 10", ".PRINT AC V(NOSUCH)", "/A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.print);
+        const std::string text = std::string("rows\nV1 1 0 1 AC 1\nR1 1 0 1k\n") + c.analysis + "\n" + c.print + "\n.END\n";
+        EXPECT_EQ(RunText("rows.cir", text, c.run), kBatchExitErrors) << Everything();
+        EXPECT_TRUE(ReportHas("rows.cir Error Can't find label 'NOSUCH' in V(...)\n\tFile:\t" + (dir / "rows.cir") +
+                              "\n\tLine:\t5 V(NOSUCH)\n"))
+            << Everything();
+    }
+}
+
 // No input makes an exception pass the evaluator's and the device loads' own handlers up to the
 // catch around a run (the set-up's floating-point guard, the batch line runner), so the report those
 // catches use is shown here with the program's wiring: the text goes to the batch report as an error,
