@@ -323,25 +323,29 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         const Bias b1 = -2.0 * (v1 + xv);
         const Bias c1 = -2.0 * gammad * xv;
         const Bias d1 = 2.0 * v1 * (v2 + xv) - v2 * v2 - 4.0 / 3.0 * gammad * sarg3;
-        const Bias a = -b1;
-        const Bias b = a1 * c1 - 4.0 * d1;
-        const Bias cc = -d1 * (a1 * a1 - 4.0 * b1) - c1 * c1;
-        const Bias r = -a * a / 3.0 + b;
-        const Bias s = 2.0 * a * a * a / 27.0 - a * b / 3.0 + cc;
-        const Bias r3 = r * r * r;
-        const Bias s2 = s * s;
-        const Bias p = s2 / 4.0 + r3 / 27.0;
-        const Bias p0 = Fabs(p);
-        // A discriminant of exactly 0 (rounding at absurd biases) has no finite slope under the root.
-        const Bias p2 = p0.v > 0.0 ? Sqrt(p0) : Bias(0.0);
-        Bias y3;
-        if (p.v < 0.0) {
-            const Bias ro = Exp(Log(Sqrt(s2 / 4.0 + p0)) / 3.0);
-            const Bias fi = Atan(-2.0 * p2 / s);
-            y3 = 2.0 * ro * Cos(fi / 3.0) - a / 3.0;
+        // The root is found on the values alone. Its slopes follow from the quartic itself: with
+        // F(x) = x^4 + a1 x^3 + b1 x^2 + c1 x + d1 = 0, dx = -(x^3 da1 + x^2 db1 + x dc1 + dd1) / F'(x),
+        // the derivative that the chain through the resolvent's roots, cosines and logarithms gives,
+        // for a fraction of its work.
+        const double qa1 = a1.v, qb1 = b1.v, qc1 = c1.v, qd1 = d1.v;
+        const double a = -qb1;
+        const double b = qa1 * qc1 - 4.0 * qd1;
+        const double cc = -qd1 * (qa1 * qa1 - 4.0 * qb1) - qc1 * qc1;
+        const double r = -a * a / 3.0 + b;
+        const double s = 2.0 * a * a * a / 27.0 - a * b / 3.0 + cc;
+        const double r3 = r * r * r;
+        const double s2 = s * s;
+        const double p = s2 / 4.0 + r3 / 27.0;
+        const double p0 = std::fabs(p);
+        const double p2 = std::sqrt(p0);
+        double y3;
+        if (p < 0.0) {
+            const double ro = std::exp(std::log(std::sqrt(s2 / 4.0 + p0)) / 3.0);
+            const double fi = std::atan(-2.0 * p2 / s);
+            y3 = 2.0 * ro * std::cos(fi / 3.0) - a / 3.0;
         } else {
-            const Bias p3 = Exp(Log(Fabs(-s / 2.0 + p2)) / 3.0);
-            const Bias p4 = Exp(Log(Fabs(-s / 2.0 - p2)) / 3.0);
+            const double p3 = std::exp(std::log(std::fabs(-s / 2.0 + p2)) / 3.0);
+            const double p4 = std::exp(std::log(std::fabs(-s / 2.0 - p2)) / 3.0);
             y3 = p3 + p4 - a / 3.0;
         }
         const double sig1[4] = {1.0, -1.0, 1.0, -1.0};
@@ -349,45 +353,42 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
         // Both radicands are positive for the resolvent's root; at absurd biases (a diverging Newton
         // step, 1e30 V on a bulk) rounding can make one negative: then no root is taken and the
         // saturation voltage stays the one without velocity saturation.
-        const Bias a3Square = a1 * a1 / 4.0 - b1 + y3;
-        const Bias b3Square = y3 * y3 / 4.0 - d1;
-        const bool rootsReal = a3Square.v >= 0.0 && b3Square.v >= 0.0;
-        const Bias a3 = rootsReal ? Sqrt(a3Square) : Bias(0.0);
-        const Bias b3 = rootsReal ? Sqrt(b3Square) : Bias(0.0);
-        // The quadratic factor i of the quartic: its linear coefficient a4 and discriminant. The
-        // roots are picked by their values alone, and only the one picked is formed with its slopes.
-        const auto factorOf = [&](const auto& a1x, const auto& a3x, const auto& y3x, const auto& b3x, int i) {
-            const auto a4 = a1x / 2.0 + sig1[i] * a3x;
-            const auto b4 = y3x / 2.0 + sig2[i] * b3x;
-            return std::pair{a4, a4 * a4 / 4.0 - b4};
-        };
-        // The smallest positive root that solves the quartic: factor picked / 2, sign picked % 2.
-        int picked = -1;
+        const double a3Square = qa1 * qa1 / 4.0 - qb1 + y3;
+        const double b3Square = y3 * y3 / 4.0 - qd1;
+        const bool rootsReal = a3Square >= 0.0 && b3Square >= 0.0;
+        const double a3 = rootsReal ? std::sqrt(a3Square) : 0.0;
+        const double b3 = rootsReal ? std::sqrt(b3Square) : 0.0;
+        // The smallest positive root of the quadratic factors x^2 + a4 x + b4 that solves the quartic.
+        bool found = false;
         double xvalid = 0.0;
         for (int i = 0; i < 4 && rootsReal; ++i) {
-            const auto [a4, delta4] = factorOf(a1.v, a3.v, y3.v, b3.v, i);
+            const double a4 = qa1 / 2.0 + sig1[i] * a3;
+            const double b4 = y3 / 2.0 + sig2[i] * b3;
+            const double delta4 = a4 * a4 / 4.0 - b4;
             if (delta4 < 0.0)
                 continue;
             const double root = std::sqrt(delta4);
             const double x4[2] = {-a4 / 2.0 + root, -a4 / 2.0 - root};
-            for (int k = 0; k < 2; ++k) {
-                const double xr = x4[k];
+            for (const double xr : x4) {
                 if (xr <= 0.0)
                     continue;
-                const double poly = xr * xr * xr * xr + a1.v * xr * xr * xr + b1.v * xr * xr + c1.v * xr + d1.v;
+                const double poly = xr * xr * xr * xr + qa1 * xr * xr * xr + qb1 * xr * xr + qc1 * xr + qd1;
                 if (std::fabs(poly) > 1.0e-6)
                     continue;
-                if (picked < 0 || xr < xvalid) {
-                    picked = 2 * i + k;
+                if (!found || xr < xvalid) {
+                    found = true;
                     xvalid = xr;
                 }
             }
         }
-        if (picked >= 0) {
-            const auto [a4, delta4] = factorOf(a1, a3, y3, b3, picked / 2);
-            const Bias root = Sqrt(delta4);
-            const Bias x = picked % 2 == 0 ? -a4 / 2.0 + root : -a4 / 2.0 - root;
-            vdsat = x * x - phiMinVbs;
+        if (found) {
+            const double x = xvalid;
+            const double slope = ((4.0 * x + 3.0 * qa1) * x + 2.0 * qb1) * x + qc1;
+            // The coefficients' changes at the root held; a double root (slope 0) moves with none.
+            const Bias change = a1 * (x * x * x) + b1 * (x * x) + c1 * x + d1;
+            const double k = slope != 0.0 ? -1.0 / slope : 0.0;
+            const Bias root(x, k * change.g, k * change.d, k * change.b);
+            vdsat = root * root - phiMinVbs;
         }
     }
     // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off.
