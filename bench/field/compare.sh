@@ -27,7 +27,7 @@ cases=(
     "xy_pnp1 D" "xy_nmos1 D" "xy_mos3dc D" "xy_vreg D" "xy_schmitfast D" "xy_mosrect T"
     "xy_sandler23 T" "xy_vswitch T" "xy_fsources T" "xy_iexp T"
     "xy_arom T" "xy_gm1 T" "xy_gm17 T" "xy_gm19 T" "xy_gm2 T" "xy_gm3 T" "xy_jge T" "xy_mike2 T"
-    "xy_rich3 T" "xy_todd3 T"
+    "xy_rich3 T" "xy_todd3 T" "xy_e1480 T" "xy_g1310 T" "xy_mux8 T" "xy_pump T"
 )
 
 work=$(mktemp -d)
