@@ -1,5 +1,6 @@
 // Number texts: the one formatter (FormatValue) and the one parser (StrToValue) of numbers shown or
-// read as text, with the SPICE scale suffixes f p n u m K MEG G T (and MIL, read only), and small edits of number texts.
+// read as text, with the SPICE scale suffixes f p n u m K MEG G T (and MIL, read only), and small
+// edits of number texts.
 //
 // Every routine here works in the "C" locale whatever the process locale is: '.' is the decimal point
 // and scientific texts carry a sign and at least three exponent digits (1.235E+005). The routines

@@ -51,6 +51,8 @@ TEST(Stimulus, ValuesExpandByTheFormatFirstPinMostSignificant)
     const CRun mixed = Walk("0 01X 5N 111", "113", 5);   // two binary pins, then an octal digit
     ASSERT_EQ(mixed.compile, 0);
     EXPECT_EQ(Text(mixed.changes), "0:0=0 0:1=1 0:2=X 0:3=X 0:4=X 5:0=1 5:2=0 5:3=0 5:4=1");
+    // Times take every scale suffix of a number text: 0.01U is 10 ns, 0.002MIL 50.8 ns, 1E-8 10 ns.
+    EXPECT_EQ(Text(Walk("0 0 0.01U 1 0.002MIL 0 +1E-8 1", "1", 1).changes), "0:0=0 10:0=1 51:0=0 61:0=1");
 }
 
 TEST(Stimulus, RelativeTimesClockCyclesRepeatsAndJumps)
