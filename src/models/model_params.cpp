@@ -205,6 +205,11 @@ int FindModelParameter(int type, const char* name)
     for (const ModelParamAlias& alias : ModelParamAliases(type))
         if (std::strcmp(alias.name, upper) == 0)
             return alias.index;
+    // TNOM, the name SPICE3 and HSPICE cards give the temperature their parameters were measured at,
+    // is T_MEASURED for every type that has that and no TNOM of its own.
+    if (std::strcmp(upper, "TNOM") == 0 && type >= 0 && type < kModelTypeCount &&
+        ModelTypeTable[type].tempParamIndex > 0)
+        return ModelTypeTable[type].tempParamIndex;
     return -1;
 }
 

@@ -41,6 +41,9 @@
 //    resistors with "Illegal value";
 //  - mil_lengths.cir: W=8MIL L=0.2MIL on a MOSFET with LD, R=1MIL: a mil is 25.4u (by hand 2.032 mA and
 //    1/25.4u A; ngspice the same); "M" was read as milli, so the lengths were 39 times too long;
+//  - tnom_models.cir: TNOM, the SPICE3 and HSPICE name of the temperature a card was measured at, on
+//    diode and resistor models (by hand and ngspice: 1.73699 uA, 1/770 A; the same as T_MEASURED);
+//    the cards were refused with "Unknown parameter TNOM for model type D.";
 //  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
 //    computed points, so the values printed there are the waveforms' own (by hand; a step over the
 //    corner printed 1.415 for 1.0 in an EXP netlist of the field).
@@ -98,6 +101,9 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"names_as_nodes.cir", {{"V(VDD)", 5.0, 1e-12}, {"I(VDD)", -2.5e-3, 1e-9}, {"V(R2)", 2.5, 1e-9}, {"I(R2)", 2.5e-3, 1e-9}}},
         {"elseif_blocks.cir", {{"I(V1)", -1.0 / 300.0, 1e-6}}},
         {"mil_lengths.cir", {{"I(VD)", -2.032e-3, 1e-6}, {"I(R1)", 1.0 / 25.4e-6, 1e-6}}},
+        {"tnom_models.cir",
+         {{"I(V1)", -1.73699e-6, 1e-5}, {"I(V2)", -1.73699e-6, 1e-5}, {"I(V3)", -3.93354e-5, 1e-5},
+          {"I(V4)", -1.0 / 770.0, 1e-6}}},
         {"params_in_functions.cir", {{"V(N01)", 0.0999999771, 1e-6}, {"I(B2)", 4.58126e-13, 1e-5}, {"I(R3)", 5e-4, 1e-9}, {"I(V2)", -1.1065306597e-3, 1e-6}}},
     };
     for (const FieldCase& c : cases) {
