@@ -836,9 +836,7 @@ int FindMosBinnedModel(CThread& run, CCirRecord& element, int* status)
     const std::vector<int> bins = run.BinnedModels(&element);
     if (bins.empty())
         return -1;
-    std::string text = ElementValueText(run, element);
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string text = UpperCopy(ElementValueText(run, element));
     const std::string lengthText = DimensionToken(run, element, text, 'L');
     const std::string widthText = DimensionToken(run, element, text, 'W');
     if (lengthText.empty() || widthText.empty())
