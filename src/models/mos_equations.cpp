@@ -391,10 +391,13 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
             vdsat = root * root - phiMinVbs;
         }
     }
-    // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off.
+    // Channel-length modulation: LAMBDA, else from the depletion width beyond pinch-off. At a drain
+    // voltage this small the channel gives its limit at vds = 0 (below), and so does the shortening:
+    // the depletion-width rules divide by vds, and their slopes overflowed there.
+    constexpr double kZeroDrainVoltage = 1.0e-10;
     Bias bsarg = 0.0, bodys = 0.0;
     const bool fromDepletion = m.nsub != 0.0 && !(xlamda.v > 0.0);
-    if (vdsIn != 0.0) {
+    if (vdsIn > kZeroDrainVoltage) {
         if ((vbs - vdsat).v <= 0.0)
             bsarg = Sqrt(vdsat + phiMinVbs);
         else
@@ -418,9 +421,9 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     double xwb = xd * sbiarg;
     const double xld = leff - xwb;
     // The shortening xlamda·vds; at vds = 0 the depletion-width rule without VMAX has a limit
-    // other than 0, which the slope there takes.
+    // other than 0, which the slope there takes (from a drain voltage this small, that limit).
     Bias shortening = xlamda * vds;
-    if (vdsIn == 0.0 && fromDepletion && m.vmax <= 0.0) {
+    if (vdsIn <= kZeroDrainVoltage && fromDepletion && m.vmax <= 0.0) {
         const double argv = -vdsat.v / 4.0;
         shortening = xd / leff * std::sqrt(argv + std::sqrt(1.0 + argv * argv));
     }
@@ -435,7 +438,7 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     }
     const Bias beta1 = g.beta * ufact / clfact;
     gammad = gamasd;
-    if (vdsIn <= 1.0e-10) {
+    if (vdsIn <= kZeroDrainVoltage) {
         // No current at vds = 0; its slope there by vds, the limit of the linear region.
         CMosChannel c = ChannelOf(0.0, von, vdsat);
         if (vgsIn > von.v)

@@ -10,7 +10,9 @@
 //    threshold; every current within 0.1 %;
 //  - meyer_gate.cir: a gate charged through a resistor, only Meyer's oxide capacitances loading it;
 //  - inverter_chain_cbd.cir: a level 1 CMOS chain with TOX, CGSO/CGDO and CBD/CBS given;
-//    both transients within 0.1 % of each node's swing at every printed time.
+//    both transients within 0.1 % of each node's swing at every printed time;
+//  - mos2_vanishing_vds.cir: level 2 MOSFETs whose first load meets VDS = 1e-157 V, against the
+//    closed form of their drains' RC charging and ngspice's operating points.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -160,6 +162,34 @@ TEST_F(NgspiceNumbersBatch, Level3WithoutChannelShorteningAgrees)
             SCOPED_TRACE(testing::Message() << ours.headers[column] << " at VG = " << reference[i][0]);
             EXPECT_NEAR(ours.rows[i][column], reference[i][column], 1e-3 * std::fabs(reference[i][column]) + 1e-15);
         }
+}
+
+// A level-2 channel whose length modulation comes from the depletion width divides by VDS. At a
+// vanishing VDS (met here through IC= with UIC, in the field on floating nodes during Gmin stepping)
+// its slopes overflowed: the transient stopped with "Floating point 'overflow'", and on CircuitSim90's
+// pchip every Gmin ladder failed. Below 1e-10 V the channel takes its limit at VDS = 0.
+TEST_F(NgspiceNumbersBatch, Level2AtAVanishingDrainVoltageRuns)
+{
+    const ValueTable ours = Run("mos2_vanishing_vds", "/T", "TNO");
+    ASSERT_EQ(ours.headers, (std::vector<std::string>{"T", "V(DA)", "V(DB)"}));
+    ASSERT_GT(ours.rows.size(), 600u);
+    // Off until the gates rise at 5 ns: 5 V charging 1 pF through 10 kΩ.
+    int charging = 0;
+    for (const std::vector<double>& row : ours.rows) {
+        const double t = row[0];
+        if (t <= 0 || t > 5e-9)
+            continue;
+        const double rc = 5.0 * (1.0 - std::exp(-t / 10e-9));
+        EXPECT_NEAR(row[1], rc, 1e-5) << "V(DA) at " << t;
+        EXPECT_NEAR(row[2], rc, 1e-5) << "V(DB) at " << t;
+        ++charging;
+    }
+    EXPECT_EQ(charging, 10);
+    // Settled with the gates at 2 V: ngspice-39's operating point of the same devices and loads
+    // (VG DC 2, no capacitors; "op" then "print V(DA) V(DB)").
+    const std::vector<double>& last = ours.rows.back();
+    EXPECT_NEAR(last[1], 1.518424, 2e-6);
+    EXPECT_NEAR(last[2], 1.990567, 2e-6);
 }
 
 TEST_F(NgspiceNumbersBatch, MeyerGateChargeFollowsTheReferenceSimulator)

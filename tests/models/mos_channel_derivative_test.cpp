@@ -247,6 +247,30 @@ TEST_P(MosChannelDerivatives, AnAbsurdReverseBulkBiasGivesFiniteValues)
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+// Floating nodes under a large Gmin come down to voltages such as 1e-157 V. The channel-length
+// modulation from the depletion width divides by VDS, and its slopes overflowed there; below 1e-10 V
+// the channel gives its limit at VDS = 0 with no floating-point exception.
+TEST_P(MosChannelDerivatives, AVanishingDrainVoltageGivesTheLimitAtZero)
+{
+    const CDevice d = DeviceOf(GetParam());
+    for (const double vgs : {1e-157, 0.5, 1.3, 3.4})
+        for (const double vbs : {1e-157, -0.5}) {
+            const CMosChannel atZero = Channel(d, vgs, 0.0, vbs);
+            for (const double vds : {1e-300, 1e-157, 1e-20, 1e-11}) {
+                SCOPED_TRACE(testing::Message() << "vgs " << vgs << " vbs " << vbs << " vds " << vds);
+                std::feclearexcept(FE_ALL_EXCEPT);
+                const CMosChannel c = Channel(d, vgs, vds, vbs);
+                EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID));
+                for (const double value : {c.id, c.gm, c.gds, c.gmbs, c.von, c.vdsat})
+                    EXPECT_TRUE(std::isfinite(value));
+                // The current is gds·vds: well below any tolerance. The slope is the one at 0.
+                EXPECT_LE(std::fabs(c.id), std::fabs(atZero.gds) * 1e-10 + 1e-300);
+                EXPECT_NEAR(c.gds, atZero.gds, 1e-9 * std::fabs(atZero.gds));
+            }
+        }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cards, MosChannelDerivatives, ::testing::ValuesIn(kCards),
                          [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
