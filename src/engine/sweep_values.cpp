@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-
-// 0, or the message of a logarithmic range that cannot be stepped.
 int CheckLogStep(double from, double to, double step)
 {
     if (step == 1.0 || step <= 0.0 || std::isnan(step))
@@ -22,17 +18,31 @@ int CheckLogStep(double from, double to, double step)
     return kStatusOk;
 }
 
-// A linear step's magnitude at most the span, negative for a falling range; a log factor unchanged.
 double ClampStep(bool log, double from, double to, double step)
 {
-    if (log)
+    if (!log) {
+        const double span = to - from;
+        if (span > 0.0)
+            return std::min(std::fabs(step), span);
+        return -std::min(std::fabs(step), std::fabs(span));
+    }
+    if (step <= 0.0)
         return step;
-    const double span = std::fabs(to - from);
-    const double magnitude = std::min(std::fabs(step), span);
-    return to < from ? -magnitude : magnitude;
+    double factor = std::fabs(step);
+    if (std::fabs(from) > std::fabs(to)) {
+        // Falling: a factor below 1; one that would pass To in a single step lands on it.
+        if (factor > 1.0)
+            factor = 1.0 / factor;
+        if (from != 0.0 && to / from > factor)
+            factor = to / from;
+    } else if (std::fabs(from) < std::fabs(to)) {
+        if (factor < 1.0)
+            factor = 1.0 / factor;
+        if (from != 0.0 && factor > to / from)
+            factor = to / from;
+    }
+    return factor;
 }
-
-} // namespace
 
 int SetSweepStep(CDCSweepSettings& sweep, CDCRunState& dc, int i)
 {

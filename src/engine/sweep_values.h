@@ -16,6 +16,15 @@
 struct CDCSweepSettings;
 struct CDCRunState;
 
+// The rules of a stepped or swept range, shared by DC sweeps and stepped quantities.
+// The step brought into the direction of the range: linear, the magnitude at most the span and
+// its sign that of To - From (0 for an empty span); log, a factor that moves From towards To and
+// lands on To when one factor would pass it. A log step of 0 or below is returned unchanged.
+double ClampStep(bool log, double from, double to, double step);
+// 0, or the message of a log range that cannot be stepped (kMsgLogStep, kMsgLogZero, kMsgLogSigns
+// of support/status_codes.h).
+int CheckLogStep(double from, double to, double step);
+
 // The step of variable i (1 or 2) from its range: the default when it is 0, then limited to the
 // span. 0, or the message of a logarithmic range that cannot be stepped (kMsgLogStep, kMsgLogZero,
 // kMsgLogSigns), the step then left as it was given or defaulted, or of a range of more than

@@ -3,43 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-double ClampStep(bool log, double from, double to, double step)
-{
-    if (!log) {
-        const double span = to - from;
-        if (span > 0.0)
-            return std::min(std::fabs(step), span);
-        return -std::min(std::fabs(step), std::fabs(span));
-    }
-    if (step <= 0.0)
-        return step;
-    double factor = std::fabs(step);
-    if (std::fabs(from) > std::fabs(to)) {
-        // Falling: a factor below 1; one that would pass To in a single step lands on it.
-        if (factor > 1.0)
-            factor = 1.0 / factor;
-        if (from != 0.0 && to / from > factor)
-            factor = to / from;
-    } else if (std::fabs(from) < std::fabs(to)) {
-        if (factor < 1.0)
-            factor = 1.0 / factor;
-        if (from != 0.0 && factor > to / from)
-            factor = to / from;
-    }
-    return factor;
-}
-
-int CheckLogStep(double from, double to, double step)
-{
-    if (step == 1.0 || step <= 0.0)
-        return kMsgLogStepFactor;
-    if (from == 0.0 || to == 0.0)
-        return kMsgLogStepZero;
-    if ((from < 0.0) != (to < 0.0))
-        return kMsgLogStepSign;
-    return 0;
-}
-
 int MakeStepValues(bool log, double from, double to, double step, std::vector<double>& values)
 {
     values.clear();

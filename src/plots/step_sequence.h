@@ -5,6 +5,8 @@
 // direction of the range (ClampStep); the last value is always To. Nested quantities make every
 // combination with the last quantity varying fastest; simultaneous ones move together.
 #pragma once
+#include "engine/sweep_values.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,9 +27,6 @@ constexpr int kMsgStepDefineNotFound = 13285;     // "%ECan't find a define name
 constexpr int kMsgStepCountsDiffer = 13286;       // simultaneous stepping with unequal counts
 constexpr int kMsgStepListEmpty = 13287;          // "%EMissing list values."
 constexpr int kMsgStepValueZero = 13288;          // a stepped value that makes a part's value 0
-constexpr int kMsgLogStepSign = 13585;            // "%EIn log stepping, from and to must have the same sign."
-constexpr int kMsgLogStepFactor = 13586;          // "%EIn log stepping, step can not be 0.0 or 1.0 ..."
-constexpr int kMsgLogStepZero = 13587;            // "%EIn log stepping, from or to can not be 0.0."
 constexpr int kMsgTemperatureTooSmall = 13588;    // below absolute zero
 constexpr int kMsgTemperatureListEmpty = 13589;   // a temperature list without values
 constexpr int kMsgFrequencyListEmpty = 13590;     // a frequency list without values
@@ -36,12 +35,6 @@ constexpr int kMsgFrequencyListEmpty = 13590;     // a frequency list without va
 constexpr int kMaxSteppingCases = 30000;
 constexpr int kMaxStepValues = 30001;
 
-// The step brought into the direction of the range: linear, the magnitude at most the span and
-// its sign that of To - From (0 for an empty span); log, a factor that moves From towards To and
-// lands on To when one factor would pass it. A log step of 0 or below is returned unchanged.
-double ClampStep(bool log, double from, double to, double step);
-// 0, or the message id of a log range that cannot be stepped.
-int CheckLogStep(double from, double to, double step);
 
 // The values from From to To (step already clamped): From, then each step further, To last (a
 // value within 1e-6 relative of To ends the sequence). Linear with step 0: From alone, or

@@ -113,6 +113,11 @@ TEST_F(DcSweepBatch, RangesGiveTheirValuesInOrder)
         {".DC V1 LIST 1 3 2", {1, 3, 2}},                              // the list's own order
         {".DC DEC V1 1 100 2", {1, std::sqrt(10.0), 10, std::sqrt(1000.0), 100}},
         {".DC V1 0 1 0.3", {0, 0.3, 0.6, 0.9, 1.0}},                   // the last step ends at the end
+        // Points per decade or octave from a start above the stop fall towards it (the factor of
+        // such a range rose away from its end: the sweep never ended).
+        {".DC DEC V1 100 1 2", {100, std::sqrt(1000.0), 10, std::sqrt(10.0), 1}},
+        {".DC OCT V1 8 1 1", {8, 4, 2, 1}},
+        {".DC DEC V1 -100 -1 1", {-100, -10, -1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
@@ -125,7 +130,7 @@ TEST_F(DcSweepBatch, RangesGiveTheirValuesInOrder)
         for (size_t i = 0; i < swept.size(); ++i) {
             EXPECT_NEAR(swept[i], c.values[i], 1e-6 * std::fabs(c.values[i]) + 1e-12);
             // The table prints seven significant digits.
-            EXPECT_NEAR(out[i], 0.75 * swept[i], 1e-6 * out[i]);
+            EXPECT_NEAR(out[i], 0.75 * swept[i], 1e-6 * std::fabs(out[i]));
         }
     }
 }

@@ -83,6 +83,27 @@ TEST_F(DcRanges, LinearStepIsLimitedToTheSpan)
     EXPECT_EQ(Values(), (std::vector<double>{0, 2}));
 }
 
+// A log factor is brought into the direction of its range, as a linear step is: one that moves
+// away from the end would never reach it.
+TEST_F(DcRanges, LogFactorTurnsTowardsTheEnd)
+{
+    const struct {
+        double start, end, step, factor;
+    } cases[] = {
+        {100, 1, 10, 0.1}, {1, 100, 0.1, 10}, {-100, -1, 10, 0.1}, {1, 5, 10, 5}, {8, 1, std::sqrt(2.0), 1 / std::sqrt(2.0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << " by " << c.step);
+        Range(1, kSweepMethodLog, c.start, c.end, c.step);
+        ASSERT_EQ(doc.ComputeSweepStep(run, 1), kStatusOk);
+        EXPECT_NEAR(doc.dcSweep.step[1], c.factor, 1e-15 * c.factor);
+        EXPECT_EQ(run->dcRun.runStep[1], doc.dcSweep.step[1]);
+        const std::vector<double> values = Values();
+        ASSERT_FALSE(values.empty());
+        EXPECT_NEAR(values.back(), c.end, 1e-9 * std::fabs(c.end));
+    }
+}
+
 TEST_F(DcRanges, ValuesAndCountsAgree)
 {
     const struct {

@@ -2,6 +2,7 @@
 // step into the direction of its range, the log-step checks, the generators' last value and limit,
 // nested and simultaneous case positions.
 #include "plots/step_sequence.h"
+#include "support/status_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,12 @@ TEST(StepSequence, RangesThatCannotBeSteppedGiveTheirMessage)
     };
     const Refused cases[] = {
         {"linear zero step", false, 1, 10, 0, kMsgStepIllegalStep},
-        {"log factor 1", true, 1, 10, 1, kMsgLogStepFactor},
-        {"log factor 0", true, 1, 10, 0, kMsgLogStepFactor},
-        {"log negative factor", true, 1, 10, -2, kMsgLogStepFactor},
-        {"log from 0", true, 0, 10, 2, kMsgLogStepZero},
-        {"log to 0", true, 1, 0, 2, kMsgLogStepZero},
-        {"log across zero", true, -100, 10, 2, kMsgLogStepSign},
+        {"log factor 1", true, 1, 10, 1, kMsgLogStep},
+        {"log factor 0", true, 1, 10, 0, kMsgLogStep},
+        {"log negative factor", true, 1, 10, -2, kMsgLogStep},
+        {"log from 0", true, 0, 10, 2, kMsgLogZero},
+        {"log to 0", true, 1, 0, 2, kMsgLogZero},
+        {"log across zero", true, -100, 10, 2, kMsgLogSigns},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.name);
