@@ -25,10 +25,11 @@ double ClampStep(bool log, double from, double to, double step);
 // of support/status_codes.h).
 int CheckLogStep(double from, double to, double step);
 
-// The step of variable i (1 or 2) from its range: the default when it is 0, then limited to the
-// span. 0, or the message of a logarithmic range that cannot be stepped (kMsgLogStep, kMsgLogZero,
-// kMsgLogSigns), the step then left as it was given or defaulted, or of a range of more than
-// kMaxSweepPoints values (kMsgSweepTooLong, netlist/analysis_commands.h).
+// The step of variable i (1 or 2) from its range: the default when it is 0, then brought into
+// the range's direction (ClampStep). 0, or the message of a logarithmic range that cannot be
+// stepped (kMsgLogStep, kMsgLogZero, kMsgLogSigns), the step then left as it was given or
+// defaulted, or of a range of more than kMaxSweepPoints values (kMsgSweepTooLong,
+// netlist/analysis_commands.h).
 int SetSweepStep(CDCSweepSettings& sweep, CDCRunState& dc, int i);
 // The number of values of variable i into sweep.count[i] (variable 2 off or Auto: 1); variable 2
 // sizes the list of the values it runs.

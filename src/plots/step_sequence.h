@@ -35,7 +35,6 @@ constexpr int kMsgFrequencyListEmpty = 13590;     // a frequency list without va
 constexpr int kMaxSteppingCases = 30000;
 constexpr int kMaxStepValues = 30001;
 
-
 // The values from From to To (step already clamped): From, then each step further, To last (a
 // value within 1e-6 relative of To ends the sequence). Linear with step 0: From alone, or
 // kMsgStepIllegalStep when To differs. Log: CheckLogStep first. At most kMaxStepValues values.
