@@ -16,24 +16,29 @@ int CThread::AddInternalNode(CCirRecord* element, const char* suffix, int number
     const std::string base = (element ? element->GetAttrValue(CirAttr(kAttrPart)) : std::string()) + suffix;
     // The name is free, or the first of base_1, base_2 ... that is. Many parts of one name (a
     // netlist's duplicates) would make that search quadratic; the table remembers where it ended.
+    const auto scopedName = [&](const std::string& candidate, std::string& out) {
+        char* scoped = MakeScopedName(candidate.c_str(), level, false);
+        if (!scoped)
+            return false;
+        out = scoped;
+        str_free(&scoped);
+        return true;
+    };
     std::string name = base;
     std::string scopedBase;
-    for (int n = 0;; ++n) {
-        char* scoped = MakeScopedName(name.c_str(), level, false);
-        if (!scoped)
-            return kStatusOutOfMemory;
-        const bool taken = nodes.FindName(scoped) >= 0;
-        if (n == 0)
-            scopedBase = scoped;
-        str_free(&scoped);
-        if (!taken) {
-            if (n > 0)
+    if (!scopedName(base, scopedBase))
+        return kStatusOutOfMemory;
+    if (nodes.FindName(scopedBase) >= 0) {
+        std::string scoped;
+        for (int n = nodes.FirstUntriedSuffix(scopedBase);; ++n) {
+            name = base + "_" + std::to_string(n);
+            if (!scopedName(name, scoped))
+                return kStatusOutOfMemory;
+            if (nodes.FindName(scoped) < 0) {
                 nodes.NoteSuffixesTaken(scopedBase, n + 1);
-            break;
+                break;
+            }
         }
-        if (n == 0)
-            n = nodes.FirstUntriedSuffix(scopedBase) - 1;
-        name = base + "_" + std::to_string(n + 1);
     }
     const bool newNumber = number < 0;
     if (newNumber)
