@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string>
+#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -177,6 +179,18 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
 };
+
+// A release written with more than one dot (VERSION=3.3.0, as model cards of other simulators give
+// it) is its major and minor number, 3.3; error is set for any other text.
+double ReleaseNumber(const std::string& text, int* error)
+{
+    const size_t first = text.find('.');
+    const size_t second = first == std::string::npos ? first : text.find('.', first + 1);
+    const bool dotted = second != std::string::npos && first > 0 && second > first + 1 && text.back() != '.' &&
+                        text.find_first_not_of("0123456789.") == std::string::npos;
+    *error = dotted ? 0 : 1;
+    return dotted ? std::strtod(text.substr(0, second).c_str(), nullptr) : 0.0;
+}
 
 ModelTextResult Fault(ModelTextFault fault, std::string parameter, std::string message)
 {
@@ -376,7 +390,9 @@ ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const s
             read.expressions.push_back({index, pair.value});
         } else {
             int error = 0;
-            const double value = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
+            double value = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
+            if (error && !pair.quoted && strcasecmp(record.name, "VERSION") == 0)
+                value = ReleaseNumber(pair.value, &error);
             if (pair.quoted || error || !std::isfinite(value))
                 return Fault(ModelTextFault::kBadValue, pair.name,
                              pair.name + "=" + pair.value + ": the value is not a number.");

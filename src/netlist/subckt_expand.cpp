@@ -6,6 +6,7 @@
 // are dispatched into the new level; definitions nested in it are remembered by name and found there
 // for the instances read inside it.
 #include "netlist/macro_expand.h"
+#include "netlist/dot_commands.h"
 
 #include "models/opamp_devices.h"
 #include "platform/file_names.h"
@@ -291,6 +292,8 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
                     entry->sourceFile = reading->sourceIndex;
                     subcktLineFile = SourceFileName(reading->sourceIndex);
                     subcktLineNumber = entry->subcktLine;
+                    // Quoted default values are expressions, as on every other line read.
+                    QuotesToBraces(scope.line);
                     if (const int tokenized = subcktTokens.Tokenize(text, kTokenWords))
                         return tokenized;
                     if (const int bound = BindSubcktHeader(instance, subcktLineFile.c_str()))

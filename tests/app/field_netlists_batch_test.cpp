@@ -46,7 +46,13 @@
 //    the cards were refused with "Unknown parameter TNOM for model type D.";
 //  - source_corners.cir: EXP (TD1 1 s, TD2 3 s) and SIN (TD 1.3 s) into resistors: the delays are
 //    computed points, so the values printed there are the waveforms' own (by hand; a step over the
-//    corner printed 1.415 for 1.0 in an EXP netlist of the field).
+//    corner printed 1.415 for 1.0 in an EXP netlist of the field);
+//  - subckt_defaults.cir: quoted default values on a .SUBCKT line ('WMIN', 'WNMIN+1') with calls that
+//    pass both, one and none of them (by hand and ngspice: 2.5, 8 and 6.666667 V); a quoted default
+//    was read as a quote mark, so the line stopped with "Expecting '<value>'" or "Duplicate
+//    definition";
+//  - bsim3_version.cir: VERSION=3.3.0 on a BSIM3 card, the release as model cards of other simulators
+//    write it, is 3.3 (ngspice 3.583819e-5 A for both cards); it was refused as "not a number".
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -104,6 +110,8 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"tnom_models.cir",
          {{"I(V1)", -1.73699e-6, 1e-5}, {"I(V2)", -1.73699e-6, 1e-5}, {"I(V3)", -3.93354e-5, 1e-5},
           {"I(V4)", -1.0 / 770.0, 1e-6}}},
+        {"subckt_defaults.cir", {{"V(2)", 2.5, 1e-9}, {"V(3)", 8.0, 1e-9}, {"V(4)", 20.0 / 3.0, 1e-6}}},
+        {"bsim3_version.cir", {{"ID(M1)", 3.583819e-5, 1e-6}, {"ID(M2)", 3.583819e-5, 1e-6}}},
         {"params_in_functions.cir", {{"V(N01)", 0.0999999771, 1e-6}, {"I(B2)", 4.58126e-13, 1e-5}, {"I(R3)", 5e-4, 1e-9}, {"I(V2)", -1.1065306597e-3, 1e-6}}},
     };
     for (const FieldCase& c : cases) {

@@ -122,6 +122,10 @@ TEST_F(ModelListsTest, DuplicatesAndBadStatementsAreReportedWithTheirMessages)
         {".MODEL Q3 NPN (BFF=100)", 1, "Error in .MODEL 'Q3': Unknown parameter BFF for model type NPN."},
         {".MODEL Q4 NPN (BF=abc)", 1, "Error in .MODEL 'Q4': BF=abc: the value is not a number."},
         {".MODEL M1 NMOS (LEVEL=6)", 1, "Error in .MODEL 'M1': LEVEL=6 is not a level of model type NMOS."},
+        // A release with two dots is read as a number only for VERSION, and only when it is all digits.
+        {".MODEL M2 NMOS (LEVEL=8 VERSION=3.3.x)", 1, "Error in .MODEL 'M2': VERSION=3.3.x: the value is not a number."},
+        {".MODEL M3 NMOS (LEVEL=8 VERSION=3..3)", 1, "Error in .MODEL 'M3': VERSION=3..3: the value is not a number."},
+        {".MODEL M4 NMOS (LEVEL=8 TOX=9.0.0)", 1, "Error in .MODEL 'M4': TOX=9.0.0: the value is not a number."},
         {".MODEL ONLYNAME", 1, "Error in .MODEL 'ONLYNAME': The statement needs a model name and a model type."},
         {".MODEL X1 AKO: (BF=1)", 1, "Error in .MODEL 'X1': The statement needs a model name and a model type."},
     };
@@ -140,6 +144,17 @@ TEST_F(ModelListsTest, DuplicatesAndBadStatementsAreReportedWithTheirMessages)
         EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("Line:\t7")) << c.statement;
     }
     EXPECT_EQ(4u, run_->ModelLists(0).models.size());
+}
+
+TEST_F(ModelListsTest, AReleaseWithTwoDotsIsItsMajorAndMinorNumber)
+{
+    int index = -1;
+    ASSERT_EQ(kStatusOk, Add(".MODEL N1 NMOS (LEVEL=8 VERSION=3.2.4 TOX=9E-9)", 1, &index));
+    const CModel* model = Resolve(index);
+    ASSERT_NE(nullptr, model);
+    EXPECT_DOUBLE_EQ(3.2, Value(model, "VERSION"));
+    EXPECT_DOUBLE_EQ(9e-9, Value(model, "TOX"));
+    EXPECT_TRUE(env_.presenter.boxes.empty());
 }
 
 // ---- AKO models ----
