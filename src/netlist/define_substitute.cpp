@@ -564,8 +564,11 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
             status = kStatusAlreadyReported;
             break;
         }
+        // A call inserts its body without the braces or quotes around it, so whether the body needs
+        // parentheses is seen on what is inserted ({A+2} is not a simple value once A+2 stands in 2*F(3)).
+        const bool simple = entry->HasParameters() ? IsSimpleValue(replacement.c_str()) : entry->simpleValue != 0;
         if (AddParenthesesToDefine &&
-            (braceWrap || (!entry->simpleValue && (flags & (kSubstParenthesize | kSubstMarkersToParens))))) {
+            (braceWrap || (!simple && (flags & (kSubstParenthesize | kSubstMarkersToParens))))) {
             if (braceWrap) {
                 replacement = "{" + replacement + "}";
             } else {
@@ -593,7 +596,9 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
 
     if (collecting)
         return finish(status);
-    if (markersInserted) {
+    // Markers come from this call's replacements and from the values of symbols resolved before,
+    // which keep theirs.
+    if (markersInserted || text.find(kOpenMarker) != std::string::npos) {
         StripOuterMarkers(text);
         if (flags & kSubstMarkersToParens) {
             for (char& c : text)

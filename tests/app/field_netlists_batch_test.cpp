@@ -16,7 +16,10 @@
 //  - substrate.cir: a named substrate node (ngspice -5.67035e-4 A);
 //  - func_calls.cir: .FUNC bodies in quotes and calls with expression arguments: 2*BAR1(117+2) is 238
 //    (ngspice 101300, 238, 18 V; the quotes stayed around the body, and the wrapped arguments were
-//    refused as illegal values);
+//    refused as illegal values); a call of a body that is a sum, braced, quoted or bare, as an
+//    operand and through a .PARAM: 2*PLUS2(3) is 10 and BPLUS2(1)*3 is 9 (ngspice the same; a
+//    braced body was inserted without parentheses, 8 V, and a quoted one left its markers in the
+//    .PARAM's value, "Illegal value");
 //  - micro_sign.cir: "1µ" as 1u: an RC step, 1 - exp(-t/1ms) by hand;
 //  - lib_sections.cir with sections.lib: ".LIB 'file' TT" reads that section, which reads another
 //    section of its file (ngspice -0.567735 A; the FF corner alone -56.7035 A); a subcircuit body that
@@ -103,7 +106,9 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         {"model_kinds.cir", {{"I(V1)", -3e-4, 1e-6}, {"V(B2)", 0.999001, 1e-6}, {"V(B3)", 9.99001e-4, 1e-5}}},
         {"resistor_model.cir", {{"I(R1)", 1.0 / 1230.0, 1e-6}, {"I(R2)", 1.0 / (2000.0 * std::pow(1.01, 0.23)), 1e-6}}},
         {"substrate.cir", {{"I(V1)", -5.67035e-4, 1e-5}}},
-        {"func_calls.cir", {{"V(B)", 101300.0, 1e-9}, {"V(C)", 238.0, 1e-9}, {"V(D)", 18.0, 1e-9}}},
+        {"func_calls.cir",
+         {{"V(B)", 101300.0, 1e-9}, {"V(C)", 238.0, 1e-9}, {"V(D)", 18.0, 1e-9}, {"V(E)", 10.0, 1e-9},
+          {"V(F)", 10.0, 1e-9}, {"V(G)", 10.0, 1e-9}, {"V(H)", 9.0, 1e-9}}},
         {"names_as_nodes.cir", {{"V(VDD)", 5.0, 1e-12}, {"I(VDD)", -2.5e-3, 1e-9}, {"V(R2)", 2.5, 1e-9}, {"I(R2)", 2.5e-3, 1e-9}}},
         {"elseif_blocks.cir", {{"I(V1)", -1.0 / 300.0, 1e-6}}},
         {"mil_lengths.cir", {{"I(VD)", -2.032e-3, 1e-6}, {"I(R1)", 1.0 / 25.4e-6, 1e-6}}},

@@ -204,6 +204,7 @@ TEST_F(DefineTableTest, SubstitutionCases)
     ASSERT_EQ(Define(".DEFINE SD 3"), kStatusOk);   // also an option variable and a function
     ASSERT_EQ(Define(".PARAM P 5", 1, kDefineKindParam), kStatusOk);
     ASSERT_EQ(Define(".FUNC G(X) X*X", 1, kDefineKindFunc), kStatusOk);
+    ASSERT_EQ(Define(".FUNC H(X) {X+1}", 1, kDefineKindFunc), kStatusOk);
 
     struct Case {
         const char* text;
@@ -228,6 +229,8 @@ TEST_F(DefineTableTest, SubstitutionCases)
         {"F+1", kSubstMarkersToParens, true, 0, "F+1"},
         // .FUNC and .PARAM symbols count only inside braces (or when the whole text is evaluated).
         {"{G(2)}", kSubstMarkersToParens, true, 0, "{(2*2)}"},
+        // A braced body is inserted without its braces: what is inserted decides the parentheses.
+        {"{2*H(3)}", kSubstMarkersToParens, true, 0, "{2*(3+1)}"},
         {"G(2)", kSubstMarkersToParens, true, 0, "G(2)"},
         {"{P*2}", kSubstMarkersToParens, true, 0, "{5*2}"},
         {"P*2", kSubstMarkersToParens, true, 0, "P*2"},
@@ -352,6 +355,20 @@ TEST_F(DefineTableTest, ResolvedLevelFindsCyclesAndPreExpandsValues)
     EXPECT_EQ(Subst("2*A").text, "2*((3*2)+1)");
     EXPECT_EQ(Subst("D").status, kStatusAlreadyReported);
     EXPECT_EQ(LastBox(), "Statement is Recursive.");
+}
+
+// A value that looks whole ({...}) but kept the markers of a call inside it when it was resolved:
+// they are resolved where the value is used, not left in the text.
+TEST_F(DefineTableTest, MarkersKeptInAResolvedValueAreResolvedWhereItIsUsed)
+{
+    ASSERT_EQ(Define(".FUNC Q(X) 'X*2'", 1, kDefineKindFunc), kStatusOk);
+    CSourceOrigin origin;
+    origin.Set(2, 1, nullptr, 2, 0, -1);
+    ASSERT_EQ(table->AddSymbol("QA", nullptr, "{Q(3)}", origin, kDefineKindParam, nullptr), kStatusOk);
+    ASSERT_EQ(table->ResolveLevel(0, 1), kStatusOk) << LastBoxWhole();
+    EXPECT_EQ(Subst("{QA}").text, "{{(3*2)}}");
+    EXPECT_EQ(Subst("{QA}", kSubstRemoveMarkers).text, "{{3*2}}");
+    EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
 TEST_F(DefineTableTest, LotTolerancesAreChecked)
