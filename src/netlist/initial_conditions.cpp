@@ -244,6 +244,13 @@ bool ConditionsActive(const CThread& run)
            (run.iterationMode == kIterateJunctionInit || run.iterationMode == kIterateFixed);
 }
 
+// The current unknown of an 'I' record's inductor (0 when it has none).
+int InductorBranch(const CInitialCondition& record)
+{
+    const auto* branch = record.element ? dynamic_cast<const CBranchUnknowns*>(record.element->device) : nullptr;
+    return branch ? branch->branch : 0;
+}
+
 double* RhsAt(CThread& run, int node)
 {
     std::vector<double>& rhs = run.engine.setUp.rhs;
@@ -303,10 +310,15 @@ int CThread::CompileInitialConditions()
 
 int CThread::ReserveInitialConditionElements()
 {
-    for (const CInitialCondition& record : initialConditions.records)
-        if (record.letter == 'V')
+    for (const CInitialCondition& record : initialConditions.records) {
+        if (record.letter == 'V') {
             if (const int status = GetMatrixElementPair(record.node, record.node2))
                 return status;
+        } else if (const int branch = record.letter == 'I' ? InductorBranch(record) : 0; branch > 0) {
+            if (const int status = GetMatrixElement(branch, branch))
+                return status;
+        }
+    }
     return kStatusOk;
 }
 
@@ -330,13 +342,13 @@ void CThread::LoadInitialConditions()
             break;
         }
         case 'I':
-            // Into the first node and out of the second: the current flows through the inductor
-            // from its first node to its second, as I(L1) counts it.
-            if (active) {
-                if (double* at = RhsAt(*this, record.node))
-                    *at += record.value;
-                if (double* at = RhsAt(*this, record.node2))
-                    *at -= record.value;
+            // The branch row V(1) - V(2) - R·I = -R·I0: the inductor carries I0 (from its first node
+            // to its second, as I(L1) counts it) with whatever voltage the circuit puts across it.
+            if (const int branch = InductorBranch(record); branch > 0) {
+                const double r = active ? kConditionResistance : 0.0;
+                *NextElement() -= r;
+                if (double* at = RhsAt(*this, branch))
+                    *at -= r * record.value;
             }
             break;
         case 'D': {
@@ -379,11 +391,10 @@ int CThread::ApplyInitialConditionsToSolution()
             const bool skipped = record.kind == kInitialConditionIc && state.skipInitialConditions;
             if (record.node2 == 0 && !skipped && realSolution && record.node > 0 && record.node <= solutionCount)
                 realSolution[record.node] = record.value;
-        } else if (record.letter == 'I' && record.element && realSolution) {
-            const auto* branch = dynamic_cast<const CBranchUnknowns*>(record.element->device);
+        } else if (record.letter == 'I' && realSolution) {
             // The vector holds ground and every unknown: indices 0 to solutionCount.
-            if (branch && branch->branch > 0 && branch->branch <= solutionCount)
-                realSolution[branch->branch] = record.value;
+            if (const int branch = InductorBranch(record); branch > 0 && branch <= solutionCount)
+                realSolution[branch] = record.value;
         }
     }
     if (realSolution)

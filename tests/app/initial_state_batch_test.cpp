@@ -5,10 +5,11 @@
 //
 // The references are ngspice-39's numbers (each .ref file holds its netlist and command). ngspice
 // uses IC= only with UIC and has no .IC I(); here an IC= is an .IC record that holds the operating
-// point, and .IC I(L1) a current source across L1 while the operating point is solved. So the tank
-// whose inductor is held at 1 mA (no UIC) starts as ngspice's tank started with UIC from 1 mA and
-// 0 V: the inductor shorts the node and carries the 1 mA. Positive inductor current flows from the
-// first node through the inductor to the second on every road, as ngspice counts it.
+// point, and an inductor held by .IC I(L1) or its IC= is a current source of that value (beside
+// 1 GOhm) while the operating point is solved. So the tank whose inductor is held at 1 mA (no UIC)
+// starts as ngspice's tank started with UIC from 1 mA and -1 V: the 1 mA flows back through R1.
+// Positive inductor current flows from the first node through the inductor to the second on every
+// road, as ngspice counts it.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -112,6 +113,9 @@ constexpr const char* kSeries = "Series\n"
 constexpr const char* kTankRun = ".TRAN 2U 200U 0 0.1U";
 constexpr const char* kSeriesRun = ".TRAN 5U 1M 0 0.5U";
 
+// The tank's node while its inductor is held at 1 mA: -1 mA through R1 (1K) beside the 1 GOhm.
+constexpr double kHeldTank = -1e-3 * (1e3 * 1e9 / (1e3 + 1e9));
+
 TEST_F(InitialStateBatch, InitialValuesStartTheTransientAsTheReferenceDoes)
 {
     const struct {
@@ -124,16 +128,17 @@ TEST_F(InitialStateBatch, InitialValuesStartTheTransientAsTheReferenceDoes)
         // IC= on both, UIC: the devices start at their own values.
         {"tank_uic", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U IC=0.5\n" + kTankRun + " UIC\n", "tank_uic.ref",
          0.5, 1e-3},
-        // The inductor held at 1 mA: by .IC I(L1) or its IC=, with or without UIC.
+        // The inductor held at 1 mA: by .IC I(L1) or its IC=, with or without UIC. Without UIC the
+        // operating point has the 1 mA flow back through R1 || 1 GOhm: V(A) = -0.999999 V.
         {"tank_ic_current", std::string(kTank) + "L1 A 0 1M\nC1 A 0 1U\n.IC I(L1)=1M\n" + kTankRun + "\n",
-         "tank_il.ref", 0.0, 1e-3},
+         "tank_il_held.ref", kHeldTank, 1e-3},
         {"tank_ic_current_uic", std::string(kTank) + "L1 A 0 1M\nC1 A 0 1U\n.IC I(L1)=1M\n" + kTankRun + " UIC\n",
          "tank_il.ref", 0.0, 1e-3},
-        {"tank_inductor_ic", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n" + kTankRun + "\n", "tank_il.ref",
-         0.0, 1e-3},
+        {"tank_inductor_ic", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n" + kTankRun + "\n",
+         "tank_il_held.ref", kHeldTank, 1e-3},
         // The element's own IC= wins over an .IC of the same inductor, on both roads.
         {"tank_ic_given_twice", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n.IC I(L1)=5M\n" + kTankRun + "\n",
-         "tank_il.ref", 0.0, 1e-3},
+         "tank_il_held.ref", kHeldTank, 1e-3},
         {"tank_ic_given_twice_uic",
          std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n.IC I(L1)=5M\n" + kTankRun + " UIC\n", "tank_il.ref", 0.0,
          1e-3},
@@ -157,6 +162,29 @@ TEST_F(InitialStateBatch, InitialValuesStartTheTransientAsTheReferenceDoes)
         EXPECT_NEAR(ours.rows[0][1], c.first, 1e-6);
         EXPECT_NEAR(ours.rows[0][2], c.current, 1e-8);
         ExpectFollows(ours, c.reference, 0.005);
+    }
+}
+
+// An inductor held at its initial current in series with the supply's DC path: the operating point
+// has it carry its 1 mA, not its DC current and the 1 mA on top (11 mA, and V(2) rising above the
+// 10 V supply after the start). From there the current rises to 10 mA with L/R = 1 us: V(2) =
+// 10 - 9 exp(-t/1us) by hand, within the trapezoidal rule's error at 0.02 us steps.
+TEST_F(InitialStateBatch, AnInductorHeldInASeriesPathCarriesItsInitialCurrent)
+{
+    for (const char* hold : {"L1 1 2 1M IC=1M\n", "L1 1 2 1M\n.IC I(L1)=1M\n"}) {
+        SCOPED_TRACE(hold);
+        const std::string text = std::string("RL step\nV1 1 0 10\n") + hold +
+                                 "R1 2 0 1K\n.TRAN 0.1U 2U 0 0.02U\n.PRINT TRAN V(2) I(L1)\n.END\n";
+        ASSERT_EQ(Run("series_rl_ic", text), 0) << Report();
+        const ValueTable ours = ParseWaveformValues(Output());
+        ASSERT_FALSE(ours.rows.empty()) << Output();
+        // 1 mA within 1 nA per volt across the inductor (9 V): the 1 GOhm beside the current source.
+        EXPECT_NEAR(ours.rows[0][1], 1.0, 1e-5);
+        EXPECT_NEAR(ours.rows[0][2], 1e-3, 1e-8);
+        for (const auto& row : ours.rows) {
+            EXPECT_NEAR(row[1], 10.0 - 9.0 * std::exp(-row[0] / 1e-6), 2e-3) << "at " << row[0];
+            EXPECT_LE(row[1], 10.0 + 1e-9) << "at " << row[0];
+        }
     }
 }
 
