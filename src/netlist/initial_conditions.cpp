@@ -229,6 +229,14 @@ void StoreDeviceCondition(CThread& run, char letter, const CPassiveDevice& devic
     run.initialConditions.records.push_back(record);
 }
 
+// .IC items (and IC= values) hold the bias point of a transient, AC or stability run; the points
+// of a DC sweep are solutions of their own, which a held capacitor would pin.
+bool HoldsInitialConditions(const CThread& run)
+{
+    return run.analysisKind == kAnalysisTransient || run.analysisKind == kAnalysisAc ||
+           run.analysisKind == kAnalysisStability;
+}
+
 // The stamps are in force in this load.
 bool ConditionsActive(const CThread& run)
 {
@@ -238,7 +246,7 @@ bool ConditionsActive(const CThread& run)
     // The pseudo-transient is a search for the operating point too: the conditions steer it.
     if (!run.operatingPointFlag && !run.engine.setUp.pseudoTransient)
         return false;
-    if (run.newton.hasInitialConditions && !state.skipInitialConditions)
+    if (run.newton.hasInitialConditions && !state.skipInitialConditions && HoldsInitialConditions(run))
         return true;
     return run.newton.hasNodesets &&
            (run.iterationMode == kIterateJunctionInit || run.iterationMode == kIterateFixed);
@@ -324,9 +332,12 @@ int CThread::ReserveInitialConditionElements()
 
 void CThread::LoadInitialConditions()
 {
-    const bool active = ConditionsActive(*this);
+    const bool conditionsActive = ConditionsActive(*this);
     CInitialConditionState& state = initialConditions;
+    const bool holdsIc = state.forceConditions || HoldsInitialConditions(*this);
     for (const CInitialCondition& record : state.records) {
+        // A DC sweep's .NODESET stage leaves its .IC items idle.
+        const bool active = conditionsActive && (record.kind != kInitialConditionIc || holdsIc);
         switch (record.letter) {
         case 'V': {
             const double g = active ? kConditionConductance : kIdleConditionConductance;
@@ -369,9 +380,7 @@ void CThread::LoadInitialConditions()
 int CThread::ApplyInitialConditionsToSolution()
 {
     const bool nodesetStart = newton.hasNodesets && operatingPointFlag;
-    const bool icStart = newton.hasInitialConditions &&
-                         (analysisKind == kAnalysisTransient || analysisKind == kAnalysisAc ||
-                          analysisKind == kAnalysisStability);
+    const bool icStart = newton.hasInitialConditions && HoldsInitialConditions(*this);
     if (!nodesetStart && !icStart) {
         TakeFamilyInitialConditions(*this, nullptr);
         return kStatusOk;

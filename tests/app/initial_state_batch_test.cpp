@@ -60,19 +60,19 @@ double Swing(const std::vector<std::array<double, 3>>& rows, size_t column)
 
 class InitialStateBatch : public ::testing::Test {
 protected:
-    // Runs the text as name.cir (transient, /T) and returns the program's exit code.
-    int Run(const std::string& name, const std::string& text)
+    // Runs the text as name.cir (a transient, /T, unless told) and returns the program's exit code.
+    int Run(const std::string& name, const std::string& text, const std::string& analysis = "/T")
     {
         circuit = name;
         WriteBytes(dir / (name + ".cir"), text);
-        WriteBytes(dir / (name + ".bat"), name + ".cir /T\n");
+        WriteBytes(dir / (name + ".bat"), name + ".cir " + analysis + "\n");
         return testdoubles::RunBatchFile(dir, name + ".bat");
     }
     std::string Report() const
     {
         return testdoubles::ReadText(dir, circuit + ".DOC") + testdoubles::ReadText(dir, "stderr.txt");
     }
-    std::string Output() const { return testdoubles::ReadText(dir, circuit + ".TNO"); }
+    std::string Output(const char* extension = ".TNO") const { return testdoubles::ReadText(dir, circuit + extension); }
 
     // Every reference row against the printed row of the same time, within a fraction of the
     // reference's swing of each column.
@@ -185,6 +185,23 @@ TEST_F(InitialStateBatch, AnInductorHeldInASeriesPathCarriesItsInitialCurrent)
             EXPECT_NEAR(row[1], 10.0 - 9.0 * std::exp(-row[0] / 1e-6), 2e-3) << "at " << row[0];
             EXPECT_LE(row[1], 10.0 + 1e-9) << "at " << row[0];
         }
+    }
+}
+
+// The points of a DC sweep are its own solutions: IC= values and .IC items, which hold a transient's
+// bias point, leave them alone (a held capacitor pinned every point at its 3 V). V1 into R1 and
+// R2 || (L1 + R3): V(2) = V1 / 3 and I(L1) = V(2) / 1K by hand.
+TEST_F(InitialStateBatch, ADcSweepIsNotHeldByInitialConditions)
+{
+    const std::string text = "Divider\nV1 1 0 0\nR1 1 2 1K\nR2 2 0 1K\nC1 2 0 1N IC=3\nL1 2 3 1M IC=1M\n"
+                             "R3 3 0 1K\n.IC V(3)=2\n.DC V1 0 10 5\n.PRINT DC V(2) I(L1)\n.END\n";
+    ASSERT_EQ(Run("dc_sweep_ic", text, "/D"), 0) << Report();
+    const ValueTable ours = ParseWaveformValues(Output(".DNO"));
+    ASSERT_EQ(ours.rows.size(), 3u) << Output(".DNO");
+    // Within the printed seven digits.
+    for (const auto& row : ours.rows) {
+        EXPECT_NEAR(row[1], row[0] / 3.0, 1e-6) << "at V1 = " << row[0];
+        EXPECT_NEAR(row[2], row[0] / 3.0 / 1e3, 1e-9) << "at V1 = " << row[0];
     }
 }
 
