@@ -6,10 +6,10 @@
 // are dispatched into the new level; definitions nested in it are remembered by name and found there
 // for the instances read inside it.
 #include "netlist/macro_expand.h"
-#include "netlist/dot_commands.h"
 
 #include "models/opamp_devices.h"
 #include "platform/file_names.h"
+#include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
