@@ -488,10 +488,18 @@ void CltraHeader::ShiftHistory(CThread& run)
         // the lines hand on); a bend between other points is the waveform's own curvature.
         const size_t n = line.history.size();
         const double td = line.responses.Delay();
+        const double z0 = 1.0 / std::max(line.responses.Admittance(), 1e-12);
         if (n >= 3 && td > 0.0 && line.history[n - 2].atBreakpoint &&
-            IsCorner(line.history[n - 3], line.history[n - 2], line.history[n - 1],
-                     1.0 / std::max(line.responses.Admittance(), 1e-12), td))
+            IsCorner(line.history[n - 3], line.history[n - 2], line.history[n - 1], z0, td))
             run.AddBreakpointAtTime(line.history[n - 2].time + td, 0, 0, kAnalogBreakpoint);
+        // Before the first step the ports held their operating-point values: a wave that starts to
+        // move at once (a pulse rising from t = 0) has its corner at the start.
+        if (n == 2 && td > 0.0) {
+            CLossyLine::Point before = line.history[0];
+            before.time -= td;
+            if (IsCorner(before, line.history[0], line.history[1], z0, td))
+                run.AddBreakpointAtTime(line.history[0].time + td, 0, 0, kAnalogBreakpoint);
+        }
         CompactHistory(line);
     }
 }

@@ -25,6 +25,7 @@ namespace {
 
 using Complex = std::complex<double>;
 using valuetable::ParseTables;
+using valuetable::ValueAt;
 using valuetable::ValueTable;
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -33,14 +34,6 @@ constexpr int kExitErrors = 2;
 
 class LtraBatch : public testdoubles::AcRunFixture {};
 
-double At(const ValueTable& table, double t, size_t column)
-{
-    for (const std::vector<double>& row : table.rows)
-        if (std::abs(row[0] - t) < 1e-13)
-            return row[column];
-    ADD_FAILURE() << "no row at " << t;
-    return 0.0;
-}
 
 // ---- transient ----
 
@@ -124,10 +117,27 @@ TEST_F(LtraBatch, TheLcLineShowsTheLosslessPlateaus)
 {
     ASSERT_EQ(RunWith(referencedata::DataText("ltra", "lc.cir"), "/T"), kExitOk) << Report();
     const ValueTable ours = TableOf("TNO");
-    EXPECT_NEAR(At(ours, 4e-9, 1), 2.0 / 3.0, 1e-6);
-    EXPECT_NEAR(At(ours, 4e-9, 2), 0.0, 1e-9);
-    EXPECT_NEAR(At(ours, 9e-9, 2), 8.0 / 9.0, 1e-6);
-    EXPECT_NEAR(At(ours, 14e-9, 1), 2.0 / 3.0 + 2.0 / 3.0 * 1.0 / 3.0 * 2.0 / 3.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 4e-9, 1), 2.0 / 3.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 4e-9, 2), 0.0, 1e-9);
+    EXPECT_NEAR(ValueAt(ours, 9e-9, 2), 8.0 / 9.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 14e-9, 1), 2.0 / 3.0 + 2.0 / 3.0 * 1.0 / 3.0 * 2.0 / 3.0, 1e-6);
+}
+
+// A pulse rising from t = 0 into a matched LC line (Z0 = 50 ohm, TD = 5 ns): the far end sits at
+// 0 V until exactly one delay and follows V(IN)(t - 5 ns) / 2 after it (the first edge had no time
+// point of its own at TD: 9.6e-4 V was printed there).
+TEST_F(LtraBatch, AnEdgeFromTheStartIsMetAtOneDelay)
+{
+    ASSERT_EQ(RunWith("Pulse from the start into a matched LC line\nVIN IN 0 PULSE(0 1 0 1N 1N 5N 20N)\n"
+                      "RS IN A 50\nT1 A 0 B 0 LCLINE\n.MODEL LCLINE TRN(L=250N C=100P LEN=1)\nRL B 0 50\n"
+                      ".TRAN 0.25N 10N\n.PRINT TRAN V(B)\n.END\n",
+                      "/T"),
+              kExitOk)
+        << Report();
+    const ValueTable ours = TableOf("TNO");
+    EXPECT_NEAR(ValueAt(ours, 5e-9, 1), 0.0, 1e-9);
+    EXPECT_NEAR(ValueAt(ours, 5.5e-9, 1), 0.25, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 6e-9, 1), 0.5, 1e-6);
 }
 
 // Long after a step the RLC line is its series resistance: 1 V through 25 ohm, the line's 20 ohm
@@ -148,8 +158,8 @@ TEST_F(LtraBatch, AnRlcLineSettlesToItsSeriesResistance)
     // The reflections have died away well before 300 ns; from then on the line must hold its DC
     // state while the history of its convolutions keeps growing.
     for (const double t : {300e-9, 600e-9}) {
-        EXPECT_NEAR(At(ours, t, 1), 120.0 / 145.0, 1e-5) << t;
-        EXPECT_NEAR(At(ours, t, 2), 100.0 / 145.0, 1e-5) << t;
+        EXPECT_NEAR(ValueAt(ours, t, 1), 120.0 / 145.0, 1e-5) << t;
+        EXPECT_NEAR(ValueAt(ours, t, 2), 100.0 / 145.0, 1e-5) << t;
     }
 }
 
@@ -180,14 +190,14 @@ TEST_F(LtraBatch, ALineStartsAndEndsInItsDcState)
         const ValueTable ours = TableOf("TNO");
         const double total = 125.0 + line.series;
         for (const double t : {0.0, 5e-9, 10e-9}) {
-            EXPECT_NEAR(At(ours, t, 1), 0.5 * (100.0 + line.series) / total, 1e-6) << t;
-            EXPECT_NEAR(At(ours, t, 2), 0.5 * 100.0 / total, 1e-6) << t;
+            EXPECT_NEAR(ValueAt(ours, t, 1), 0.5 * (100.0 + line.series) / total, 1e-6) << t;
+            EXPECT_NEAR(ValueAt(ours, t, 2), 0.5 * 100.0 / total, 1e-6) << t;
         }
         // Long after: what the piecewise-linear history missed of the edge (within the step
         // control's RELTOL of 1e-3) fades slowly through the RC line's diffusion; ngspice-39's LTRA
         // line with the same maximum step is 4.3e-5 V off at B at 400 ns, ours 1.3e-5 V.
-        EXPECT_NEAR(At(ours, 400e-9, 1), (100.0 + line.series) / total, 1e-4);
-        EXPECT_NEAR(At(ours, 400e-9, 2), 100.0 / total, 1e-4);
+        EXPECT_NEAR(ValueAt(ours, 400e-9, 1), (100.0 + line.series) / total, 1e-4);
+        EXPECT_NEAR(ValueAt(ours, 400e-9, 2), 100.0 / total, 1e-4);
     }
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 using Complex = std::complex<double>;
 using valuetable::ParseTables;
+using valuetable::ValueAt;
 using valuetable::ValueTable;
 
 constexpr double kTwoPi = 6.283185307179586;
@@ -148,17 +149,10 @@ TEST_F(TlineBatch, PulseReflectionsFollowTheReferenceSimulator)
     referencedata::ExpectFollows(ours, reference, 0.005, 1e-15);
     // The plateaus by hand: the first step 2/3 V at A; at B (1 + 1/2)·2/3 = 1 V after one delay;
     // back at A 2/3 + (1 - 1/3)·1/3 = 8/9 V after two.
-    auto at = [&](double t, size_t c) {
-        for (const std::vector<double>& row : ours.rows)
-            if (std::abs(row[0] - t) < 1e-13)
-                return row[c];
-        ADD_FAILURE() << "no row at " << t;
-        return 0.0;
-    };
-    EXPECT_NEAR(at(4e-9, 1), 2.0 / 3.0, 1e-6);
-    EXPECT_NEAR(at(4e-9, 2), 0.0, 1e-9);
-    EXPECT_NEAR(at(9e-9, 2), 1.0, 1e-6);
-    EXPECT_NEAR(at(14e-9, 1), 8.0 / 9.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 4e-9, 1), 2.0 / 3.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 4e-9, 2), 0.0, 1e-9);
+    EXPECT_NEAR(ValueAt(ours, 9e-9, 2), 1.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 14e-9, 1), 8.0 / 9.0, 1e-6);
 }
 
 // Without a maximum step the time loop still lands on the delayed corners of the waves: half way up
@@ -172,16 +166,27 @@ TEST_F(TlineBatch, DelayedCornersAreMetWithoutAMaximumStep)
     text.replace(tran, std::string(".TRAN 0.1N 40N 0 0.01N").size(), ".TRAN 0.1N 40N");
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const ValueTable ours = TableOf("TNO");
-    auto at = [&](double t, size_t c) {
-        for (const std::vector<double>& row : ours.rows)
-            if (std::abs(row[0] - t) < 1e-13)
-                return row[c];
-        ADD_FAILURE() << "no row at " << t;
-        return 0.0;
-    };
-    EXPECT_NEAR(at(6.5e-9, 2), 0.5, 1e-6);
-    EXPECT_NEAR(at(7e-9, 2), 1.0, 1e-6);
-    EXPECT_NEAR(at(11.5e-9, 1), 2.0 / 3.0 + 1.0 / 9.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 6.5e-9, 2), 0.5, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 7e-9, 2), 1.0, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 11.5e-9, 1), 2.0 / 3.0 + 1.0 / 9.0, 1e-6);
+}
+
+// A wave that starts to move at the first step (a pulse rising from t = 0) has its corner at the
+// start too: the far end of a matched line sits at 0 V until exactly one delay and is half way up
+// the 1 ns edge half a nanosecond later, V(B)(t) = V(IN)(t - 5 ns) / 2 (the first edge went
+// without a time point of its own at TD: 0.86 V was printed at TD on such an edge).
+TEST_F(TlineBatch, AnEdgeFromTheStartIsMetAtOneDelay)
+{
+    const std::string text = "Pulse from the start into a matched line\n"
+                             "VIN IN 0 PULSE(0 1 0 1N 1N 5N 20N)\nRS IN A 50\nT1 A 0 B 0 Z0=50 TD=5N\n"
+                             "RL B 0 50\n.TRAN 0.25N 10N\n.PRINT TRAN V(B)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const ValueTable ours = TableOf("TNO");
+    EXPECT_NEAR(ValueAt(ours, 4.75e-9, 1), 0.0, 1e-9);
+    EXPECT_NEAR(ValueAt(ours, 5e-9, 1), 0.0, 1e-9);
+    EXPECT_NEAR(ValueAt(ours, 5.5e-9, 1), 0.25, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 6e-9, 1), 0.5, 1e-6);
+    EXPECT_NEAR(ValueAt(ours, 8e-9, 1), 0.5, 1e-6);
 }
 
 // ---- DC ----

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdlib>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,16 @@ inline ValueTable ParseWaveformValues(const std::string& report)
 {
     std::vector<ValueTable> tables = ParseTables(report);
     return tables.empty() ? ValueTable{} : tables.front();
+}
+
+// The value of a column in the row whose first column is x (within 1e-13); NaN when no row is
+// there, which fails any comparison it meets.
+inline double ValueAt(const ValueTable& table, double x, size_t column)
+{
+    for (const std::vector<double>& row : table.rows)
+        if (std::abs(row[0] - x) < 1e-13 && column < row.size())
+            return row[column];
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace valuetable
