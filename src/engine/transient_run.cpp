@@ -352,6 +352,7 @@ int CThread::TransientThread()
                         run.stepMarker = 80;
                         operatingPointFlag = 0;
                         loop.matrixPhase = kMatrixPhaseTransient;
+                        HoldInductorCurrents();
                         state.analysisMode = kAnalysisModeTransient;
                         // The time loop goes on with the operating point's matrix, ordered
                         // afresh for its own values at its first factorisation; when it has a

@@ -318,15 +318,10 @@ int CThread::CompileInitialConditions()
 
 int CThread::ReserveInitialConditionElements()
 {
-    for (const CInitialCondition& record : initialConditions.records) {
-        if (record.letter == 'V') {
+    for (const CInitialCondition& record : initialConditions.records)
+        if (record.letter == 'V')
             if (const int status = GetMatrixElementPair(record.node, record.node2))
                 return status;
-        } else if (const int branch = record.letter == 'I' ? InductorBranch(record) : 0; branch > 0) {
-            if (const int status = GetMatrixElement(branch, branch))
-                return status;
-        }
-    }
     return kStatusOk;
 }
 
@@ -353,14 +348,10 @@ void CThread::LoadInitialConditions()
             break;
         }
         case 'I':
-            // The branch row V(1) - V(2) - R·I = -R·I0: the inductor carries I0 (from its first node
-            // to its second, as I(L1) counts it) with whatever voltage the circuit puts across it.
-            if (const int branch = InductorBranch(record); branch > 0) {
-                const double r = active ? kConditionResistance : 0.0;
-                *NextElement() -= r;
-                if (double* at = RhsAt(*this, branch))
-                    *at -= r * record.value;
-            }
+            // Nothing to stamp: the inductor is a short in DC, so a current source beside it would
+            // only circulate through it and add the held value to its DC current. The operating
+            // point solves it as the short; HoldInductorCurrents hands the held current to the
+            // transient.
             break;
         case 'D': {
             const size_t node = static_cast<size_t>(record.node);
@@ -375,6 +366,16 @@ void CThread::LoadInitialConditions()
             break;
         }
     }
+}
+
+void CThread::HoldInductorCurrents()
+{
+    if (!realSolution || !newton.hasInitialConditions || !HoldsInitialConditions(*this))
+        return;
+    for (const CInitialCondition& record : initialConditions.records)
+        if (record.letter == 'I' && record.kind == kInitialConditionIc)
+            if (const int branch = InductorBranch(record); branch > 0 && branch <= solutionCount)
+                realSolution[branch] = record.value;
 }
 
 int CThread::ApplyInitialConditionsToSolution()

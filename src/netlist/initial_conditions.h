@@ -25,11 +25,6 @@ constexpr int16_t kInitialConditionNodeset = 2;
 // pattern while the record is not in force.
 constexpr double kConditionConductance = 1e6;
 constexpr double kIdleConditionConductance = 1e-20;
-// Its dual for an inductor's current: the resistance in the inductor's branch row that makes the
-// branch carry its initial current (the inductor is a short in DC, so a current source beside it
-// would only circulate through it). The current is off by the inductor's voltage over it: 1 nA at
-// 1 V.
-constexpr double kConditionResistance = 1e9;
 
 // Bits set in a digital node's state while an initial condition forces it.
 constexpr int16_t kForcedStateBits = 0x1F8;

@@ -1434,6 +1434,10 @@ public:
     // Writes digital states, inductor currents and node voltages into the solution before an
     // operating point (the whole start of a transient with UIC).
     int ApplyInitialConditionsToSolution();
+    // After the operating point of a run that .IC holds: every held inductor carries its own
+    // current into the first load of the transient, whatever its DC current was (the operating
+    // point solves it as a short, with the other node voltages as DC leaves them).
+    void HoldInductorCurrents();
 
     // Node classes (netlist/node_classes.h).
     // Digital node numbers of the power nodes "$D_HI", "$D_LO" and "$D_X" (-1 until found).

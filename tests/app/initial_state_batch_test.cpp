@@ -5,11 +5,10 @@
 //
 // The references are ngspice-39's numbers (each .ref file holds its netlist and command). ngspice
 // uses IC= only with UIC and has no .IC I(); here an IC= is an .IC record that holds the operating
-// point, and an inductor held by .IC I(L1) or its IC= is a current source of that value (beside
-// 1 GOhm) while the operating point is solved. So the tank whose inductor is held at 1 mA (no UIC)
-// starts as ngspice's tank started with UIC from 1 mA and -1 V: the 1 mA flows back through R1.
-// Positive inductor current flows from the first node through the inductor to the second on every
-// road, as ngspice counts it.
+// point, and a held inductor is a short while the operating point is solved and then carries its
+// own current into the transient. So the tank whose inductor is held at 1 mA (no UIC) starts as
+// ngspice's tank started with UIC from 1 mA and 0 V. Positive inductor current flows from the
+// first node through the inductor to the second on every road, as ngspice counts it.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -113,9 +112,6 @@ constexpr const char* kSeries = "Series\n"
 constexpr const char* kTankRun = ".TRAN 2U 200U 0 0.1U";
 constexpr const char* kSeriesRun = ".TRAN 5U 1M 0 0.5U";
 
-// The tank's node while its inductor is held at 1 mA: -1 mA through R1 (1K) beside the 1 GOhm.
-constexpr double kHeldTank = -1e-3 * (1e3 * 1e9 / (1e3 + 1e9));
-
 TEST_F(InitialStateBatch, InitialValuesStartTheTransientAsTheReferenceDoes)
 {
     const struct {
@@ -128,17 +124,16 @@ TEST_F(InitialStateBatch, InitialValuesStartTheTransientAsTheReferenceDoes)
         // IC= on both, UIC: the devices start at their own values.
         {"tank_uic", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U IC=0.5\n" + kTankRun + " UIC\n", "tank_uic.ref",
          0.5, 1e-3},
-        // The inductor held at 1 mA: by .IC I(L1) or its IC=, with or without UIC. Without UIC the
-        // operating point has the 1 mA flow back through R1 || 1 GOhm: V(A) = -0.999999 V.
+        // The inductor held at 1 mA: by .IC I(L1) or its IC=, with or without UIC.
         {"tank_ic_current", std::string(kTank) + "L1 A 0 1M\nC1 A 0 1U\n.IC I(L1)=1M\n" + kTankRun + "\n",
-         "tank_il_held.ref", kHeldTank, 1e-3},
+         "tank_il.ref", 0.0, 1e-3},
         {"tank_ic_current_uic", std::string(kTank) + "L1 A 0 1M\nC1 A 0 1U\n.IC I(L1)=1M\n" + kTankRun + " UIC\n",
          "tank_il.ref", 0.0, 1e-3},
-        {"tank_inductor_ic", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n" + kTankRun + "\n",
-         "tank_il_held.ref", kHeldTank, 1e-3},
+        {"tank_inductor_ic", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n" + kTankRun + "\n", "tank_il.ref",
+         0.0, 1e-3},
         // The element's own IC= wins over an .IC of the same inductor, on both roads.
         {"tank_ic_given_twice", std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n.IC I(L1)=5M\n" + kTankRun + "\n",
-         "tank_il_held.ref", kHeldTank, 1e-3},
+         "tank_il.ref", 0.0, 1e-3},
         {"tank_ic_given_twice_uic",
          std::string(kTank) + "L1 A 0 1M IC=1M\nC1 A 0 1U\n.IC I(L1)=5M\n" + kTankRun + " UIC\n", "tank_il.ref", 0.0,
          1e-3},
@@ -165,11 +160,15 @@ TEST_F(InitialStateBatch, InitialValuesStartTheTransientAsTheReferenceDoes)
     }
 }
 
-// An inductor held at its initial current in series with the supply's DC path: the operating point
-// has it carry its 1 mA, not its DC current and the 1 mA on top (11 mA, and V(2) rising above the
-// 10 V supply after the start). From there the current rises to 10 mA with L/R = 1 us: V(2) =
-// 10 - 9 exp(-t/1us) by hand, within the trapezoidal rule's error at 0.02 us steps.
-TEST_F(InitialStateBatch, AnInductorHeldInASeriesPathCarriesItsInitialCurrent)
+// A held inductor carries its own current into the transient, whatever its DC current: in series
+// with the supply's DC path (it carried its DC current and the held value on top, 11 mA for
+// 1 mA, and V(2) rose above the 10 V supply) and in series with a capacitor, where no DC current
+// flows. The T = 0 row is the operating point, where the inductor is a short (V(2) = 10 V).
+//  - RL: the current rises from 1 mA to 10 mA with L/R = 1 us: V(2) = 10 - 9 exp(-t/1us);
+//  - RLC from a 0 V source (R 100, L 10m, C 1u): i = I0 exp(-at) (cos wt - a/w sin wt) with
+//    a = R/2L = 5000/s and w = sqrt(1/LC - a^2) = 8660.25 rad/s, by hand;
+// within the trapezoidal rule's error at their maximum steps.
+TEST_F(InitialStateBatch, AHeldInductorCarriesItsCurrentIntoTheTransient)
 {
     for (const char* hold : {"L1 1 2 1M IC=1M\n", "L1 1 2 1M\n.IC I(L1)=1M\n"}) {
         SCOPED_TRACE(hold);
@@ -177,14 +176,27 @@ TEST_F(InitialStateBatch, AnInductorHeldInASeriesPathCarriesItsInitialCurrent)
                                  "R1 2 0 1K\n.TRAN 0.1U 2U 0 0.02U\n.PRINT TRAN V(2) I(L1)\n.END\n";
         ASSERT_EQ(Run("series_rl_ic", text), 0) << Report();
         const ValueTable ours = ParseWaveformValues(Output());
-        ASSERT_FALSE(ours.rows.empty()) << Output();
-        // 1 mA within 1 nA per volt across the inductor (9 V): the 1 GOhm beside the current source.
-        EXPECT_NEAR(ours.rows[0][1], 1.0, 1e-5);
-        EXPECT_NEAR(ours.rows[0][2], 1e-3, 1e-8);
-        for (const auto& row : ours.rows) {
+        ASSERT_GT(ours.rows.size(), 2u) << Output();
+        EXPECT_NEAR(ours.rows[0][1], 10.0, 1e-6);
+        EXPECT_NEAR(ours.rows[0][2], 1e-3, 1e-12);
+        for (size_t i = 1; i < ours.rows.size(); ++i) {
+            const std::vector<double>& row = ours.rows[i];
             EXPECT_NEAR(row[1], 10.0 - 9.0 * std::exp(-row[0] / 1e-6), 2e-3) << "at " << row[0];
             EXPECT_LE(row[1], 10.0 + 1e-9) << "at " << row[0];
         }
+    }
+    const std::string rlc = "Series RLC\nV1 IN 0 DC 0\nR1 IN A 100\nL1 A B 10M IC=1M\nC1 B 0 1U\n"
+                            ".TRAN 5U 1M 0 0.5U\n.PRINT TRAN V(B) I(L1)\n.END\n";
+    ASSERT_EQ(Run("series_rlc_ic", rlc), 0) << Report();
+    const ValueTable ours = ParseWaveformValues(Output());
+    ASSERT_GT(ours.rows.size(), 100u) << Output();
+    EXPECT_NEAR(ours.rows[0][1], 0.0, 1e-9);
+    EXPECT_NEAR(ours.rows[0][2], 1e-3, 1e-12);
+    const double a = 5000.0, w = std::sqrt(1e8 - a * a);
+    for (const auto& row : ours.rows) {
+        const double t = row[0];
+        const double current = 1e-3 * std::exp(-a * t) * (std::cos(w * t) - a / w * std::sin(w * t));
+        EXPECT_NEAR(row[2], current, 1e-5) << "at " << t;
     }
 }
 
