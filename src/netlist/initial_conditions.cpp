@@ -370,7 +370,8 @@ void CThread::LoadInitialConditions()
 
 void CThread::HoldInductorCurrents()
 {
-    if (!realSolution || !newton.hasInitialConditions || !HoldsInitialConditions(*this))
+    if (!realSolution || !newton.hasInitialConditions || initialConditions.skipInitialConditions ||
+        !HoldsInitialConditions(*this))
         return;
     for (const CInitialCondition& record : initialConditions.records)
         if (record.letter == 'I' && record.kind == kInitialConditionIc)
