@@ -351,9 +351,8 @@ std::string FunctionBody(const std::string& value)
 } // namespace
 
 int CDefineTable::ExpandCall(const CDefineEntry& entry, const std::string& text, size_t nameAt, int level,
-                             uint32_t flags, std::string& expansion, size_t& callLength, bool& markersUsed)
+                             uint32_t flags, std::string& expansion, size_t& callLength)
 {
-    markersUsed = false;
     CSourceOrigin definition;
     definition.Set(0, level, nullptr, entry.origin.line, entry.origin.column, entry.origin.file);
     size_t at = nameAt + entry.name.size();
@@ -375,8 +374,7 @@ int CDefineTable::ExpandCall(const CDefineEntry& entry, const std::string& text,
         return kStatusAlreadyReported;
     }
     const bool parenthesize = AddParenthesesToDefine && (flags & (kSubstParenthesize | kSubstMarkersToParens));
-    expansion = ReplaceFormalArgs(FunctionBody(entry.value).c_str(), entry.paramNames, nullptr, arguments, parenthesize,
-                                  &markersUsed);
+    expansion = ReplaceFormalArgs(FunctionBody(entry.value).c_str(), entry.paramNames, nullptr, arguments, parenthesize);
     callLength = end - nameAt;
     return kStatusOk;
 }
@@ -421,7 +419,6 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
     int status = kStatusOk;
     int braceDepth = 0;
     int replacements = 0;
-    bool markersInserted = false;
     SymbolScanner scanner;
     size_t resume = 0;
     // The texts inserted for symbols without parameters that are still being scanned (nested, the
@@ -526,9 +523,7 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
                 replacement = text.substr(at, replacedLength);
                 braceWrap = true;
             } else {
-                bool argumentMarkers = false;
-                const int expanded =
-                    ExpandCall(*entry, text, at, level, flags, replacement, replacedLength, argumentMarkers);
+                const int expanded = ExpandCall(*entry, text, at, level, flags, replacement, replacedLength);
                 if (expanded != kStatusOk)
                     return finish(expanded);
                 callText += replacedLength;
@@ -537,8 +532,6 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
                     status = kStatusAlreadyReported;
                     break;
                 }
-                // Wrapped arguments leave markers that the end of the substitution resolves.
-                markersInserted = markersInserted || argumentMarkers;
             }
         } else {
             if (translating && (entry->kind == kDefineKindPassed || entry->kind == kDefineKindParam)) {
@@ -573,7 +566,6 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
                 replacement = "{" + replacement + "}";
             } else {
                 replacement = kOpenMarker + replacement + kCloseMarker;
-                markersInserted = true;
             }
         }
         if (text.size() - replacedLength + replacement.size() > sizeLimit) {
@@ -596,9 +588,9 @@ int CDefineTable::Substitute(char** out, int level, const char* source, int eval
 
     if (collecting)
         return finish(status);
-    // Markers come from this call's replacements and from the values of symbols resolved before,
-    // which keep theirs.
-    if (markersInserted || text.find(kOpenMarker) != std::string::npos) {
+    // Markers come from this call's replacements and wrapped arguments, and from the values of
+    // symbols resolved before, which keep theirs: the end of the substitution resolves them all.
+    if (text.find(kOpenMarker) != std::string::npos) {
         StripOuterMarkers(text);
         if (flags & kSubstMarkersToParens) {
             for (char& c : text)

@@ -159,10 +159,9 @@ public:
 
 private:
     // The expansion of a call of the function-like entry whose name stands at nameAt; callLength
-    // receives the length of the call text, markersUsed whether arguments were wrapped in the brace
-    // markers. 0 or 15055.
+    // receives the length of the call text. 0 or 15055.
     int ExpandCall(const CDefineEntry& entry, const std::string& text, size_t nameAt, int level, uint32_t flags,
-                   std::string& expansion, size_t& callLength, bool& markersUsed);
+                   std::string& expansion, size_t& callLength);
     CDefineEntry* FindAt(const char* name, int depth, int level, bool& passedHit, bool onlyParams, int* index);
 };
 
