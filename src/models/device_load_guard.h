@@ -37,6 +37,10 @@ inline void PrefetchDevice(const CDeviceInstance* device)
 inline constexpr size_t kTransistorPrefetchDistance = 2;
 inline constexpr size_t kPassivePrefetchDistance = 6;
 
+// Below this many bytes of records a family stays in the processor's cache from one load pass to the
+// next, and asking for its records only costs instructions.
+inline constexpr size_t kPrefetchFromBytes = 128 * 1024;
+
 // The load loop of a family: load(device) for every instance of the header's list, in order,
 // under the guard (exceptions of type Caught are reported with the instance being loaded); the
 // first non-zero status ends the loop and is returned.
@@ -47,10 +51,11 @@ int LoadEachDevice(CThread& run, const char* routine, CDeviceHeader& header, Loa
     const std::vector<CDeviceInstance*>& devices = header.Instances();
     return GuardedLoad<Caught>(run, routine, current, [&]() {
         const size_t count = devices.size();
+        const size_t ahead = count * sizeof(Device) >= kPrefetchFromBytes ? Distance : count;
         for (size_t i = 0; i < count; ++i) {
             current = devices[i];
-            if (i + Distance < count)
-                PrefetchDevice<Device>(devices[i + Distance]);
+            if (i + ahead < count)
+                PrefetchDevice<Device>(devices[i + ahead]);
             if (const int status = load(*static_cast<Device*>(current)))
                 return status;
         }
