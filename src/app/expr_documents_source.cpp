@@ -1,6 +1,6 @@
 #include "app/expr_documents_source.h"
 
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "expr/expr_run.h"
 #include "expr/expr_symbols.h"
 #include "plots/analysis_doc.h"

@@ -1,7 +1,7 @@
 #include "circuit/analysis_start.h"
 
 #include "expr/analysis_kinds.h"
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "circuit/circuit_doc.h"
 #include "engine/run_driver.h"
 #include "models/spice_sources.h"

@@ -12,7 +12,7 @@
 //     statements (keepText 0), kind -1.
 //
 // The analysed circuit is RunningCircuitDocument (circuit/circuit_doc.h), the current analysis
-// document CurrentAnalysisDocument (app/current_documents.h); the kind lives in the run context of
+// document CurrentAnalysisDocument (support/current_documents.h); the kind lives in the run context of
 // that document (CANDoc::runContext), which every run of the analysis reads through Context().
 #pragma once
 

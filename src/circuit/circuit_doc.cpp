@@ -1,6 +1,6 @@
 #include "circuit/circuit_doc.h"
 
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "platform/file_names.h"
 #include "app/thread_count.h"
 #include "platform/tick_count.h"

@@ -4,7 +4,7 @@
 // markers that stand for parentheses when the value needs them) and the scan restarts at the
 // replacement, so values that name further symbols are expanded in turn without recursion. A
 // replacement counter bounds the work and recursive symbols are refused.
-#include "app/preferences.h"
+#include "netlist/define_preference.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
@@ -22,6 +22,8 @@
 #include <cstring>
 #include <strings.h>
 #include <vector>
+
+int AddParenthesesToDefine = 1;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "netlist/value_eval.h"
 
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "expr/expr_compile.h"
 #include "netlist/circuit_run.h"
 #include "netlist/define_table.h"

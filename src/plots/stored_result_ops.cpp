@@ -1,6 +1,6 @@
 #include "plots/stored_result_ops.h"
 
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "engine/stability_results.h"
 #include "expr/expr_symbols.h"
 #include "expr/running_state.h"

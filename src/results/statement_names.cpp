@@ -2,8 +2,10 @@
 
 #include "support/status_codes.h"
 
-// The measurement statements (.MEASURE blocks and the names they define) are not read yet, so no
-// statement claims a name here so far.
+// The records of the measurement statements are made from their texts once the netlist is generated
+// (plots/g2d_measures.cpp, which refuses a .MEASURE name that a performance function or another
+// measurement of its instance holds), so while definitions and arrays are read, which is during the
+// generation, no record claims a name yet.
 int CheckStatementName(CThread* run, const char* name, const CSourceOrigin& origin, int kind)
 {
     (void)run;

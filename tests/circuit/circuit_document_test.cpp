@@ -2,7 +2,7 @@
 // started and ended on it. The analysis window's part of a start is a recording test double.
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"

@@ -4,7 +4,7 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "engine/stability_results.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"

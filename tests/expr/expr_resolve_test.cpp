@@ -5,7 +5,7 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "expr/expr_symbols.h"
 #include "models/model_parameters.h"
 #include "netlist/run_object.h"

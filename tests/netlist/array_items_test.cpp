@@ -3,7 +3,7 @@
 #include "netlist/array_items.h"
 
 #include "../support/recording_presenter.h"
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_table.h"

@@ -1,4 +1,4 @@
-#include "app/current_documents.h"
+#include "support/current_documents.h"
 
 CCTDoc* CurrentCircuitDocument = nullptr;
 CANDoc* CurrentAnalysisDocument = nullptr;

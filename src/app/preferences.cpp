@@ -1,3 +1,0 @@
-#include "app/preferences.h"
-
-int AddParenthesesToDefine = 1;
