@@ -9,7 +9,7 @@
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
-#include "results/statement_names.h"
+#include "netlist/statement_names.h"
 #include "support/char_class.h"
 #include "support/message_text.h"
 #include "support/owned_string.h"

@@ -1,4 +1,4 @@
-#include "results/statement_names.h"
+#include "netlist/statement_names.h"
 
 #include "support/status_codes.h"
 
