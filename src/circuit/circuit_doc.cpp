@@ -2,7 +2,7 @@
 
 #include "support/current_documents.h"
 #include "platform/file_names.h"
-#include "app/thread_count.h"
+#include "engine/thread_count.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "netlist/circuit_run.h"

@@ -1,5 +1,5 @@
 #include "../engine/test_analysis_site.h"
-#include "app/thread_count.h"
+#include "engine/thread_count.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_run.h"
 #include "support/current_run.h"

@@ -1,4 +1,4 @@
-#include "app/thread_count.h"
+#include "engine/thread_count.h"
 
 #include <thread>
 
