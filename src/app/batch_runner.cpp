@@ -1,7 +1,7 @@
 #include "app/batch_runner.h"
 
 #include "app/component_files_section.h"
-#include "app/document.h"
+#include "support/document.h"
 #include "app/startup_switches.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"

@@ -1,7 +1,7 @@
 // The undo history of a document: the list of records, the current record that Undo and Redo move
 // back and forth, and the dispatch of a step by the record's kind. What a snapshot holds is the
 // derived documents' business (text/txt_doc_undo.cpp for text circuits).
-#include "app/document.h"
+#include "support/document.h"
 #include "support/document_view.h"
 #include "app/undo_commands.h"
 

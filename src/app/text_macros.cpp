@@ -1,6 +1,6 @@
 #include "app/text_macros.h"
 
-#include "app/document.h"
+#include "support/document.h"
 #include "circuit/circuit_doc.h"
 #include "plots/document_macros.h"
 #include "support/date_time_text.h"

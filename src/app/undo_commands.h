@@ -1,7 +1,7 @@
 // What the Edit menu's Undo and Redo items show and whether they can be chosen, from a document's
-// undo history (CDoc, app/document.h).
+// undo history (CDoc, support/document.h).
 #pragma once
-#include "app/document.h"
+#include "support/document.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // inspection modes are allowed), Toggle Mode goes between the home mode and the last other mode,
 // and a mode command is enabled only when the window kind's tool bar carries its button.
 #pragma once
-#include "app/document.h"
+#include "support/document.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // circuit itself and exists as long as the document; the other slots are made when an analysis first
 // needs them and dropped with the analysis's extra runs.
 #pragma once
-#include "app/document.h"
+#include "support/document.h"
 #include "circuit/cir_object.h"
 #include "circuit/listing_settings.h"
 #include "engine/newton.h"

@@ -1,6 +1,6 @@
 #include "circuit/circuit_open.h"
 
-#include "app/document.h"
+#include "support/document.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "support/status_codes.h"

@@ -2,7 +2,7 @@
 // analysis documents, its view, and the operations the list calls on every document. The window
 // work derives the real documents and views from these.
 #pragma once
-#include "app/document.h"
+#include "support/document.h"
 #include "netlist/analysis_site.h"
 #include "netlist/model_notes.h"
 #include "netlist/run_context.h"

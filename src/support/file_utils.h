@@ -1,5 +1,5 @@
 // Small file-system services. The lookups of open documents by path live with the documents
-// (app/document.h).
+// (support/document.h).
 #pragma once
 #include <cstdint>
 #include <cstdio>

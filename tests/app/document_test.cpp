@@ -1,4 +1,4 @@
-#include "app/document.h"
+#include "support/document.h"
 
 #include <gtest/gtest.h>
 

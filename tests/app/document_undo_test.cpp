@@ -1,6 +1,6 @@
 // The undo history of the document base: records made and cut, Undo and Redo over them, the menu
 // texts, the depth trim, and what happens without a window, under the lock or on a failing step.
-#include "app/document.h"
+#include "support/document.h"
 #include "app/undo_commands.h"
 #include "support/document_view.h"
 #include "support/undo_record.h"

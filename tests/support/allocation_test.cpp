@@ -1,4 +1,4 @@
-#include "app/document.h"
+#include "support/document.h"
 #include "out_of_memory_fixture.h"
 #include "support/allocation.h"
 #include "support/owned_string.h"

@@ -1,7 +1,7 @@
 #include "support/file_utils.h"
 
 #include "../common/temp_dir.h"
-#include "app/document.h"
+#include "support/document.h"
 #include "platform/window.h"
 #include "recording_presenter.h"
 #include "support/bounded_text.h"
