@@ -1,7 +1,6 @@
 #include "expr/expr_symbols.h"
 
 #include "expr/expr_documents.h"
-#include "models/device_instance.h"
 #include "expr/expr_run.h"
 #include "support/char_class.h"
 
@@ -215,14 +214,14 @@ void* AnalysisValueAddress(CExprRun* run, CANDoc* document, int32_t location)
     }
 }
 
-const ExprFamilyEntry* FindFamilyEntry(const CDeviceInstance* device, int row, int32_t source)
+const ExprFamilyEntry* FindFamilyEntry(int32_t family, int row, int32_t source)
 {
-    if (!device || row < 0 || row >= kExprSymbolCount)
+    if (row < 0 || row >= kExprSymbolCount)
         return nullptr;
     const ExprSymbol& symbol = ExprSymbolTable[row];
     for (int32_t i = 0; i < symbol.familyCount; ++i) {
         const ExprFamilyEntry& entry = symbol.familyEntries[i];
-        if (entry.family == device->family && entry.source == source)
+        if (entry.family == family && entry.source == source)
             return &entry;
     }
     return nullptr;
@@ -408,15 +407,15 @@ const char* FindExprVariableName(CExprRun* run, const void* address)
     return nullptr;
 }
 
-intptr_t FindExprFamilyField(const CDeviceInstance* device, int row)
+intptr_t FindExprFamilyField(int32_t family, int row)
 {
-    const ExprFamilyEntry* entry = FindFamilyEntry(device, row, 0);
+    const ExprFamilyEntry* entry = FindFamilyEntry(family, row, 0);
     return entry ? entry->field : 0;
 }
 
-const char* FindExprFamilyOutput(const CDeviceInstance* device, int row)
+const char* FindExprFamilyOutput(int32_t family, int row)
 {
-    const ExprFamilyEntry* entry = FindFamilyEntry(device, row, 1);
+    const ExprFamilyEntry* entry = FindFamilyEntry(family, row, 1);
     return entry ? reinterpret_cast<const char*>(entry->field) : nullptr;
 }
 

@@ -7,7 +7,6 @@
 
 class CExprRun;
 class CANDoc;
-struct CDeviceInstance;
 
 // Where an instance of one device family keeps a quantity (capacitance variables).
 struct ExprFamilyEntry {
@@ -115,5 +114,7 @@ int IsExprName(const char* text, int withFunctions, uint32_t mask);
 // Where a memory variable's value lives, null when it has none.
 void* GetExprVariableAddress(int row, CExprRun* run, CANDoc* document);
 const char* FindExprVariableName(CExprRun* run, const void* address);
-intptr_t FindExprFamilyField(const CDeviceInstance* device, int row);
-const char* FindExprFamilyOutput(const CDeviceInstance* device, int row);
+// The field (source 0) or the kit output name (source 1) of the row's first family entry for the
+// device family (ExprDeviceFamily); 0 or null when the row has none.
+intptr_t FindExprFamilyField(int32_t family, int row);
+const char* FindExprFamilyOutput(int32_t family, int row);

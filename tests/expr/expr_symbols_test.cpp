@@ -1,7 +1,6 @@
 #include "expr/expr_symbols.h"
 
 #include "components/comp_kinds.h"
-#include "models/device_instance.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 
@@ -597,31 +596,25 @@ TEST_F(ExprSymbolsTest, FamilyFieldsAndKitOutputs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " family " + std::to_string(c.family));
-        CDeviceInstance device;
-        device.family = c.family;
         const int row = RowNamed(c.row);
-        EXPECT_EQ(FindExprFamilyField(&device, row), c.field);
-        const char* output = FindExprFamilyOutput(&device, row);
+        EXPECT_EQ(FindExprFamilyField(c.family, row), c.field);
+        const char* output = FindExprFamilyOutput(c.family, row);
         if (c.output)
             EXPECT_STREQ(output, c.output);
         else
             EXPECT_EQ(output, nullptr);
     }
-    CDeviceInstance bipolar;
-    bipolar.family = kFamBipolar;
-    EXPECT_EQ(FindExprFamilyField(nullptr, RowNamed("CBE")), 0);
-    EXPECT_EQ(FindExprFamilyOutput(nullptr, RowNamed("CEB")), nullptr);
-    EXPECT_EQ(FindExprFamilyField(&bipolar, -1), 0);
-    EXPECT_EQ(FindExprFamilyField(&bipolar, kExprSymbolCount), 0);
+    EXPECT_EQ(FindExprFamilyField(0, RowNamed("CBE")), 0);
+    EXPECT_EQ(FindExprFamilyOutput(0, RowNamed("CEB")), nullptr);
+    EXPECT_EQ(FindExprFamilyField(kFamBipolar, -1), 0);
+    EXPECT_EQ(FindExprFamilyField(kFamBipolar, kExprSymbolCount), 0);
 }
 
 TEST_F(ExprSymbolsTest, KitOutputNamesFollowTheRowNames)
 {
     // Compact-model capacitances: the kit output is named after the row.
     const auto outputOf = [](int row, int32_t family) {
-        CDeviceInstance device;
-        device.family = family;
-        const char* output = FindExprFamilyOutput(&device, row);
+        const char* output = FindExprFamilyOutput(family, row);
         return std::string(output ? output : "(none)");
     };
     int checked = 0;
