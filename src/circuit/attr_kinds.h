@@ -2,7 +2,7 @@
 // instead of texts of their own. Names are compared ignoring case; names that begin or end with a
 // blank keep their blanks, so they can't be typed as names of one's own.
 #pragma once
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 
 constexpr int kAttrKindCount = 131;
 // Ids from here up are never predefined kinds.

@@ -1,4 +1,4 @@
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 
 #include "circuit/attr_kinds.h"
 #include "models/device_instance.h"

@@ -3,7 +3,7 @@
 // needs them and dropped with the analysis's extra runs.
 #pragma once
 #include "support/document.h"
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "circuit/listing_settings.h"
 #include "engine/newton.h"
 

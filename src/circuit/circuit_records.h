@@ -5,7 +5,7 @@
 // built in place in a list node and destroyed by the list. All object kinds share one record class
 // for now; the size table still gives each kind its own entry, so kinds can get their own classes.
 #pragma once
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "circuit/part_names.h"
 #include "support/page_source.h"
 #include "netlist/source_origin.h"

@@ -1,6 +1,6 @@
 #include "models/device_instance.h"
 
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "netlist/device_family.h"
 
 #include <new>

@@ -44,7 +44,7 @@ constexpr int kCompMotor = 145;
 constexpr int kCompLoopGainProbe = 155;
 constexpr int kCompNFVRow = 37;
 
-// Attribute kinds read here (besides those of circuit/cir_object.h).
+// Attribute kinds read here (besides those of support/cir_object.h).
 constexpr int kAttrTurnOn = 62;
 constexpr int kAttrHigh = 64;
 constexpr int kAttrLow = 65;

@@ -1,6 +1,6 @@
 #include "netlist/device_expressions.h"
 
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "circuit/circuit_records.h"
 #include "expr/derivative.h"
 #include "expr/rpn_header.h"

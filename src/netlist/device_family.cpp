@@ -1,6 +1,6 @@
 #include "netlist/device_family.h"
 
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "models/bipolar_devices.h"
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"

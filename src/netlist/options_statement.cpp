@@ -1,6 +1,6 @@
 #include "netlist/options_statement.h"
 
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "netlist/global_settings.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/option_table.h"

@@ -1,7 +1,7 @@
 #include "netlist/section_definitions.h"
 
 #include "netlist/search_paths.h"
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_path.h"
 #include "netlist/define_table.h"

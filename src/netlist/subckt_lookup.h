@@ -32,7 +32,7 @@ constexpr int kMsgCantGroundPin = 10953;         // "%ECan't ground pin %s."
 constexpr int kMsgMissingEncryptedEnd = 10956;   // "%EMissing $ENCRIPTED_END for $ENCRIPTED_START."
 constexpr int kMsgExpectingFound = 11902;        // "%EExpecting '%s' but found '%s'."
 
-// Predefined attribute ids the calls and digital lines use (beside circuit/cir_object.h).
+// Predefined attribute ids the calls and digital lines use (beside support/cir_object.h).
 constexpr int kAttrIoModel = 7;        // "I/O MODEL"
 constexpr int kAttrParams = 29;        // "PARAMS:"
 constexpr int kAttrText = 31;          // "TEXT:"

@@ -1,7 +1,7 @@
 // The message record that WaitDialog fills from its code string, and its composition: the text,
 // title, icon style and info lines of one message.
 #pragma once
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 
 #include <array>
 #include <cstdarg>

@@ -48,7 +48,7 @@
 // batch report when one is written) and never ends the program; the result recorded before it is
 // returned.
 #pragma once
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "support/message_info.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 // tests/common/spice_run.h with the run's MOSFETs by name.
 #pragma once
 #include "../common/spice_run.h"
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "models/mos_devices.h"
 
 #include <cctype>

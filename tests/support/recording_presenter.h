@@ -8,7 +8,7 @@
 #include "platform/folders.h"
 #include "support/main_frame.h"
 #include "platform/mdi_view.h"
-#include "circuit/cir_object.h"
+#include "support/cir_object.h"
 #include "support/model_check_report.h"
 #include "support/current_run.h"
 #include "support/message_source.h"

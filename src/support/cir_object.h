@@ -1,5 +1,7 @@
 // Circuit objects as messages read them: a part's level and attribute values, and a grid text (a
-// statement of a text page or a text on the schematic) with its level and source file.
+// statement of a text page or a text on the schematic) with its level and source file. The
+// destructor and CirAttrKindName are the circuit's (circuit/cir_object.cpp): the destructor frees
+// a device the object keeps, and the kind names are the circuit's attribute table.
 #pragma once
 #include "support/cir_attr.h"
 
