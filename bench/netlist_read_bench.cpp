@@ -2,7 +2,7 @@
 // dispatcher into a run's element records. Reports lines per second and the process's peak
 // resident memory (getrusage) after the reads.
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 

@@ -8,7 +8,7 @@
 //   -> "cases=100 nodes=50 ... setup_us_per_case=... run_ms_per_case=... generations_during_run=0 status=0"
 #include "app/core_install.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"

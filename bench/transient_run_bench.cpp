@@ -6,7 +6,7 @@
 //   -> "time_s=0.123 peak_kb=4567 accepted=1000 rejected=3 status=0 end=0.001 out=0.5"
 #include "app/core_install.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "engine/transient_run.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"

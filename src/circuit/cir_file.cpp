@@ -1,11 +1,11 @@
 #include "circuit/cir_file.h"
 
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 #include "circuit/bus_lines.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "circuit/comp_queries.h"
 #include "circuit/node_numbering.h"
 #include "components/comp_libraries.h"

@@ -1,10 +1,10 @@
 #include "circuit/cir_file_legacy.h"
 
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_positional.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/analysis_limits.h"

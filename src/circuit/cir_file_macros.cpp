@@ -8,7 +8,7 @@
 #include "circuit/circuit_doc.h"
 
 #include "circuit/cir_file.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"

@@ -2,8 +2,9 @@
 
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "circuit/comp_queries.h"
+#include "circuit/part_names.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
 #include "components/comp_libraries.h"

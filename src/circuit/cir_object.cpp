@@ -1,6 +1,6 @@
 #include "support/cir_object.h"
 
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 #include "models/device_instance.h"
 
 CCirObject::~CCirObject()

@@ -1,6 +1,6 @@
 #include "circuit/node_numbering.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/device_pin_names.h"
 #include "support/disjoint_sets.h"

@@ -1,6 +1,6 @@
 #include "circuit/part_names.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "circuit/node_numbering.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"

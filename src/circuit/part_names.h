@@ -14,19 +14,11 @@
 // per pin ...). The run object's members that use these (CThread::MakeDefaultPartName ...,
 // CThread::AddDefaultAttrs ...) are declared in netlist/run_object.h and built here.
 #pragma once
-#include <array>
+#include "netlist/part_name_counters.h"
+
 #include <string>
 
 struct CCompDef;
-
-constexpr int kPartNameClasses = 28;
-constexpr int kPartNameClassWord = 26;   // prefixes of several characters, and the blank prefix
-constexpr int kPartNameClassBus = 27;
-
-struct CPartNameCounters {
-    std::array<int, kPartNameClasses> highest{};
-    void Clear() { highest.fill(0); }
-};
 
 // The next default part name of a component of the kind; the counter of its class goes up by one
 // (not for a Tie).

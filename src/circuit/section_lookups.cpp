@@ -1,6 +1,6 @@
 // The sections and pages of a circuit as its run object answers for them, and the attributes the
 // run sets on its objects.
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 #include "netlist/run_object.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "circuit/spice_translate.h"
 
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"

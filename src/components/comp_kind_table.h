@@ -41,7 +41,7 @@ constexpr int kKindRowConstraint = 122;
 constexpr int kKindRowFileStim = 124;
 constexpr int kKindRowNPort = 136;
 
-// The attribute ids (circuit/attr_kinds.h) a new part of a kind gets, in the order it gets them;
+// The attribute ids (support/attr_kinds.h) a new part of a kind gets, in the order it gets them;
 // 0 is an empty slot. Slot 0 is the kind's value attribute (VALUE, RESISTANCE, LAPLACE ...), 0
 // when the kind has none.
 constexpr int kDefaultAttrSlots = 9;

@@ -1,6 +1,6 @@
 #include "models/function_sources.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "expr/analysis_kinds.h"
 #include "expr/derivative.h"

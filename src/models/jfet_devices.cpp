@@ -1,6 +1,6 @@
 #include "models/jfet_devices.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/integration.h"
 #include "solver/junction_charge.h"

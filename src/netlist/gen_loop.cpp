@@ -7,7 +7,7 @@
 #include "models/logic_family.h"
 
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_kind_table.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_header.h"

@@ -7,7 +7,7 @@
 // classes are CCirThread (schematic circuits) and CTextThread (every other circuit document); a bare
 // CThread serves tests and the program's default run.
 #pragma once
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_def.h"
 #include "engine/accepted_point.h"
 #include "engine/breakpoints.h"
@@ -77,6 +77,7 @@ class CG2DDoc;
 struct CRunMessage;
 struct CCurrentVariableTable;
 struct CMacroParams;
+struct CDefaultAttrPresets;
 
 // Part names a run's generation changed (characters that are not name characters become '_'): their
 // count, and while the error window is not open a text of at most ten "old changed to new" lines
@@ -391,7 +392,7 @@ public:
     // Frees the solution, complex and state vectors and sets them to null.
     void FreeSolutionVectors();
 
-    // Circuit records: objects and grid texts (records of circuit/circuit_records.h in the nodes of
+    // Circuit records: objects and grid texts (records of netlist/circuit_records.h in the nodes of
     // two lists), the sections with their pages, the circuit window's pane layout (4 schematic,
     // 1 text, 0 bare run object) and current pane.
     CLinkList objectList;

@@ -39,7 +39,7 @@ constexpr int kAttrText = 31;          // "TEXT:"
 constexpr int kAttrIs = 35;            // "IS"
 constexpr int kAttrOptional = 108;     // "OPTIONAL:"
 
-// Attribute flags beside kAttrTemporary (circuit/circuit_records.h).
+// Attribute flags beside kAttrTemporary (netlist/circuit_records.h).
 constexpr int kAttrUsedItem = 0x4000;      // a passed item that a .SUBCKT declaration took
 constexpr int kAttrParameterItem = 0x2000; // a parameter attribute of a call or a header
 

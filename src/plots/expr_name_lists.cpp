@@ -3,7 +3,7 @@
 // the .DEFINE substitution asks.
 #include "plots/expr_name_lists.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "models/device_output_names.h"

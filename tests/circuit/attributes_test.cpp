@@ -1,7 +1,7 @@
 // Attribute kinds, attribute lookup and the defaults of new attributes.
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/run_object.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // numbering carries over from the previous node records.
 #include "circuit/node_numbering.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_def.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"

@@ -9,7 +9,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

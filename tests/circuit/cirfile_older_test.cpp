@@ -28,7 +28,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "circuit/node_numbering.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"

@@ -11,7 +11,7 @@
 #include "circuit/bus_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "circuit/node_numbering.h"
 #include "components/comp_kind_rows.h"
 #include "netlist/run_object.h"

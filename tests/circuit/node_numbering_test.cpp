@@ -2,7 +2,7 @@
 // node-name texts, the order of the numbers and the node records.
 #include "circuit/node_numbering.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

@@ -6,10 +6,10 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"

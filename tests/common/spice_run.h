@@ -7,7 +7,7 @@
 #include "../support/recording_presenter.h"
 #include "temp_dir.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "engine/gmin_stepping.h"
 #include "models/device_support.h"
 #include "engine/matrix_setup.h"

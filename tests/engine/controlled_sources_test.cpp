@@ -1,7 +1,7 @@
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/newton.h"
 #include "netlist/component_expand.h"

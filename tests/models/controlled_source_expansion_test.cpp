@@ -3,7 +3,7 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/model_record.h"
 #include "netlist/component_expand.h"

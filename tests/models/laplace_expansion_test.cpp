@@ -5,7 +5,7 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "netlist/component_expand.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"

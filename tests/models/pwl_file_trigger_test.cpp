@@ -5,7 +5,7 @@
 #include "../engine/test_analysis_site.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
 #include "engine/transient_loop.h"

@@ -1,5 +1,5 @@
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "models/model_record.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"

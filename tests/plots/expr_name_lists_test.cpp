@@ -1,6 +1,6 @@
 #include "plots/expr_name_lists.h"
 
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "expr/expr_symbols.h"
 #include "models/device_instance.h"

@@ -1,6 +1,6 @@
-#include "circuit/circuit_records.h"
+#include "netlist/circuit_records.h"
 
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 #include "support/list_records.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "circuit/attr_kinds.h"
+#include "support/attr_kinds.h"
 
 #include <array>
 #include <cstring>

@@ -6,7 +6,7 @@
 // for now; the size table still gives each kind its own entry, so kinds can get their own classes.
 #pragma once
 #include "support/cir_object.h"
-#include "circuit/part_names.h"
+#include "netlist/part_name_counters.h"
 #include "support/page_source.h"
 #include "netlist/source_origin.h"
 #include "support/compact_text.h"
