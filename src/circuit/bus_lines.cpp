@@ -1,7 +1,7 @@
 #include "circuit/bus_lines.h"
 
 #include "circuit/comp_queries.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "support/expansion_list.h"
 #include "support/name_array.h"
 #include "support/status_codes.h"

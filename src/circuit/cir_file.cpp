@@ -7,7 +7,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
 #include "circuit/comp_queries.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "components/comp_libraries.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"

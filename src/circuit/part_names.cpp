@@ -1,7 +1,7 @@
 #include "circuit/part_names.h"
 
 #include "netlist/circuit_records.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"

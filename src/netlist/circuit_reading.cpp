@@ -5,7 +5,7 @@
 #include "netlist/schematic_macros.h"
 
 #include "circuit/circuit_doc.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "models/model_record.h"
 #include "netlist/if_stack.h"
 #include "netlist/define_messages.h"

@@ -200,7 +200,7 @@ public:
     CSourceOrigin origin;                // where the element was read
     std::vector<CElementPin> pins;
 
-    // Schematic geometry and connectivity (circuit/node_numbering.h). A component's pin positions
+    // Schematic geometry and connectivity (netlist/node_numbering.h). A component's pin positions
     // in pixels on its page, a wire's two end points; the node of each pin (a wire has one). The
     // elements of a netlist have none: each list takes one pointer until it holds something.
     CCompactVector<CPixelPoint> pinPoints;
@@ -299,7 +299,7 @@ struct CCirSection {
     std::string macroName;
     std::vector<CCirPage> pages;
     std::vector<int> nodeDisplay;   // the node-display table of the section's schematic
-    // Nets of the section's schematic (circuit/node_numbering.h).
+    // Nets of the section's schematic (netlist/node_numbering.h).
     std::vector<CNodeRecord> nodeRecords;
     int32_t pinDefinedNodes = 0;    // the highest node number given to a pin
 

@@ -3,7 +3,7 @@
 #include "netlist/grid_text_statements.h"
 
 #include "circuit/circuit_doc.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "netlist/dot_commands.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"

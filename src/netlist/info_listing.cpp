@@ -3,7 +3,7 @@
 
 #include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_path.h"
+#include "support/circuit_path.h"
 #include "models/library_path.h"
 #include "models/model_types.h"
 #include "netlist/netlist_keywords.h"

@@ -1,7 +1,7 @@
 // The expansion walk over the run's instances and the parameters of macro instances.
 #include "netlist/macro_expand.h"
 
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "components/comp_kind_rows.h"
 #include "models/opamp_devices.h"
 #include "netlist/define_table.h"

@@ -4,7 +4,7 @@
 
 #include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "expr/expr_symbols.h"
 #include "models/model_lists.h"
 #include "models/model_record.h"

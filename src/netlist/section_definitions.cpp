@@ -3,7 +3,7 @@
 #include "netlist/search_paths.h"
 #include "support/cir_object.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_path.h"
+#include "support/circuit_path.h"
 #include "netlist/define_table.h"
 #include "netlist/message_place.h"
 #include "netlist/netlist_keywords.h"

@@ -5,7 +5,7 @@
 #include "netlist/search_paths.h"
 #include "support/spice_dialect.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_path.h"
+#include "support/circuit_path.h"
 #include "models/library_path.h"
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"

@@ -1,6 +1,6 @@
 // Node numbering of buses, .TIE statements and hidden instance pins, and the label offsets that
 // numbering carries over from the previous node records.
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 
 #include "netlist/circuit_records.h"
 #include "components/comp_def.h"

@@ -29,7 +29,7 @@
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
 #include "netlist/circuit_records.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "netlist/run_object.h"

@@ -12,7 +12,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "components/comp_kind_rows.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"

@@ -1,6 +1,6 @@
 // Node numbering of small hand-built schematics: which points connect, ground, jumpers, ties and
 // node-name texts, the order of the numbers and the node records.
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 
 #include "netlist/circuit_records.h"
 #include "netlist/run_object.h"

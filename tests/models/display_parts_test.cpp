@@ -244,7 +244,7 @@ TEST_F(DisplayParts, AttributesThatCannotBeRunAreRefused)
 
 #include "../common/temp_dir.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "engine/gmin_stepping.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
 #include "models/model_types.h"

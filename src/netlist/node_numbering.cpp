@@ -1,4 +1,4 @@
-#include "circuit/node_numbering.h"
+#include "netlist/node_numbering.h"
 
 #include "netlist/circuit_records.h"
 #include "components/comp_def.h"

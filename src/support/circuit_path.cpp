@@ -1,4 +1,4 @@
-#include "circuit/circuit_path.h"
+#include "support/circuit_path.h"
 
 #include <cstring>
 #include <strings.h>
