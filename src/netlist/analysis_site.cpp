@@ -41,6 +41,8 @@ int CAnalysisSite::PendingError(CThread&) { return 0; }
 COPMethodList* CAnalysisSite::MethodList(CThread&) { return nullptr; }
 bool CAnalysisSite::TimingMode(CThread&) { return false; }
 
+std::vector<CAnalysisWarning>* CAnalysisSite::AnalysisWarnings() { return nullptr; }
+std::vector<CModelNote>* CAnalysisSite::ModelNotes() { return nullptr; }
 bool CAnalysisSite::SuppressesInfoPage() const { return false; }
 
 void CAnalysisSite::DropPlotExpressions(CThread&) {}

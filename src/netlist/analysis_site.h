@@ -11,6 +11,8 @@
 #include <vector>
 
 class CThread;
+struct CAnalysisWarning;
+struct CModelNote;
 struct CRunHeaderRef;
 struct COPMethodList;
 
@@ -93,6 +95,12 @@ public:
     virtual COPMethodList* MethodList(CThread& run);
     // The analysis times the operating-point methods. Default: not timed.
     virtual bool TimingMode(CThread& run);
+
+    // ---- Warnings and model notes ----
+    // The analysis's list of run warnings (the "Warnings" section of its numeric output) and of
+    // notes of model parameters edited while it is open. Default: none kept (null).
+    virtual std::vector<CAnalysisWarning>* AnalysisWarnings();
+    virtual std::vector<CModelNote>* ModelNotes();
 
     // ---- The Info page ----
     // The analysis is in a mode in which the run's Info page is not rebuilt. Default: no such mode.

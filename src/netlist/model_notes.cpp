@@ -12,7 +12,7 @@
 #include "support/source_files.h"
 #include "support/text_copy.h"
 #include "netlist/run_object.h"
-#include "plots/analysis_doc.h"
+#include "netlist/analysis_site.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -34,7 +34,8 @@ const CModel* FindRunSectionModel(CThread* run, int modelIndex)
 int CThread::AddModelNote(int modelIndex, const char* text, int kind)
 {
     const bool namesModel = kind >= 1 && kind <= 3;
-    if ((slotIndex != 0 && kind != 3) || !analysisDocument)
+    std::vector<CModelNote>* notes = Site().ModelNotes();
+    if ((slotIndex != 0 && kind != 3) || !notes)
         return kStatusOk;
     try {
         CModelNote note;
@@ -49,7 +50,7 @@ int CThread::AddModelNote(int modelIndex, const char* text, int kind)
                 note.valuesIndex = model->valuesIndex;
             }
         }
-        analysisDocument->modelNotes.push_back(std::move(note));
+        notes->push_back(std::move(note));
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
@@ -59,7 +60,8 @@ int CThread::AddModelNote(int modelIndex, const char* text, int kind)
 int AddModelWarning(CThread& run, int kind, const std::string& name, const std::string& modelName, double value,
                     double limit, const std::string& sourceFile)
 {
-    if (run.slotIndex != 0 || !run.analysisDocument)
+    std::vector<CAnalysisWarning>* warnings = run.Site().AnalysisWarnings();
+    if (run.slotIndex != 0 || !warnings)
         return kStatusOk;
     try {
         CAnalysisWarning warning;
@@ -69,7 +71,7 @@ int AddModelWarning(CThread& run, int kind, const std::string& name, const std::
         warning.value = value;
         warning.limit = limit;
         warning.sourceFileName = sourceFile;
-        run.analysisDocument->warnings.push_back(std::move(warning));
+        warnings->push_back(std::move(warning));
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
@@ -157,7 +159,7 @@ std::vector<CParamLimit> ReadParameterLimits()
 
 void NoteModelLimitWarnings(CThread& run)
 {
-    if (run.slotIndex != 0 || !run.analysisDocument)
+    if (run.slotIndex != 0 || !run.Site().AnalysisWarnings())
         return;
     const std::vector<CParamLimit> limits = ReadParameterLimits();
     if (limits.empty())
@@ -193,7 +195,8 @@ void NoteModelLimitWarnings(CThread& run)
 
 void NoteNegativePotentials(CThread& run)
 {
-    if (run.slotIndex != 0 || !run.analysisDocument)
+    const std::vector<CAnalysisWarning>* warnings = run.Site().AnalysisWarnings();
+    if (run.slotIndex != 0 || !warnings)
         return;
     for (const auto& used : UsedModels(run)) {
         const CModel* model = used.first;
@@ -217,8 +220,7 @@ void NoteNegativePotentials(CThread& run)
         if (std::none_of(std::begin(potentials), std::end(potentials), [](double v) { return v < 0.0; }))
             continue;
         // One record per model, however many temperatures the run visits.
-        const auto& warnings = run.analysisDocument->warnings;
-        if (std::any_of(warnings.begin(), warnings.end(), [&](const CAnalysisWarning& w) {
+        if (std::any_of(warnings->begin(), warnings->end(), [&](const CAnalysisWarning& w) {
                 return w.kind == kWarningNegativePotential && w.modelName == model->name;
             }))
             continue;

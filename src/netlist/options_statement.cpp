@@ -6,7 +6,8 @@
 #include "netlist/option_table.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
-#include "plots/analysis_doc.h"
+#include "netlist/analysis_site.h"
+#include "netlist/model_notes.h"
 #include "support/char_class.h"
 #include "support/message_text.h"
 #include "support/number_text.h"
@@ -102,7 +103,8 @@ int NotApplied(CThread* run, const std::string& keyword, bool topLevel, CCirText
         return 0;
     }
     // Without an analysis document there is no list to report in; the keyword is dropped.
-    if (!run->analysisDocument)
+    std::vector<CAnalysisWarning>* warnings = run->Site().AnalysisWarnings();
+    if (!warnings)
         return 0;
     try {
         CAnalysisWarning warning;
@@ -112,7 +114,7 @@ int NotApplied(CThread* run, const std::string& keyword, bool topLevel, CCirText
             warning.originSource = element->sourceIndex;
             warning.originText = element->text;
         }
-        run->analysisDocument->warnings.push_back(std::move(warning));
+        warnings->push_back(std::move(warning));
     } catch (const std::bad_alloc&) {
         return kStatusAlreadyReported;
     }

@@ -24,30 +24,6 @@ struct CPlotCursors {
     double rightY = 0.0;
 };
 
-// A note of a model parameter edited while the analysis was open. Kinds 1 to 3 refer to a model of
-// the run section's model list and carry a copy of what identifies it there.
-struct CModelNote {
-    std::string text;
-    int32_t modelIndex = 0;
-    int32_t kind = 0;
-    std::string modelName;       // kinds 1 to 3
-    int32_t modelType = -1;
-    int32_t modelListIndex = -1;
-    int32_t valuesIndex = -1;
-};
-
-// A warning of an analysis run, listed in the "Warnings" section of its numeric output.
-struct CAnalysisWarning {
-    std::string name;            // the parameter or option (kinds 1, 2, 4; the parameter of 5, 6)
-    int32_t kind = 0;
-    int32_t originSource = -1;   // source-file index of the statement it comes from, -1 none
-    std::string originText;      // the statement
-    std::string modelName;       // kinds 1, 2, 3, 5, 6
-    double value = 0.0;          // kinds 5, 6: the value; kind 3: the temperature in degrees Celsius
-    double limit = 0.0;          // kinds 5, 6: the limit it passed
-    std::string sourceFileName;  // kinds 5, 6: the file the model came from, "" none
-};
-
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
 constexpr uint32_t kAnalysisClearsPlotData = 0x400;
 
@@ -124,6 +100,8 @@ public:
     bool repainted = false;      // whether lastRepaintTick holds a repaint yet
     std::vector<CModelNote> modelNotes;
     std::vector<CAnalysisWarning> warnings;
+    std::vector<CAnalysisWarning>* AnalysisWarnings() override { return &warnings; }
+    std::vector<CModelNote>* ModelNotes() override { return &modelNotes; }
 
     // ---- waveform store ----
     // The stored value of a column at a point index for a run (null: the document's own values).
