@@ -43,6 +43,7 @@ bool CAnalysisSite::TimingMode(CThread&) { return false; }
 
 std::vector<CAnalysisWarning>* CAnalysisSite::AnalysisWarnings() { return nullptr; }
 std::vector<CModelNote>* CAnalysisSite::ModelNotes() { return nullptr; }
+bool CAnalysisSite::RecordsRunStatus() const { return true; }
 bool CAnalysisSite::SuppressesInfoPage() const { return false; }
 
 void CAnalysisSite::DropPlotExpressions(CThread&) {}

@@ -103,6 +103,9 @@ public:
     virtual std::vector<CModelNote>* ModelNotes();
 
     // ---- The Info page ----
+    // The run's information text and numeric output take its status messages (CThread::StatusMessage).
+    // Default: they do.
+    virtual bool RecordsRunStatus() const;
     // The analysis is in a mode in which the run's Info page is not rebuilt. Default: no such mode.
     virtual bool SuppressesInfoPage() const;
 

@@ -2,7 +2,7 @@
 // level 1, the verbose log, and the run's numeric output when it has one open.
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
-#include "plots/g2d_doc.h"
+#include "netlist/analysis_site.h"
 #include "support/verbose_log.h"
 
 #include <cstdarg>
@@ -23,8 +23,7 @@ constexpr double kInfoCaseLimit = 100;
 void CThread::StatusMessage(int flags, const char* format, ...)
 {
     // The run's information text and its numeric output count only for analyses that show them.
-    const CG2DDoc* analysis = GetAnalysisDoc();
-    const bool runOutput = !(analysis && (analysis->analysisKind == 9 || analysis->analysisKind == 10));
+    const bool runOutput = Site().RecordsRunStatus();
     int destinations = flags & (kStatusLine | kErrorWindow);
     if (runOutput)
         destinations |= flags & (kInfoText | kNumericOutput);

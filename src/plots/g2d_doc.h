@@ -73,6 +73,8 @@ public:
     // (plots/g2d_stepping.cpp); 0 or a reported status.
     virtual int SetupCase(CThread* run, bool monteCarlo, bool firstStep);
     bool OptimizerDrivesRuns() const override { return optimizerRun != 0; }
+    // Not for the kinds without a refresh after the preparation.
+    bool RecordsRunStatus() const override { return analysisKind != 9 && analysisKind != 10; }
     void CountStartedRun() override { ++batchCount; }
     virtual void NextStepValue() {}
     virtual bool IsMonteCarloRun() const { return monteCarloEnabled; }
