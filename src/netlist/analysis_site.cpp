@@ -43,6 +43,8 @@ bool CAnalysisSite::TimingMode(CThread&) { return false; }
 
 std::vector<CAnalysisWarning>* CAnalysisSite::AnalysisWarnings() { return nullptr; }
 std::vector<CModelNote>* CAnalysisSite::ModelNotes() { return nullptr; }
+void CAnalysisSite::ResetForSpiceCommands() {}
+void CAnalysisSite::TakeOperatingPointMarks(int, bool) {}
 bool CAnalysisSite::RecordsRunStatus() const { return true; }
 bool CAnalysisSite::SuppressesInfoPage() const { return false; }
 

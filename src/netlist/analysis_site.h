@@ -102,6 +102,15 @@ public:
     virtual std::vector<CAnalysisWarning>* AnalysisWarnings();
     virtual std::vector<CModelNote>* ModelNotes();
 
+    // ---- A SPICE text read anew ----
+    // The analysis's settings that its text's analysis commands will give return to their start
+    // (and periodic steady state is off) before the text is read. Default: no such settings.
+    virtual void ResetForSpiceCommands();
+    // After the text is read: mark tells whether it had an .OP statement (both operating-point
+    // marks take it); operatingPointOnly, that the .OP came without a .TRAN, so that the transient
+    // computes the operating point only. Default: no such settings.
+    virtual void TakeOperatingPointMarks(int mark, bool operatingPointOnly);
+
     // ---- The Info page ----
     // The run's information text and numeric output take its status messages (CThread::StatusMessage).
     // Default: they do.

@@ -19,7 +19,7 @@
 #include "netlist/spice_lines.h"
 #include "platform/path_resolve.h"
 #include "platform/presenter.h"
-#include "plots/g2d_doc.h"
+#include "netlist/analysis_site.h"
 #include "support/message_delivery.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -336,12 +336,8 @@ int CThread::genspice_processfile()
     libraryModelsFlag = 0;
     subcktDepth = 0;
     unclosedDefinitionReported.clear();
-    CG2DDoc* analysis = GetAnalysisDoc();
-    if (analysis && !analysisCommandsIgnored) {
-        analysis->ResetForSpiceText();
-        analysis->PSSDefaults();
-        analysis->doPssOption = false;
-    }
+    if (!analysisCommandsIgnored)
+        Site().ResetForSpiceCommands();
     opMark = 0;
     tranMark = 0;
 
@@ -448,11 +444,6 @@ int CThread::genspice_processfile()
         if (const int models = LoadLevelModels(1, nullptr, false))
             return models;
     }
-    if (analysis) {
-        if (result == kStatusOk && !analysisCommandsIgnored && opMark && !tranMark)
-            analysis->operPointOnlyOption = true;
-        analysis->operPointMarks[0] = opMark;
-        analysis->operPointMarks[1] = opMark;
-    }
+    Site().TakeOperatingPointMarks(opMark, result == kStatusOk && !analysisCommandsIgnored && opMark && !tranMark);
     return result;
 }

@@ -75,6 +75,19 @@ public:
     bool OptimizerDrivesRuns() const override { return optimizerRun != 0; }
     // Not for the kinds without a refresh after the preparation.
     bool RecordsRunStatus() const override { return analysisKind != 9 && analysisKind != 10; }
+    void ResetForSpiceCommands() override
+    {
+        ResetForSpiceText();
+        PSSDefaults();
+        doPssOption = false;
+    }
+    void TakeOperatingPointMarks(int mark, bool operatingPointOnly) override
+    {
+        if (operatingPointOnly)
+            operPointOnlyOption = true;
+        operPointMarks[0] = mark;
+        operPointMarks[1] = mark;
+    }
     void CountStartedRun() override { ++batchCount; }
     virtual void NextStepValue() {}
     virtual bool IsMonteCarloRun() const { return monteCarloEnabled; }
