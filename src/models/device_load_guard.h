@@ -51,11 +51,11 @@ int LoadEachDevice(CThread& run, const char* routine, CDeviceHeader& header, Loa
     const std::vector<CDeviceInstance*>& devices = header.Instances();
     return GuardedLoad<Caught>(run, routine, current, [&]() {
         const size_t count = devices.size();
-        const size_t ahead = count * sizeof(Device) >= kPrefetchFromBytes ? Distance : count;
+        const bool prefetch = count * sizeof(Device) >= kPrefetchFromBytes;
         for (size_t i = 0; i < count; ++i) {
             current = devices[i];
-            if (i + ahead < count)
-                PrefetchDevice<Device>(devices[i + ahead]);
+            if (prefetch && i + Distance < count)
+                PrefetchDevice<Device>(devices[i + Distance]);
             if (const int status = load(*static_cast<Device*>(current)))
                 return status;
         }
