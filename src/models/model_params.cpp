@@ -14,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -327,6 +328,12 @@ void SortModelParameters()
     }
 }
 
+void PrepareDisplayOrder()
+{
+    static std::once_flag sorted;
+    std::call_once(sorted, SortModelParameters);
+}
+
 void InitModelTables()
 {
     static bool done = false;
@@ -367,8 +374,6 @@ void InitModelTables()
             record.defaultP = MakeCharParamValue(static_cast<char>(static_cast<int>(record.defaultP)));
         }
     }
-
-    SortModelParameters();
 
     for (int type = 0; type < kSearchableModelTypes; ++type) {
         ModelTypeEntry& entry = ModelTypeTable[type];

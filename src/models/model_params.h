@@ -62,7 +62,7 @@ struct ModelParamRecord {
     char checkClass;
     uint32_t flags;
     const char* help;
-    int32_t displayOrder;     // filled at start-up: record k holds the index shown in k-th place
+    int32_t displayOrder;     // PrepareDisplayOrder fills it: record k holds the index shown in k-th place
     const char* defaultText;  // text parameters: the default text, null for none
 
     // Row builders (see the header comment).
@@ -199,6 +199,9 @@ std::string MosfetLevelListText(int messageId);
 // Sorts the records of every array that is not sorted yet into display order: the LEVEL record
 // first, then the names without regard to case.
 void SortModelParameters();
+// Sorts them the first time the display order is asked for (a batch run never asks: sorting every
+// array at start-up cost a tenth of a small run's start).
+void PrepareDisplayOrder();
 
 // The start-up completion of the model-type table and the records; runs once, later calls return.
 void InitModelTables();

@@ -215,6 +215,8 @@ std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& o
 
     // Display order is used only once the type's records have been sorted (record k then names the
     // k-th index; an unsorted array holds 0 everywhere).
+    if (options.displayOrder)
+        PrepareDisplayOrder();
     bool sorted = options.displayOrder && records.size() > 1;
     for (size_t k = 0; sorted && k < records.size(); ++k)
         if (records[k].displayOrder < 0 || static_cast<size_t>(records[k].displayOrder) >= records.size())

@@ -931,10 +931,11 @@ TEST(MosfetLevelList, ListsTheValuesOfEachKind)
               "Thermal definitions must use a Thermal model.");
 }
 
-// The start-up completion: display order, longest names and search expressions; a second call
-// changes nothing.
+// The start-up completion: longest names and search expressions; the display order, made when it
+// is first asked for; a second sort changes nothing.
 TEST(ModelTablesStartUp, CompletesTheTablesOnce)
 {
+    PrepareDisplayOrder();
 
     for (const TableRow& row : kTables) {
         SCOPED_TRACE(row.type);
