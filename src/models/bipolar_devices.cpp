@@ -336,15 +336,16 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
 
     const double gmin = run.options.gmin;
     const CBipolarCurrents c = BipolarCurrents(p, t, scaled, vbe, vbc, gmin);
-    const double qb = c.qb;
 
     // Forward and reverse transport through the base charge.
-    double forward = c.ibf / qb;
-    double forwardDvbe = c.gbf / qb - c.ibf * c.dqbdve / (qb * qb);
-    double forwardDvbc = -c.ibf * c.dqbdvc / (qb * qb);
-    const double reverse = c.ibr / qb;
-    const double reverseDvbe = -c.ibr * c.dqbdve / (qb * qb);
-    const double reverseDvbc = c.gbr / qb - c.ibr * c.dqbdvc / (qb * qb);
+    const double invQb = c.invQb;
+    const double invQb2 = invQb * invQb;
+    double forward = c.ibf * invQb;
+    double forwardDvbe = c.gbf * invQb - c.ibf * c.dqbdve * invQb2;
+    double forwardDvbc = -c.ibf * c.dqbdvc * invQb2;
+    const double reverse = c.ibr * invQb;
+    const double reverseDvbe = -c.ibr * c.dqbdve * invQb2;
+    const double reverseDvbc = c.gbr * invQb - c.ibr * c.dqbdvc * invQb2;
 
     std::vector<double>& charges = run.engine.integration.charges;
     const size_t lastLevel = static_cast<size_t>(q.stateIndex) + kBipolarStates * kStateLevels - 1;
@@ -376,10 +377,10 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         charges[at] = forward;
     }
 
-    const double ibe = c.ibf / t.bf + c.ibeLeak;
-    const double gbe = c.gbf / t.bf + c.gbeLeak;
-    const double ibcBase = c.ibr / t.br + c.ibcLeak;
-    const double gbcBase = c.gbr / t.br + c.gbcLeak;
+    const double ibe = c.ibf * scaled.invBf + c.ibeLeak;
+    const double gbe = c.gbf * scaled.invBf + c.gbeLeak;
+    const double ibcBase = c.ibr * scaled.invBr + c.ibcLeak;
+    const double gbcBase = c.gbr * scaled.invBr + c.gbcLeak;
     const double transport = forward - reverse;
     const double transportDvbe = forwardDvbe - reverseDvbe;
     const double transportDvbc = forwardDvbc - reverseDvbc;
@@ -390,10 +391,9 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     double isub = 0.0;
     double gsub = 0.0;
     if (t.iss > 0) {
-        const double vts = scaled.vts;
-        const double e = std::exp(std::min(vsub / vts, 700.0));
+        const double e = std::exp(std::min(vsub * scaled.invNsVt, 700.0));
         isub = scaled.iss * (e - 1.0) + gmin * vsub;
-        gsub = scaled.iss * e / vts + gmin;
+        gsub = scaled.iss * e * scaled.invNsVt + gmin;
     }
 
     // Quasi-saturation.

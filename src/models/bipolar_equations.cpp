@@ -108,11 +108,12 @@ CBipolarScaled BipolarScaled(const CBipolarParams& p, const CBipolarTemperatureV
     s.ise = t.ise * area;
     s.isc = t.isc * area;
     s.iss = t.iss * area;
-    s.vtf = p.nf * t.vt;
-    s.vtr = p.nr * t.vt;
-    s.vte = p.ne * t.vt;
-    s.vtc = p.nc * t.vt;
+    s.invNfVt = 1.0 / (p.nf * t.vt);
+    s.invNrVt = 1.0 / (p.nr * t.vt);
+    s.invNeVt = 1.0 / (p.ne * t.vt);
+    s.invNcVt = 1.0 / (p.nc * t.vt);
     s.vts = p.ns * t.vt;
+    s.invNsVt = 1.0 / s.vts;
     s.invVaf = Inverse(p.vaf);
     s.invVar = Inverse(p.var);
     s.invIkf = Inverse(p.ikf * area);
@@ -126,6 +127,8 @@ CBipolarScaled BipolarScaled(const CBipolarParams& p, const CBipolarTemperatureV
     s.cjcInner = t.cjc * p.xcjc * area;
     s.cjcOuter = t.cjc * (1.0 - p.xcjc) * area;
     s.cjs = t.cjs * area;
+    s.invBf = 1.0 / t.bf;
+    s.invBr = 1.0 / t.br;
     return s;
 }
 

@@ -111,7 +111,10 @@ CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& params, dou
 // otherwise work out again from the model, the temperature and the area alone.
 struct CBipolarScaled {
     double is = 0, ise = 0, isc = 0, iss = 0;             // saturation currents times the area
-    double vtf = 0, vtr = 0, vte = 0, vtc = 0, vts = 0;   // NF·Vt, NR·Vt, NE·Vt, NC·Vt, NS·Vt
+    // 1/(NF·Vt), 1/(NR·Vt), 1/(NE·Vt), 1/(NC·Vt), 1/(NS·Vt), and NS·Vt: the loads multiply, a division
+    // costing the processor several times as long.
+    double invNfVt = 0, invNrVt = 0, invNeVt = 0, invNcVt = 0, invNsVt = 0;
+    double vts = 0;
     double invVaf = 0, invVar = 0;                        // 1/VAF, 1/VAR (0 for infinity)
     double invIkf = 0, invIkr = 0;                        // 1/(IKF·area), 1/(IKR·area)
     double rbm = 0, rbi = 0;                              // RBM/area and RB/area − RBM/area
@@ -121,6 +124,7 @@ struct CBipolarScaled {
     double cje = 0;                                       // CJE·area
     double cjcInner = 0, cjcOuter = 0;                    // CJC·XCJC·area and CJC·(1 − XCJC)·area
     double cjs = 0;                                       // CJS·area
+    double invBf = 0, invBr = 0;                          // 1/BF, 1/BR at the temperature
 };
 
 CBipolarScaled BipolarScaled(const CBipolarParams& p, const CBipolarTemperatureValues& t, double area);
@@ -141,19 +145,20 @@ struct CBipolarCurrents {
     double ibeLeak = 0, gbeLeak = 0;   // ISE term plus GMIN·vbe
     double ibcLeak = 0, gbcLeak = 0;   // ISC term plus GMIN·vbc
     double qb = 1, dqbdve = 0, dqbdvc = 0;
+    double invQb = 1;                  // 1/qb, which the load and the transit charge multiply by
     double ib = 0;                     // base current, the IRB rule's argument
     double rbb = 0;                    // base resistance at this bias, 0 without RB
     double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
 };
 
-// saturation·(exp(v/vn) − 1) and its slope by v.
+// saturation·(exp(v/vn) − 1) and its slope by v, given 1/vn.
 struct CJunctionTerm {
     double current = 0, slope = 0;
 };
-inline CJunctionTerm JunctionTerm(double saturation, double vn, double v)
+inline CJunctionTerm JunctionTerm(double saturation, double invVn, double v)
 {
-    const double e = SafeExp(v / vn);
-    return {saturation * (e - 1.0), saturation * e / vn};
+    const double e = SafeExp(v * invVn);
+    return {saturation * (e - 1.0), saturation * e * invVn};
 }
 
 [[gnu::always_inline]] inline CBipolarCurrents
@@ -161,10 +166,10 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
                 double vbc, double gmin)
 {
     CBipolarCurrents c;
-    const CJunctionTerm forward = JunctionTerm(s.is, s.vtf, vbe);
+    const CJunctionTerm forward = JunctionTerm(s.is, s.invNfVt, vbe);
     c.ibf = forward.current;
     c.gbf = forward.slope;
-    const CJunctionTerm reverse = JunctionTerm(s.is, s.vtr, vbc);
+    const CJunctionTerm reverse = JunctionTerm(s.is, s.invNrVt, vbc);
     c.ibr = reverse.current;
     c.gbr = reverse.slope;
 
@@ -178,8 +183,8 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
             slope += term.slope;
         }
     };
-    leak(t.ise > 0, s.ise, s.vte, vbe, c.ibeLeak, c.gbeLeak);
-    leak(t.isc > 0, s.isc, s.vtc, vbc, c.ibcLeak, c.gbcLeak);
+    leak(t.ise > 0, s.ise, s.invNeVt, vbe, c.ibeLeak, c.gbeLeak);
+    leak(t.isc > 0, s.isc, s.invNcVt, vbc, c.ibcLeak, c.gbcLeak);
 
     // Normalised base charge.
     const double invVaf = s.invVaf;
@@ -193,6 +198,7 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
     const double q2 = c.ibf * invIkf + c.ibr * invIkr;
     if (q2 == 0.0) {
         c.qb = q1;
+        c.invQb = early > 1e-10 ? early : 1e-10;
         c.dqbdve = dq1dve;
         c.dqbdvc = dq1dvc;
     } else {
@@ -200,19 +206,20 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
         const double root = arg > 0 ? std::pow(arg, p.nk) : 0.0;
         const double droot = arg > 0 ? 4.0 * p.nk * root / arg : 0.0;   // d(arg^NK)/dq2
         c.qb = 0.5 * q1 * (1.0 + root);
+        c.invQb = 1.0 / c.qb;
         c.dqbdve = 0.5 * (dq1dve * (1.0 + root) + q1 * droot * invIkf * c.gbf);
         c.dqbdvc = 0.5 * (dq1dvc * (1.0 + root) + q1 * droot * invIkr * c.gbr);
     }
 
-    c.ib = c.ibf / t.bf + c.ibeLeak + c.ibr / t.br + c.ibcLeak;
+    c.ib = c.ibf * s.invBf + c.ibeLeak + c.ibr * s.invBr + c.ibcLeak;
 
     // Base resistance.
     if (t.rb > 0) {
         const double rbm = s.rbm;
         const double rbi = s.rbi;
         // The base resistance follows the bias: its derivatives belong in the Jacobian too.
-        const double dibdve = c.gbf / t.bf + c.gbeLeak;
-        const double dibdvc = c.gbr / t.br + c.gbcLeak;
+        const double dibdve = c.gbf * s.invBf + c.gbeLeak;
+        const double dibdvc = c.gbr * s.invBr + c.gbcLeak;
         if (p.irb > 0) {
             const double k1 = 144.0 / (std::numbers::pi * std::numbers::pi);
             const double k2 = 24.0 / (std::numbers::pi * std::numbers::pi);
@@ -231,9 +238,9 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
             c.drbbdve = drbbdib * dibdve;
             c.drbbdvc = drbbdib * dibdvc;
         } else {
-            c.rbb = rbm + rbi / c.qb;
-            c.drbbdve = -rbi / (c.qb * c.qb) * c.dqbdve;
-            c.drbbdvc = -rbi / (c.qb * c.qb) * c.dqbdvc;
+            c.rbb = rbm + rbi * c.invQb;
+            c.drbbdve = -rbi * c.invQb * c.invQb * c.dqbdve;
+            c.drbbdvc = -rbi * c.invQb * c.invQb * c.dqbdvc;
         }
     }
     return c;
@@ -271,10 +278,10 @@ inline CTransitCharge ForwardTransitCharge(const CBipolarParams& p, const CBipol
         dfdvc = f * invVtf;
     }
     const double numerator = c.ibf * (1.0 + f);
-    const double value = numerator / c.qb;
+    const double value = numerator * c.invQb;
     q.charge = p.tf * value;
-    q.dvbe = p.tf * ((c.gbf * (1.0 + f) + c.ibf * dfdi * c.gbf) / c.qb - value * c.dqbdve / c.qb);
-    q.dvbc = p.tf * (c.ibf * dfdvc / c.qb - value * c.dqbdvc / c.qb);
+    q.dvbe = p.tf * ((c.gbf * (1.0 + f) + c.ibf * dfdi * c.gbf) * c.invQb - value * c.dqbdve * c.invQb);
+    q.dvbc = p.tf * (c.ibf * dfdvc * c.invQb - value * c.dqbdvc * c.invQb);
     return q;
 }
 
