@@ -113,6 +113,10 @@ struct CMosTemperature {
     double cbd = 0, cbs = 0, cj = 0, cjsw = 0;   // capacitances at T
     double depletionLimit = 0;    // FC·PB(T)
     double depletionLimitSw = 0;  // FC·PBSW(T)
+    // What the depletion charges of every load divide by, as factors: 1/PB(T), PB(T)/(1 − MJ) and
+    // the same of the sidewall.
+    double invPb = 0, invPbsw = 0;
+    double bottomChargeFactor = 0, sidewallChargeFactor = 0;
 };
 CMosTemperature MosAtTemperature(const CMosModel& model, double kelvin, double nominalKelvin);
 
