@@ -104,14 +104,14 @@ void CIntegrationState::ComputeIntegrationCoefficients()
 
 template <bool SecondOrder>
 inline double CIntegrationState::TruncationStepOf(int state, double bound, double trtol, double factor,
-                                                  const CDifferenceWeights& weighting, double inverseDelta) const
+                                                  const CDifferenceWeights& weighting) const
 {
     const double* q = charges.data() + state;
     const double* c = currents.data() + state;
     const double reltol = tolerances.reltol;
     const double volttol = tolerances.abstol + reltol * std::max(std::fabs(c[0]), std::fabs(c[1]));
     const double chargetol =
-        reltol * std::max(std::max(std::fabs(q[0]), std::fabs(q[1])), tolerances.chgtol) * inverseDelta;
+        reltol * std::max(std::max(std::fabs(q[0]), std::fabs(q[1])), tolerances.chgtol) / delta;
     const double tol = std::max(volttol, chargetol);
 
     // The divided difference over levels 0 to order + 1.
@@ -120,20 +120,23 @@ inline double CIntegrationState::TruncationStepOf(int state, double bound, doubl
     if constexpr (SecondOrder)
         difference += w[3] * q[3];
 
-    // e = limit / denominator at order 1 and its square root at order 2: e² is compared with the
-    // bound by products, and divided out only where it is the smaller (most states are not).
+    // e = limit / denominator, its square root at order 2. Most states are far above the bound:
+    // compared by products (with a margin far beyond their rounding), they need no division and no
+    // square root; the others give min(bound, e²) as written.
     const double limit = trtol * tol;
     const double denominator = std::max(tolerances.abstol, factor * std::fabs(difference));
+    constexpr double kMargin = 1.0 + 1e-9;
     if constexpr (SecondOrder) {
-        if (limit < bound * denominator)
-            return limit / denominator;
+        if (limit > kMargin * (bound * denominator))
+            return bound;
     } else {
-        if (limit * limit < bound * (denominator * denominator)) {
-            const double estimate = limit / denominator;
-            return estimate * estimate;
-        }
+        if (limit * limit > kMargin * (bound * (denominator * denominator)))
+            return bound;
     }
-    return bound;
+    double estimate = limit / denominator;
+    if constexpr (SecondOrder)
+        estimate = std::sqrt(estimate);
+    return std::min(bound, estimate * estimate);
 }
 
 double CIntegrationState::ChargeTruncationStep(int state, double bound) const
@@ -161,9 +164,8 @@ double CIntegrationState::ChargeTruncationStep(int state, double bound, double t
     if (factor == 0.0)
         return bound;
     // A factor exists only at orders 1 and 2.
-    const double inverseDelta = 1.0 / delta;
-    return order == 2 ? TruncationStepOf<true>(state, bound, trtol, factor, DifferenceWeights(), inverseDelta)
-                      : TruncationStepOf<false>(state, bound, trtol, factor, DifferenceWeights(), inverseDelta);
+    return order == 2 ? TruncationStepOf<true>(state, bound, trtol, factor, DifferenceWeights())
+                      : TruncationStepOf<false>(state, bound, trtol, factor, DifferenceWeights());
 }
 
 const CIntegrationState::CDifferenceWeights& CIntegrationState::DifferenceWeights() const
@@ -204,7 +206,6 @@ CIntegrationState::CTruncationPass CIntegrationState::BeginTruncationPass() cons
 {
     CTruncationPass pass;
     pass.factor = ErrorConstant();
-    pass.inverseDelta = pass.factor != 0.0 && delta != 0.0 ? 1.0 / delta : 0.0;
     if (pass.factor != 0.0)
         pass.weights = &DifferenceWeights();
     return pass;
@@ -251,7 +252,7 @@ double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, T
     auto fold = [&]<bool SecondOrder>() {
         for (int k = 0; k < tested; ++k)
             bound = TruncationStepOf<SecondOrder>(firstState + k * kStateLevels, bound, k == loose ? 1.0 : trtol,
-                                                  factor, weighting, pass.inverseDelta);
+                                                  factor, weighting);
     };
     if (order == 2)
         fold.template operator()<true>();

@@ -143,7 +143,6 @@ public:
     struct CTruncationPass {
         double factor = 0.0;
         const CDifferenceWeights* weights = nullptr;
-        double inverseDelta = 0.0;   // 1/delta
     };
     CTruncationPass BeginTruncationPass() const;
     // Folds the states that the rule tests of one instance (first state, its number of states) into
@@ -189,7 +188,7 @@ private:
     // the order (2, else 1) so that a walk over many states tests it once.
     template <bool SecondOrder>
     double TruncationStepOf(int state, double bound, double trtol, double factor,
-                            const CDifferenceWeights& weighting, double inverseDelta) const;
+                            const CDifferenceWeights& weighting) const;
 
     // i0 of a charge state into level 0 of the current array; false (nothing written) without a
     // method. Backward differentiation at an order other than 1 or 2 gives 0.
