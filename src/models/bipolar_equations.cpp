@@ -1,6 +1,7 @@
 #include "models/bipolar_equations.h"
 
 #include "models/diode_equations.h"
+#include "solver/junction_charge.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void JunctionAtTemperature(double vj, double cj, double m, double kelvin, double
 }
 
 // Coefficients of the depletion charge's continuation beyond fc·vj (see solver/junction_charge.h).
-void ChargeCoefficients(double vj, double m, double fc, double out[4])
+void ChargeCoefficients(double vj, double m, double fc, double out[6])
 {
     m = std::min(m, 0.99);
     const double limit = fc * vj;
@@ -55,6 +56,7 @@ void ChargeCoefficients(double vj, double m, double fc, double out[4])
     out[1] = f3 / f2;
     out[2] = m / (vj * f2);
     out[3] = f1 - f3 * limit / f2 - 0.5 * out[2] * limit * limit;
+    JunctionChargeFactors(out, 1, vj, m);
 }
 
 double Inverse(double x)

@@ -99,10 +99,11 @@ struct CBipolarTemperatureValues {
     double vje = 0, cje = 0, vjc = 0, cjc = 0, vjs = 0, cjs = 0;
     double gamma = 0;
     double td = 0;   // excess-phase delay
-    // Charge coefficients for JunctionCharge: [0] depletion limit, [1..3] k0, k1, k2.
-    double beCharge[4] = {};
-    double bcCharge[4] = {};
-    double csCharge[4] = {};
+    // Charge coefficients for JunctionCharge: [0] depletion limit, [1..3] k0, k1, k2, [4..5] the
+    // factors of JunctionChargeFactors.
+    double beCharge[6] = {};
+    double bcCharge[6] = {};
+    double csCharge[6] = {};
 };
 
 CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& params, double kelvin, double nominalKelvin);

@@ -1,5 +1,6 @@
 #include "models/diode_equations.h"
 
+#include "solver/junction_charge.h"
 #include "solver/limiting.h"
 #include "support/safe_math.h"
 
@@ -106,6 +107,7 @@ CDiodeTemperatureValues DiodeAtTemperature(const CDiodeParams& p, double kelvin,
     t.charge[1] = f3 / f2;
     t.charge[2] = m / (t.vj * f2);
     t.charge[3] = f1 - f3 * depletionLimit / f2 - 0.5 * t.charge[2] * depletionLimit * depletionLimit;
+    JunctionChargeFactors(t.charge, 1, t.vj, m);
     return t;
 }
 

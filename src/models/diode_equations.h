@@ -83,8 +83,9 @@ struct CDiodeTemperatureValues {
     double rs = 0;            // RS(T)
     double vj = 0;            // VJ(T)
     double cjo = 0;           // CJO(T)
-    // Charge coefficients for JunctionCharge: [0] the depletion limit FC·VJ(T), [1..3] k0, k1, k2.
-    double charge[4] = {};
+    // Charge coefficients for JunctionCharge: [0] the depletion limit FC·VJ(T), [1..3] k0, k1, k2,
+    // [4..5] the factors of JunctionChargeFactors.
+    double charge[6] = {};
 };
 
 // The parameters at the device temperature. reltol bounds the LEVEL 1 current matching.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -87,8 +88,7 @@ CGaasfetTemperatureValues GaasfetAtTemperature(const CGaasfetParams& p, double k
     t.rg = p.rg * (1.0 + p.trg1 * dt);
     t.rd = p.rd * (1.0 + p.trd1 * dt);
     t.rs = p.rs * (1.0 + p.trs1 * dt);
-    for (int i = 0; i < 4; ++i)
-        t.charge[i] = d.charge[i];
+    std::copy(std::begin(d.charge), std::end(d.charge), t.charge);
     return t;
 }
 

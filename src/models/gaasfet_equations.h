@@ -84,8 +84,9 @@ struct CGaasfetTemperatureValues {
     double cgs = 0;    // CGS(T)
     double cgd = 0;    // CGD(T)
     double rg = 0, rd = 0, rs = 0;
-    // Charge coefficients of a unit junction for JunctionCharge: [0] FC·VBI(T), [1..3] k0, k1, k2.
-    double charge[4] = {};
+    // Charge coefficients of a unit junction for JunctionCharge: [0] FC·VBI(T), [1..3] k0, k1, k2,
+    // [4..5] the factors of JunctionChargeFactors.
+    double charge[6] = {};
 };
 CGaasfetTemperatureValues GaasfetAtTemperature(const CGaasfetParams& params, double kelvin, double nominalKelvin);
 

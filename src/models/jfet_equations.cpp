@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -77,8 +78,7 @@ CJfetTemperatureValues JfetAtTemperature(const CJfetParams& p, double kelvin, do
     t.pb = d.vj;
     t.cgs = p.cgs * d.cjo;
     t.cgd = p.cgd * d.cjo;
-    for (int i = 0; i < 4; ++i)
-        t.charge[i] = d.charge[i];
+    std::copy(std::begin(d.charge), std::end(d.charge), t.charge);
     return t;
 }
 

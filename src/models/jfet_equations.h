@@ -77,8 +77,9 @@ struct CJfetTemperatureValues {
     double pb = 0;      // PB(T)
     double cgs = 0;     // CGS(T)
     double cgd = 0;     // CGD(T)
-    // Charge coefficients for JunctionCharge: [0] the depletion limit FC·PB(T), [1..3] k0, k1, k2.
-    double charge[4] = {};
+    // Charge coefficients for JunctionCharge: [0] the depletion limit FC·PB(T), [1..3] k0, k1, k2,
+    // [4..5] the factors of JunctionChargeFactors.
+    double charge[6] = {};
 };
 
 CJfetTemperatureValues JfetAtTemperature(const CJfetParams& params, double kelvin, double nominalKelvin);

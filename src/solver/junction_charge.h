@@ -24,8 +24,10 @@ struct CJunctionCharge {
 };
 
 // coefficients[thresholdIndex] is the depletion limit vd; coefficients[coefficientIndex .. +2] are
-// k0, k1, k2. v, pb, m: junction voltage, built-in potential, grading coefficient; tt, current,
-// conductance: transit time and the junction's current and conductance; cj0: zero-bias capacitance.
+// k0, k1, k2, and coefficients[coefficientIndex + 3, + 4] the factors 1/pb and pb/(1 − m) that
+// JunctionChargeFactors writes (the loads multiply where the formula divides). v, pb, m: junction
+// voltage, built-in potential, grading coefficient (the factors' own); tt, current, conductance:
+// transit time and the junction's current and conductance; cj0: zero-bias capacitance.
 // (Inline: the device loads call it for every junction of every load, most often with no
 // capacitance at all.)
 inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int thresholdIndex,
@@ -40,7 +42,7 @@ inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int th
     if (cj0 > 0) {
         if (v < coefficients[thresholdIndex]) {
             const double grading = std::min(m, kMaxJunctionGrading);
-            double arg = 1 - v / pb;
+            double arg = 1 - v * coefficients[coefficientIndex + 3];
             if (arg <= 0)
                 arg = 1e-100;
             double sarg;
@@ -50,7 +52,7 @@ inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int th
                 sarg = 1 / std::sqrt(arg);
             else
                 sarg = std::pow(arg, -grading);
-            result.charge += pb * cj0 * (1 - arg * sarg) / (1 - grading);
+            result.charge += coefficients[coefficientIndex + 4] * cj0 * (1 - arg * sarg);
             result.capacitance += cj0 * sarg;
         } else {
             const double k0 = coefficients[coefficientIndex];
@@ -61,6 +63,14 @@ inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int th
         }
     }
     return result;
+}
+
+// The entries coefficientIndex + 3 and + 4 of a junction's coefficients: 1/pb and pb/(1 − m), m held
+// at kMaxJunctionGrading as the charge holds it.
+inline void JunctionChargeFactors(double* coefficients, int coefficientIndex, double pb, double m)
+{
+    coefficients[coefficientIndex + 3] = 1 / pb;
+    coefficients[coefficientIndex + 4] = pb / (1 - std::min(m, kMaxJunctionGrading));
 }
 
 // Writes the junction charge into level 0 of the state (charges[stateIndex]) and returns the

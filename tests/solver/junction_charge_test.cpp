@@ -12,7 +12,7 @@ namespace {
 // is its integral, so both join the depletion formulas at vd.
 struct JunctionModel {
     double pb, m, fc;
-    double coefficients[4];  // vd, k0, k1, k2
+    double coefficients[6];  // vd, k0, k1, k2, 1/pb, pb/(1 - m)
 
     JunctionModel(double pb_, double m_, double fc_) : pb(pb_), m(m_), fc(fc_)
     {
@@ -27,22 +27,22 @@ struct JunctionModel {
         coefficients[1] = k0;
         coefficients[2] = k1;
         coefficients[3] = k2;
+        JunctionChargeFactors(coefficients, 1, pb, m);
     }
 
-    CJunctionCharge At(double v, double cj0, double tt = 0, double i = 0, double g = 0, double grading = -1) const
+    CJunctionCharge At(double v, double cj0, double tt = 0, double i = 0, double g = 0) const
     {
-        return EvaluateJunctionCharge(coefficients, 0, 1, v, pb, grading < 0 ? m : grading, tt, i, cj0, g);
+        return EvaluateJunctionCharge(coefficients, 0, 1, v, pb, m, tt, i, cj0, g);
     }
 };
 
 constexpr double kCj0 = 2e-12;
 
 // Central difference of the charge; the capacitance must match it.
-double ChargeSlope(const JunctionModel& model, double v, double grading = -1)
+double ChargeSlope(const JunctionModel& model, double v)
 {
     const double h = 1e-6;
-    return (model.At(v + h, kCj0, 0, 0, 0, grading).charge - model.At(v - h, kCj0, 0, 0, 0, grading).charge) /
-           (2 * h);
+    return (model.At(v + h, kCj0).charge - model.At(v - h, kCj0).charge) / (2 * h);
 }
 
 TEST(JunctionCharge, DepletionChargeMatchesClosedForms)
@@ -113,24 +113,26 @@ TEST(JunctionCharge, TransitTimeAddsDiffusionCharge)
 
 TEST(JunctionCharge, GradingOfOneIsHeldBelowOneAndStaysConsistent)
 {
-    const JunctionModel model(0.75, 0.5, 0.5);  // only the coefficients of the other branch differ
+    // Below the depletion limit (fc·pb = 0.375) only the grading and its factors count.
+    const JunctionModel one(0.75, 1.0, 0.5);
+    const JunctionModel held(0.75, kMaxJunctionGrading, 0.5);
     for (double v : {-2.0, -0.2, 0.3}) {
-        const CJunctionCharge one = model.At(v, kCj0, 0, 0, 0, 1.0);
-        const CJunctionCharge held = model.At(v, kCj0, 0, 0, 0, kMaxJunctionGrading);
-        ASSERT_TRUE(std::isfinite(one.charge)) << v;
-        ASSERT_TRUE(std::isfinite(one.capacitance)) << v;
-        EXPECT_EQ(one.charge, held.charge) << v;
-        EXPECT_EQ(one.capacitance, held.capacitance) << v;
-        EXPECT_NEAR(ChargeSlope(model, v, 1.0), one.capacitance, 1e-6 * one.capacitance) << v;
+        const CJunctionCharge q = one.At(v, kCj0);
+        ASSERT_TRUE(std::isfinite(q.charge)) << v;
+        ASSERT_TRUE(std::isfinite(q.capacitance)) << v;
+        EXPECT_EQ(q.charge, held.At(v, kCj0).charge) << v;
+        EXPECT_EQ(q.capacitance, held.At(v, kCj0).capacitance) << v;
+        EXPECT_NEAR(ChargeSlope(one, v), q.capacitance, 1e-6 * q.capacitance) << v;
     }
     // A grading just below the limit is used as given.
-    EXPECT_NE(model.At(-0.2, kCj0, 0, 0, 0, 0.98).charge, model.At(-0.2, kCj0, 0, 0, 0, 1.0).charge);
+    EXPECT_NE(JunctionModel(0.75, 0.98, 0.5).At(-0.2, kCj0).charge, one.At(-0.2, kCj0).charge);
 }
 
 TEST(JunctionCharge, VoltageAtOrPastTheBuiltInPotentialStaysFinite)
 {
     // With no depletion limit below pb (fc = 1 would be one), 1 − v/pb reaches zero.
-    const double coefficients[] = {10.0, 0, 0, 0};
+    double coefficients[] = {10.0, 0, 0, 0, 0, 0};
+    JunctionChargeFactors(coefficients, 1, 0.8, 0.5);
     for (double v : {0.8, 1.0}) {
         const CJunctionCharge q = EvaluateJunctionCharge(coefficients, 0, 1, v, 0.8, 0.5, 0, 0, kCj0, 0);
         EXPECT_TRUE(std::isfinite(q.charge)) << v;
