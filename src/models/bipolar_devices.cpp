@@ -406,16 +406,16 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     double capbe = 0, capbc = 0, capbx = 0, capcs = 0, geqcb = 0;
     if (EvaluatesCharges(state) && statesLaidOut) {
         const CTransitCharge transit = ForwardTransitCharge(p, scaled, c, vbe, vbc);
-        capbe = JunctionCharge(charges, t.beCharge, 0, 1, stateOf(kStateQbe), vbe, t.vje, p.mje, 0.0, 0.0,
+        capbe = JunctionCharge(charges, t.beCharge, 0, 1, stateOf(kStateQbe), vbe, p.mje, 0.0, 0.0,
                                scaled.cje, 0.0, nullptr);
         charges[static_cast<size_t>(stateOf(kStateQbe))] += transit.charge;
         capbe += transit.dvbe;
         geqcb = transit.dvbc;
-        capbc = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbc), vbc, t.vjc, p.mjc, p.tr, c.ibr,
+        capbc = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbc), vbc, p.mjc, p.tr, c.ibr,
                                scaled.cjcInner, c.gbr, nullptr);
-        capbx = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbx), vbx, t.vjc, p.mjc, 0.0, 0.0,
+        capbx = JunctionCharge(charges, t.bcCharge, 0, 1, stateOf(kStateQbx), vbx, p.mjc, 0.0, 0.0,
                                scaled.cjcOuter, 0.0, nullptr);
-        capcs = JunctionCharge(charges, t.csCharge, 0, 1, stateOf(kStateQcs), vsub, t.vjs, p.mjs, 0.0, 0.0,
+        capcs = JunctionCharge(charges, t.csCharge, 0, 1, stateOf(kStateQcs), vsub, p.mjs, 0.0, 0.0,
                                scaled.cjs, 0.0, nullptr);
         if (q.quasiSaturation) {
             charges[static_cast<size_t>(stateOf(kStateQo))] = epi.qo;

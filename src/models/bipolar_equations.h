@@ -145,8 +145,7 @@ struct CBipolarCurrents {
     double ibr = 0, gbr = 0;
     double ibeLeak = 0, gbeLeak = 0;   // ISE term plus GMIN·vbe
     double ibcLeak = 0, gbcLeak = 0;   // ISC term plus GMIN·vbc
-    double qb = 1, dqbdve = 0, dqbdvc = 0;
-    double invQb = 1;                  // 1/qb, which the load and the transit charge multiply by
+    double invQb = 1, dqbdve = 0, dqbdvc = 0;   // 1/qb (what the load multiplies by) and qb's slopes
     double ib = 0;                     // base current, the IRB rule's argument
     double rbb = 0;                    // base resistance at this bias, 0 without RB
     double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
@@ -198,7 +197,6 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
     const double dq1dvc = early > 1e-10 ? q1 * q1 * invVaf : 0.0;
     const double q2 = c.ibf * invIkf + c.ibr * invIkr;
     if (q2 == 0.0) {
-        c.qb = q1;
         c.invQb = early > 1e-10 ? early : 1e-10;
         c.dqbdve = dq1dve;
         c.dqbdvc = dq1dvc;
@@ -206,8 +204,7 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
         const double arg = std::max(0.0, 1.0 + 4.0 * q2);
         const double root = arg > 0 ? std::pow(arg, p.nk) : 0.0;
         const double droot = arg > 0 ? 4.0 * p.nk * root / arg : 0.0;   // d(arg^NK)/dq2
-        c.qb = 0.5 * q1 * (1.0 + root);
-        c.invQb = 1.0 / c.qb;
+        c.invQb = 1.0 / (0.5 * q1 * (1.0 + root));
         c.dqbdve = 0.5 * (dq1dve * (1.0 + root) + q1 * droot * invIkf * c.gbf);
         c.dqbdvc = 0.5 * (dq1dvc * (1.0 + root) + q1 * droot * invIkr * c.gbr);
     }

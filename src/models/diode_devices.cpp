@@ -158,7 +158,7 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
     std::vector<double>& charges = run.engine.integration.charges;
     const size_t lastLevel = static_cast<size_t>(diode.stateIndex) + kDiodeTraits.statesPerInstance * kStateLevels - 1;
     if (EvaluatesCharges(state) && lastLevel < charges.size()) {
-        diode.capacitance = JunctionCharge(charges, t.charge, 0, 1, diode.stateIndex, vd, t.vj, diode.params.m,
+        diode.capacitance = JunctionCharge(charges, t.charge, 0, 1, diode.stateIndex, vd, diode.params.m,
                                            diode.params.tt, junction.current, t.cjo * diode.area,
                                            junction.conductance, nullptr);
         if (IntegratesCharges(state)) {

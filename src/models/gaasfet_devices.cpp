@@ -294,9 +294,9 @@ int CGaasfetHeader::LoadGaasfet(CThread& run, CGaasfetDevice& d)
                 d.acceptedVgd = vgd;
             }
         } else {
-            d.capacitanceGs = JunctionCharge(charges, t.charge, 0, 1, d.stateIndex, vgs, t.vbi, p.m, 0.0, 0.0, cgs0,
+            d.capacitanceGs = JunctionCharge(charges, t.charge, 0, 1, d.stateIndex, vgs, p.m, 0.0, 0.0, cgs0,
                                              0.0, nullptr);
-            d.capacitanceGd = JunctionCharge(charges, t.charge, 0, 1, static_cast<int>(gdIndex), vgd, t.vbi, p.m,
+            d.capacitanceGd = JunctionCharge(charges, t.charge, 0, 1, static_cast<int>(gdIndex), vgd, p.m,
                                              0.0, 0.0, cgd0, 0.0, nullptr);
         }
         charges[dsIndex] = d.capacitanceDs * vds;
@@ -318,8 +318,8 @@ int CGaasfetHeader::LoadGaasfet(CThread& run, CGaasfetDevice& d)
             run.StampPSSCharge(d.capacitanceDs, d.drainPrime, d.sourcePrime);
         }
     } else if (!statz) {
-        d.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, t.vbi, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;
-        d.capacitanceGd = EvaluateJunctionCharge(t.charge, 0, 1, vgd, t.vbi, p.m, 0.0, 0.0, cgd0, 0.0).capacitance;
+        d.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;
+        d.capacitanceGd = EvaluateJunctionCharge(t.charge, 0, 1, vgd, p.m, 0.0, 0.0, cgd0, 0.0).capacitance;
     }
 
     // Convergence: a limited step, or gate or drain current off its linear prediction.

@@ -252,9 +252,9 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     const double cgs0 = t.cgs * jfet.area;
     const double cgd0 = t.cgd * jfet.area;
     if (EvaluatesCharges(state) && haveStates) {
-        jfet.capacitanceGs = JunctionCharge(charges, t.charge, 0, 1, jfet.stateIndex, vgs, t.pb, p.m, 0.0, 0.0, cgs0,
+        jfet.capacitanceGs = JunctionCharge(charges, t.charge, 0, 1, jfet.stateIndex, vgs, p.m, 0.0, 0.0, cgs0,
                                             0.0, nullptr);
-        jfet.capacitanceGd = JunctionCharge(charges, t.charge, 0, 1, static_cast<int>(gdIndex), vgd, t.pb, p.m, 0.0,
+        jfet.capacitanceGd = JunctionCharge(charges, t.charge, 0, 1, static_cast<int>(gdIndex), vgd, p.m, 0.0,
                                             0.0, cgd0, 0.0, nullptr);
         if (IntegratesCharges(state)) {
             CIntegrationState& integration = run.engine.integration;
@@ -271,8 +271,8 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
             run.StampPSSCharge(jfet.capacitanceGd, jfet.gate, jfet.drainPrime);
         }
     } else {
-        jfet.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, t.pb, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;
-        jfet.capacitanceGd = EvaluateJunctionCharge(t.charge, 0, 1, vgd, t.pb, p.m, 0.0, 0.0, cgd0, 0.0).capacitance;
+        jfet.capacitanceGs = EvaluateJunctionCharge(t.charge, 0, 1, vgs, p.m, 0.0, 0.0, cgs0, 0.0).capacitance;
+        jfet.capacitanceGd = EvaluateJunctionCharge(t.charge, 0, 1, vgd, p.m, 0.0, 0.0, cgd0, 0.0).capacitance;
     }
 
     // Convergence: a limited step, or gate or drain current off its linear prediction.

@@ -24,15 +24,15 @@ struct CJunctionCharge {
 };
 
 // coefficients[thresholdIndex] is the depletion limit vd; coefficients[coefficientIndex .. +2] are
-// k0, k1, k2, and coefficients[coefficientIndex + 3, + 4] the factors 1/pb and pb/(1 − m) that
-// JunctionChargeFactors writes (the loads multiply where the formula divides). v, pb, m: junction
-// voltage, built-in potential, grading coefficient (the factors' own); tt, current, conductance:
-// transit time and the junction's current and conductance; cj0: zero-bias capacitance.
+// k0, k1, k2, and coefficients[coefficientIndex + 3, + 4] the factors 1/pb and pb/(1 − m) of the
+// built-in potential pb that JunctionChargeFactors writes (the loads multiply where the formula
+// divides). v, m: junction voltage, grading coefficient (the factors' own); tt, current,
+// conductance: transit time and the junction's current and conductance; cj0: zero-bias capacitance.
 // (Inline: the device loads call it for every junction of every load, most often with no
 // capacitance at all.)
 inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int thresholdIndex,
-                                              int coefficientIndex, double v, double pb, double m, double tt,
-                                              double current, double cj0, double conductance)
+                                              int coefficientIndex, double v, double m, double tt, double current,
+                                              double cj0, double conductance)
 {
     CJunctionCharge result;
     if (tt > 0) {
@@ -76,11 +76,11 @@ inline void JunctionChargeFactors(double* coefficients, int coefficientIndex, do
 // Writes the junction charge into level 0 of the state (charges[stateIndex]) and returns the
 // capacitance, which also goes to *capacitance when that is not null.
 inline double JunctionCharge(std::span<double> charges, const double* coefficients, int thresholdIndex,
-                             int coefficientIndex, int stateIndex, double v, double pb, double m, double tt,
-                             double current, double cj0, double conductance, double* capacitance)
+                             int coefficientIndex, int stateIndex, double v, double m, double tt, double current,
+                             double cj0, double conductance, double* capacitance)
 {
-    const CJunctionCharge junction = EvaluateJunctionCharge(coefficients, thresholdIndex, coefficientIndex, v,
-                                                            pb, m, tt, current, cj0, conductance);
+    const CJunctionCharge junction =
+        EvaluateJunctionCharge(coefficients, thresholdIndex, coefficientIndex, v, m, tt, current, cj0, conductance);
     charges[static_cast<size_t>(stateIndex)] = junction.charge;
     if (capacitance)
         *capacitance = junction.capacitance;

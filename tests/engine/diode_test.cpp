@@ -444,7 +444,7 @@ TEST(DiodeCharge, ChargeIsContinuousAndCapacitanceIsItsSlope)
     const CDiodeTemperatureValues t = DiodeAtTemperature(p, 300.15, 300.15, 1e-9);
     const double limit = t.charge[0];
     ExpectRelative(limit, 0.48, 1e-12);
-    auto at = [&](double v) { return EvaluateJunctionCharge(t.charge, 0, 1, v, t.vj, p.m, 0, 0, t.cjo, 0); };
+    auto at = [&](double v) { return EvaluateJunctionCharge(t.charge, 0, 1, v, p.m, 0, 0, t.cjo, 0); };
     const double h = 1e-7;
     // Value and slope join at the depletion limit.
     EXPECT_NEAR(at(limit - 1e-12).charge, at(limit).charge, 1e-22);

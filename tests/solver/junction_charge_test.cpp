@@ -32,7 +32,7 @@ struct JunctionModel {
 
     CJunctionCharge At(double v, double cj0, double tt = 0, double i = 0, double g = 0) const
     {
-        return EvaluateJunctionCharge(coefficients, 0, 1, v, pb, m, tt, i, cj0, g);
+        return EvaluateJunctionCharge(coefficients, 0, 1, v, m, tt, i, cj0, g);
     }
 };
 
@@ -90,7 +90,7 @@ TEST(JunctionCharge, QuadraticBranchUsesTheGivenCoefficients)
 {
     // vd = 0.5, k0 = 2, k1 = 3, k2 = 0.25: at v = 1, Q = cj0·(0.25 + 2 + 1.5), C = cj0·(2 + 3).
     const double coefficients[] = {9.0, 0.5, 2.0, 3.0, 0.25};
-    const CJunctionCharge q = EvaluateJunctionCharge(coefficients, 1, 2, 1.0, 0.8, 0.5, 0, 0, kCj0, 0);
+    const CJunctionCharge q = EvaluateJunctionCharge(coefficients, 1, 2, 1.0, 0.5, 0, 0, kCj0, 0);
     EXPECT_NEAR(q.charge, kCj0 * 3.75, 1e-24);
     EXPECT_NEAR(q.capacitance, kCj0 * 5.0, 1e-24);
 }
@@ -134,7 +134,7 @@ TEST(JunctionCharge, VoltageAtOrPastTheBuiltInPotentialStaysFinite)
     double coefficients[] = {10.0, 0, 0, 0, 0, 0};
     JunctionChargeFactors(coefficients, 1, 0.8, 0.5);
     for (double v : {0.8, 1.0}) {
-        const CJunctionCharge q = EvaluateJunctionCharge(coefficients, 0, 1, v, 0.8, 0.5, 0, 0, kCj0, 0);
+        const CJunctionCharge q = EvaluateJunctionCharge(coefficients, 0, 1, v, 0.5, 0, 0, kCj0, 0);
         EXPECT_TRUE(std::isfinite(q.charge)) << v;
         EXPECT_TRUE(std::isfinite(q.capacitance)) << v;
     }
@@ -145,7 +145,7 @@ TEST(JunctionCharge, WritesLevelZeroOfTheStateAndReturnsTheCapacitance)
     const JunctionModel model(0.8, 0.5, 0.5);
     std::vector<double> charges(8, -1.0);
     double capacitance = 0;
-    const double returned = JunctionCharge(charges, model.coefficients, 0, 1, 4, 0.3, 0.8, 0.5, 1e-9, 1e-3, kCj0,
+    const double returned = JunctionCharge(charges, model.coefficients, 0, 1, 4, 0.3, 0.5, 1e-9, 1e-3, kCj0,
                                            0.04, &capacitance);
     const CJunctionCharge expected = model.At(0.3, kCj0, 1e-9, 1e-3, 0.04);
     EXPECT_EQ(returned, expected.capacitance);
@@ -153,7 +153,7 @@ TEST(JunctionCharge, WritesLevelZeroOfTheStateAndReturnsTheCapacitance)
     EXPECT_EQ(charges[4], expected.charge);
     for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 7u})
         EXPECT_EQ(charges[i], -1.0) << i;
-    EXPECT_EQ(JunctionCharge(charges, model.coefficients, 0, 1, 0, 0.3, 0.8, 0.5, 0, 0, kCj0, 0, nullptr),
+    EXPECT_EQ(JunctionCharge(charges, model.coefficients, 0, 1, 0, 0.3, 0.5, 0, 0, kCj0, 0, nullptr),
               model.At(0.3, kCj0).capacitance);
 }
 
