@@ -174,11 +174,11 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
     c.gbr = reverse.slope;
 
     // GMIN and the recombination term (ISE, ISC) across each junction.
-    auto leak = [gmin](bool present, double saturation, double vn, double v, double& current, double& slope) {
+    auto leak = [gmin](bool present, double saturation, double invVn, double v, double& current, double& slope) {
         current = gmin * v;
         slope = gmin;
         if (present) {
-            const CJunctionTerm term = JunctionTerm(saturation, vn, v);
+            const CJunctionTerm term = JunctionTerm(saturation, invVn, v);
             current += term.current;
             slope += term.slope;
         }
