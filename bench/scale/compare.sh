@@ -11,7 +11,9 @@
 # run (the usual way to time on a machine that other work disturbs). NG_THREADS=N sets ngspice's
 # num_threads (its OpenMP device loads: the CPU time of its threads counts; 1 compares one core with
 # one core). OPTIONS="TRTOL=7.02 ..." adds that .OPTIONS line to every netlist, for both programs (a
-# time-step count is read from several such nearby settings, see README.md).
+# time-step count is read from several such nearby settings, see README.md). PIN=N runs both
+# programs on processor N alone (taskset): on a machine shared with other work, runs that stay on one
+# core vary less.
 # Nothing is written outside a temporary folder; KEEP=1 keeps it (its path is printed).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,6 +27,11 @@ timeout_s=${TIMEOUT:-600}
 repeat=${REPEAT:-1}
 uic=()
 [ "${UIC:-0}" = 1 ] && uic=(--uic)
+pin=()
+if [ -n "${PIN:-}" ]; then
+    command -v taskset >/dev/null || { echo "PIN needs taskset (util-linux)"; exit 2; }
+    pin=(taskset -c "$PIN")
+fi
 
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(inv:100 inv:1000 inv:5000 adder:896 adder:7168 ecl:150 ecl:600
@@ -307,9 +314,9 @@ for case in "${cases[@]}"; do
     echo "case.cir /T" >"$folder/case.bat"
     py deck "$folder/case.cir" "$folder/ng.cir"
     for ((run = 1; run <= repeat; ++run)); do
-        (cd "$folder" && "$here/cputime.py" "ours.time.$run" "$timeout_s" "$ondrix" @case.bat >ours.log 2>&1)
+        (cd "$folder" && "$here/cputime.py" "ours.time.$run" "$timeout_s" "${pin[@]}" "$ondrix" @case.bat >ours.log 2>&1)
         ours_rc=$?
-        (cd "$folder" && "$here/cputime.py" "ng.time.$run" "$timeout_s" ngspice -b ng.cir >ng.log 2>&1)
+        (cd "$folder" && "$here/cputime.py" "ng.time.$run" "$timeout_s" "${pin[@]}" ngspice -b ng.cir >ng.log 2>&1)
         ng_rc=$?
         [ "$ours_rc" = 0 ] || break
     done
