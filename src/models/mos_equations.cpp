@@ -43,17 +43,17 @@ double PotentialFactor(double kelvin)
 // One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above
 // limit = fc·pb. (At v = 0 below the limit the lines give no charge and cz: MosJunctionCharge
 // answers that case without the call.)
-// invPb = 1/pb and chargeFactor = pb/(1 − m), kept with the temperature values.
-inline CMosJunctionCharge DepletionPart(double cz, double pb, double invPb, double m, double chargeFactor, double fc,
+// factors: those of pb and m, kept with the temperature values.
+inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, const CDepletionFactors& factors, double fc,
                                         double limit, double v)
 {
     CMosJunctionCharge out;
     if (cz == 0.0)
         return out;
     if (v < limit) {
-        const double arg = 1.0 - v * invPb;
+        const double arg = 1.0 - v * factors.invPb;
         const double sarg = m == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-m * std::log(arg));
-        out.charge = chargeFactor * cz * (1.0 - arg * sarg);
+        out.charge = factors.chargeFactor * cz * (1.0 - arg * sarg);
         out.capacitance = cz * sarg;
         return out;
     }
@@ -61,7 +61,7 @@ inline CMosJunctionCharge DepletionPart(double cz, double pb, double invPb, doub
     const double sarg = std::exp(-m * std::log(arg));
     const double f2 = cz * (1.0 - fc * (1.0 + m)) * sarg / arg;
     const double f3 = cz * m * sarg / arg / pb;
-    const double f4 = chargeFactor * cz * (1.0 - arg * sarg) - f3 / 2.0 * limit * limit - limit * f2;
+    const double f4 = factors.chargeFactor * cz * (1.0 - arg * sarg) - f3 / 2.0 * limit * limit - limit * f2;
     out.charge = f4 + v * (f2 + v * f3 / 2.0);
     out.capacitance = f2 + f3 * v;
     return out;
@@ -182,10 +182,8 @@ CMosTemperature MosAtTemperature(const CMosModel& m, double kelvin, double nomin
     t.cjsw = m.cjsw * capacitanceFactor(m.pbsw, m.mjsw);
     t.depletionLimit = m.fc * t.pb;
     t.depletionLimitSw = m.fc * t.pbsw;
-    t.invPb = 1.0 / t.pb;
-    t.invPbsw = 1.0 / t.pbsw;
-    t.bottomChargeFactor = t.pb / (1.0 - m.mj);
-    t.sidewallChargeFactor = t.pbsw / (1.0 - m.mjsw);
+    t.bottomFactors = DepletionFactors(t.pb, m.mj);
+    t.sidewallFactors = DepletionFactors(t.pbsw, m.mjsw);
     return t;
 }
 
@@ -633,9 +631,8 @@ CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, d
 
 CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
 {
-    const CMosJunctionCharge bottom =
-        DepletionPart(j.bottom, t.pb, t.invPb, m.mj, t.bottomChargeFactor, m.fc, t.depletionLimit, v);
+    const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, t.bottomFactors, m.fc, t.depletionLimit, v);
     const CMosJunctionCharge side =
-        DepletionPart(j.sidewall, t.pbsw, t.invPbsw, m.mjsw, t.sidewallChargeFactor, m.fc, t.depletionLimitSw, v);
+        DepletionPart(j.sidewall, t.pbsw, m.mjsw, t.sidewallFactors, m.fc, t.depletionLimitSw, v);
     return {bottom.charge + side.charge, bottom.capacitance + side.capacitance};
 }

@@ -31,6 +31,8 @@
 // Units: volts, amperes, siemens, farads, metres; temperatures in kelvin unless named celsius.
 // All voltages here are in device polarity (type sign times the node differences).
 #pragma once
+#include "solver/junction_charge.h"
+
 #include <cstdint>
 
 struct CModelValues;
@@ -113,10 +115,7 @@ struct CMosTemperature {
     double cbd = 0, cbs = 0, cj = 0, cjsw = 0;   // capacitances at T
     double depletionLimit = 0;    // FC·PB(T)
     double depletionLimitSw = 0;  // FC·PBSW(T)
-    // What the depletion charges of every load divide by, as factors: 1/PB(T), PB(T)/(1 − MJ) and
-    // the same of the sidewall.
-    double invPb = 0, invPbsw = 0;
-    double bottomChargeFactor = 0, sidewallChargeFactor = 0;
+    CDepletionFactors bottomFactors, sidewallFactors;   // of PB(T), MJ and of PBSW(T), MJSW
 };
 CMosTemperature MosAtTemperature(const CMosModel& model, double kelvin, double nominalKelvin);
 

@@ -65,12 +65,23 @@ inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int th
     return result;
 }
 
-// The entries coefficientIndex + 3 and + 4 of a junction's coefficients: 1/pb and pb/(1 − m), m held
-// at kMaxJunctionGrading as the charge holds it.
+// What a depletion charge below its limit divides by, as factors: 1/pb and pb/(1 − m), m held at
+// kMaxJunctionGrading as the charge holds it. Made once at the temperature update.
+struct CDepletionFactors {
+    double invPb = 0.0;
+    double chargeFactor = 0.0;
+};
+inline CDepletionFactors DepletionFactors(double pb, double m)
+{
+    return {1 / pb, pb / (1 - std::min(m, kMaxJunctionGrading))};
+}
+
+// The entries coefficientIndex + 3 and + 4 of a junction's coefficients: its DepletionFactors.
 inline void JunctionChargeFactors(double* coefficients, int coefficientIndex, double pb, double m)
 {
-    coefficients[coefficientIndex + 3] = 1 / pb;
-    coefficients[coefficientIndex + 4] = pb / (1 - std::min(m, kMaxJunctionGrading));
+    const CDepletionFactors factors = DepletionFactors(pb, m);
+    coefficients[coefficientIndex + 3] = factors.invPb;
+    coefficients[coefficientIndex + 4] = factors.chargeFactor;
 }
 
 // Writes the junction charge into level 0 of the state (charges[stateIndex]) and returns the
