@@ -16,10 +16,27 @@
 //       succeeds (Newton-Raphson, source stepping, the Gmin steppings, pseudo-transient); each
 //       reports one "Phase %d: ..." line.
 #pragma once
+#include "expr/expr_run.h"
+
 #include <cstdint>
 
 class CDeviceHeader;
 class CThread;
+
+// What an operating-point method's result depends on as it starts, when the start does not carry
+// over the present solution: the options, the GMIN it steps down to, the maximum step, the
+// iteration mode it finds, and the DC and transient matrices' structure (their digests, 0 when
+// absent). From an equal start a method repeats its course exactly, so a failure is not retried
+// from it.
+struct COpMethodStart {
+    CRunOptions options;
+    double savedGmin = 0.0;
+    double maxStep = 0.0;
+    int32_t iterationMode = 0;
+    uint64_t dcMatrix = 0;
+    uint64_t transientMatrix = 0;
+    bool operator==(const COpMethodStart&) const = default;
+};
 
 // Newton and operating-point fields of a run (CThread::newton).
 struct CNewtonState {
@@ -45,6 +62,10 @@ struct CNewtonState {
     // Operating-point methods.
     int32_t methodIterations[5] = {};
     int32_t methodSucceeded[5] = {};
+    // Per method code: the start it last failed from in this operating point's phases, and the
+    // phase (-1: none). Kept from one phase to the next, forgotten when no retry follows.
+    COpMethodStart failedStart[5];
+    int32_t failedPhase[5] = {-1, -1, -1, -1, -1};
     double savedGmin = 0.0;
     int32_t stateVariablesMode = 0;    // 0 Zero, 1 Read, 2 Leave, 3 Retrace
     int32_t tryEveryMethod = 0;

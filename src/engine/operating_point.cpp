@@ -33,6 +33,46 @@ int FillinCount(const CThread& run)
     return matrix ? matrix->FillinCount() : 0;
 }
 
+// The methods' names in their phase lines, by method code.
+constexpr const char* kMethodLabels[kOpMethodSlots] = {"Standard Newton-Raphson.", "Power supply stepping.  ",
+                                                       "Diagonal Gmin stepping. ", "Junction Gmin stepping. ",
+                                                       "Pseudo transient.       "};
+
+// The start method code finds (see COpMethodStart). False when the start carries over the present
+// solution (Leave, Retrace) or a method's course may differ from it (a digital part, random values).
+bool RepeatableStart(const CThread& run, int code, COpMethodStart& start)
+{
+    const int32_t mode = run.newton.stateVariablesMode;
+    if (mode == kStateVariablesLeave || mode == kStateVariablesRetrace || run.hasDigitalDevices ||
+        run.newton.randomValues)
+        return false;
+    const CMatrixSetUpState& state = run.engine.setUp;
+    start.options = run.options;
+    start.savedGmin = run.newton.savedGmin;
+    start.maxStep = run.engine.integration.maxStep;
+    // Only the Newton-Raphson method goes on in the iteration mode it finds (a retry's start without
+    // junction initialisation); the others set their own.
+    if (code == kOpMethodNewton)
+        start.iterationMode = run.iterationMode;
+    // The diagonal Gmin stepping and the pseudo-transient build their matrices anew as they start.
+    const bool buildsMatrices = code == kOpMethodDiagonalGmin || code == kOpMethodPseudoTransient;
+    if (!buildsMatrices) {
+        start.dcMatrix = state.dcMatrix ? state.dcMatrix->StructureDigest() : 0;
+        start.transientMatrix = state.transientMatrix ? state.transientMatrix->StructureDigest() : 0;
+    }
+    return true;
+}
+
+void ForgetFailedStarts(CNewtonState& newton)
+{
+    std::fill(std::begin(newton.failedPhase), std::end(newton.failedPhase), -1);
+}
+
+bool FailedToConverge(int status)
+{
+    return status == kStatusFailedToConverge || status == kStatusMatrixSingular;
+}
+
 } // namespace
 
 int CThread::PrepareDCMatrix(CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild)
@@ -218,6 +258,8 @@ int CThread::OPMethod(int* stop)
     if (!list)
         list = &defaultList;
     const bool timing = Site().TimingMode(*this);
+    if (opRetry.phase == 0)
+        ForgetFailedStarts(newton);
 
     int status = kStatusFailedToConverge;
     for (int i = 0; i < kOpMethodSlots; ++i) {
@@ -225,7 +267,14 @@ int CThread::OPMethod(int* stop)
         const int code = list->codes[i];
         if (code >= 0 && code < CRunTimeCounters::kMethodCount)
             runTimes.methodUsed[code] = 1;
-        switch (code) {
+        // A method that failed from this very start would only fail again.
+        COpMethodStart start;
+        const bool repeatable = code >= 0 && code < kOpMethodSlots && RepeatableStart(*this, code, start);
+        const bool repeats = repeatable && newton.failedPhase[code] >= 0 && newton.failedStart[code] == start;
+        if (repeats)
+            StatusMessage(kPhaseLines, "Phase %d: %s Skipped.   Failed from the same start in phase %d.\n",
+                          opRetry.phase, kMethodLabels[code], newton.failedPhase[code]);
+        switch (repeats ? -1 : code) {
         case kOpMethodNewton:
             status = newton_raphson(kStatusFailedToConverge);
             if (status != kStatusOk)
@@ -261,6 +310,10 @@ int CThread::OPMethod(int* stop)
             status = kStatusFailedToConverge;
             break;
         }
+        if (repeatable && !repeats && FailedToConverge(status)) {
+            newton.failedStart[code] = start;
+            newton.failedPhase[code] = opRetry.phase;
+        }
         if (status == kStatusOutOfMemory)
             break;
         if (timing) {
@@ -287,25 +340,32 @@ int CThread::OPMethod(int* stop)
             list->iterations[j] = newton.methodIterations[best];
             times[best] = kUsedTime;
         }
+        ForgetFailedStarts(newton);
         return status == kStatusOutOfMemory ? status : kStatusOk;
     }
 
     if (sweep) {
+        ForgetFailedStarts(newton);
         *stop = 1;
         return status;
     }
-    if (!opRetry.automaticRetry)
-        return status;
-    if (status == kStatusFailedToConverge || status == kStatusMatrixSingular) {
+    // The failed starts are kept only for the retry that follows.
+    bool retries = false;
+    if (opRetry.automaticRetry && FailedToConverge(status)) {
         ++opRetry.phase;
         if (opRetry.phase == 1) {
             newton.firstRetry = 1;
-            *stop = 1;
+            retries = true;
         } else if (opRetry.phase == 2) {
             RaiseIterationLimits();
-            *stop = 1;
+            retries = true;
         }
     }
-    runTimes.NoteOperatingPointPhase(opRetry.phase);
+    if (retries)
+        *stop = 1;
+    else
+        ForgetFailedStarts(newton);
+    if (opRetry.automaticRetry)
+        runTimes.NoteOperatingPointPhase(opRetry.phase);
     return status;
 }

@@ -94,6 +94,7 @@ struct CRunOptions {
     double maxTimeStep = 0.0;     // 0: not given; the smallest positive value given wins
     int32_t numdgt = 0;           // digits of a text document's numeric output; -1 not given
     int32_t integrationMethod = 0;   // 0 Euler, 1 Gear, 2 trapezoidal
+    bool operator==(const CRunOptions&) const = default;
 };
 
 // What a compile learns of an .ARRAY or .VAR item of the run.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -323,6 +324,41 @@ void CSparseMatrix::SetPivotThresholds(double relative, double absolute)
         relThreshold_ = relative;
     if (absolute >= 0.0)
         absThreshold_ = absolute;
+}
+
+uint64_t CSparseMatrix::StructureDigest() const
+{
+    uint64_t digest = 14695981039346656037ull;   // FNV-1a over 64-bit words
+    const auto mix = [&digest](uint64_t word) {
+        digest ^= word;
+        digest *= 1099511628211ull;
+    };
+    mix(static_cast<uint64_t>(size_));
+    mix(static_cast<uint64_t>(currentSize_));
+    mix(static_cast<uint64_t>(elementCount_));
+    mix(static_cast<uint64_t>(fillinCount_));
+    mix((needsOrdering_ ? 1u : 0u) | (factored_ ? 2u : 0u) | (rowsLinked_ ? 4u : 0u) | (partitioned_ ? 8u : 0u) |
+        (complex_ ? 16u : 0u));
+    uint64_t bits = 0;
+    std::memcpy(&bits, &relThreshold_, sizeof bits);
+    mix(bits);
+    std::memcpy(&bits, &absThreshold_, sizeof bits);
+    mix(bits);
+    for (const std::vector<int>* map : {&extToIntRow_, &extToIntCol_})
+        for (const int index : *map)
+            mix(static_cast<uint64_t>(static_cast<uint32_t>(index)));
+    for (int col = 1; col <= size_; ++col) {
+        mix(~0ull);
+        for (const CSparseElement* element = firstInCol_[col]; element; element = element->nextInCol)
+            mix(static_cast<uint64_t>(element->row));
+    }
+    if (rowsLinked_)
+        for (int row = 1; row <= size_; ++row) {
+            mix(~0ull);
+            for (const CSparseElement* element = firstInRow_[row]; element; element = element->nextInRow)
+                mix(static_cast<uint64_t>(element->col));
+        }
+    return digest;
 }
 
 // The twins of column col: elements (r, col) with |value| 1 whose mirror (col, r) also has |value| 1.

@@ -108,6 +108,10 @@ public:
     // Whether an ordering has run on the matrix (its rows are linked since).
     bool WasOrdered() const { return rowsLinked_; }
     bool IsFactored() const { return factored_; }
+    // A digest of what the next factorization depends on besides the values: the sizes, the
+    // thresholds, the present order, whether it is kept, and every element list in its order. Two
+    // matrices of one circuit with equal digests, loaded with equal values, factor alike.
+    uint64_t StructureDigest() const;
     // External row and column of the step at which the last factorization found the matrix singular.
     int SingularRow() const { return singularRow_; }
     int SingularCol() const { return singularCol_; }

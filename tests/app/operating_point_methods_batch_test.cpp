@@ -156,4 +156,55 @@ TEST_F(OperatingPointMethodsBatch, ARingOscillatorHasItsOperatingPointAtTheSwitc
     EXPECT_EQ(Report().find("zero initial conditions"), std::string::npos) << Report();
 }
 
+// A circuit without a DC solution (V = V(A)² + 1 has no real root): every method fails in every
+// phase. The first retry changes only the plain Newton iteration's start (no junction
+// initialisation), so the methods that start as they did in phase 0 are not run again: the source
+// stepping (which goes on from the matrix that Newton left, the same as in phase 0), the diagonal
+// Gmin stepping and the pseudo-transient (which build their matrices anew). The second retry raises
+// ITL1 and PIVREL, and every method runs. The operating point still fails with its warning.
+TEST_F(OperatingPointMethodsBatch, TheFirstRetryRunsNoMethodAgainFromTheSameStart)
+{
+    WriteBytes(dir / "nodc.cir", "No DC solution\nB1 A 0 V=V(A)*V(A)+1\nR1 A 0 1K\n.TRAN 1U 10U\n.PRINT TRAN V(A)\n.END\n");
+    WriteBytes(dir / "runs.bat", "nodc.cir /T\n");
+    circuit = "nodc";
+    // The transient from zero initial conditions cannot solve the circuit either.
+    EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat", "", "/DEBUG"), 2) << Everything();
+    EXPECT_TRUE(ReportHas("nodc.cir   Warning Operating point failed")) << Report();
+
+    std::vector<std::string> phases[3];
+    const std::string log = Text("root/Verbose.Doc");
+    for (size_t start = 0, end; start < log.size(); start = end + 1) {
+        end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(start, end - start);
+        const size_t at = line.find("Phase ");
+        if (at == std::string::npos || line.find("Solving") != std::string::npos ||
+            line.find("zero initial conditions") != std::string::npos)
+            continue;
+        const int phase = line[at + 6] - '0';
+        ASSERT_TRUE(phase >= 0 && phase <= 2) << line;
+        phases[phase].push_back(line.substr(at + 9));
+    }
+    const auto skipped = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> names;
+        for (const std::string& line : lines)
+            if (line.find("Skipped.   Failed from the same start in phase 0.") != std::string::npos)
+                names.push_back(line.substr(0, line.find('.')));
+        return names;
+    };
+    const std::vector<std::string> none;
+    EXPECT_EQ(skipped(phases[0]), none) << log;
+    EXPECT_EQ(skipped(phases[1]),
+              (std::vector<std::string>{"Power supply stepping", "Diagonal Gmin stepping", "Pseudo transient"}))
+        << log;
+    ASSERT_FALSE(phases[1].empty()) << log;
+    EXPECT_EQ(phases[1][0].rfind("Standard Newton-Raphson. Failed.", 0), 0u) << log;
+    // Phase 2: every method (both forms of each Gmin stepping) runs and fails.
+    EXPECT_EQ(skipped(phases[2]), none) << log;
+    EXPECT_EQ(phases[2].size(), 7u) << log;
+    for (const std::string& line : phases[2])
+        EXPECT_NE(line.find("Failed.    Iterations ="), std::string::npos) << line;
+}
+
 } // namespace

@@ -768,6 +768,53 @@ TEST_F(SparseMatrixTest, UndoneOrderingOrdersAsANewMatrixWould)
     EXPECT_LT(RelativeError(y, grown.Dense()), 1e-10);
 }
 
+// The digest of what a factorization depends on besides the values: matrices with the same
+// history have equal digests and factor to the same bits; a kept order of another history, fill-ins
+// or another threshold give another digest.
+TEST_F(SparseMatrixTest, EqualStructureDigestsFactorAlike)
+{
+    const System<double> first = RandomSystem<double>(60, 4, 61);
+    System<double> second = first;
+    std::mt19937 random(62);
+    for (auto& entry : second.entries)
+        entry.second = RandomValue<double>(random, 0.01, 4.0);
+
+    auto a = NewMatrix();
+    auto b = NewMatrix();
+    auto other = NewMatrix();
+    Load(*a, first);
+    Load(*b, first);
+    Load(*other, second);
+    EXPECT_EQ(a->StructureDigest(), b->StructureDigest());
+    int status = -1;
+    SolveReal(*a, first, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(a->FillinCount(), 0);
+    EXPECT_NE(a->StructureDigest(), b->StructureDigest());
+    SolveReal(*b, first, &status);
+    SolveReal(*other, second, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(OrderOf(*a) == OrderOf(*other));
+    EXPECT_EQ(a->StructureDigest(), b->StructureDigest());
+
+    // Stripped, each orders anew from the order it kept.
+    for (CSparseMatrix* matrix : {a.get(), b.get(), other.get()})
+        matrix->StripFills();
+    EXPECT_EQ(a->StructureDigest(), b->StructureDigest());
+    EXPECT_NE(a->StructureDigest(), other->StructureDigest());
+    std::vector<std::vector<double>> solutions;
+    for (CSparseMatrix* matrix : {a.get(), b.get()}) {
+        matrix->Clear();
+        Load(*matrix, second);
+        solutions.push_back(SolveReal(*matrix, second, &status));
+        ASSERT_EQ(status, 0);
+    }
+    EXPECT_EQ(solutions[0], solutions[1]);
+    EXPECT_EQ(a->StructureDigest(), b->StructureDigest());
+    b->SetPivotThresholds(1.0, 0.0);
+    EXPECT_NE(a->StructureDigest(), b->StructureDigest());
+}
+
 // Before the first ordering a column's look-up starts after the element it found last; entries
 // asked for in any order, before and after the preordering swaps columns, are each one element.
 TEST_F(SparseMatrixTest, LookUpsBeforeTheOrderingFindEveryElementOnce)
