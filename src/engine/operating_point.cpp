@@ -267,9 +267,10 @@ int CThread::OPMethod(int* stop)
         const int code = list->codes[i];
         if (code >= 0 && code < CRunTimeCounters::kMethodCount)
             runTimes.methodUsed[code] = 1;
-        // A method that failed from this very start would only fail again.
+        // A method that failed from this very start would only fail again. (A DC sweep point has
+        // no retry phases: its starts are not kept.)
         COpMethodStart start;
-        const bool repeatable = code >= 0 && code < kOpMethodSlots && RepeatableStart(*this, code, start);
+        const bool repeatable = !sweep && code >= 0 && code < kOpMethodSlots && RepeatableStart(*this, code, start);
         const bool repeats = repeatable && newton.failedPhase[code] >= 0 && newton.failedStart[code] == start;
         if (repeats)
             StatusMessage(kPhaseLines, "Phase %d: %s Skipped.   Failed from the same start in phase %d.\n",
@@ -345,7 +346,6 @@ int CThread::OPMethod(int* stop)
     }
 
     if (sweep) {
-        ForgetFailedStarts(newton);
         *stop = 1;
         return status;
     }
