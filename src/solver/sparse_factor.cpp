@@ -62,6 +62,8 @@ void CSparseMatrix::Partition()
 
 void CSparseMatrix::CollectFactorElements()
 {
+    // The arrays of an earlier order go before the new ones are made.
+    std::vector<const CSparseElement*>().swap(lowerElements_);
     try {
         lowerStart_.assign(static_cast<size_t>(size_) + 2, 0);
         int32_t count = 0;

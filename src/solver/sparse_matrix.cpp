@@ -438,7 +438,11 @@ int CSparseMatrix::PreorderMNA()
 void CSparseMatrix::StripFills()
 {
     needsOrdering_ = true;
-    partitioned_ = false;   // the factor arrays name the fill-ins
+    // The factor arrays name the fill-ins: they go now, so that they never stand beside the fill-ins
+    // and arrays of the next order.
+    partitioned_ = false;
+    std::vector<int32_t>().swap(lowerStart_);
+    std::vector<const CSparseElement*>().swap(lowerElements_);
     if (fillinCount_ == 0)
         return;
     elementCount_ -= fillinCount_;
