@@ -14,7 +14,8 @@
 //
 //   OPMethod(stop):  runs the circuit's list of operating-point methods in order until one
 //       succeeds (Newton-Raphson, source stepping, the Gmin steppings, pseudo-transient); each
-//       reports one "Phase %d: ..." line.
+//       reports one "Phase %d: ..." line. A retry phase skips a method that would start exactly
+//       as it did when it failed (COpMethodStart).
 #pragma once
 #include "expr/expr_run.h"
 
