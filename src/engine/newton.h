@@ -26,7 +26,7 @@ class CThread;
 
 // What an operating-point method's result depends on as it starts, when the start does not carry
 // over the present solution: the options, the GMIN it steps down to, the maximum step, the
-// iteration mode it finds, and the DC and transient matrices' structure (their digests, 0 when
+// iteration mode it finds, and the structure of the DC matrix it goes on from (its digest, 0 when
 // absent). From an equal start a method repeats its course exactly, so a failure is not retried
 // from it.
 struct COpMethodStart {
@@ -35,7 +35,6 @@ struct COpMethodStart {
     double maxStep = 0.0;
     int32_t iterationMode = 0;
     uint64_t dcMatrix = 0;
-    uint64_t transientMatrix = 0;
     bool operator==(const COpMethodStart&) const = default;
 };
 

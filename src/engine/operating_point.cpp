@@ -54,12 +54,11 @@ bool RepeatableStart(const CThread& run, int code, COpMethodStart& start)
     // junction initialisation); the others set their own.
     if (code == kOpMethodNewton)
         start.iterationMode = run.iterationMode;
-    // The diagonal Gmin stepping and the pseudo-transient build their matrices anew as they start.
+    // Newton, the source stepping and the junction Gmin stepping go on from the DC matrix as they
+    // find it; the diagonal Gmin stepping and the pseudo-transient build their matrices anew.
     const bool buildsMatrices = code == kOpMethodDiagonalGmin || code == kOpMethodPseudoTransient;
-    if (!buildsMatrices) {
-        start.dcMatrix = state.dcMatrix ? state.dcMatrix->StructureDigest() : 0;
-        start.transientMatrix = state.transientMatrix ? state.transientMatrix->StructureDigest() : 0;
-    }
+    if (!buildsMatrices && state.dcMatrix)
+        start.dcMatrix = state.dcMatrix->StructureDigest();
     return true;
 }
 
