@@ -108,10 +108,9 @@ int PrepareACMatrix(CThread& run)
     link.pivrel = run.options.pivrel;
     link.pivtol = run.options.pivtol;
     int status = kStatusOk;
-    ac.matrix = link.NewMatrix(&status);
+    ac.matrix = link.NewMatrix(&status, true);
     if (!ac.matrix)
         return status != kStatusOk ? status : kStatusOutOfMemory;
-    ac.matrix->SetComplex();
     if (!ac.SizeVectors(unknowns))
         return kStatusOutOfMemory;
     ac.omega = kReserveOmega;

@@ -253,11 +253,11 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CEl
             link.pivrel = options.pivrel;
             link.pivtol = options.pivtol;
             int status = kStatusOk;
-            matrix = link.NewMatrix(&status);
+            // The matrices of SetUp serve DC and transient work and are real; the AC run makes its
+            // own, complex one.
+            matrix = link.NewMatrix(&status, false);
             if (!matrix)
                 return status != kStatusOk ? status : kStatusOutOfMemory;
-            // The matrices of SetUp serve DC and transient work; the AC run makes its own.
-            matrix->SetReal();
         }
 
         // The vectors of the unknowns (entry 0 is ground).

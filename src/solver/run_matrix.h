@@ -13,9 +13,9 @@ struct CRunMatrixLink {
     double pivrel = 1e-3;    // PIVREL: relative pivot threshold
     double pivtol = 1e-13;   // PIVTOL: absolute pivot threshold
 
-    // CThread::NewMatrix: an empty matrix with complex storage (it serves real and complex work),
-    // room for the run's unknowns and the run's pivot thresholds. Null with the status on failure.
-    std::unique_ptr<CSparseMatrix> NewMatrix(int* status) const;
+    // CThread::NewMatrix: an empty matrix, real or complex (CSparseMatrix::Create), with room for the
+    // run's unknowns and the run's pivot thresholds. Null with the status on failure.
+    std::unique_ptr<CSparseMatrix> NewMatrix(int* status, bool complex) const;
     // Hands changed PIVREL and PIVTOL to a matrix; they take effect at its next ordering, which
     // follows every failed factorization.
     void ApplyPivotOptions(CSparseMatrix& matrix) const { matrix.SetPivotThresholds(pivrel, pivtol); }

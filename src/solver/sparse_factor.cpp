@@ -201,9 +201,9 @@ int CSparseMatrix::RefactorComplex()
         Partition();
     if (size_ >= 1) {
         CSparseElement* first = diag_[1];
-        if (!first || (first->real == 0.0 && first->imag == 0.0))
+        if (!first || (first->real == 0.0 && ImagPart(first) == 0.0))
             return Singular(1);
-        Reciprocal(first->real, first->imag);
+        Reciprocal(first->real, ImagPart(first));
     }
     double* work = work_.data();
     for (int step = 2; step <= size_; ++step) {
@@ -215,24 +215,24 @@ int CSparseMatrix::RefactorComplex()
         if (complexDirect_[step]) {
             for (const CSparseElement* element = firstInCol_[step]; element; element = element->nextInCol) {
                 work[2 * element->row] = element->real;
-                work[2 * element->row + 1] = element->imag;
+                work[2 * element->row + 1] = ImagPart(element);
             }
             CSparseElement* element = firstInCol_[step];
             for (; element->row < step; element = element->nextInCol) {
                 const int k = element->row;
                 double mr = work[2 * k];
                 double mi = work[2 * k + 1];
-                MultiplyInto(mr, mi, diag_[k]->real, diag_[k]->imag);
+                MultiplyInto(mr, mi, diag_[k]->real, ImagPart(diag_[k]));
                 element->real = mr;
-                element->imag = mi;
+                ImagPart(element) = mi;
                 for (const CSparseElement* lower = diag_[k]->nextInCol; lower; lower = lower->nextInCol) {
-                    work[2 * lower->row] -= mr * lower->real - mi * lower->imag;
-                    work[2 * lower->row + 1] -= mr * lower->imag + mi * lower->real;
+                    work[2 * lower->row] -= mr * lower->real - mi * ImagPart(lower);
+                    work[2 * lower->row + 1] -= mr * ImagPart(lower) + mi * lower->real;
                 }
             }
             for (element = diagonal->nextInCol; element; element = element->nextInCol) {
                 element->real = work[2 * element->row];
-                element->imag = work[2 * element->row + 1];
+                ImagPart(element) = work[2 * element->row + 1];
             }
             pivotReal = work[2 * step];
             pivotImag = work[2 * step + 1];
@@ -242,23 +242,23 @@ int CSparseMatrix::RefactorComplex()
                 byRow[element->row] = element;
             for (CSparseElement* element = firstInCol_[step]; element->row < step; element = element->nextInCol) {
                 const int k = element->row;
-                MultiplyInto(element->real, element->imag, diag_[k]->real, diag_[k]->imag);
+                MultiplyInto(element->real, ImagPart(element), diag_[k]->real, ImagPart(diag_[k]));
                 const double mr = element->real;
-                const double mi = element->imag;
+                const double mi = ImagPart(element);
                 for (const CSparseElement* lower = diag_[k]->nextInCol; lower; lower = lower->nextInCol) {
                     CSparseElement* target = byRow[lower->row];
-                    target->real -= mr * lower->real - mi * lower->imag;
-                    target->imag -= mr * lower->imag + mi * lower->real;
+                    target->real -= mr * lower->real - mi * ImagPart(lower);
+                    ImagPart(target) -= mr * ImagPart(lower) + mi * lower->real;
                 }
             }
             pivotReal = diagonal->real;
-            pivotImag = diagonal->imag;
+            pivotImag = ImagPart(diagonal);
         }
         if (pivotReal == 0.0 && pivotImag == 0.0)
             return Singular(step);
         Reciprocal(pivotReal, pivotImag);
         diagonal->real = pivotReal;
-        diagonal->imag = pivotImag;
+        ImagPart(diagonal) = pivotImag;
     }
     factored_ = true;
     return status_ = 0;
@@ -328,12 +328,12 @@ void CSparseMatrix::SolveComplex(const double* rhs, double* solution)
         if (xr == 0.0 && xi == 0.0)
             continue;
         const CSparseElement* pivot = diag_[k];
-        MultiplyInto(xr, xi, pivot->real, pivot->imag);
+        MultiplyInto(xr, xi, pivot->real, ImagPart(pivot));
         work[2 * k] = xr;
         work[2 * k + 1] = xi;
         for (const CSparseElement* lower = pivot->nextInCol; lower; lower = lower->nextInCol) {
-            work[2 * lower->row] -= lower->real * xr - lower->imag * xi;
-            work[2 * lower->row + 1] -= lower->real * xi + lower->imag * xr;
+            work[2 * lower->row] -= lower->real * xr - ImagPart(lower) * xi;
+            work[2 * lower->row + 1] -= lower->real * xi + ImagPart(lower) * xr;
         }
     }
     for (int k = size_; k >= 1; --k) {
@@ -342,8 +342,8 @@ void CSparseMatrix::SolveComplex(const double* rhs, double* solution)
         for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow) {
             const double kr = work[2 * upper->col];
             const double ki = work[2 * upper->col + 1];
-            tr -= kr * upper->real - ki * upper->imag;
-            ti -= kr * upper->imag + ki * upper->real;
+            tr -= kr * upper->real - ki * ImagPart(upper);
+            ti -= kr * ImagPart(upper) + ki * upper->real;
         }
         work[2 * k] = tr;
         work[2 * k + 1] = ti;

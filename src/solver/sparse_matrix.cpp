@@ -22,12 +22,13 @@ int GrownRoom(int room, int needed)
     return std::max(static_cast<int>(room * 1.5), needed);
 }
 
-// A block of element records, left unwritten: the first blocks are sized for six elements and four
-// fill-ins a row, far more than most circuits use, and the pages of a large block that are never
-// written take no memory. NewElement and NewFillin hand out records that their callers fill whole.
-CSparseElement* NewBlock(int count)
+// A block of element records of the given size, left unwritten: the first blocks are sized for six
+// elements and four fill-ins a row, far more than most circuits use, and the pages of a large block
+// that are never written take no memory. NewElement and NewFillin hand out records that their
+// callers fill whole.
+CSparseElement* NewBlock(int count, size_t recordBytes)
 {
-    return static_cast<CSparseElement*>(MyMalloc(sizeof(CSparseElement) * static_cast<size_t>(count)));
+    return static_cast<CSparseElement*>(MyMalloc(recordBytes * static_cast<size_t>(count)));
 }
 
 } // namespace
@@ -49,6 +50,8 @@ std::unique_ptr<CSparseMatrix> CSparseMatrix::Create(int size, bool complex, int
     const int room = std::max({kMinimumAllocatedSize, size, reserveSize});
     matrix->complex_ = complex;
     matrix->complexAtClear_ = complex;
+    matrix->holdsImaginary_ = complex;
+    matrix->recordBytes_ = complex ? sizeof(CComplexSparseElement) : sizeof(CSparseElement);
     matrix->size_ = size;
     matrix->run_ = run;
     try {
@@ -88,7 +91,7 @@ bool CSparseMatrix::AllocateElementBlock(int count)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    auto* block = NewBlock(count);
+    auto* block = NewBlock(count, recordBytes_);
     if (!block)
         return false;
     blocks_.push_back(block);
@@ -106,7 +109,7 @@ bool CSparseMatrix::AllocateFillinBlock(int count)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    auto* block = NewBlock(count);
+    auto* block = NewBlock(count, recordBytes_);
     if (!block)
         return false;
     blocks_.push_back(block);
@@ -122,7 +125,9 @@ CSparseElement* CSparseMatrix::NewElement()
     if (elementsLeft_ == 0 && !AllocateElementBlock(kLaterBlockSize))
         return nullptr;
     --elementsLeft_;
-    return nextElement_++;
+    CSparseElement* record = nextElement_;
+    nextElement_ = RecordAfter(record, 1);
+    return record;
 }
 
 CSparseElement* CSparseMatrix::NewFillin()
@@ -138,7 +143,9 @@ CSparseElement* CSparseMatrix::NewFillin()
         }
     }
     --fillinsLeft_;
-    return nextFillin_++;
+    CSparseElement* record = nextFillin_;
+    nextFillin_ = RecordAfter(record, 1);
+    return record;
 }
 
 bool CSparseMatrix::GrowInternal(int needed)
@@ -216,7 +223,7 @@ CSparseElement* CSparseMatrix::GetElement(int row, int col)
         return nullptr;
     }
     if (row == 0 || col == 0)
-        return &discard_[nextDiscard_++ % kDiscardSlots];
+        return &discard_[nextDiscard_++ % kDiscardSlots].element;
     if (!TranslateIndex(row) || !TranslateIndex(col)) {
         status_ = kStatusOutOfMemory;
         return nullptr;
@@ -253,7 +260,7 @@ CSparseElement* CSparseMatrix::FindOrCreate(int row, int col)
         status_ = kStatusOutOfMemory;
         return nullptr;
     }
-    *element = CSparseElement{0.0, 0.0, row, col, nullptr, *link};
+    StartRecord(element, row, col, *link);
     *link = element;
     if (lastFound)
         *lastFound = element;
@@ -282,14 +289,17 @@ void CSparseMatrix::Clear()
     // in an order that the cache cannot follow); a record that no list holds any more is cleared
     // with the others, which does no harm.
     const bool clearImaginary = complex_ || complexAtClear_;
-    auto clear = [clearImaginary](CSparseElement* records, int count) {
-        CSparseElement* const end = records + count;
-        if (clearImaginary) {
-            for (CSparseElement* element = records; element != end; ++element)
-                element->real = element->imag = 0.0;
-        } else {
-            for (CSparseElement* element = records; element != end; ++element)
+    auto clear = [this, clearImaginary](CSparseElement* records, int count) {
+        if (!holdsImaginary_) {
+            for (CSparseElement *element = records, *const end = records + count; element != end; ++element)
                 element->real = 0.0;
+            return;
+        }
+        auto* complexRecords = reinterpret_cast<CComplexSparseElement*>(records);
+        for (CComplexSparseElement *slot = complexRecords, *const end = complexRecords + count; slot != end; ++slot) {
+            slot->element.real = 0.0;
+            if (clearImaginary)
+                slot->imag = 0.0;
         }
     };
     for (size_t i = 0; i < elementBlocks_.size(); ++i) {
@@ -300,8 +310,8 @@ void CSparseMatrix::Clear()
         const RecordBlock& block = fillinBlocks_[i];
         clear(block.block, i < fillinBlockIndex_ ? block.count : block.count - fillinsLeft_);
     }
-    for (CSparseElement& slot : discard_)
-        slot.real = slot.imag = 0.0;
+    for (CComplexSparseElement& slot : discard_)
+        slot.element.real = slot.imag = 0.0;
     status_ = 0;
     factored_ = false;
     singularRow_ = 0;
@@ -451,7 +461,7 @@ void CSparseMatrix::StripFills()
     for (const RecordBlock& block : fillinBlocks_) {
         const int used = std::min(left, block.count);
         for (int i = 0; i < used; ++i)
-            block.block[i].row = 0;
+            RecordAfter(block.block, static_cast<size_t>(i))->row = 0;
         left -= used;
         if (left == 0)
             break;

@@ -13,33 +13,62 @@
 //            with the unit upper triangle U, through the row and column permutations.
 //
 // Rows and columns are addressed by external indices 1..n (0 is ground); the package maps them to
-// internal indices and keeps the permutation to itself. The same element records serve real and
-// complex arithmetic. Any failed factorization leaves the matrix asking for a new ordering, so a
+// internal indices and keeps the permutation to itself. A matrix made complex gives each element an
+// imaginary part and serves real and complex arithmetic alike; a real matrix's elements have none,
+// 8 bytes fewer each. Any failed factorization leaves the matrix asking for a new ordering, so a
 // retry with other pivot thresholds can choose other pivots; the values of a failed factorization
 // are partly eliminated, so the caller clears and loads the matrix again before the retry.
 #pragma once
 #include "support/status_codes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class CThread;
 
-// One non-zero entry. The real part comes first: devices keep pointers to it.
+// One non-zero entry. The value comes last, so that the imaginary part of a complex matrix's element
+// follows it (CComplexSparseElement); devices keep pointers to the value.
 struct CSparseElement {
-    double real;
-    double imag;
     int32_t row;  // internal indices
     int32_t col;
     CSparseElement* nextInRow;
     CSparseElement* nextInCol;
+    double real;
 };
+
+// An element of a matrix made complex. The AC stamps address the real and the imaginary part as
+// one pair of doubles.
+struct CComplexSparseElement {
+    CSparseElement element;
+    double imag;
+};
+static_assert(sizeof(CSparseElement) == 32);
+static_assert(offsetof(CComplexSparseElement, imag) == offsetof(CSparseElement, real) + sizeof(double));
+
+// The imaginary part of an element of a matrix made complex (never of a real matrix's).
+inline double& ImagPart(CSparseElement* element)
+{
+    return reinterpret_cast<CComplexSparseElement*>(element)->imag;
+}
+inline double ImagPart(const CSparseElement* element)
+{
+    return reinterpret_cast<const CComplexSparseElement*>(element)->imag;
+}
+
+// The element whose value a device's pointer addresses.
+inline const CSparseElement* ElementOfValue(const double* value)
+{
+    return reinterpret_cast<const CSparseElement*>(reinterpret_cast<const char*>(value) -
+                                                   offsetof(CSparseElement, real));
+}
 
 class CSparseMatrix {
 public:
     // A matrix with room for max(6, size, reserveSize) rows; reserveSize is the run's number of matrix
-    // unknowns. A negative size gives status 101 and no matrix; 15002 when memory is short. run selects
+    // unknowns. complex makes a matrix whose elements have imaginary parts, starting in complex
+    // arithmetic; a real one never turns complex. A negative size gives status 101 and no matrix; 15002 when memory is short. run selects
     // the math-error slot whose pending floating-point fault fails an ordering (null: the calling
     // thread's).
     static std::unique_ptr<CSparseMatrix> Create(int size, bool complex, int* status, int reserveSize = 0,
@@ -51,10 +80,17 @@ public:
     // The status of the matrix; 15002 for a missing one.
     static int GetError(const CSparseMatrix* matrix) { return matrix ? matrix->status_ : kStatusOutOfMemory; }
 
-    // The arithmetic of the next factorization and solve.
-    void SetComplex() { complex_ = true; }
+    // The arithmetic of the next factorization and solve. Only a matrix made complex takes complex
+    // arithmetic: false, and nothing changed, for a real one.
+    [[nodiscard]] bool SetComplex()
+    {
+        complex_ = holdsImaginary_;
+        return complex_;
+    }
     void SetReal() { complex_ = false; }
     bool IsComplex() const { return complex_; }
+    // Whether the elements have imaginary parts (the matrix was made complex).
+    bool HoldsImaginary() const { return holdsImaginary_; }
 
     // The element at (row, col), created (zero) when missing. Row or column 0 gives a discard element,
     // whose values never reach the solution: a few of them in turn, so that a device's stamps at
@@ -64,8 +100,8 @@ public:
     // Whether the value belongs to a discard element.
     bool IsDiscard(const double* value) const
     {
-        for (const CSparseElement& slot : discard_)
-            if (value == &slot.real)
+        for (const CComplexSparseElement& slot : discard_)
+            if (value == &slot.element.real)
                 return true;
         return false;
     }
@@ -128,6 +164,20 @@ private:
     // An element or fill-in record from the pool, unwritten: the caller fills it whole.
     CSparseElement* NewElement();
     CSparseElement* NewFillin();
+    // The record count places after one in the same block.
+    CSparseElement* RecordAfter(CSparseElement* record, size_t count) const
+    {
+        return reinterpret_cast<CSparseElement*>(reinterpret_cast<char*>(record) + count * recordBytes_);
+    }
+    // Fills a new record whole: no value (and no imaginary part), no row link yet.
+    void StartRecord(CSparseElement* record, int row, int col, CSparseElement* nextInCol) const
+    {
+        *record = CSparseElement{row, col, nullptr, nextInCol, 0.0};
+        if (holdsImaginary_)
+            ImagPart(record) = 0.0;
+    }
+    // The size of an element for the ordering's pivot tests: |re| + |im|, or |re| in real arithmetic.
+    double Magnitude(const CSparseElement* element) const;
     bool TranslateIndex(int external);
     bool GrowInternal(int needed);
     bool GrowExternal(int needed);
@@ -175,6 +225,10 @@ private:
     int allocatedExtSize_ = 0;
     bool complex_ = false;
     bool complexAtClear_ = false;
+    bool holdsImaginary_ = false;
+    // The bytes of an element record: sizeof(CComplexSparseElement) when the elements hold
+    // imaginary parts, else sizeof(CSparseElement).
+    size_t recordBytes_ = sizeof(CSparseElement);
     int currentSize_ = 0;
     int size_ = 0;
     int extSize_ = 0;
@@ -222,7 +276,7 @@ private:
     std::vector<double> work_;               // 2 * (size + 1): doubles or complex pairs
     std::vector<CSparseElement*> workElements_;  // size + 1: element per row (indirect updating)
     static constexpr int kDiscardSlots = 16;
-    CSparseElement discard_[kDiscardSlots]{};
+    CComplexSparseElement discard_[kDiscardSlots]{};
     int nextDiscard_ = 0;
     CThread* run_ = nullptr;
 

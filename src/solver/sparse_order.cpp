@@ -19,10 +19,6 @@ constexpr int kMaxTies = 100;
 constexpr int kTiesMultiplier = 5;
 constexpr double kTiny = 1e-100;
 
-inline double Magnitude(const CSparseElement* element)
-{
-    return std::fabs(element->real) + std::fabs(element->imag);
-}
 
 // Markowitz product held to the largest 32-bit value the counts were designed for.
 inline int64_t HeldProduct(int rowCount, int colCount)
@@ -314,6 +310,11 @@ void CSparseMatrix::CountMarkowitz(int step)
         if (markowitzProd_[i] == 0)
             ++singletons_;
     }
+}
+
+double CSparseMatrix::Magnitude(const CSparseElement* element) const
+{
+    return complex_ ? std::fabs(element->real) + std::fabs(ImagPart(element)) : std::fabs(element->real);
 }
 
 double CSparseMatrix::LargestOtherInColumn(const CSparseElement* element, int step) const
@@ -615,7 +616,7 @@ CSparseElement* CSparseMatrix::CreateFillin(int row, int col, CSparseElement** c
     CSparseElement* fillin = NewFillin();
     if (!fillin)
         return nullptr;
-    *fillin = CSparseElement{0.0, 0.0, row, col, nullptr, *colLink};
+    StartRecord(fillin, row, col, *colLink);
     *colLink = fillin;
     InsertInRow(fillin);
     if (row == col)
@@ -663,7 +664,7 @@ int CSparseMatrix::EliminateReal(CSparseElement* pivot, int step)
 int CSparseMatrix::EliminateComplex(CSparseElement* pivot, int step)
 {
     const double a = pivot->real;
-    const double b = pivot->imag;
+    const double b = ImagPart(pivot);
     if (a == 0.0 && b == 0.0)
         return Singular(step);
     // 1 / (a + ib), dividing by the larger part first so that neither square can overflow.
@@ -681,12 +682,12 @@ int CSparseMatrix::EliminateComplex(CSparseElement* pivot, int step)
         recipImag = -1.0 / d;
     }
     pivot->real = recipReal;
-    pivot->imag = recipImag;
+    ImagPart(pivot) = recipImag;
     for (CSparseElement* upper = pivot->nextInRow; upper; upper = upper->nextInRow) {
-        const double ur = upper->real * recipReal - upper->imag * recipImag;
-        const double ui = upper->real * recipImag + upper->imag * recipReal;
+        const double ur = upper->real * recipReal - ImagPart(upper) * recipImag;
+        const double ui = upper->real * recipImag + ImagPart(upper) * recipReal;
         upper->real = ur;
-        upper->imag = ui;
+        ImagPart(upper) = ui;
         CSparseElement** subLink = &upper->nextInCol;
         for (CSparseElement* lower = pivot->nextInCol; lower; lower = lower->nextInCol) {
             const int row = lower->row;
@@ -698,8 +699,8 @@ int CSparseMatrix::EliminateComplex(CSparseElement* pivot, int step)
                 if (!sub)
                     return status_ = kStatusOutOfMemory;
             }
-            sub->real -= ur * lower->real - ui * lower->imag;
-            sub->imag -= ur * lower->imag + ui * lower->real;
+            sub->real -= ur * lower->real - ui * ImagPart(lower);
+            ImagPart(sub) -= ur * ImagPart(lower) + ui * lower->real;
             subLink = &sub->nextInCol;
         }
     }

@@ -96,8 +96,7 @@ public:
         for (double* value : elements->Items()) {
             if (matrix->IsDiscard(value))
                 continue;
-            // A reserved value is the first member of its element record (solver/sparse_matrix.h).
-            const auto* element = reinterpret_cast<const CSparseElement*>(value);
+            const CSparseElement* element = ElementOfValue(value);
             cells_.push_back({value, matrix->ExternalRowOf(element->row), matrix->ExternalColOf(element->col)});
         }
         std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.value < b.value; });

@@ -27,7 +27,6 @@ protected:
         int status = 0;
         ac.matrix = CSparseMatrix::Create(unknowns, true, &status);
         ASSERT_NE(ac.matrix, nullptr);
-        ac.matrix->SetComplex();
         ASSERT_TRUE(ac.SizeVectors(unknowns));
     }
     // Runs stamp as the reserve pass (omega 1000), then as a pass at omega; returns the solve's status.
@@ -108,7 +107,7 @@ TEST_F(AcStamping, EveryAddOfTheReservePassIsOneListEntry)
     ASSERT_EQ(ac.elements.count, 3);
     CSparseElement* diagonal = ac.matrix->GetElement(1, 1);
     EXPECT_EQ(diagonal->real, 2.0);
-    EXPECT_EQ(diagonal->imag, 3.0);
+    EXPECT_EQ(ImagPart(diagonal), 3.0);
     ac.reserve = 0;
     BeginACPass(ac);   // clears the matrix
     EXPECT_EQ(diagonal->real, 0.0);
@@ -117,7 +116,7 @@ TEST_F(AcStamping, EveryAddOfTheReservePassIsOneListEntry)
     ACAddImag(ac, 2, 2, 7.0);
     ACAddReal(ac, 2, 2, 11.0);
     EXPECT_EQ(diagonal->real, 5.0);
-    EXPECT_EQ(diagonal->imag, 7.0);
+    EXPECT_EQ(ImagPart(diagonal), 7.0);
     EXPECT_EQ(ac.matrix->GetElement(1, 2)->real, 11.0);
     EXPECT_EQ(ac.overrun, 0);
     // One add more than the reserve pass made goes to the sink and marks the pass.

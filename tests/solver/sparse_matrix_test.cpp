@@ -87,7 +87,7 @@ void Load(CSparseMatrix& matrix, const System<Complex>& system)
         CSparseElement* element = matrix.GetElement(place.first, place.second);
         ASSERT_NE(element, nullptr);
         element->real += value.real();
-        element->imag += value.imag();
+        ImagPart(element) += value.imag();
     }
 }
 
@@ -479,9 +479,9 @@ TEST_F(SparseMatrixTest, SingularMatricesReportTheirStatusAndStep)
 TEST_F(SparseMatrixTest, ComplexZeroPivotIsSingular)
 {
     auto matrix = NewMatrix(true);
-    matrix->GetElement(1, 1)->imag = 1.0;
+    ImagPart(matrix->GetElement(1, 1)) = 1.0;
     matrix->GetElement(1, 2)->real = 1.0;
-    matrix->GetElement(2, 1)->imag = 2.0;
+    ImagPart(matrix->GetElement(2, 1)) = 2.0;
     matrix->GetElement(2, 2)->real = 2.0;
     EXPECT_EQ(matrix->Factor(), kStatusMatrixSingular);
 }
@@ -508,9 +508,8 @@ TEST_F(SparseMatrixTest, AbsoluteThresholdKeepsTinyDiagonalsFromBeingPivots)
         CRunMatrixLink link;
         link.pivtol = pivtol;
         int status = -1;
-        auto matrix = link.NewMatrix(&status);
+        auto matrix = link.NewMatrix(&status, false);
         ASSERT_EQ(status, 0);
-        matrix->SetReal();
         matrix->GetElement(1, 1)->real = 1e-14;
         matrix->GetElement(1, 2)->real = 1e-16;
         matrix->GetElement(2, 1)->real = 1e-16;
@@ -521,17 +520,26 @@ TEST_F(SparseMatrixTest, AbsoluteThresholdKeepsTinyDiagonalsFromBeingPivots)
     }
 }
 
-TEST_F(SparseMatrixTest, RunLinkCreatesComplexStorageWithTheRunsThresholds)
+TEST_F(SparseMatrixTest, RunLinkCreatesMatricesWithTheRunsThresholds)
 {
     CRunMatrixLink link;
     link.matrixSize = 40;
     link.pivrel = 0.25;
     link.pivtol = 1e-9;
     int status = -1;
-    auto matrix = link.NewMatrix(&status);
+    auto real = link.NewMatrix(&status, false);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(real->IsComplex());
+    EXPECT_FALSE(real->HoldsImaginary());
+    // A real matrix's elements have no imaginary part, so it never takes complex arithmetic.
+    EXPECT_FALSE(real->SetComplex());
+    EXPECT_FALSE(real->IsComplex());
+    auto matrix = link.NewMatrix(&status, true);
     ASSERT_NE(matrix, nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(matrix->IsComplex());
+    EXPECT_TRUE(matrix->HoldsImaginary());
     EXPECT_EQ(matrix->Size(), 0);
     EXPECT_DOUBLE_EQ(matrix->RelativeThreshold(), 0.25);
     EXPECT_DOUBLE_EQ(matrix->AbsoluteThreshold(), 1e-9);
@@ -628,7 +636,8 @@ TEST_F(SparseMatrixTest, ComplexRetryAfterFailureOrdersWithTheNewThreshold)
 TEST_F(SparseMatrixTest, OrderFoundInRealArithmeticServesComplexRefactorization)
 {
     const System<double> real = RandomSystem<double>(40, 3, 41);
-    auto matrix = NewMatrix();
+    auto matrix = NewMatrix(true);
+    matrix->SetReal();
     Load(*matrix, real);
     ASSERT_EQ(matrix->Factor(), 0);
     const Order order = OrderOf(*matrix);
@@ -640,7 +649,7 @@ TEST_F(SparseMatrixTest, OrderFoundInRealArithmeticServesComplexRefactorization)
     for (const auto& [place, value] : real.entries)
         system.entries[place] = Complex(value, 0.1 * RandomValue<double>(random, 0.0, 1.0));
     system.rhs.assign(real.rhs.begin(), real.rhs.end());
-    matrix->SetComplex();
+    ASSERT_TRUE(matrix->SetComplex());
     matrix->Clear();
     Load(*matrix, system);
     int status = -1;
