@@ -482,9 +482,22 @@ CSparseElement* CSparseMatrix::SearchEntireMatrix(int step)
         CSparseElement* first = firstInCol_[col];
         while (first && first->row < step)
             first = first->nextInCol;
+        // The column's largest magnitude, its element and the largest of the others: an element is
+        // measured against the largest other element of its column, so that with a relative
+        // threshold of 1 a column's strictly largest element can still be a candidate.
         double largestInCol = 0.0;
-        for (CSparseElement* element = first; element; element = element->nextInCol)
-            largestInCol = std::max(largestInCol, Magnitude(element));
+        double secondInCol = 0.0;
+        const CSparseElement* largestOfCol = nullptr;
+        for (CSparseElement* element = first; element; element = element->nextInCol) {
+            const double magnitude = Magnitude(element);
+            if (magnitude > largestInCol) {
+                secondInCol = largestInCol;
+                largestInCol = magnitude;
+                largestOfCol = element;
+            } else {
+                secondInCol = std::max(secondInCol, magnitude);
+            }
+        }
         if (largestInCol == 0.0)
             continue;
         for (CSparseElement* element = first; element; element = element->nextInCol) {
@@ -494,7 +507,8 @@ CSparseElement* CSparseMatrix::SearchEntireMatrix(int step)
                 largestMagnitude = magnitude;
             }
             const int64_t product = HeldProduct(markowitzRow_[element->row], markowitzCol_[col]);
-            if (product > minProduct || magnitude <= relThreshold_ * largestInCol || magnitude <= absThreshold_)
+            const double largestOther = element == largestOfCol ? secondInCol : largestInCol;
+            if (product > minProduct || magnitude <= relThreshold_ * largestOther || magnitude <= absThreshold_)
                 continue;
             const double ratio = largestInCol / magnitude;
             if (product < minProduct) {

@@ -486,6 +486,43 @@ TEST_F(SparseMatrixTest, ComplexZeroPivotIsSingular)
     EXPECT_EQ(matrix->Factor(), kStatusMatrixSingular);
 }
 
+TEST_F(SparseMatrixTest, FullRelativeThresholdStillOrdersForFewFillins)
+{
+    // A 30 x 30 grid whose couplings often exceed the diagonals. With PIVREL 1 (the operating
+    // point's last retry phase) a column's strictly largest element is still a candidate, and the
+    // candidates compete on their fill-ins; were only the largest element of the whole reduced
+    // matrix taken, the order would ignore sparsity and the factors would fill up.
+    constexpr int side = 30;
+    System<double> system;
+    system.n = side * side;
+    std::mt19937 random(7);
+    const auto node = [](int i, int j) { return i * side + j + 1; };
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            system.Add(node(i, j), node(i, j), RandomValue<double>(random, 0.5, 1.5));
+            for (auto [di, dj] : {std::pair{0, 1}, {1, 0}})
+                if (i + di < side && j + dj < side) {
+                    system.Add(node(i, j), node(i + di, j + dj), RandomValue<double>(random, -2.0, 2.0));
+                    system.Add(node(i + di, j + dj), node(i, j), RandomValue<double>(random, -2.0, 2.0));
+                }
+        }
+    system.rhs.assign(system.n + 1, 1.0);
+    std::map<double, int> fillins;
+    for (double pivrel : {1e-3, 1.0}) {
+        SCOPED_TRACE(testing::Message() << "PIVREL " << pivrel);
+        auto matrix = NewMatrix();
+        matrix->SetPivotThresholds(pivrel, 0.0);
+        Load(*matrix, system);
+        int status = -1;
+        const std::vector<double> x = SolveReal(*matrix, system, &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_LT(BackwardError(system, x), 1e-12);
+        fillins[pivrel] = matrix->FillinCount();
+    }
+    // Partial pivoting costs fill-ins (2.6 times here); the whole-matrix largest, 9.5 times.
+    EXPECT_LT(fillins[1.0], 4 * fillins[1e-3]);
+}
+
 TEST_F(SparseMatrixTest, CandidatesBelowBothThresholdsStillFactor)
 {
     auto matrix = NewMatrix();
