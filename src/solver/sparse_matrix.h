@@ -68,9 +68,9 @@ class CSparseMatrix {
 public:
     // A matrix with room for max(6, size, reserveSize) rows; reserveSize is the run's number of matrix
     // unknowns. complex makes a matrix whose elements have imaginary parts, starting in complex
-    // arithmetic; a real one never turns complex. A negative size gives status 101 and no matrix; 15002 when memory is short. run selects
-    // the math-error slot whose pending floating-point fault fails an ordering (null: the calling
-    // thread's).
+    // arithmetic; a real one never turns complex. A negative size gives status 101 and no matrix;
+    // 15002 when memory is short. run selects the math-error slot whose pending floating-point fault
+    // fails an ordering (null: the calling thread's).
     static std::unique_ptr<CSparseMatrix> Create(int size, bool complex, int* status, int reserveSize = 0,
                                                  CThread* run = nullptr);
     ~CSparseMatrix();

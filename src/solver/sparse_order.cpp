@@ -19,7 +19,6 @@ constexpr int kMaxTies = 100;
 constexpr int kTiesMultiplier = 5;
 constexpr double kTiny = 1e-100;
 
-
 // Markowitz product held to the largest 32-bit value the counts were designed for.
 inline int64_t HeldProduct(int rowCount, int colCount)
 {
