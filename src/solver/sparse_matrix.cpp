@@ -51,7 +51,6 @@ std::unique_ptr<CSparseMatrix> CSparseMatrix::Create(int size, bool complex, int
     matrix->complex_ = complex;
     matrix->complexAtClear_ = complex;
     matrix->holdsImaginary_ = complex;
-    matrix->recordBytes_ = complex ? sizeof(CComplexSparseElement) : sizeof(CSparseElement);
     matrix->size_ = size;
     matrix->run_ = run;
     try {
@@ -91,7 +90,7 @@ bool CSparseMatrix::AllocateElementBlock(int count)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    auto* block = NewBlock(count, recordBytes_);
+    auto* block = NewBlock(count, RecordBytes());
     if (!block)
         return false;
     blocks_.push_back(block);
@@ -109,7 +108,7 @@ bool CSparseMatrix::AllocateFillinBlock(int count)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    auto* block = NewBlock(count, recordBytes_);
+    auto* block = NewBlock(count, RecordBytes());
     if (!block)
         return false;
     blocks_.push_back(block);

@@ -57,13 +57,6 @@ inline double ImagPart(const CSparseElement* element)
     return reinterpret_cast<const CComplexSparseElement*>(element)->imag;
 }
 
-// The element whose value a device's pointer addresses.
-inline const CSparseElement* ElementOfValue(const double* value)
-{
-    return reinterpret_cast<const CSparseElement*>(reinterpret_cast<const char*>(value) -
-                                                   offsetof(CSparseElement, real));
-}
-
 class CSparseMatrix {
 public:
     // A matrix with room for max(6, size, reserveSize) rows; reserveSize is the run's number of matrix
@@ -164,10 +157,12 @@ private:
     // An element or fill-in record from the pool, unwritten: the caller fills it whole.
     CSparseElement* NewElement();
     CSparseElement* NewFillin();
+    // The bytes of an element record: a complex matrix's hold the imaginary part too.
+    size_t RecordBytes() const { return holdsImaginary_ ? sizeof(CComplexSparseElement) : sizeof(CSparseElement); }
     // The record count places after one in the same block.
     CSparseElement* RecordAfter(CSparseElement* record, size_t count) const
     {
-        return reinterpret_cast<CSparseElement*>(reinterpret_cast<char*>(record) + count * recordBytes_);
+        return reinterpret_cast<CSparseElement*>(reinterpret_cast<char*>(record) + count * RecordBytes());
     }
     // Fills a new record whole: no value (and no imaginary part), no row link yet.
     void StartRecord(CSparseElement* record, int row, int col, CSparseElement* nextInCol) const
@@ -226,9 +221,6 @@ private:
     bool complex_ = false;
     bool complexAtClear_ = false;
     bool holdsImaginary_ = false;
-    // The bytes of an element record: sizeof(CComplexSparseElement) when the elements hold
-    // imaginary parts, else sizeof(CSparseElement).
-    size_t recordBytes_ = sizeof(CSparseElement);
     int currentSize_ = 0;
     int size_ = 0;
     int extSize_ = 0;

@@ -96,7 +96,9 @@ public:
         for (double* value : elements->Items()) {
             if (matrix->IsDiscard(value))
                 continue;
-            const CSparseElement* element = ElementOfValue(value);
+            // A reserved value is the last member of its element record (solver/sparse_matrix.h).
+            const auto* element = reinterpret_cast<const CSparseElement*>(reinterpret_cast<const char*>(value) -
+                                                                          offsetof(CSparseElement, real));
             cells_.push_back({value, matrix->ExternalRowOf(element->row), matrix->ExternalColOf(element->col)});
         }
         std::sort(cells_.begin(), cells_.end(), [](const Cell& a, const Cell& b) { return a.value < b.value; });
