@@ -757,9 +757,10 @@ private:
                     attr->SetId(key);
                 }
                 attrIndex = static_cast<size_t>(attr - object->attributes.data());
-                attr->offsetX = std::clamp(offsets[0], -1000, 1000);
-                attr->offsetY = std::clamp(offsets[1], -1000, 1000);
-                attr->fileKeys.clear();
+                CAttrPlacement& place = attr->EditPlace();
+                place.offsetX = std::clamp(offsets[0], -1000, 1000);
+                place.offsetY = std::clamp(offsets[1], -1000, 1000);
+                place.fileKeys.clear();
                 fileKeys.clear();
                 if (namedWithValue)
                     attr->value = onvValue;
@@ -771,7 +772,7 @@ private:
                     object->attributes[attrIndex].flags = ParseOneInt(line.value) & 0x7FFF;
             } else if (attr) {
                 fileKeys += (fileKeys.empty() ? "" : "\n") + line.original;
-                object->attributes[attrIndex].fileKeys = fileKeys;
+                object->attributes[attrIndex].EditPlace().fileKeys = fileKeys;
             }
         }
         if (object && attr && valueGiven)
@@ -1685,21 +1686,22 @@ private:
             if (attr.id == kAttrShapeGroup && (attr.value.empty() || strcasecmp(attr.value.c_str(), "Default") == 0))
                 continue;
             const bool shown = (attr.flags & 0x7FFF) != 0;
-            if (attr.value.empty() && !shown && attr.fileKeys.empty() && attr.id != 0)
+            const CAttrPlacement& place = attr.Place();
+            if (attr.value.empty() && !shown && place.fileKeys.empty() && attr.id != 0)
                 continue;
             std::string name = attr.Name();
             name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ',' || c == '='; }), name.end());
             if (name.empty())
                 continue;
             Section("Attr");
-            file_.Printf("ON=%d,%d,%s\n", attr.offsetX, attr.offsetY, name.c_str());
+            file_.Printf("ON=%d,%d,%s\n", place.offsetX, place.offsetY, name.c_str());
             if (!attr.value.empty())
                 for (const std::string& line : SplitLines(attr.value))
                     file_.Printf("V=%s\n", line.c_str());
             if (shown)
                 file_.WriteInt("Style", attr.flags & 0x7FFF);
-            if (!attr.fileKeys.empty())
-                file_.Printf("%s\n", attr.fileKeys.c_str());
+            if (!place.fileKeys.empty())
+                file_.Printf("%s\n", place.fileKeys.c_str());
         }
     }
 

@@ -163,7 +163,7 @@ void CCTDoc::ConvertMacroCallValue(CCirRecord& macro, std::string& lastName, std
     }
     CCirAttrValue& file = attrs[fileAt];
     file.value = name;
-    file.textStyle = old.textStyle;
+    file.EditPlace().textStyle = old.Place().textStyle;
     file.flags = old.flags;
 
     // A part calling the macro of the part before it takes the list looked up for that one (an
@@ -195,11 +195,8 @@ void CCTDoc::ConvertMacroCallValue(CCirRecord& macro, std::string& lastName, std
         CCirAttrValue param;
         param.SetId(CirAttr(attrName.c_str()));
         param.value = i < values.size() ? values[i] : std::string();
-        param.textStyle = old.textStyle;
         param.flags = old.flags & ~(kAttrShowsName | kAttrShowsValue);
-        param.offsetX = old.offsetX;
-        param.offsetY = old.offsetY;
-        param.fileKeys = old.fileKeys;
+        param.placement = old.placement;   // its style, offsets and file keys
         attrs.insert(attrs.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(param));
         ++insertAt;
     }

@@ -1381,8 +1381,8 @@ std::string WritePositionalCircuit(const CCTDoc& doc)
         for (const CCirAttrValue& attr : object->attributes) {
             record.push_back(attr.Name());
             record.push_back(OneLine(attr.value));
-            record.push_back(std::to_string(attr.flags & 0xFFFF) + ",0,0," + std::to_string(attr.offsetX) + "," +
-                             std::to_string(attr.offsetY));
+            record.push_back(std::to_string(attr.flags & 0xFFFF) + ",0,0," + std::to_string(attr.Place().offsetX) +
+                             "," + std::to_string(attr.Place().offsetY));
         }
         record.push_back(std::to_string(object->page));
         objects.insert(objects.end(), record.begin(), record.end());

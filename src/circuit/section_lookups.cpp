@@ -305,7 +305,7 @@ CCirAttrValue* CThread::SetObjectAttr(CCirRecord* object, CCirAttr attr, const c
         if (usePageStyle && documentKind == 1) {   // schematic circuits only
             const CCirSection* section = GetSection(object->section);
             if (const CCirPage* page = section ? section->Page(object->page) : nullptr)
-                entry->textStyle = page->attrTextStyle;
+                entry->EditPlace().textStyle = page->attrTextStyle;
         }
     }
     entry->SetId(attr);

@@ -203,21 +203,21 @@ CDeviceInstance* FindPartDevice(CDeviceInstance* part, int& kind, uint32_t famil
     switch (part->family) {
     case kFamilyResistor: {
         auto* resistor = static_cast<CResistorDevice*>(part);
-        candidates[0] = {resistor->cp, kCompCapacitor, kKindCapacitor};
-        candidates[1] = {resistor->ls, kCompInductor, kKindInductor};
+        candidates[0] = {resistor->Extras().cp, kCompCapacitor, kKindCapacitor};
+        candidates[1] = {resistor->Extras().ls, kCompInductor, kKindInductor};
         break;
     }
     case kFamilyInductor: {
         auto* inductor = static_cast<CInductorDevice*>(part);
-        candidates[0] = {inductor->rs, kCompResistor, kKindResistor};
-        candidates[1] = {inductor->cp, kCompCapacitor, kKindCapacitor};
+        candidates[0] = {inductor->Extras().rs, kCompResistor, kKindResistor};
+        candidates[1] = {inductor->Extras().cp, kCompCapacitor, kKindCapacitor};
         break;
     }
     case kFamilyCapacitor: {
         auto* capacitor = static_cast<CCapacitorDevice*>(part);
-        candidates[0] = {capacitor->ls, kCompInductor, kKindInductor};
-        candidates[1] = {capacitor->rs, kCompResistor, kKindResistor};
-        candidates[2] = {capacitor->rp, kCompResistor, kKindResistor};
+        candidates[0] = {capacitor->Extras().ls, kCompInductor, kKindInductor};
+        candidates[1] = {capacitor->Extras().rs, kCompResistor, kKindResistor};
+        candidates[2] = {capacitor->Extras().rp, kCompResistor, kKindResistor};
         break;
     }
     default:

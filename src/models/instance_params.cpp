@@ -115,10 +115,16 @@ double* InitialValue(CDeviceInstance& device)
 
 // The element's temperature coefficients are NaN while it gives none; the value itself says
 // whether it is given.
+template <double CPassiveExtras::*member>
+double* ExtrasField(CDeviceInstance& device)
+{
+    return &(static_cast<CPassiveDevice&>(device).EditExtras().*member);
+}
+
 constexpr CInstanceParamRow kResistorRows[] = {
     {kOffer, "value", &Field<CPassiveDevice, &CPassiveDevice::nominal>},
-    {kShow, "value.tc1", &Field<CPassiveDevice, &CPassiveDevice::tc1>},
-    {kShow, "value.tc2", &Field<CPassiveDevice, &CPassiveDevice::tc2>},
+    {kShow, "value.tc1", &ExtrasField<&CPassiveExtras::tc1>},
+    {kShow, "value.tc2", &ExtrasField<&CPassiveExtras::tc2>},
 };
 constexpr CInstanceParamRow kInductorRows[] = {
     {kOffer, "value", &Field<CPassiveDevice, &CPassiveDevice::nominal>},

@@ -74,11 +74,12 @@ void UpdatePassiveTemperature(CThread& run, CPassiveDevice& device, int tc1Slot,
     device.multiplier = device.modelGivesValue ? 1.0 : ModelValueOr(device.model, 0, 1.0);
     device.celsius = ModelDeviceTemperature(run, device.model, runCelsius);
     const double nominal = ModelNominalTemperature(run, device.model);
-    const bool own = CoefficientGiven(device.tc1) || CoefficientGiven(device.tc2);
+    const CPassiveExtras& given = device.Extras();
+    const bool own = CoefficientGiven(given.tc1) || CoefficientGiven(given.tc2);
     const auto ownOrZero = [](double coefficient) { return CoefficientGiven(coefficient) ? coefficient : 0.0; };
-    const double tc1 = own ? ownOrZero(device.tc1) : ModelValueOr(device.model, tc1Slot, 0.0);
-    const double tc2 = own ? ownOrZero(device.tc2) : ModelValueOr(device.model, tc2Slot, 0.0);
-    const double tce = CoefficientGiven(device.tce) ? device.tce
+    const double tc1 = own ? ownOrZero(given.tc1) : ModelValueOr(device.model, tc1Slot, 0.0);
+    const double tc2 = own ? ownOrZero(given.tc2) : ModelValueOr(device.model, tc2Slot, 0.0);
+    const double tce = CoefficientGiven(given.tce) ? given.tce
                        : tceSlot >= 0                ? ModelValueOr(device.model, tceSlot, 0.0)
                                                      : 0.0;
     device.temperatureFactor = PassiveTemperatureFactor(tc1, tc2, tce, device.celsius, nominal);
@@ -98,8 +99,8 @@ double NodeVoltage(const CThread& run, int a, int b)
 
 std::string CPassiveDevice::Name() const
 {
-    if (addedName)
-        return *addedName;
+    if (const std::string* added = Extras().addedName.get())
+        return *added;
     return element ? element->GetAttrValue(CirAttr(kAttrPart)) : std::string();
 }
 
@@ -113,9 +114,9 @@ double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsi
 
 void CPassiveDevice::EvaluateValue(CThread& run)
 {
-    if (!constantValue && valueExpression) {
+    if (const std::string* expression = Extras().valueExpression.get(); !constantValue && expression) {
         double evaluated = 0.0;
-        if (EvaluateValueToken(run, *valueExpression, section, level, evaluated))
+        if (EvaluateValueToken(run, *expression, section, level, evaluated))
             nominal = evaluated;
     }
     value = nominal * multiplier * temperatureFactor;
@@ -261,7 +262,7 @@ CResistorDevice* CResistorHeader::NewDevice(int n1, int n2, double ohms, const s
     device->n2 = device->externalN2 = n2;
     device->nominal = device->value = ohms;
     if (!name.empty())
-        device->addedName = std::make_unique<std::string>(name);
+        device->EditExtras().addedName = std::make_unique<std::string>(name);
     device->family = kFamilyResistor;
     AddDevice(device);
     return device;
@@ -330,7 +331,7 @@ CCapacitorDevice* CCapacitorHeader::NewDevice(int n1, int n2, double farads, con
     device->n2 = device->externalN2 = n2;
     device->nominal = device->value = farads;
     if (!name.empty())
-        device->addedName = std::make_unique<std::string>(name);
+        device->EditExtras().addedName = std::make_unique<std::string>(name);
     device->family = kFamilyCapacitor;
     AddDevice(device);
     return device;
@@ -424,7 +425,7 @@ CInductorDevice* CInductorHeader::NewDevice(int n1, int n2, double henries, cons
     device->n2 = device->externalN2 = n2;
     device->nominal = device->value = henries;
     if (!name.empty())
-        device->addedName = std::make_unique<std::string>(name);
+        device->EditExtras().addedName = std::make_unique<std::string>(name);
     device->family = kFamilyInductor;
     AddDevice(device);
     return device;
@@ -691,11 +692,11 @@ int CResistorHeader::ACLoad(CThread& run, int flag)
             continue;
         device.power->ClearAc();
         ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, g, device.n1, device.n2);
-        if (device.ls)
-            AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
-        if (device.cp) {
+        if (device.Extras().ls)
+            AttachedInductorPower(ac, device, device.currentRecord, *device.Extras().ls);
+        if (device.Extras().cp) {
             CComplex current;
-            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.cp->value, device.n1, device.n2);
+            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.Extras().cp->value, device.n1, device.n2);
         }
     }
     return kStatusOk;
@@ -718,9 +719,9 @@ int CCapacitorHeader::ACLoad(CThread& run, int flag)
             continue;
         device.power->ClearAc();
         ACCapacitivePower(ac, device.power->storedAC, device.currentRecord.ac, b, device.n1, device.n2);
-        if (device.ls)
-            AttachedInductorPower(ac, device, device.currentRecord, *device.ls);
-        for (const CResistorDevice* r : {device.rs, device.rp})
+        if (device.Extras().ls)
+            AttachedInductorPower(ac, device, device.currentRecord, *device.Extras().ls);
+        for (const CResistorDevice* r : {device.Extras().rs, device.Extras().rp})
             if (r) {
                 CComplex current;
                 ACResistivePower(ac, device.power->dissipatedAC, current, 1.0 / r->value, r->n1, r->n2);
@@ -751,13 +752,13 @@ int CInductorHeader::ACLoad(CThread& run, int flag)
         device.power->ClearAc();
         device.currentRecord.ac = ac.Value(k);
         ACBranchStoredPower(ac, device.power->storedAC, k, a, b);
-        if (device.rs)
-            ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, 1.0 / device.rs->value,
-                             device.rs->n1, device.rs->n2);
-        if (device.cp) {
+        if (device.Extras().rs)
+            ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, 1.0 / device.Extras().rs->value,
+                             device.Extras().rs->n1, device.Extras().rs->n2);
+        if (device.Extras().cp) {
             CComplex current;
-            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.cp->value, device.cp->n1,
-                              device.cp->n2);
+            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.Extras().cp->value, device.Extras().cp->n1,
+                              device.Extras().cp->n2);
         }
     }
     return kStatusOk;

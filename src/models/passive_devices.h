@@ -31,6 +31,7 @@
 #include "solver/integration.h"
 #include "solver/stamping.h"
 #include "netlist/device_header.h"
+#include "support/compact_value.h"
 
 #include <limits>
 #include <memory>
@@ -59,6 +60,32 @@ inline bool CoefficientGiven(double coefficient)
     return coefficient == coefficient;   // false only for NaN
 }
 
+struct CCapacitorDevice;
+struct CInductorDevice;
+struct CResistorDevice;
+
+// What few elements of a large netlist give a resistor, capacitor or inductor: a record of its own
+// that a device without any of it does not hold.
+struct CPassiveExtras {
+    // The element's own temperature coefficients and exponential coefficient (resistors); NaN
+    // when the element gives none.
+    double tc1 = kNotGivenCoefficient;
+    double tc2 = kNotGivenCoefficient;
+    double tce = kNotGivenCoefficient;
+    // The name of a device the program added ("R1.LS" for a parasitic); null for a device made
+    // from an element, whose name its element holds.
+    std::unique_ptr<std::string> addedName;
+    // The value's expression ("{...}"), evaluated again at every use; null for a value that was
+    // evaluated once into nominal.
+    std::unique_ptr<std::string> valueExpression;
+    // The parasitics a model's LS, CP, RS and RP made, owned by their own families: a resistor's
+    // LS and CP, an inductor's RS and CP, a capacitor's LS, RS and RP.
+    CInductorDevice* ls = nullptr;
+    CCapacitorDevice* cp = nullptr;
+    CResistorDevice* rs = nullptr;
+    CResistorDevice* rp = nullptr;
+};
+
 // What resistors, capacitors and inductors share.
 struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     // value = nominal · multiplier · temperatureFactor; a value text that is not a constant is
@@ -72,24 +99,16 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
     // The device's name: its element's part name ("R1"), or the name the program gave a device it
     // added ("R1.LS" for a parasitic).
     std::string Name() const;
-    // The name of a device the program added; null for a device made from an element, whose name
-    // its element holds.
-    std::unique_ptr<std::string> addedName;
     CCirRecord* element = nullptr;   // not owned; null for devices added by the program
-    // The value's expression ("{...}"), evaluated again at every use; null for a value that was
-    // evaluated once into nominal.
-    std::unique_ptr<std::string> valueExpression;
-    int section = 0;            // where valueExpression's symbols are looked up
+    CCompactValue<CPassiveExtras> extras;
+    const CPassiveExtras& Extras() const { return extras.Get(); }
+    CPassiveExtras& EditExtras() { return extras.Edit(); }
+    int section = 0;            // where the value expression's symbols are looked up
     int level = 1;
     double nominal = 0.0;       // the evaluated value text
     double multiplier = 1.0;    // the model's R, C or L
     double temperatureFactor = 1.0;
     double celsius = 27.0;      // device temperature of the last temperature update
-    // The element's own temperature coefficients and exponential coefficient (resistors); NaN
-    // when the element gives none (a flag of its own would cost a padded word each).
-    double tc1 = kNotGivenCoefficient;
-    double tc2 = kNotGivenCoefficient;
-    double tce = kNotGivenCoefficient;
     // The current from the first pin through the device to the second, as the last load saw it.
     CCurrentRecord currentRecord;
     // The flags come last: a family's own small fields fill the space after them, so that a large
@@ -105,8 +124,6 @@ struct CPassiveDevice : CDeviceInstance, CPassiveValue {
 struct CResistorDevice : CPassiveDevice {
     double* OutputValue(const char* name) override;   // "R": the resistance
     bool noise = true;          // a resistor of the netlist; false for those the program adds
-    struct CInductorDevice* ls = nullptr;    // parasitics, owned by their own families
-    struct CCapacitorDevice* cp = nullptr;
 };
 
 // One state each (the capacitor's charge, the inductor's flux), which the step estimate tests.
@@ -147,9 +164,6 @@ struct CCapacitorDevice : CPassiveDevice, CStateOwner {
     int ChargeStateIndex(const char* name) const override;   // its one charge, any name
     CGivenValue ic;             // initial voltage, kept for the transient
     std::unique_ptr<CChargeExpression> chargeExpression;   // null without CHARGE
-    CInductorDevice* ls = nullptr;
-    CResistorDevice* rs = nullptr;
-    CResistorDevice* rp = nullptr;
 };
 
 struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
@@ -158,9 +172,7 @@ struct CInductorDevice : CPassiveDevice, CBranchUnknowns, CStateOwner {
     int ChargeStateIndex(const char* name) const override;   // its flux, any name
     CGivenValue ic;             // initial current, kept for the transient
     std::unique_ptr<CChargeExpression> chargeExpression;   // the flux; null without FLUX
-    CResistorDevice* rs = nullptr;
-    CCapacitorDevice* cp = nullptr;
-    CSpiceSource* v1 = nullptr;
+    CSpiceSource* v1 = nullptr;   // the 0 V source of a model's parasitics
     // A winding of a magnetic core (models/core_devices.h): its value is its number of turns and
     // the core's load gives its flux, its own incremental inductance ∂λ/∂I and the flux of its
     // linearised branch equation Σ ∂λ/∂Ij·Ij.

@@ -214,13 +214,16 @@ int BindPassive(CThread& run, CCirRecord& element, CPassiveDevice& device, const
         device.multiplier = model->values[0];   // R, C or L of the model
     device.constantValue = text.value[0] != '{';
     if (!device.constantValue)
-        device.valueExpression = std::make_unique<std::string>(text.value);
+        device.EditExtras().valueExpression = std::make_unique<std::string>(text.value);
     device.section = element.section;
     device.level = element.level;
-    const auto own = [](const CGivenValue& given) { return given.given ? given.value : kNotGivenCoefficient; };
-    device.tc1 = own(text.tc1);
-    device.tc2 = own(text.tc2);
-    device.tce = own(text.tce);
+    if (text.tc1.given || text.tc2.given || text.tce.given) {
+        const auto own = [](const CGivenValue& given) { return given.given ? given.value : kNotGivenCoefficient; };
+        CPassiveExtras& extras = device.EditExtras();
+        extras.tc1 = own(text.tc1);
+        extras.tc2 = own(text.tc2);
+        extras.tce = own(text.tce);
+    }
     if (!EvaluateValueToken(run, text.value, element.section, element.level, device.nominal))
         return ReportElementError(&run, &element, kMsgIllegalValue, text.value.c_str());
     device.value = device.nominal;
@@ -257,17 +260,17 @@ int ExpandResistor(CThread& run, CCirRecord& element)
         return status;
     if (ModelGives(model, kResLs)) {
         const int inside = NewInternalNode(run, element, "_IND");
-        device->ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kResLs),
+        device->EditExtras().ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kResLs),
                                                                      name + ".LS"), element);
-        if (!device->ls)
+        if (!device->Extras().ls)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
     if (ModelGives(model, kResCp)) {
-        device->cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
+        device->EditExtras().cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
                                                                       ModelSlot(model, kResCp), name + ".CP"),
                                element);
-        if (!device->cp)
+        if (!device->Extras().cp)
             return kStatusOutOfMemory;
     }
     return kStatusOk;
@@ -309,9 +312,9 @@ int ExpandInductor(CThread& run, CCirRecord& element)
             lc = NewInternalNode(run, element, "_LC");
         const int bat = NewInternalNode(run, element, "_BAT");
         if (rs) {
-            device->rs = Parasitic(run.deviceFamilies.resistor.NewDevice(bat, lc, ModelSlot(model, kIndRs),
+            device->EditExtras().rs = Parasitic(run.deviceFamilies.resistor.NewDevice(bat, lc, ModelSlot(model, kIndRs),
                                                                          name + ".RS"), element);
-            if (!device->rs)
+            if (!device->Extras().rs)
                 return kStatusOutOfMemory;
         }
         device->v1 = Parasitic(run.deviceFamilies.spiceSource.NewDevice(device->n1, bat, true, 0.0, name + ".V1"),
@@ -321,10 +324,10 @@ int ExpandInductor(CThread& run, CCirRecord& element)
         device->n1 = rs ? lc : bat;
     }
     if (cp) {
-        device->cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
+        device->EditExtras().cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
                                                                       ModelSlot(model, kIndCp), name + ".CP"),
                                element);
-        if (!device->cp)
+        if (!device->Extras().cp)
             return kStatusOutOfMemory;
     }
     return kStatusOk;
@@ -361,25 +364,25 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     // first pin, LS, RS, capacitor (RP across it), second pin
     if (ModelGives(model, kCapLs)) {
         const int inside = NewInternalNode(run, element, "_IND");
-        device->ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kCapLs),
+        device->EditExtras().ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kCapLs),
                                                                      name + ".LS"), element);
-        if (!device->ls)
+        if (!device->Extras().ls)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
     if (ModelGives(model, kCapRs)) {
         const int inside = NewInternalNode(run, element, "_RES");
-        device->rs = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, inside, ModelSlot(model, kCapRs),
+        device->EditExtras().rs = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, inside, ModelSlot(model, kCapRs),
                                                                      name + ".RS"), element);
-        if (!device->rs)
+        if (!device->Extras().rs)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
     if (ModelGives(model, kCapRp)) {
-        device->rp = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, device->n2,
+        device->EditExtras().rp = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, device->n2,
                                                                      ModelSlot(model, kCapRp), name + ".RP"),
                                element);
-        if (!device->rp)
+        if (!device->Extras().rp)
             return kStatusOutOfMemory;
     }
     return kStatusOk;

@@ -54,9 +54,7 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     pins = other.pins;
     pinPoints = other.pinPoints;
     nodeArray = other.nodeArray;
-    busNumber = other.busNumber;
-    busAnchor = other.busAnchor;
-    busMembers = other.busMembers;
+    busData = other.busData;
     fileData = other.fileData;
 }
 
@@ -173,11 +171,12 @@ std::string CCirAttrValue::GetDisplayText(int showFlags, bool stripParam) const
 
 CCirAttrValue& CCirRecord::AddAttr()
 {
-    const int lastY = attributes.empty() ? 0 : attributes.back().offsetY;
+    const int lastY = attributes.empty() ? 0 : attributes.back().Place().offsetY;
     CCirAttrValue& entry = attributes.emplace_back();
-    entry.textStyle = DefaultAttrTextStyle;
-    entry.offsetX = 0;
-    entry.offsetY = lastY + AttributeLineStep;
+    CAttrPlacement& place = entry.EditPlace();
+    place.textStyle = DefaultAttrTextStyle;
+    place.offsetX = 0;
+    place.offsetY = lastY + AttributeLineStep;
     attrTextsStale = true;
     return entry;
 }

@@ -10,6 +10,7 @@
 #include "support/page_source.h"
 #include "netlist/source_origin.h"
 #include "support/compact_text.h"
+#include "support/compact_value.h"
 #include "support/compact_vector.h"
 #include "support/link_list.h"
 
@@ -35,18 +36,26 @@ constexpr int kAttrShowsValue = 0x2000;
 constexpr int kAttrWarningMark = 0x100;   // the warning attribute (AppendWarning)
 constexpr int kAttrWarningId = 128;       // " WARNING"
 
+// Where a drawn attribute's text stands and what its circuit file carried: an element of a netlist
+// has none of it.
+struct CAttrPlacement {
+    int textStyle = 0;
+    int offsetX = 0;      // the text's offset from the object's position (pixels)
+    int offsetY = 0;
+    bool selected = false;
+    CCompactText fileKeys; // circuit file: its font key lines, one per line, carried as read
+};
+
 // One attribute of an object: a predefined id (below 256) or a name, and its value.
 struct CCirAttrValue {
     int id = 0;
     int flags = 0;        // kAttrTemporary, kAttrShowsName, kAttrShowsValue, kAttrWarningMark
-    // Display: the text style, the text's offset from the object's position (pixels), selection.
-    int textStyle = 0;
-    int offsetX = 0;
-    int offsetY = 0;
-    bool selected = false;
     CCompactText name;    // used when id is 0
     std::string value;
-    CCompactText fileKeys; // circuit file: its font key lines, one per line, carried as read
+    CCompactValue<CAttrPlacement> placement;
+
+    const CAttrPlacement& Place() const { return placement.Get(); }
+    CAttrPlacement& EditPlace() { return placement.Edit(); }
 
     // The attribute's name: the kind's table name, or its own name ("" for none).
     std::string Name() const;
@@ -205,13 +214,17 @@ public:
     // elements of a netlist have none: each list takes one pointer until it holds something.
     CCompactVector<CPixelPoint> pinPoints;
     CCompactVector<int32_t> nodeArray;
-    int32_t busNumber = 0;               // wires: 0 an ordinary wire
 
     // ---- macro expansion ----
-    // Buses: the anchor point (where bus wires attach) and the name of each member; the member
-    // points are pinPoints and each member's node goes to nodeArray.
-    CPixelPoint busAnchor;
-    CCompactVector<std::string> busMembers;
+    // Buses and the wires between them: the group a bus or bus wire belongs to (0 an ordinary
+    // wire); a bus's anchor point (where bus wires attach) and the name of each member, whose points
+    // are pinPoints and whose nodes go to nodeArray.
+    struct CBusData {
+        int32_t number = 0;
+        CPixelPoint anchor;
+        std::vector<std::string> members;
+    };
+    CCompactValue<CBusData> busData;
     // ---- end: macro expansion ----
 
     // Objects read from a circuit file: their file data (shared by copies, which never change it).

@@ -139,6 +139,9 @@ int CThread::NewNetlistElement(const char* partName, int compKind, CCirRecord** 
         record->page = source->page;
     }
     try {
+        // The part name and, on almost every line, the value: made at once, a large netlist's
+        // records leave no freed blocks of a first, smaller list behind.
+        record->attributes.reserve(2);
         record->SetAttrValue(CirAttr(kAttrPart), partName ? partName : "");
         record->pins.assign(static_cast<size_t>(CompKindPinCount(compKind)), CElementPin{});
     } catch (const std::bad_alloc&) {

@@ -125,7 +125,7 @@ struct Numbering {
                 continue;
             if (object->level != level || object->section != sectionIndex)
                 continue;
-            object->busNumber = 0;
+            object->busData.Edit().number = 0;
             if (!Active(*object))
                 continue;
             if (object->kind == kObjBus)
@@ -134,10 +134,10 @@ struct Numbering {
                 wires.push_back(object);
         }
         for (CCirRecord* bus : buses) {
-            if (bus->busNumber != 0)
+            if (bus->busData.Get().number != 0)
                 continue;
-            bus->busNumber = ++busCount;
-            std::vector<Cell> pending{CellOf(bus->page, bus->busAnchor)};
+            bus->busData.Edit().number = ++busCount;
+            std::vector<Cell> pending{CellOf(bus->page, bus->busData.Get().anchor)};
             std::set<Cell> seen;
             while (!pending.empty()) {
                 const Cell cell = pending.back();
@@ -145,19 +145,20 @@ struct Numbering {
                 if (!seen.insert(cell).second)
                     continue;
                 for (CCirRecord* wire : wires) {
-                    if (wire->busNumber != 0)
+                    if (wire->busData.Get().number != 0)
                         continue;
                     const Cell ends[2] = {CellOf(wire->page, wire->pinPoints[0]), CellOf(wire->page, wire->pinPoints[1])};
                     for (int end = 0; end < 2; ++end)
                         if (SameCell(ends[end], cell)) {
-                            wire->busNumber = busCount;
+                            wire->busData.Edit().number = busCount;
                             pending.push_back(ends[1 - end]);
                             break;
                         }
                 }
                 for (CCirRecord* other : buses)
-                    if (other->busNumber == 0 && SameCell(CellOf(other->page, other->busAnchor), cell))
-                        other->busNumber = busCount;
+                    if (other->busData.Get().number == 0 &&
+                        SameCell(CellOf(other->page, other->busData.Get().anchor), cell))
+                        other->busData.Edit().number = busCount;
             }
         }
     }
@@ -174,7 +175,7 @@ struct Numbering {
             CCirRecord* object = ObjectOfNode(node);
             if (!object || (object->kind != kObjComponent && object->kind != kObjWire))
                 continue;
-            if (object->kind == kObjWire && (!Active(*object) || object->busNumber != 0)) {
+            if (object->kind == kObjWire && (!Active(*object) || object->busData.Get().number != 0)) {
                 // An inactive wire and a bus wire are part of no net.
                 object->nodeArray.assign(1, -1);
                 continue;
@@ -227,13 +228,15 @@ struct Numbering {
         // Members of equal name (any case) of the buses of one group are one net.
         for (size_t i = 0; i < buses.size(); ++i)
             for (size_t j = 0; j < buses.size(); ++j) {
-                if (buses[i]->busNumber != buses[j]->busNumber)
+                if (buses[i]->busData.Get().number != buses[j]->busData.Get().number)
                     continue;
                 const CCirRecord& a = *buses[i];
                 const CCirRecord& b = *buses[j];
-                for (size_t m = 0; m < a.pinPoints.size() && m < a.busMembers.size(); ++m)
-                    for (size_t n = 0; n < b.pinPoints.size() && n < b.busMembers.size(); ++n)
-                        if ((i != j || m != n) && strcasecmp(a.busMembers[m].c_str(), b.busMembers[n].c_str()) == 0)
+                const std::vector<std::string>& aNames = a.busData.Get().members;
+                const std::vector<std::string>& bNames = b.busData.Get().members;
+                for (size_t m = 0; m < a.pinPoints.size() && m < aNames.size(); ++m)
+                    for (size_t n = 0; n < b.pinPoints.size() && n < bNames.size(); ++n)
+                        if ((i != j || m != n) && strcasecmp(aNames[m].c_str(), bNames[n].c_str()) == 0)
                             map.Join(map.Slot(CellOf(a.page, a.pinPoints[m])), map.Slot(CellOf(b.page, b.pinPoints[n])));
             }
         ApplyTieStatements();

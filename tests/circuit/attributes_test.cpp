@@ -83,12 +83,12 @@ TEST(AttrAdding, NewAttributesStepDownOneLineEach)
 {
     CCirRecord part;
     CCirAttrValue& first = part.AddAttr();
-    EXPECT_EQ(first.offsetX, 0);
-    EXPECT_EQ(first.offsetY, AttributeLineStep);
-    EXPECT_EQ(first.textStyle, DefaultAttrTextStyle);
+    EXPECT_EQ(first.Place().offsetX, 0);
+    EXPECT_EQ(first.Place().offsetY, AttributeLineStep);
+    EXPECT_EQ(first.Place().textStyle, DefaultAttrTextStyle);
     EXPECT_TRUE(part.attrTextsStale);
-    part.attributes.back().offsetY = 40;
-    EXPECT_EQ(part.AddAttr().offsetY, 40 + AttributeLineStep);
+    part.attributes.back().EditPlace().offsetY = 40;
+    EXPECT_EQ(part.AddAttr().Place().offsetY, 40 + AttributeLineStep);
 }
 
 TEST(AttrAdding, PutAttrAddsABareAttributeAndNullKeepsTheValue)
@@ -97,7 +97,7 @@ TEST(AttrAdding, PutAttrAddsABareAttributeAndNullKeepsTheValue)
     part.PutAttr(CirAttr("model"), "D1N4148");
     ASSERT_EQ(part.attributes.size(), 1u);
     EXPECT_EQ(part.attributes[0].id, kAttrModel);
-    EXPECT_EQ(part.attributes[0].offsetY, 0);
+    EXPECT_EQ(part.attributes[0].Place().offsetY, 0);
     part.PutAttr(CirAttr(kAttrModel), nullptr);
     EXPECT_EQ(part.GetAttrValue(CirAttr(kAttrModel)), "D1N4148");
     part.PutAttr(CirAttr(kAttrModel), "");
@@ -116,20 +116,20 @@ TEST(AttrAdding, RunSetsAttributeWithThePageStyleBelowTheLast)
     run->sections[0].pages[1].attrTextStyle = 7;
     CCirRecord part;
     part.page = 1;
-    part.AddAttr().offsetY = 30;
+    part.AddAttr().EditPlace().offsetY = 30;
 
     CCirAttrValue* value = run->SetObjectAttr(&part, CirAttr("VALUE"), nullptr, true);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->id, kAttrValue);
     EXPECT_EQ(value->value, "");
-    EXPECT_EQ(value->offsetY, 30 + AttributeLineStep);
-    EXPECT_EQ(value->textStyle, 7);
+    EXPECT_EQ(value->Place().offsetY, 30 + AttributeLineStep);
+    EXPECT_EQ(value->Place().textStyle, 7);
 
     // Found again: the value changes, nothing is added, the style stays.
-    value->textStyle = 3;
+    value->EditPlace().textStyle = 3;
     EXPECT_EQ(run->SetObjectAttr(&part, CirAttr(kAttrValue), "10u", true)->value, "10u");
     EXPECT_EQ(part.attributes.size(), 2u);
-    EXPECT_EQ(part.attributes[1].textStyle, 3);
+    EXPECT_EQ(part.attributes[1].Place().textStyle, 3);
     EXPECT_EQ(run->SetObjectAttr(nullptr, CirAttr(kAttrValue), "x", true), nullptr);
 }
 
@@ -143,8 +143,8 @@ TEST(AttrAdding, PageStyleIsNotUsedOutsideTheSectionsOrWhenNotAsked)
     CCirRecord inside;
     CCirRecord outside;
     outside.section = 3;
-    EXPECT_EQ(run->SetObjectAttr(&inside, CirAttr(kAttrValue), "1", false)->textStyle, DefaultAttrTextStyle);
-    EXPECT_EQ(run->SetObjectAttr(&outside, CirAttr(kAttrValue), "1", true)->textStyle, DefaultAttrTextStyle);
+    EXPECT_EQ(run->SetObjectAttr(&inside, CirAttr(kAttrValue), "1", false)->Place().textStyle, DefaultAttrTextStyle);
+    EXPECT_EQ(run->SetObjectAttr(&outside, CirAttr(kAttrValue), "1", true)->Place().textStyle, DefaultAttrTextStyle);
 }
 
 TEST(AttrDisplay, ParamPrefixIsStrippedOnlyWhenSpeltExactly)
@@ -186,7 +186,7 @@ TEST(AttrCopy, CopiesReplaceTheTargetsAttributesAndTakeTheDefinition)
     CCirAttrValue& own = source.attributes.emplace_back();
     own.name = "capacitance";   // an own name spelt like a kind
     own.value = "1n";
-    own.offsetX = 4;
+    own.EditPlace().offsetX = 4;
     own.flags = kAttrShowsValue;
 
     CCirRecord target;
@@ -196,7 +196,7 @@ TEST(AttrCopy, CopiesReplaceTheTargetsAttributesAndTakeTheDefinition)
     ASSERT_EQ(target.attributes.size(), 2u);
     EXPECT_EQ(target.GetAttrValue(CirAttr("OLD")), "");
     EXPECT_EQ(target.attributes[1].id, kAttrCapacitance);
-    EXPECT_EQ(target.attributes[1].offsetX, 4);
+    EXPECT_EQ(target.attributes[1].Place().offsetX, 4);
     EXPECT_EQ(target.attributes[1].flags, kAttrShowsValue);
     EXPECT_TRUE(target.attrTextsStale);
 }

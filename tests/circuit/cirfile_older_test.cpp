@@ -237,11 +237,11 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     // PART and the resistance (VALUE) first among the resistor's default attributes.
     ASSERT_EQ(comp->attributes.size(), 5u);
     EXPECT_EQ(comp->attributes[0].Name(), "PART");
-    EXPECT_EQ(comp->attributes[0].offsetX, 1000);
-    EXPECT_EQ(comp->attributes[0].offsetY, -1000);
+    EXPECT_EQ(comp->attributes[0].Place().offsetX, 1000);
+    EXPECT_EQ(comp->attributes[0].Place().offsetY, -1000);
     EXPECT_EQ(comp->attributes[1].Name(), "RESISTANCE");
-    EXPECT_EQ(comp->attributes[1].offsetX, -1000);
-    EXPECT_EQ(comp->attributes[1].offsetY, 1000);
+    EXPECT_EQ(comp->attributes[1].Place().offsetX, -1000);
+    EXPECT_EQ(comp->attributes[1].Place().offsetY, 1000);
     EXPECT_EQ(comp->pinPoints.begin()->x, 96);
     EXPECT_EQ(comp->pinPoints.begin()->y, 56);
     const CCirText* label = GridTextOfNode(back.GetThread()->gridTextList.head);

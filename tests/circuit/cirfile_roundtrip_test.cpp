@@ -128,8 +128,8 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
     ASSERT_EQ(names, (std::vector<std::string>{"PART", "RESISTANCE", "FREQ", "MODEL", "FSV", "Own Note"}));
     EXPECT_EQ(r1.GetAttrValue(CirAttr(kAttrPart)), "R1");
     EXPECT_EQ(r1.GetAttrValue(CirAttr(kAttrResistance)), "{RLOAD*2}");
-    EXPECT_EQ(r1.attributes[0].offsetX, -28);
-    EXPECT_EQ(r1.attributes[0].offsetY, 4);
+    EXPECT_EQ(r1.attributes[0].Place().offsetX, -28);
+    EXPECT_EQ(r1.attributes[0].Place().offsetY, 4);
     EXPECT_EQ(r1.attributes[0].flags, kAttrShowsValue);
     EXPECT_EQ(r1.attributes[5].value, "first line\r\nsecond line");
     EXPECT_EQ(r1.attributes[5].flags, kAttrShowsName | kAttrShowsValue);
@@ -374,12 +374,12 @@ TEST_F(CircuitFile, AttributeLines)
     const CCirAttrValue* own = r.FindAttr(CirAttr("Own"));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->value, "a,b");
-    EXPECT_EQ(own->offsetX, 10);
-    EXPECT_EQ(own->offsetY, 20);
+    EXPECT_EQ(own->Place().offsetX, 10);
+    EXPECT_EQ(own->Place().offsetY, 20);
     const CCirAttrValue* part = r.FindAttr(CirAttr(kAttrPart));
     ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->offsetX, 1000);
-    EXPECT_EQ(part->offsetY, -1000);
+    EXPECT_EQ(part->Place().offsetX, 1000);
+    EXPECT_EQ(part->Place().offsetY, -1000);
     // Up to version 8 a resistor's VALUE is its RESISTANCE.
     EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrResistance)), "2K");
 }
@@ -451,10 +451,10 @@ TEST_F(CircuitFile, ABusPlacesItsLinesAndIsWrittenBack)
         EXPECT_EQ(bus.flags, 0);   // netlisted
         EXPECT_EQ(bus.disabled, 1);
         EXPECT_EQ(bus.GetAttrValue(CirAttr(kAttrPart)), "Bus1");
-        EXPECT_EQ(bus.busAnchor.x, 160 + 8 * c.endX);
-        EXPECT_EQ(bus.busAnchor.y, 80 + 8 * c.endY);
+        EXPECT_EQ(bus.busData.Get().anchor.x, 160 + 8 * c.endX);
+        EXPECT_EQ(bus.busData.Get().anchor.y, 80 + 8 * c.endY);
         ASSERT_EQ(bus.pinPoints.size(), c.pins.size());
-        ASSERT_EQ(bus.busMembers.size(), c.pins.size());
+        ASSERT_EQ(bus.busData.Get().members.size(), c.pins.size());
         for (size_t i = 0; i < c.pins.size(); ++i) {
             EXPECT_EQ(bus.pinPoints[i].x, 160 + 8 * c.pins[i].first) << i;
             EXPECT_EQ(bus.pinPoints[i].y, 80 + 8 * c.pins[i].second) << i;
@@ -467,7 +467,7 @@ TEST_F(CircuitFile, ABusPlacesItsLinesAndIsWrittenBack)
     WriteBytes(path, Crlf(Head() + "\n[Bus]\nPx=160,80\n\n[Attr]\nON=0,0,LABEL\nV=CLK[1:2],[B,K][1,2]\n"));
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
-    EXPECT_EQ(Objects(*doc.GetThread())[0]->busMembers,
+    EXPECT_EQ(Objects(*doc.GetThread())[0]->busData.Get().members,
               (std::vector<std::string>{"CLK1", "CLK2", "B1", "K1", "B2", "K2"}));
 }
 
@@ -493,8 +493,8 @@ TEST_F(CircuitFile, BusValuesOutOfRangeAreMended)
     // The label, not PinCnt, gives the lines; "Bottom" puts the end one spacing below the last pin.
     ASSERT_EQ(bus.pinPoints.size(), 2u);
     EXPECT_EQ(bus.pinPoints[1].y, 80 + 8);
-    EXPECT_EQ(bus.busAnchor.x, 160 + 16);
-    EXPECT_EQ(bus.busAnchor.y, 80 + 16);
+    EXPECT_EQ(bus.busData.Get().anchor.x, 160 + 16);
+    EXPECT_EQ(bus.busData.Get().anchor.y, 80 + 16);
     ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
     EXPECT_EQ(env.presenter.boxes[0].text, "Circuit '" + path + "' contains illegal coordinates.");
 }

@@ -245,11 +245,11 @@ TEST_F(PassiveCircuit, ModelParasiticsBecomeDevicesOnInternalNodes)
     EXPECT_EQ(run.deviceFamilies.capacitor.count, 1 + 1 + 1);
     EXPECT_EQ(run.deviceFamilies.spiceSource.count, 1 + 1);
     auto* r1 = static_cast<CResistorDevice*>(run.deviceFamilies.resistor.head);
-    ASSERT_NE(r1->ls, nullptr);
-    EXPECT_EQ(r1->ls->n1, 1);
-    EXPECT_EQ(r1->ls->n2, r1->n1);
-    EXPECT_EQ(r1->cp->n1, r1->n1);
-    EXPECT_EQ(r1->cp->n2, 2);
+    ASSERT_NE(r1->Extras().ls, nullptr);
+    EXPECT_EQ(r1->Extras().ls->n1, 1);
+    EXPECT_EQ(r1->Extras().ls->n2, r1->n1);
+    EXPECT_EQ(r1->Extras().cp->n1, r1->n1);
+    EXPECT_EQ(r1->Extras().cp->n2, 2);
     ASSERT_EQ(Solve(), kStatusOk);
     // DC: the inductor path B to ground is RS = 100: V(B) = 5 · 100 / 1100; C1's RP draws 5 µA.
     ExpectClose(V(2), 5.0 * 100 / 1100);
