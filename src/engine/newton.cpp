@@ -35,12 +35,6 @@ int PollUserBreak(CThread& run)
     return run.Site().PendingError(run);
 }
 
-// tol = reltol × max(|new|, |old|) + absolute; the difference compared with it.
-double Tolerance(double newValue, double oldValue, double reltol, double absolute)
-{
-    return reltol * std::max(std::fabs(newValue), std::fabs(oldValue)) + absolute;
-}
-
 } // namespace
 
 
@@ -61,39 +55,21 @@ int FamilyWorkNotAvailable(CThread& run, const char* analysis, const CDeviceHead
 
 // ---- convergence tests ----
 
-int CThread::VoltageNotConverged(const double* newValue, const double* oldValue)
-{
-    if (std::fabs(*newValue - *oldValue) > Tolerance(*newValue, *oldValue, options.reltol, options.vntol)) {
-        ++newton.nonConvergenceCount;
-        return 1;
-    }
-    return 0;
-}
-
-int CThread::CurrentNotConverged(const double* newValue, const double* oldValue)
-{
-    if (std::fabs(*newValue - *oldValue) > Tolerance(*newValue, *oldValue, options.reltol, options.abstol)) {
-        ++newton.nonConvergenceCount;
-        return 1;
-    }
-    return 0;
-}
-
 int CThread::VoltageConverged(const double* newValue, const double* oldValue)
 {
-    return Tolerance(*newValue, *oldValue, options.reltol, options.vntol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
+    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.vntol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
 }
 
 int CThread::CurrentConverged(const double* newValue, const double* oldValue)
 {
-    return Tolerance(*newValue, *oldValue, options.reltol, options.abstol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
+    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.abstol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
 }
 
 int CThread::QuasiNotConverged(const double* newValue, const double* oldValue)
 {
     const CDerivedTolerances& tolerances = engine.setUp.tolerances;
     if (std::fabs(*newValue - *oldValue) >
-        Tolerance(*newValue, *oldValue, tolerances.quasiRelative, tolerances.quasiAbsolute)) {
+        ConvergenceTolerance(*newValue, *oldValue, tolerances.quasiRelative, tolerances.quasiAbsolute)) {
         ++newton.nonConvergenceCount;
         return 1;
     }
@@ -103,7 +79,7 @@ int CThread::QuasiNotConverged(const double* newValue, const double* oldValue)
 int CThread::CheckAndStore(double newValue, double* stored)
 {
     const bool failed =
-        std::fabs(newValue - *stored) > Tolerance(newValue, *stored, options.reltol, kStoredValueTolerance);
+        std::fabs(newValue - *stored) > ConvergenceTolerance(newValue, *stored, options.reltol, kStoredValueTolerance);
     *stored = newValue;
     if (failed) {
         ++newton.nonConvergenceCount;

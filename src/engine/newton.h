@@ -19,10 +19,18 @@
 #pragma once
 #include "expr/expr_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 class CDeviceHeader;
 class CThread;
+
+// The convergence tolerance of a value: reltol × max(|new|, |old|) + absolute.
+inline double ConvergenceTolerance(double newValue, double oldValue, double reltol, double absolute)
+{
+    return reltol * std::max(std::fabs(newValue), std::fabs(oldValue)) + absolute;
+}
 
 // What an operating-point method's result depends on as it starts, when the start does not carry
 // over the present solution: the options, the GMIN it steps down to, the maximum step, the

@@ -244,8 +244,11 @@ bool MosStartVoltages(const CMosLevelDevice& d, const CMosElementValues& line, c
     return true;
 }
 
-void TestMosConvergence(CThread& run, CDeviceInstance& device, int check, bool fromSolution, double predictedDrain,
-                        double cd, double predictedBulk, double bulk)
+namespace {
+
+// The body of TestMosConvergence, which the level 1 to 3 load takes inline (it runs at every load).
+inline void MosConvergence(CThread& run, CDeviceInstance& device, int check, bool fromSolution, double predictedDrain,
+                           double cd, double predictedBulk, double bulk)
 {
     if (check) {
         ++run.newton.nonConvergenceCount;
@@ -262,6 +265,14 @@ void TestMosConvergence(CThread& run, CDeviceInstance& device, int check, bool f
         ++run.newton.nonConvergenceCount;
         NoteNonConvergence(run, &device, kNcMosfetBulkCurrent, predictedBulk);
     }
+}
+
+} // namespace
+
+void TestMosConvergence(CThread& run, CDeviceInstance& device, int check, bool fromSolution, double predictedDrain,
+                        double cd, double predictedBulk, double bulk)
+{
+    MosConvergence(run, device, check, fromSolution, predictedDrain, cd, predictedBulk, bulk);
 }
 
 namespace {
@@ -547,7 +558,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
     // Convergence test.
     const double cd = mode * cdrain - cbd;
     if (state.loadFlag && !bypassed && !(d.off && iteration == kIterateFixed) && iteration != kIterateSmallSignal) {
-        TestMosConvergence(run, d, check, fromSolution, predictedDrain, cd, predictedBulk, cbs + cbd);
+        MosConvergence(run, d, check, fromSolution, predictedDrain, cd, predictedBulk, cbs + cbd);
     }
 
     // The operating point of this load.

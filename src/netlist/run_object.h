@@ -1119,8 +1119,15 @@ public:
     // Convergence tests: tol = RELTOL × max(|new|, |old|) + VNTOL (voltages), ABSTOL (currents).
     // The *NotConverged tests return 1 and count a failure when |new − old| > tol; the *Converged
     // tests return 1 when tol > |new − old| and count nothing.
-    int VoltageNotConverged(const double* newValue, const double* oldValue);
-    int CurrentNotConverged(const double* newValue, const double* oldValue);
+    // (The two *NotConverged tests run for every node and many device values of every iteration.)
+    int VoltageNotConverged(const double* newValue, const double* oldValue)
+    {
+        return NotConverged(*newValue, *oldValue, options.vntol);
+    }
+    int CurrentNotConverged(const double* newValue, const double* oldValue)
+    {
+        return NotConverged(*newValue, *oldValue, options.abstol);
+    }
     int VoltageConverged(const double* newValue, const double* oldValue);
     int CurrentConverged(const double* newValue, const double* oldValue);
     int QuasiNotConverged(const double* newValue, const double* oldValue);
@@ -2055,6 +2062,16 @@ public:
 private:
     // The context of a run outside any analysis (Context()).
     mutable CRunContext ownContext_;
+
+    // 1, counting a failure, when |new − old| exceeds the tolerance with the absolute term.
+    int NotConverged(double newValue, double oldValue, double absolute)
+    {
+        if (std::fabs(newValue - oldValue) > ConvergenceTolerance(newValue, oldValue, options.reltol, absolute)) {
+            ++newton.nonConvergenceCount;
+            return 1;
+        }
+        return 0;
+    }
 };
 
 // The run object of a schematic circuit document (document kind 1): its objects are made by their
