@@ -57,12 +57,14 @@ int FamilyWorkNotAvailable(CThread& run, const char* analysis, const CDeviceHead
 
 int CThread::VoltageConverged(const double* newValue, const double* oldValue)
 {
-    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.vntol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
+    const double difference = std::fabs(*newValue - *oldValue);
+    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.vntol) > difference ? 1 : 0;
 }
 
 int CThread::CurrentConverged(const double* newValue, const double* oldValue)
 {
-    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.abstol) > std::fabs(*newValue - *oldValue) ? 1 : 0;
+    const double difference = std::fabs(*newValue - *oldValue);
+    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.abstol) > difference ? 1 : 0;
 }
 
 int CThread::QuasiNotConverged(const double* newValue, const double* oldValue)

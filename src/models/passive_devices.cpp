@@ -692,11 +692,12 @@ int CResistorHeader::ACLoad(CThread& run, int flag)
             continue;
         device.power->ClearAc();
         ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, g, device.n1, device.n2);
-        if (device.Extras().ls)
-            AttachedInductorPower(ac, device, device.currentRecord, *device.Extras().ls);
-        if (device.Extras().cp) {
+        const CPassiveExtras& parts = device.Extras();
+        if (parts.ls)
+            AttachedInductorPower(ac, device, device.currentRecord, *parts.ls);
+        if (parts.cp) {
             CComplex current;
-            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.Extras().cp->value, device.n1, device.n2);
+            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * parts.cp->value, device.n1, device.n2);
         }
     }
     return kStatusOk;
@@ -752,13 +753,14 @@ int CInductorHeader::ACLoad(CThread& run, int flag)
         device.power->ClearAc();
         device.currentRecord.ac = ac.Value(k);
         ACBranchStoredPower(ac, device.power->storedAC, k, a, b);
-        if (device.Extras().rs)
-            ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, 1.0 / device.Extras().rs->value,
-                             device.Extras().rs->n1, device.Extras().rs->n2);
-        if (device.Extras().cp) {
+        const CPassiveExtras& parts = device.Extras();
+        if (parts.rs)
+            ACResistivePower(ac, device.power->dissipatedAC, device.currentRecord.ac, 1.0 / parts.rs->value,
+                             parts.rs->n1, parts.rs->n2);
+        if (parts.cp) {
             CComplex current;
-            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * device.Extras().cp->value, device.Extras().cp->n1,
-                              device.Extras().cp->n2);
+            ACCapacitivePower(ac, device.power->storedAC, current, ac.omega * parts.cp->value, parts.cp->n1,
+                              parts.cp->n2);
         }
     }
     return kStatusOk;

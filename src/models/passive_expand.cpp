@@ -260,16 +260,18 @@ int ExpandResistor(CThread& run, CCirRecord& element)
         return status;
     if (ModelGives(model, kResLs)) {
         const int inside = NewInternalNode(run, element, "_IND");
-        device->EditExtras().ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kResLs),
-                                                                     name + ".LS"), element);
+        device->EditExtras().ls =
+            Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kResLs), name + ".LS"),
+                      element);
         if (!device->Extras().ls)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
     if (ModelGives(model, kResCp)) {
-        device->EditExtras().cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
-                                                                      ModelSlot(model, kResCp), name + ".CP"),
-                               element);
+        device->EditExtras().cp =
+            Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2, ModelSlot(model, kResCp),
+                                                             name + ".CP"),
+                      element);
         if (!device->Extras().cp)
             return kStatusOutOfMemory;
     }
@@ -312,8 +314,9 @@ int ExpandInductor(CThread& run, CCirRecord& element)
             lc = NewInternalNode(run, element, "_LC");
         const int bat = NewInternalNode(run, element, "_BAT");
         if (rs) {
-            device->EditExtras().rs = Parasitic(run.deviceFamilies.resistor.NewDevice(bat, lc, ModelSlot(model, kIndRs),
-                                                                         name + ".RS"), element);
+            device->EditExtras().rs =
+                Parasitic(run.deviceFamilies.resistor.NewDevice(bat, lc, ModelSlot(model, kIndRs), name + ".RS"),
+                          element);
             if (!device->Extras().rs)
                 return kStatusOutOfMemory;
         }
@@ -324,9 +327,10 @@ int ExpandInductor(CThread& run, CCirRecord& element)
         device->n1 = rs ? lc : bat;
     }
     if (cp) {
-        device->EditExtras().cp = Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2,
-                                                                      ModelSlot(model, kIndCp), name + ".CP"),
-                               element);
+        device->EditExtras().cp =
+            Parasitic(run.deviceFamilies.capacitor.NewDevice(device->n1, device->n2, ModelSlot(model, kIndCp),
+                                                             name + ".CP"),
+                      element);
         if (!device->Extras().cp)
             return kStatusOutOfMemory;
     }
@@ -364,24 +368,27 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
     // first pin, LS, RS, capacitor (RP across it), second pin
     if (ModelGives(model, kCapLs)) {
         const int inside = NewInternalNode(run, element, "_IND");
-        device->EditExtras().ls = Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kCapLs),
-                                                                     name + ".LS"), element);
+        device->EditExtras().ls =
+            Parasitic(run.deviceFamilies.inductor.NewDevice(device->n1, inside, ModelSlot(model, kCapLs), name + ".LS"),
+                      element);
         if (!device->Extras().ls)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
     if (ModelGives(model, kCapRs)) {
         const int inside = NewInternalNode(run, element, "_RES");
-        device->EditExtras().rs = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, inside, ModelSlot(model, kCapRs),
-                                                                     name + ".RS"), element);
+        device->EditExtras().rs =
+            Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, inside, ModelSlot(model, kCapRs), name + ".RS"),
+                      element);
         if (!device->Extras().rs)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
     if (ModelGives(model, kCapRp)) {
-        device->EditExtras().rp = Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, device->n2,
-                                                                     ModelSlot(model, kCapRp), name + ".RP"),
-                               element);
+        device->EditExtras().rp =
+            Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, device->n2, ModelSlot(model, kCapRp),
+                                                             name + ".RP"),
+                      element);
         if (!device->Extras().rp)
             return kStatusOutOfMemory;
     }
