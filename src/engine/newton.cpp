@@ -70,12 +70,7 @@ int CThread::CurrentConverged(const double* newValue, const double* oldValue)
 int CThread::QuasiNotConverged(const double* newValue, const double* oldValue)
 {
     const CDerivedTolerances& tolerances = engine.setUp.tolerances;
-    if (std::fabs(*newValue - *oldValue) >
-        ConvergenceTolerance(*newValue, *oldValue, tolerances.quasiRelative, tolerances.quasiAbsolute)) {
-        ++newton.nonConvergenceCount;
-        return 1;
-    }
-    return 0;
+    return NotConverged(*newValue, *oldValue, tolerances.quasiRelative, tolerances.quasiAbsolute);
 }
 
 int CThread::CheckAndStore(double newValue, double* stored)

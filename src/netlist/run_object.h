@@ -1122,11 +1122,11 @@ public:
     // (The two *NotConverged tests run for every node and many device values of every iteration.)
     int VoltageNotConverged(const double* newValue, const double* oldValue)
     {
-        return NotConverged(*newValue, *oldValue, options.vntol);
+        return NotConverged(*newValue, *oldValue, options.reltol, options.vntol);
     }
     int CurrentNotConverged(const double* newValue, const double* oldValue)
     {
-        return NotConverged(*newValue, *oldValue, options.abstol);
+        return NotConverged(*newValue, *oldValue, options.reltol, options.abstol);
     }
     int VoltageConverged(const double* newValue, const double* oldValue);
     int CurrentConverged(const double* newValue, const double* oldValue);
@@ -2063,10 +2063,10 @@ private:
     // The context of a run outside any analysis (Context()).
     mutable CRunContext ownContext_;
 
-    // 1, counting a failure, when |new − old| exceeds the tolerance with the absolute term.
-    int NotConverged(double newValue, double oldValue, double absolute)
+    // 1, counting a failure, when |new − old| exceeds the tolerance.
+    int NotConverged(double newValue, double oldValue, double reltol, double absolute)
     {
-        if (std::fabs(newValue - oldValue) > ConvergenceTolerance(newValue, oldValue, options.reltol, absolute)) {
+        if (std::fabs(newValue - oldValue) > ConvergenceTolerance(newValue, oldValue, reltol, absolute)) {
             ++newton.nonConvergenceCount;
             return 1;
         }
