@@ -720,9 +720,10 @@ int CCapacitorHeader::ACLoad(CThread& run, int flag)
             continue;
         device.power->ClearAc();
         ACCapacitivePower(ac, device.power->storedAC, device.currentRecord.ac, b, device.n1, device.n2);
-        if (device.Extras().ls)
-            AttachedInductorPower(ac, device, device.currentRecord, *device.Extras().ls);
-        for (const CResistorDevice* r : {device.Extras().rs, device.Extras().rp})
+        const CPassiveExtras& parts = device.Extras();
+        if (parts.ls)
+            AttachedInductorPower(ac, device, device.currentRecord, *parts.ls);
+        for (const CResistorDevice* r : {parts.rs, parts.rp})
             if (r) {
                 CComplex current;
                 ACResistivePower(ac, device.power->dissipatedAC, current, 1.0 / r->value, r->n1, r->n2);

@@ -125,7 +125,8 @@ struct Numbering {
                 continue;
             if (object->level != level || object->section != sectionIndex)
                 continue;
-            object->busData.Edit().number = 0;
+            if (object->busData.Get().number != 0)   // an ordinary wire gets no bus data
+                object->busData.Edit().number = 0;
             if (!Active(*object))
                 continue;
             if (object->kind == kObjBus)
