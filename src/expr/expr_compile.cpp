@@ -338,6 +338,7 @@ void CExpr::SetExpression(uint32_t flags, CCTDoc* circuitDoc, const char* source
     complexMode = 0;
     makeNodeList = 0;
     globalDesignators = nullptr;
+    designatorSpans.clear();
     extraFlags = extraFlags2 = 0;
     callerContext1 = nullptr;
     callerContext2 = nullptr;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CANDoc;
@@ -292,6 +293,8 @@ public:
     int32_t* valueKinds = nullptr;
     double* values = nullptr;
     int makeNodeList = 0;
+    // Set: device names ending in '@' are name patterns (the header keeps the pattern and the
+    // text's template).
     void* globalDesignators = nullptr;
     int quietDevices = 0;
     int32_t plotGroup = -1;
@@ -355,6 +358,9 @@ private:
     int TranslateLoop(Scan& s);
     bool OperandStarts() const;
     int StepNodeName(Scan& s, bool& handled);
+    // Records the span of the text that a name pattern takes and writes the header's template.
+    int NoteDesignatorSpan(int start, int end);
+    std::vector<std::pair<int, int>> designatorSpans;
     void SwitchContextRow(Scan& s, int row);
     int StepConstantArgument(Scan& s, bool& handled);
     int StepNumber(Scan& s, bool& handled);

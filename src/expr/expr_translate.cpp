@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -316,17 +317,17 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
                 return kStatusAlreadyReported;
             return ReportError(kMsgNoSuchDesignator, (name + "@").c_str(), RowName(C.row));
         }
-        std::string itemText = name;
+        std::string deviceName = name;
         int next = end;
         if (globalDesignators && s.At(end) == '@') {
-            itemText += "@";
+            // A name pattern: the device is the first part it matches (FindDevice); the text keeps
+            // where it stands so that every matching part can have the text of its own.
+            deviceName += "@";
             ++next;
-            std::string withoutAt = text ? text : "";
-            if (end < static_cast<int>(withoutAt.size()))
-                withoutAt.erase(static_cast<size_t>(end), 1);
-            str_pcpy(&header->globalDesignator, itemText.c_str());
-            str_pcpy(&header->textWithoutDesignator, withoutAt.c_str());
+            if (const int status = NoteDesignatorSpan(s.pos, next))
+                return ReportError(status);
         }
+        std::string itemText = deviceName;
         if (C.flags & kArgTwoNode)
             itemText = std::string(RowName(C.row)) + "(" + itemText + ")";
         const bool acRun = run && run->ComplexAnalysisRun();
@@ -336,12 +337,36 @@ int CExpr::StepNodeName(Scan& s, bool& handled)
         items[itemCount].operand = CRPNOperand{};
         if (acRun)
             items[itemCount].operand.index = -1;
-        str_ncpy(C.names[0], sizeof C.names[0], name.c_str());
+        str_ncpy(C.names[0], sizeof C.names[0], deviceName.c_str());
         errorEnd = std::max(errorEnd, next);
         s.pos = next;
         handled = true;
     }
     return kStatusOk;
+}
+
+int CExpr::NoteDesignatorSpan(int start, int end)
+{
+    const auto span = std::make_pair(start, end);
+    if (std::find(designatorSpans.begin(), designatorSpans.end(), span) != designatorSpans.end())
+        return kStatusOk;
+    designatorSpans.push_back(span);
+    std::sort(designatorSpans.begin(), designatorSpans.end());
+    // Each pattern becomes "%s"; a '%' of the text is written "%%".
+    const std::string source = text ? text : "";
+    std::string pattern;
+    size_t from = 0;
+    const auto copy = [&](size_t to) {
+        for (; from < to && from < source.size(); ++from)
+            pattern += source[from] == '%' ? std::string("%%") : std::string(1, source[from]);
+    };
+    for (const auto& [first, last] : designatorSpans) {
+        copy(static_cast<size_t>(first));
+        pattern += "%s";
+        from = static_cast<size_t>(last);
+    }
+    copy(source.size());
+    return str_pset(&header->designatorTemplate, pattern.c_str());
 }
 
 void CExpr::SwitchContextRow(Scan& s, int row)

@@ -237,7 +237,7 @@ void CRPNHeader::Clear()
     perfXOut = perfYOut = nullptr;
     nodeList.reset();
     str_free(&globalDesignator);
-    str_free(&textWithoutDesignator);
+    str_free(&designatorTemplate);
     str_free(&errorText);
 }
 

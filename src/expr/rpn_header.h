@@ -229,8 +229,10 @@ public:
     int32_t compilerWord1 = 0;
     std::vector<std::unique_ptr<CRPNHeader>> preludes;  // evaluated first, each into its preludeResult
     std::unique_ptr<CVirtualObject> nodeList;           // nodes the expression reads (on request)
-    char* globalDesignator = nullptr;                   // owned: the first name followed by '@'
-    char* textWithoutDesignator = nullptr;              // owned: the text without that '@'
+    // A name pattern of the text (a device name followed by '@': every part whose name begins
+    // with it) and the text with each occurrence written as "%s" (a '%' of its own as "%%").
+    char* globalDesignator = nullptr;                   // owned
+    char* designatorTemplate = nullptr;                 // owned
     CComplex* preludeResult = nullptr;                  // owned block where a prelude leaves its value
     int32_t perfCacheState = 0;
     char** localNames = nullptr;                        // owned names, localNameCount of them

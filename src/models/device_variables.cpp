@@ -20,6 +20,7 @@
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
+#include "support/owned_string.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr int kMsgNoTerminalTable = 29905;
+// "Global designators can only have references to a single type in the statement.\nText:\t%s"
+constexpr int kMsgOneDesignatorKind = 10412;
 
 uint32_t KindMask(int kind)
 {
@@ -256,6 +259,26 @@ CDeviceInstance* CExpr::FindDevice(const char* name, uint32_t familyMask, int& k
     kind = 0;
     CThread* thread = RunHandleOf(run);
     CCirRecord* part = thread && name && *name ? thread->FindComponent(name, level) : nullptr;
+    if (!part && thread && name && *name && globalDesignators) {
+        // A text has one name pattern: a second one, or a name the run lacks, beside it is refused.
+        if (header->globalDesignator && strcasecmp(header->globalDesignator, name) != 0) {
+            status = report && !quietDevices ? ReportError(kMsgOneDesignatorKind, text)
+                                             : kStatusAlreadyReported;
+            return nullptr;
+        }
+        // A pattern names the first part it matches that has a device.
+        const size_t length = std::strlen(name);
+        if (name[length - 1] == '@')
+            for (CCirRecord* match : thread->PartsMatchingPattern(name, level))
+                if (match->device) {
+                    part = match;
+                    if (!header->globalDesignator && !str_pcpy(&header->globalDesignator, name)) {
+                        status = ReportError(kStatusOutOfMemory);
+                        return nullptr;
+                    }
+                    break;
+                }
+    }
     int id = 10413;
     if (part && part->device) {
         if (familyMask == 0xFFFFFFFFu || (KindMask(part->compKind) & familyMask)) {

@@ -29,6 +29,7 @@ constexpr int kObjKindCount = 4;
 constexpr int kGraphicPicture = 10;       // graphic kind of a picture
 constexpr int kGraphicKeptOnCopy = 18;    // the one graphic kind an extra run copies from the main run
 constexpr int kPlacedOnSchematicPage = 4; // page-placement word of an object placed on a schematic page
+constexpr int kObjectHidden = 0x200;      // object flag: hidden and not netlisted
 constexpr int kAttrTemporary = 0x8000;    // attribute flag: made by a generation, removed from copies
 // Show flags of an attribute (its flags word).
 constexpr int kAttrShowsName = 0x1000;

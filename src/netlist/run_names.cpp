@@ -1,10 +1,13 @@
 #include "netlist/run_names.h"
 
+#include "netlist/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/name_array.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 int CRunNameTables::FindNodeIndex(int number, int kind) const
 {
@@ -92,4 +95,31 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
     for (const CRunNode& node : tables.nodeTable)
         if (!tables.IsSectionHidden(node.section) && CompareNameAt(pattern, node.name.c_str()) == 0)
             names.Add(node.name);
+}
+
+bool CThread::IsPartShown(const CCirRecord& part) const
+{
+    if (part.flags & kObjectHidden)
+        return false;
+    if (part.pagePlacement != kPlacedOnSchematicPage)
+        return true;
+    if (part.section < 0 || part.section >= SectionCount())
+        return true;
+    const CCirPage* page = sections[static_cast<size_t>(part.section)].Page(part.page);
+    return !page || page->IsEnabled();
+}
+
+std::vector<CCirRecord*> CThread::PartsMatchingPattern(const char* pattern, int level)
+{
+    std::vector<CCirRecord*> parts;
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* record = ObjectOfNode(node);
+        if (!record || record->kind != kObjComponent || record->disabled ||
+            record->GetLevel() != level || !IsPartShown(*record))
+            continue;
+        const CCirAttrValue* part = record->FindAttr(CirAttr(kAttrPart));
+        if (part && !part->value.empty() && CompareNameAt(pattern, part->value.c_str()) == 0)
+            parts.push_back(record);
+    }
+    return parts;
 }

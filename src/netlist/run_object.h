@@ -124,6 +124,12 @@ public:
     void CollectMatchingNames(const char* pattern, CNameArray& names) const override;
     // A node name without the scope prefix of its circuit level; "0" stays "0".
     std::string StripScopePrefix(const std::string& name, int level) const;
+    // Whether the part is shown: not hidden, and when it stands on a schematic page, that page is
+    // in use.
+    bool IsPartShown(const CCirRecord& part) const;
+    // The components of the level, in list order, that are shown, not disabled and named with a
+    // name that the pattern (a name followed by '@', CompareNameAt) matches.
+    std::vector<CCirRecord*> PartsMatchingPattern(const char* pattern, int level);
 
     // The run context of the run's analysis, or the run's own when no analysis stands behind it.
     CRunContext& Context() const;

@@ -35,7 +35,6 @@ constexpr int kOpCharge = 19;
 constexpr int kOpCapacitance = 20;
 constexpr int kOpPower = 24;
 
-constexpr int kHiddenObject = 0x200;       // object flag: hidden and not netlisted
 constexpr int kDeviceItemsPerColumn = 10;
 constexpr int kOperatorsFirstColumn = 8;   // the operator menu breaks before items 9, 18, 27 ...
 constexpr int kOperatorsPerColumn = 9;
@@ -129,19 +128,6 @@ bool HasCoreElement(const CThread& run, const CCirRecord& part)
     return false;
 }
 
-// Whether the part is shown: not hidden, and when it stands on a schematic page, that page is in use.
-bool IsPartShown(const CThread& run, const CCirRecord& part)
-{
-    if (part.flags & kHiddenObject)
-        return false;
-    if (part.pagePlacement != kPlacedOnSchematicPage)
-        return true;
-    if (part.section < 0 || part.section >= run.SectionCount())
-        return true;
-    const CCirPage* page = run.sections[static_cast<size_t>(part.section)].Page(part.page);
-    return !page || page->IsEnabled();
-}
-
 // A part of the circuit that listings offer, with its designator and kind.
 struct CListedPart {
     CCirRecord* record = nullptr;
@@ -159,7 +145,7 @@ std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only)
         CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent || (only && record != only))
             continue;
-        if (record->disabled || run.IsProtectedScope(record->level) || !IsPartShown(run, *record))
+        if (record->disabled || run.IsProtectedScope(record->level) || !run.IsPartShown(*record))
             continue;
         char* scoped = run.GetScopedPartName(record);
         std::string designator = scoped ? scoped : "";

@@ -219,7 +219,7 @@ TEST(RpnHeader, ClearEmptiesEverythingItOwns)
     header.localValues = static_cast<double*>(MyCalloc(2 * sizeof(double)));
     header.localValueCount = 2;
     header.globalDesignator = str_dup("X1@");
-    header.textWithoutDesignator = str_dup("V(OUT)");
+    header.designatorTemplate = str_dup("V(%s)");
     header.errorText = str_dup("old error");
     header.nodeList = std::make_unique<CVirtualObject>();
     header.flags = 0x80000;
@@ -235,6 +235,7 @@ TEST(RpnHeader, ClearEmptiesEverythingItOwns)
     EXPECT_EQ(header.localNameCount, 0);
     EXPECT_EQ(header.localValues, nullptr);
     EXPECT_EQ(header.globalDesignator, nullptr);
+    EXPECT_EQ(header.designatorTemplate, nullptr);
     EXPECT_EQ(header.errorText, nullptr);
     EXPECT_EQ(header.nodeList, nullptr);
     EXPECT_EQ(header.flags, 0);
