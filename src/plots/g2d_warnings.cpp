@@ -7,8 +7,13 @@
 // kept. The hit's line goes to the numeric output's "Warnings" section (when the document writes a
 // numeric output), to the error window, and to the batch report of a batch run. An AC or DC point
 // fires its hits once it is accepted (CommitWarningHits).
+//
+// A condition that names parts through a pattern (a part name followed by '@', I(R@)>1m) stands for
+// one warning per part of the run whose name begins with the pattern's: the pattern in the condition,
+// the message and the value text becomes the part's name.
 #include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
+#include "netlist/circuit_records.h"
 #include "netlist/define_messages.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
@@ -24,6 +29,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 struct CWarningItem {
@@ -52,8 +58,10 @@ double Magnitude(const CComplex& value)
 }
 
 // Compiles text for the run, as the plot and measure expressions are; messages name the statement.
+// With patterns, a part name followed by '@' is a name pattern (the code keeps it and its
+// template).
 int CompileWarningText(CG2DDoc& doc, CThread& run, const CWarningStatement& statement, const std::string& text,
-                       std::unique_ptr<CRPNHeader>& code)
+                       std::unique_ptr<CRPNHeader>& code, bool patterns = false)
 {
     code = std::make_unique<CRPNHeader>();
     std::string substituted = text;
@@ -70,6 +78,8 @@ int CompileWarningText(CG2DDoc& doc, CThread& run, const CWarningStatement& stat
         expr.SetExpression(0, run.circuitDocument, substituted.c_str(), code.get(), analysisBit | 0x40, 0x840);
         expr.document = &doc;
         expr.complexMode = IsAcTypeKind(kind) ? 1 : 0;
+        if (patterns)
+            expr.globalDesignators = &run;
         if (where.kind != 0)
             expr.partContext = &where;
         status = expr.setuprpn();
@@ -82,6 +92,98 @@ int CompileWarningText(CG2DDoc& doc, CThread& run, const CWarningStatement& stat
         return kStatusOk;
     code.reset();
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+}
+
+int CompileWarningItem(CG2DDoc& doc, CThread& run, CWarningItem& item)
+{
+    const CWarningStatement& statement = item.statement;
+    if (const int status = CompileWarningText(doc, run, statement, statement.condition, item.condition))
+        return status;
+    if (item.statement.valueText.empty())
+        return kStatusOk;
+    return CompileWarningText(doc, run, statement, statement.valueText, item.value);
+}
+
+// The text with every occurrence of the pattern (in any case) written as the part's name.
+std::string WithPartName(const std::string& text, const std::string& pattern,
+                         const std::string& name)
+{
+    std::string result;
+    size_t at = 0;
+    while (at < text.size()) {
+        const bool found = text.size() - at >= pattern.size() &&
+                           strncasecmp(text.c_str() + at, pattern.c_str(), pattern.size()) == 0;
+        if (found) {
+            result += name;
+            at += pattern.size();
+        } else {
+            result += text[at++];
+        }
+    }
+    return result;
+}
+
+// The condition of one part from the pattern's template: "%s" is the name, "%%" a '%'.
+std::string FilledTemplate(const std::string& pattern, const std::string& name)
+{
+    std::string result;
+    for (size_t at = 0; at < pattern.size(); ++at) {
+        const char next = at + 1 < pattern.size() ? pattern[at + 1] : '\0';
+        if (pattern[at] == '%' && (next == 's' || next == '%')) {
+            result += next == 's' ? name : std::string("%");
+            ++at;
+        } else {
+            result += pattern[at];
+        }
+    }
+    return result;
+}
+
+// The statement line of one part's warning, as its messages show it:
+// .warning ["title"] "message" condition [, value]
+std::string PartStatementLine(const CWarningStatement& statement)
+{
+    std::string message;
+    for (size_t at = 0; at < statement.message.size(); ++at) {
+        if (statement.message.compare(at, 2, "\r\n") == 0) {
+            message += "\\n";
+            ++at;
+        } else {
+            message += statement.message[at];
+        }
+    }
+    std::string line = ".warning ";
+    if (!statement.title.empty())
+        line += "\"" + statement.title + "\" ";
+    line += "\"" + message + "\" " + statement.condition;
+    if (!statement.valueText.empty())
+        line += ", " + statement.valueText;
+    return line;
+}
+
+// A warning whose condition names parts through a pattern becomes one warning per matching part:
+// the pattern in its condition, its message and its value text is the part's name. The first part
+// takes the statement's place (first); the others come after every statement (further).
+int ExpandPartPattern(CG2DDoc& doc, CThread& run, const CWarningItem& item,
+                      std::vector<CWarningItem>& first, std::vector<CWarningItem>& further)
+{
+    const std::string pattern = item.condition->globalDesignator;
+    const std::string conditionTemplate = item.condition->designatorTemplate;
+    bool firstPart = true;
+    for (CCirRecord* part : run.PartsMatchingPattern(pattern.c_str(), 1)) {
+        const std::string& name = part->FindAttr(CirAttr(kAttrPart))->value;
+        CWarningItem one;
+        one.statement = item.statement;
+        one.statement.condition = FilledTemplate(conditionTemplate, name);
+        one.statement.message = WithPartName(item.statement.message, pattern, name);
+        one.statement.valueText = WithPartName(item.statement.valueText, pattern, name);
+        one.statement.statement = PartStatementLine(one.statement);
+        if (const int status = CompileWarningItem(doc, run, one))
+            return status;
+        (firstPart ? first : further).push_back(std::move(one));
+        firstPart = false;
+    }
+    return kStatusOk;
 }
 
 std::string FormattedNumber(const CNumFormat& format, double value)
@@ -104,6 +206,7 @@ int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
     auto set = std::make_shared<CWarningSet>();
     set->run = &run;
     set->analysisKind = run.AnalysisKindNow();
+    std::vector<CWarningItem> further;   // the parts of patterns after their first
     for (const CKeptStatement& kept : run.warningStatements) {
         CWarningItem item;
         const int read = ParseWarningStatement(&run, kept.text, kept.origin, set->analysisKind, item.statement);
@@ -111,13 +214,22 @@ int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
             continue;   // another analysis's
         if (read != kStatusOk)
             return read;
-        if (const int status = CompileWarningText(*this, run, item.statement, item.statement.condition, item.condition))
+        const CWarningStatement& statement = item.statement;
+        if (const int status =
+                CompileWarningText(*this, run, statement, statement.condition, item.condition, true))
             return status;
-        if (!item.statement.valueText.empty())
-            if (const int status = CompileWarningText(*this, run, item.statement, item.statement.valueText, item.value))
+        if (item.condition->globalDesignator && item.condition->designatorTemplate) {
+            if (const int status = ExpandPartPattern(*this, run, item, set->items, further))
+                return status;
+            continue;
+        }
+        if (!statement.valueText.empty())
+            if (const int status = CompileWarningText(*this, run, statement, statement.valueText, item.value))
                 return status;
         set->items.push_back(std::move(item));
     }
+    for (CWarningItem& item : further)
+        set->items.push_back(std::move(item));
     if (set->items.empty())
         return kStatusOk;
     // A later case of the same run keeps what has fired: each warning reports its first point per run.

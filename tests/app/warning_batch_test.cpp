@@ -6,7 +6,11 @@
 //  - a divider in DC: the first sweep point past the limit;
 //  - a condition that never holds and a statement of another analysis report nothing; a condition
 //    that holds at many points (and in every stepped case) reports once per run;
-//  - malformed statements and conditions the circuit cannot read: message, line, exit code 2.
+//  - a part pattern (R@: every part whose name begins with R) gives each matching part its own
+//    warning, its name in the message and the value; a ramp across four resistors against the
+//    times their currents pass the limit by hand;
+//  - malformed statements, conditions the circuit cannot read, a pattern that matches no part and
+//    two patterns in one condition: message, line, exit code 2.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +167,49 @@ TEST_F(WarningBatch, AWarningFiresOncePerRunAcrossSteppedCases)
     EXPECT_NEAR(std::stod(output.substr(second + 5)), 1.0 - std::exp(-2.9995), 1e-4);
 }
 
+// V(IN) = 10 V * t / 1 ms across 1k, 1.5k, 2k, 5k and 10k: each current passes 3 mA when
+// 10 V * t / 1 ms = 3 mA * R, at t = 0.3 R / 1k ms; the 5k and 10k never reach it (2 mA, 1 mA).
+const char* const kResistorRamp = "Ramp\nV1 IN 0 PWL(0 0 1m 10)\nR1 IN 0 1k\nC1 IN 0 1n\n"
+                                  "RLOAD IN 0 1.5k\nR2 IN 0 2k\nR3 IN 0 5k\nR4 IN 0 10k\n"
+                                  ".TRAN 10u 1m 0 1u\n.PRINT TRAN V(IN)\n";
+
+TEST_F(WarningBatch, APartPatternWarnsForEveryPartOverItsLimit)
+{
+    const std::string text = std::string(kResistorRamp) +
+                             ".WARNING \"Current\" \"in r@ over 3mA\" I(R@)>3m, I(R@)*1k\n"
+                             ".WARNING \"Ramp\" V(IN)>9.5\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string output = Text("circuit.TNO");
+    const std::vector<std::string> lines = WarningLines(output);
+    ASSERT_EQ(lines.size(), 4u) << output;
+    struct Hit {
+        const char* part;
+        double ohms;
+    };
+    // In time order: R1, RLOAD, R2, then the ramp's own warning at 0.95 ms.
+    const Hit hits[] = {{"R1", 1e3}, {"RLOAD", 1.5e3}, {"R2", 2e3}};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(hits[i].part);
+        const std::string part = hits[i].part;
+        const std::string start = "Current in " + part + " over 3mA I(" + part + ")*1k=";
+        EXPECT_EQ(lines[i].rfind(start, 0), 0u) << lines[i];
+        const double crossing = 0.3e-3 * hits[i].ohms / 1e3;
+        const double t = NumberAfter(lines[i], "T");
+        EXPECT_GE(t, crossing - 2e-8);
+        EXPECT_LE(t, crossing + 1.01e-6);
+        // The value at the hit: the current there, in mA (just past 3).
+        const double milliamps = NumberAfter(lines[i], "I(" + part + ")*1k");
+        EXPECT_NEAR(milliamps, 10.0 * t / 1e-3 / hits[i].ohms * 1e3, 1e-6);
+        EXPECT_GE(milliamps, 3.0 - 1e-9);
+        EXPECT_EQ(Count(Report(), "Warning Current in " + part + " over"), 1u) << Report();
+    }
+    EXPECT_EQ(lines[3].rfind("Ramp at T=", 0), 0u) << lines[3];
+    for (const char* silent : {"R3", "R4", "C1"}) {
+        EXPECT_EQ(output.find(std::string("in ") + silent), std::string::npos) << output;
+        EXPECT_EQ(Report().find(std::string("in ") + silent), std::string::npos) << Report();
+    }
+}
+
 struct ErrorCase {
     const char* line;
     const char* message;
@@ -179,6 +226,12 @@ TEST_F(WarningBatch, MalformedStatementsStopTheRunWithTheirMessageAndLine)
         {".WARNING \"high\" V(NOPE)>0.5", "Error Can't find label 'NOPE'"},
         {".WARNING \"high\" NOSUCH>1", "Error Unknown identifier 'NOSUCH'"},
         {".WARNING \"high\" V(OUT)>0.5, NOSUCH", "Error Unknown identifier 'NOSUCH'"},
+        // Name patterns: one that matches no part, two of them in one condition, and a '*' (a
+        // character of names, not a pattern).
+        {".WARNING \"q\" I(Q@)>1m", "Error Can't find label 'Q@' in I(...)"},
+        {".WARNING \"two\" I(R@)>1m | I(C@)>1m",
+         "Error Global designators can only have references to a single type in the statement."},
+        {".WARNING \"star\" I(R*)>0.2m", "Error Can't find label 'R*' in I(...)"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.line);
