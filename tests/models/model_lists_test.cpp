@@ -1,5 +1,6 @@
 #include "models/model_lists.h"
 
+#include "../common/library_folders.h"
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "models/library_index.h"
@@ -25,19 +26,7 @@ namespace {
 // to the test's own folder.
 class ModelListsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetLibraryFolders({dir_.Path()});
-        SetLibraryIndexFolder(dir_ / "inx");
-        ClearLibraryIndexCache();
-    }
-    void TearDown() override
-    {
-        ResetLibraryFolders();
-        SetLibraryIndexFolder("");
-        SetLibraryDefinitionSink(nullptr);
-        ClearLibraryIndexCache();
-    }
+    void TearDown() override { SetLibraryDefinitionSink(nullptr); }
 
     int Add(const char* statement, int level = 1, int* index = nullptr)
     {
@@ -69,6 +58,7 @@ protected:
 
     MessageEnvironment env_;
     TempDir dir_;
+    CTestLibraryFolder folders_{dir_.Path()};
     std::unique_ptr<CThread> run_ = std::make_unique<CThread>();
 };
 
