@@ -53,7 +53,7 @@ CThread* OpenMacroDocument(const std::string& path, int* status)
         return found->second.document->GetThread();
     }
     auto document = std::make_unique<CCTDoc>(kDocSchematic);
-    int read = ReadCircuitFile(*document, path, 0);
+    int read = ReadCircuitFile(*document, path, kReadAsMacro);
     if (read == kStatusNotSchematicCircuit) {
         // A macro's content is a drawn circuit; a text circuit cannot be a macro.
         WaitDialog(nullptr, 0, "E", kMsgNotAMacroCircuit, path.c_str());

@@ -8,6 +8,7 @@
 #include "netlist/circuit_records.h"
 #include "circuit/comp_queries.h"
 #include "netlist/node_numbering.h"
+#include "components/comp_lib_file.h"
 #include "components/comp_libraries.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
@@ -327,6 +328,46 @@ void WriteWithKept(CSectionFile& file, const std::vector<CKeptKey>& kept, int la
             file.Printf("%s\n", key.line.c_str());
 }
 
+// A key line read from a file below 10.01, in which each byte 254 became a CR LF, in the form this
+// program writes it: a text of a multi-line key ("Text", "RTF") as one key line per text line (a
+// quoted text quoted line by line), separated by "\n"; every other key with a blank for each CR LF.
+std::string CurrentFormLine(const char* line)
+{
+    const std::string text = line ? line : "";
+    if (text.find("\r\n") == std::string::npos)
+        return text;
+    std::vector<std::string> parts;
+    for (size_t begin = 0;;) {
+        const size_t end = text.find("\r\n", begin);
+        parts.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
+        if (end == std::string::npos)
+            break;
+        begin = end + 2;
+    }
+    const size_t equal = parts[0].find('=');
+    const std::string key = TrimmedCopy(parts[0].substr(0, equal), " \t");
+    const bool multiLine =
+        strcasecmp(key.c_str(), "Text") == 0 || strcasecmp(key.c_str(), "RTF") == 0;
+    std::string out;
+    if (equal == std::string::npos || !multiLine) {
+        for (size_t i = 0; i < parts.size(); ++i)
+            out += (i ? " " : "") + parts[i];
+        return out;
+    }
+    parts[0].erase(0, equal + 1);
+    const bool quoted = parts.size() > 1 && TrimmedCopy(parts[0], " \t").rfind('"', 0) == 0 &&
+                        !parts.back().empty() && parts.back().back() == '"';
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string part = i == 0 ? TrimmedCopy(parts[0], " \t") : parts[i];
+        if (quoted && i == 0)
+            part.erase(0, 1);
+        if (quoted && i + 1 == parts.size())
+            part.pop_back();
+        out += (i ? "\n" : "") + key + "=" + (quoted ? "\"" + part + "\"" : part);
+    }
+    return out;
+}
+
 // The key lines of the current section, each split into its upper-cased key and its value, with the
 // line as read.
 class CKeyLines {
@@ -337,7 +378,7 @@ public:
         if (!file_.IsKeyLine())
             return false;
         file_.keyLineEnd = file_.Tell();
-        original = file_.curLine ? file_.curLine : "";
+        original = CurrentFormLine(file_.curLine);
         file_.SplitLine(&key, &value);
         if (!key)
             key = empty_;
@@ -550,6 +591,8 @@ private:
                 fileTypeLine = file_.keyLineEnd;
             } else if (std::strcmp(line.key, "VERSION") == 0) {
                 file_.version = ParseVersion(line.value);
+                // Files below 10.01 keep a text's line breaks on its one line as the byte 254.
+                file_.oneLine = file_.version < 0xA0001 ? 1 : 0;
                 versionGiven = true;
                 versionLine = file_.keyLineEnd;
             } else if (std::strcmp(line.key, "COMPONENT VERSION") == 0) {
@@ -594,6 +637,9 @@ private:
         std::string wanted = name;
         if (file_.version < 0x80000 && (wanted == "I" || wanted == "V"))
             wanted = wanted == "I" ? "Current Source" : "Voltage Source";
+        // 8.00 files name two animated switches by their older names.
+        if (file_.version == 0x80000)
+            wanted = FixVersion8SwitchName(wanted);
         // A definition the file carries that the libraries lack, or hold in another form, first.
         for (const auto& [carriedName, carried] : embeddedRenames_)
             if (strcasecmp(carriedName.c_str(), wanted.c_str()) == 0)
@@ -689,7 +735,12 @@ private:
             int dx = 0;
             int dy = 0;
             RotateOffset(data->orientation, &dx, &dy, px, py);
-            comp->pinPoints.push_back({data->x + dx * kSchematicGridUnit, data->y + dy * kSchematicGridUnit});
+            // A body's pin offsets are as the file gives them: far ones saturate.
+            auto place = [](int at, int offset) {
+                const long long pixels = at + static_cast<long long>(offset) * kSchematicGridUnit;
+                return static_cast<int>(std::clamp<long long>(pixels, INT_MIN, INT_MAX));
+            };
+            comp->pinPoints.push_back({place(data->x, dx), place(data->y, dy)});
         }
         if (definition == NotFoundCompDef()) {
             // The mark is at most 49 characters.
@@ -1348,8 +1399,16 @@ private:
                 if (key == equal)
                     return file_.Fault(std::string("the line '") + line + "' has no key before its '='");
             }
-            kept.lines.emplace_back(line);
-            lineEnds.push_back(file_.keyLineEnd);
+            const std::string current = CurrentFormLine(line);
+            for (size_t begin = 0;;) {
+                const size_t end = current.find('\n', begin);
+                const size_t length = end == std::string::npos ? end : end - begin;
+                kept.lines.push_back(current.substr(begin, length));
+                lineEnds.push_back(file_.keyLineEnd);
+                if (end == std::string::npos)
+                    break;
+                begin = end + 1;
+            }
         }
         if (file_.status == kStatusOk && strcasecmp(name, "CompDef") == 0) {
             const int status = EmbeddedDefinition(kept.lines, lineEnds);
@@ -1964,6 +2023,15 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     // Older formats: a positional file is read as the keyword text it stands for.
     std::string olderText;
     const CCircuitFileFormat format = DetectCircuitFileFormat(path);
+    // A release IV macro must be saved in the current format before a circuit can use it.
+    const bool release4 = format.status == kStatusOk && format.version == kRelease4Version;
+    if (release4 && (flags & kReadAsMacro)) {
+        file.Close();
+        if (flags & kReadQuiet)
+            return kMsgRelease4Macro;
+        WaitDialog(nullptr, 0, "E", kMsgRelease4Macro);
+        return kStatusAlreadyReported;
+    }
     if (format.status == kStatusOk && format.version != 0)
         if (const int status = ReadOlderCircuitFormat(path, format.version, flags, &olderText)) {
             file.Close();
@@ -2158,16 +2226,52 @@ std::string Unquoted(const std::string& value)
     return value;
 }
 
-// The old run-option word ("OPT", files below 9): the operating-point switches (bits 6 and 7), the
-// automatic scaling of ranges (bit 15) and, for the AC document, a sweep type in bits 12 and 13.
-void ApplyOldOptionWord(CG2DDoc& analysis, int kind, unsigned long word)
+// The old run-option word ("OPT", files below 9): the operating-point switches (bits 6 and 7) and
+// the automatic scaling of ranges (bit 15); files below 8 also keep in it the run option (bit 8
+// Save, bit 9 Retrieve) and the state variables (bit 10 Read, bit 11 Leave), each pair applied only
+// when one of its bits is set, and for the AC document a sweep type in bits 12 and 13 (1 Linear,
+// 2 Log, 3 List; 0 leaves it).
+void ApplyOldOptionWord(CG2DDoc& analysis, int kind, unsigned long word, uint32_t version)
 {
     analysis.operPointOption = (word >> 6) & 1;
     analysis.operPointOnlyOption = (word >> 7) & 1;
     analysis.autoScaleRanges = (word >> 15) & 1;
+    if (version >= 0x80000)
+        return;
+    if (word & 0x300)
+        analysis.runOption = (word & 0x100) ? 1 : 2;
+    if (word & 0xC00)
+        analysis.stateVariablesOption = analysis.stateVariablesMode = (word & 0x400) ? 1 : 2;
     const int sweep = static_cast<int>((word >> 12) & 3);
-    if (kind == 1 && (sweep == kSweepLinear || sweep == kSweepLog))
+    if (kind == 1 && sweep != 0)
         analysis.acSweepMethod = sweep;
+}
+
+// The run-option keys every Limits section may hold ("Temperature Type", "RunOption", "SaveMode",
+// "Accumulate Plots", "IgnoreExprErrors"); false for another key. A name a key does not know
+// leaves its value, except that a temperature type other than Linear and Log is a list.
+bool ApplyRunOptionKey(CG2DDoc& analysis, const std::string& key, const std::string& value)
+{
+    auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+    auto is = [&value](const char* name) { return strcasecmp(value.c_str(), name) == 0; };
+    if (named("Temperature Type")) {
+        analysis.temperatureMethod = is("Linear") ? 0 : is("Log") ? 2 : 1;
+    } else if (named("RunOption")) {
+        // "Save V and I" is the save of the voltages and currents only.
+        if (is("Normal") || is("Save") || is("Retrieve"))
+            analysis.runOption = is("Normal") ? 0 : is("Save") ? 1 : 2;
+        else if (is("Save V and I"))
+            analysis.runOption = 1, analysis.saveContent = kSnapshotLevelVI;
+    } else if (named("SaveMode")) {
+        analysis.saveContent = is("SaveVandI") ? kSnapshotLevelVI : kSnapshotLevelAll;
+    } else if (named("Accumulate Plots")) {
+        analysis.accumulatePlots = is("True") ? 1 : 0;
+    } else if (named("IgnoreExprErrors")) {
+        analysis.ignoreExpressionErrors = is("True") ? 1 : 0;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -2209,6 +2313,12 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
         for (int chart = 0; chart < 3; ++chart)
             if (strcasecmp(value.c_str(), kCharts[chart]) == 0)
                 row.chartType = chart;
+    } else if (named("Enable")) {
+        // Plotted, hidden, or left out of the run.
+        static constexpr const char* kStates[] = {"Enable", "Hide", "DontRun"};
+        for (int state = 0; state < 3; ++state)
+            if (strcasecmp(value.c_str(), kStates[state]) == 0)
+                row.rowState = state;
     } else if (named("Plt")) {
         row.plotGroup = value.substr(0, 3);
     } else if (named("Options")) {
@@ -2294,6 +2404,7 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 entry->step = value;
         }
     };
+    int lastLimitsKind = -1;   // the kind the last Limits section named
     for (const CKeptSection& section : doc.circuitFile.keptSections) {
         const bool limits = strcasecmp(section.name.c_str(), "Limits") == 0;
         const bool waveform = strcasecmp(section.name.c_str(), "WaveForm") == 0;
@@ -2350,6 +2461,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 kind = kindOf(value);
                 analysis = kind >= 0 ? doc.AnalysisDoc(kind) : nullptr;
                 row = nullptr;
+                if (analysis && limits)
+                    lastLimitsKind = kind;
                 if (analysis && waveform) {
                     analysis->plotRows.emplace_back();
                     row = &analysis->plotRows.back();
@@ -2363,9 +2476,12 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     if (strcasecmp(key.c_str(), GetLimitFieldKey(kind, field)) == 0)
                         analysis->rangeTexts[field] = value;
                 if (strcasecmp(key.c_str(), "OPT") == 0) {
-                    ApplyOldOptionWord(*analysis, kind, std::strtoul(value.c_str(), nullptr, 10));
+                    ApplyOldOptionWord(*analysis, kind, std::strtoul(value.c_str(), nullptr, 10),
+                                       doc.circuitFile.version);
                     continue;
                 }
+                if (ApplyRunOptionKey(*analysis, key, value))
+                    continue;
                 // The State Variables option; other texts leave it.
                 if (strcasecmp(key.c_str(), "StateVar") == 0) {
                     static constexpr const char* kModes[] = {"Zero", "Read", "Leave", "Retrace"};
@@ -2374,12 +2490,11 @@ void ApplyCarriedLimits(CCTDoc& doc)
                             analysis->stateVariablesOption = analysis->stateVariablesMode = mode;
                     continue;
                 }
-                // Sweep methods: "Auto" leaves the method the document has.
+                // Sweep methods: "Auto" 0, "Linear", "Log", "List"; "None" and other texts 0.
                 const int method = SweepTypeCode(value);
-                if ((kind == 1 || kind == 5) && strcasecmp(key.c_str(), "Sweep type") == 0 &&
-                    (method == kSweepLinear || method == kSweepLog))
+                if ((kind == 1 || kind == 5) && strcasecmp(key.c_str(), "Sweep type") == 0)
                     analysis->acSweepMethod = method;
-                else if (kind == 2 && strcasecmp(key.c_str(), "Sweep1 type") == 0 && method != kSweepNone)
+                else if (kind == 2 && strcasecmp(key.c_str(), "Sweep1 type") == 0)
                     analysis->dcSweepMethod[0] = method;
                 else if (kind == 2 && strcasecmp(key.c_str(), "Sweep2 type") == 0)
                     analysis->dcSweepMethod[1] = method;
@@ -2389,4 +2504,5 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 ApplyPlotRowKey(*row, key, value);
         }
     }
+    FixUpOlderAnalysisDocs(doc, lastLimitsKind);
 }

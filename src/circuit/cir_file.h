@@ -40,6 +40,7 @@ constexpr int kMsgNewerCircuitFile = 13512;         // a file of a major version
 // Read flags.
 constexpr int kReadPositionsAsGiven = 0x2;   // no range check of positions and orientations
 constexpr int kReadNoDefaultAttrs = 0x8;     // a component keeps the attributes its file gives, no more
+constexpr int kReadAsMacro = 0x20;           // a macro's content: a release IV file is refused
 constexpr int kReadQuiet = 0x80;             // no message: the result is the status itself
 constexpr int kReadKeepMacroCalls = 0x8000;   // macro calls of older files stay as read
 
@@ -103,10 +104,12 @@ bool IsSchematicCircuitFile(const std::string& path);
 // What a run needs of the carried analysis sections, given to the document's analysis documents
 // (the document must have them): the operating-point options ("OperPoint", "OperPointOnly") of each
 // kind's analysis window section ("Transient", "AC" ...); of each kind's "Limits" section the range
-// fields by their keys, the sweep types ("Sweep type", "Sweep1 type", "Sweep2 type") and the old
-// run-option word ("OPT"); a plot row per "WaveForm" section with its expressions, ranges, page,
-// alias, numeric-output order, alias id, the counts of the saved curve, chart type, plot group and
-// options (OUTPUT: the row goes to the numeric output); the stepped quantities of the "Stepping"
+// fields by their keys, the sweep types ("Sweep type", "Sweep1 type", "Sweep2 type"), the
+// temperature type, the run option and its save mode, the state variables, "Accumulate Plots",
+// "IgnoreExprErrors" and the old run-option word ("OPT"); a plot row per "WaveForm" section with
+// its expressions, ranges, page, alias, numeric-output order, alias id, the counts of the saved
+// curve, chart type, plot group, options (OUTPUT: the row goes to the numeric output) and whether
+// it runs ("Enable": plotted, "Hide", "DontRun"); the stepped quantities of the "Stepping"
 // sections (method, parameter type, status, name, parameter, range and step). Keys and kind names are compared without case. The
 // sections themselves stay carried as read, so a file is written back as it was read.
 void ApplyCarriedLimits(CCTDoc& doc);
@@ -118,5 +121,5 @@ const char* AnalysisKindName(int kind);
 // One key line of a "WaveForm" section applied to its plot row (keys without case; a key the row
 // does not keep leaves it): the expressions, ranges, page, alias, numeric-output order, alias id,
 // the two counts of the saved curve ("WSP NOP", "WSP Wav Order"; below 0 read as 0), chart type,
-// plot group and options.
+// plot group, options and run state ("Enable").
 void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& value);

@@ -8,6 +8,7 @@
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "support/message_text.h"
 #include "support/number_text.h"
@@ -484,9 +485,59 @@ void FixUpOlderCircuit(CCTDoc& doc)
                     SetKeyValue(line, value);
             }
         }
+    // So do the transient analysis's Fourier range (up to 9.00) and its numeric-output range
+    // (below 10.00).
+    for (CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "Transient") != 0)
+            continue;
+        for (std::string& line : section.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            const bool fourier = version <= 0x90000 && strcasecmp(key.c_str(), "FFT_Min") == 0;
+            const bool numeric = version < 0xA0000 && strcasecmp(key.c_str(), "Num Out Low") == 0;
+            if ((fourier || numeric) && ReplaceWord(value, "TMIN", "TSTART"))
+                SetKeyValue(line, value);
+        }
+    }
     if (version <= kLastLogRangeVersion)
         RewriteOldLogRanges(doc);
     for (CKeptSection& section : doc.circuitFile.keptSections)
         if (strcasecmp(section.name.c_str(), "AObject") == 0)
             NameAnalysisPictureFile(section);
+}
+
+void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind)
+{
+    const uint32_t version = doc.circuitFile.version;
+    const CG2DDoc* transient = doc.AnalysisDoc(kAnalysisTransient);
+    if (version == 0 || version >= kCircuitFileVersion || !transient)
+        return;
+    const int temperatureField = GetTemperatureFieldIndex(kAnalysisTransient);
+    for (int kind = kAnalysisTransient + 1; kind < kLimitKindCount; ++kind) {
+        CG2DDoc* other = doc.AnalysisDoc(kind);
+        if (!other)
+            continue;
+        if (version <= kOldestKeywordVersion) {
+            other->steppingSwitch = transient->steppingSwitch;
+            other->stepEntries = transient->stepEntries;
+        }
+        if (version < 0x80000) {
+            const int field = GetTemperatureFieldIndex(kind);
+            if (field >= 0 && temperatureField >= 0)
+                other->rangeTexts[field] = transient->rangeTexts[temperatureField];
+            other->temperatureMethod = transient->temperatureMethod;
+            other->stateVariablesOption = transient->stateVariablesOption;
+            other->stateVariablesMode = transient->stateVariablesMode;
+            other->operPointOption = transient->operPointOption;
+        }
+    }
+    if (version == kOldestKeywordVersion && lastLimitsKind >= 0) {
+        CG2DDoc* last = doc.AnalysisDoc(lastLimitsKind);
+        const std::string second = TrimmedLine(last->rangeTexts[kDcName2]);
+        const bool named =
+            !second.empty() && strcasecmp(second.c_str(), "None") != 0 && second != "0";
+        last->dcSweepMethod[0] = kSweepNone;   // Auto
+        last->dcSweepMethod[1] = named ? kSweepLinear : kSweepNone;
+    }
 }

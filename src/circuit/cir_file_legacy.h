@@ -17,6 +17,7 @@ class CCTDoc;
 
 constexpr int kStatusProtectedCircuit = 15012;   // "%EThe protected file '%s' cannot be read."
 constexpr int kMsgRelease4Nodes = 13503;         // a release IV file may number its nodes differently
+constexpr int kMsgRelease4Macro = 13505;         // a release IV file read as a macro circuit
 
 struct CCircuitFileFormat {
     int status = 0;          // 0 readable; 15021, 15009 (line and reason set) or 15012
@@ -43,7 +44,9 @@ int ReportOlderFormatRefusal(const CCircuitFileFormat& format, const std::string
 // The conversions of a circuit read from a file older than the current version (the document's
 // file version): attributes renamed or dropped since (5.20 and before: "EXPR" of the expression
 // source becomes its "INPUT EXPR", the "Size" of a mutual inductance goes; before 9.00 the slider
-// limits go), in the transient plot rows of files up to 9.00 the range word TMIN becomes TSTART,
+// limits go), in the transient plot rows and the transient's Fourier range ("FFT_Min") of files
+// up to 9.00 and in its numeric-output range ("Num Out Low") below 10.00 the range word TMIN
+// becomes TSTART,
 // and in the transient, AC and DC plot rows of files up to 6.00 a row without a plot group gets the
 // smallest free one of its analysis and the ranges of logarithmic axes are measured from the low
 // end of the analysis's range in steps of the row's count of saved points (a count of 0 leaves
@@ -51,3 +54,16 @@ int ReportOlderFormatRefusal(const CCircuitFileFormat& format, const std::string
 // (files up to 11.00). The carried sections are rewritten, so the circuit is saved as it now reads.
 // Nothing happens for current files.
 void FixUpOlderCircuit(CCTDoc& doc);
+
+// What older files keep once for all analyses, given to every analysis document once the carried
+// sections are applied (ApplyCarriedLimits); lastLimitsKind is the kind the last Limits section
+// named (-1 none):
+//  - up to 5.20 the documents after the transient one take its stepping (the switch and every
+//    stepped quantity);
+//  - below 8.00 they take its temperature field and temperature type, its state variables and its
+//    operating-point switch;
+//  - a 5.20 file gives the document of the last Limits section (the DC one) the variable 1 method
+//    Auto and, when its "I2" field names a variable (not empty, "None" or "0"), the variable 2
+//    method Linear, else None.
+// Nothing happens for current files.
+void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind);

@@ -110,6 +110,12 @@ struct CLimitRow {
     bool FillEmptyNumberFormats();
     // ---- end: limits and dispatch ----
 
+    // The row goes to the numeric output: it is marked for it (kRowPrintOnly), has a Y expression
+    // and is not left out of the run (kRowStateNeverWritten).
+    bool Prints() const
+    {
+        return (flags & kRowPrintOnly) && !yExpression.empty() && rowState != kRowStateNeverWritten;
+    }
     // 0 clears the group; 20 and more become 19.
     void SetPlotGroup(int group);
     int PlotGroup() const;

@@ -426,7 +426,7 @@ void CG2DDoc::BeginDCRunOutput(CThread& run)
 double CG2DDoc::AutoStepSpan(CThread&)
 {
     for (const CLimitRow& row : plotRows) {
-        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+        if (!row.Prints())
             continue;
         double high = 0.0;
         double low = 0.0;

@@ -403,7 +403,7 @@ void CG2DDoc::PrintedRowKinds(bool* noise, bool* others) const
 {
     *noise = *others = false;
     for (const CLimitRow& row : plotRows) {
-        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+        if (!row.Prints())
             continue;
         (IsNoiseExpression(row.yExpression) ? *noise : *others) = true;
     }

@@ -124,7 +124,7 @@ std::vector<std::string> CG2DDoc::PrintedRowTexts(CThread& run) const
 {
     std::vector<std::string> texts;
     for (const CLimitRow& row : plotRows) {
-        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+        if (!row.Prints())
             continue;
         for (const std::string* text : {&row.xExpression, &row.yExpression}) {
             if (text->empty())

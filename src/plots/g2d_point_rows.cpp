@@ -79,7 +79,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         return status;
     bool anyFinal = false;
     for (const CLimitRow& row : plotRows)
-        if ((row.flags & kRowPrintOnly) &&
+        if (row.Prints() &&
             (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(row.yExpression)))
             anyFinal = true;
     // The rows' texts, for the performance functions' curve arguments.
@@ -87,7 +87,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         waveforms.plots.clear();
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
     for (const CLimitRow& row : plotRows) {
-        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+        if (!row.Prints())
             continue;
         CPrintedRow printed;
         const bool swept = row.xExpression.empty() ||

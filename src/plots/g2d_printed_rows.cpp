@@ -184,7 +184,7 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
     if (const int status = PrepareMeasures(run, true))
         return status;
     for (const CLimitRow& row : plotRows) {
-        if (!(row.flags & kRowPrintOnly) || row.yExpression.empty())
+        if (!row.Prints())
             continue;
         CPrintedRow printed;
         printed.curve.xExpression = row.xExpression.empty() ? "T" : row.xExpression;

@@ -116,6 +116,35 @@ TEST_F(CircuitLimits, TheRangeFieldsOfEveryKindAreReadByTheirKeys)
     EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[0], kSweepLog);
     EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[1], kSweepList);
     EXPECT_EQ(doc.AnalysisDoc(5)->acSweepMethod, kSweepLog);
+    // The run-option keys: the transient's temperatures are a list, the AC plots accumulate.
+    EXPECT_EQ(doc.AnalysisDoc(0)->temperatureMethod, 1);
+    EXPECT_EQ(doc.AnalysisDoc(1)->temperatureMethod, 0);
+    EXPECT_EQ(doc.AnalysisDoc(0)->accumulatePlots, 0);
+    EXPECT_EQ(doc.AnalysisDoc(1)->accumulatePlots, 1);
+    EXPECT_EQ(doc.AnalysisDoc(0)->runOption, 0);
+    // The run option and its save mode by their names.
+    const struct {
+        const char* keys;
+        int runOption;
+        int saveContent;
+    } runCases[] = {
+        {"RunOption=Save\n", 1, kSnapshotLevelAll},
+        {"RunOption=Save\nSaveMode=SaveVandI\n", 1, kSnapshotLevelVI},
+        {"RunOption=Save V and I\n", 1, kSnapshotLevelVI},
+        {"RunOption=Retrieve\n", 2, kSnapshotLevelAll},
+        {"RunOption=Normal\nSaveMode=SaveAll\n", 0, kSnapshotLevelAll},
+        {"RunOption=Sometimes\n", 0, kSnapshotLevelAll},
+    };
+    for (const auto& c : runCases) {
+        SCOPED_TRACE(c.keys);
+        const std::string path = dir / "run.cir";
+        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\nVersion=11.01\n\n[Limits]\n"
+                                          "Analysis=Transient\n") + c.keys));
+        CCTDoc options(kDocSchematic);
+        Open(options, path);
+        EXPECT_EQ(options.AnalysisDoc(0)->runOption, c.runOption);
+        EXPECT_EQ(options.AnalysisDoc(0)->saveContent, c.saveContent);
+    }
     EXPECT_TRUE(doc.AnalysisDoc(0)->operPointOption);
     EXPECT_FALSE(doc.AnalysisDoc(0)->operPointOnlyOption);
     EXPECT_TRUE(doc.AnalysisDoc(1)->operPointOption);
@@ -148,6 +177,8 @@ TEST_F(CircuitLimits, PlotRowsTakeTheirKeys)
     // Counts below 0 are none (the file keeps them as they are: see the byte-for-byte test).
     EXPECT_EQ(second.savePoints, 0);
     EXPECT_EQ(second.saveOrder, 0);
+    EXPECT_EQ(first.rowState, kRowStatePlotted);
+    EXPECT_EQ(second.rowState, kRowStateSaveOnly);   // "Enable=Hide"
 
     ASSERT_EQ(doc.AnalysisDoc(1)->plotRows.size(), 1u);
     EXPECT_EQ(doc.AnalysisDoc(1)->plotRows[0].chartType, 1);   // Polar
@@ -257,29 +288,43 @@ TEST_F(CircuitLimits, AnalysisNamesAndKeysAreMatchedWithoutCase)
 namespace {
 
 // Files below version 9 keep the run options in one word ("OPT"): bit 6 the operating point, bit 7
-// the operating point only, bit 15 the automatic range scaling, bits 12 and 13 the AC sweep type. A
-// method name never sets a parameter type, nor the other way round.
+// the operating point only, bit 15 the automatic range scaling; below 8 also bits 8 and 9 the run
+// option (Save, Retrieve), bits 10 and 11 the state variables (Read, Leave) and bits 12 and 13 the
+// AC sweep type (1 Linear, 2 Log, 3 List; 0 leaves it), which 8.00 files no longer read (the
+// state variables of such files are the transient's, here the same word). A method name never
+// sets a parameter type, nor the other way round.
 TEST_F(CircuitLimits, TheOldOptionWordAndTheSteppingNames)
 {
     struct OptionCase {
+        const char* version;
         const char* word;
         bool operPoint;
         bool operPointOnly;
         bool autoScale;
         int acSweep;
+        int runOption;
+        int stateVariables;
     };
     const OptionCase cases[] = {
-        {"0", false, false, false, kSweepLog},
-        {"64", true, false, false, kSweepLog},
-        {"192", true, true, false, kSweepLog},
-        {"32768", false, false, true, kSweepLog},
-        {"4160", true, false, false, kSweepLinear},   // 4096 + 64
-        {"12288", false, false, false, kSweepLog},   // 3 (List) in bits 12 and 13: AC keeps its method
+        {"8.00", "0", false, false, false, kSweepLog, 0, 0},
+        {"8.00", "64", true, false, false, kSweepLog, 0, 0},
+        {"8.00", "192", true, true, false, kSweepLog, 0, 0},
+        {"8.00", "32768", false, false, true, kSweepLog, 0, 0},
+        {"8.00", "4160", true, false, false, kSweepLog, 0, 0},   // 4096 + 64: no sweep bits at 8
+        {"8.00", "3840", false, false, false, kSweepLog, 0, 0},  // 0xF00: no run bits at 8
+        {"7.00", "4160", true, false, false, kSweepLinear, 0, 0},
+        {"7.00", "12288", false, false, false, kSweepList, 0, 0},  // 3 in bits 12 and 13
+        {"7.00", "256", false, false, false, kSweepLog, 1, 0},     // Save
+        {"7.00", "512", false, false, false, kSweepLog, 2, 0},     // Retrieve
+        {"7.00", "1024", false, false, false, kSweepLog, 0, 1},    // Read
+        {"7.00", "2048", false, false, false, kSweepLog, 0, 2},    // Leave
     };
     for (const OptionCase& c : cases) {
-        SCOPED_TRACE(c.word);
+        SCOPED_TRACE(std::string(c.version) + " " + c.word);
         const std::string path = dir / "opt.cir";
-        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\nVersion=8.00\n\n[Limits]\nAnalysis=AC\nOPT=") + c.word +
+        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\nVersion=") + c.version +
+                              "\n\n[Limits]\nAnalysis=Transient\nOPT=" + c.word +
+                              "\n\n[Limits]\nAnalysis=AC\nOPT=" + c.word +
                               "\n\n[Stepping]\nAnalysis=AC\nIndex=1\nMethod=Model\nParameter Type=Log\n"
                               "\n[Stepping]\nAnalysis=AC\nIndex=2\nMethod=list\nParameter Type=variable\n"));
         CCTDoc doc(kDocSchematic);
@@ -289,6 +334,8 @@ TEST_F(CircuitLimits, TheOldOptionWordAndTheSteppingNames)
         EXPECT_EQ(ac.operPointOnlyOption, c.operPointOnly);
         EXPECT_EQ(ac.autoScaleRanges, c.autoScale);
         EXPECT_EQ(ac.acSweepMethod, c.acSweep);
+        EXPECT_EQ(ac.runOption, c.runOption);
+        EXPECT_EQ(ac.stateVariablesMode, c.stateVariables);
         EXPECT_EQ(ac.stepEntries[0].flags, 0u);
         EXPECT_EQ(ac.stepEntries[1].flags, kStepList | kStepVariable);
     }

@@ -218,6 +218,14 @@ TEST(CircuitFileFaults, RandomMutationsNeverCrash)
     const std::string buses = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/bus_dividers.cir");
     ASSERT_FALSE(buses.empty());
     EXPECT_GT(ReadMutations(buses, 300, 20261228, "[]=,:\r\n\"0123456789-;AB"), 10);
+    // The other fixtures: analysis limits and plot rows, sections and pages, pictures and shapes.
+    unsigned seed = 20270101;
+    for (const char* name : {"limits.cir", "pages.cir", "pictures_shapes.cir"}) {
+        SCOPED_TRACE(name);
+        const std::string base = ReadBytes(Fixture(name));
+        ASSERT_FALSE(base.empty());
+        EXPECT_GT(ReadMutations(base, 150, ++seed, "[]=,\r\n\"0123456789-;"), 0);
+    }
 }
 
 TEST(CircuitFileFaults, RandomMutationsOfOlderFilesNeverCrash)
@@ -230,7 +238,8 @@ TEST(CircuitFileFaults, RandomMutationsOfOlderFilesNeverCrash)
         const std::string base = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/older/" + name);
         ASSERT_FALSE(base.empty());
         // A changed value or an extra blank line often still reads.
-        EXPECT_GT(ReadMutations(base, 150, ++seed, ",\r\n0123456789-;:*."), 0);
+        // The byte 254 stands for a line break in the one-line texts of these versions.
+        EXPECT_GT(ReadMutations(base, 150, ++seed, ",\r\n0123456789-;:*.\xfe"), 0);
     }
 }
 
