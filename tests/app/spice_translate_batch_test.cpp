@@ -1190,7 +1190,8 @@ TEST(SpiceTranslationFailures, AFailedTranslationLeavesTheOldFileAsItWas)
 
 TEST(SpiceTranslationFailures, AnOpampMacromodelRefusesValuesItCannotTake)
 {
-    // A level-2 model's second pole needs 0 < PM < 90 degrees; both levels need A > 0 (and GBW > 0).
+    // A level-2 model's second pole needs 0 < PM < 90 degrees; both levels need A > 0, an output
+    // resistance ROUTDC + ROUTAC > 0 (and GBW > 0).
     struct Case {
         const char* model;
         const char* message;
@@ -1200,6 +1201,10 @@ TEST(SpiceTranslationFailures, AnOpampMacromodelRefusesValuesItCannotTake)
         {"LEVEL=2 A=100K GBW=1MEG PM=120 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', PM must lie between 0 and 90 degrees."},
         {"LEVEL=2 A=100K GBW=0 PM=60 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
         {"LEVEL=1 A=0 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
+        {"LEVEL=1 A=100K ROUTAC=0 ROUTDC=0",
+         "In the OPAMP 'X1', ROUTDC + ROUTAC must be greater than 0."},
+        {"LEVEL=2 A=100K GBW=1MEG PM=60 ROUTAC=0 ROUTDC=0",
+         "In the OPAMP 'X1', ROUTDC + ROUTAC must be greater than 0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
