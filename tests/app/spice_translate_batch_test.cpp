@@ -711,6 +711,37 @@ TEST(SpiceTranslationMeasures, ASubcircuitsMeasureGoesWithItsDefinition)
     }
 }
 
+// A library subcircuit that holds protected text: DIVIDE of divide.lib with a protected section in
+// its body (empty here, so that the schematic still runs on the plain lines around it) is written
+// into every dialect as the comment line that names it, and none of its lines, neither the
+// protected section nor the plain elements beside it, is copied; the schematic's run is the same.
+TEST(SpiceTranslationProtected, AProtectedLibrarySubcircuitIsNamedAndNotCopied)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string library = ReadBytes(dir / "divide.lib");
+    const std::string element = "R1 IN OUT {RTOP}\n";
+    const size_t at = library.find(element);
+    ASSERT_NE(at, std::string::npos);
+    library.insert(at + element.size(), "$ENCRYPTED_START\n$ENCRYPTED_END\n");
+    WriteBytes(dir / "divide.lib", library);
+    WriteBytes(dir / "runs.bat", EveryDialectLines("mixed.cir", "mixed") + "mixed.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("mixed_") + dialect + ".ckt");
+        ASSERT_FALSE(text.empty());
+        std::string upperText = text;
+        for (char& c : upperText)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_NE(upperText.find("* SUBCKT DIVIDE IS PROTECTED\n"), std::string::npos) << text;
+        for (const char* hidden : {".SUBCKT DIVIDE", "ENCRYPTED", "R1 IN OUT", "R2 OUT 0 2K",
+                                   "R3 VCC VEE 100K", "*** From file"})
+            EXPECT_EQ(upperText.find(hidden), std::string::npos) << hidden << "\n" << text;
+    }
+    EXPECT_FALSE(OnlyTable(dir, "mixed.TNO").rows.empty());
+}
+
 // The op-amp of mixed.cir with a model of each level: level 2 becomes the three-stage subcircuit
 // with its slew-limited first stage (a TABLE source; SPICE 2G a plain transconductance), level 3 the
 // Boyle macromodel the schematic itself runs; read back they print the schematic's numbers.
