@@ -421,6 +421,9 @@ TEST(KindTableBatch, EveryPlacedKindTranslatesIntoTheLinesOfItsRule)
             continue;
         const std::vector<std::string> text = TextLines(ReadText(dir, std::string(c.fixture) + ".ckt"));
         ASSERT_FALSE(text.empty()) << c.fixture;
+        // No line of the text is a marker of a record the translation left empty.
+        for (const std::string& line : text)
+            EXPECT_EQ(line.find("ERROR NULL"), std::string::npos) << c.fixture;
         if (c.outcome == Outcome::kNothing) {
             // A wiring or placeholder part writes no line and names no node of its own.
             if (!c.part.empty())
