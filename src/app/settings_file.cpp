@@ -4,6 +4,7 @@
 #include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
+#include "app/tospice_section.h"
 #include "app/window_settings.h"
 #include "support/recent_list.h"
 #include "support/user_identity.h"
@@ -25,6 +26,7 @@ const SettingsSection kSections[] = {
     {"Palettes", ExchangePalettes},
     {"Component Files", ExchangeComponentFiles},
     {"Path Groups", ExchangePathGroups},
+    {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},
 };
 

@@ -1,5 +1,7 @@
 #include "app/window_settings.h"
 
+#include "app/tospice_section.h"
+
 #include "app/global_settings_section.h"
 #include "components/comp_libraries.h"
 #include "app/path_settings.h"
@@ -198,6 +200,7 @@ void SetDefaultSettings()
     SetDefaultPreferences();
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
+    ResetToSpiceSettings();
 }
 
 int SaveSettingsFile(const std::string& path)
