@@ -195,6 +195,7 @@ void SetDefaultSettings()
     DateTimeStamps() = CDateTimeStamps{};
     SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
+    RecentComponents().FreeAll();
     ResetPaletteColors();
     SetDefaultPaths(true);
     SetDefaultPreferences();
