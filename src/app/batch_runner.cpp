@@ -1,5 +1,7 @@
 #include "app/batch_runner.h"
 
+#include "app/tospice_section.h"
+
 #include "app/component_files_section.h"
 #include "support/document.h"
 #include "app/startup_switches.h"
@@ -184,7 +186,8 @@ int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLi
         WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
         return kStatusAlreadyReported;
     }
-    SpiceTranslateSettings settings;
+    // The saved choices, the line's dialect and words on top of them.
+    SpiceTranslateSettings settings = SavedSpiceTranslateSettings();
     settings.spiceType = SpiceDialectFromText(line.translateDialect);
     if (settings.spiceType == 0) {
         WaitDialog(nullptr, 0, "E", kMsgCommandLineError, ("/TRANSLATE \"" + line.translateDialect + "\"").c_str());
@@ -194,8 +197,9 @@ int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLi
     for (const std::string& word : line.translateWords) {
         const auto is = [&](const char* name) { return strcasecmp(word.c_str(), name) == 0; };
         if (is("TRANSIENT") || is("AC") || is("DC") || is("TF")) {
+            // The analysis words name every analysis the text writes.
             if (!analysisWord)
-                settings.transient = false;
+                settings.transient = settings.ac = settings.dc = settings.tf = false;
             analysisWord = true;
         }
         if (is("TRANSIENT"))

@@ -4,7 +4,9 @@
 #include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
+#include "app/tospice_section.h"
 #include "app/window_settings.h"
+#include "components/comp_libraries.h"
 #include "support/recent_list.h"
 #include "support/user_identity.h"
 
@@ -24,7 +26,9 @@ const SettingsSection kSections[] = {
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
     {"Component Files", ExchangeComponentFiles},
+    {kLastUsedComponentsSection, SerializeRecentComponents},
     {"Path Groups", ExchangePathGroups},
+    {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},
 };
 
@@ -54,6 +58,13 @@ int ExchangeUserIdentity(CSettingsFile* file)
         else if (strcasecmp(key, "CompanyName") == 0)
             identity.companyName = std::string(value).substr(0, kUserIdentityLength);
     });
+}
+
+int SerializeRecentComponents(CSettingsFile* file)
+{
+    if (file->skipSections)
+        return file->SkipSection();
+    return RecentComponents().Serialize(file, 0);
 }
 
 const SettingsSection* SettingsSections(int* count)

@@ -38,6 +38,7 @@ struct SettingsSection {
 };
 
 constexpr const char* kLastLoadedFilesSection = "Last Loaded Files";
+constexpr const char* kLastUsedComponentsSection = "Last Used Components";
 
 // The rows registered so far, in the order of the sections in a written file.
 const SettingsSection* SettingsSections(int* count);
@@ -45,6 +46,10 @@ const SettingsSection* SettingsSections(int* count);
 // The settings routine of the recent-files section: skips the section when the settings file asks
 // for that, else serializes the recent files (keys not prefixed).
 int SerializeRecentFiles(CSettingsFile* file);
+
+// The section of the components placed last (components/comp_libraries.h RecentComponents):
+// "Max" and one key "COMPONENT_<n>" per entry, newest first; skipped as the recent files are.
+int SerializeRecentComponents(CSettingsFile* file);
 
 // The section "Ondrix": the user's identity (support/user_identity.h), "UserName" and
 // "CompanyName"; a name never set is not written.

@@ -1,5 +1,7 @@
 #include "app/window_settings.h"
 
+#include "app/tospice_section.h"
+
 #include "app/global_settings_section.h"
 #include "components/comp_libraries.h"
 #include "app/path_settings.h"
@@ -193,11 +195,13 @@ void SetDefaultSettings()
     DateTimeStamps() = CDateTimeStamps{};
     SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
+    RecentComponents().FreeAll();
     ResetPaletteColors();
     SetDefaultPaths(true);
     SetDefaultPreferences();
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
+    ResetToSpiceSettings();
 }
 
 int SaveSettingsFile(const std::string& path)

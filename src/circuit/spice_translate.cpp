@@ -13,6 +13,7 @@
 #include "components/library_entries.h"
 #include "engine/transient_run.h"
 #include "expr/expr_symbols.h"
+#include "models/model_text.h"
 #include "models/library_path.h"
 #include "models/model_params.h"
 #include "models/model_temperature.h"
@@ -1663,6 +1664,15 @@ int CSpiceTranslator::WriteModels(int level, int column)
         std::string params;
         std::getline(words, params);
         params = TrimmedCopy(params);
+        // Full statements: every parameter of the type with its value, the defaults filled in (a
+        // model that takes its values from an AKO parent stays as written).
+        if (settings_.fullModelStatements && akoPart.empty() && model->akoName.empty()) {
+            ModelWriteOptions options;
+            options.withDefaults = true;
+            const std::string full = WriteModelParameters(*model, options);
+            if (const size_t open = full.find('('); open != std::string::npos)
+                params = full.substr(open);
+        }
         if (!params.empty() && params.front() == '(') {
             const size_t close = params.rfind(')');
             params = TrimmedCopy(params.substr(1, close == std::string::npos ? std::string::npos : close - 1));

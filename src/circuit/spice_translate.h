@@ -22,7 +22,7 @@ constexpr int kMsgNameInUse = 13510;               // "%EThat file name is alrea
 constexpr int kMsgTranslateNotAvailable = 31460;   // "%EThe SPICE translation's %s is not available yet."
 constexpr int kMsgTranslateNotSchematic = 31461;   // "%EOnly a schematic circuit can be translated to SPICE text: '%s' is SPICE text."
 constexpr int kMsgTranslateCannotWrite = 31462;    // "%ECan't write the SPICE file '%s': %s."
-// 31463 and 31464: the op-amp checks of models/opamp_devices.h.
+// 31463, 31464 and 31468: the op-amp checks of models/opamp_devices.h.
 constexpr int kMsgMissingSubcktName = 31466;       // "%EMissing Subckt Name"
 constexpr int kMsgSubcktPinNoNode = 31467;         // "%EThe SUBCKT pin '%s' names no node of the circuit."
 constexpr int kMsgSubcktNameInOpenCircuit = 12507; // "%EYou are attempting to create a SUBCKT by the name of '%s', ..."

@@ -191,10 +191,8 @@ std::string CSpiceLineList::Render(int dialect, int width, bool powerUsed, const
         out += ".func POWER(x,y) {{x}**{y}}\n";
     for (size_t i = 1; i < lines.size(); ++i) {
         const CSpiceLine& line = lines[i];
-        if (line.text.empty()) {
-            out += "---- **** ERROR NULL string ----\n";
-            continue;
-        }
+        if (line.text.empty())
+            continue;   // a record left without text writes nothing, never a marker of its own
         if (rawColumns.count(line.column)) {
             out += dialect == kSpice2G && line.text.rfind("*** From file ", 0) != 0 ? Upper(line.text) : line.text;
             continue;

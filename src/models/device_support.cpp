@@ -18,6 +18,7 @@
 #include "support/wait_dialog.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,24 @@ std::string ElementAttributeExpression(CThread& run, CCirRecord& element, int at
     if (text.empty())
         text = element.GetAttrValue(CirAttr(attribute));
     return ExpressionText(text);
+}
+
+int ElementAttributeNumber(CThread& run, CCirRecord& element, int attribute, const char* name,
+                           bool& given, double& value)
+{
+    const std::string text = run.ExpandAttribute(&element, CirAttr(attribute));
+    given = false;
+    if (text.find_first_not_of(" \t") == std::string::npos)
+        return kStatusOk;
+    char* message = nullptr;
+    const double number = EvalValueErr(text.c_str(), &message, &run, false);
+    if (message) {
+        std::free(message);
+        return ReportElementError(&run, &element, kMsgBadElementAttribute, name);
+    }
+    value = number;
+    given = true;
+    return kStatusOk;
 }
 
 int CompileElementExpression(CThread& run, CCirRecord* element, const std::string& text, CRPNHeader& header)

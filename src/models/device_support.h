@@ -145,6 +145,11 @@ std::string ExpressionText(const std::string& value);
 // The expression of an element's attribute (kAttr*): its text with the run's symbols substituted
 // (as written when that gives nothing), without the braces; "" when the element has none.
 std::string ElementAttributeExpression(CThread& run, CCirRecord& element, int attribute);
+// An attribute that must give a number: value and given set when its text (the run's symbols
+// substituted) is not blank; 0, or 15055 after 10872 "Bad '<name>'." against the element.
+constexpr int kMsgBadElementAttribute = 10872;   // "%EBad '%s'."
+int ElementAttributeNumber(CThread& run, CCirRecord& element, int attribute, const char* name,
+                           bool& given, double& value);
 
 // Compiles text for the analysis that runs (complex arithmetic in AC and stability runs): its
 // .DEFINE and .PARAM symbols and .FUNC calls are replaced as inside the braces of an element value,

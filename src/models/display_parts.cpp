@@ -269,7 +269,11 @@ void ExpandAnalogLed(Expansion& e)
     const double cjo = e.Status() ? 0.0 : e.Number(fields[4], "COLOR");
     if (e.Status())
         return;
-    if (!(forward > 0.0) || !(vf - rs * forward > 0.0)) {
+    // The diode is made to carry IF at VF: its saturation current must be positive and finite.
+    const double drop = vf - rs * forward;
+    const double saturation = forward / (std::exp(drop * kInverseThermalVoltage) - 1.0);
+    if (!(forward > 0.0) || !(rs >= 0.0) || !(cjo >= 0.0) || !(drop > 0.0) ||
+        !(saturation > 0.0) || !std::isfinite(saturation)) {
         e.status = ReportElementError(&e.run, &e.element, kMsgBadValue, "COLOR");
         return;
     }
@@ -288,7 +292,7 @@ void ExpandAnalogLed(Expansion& e)
     };
     set(kDiodeRs, rs);
     set(kDiodeCjo, cjo);
-    set(kDiodeIs, forward / (std::exp((vf - rs * forward) * kInverseThermalVoltage) - 1.0));
+    set(kDiodeIs, saturation);
     part.onThreshold = vf * 1.001;
     part.forwardCurrent = forward;
     const std::string diodeName = e.name + ".D";

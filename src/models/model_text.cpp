@@ -239,7 +239,11 @@ std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& o
         // A LEVEL that was never set names no level; written, it would not read back.
         if ((record.flags & kParamLevel) && index < model.values.size() && model.values[index] == NOT_GIVEN)
             continue;
-        if (!options.writeAll) {
+        if (options.withDefaults && !options.writeAll) {
+            const bool noValue = index >= model.values.size() || model.values[index] == NOT_GIVEN;
+            if (record.kind != kParamText && noValue)
+                continue;
+        } else if (!options.writeAll) {
             const bool given = IsGiven(model, record, index);
             const uint32_t needed = given ? kParamOwnDialect : kParamAlwaysWritten;
             if (!(record.flags & needed))

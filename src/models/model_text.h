@@ -15,6 +15,9 @@ struct ModelWriteOptions {
     // not given is written too, so that the text reads back to the very same value slots. The
     // transmission line still writes only one of its two forms.
     bool writeAll = false;
+    // Write every parameter that has a value, given or its type's default (a full statement of the
+    // model); none that has no value at all.
+    bool withDefaults = false;
 };
 
 // The .MODEL text of the model: ".MODEL name KEYWORD (" then "NAME=value" items separated by blanks,

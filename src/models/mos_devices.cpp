@@ -801,7 +801,6 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     d.historyStamp = historyStamp_;
 
     if (usable) {
-        Slot(*model, kMosSlotType) = d.type;
         Slot(*model, kMosSlotCelsius) = deviceCelsius;
         Slot(*model, kMosSlotVto) = t.vto;
         Slot(*model, kMosSlotPhi) = t.phi;
@@ -931,7 +930,6 @@ int ExpandMosfet(CThread& run, CCirRecord& element)
     device->component = &element;
     element.device = device;
     device->type = model->modelType == kModelPmos ? -1.0 : 1.0;
-    Slot(*model, kMosSlotType) = device->type;
     device->drain = device->drainPrime = nodes[0];
     device->gate = device->gatePrime = nodes[1];
     device->source = device->sourcePrime = nodes[2];

@@ -47,14 +47,15 @@ enum MosParam : int {
     kMosGdsnoi, kMosTMeasured, kMosTAbs, kMosTRelGlobal, kMosTRelLocal,
     kMosParamCount,
     // The family's own value slots after the parameters.
-    kMosSlotType = kMosParamCount,   // +1 N-channel, −1 P-channel (set by the expansion)
-    kMosSlotCelsius,                 // device temperature, °C (temperature update)
+    // (The polarity is the device's own, from its model's type: it is never kept in the model,
+    // which parts of both rows may share.)
+    kMosSlotCelsius = kMosParamCount,   // device temperature, °C (temperature update)
     kMosSlotVto,                     // VTO(T)
     kMosSlotPhi,                     // PHI(T)
     kMosSlotKp,                      // KP(T)
     kMosValueCount
 };
-static_assert(kMosParamCount == 58 && kMosValueCount == 63);
+static_assert(kMosParamCount == 58 && kMosValueCount == 62);
 
 // Physical constants (CODATA 2014) and the reference temperature of the band-gap rules.
 constexpr double kMosBoltzmann = 1.38064852e-23;

@@ -298,6 +298,9 @@ int CheckOpampStageValues(CThread& run, CCirRecord* element, const CModel& model
     const double pm = Value(model, kOpaPm);
     if (level == 2 && !(pm > 0.0 && pm < 90.0))
         return ReportElementError(&run, element, kMsgOpampPhaseMargin, part.c_str());
+    // Both levels divide by the output resistance.
+    if (!(Value(model, kOpaRoutDc) + Value(model, kOpaRoutAc) > 0.0))
+        return ReportElementError(&run, element, kMsgOpampOutputResistance, part.c_str());
     return kStatusOk;
 }
 

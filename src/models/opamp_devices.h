@@ -155,10 +155,12 @@ enum : int {
     kMsgOpampType = 29987,   // a TYPE other than 1, 2 and 3 at level 3
     kMsgOpampPhaseMargin = 31463,     // level 2: PM outside 0 < PM < 90 (the second pole would not be one)
     kMsgOpampGainBandwidth = 31464,   // A (levels 1, 2) or GBW (level 2) not above 0
+    kMsgOpampOutputResistance = 31468,   // levels 1, 2: ROUTDC + ROUTAC not above 0
 };
 
-// The checks of the values levels 1 and 2 divide by: A > 0, and at level 2 GBW > 0 and
-// 0 < PM < 90 degrees. 0, or 15055 after reporting the first failed check against the part.
+// The checks of the values levels 1 and 2 divide by: A > 0, ROUTDC + ROUTAC > 0, and at level 2
+// GBW > 0 and 0 < PM < 90 degrees. 0, or 15055 after reporting the first failed check against the
+// part.
 int CheckOpampStageValues(CThread& run, CCirRecord* element, const CModel& model);
 
 // The level-3 values of the model at the temperature (°C). 0, or 15055 after reporting the first

@@ -180,6 +180,13 @@ double ModelSlot(const CModel* model, int slot)
     return model->values[static_cast<size_t>(slot)];
 }
 
+// A parasitic resistance the model gives other than 0: a zero series or parallel resistance makes
+// no 0-ohm resistor (and no nodes for it); the part is then built as if the model did not give it.
+bool ModelGivesResistance(const CModel* model, int slot)
+{
+    return ModelGives(model, slot) && ModelSlot(model, slot) != 0.0;
+}
+
 // A new analog node of the run for a device's inside, named after the element and the suffix; ground
 // when no node can be made (memory).
 int NewInternalNode(CThread& run, CCirRecord& element, const char* suffix)
@@ -306,7 +313,7 @@ int ExpandInductor(CThread& run, CCirRecord& element)
     device->ic = text.ic;
     device->chargeExpression = std::move(flux);
     // first pin, V1, BAT, RS, LC, inductor, second pin
-    const bool rs = ModelGives(model, kIndRs);
+    const bool rs = ModelGivesResistance(model, kIndRs);
     const bool cp = ModelGives(model, kIndCp);
     if (rs || cp) {
         int lc = 0;
@@ -375,7 +382,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
-    if (ModelGives(model, kCapRs)) {
+    if (ModelGivesResistance(model, kCapRs)) {
         const int inside = NewInternalNode(run, element, "_RES");
         device->EditExtras().rs =
             Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, inside, ModelSlot(model, kCapRs), name + ".RS"),
@@ -384,7 +391,7 @@ int ExpandCapacitor(CThread& run, CCirRecord& element)
             return kStatusOutOfMemory;
         device->n1 = inside;
     }
-    if (ModelGives(model, kCapRp)) {
+    if (ModelGivesResistance(model, kCapRp)) {
         device->EditExtras().rp =
             Parasitic(run.deviceFamilies.resistor.NewDevice(device->n1, device->n2, ModelSlot(model, kCapRp),
                                                              name + ".RP"),

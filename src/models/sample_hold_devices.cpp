@@ -40,25 +40,6 @@ int CompileSampleHolds(CThread& run, int* status)
     return header ? header->CompileExpressions(status) : 0;
 }
 
-// Evaluates an attribute that must give a number (PERIOD, PRECISION) into value; 0, or 15055 after
-// "Bad '<name>'." against the part.
-int AttributeNumber(CThread& run, CCirRecord& element, int attribute, const char* name, bool& given, double& value)
-{
-    const std::string text = run.ExpandAttribute(&element, CirAttr(attribute));
-    given = false;
-    if (text.find_first_not_of(" \t") == std::string::npos)
-        return kStatusOk;
-    char* message = nullptr;
-    const double number = EvalValueErr(text.c_str(), &message, &run, false);
-    if (message) {
-        std::free(message);
-        return ReportElementError(&run, &element, kMsgBadAttribute, name);
-    }
-    value = number;
-    given = true;
-    return kStatusOk;
-}
-
 } // namespace
 
 CSampleHoldDevice::CSampleHoldDevice() = default;
@@ -380,7 +361,8 @@ int ExpandSampleAndHold(CThread& run, CCirRecord& element)
     part->inputText = ElementAttributeExpression(run, element, kAttrInputExpr);
     part->sampleText = ElementAttributeExpression(run, element, kAttrSampleExpr);
     part->sampleGiven = !part->sampleText.empty();
-    if (const int status = AttributeNumber(run, element, kAttrPeriod, "PERIOD", part->periodGiven, part->period))
+    if (const int status = ElementAttributeNumber(run, element, kAttrPeriod, "PERIOD",
+                                                  part->periodGiven, part->period))
         return status;
     if (!part->sampleGiven && !part->periodGiven)
         return ReportElementError(&run, &element, kMsgNeedsSampleOrPeriod);
@@ -391,7 +373,8 @@ int ExpandSampleAndHold(CThread& run, CCirRecord& element)
     part->precision = run.options.sandhPrecision > 0.0 ? run.options.sandhPrecision : 1e-4;
     bool precisionGiven = false;
     double precision = part->precision;
-    if (const int status = AttributeNumber(run, element, kAttrPrecision, "PRECISION", precisionGiven, precision))
+    if (const int status = ElementAttributeNumber(run, element, kAttrPrecision, "PRECISION",
+                                                  precisionGiven, precision))
         return status;
     if (precisionGiven) {
         if (!(precision > 0.0 && precision < 0.5))

@@ -28,6 +28,7 @@
 #include "models/passive_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/sample_hold_devices.h"
+#include "models/timer_devices.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
 #include "models/table_sources.h"
@@ -260,7 +261,9 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyDpstSwitch, "DPST witch", 0, &MakeHeader<CDisplayPartHeader>,
      {.family = kFamilyDpstSwitch},
      {}, &InstallDisplayPartKinds<139>, {}, {}},
-    Unbuilt(kFamilyTimer, "Timer", 0, {.setUpRank = 110}),
+    {kFamilyTimer, "Timer", 0, &MakeHeader<CTimerHeader>,
+     kTimerTraits,
+     {}, &InstallTimerExpanders, {}, {}},
     {kFamilyIgbt, "IGBT", 0, &MakeHeader<CIgbtHeader>,
      kIgbtTraits,
      {&IgbtOutputNames, 10}, &InstallIgbtExpanders, kIgbtTypes, {}},

@@ -786,6 +786,7 @@ constexpr MessageRow kMessageTable[] = {
     {31465, "%EThe text of the subcircuit '%s' was not found in '%s'."},
     {31466, "%EMissing Subckt Name"},
     {31467, "%EThe SUBCKT pin '%s' names no node of the circuit."},
+    {31468, "%EIn the OPAMP '%s', ROUTDC + ROUTAC must be greater than 0."},
     {31469, "%EYou are attempting to create a SUBCKT by the name of '%s',\nand there is already a component of that name in the library '%s'."},
     // The path-delay list.
     {31470, "%EThe part '%s' that %s names is not in the circuit."},

@@ -31,8 +31,9 @@
 //    only the shape alias its part chooses: saved while that binary library was listed, it runs to
 //    the same table in a start that has no such library; a carried definition that differs from
 //    the library's only in its shape is saved as it was.
-//  - a shipped part whose kind no device family builds yet (the "Timer") opens and stops its run
-//    with "This kind of part cannot be simulated yet." naming the part (exit code 2).
+//  - a shipped part placed without the attributes its kind needs (a "Timer" without INPUTEXPR in
+//    the capacitor's place) opens from the shipped library and stops its run with its kind's
+//    message naming the part (exit code 2).
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/binary_bytes.h"
@@ -453,7 +454,7 @@ TEST(ComponentLibraryBatch, ASavedSchematicCarriesTheDefinitionsOfItsParts)
     ExpectSameTables(OnlyTable(other, "film.TNO"), OnlyTable(other, "rc_text.TNO"), 1e-9);
 }
 
-TEST(ComponentLibraryBatch, AShippedPartThatCannotBeSimulatedYetSaysSo)
+TEST(ComponentLibraryBatch, AShippedPartWithoutTheAttributesOfItsKindSaysSo)
 {
     TempDir dir;
     std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
@@ -463,7 +464,8 @@ TEST(ComponentLibraryBatch, AShippedPartThatCannotBeSimulatedYetSaysSo)
     WriteBytes(dir / "runs.bat", "timer.cir /T\nrc_text.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
-    EXPECT_NE(report.find("timer.cir Error This kind of part cannot be simulated yet.\n\tPart:\tC1\n"), std::string::npos)
+    EXPECT_NE(report.find("timer.cir Error Missing value for 'INPUTEXPR'.\n\tPart:\tC1\n"),
+              std::string::npos)
         << report;
     EXPECT_EQ(report.find("Component(s) not found."), std::string::npos) << report;
     EXPECT_FALSE(std::filesystem::exists(dir / "timer.TNO"));

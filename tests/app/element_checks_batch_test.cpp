@@ -253,4 +253,52 @@ TEST_F(ElementChecksBatch, ShuntOptionsAddTheirElements)
     }
 }
 
+// A diode's, bipolar transistor's and JFET's M multiplies its area: M=0 (or a 0 AREA, or a
+// negative M) leaves no area and is refused naming the element and its line; M=2 carries twice
+// the current of M=1 at the same bias (the default models have no series resistances, which the
+// area would divide). A MOSFET's M is checked on its own ("Bad value following M.").
+TEST_F(ElementChecksBatch, TheAreaTimesMMustBePositive)
+{
+    struct Device {
+        const char* name;
+        const char* element;   // "%s" stands for the value text after the model
+        const char* models;
+        const char* source;    // the source whose current the device carries
+    };
+    const Device devices[] = {
+        {"diode", "D1 A 0 DN %s", ".MODEL DN D", "VA"},
+        {"bipolar", "Q1 C A 0 QN %s", ".MODEL QN NPN", "VC"},
+        {"JFET", "J1 C 0 0 JN %s", ".MODEL JN NJF", "VC"},
+    };
+    auto circuit = [](const Device& d, const std::string& value) {
+        std::string element = d.element;
+        element.replace(element.find("%s"), 2, value);
+        return std::string("area\nVA A 0 0.6\nVC C 0 5\n") + element + "\n" + d.models +
+               "\n.DC VA 0.6 0.6 1\n.PRINT DC I(" + d.source + ")\n.END\n";
+    };
+    for (const Device& d : devices) {
+        SCOPED_TRACE(d.name);
+        for (const char* value : {"M=0", "AREA=0", "0", "2 M=0", "M=-1"}) {
+            SCOPED_TRACE(value);
+            ExpectRefused(circuit(d, value), "/D", "Error Area must be positive.\n\tPart:\t", 4);
+        }
+        double currents[2] = {};
+        for (int m = 1; m <= 2; ++m) {
+            ASSERT_EQ(RunText(circuit(d, "M=" + std::to_string(m)), "/D"), 0) << Report();
+            const std::vector<ValueTable> tables = ParseTables(Text("circuit.DNO"));
+            ASSERT_EQ(tables.size(), 1u) << Text("circuit.DNO");
+            const std::vector<double> current =
+                tables[0].Values(std::string("I(") + d.source + ")");
+            ASSERT_EQ(current.size(), 1u);
+            currents[m - 1] = current[0];
+        }
+        EXPECT_NE(currents[0], 0.0);
+        // Within the printed digits and the junctions' GMIN (1e-12 S) at 5 V, which M leaves.
+        EXPECT_NEAR(currents[1], 2.0 * currents[0], 1e-6 * std::fabs(currents[0]) + 1e-11);
+    }
+    ExpectRefused("area\nVA A 0 0.6\nVC C 0 5\nM1 C A 0 0 MN M=0\n.MODEL MN NMOS\n"
+                  ".DC VA 0.6 0.6 1\n.PRINT DC I(VC)\n.END\n",
+                  "/D", "Error Bad value following M.\n\tPart:\tM1\n", 4);
+}
+
 } // namespace

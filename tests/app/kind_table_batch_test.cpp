@@ -21,9 +21,11 @@
 //    worked by hand, tables at and between their rows, the N-port's S21 through a matched load.
 //  - The Switch part, which SPICE text cannot express, switches by time, by an inductor's current
 //    and by a voltage at the hand-computed dividers.
+//  - The Timer, which SPICE text cannot express either, is written as the comment block; its counts
+//    are checked in snh_batch_test.cpp.
 //  - Kinds the program refuses today stop their run with their message naming the part, exit code
-//    2 and no table: the Timer ("This kind of part cannot be simulated yet."), the thermal
-//    transistors with models of no thermal level (the LEVEL messages), the Short, whose definitions
+//    2 and no table: the thermal transistors with models of no thermal level (the LEVEL messages),
+//    the Short, whose definitions
 //    the library lookup passes over ("Component(s) not found."), the transfer gates and the array
 //    forms ("The digital primitive … cannot be simulated yet.", every one of them named).
 //  - The digital primitives are written in the digital-primitive form: the type with its counts in
@@ -79,7 +81,6 @@ struct KindCase {
     std::vector<std::string> lines;   // kLines: the expected lines; kRefused: the message lines
 };
 
-const std::vector<std::string> kNotSimulated = {"This kind of part cannot be simulated yet."};
 const std::vector<std::string> kThermalBipolar = {"LEVEL must be 21 or 501.",
                                                   "\tThermal definitions must use a Thermal model."};
 const std::vector<std::string> kThermalMosfet = {
@@ -315,7 +316,10 @@ std::vector<KindCase> KindCases()
                       {"LIN: 1m", "RIN: 100", "ION: 20m", "IOFF: 10m", "RON: 1", "ROFF: 1e9", "BIDIRECTIONAL: No"})},
         {145, "ANIMATED DC MOTOR", O::kLines, "switches", "MOTORMOT1",
          NotSupported("ANIMATED DC MOTOR", "MOTORMOT1", "IN 0 VEL", {"RPSPV: 10", "RMOTOR: 10", "LMOTOR: 1m"})},
-        {146, "Timer", O::kRefused, "refused", "TM1", kNotSimulated},
+        {146, "Timer", O::kLines, "switches", "TIMERTM1",
+         NotSupported("Timer", "TIMERTM1", "E1 C1 L1 0",
+                      {"INPUTEXPR: V(IN)", "ELAPSED_SCALE: 1", "INCREMENT: 1", "INITIAL: 0",
+                       "MIN: 0", "MAX: 10"})},
         {147, "IGBT", O::kLines, "semis", "Z1", {"Z1 C8 VCC 0 ZM"}},
         {148, "NPNT", O::kRefused, "refused", "Q1", kThermalBipolar},
         {149, "NPN4T", O::kRefused, "refused", "Q2", kThermalBipolar},
@@ -417,6 +421,9 @@ TEST(KindTableBatch, EveryPlacedKindTranslatesIntoTheLinesOfItsRule)
             continue;
         const std::vector<std::string> text = TextLines(ReadText(dir, std::string(c.fixture) + ".ckt"));
         ASSERT_FALSE(text.empty()) << c.fixture;
+        // No line of the text is a marker of a record the translation left empty.
+        for (const std::string& line : text)
+            EXPECT_EQ(line.find("ERROR NULL"), std::string::npos) << c.fixture;
         if (c.outcome == Outcome::kNothing) {
             // A wiring or placeholder part writes no line and names no node of its own.
             if (!c.part.empty())

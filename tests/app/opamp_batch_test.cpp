@@ -569,6 +569,40 @@ TEST_F(OpampBatch, MacromodelValuesThatCannotBeBuiltAreRefused)
     }
 }
 
+// Levels 1 and 2 divide by A, by the output resistance ROUTDC + ROUTAC and by GBW and the phase
+// margin's tangent: a model that would divide by 0 is refused with the part named, before the run.
+TEST_F(OpampBatch, StageValuesThatCannotBeBuiltAreRefused)
+{
+    const char* const kNoOutputResistance =
+        "In the OPAMP 'X1', ROUTDC + ROUTAC must be greater than 0.";
+    struct Case {
+        const char* card;
+        const char* message;
+    } cases[] = {
+        {"LEVEL=1 A=1E5 ROUTAC=0 ROUTDC=0", kNoOutputResistance},
+        {"LEVEL=1 A=1E5 ROUTAC=-50 ROUTDC=25", kNoOutputResistance},
+        {"LEVEL=2 A=1E5 GBW=1MEG PM=60 ROUTAC=0 ROUTDC=0", kNoOutputResistance},
+        {"LEVEL=1 A=0", "In the OPAMP 'X1', A and GBW must be greater than 0."},
+        {"LEVEL=2 A=1E5 GBW=1MEG PM=90",
+         "In the OPAMP 'X1', PM must lie between 0 and 90 degrees."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        EXPECT_EQ(RunWith(std::string("Refused op-amp\n") + kSupplies +
+                              "VIN IN 0 DC 0\nR1 IN M 1K\nR2 M OUT 10K\n"
+                              "X1 0 M VN OUT VP AMP\n.MODEL AMP OPA(" +
+                              c.card + ")\n.DC VIN 0 1 1\n.PRINT DC V(OUT)\n.END\n",
+                          "/D"),
+                  kExitErrors)
+            << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_EQ(report.find("division by zero"), std::string::npos) << report;
+        EXPECT_NE(report.find("Line:\t7\n"), std::string::npos) << report;
+        EXPECT_TRUE(Text("circuit.DNO").empty()) << report;
+    }
+}
+
 TEST_F(OpampBatch, AnXElementIsAnOpampOnlyWithAnOpaModelAndFiveNodes)
 {
     // Four nodes: a subcircuit call, and there is no subcircuit of that name.

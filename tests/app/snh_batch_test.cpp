@@ -169,4 +169,110 @@ TEST_F(SnhBatch, SampleAndHoldAttributesThatCannotBeRunStopTheRun)
     }
 }
 
+// The two timers of timer.cir count the rising edges of V(IN), a 1 V pulse train whose rises end at
+// 12.001, 42.001, 72.001 and 102.001 us. A timer triggers at the first accepted point at which its
+// INPUTEXPR has reached 0.99999: the engine's point at the rise's end, or the one after it (its
+// steps there are ns long), so each trigger time is checked within 10 ns after the rise's end. At
+// every printed time (none near a corner):
+//  - COUNT: TM1 counts 0, 1, 2, then holds at its MAX 2, is set back to its INITIAL 0 while its
+//    RESET pin is at 1 V (87 to 92 us) and counts 1 after the fourth edge; TM2 counts down from its
+//    INITIAL 10 by 4: 6, then 3 (2 held at its MIN 3), 3;
+//  - LAST: the time of the last trigger (0, the run's start, before the first);
+//  - ELAPSED: ELAPSED_SCALE (1e6 for TM1, 1 for TM2) times the time since the last trigger, exact
+//    against the printed LAST within the printed digits.
+TEST_F(SnhBatch, TimersCountTheRisingEdgesOfTheirInput)
+{
+    ASSERT_EQ(RunWith(referencedata::DataText("snh", "timer.cir"), "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    const std::vector<double> t = table.Values("T");
+    ASSERT_EQ(t.size(), 25u) << Text("circuit.TNO");
+    const double edges[] = {12.001e-6, 42.001e-6, 72.001e-6, 102.001e-6};
+    struct Timer {
+        const char* elapsed;
+        const char* count;
+        const char* last;
+        double scale;
+        double counts[5];   // before the first edge, after each
+    };
+    const Timer timers[] = {{"V(E1)", "V(C1)", "V(L1)", 1e6, {0, 1, 2, 2, 1}},
+                            {"V(E2)", "V(C2)", "V(L2)", 1.0, {10, 6, 3, 3, 3}}};
+    for (const Timer& timer : timers) {
+        SCOPED_TRACE(timer.count);
+        const std::vector<double> elapsed = table.Values(timer.elapsed);
+        const std::vector<double> count = table.Values(timer.count);
+        const std::vector<double> last = table.Values(timer.last);
+        ASSERT_EQ(elapsed.size(), t.size());
+        ASSERT_EQ(count.size(), t.size());
+        ASSERT_EQ(last.size(), t.size());
+        for (size_t i = 0; i < t.size(); ++i) {
+            int edge = 0;
+            while (edge < 4 && t[i] > edges[edge])
+                ++edge;
+            double expected = timer.counts[edge];
+            const bool reset = timer.scale == 1e6 && t[i] > 87e-6 && t[i] < 102e-6;
+            if (reset)
+                expected = 0.0;
+            EXPECT_EQ(count[i], expected) << "t = " << t[i];
+            if (edge == 0) {
+                EXPECT_EQ(last[i], 0.0) << "t = " << t[i];
+            } else {
+                EXPECT_GE(last[i], edges[edge - 1] - 1e-12) << "t = " << t[i];
+                EXPECT_LE(last[i], edges[edge - 1] + 10e-9) << "t = " << t[i];
+            }
+            const double tolerance = 1e-6 * timer.scale * t[i] + 1e-12;
+            EXPECT_NEAR(elapsed[i], timer.scale * (t[i] - last[i]), tolerance)
+                << "t = " << t[i];
+        }
+    }
+}
+
+// A timer without INPUTEXPR stops the run with its message naming the part; so does an
+// ELAPSED_SCALE that is no number.
+TEST_F(SnhBatch, TimerAttributesThatCannotBeRunStopTheRun)
+{
+    EXPECT_EQ(RunWith(referencedata::DataText("snh", "timer_input.cir"), "/T"), kExitErrors);
+    EXPECT_NE(Report().find("Error Missing value for 'INPUTEXPR'.\n\tPart:\tTM1\n"),
+              std::string::npos)
+        << Report();
+    EXPECT_EQ(Report().find("Missing expression"), std::string::npos) << Report();
+    EXPECT_FALSE(std::filesystem::exists(dir / "circuit.TNO"));
+
+    std::string circuit = referencedata::DataText("snh", "timer.cir");
+    const std::string scale = "ELAPSED_SCALE\r\nV=1e6\r\n";
+    const size_t at = circuit.find(scale);
+    ASSERT_NE(at, std::string::npos);
+    circuit.replace(at, scale.size(), "ELAPSED_SCALE\r\nV=one\r\n");
+    EXPECT_EQ(RunWith(circuit, "/T"), kExitErrors);
+    EXPECT_NE(Report().find("Error Bad 'ELAPSED_SCALE'.\n\tPart:\tTM1\n"), std::string::npos)
+        << Report();
+    EXPECT_FALSE(std::filesystem::exists(dir / "circuit.TNO"));
+}
+
+// The LED's COLOR fields (name, VF, IF, RS, CJO) make a diode that carries IF at VF: values that
+// make none (IF not above 0, a negative RS or CJO, VF not above RS·IF, a VF whose saturation
+// current comes out 0) and a field that is no number stop the run naming the part and COLOR.
+TEST_F(SnhBatch, LedColorsThatMakeNoDiodeStopTheRun)
+{
+    const std::string fixture = referencedata::DataText("snh", "led.cir");
+    ASSERT_EQ(RunWith(fixture, "/T"), kExitOk) << Report();
+    const std::vector<double> current = TableOf("TNO").Values("I(LED1)");
+    ASSERT_FALSE(current.empty());
+    EXPECT_NEAR(current[0], 0.02, 1e-6);
+    const std::string red = "V=Red,1.8,0.02\r\n";
+    ASSERT_NE(fixture.find(red), std::string::npos);
+    const char* const colors[] = {"Red,1.8,0",        "Red,1.8,-0.02", "Red,1.8,0.02,-1",
+                                  "Red,1.8,0.02,.5,-1p", "Red,1.8,0.02,100", "Red,40,0.02",
+                                  "Red,two"};
+    for (const char* color : colors) {
+        SCOPED_TRACE(color);
+        std::string circuit = fixture;
+        circuit.replace(circuit.find(red), red.size(), std::string("V=") + color + "\r\n");
+        std::filesystem::remove(dir / "circuit.TNO");
+        EXPECT_EQ(RunWith(circuit, "/T"), kExitErrors) << Report();
+        EXPECT_NE(Report().find("Error Bad 'COLOR'.\n\tPart:\tLED1\n"), std::string::npos)
+            << Report();
+        EXPECT_FALSE(std::filesystem::exists(dir / "circuit.TNO"));
+    }
+}
+
 } // namespace

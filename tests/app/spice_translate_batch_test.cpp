@@ -711,6 +711,82 @@ TEST(SpiceTranslationMeasures, ASubcircuitsMeasureGoesWithItsDefinition)
     }
 }
 
+// The translation's choices: the batch words FullModels (every model with all the parameters of
+// its type, the defaults filled in: the diode's VJ=1 and BV=0 of its type, which mixed.cir does
+// not give) and NoExpand (the library subcircuit DIVIDE is called but not copied; the circuit's
+// own macro AMP stays), and the same choices kept in the settings file's section "ToSpice"
+// (".Options=0" writes no .OPTIONS line).
+TEST(SpiceTranslationSettings, TheWordsAndTheSavedSettingsChooseWhatIsWritten)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"SPICE3\" \"plain.ckt\"\n"
+                                 "mixed.cir /TRANSLATE \"SPICE3\" \"full.ckt\" FullModels\n"
+                                 "mixed.cir /TRANSLATE \"SPICE3\" \"called.ckt\" NoExpand\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string plain = ReadText(dir, "plain.ckt");
+    const std::string full = ReadText(dir, "full.ckt");
+    const std::string called = ReadText(dir, "called.ckt");
+    EXPECT_NE(plain.find(".MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)\n"), std::string::npos) << plain;
+    const size_t diode = full.find(".MODEL DX D (LEVEL=1 IS=1E-014 N=1.2 ");
+    ASSERT_NE(diode, std::string::npos) << full;
+    const std::string statement = full.substr(diode, full.find(')', diode) - diode);
+    for (const char* item : {" BV=0 ", " RS=5 ", " CJO=2E-012 ", " VJ=1 ", " M=0.5 "})
+        EXPECT_NE(statement.find(item), std::string::npos) << item << "\n" << statement;
+    for (const std::string* text : {&plain, &full})
+        EXPECT_NE(text->find(".SUBCKT DIVIDE "), std::string::npos) << *text;
+    EXPECT_EQ(called.find(".SUBCKT DIVIDE"), std::string::npos) << called;
+    EXPECT_EQ(called.find("divide.lib"), std::string::npos) << called;
+    EXPECT_NE(called.find(".SUBCKT AMP "), std::string::npos) << called;
+    EXPECT_NE(called.find(" DIVIDE PARAMS:"), std::string::npos) << called;   // the call stays
+    EXPECT_NE(plain.find("\n.OPTIONS"), std::string::npos) << plain;
+
+    // The same choices from the settings file, a line without words.
+    std::filesystem::create_directories(dir / "root");
+    WriteBytes(dir / "root/ondx.dat", "[Main]\r\nFileType=ONDX.DAT\r\n[ToSpice]\r\n.Options=0\r\n"
+                                      "Expand SUBCKT=0\r\nFull Model Statements=1\r\n");
+    WriteBytes(dir / "saved.bat", "mixed.cir /TRANSLATE \"SPICE3\" \"saved.ckt\"\n");
+    ASSERT_EQ(RunBatchFile(dir, "saved.bat"), kExitOk) << ReadText(dir, "saved.DOC");
+    const std::string saved = ReadText(dir, "saved.ckt");
+    EXPECT_NE(saved.find(statement), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(".SUBCKT DIVIDE"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\n.OPTIONS"), std::string::npos) << saved;
+    // A batch run writes no settings: the file stays as it was.
+    EXPECT_EQ(ReadText(dir, "root/ondx.dat"), "[Main]\nFileType=ONDX.DAT\n[ToSpice]\n.Options=0\n"
+                                             "Expand SUBCKT=0\nFull Model Statements=1\n");
+}
+
+// A library subcircuit that holds protected text: DIVIDE of divide.lib with a protected section in
+// its body (empty here, so that the schematic still runs on the plain lines around it) is written
+// into every dialect as the comment line that names it, and none of its lines, neither the
+// protected section nor the plain elements beside it, is copied; the schematic's run is the same.
+TEST(SpiceTranslationProtected, AProtectedLibrarySubcircuitIsNamedAndNotCopied)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    std::string library = ReadBytes(dir / "divide.lib");
+    const std::string element = "R1 IN OUT {RTOP}\n";
+    const size_t at = library.find(element);
+    ASSERT_NE(at, std::string::npos);
+    library.insert(at + element.size(), "$ENCRYPTED_START\n$ENCRYPTED_END\n");
+    WriteBytes(dir / "divide.lib", library);
+    WriteBytes(dir / "runs.bat", EveryDialectLines("mixed.cir", "mixed") + "mixed.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("mixed_") + dialect + ".ckt");
+        ASSERT_FALSE(text.empty());
+        std::string upperText = text;
+        for (char& c : upperText)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_NE(upperText.find("* SUBCKT DIVIDE IS PROTECTED\n"), std::string::npos) << text;
+        for (const char* hidden : {".SUBCKT DIVIDE", "ENCRYPTED", "R1 IN OUT", "R2 OUT 0 2K",
+                                   "R3 VCC VEE 100K", "*** From file"})
+            EXPECT_EQ(upperText.find(hidden), std::string::npos) << hidden << "\n" << text;
+    }
+    EXPECT_FALSE(OnlyTable(dir, "mixed.TNO").rows.empty());
+}
+
 // The op-amp of mixed.cir with a model of each level: level 2 becomes the three-stage subcircuit
 // with its slew-limited first stage (a TABLE source; SPICE 2G a plain transconductance), level 3 the
 // Boyle macromodel the schematic itself runs; read back they print the schematic's numbers.
@@ -1190,7 +1266,8 @@ TEST(SpiceTranslationFailures, AFailedTranslationLeavesTheOldFileAsItWas)
 
 TEST(SpiceTranslationFailures, AnOpampMacromodelRefusesValuesItCannotTake)
 {
-    // A level-2 model's second pole needs 0 < PM < 90 degrees; both levels need A > 0 (and GBW > 0).
+    // A level-2 model's second pole needs 0 < PM < 90 degrees; both levels need A > 0, an output
+    // resistance ROUTDC + ROUTAC > 0 (and GBW > 0).
     struct Case {
         const char* model;
         const char* message;
@@ -1200,6 +1277,10 @@ TEST(SpiceTranslationFailures, AnOpampMacromodelRefusesValuesItCannotTake)
         {"LEVEL=2 A=100K GBW=1MEG PM=120 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', PM must lie between 0 and 90 degrees."},
         {"LEVEL=2 A=100K GBW=0 PM=60 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
         {"LEVEL=1 A=0 ROUTAC=50 ROUTDC=25", "In the OPAMP 'X1', A and GBW must be greater than 0."},
+        {"LEVEL=1 A=100K ROUTAC=0 ROUTDC=0",
+         "In the OPAMP 'X1', ROUTDC + ROUTAC must be greater than 0."},
+        {"LEVEL=2 A=100K GBW=1MEG PM=60 ROUTAC=0 ROUTDC=0",
+         "In the OPAMP 'X1', ROUTDC + ROUTAC must be greater than 0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);

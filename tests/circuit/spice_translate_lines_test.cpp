@@ -64,6 +64,7 @@ TEST(SpiceLineList, WrappingCases)
     }
 }
 
+// A line record without text (the third) writes nothing.
 TEST(SpiceLineList, RenderPutsThePowerDefinitionSecondAndTheDialectLast)
 {
     CSpiceLineList list;
@@ -75,7 +76,6 @@ TEST(SpiceLineList, RenderPutsThePowerDefinitionSecondAndTheDialectLast)
     EXPECT_EQ(text, "circuit.cir Transient Analysis\n"
                     ".func POWER(x,y) {{x}**{y}}\n"
                     "R1 1 0 {pwr(2,3)}\n"
-                    "---- **** ERROR NULL string ----\n"
                     "*** copied text longer than the width is not wrapped at all here\n"
                     ";$SpiceType=SPICE3\n");
     EXPECT_EQ(CSpiceLineList{}.Render(kSpiceOndrix, 80, false, {}), "\n***\n;$SpiceType=ONDXSPICE\n");

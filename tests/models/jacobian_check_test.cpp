@@ -25,6 +25,7 @@
 #include "models/nport_devices.h"
 #include "models/pulse_sine_sources.h"
 #include "models/sample_hold_devices.h"
+#include "models/timer_devices.h"
 #include "models/switch_devices.h"
 #include "models/usrwav_devices.h"
 #include "netlist/device_family.h"
@@ -828,15 +829,16 @@ INSTANTIATE_TEST_SUITE_P(Families, BuiltFamilies, ::testing::ValuesIn(BuiltCases
 
 TEST(JacobianCases, CoverEveryFamilyWithAHeaderClassOfItsOwn)
 {
-    // A family is built once its header is a class of its own; the display families and the
-    // logic family stamp nothing themselves (their sense sources and resistors, and the interface
-    // resistors of the digital side, belong to other families).
+    // A family is built once its header is a class of its own; the display families, the timers
+    // and the logic family stamp nothing themselves (their sense sources and resistors, the timers'
+    // voltage sources, and the interface resistors of the digital side, belong to other families).
     testdoubles::MessageEnvironment messages;
     CThread run;
     std::set<int> built;
     for (CDeviceHeader* header : run.deviceFamilies) {
         const std::type_info& type = typeid(*header);
-        if (type != typeid(CDeviceHeader) && type != typeid(CDisplayPartHeader) && type != typeid(CLogicHeader))
+        if (type != typeid(CDeviceHeader) && type != typeid(CDisplayPartHeader) &&
+            type != typeid(CLogicHeader) && type != typeid(CTimerHeader))
             built.insert(header->familyIndex);
     }
     std::set<int> covered;

@@ -227,7 +227,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its sixth.
-    ASSERT_EQ(rows, 11);
+    ASSERT_EQ(rows, 13);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Global Settings");
     EXPECT_STREQ(registry[2].name, "Preferences");
@@ -236,8 +236,10 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(registry[6].name, "Current Files");
     EXPECT_STREQ(registry[7].name, "Palettes");
     EXPECT_STREQ(registry[8].name, "Component Files");
-    EXPECT_STREQ(registry[9].name, "Path Groups");
-    EXPECT_STREQ(registry[10].name, "Ondrix");
+    EXPECT_STREQ(registry[9].name, "Last Used Components");
+    EXPECT_STREQ(registry[10].name, "Path Groups");
+    EXPECT_STREQ(registry[11].name, "ToSpice");
+    EXPECT_STREQ(registry[12].name, "Ondrix");
     const SettingsSection* recent = &registry[5];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 

@@ -5,7 +5,9 @@
     voltmeter on a divider and a red LED;
   - hold_neither.cir, hold_period.cir, hold_input.cir, hold_node.cir: sample-and-holds whose
     attributes cannot be run (neither PERIOD nor SAMPLE EXPR, a PERIOD of 0, no INPUT EXPR, an
-    INPUT EXPR that names no node).
+    INPUT EXPR that names no node);
+  - timer.cir: two timers counting a pulse train; timer_input.cir: a timer without INPUTEXPR;
+  - led.cir: a red LED on its own, whose COLOR the tests replace.
 
 Each part sits in a cell of its own, its pins joined through node-name grid texts, as the builder
 of data/kinds/make_fixtures.py places them from the shipped library's pin offsets.
@@ -57,6 +59,28 @@ DISPLAY = [
 ]
 
 
+# Two timers counting the rising edges of a 1 V pulse train (12 us, 42 us, 72 us, 102 us): TM1 in
+# microseconds, by 1 up to at most 2, reset by a pulse from 87 us to 92 us; TM2 in seconds, from 10
+# down by 4 to at least 3, its RESET pin grounded.
+TIMER = [
+    ("V", P("VIN", ("VALUE", "PULSE(0 1 12u 1n 1n 10u 30u)")), ["IN", "0"]),
+    R("RIN", "IN", "0", "1K"),
+    ("V", P("VR", ("VALUE", "PULSE(0 1 87u 1n 1n 5u 1)")), ["RST", "0"]),
+    R("RR", "RST", "0", "1K"),
+    ("Timer", P("TM1", ("INPUTEXPR", "V(IN)"), ("ELAPSED_SCALE", "1e6"), ("INCREMENT", "1"), ("INITIAL", "0"),
+                ("MIN", "0"), ("MAX", "2")), ["E1", "C1", "L1", "RST"]),
+    ("Timer", P("TM2", ("INPUTEXPR", "V(IN)"), ("ELAPSED_SCALE", "1"), ("INCREMENT", "-4"), ("INITIAL", "10"),
+                ("MIN", "3"), ("MAX", "100")), ["E2", "C2", "L2", "0"]),
+]
+
+# 3.8 V through 100 ohm into a red LED (1.8 V at 20 mA): the tests write other COLOR texts into it.
+LED = [
+    ("V", P("VLED", ("VALUE", "3.8")), ["LS", "0"]),
+    R("RLED", "LS", "LA", "100"),
+    ("ANIMATED ANALOG LED", P("LED1", ("COLOR", "Red,1.8,0.02")), ["LA", "0"]),
+]
+
+
 def refused(attrs):
     return [SINE, ("SAMPLE_AND_HOLD", P("SH1", *attrs), ["SH", "0"]), R("R1", "SH", "0", "1K")]
 
@@ -69,6 +93,10 @@ FIXTURES = {
     "hold_period": (refused([("INPUT EXPR", "V(IN)"), ("PERIOD", "0")]), ["V(SH)"], "1m,0", "1u", 11),
     "hold_input": (refused([("PERIOD", "1m")]), ["V(SH)"], "1m,0", "1u", 11),
     "hold_node": (refused([("INPUT EXPR", "V(NOWHERE)"), ("PERIOD", "1m")]), ["V(SH)"], "1m,0", "1u", 11),
+    "timer": (TIMER, ["V(E1)", "V(C1)", "V(L1)", "V(E2)", "V(C2)", "V(L2)"], "120u,0", "0.5u", 25),
+    "timer_input": ([TIMER[0], TIMER[1], ("Timer", P("TM1", ("MAX", "2")), ["E1", "C1", "L1", "0"])], ["V(C1)"],
+                    "10u,0", "0.5u", 11),
+    "led": (LED, ["V(LA)", "I(LED1)"], "1u,0", "0.1u", 2),
 }
 
 
