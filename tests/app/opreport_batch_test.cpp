@@ -1112,4 +1112,115 @@ TEST_F(OpReportBatch, TransmissionLineTablesByHand)
     EXPECT_LT(report.find(losslessTitle), report.find(lossyTitle));
 }
 
+// The switches' conditions by their control values: S (VON 1, VOFF 0.5) at 2 V is on, at 0 V off
+// and at 0.75 V between its thresholds; W (ION 5 mA, IOFF 1 mA) at the 10 mA of VW is on, a second
+// one (ION 50 mA, IOFF 20 mA) off. 5 V through each switch into 1k: on 5/1001 A, off 5/(1k + 1MEG).
+TEST_F(OpReportBatch, SwitchConditionsFollowTheirControls)
+{
+    const std::string text = "Switches\nV1 IN 0 DC 5\nVC1 C1 0 DC 2\nVC2 C2 0 DC 0\nVC3 C3 0 DC 0.75\n"
+                             "S1 IN A C1 0 SMOD\nRA A 0 1k\nS2 IN B C2 0 SMOD\nRB B 0 1k\n"
+                             "S3 IN C C3 0 SMOD\nRC C 0 1k\n"
+                             "VS IN2 0 DC 1\nVW IN2 W 0\nRW W 0 100\n"
+                             "W1 IN D VW WMOD\nRD D 0 1k\nW2 IN E VW WMOD2\nRE E 0 1k\n"
+                             ".MODEL SMOD VSWITCH(RON=1 ROFF=1MEG VON=1 VOFF=0.5)\n"
+                             ".MODEL WMOD ISWITCH(RON=1 ROFF=1MEG ION=5m IOFF=1m)\n"
+                             ".MODEL WMOD2 ISWITCH(RON=1 ROFF=1MEG ION=50m IOFF=20m)\n"
+                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(A)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string sTitle = "Operating Point for Devices of Type S";
+    const std::string wTitle = "Operating Point for Devices of Type W";
+    const auto sStates = States(report, sTitle);
+    const auto wStates = States(report, wTitle);
+    const Cells sCells = SectionCells(report, sTitle);
+    const Cells wCells = SectionCells(report, wTitle);
+    const double on = 5.0 / 1001.0, off = 5.0 / (1e3 + 1e6);
+    const struct {
+        const std::map<std::string, std::string>& states;
+        const Cells& cells;
+        const char* device;
+        const char* state;
+        double current;   // 0: between the thresholds, not checked
+    } cases[] = {
+        {sStates, sCells, "S1", "ON", on},   {sStates, sCells, "S2", "OFF", off}, {sStates, sCells, "S3", "TRANS", 0},
+        {wStates, wCells, "W1", "ON", on},   {wStates, wCells, "W2", "OFF", off},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.states.count(c.device), 1u) << c.device << report;
+        EXPECT_EQ(c.states.at(c.device), c.state) << c.device;
+        if (c.current != 0)
+            ExpectRelative(c.cells.at(c.device).at("ISource"), c.current, 1e-6, c.device);
+    }
+    const std::vector<std::string> layout = {"Instance:", "Using model:", "Power DC Terms:", "PD",
+                                             "DC Pin Currents:", "ISource", "Condition:", "State"};
+    EXPECT_EQ(SectionLabels(report, sTitle), layout) << report;
+    EXPECT_EQ(SectionLabels(report, wTitle), layout) << report;
+}
+
+// The schematic circuit of the switches (data/kinds/switches.cir) with 5 V at its input at the
+// operating point, and its transient section asking for the operating point and the model
+// parameters: the Switch part by time (on from 3 us) is off at 0 s, by current (5 mA over 2 mA)
+// and by voltage (5 V over 2 V) on; the S switch (VON 3 V) on. The model tables
+// show the cards' values; with the zero and undefined parameters also the thresholds the cards
+// leave out, marked as defaults.
+TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
+{
+    std::string circuit = referencedata::DataText("kinds", "switches.cir");
+    const auto replace = [&circuit](const std::string& from, const std::string& to) {
+        const size_t at = circuit.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        circuit.replace(at, from.size(), to);
+    };
+    replace("PULSE(0 5 1u 1u 1u 4u 10u)", "PULSE(5 0 1u 1u 1u 4u 10u)");
+    const std::string section = "[Transient]\r\nOperPoint=True\r\n";
+    const std::string models = "Num Out Write Operating Point=True\r\nNum Out Write Models=True\r\n";
+    const std::string everything = "Num Out Write Zero Models=True\r\nNum Out Write Undefined Models=True\r\n";
+    const auto run = [&](const std::string& keys) {
+        std::string text = circuit;
+        text.replace(text.find(section), section.size(), section + keys);
+        WriteBytes(dir / "switches.cir", text);
+        WriteBytes(dir / "runs.bat", "switches.cir /T\n");
+        EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kExitOk) << Report();
+        std::string report = Text("switches.TNO");
+        std::erase(report, '\r');
+        return report;
+    };
+    std::string report = run(models);
+    const auto switches = States(report, "Operating Point for Devices of Type Switch");
+    const Cells switchCells = SectionCells(report, "Operating Point for Devices of Type Switch");
+    const struct {
+        const char* device;
+        const char* state;
+        double current;
+    } parts[] = {{"SW2", "OFF", 5.0 / (1e3 + 1e9)}, {"SW3", "ON", 5.0 / 1001.0}, {"SW4", "ON", 5.0 / (1e3 + 1e-3)}};
+    for (const auto& p : parts) {
+        ASSERT_EQ(switches.count(p.device), 1u) << p.device << report;
+        EXPECT_EQ(switches.at(p.device), p.state) << p.device;
+        ExpectRelative(switchCells.at(p.device).at("ISource"), p.current, 1e-6, p.device);
+    }
+    EXPECT_EQ(States(report, "Operating Point for Devices of Type S").at("S1"), "ON");
+
+    const std::string sModels = "Model parameters for devices of type S";
+    const Cells sCard = SectionCells(report, sModels);
+    ASSERT_EQ(sCard.count("S1"), 1u) << report;
+    const std::map<std::string, double> sExpected = {{"RON", 10}, {"ROFF", 1e6}, {"VON", 3}, {"VOFF", 2}};
+    EXPECT_EQ(sCard.at("S1"), sExpected) << report;
+    EXPECT_EQ(SectionLabels(report, sModels),
+              (std::vector<std::string>{"Instance:", "Using model:", "RON", "ROFF", "VON", "VOFF"}))
+        << report;
+
+    report = run(models + everything);
+    EXPECT_EQ(SectionLabels(report, sModels),
+              (std::vector<std::string>{"Instance:", "Using model:", "RON", "ROFF", "VON", "VOFF", "VT", "VH",
+                                        "(*) Default Parameter"}))
+        << report;
+    EXPECT_NE(report.find("\nVT                      UNDEFINED(*)\n"), std::string::npos) << report;
+    EXPECT_EQ(SectionCells(report, sModels).at("S1"), sExpected);
+
+    // Without the keys the report has neither part.
+    report = run("");
+    EXPECT_EQ(report.find("Model parameters for devices"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Operating Point for Devices"), std::string::npos) << report;
+}
+
 } // namespace
