@@ -11,6 +11,7 @@
 //    its page file prints the same numbers as one in memory; a page file that cannot be created or
 //    written fails the run with the C library's text and the file's path (exit code 2);
 //  - the units "MS" (milli, then S) and "Mhos" (a unit of the table, no scale) beside "MEGV";
+//  - a schematic's printed rows: IMPORT in a Y expression, and refused in an X expression;
 //  - .MEASURE of imported curves (MAX, AVG over a window, WHEN, TRIG/TARG, FIND ... WHEN), each
 //    looked up at the time of every accepted point, against the hand values of the data;
 //  - refusals: a missing file, a missing column, a malformed line, an unsupported WAV format, a
@@ -219,6 +220,39 @@ TEST_F(ImportBatch, AMeasureOfAMissingImportStopsTheRun)
     EXPECT_TRUE(ReportHas("circuit.cir Error Can't open import input file 'NOFILE.TXT'.")) << Report();
     EXPECT_TRUE(ReportHas("\tLine:\t7")) << Report();
     EXPECT_FALSE(std::filesystem::exists(dir / "circuit.TNO"));
+}
+
+// A schematic's printed rows (data/kinds/sources.cir, whose I1 puts 1 V on P2): IMPORT in a Y
+// expression is looked up at the time, G(A) of units.txt plus V(P2); IMPORT as a row's X
+// expression has no X of its own to be looked up at and stops the run (exit 2).
+TEST_F(ImportBatch, ASchematicRowReadsImportsInYAndRefusesThemInX)
+{
+    const std::string circuit = referencedata::DataText("kinds", "sources.cir");
+    const std::string row = "XExp=T\r\nYExp=V(P2)\r\n";
+    ASSERT_NE(circuit.find(row), std::string::npos);
+    const auto run = [&](const std::string& replacement) {
+        std::string text = circuit;
+        text.replace(text.find(row), row.size(), replacement);
+        WriteBytes(dir / "sources.cir", text);
+        WriteBytes(dir / "runs.bat", "sources.cir /T\n");
+        return testdoubles::RunBatchFile(dir, "runs.bat");
+    };
+    ASSERT_EQ(run("XExp=T\r\nYExp=IMPORT(units.txt,G(A))+V(P2)\r\n"), kExitOk) << Report();
+    const std::vector<ValueTable> tables = ParseTables(Text("sources.TNO"));
+    ASSERT_EQ(tables.size(), 1u) << Text("sources.TNO");
+    const std::vector<double> t = tables[0].Values("T");
+    const std::vector<double> sum = tables[0].Values("IMPORT(units.txt,G(A))+V(P2)");
+    ASSERT_EQ(sum.size(), t.size()) << Text("sources.TNO");
+    ASSERT_FALSE(t.empty());
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(sum[i], 1e-3 * (1.0 + t[i] / 4e-3) + 1.0, 6e-7) << t[i];   // printed with 7 digits
+
+    std::filesystem::remove(dir / "sources.TNO");
+    ASSERT_EQ(run("XExp=IMPORT(units.txt,G(A))\r\nYExp=V(P2)\r\n"), kExitErrors) << Report();
+    EXPECT_TRUE(ReportHas("sources.cir   Error An X expression can't read 'IMPORT(units.txt,G(A))': IMPORT "
+                          "gives Y values only."))
+        << Report();
+    EXPECT_FALSE(std::filesystem::exists(dir / "sources.TNO"));
 }
 
 TEST_F(ImportBatch, ImportedCurvesAreLookedUpAtTheFrequencyAndTheSweptValue)
