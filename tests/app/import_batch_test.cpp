@@ -175,6 +175,23 @@ TEST_F(ImportBatch, UnitsOfTheTableScaleTheirColumns)
     }
 }
 
+// A performance function of an imported curve that no row prints: V(B) of units.txt peaks at 2e6
+// and starts from 1e6, G(A) passes 1.5 mS at 2 ms.
+TEST_F(ImportBatch, PerformanceFunctionsReadImportedCurves)
+{
+    ASSERT_EQ(RunTransient(std::string(kCircuitHead) +
+                           ".TRAN 0.5m 4m\n.PRINT TRAN V(IN) HIGH_Y(IMPORT(units.txt,V(B)),1) "
+                           "LOW_Y(IMPORT(units.txt,V(B)),1) X_LEVEL(IMPORT(units.txt,G(A)),1,1,1.5m)\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TranTable();
+    ASSERT_FALSE(table.rows.empty()) << TranOutput();
+    ASSERT_EQ(table.rows.front().size(), 5u) << TranOutput();
+    EXPECT_NEAR(table.rows.front()[2], 2e6, 1e-3);
+    EXPECT_NEAR(table.rows.front()[3], 1e6, 1e-3);
+    EXPECT_NEAR(table.rows.front()[4], 2e-3, 1e-12);
+}
+
 // The measures of imported curves, by hand from the data: V(B) rises from 1e6 to 2e6 and G(A) from
 // 1 mS to 2 mS over 4 ms; data.txt's V(OUT) (27 degrees) is 0, 0.5, 0.8, 0.9 at 0, 1, 2, 4 ms.
 TEST_F(ImportBatch, MeasuresReadImportedCurves)
