@@ -2359,7 +2359,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                     analysis->pssShowPlots = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
                 else if (const int text = PssTextOfKey(key); text >= 0)
                     analysis->pssTexts[text] = Unquoted(value);
-                else if (int32_t* flag = NumericOutputFlagOfKey(analysis->numericOutput, key, windowKind))
+                else if (int32_t* flag =
+                             NumericOutputFlagOfKey(analysis->numericOutput, key, windowKind))
                     *flag = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
             }
             continue;

@@ -569,8 +569,10 @@ public:
     // imports (may be null): the tables of the text's imported curves, whose references it holds.
     // lateCurves: a performance function's curve that is no row yet is left for
     // ResolveLateCurves.
-    int CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code, int row,
-                              const CMessageSource* where = nullptr, std::vector<CImportTable>* imports = nullptr,
+    int CompilePlotExpression(CThread& run, const std::string& text,
+                              std::unique_ptr<CRPNHeader>& code, int row,
+                              const CMessageSource* where = nullptr,
+                              std::vector<CImportTable>* imports = nullptr,
                               bool lateCurves = false);
     // Makes the hidden rows of the registered branch expressions after the rows numbered below
     // firstHidden (with their imported curves); 0 or 15055.

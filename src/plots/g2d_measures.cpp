@@ -116,8 +116,8 @@ private:
     int Order();
     int CompileAll();
     // sampled: the text is evaluated at every point, and may read imported curves.
-    int Compile(const std::string& text, const CMeasureRecord& record, std::unique_ptr<CMeasureSet::CCode>& code,
-                bool sampled = false);
+    int Compile(const std::string& text, const CMeasureRecord& record,
+                std::unique_ptr<CMeasureSet::CCode>& code, bool sampled = false);
     int Sampled(const std::string& text, const CMeasureRecord& record, int& index);
     bool NamesMeasure(const std::string& text) const;
 
@@ -435,7 +435,8 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
     const int importOwner = static_cast<int>(set_.sampled.size());
     std::vector<CComplex*> importValues;
     if (sampled) {
-        if (const int status = PrepareExpressionImports(run_, text, importOwner, false, code->imports, &where))
+        if (const int status =
+                PrepareExpressionImports(run_, text, importOwner, false, code->imports, &where))
             return status;
         std::vector<const std::vector<CImportTable>*> earlier;
         for (const std::unique_ptr<CMeasureSet::CCode>& before : set_.sampled)

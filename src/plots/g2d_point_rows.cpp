@@ -136,9 +136,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
                 return status;
         if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(yText))) {
             // Compiled with the document's rows: the curve argument names an earlier row.
-            if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement,
-                                                         printed.yImports.empty() ? nullptr : &printed.yImports,
-                                                         true))
+            if (const int status = CompilePlotExpression(
+                    run, yText, printed.yCode, plotIndex, &row.statement,
+                    printed.yImports.empty() ? nullptr : &printed.yImports, true))
                 return status;
             printed.final = UsesFinalFunctions(printed.yCode.get());
             if (printed.final)

@@ -180,12 +180,14 @@ namespace {
 std::string WithImportCalls(std::string text, const CPrintedRow& row)
 {
     for (size_t k = 0; k < row.yImports.size(); ++k) {
-        const std::string reference = "[" + std::to_string(row.plot) + "][" + std::to_string(k) + "]";
+        const std::string reference =
+            "[" + std::to_string(row.plot) + "][" + std::to_string(k) + "]";
         const size_t at = text.find(reference);
         if (at == std::string::npos)
             continue;
         size_t name = at;
-        while (name > 0 && (std::isalnum(static_cast<unsigned char>(text[name - 1])) || text[name - 1] == '_'))
+        while (name > 0 &&
+               (std::isalnum(static_cast<unsigned char>(text[name - 1])) || text[name - 1] == '_'))
             --name;
         text.replace(name, at + reference.size() - name, row.yImports[k].callText);
     }
@@ -207,7 +209,8 @@ void CG2DDoc::ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresol
                 if (found >= 0)
                     node->operand.index = found;
                 else
-                    unresolved.push_back({node, addHidden ? RegisterBranchExpression(text.c_str()) : -1, index});
+                    unresolved.push_back(
+                        {node, addHidden ? RegisterBranchExpression(text.c_str()) : -1, index});
             }
             for (const auto& nested : code.nested)
                 if (nested)
@@ -260,8 +263,8 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             if (const int status =
                     CompilePlotExpression(run, xText, printed.xCode, plotIndex, &row.statement, &printed.xImports))
                 return status;
-        if (const int status =
-                CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement, &printed.yImports, true))
+        if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex,
+                                                     &row.statement, &printed.yImports, true))
             return status;
         printed.final = UsesFinalFunctions(printed.yCode.get());
         if (printed.final)

@@ -113,8 +113,9 @@ int CG2DDoc::RegisterBranchExpression(const char* text)
     return static_cast<int>(branchExpressions.size()) - 1;
 }
 
-int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code,
-                                   int row, const CMessageSource* where, std::vector<CImportTable>* imports,
+int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
+                                   std::unique_ptr<CRPNHeader>& code, int row,
+                                   const CMessageSource* where, std::vector<CImportTable>* imports,
                                    bool lateCurves)
 {
     std::vector<CComplex*> importValues;
@@ -170,12 +171,14 @@ int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden)
         row.curve.yExpression = text;
         const int rowIndex = firstHidden + static_cast<int>(i);
         std::string yText = text;
-        if (const int status = PrepareExpressionImports(run, yText, rowIndex, false, row.yImports, nullptr))
+        if (const int status =
+                PrepareExpressionImports(run, yText, rowIndex, false, row.yImports, nullptr))
             return status;
         if (const int status = FillRowImports(run, row, nullptr))
             return status;
-        if (const int status = CompilePlotExpression(run, yText, row.yCode, rowIndex, nullptr,
-                                                     row.yImports.empty() ? nullptr : &row.yImports))
+        if (const int status =
+                CompilePlotExpression(run, yText, row.yCode, rowIndex, nullptr,
+                                      row.yImports.empty() ? nullptr : &row.yImports))
             return status;
         CPlot plot;
         plot.xMark = 'T';

@@ -222,8 +222,8 @@ TEST_F(BatchReport, ARefusedNumericOutputNameIsReportedOnce)
         fs::remove(dir / "circuit.TNO");
         WriteBytes(dir / "runs.bat", std::string("circuit.cir /T /NOF \"") + name + "\"\n");
         EXPECT_EQ(Run("runs.bat"), 2) << Shown();
-        const std::string message = "Error The user supplied Numeric Output file name '" +
-                                    (dir / name) + "' is illegal.\n";
+        const std::string message =
+            "Error The user supplied Numeric Output file name '" + (dir / name) + "' is illegal.\n";
         const std::string report = Report();
         const size_t first = report.find(message);
         ASSERT_NE(first, std::string::npos) << Shown();

@@ -83,8 +83,9 @@ class ImportBatch : public testdoubles::AcRunFixture {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"data.txt", "units.txt", "curves.csv", "curves.usr", "ramp16_mono.wav", "ramp16_stereo.wav",
-                                 "ramp24_mono.wav", "ramp24_stereo.wav", "adpcm_mono.wav"})
+        for (const char* name :
+             {"data.txt", "units.txt", "curves.csv", "curves.usr", "ramp16_mono.wav",
+              "ramp16_stereo.wav", "ramp24_mono.wav", "ramp24_stereo.wav", "adpcm_mono.wav"})
             WriteBytes(dir / name, referencedata::DataText("import", name));
         std::filesystem::create_directories(dir / "tmp");
     }
@@ -179,10 +180,12 @@ TEST_F(ImportBatch, UnitsOfTheTableScaleTheirColumns)
 // and starts from 1e6, G(A) passes 1.5 mS at 2 ms.
 TEST_F(ImportBatch, PerformanceFunctionsReadImportedCurves)
 {
-    ASSERT_EQ(RunTransient(std::string(kCircuitHead) +
-                           ".TRAN 0.5m 4m\n.PRINT TRAN V(IN) HIGH_Y(IMPORT(units.txt,V(B)),1) "
-                           "LOW_Y(IMPORT(units.txt,V(B)),1) X_LEVEL(IMPORT(units.txt,G(A)),1,1,1.5m)\n.END\n"),
-              kExitOk)
+    ASSERT_EQ(
+        RunTransient(
+            std::string(kCircuitHead) +
+            ".TRAN 0.5m 4m\n.PRINT TRAN V(IN) HIGH_Y(IMPORT(units.txt,V(B)),1) "
+            "LOW_Y(IMPORT(units.txt,V(B)),1) X_LEVEL(IMPORT(units.txt,G(A)),1,1,1.5m)\n.END\n"),
+        kExitOk)
         << Report();
     const ValueTable table = TranTable();
     ASSERT_FALSE(table.rows.empty()) << TranOutput();
@@ -200,10 +203,12 @@ TEST_F(ImportBatch, MeasuresReadImportedCurves)
         ".MEASURE TRAN mx MAX IMPORT(units.txt,V(B))\n"
         ".MEASURE TRAN av AVG IMPORT(units.txt,G(A)) FROM=1m TO=3m\n"
         ".MEASURE TRAN wa WHEN IMPORT(units.txt,G(A))=1.5m\n"
-        ".MEASURE TRAN tt TRIG IMPORT(data.txt,V(OUT)) VAL=0.25 RISE=1 TARG IMPORT(data.txt,V(OUT)) VAL=0.85 RISE=1\n"
+        ".MEASURE TRAN tt TRIG IMPORT(data.txt,V(OUT)) VAL=0.25 RISE=1 TARG "
+        "IMPORT(data.txt,V(OUT)) VAL=0.85 RISE=1\n"
         ".MEASURE TRAN fw FIND IMPORT(units.txt,V(B)) WHEN IMPORT(data.txt,V(OUT))=0.65\n"
         ".MEASURE TRAN dif PARAM='mx-2*fw'\n";
-    ASSERT_EQ(RunTransient(std::string(kCircuitHead) + ".TRAN 0.25m 4m\n.PRINT TRAN V(IN)\n" + measures + ".END\n"),
+    ASSERT_EQ(RunTransient(std::string(kCircuitHead) + ".TRAN 0.25m 4m\n.PRINT TRAN V(IN)\n" +
+                           measures + ".END\n"),
               kExitOk)
         << Report();
     const std::string output = TranOutput();
@@ -214,14 +219,15 @@ TEST_F(ImportBatch, MeasuresReadImportedCurves)
         {"MX", 2e6},
         {"AV", 1.5e-3},
         {"WA", 2e-3},
-        {"TT", 3e-3 - 0.5e-3},      // 0.25 at 0.5 ms, 0.85 at 3 ms
-        {"FW", 1.375e6},            // 0.65 at 1.5 ms
+        {"TT", 3e-3 - 0.5e-3},   // 0.25 at 0.5 ms, 0.85 at 3 ms
+        {"FW", 1.375e6},         // 0.65 at 1.5 ms
         {"DIF", 2e6 - 2 * 1.375e6},
     };
     for (const auto& c : cases) {
         const size_t at = output.find("\n" + std::string(c.name) + " ");
         ASSERT_NE(at, std::string::npos) << c.name << output;
-        const double value = std::strtod(output.c_str() + at + std::string(c.name).size() + 2, nullptr);
+        const double value =
+            std::strtod(output.c_str() + at + std::string(c.name).size() + 2, nullptr);
         EXPECT_NEAR(value, c.value, 1e-9 * std::max(1.0, std::fabs(c.value))) << c.name;
     }
 }
@@ -230,11 +236,13 @@ TEST_F(ImportBatch, MeasuresReadImportedCurves)
 // row does; no numeric output is written.
 TEST_F(ImportBatch, AMeasureOfAMissingImportStopsTheRun)
 {
-    ASSERT_EQ(RunTransient(std::string(kCircuitHead) +
-                           ".TRAN 0.5m 5m\n.PRINT TRAN V(OUT)\n.MEASURE TRAN mx MAX IMPORT(nofile.txt,V(OUT))\n.END\n"),
-              kExitErrors)
+    ASSERT_EQ(
+        RunTransient(std::string(kCircuitHead) + ".TRAN 0.5m 5m\n.PRINT TRAN V(OUT)\n.MEASURE TRAN "
+                                                 "mx MAX IMPORT(nofile.txt,V(OUT))\n.END\n"),
+        kExitErrors)
         << Report();
-    EXPECT_TRUE(ReportHas("circuit.cir Error Can't open import input file 'NOFILE.TXT'.")) << Report();
+    EXPECT_TRUE(ReportHas("circuit.cir Error Can't open import input file 'NOFILE.TXT'."))
+        << Report();
     EXPECT_TRUE(ReportHas("\tLine:\t7")) << Report();
     EXPECT_FALSE(std::filesystem::exists(dir / "circuit.TNO"));
 }
@@ -262,12 +270,14 @@ TEST_F(ImportBatch, ASchematicRowReadsImportsInYAndRefusesThemInX)
     ASSERT_EQ(sum.size(), t.size()) << Text("sources.TNO");
     ASSERT_FALSE(t.empty());
     for (size_t i = 0; i < t.size(); ++i)
-        EXPECT_NEAR(sum[i], 1e-3 * (1.0 + t[i] / 4e-3) + 1.0, 6e-7) << t[i];   // printed with 7 digits
+        EXPECT_NEAR(sum[i], 1e-3 * (1.0 + t[i] / 4e-3) + 1.0, 6e-7)
+            << t[i];   // printed with 7 digits
 
     std::filesystem::remove(dir / "sources.TNO");
     ASSERT_EQ(run("XExp=IMPORT(units.txt,G(A))\r\nYExp=V(P2)\r\n"), kExitErrors) << Report();
-    EXPECT_TRUE(ReportHas("sources.cir   Error An X expression can't read 'IMPORT(units.txt,G(A))': IMPORT "
-                          "gives Y values only."))
+    EXPECT_TRUE(
+        ReportHas("sources.cir   Error An X expression can't read 'IMPORT(units.txt,G(A))': IMPORT "
+                  "gives Y values only."))
         << Report();
     EXPECT_FALSE(std::filesystem::exists(dir / "sources.TNO"));
 }

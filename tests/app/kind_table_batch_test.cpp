@@ -348,7 +348,8 @@ void CopyFixtures(const TempDir& dir)
     WriteBytes(dir / "AMP.MAC", ReadBytes(data + "/cirfile/macro/AMP.MAC"));
     WriteBytes(dir / "bus_wave.stl", ReadBytes(data + "/digital/bus_wave.stl"));
     // A WAV file of one 16-bit channel at 8 kHz: eight samples of a triangle.
-    WriteBytes(dir / "tone.wav", testdoubles::MonoWav16(8000, {0, 1000, 2000, 1000, 0, -1000, -2000, -1000}));
+    WriteBytes(dir / "tone.wav",
+               testdoubles::MonoWav16(8000, {0, 1000, 2000, 1000, 0, -1000, -2000, -1000}));
 }
 
 // The lines of the translated text that belong to the element: its own line, the lines added by it

@@ -173,16 +173,17 @@ AcGrid RcLowPassGrid()
 // CROSS, interpolated on log f.
 TEST_F(MeasureBatch, AcWindowsDerivativeAndCrossingByHand)
 {
-    const std::string text = "RC low-pass AC\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.AC DEC 20 10 100k\n"
-                             ".PRINT AC VDB(OUT)\n"
-                             ".MEASURE AC dslope DERIV VDB(OUT) AT=9.5k\n"
-                             ".MEASURE AC avgdb AVG VDB(OUT) FROM=90 TO=9.5k\n"
-                             ".MEASURE AC rmsdb RMS VDB(OUT) FROM=90 TO=9.5k\n"
-                             ".MEASURE AC ppdb PP VDB(OUT) FROM=90 TO=9.5k\n"
-                             ".MEASURE AC intdb INTEG VDB(OUT) FROM=90 TO=9.5k\n"
-                             ".MEASURE AC twice PARAM 'dslope*2'\n"
-                             ".MEASURE AC fc WHEN VDB(OUT)=-3 CROSS=1\n"
-                             ".END\n";
+    const std::string text =
+        "RC low-pass AC\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.AC DEC 20 10 100k\n"
+        ".PRINT AC VDB(OUT)\n"
+        ".MEASURE AC dslope DERIV VDB(OUT) AT=9.5k\n"
+        ".MEASURE AC avgdb AVG VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC rmsdb RMS VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC ppdb PP VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC intdb INTEG VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC twice PARAM 'dslope*2'\n"
+        ".MEASURE AC fc WHEN VDB(OUT)=-3 CROSS=1\n"
+        ".END\n";
     ASSERT_EQ(RunWith(text, "/A"), kExitOk) << Report();
     const auto section = Section("ANO");
     const AcGrid grid = RcLowPassGrid();
@@ -202,13 +203,15 @@ TEST_F(MeasureBatch, AcWindowsDerivativeAndCrossingByHand)
     int k = 0;
     while (y[k + 1] > -3.0)
         ++k;
-    const double lf = std::log10(f[k]) + (std::log10(f[k + 1]) - std::log10(f[k])) * (-3.0 - y[k]) / (y[k + 1] - y[k]);
+    const double lf = std::log10(f[k]) +
+                      (std::log10(f[k + 1]) - std::log10(f[k])) * (-3.0 - y[k]) / (y[k + 1] - y[k]);
     const struct {
         const char* name;
         double value;
     } cases[] = {
-        {"DSLOPE", slope}, {"AVGDB", average}, {"RMSDB", rms}, {"PPDB", y[20] - y[59]},
-        {"INTDB", integral}, {"TWICE", 2.0 * slope}, {"FC", std::pow(10.0, lf)},
+        {"DSLOPE", slope},          {"AVGDB", average},  {"RMSDB", rms},
+        {"PPDB", y[20] - y[59]},    {"INTDB", integral}, {"TWICE", 2.0 * slope},
+        {"FC", std::pow(10.0, lf)},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(Number(section, c.name), c.value, 1e-6 * std::fabs(c.value)) << c.name;
@@ -220,14 +223,15 @@ TEST_F(MeasureBatch, AcWindowsDerivativeAndCrossingByHand)
 // a PARAM of the first.
 TEST_F(MeasureBatch, DcTriggersDerivativesAndWindowsByHand)
 {
-    const std::string text = "Divider DC\nV1 IN 0 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n.DC V1 0 5 0.1\n.PRINT DC V(OUT)\n"
-                             ".MEASURE DC tt TRIG V(OUT) VAL=0.5 RISE=1 TARG V(OUT) VAL=2 RISE=1\n"
-                             ".MEASURE DC dd DERIV V(OUT) AT=2\n"
-                             ".MEASURE DC dw DERIV V(OUT) WHEN V(OUT)=1\n"
-                             ".MEASURE DC vpp PP V(OUT) FROM=1 TO=3\n"
-                             ".MEASURE DC vmin MIN V(OUT) FROM=1 TO=3\n"
-                             ".MEASURE DC pr PARAM 'tt+1'\n"
-                             ".END\n";
+    const std::string text =
+        "Divider DC\nV1 IN 0 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n.DC V1 0 5 0.1\n.PRINT DC V(OUT)\n"
+        ".MEASURE DC tt TRIG V(OUT) VAL=0.5 RISE=1 TARG V(OUT) VAL=2 RISE=1\n"
+        ".MEASURE DC dd DERIV V(OUT) AT=2\n"
+        ".MEASURE DC dw DERIV V(OUT) WHEN V(OUT)=1\n"
+        ".MEASURE DC vpp PP V(OUT) FROM=1 TO=3\n"
+        ".MEASURE DC vmin MIN V(OUT) FROM=1 TO=3\n"
+        ".MEASURE DC pr PARAM 'tt+1'\n"
+        ".END\n";
     ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
     const auto section = Section("DNO");
     const struct {

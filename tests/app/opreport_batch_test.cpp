@@ -1118,15 +1118,16 @@ TEST_F(OpReportBatch, TransmissionLineTablesByHand)
 // one (ION 50 mA, IOFF 20 mA) off. 5 V through each switch into 1k: on 5/1001 A, off 5/(1k + 1MEG).
 TEST_F(OpReportBatch, SwitchConditionsFollowTheirControls)
 {
-    const std::string text = "Switches\nV1 IN 0 DC 5\nVC1 C1 0 DC 2\nVC2 C2 0 DC 0\nVC3 C3 0 DC 0.75\n"
-                             "S1 IN A C1 0 SMOD\nRA A 0 1k\nS2 IN B C2 0 SMOD\nRB B 0 1k\n"
-                             "S3 IN C C3 0 SMOD\nRC C 0 1k\n"
-                             "VS IN2 0 DC 1\nVW IN2 W 0\nRW W 0 100\n"
-                             "W1 IN D VW WMOD\nRD D 0 1k\nW2 IN E VW WMOD2\nRE E 0 1k\n"
-                             ".MODEL SMOD VSWITCH(RON=1 ROFF=1MEG VON=1 VOFF=0.5)\n"
-                             ".MODEL WMOD ISWITCH(RON=1 ROFF=1MEG ION=5m IOFF=1m)\n"
-                             ".MODEL WMOD2 ISWITCH(RON=1 ROFF=1MEG ION=50m IOFF=20m)\n"
-                             ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(A)\n.END\n";
+    const std::string text =
+        "Switches\nV1 IN 0 DC 5\nVC1 C1 0 DC 2\nVC2 C2 0 DC 0\nVC3 C3 0 DC 0.75\n"
+        "S1 IN A C1 0 SMOD\nRA A 0 1k\nS2 IN B C2 0 SMOD\nRB B 0 1k\n"
+        "S3 IN C C3 0 SMOD\nRC C 0 1k\n"
+        "VS IN2 0 DC 1\nVW IN2 W 0\nRW W 0 100\n"
+        "W1 IN D VW WMOD\nRD D 0 1k\nW2 IN E VW WMOD2\nRE E 0 1k\n"
+        ".MODEL SMOD VSWITCH(RON=1 ROFF=1MEG VON=1 VOFF=0.5)\n"
+        ".MODEL WMOD ISWITCH(RON=1 ROFF=1MEG ION=5m IOFF=1m)\n"
+        ".MODEL WMOD2 ISWITCH(RON=1 ROFF=1MEG ION=50m IOFF=20m)\n"
+        ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(A)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const std::string report = Text("circuit.TNO");
     const std::string sTitle = "Operating Point for Devices of Type S";
@@ -1143,8 +1144,9 @@ TEST_F(OpReportBatch, SwitchConditionsFollowTheirControls)
         const char* state;
         double current;   // 0: between the thresholds, not checked
     } cases[] = {
-        {sStates, sCells, "S1", "ON", on},   {sStates, sCells, "S2", "OFF", off}, {sStates, sCells, "S3", "TRANS", 0},
-        {wStates, wCells, "W1", "ON", on},   {wStates, wCells, "W2", "OFF", off},
+        {sStates, sCells, "S1", "ON", on},   {sStates, sCells, "S2", "OFF", off},
+        {sStates, sCells, "S3", "TRANS", 0}, {wStates, wCells, "W1", "ON", on},
+        {wStates, wCells, "W2", "OFF", off},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(c.states.count(c.device), 1u) << c.device << report;
@@ -1152,8 +1154,9 @@ TEST_F(OpReportBatch, SwitchConditionsFollowTheirControls)
         if (c.current != 0)
             ExpectRelative(c.cells.at(c.device).at("ISource"), c.current, 1e-6, c.device);
     }
-    const std::vector<std::string> layout = {"Instance:", "Using model:", "Power DC Terms:", "PD",
-                                             "DC Pin Currents:", "ISource", "Condition:", "State"};
+    const std::vector<std::string> layout = {
+        "Instance:",        "Using model:", "Power DC Terms:", "PD",
+        "DC Pin Currents:", "ISource",      "Condition:",      "State"};
     EXPECT_EQ(SectionLabels(report, sTitle), layout) << report;
     EXPECT_EQ(SectionLabels(report, wTitle), layout) << report;
 }
@@ -1174,8 +1177,10 @@ TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
     };
     replace("PULSE(0 5 1u 1u 1u 4u 10u)", "PULSE(5 0 1u 1u 1u 4u 10u)");
     const std::string section = "[Transient]\r\nOperPoint=True\r\n";
-    const std::string models = "Num Out Write Operating Point=True\r\nNum Out Write Models=True\r\n";
-    const std::string everything = "Num Out Write Zero Models=True\r\nNum Out Write Undefined Models=True\r\n";
+    const std::string models =
+        "Num Out Write Operating Point=True\r\nNum Out Write Models=True\r\n";
+    const std::string everything =
+        "Num Out Write Zero Models=True\r\nNum Out Write Undefined Models=True\r\n";
     const auto run = [&](const std::string& keys) {
         std::string text = circuit;
         text.replace(text.find(section), section.size(), section + keys);
@@ -1193,7 +1198,9 @@ TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
         const char* device;
         const char* state;
         double current;
-    } parts[] = {{"SW2", "OFF", 5.0 / (1e3 + 1e9)}, {"SW3", "ON", 5.0 / 1001.0}, {"SW4", "ON", 5.0 / (1e3 + 1e-3)}};
+    } parts[] = {{"SW2", "OFF", 5.0 / (1e3 + 1e9)},
+                 {"SW3", "ON", 5.0 / 1001.0},
+                 {"SW4", "ON", 5.0 / (1e3 + 1e-3)}};
     for (const auto& p : parts) {
         ASSERT_EQ(switches.count(p.device), 1u) << p.device << report;
         EXPECT_EQ(switches.at(p.device), p.state) << p.device;
@@ -1204,7 +1211,8 @@ TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
     const std::string sModels = "Model parameters for devices of type S";
     const Cells sCard = SectionCells(report, sModels);
     ASSERT_EQ(sCard.count("S1"), 1u) << report;
-    const std::map<std::string, double> sExpected = {{"RON", 10}, {"ROFF", 1e6}, {"VON", 3}, {"VOFF", 2}};
+    const std::map<std::string, double> sExpected = {
+        {"RON", 10}, {"ROFF", 1e6}, {"VON", 3}, {"VOFF", 2}};
     EXPECT_EQ(sCard.at("S1"), sExpected) << report;
     EXPECT_EQ(SectionLabels(report, sModels),
               (std::vector<std::string>{"Instance:", "Using model:", "RON", "ROFF", "VON", "VOFF"}))
@@ -1212,8 +1220,8 @@ TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
 
     report = run(models + everything);
     EXPECT_EQ(SectionLabels(report, sModels),
-              (std::vector<std::string>{"Instance:", "Using model:", "RON", "ROFF", "VON", "VOFF", "VT", "VH",
-                                        "(*) Default Parameter"}))
+              (std::vector<std::string>{"Instance:", "Using model:", "RON", "ROFF", "VON", "VOFF",
+                                        "VT", "VH", "(*) Default Parameter"}))
         << report;
     EXPECT_NE(report.find("\nVT                      UNDEFINED(*)\n"), std::string::npos) << report;
     EXPECT_EQ(SectionCells(report, sModels).at("S1"), sExpected);
@@ -1224,7 +1232,7 @@ TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
     EXPECT_EQ(report.find("Operating Point for Devices"), std::string::npos) << report;
 }
 
-// One cell of an operating-point table: the family's title, the instance, the row, its value by hand.
+// One cell of an operating-point table: the family's title, the instance, the row, its hand value.
 struct FamilyCell {
     const char* family;
     const char* instance;
@@ -1240,36 +1248,50 @@ void ExpectFamilyCells(const std::string& report, const std::vector<FamilyCell>&
         const std::string what = std::string(c.family) + " " + c.instance + " " + c.row;
         ASSERT_EQ(table.count(c.instance), 1u) << what << "\n" << report;
         ASSERT_EQ(table.at(c.instance).count(c.row), 1u) << what << "\n" << report;
-        EXPECT_NEAR(table.at(c.instance).at(c.row), c.value, 1e-9 * std::max(1.0, std::fabs(c.value))) << what;
+        EXPECT_NEAR(table.at(c.instance).at(c.row), c.value,
+                    1e-9 * std::max(1.0, std::fabs(c.value)))
+            << what;
     }
 }
 
 // The families of a SPICE text by hand: 2 V through R1 1k, L1 (a short at DC) and R2 1k puts 1 V at
-// A with 1 mA; C1 at A carries none. B1 = V(A)^2, the Laplace source 2/(1+s) (gain 2 at DC), E1 = 3 V(A)
-// and G1 = 1m + 2m V(A) (the SPICE Poly family), E2's table (0,0) (2,4) at 1 V (its corners are
-// rounded at the rows only), each into 1k. The BSIM2 transistor, connected as a diode at 3 V, by
-// Kirchhoff and its power: VGS = VDS = 3 V, Is = -Id, the supply's current -Id, PD = VDS Id, SAT.
+// A with 1 mA; C1 at A carries none. B1 = V(A)^2, the Laplace source 2/(1+s) (gain 2 at DC),
+// E1 = 3 V(A) and G1 = 1m + 2m V(A) (the SPICE Poly family), E2's table (0,0) (2,4) at 1 V (its
+// corners are rounded at the rows only), each into 1k. The BSIM2 transistor, connected as a diode
+// at 3 V, by Kirchhoff and its power: VGS = VDS = 3 V, Is = -Id, the supply's current -Id,
+// PD = VDS Id, SAT.
 TEST_F(OpReportBatch, FamilyTablesOfASpiceTextByHand)
 {
-    const std::string text = "Families\nV1 IN 0 DC 2\nR1 IN A 1k\nC1 A 0 1u\nL1 A B 1m\nR2 B 0 1k\n"
-                             "E1 C 0 A 0 3\nR3 C 0 1k\nB1 D 0 V=V(A)*V(A)\nR4 D 0 1k\n"
-                             "G1 E 0 POLY(1) A 0 1m 2m\nR5 E 0 1k\nE2 F 0 TABLE {V(A)} = (0,0) (2,4)\nR6 F 0 1k\n"
-                             "E3 G 0 LAPLACE {V(A)} = {2/(1+s)}\nR7 G 0 1k\n"
-                             "VD IN2 0 DC 3\nM1 IN2 IN2 0 0 MB2 L=2u W=10u\n.MODEL MB2 NMOS(LEVEL=5)\n"
-                             ".OP\n.TRAN 10u 20u\n.PRINT TRAN V(A)\n.END\n";
+    const std::string text =
+        "Families\nV1 IN 0 DC 2\nR1 IN A 1k\nC1 A 0 1u\nL1 A B 1m\nR2 B 0 1k\n"
+        "E1 C 0 A 0 3\nR3 C 0 1k\nB1 D 0 V=V(A)*V(A)\nR4 D 0 1k\n"
+        "G1 E 0 POLY(1) A 0 1m 2m\nR5 E 0 1k\nE2 F 0 TABLE {V(A)} = (0,0) (2,4)\nR6 F 0 1k\n"
+        "E3 G 0 LAPLACE {V(A)} = {2/(1+s)}\nR7 G 0 1k\n"
+        "VD IN2 0 DC 3\nM1 IN2 IN2 0 0 MB2 L=2u W=10u\n.MODEL MB2 NMOS(LEVEL=5)\n"
+        ".OP\n.TRAN 10u 20u\n.PRINT TRAN V(A)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const std::string report = Text("circuit.TNO");
     ExpectFamilyCells(report, {
-                                  {"Capacitor", "C1", "V", 1.0},          {"Capacitor", "C1", "Ic", 0.0},
-                                  {"Capacitor", "C1", "PS", 0.0},         {"Inductor", "L1", "V", 0.0},
-                                  {"Inductor", "L1", "Il", 1e-3},         {"Inductor", "L1", "PS", 0.0},
-                                  {"Function Source", "B1", "V", 1.0},    {"Function Source", "B1", "ISource", -1e-3},
-                                  {"Function Source", "B1", "PG", 1e-3},  {"Laplace Source", "E3", "V", 2.0},
-                                  {"Laplace Source", "E3", "ISource", -2e-3}, {"Laplace Source", "E3", "PG", 4e-3},
-                                  {"SPICE Poly", "E1", "V", 3.0},         {"SPICE Poly", "E1", "PG", 9e-3},
-                                  {"SPICE Poly", "G1", "V", -3.0},        {"SPICE Poly", "G1", "ISource", 3e-3},
-                                  {"Table Source", "E2", "V", 2.0},       {"Table Source", "E2", "PG", 4e-3},
-                                  {"BSIM2 NMOS", "M1", "VGS", 3.0},       {"BSIM2 NMOS", "M1", "VDS", 3.0},
+                                  {"Capacitor", "C1", "V", 1.0},
+                                  {"Capacitor", "C1", "Ic", 0.0},
+                                  {"Capacitor", "C1", "PS", 0.0},
+                                  {"Inductor", "L1", "V", 0.0},
+                                  {"Inductor", "L1", "Il", 1e-3},
+                                  {"Inductor", "L1", "PS", 0.0},
+                                  {"Function Source", "B1", "V", 1.0},
+                                  {"Function Source", "B1", "ISource", -1e-3},
+                                  {"Function Source", "B1", "PG", 1e-3},
+                                  {"Laplace Source", "E3", "V", 2.0},
+                                  {"Laplace Source", "E3", "ISource", -2e-3},
+                                  {"Laplace Source", "E3", "PG", 4e-3},
+                                  {"SPICE Poly", "E1", "V", 3.0},
+                                  {"SPICE Poly", "E1", "PG", 9e-3},
+                                  {"SPICE Poly", "G1", "V", -3.0},
+                                  {"SPICE Poly", "G1", "ISource", 3e-3},
+                                  {"Table Source", "E2", "V", 2.0},
+                                  {"Table Source", "E2", "PG", 4e-3},
+                                  {"BSIM2 NMOS", "M1", "VGS", 3.0},
+                                  {"BSIM2 NMOS", "M1", "VDS", 3.0},
                                   {"BSIM2 NMOS", "M1", "Ig", 0.0},
                               });
     const Cells mos = SectionCells(report, "Operating Point for Devices of Type BSIM2 NMOS");
@@ -1322,30 +1344,44 @@ TEST_F(OpReportBatch, FamilyTablesOfSchematicsByHand)
     } cases[] = {
         {"controlled",
          {{"SIN(0 1 100k)", "DC 1"}},
-         {{"Dependent Source", "G1", "V", -2.0},     {"Dependent Source", "G1", "ISource", 2e-3},
-          {"Dependent Source", "G1", "PG", 4e-3},    {"Dependent Source", "F1", "V", -2.0},
-          {"Dependent Source", "E1", "V", 3.0},      {"Dependent Source", "E1", "ISource", -3e-3},
-          {"Dependent Source", "H1", "V", 0.1},      {"Dependent Source", "H1", "PG", 1e-5},
-          {"Table Source", "E4", "V", 1.9},          {"Table Source", "G4", "ISource", 0.95e-3},
-          {"Table Source", "H4", "V", 1.9},          {"Table Source", "F4", "V", -1.9}}},
+         {{"Dependent Source", "G1", "V", -2.0},
+          {"Dependent Source", "G1", "ISource", 2e-3},
+          {"Dependent Source", "G1", "PG", 4e-3},
+          {"Dependent Source", "F1", "V", -2.0},
+          {"Dependent Source", "E1", "V", 3.0},
+          {"Dependent Source", "E1", "ISource", -3e-3},
+          {"Dependent Source", "H1", "V", 0.1},
+          {"Dependent Source", "H1", "PG", 1e-5},
+          {"Table Source", "E4", "V", 1.9},
+          {"Table Source", "G4", "ISource", 0.95e-3},
+          {"Table Source", "H4", "V", 1.9},
+          {"Table Source", "F4", "V", -1.9}}},
         {"sources",
          {{"VZERO=0", "VZERO=2"}},
-         {{"Pulse", "VP1", "V", 2.0},                {"Pulse", "VP1", "ISource", -2e-3},
-          {"Pulse", "VP1", "PG", 4e-3},              {"Sine Source", "VS1", "V", sine},
-          {"Sine Source", "VS1", "ISource", -sine / 1000.0}, {"Sine Source", "VS1", "PG", sine * sine / 1000.0}}},
+         {{"Pulse", "VP1", "V", 2.0},
+          {"Pulse", "VP1", "ISource", -2e-3},
+          {"Pulse", "VP1", "PG", 4e-3},
+          {"Sine Source", "VS1", "V", sine},
+          {"Sine Source", "VS1", "ISource", -sine / 1000.0},
+          {"Sine Source", "VS1", "PG", sine * sine / 1000.0}}},
         {"files",
          {},
-         {{"User Source", "U1", "V", 1.5},           {"User Source", "U1", "ISource", -1.5e-3},
-          {"User Source", "U1", "PG", 2.25e-3},      {"WAV File Source", "V2", "V", 1.0},
-          {"WAV File Source", "V2", "ISource", -1e-3}, {"WAV File Source", "V2", "PG", 1e-3}}},
+         {{"User Source", "U1", "V", 1.5},
+          {"User Source", "U1", "ISource", -1.5e-3},
+          {"User Source", "U1", "PG", 2.25e-3},
+          {"WAV File Source", "V2", "V", 1.0},
+          {"WAV File Source", "V2", "ISource", -1e-3},
+          {"WAV File Source", "V2", "PG", 1e-3}}},
         {"switches",
          {{"PULSE(0 5 1u 1u 1u 4u 10u)", "PULSE(5 0 1u 1u 1u 4u 10u)"}},
-         {{"Sample and Hold", "SH1", "V", 5.0},      {"Sample and Hold", "SH1", "ISource", -5e-3},
+         {{"Sample and Hold", "SH1", "V", 5.0},
+          {"Sample and Hold", "SH1", "ISource", -5e-3},
           {"Sample and Hold", "SH1", "PG", 25e-3}}},
         {"freqtable",
          {{"DC 0 AC 1 PULSE(0 1 0.5u 1u 1u 3u 10u)", "DC 1 AC 1"}},
          {{"Table3 Source", "E3", "V", std::pow(10.0, -6.0 / 20.0)},
-          {"Table3 Source", "G3", "V", -1.0},        {"Table3 Source", "F3", "V", -1.0}}},
+          {"Table3 Source", "G3", "V", -1.0},
+          {"Table3 Source", "F3", "V", -1.0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

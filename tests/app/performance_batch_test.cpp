@@ -12,9 +12,9 @@
 //  - curves that are no earlier printed row: a later row (in a transient and in an AC run) and
 //    expressions that no row prints (a transient keeps them as hidden rows);
 //  - the failures: a function that finds nothing, a wrong argument count, a function the analysis
-//    does not offer, a curve argument that is no printed row of an AC run, a row that mixes a function with a
-//    value of the circuit at each point, a Boolean that is not a number or takes no point; each with
-//    its message and exit code 2.
+//    does not offer, a curve argument that is no printed row of an AC run, a row that mixes a
+//    function with a value of the circuit at each point, a Boolean that is not a number or takes
+//    no point, a curve no row prints that does not compile; each with its message and exit code 2.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -271,33 +271,39 @@ TEST_F(PerformanceBatch, CurvesOfLaterRowsAndOfExpressionsNoRowPrints)
         << Report();
     const ValueTable ac = TableOf("ANO");
     ASSERT_FALSE(ac.rows.empty());
-    ExpectValues({{"X_LEVEL(VDB(OUT),1,1,-3)", fc * std::sqrt(std::pow(10.0, 0.3) - 1.0)}}, {ac.rows.front()[1]});
+    ExpectValues({{"X_LEVEL(VDB(OUT),1,1,-3)", fc * std::sqrt(std::pow(10.0, 0.3) - 1.0)}},
+                 {ac.rows.front()[1]});
 }
 
 TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
 {
     const char* circuit = "Failures\nV1 IN 0 AC 1 PWL(0 0 1m 1)\nR1 IN OUT 1k\nC1 OUT 0 1u\n";
     const FailureCase cases[] = {
-        {"nothing found", "/T", ".TRAN 0.1m 1m", "V(IN) X_LEVEL(V(IN),1,1,7)", "X_LEVEL(V(IN),1,1,7): Not found"},
+        {"nothing found", "/T", ".TRAN 0.1m 1m", "V(IN) X_LEVEL(V(IN),1,1,7)",
+         "X_LEVEL(V(IN),1,1,7): Not found"},
         {"too few arguments", "/T", ".TRAN 0.1m 1m", "V(IN) PEAK_Y(V(IN),1)", "PEAK_Y"},
         {"too many arguments", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),1,2)", "HIGH_Y"},
         {"no period in AC", "/A", ".AC DEC 10 1 1K", "VDB(OUT) PERIOD(VDB(OUT),1,1)",
          "Can't use expression 'PERIOD' in AC analysis."},
         {"no margin in a transient", "/T", ".TRAN 0.1m 1m", "V(IN) PHASE_MARGIN(V(IN))",
          "Can't use expression 'PHASE_MARGIN' in Transient analysis."},
-        {"the curve of an AC row is not printed", "/A", ".AC DEC 10 1 1K", "VDB(OUT) HIGH_Y(VDB(IN),1)",
-         "not available yet"},
-        {"a curve no row prints that does not compile", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(NOPE)*2,1)",
-         "Can't find label 'NOPE' in V(...)"},
-        {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m", "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
-         "A .PRINT row with performance functions combines them only with numbers, the time and arithmetic: "
+        {"the curve of an AC row is not printed", "/A", ".AC DEC 10 1 1K",
+         "VDB(OUT) HIGH_Y(VDB(IN),1)", "not available yet"},
+        {"a curve no row prints that does not compile", "/T", ".TRAN 0.1m 1m",
+         "V(IN) HIGH_Y(V(NOPE)*2,1)", "Can't find label 'NOPE' in V(...)"},
+        {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m",
+         "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
+         "A .PRINT row with performance functions combines them only with numbers, the time and "
+         "arithmetic: "
          "'V(OUT)' is a value at each point."},
         {"a Boolean that is not a number", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),T)",
          "The Boolean of 'HIGH_Y' in a .PRINT row must be a number."},
-        {"a Boolean of 0 takes no point", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),0)", "HIGH_Y(V(IN),0): Not found"},
+        {"a Boolean of 0 takes no point", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),0)",
+         "HIGH_Y(V(IN),0): Not found"},
         {"nothing found in a DC sweep", "/D", ".DC V1 0 1 0.1", "V(IN) X_LEVEL(V(IN),1,1,2)",
          "X_LEVEL(V(IN),1,1,2): Not found"},
-        {"a gain row's margin without its phase row", "/A", ".AC DEC 10 1 1K", "DB(V(OUT)) PHASE_MARGIN(DB(V(OUT)))",
+        {"a gain row's margin without its phase row", "/A", ".AC DEC 10 1 1K",
+         "DB(V(OUT)) PHASE_MARGIN(DB(V(OUT)))",
          "The margins of 'DB(V(OUT))' need the row 'PH(V(OUT))' over the same X as well."},
     };
     for (const FailureCase& c : cases) {

@@ -20,7 +20,8 @@ inline void Put32(std::string& b, uint32_t v)
 }
 
 // A RIFF/WAVE image with the given format and sample bytes.
-inline std::string WavImage(int format, int channels, uint32_t rate, int bits, const std::string& samples)
+inline std::string WavImage(int format, int channels, uint32_t rate, int bits,
+                            const std::string& samples)
 {
     std::string b = "RIFF";
     Put32(b, static_cast<uint32_t>(36 + samples.size()));
