@@ -284,6 +284,8 @@ public:
     int measureRefs = 0;
     int32_t measureOption = 0;
     int showInErrorWindow = 0;
+    // Set: a performance function's curve that is no row of the document becomes a WAVEINDEX
+    // of operand kLateWaveformReference with the curve's text, which the document resolves later.
     int lateWaveforms = 0;
     uint32_t powerRequest = 0;
     int complexMode = 0;
@@ -465,3 +467,5 @@ int ReadIndexBrackets(const char* source, int& position, std::string* copy, int&
 // The end of the argument that starts at position: the first ',' at depth 0, the ')' that closes
 // the enclosing call, or the end of the text.
 int ArgumentEnd(const char* source, int position);
+// The operand of a WAVEINDEX node whose curve is resolved after all the rows are compiled.
+constexpr int32_t kLateWaveformReference = -9;

@@ -38,6 +38,14 @@ bool SameNoCase(const char* a, const char* b)
     return *a == *b;
 }
 
+// The spectrum functions (FFT, HARM, THD, COH, ...) depend on the whole recorded waveform; the
+// running functions (DEL, SUM, AVG, RMS) share the dependency bit but run point by point.
+bool IsFourierFunctionRow(const ExprSymbol& row)
+{
+    const uint32_t useLow = static_cast<uint32_t>(row.useBits);
+    return (row.kindFlags & kArgAnyKind) && (useLow & 0x80000) && !(useLow & 0x200000);
+}
+
 int LocationCode(const ExprSymbol& row)
 {
     return static_cast<int>((row.kindFlags >> 28) & 0x7);
@@ -432,7 +440,11 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
         }
         return ReportError(10436, token, text);
     }
-    // 9. Dependencies.
+    // 9. Fourier functions: the rows of an analysis document hold no Fourier store yet, so their
+    // spectra cannot be formed (evaluated without one, they would pass their argument on).
+    if (document && IsFourierFunctionRow(row))
+        return ReportNotAvailableYet("Fourier function");
+    // 10. Dependencies.
     const int32_t flagsBefore = header->flags;
     const int32_t flags2Before = header->flags2;
     const int32_t kindsBefore = header->valueKindAccumulator;
@@ -454,7 +466,7 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
     if (status != kStatusOk || s.stopped)
         return status;
 
-    // 10 and 11. Functions open a context; operands, operators and constants become items.
+    // 11 and 12. Functions open a context; operands, operators and constants become items.
     if (row.kindFlags & kArgAnyKind) {
         if (s.depth + 1 < kMaxArgContexts) {
             s.savedFlags[s.depth + 1] = flagsBefore;
@@ -467,7 +479,7 @@ int CExpr::AcceptSymbolRow(Scan& s, const char* token, int r, bool fits)
     }
     if (status != kStatusOk)
         return status;
-    // 12. Branch selection does not apply to Fourier functions.
+    // 13. Branch selection does not apply to Fourier functions.
     if (branchMode && ((useLow & 0x80000) || (useHigh & 0x40)))
         return ReportError(10459, token);
     return kStatusOk;

@@ -777,7 +777,26 @@ int CExpr::StepOpenParen(Scan& s)
             std::free(ignored);
             str_free(&header->errorText);
             const CRPNNode* node = found.code.head;
-            if (status != kStatusOk || found.code.count != 1 || !node || node->opcode != kOpWaveIndex)
+            const bool foundRow = status == kStatusOk && found.code.count == 1 && node &&
+                                  node->opcode == kOpWaveIndex;
+            if (!foundRow && lateWaveforms && status != kStatusOutOfMemory) {
+                // A curve that is no row (yet): the document resolves the reference once all its
+                // rows are compiled, to a later row of that text or to a hidden row it adds.
+                position = ArgumentEnd(s.src.c_str(), at);
+                argument =
+                    s.src.substr(static_cast<size_t>(at), static_cast<size_t>(position - at));
+                while (!argument.empty() && Scan::IsBlank(argument.back()))
+                    argument.pop_back();
+                errorStart = at;
+                if ((status = AddItem(kOpWaveIndex, kClassOperand, argument.c_str())) != kStatusOk)
+                    return status;
+                items[itemCount].operand.index = kLateWaveformReference;
+                errorEnd = std::max(errorEnd, position);
+                s.pos = position;
+                C.flags = kArgAnalog;
+                return kStatusOk;
+            }
+            if (!foundRow)
                 // A whole-waveform expression as the curve needs the windows' waveform operands.
                 return ReportNotAvailableYet("waveform argument");
             while (!argument.empty() && Scan::IsBlank(argument.back()))

@@ -567,11 +567,27 @@ public:
     // selection, other rows, whole waveforms). 0, or 15055 after the compiler's message, which names
     // the statement's file and line when where (may be null) gives them.
     // imports (may be null): the tables of the text's imported curves, whose references it holds.
-    int CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code, int row,
-                              const CMessageSource* where = nullptr, std::vector<CImportTable>* imports = nullptr);
+    // lateCurves: a performance function's curve that is no row yet is left for
+    // ResolveLateCurves.
+    int CompilePlotExpression(CThread& run, const std::string& text,
+                              std::unique_ptr<CRPNHeader>& code, int row,
+                              const CMessageSource* where = nullptr,
+                              std::vector<CImportTable>* imports = nullptr,
+                              bool lateCurves = false);
     // Makes the hidden rows of the registered branch expressions after the rows numbered below
-    // firstHidden; 0 or 15055.
+    // firstHidden (with their imported curves); 0 or 15055.
     int PrepareBranchRows(CThread& run, int firstHidden);
+    // The curves of the printed rows' performance functions that named no row when they were
+    // compiled: a row of that text (a later one), else, with addHidden, a hidden row of the text,
+    // registered as a branch expression. unresolved receives the others: the node, the branch
+    // expression's index (-1 without addHidden) and the printed row's index; the caller points a
+    // node at its hidden row once PrepareBranchRows made it.
+    struct CLateCurve {
+        CRPNNode* node;
+        int expression;
+        size_t row;
+    };
+    void ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresolved);
     // After the last case: the rows that read other cases are computed again at every stored point
     // of every case (the later cases were not there when the earlier ones ran). 0 or a status.
     int ComputeCrossCaseRows(CThread& run);

@@ -8,6 +8,7 @@
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "platform/tick_count.h"
+#include "plots/curve_imports.h"
 #include "plots/g2d_doc.h"
 #include "results/measure_calc.h"
 #include "support/num_format.h"
@@ -27,6 +28,9 @@
 // One compiled text and, for a sampled one, its column of the samples.
 struct CMeasureSet::CCode {
     std::unique_ptr<CRPNHeader> header;
+    // A sampled text's imported curves: the tables its data-source calls became references to,
+    // looked up at the sweep value of every point.
+    std::vector<CImportTable> imports;
     int column = -1;
     bool namesMeasure = false;   // its value is known only once the measures it names are
 };
@@ -111,7 +115,9 @@ private:
     std::string BlockKey(const std::string& name, int level) const;
     int Order();
     int CompileAll();
-    int Compile(const std::string& text, const CMeasureRecord& record, std::unique_ptr<CMeasureSet::CCode>& code);
+    // sampled: the text is evaluated at every point, and may read imported curves.
+    int Compile(const std::string& text, const CMeasureRecord& record,
+                std::unique_ptr<CMeasureSet::CCode>& code, bool sampled = false);
     int Sampled(const std::string& text, const CMeasureRecord& record, int& index);
     bool NamesMeasure(const std::string& text) const;
 
@@ -408,7 +414,7 @@ int CPreparation::Order()
 }
 
 int CPreparation::Compile(const std::string& marked, const CMeasureRecord& record,
-                          std::unique_ptr<CMeasureSet::CCode>& code)
+                          std::unique_ptr<CMeasureSet::CCode>& code, bool sampled)
 {
     // The marks of measure names become the names of the name table.
     std::string text;
@@ -424,6 +430,23 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
     code = std::make_unique<CMeasureSet::CCode>();
     code->header = std::make_unique<CRPNHeader>();
     code->namesMeasure = NamesMeasure(marked);
+    CMessageSource where = MessageSourceOf(record.origin);
+    // The references of a sampled text's imported curves name the text by its column.
+    const int importOwner = static_cast<int>(set_.sampled.size());
+    std::vector<CComplex*> importValues;
+    if (sampled) {
+        if (const int status =
+                PrepareExpressionImports(run_, text, importOwner, false, code->imports, &where))
+            return status;
+        std::vector<const std::vector<CImportTable>*> earlier;
+        for (const std::unique_ptr<CMeasureSet::CCode>& before : set_.sampled)
+            earlier.push_back(&before->imports);
+        const CImportScanRun scan = ImportScanRunOf(doc_, run_);
+        if (const int status = FillImportTables(doc_, run_, code->imports, earlier, scan, &where))
+            return status;
+        for (CImportTable& table : code->imports)
+            importValues.push_back(&table.value);
+    }
     std::string substituted = text;
     if (const int failed = run_.SubstituteDefines(text.c_str(), 0x12, substituted)) {
         WaitDialog(&run_, 0, "E", failed);
@@ -433,7 +456,6 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
     const uint32_t analysisBit = kind >= 0 && kind < 31 ? (1u << kind) : kModeNoAnalysis;
     CExprNameTable names{static_cast<int32_t>(set_.namePointers.size()), set_.namePointers.data(),
                          set_.nameKinds.data(), set_.nameValues.data()};
-    CMessageSource where = MessageSourceOf(record.origin);
     int status;
     {
         CExpr expr(&run_);
@@ -446,6 +468,11 @@ int CPreparation::Compile(const std::string& marked, const CMeasureRecord& recor
         if (where.kind != 0)
             expr.partContext = &where;
         expr.SetNameTable(names.count ? &names : nullptr);
+        if (!importValues.empty()) {
+            expr.ownerRow = importOwner;
+            expr.importValues = importValues.data();
+            expr.importValueCount = static_cast<int32_t>(importValues.size());
+        }
         status = expr.setuprpn();
     }
     code->header->perfDocument = &doc_;
@@ -470,7 +497,7 @@ int CPreparation::Sampled(const std::string& text, const CMeasureRecord& record,
         return kStatusAlreadyReported;
     }
     std::unique_ptr<CMeasureSet::CCode> code;
-    if (const int status = Compile(text, record, code))
+    if (const int status = Compile(text, record, code, true))
         return status;
     index = static_cast<int>(set_.sampled.size());
     code->column = index;
@@ -848,6 +875,7 @@ int CG2DDoc::SampleMeasures(CThread& run, double x, bool commit)
     set.pending.resize(set.sampled.size());
     set.pendingValid = false;
     for (size_t i = 0; i < set.sampled.size(); ++i) {
+        EvalImportTables(set.sampled[i]->imports, x);
         CRPNHeader& code = *set.sampled[i]->header;
         code.caseIndex = set.branch;
         code.pointIndex = static_cast<int32_t>(set.x.size());

@@ -86,6 +86,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     if (anyFinal)
         waveforms.plots.clear();
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
+    std::vector<const CMessageSource*> statements;   // per printed row
     for (const CLimitRow& row : plotRows) {
         if (!row.Prints())
             continue;
@@ -135,8 +136,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
                 return status;
         if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(yText))) {
             // Compiled with the document's rows: the curve argument names an earlier row.
-            if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement,
-                                                         printed.yImports.empty() ? nullptr : &printed.yImports))
+            if (const int status = CompilePlotExpression(
+                    run, yText, printed.yCode, plotIndex, &row.statement,
+                    printed.yImports.empty() ? nullptr : &printed.yImports, true))
                 return status;
             printed.final = UsesFinalFunctions(printed.yCode.get());
             if (printed.final)
@@ -154,6 +156,19 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             pointRowsFinal = 1;
         }
         printedRows.push_back(std::move(printed));
+        statements.push_back(&row.statement);
+    }
+    // A curve of a later row is found now; the point rows keep no hidden rows for the others.
+    std::vector<CLateCurve> unresolved;
+    ResolveLateCurves(false, unresolved);
+    if (!unresolved.empty()) {
+        const CMessageSource* where = statements[unresolved.front().row];
+        const char* curve = unresolved.front().node->text ? unresolved.front().node->text : "";
+        if (where->kind != 0)
+            WaitDialog(&run, 0, "WtE", where, curve, kStatusNotAvailableYet);
+        else
+            WaitDialog(&run, 0, "E", kStatusNotAvailableYet);
+        return kStatusAlreadyReported;
     }
     if (printedRows.empty() && !HasMeasures())
         WarnNothingPrinted(run);

@@ -4,6 +4,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "engine/transient_grid.h"
+#include "expr/expr_compile.h"
 #include "expr/run_header_lists.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <vector>
 #include <cstdlib>
@@ -171,6 +173,54 @@ int CG2DDoc::FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource
     return FillImportTables(*this, run, row.yImports, earlier, scan, where);
 }
 
+namespace {
+
+// A curve text of a row's code with its imported curves' references ("IMPORT[row][k]") written as
+// the calls they stand for.
+std::string WithImportCalls(std::string text, const CPrintedRow& row)
+{
+    for (size_t k = 0; k < row.yImports.size(); ++k) {
+        const std::string reference =
+            "[" + std::to_string(row.plot) + "][" + std::to_string(k) + "]";
+        const size_t at = text.find(reference);
+        if (at == std::string::npos)
+            continue;
+        size_t name = at;
+        while (name > 0 &&
+               (std::isalnum(static_cast<unsigned char>(text[name - 1])) || text[name - 1] == '_'))
+            --name;
+        text.replace(name, at + reference.size() - name, row.yImports[k].callText);
+    }
+    return text;
+}
+
+} // namespace
+
+void CG2DDoc::ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresolved)
+{
+    for (size_t index = 0; index < printedRows.size(); ++index) {
+        const CPrintedRow& row = printedRows[index];
+        const auto resolve = [&](auto& self, CRPNHeader& code) -> void {
+            for (CRPNNode* node = code.code.head; node; node = node->next) {
+                if (node->opcode != kOpWaveIndex || node->operand.index != kLateWaveformReference)
+                    continue;
+                const std::string text = WithImportCalls(node->text ? node->text : "", row);
+                const int found = FindPlotRowByText(this, text.c_str(), -1, -1, -1);
+                if (found >= 0)
+                    node->operand.index = found;
+                else
+                    unresolved.push_back(
+                        {node, addHidden ? RegisterBranchExpression(text.c_str()) : -1, index});
+            }
+            for (const auto& nested : code.nested)
+                if (nested)
+                    self(self, *nested);
+        };
+        if (row.yCode)
+            resolve(resolve, *row.yCode);
+    }
+}
+
 int CG2DDoc::PreparePrintedRows(CThread& run)
 {
     printedRows.clear();
@@ -213,8 +263,8 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             if (const int status =
                     CompilePlotExpression(run, xText, printed.xCode, plotIndex, &row.statement, &printed.xImports))
                 return status;
-        if (const int status =
-                CompilePlotExpression(run, yText, printed.yCode, plotIndex, &row.statement, &printed.yImports))
+        if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex,
+                                                     &row.statement, &printed.yImports, true))
             return status;
         printed.final = UsesFinalFunctions(printed.yCode.get());
         if (printed.final)
@@ -235,9 +285,13 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             WarnNothingPrinted(run);
         return kStatusOk;
     }
+    std::vector<CLateCurve> hiddenCurves;
+    ResolveLateCurves(true, hiddenCurves);
     // The rows of the branch expressions the printed rows read.
     if (const int status = PrepareBranchRows(run, static_cast<int>(waveforms.plots.size())))
         return status;
+    for (const CLateCurve& curve : hiddenCurves)
+        curve.node->operand.index = (branchRowBase + 1 + curve.expression) * 2 + 1;
     waveformOutput = 1;
     // Every case keeps its branch: expressions read the curves of other cases.
     runSizing.steppingCases = std::max(steppingCount, 1);

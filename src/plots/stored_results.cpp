@@ -7,6 +7,7 @@
 #include "expr/expr_compile.h"
 #include "expr/running_state.h"
 #include "netlist/run_object.h"
+#include "plots/curve_imports.h"
 #include "plots/plot.h"
 #include "results/curve_lookup.h"
 #include "support/fp_guard.h"
@@ -112,8 +113,10 @@ int CG2DDoc::RegisterBranchExpression(const char* text)
     return static_cast<int>(branchExpressions.size()) - 1;
 }
 
-int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::unique_ptr<CRPNHeader>& code,
-                                   int row, const CMessageSource* where, std::vector<CImportTable>* imports)
+int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
+                                   std::unique_ptr<CRPNHeader>& code, int row,
+                                   const CMessageSource* where, std::vector<CImportTable>* imports,
+                                   bool lateCurves)
 {
     std::vector<CComplex*> importValues;
     if (imports)
@@ -136,6 +139,7 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text, std::u
         expr.document = this;
         expr.ownerRow = row;
         expr.ownerAxis = kPlotY;
+        expr.lateWaveforms = lateCurves ? 1 : 0;
         if (!importValues.empty()) {
             expr.importValues = importValues.data();
             expr.importValueCount = static_cast<int32_t>(importValues.size());
@@ -165,7 +169,16 @@ int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden)
         CPrintedRow row;
         row.curve.xExpression = "T";
         row.curve.yExpression = text;
-        if (const int status = CompilePlotExpression(run, text, row.yCode, firstHidden + static_cast<int>(i)))
+        const int rowIndex = firstHidden + static_cast<int>(i);
+        std::string yText = text;
+        if (const int status =
+                PrepareExpressionImports(run, yText, rowIndex, false, row.yImports, nullptr))
+            return status;
+        if (const int status = FillRowImports(run, row, nullptr))
+            return status;
+        if (const int status =
+                CompilePlotExpression(run, yText, row.yCode, rowIndex, nullptr,
+                                      row.yImports.empty() ? nullptr : &row.yImports))
             return status;
         CPlot plot;
         plot.xMark = 'T';

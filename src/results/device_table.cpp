@@ -16,6 +16,7 @@
 #include "models/mos_devices.h"
 #include "models/opamp_devices.h"
 #include "models/passive_devices.h"
+#include "models/switch_devices.h"
 #include "models/tline_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
@@ -60,7 +61,7 @@ enum class Row {
     kPortPower,    // Σ V·I over both ports of a transmission line (what it keeps of the power)
     kPinHeader,    // "DC Pin Currents:"
     kState,        // "Condition:" and the "State" row (a: "D" junction, "Q" bipolar, "M" MOSFET,
-                   // "J" JFET, "G" GaAsFET, "O" op-amp)
+                   // "J" JFET, "G" GaAsFET, "O" op-amp, "S" S and W switches, "X" the Switch)
     kHeading,      // a literal line of the table (a: its text, written after a blank line)
 };
 
@@ -338,7 +339,12 @@ constexpr CReportRow kSourceRows[] = {
 };
 constexpr CReportRow kSwitchRows[] = {
     {Row::kPowerHeader, nullptr}, {Row::kDissipated, "PD", "+-", "I,"},
-    {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"}, {Row::kState, "State", "X"},
+};
+// The S and W switches keep their state in the record they share.
+constexpr CReportRow kControlledSwitchRows[] = {
+    {Row::kPowerHeader, nullptr}, {Row::kDissipated, "PD", "+-", "I,"},
+    {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"}, {Row::kState, "State", "S"},
 };
 
 // The family tables in report order. A family that is built later adds its row here: its family,
@@ -375,8 +381,8 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyOpamp, "Opamp", 12, false, kOpampRows},
     {kFamilySampleAndHold, "Sample and Hold", 13, false, kSourceRows},
     {kFamilySwitch, "Switch", 13, false, kSwitchRows},
-    {kFamilyWDevice, "W", 13, false, kSwitchRows},
-    {kFamilySDevice, "S", 13, false, kSwitchRows},
+    {kFamilyWDevice, "W", 13, false, kControlledSwitchRows},
+    {kFamilySDevice, "S", 13, false, kControlledSwitchRows},
     {kFamilySineSource, "Sine Source", 13, false, kSourceRows},
     {kFamilyPulseSource, "Pulse", 13, false, kSourceRows},
     {kFamilyUserSource, "User Source", 13, false, kSourceRows},
@@ -547,6 +553,14 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
 // OFF with both junctions off, SAT with both on, ON otherwise (a junction is on beyond 0.5 V); a
 // MOSFET OFF below its threshold, LIN below its saturation voltage and SAT beyond it; a JFET or a
 // GaAsFET by its channel's own voltages.
+// The name of a state code a device keeps (1 "SAT" to 10 "ACC"); empty for any other code.
+const char* StateCodeName(int code)
+{
+    static constexpr const char* kNames[] = {"SAT", "ON",    "OFF", "HOT", "ZENER",
+                                             "LIN", "WEAK", "TRANS", "SUB", "ACC"};
+    return code >= 1 && code <= static_cast<int>(std::size(kNames)) ? kNames[code - 1] : "";
+}
+
 const char* StateName(const CThread& run, CDeviceInstance& device, char kind)
 {
     const bool pType = device.model && device.model->modelType >= 0 && device.model->modelType < kModelTypeCount &&
@@ -606,6 +620,10 @@ const char* StateName(const CThread& run, CDeviceInstance& device, char kind)
         const double out = NodeVoltage(run, x.output), margin = 0.01 * std::fabs(high - low);
         return out >= high - margin || out <= low + margin ? "SAT" : "LIN";
     }
+    case 'S':
+        return StateCodeName(static_cast<const CSwitchDeviceBase&>(device).state);
+    case 'X':
+        return StateCodeName(static_cast<const CSwitch&>(device).state);
     default:
         return "";
     }

@@ -148,7 +148,10 @@ std::string CG2DDoc::GetNumericOutputName()
             FindCircuitFileName(circuitDocument, letterKind, "NO", false, BatchNumericOutputName), circuitDocument);
         if (IsAllowedNumericOutputName(path))
             return path;
+        // Refused once: the name is emptied, so that the later calls of the run take the
+        // automatic name without telling again.
         WaitDialog(nullptr, 0, "E", kMessageIllegalNumericOutputName, path.c_str());
+        BatchNumericOutputName.clear();
         return fromCircuit;
     };
     if (numericOutput.userFileName.empty())

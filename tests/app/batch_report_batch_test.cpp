@@ -211,6 +211,32 @@ TEST_F(BatchReport, AnOutputThatCannotBeWrittenFailsTheBatchAndKeepsTheOldFile)
     }
 }
 
+// A /NOF name the program refuses (the circuit itself, a library): the message once for the run,
+// exit 2, and the run's values in the automatic numeric output; the named file is not touched.
+TEST_F(BatchReport, ARefusedNumericOutputNameIsReportedOnce)
+{
+    for (const char* name : {"circuit.cir", "models.lib"}) {
+        SCOPED_TRACE(name);
+        WriteBytes(dir / "circuit.cir", kDivider);
+        WriteBytes(dir / "models.lib", "* a library\n");
+        fs::remove(dir / "circuit.TNO");
+        WriteBytes(dir / "runs.bat", std::string("circuit.cir /T /NOF \"") + name + "\"\n");
+        EXPECT_EQ(Run("runs.bat"), 2) << Shown();
+        const std::string message =
+            "Error The user supplied Numeric Output file name '" + (dir / name) + "' is illegal.\n";
+        const std::string report = Report();
+        const size_t first = report.find(message);
+        ASSERT_NE(first, std::string::npos) << Shown();
+        EXPECT_EQ(report.find(message, first + 1), std::string::npos) << Shown();
+        EXPECT_EQ(ReadBytes(dir / "circuit.cir"), kDivider);
+        EXPECT_EQ(ReadBytes(dir / "models.lib"), "* a library\n");
+        const std::vector<double> out = Column("circuit.TNO", "V(OUT)");
+        ASSERT_EQ(out.size(), 3u) << Text("circuit.TNO");
+        for (double value : out)
+            EXPECT_NEAR(value, 0.5, 1e-9);
+    }
+}
+
 // A read-only report is not written over: the batch ends at once with a message and exit 1.
 TEST_F(BatchReport, AReadOnlyReportIsKept)
 {

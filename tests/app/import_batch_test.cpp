@@ -10,6 +10,10 @@
 //  - the waveform store's page file: a run whose store keeps one page in memory and the rest in
 //    its page file prints the same numbers as one in memory; a page file that cannot be created or
 //    written fails the run with the C library's text and the file's path (exit code 2);
+//  - the units "MS" (milli, then S) and "Mhos" (a unit of the table, no scale) beside "MEGV";
+//  - a schematic's printed rows: IMPORT in a Y expression, and refused in an X expression;
+//  - .MEASURE of imported curves (MAX, AVG over a window, WHEN, TRIG/TARG, FIND ... WHEN), each
+//    looked up at the time of every accepted point, against the hand values of the data;
 //  - refusals: a missing file, a missing column, a malformed line, an unsupported WAV format, a
 //    file without the run's block, a call missing its comma, each with its message naming the file
 //    (and line) and exit code 2; a data line that holds neither column is skipped with a warning.
@@ -79,8 +83,9 @@ class ImportBatch : public testdoubles::AcRunFixture {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"data.txt", "curves.csv", "curves.usr", "ramp16_mono.wav", "ramp16_stereo.wav",
-                                 "ramp24_mono.wav", "ramp24_stereo.wav", "adpcm_mono.wav"})
+        for (const char* name :
+             {"data.txt", "units.txt", "curves.csv", "curves.usr", "ramp16_mono.wav",
+              "ramp16_stereo.wav", "ramp24_mono.wav", "ramp24_stereo.wav", "adpcm_mono.wav"})
             WriteBytes(dir / name, referencedata::DataText("import", name));
         std::filesystem::create_directories(dir / "tmp");
     }
@@ -150,6 +155,131 @@ TEST_F(ImportBatch, ImportedCurvesFollowTheirDataInATransient)
                 << columns[c].item << " at t = " << t;
         }
     }
+}
+
+// units.txt: G(A) 1 to 2 mS, G(X) 1 to 2 mhos, V(B) 1 to 2 MEGV over 0 to 4 ms.
+TEST_F(ImportBatch, UnitsOfTheTableScaleTheirColumns)
+{
+    ASSERT_EQ(RunTransient(std::string(kCircuitHead) +
+                           ".TRAN 1m 4m\n.PRINT TRAN IMPORT(units.txt,G(A)) IMPORT(units.txt,G(X)) "
+                           "IMPORT(units.txt,V(B))\n.END\n"),
+              kExitOk)
+        << Report();
+    const ValueTable table = TranTable();
+    ASSERT_EQ(table.rows.size(), 5u) << TranOutput();
+    for (const std::vector<double>& row : table.rows) {
+        ASSERT_EQ(row.size(), 4u) << TranOutput();
+        const double ramp = 1.0 + row[0] / 4e-3;
+        EXPECT_NEAR(row[1], 1e-3 * ramp, 1e-15) << row[0];
+        EXPECT_NEAR(row[2], ramp, 1e-12) << row[0];
+        EXPECT_NEAR(row[3], 1e6 * ramp, 1e-6) << row[0];
+    }
+}
+
+// A performance function of an imported curve that no row prints: V(B) of units.txt peaks at 2e6
+// and starts from 1e6, G(A) passes 1.5 mS at 2 ms.
+TEST_F(ImportBatch, PerformanceFunctionsReadImportedCurves)
+{
+    ASSERT_EQ(
+        RunTransient(
+            std::string(kCircuitHead) +
+            ".TRAN 0.5m 4m\n.PRINT TRAN V(IN) HIGH_Y(IMPORT(units.txt,V(B)),1) "
+            "LOW_Y(IMPORT(units.txt,V(B)),1) X_LEVEL(IMPORT(units.txt,G(A)),1,1,1.5m)\n.END\n"),
+        kExitOk)
+        << Report();
+    const ValueTable table = TranTable();
+    ASSERT_FALSE(table.rows.empty()) << TranOutput();
+    ASSERT_EQ(table.rows.front().size(), 5u) << TranOutput();
+    EXPECT_NEAR(table.rows.front()[2], 2e6, 1e-3);
+    EXPECT_NEAR(table.rows.front()[3], 1e6, 1e-3);
+    EXPECT_NEAR(table.rows.front()[4], 2e-3, 1e-12);
+}
+
+// The measures of imported curves, by hand from the data: V(B) rises from 1e6 to 2e6 and G(A) from
+// 1 mS to 2 mS over 4 ms; data.txt's V(OUT) (27 degrees) is 0, 0.5, 0.8, 0.9 at 0, 1, 2, 4 ms.
+TEST_F(ImportBatch, MeasuresReadImportedCurves)
+{
+    const std::string measures =
+        ".MEASURE TRAN mx MAX IMPORT(units.txt,V(B))\n"
+        ".MEASURE TRAN av AVG IMPORT(units.txt,G(A)) FROM=1m TO=3m\n"
+        ".MEASURE TRAN wa WHEN IMPORT(units.txt,G(A))=1.5m\n"
+        ".MEASURE TRAN tt TRIG IMPORT(data.txt,V(OUT)) VAL=0.25 RISE=1 TARG "
+        "IMPORT(data.txt,V(OUT)) VAL=0.85 RISE=1\n"
+        ".MEASURE TRAN fw FIND IMPORT(units.txt,V(B)) WHEN IMPORT(data.txt,V(OUT))=0.65\n"
+        ".MEASURE TRAN dif PARAM='mx-2*fw'\n";
+    ASSERT_EQ(RunTransient(std::string(kCircuitHead) + ".TRAN 0.25m 4m\n.PRINT TRAN V(IN)\n" +
+                           measures + ".END\n"),
+              kExitOk)
+        << Report();
+    const std::string output = TranOutput();
+    const struct {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"MX", 2e6},
+        {"AV", 1.5e-3},
+        {"WA", 2e-3},
+        {"TT", 3e-3 - 0.5e-3},   // 0.25 at 0.5 ms, 0.85 at 3 ms
+        {"FW", 1.375e6},         // 0.65 at 1.5 ms
+        {"DIF", 2e6 - 2 * 1.375e6},
+    };
+    for (const auto& c : cases) {
+        const size_t at = output.find("\n" + std::string(c.name) + " ");
+        ASSERT_NE(at, std::string::npos) << c.name << output;
+        const double value =
+            std::strtod(output.c_str() + at + std::string(c.name).size() + 2, nullptr);
+        EXPECT_NEAR(value, c.value, 1e-9 * std::max(1.0, std::fabs(c.value))) << c.name;
+    }
+}
+
+// A measure whose imported curve cannot be read stops the run at the measure's line, as a printed
+// row does; no numeric output is written.
+TEST_F(ImportBatch, AMeasureOfAMissingImportStopsTheRun)
+{
+    ASSERT_EQ(
+        RunTransient(std::string(kCircuitHead) + ".TRAN 0.5m 5m\n.PRINT TRAN V(OUT)\n.MEASURE TRAN "
+                                                 "mx MAX IMPORT(nofile.txt,V(OUT))\n.END\n"),
+        kExitErrors)
+        << Report();
+    EXPECT_TRUE(ReportHas("circuit.cir Error Can't open import input file 'NOFILE.TXT'."))
+        << Report();
+    EXPECT_TRUE(ReportHas("\tLine:\t7")) << Report();
+    EXPECT_FALSE(std::filesystem::exists(dir / "circuit.TNO"));
+}
+
+// A schematic's printed rows (data/kinds/sources.cir, whose I1 puts 1 V on P2): IMPORT in a Y
+// expression is looked up at the time, G(A) of units.txt plus V(P2); IMPORT as a row's X
+// expression has no X of its own to be looked up at and stops the run (exit 2).
+TEST_F(ImportBatch, ASchematicRowReadsImportsInYAndRefusesThemInX)
+{
+    const std::string circuit = referencedata::DataText("kinds", "sources.cir");
+    const std::string row = "XExp=T\r\nYExp=V(P2)\r\n";
+    ASSERT_NE(circuit.find(row), std::string::npos);
+    const auto run = [&](const std::string& replacement) {
+        std::string text = circuit;
+        text.replace(text.find(row), row.size(), replacement);
+        WriteBytes(dir / "sources.cir", text);
+        WriteBytes(dir / "runs.bat", "sources.cir /T\n");
+        return testdoubles::RunBatchFile(dir, "runs.bat");
+    };
+    ASSERT_EQ(run("XExp=T\r\nYExp=IMPORT(units.txt,G(A))+V(P2)\r\n"), kExitOk) << Report();
+    const std::vector<ValueTable> tables = ParseTables(Text("sources.TNO"));
+    ASSERT_EQ(tables.size(), 1u) << Text("sources.TNO");
+    const std::vector<double> t = tables[0].Values("T");
+    const std::vector<double> sum = tables[0].Values("IMPORT(units.txt,G(A))+V(P2)");
+    ASSERT_EQ(sum.size(), t.size()) << Text("sources.TNO");
+    ASSERT_FALSE(t.empty());
+    for (size_t i = 0; i < t.size(); ++i)
+        EXPECT_NEAR(sum[i], 1e-3 * (1.0 + t[i] / 4e-3) + 1.0, 6e-7)
+            << t[i];   // printed with 7 digits
+
+    std::filesystem::remove(dir / "sources.TNO");
+    ASSERT_EQ(run("XExp=IMPORT(units.txt,G(A))\r\nYExp=V(P2)\r\n"), kExitErrors) << Report();
+    EXPECT_TRUE(
+        ReportHas("sources.cir   Error An X expression can't read 'IMPORT(units.txt,G(A))': IMPORT "
+                  "gives Y values only."))
+        << Report();
+    EXPECT_FALSE(std::filesystem::exists(dir / "sources.TNO"));
 }
 
 TEST_F(ImportBatch, ImportedCurvesAreLookedUpAtTheFrequencyAndTheSweptValue)

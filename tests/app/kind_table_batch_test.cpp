@@ -35,6 +35,7 @@
 //    definition the circuit file carries with an empty kind name, which finds the first row of that
 //    name, and refused by name ("The digital primitive ROM cannot be simulated yet."); 114 (the
 //    RAM) and 126 have no fixture: no definition can name them.
+#include "../common/wav_image.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
@@ -351,20 +352,8 @@ void CopyFixtures(const TempDir& dir)
     WriteBytes(dir / "AMP.MAC", ReadBytes(data + "/cirfile/macro/AMP.MAC"));
     WriteBytes(dir / "bus_wave.stl", ReadBytes(data + "/digital/bus_wave.stl"));
     // A WAV file of one 16-bit channel at 8 kHz: eight samples of a triangle.
-    std::string wav = "RIFF";
-    auto put = [&wav](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            wav += static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    const int16_t samples[] = {0, 1000, 2000, 1000, 0, -1000, -2000, -1000};
-    put(36 + sizeof samples, 4);
-    wav += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(1, 2), put(8000, 4), put(16000, 4), put(2, 2), put(16, 2);
-    wav += "data";
-    put(sizeof samples, 4);
-    for (const int16_t sample : samples)
-        put(static_cast<uint16_t>(sample), 2);
-    WriteBytes(dir / "tone.wav", wav);
+    WriteBytes(dir / "tone.wav",
+               testdoubles::MonoWav16(8000, {0, 1000, 2000, 1000, 0, -1000, -2000, -1000}));
 }
 
 // The lines of the translated text that belong to the element: its own line, the lines added by it

@@ -3,6 +3,8 @@
 //  - transient, AC and DC runs against ngspice-39's .meas on the same netlists (data/measure/*.ref,
 //    which say how they were made) and against closed forms where the two simulators' point grids
 //    differ (a MIN between FROM and TO, DERIV at a time);
+//  - the AC forms DERIV, AVG, RMS, PP and INTEG over a window, PARAM and an explicit CROSS, and the
+//    DC forms TRIG/TARG, DERIV, PP, MIN and PARAM, against hand values on the run's points;
 //  - measures named in later measures (PARAM, a WHEN right side, FROM), LAST, TD, a varying WHEN
 //    right side;
 //  - .BEGIN_MEASURE/.END_MEASURE blocks: defaults, shared instances, the instance's own names;
@@ -143,6 +145,103 @@ TEST_F(MeasureBatch, DcMeasuresFollowNgspiceAndTheClosedForms)
     ExpectReference(section, NamedReference("dc_ngspice.ref"), 1e-6, {{"VRMS", 3e-4}});
     EXPECT_NEAR(Number(section, "VINT"), 6.25, 1e-9);
     EXPECT_NEAR(Number(section, "VRMS"), std::sqrt(26.0 / 24.0), 2e-4 * 1.04);
+}
+
+// The RC low-pass's gain in dB at the points of .AC DEC 20 10 100k, by its closed form.
+struct AcGrid {
+    std::vector<double> f;
+    std::vector<double> db;
+};
+
+AcGrid RcLowPassGrid()
+{
+    const double fc = 1.0 / (2.0 * M_PI * 1e-3);
+    AcGrid grid;
+    for (int k = 0; k <= 80; ++k) {
+        const double f = 10.0 * std::pow(10.0, k / 20.0);
+        grid.f.push_back(f);
+        grid.db.push_back(-10.0 * std::log10(1.0 + (f / fc) * (f / fc)));
+    }
+    return grid;
+}
+
+// The AC forms the ngspice comparison leaves out, against the closed form at the points of the run:
+// DERIV at a frequency between two points (the slope of that segment, per Hz); AVG, RMS, PP and
+// INTEG between 90 Hz and 9.5 kHz (the points from 100 Hz to 8.9125 kHz pass; AVG and RMS run from
+// the FROM value, taking the first passing value back to it, INTEG from the first passing point,
+// trapezoids on the frequency); a PARAM of the slope; the first -3 dB crossing with an explicit
+// CROSS, interpolated on log f.
+TEST_F(MeasureBatch, AcWindowsDerivativeAndCrossingByHand)
+{
+    const std::string text =
+        "RC low-pass AC\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.AC DEC 20 10 100k\n"
+        ".PRINT AC VDB(OUT)\n"
+        ".MEASURE AC dslope DERIV VDB(OUT) AT=9.5k\n"
+        ".MEASURE AC avgdb AVG VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC rmsdb RMS VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC ppdb PP VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC intdb INTEG VDB(OUT) FROM=90 TO=9.5k\n"
+        ".MEASURE AC twice PARAM 'dslope*2'\n"
+        ".MEASURE AC fc WHEN VDB(OUT)=-3 CROSS=1\n"
+        ".END\n";
+    ASSERT_EQ(RunWith(text, "/A"), kExitOk) << Report();
+    const auto section = Section("ANO");
+    const AcGrid grid = RcLowPassGrid();
+    const auto& f = grid.f;
+    const auto& y = grid.db;
+    // 8912.5 Hz and 10 kHz are points 59 and 60.
+    const double slope = (y[60] - y[59]) / (f[60] - f[59]);
+    double integral = 0.0, squares = 0.0;
+    for (int k = 21; k <= 59; ++k) {
+        integral += (y[k] + y[k - 1]) / 2.0 * (f[k] - f[k - 1]);
+        squares += (y[k] * y[k] + y[k - 1] * y[k - 1]) / 2.0 * (f[k] - f[k - 1]);
+    }
+    const double front = 100.0 - 90.0;   // the first passing value held back to FROM
+    const double span = f[59] - 90.0;
+    const double average = (y[20] * front + integral) / span;
+    const double rms = std::sqrt((y[20] * y[20] * front + squares) / span);
+    int k = 0;
+    while (y[k + 1] > -3.0)
+        ++k;
+    const double lf = std::log10(f[k]) +
+                      (std::log10(f[k + 1]) - std::log10(f[k])) * (-3.0 - y[k]) / (y[k + 1] - y[k]);
+    const struct {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"DSLOPE", slope},          {"AVGDB", average},  {"RMSDB", rms},
+        {"PPDB", y[20] - y[59]},    {"INTDB", integral}, {"TWICE", 2.0 * slope},
+        {"FC", std::pow(10.0, lf)},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Number(section, c.name), c.value, 1e-6 * std::fabs(c.value)) << c.name;
+}
+
+// The DC forms the ngspice comparison leaves out, by hand on the divider's line V(OUT) = V1/2
+// (0 to 5 V in 0.1 V steps): TRIG at 0.5 V (V1 = 1 V) to TARG at 2 V (V1 = 4 V) is 3 V of the
+// sweep; the slope is 0.5 at 2 V and where V(OUT) is 1 V; PP and MIN from 1 V to 3 V are 1 and 0.5;
+// a PARAM of the first.
+TEST_F(MeasureBatch, DcTriggersDerivativesAndWindowsByHand)
+{
+    const std::string text =
+        "Divider DC\nV1 IN 0 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n.DC V1 0 5 0.1\n.PRINT DC V(OUT)\n"
+        ".MEASURE DC tt TRIG V(OUT) VAL=0.5 RISE=1 TARG V(OUT) VAL=2 RISE=1\n"
+        ".MEASURE DC dd DERIV V(OUT) AT=2\n"
+        ".MEASURE DC dw DERIV V(OUT) WHEN V(OUT)=1\n"
+        ".MEASURE DC vpp PP V(OUT) FROM=1 TO=3\n"
+        ".MEASURE DC vmin MIN V(OUT) FROM=1 TO=3\n"
+        ".MEASURE DC pr PARAM 'tt+1'\n"
+        ".END\n";
+    ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
+    const auto section = Section("DNO");
+    const struct {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"TT", 3.0}, {"DD", 0.5}, {"DW", 0.5}, {"VPP", 1.0}, {"VMIN", 0.5}, {"PR", 4.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(Number(section, c.name), c.value, 1e-9) << c.name;
 }
 
 TEST_F(MeasureBatch, CrossingsOfASineFollowNgspice)

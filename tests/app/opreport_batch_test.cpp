@@ -28,6 +28,7 @@
 //    current without JSW), the parameters at the device temperature, qbd, vgeff and its device
 //    variables by the EKV 2.6 equations, and its values read by name (M1.VGEFF).
 #include "../common/text_lines.h"
+#include "../common/wav_image.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
@@ -1110,6 +1111,298 @@ TEST_F(OpReportBatch, TransmissionLineTablesByHand)
     // In the report's order: after the resistors (and the inductors and capacitors).
     EXPECT_LT(report.find("Operating Point for Devices of Type Resistor"), report.find(losslessTitle));
     EXPECT_LT(report.find(losslessTitle), report.find(lossyTitle));
+}
+
+// The switches' conditions by their control values: S (VON 1, VOFF 0.5) at 2 V is on, at 0 V off
+// and at 0.75 V between its thresholds; W (ION 5 mA, IOFF 1 mA) at the 10 mA of VW is on, a second
+// one (ION 50 mA, IOFF 20 mA) off. 5 V through each switch into 1k: on 5/1001 A, off 5/(1k + 1MEG).
+TEST_F(OpReportBatch, SwitchConditionsFollowTheirControls)
+{
+    const std::string text =
+        "Switches\nV1 IN 0 DC 5\nVC1 C1 0 DC 2\nVC2 C2 0 DC 0\nVC3 C3 0 DC 0.75\n"
+        "S1 IN A C1 0 SMOD\nRA A 0 1k\nS2 IN B C2 0 SMOD\nRB B 0 1k\n"
+        "S3 IN C C3 0 SMOD\nRC C 0 1k\n"
+        "VS IN2 0 DC 1\nVW IN2 W 0\nRW W 0 100\n"
+        "W1 IN D VW WMOD\nRD D 0 1k\nW2 IN E VW WMOD2\nRE E 0 1k\n"
+        ".MODEL SMOD VSWITCH(RON=1 ROFF=1MEG VON=1 VOFF=0.5)\n"
+        ".MODEL WMOD ISWITCH(RON=1 ROFF=1MEG ION=5m IOFF=1m)\n"
+        ".MODEL WMOD2 ISWITCH(RON=1 ROFF=1MEG ION=50m IOFF=20m)\n"
+        ".OP\n.TRAN 1N 2N\n.PRINT TRAN V(A)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    const std::string sTitle = "Operating Point for Devices of Type S";
+    const std::string wTitle = "Operating Point for Devices of Type W";
+    const auto sStates = States(report, sTitle);
+    const auto wStates = States(report, wTitle);
+    const Cells sCells = SectionCells(report, sTitle);
+    const Cells wCells = SectionCells(report, wTitle);
+    const double on = 5.0 / 1001.0, off = 5.0 / (1e3 + 1e6);
+    const struct {
+        const std::map<std::string, std::string>& states;
+        const Cells& cells;
+        const char* device;
+        const char* state;
+        double current;   // 0: between the thresholds, not checked
+    } cases[] = {
+        {sStates, sCells, "S1", "ON", on},   {sStates, sCells, "S2", "OFF", off},
+        {sStates, sCells, "S3", "TRANS", 0}, {wStates, wCells, "W1", "ON", on},
+        {wStates, wCells, "W2", "OFF", off},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.states.count(c.device), 1u) << c.device << report;
+        EXPECT_EQ(c.states.at(c.device), c.state) << c.device;
+        if (c.current != 0)
+            ExpectRelative(c.cells.at(c.device).at("ISource"), c.current, 1e-6, c.device);
+    }
+    const std::vector<std::string> layout = {
+        "Instance:",        "Using model:", "Power DC Terms:", "PD",
+        "DC Pin Currents:", "ISource",      "Condition:",      "State"};
+    EXPECT_EQ(SectionLabels(report, sTitle), layout) << report;
+    EXPECT_EQ(SectionLabels(report, wTitle), layout) << report;
+}
+
+// The schematic circuit of the switches (data/kinds/switches.cir) with 5 V at its input at the
+// operating point, and its transient section asking for the operating point and the model
+// parameters: the Switch part by time (on from 3 us) is off at 0 s, by current (5 mA over 2 mA)
+// and by voltage (5 V over 2 V) on; the S switch (VON 3 V) on. The model tables
+// show the cards' values; with the zero and undefined parameters also the thresholds the cards
+// leave out, marked as defaults.
+TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
+{
+    std::string circuit = referencedata::DataText("kinds", "switches.cir");
+    const auto replace = [&circuit](const std::string& from, const std::string& to) {
+        const size_t at = circuit.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        circuit.replace(at, from.size(), to);
+    };
+    replace("PULSE(0 5 1u 1u 1u 4u 10u)", "PULSE(5 0 1u 1u 1u 4u 10u)");
+    const std::string section = "[Transient]\r\nOperPoint=True\r\n";
+    const std::string models =
+        "Num Out Write Operating Point=True\r\nNum Out Write Models=True\r\n";
+    const std::string everything =
+        "Num Out Write Zero Models=True\r\nNum Out Write Undefined Models=True\r\n";
+    const auto run = [&](const std::string& keys) {
+        std::string text = circuit;
+        text.replace(text.find(section), section.size(), section + keys);
+        WriteBytes(dir / "switches.cir", text);
+        WriteBytes(dir / "runs.bat", "switches.cir /T\n");
+        EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kExitOk) << Report();
+        std::string report = Text("switches.TNO");
+        std::erase(report, '\r');
+        return report;
+    };
+    std::string report = run(models);
+    const auto switches = States(report, "Operating Point for Devices of Type Switch");
+    const Cells switchCells = SectionCells(report, "Operating Point for Devices of Type Switch");
+    const struct {
+        const char* device;
+        const char* state;
+        double current;
+    } parts[] = {{"SW2", "OFF", 5.0 / (1e3 + 1e9)},
+                 {"SW3", "ON", 5.0 / 1001.0},
+                 {"SW4", "ON", 5.0 / (1e3 + 1e-3)}};
+    for (const auto& p : parts) {
+        ASSERT_EQ(switches.count(p.device), 1u) << p.device << report;
+        EXPECT_EQ(switches.at(p.device), p.state) << p.device;
+        ExpectRelative(switchCells.at(p.device).at("ISource"), p.current, 1e-6, p.device);
+    }
+    EXPECT_EQ(States(report, "Operating Point for Devices of Type S").at("S1"), "ON");
+
+    const std::string sModels = "Model parameters for devices of type S";
+    const Cells sCard = SectionCells(report, sModels);
+    ASSERT_EQ(sCard.count("S1"), 1u) << report;
+    const std::map<std::string, double> sExpected = {
+        {"RON", 10}, {"ROFF", 1e6}, {"VON", 3}, {"VOFF", 2}};
+    EXPECT_EQ(sCard.at("S1"), sExpected) << report;
+    EXPECT_EQ(SectionLabels(report, sModels),
+              (std::vector<std::string>{"Instance:", "Using model:", "RON", "ROFF", "VON", "VOFF"}))
+        << report;
+
+    report = run(models + everything);
+    EXPECT_EQ(SectionLabels(report, sModels),
+              (std::vector<std::string>{"Instance:", "Using model:", "RON", "ROFF", "VON", "VOFF",
+                                        "VT", "VH", "(*) Default Parameter"}))
+        << report;
+    EXPECT_NE(report.find("\nVT                      UNDEFINED(*)\n"), std::string::npos) << report;
+    EXPECT_EQ(SectionCells(report, sModels).at("S1"), sExpected);
+
+    // Without the keys the report has neither part.
+    report = run("");
+    EXPECT_EQ(report.find("Model parameters for devices"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Operating Point for Devices"), std::string::npos) << report;
+}
+
+// One cell of an operating-point table: the family's title, the instance, the row, its hand value.
+struct FamilyCell {
+    const char* family;
+    const char* instance;
+    const char* row;
+    double value;
+};
+
+void ExpectFamilyCells(const std::string& report, const std::vector<FamilyCell>& cells)
+{
+    for (const FamilyCell& c : cells) {
+        const std::string title = std::string("Operating Point for Devices of Type ") + c.family;
+        const Cells table = SectionCells(report, title);
+        const std::string what = std::string(c.family) + " " + c.instance + " " + c.row;
+        ASSERT_EQ(table.count(c.instance), 1u) << what << "\n" << report;
+        ASSERT_EQ(table.at(c.instance).count(c.row), 1u) << what << "\n" << report;
+        EXPECT_NEAR(table.at(c.instance).at(c.row), c.value,
+                    1e-9 * std::max(1.0, std::fabs(c.value)))
+            << what;
+    }
+}
+
+// The families of a SPICE text by hand: 2 V through R1 1k, L1 (a short at DC) and R2 1k puts 1 V at
+// A with 1 mA; C1 at A carries none. B1 = V(A)^2, the Laplace source 2/(1+s) (gain 2 at DC),
+// E1 = 3 V(A) and G1 = 1m + 2m V(A) (the SPICE Poly family), E2's table (0,0) (2,4) at 1 V (its
+// corners are rounded at the rows only), each into 1k. The BSIM2 transistor, connected as a diode
+// at 3 V, by Kirchhoff and its power: VGS = VDS = 3 V, Is = -Id, the supply's current -Id,
+// PD = VDS Id, SAT.
+TEST_F(OpReportBatch, FamilyTablesOfASpiceTextByHand)
+{
+    const std::string text =
+        "Families\nV1 IN 0 DC 2\nR1 IN A 1k\nC1 A 0 1u\nL1 A B 1m\nR2 B 0 1k\n"
+        "E1 C 0 A 0 3\nR3 C 0 1k\nB1 D 0 V=V(A)*V(A)\nR4 D 0 1k\n"
+        "G1 E 0 POLY(1) A 0 1m 2m\nR5 E 0 1k\nE2 F 0 TABLE {V(A)} = (0,0) (2,4)\nR6 F 0 1k\n"
+        "E3 G 0 LAPLACE {V(A)} = {2/(1+s)}\nR7 G 0 1k\n"
+        "VD IN2 0 DC 3\nM1 IN2 IN2 0 0 MB2 L=2u W=10u\n.MODEL MB2 NMOS(LEVEL=5)\n"
+        ".OP\n.TRAN 10u 20u\n.PRINT TRAN V(A)\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const std::string report = Text("circuit.TNO");
+    ExpectFamilyCells(report, {
+                                  {"Capacitor", "C1", "V", 1.0},
+                                  {"Capacitor", "C1", "Ic", 0.0},
+                                  {"Capacitor", "C1", "PS", 0.0},
+                                  {"Inductor", "L1", "V", 0.0},
+                                  {"Inductor", "L1", "Il", 1e-3},
+                                  {"Inductor", "L1", "PS", 0.0},
+                                  {"Function Source", "B1", "V", 1.0},
+                                  {"Function Source", "B1", "ISource", -1e-3},
+                                  {"Function Source", "B1", "PG", 1e-3},
+                                  {"Laplace Source", "E3", "V", 2.0},
+                                  {"Laplace Source", "E3", "ISource", -2e-3},
+                                  {"Laplace Source", "E3", "PG", 4e-3},
+                                  {"SPICE Poly", "E1", "V", 3.0},
+                                  {"SPICE Poly", "E1", "PG", 9e-3},
+                                  {"SPICE Poly", "G1", "V", -3.0},
+                                  {"SPICE Poly", "G1", "ISource", 3e-3},
+                                  {"Table Source", "E2", "V", 2.0},
+                                  {"Table Source", "E2", "PG", 4e-3},
+                                  {"BSIM2 NMOS", "M1", "VGS", 3.0},
+                                  {"BSIM2 NMOS", "M1", "VDS", 3.0},
+                                  {"BSIM2 NMOS", "M1", "Ig", 0.0},
+                              });
+    const Cells mos = SectionCells(report, "Operating Point for Devices of Type BSIM2 NMOS");
+    const Cells supplies = SectionCells(report, "Operating Point for Devices of Type SPICE Source");
+    ASSERT_EQ(mos.count("M1"), 1u) << report;
+    ASSERT_EQ(supplies.count("VD"), 1u) << report;
+    const std::map<std::string, double>& m1 = mos.at("M1");
+    EXPECT_GT(m1.at("ID"), 0.0);
+    ExpectRelative(m1.at("Id"), m1.at("ID"), 1e-9, "Id");
+    ExpectRelative(m1.at("Is"), -m1.at("Id"), 1e-6, "Is");
+    ExpectRelative(supplies.at("VD").at("ISource"), -m1.at("Id"), 1e-6, "VD current");
+    ExpectRelative(m1.at("PD"), 3.0 * m1.at("ID"), 1e-6, "PD");
+    EXPECT_GE(m1.at("VDS"), m1.at("VDSAT"));
+    EXPECT_EQ(States(report, "Operating Point for Devices of Type BSIM2 NMOS").at("M1"), "SAT");
+}
+
+// The families only a schematic has (data/kinds), each with its "Num Out Write Operating Point"
+// key set and a value at the operating point that is not 0, by hand:
+//  - controlled.cir with 1 V at IN: G1 2 mA/V and F1 (2 times the 1 mA of R2) drive 1k to -2 V,
+//    E1 3 V, H1 100 ohm times 1 mA 0.1 V (the Dependent Source family); the tables at their last
+//    row, whose corner is rounded over a tenth of the segment (y = y_n - s d / 4): E4 (-1,-2)
+//    (1,2) 1.9 V, G4 (-1,-1m) (1,1m) 0.95 mA into 1k, H4 (-1m,-2) (1m,2) 1.9 V, F4 (-1m,-2m)
+//    (1m,2m) 1.9 mA into 1k;
+//  - sources.cir: the pulse source at its VZERO of 2 V into 1k; the sine source's DC of 1 V behind
+//    its RS of 50 ohm into 1k;
+//  - files.cir: the user source's first point 1.5 V, the WAV source's first sample (half of full
+//    scale) times its SCALE of 2, each into 1k;
+//  - switches.cir with 5 V at IN: the sample and hold at V(IN) into 1k;
+//  - freqtable.cir with 1 V at IN: the Table3 sources at their first row: E3 -6 dB, G3 1 mS into
+//    1k, F3 (gain 1) from the 1 mA of R3 into 1k;
+// V is the voltage across the source, ISource the current through it from + to -, PG = -V ISource.
+TEST_F(OpReportBatch, FamilyTablesOfSchematicsByHand)
+{
+    const std::string data = ONDRIX_TEST_DATA;
+    std::string corners = referencedata::DataText("usrwav", "corners.usr");
+    const size_t first = corners.find("Points=5\n0 0\n");
+    ASSERT_NE(first, std::string::npos);
+    corners.replace(first, 13, "Points=5\n0 1.5\n");
+    WriteBytes(dir / "corners.usr", corners);
+    WriteBytes(dir / "divide.lib", referencedata::DataText("spicetx", "divide.lib"));
+    WriteBytes(dir / "AMP.MAC", referencedata::DataText("cirfile/macro", "AMP.MAC"));
+    // One 16-bit channel at 8 kHz, the first sample half of full scale.
+    WriteBytes(dir / "tone.wav", testdoubles::MonoWav16(8000, {16384, 16384, 8192, 0}));
+
+    const double sine = 1000.0 / 1050.0;
+    const struct {
+        const char* fixture;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::vector<FamilyCell> cells;
+    } cases[] = {
+        {"controlled",
+         {{"SIN(0 1 100k)", "DC 1"}},
+         {{"Dependent Source", "G1", "V", -2.0},
+          {"Dependent Source", "G1", "ISource", 2e-3},
+          {"Dependent Source", "G1", "PG", 4e-3},
+          {"Dependent Source", "F1", "V", -2.0},
+          {"Dependent Source", "E1", "V", 3.0},
+          {"Dependent Source", "E1", "ISource", -3e-3},
+          {"Dependent Source", "H1", "V", 0.1},
+          {"Dependent Source", "H1", "PG", 1e-5},
+          {"Table Source", "E4", "V", 1.9},
+          {"Table Source", "G4", "ISource", 0.95e-3},
+          {"Table Source", "H4", "V", 1.9},
+          {"Table Source", "F4", "V", -1.9}}},
+        {"sources",
+         {{"VZERO=0", "VZERO=2"}},
+         {{"Pulse", "VP1", "V", 2.0},
+          {"Pulse", "VP1", "ISource", -2e-3},
+          {"Pulse", "VP1", "PG", 4e-3},
+          {"Sine Source", "VS1", "V", sine},
+          {"Sine Source", "VS1", "ISource", -sine / 1000.0},
+          {"Sine Source", "VS1", "PG", sine * sine / 1000.0}}},
+        {"files",
+         {},
+         {{"User Source", "U1", "V", 1.5},
+          {"User Source", "U1", "ISource", -1.5e-3},
+          {"User Source", "U1", "PG", 2.25e-3},
+          {"WAV File Source", "V2", "V", 1.0},
+          {"WAV File Source", "V2", "ISource", -1e-3},
+          {"WAV File Source", "V2", "PG", 1e-3}}},
+        {"switches",
+         {{"PULSE(0 5 1u 1u 1u 4u 10u)", "PULSE(5 0 1u 1u 1u 4u 10u)"}},
+         {{"Sample and Hold", "SH1", "V", 5.0},
+          {"Sample and Hold", "SH1", "ISource", -5e-3},
+          {"Sample and Hold", "SH1", "PG", 25e-3}}},
+        {"freqtable",
+         {{"DC 0 AC 1 PULSE(0 1 0.5u 1u 1u 3u 10u)", "DC 1 AC 1"}},
+         {{"Table3 Source", "E3", "V", std::pow(10.0, -6.0 / 20.0)},
+          {"Table3 Source", "G3", "V", -1.0},
+          {"Table3 Source", "F3", "V", -1.0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::string text = ReadBytes(data + "/kinds/" + c.fixture + ".cir");
+        for (const auto& [from, to] : c.edits) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        const std::string section = "[Transient]\r\n";
+        const size_t at = text.find(section);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at + section.size(), "Num Out Write Operating Point=True\r\n");
+        const std::string name = std::string(c.fixture) + ".cir";
+        WriteBytes(dir / name, text);
+        WriteBytes(dir / "runs.bat", name + " /T\n");
+        ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kExitOk) << Report();
+        std::string report = Text(std::string(c.fixture) + ".TNO");
+        std::erase(report, '\r');
+        ExpectFamilyCells(report, c.cells);
+    }
 }
 
 } // namespace

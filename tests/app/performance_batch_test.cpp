@@ -9,10 +9,12 @@
 //  - AC: the -3 dB bandwidth of an RC low-pass and the phase and gain margins of three buffered RC
 //    poles behind a gain of 100 against their closed forms;
 //  - DC: the level crossing and slope of a divider's transfer line;
+//  - curves that are no earlier printed row: a later row (in a transient and in an AC run) and
+//    expressions that no row prints (a transient keeps them as hidden rows);
 //  - the failures: a function that finds nothing, a wrong argument count, a function the analysis
-//    does not offer, a curve argument that is not a printed row, a row that mixes a function with a
-//    value of the circuit at each point, a Boolean that is not a number or takes no point; each with
-//    its message and exit code 2.
+//    does not offer, a curve argument that is no printed row of an AC run, a row that mixes a
+//    function with a value of the circuit at each point, a Boolean that is not a number or takes
+//    no point, a curve no row prints that does not compile; each with its message and exit code 2.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -236,27 +238,72 @@ struct FailureCase {
     const char* message;
 };
 
+// The curves need not be earlier printed rows: RISE_TIME before the row of V(IN), and expressions
+// of V(IN) that no row prints (2 V(IN) peaks at 10 V; V(IN) + 1 falls through 3.5 V where the pulse
+// falls through 2.5 V, at 7 ms). In AC, the -3 dB frequency of the RC low-pass before its gain row,
+// fc sqrt(10^0.3 - 1).
+TEST_F(PerformanceBatch, CurvesOfLaterRowsAndOfExpressionsNoRowPrints)
+{
+    const std::vector<RowCase> cases = {
+        {"RISE_TIME(V(IN),1,1,1,4)", 1.2e-3},
+        {"HIGH_Y(2*V(IN),1)", 10.0},
+        {"X_LEVEL(V(IN)+1,1,2,3.5)", 7e-3},
+    };
+    std::string text = std::string(kPulse) + ".TRAN 0.1m 10m\n.PRINT TRAN";
+    for (const RowCase& c : cases)
+        text += std::string(" ") + c.row;
+    ASSERT_EQ(RunWith(text + " V(IN)\n.END\n", "/T"), kExitOk) << Report();
+    const ValueTable table = TableOf("TNO");
+    ASSERT_EQ(table.headers.size(), cases.size() + 2) << Text("circuit.TNO");
+    ASSERT_FALSE(table.rows.empty());
+    std::vector<double> values;
+    for (size_t k = 0; k < cases.size(); ++k)
+        values.push_back(table.rows.back()[k + 1]);
+    ExpectValues(cases, values);
+    // The row of V(IN) itself: the trapezoid at 2 ms.
+    EXPECT_NEAR(table.Values("V(IN)")[20], 2.5, 1e-9);
+
+    const double fc = 1.0 / (2.0 * M_PI * 1e-3);
+    ASSERT_EQ(RunWith("Low-pass\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.AC DEC 100 1 100K\n"
+                      ".PRINT AC X_LEVEL(VDB(OUT),1,1,-3) VDB(OUT)\n.END\n",
+                      "/A"),
+              kExitOk)
+        << Report();
+    const ValueTable ac = TableOf("ANO");
+    ASSERT_FALSE(ac.rows.empty());
+    ExpectValues({{"X_LEVEL(VDB(OUT),1,1,-3)", fc * std::sqrt(std::pow(10.0, 0.3) - 1.0)}},
+                 {ac.rows.front()[1]});
+}
+
 TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
 {
     const char* circuit = "Failures\nV1 IN 0 AC 1 PWL(0 0 1m 1)\nR1 IN OUT 1k\nC1 OUT 0 1u\n";
     const FailureCase cases[] = {
-        {"nothing found", "/T", ".TRAN 0.1m 1m", "V(IN) X_LEVEL(V(IN),1,1,7)", "X_LEVEL(V(IN),1,1,7): Not found"},
+        {"nothing found", "/T", ".TRAN 0.1m 1m", "V(IN) X_LEVEL(V(IN),1,1,7)",
+         "X_LEVEL(V(IN),1,1,7): Not found"},
         {"too few arguments", "/T", ".TRAN 0.1m 1m", "V(IN) PEAK_Y(V(IN),1)", "PEAK_Y"},
         {"too many arguments", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),1,2)", "HIGH_Y"},
         {"no period in AC", "/A", ".AC DEC 10 1 1K", "VDB(OUT) PERIOD(VDB(OUT),1,1)",
          "Can't use expression 'PERIOD' in AC analysis."},
         {"no margin in a transient", "/T", ".TRAN 0.1m 1m", "V(IN) PHASE_MARGIN(V(IN))",
          "Can't use expression 'PHASE_MARGIN' in Transient analysis."},
-        {"the curve is not printed", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(OUT),1)", "not available yet"},
-        {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m", "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
-         "A .PRINT row with performance functions combines them only with numbers, the time and arithmetic: "
+        {"the curve of an AC row is not printed", "/A", ".AC DEC 10 1 1K",
+         "VDB(OUT) HIGH_Y(VDB(IN),1)", "not available yet"},
+        {"a curve no row prints that does not compile", "/T", ".TRAN 0.1m 1m",
+         "V(IN) HIGH_Y(V(NOPE)*2,1)", "Can't find label 'NOPE' in V(...)"},
+        {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m",
+         "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
+         "A .PRINT row with performance functions combines them only with numbers, the time and "
+         "arithmetic: "
          "'V(OUT)' is a value at each point."},
         {"a Boolean that is not a number", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),T)",
          "The Boolean of 'HIGH_Y' in a .PRINT row must be a number."},
-        {"a Boolean of 0 takes no point", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),0)", "HIGH_Y(V(IN),0): Not found"},
+        {"a Boolean of 0 takes no point", "/T", ".TRAN 0.1m 1m", "V(IN) HIGH_Y(V(IN),0)",
+         "HIGH_Y(V(IN),0): Not found"},
         {"nothing found in a DC sweep", "/D", ".DC V1 0 1 0.1", "V(IN) X_LEVEL(V(IN),1,1,2)",
          "X_LEVEL(V(IN),1,1,2): Not found"},
-        {"a gain row's margin without its phase row", "/A", ".AC DEC 10 1 1K", "DB(V(OUT)) PHASE_MARGIN(DB(V(OUT)))",
+        {"a gain row's margin without its phase row", "/A", ".AC DEC 10 1 1K",
+         "DB(V(OUT)) PHASE_MARGIN(DB(V(OUT)))",
          "The margins of 'DB(V(OUT))' need the row 'PH(V(OUT))' over the same X as well."},
     };
     for (const FailureCase& c : cases) {

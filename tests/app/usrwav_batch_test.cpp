@@ -12,6 +12,7 @@
 //  - DC: the operating point takes the value at time 0;
 //  - refusals: a missing file, a truncated WAV, an unsupported WAV encoding, a malformed .USR row,
 //    each with its message naming the file and exit code 2.
+#include "../common/wav_image.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
 
@@ -71,35 +72,9 @@ double Played(const std::vector<Point>& wave, double t, int plays)
 
 // ---- WAV files ----
 
-void Put16(std::string& b, uint32_t v)
-{
-    b += static_cast<char>(v & 0xFF);
-    b += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& b, uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A RIFF/WAVE image with the given format and sample bytes.
-std::string WavImage(int format, int channels, uint32_t rate, int bits, const std::string& samples)
-{
-    std::string b = "RIFF";
-    Put32(b, static_cast<uint32_t>(36 + samples.size()));
-    b += "WAVEfmt ";
-    Put32(b, 16);
-    Put16(b, static_cast<uint32_t>(format));
-    Put16(b, static_cast<uint32_t>(channels));
-    Put32(b, rate);
-    Put32(b, rate * static_cast<uint32_t>(channels * bits / 8));
-    Put16(b, static_cast<uint32_t>(channels * bits / 8));
-    Put16(b, static_cast<uint32_t>(bits));
-    b += "data";
-    Put32(b, static_cast<uint32_t>(samples.size()));
-    return b + samples;
-}
+using testdoubles::Put16;
+using testdoubles::Put32;
+using testdoubles::WavImage;
 
 constexpr uint32_t kRate = 8000;
 constexpr int kFrames = 65;          // four cycles of 500 Hz and the closing sample
