@@ -173,6 +173,7 @@ int CG2DDoc::FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource
 
 int CG2DDoc::PreparePrintedRows(CThread& run)
 {
+    ForgetPointTables();
     printedRows.clear();
     finalBranches.clear();
     branchRows.clear();
