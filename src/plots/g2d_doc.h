@@ -520,6 +520,9 @@ public:
     // the branch header when not written yet, then the operating-point report (with the noise
     // report of an AC run) when the report asks for it.
     void WriteOperatingPointOutput(CThread& run, const std::string& branchText);
+    // The part of the report written once, first: the main header, the limits, the warnings of
+    // the netlist and models (and the aliases of curves). False when the stream failed.
+    bool WriteReportHead(CThread& run, CTextFile& stream, const class CCurveSource* curves);
     // At the end of the run, while the shared output is open: the junction potentials that went
     // negative with temperature.
     void PrintTemperatureWarnings(CTextFile& stream) const;
