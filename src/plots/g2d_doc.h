@@ -523,6 +523,11 @@ public:
     // The part of the report written once, first: the main header, the limits, the warnings of
     // the netlist and models (and the aliases of curves). False when the stream failed.
     bool WriteReportHead(CThread& run, CTextFile& stream, const class CCurveSource* curves);
+    // The branch header of a case's table written after the last case (the rows read other cases):
+    // again, when the case's operating-point report already wrote one, so that every table has its
+    // own.
+    void WriteDeferredTableHeader(CThread& run, const std::string& branchText,
+                                  const class CCurveSource* curves);
     // At the end of the run, while the shared output is open: the junction potentials that went
     // negative with temperature.
     void PrintTemperatureWarnings(CTextFile& stream) const;

@@ -208,7 +208,7 @@ int CG2DDoc::WritePointBranchTables(CThread& run)
             break;
         run.reportCaseIndex = table.reportCase;
         CPointTableCurves curves(*this, table.points);
-        WriteNumericOutput(&run, false, true, table.branchText, &curves);
+        WriteDeferredTableHeader(run, table.branchText, &curves);
         EndBranchOutput(&run, curves, false);
     }
     *independent = savedX;

@@ -732,6 +732,15 @@ bool CG2DDoc::WriteReportHead(CThread& run, CTextFile& stream, const CCurveSourc
     return true;
 }
 
+void CG2DDoc::WriteDeferredTableHeader(CThread& run, const std::string& branchText,
+                                       const CCurveSource* curves)
+{
+    if (run.reportCaseIndex >= 0 &&
+        static_cast<size_t>(run.reportCaseIndex) < branchHeaderWritten.size())
+        branchHeaderWritten[static_cast<size_t>(run.reportCaseIndex)] = 0;
+    WriteNumericOutput(&run, false, true, branchText, curves);
+}
+
 void CG2DDoc::WriteOperatingPointOutput(CThread& run, const std::string& branchText)
 {
     // Nothing to add: a run whose report holds no operating point writes none of its frame either.

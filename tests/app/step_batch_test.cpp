@@ -292,12 +292,16 @@ TEST_F(StepBatch, AStepppedSymbolReachesThePartsThatUseIt)
 // V(OUT)@3 is case 3's V(OUT) in every case's table, at each case's own times.
 TEST_F(StepBatch, ARowOfTheThirdCaseReadsItsCurveInEveryCase)
 {
-    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K 4K 5K");
+    // With the operating-point reports, which come as each case runs: every table has its header.
+    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K 4K 5K\n.OP");
     // Also inside a call: the reference keeps the call's parenthesis.
     text.replace(text.find(".PRINT TRAN V(OUT)"), 18, ".PRINT TRAN V(OUT) V(OUT)@3 ABS(V(OUT)@3)");
     ASSERT_EQ(Run(text, "/T"), kExitOk) << Report();
     const std::vector<ValueTable> tables = Tables("TNO");
     ASSERT_EQ(tables.size(), 5u) << Text("circuit.TNO");
+    EXPECT_EQ(CaseLabels("TNO", "R1"),
+              (std::vector<std::string>{"R1=1K", "R1=2K", "R1=3K", "R1=4K", "R1=5K"}))
+        << Text("circuit.TNO");
     for (size_t c = 0; c < 5; ++c) {
         const std::vector<double> t = tables[c].Values("T");
         for (const char* column : {"V(OUT)@3", "ABS(V(OUT)@3)"}) {
@@ -342,11 +346,17 @@ TEST_F(StepBatch, PointTablesReadTheCurvesOfOtherCases)
         }
     }
 
-    ASSERT_EQ(Run("low-pass\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n.AC LIST 100 1K\n"
+    // With the operating-point reports, which come as each case runs: every table has its header.
+    ASSERT_EQ(Run("low-pass\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n.AC LIST 100 1K\n.OP\n"
                   ".PRINT AC VM(OUT) MAG(V(OUT)@2) V(OUT)/V(OUT)@2\n.STEP R1 LIST 1K 3K\n.END\n",
                   "/A"),
               kExitOk)
         << Report();
+    EXPECT_EQ(CaseLabels("ANO", "R1"),
+              (std::vector<std::string>{"R1=1K", "R1=3K", "R1=1K", "R1=3K"}))
+        << Text("circuit.ANO");
+    const std::string acOutput = Text("circuit.ANO");
+    EXPECT_LT(acOutput.rfind("R1=1K"), acOutput.find("Waveform Values")) << acOutput;
     const auto gain = [](double ohms, double f) {
         const double wrc = kTwoPi * f * ohms * kCapacitance;
         return 1.0 / std::sqrt(1.0 + wrc * wrc);
