@@ -1,4 +1,5 @@
 #include "circuit/cir_file.h"
+#include "circuit/op_methods_section.h"
 
 #include "support/attr_kinds.h"
 #include "circuit/bus_lines.h"
@@ -1526,11 +1527,15 @@ class CCircuitWriter {
 public:
     CCircuitWriter(CCirFile& file, CCTDoc& doc) : file_(file), doc_(doc), run_(*doc.GetThread())
     {
-        // The definitions are written from the components, not as the file held them.
+        // The definitions are written from the components, the operating-point methods from the
+        // document's lists, not as the file held them.
         for (const CKeptSection& kept : doc.circuitFile.keptSections)
-            if (strcasecmp(kept.name.c_str(), kCompDefSection) != 0)
+            if (strcasecmp(kept.name.c_str(), kCompDefSection) != 0 &&
+                strcasecmp(kept.name.c_str(), "OPMethods") != 0)
                 kept_.push_back(kept);
         AddDefinitionSections();
+        for (CKeptSection& methods : MakeOPMethodsSections(doc, FindSectionRow("OPMethods")->slot))
+            kept_.push_back(std::move(methods));
         std::stable_sort(kept_.begin(), kept_.end(),
                          [](const CKeptSection& a, const CKeptSection& b) { return a.slot < b.slot; });
     }
@@ -2478,6 +2483,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
         }
         if (strcasecmp(section.name.c_str(), "Stepping") == 0) {
             applyStepping(section);
+            continue;
+        }
+        if (strcasecmp(section.name.c_str(), "OPMethods") == 0) {
+            ApplyOPMethodsSection(doc, section);
             continue;
         }
         if (!limits && !waveform)

@@ -607,6 +607,10 @@ int CExpr::AcceptOperandRow(Scan& s, const char* token, int r)
         const int status = AddItem(row.opcode, row.tokenClass, token);
         if (status == kStatusOk && ((row.useBits >> 32) & 0x200c) && run)
             items[itemCount].operand.value = run->Random();
+        // The noise at the point is a curve of its case, as a node voltage is.
+        if (status == kStatusOk && branchMode &&
+            (row.opcode == kOpONoise || row.opcode == kOpINoise))
+            return AddBranchSelection(s, r, itemCount);
         return status;
     }
     if (row.kindFlags & 0x800000) {

@@ -4,6 +4,7 @@
 #include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
+#include "models/controlled_sources.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"
 #include "models/gaasfet_devices.h"
@@ -27,6 +28,7 @@
 #include <string_view>
 #include <strings.h>
 #include <utility>
+#include <vector>
 
 int CGivenFlag::Get() const
 {
@@ -145,6 +147,29 @@ int CouplingWritten(CThread&, CDeviceInstance& device, const CInstanceParamRow&)
 
 constexpr CInstanceParamRow kCouplingRows[] = {
     {kOffer, "value", &Field<CMutualInductorDevice, &CMutualInductorDevice::coupling>},
+};
+
+// ---- dependent sources: the main value, whatever the attribute's name ----
+
+constexpr CInstanceParamRow kMainValueRows[] = {
+    {kOffer, "value", &Field<CDependentSource, &CDependentSource::gain>},
+};
+
+// A SPICE E, F, G or H element written with one gain k holds the polynomial 0 + k·x.
+double* PolyGain(CDeviceInstance& device)
+{
+    return &static_cast<CSpicePolySource&>(device).coefficients[1];
+}
+
+bool IsPlainGain(const CDeviceInstance& device)
+{
+    const auto& source = static_cast<const CSpicePolySource&>(device);
+    return source.dimension == 1 && source.coefficients.size() == 2 &&
+           source.coefficients[0] == 0.0;
+}
+
+constexpr CInstanceParamRow kPolyGainRows[] = {
+    {kOffer, "value", &PolyGain},
 };
 
 // ---- junction devices ----
@@ -414,6 +439,8 @@ constexpr CInstanceParamTable kLosslessLineTable{"Lossless line", kLosslessLineR
 constexpr CInstanceParamTable kJfetTable{"JFET", kJfetRows};
 constexpr CInstanceParamTable kGaasfetTable{"GaAsFET", kGaasfetRows};
 constexpr CInstanceParamTable kCouplingTable{"Coupling", kCouplingRows, &CouplingWritten};
+constexpr CInstanceParamTable kMainValueTable{"Main value", kMainValueRows, nullptr, nullptr, true};
+constexpr CInstanceParamTable kPolyGainTable{"Main value", kPolyGainRows, nullptr, nullptr, true};
 constexpr CInstanceParamTable kIgbtTable{"IGBT", kIgbtRows, &IgbtWritten, &IgbtModelValue};
 
 // The parameters of the model types that decide what the expansion makes, and when.
@@ -499,6 +526,13 @@ CInstanceParamTables InstanceParamTables(const CDeviceInstance& device)
     case kFamilyMutualInductor:
         add(kCouplingTable);
         break;
+    case kFamilyDependentSource:
+        add(kMainValueTable);
+        break;
+    case kFamilySpicePoly:
+        if (IsPlainGain(device))
+            add(kPolyGainTable);
+        break;
     case kFamilyDiode:
         add(kDiodeTable);
         break;
@@ -545,7 +579,8 @@ CInstanceParamRef FindInstanceParam(const CDeviceInstance& device, const std::st
 {
     for (const CInstanceParamTable* table : InstanceParamTables(device))
         for (const CInstanceParamRow& row : table->rows)
-            if ((row.flags & kInstanceParamOffered) && SameName(row.name, name.c_str()))
+            if ((row.flags & kInstanceParamOffered) &&
+                (table->anyName || SameName(row.name, name.c_str())))
                 return {table, &row};
     return {};
 }
@@ -567,19 +602,41 @@ int WriteInstanceParam(CThread& run, CDeviceInstance& device, const CInstancePar
     return ref.table->written ? ref.table->written(run, device, *ref.row) : kStatusOk;
 }
 
-void ApplySteppedInstanceValues(CThread& run, const CCirObject* element, CDeviceInstance& device)
+namespace {
+
+// The stepped instance values of the part in a stepped case's generation; none outside one.
+std::vector<const CSteppedInstanceValue*> SteppedValuesOf(CThread& run, const CCirObject* element)
 {
+    std::vector<const CSteppedInstanceValue*> found;
     if (!SteppedGeneration(run) || run.stepDescription->instances.empty())
-        return;
+        return found;
     char* scoped = run.GetScopedPartName(element);
     const std::string part = scoped ? scoped : "";
     str_free(&scoped);
-    for (const CSteppedInstanceValue& stepped : run.stepDescription->instances) {
-        if (part.empty() || !SameName(part.c_str(), stepped.part.c_str()))
-            continue;
-        if (const CInstanceParamRef ref = FindInstanceParam(device, stepped.attribute)) {
+    for (const CSteppedInstanceValue& stepped : run.stepDescription->instances)
+        if (!part.empty() && SameName(part.c_str(), stepped.part.c_str()))
+            found.push_back(&stepped);
+    return found;
+}
+
+} // namespace
+
+void ApplySteppedLengthWidth(CThread& run, const CCirObject* element, double& length, double& width)
+{
+    for (const CSteppedInstanceValue* stepped : SteppedValuesOf(run, element)) {
+        if (SameName(stepped->attribute.c_str(), "value.l"))
+            length = stepped->value;
+        else if (SameName(stepped->attribute.c_str(), "value.w"))
+            width = stepped->value;
+    }
+}
+
+void ApplySteppedInstanceValues(CThread& run, const CCirObject* element, CDeviceInstance& device)
+{
+    for (const CSteppedInstanceValue* stepped : SteppedValuesOf(run, element)) {
+        if (const CInstanceParamRef ref = FindInstanceParam(device, stepped->attribute)) {
             // The device is not complete yet: only the value and its given flag.
-            *ref.row->place(device) = stepped.value;
+            *ref.row->place(device) = stepped->value;
             if (ref.row->given)
                 ref.row->given(device).Set(1);
         }

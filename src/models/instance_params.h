@@ -60,6 +60,8 @@ struct CInstanceParamTable {
     // The value the output shows for row `row` while its given flag is clear (the model's, where
     // the model gives what the line does not). Null: the row's own value.
     double (*notGiven)(CDeviceInstance& device, size_t row) = nullptr;
+    // A part's main value (a dependent source's gain): its one row takes any attribute name.
+    bool anyName = false;
 };
 
 // The tables of a device in binding order (at most two); empty for a family without instance
@@ -93,6 +95,10 @@ int WriteInstanceParam(CThread& run, CDeviceInstance& device, const CInstancePar
 // (run.stepDescription->instances, the part by its scoped name) go into the device. Nothing
 // outside a stepped case's generation.
 void ApplySteppedInstanceValues(CThread& run, const CCirObject* element, CDeviceInstance& device);
+// The binned-model choice of a MOSFET part calls this with the length and width its line gives: a
+// stepped case's "value.l" and "value.w" of the part replace them. Nothing outside a stepped case's
+// generation.
+void ApplySteppedLengthWidth(CThread& run, const CCirObject* element, double& length, double& width);
 // The model resolution calls this for every model it completes: the stepped parameters of that
 // model (run.stepDescription->models) go into it.
 void ApplySteppedModelValues(CThread& run, CModel& model);

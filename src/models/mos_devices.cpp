@@ -862,6 +862,8 @@ int FindMosBinnedModel(CThread& run, CCirRecord& element, int* status)
     double length = 0.0, width = 0.0;
     if (!evaluate(lengthText, length) || !evaluate(widthText, width))
         return -1;
+    // A stepped length or width chooses the bin of its case.
+    ApplySteppedLengthWidth(run, &element, length, width);
     std::vector<std::string> similar;
     const int index = run.FindBinnedModel(bins, length, width, similar);
     if (index >= 0)

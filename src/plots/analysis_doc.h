@@ -133,6 +133,8 @@ public:
     // rows first). The plot documents override it; the base has no such rows.
     virtual void ReportExpressionErrors() {}
     int32_t branchRowBase = -1;
+    // Branches per case of expr@n: a DC sweep keeps a branch per value of its variable 2.
+    int32_t branchCaseStride = 1;
     std::vector<CMeasureResult> measureResults;
     // While not -1, measurement references read this case instead of the evaluated curve's branch
     // (a run whose store holds one case at a time).

@@ -66,7 +66,9 @@ int CExpr::AddBranchSelection(Scan& s, int row, int firstItem)
     } else {
         // Without a document there are no rows to read: the name reads the present value.
         const uint32_t kinds = row >= 0 && row < kExprSymbolCount ? ExprSymbolTable[row].kindFlags : 0;
-        if (!(kinds & kBranchableKinds) || !document)
+        const int opcode = row >= 0 && row < kExprSymbolCount ? ExprSymbolTable[row].opcode : -1;
+        const bool noise = opcode == kOpONoise || opcode == kOpINoise;
+        if (!((kinds & kBranchableKinds) || noise) || !document)
             return kStatusOk;
     }
     // Inside the argument of another branch reference.
@@ -99,8 +101,9 @@ int CExpr::AddBranchSelection(Scan& s, int row, int firstItem)
             break;
         joined = joined.substr(1, joined.size() - 2);
     }
-    if (SetItemCount(firstItem - 1) != kStatusOk)
-        return kStatusOutOfMemory;
+    // The items before the name stay as they are (SetItemCount would clear the last of them, the
+    // open parenthesis of a call around the reference).
+    itemCount = firstItem - 1;
     s.pos = p;
 
     int index = -1;

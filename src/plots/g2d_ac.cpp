@@ -214,6 +214,7 @@ int CG2DDoc::AC()
 {
     acSettings.configuredMethod = acSweepMethod;
     pointTablesWritten = 0;
+    ForgetPointTables();
     CG2DACSite site(*this, false);
     return RunACAnalysis(site);
 }
@@ -223,6 +224,7 @@ int CG2DDoc::Stability()
     // Both tests of a case run at the same frequencies.
     acSettings.configuredMethod = acSweepMethod == kAcStepAuto ? kAcStepLog : acSweepMethod;
     pointTablesWritten = 0;
+    ForgetPointTables();
     loopGainFirstTests.clear();
     loopGainCurve.clear();
     stabilityResults.clear();

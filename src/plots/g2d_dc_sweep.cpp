@@ -55,6 +55,7 @@ public:
         doc_.dcSweep.method[2] = doc_.dcSweepMethod[1];
         doc_.dcSweep.variable2Name = doc_.rangeTexts[kDcName2];
         doc_.pointTablesWritten = 0;
+        doc_.ForgetPointTables();
     }
     int PrepareSweep(CThread& run, int i, bool set) override { return doc_.PrepareSweep(&run, i, set); }
     int ResolveSweepVariable(CThread& run, int i, CSweepTarget* out) override

@@ -360,7 +360,8 @@ public:
     // StoreDistortionOperatingPoint is the analysis site's (its default stores nothing).
     // The transient run's operating point (operatingPoint 1): the operating-point report.
     void WriteNumericOutput(CThread& run, int operatingPoint) override;
-    virtual void FinishPlots(int* status) {}
+    // The end of the analysis: the point tables whose rows read other cases are written now.
+    virtual void FinishPlots(int* status);
     virtual void ResetPlotRanges() {}
     // The end-of-run handling: the main run writes back the options its restarts raised. Returns the
     // final status.
@@ -519,6 +520,14 @@ public:
     // the branch header when not written yet, then the operating-point report (with the noise
     // report of an AC run) when the report asks for it.
     void WriteOperatingPointOutput(CThread& run, const std::string& branchText);
+    // The part of the report written once, first: the main header, the limits, the warnings of
+    // the netlist and models (and the aliases of curves). False when the stream failed.
+    bool WriteReportHead(CThread& run, CTextFile& stream, const class CCurveSource* curves);
+    // The branch header of a case's table written after the last case (the rows read other cases):
+    // again, when the case's operating-point report already wrote one, so that every table has its
+    // own.
+    void WriteDeferredTableHeader(CThread& run, const std::string& branchText,
+                                  const class CCurveSource* curves);
     // At the end of the run, while the shared output is open: the junction potentials that went
     // negative with temperature.
     void PrintTemperatureWarnings(CTextFile& stream) const;
@@ -684,6 +693,34 @@ public:
     int32_t pointRowsFinal = 0;
     std::vector<double> lastPointParts;   // the parts of the point EvaluatePointRows computed last
     int32_t pointTablesWritten = 0;                // run tables written in this analysis
+    // Point rows that select other cases' values (expr@n, plots/g2d_point_branches.cpp): every
+    // run's points of the branch expressions go into the waveform store, a branch per table, and the
+    // tables wait for the end of the analysis, when every case is known.
+    struct CPointTable {
+        std::string branchText;
+        int32_t reportCase = 0;
+        int32_t groupFirst = 0; // the first table of its pass over the stepped values
+        int32_t variable2 = 0;  // a DC sweep's index of variable 2
+        std::vector<std::vector<double>> points;
+        std::vector<double> swept; // per point: the swept value (a DC input, the frequency)
+    };
+    int32_t pointBranches = 0; // the rows of this run read the store's branches
+    std::vector<CPointTable> pointTables;
+    std::vector<CComplex> pointBranchValues; // the branch rows at the point being evaluated
+    double pointBranchX = 0.0;               // and its swept value
+    std::vector<double> pointBranchSwept;    // the swept values of the table's accepted points
+    CThread* pointTablesRun = nullptr;
+    int32_t pointBranchStatus = 0;
+    // Compiles the branch rows of the printed point rows and, for the analysis's first table, lays
+    // out the store; 0 or 15055 after the message.
+    int PreparePointBranches(CThread& run, bool finalRows);
+    int EvaluatePointBranches(CThread& run, double x);
+    void StorePointBranches();
+    void BeginPointBranchTable(CThread& run, const std::string& branchText);
+    void EndPointBranchTable(CThread& run);
+    int WritePointBranchTables(CThread& run);
+    // An analysis starts without the tables of one that ended early.
+    void ForgetPointTables();
     // ---- end: point tables ----
 
     // ---- measures (plots/g2d_measures.h) ----

@@ -78,10 +78,19 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     if (const int status = PrepareMeasures(run, pointTablesWritten == 0))
         return status;
     bool anyFinal = false;
-    for (const CLimitRow& row : plotRows)
+    // expr@n: the rows compile with the document's branch references.
+    bool branches = false;
+    for (const CLimitRow& row : plotRows) {
         if (row.Prints() &&
             (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(row.yExpression)))
             anyFinal = true;
+        if (row.Prints() && !row.yExpression.empty() &&
+            (row.yExpression.find('@') != std::string::npos ||
+             row.xExpression.find('@') != std::string::npos))
+            branches = true;
+    }
+    if (branches)
+        branchExpressions.clear();
     // The rows' texts, for the performance functions' curve arguments.
     if (anyFinal)
         waveforms.plots.clear();
@@ -127,6 +136,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             return status;
         const auto compileRow = [&](const std::string& text, std::unique_ptr<CRPNHeader>& code,
                                     std::vector<CImportTable>& imports) {
+            if (branches)
+                return CompilePlotExpression(run, text, code, plotIndex, &row.statement,
+                                             imports.empty() ? nullptr : &imports);
             if (imports.empty())
                 return compile(text, code);
             return CompilePlotExpression(run, text, code, plotIndex, &row.statement, &imports);
@@ -172,6 +184,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     }
     if (printedRows.empty() && !HasMeasures())
         WarnNothingPrinted(run);
+    pointBranches = 0;
+    if (branches && !printedRows.empty())
+        return PreparePointBranches(run, anyFinal);
     return kStatusOk;
 }
 
@@ -182,6 +197,10 @@ void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
     BeginMeasureBranch(pointTablesWritten);
     if (printedRows.empty())
         return;
+    if (pointBranches) {
+        BeginPointBranchTable(run, branchText);
+        return;
+    }
     run.reportCaseIndex = pointTablesWritten++;
     CPointRowCurves curves(*this);
     WriteNumericOutput(&run, false, true, branchText, &curves);
@@ -190,12 +209,16 @@ void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
 int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& point)
 {
     point.assign(printedRows.size() * 2, 0.0);
+    if (pointBranches)
+        if (const int status = EvaluatePointBranches(run, *run.IndependentVariable(nullptr)))
+            return status;
     for (size_t i = 0; i < printedRows.size(); ++i) {
         CPrintedRow& row = printedRows[i];
         point[i * 2] = x;
         for (int axis = 0; axis < 2; ++axis) {
             CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
-            if (!code)
+            // A row that reads the branches is computed once every case is stored.
+            if (!code || (pointBranches && row.readsOtherCases))
                 continue;
             if (axis == 1 && row.final)
                 continue;   // computed from the stored curves when the run is complete
@@ -224,6 +247,8 @@ void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
     CommitMeasureSample();
     if (printedRows.empty())
         return;
+    if (pointBranches)
+        StorePointBranches();
     pointRows.push_back(point);
     if (pointRowsFinal)
         pointRowParts.push_back(lastPointParts);
@@ -234,6 +259,10 @@ void CG2DDoc::EndPointRowOutput(CThread& run)
     FinishMeasureBranch(run);
     if (printedRows.empty())
         return;
+    if (pointBranches) {
+        EndPointBranchTable(run);
+        return;
+    }
     if (ComputeFinalPointRows(run) != kStatusOk) {
         if (run.errorStatus == kStatusOk)
             run.errorStatus = kStatusAlreadyReported;

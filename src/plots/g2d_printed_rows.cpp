@@ -223,6 +223,7 @@ void CG2DDoc::ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresol
 
 int CG2DDoc::PreparePrintedRows(CThread& run)
 {
+    ForgetPointTables();
     printedRows.clear();
     finalBranches.clear();
     branchRows.clear();
@@ -489,7 +490,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     for (int c = 0; c < waveforms.branchCount; ++c) {
         run.reportCaseIndex = c;
         CStoredCurves header(*this, run, 0.0, 0.0, 0, c);
-        WriteNumericOutput(&run, false, true, BranchText(*this, c), &header);
+        WriteDeferredTableHeader(run, BranchText(*this, c), &header);
         CStoredCurves curves(*this, run, printStart, end, points, c);
         if (finalRows)
             markBranch(c);

@@ -258,6 +258,13 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, bool ac, CBoundSte
             if (!step.instance)
                 return ReportStep(run, kMsgStepAttributeNotFound, entry.parameter.c_str(), name.c_str());
             step.needsRegeneration = step.instance.NeedsRegeneration();
+            // A part naming a binned model set takes its bin by length and width when its netlist
+            // is made: a new length or width is a new netlist.
+            const bool size = strcasecmp(step.instance.row->name, "value.l") == 0 ||
+                              strcasecmp(step.instance.row->name, "value.w") == 0;
+            if (auto* part = dynamic_cast<CCirRecord*>(device->component);
+                size && part && !run.BinnedModels(part).empty())
+                step.needsRegeneration = true;
         }
     }
 
@@ -288,8 +295,7 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, bool ac, CBoundSte
         by = ClampStep(log, from, to, by);
         if (const int message = MakeStepValues(log, from, to, by, step.values))
             return ReportStep(run, message);
-        for (const double value : step.values)
-            step.texts.push_back(FormatValue(value));
+        step.texts = StepValueTexts(entry.from, entry.to, step.values);
     }
     return kStatusOk;
 }

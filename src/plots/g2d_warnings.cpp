@@ -310,6 +310,9 @@ void CG2DDoc::CommitWarningHits()
             if (!run.reportStream)
                 OpenNumericOutput(&run, false);
             stream = run.reportStream;
+            // A hit before the first table still comes after the report's head.
+            if (stream && !mainHeaderWritten && !WriteReportHead(run, *stream, nullptr))
+                stream = nullptr;
         }
         CPresenter& presenter = GetPresenter();
         const bool errorWindow = GetMainFrame() != nullptr;

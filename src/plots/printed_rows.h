@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CThread;
+
 struct CPrintedRow {
     CPrintedCurve curve;
     std::unique_ptr<CRPNHeader> xCode;   // null: X is the run's time
@@ -22,6 +24,13 @@ struct CPrintedRow {
     std::vector<CImportTable> xImports;
     std::vector<CImportTable> yImports;
 };
+
+// Whether a compiled row selects the values of another case than its own (expr@n).
+bool ReadsOtherCases(const CRPNHeader& code);
+
+// The value of a row's code at the point the run and the code's case and point indices give; 0, or
+// 15055 after the code's message.
+int EvaluateRowCode(CThread& run, CRPNHeader& code, CComplex& result);
 
 // The unit a printed quantity is shown with: "s" for the time, "Hz" for the frequency, "V" and "A"
 // from a leading V( or I(; "" otherwise.

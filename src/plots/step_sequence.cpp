@@ -1,7 +1,11 @@
 #include "plots/step_sequence.h"
 
+#include "support/num_format.h"
+#include "support/number_text.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 int MakeStepValues(bool log, double from, double to, double step, std::vector<double>& values)
 {
@@ -62,4 +66,43 @@ long long StepCaseCount(const std::vector<int>& counts, bool simultaneous)
             return product;   // enough to refuse; no overflow with many quantities
     }
     return product;
+}
+
+std::vector<std::string> StepValueTexts(const std::string& fromText, const std::string& toText,
+                                        const std::vector<double>& values)
+{
+    std::vector<std::string> texts;
+    char buffer[64];
+    const auto plain = [&buffer](double value) {
+        std::snprintf(buffer, sizeof buffer, "%g", value);
+        return std::string(buffer);
+    };
+    const auto blank = [](const std::string& text) {
+        return text.find_first_not_of(" \t") == std::string::npos;
+    };
+    if (blank(fromText) || blank(toText)) {
+        for (const double value : values)
+            texts.push_back(plain(value));
+        return texts;
+    }
+    CNumFormat from;
+    CNumFormat to;
+    from.SetFromValueText(fromText.c_str());
+    to.SetFromValueText(toText.c_str());
+    const bool sameScale = to.suffix && from.suffix == to.suffix && from.scale == to.scale;
+    for (const double value : values) {
+        if (sameScale) {
+            // The user's suffix on every value; a mega suffix is written as it reads back.
+            std::snprintf(buffer, sizeof buffer, "%g", value * to.scale);
+            std::string text = buffer;
+            text += to.scale == 1e-6 ? std::string("MEG") : std::string(1, to.suffix);
+            texts.push_back(text);
+        } else if (from.suffix || to.suffix) {
+            FormatValueToRead(buffer, sizeof buffer, value, 6, 0, kFmtNormalize);
+            texts.push_back(buffer);
+        } else {
+            texts.push_back(plain(value));
+        }
+    }
+    return texts;
 }

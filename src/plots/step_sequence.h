@@ -48,3 +48,9 @@ std::vector<int> StepPositions(const std::vector<int>& counts, bool simultaneous
 // The number of cases: the product of the counts (nested) or the common count (simultaneous); 1
 // without quantities.
 long long StepCaseCount(const std::vector<int>& counts, bool simultaneous);
+
+// The texts of a range's values in the look of its From and To texts: both "1K" and "10K" give
+// "1K", "5.5K", "10K"; texts with different scale suffixes give each value its own suffix; plain
+// numbers are written as "%g" writes them. An empty text gives "%g" texts.
+std::vector<std::string> StepValueTexts(const std::string& fromText, const std::string& toText,
+                                        const std::vector<double>& values);

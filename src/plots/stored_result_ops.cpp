@@ -210,8 +210,9 @@ int OpBranchValue(EvalFrame& f, CRPNNode& node)
         return kStatusOk;
     const int current = f.header.caseIndex;
     int wanted = current;
+    const int stride = std::max(document->branchCaseStride, 1);
     if (n != -1) {
-        wanted = n - 1;
+        wanted = (n - 1) * stride;
         if (node.opcode == kOpBranch)
             wanted += f.run.RunHandle()->branchGroupFirstCase;
     }
@@ -226,7 +227,7 @@ int OpBranchValue(EvalFrame& f, CRPNNode& node)
             slot.value.im = *document->GetValue(f.run.RunHandle(), curve.yImagColumn, f.header.pointIndex);
         return kStatusOk;
     }
-    if (wanted < 0 || wanted >= document->GetCaseCount() || curve.Empty())
+    if (wanted < 0 || wanted >= document->GetCaseCount() * stride || curve.Empty())
         return kStatusOk;
     const double x = *f.run.IndependentVariable(nullptr);
     const int index = CurveValueAt(*document, f.run.RunHandle(), curve, x, node.operand.hint, complex, slot.value);

@@ -25,8 +25,6 @@
 #include <string>
 #include <strings.h>
 
-namespace {
-
 // The case a branch reference reads: -1 (no '@') is the case being computed.
 bool ReadsOtherCases(const CRPNHeader& code)
 {
@@ -41,7 +39,15 @@ bool ReadsOtherCases(const CRPNHeader& code)
     return false;
 }
 
-} // namespace
+int EvaluateRowCode(CThread& run, CRPNHeader& code, CComplex& result)
+{
+    const int status = code.gettotal(&run.mathErrorContext, &result, nullptr);
+    if (status == kStatusOk)
+        return kStatusOk;
+    if (status == kStatusTextStoredAside && code.errorText)
+        MessagePrintf(&run, 0, "%s", code.errorText);
+    return kStatusAlreadyReported;
+}
 
 // ---- curves ----
 
@@ -220,13 +226,8 @@ int CG2DDoc::ComputeCrossCaseRows(CThread& run)
                 row.yCode->caseIndex = c;
                 row.yCode->pointIndex = i;
                 CComplex result;
-                status = row.yCode->gettotal(&run.mathErrorContext, &result, nullptr);
-                if (status != kStatusOk) {
-                    if (status == kStatusTextStoredAside && row.yCode->errorText)
-                        MessagePrintf(&run, 0, "%s", row.yCode->errorText);
-                    status = kStatusAlreadyReported;
+                if ((status = EvaluateRowCode(run, *row.yCode, result)) != kStatusOk)
                     break;
-                }
                 waveforms.SetValue(nullptr, plot.column[kPlotY], i, &result.re);
             }
             if (status != kStatusOk)

@@ -696,18 +696,8 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
     const bool branchOutput = waveformOutput || withOperatingPoint || run->branchOutputOption || forceBranch;
     const bool oncePart = branchOutput || !warnings.empty() || numericOutput.includeAnalysisLimits;
     if (oncePart && run->reportCaseIndex <= 0 && !mainHeaderWritten) {
-        if (numericOutput.includeMainHeader)
-            BuildPrintTitle(numericOutput.headerTemplates, *stream, *run, *this, run->monteCarloCase > 0, true);
-        mainHeaderWritten = 1;
-        if (stream->status != kStatusOk) {
-            waveformOutput = 0;
+        if (!WriteReportHead(*run, *stream, curves))
             return static_cast<int>(TickCount() - started);
-        }
-        if (numericOutput.includeAnalysisLimits)
-            PrintLimits(*stream);
-        PrintWarnings(*this, *stream);
-        if (curves)
-            PrintAliases(*stream, *curves);
     }
     const bool headerDone = run->reportCaseIndex >= 0 &&
                             static_cast<size_t>(run->reportCaseIndex) < branchHeaderWritten.size() &&
@@ -725,6 +715,33 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
     run->reportTime += elapsed;
     GetPresenter().SetStatusText("");
     return elapsed;
+}
+
+bool CG2DDoc::WriteReportHead(CThread& run, CTextFile& stream, const CCurveSource* curves)
+{
+    if (numericOutput.includeMainHeader)
+        BuildPrintTitle(numericOutput.headerTemplates, stream, run, *this, run.monteCarloCase > 0,
+                        true);
+    mainHeaderWritten = 1;
+    if (stream.status != kStatusOk) {
+        waveformOutput = 0;
+        return false;
+    }
+    if (numericOutput.includeAnalysisLimits)
+        PrintLimits(stream);
+    PrintWarnings(*this, stream);
+    if (curves)
+        PrintAliases(stream, *curves);
+    return true;
+}
+
+void CG2DDoc::WriteDeferredTableHeader(CThread& run, const std::string& branchText,
+                                       const CCurveSource* curves)
+{
+    if (run.reportCaseIndex >= 0 &&
+        static_cast<size_t>(run.reportCaseIndex) < branchHeaderWritten.size())
+        branchHeaderWritten[static_cast<size_t>(run.reportCaseIndex)] = 0;
+    WriteNumericOutput(&run, false, true, branchText, curves);
 }
 
 void CG2DDoc::WriteOperatingPointOutput(CThread& run, const std::string& branchText)

@@ -372,9 +372,9 @@ TEST(CircuitFileBatch, ASteppedSchematicRunsACasePerValue)
     const std::string output = ReadText(dir, "stepped.TNO");
     const std::vector<ValueTable> tables = ParseTables(output);
     ASSERT_EQ(tables.size(), 2u) << output;
-    // The linear values, each as a number.
-    const size_t first = output.find("R1=1000");
-    const size_t second = output.find("R1=2000");
+    // The linear values, each in the look of the From and To texts.
+    const size_t first = output.find("R1=1K");
+    const size_t second = output.find("R1=2K");
     ASSERT_NE(first, std::string::npos) << output;
     ASSERT_NE(second, std::string::npos) << output;
     EXPECT_LT(first, second);

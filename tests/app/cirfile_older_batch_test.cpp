@@ -147,8 +147,8 @@ TEST(OlderCircuitFileBatch, APositionalFileStepsItsQuantities)
     const std::string output = ReadText(dir, "stepped.TNO");
     const std::vector<ValueTable> tables = ParseTables(output);
     ASSERT_EQ(tables.size(), 2u) << output;
-    EXPECT_LT(output.find("R1=1000"), output.find("R1=2000")) << output;
-    EXPECT_NE(output.find("R1=2000"), std::string::npos) << output;
+    EXPECT_LT(output.find("R1=1K"), output.find("R1=2K")) << output;
+    EXPECT_NE(output.find("R1=2K"), std::string::npos) << output;
     for (size_t c = 0; c < tables.size(); ++c) {
         const double tau = (c + 1) * 1e3 * 1e-6;
         const std::vector<double> t = tables[c].Values("T");

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,71 @@ TEST(CircuitSaveBatch, WhatARunsNetlistMadeIsNotSaved)
 
 // What a failed save leaves: every file as it was but the one the case names, the report's message,
 // exit code 2; the next line of the batch (a circuit of its own, saved) still runs.
+// The iterations of the operating-point methods on the report line of a run (NR PS DG JG PT);
+// empty when there is no such line or it has no such columns.
+std::vector<int> MethodColumns(const std::string& report, const std::string& circuit,
+                               const std::string& analysis)
+{
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        if (words.size() < 10 || words[0] != circuit || words[1] != analysis)
+            continue;
+        std::vector<int> columns;
+        for (size_t i = words.size() - 8; i < words.size() - 3; ++i)
+            columns.push_back(std::stoi(words[i]));
+        return columns;
+    }
+    return {};
+}
+
+// The schematic's "OPMethods" sections give the analyses their method lists: an AC list of the
+// pseudo-transient method alone (named twice and beside a name that is no method: read once, the
+// other left out), a transient list of junction Gmin stepping and then source stepping. Each run's
+// report line shows the iterations of the method that found the operating point; the save writes
+// the lists in their order with their times and iteration counts, and the saved file runs the same
+// way and saves to the same bytes.
+TEST(CircuitSaveBatch, OperatingPointMethodListsAreReadUsedAndSaved)
+{
+    TempDir dir;
+    const std::string original =
+        ReadBytes(Fixture("rc_limits.cir")) +
+        "\r\n[OPMethods]\r\nAnalysis=AC\r\nPseudo Transient=12,40\r\nPseudo Transient=1,1\r\n"
+        "No Such Method=3,3\r\n\r\n[OPMethods]\r\nAnalysis=Transient\r\n"
+        "Junction Gmin Stepping=5,6\r\nSource Stepping\r\n";
+    WriteBytes(dir / "x.cir", original);
+    WriteBytes(dir / "runs.bat", "x.cir /A\nx.cir /T\n");
+    std::string saved;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as written" : "as saved");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
+        const std::string report = BatchReport(dir, "runs");
+        // NR PS DG JG PT: AC by the pseudo transient alone, the transient by junction Gmin stepping.
+        const std::vector<int> ac = MethodColumns(report, "x.cir", "/A");
+        const std::vector<int> transient = MethodColumns(report, "x.cir", "/T");
+        ASSERT_EQ(ac.size(), 5u) << report;
+        ASSERT_EQ(transient.size(), 5u) << report;
+        EXPECT_EQ(ac[0] + ac[1] + ac[2] + ac[3], 0) << report;
+        EXPECT_GT(ac[4], 0) << report;
+        EXPECT_EQ(transient[0] + transient[1] + transient[2] + transient[4], 0) << report;
+        EXPECT_GT(transient[3], 0) << report;
+        const std::string now = ReadBytes(dir / "x.cir");
+        EXPECT_NE(now.find("\r\n[OPMethods]\r\nAnalysis=Transient\r\nJunction Gmin Stepping=5,6\r\n"
+                           "Source Stepping=0,0\r\n\r\n[OPMethods]\r\nAnalysis=AC\r\nPseudo "
+                           "Transient=12,40\r\n"),
+                  std::string::npos)
+            << now;
+        EXPECT_EQ(now.find("No Such Method"), std::string::npos) << now;
+        EXPECT_EQ(now.find("Pseudo Transient=1,1"), std::string::npos) << now;
+        if (pass == 1)
+            EXPECT_EQ(now, saved);
+        saved = now;
+    }
+}
+
 TEST(CircuitSaveBatch, AFailedSaveKeepsWhatWasSavedAndIsReported)
 {
     const std::string older = ReadBytes(Fixture("older/rc_filter_700.cir"));

@@ -126,17 +126,37 @@ struct SweepForm {
 TEST_F(StepBatch, FiveResistancesGiveFiveTransientAndFiveACBranches)
 {
     const SweepForm forms[] = {
-        {"list", ".STEP R1 LIST 1K 2K 3K 4K 5K", {1e3, 2e3, 3e3, 4e3, 5e3},
+        {"list",
+         ".STEP R1 LIST 1K 2K 3K 4K 5K",
+         {1e3, 2e3, 3e3, 4e3, 5e3},
          {"R1=1K", "R1=2K", "R1=3K", "R1=4K", "R1=5K"}},
-        {"linear", ".STEP LIN R1 1K 5K 1K", {1e3, 2e3, 3e3, 4e3, 5e3},
-         {"R1=1000", "R1=2000", "R1=3000", "R1=4000", "R1=5000"}},
+        // A range's values are written in the look of its From and To texts.
+        {"linear",
+         ".STEP LIN R1 1K 5K 1K",
+         {1e3, 2e3, 3e3, 4e3, 5e3},
+         {"R1=1K", "R1=2K", "R1=3K", "R1=4K", "R1=5K"}},
         // Two points per decade: the factor sqrt(10).
-        {"decades", ".STEP DEC R1 1K 100K 2", {1e3, 3162.2776601683795, 1e4, 31622.776601683795, 1e5},
-         {"R1=1000", "R1=3162.28", "R1=10000", "R1=31622.8", "R1=100000"}},
-        {"octaves", ".STEP OCT R1 1K 16K 1", {1e3, 2e3, 4e3, 8e3, 16e3},
-         {"R1=1000", "R1=2000", "R1=4000", "R1=8000", "R1=16000"}},
+        {"decades",
+         ".STEP DEC R1 1K 100K 2",
+         {1e3, 3162.2776601683795, 1e4, 31622.776601683795, 1e5},
+         {"R1=1K", "R1=3.16228K", "R1=10K", "R1=31.6228K", "R1=100K"}},
+        {"octaves",
+         ".STEP OCT R1 1K 16K 1",
+         {1e3, 2e3, 4e3, 8e3, 16e3},
+         {"R1=1K", "R1=2K", "R1=4K", "R1=8K", "R1=16K"}},
+        {"plain numbers",
+         ".STEP LIN R1 1000 5000 1000",
+         {1e3, 2e3, 3e3, 4e3, 5e3},
+         {"R1=1000", "R1=2000", "R1=3000", "R1=4000", "R1=5000"}},
+        // Different suffixes: each value its own.
+        {"mixed suffixes",
+         ".STEP LIN R1 1K 0.005MEG 1K",
+         {1e3, 2e3, 3e3, 4e3, 5e3},
+         {"R1=1K", "R1=2K", "R1=3K", "R1=4K", "R1=5K"}},
         // The model's R multiplies the element's 1K.
-        {"model parameter", ".STEP RES RMOD(R) LIST 1 2 3 4 5", {1e3, 2e3, 3e3, 4e3, 5e3},
+        {"model parameter",
+         ".STEP RES RMOD(R) LIST 1 2 3 4 5",
+         {1e3, 2e3, 3e3, 4e3, 5e3},
          {"RMOD.R=1", "RMOD.R=2", "RMOD.R=3", "RMOD.R=4", "RMOD.R=5"}},
     };
     for (const SweepForm& form : forms) {
@@ -272,19 +292,122 @@ TEST_F(StepBatch, AStepppedSymbolReachesThePartsThatUseIt)
 // V(OUT)@3 is case 3's V(OUT) in every case's table, at each case's own times.
 TEST_F(StepBatch, ARowOfTheThirdCaseReadsItsCurveInEveryCase)
 {
-    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K 4K 5K");
-    text.replace(text.find(".PRINT TRAN V(OUT)"), 18, ".PRINT TRAN V(OUT) V(OUT)@3");
+    // With the operating-point reports, which come as each case runs: every table has its header.
+    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K 4K 5K\n.OP");
+    // Also inside a call: the reference keeps the call's parenthesis.
+    text.replace(text.find(".PRINT TRAN V(OUT)"), 18, ".PRINT TRAN V(OUT) V(OUT)@3 ABS(V(OUT)@3)");
     ASSERT_EQ(Run(text, "/T"), kExitOk) << Report();
     const std::vector<ValueTable> tables = Tables("TNO");
     ASSERT_EQ(tables.size(), 5u) << Text("circuit.TNO");
+    EXPECT_EQ(CaseLabels("TNO", "R1"),
+              (std::vector<std::string>{"R1=1K", "R1=2K", "R1=3K", "R1=4K", "R1=5K"}))
+        << Text("circuit.TNO");
     for (size_t c = 0; c < 5; ++c) {
         const std::vector<double> t = tables[c].Values("T");
-        const std::vector<double> third = tables[c].Values("V(OUT)@3");
-        ASSERT_EQ(third.size(), 41u) << "case " << c + 1;
-        for (size_t i = 0; i < t.size(); ++i)
-            EXPECT_NEAR(third[i], 1.0 - std::exp(-t[i] / (3e3 * kCapacitance)), 1e-3) << "case " << c + 1;
+        for (const char* column : {"V(OUT)@3", "ABS(V(OUT)@3)"}) {
+            const std::vector<double> third = tables[c].Values(column);
+            ASSERT_EQ(third.size(), 41u) << "case " << c + 1 << " " << column;
+            for (size_t i = 0; i < t.size(); ++i)
+                EXPECT_NEAR(third[i], 1.0 - std::exp(-t[i] / (3e3 * kCapacitance)), 1e-3)
+                    << "case " << c + 1 << " " << column;
+        }
     }
     ExpectStepResponse(tables[2], 3e3, "case 3");
+}
+
+// expr@n in the analyses whose tables have a row per point: every case's table reads the other
+// case at its own swept value, once every case has run.
+//  - a DC sweep of V1 (0, 1, 2) and V2 (0, 2) over a divider R1 (1K, 3K) to V2 and 1K to V1's
+//    side: V(OUT) = (V1 R2 + V2 R1) / (R1 + R2), R2 = 1K; @n reads case n at the same V2;
+//  - an RC low-pass (R1 1K, 3K; 1 uF) at 100 Hz and 1 kHz: |H| = 1 / sqrt(1 + (wRC)^2);
+//  - the noise of a divider whose lower resistor is stepped (1K, 3K): sqrt(4kT (R1 || R2)).
+TEST_F(StepBatch, PointTablesReadTheCurvesOfOtherCases)
+{
+    ASSERT_EQ(
+        Run("divider\nV1 IN 0 DC 0\nV2 B 0 DC 0\nR1 B OUT 1K\nR2 OUT IN 1K\n.DC V1 0 2 1 V2 0 2 2\n"
+            ".PRINT DC V(OUT) V(OUT)@2 ABS(V(OUT)@1)\n.STEP R1 LIST 1K 3K\n.END\n",
+            "/D"),
+        kExitOk)
+        << Report();
+    const auto divider = [](double upper, double v1, double v2) {
+        return (v1 * upper + v2 * 1e3) / (upper + 1e3);
+    };
+    std::vector<ValueTable> tables = Tables("DNO");
+    ASSERT_EQ(tables.size(), 4u) << Text("circuit.DNO");
+    for (size_t t = 0; t < 4; ++t) {
+        SCOPED_TRACE("DC table " + std::to_string(t + 1));
+        const double v2 = t % 2 == 0 ? 0.0 : 2.0;
+        const double own = t < 2 ? 1e3 : 3e3;
+        ASSERT_EQ(tables[t].rows.size(), 3u);
+        for (const std::vector<double>& row : tables[t].rows) {
+            EXPECT_NEAR(row[1], divider(own, row[0], v2), 1e-9) << "V1=" << row[0];
+            EXPECT_NEAR(row[2], divider(3e3, row[0], v2), 1e-9) << "V1=" << row[0];
+            EXPECT_NEAR(row[3], divider(1e3, row[0], v2), 1e-9) << "V1=" << row[0];
+        }
+    }
+
+    // With the operating-point reports, which come as each case runs: every table has its header.
+    ASSERT_EQ(Run("low-pass\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n.AC LIST 100 1K\n.OP\n"
+                  ".PRINT AC VM(OUT) MAG(V(OUT)@2) V(OUT)/V(OUT)@2\n.STEP R1 LIST 1K 3K\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    EXPECT_EQ(CaseLabels("ANO", "R1"),
+              (std::vector<std::string>{"R1=1K", "R1=3K", "R1=1K", "R1=3K"}))
+        << Text("circuit.ANO");
+    const std::string acOutput = Text("circuit.ANO");
+    EXPECT_LT(acOutput.rfind("R1=1K"), acOutput.find("Waveform Values")) << acOutput;
+    const auto gain = [](double ohms, double f) {
+        const double wrc = kTwoPi * f * ohms * kCapacitance;
+        return 1.0 / std::sqrt(1.0 + wrc * wrc);
+    };
+    tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.ANO");
+    for (size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE("AC case " + std::to_string(c + 1));
+        const double own = c == 0 ? 1e3 : 3e3;
+        ASSERT_EQ(tables[c].rows.size(), 2u);
+        for (const std::vector<double>& row : tables[c].rows) {
+            EXPECT_NEAR(row[1], gain(own, row[0]), 1e-6) << "f=" << row[0];
+            EXPECT_NEAR(row[2], gain(3e3, row[0]), 1e-6) << "f=" << row[0];
+            EXPECT_NEAR(row[3], gain(own, row[0]) / gain(3e3, row[0]), 1e-6) << "f=" << row[0];
+        }
+    }
+
+    ASSERT_EQ(Run("divider noise\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nR2 OUT 0 1K\n.AC LIST 1K 10K\n"
+                  ".NOISE V(OUT) V1\n.PRINT NOISE ONOISE ONOISE@2\n.STEP R2 LIST 1K 3K\n.END\n",
+                  "/A"),
+              kExitOk)
+        << Report();
+    constexpr double kFourBoltzmann = 4.0 * 1.3806226e-23;
+    const double second = std::sqrt(kFourBoltzmann * 300.15 * 750.0);
+    tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.ANO");
+    for (size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE("noise case " + std::to_string(c + 1));
+        const std::vector<double> other = tables[c].Values("ONOISE@2");
+        ASSERT_EQ(other.size(), 2u);
+        for (const double value : other)
+            EXPECT_NEAR(value, second, 2e-6 * second);
+    }
+}
+
+// A row that reads another case is computed after the last case; performance functions and
+// .MEASURE results, computed from each case's complete curves at its end, can not share the table
+// with it.
+TEST_F(StepBatch, APointTableThatReadsAnotherCaseTakesNoPerformanceFunctions)
+{
+    EXPECT_EQ(
+        Run("divider\nV1 IN 0 DC 0\nR1 IN OUT 1K\nR2 OUT 0 1K\n.DC V1 0 2 1\n"
+            ".MEASURE DC VMAX MAX V(OUT)\n.PRINT DC V(OUT)@2 VMAX\n.STEP R1 LIST 1K 3K\n.END\n",
+            "/D"),
+        kExitErrors)
+        << Report();
+    EXPECT_NE(Report().find(
+                  "A .PRINT row of this analysis can not read another case (expr@n) while its rows "
+                  "use performance functions or .MEASURE results."),
+              std::string::npos)
+        << Report();
 }
 
 // The bipolar stage of the reference files; statements add the stepping.
@@ -660,6 +783,84 @@ TEST_F(StepBatch, WhatAPartDoesNotOfferIsRefused)
     }
 }
 
+// A part of any other kind steps its main value, whatever the attribute's name: the gains of a
+// VCVS (V(OUT) = E V1), a VCCS into 1K (V(B) = 1K G V1) and a CCVS of the 1 mA through VS
+// (V(D) = H I(VS)), V1 = 1 V, by hand within 1e-9. A polynomial source has no single main value.
+TEST_F(StepBatch, ADependentSourceStepsItsGain)
+{
+    const std::string parts =
+        "gains\nV1 IN 0 DC 1\nE1 OUT 0 IN 0 2\nR1 OUT 0 1K\nG1 0 B IN 0 1M\nR2 B 0 1K\n"
+        "VS IN X 0\nRX X 0 1K\nH1 D 0 VS 100\nRD D 0 1K\n"
+        "E2 P 0 POLY(1) IN 0 0 1 2\nRP P 0 1K\n.DC V1 1 1 1\n.PRINT DC V(OUT) V(B) V(D)\n";
+    const struct {
+        const char* statement;
+        const char* column;
+        double values[2];
+    } cases[] = {
+        {".STEP E1 LIST 1 3", "V(OUT)", {1.0, 3.0}},
+        {".STEP E1(GAIN) LIST 1 3", "V(OUT)", {1.0, 3.0}},
+        {".STEP G1 LIST 2M 6M", "V(B)", {2.0, 6.0}},
+        {".STEP H1 LIST 200 600", "V(D)", {0.2, 0.6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        ASSERT_EQ(Run(parts + c.statement + "\n.END\n", "/D"), kExitOk) << Report();
+        const std::vector<ValueTable> tables = Tables("DNO");
+        ASSERT_EQ(tables.size(), 2u) << Text("circuit.DNO");
+        for (size_t k = 0; k < 2; ++k) {
+            const std::vector<double> values = tables[k].Values(c.column);
+            ASSERT_EQ(values.size(), 1u);
+            EXPECT_NEAR(values[0], c.values[k], 1e-9) << "case " << k + 1;
+        }
+    }
+    EXPECT_EQ(Run(parts + ".STEP E2 LIST 1 2\n.END\n", "/D"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("Can't find the parameter 'Value' for component 'E2'."),
+              std::string::npos)
+        << Report();
+}
+
+// A part naming a binned model set (NAME.1, NAME.2 with LMIN, LMAX, WMIN, WMAX) takes the bin of
+// each case's stepped length or width: the diode-connected part prints the voltage of the unbinned
+// twin of that bin at the same size and current (1e-9 V; the bins' VTH0 lie 0.2 V apart, so the
+// bin of the part's own text would be far off). BSIM4 by width, BSIM3 by length.
+TEST_F(StepBatch, ASteppedSizeOfABinnedPartChoosesItsBin)
+{
+    const std::string models =
+        ".MODEL NMOS_TST.1 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.7 LMIN=1U LMAX=10U WMIN=4.5U WMAX=5.5U)\n"
+        ".MODEL NMOS_TST.2 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.9 LMIN=1U LMAX=10U WMIN=5.5U WMAX=6.5U)\n"
+        ".MODEL NMOS0V7 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.7)\n.MODEL NMOS0V9 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.9)\n"
+        ".MODEL NL.1 NMOS (LEVEL=49 VTH0=0.7 LMIN=1U LMAX=3U WMIN=1U WMAX=10U)\n"
+        ".MODEL NL.2 NMOS (LEVEL=49 VTH0=0.9 LMIN=3U LMAX=10U WMIN=1U WMAX=10U)\n"
+        ".MODEL NL0V7 NMOS (LEVEL=49 VTH0=0.7)\n.MODEL NL0V9 NMOS (LEVEL=49 VTH0=0.9)\n";
+    const struct {
+        const char* name;
+        const char* parts;
+        const char* statement;
+    } cases[] = {
+        {"BSIM4 width",
+         "IX1 0 1 DC=5UA\nMX1 1 1 0 0 NMOS0V7 L=5U W=5U\nIX3 0 3 DC=5UA\nMX3 3 3 0 0 NMOS0V9 L=5U W=6U\n"
+         "IX2 0 2 DC=5UA\nMX2 2 2 0 0 NMOS_TST L=5U W=5U\n",
+         ".STEP MX2(value.w) LIST 5U 6U"},
+        {"BSIM3 length",
+         "IX1 0 1 DC=5UA\nMX1 1 1 0 0 NL0V7 L=2U W=5U\nIX3 0 3 DC=5UA\nMX3 3 3 0 0 NL0V9 L=4U W=5U\n"
+         "IX2 0 2 DC=5UA\nMX2 2 2 0 0 NL L=2U W=5U\n",
+         ".STEP MX2(value.l) LIST 2U 4U"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Run(std::string("binned\n") + c.parts + models + ".DC IX1 5U 5U 1\n.PRINT DC V(1) V(2) V(3)\n" +
+                          c.statement + "\n.END\n",
+                      "/D"),
+                  kExitOk)
+            << Report();
+        const std::vector<ValueTable> tables = Tables("DNO");
+        ASSERT_EQ(tables.size(), 2u) << Text("circuit.DNO");
+        ASSERT_EQ(tables[0].rows.size(), 1u);
+        ASSERT_EQ(tables[1].rows.size(), 1u);
+        EXPECT_NEAR(tables[0].rows[0][2], tables[0].rows[0][1], 1e-9) << Text("circuit.DNO");
+        EXPECT_NEAR(tables[1].rows[0][2], tables[1].rows[0][3], 1e-9) << Text("circuit.DNO");
+    }
+}
 
 // BSIM3's own rows: stepped to 1, the stage of M1 answers as the stages beside it whose lines give
 // ACNQSMOD=1 (M2) and NQSMOD=1 (M3, whose charge node the expansion makes: a new netlist) in the

@@ -210,6 +210,41 @@ TEST_F(WarningBatch, APartPatternWarnsForEveryPartOverItsLimit)
     }
 }
 
+// A hit before the run's first table (its rows read another case, so the tables wait for the last
+// case; a DC table waits the same way) comes after the report's head: the main header, the limits,
+// then the "Warnings" section.
+TEST_F(WarningBatch, AnEarlyHitFollowsTheHeaderAndTheLimits)
+{
+    const struct {
+        const char* option;
+        const char* output;
+        const char* text;
+    } runs[] = {
+        {"/T", "circuit.TNO",
+         "RC step\nV1 IN 0 PULSE(0 1 1m 1u 1u 5m 10m)\nR1 IN OUT 1k\nC1 OUT 0 1u\n.TRAN 10u 2m 0 "
+         "1u\n"
+         ".PRINT TRAN V(OUT)@2\n.STEP R1 LIST 1K 2K\n.WARNING \"early\" V(OUT)>-1\n.END\n"},
+        {"/D", "circuit.DNO",
+         "Divider\nV1 IN 0 DC 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n.DC V1 0 2 1\n.PRINT DC V(OUT)@2\n"
+         ".STEP R1 LIST 1K 2K\n.WARNING DC \"early\" V(OUT)>-1\n.END\n"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.option);
+        ASSERT_EQ(RunWith(run.text, run.option), kExitOk) << Report();
+        const std::string output = Text(run.output);
+        const size_t header = output.find("*** circuit.cir");
+        const size_t limits = output.find("Limits\n======\n");
+        const size_t warnings = output.find("Warnings\n========\n");
+        const size_t table = output.find("Waveform Values");
+        ASSERT_NE(header, std::string::npos) << output;
+        ASSERT_NE(warnings, std::string::npos) << output;
+        EXPECT_LT(header, limits) << output;
+        EXPECT_LT(limits, warnings) << output;
+        EXPECT_LT(warnings, table) << output;
+        EXPECT_EQ(WarningLines(output).size(), 1u) << output;
+    }
+}
+
 struct ErrorCase {
     const char* line;
     const char* message;
