@@ -2314,10 +2314,30 @@ bool ApplyRunOptionKey(CG2DDoc& analysis, const std::string& key, const std::str
 
 } // namespace
 
+CKeptSection NewCarriedSection(const std::string& name)
+{
+    const CSectionRow* row = FindSectionRow(name);
+    CKeptSection section;
+    section.name = row ? row->name : name;
+    section.slot = row ? row->slot : kSlotMain;
+    return section;
+}
+
 const char* AnalysisKindName(int kind)
 {
     static constexpr const char* kNames[] = {"Transient", "AC", "DC", "HmDistortion", "ImDistortion", "Stability"};
     return kind >= 0 && kind < static_cast<int>(std::size(kNames)) ? kNames[kind] : "";
+}
+
+int AnalysisKindOfName(const CCTDoc& doc, const std::string& value)
+{
+    for (int k = 0; k < kLimitKindCount; ++k)
+        if (doc.AnalysisDoc(k) && strcasecmp(value.c_str(), AnalysisKindName(k)) == 0)
+            return k;
+    // Older files name the harmonic distortion kind "Distortion".
+    if (doc.AnalysisDoc(3) && strcasecmp(value.c_str(), "Distortion") == 0)
+        return 3;
+    return -1;
 }
 
 void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& value)
@@ -2382,15 +2402,7 @@ void ApplyCarriedLimits(CCTDoc& doc)
         while (!text.empty() && text.front() == ' ')
             text.erase(0, 1);
     };
-    auto kindOf = [&doc](const std::string& value) {
-        for (int k = 0; k < kLimitKindCount; ++k)
-            if (doc.AnalysisDoc(k) && strcasecmp(value.c_str(), AnalysisKindName(k)) == 0)
-                return k;
-        // Older files name the harmonic distortion kind "Distortion".
-        if (doc.AnalysisDoc(3) && strcasecmp(value.c_str(), "Distortion") == 0)
-            return 3;
-        return -1;
-    };
+    auto kindOf = [&doc](const std::string& value) { return AnalysisKindOfName(doc, value); };
     // A Stepping section: its "Analysis" key names the document (files below 6 have none: the
     // transient one), "Index" the quantity (1 to 50; any other number the first), whose flags it
     // clears; the keys after it describe that quantity, and "Simultaneous" the document's way of

@@ -27,6 +27,7 @@ class CCTDoc;
 class CThread;
 class CCirRecord;
 struct CLimitRow;
+struct CKeptSection;
 
 constexpr uint32_t kCircuitFileVersion = 0xB0001;   // "11.01", the version this program writes
 constexpr uint32_t kOldestKeywordVersion = 0x50014; // "5.20", the first version in keyword sections
@@ -114,9 +115,17 @@ bool IsSchematicCircuitFile(const std::string& path);
 // sections themselves stay carried as read, so a file is written back as it was read.
 void ApplyCarriedLimits(CCTDoc& doc);
 
+// A new carried section of the row of the section table named (its place in the writer's order),
+// without lines.
+CKeptSection NewCarriedSection(const std::string& name);
+
 // The name that the "Analysis" key of a Limits or WaveForm section gives the kind ("Transient", "AC",
 // "DC", "HmDistortion", "ImDistortion", "Stability"); "" for other kinds.
 const char* AnalysisKindName(int kind);
+
+// The kind of the document's analysis documents that an "Analysis" value names (without case; the
+// harmonic distortion kind also as "Distortion"); -1 when none of them.
+int AnalysisKindOfName(const CCTDoc& doc, const std::string& value);
 
 // One key line of a "WaveForm" section applied to its plot row (keys without case; a key the row
 // does not keep leaves it): the expressions, ranges, page, alias, numeric-output order, alias id,

@@ -507,12 +507,282 @@ void FixUpOlderCircuit(CCTDoc& doc)
             NameAnalysisPictureFile(section);
 }
 
+namespace {
+
+constexpr uint32_t kFirstSharedSteppingVersion = 0x60000;   // from here each analysis steps its own
+constexpr uint32_t kFirstOwnSettingsVersion = 0x80000;      // from here each keeps its own settings
+
+const char* const kStateVariableNames[] = {"Zero", "Read", "Leave", "Retrace"};
+const char* const kSweepTypeNames[] = {"Auto", "Linear", "Log", "List"};
+
+const char* TemperatureTypeName(int method)
+{
+    return method == 0 ? "Linear" : method == 2 ? "Log" : "List";
+}
+
+bool IsKey(const std::string& line, const char* name)
+{
+    std::string key, value;
+    return SplitKeyLine(line, &key, &value) && strcasecmp(key.c_str(), name) == 0;
+}
+
+// The kind the line's "Analysis" key names (-1 none), or -2 when the line is no "Analysis" key.
+int AnalysisLineKind(const CCTDoc& doc, const std::string& line)
+{
+    std::string key, value;
+    if (!SplitKeyLine(line, &key, &value) || strcasecmp(key.c_str(), "Analysis") != 0)
+        return -2;
+    return AnalysisKindOfName(doc, value);
+}
+
+// What an older file's old run-option word says that current files no longer read from it (the
+// run option, the state variables, the AC sweep type), spelled out as the keys that say it now,
+// right after the word, so that the keys after them still override them as they override the word.
+void SpellOutOldOptionWords(CCTDoc& doc)
+{
+    for (CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "Limits") != 0)
+            continue;
+        int kind = -1;
+        for (size_t i = 0; i < section.lines.size(); ++i) {
+            if (const int named = AnalysisLineKind(doc, section.lines[i]); named != -2) {
+                kind = named;
+                continue;
+            }
+            std::string key, value;
+            if (kind < 0 || !SplitKeyLine(section.lines[i], &key, &value) ||
+                strcasecmp(key.c_str(), "OPT") != 0)
+                continue;
+            const unsigned long word = std::strtoul(value.c_str(), nullptr, 10);
+            std::vector<std::string> keys;
+            if (word & 0x300)
+                keys.push_back(std::string("RunOption=") + ((word & 0x100) ? "Save" : "Retrieve"));
+            if (word & 0xC00)
+                keys.push_back(std::string("StateVar=") + ((word & 0x400) ? "Read" : "Leave"));
+            if (const unsigned long sweep = (word >> 12) & 3; kind == kAnalysisAc && sweep != 0)
+                keys.push_back(std::string("Sweep type=") + kSweepTypeNames[sweep]);
+            section.lines.insert(section.lines.begin() + static_cast<long>(i) + 1, keys.begin(),
+                                 keys.end());
+            i += keys.size();
+        }
+    }
+}
+
+// The keys appended to the part of the last Limits section that names the kind (a new Limits
+// section when none does), so that they override what the sections said of it before.
+void AppendLimitsKeys(CCTDoc& doc, int kind, const std::vector<std::string>& keys)
+{
+    if (keys.empty())
+        return;
+    CKeptSection* found = nullptr;
+    size_t end = 0;
+    for (CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "Limits") != 0)
+            continue;
+        bool inside = false;
+        for (size_t i = 0; i < section.lines.size(); ++i) {
+            const int named = AnalysisLineKind(doc, section.lines[i]);
+            if (named == -2)
+                continue;
+            if (inside)
+                end = i;
+            inside = named == kind;
+            if (inside)
+                found = &section;
+        }
+        if (inside)
+            end = section.lines.size();
+    }
+    if (!found) {
+        found = &doc.circuitFile.keptSections.emplace_back(NewCarriedSection("Limits"));
+        found->lines.push_back(std::string("Analysis=") + AnalysisKindName(kind));
+        end = found->lines.size();
+    }
+    found->lines.insert(found->lines.begin() + static_cast<long>(end), keys.begin(), keys.end());
+}
+
+// The operating-point switch of the kind, written where current files read it: the "OperPoint"
+// key of its analysis window section (the last one gets it when none has it; a new section when
+// there is none), and bit 6 of the old run-option words of its Limits sections, read after it.
+void CarryOperPoint(CCTDoc& doc, int kind, bool on)
+{
+    const char* value = on ? "True" : "False";
+    CKeptSection* window = nullptr;
+    bool keyed = false;
+    for (CKeptSection& section : doc.circuitFile.keptSections) {
+        const std::string name = section.name == "Distortion" ? "HmDistortion" : section.name;
+        if (strcasecmp(name.c_str(), AnalysisKindName(kind)) == 0) {
+            window = &section;
+            for (std::string& line : section.lines)
+                if (IsKey(line, "OperPoint"))
+                    SetKeyValue(line, value), keyed = true;
+            continue;
+        }
+        if (strcasecmp(section.name.c_str(), "Limits") != 0)
+            continue;
+        int part = -1;
+        for (std::string& line : section.lines) {
+            if (const int named = AnalysisLineKind(doc, line); named != -2)
+                part = named;
+            else if (part == kind && IsKey(line, "OPT")) {
+                const std::string text = line.substr(line.find('=') + 1);
+                unsigned long word = std::strtoul(text.c_str(), nullptr, 10);
+                word = on ? word | 0x40 : word & ~0x40UL;
+                SetKeyValue(line, std::to_string(word));
+            }
+        }
+    }
+    if (keyed)
+        return;
+    if (!window)
+        window = &doc.circuitFile.keptSections.emplace_back(
+            NewCarriedSection(AnalysisKindName(kind)));
+    window->lines.push_back(std::string("OperPoint=") + value);
+}
+
+bool SameSteps(const CStepParam& a, const CStepParam& b)
+{
+    return a.flags == b.flags && a.name == b.name && a.parameter == b.parameter &&
+           a.from == b.from && a.to == b.to && a.step == b.step;
+}
+
+// The Stepping sections of a document of the kind, in the form current files read: the parts of
+// the carried sections that name the kind go, and a section per stepped quantity that is not
+// empty says it whole (with the document's way of stepping its quantities on the first).
+void CarryStepping(CCTDoc& doc, int kind, const CG2DDoc& analysis)
+{
+    std::vector<CKeptSection>& sections = doc.circuitFile.keptSections;
+    for (CKeptSection& section : sections) {
+        if (strcasecmp(section.name.c_str(), "Stepping") != 0)
+            continue;
+        int part = kAnalysisTransient;
+        std::vector<std::string> kept;
+        for (const std::string& line : section.lines) {
+            if (const int named = AnalysisLineKind(doc, line); named != -2)
+                part = named;
+            if (part != kind)
+                kept.push_back(line);
+        }
+        section.lines = std::move(kept);
+    }
+    sections.erase(std::remove_if(sections.begin(), sections.end(),
+                                  [](const CKeptSection& section) {
+                                      return strcasecmp(section.name.c_str(), "Stepping") == 0 &&
+                                             section.lines.empty();
+                                  }),
+                   sections.end());
+    static constexpr std::pair<uint32_t, const char*> kMethods[] = {
+        {kStepLinear, "Linear"}, {kStepList, "List"}, {kStepLog, "Log"}};
+    static constexpr std::pair<uint32_t, const char*> kTypes[] = {{kStepModelParam, "Model"},
+                                                                   {kStepComponent, "Component"},
+                                                                   {kStepSymbolic, "Symbolic"},
+                                                                   {kStepVariable, "Variable"}};
+    bool first = true;
+    for (size_t i = 0; i < analysis.stepEntries.size(); ++i) {
+        const CStepParam& entry = analysis.stepEntries[i];
+        const bool last = i + 1 == analysis.stepEntries.size();
+        // With no quantity to say, the first says how the document steps them.
+        if (SameSteps(entry, CStepParam{}) && !(first && last && analysis.steppingSimultaneous))
+            continue;
+        CKeptSection& section = sections.emplace_back(NewCarriedSection("Stepping"));
+        section.lines = {std::string("Analysis=") + AnalysisKindName(kind),
+                         "Index=" + std::to_string(first && last ? 1 : i + 1)};
+        if (first && analysis.steppingSimultaneous)
+            section.lines.push_back("Simultaneous=Yes");
+        first = false;
+        if (entry.InUse())
+            section.lines.push_back("Status=On");
+        for (const auto& [flag, name] : kMethods)
+            if (entry.flags & flag)
+                section.lines.push_back(std::string("Method=") + name);
+        for (const auto& [flag, name] : kTypes)
+            if (entry.flags & flag)
+                section.lines.push_back(std::string("Parameter Type=") + name);
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"Name", &entry.name}, {"Param", &entry.parameter}, {"From", &entry.from},
+            {"To", &entry.to}, {"Value", &entry.step}};
+        for (const auto& [key, text] : texts)
+            if (!text->empty())
+                section.lines.push_back(std::string(key) + "=" + *text);
+    }
+}
+
+// What the fix-ups of an older file change in an analysis document that its carried sections may
+// no longer say once the file is saved at the current version.
+struct CSharedSettings {
+    std::string temperature;
+    int temperatureMethod = 0;
+    int stateVariables = 0;
+    bool operPoint = false;
+    int dcSweepMethod[2] = {0, 0};
+    std::array<CStepParam, kStepEntryCount> steps;
+
+    explicit CSharedSettings(const CG2DDoc& analysis)
+        : temperatureMethod(analysis.temperatureMethod),
+          stateVariables(analysis.stateVariablesOption), operPoint(analysis.operPointOption),
+          dcSweepMethod{analysis.dcSweepMethod[0], analysis.dcSweepMethod[1]},
+          steps(analysis.stepEntries)
+    {
+        const int field = GetTemperatureFieldIndex(analysis.analysisKind);
+        if (field >= 0)
+            temperature = analysis.rangeTexts[field];
+    }
+};
+
+// The carried sections made to say what the fix-ups gave the document of the kind, where it
+// differs from what they said before (`before`).
+void CarrySharedSettings(CCTDoc& doc, int kind, const CSharedSettings& before)
+{
+    const CG2DDoc& analysis = *doc.AnalysisDoc(kind);
+    const CSharedSettings now(analysis);
+    std::vector<std::string> keys;
+    if (now.temperature != before.temperature)
+        keys.push_back(std::string(GetLimitFieldKey(kind, GetTemperatureFieldIndex(kind))) + "=" +
+                       now.temperature);
+    if (now.temperatureMethod != before.temperatureMethod)
+        keys.push_back(std::string("Temperature Type=") +
+                       TemperatureTypeName(now.temperatureMethod));
+    if (now.stateVariables != before.stateVariables && now.stateVariables >= 0 &&
+        now.stateVariables < 4)
+        keys.push_back(std::string("StateVar=") + kStateVariableNames[now.stateVariables]);
+    if (kind == kAnalysisDc)
+        for (int variable = 0; variable < 2; ++variable) {
+            const int method = now.dcSweepMethod[variable];
+            if (method == before.dcSweepMethod[variable] || method < 0 || method > 3)
+                continue;
+            const char* name =
+                method == kSweepNone && variable == 1 ? "None" : kSweepTypeNames[method];
+            keys.push_back("Sweep" + std::to_string(variable + 1) + " type=" + name);
+        }
+    AppendLimitsKeys(doc, kind, keys);
+    if (now.operPoint != before.operPoint)
+        CarryOperPoint(doc, kind, now.operPoint);
+    bool sameSteps = true;
+    for (size_t i = 0; i < now.steps.size(); ++i)
+        sameSteps = sameSteps && SameSteps(now.steps[i], before.steps[i]);
+    if (!sameSteps)
+        CarryStepping(doc, kind, analysis);
+}
+
+} // namespace
+
 void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind)
 {
     const uint32_t version = doc.circuitFile.version;
     const CG2DDoc* transient = doc.AnalysisDoc(kAnalysisTransient);
     if (version == 0 || version >= kCircuitFileVersion || !transient)
         return;
+    if (version < kFirstOwnSettingsVersion)
+        SpellOutOldOptionWords(doc);
+    // A Stepping section of a file below 6.00 is the transient analysis's unless it names another.
+    if (version < kFirstSharedSteppingVersion)
+        for (CKeptSection& section : doc.circuitFile.keptSections)
+            if (strcasecmp(section.name.c_str(), "Stepping") == 0 &&
+                (section.lines.empty() || AnalysisLineKind(doc, section.lines.front()) == -2))
+                section.lines.insert(section.lines.begin(), "Analysis=Transient");
+    std::vector<CSharedSettings> before;
+    for (int kind = 0; kind < kLimitKindCount && doc.AnalysisDoc(kind); ++kind)
+        before.emplace_back(*doc.AnalysisDoc(kind));
     const int temperatureField = GetTemperatureFieldIndex(kAnalysisTransient);
     for (int kind = kAnalysisTransient + 1; kind < kLimitKindCount; ++kind) {
         CG2DDoc* other = doc.AnalysisDoc(kind);
@@ -522,7 +792,7 @@ void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind)
             other->steppingSwitch = transient->steppingSwitch;
             other->stepEntries = transient->stepEntries;
         }
-        if (version < 0x80000) {
+        if (version < kFirstOwnSettingsVersion) {
             const int field = GetTemperatureFieldIndex(kind);
             if (field >= 0 && temperatureField >= 0)
                 other->rangeTexts[field] = transient->rangeTexts[temperatureField];
@@ -540,4 +810,6 @@ void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind)
         last->dcSweepMethod[0] = kSweepNone;   // Auto
         last->dcSweepMethod[1] = named ? kSweepLinear : kSweepNone;
     }
+    for (size_t kind = 0; kind < before.size(); ++kind)
+        CarrySharedSettings(doc, static_cast<int>(kind), before[kind]);
 }

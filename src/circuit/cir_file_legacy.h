@@ -65,5 +65,14 @@ void FixUpOlderCircuit(CCTDoc& doc);
 //  - a 5.20 file gives the document of the last Limits section (the DC one) the variable 1 method
 //    Auto and, when its "I2" field names a variable (not empty, "None" or "0"), the variable 2
 //    method Linear, else None.
+// The carried sections are then made to say what the documents now hold, so that the file saved
+// at the current version runs as the one opened: below 8.00 the run option, state variables and
+// AC sweep type of an old run-option word follow it as "RunOption", "StateVar" and "Sweep type";
+// below 6.00 a Stepping section that names no analysis names the transient one; and a document
+// whose temperature field or type, state variables, DC sweep methods, operating-point switch or
+// stepping these rules changed gets them in the keys current files read them from (appended to
+// the part of its last Limits section, in its analysis window section and the operating-point bit
+// of its old words, in Stepping sections of its own that replace its earlier ones), in new
+// sections where it has none.
 // Nothing happens for current files.
 void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind);

@@ -14,6 +14,11 @@
 //    "I2" names one (the amplifier with RC from 1K to 2K: the tables of the current file that
 //    says so), else not at all;
 //  - a 5.20 file steps its AC analysis by the transient's stepping (R1 at 1K and 2K);
+//  - what older files keep once for all analyses, and what their old run-option word says, is
+//    saved with the file: a 7.00 file (the transient's temperature list, state variables and
+//    operating point; an AC sweep type in the word) and a 5.20 file (the transient's stepping, the
+//    DC sweep methods) opened, saved with /SAVE and run again print the limits, cases and tables
+//    of the file opened;
 //  - an 8.00 file names the animated SPDT switch "Animated DPST Switch": it runs as the current
 //    file does;
 //  - a macro file of release IV is refused with its message, exit code 2, and the next line of
@@ -242,6 +247,110 @@ TEST(CircuitFileVersionsBatch, A520FileStepsEveryAnalysisByTheTransientStepping)
         EXPECT_EQ(ParseTables(printed).size(), 2u) << printed;
         EXPECT_EQ(CaseTitles(printed, "R1"), (std::vector<std::string>{"R1=1000", "R1=2000"}));
     }
+}
+
+// The "Limits" block of each analysis of a numeric output, in order.
+std::vector<std::string> LimitsBlocks(const std::string& output)
+{
+    std::vector<std::string> blocks;
+    for (size_t at = output.find("Limits\n======\n"); at != std::string::npos;
+         at = output.find("Limits\n======\n", at + 1))
+        blocks.push_back(output.substr(at, output.find("\n\n", at) - at));
+    return blocks;
+}
+
+TEST(CircuitFileVersionsBatch, ASavedOlderFileRunsAsTheOpenedOne)
+{
+    TempDir dir;
+    // The RC filter of 7.00 with the AC analysis of the 5.20 file: the transient's temperatures
+    // as a list, its state variables Leave and its operating point in the old option word; the AC
+    // analysis's word says a linear sweep and no operating point.
+    const std::string rc520 = ReadBytes(Fixture("cirfile/older/rc_filter_520.cir"));
+    std::string rc700 = Replaced(ReadBytes(Fixture("cirfile/older/rc_filter_700.cir")),
+                                 "NPts=51\r\nTemp=27\r\n",
+                                 "NPts=51\r\nTemp=100,0,50\r\nTemperature Type=List\r\n"
+                                 "OPT=2112\r\n");
+    std::string ac = rc520.substr(rc520.find("[Limits]\r\nAnalysis=AC"));
+    ac = Replaced(Replaced(ac, "Temp=27\r\n", "Temp=27\r\nOPT=4096\r\n"), "Options=LINEARY",
+                  "Options=OUTPUT,LINEARY");
+    rc700 = rc700.substr(0, rc700.find_last_not_of("\r\n") + 1) + "\r\n\r\n" + ac;
+    // The amplifier of 7.00 sweeps its DC supply at the transient's temperatures.
+    const std::string amp700 = ReadBytes(Fixture("cirfile/older/amplifier_700.cir"));
+    const std::string ampTemperatures =
+        Replaced(amp700, "NPts=41\r\nTemp=27\r\n",
+                 "NPts=41\r\nTemp=50,0,25\r\nTemperature Type=List\r\n");
+    // The 5.20 RC filter steps R1 (its AC analysis too); the 5.20 amplifier sweeps RC as its
+    // second DC variable.
+    std::string stepped = Replaced(rc520, "Options=LINEARY", "Options=OUTPUT,LINEARY");
+    stepped += "\r\n[Stepping]\r\nIndex=1\r\nStatus=On\r\nParameter "
+               "Type=Component\r\nName=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n";
+    const std::string amp520 =
+        AmplifierDcWith(Replaced(amp700, "Version=7.00", "Version=5.20"),
+                        "I1=VCC\r\nI2Range=2K,1K,1K\r\nI2=RC\r\nNPts=51\r\nTemp=27\r\n"
+                        "MaxChng=5\r\n");
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> runs;   // the analysis switches and their outputs
+        size_t cases;                    // the tables of each output
+    } files[] = {
+        {"rc700.cir", rc700, {"/A", "/T"}, 3},
+        {"amp700.cir", ampTemperatures, {"/D"}, 3},
+        {"rc520.cir", stepped, {"/A", "/T"}, 2},
+        {"amp520.cir", amp520, {"/D"}, 2},
+    };
+    auto outputName = [](const std::string& file, const std::string& run) {
+        return file.substr(0, file.find('.')) + "." + run.substr(1) + "NO";
+    };
+    std::string batch, save;
+    for (const auto& file : files) {
+        WriteBytes(dir / file.name, file.text);
+        for (const std::string& run : file.runs)
+            batch += std::string(file.name) + " " + run + "\n";
+        save += std::string(file.name) + " " + file.runs.front() + "\n";
+    }
+    WriteBytes(dir / "runs.bat", batch);
+    WriteBytes(dir / "save.bat", save);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << BatchReport(dir, "runs");
+    std::vector<std::string> opened;
+    for (const auto& file : files)
+        for (const std::string& run : file.runs)
+            opened.push_back(ReadText(dir, outputName(file.name, run)));
+    ASSERT_EQ(RunBatchFile(dir, "save.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "save");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << BatchReport(dir, "runs");
+    size_t output = 0;
+    for (const auto& file : files) {
+        EXPECT_NE(ReadBytes(dir / file.name).find("Version=11.01\r\n"), std::string::npos);
+        for (const std::string& run : file.runs) {
+            SCOPED_TRACE(outputName(file.name, run));
+            const std::string& before = opened[output++];
+            const std::string again = ReadText(dir, outputName(file.name, run));
+            EXPECT_EQ(LimitsBlocks(again), LimitsBlocks(before));
+            EXPECT_EQ(CaseTitles(again, "Temperature"), CaseTitles(before, "Temperature"));
+            EXPECT_EQ(CaseTitles(again, "R1"), CaseTitles(before, "R1"));
+            EXPECT_EQ(CaseTitles(again, "RC"), CaseTitles(before, "RC"));
+            const std::vector<ValueTable> tables = ParseTables(before);
+            const std::vector<ValueTable> saved = ParseTables(again);
+            ASSERT_EQ(tables.size(), file.cases) << before;
+            ASSERT_EQ(saved.size(), tables.size()) << again;
+            for (size_t i = 0; i < tables.size(); ++i)
+                ExpectSameTables(saved[i], tables[i]);
+        }
+    }
+    // What the files opened said, as the runs print it.
+    const std::string rcAc = opened[0];
+    EXPECT_EQ(LimitsLine(rcAc, "Temperature"), "Temperature List 100,0,50");
+    EXPECT_EQ(LimitsLine(rcAc, "Frequency Range"), "Frequency Range Linear 100K,100");
+    EXPECT_EQ(LimitsLine(rcAc, "State Variables"), "State Variables Leave");
+    EXPECT_EQ(LimitsLine(rcAc, "Operating Point"), "Operating Point On");
+    EXPECT_EQ(CaseTitles(opened[2], "Temperature"),
+              (std::vector<std::string>{"Temperature=50", "Temperature=0", "Temperature=25"}));
+    // The transistor's currents differ with the temperature.
+    const std::vector<ValueTable> dc = ParseTables(opened[2]);
+    EXPECT_NE(dc[0].Values("IC(Q1)"), dc[1].Values("IC(Q1)"));
+    EXPECT_EQ(CaseTitles(opened[3], "R1"), (std::vector<std::string>{"R1=1000", "R1=2000"}));
+    EXPECT_EQ(LimitsLine(opened[5], "Variable 1 Method"), "Variable 1 Method Auto");
+    EXPECT_EQ(LimitsLine(opened[5], "Variable 2 Method"), "Variable 2 Method Linear");
 }
 
 TEST(CircuitFileVersionsBatch, An800FileNamesTheAnimatedSwitchesByTheirOlderNames)

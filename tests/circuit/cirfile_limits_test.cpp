@@ -3,7 +3,8 @@
 // kind (and of the two dynamic modes), plot rows with most of their keys, a pane and three stepped
 // quantities is written back byte for byte; what opening it gives the analysis documents (range
 // fields by key, sweep methods, plot rows, stepped quantities); the rules of the "Index" key; a
-// schematic that steps a quantity is not run.
+// schematic that steps a quantity is not run; an older file saved and read again gives every
+// analysis document what the file opened gave it.
 #include "circuit/cir_file.h"
 
 #include "../common/temp_dir.h"
@@ -339,6 +340,85 @@ TEST_F(CircuitLimits, TheOldOptionWordAndTheSteppingNames)
         EXPECT_EQ(ac.stepEntries[0].flags, 0u);
         EXPECT_EQ(ac.stepEntries[1].flags, kStepList | kStepVariable);
     }
+}
+
+// What an analysis document runs by that older files may say otherwise than current ones.
+void ExpectSameRunSettings(const CG2DDoc& again, const CG2DDoc& opened)
+{
+    for (int field = 0; field < kRangeTextCount; ++field)
+        EXPECT_EQ(again.rangeTexts[field], opened.rangeTexts[field]) << "field " << field;
+    EXPECT_EQ(again.temperatureMethod, opened.temperatureMethod);
+    EXPECT_EQ(again.stateVariablesOption, opened.stateVariablesOption);
+    EXPECT_EQ(again.stateVariablesMode, opened.stateVariablesMode);
+    EXPECT_EQ(again.operPointOption, opened.operPointOption);
+    EXPECT_EQ(again.operPointOnlyOption, opened.operPointOnlyOption);
+    EXPECT_EQ(again.autoScaleRanges, opened.autoScaleRanges);
+    EXPECT_EQ(again.runOption, opened.runOption);
+    EXPECT_EQ(again.acSweepMethod, opened.acSweepMethod);
+    EXPECT_EQ(again.dcSweepMethod[0], opened.dcSweepMethod[0]);
+    EXPECT_EQ(again.dcSweepMethod[1], opened.dcSweepMethod[1]);
+    EXPECT_EQ(again.steppingSimultaneous, opened.steppingSimultaneous);
+    for (size_t i = 0; i < opened.stepEntries.size(); ++i) {
+        const CStepParam& a = again.stepEntries[i];
+        const CStepParam& b = opened.stepEntries[i];
+        EXPECT_EQ(a.flags, b.flags) << "quantity " << i;
+        EXPECT_EQ(a.name + "|" + a.parameter + "|" + a.from + "|" + a.to + "|" + a.step,
+                  b.name + "|" + b.parameter + "|" + b.from + "|" + b.to + "|" + b.step)
+            << "quantity " << i;
+    }
+}
+
+TEST_F(CircuitLimits, AnOlderFileSavedRunsItsAnalysesAsOpened)
+{
+    const char* const cases[] = {
+        // 7.00: the transient's temperatures, state variables and operating point go to every
+        // kind; each old word's run option and state variables (and the AC sweep) are its own.
+        ("Version=7.00\n\n[Transient]\nOperPoint=False\n\n[AC]\nOperPoint=True\n\n"
+         "[Limits]\nAnalysis=Transient\nTemp=0,50\nTemperature Type=List\nOPT=2368\n"
+         "Analysis=AC\nTemp=27\nOPT=13056\n\n"
+         "[Limits]\nAnalysis=DC\nI1Range=1,0,1\nOPT=1280\nStateVar=Retrace\n\n"
+         "[Stepping]\nAnalysis=AC\nIndex=3\nStatus=On\nName=R1\nFrom=1\nTo=2\nValue=1\n"),
+        // 5.20: the transient's stepping (its sections name no analysis) goes to every kind, over
+        // what a section gave the AC analysis; the DC sweep methods of the last Limits section.
+        ("Version=5.20\n\n[Limits]\nAnalysis=Transient\nTemp=10\nOPT=64\n\n"
+         "[Limits]\nAnalysis=DC\nI2=RC\nI2Range=2,1,1\nSweep1 type=List\n\n"
+         "[Stepping]\nIndex=2\nSimultaneous=Yes\nStatus=On\nMethod=Log\nParameter Type=Model\n"
+         "Name=NPN Q1\nParam=BF\nFrom=50\nTo=200\nValue=2\n\n"
+         "[Stepping]\nAnalysis=AC\nIndex=5\nStatus=On\nName=C1\nValue=1\n"),
+        // 6.00: the temperatures of a transient that has no Limits section of its own.
+        ("Version=6.00\n\n[Limits]\nAnalysis=AC\nTemp=33\nOPT=768\n"),
+        // 8.01: each kind keeps its own settings.
+        ("Version=8.01\n\n[Limits]\nAnalysis=Transient\nTemp=0,50\nOPT=2368\n\n"
+         "[Limits]\nAnalysis=AC\nTemp=27\nStateVar=Read\n"),
+    };
+    for (const char* body : cases) {
+        SCOPED_TRACE(body);
+        const std::string path = dir / "older.cir";
+        WriteBytes(path, Crlf(std::string("[Main]\nFileType=CIR\n") + body));
+        CCTDoc opened(kDocSchematic);
+        Open(opened, path);
+        const std::string saved = dir / "saved.cir";
+        ASSERT_EQ(WriteCircuitFile(opened, saved), kStatusOk) << Messages();
+        EXPECT_NE(ReadBytes(saved).find("Version=11.01\r\n"), std::string::npos);
+        CCTDoc again(kDocSchematic);
+        Open(again, saved);
+        for (int kind = 0; kind < kLimitKindCount; ++kind) {
+            SCOPED_TRACE(kind);
+            ExpectSameRunSettings(*again.AnalysisDoc(kind), *opened.AnalysisDoc(kind));
+        }
+    }
+    // The 7.00 file's DC analysis runs at the transient's temperatures with its own word's state
+    // variables given over by the transient's (2368: Leave, operating point, Save).
+    CCTDoc opened(kDocSchematic);
+    WriteBytes(dir / "older.cir", Crlf(std::string("[Main]\nFileType=CIR\n") + cases[0]));
+    Open(opened, dir / "older.cir");
+    const CG2DDoc& dc = *opened.AnalysisDoc(kAnalysisDc);
+    EXPECT_EQ(dc.rangeTexts[GetTemperatureFieldIndex(kAnalysisDc)], "0,50");
+    EXPECT_EQ(dc.temperatureMethod, 1);
+    EXPECT_EQ(dc.stateVariablesMode, 2);
+    EXPECT_EQ(dc.runOption, 1);
+    EXPECT_TRUE(opened.AnalysisDoc(kAnalysisAc)->operPointOption);
+    EXPECT_EQ(opened.AnalysisDoc(kAnalysisAc)->acSweepMethod, 3);
 }
 
 } // namespace
