@@ -86,9 +86,9 @@ std::string CThread::GetLimitField(int field)
     if (DynamicMode.Running()) {
         if ((doc->analysisKind == kAnalysisTransient && field == kTranTemperature) ||
             (doc->analysisKind == kAnalysisAc && field == kAcTemperature))
-            text = doc->dynamicTexts[0];
+            text = doc->GetDynamicTemperatureText(false);
         else if (doc->analysisKind == kAnalysisAc && field == kAcFrequencyRange)
-            text = doc->dynamicTexts[1];
+            text = doc->GetDynamicFrequencyText(false);
     }
     std::string substituted;
     if (SubstituteDefines(text.c_str(), 0, substituted) != kStatusOk)
