@@ -102,6 +102,15 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
     const bool dynamic = request.analysis == kDynamicAc || request.analysis == kDynamicDc;
     if (dynamic)
         StartDynamicMode(request.analysis == kDynamicAc ? kCommandDynamicAc : kCommandDynamicDc);
+    // The mode ends with the run, also when the run throws.
+    struct CModeEnd {
+        bool on;
+        ~CModeEnd()
+        {
+            if (on)
+                StopDynamicMode();
+        }
+    } modeEnd{dynamic};
     const int kind = dynamic ? DynamicRunKind() : request.analysis;
     int status = circuit_->RunAnalysisCommand(kind, 0);
     CG2DDoc* analysis = circuit_->currentAnalysisDoc;
@@ -174,8 +183,6 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
     // The analysis ends; the circuit's text is kept as written.
     if (circuit_->currentAnalysisDoc)
         circuit_->closeallanalysisports(1);
-    if (dynamic)
-        StopDynamicMode();
 
     result.status = status;
     result.stoppedByUser = status == kStatusStoppedByUser;

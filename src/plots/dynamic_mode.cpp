@@ -196,7 +196,7 @@ const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit)
 
 // ---- the mode's analysis document ----
 
-const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit)
+const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit) const
 {
     if (DynamicMode.mode == kDynamicDc || forEdit || dynamic.currentTemperature == 0.0)
         return dynamic.temperature;
@@ -204,7 +204,7 @@ const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit)
     return dynamic.currentTemperatureText;
 }
 
-const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit)
+const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
 {
     if (DynamicMode.mode < 0 || optimizerMode)
         return rangeTexts[kAcFrequencyRange];
@@ -212,6 +212,18 @@ const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit)
         return dynamic.frequencyList;
     dynamic.currentFrequencyText = PrintG(dynamic.currentFrequency);
     return dynamic.currentFrequencyText;
+}
+
+const std::string& CG2DDoc::RunRangeText(int field) const
+{
+    if (DynamicMode.Running()) {
+        if ((analysisKind == kAnalysisTransient && field == kTranTemperature) ||
+            (analysisKind == kAnalysisAc && field == kAcTemperature))
+            return GetDynamicTemperatureText(false);
+        if (analysisKind == kAnalysisAc && field == kAcFrequencyRange)
+            return GetDynamicFrequencyText(false);
+    }
+    return rangeTexts[field];
 }
 
 std::string& CG2DDoc::GetDynamicSliderStepText()
@@ -225,16 +237,22 @@ int CG2DDoc::RunDynamicStep()
     if (kind < 0)
         return kStatusOk;
     // The mode's document runs as an analysis of the run kind, marked as a dynamic run; Dynamic AC
-    // solves at the frequencies of its list.
-    const int32_t slot = analysisKind;
-    const int32_t sweepMethod = acSweepMethod;
+    // solves at the frequencies of its list. The document is the mode's again afterwards, also
+    // when the run throws.
+    struct CRunAs {
+        CG2DDoc& doc;
+        int32_t slot = doc.analysisKind;
+        int32_t sweepMethod = doc.acSweepMethod;
+        ~CRunAs()
+        {
+            doc.acSweepMethod = sweepMethod;
+            doc.dynamicMode = 0;
+            doc.analysisKind = slot;
+        }
+    } runAs{*this};
     analysisKind = kind;
     dynamicMode = 1;
     if (kind == kAnalysisAc)
         acSweepMethod = kSweepList;
-    const int status = RunAnalysis(static_cast<unsigned>(kind));
-    acSweepMethod = sweepMethod;
-    dynamicMode = 0;
-    analysisKind = slot;
-    return status;
+    return RunAnalysis(static_cast<unsigned>(kind));
 }

@@ -27,8 +27,8 @@ struct CDynamicSettings {
     // "%g" prints, which the text accessors hand out.
     double currentFrequency = 0.0;
     double currentTemperature = 0.0;
-    std::string currentFrequencyText;
-    std::string currentTemperatureText;
+    mutable std::string currentFrequencyText;
+    mutable std::string currentTemperatureText;
     // Where the banner goes on the page, pixels; -1, -1 for no remembered place.
     int32_t bannerX = -1;
     int32_t bannerY = -1;

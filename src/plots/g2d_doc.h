@@ -446,9 +446,12 @@ public:
     // The temperature text the run uses: in Dynamic DC the temperature; in Dynamic AC the list, or
     // the "%g" print of the temperature a walk picked (not while editing, not while a walk's dialog
     // is open).
-    const std::string& GetDynamicTemperatureText(bool forEdit);
+    const std::string& GetDynamicTemperatureText(bool forEdit) const;
     // The frequency text of Dynamic AC by the same rule.
-    const std::string& GetDynamicFrequencyText(bool forEdit);
+    const std::string& GetDynamicFrequencyText(bool forEdit) const;
+    // The text of a range field as the run reads it: while a dynamic mode runs, its temperature in
+    // the transient and AC temperature fields and its frequencies in the AC frequency field.
+    const std::string& RunRangeText(int field) const;
     // The slider-step text of the mode that is on.
     std::string& GetDynamicSliderStepText();
     // One run of the mode that is on: Dynamic DC the operating point through the transient route,

@@ -8,15 +8,18 @@
 //    it was made) within 1e-6 relative and the divider by hand (VCC / 3, 1/15 mA through R1);
 //  - the same circuit with one source value changed (the line's /DEF "VSUP 12", report
 //    changed.DDNO) re-solves the operating point at 12 V: ngspice's values of that supply, the
-//    divider's 4 V;
+//    divider's 4 V; with the mode's "Temp" of the circuit file at 50 the operating point is that
+//    of 50 degrees (ngspice's with .options temp=50);
 //  - Dynamic AC of an RC low-pass (data/dynamic/rc_ac.cir, R 1K, C 1U) at one frequency of its
 //    "FreqList" prints the node voltage and the pin currents as the circuit file's display choices
 //    say (magnitude, dB or real part; degrees, radians or imaginary part): against the closed form
 //    H = 1 / (1 + jwRC) within 1e-6 relative (the printed digits), I = jwC V(OUT), and the complex
 //    powers 0.5 V conj(I) of the resistor (real, |I|^2 R / 2) and the capacitor (imaginary);
-//  - failures: an empty frequency list is refused with its message and the field, a SPICE text is
-//    refused for both modes (they belong to schematics), each with exit code 2, and the next line
-//    of the batch still runs.
+//  - Dynamic AC of the stages: the semiconductors' AC pin currents and powers alone, Kirchhoff's
+//    law at their pins, the diode's current by its small-signal resistance;
+//  - failures: an empty frequency list and a temperature list without values are refused with
+//    their messages and the field, a SPICE text is refused for both modes (they belong to
+//    schematics), each with exit code 2, and the next line of the batch still runs.
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -73,26 +76,29 @@ std::map<std::string, std::string> NodeTable(const std::string& report, const st
     return cells;
 }
 
-// The cell of a device table: the table under its title, the instance's column, the row's label.
+// The cell of a device table: the table under its title, the column of the instance in the group
+// that lists it, the row's label.
 std::string DeviceCell(const std::string& report, const std::string& title,
                        const std::string& instance, const std::string& label)
 {
     const size_t at = report.find(title + "\n");
     if (at == std::string::npos)
         return "";
-    std::istringstream lines(report.substr(at));
+    std::istringstream lines(report.substr(at + title.size() + 1));
     std::string line;
     int column = -1;
     while (std::getline(lines, line)) {
         const std::vector<std::string> words = Words(line);
         if (words.empty())
             continue;
+        // The next table ends the search.
+        if (line.rfind("AC values for ", 0) == 0 || line.rfind("Operating Point for ", 0) == 0)
+            return "";
         if (words[0] == "Instance:") {
+            column = -1;
             for (size_t i = 1; i < words.size(); ++i)
                 if (words[i] == instance)
                     column = static_cast<int>(i);
-            if (column < 0)
-                return "";
         } else if (column > 0 && words[0] == label && static_cast<int>(words.size()) > column) {
             return words[static_cast<size_t>(column)];
         }
@@ -111,6 +117,8 @@ std::pair<double, double> Pair(const std::string& text)
 {
     const size_t comma = text.find(',');
     EXPECT_NE(comma, std::string::npos) << text;
+    if (comma == std::string::npos)
+        return {NAN, NAN};
     return {std::strtod(text.c_str(), nullptr), std::strtod(text.c_str() + comma + 1, nullptr)};
 }
 
@@ -139,8 +147,12 @@ TEST(DynamicModeBatch, DynamicDcReSolvesTheOperatingPointOfAChangedSource)
 {
     TempDir dir;
     WriteBytes(dir / "stages_dc.cir", Fixture("stages_dc.cir"));
+    std::string hot = Fixture("stages_dc.cir");
+    hot.replace(hot.find("Temp=27"), 7, "Temp=50");
+    WriteBytes(dir / "hot.cir", hot);
     WriteBytes(dir / "runs.bat", "stages_dc.cir /DYNAMIC_DC\n"
-                                 "stages_dc.cir /DYNAMIC_DC /DEF \"VSUP 12\" /NOF \"changed\"\n");
+                                 "stages_dc.cir /DYNAMIC_DC /DEF \"VSUP 12\" /NOF \"changed\"\n"
+                                 "hot.cir /DYNAMIC_DC\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     const std::string batchReport = ReadText(dir, "runs.DOC");
 
@@ -152,12 +164,14 @@ TEST(DynamicModeBatch, DynamicDcReSolvesTheOperatingPointOfAChangedSource)
         if (!words.empty() && words[0][0] != '*' && words.size() == 4)
             expected[words[0]][words[1] + " " + words[2]] = std::strtod(words[3].c_str(), nullptr);
     }
-    ASSERT_EQ(expected.size(), 2u);
+    ASSERT_EQ(expected.size(), 3u);
 
     const struct {
-        const char* supply;
+        const char* reference; // the lines of the reference file
         const char* report;
-    } runs[] = {{"10", "stages_dc.DDNO"}, {"12", "changed.DDNO"}};
+        double supply;
+    } runs[] = {
+        {"10", "stages_dc.DDNO", 10.0}, {"12", "changed.DDNO", 12.0}, {"50", "hot.DDNO", 10.0}};
     for (const auto& run : runs) {
         SCOPED_TRACE(run.report);
         const std::string report = ReadText(dir, run.report);
@@ -165,7 +179,7 @@ TEST(DynamicModeBatch, DynamicDcReSolvesTheOperatingPointOfAChangedSource)
         EXPECT_NE(report.find("Dynamic DC"), std::string::npos) << report;
         const std::map<std::string, std::string> nodes =
             NodeTable(report, "DC Operating Point Voltages");
-        const std::map<std::string, double>& ref = expected[run.supply];
+        const std::map<std::string, double>& ref = expected[run.reference];
         const std::map<std::string, std::string> names = {
             {"1", "VCC"}, {"2", "MID"}, {"A", "A"}, {"B", "B"}, {"C", "C"}};
         for (const auto& [shown, node] : names) {
@@ -173,7 +187,7 @@ TEST(DynamicModeBatch, DynamicDcReSolvesTheOperatingPointOfAChangedSource)
             ExpectRelative(Number(nodes.at(shown)), ref.at("node " + node), 1e-6, node);
         }
         // The divider by hand: a third of the supply, the supply over 15K through R1.
-        const double supply = std::atof(run.supply);
+        const double supply = run.supply;
         ExpectRelative(Number(nodes.at("2")), supply / 3.0, 1e-9, "MID");
         ExpectRelative(
             Number(DeviceCell(report, "Operating Point for Devices of Type Resistor", "R1", "Ir")),
@@ -275,12 +289,59 @@ TEST(DynamicModeBatch, DynamicAcShowsTheValuesOfOneFrequencyAsTheCircuitFileChoo
         EXPECT_EQ(DeviceCell(report, resistors, "R1", "V"), "") << report;
         EXPECT_EQ(report.find("DC Operating Point"), std::string::npos) << report;
         EXPECT_NE(report.find("Power AC Terms:"), std::string::npos) << report;
+        // The report's limits are those the run used: the mode's frequency list.
+        EXPECT_NE(report.find(std::string(" List ") + c.frequency + "\n"), std::string::npos)
+            << report;
     }
 }
 
-// A Dynamic AC circuit without frequencies, and a SPICE text in either mode: refused with their
-// messages, exit code 2; the good line after them still runs.
-TEST(DynamicModeBatch, AnEmptyFrequencyListAndASpiceTextAreRefused)
+// Dynamic AC of the stages (the supply made AC 1) at 1 kHz: the semiconductors show their AC pin
+// currents and powers only (no term groups, no condition), the currents obey Kirchhoff's law (the
+// diode's is RD's, Q1's emitter current the sum of the others reversed), and the diode's is its
+// node voltage over its small-signal resistance REQ of the Dynamic DC report plus RS (10 ohm).
+TEST(DynamicModeBatch, DynamicAcOfSemiconductorsShowsTheirAcCurrents)
+{
+    TempDir dir;
+    std::string circuit = Fixture("stages_dc.cir");
+    circuit.replace(circuit.find("V=DC VSUP"), 9, "V=DC VSUP AC 1");
+    circuit.replace(circuit.find("Analysis=DynamicDC"), 18, "Analysis=DynamicAC\nFreqList=1K");
+    WriteBytes(dir / "stages_ac.cir", circuit);
+    WriteBytes(dir / "stages_dc.cir", Fixture("stages_dc.cir"));
+    WriteBytes(dir / "runs.bat", "stages_ac.cir /DYNAMIC_AC\nstages_dc.cir /DYNAMIC_DC\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const std::string report = ReadText(dir, "stages_ac.DANO");
+    const std::string diodes = "AC values for Diode (Mag, Degrees)";
+    const std::string bipolars = "AC values for Bipolar Junction Transistors NPN (Mag, Degrees)";
+    const std::string resistors = "AC values for Resistor (Mag, Degrees)";
+    for (const char* left : {"Capacitance Terms:", "Voltage Terms:", "Condition:", "Beta Terms:"})
+        EXPECT_EQ(report.find(left), std::string::npos) << left << "\n" << report;
+
+    const auto phasor = [](const std::string& cell) {
+        const auto [magnitude, degrees] = Pair(cell);
+        return std::polar(magnitude, degrees * M_PI / 180.0);
+    };
+    const std::map<std::string, std::string> nodes =
+        NodeTable(report, "AC Voltages at Frequency=1000 (Mag, Degrees)");
+    ASSERT_TRUE(nodes.count("A")) << report;
+    const std::complex<double> diode = phasor(DeviceCell(report, diodes, "D1", "Id"));
+    const std::complex<double> rd = phasor(DeviceCell(report, resistors, "RD", "Ir"));
+    EXPECT_LT(std::abs(diode - rd), 1e-8 * std::abs(rd)) << report;
+    const std::string dc = ReadText(dir, "stages_dc.DDNO");
+    const double req =
+        Number(DeviceCell(dc, "Operating Point for Devices of Type Diode", "D1", "REQ"));
+    const std::complex<double> expected = phasor(nodes.at("A")) / (req + 10.0);
+    EXPECT_LT(std::abs(diode - expected), 1e-4 * std::abs(expected)) << report;
+
+    const std::complex<double> ib = phasor(DeviceCell(report, bipolars, "Q1", "Ib"));
+    const std::complex<double> ic = phasor(DeviceCell(report, bipolars, "Q1", "Ic"));
+    const std::complex<double> ie = phasor(DeviceCell(report, bipolars, "Q1", "Ie"));
+    EXPECT_GT(std::abs(ic), 50.0 * std::abs(ib)) << report;
+    EXPECT_LT(std::abs(ib + ic + ie), 1e-8 * std::abs(ie)) << report;
+}
+
+// A Dynamic AC circuit without frequencies or with a temperature list without values, and a SPICE
+// text in either mode: refused with their messages, exit code 2; the good line after them runs.
+TEST(DynamicModeBatch, EmptyListsAndASpiceTextAreRefused)
 {
     TempDir dir;
     std::string empty = Fixture("rc_ac.cir");
@@ -288,11 +349,16 @@ TEST(DynamicModeBatch, AnEmptyFrequencyListAndASpiceTextAreRefused)
     empty.replace(empty.find("=FIRST"), 6, "=Mag");
     empty.replace(empty.find("=SECOND"), 7, "=PhaseDeg");
     WriteBytes(dir / "empty.cir", empty);
+    std::string noTemperature = Fixture("rc_ac.cir");
+    noTemperature.replace(noTemperature.find("FREQ_LIST"), 9, "1K");
+    noTemperature.replace(noTemperature.find("=FIRST"), 6, "=Mag");
+    noTemperature.replace(noTemperature.find("=SECOND"), 7, "=PhaseDeg");
+    noTemperature.replace(noTemperature.find("Temp=27"), 7, "Temp=,");
+    WriteBytes(dir / "notemp.cir", noTemperature);
     WriteBytes(dir / "text.cir", "RC\nV1 IN 0 DC 1 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n.END\n");
     WriteBytes(dir / "stages_dc.cir", Fixture("stages_dc.cir"));
-    WriteBytes(
-        dir / "runs.bat",
-        "empty.cir /DYNAMIC_AC\ntext.cir /DYNAMIC_AC /DYNAMIC_DC\nstages_dc.cir /DYNAMIC_DC\n");
+    WriteBytes(dir / "runs.bat", "empty.cir /DYNAMIC_AC\nnotemp.cir /DYNAMIC_AC\n"
+                                 "text.cir /DYNAMIC_AC /DYNAMIC_DC\nstages_dc.cir /DYNAMIC_DC\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC");
     EXPECT_NE(report.find("empty.cir Error The frequency list has no values.\n\tFor Limit "
@@ -300,6 +366,11 @@ TEST(DynamicModeBatch, AnEmptyFrequencyListAndASpiceTextAreRefused)
               std::string::npos)
         << report;
     EXPECT_TRUE(ReadText(dir, "empty.DANO").find("AC Voltages") == std::string::npos);
+    EXPECT_NE(
+        report.find(
+            "notemp.cir Error Missing expression.\n\tFor Limit Field:\tTemperature\n\tText:\t,"),
+        std::string::npos)
+        << report;
     for (const char* label : {"DYAC", "DYDC"})
         EXPECT_NE(report.find(std::string("Error Can't run a Spice netlist ") + (dir / "text.cir") +
                               " with the /" + label + " option."),
@@ -309,7 +380,7 @@ TEST(DynamicModeBatch, AnEmptyFrequencyListAndASpiceTextAreRefused)
     EXPECT_FALSE(RunLine(report, "stages_dc.cir", "/DYDC").empty()) << report;
     EXPECT_NE(ReadText(dir, "stages_dc.DDNO").find("DC Operating Point Voltages"),
               std::string::npos);
-    EXPECT_NE(report.find("Total runs with Error/Warnings 1"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total runs with Error/Warnings 2"), std::string::npos) << report;
 }
 
 } // namespace
