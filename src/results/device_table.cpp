@@ -834,10 +834,11 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                 return std::any_of(group.begin(), group.end(), [&](CDeviceInstance* d) { return HasRow(writer.run, *d, row); });
             };
             writer.InstanceHeader(group, false);
-            bool beforePower = true;
+            bool beforePower = true, inPins = false;
             for (size_t r = 0; r < report.rows.size(); ++r) {
                 const CReportRow& row = report.rows[r];
                 beforePower = beforePower && row.kind != Row::kPowerHeader;
+                inPins = inPins || row.kind == Row::kPinHeader;
                 if (writer.DynamicAc() && !ShownInDynamicAc(report, row, beforePower))
                     continue;
                 switch (row.kind) {
@@ -867,9 +868,12 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                 if (!anyHas(row))
                     continue;
                 writer.Label(row.label);
-                // Dynamic AC shows the AC form of the power and pin rows (the rows after the
-                // power header).
-                const bool complex = writer.DynamicAc() && !beforePower;
+                // Dynamic AC shows the AC form of the power rows and the pin currents (an IGBT's
+                // quantities after its power stay as they are).
+                const bool powerRow = row.kind == Row::kDissipated || row.kind == Row::kStored ||
+                                      row.kind == Row::kGenerated || row.kind == Row::kPortPower;
+                const bool complex = writer.DynamicAc() && !beforePower &&
+                                     (powerRow || (inPins && row.kind == Row::kCurrent));
                 for (CDeviceInstance* device : group) {
                     if (!HasRow(writer.run, *device, row))
                         writer.PutCell("");
