@@ -14,7 +14,8 @@
 //    "FreqList" prints the node voltage and the pin currents as the circuit file's display choices
 //    say (magnitude, dB or real part; degrees, radians or imaginary part): against the closed form
 //    H = 1 / (1 + jwRC) within 1e-6 relative (the printed digits), I = jwC V(OUT), and the complex
-//    powers 0.5 V conj(I) of the resistor (real, |I|^2 R / 2) and the capacitor (imaginary);
+//    powers 0.5 V conj(I) of the resistor (real, |I|^2 R / 2) and the capacitor (imaginary); a
+//    line's /DEF of the source's AC amplitude scales them;
 //  - Dynamic AC of the stages: the semiconductors' AC pin currents and powers alone, Kirchhoff's
 //    law at their pins, the diode's current by its small-signal resistance;
 //  - failures: an empty frequency list and a temperature list without values are refused with
@@ -217,7 +218,8 @@ TEST(DynamicModeBatch, DynamicDcReSolvesTheOperatingPointOfAChangedSource)
 // Dynamic AC of the RC low-pass at one frequency, for three pairs of display choices of the circuit
 // file: the node voltage of OUT (node 2) and the currents and powers of R1 and C1 against the
 // closed form at f = 1 kHz (and 159.155 Hz, the corner, where |H| = 1/sqrt(2) and the phase is -45
-// degrees).
+// degrees); with the source's AC amplitude changed by the line's /DEF (2.5 for 1) the voltages and
+// currents scale with it and the powers with its square.
 TEST(DynamicModeBatch, DynamicAcShowsTheValuesOfOneFrequencyAsTheCircuitFileChooses)
 {
     constexpr double kR = 1e3, kC = 1e-6;
@@ -227,13 +229,16 @@ TEST(DynamicModeBatch, DynamicAcShowsTheValuesOfOneFrequencyAsTheCircuitFileChoo
         const char* first;
         const char* second;
         const char* format; // the words of the titles
+        const char* define; // the batch line's change of the source's AC amplitude ("" none)
+        double amplitude;
     } cases[] = {
-        {"1K", 1e3, "Mag", "PhaseDeg", "Mag, Degrees"},
-        {"159.1549431", 159.1549431, "MagDB", "PhaseRad", "dB, Radians"},
-        {"1K", 1e3, "Real", "Imag", "Real, Imag"},
+        {"1K", 1e3, "Mag", "PhaseDeg", "Mag, Degrees", "", 1.0},
+        {"159.1549431", 159.1549431, "MagDB", "PhaseRad", "dB, Radians", "", 1.0},
+        {"1K", 1e3, "Real", "Imag", "Real, Imag", "", 1.0},
+        {"1K", 1e3, "Mag", "PhaseDeg", "Mag, Degrees", " /DEF \"AMPLITUDE 2.5\"", 2.5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.first) + " " + c.second + " at " + c.frequency);
+        SCOPED_TRACE(std::string(c.first) + " " + c.second + " at " + c.frequency + c.define);
         TempDir dir;
         std::string circuit = Fixture("rc_ac.cir");
         const auto replace = [&circuit](const std::string& from, const std::string& to) {
@@ -245,15 +250,15 @@ TEST(DynamicModeBatch, DynamicAcShowsTheValuesOfOneFrequencyAsTheCircuitFileChoo
         replace("=FIRST", std::string("=") + c.first);
         replace("=SECOND", std::string("=") + c.second);
         WriteBytes(dir / "rc.cir", circuit);
-        WriteBytes(dir / "runs.bat", "rc.cir /DYNAMIC_AC\n");
+        WriteBytes(dir / "runs.bat", std::string("rc.cir /DYNAMIC_AC") + c.define + "\n");
         ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
         const std::string report = ReadText(dir, "rc.DANO");
 
         const double f = c.hertz;
         const double w = 2.0 * M_PI * f;
-        const std::complex<double> out = 1.0 / std::complex<double>(1.0, w * kR * kC);
+        const std::complex<double> out = c.amplitude / std::complex<double>(1.0, w * kR * kC);
         const std::complex<double> current = std::complex<double>(0.0, w * kC) * out;
-        const std::complex<double> resistorPower = 0.5 * (1.0 - out) * std::conj(current);
+        const std::complex<double> resistorPower = 0.5 * (c.amplitude - out) * std::conj(current);
         const std::complex<double> capacitorPower = 0.5 * out * std::conj(current);
         const auto shown = [&c](std::complex<double> z) -> std::pair<double, double> {
             const std::string first = c.first, second = c.second;
@@ -278,7 +283,7 @@ TEST(DynamicModeBatch, DynamicAcShowsTheValuesOfOneFrequencyAsTheCircuitFileChoo
         const std::map<std::string, std::string> nodes = NodeTable(report, title);
         ASSERT_TRUE(nodes.count("2")) << title << "\n" << report;
         check(nodes.at("2"), out, "V(OUT)");
-        check(nodes.at("1"), 1.0, "V(IN)");
+        check(nodes.at("1"), c.amplitude, "V(IN)");
         const std::string resistors = std::string("AC values for Resistor (") + c.format + ")";
         const std::string capacitors = std::string("AC values for Capacitor (") + c.format + ")";
         check(DeviceCell(report, resistors, "R1", "Ir"), current, "I(R1)");
