@@ -444,8 +444,7 @@ public:
 
     // Dynamic modes (plots/dynamic_mode.h), on the mode's analysis document.
     // The temperature text the run uses: in Dynamic DC the temperature; in Dynamic AC the list, or
-    // the "%g" print of the temperature a walk picked (not while editing, not while a walk's dialog
-    // is open).
+    // the "%g" print of the temperature a walk of the list picked (never for an edit).
     const std::string& GetDynamicTemperatureText(bool forEdit) const;
     // The frequency text of Dynamic AC by the same rule.
     const std::string& GetDynamicFrequencyText(bool forEdit) const;

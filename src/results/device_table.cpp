@@ -439,7 +439,6 @@ double TerminalVoltage(const CThread& run, const CDeviceInstance& device, char p
     return NodeVoltage(run, device.TerminalNode(pin));
 }
 
-
 std::vector<std::string> SplitCommas(const char* text)
 {
     std::vector<std::string> parts;
@@ -619,9 +618,9 @@ CComplex AcRowValue(const CThread& run, CDeviceInstance& device, const CReportRo
 // the semiconductor families' term groups (the rows before their power part).
 bool ShownInDynamicAc(const CFamilyReport& report, const CReportRow& row, bool beforePower)
 {
-    static constexpr int kSemiconductors[] = {kFamilyDiode, kFamilyBipolar, kFamilyJfet,
+    static constexpr int kSemiconductors[] = {kFamilyDiode,  kFamilyBipolar, kFamilyJfet,
                                               kFamilyMosfet, kFamilyBsim1,   kFamilyBsim2,
-                                              kFamilyBsim3, kFamilyGaAsFet};
+                                              kFamilyBsim3,  kFamilyGaAsFet};
     if (row.kind == Row::kState || (row.kind == Row::kVoltage && std::strcmp(row.label, "V") == 0))
         return false;
     const bool semiconductor = std::find(std::begin(kSemiconductors), std::end(kSemiconductors),
