@@ -825,6 +825,9 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     line_.analyses[kAnalysisStability] = FindCommandLineSwitch(line, "/STABILITY") >= 0;
     line_.analyses[kAnalysisHarmonicDistortion] = FindCommandLineSwitch(line, "/HD") >= 0;
     line_.analyses[kAnalysisIntermodulation] = FindCommandLineSwitch(line, "/ID") >= 0;
+    // The dynamic modes by the names the program's command line starts them with.
+    line_.analyses[kAnalysisDynamicAC] = FindCommandLineSwitch(line, "/DYNAMIC_AC") >= 0;
+    line_.analyses[kAnalysisDynamicDC] = FindCommandLineSwitch(line, "/DYNAMIC_DC") >= 0;
     line_.ibisComponent = GetSwitchText(line, "/COMPONENT", "");
     line_.ibisPin = GetSwitchText(line, "/PIN", "");
     line_.ibisPoints = std::atoi(GetSwitchText(line, "/POINTS", "400").c_str());
@@ -945,7 +948,7 @@ void CBatchRun::CountCommandLine(std::string command, BatchCounts* counts)
             countRun(analysis);
         return;
     }
-    for (int analysis = kAnalysisTransient; analysis <= kAnalysisStability; ++analysis)
+    for (int analysis = kAnalysisTransient; analysis <= kAnalysisDynamicDC; ++analysis)
         if (line_.analyses[analysis])
             countRun(analysis);
 }
@@ -1069,9 +1072,10 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
             RunOne(path, line_.checks[i], static_cast<int>(i));
         return;
     }
-    for (int analysis = kAnalysisTransient; analysis <= kAnalysisStability && !stop_; ++analysis) {
+    for (int analysis = kAnalysisTransient; analysis <= kAnalysisDynamicDC && !stop_; ++analysis) {
         if (!line_.analyses[analysis])
             continue;
+        // The distortion, stability and dynamic runs belong to schematics.
         if (info.spiceText && analysis >= kAnalysisHarmonicDistortion) {
             Print("Error Can't run a Spice netlist %s with the /%s option.\n", path.c_str(),
                   AnalysisReportLabel(analysis, kCheckModeNone).c_str());

@@ -52,7 +52,7 @@ struct BatchOutputRequest {
 
 // What one batch line asks for, cleared at the start of every line.
 struct BatchLineOptions {
-    bool analyses[6] = {};             // T, A, D, HD, ID, STABILITY
+    bool analyses[8] = {};             // T, A, D, HD, ID, STABILITY, DYNAMIC_AC, DYNAMIC_DC
     bool probe = false;
     bool printCircuit = false;
     bool printAnalysis = false;

@@ -14,7 +14,9 @@
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
 #include "netlist/run_object.h"
+#include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "plots/plot_default_records.h"
 #include "plots/run_dispatch.h"
 #include "results/numeric_output.h"
@@ -95,8 +97,23 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         return result;
     }
     const auto startTime = std::chrono::steady_clock::now();
-    // Batch analyses are numbered as the analysis kinds (T 0, A 1, D 2, HD 3, ID 4, stability 5).
-    const int kind = request.analysis;
+    // Batch analyses are numbered as the analysis kinds (T 0, A 1, D 2, HD 3, ID 4, stability 5);
+    // Dynamic AC (6) and Dynamic DC (7) run in their mode, as an AC analysis at the mode's
+    // frequencies and as the transient route's operating point, bound to the mode's document.
+    // The batch numbers of the two are the mode numbers.
+    const bool dynamic = request.analysis == kDynamicAc || request.analysis == kDynamicDc;
+    if (dynamic)
+        StartDynamicMode(request.analysis == kDynamicAc ? kCommandDynamicAc : kCommandDynamicDc);
+    // The mode ends with the run, also when the run throws.
+    struct CModeEnd {
+        bool on;
+        ~CModeEnd()
+        {
+            if (on)
+                StopDynamicMode();
+        }
+    } modeEnd{dynamic};
+    const int kind = dynamic ? DynamicRunKind() : request.analysis;
     int status = circuit_->RunAnalysisCommand(kind, 0);
     CG2DDoc* analysis = circuit_->currentAnalysisDoc;
     // Only a run that started has figures of its own: the run object still holds those of the
@@ -116,7 +133,8 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             analysis->stateVariablesOption = analysis->stateVariablesMode = request.line->stateVariables;
         // "/S", "/SVI" and "/R" of the line or of the command line choose the snapshot mode.
         analysis->batchSnapshotMode = request.stateMode;
-        status = analysis->RunAnalysis(static_cast<unsigned>(kind));
+        status = dynamic ? analysis->RunDynamicStep()
+                         : analysis->RunAnalysis(static_cast<unsigned>(kind));
         context.unattended = savedUnattended;
         context.quiet = savedQuiet;
         const std::string numericOutput = analysis->GetNumericOutputName();

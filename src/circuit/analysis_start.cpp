@@ -10,6 +10,7 @@
 #include "support/source_files.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "results/numeric_output.h"
 #include "support/fp_guard.h"
 #include "support/math_error.h"
@@ -19,7 +20,6 @@
 
 #include <exception>
 
-int DynamicModeKind = -1;
 int AnalysisClosingFlag = 0;
 CJumpLocation PendingJump;
 
@@ -37,7 +37,7 @@ constexpr int kGenerateFromStart = kGenerateForAnalysis | 0x80;
 
 bool InDynamicMode()
 {
-    return DynamicModeKind == kAnalysisKindDynamicAc || DynamicModeKind == kAnalysisKindDynamicDc;
+    return DynamicMode.mode == kDynamicAc || DynamicMode.mode == kDynamicDc;
 }
 
 bool HasTransientHistory(int kind)
@@ -127,7 +127,7 @@ void CCTDoc::SelectAnalysisDoc(int section, int kind)
     CThread* run = GetThread();
     if (run)
         run->runSection = section;
-    CG2DDoc* document = AnalysisDoc(InDynamicMode() ? DynamicModeKind : kind);
+    CG2DDoc* document = AnalysisDoc(InDynamicMode() ? DynamicMode.mode : kind);
     currentAnalysisDoc = document;
     if (run)
         run->analysisDocument = document;

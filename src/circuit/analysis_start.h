@@ -38,8 +38,7 @@ constexpr int kAnalysisKindTransient = 0;
 constexpr int kAnalysisKindDynamicAc = 6;
 constexpr int kAnalysisKindDynamicDc = 7;
 
-// The dynamic mode that is on: 6 Dynamic AC, 7 Dynamic DC, -1 none.
-extern int DynamicModeKind;
+// The dynamic mode that is on is DynamicMode.mode (plots/limits_data.h).
 // 1 while CCTDoc::closeallanalysisports runs.
 extern int AnalysisClosingFlag;
 

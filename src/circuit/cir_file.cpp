@@ -15,6 +15,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "support/value_text.h"
 #include "support/char_class.h"
 #include "support/file_header.h"
 #include "support/file_utils.h"
@@ -2516,6 +2517,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
             trim(value);
             if (strcasecmp(key.c_str(), "Analysis") == 0) {
                 kind = kindOf(value);
+                // The dynamic modes keep their settings in Limits sections of their own.
+                if (const int mode = AnalysisKindFromName(value.c_str());
+                    limits && (mode == kDynamicAc || mode == kDynamicDc))
+                    kind = mode;
                 analysis = kind >= 0 ? doc.AnalysisDoc(kind) : nullptr;
                 row = nullptr;
                 if (analysis && limits)
@@ -2528,6 +2533,10 @@ void ApplyCarriedLimits(CCTDoc& doc)
             }
             if (!analysis)
                 continue;
+            if (limits && (kind == kDynamicAc || kind == kDynamicDc)) {
+                ApplyDynamicLimitKey(analysis->dynamic, key, value);
+                continue;
+            }
             if (limits) {
                 for (int field = 0; field < GetLimitFieldCount(kind); ++field)
                     if (strcasecmp(key.c_str(), GetLimitFieldKey(kind, field)) == 0)

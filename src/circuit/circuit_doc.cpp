@@ -5,6 +5,7 @@
 #include "engine/thread_count.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "netlist/circuit_run.h"
 #include "support/current_run.h"
 #include "netlist/run_object.h"
@@ -159,6 +160,9 @@ int CCTDoc::CreateAnalysisDocs()
         }
         document->circuitDocument = this;
         document->analysisKind = kind;
+        // A dynamic mode is there to show the circuit's values: its report holds them.
+        if (kind == kDynamicAc || kind == kDynamicDc)
+            document->numericOutput.includeOperatingPoint = 1;
         document->windowId = GetFreeWinId();
         analysisDocs[static_cast<size_t>(kind)] = std::move(document);
     }

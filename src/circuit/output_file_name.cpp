@@ -3,6 +3,7 @@
 #include "platform/file_names.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
+#include "plots/limits_data.h"
 
 #include <strings.h>
 
@@ -28,9 +29,8 @@ const char* AnalysisFileLetters(int kind)
 std::string FindCircuitFileName(const CCTDoc* document, int analysisKind, const char* suffix, bool underscore,
                                 const std::string& batchOutputName)
 {
-    const int kind = DynamicModeKind == kAnalysisKindDynamicAc || DynamicModeKind == kAnalysisKindDynamicDc
-                         ? DynamicModeKind
-                         : analysisKind;
+    const bool dynamic = DynamicMode.mode == kDynamicAc || DynamicMode.mode == kDynamicDc;
+    const int kind = dynamic ? DynamicMode.mode : analysisKind;
     std::string extension = AnalysisFileLetters(kind);
     extension += suffix ? suffix : "";
 

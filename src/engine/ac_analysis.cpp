@@ -507,7 +507,7 @@ int ACCase(CThread& run, CACSite& site)
         if ((status = site.PrepareACPrintedRows(run)) != kStatusOk)
             return fail(status);
         // The totals of the circuit (PGT, PDT, PST) sum the powers of every device.
-        if (run.powerRequestSummary & CExprRun::kPowerTotalsRead)
+        if ((run.powerRequestSummary & CExprRun::kPowerTotalsRead) || site.AllDeviceValuesWanted())
             run.SetDeviceFlags(kMarkAcValues);
         StartFrequencies(settings, acRun.points);
         run.stopRequest = 0;

@@ -69,6 +69,8 @@ public:
     virtual CFilterFrequencies FilterFrequencies() const = 0;
     // The run replays snapshots: no operating point, no solve.
     virtual bool ReplayingSnapshots() const = 0;
+    // Every device keeps its AC currents and powers at each frequency (for a report of them).
+    virtual bool AllDeviceValuesWanted() const = 0;
 
     // ---- The printed rows of a case ----
     // Compiled for the run; 0 or 15055 after the compiler's message.

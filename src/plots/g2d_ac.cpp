@@ -121,6 +121,11 @@ public:
     bool ZeroFrequency() const override { return false; }
     CFilterFrequencies FilterFrequencies() const override { return {}; }
     bool ReplayingSnapshots() const override { return doc_.ReplayingSnapshots(); }
+    // A Dynamic AC run reports the AC values of every device.
+    bool AllDeviceValuesWanted() const override
+    {
+        return doc_.dynamicMode && doc_.OperatingPointWanted();
+    }
 
     int PrepareACPrintedRows(CThread& run) override { return doc_.PreparePointRows(run, "F", {"F", "FREQ"}); }
     void BeginACRunOutput(CThread& run) override

@@ -11,6 +11,7 @@
 #include "engine/sim_state.h"
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
+#include "plots/dynamic_settings.h"
 #include "results/branch_records.h"
 #include "netlist/node_table.h"
 #include "plots/plot_page.h"
@@ -375,7 +376,7 @@ public:
     int32_t stateVariablesOption = 0;   // "State Variables": 0 Zero, 1 Read, 2 Leave, 3 Retrace
     int32_t fixedTimeStepOption = 0;    // "Fixed Time Step"
     int32_t operatingPointTiming = 0;   // the Operating Point Methods dialog times the methods
-    int32_t dynamicMode = 0;            // Dynamic AC or Dynamic DC
+    int32_t dynamicMode = 0;            // running for Dynamic AC or Dynamic DC (RunDynamicStep)
     int32_t quietRun = 0;
     int32_t worstCaseDialogOpen = 0;
     int32_t runReason = 0;              // 0 or 1 the user, 3 a plot property sheet re-run, 4 after an edit
@@ -392,7 +393,7 @@ public:
     // Further analysis limits (plots/limits_data.h). The options operPointOption, operPointOnlyOption,
     // autoScaleRanges and doPssOption (Periodic Steady State) are above, as are the frequency method
     // (acSweepMethod) and the DC variable methods (dcSweepMethod).
-    std::string dynamicTexts[3];           // a dynamic mode's temperature, frequency and third text
+    CDynamicSettings dynamic;              // the settings of a dynamic mode's document (slots 6, 7)
     int32_t columnWidths[6] = {60, 24, 120, 160, 80, 80};   // grid columns, pixels
     int32_t visibleRows = 3;
     int32_t fixedRows = 0;                 // leading rows of a distortion document the user keeps
@@ -441,6 +442,22 @@ public:
     void SetCellText(int row, int column, const std::string& text);
     // Fills an empty set-up with the defaults of its kind; 1 when anything was filled.
     int SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool refreshWindow);
+
+    // Dynamic modes (plots/dynamic_mode.h), on the mode's analysis document.
+    // The temperature text the run uses: in Dynamic DC the temperature; in Dynamic AC the list, or
+    // the "%g" print of the temperature a walk of the list picked (never for an edit).
+    const std::string& GetDynamicTemperatureText(bool forEdit) const;
+    // The frequency text of Dynamic AC by the same rule.
+    const std::string& GetDynamicFrequencyText(bool forEdit) const;
+    // The text of a range field as the run reads it: while a dynamic mode runs, its temperature in
+    // the transient and AC temperature fields and its frequencies in the AC frequency field.
+    const std::string& RunRangeText(int field) const;
+    // The slider-step text of the mode that is on.
+    std::string& GetDynamicSliderStepText();
+    // One run of the mode that is on: Dynamic DC the operating point through the transient route,
+    // Dynamic AC the AC analysis at its frequency list and temperature. The circuit's analysis was
+    // started with the run kind (CCTDoc::RunAnalysisCommand). 0 or a reported status.
+    int RunDynamicStep();
 
     // Run dispatch (plots/run_dispatch.h).
     int SetupAnalysis(int kind);

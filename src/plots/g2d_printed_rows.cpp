@@ -138,7 +138,8 @@ std::string PrintedUnit(const std::string& text)
 void CG2DDoc::WarnNothingPrinted(CThread& run)
 {
     // A batch run shows only what .PRINT names: without it the run would end with nothing written.
-    if (IsBatchReportOpen() && !nothingPrintedReported) {
+    // A dynamic run writes the circuit's values instead.
+    if (IsBatchReportOpen() && !nothingPrintedReported && !dynamicMode) {
         nothingPrintedReported = 1;
         WaitDialog(&run, 0, "E", kMsgNothingPrinted, AnalysisWordOfKind(analysisKind));
     }

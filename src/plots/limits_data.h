@@ -43,7 +43,7 @@ extern CLimitsTemplateSelection LimitsTemplate;
 struct CDynamicModeState {
     int mode = -1;
     int hold[2] = {0, 0};
-    std::string thirdDefault;   // the default the main frame keeps for the mode's last dynamic text
+    std::string sliderStepDefault;   // the "Slider Percentage Step Size" preference
     bool Running() const { return mode >= 0 && !hold[0] && !hold[1]; }
 };
 extern CDynamicModeState DynamicMode;

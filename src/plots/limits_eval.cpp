@@ -82,14 +82,7 @@ std::string CThread::GetLimitField(int field)
     CG2DDoc* doc = GetAnalysisDoc();
     if (!doc || field < 0 || field >= kRangeTextCount)
         return {};
-    std::string text = doc->rangeTexts[field];
-    if (DynamicMode.Running()) {
-        if ((doc->analysisKind == kAnalysisTransient && field == kTranTemperature) ||
-            (doc->analysisKind == kAnalysisAc && field == kAcTemperature))
-            text = doc->dynamicTexts[0];
-        else if (doc->analysisKind == kAnalysisAc && field == kAcFrequencyRange)
-            text = doc->dynamicTexts[1];
-    }
+    const std::string& text = doc->RunRangeText(field);
     std::string substituted;
     if (SubstituteDefines(text.c_str(), 0, substituted) != kStatusOk)
         return text;

@@ -415,18 +415,13 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
     SelectLimitsTemplate(nullptr);
     int filled = 0;
 
-    if (DynamicMode.mode == kDynamicDc) {
-        if (dynamicTexts[0].empty())
-            dynamicTexts[0] = "27";
-        if (dynamicTexts[1].empty())
-            dynamicTexts[1] = "1E6";
-        if (dynamicTexts[2].empty())
-            dynamicTexts[2] = DynamicMode.thirdDefault;
-    } else if (DynamicMode.mode == kDynamicAc) {
-        if (dynamicTexts[0].empty())
-            dynamicTexts[0] = "27";
-        if (dynamicTexts[1].empty())
-            dynamicTexts[1] = DynamicMode.thirdDefault;
+    // A dynamic mode runs at 27 degrees unless told otherwise; the frequency list of Dynamic AC
+    // has no default: a run without frequencies is refused.
+    if (DynamicMode.mode == kDynamicDc || DynamicMode.mode == kDynamicAc) {
+        if (std::string& temperature = dynamic.temperature; temperature.empty())
+            temperature = "27";
+        if (std::string& step = GetDynamicSliderStepText(); step.empty())
+            step = DynamicMode.sliderStepDefault;
     }
 
     if (!keepExpressions) {

@@ -24,7 +24,9 @@
 #include "netlist/device_family.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
+#include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "results/noise_report.h"
 #include "support/owned_string.h"
 #include "support/text_file.h"
@@ -548,6 +550,90 @@ double RowValue(const CThread& run, CDeviceInstance& device, const CReportRow& r
     }
 }
 
+// ---- the AC values of a Dynamic AC report ----
+
+CComplex AcCurrentOf(CDeviceInstance& device, const std::string& name)
+{
+    const CCurrentRecord* record = FindCurrent(device, name);
+    return record ? record->ac : CComplex{};
+}
+
+CComplex AcNodeVoltage(const CThread& run, int node)
+{
+    return node > 0 && run.complexSolution ? run.complexSolution[node] : CComplex{};
+}
+
+CComplex AcTerminalVoltage(const CThread& run, const CDeviceInstance& device, char pin)
+{
+    return AcNodeVoltage(run, device.TerminalNode(pin));
+}
+
+// 0.5 V conj(I): the complex power of a terminal pair at a peak voltage and current.
+CComplex HalfPower(CComplex v, CComplex i)
+{
+    return {0.5 * (v.re * i.re + v.im * i.im), 0.5 * (v.im * i.re - v.re * i.im)};
+}
+
+CComplex operator-(CComplex a, CComplex b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
+
+// The AC form of a power or pin row: the complex power taken in at the terminals (the stored power
+// as the family keeps it), the generated power, the complex terminal current.
+CComplex AcRowValue(const CThread& run, CDeviceInstance& device, const CReportRow& row)
+{
+    const auto across = [&](const char* pins) {
+        return AcTerminalVoltage(run, device, pins[0]) - AcTerminalVoltage(run, device, pins[1]);
+    };
+    switch (row.kind) {
+    case Row::kCurrent:
+        return AcCurrentOf(device, row.a);
+    case Row::kDissipated: {
+        const std::vector<std::string> currents = SplitCommas(row.b);
+        if (std::strlen(row.a) == 2 && currents.size() == 2 && currents[1].empty())
+            return HalfPower(across(row.a), AcCurrentOf(device, currents[0]));
+        CComplex power;
+        for (size_t i = 0; row.a[i] && i < currents.size(); ++i) {
+            const CComplex v = AcTerminalVoltage(run, device, row.a[i]);
+            const CComplex part = HalfPower(v, AcCurrentOf(device, currents[i]));
+            power = {power.re + part.re, power.im + part.im};
+        }
+        return power;
+    }
+    case Row::kPortPower: {
+        const auto& line = static_cast<const CTwoPortLine&>(device);
+        const CComplex va = AcNodeVoltage(run, line.plusA) - AcNodeVoltage(run, line.minusA);
+        const CComplex vb = AcNodeVoltage(run, line.plusB) - AcNodeVoltage(run, line.minusB);
+        const CComplex a = HalfPower(va, AcCurrentOf(device, "IA"));
+        const CComplex b = HalfPower(vb, AcCurrentOf(device, "IB"));
+        return {a.re + b.re, a.im + b.im};
+    }
+    case Row::kGenerated: {
+        const CComplex taken = HalfPower(across(row.a), AcCurrentOf(device, row.b));
+        return {-taken.re, -taken.im};
+    }
+    case Row::kStored:
+        return device.power ? device.power->storedAC : CComplex{};
+    default:
+        return {};
+    }
+}
+
+// The rows a Dynamic AC report shows: no voltage across a two-terminal part, no condition, none of
+// the semiconductor families' term groups (the rows before their power part).
+bool ShownInDynamicAc(const CFamilyReport& report, const CReportRow& row, bool beforePower)
+{
+    static constexpr int kSemiconductors[] = {kFamilyDiode,  kFamilyBipolar, kFamilyJfet,
+                                              kFamilyMosfet, kFamilyBsim1,   kFamilyBsim2,
+                                              kFamilyBsim3,  kFamilyGaAsFet};
+    if (row.kind == Row::kState || (row.kind == Row::kVoltage && std::strcmp(row.label, "V") == 0))
+        return false;
+    const bool semiconductor = std::find(std::begin(kSemiconductors), std::end(kSemiconductors),
+                                         report.family) != std::end(kSemiconductors);
+    return !(beforePower && semiconductor);
+}
+
 // The condition a device is in, by its terminal voltages in its polarity (the families keep no
 // state of their own): a diode is ON when its junction current flows forward; a bipolar transistor
 // OFF with both junctions off, SAT with both on, ON otherwise (a junction is on beyond 0.5 V); a
@@ -736,7 +822,8 @@ void PrintKitFamily(CDeviceTable& writer, const CDeviceHeader& header, int label
 void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
 {
     const CDeviceHeader& header = writer.run.deviceFamilies[report.family];
-    if (!header.head)
+    // An op-amp has nothing to show in Dynamic AC but its condition.
+    if (!header.head || (writer.DynamicAc() && report.family == kFamilyOpamp))
         return;
     if (IsKitFamily(report.family)) {
         PrintKitFamily(writer, header, report.width);
@@ -764,8 +851,13 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                 return std::any_of(group.begin(), group.end(), [&](CDeviceInstance* d) { return HasRow(writer.run, *d, row); });
             };
             writer.InstanceHeader(group, false);
+            bool beforePower = true, inPins = false;
             for (size_t r = 0; r < report.rows.size(); ++r) {
                 const CReportRow& row = report.rows[r];
+                beforePower = beforePower && row.kind != Row::kPowerHeader;
+                inPins = inPins || row.kind == Row::kPinHeader;
+                if (writer.DynamicAc() && !ShownInDynamicAc(report, row, beforePower))
+                    continue;
                 switch (row.kind) {
                 case Row::kGroup:
                     if (!row.b || (r + 1 < report.rows.size() && anyHas(report.rows[r + 1])))
@@ -793,11 +885,19 @@ void PrintFamily(CDeviceTable& writer, const CFamilyReport& report)
                 if (!anyHas(row))
                     continue;
                 writer.Label(row.label);
+                // Dynamic AC shows the AC form of the power rows and the pin currents (an IGBT's
+                // quantities after its power stay as they are).
+                const bool powerRow = row.kind == Row::kDissipated || row.kind == Row::kStored ||
+                                      row.kind == Row::kGenerated || row.kind == Row::kPortPower;
+                const bool complex = writer.DynamicAc() && !beforePower &&
+                                     (powerRow || (inPins && row.kind == Row::kCurrent));
                 for (CDeviceInstance* device : group) {
-                    if (HasRow(writer.run, *device, row))
-                        writer.ValueCell(RowValue(writer.run, *device, row));
-                    else
+                    if (!HasRow(writer.run, *device, row))
                         writer.PutCell("");
+                    else if (complex)
+                        writer.PutCell(writer.FormatComplex(AcRowValue(writer.run, *device, row)));
+                    else
+                        writer.ValueCell(RowValue(writer.run, *device, row));
                 }
             }
             bool titled = false;
@@ -838,7 +938,8 @@ const char* GroupTitleWord(int id)
 // ---- the writer ----
 
 CDeviceTable::CDeviceTable(CThread& run, const CG2DDoc* document, char delimiter)
-    : run(run), document_(document), delimiter_(delimiter ? delimiter : ' ')
+    : run(run), document_(document), delimiter_(delimiter ? delimiter : ' '),
+      dynamicAc_(DynamicMode.mode == kDynamicAc), choices_(&DynamicChoicesOf(run.circuitDocument))
 {
     format_.Set(document ? document->numericOutput.otherValuesFormat.c_str() : "9E");
 }
@@ -900,7 +1001,10 @@ void CDeviceTable::SectionTitle(const std::string& title)
 void CDeviceTable::FamilyTitle(const std::string& name)
 {
     Append("\n");
-    SectionTitle("Operating Point for Devices of Type " + name);
+    if (dynamicAc_)
+        SectionTitle("AC values for " + name + " (" + DynamicFormatText() + ")");
+    else
+        SectionTitle("Operating Point for Devices of Type " + name);
 }
 
 void CDeviceTable::GroupTitle(int id)
@@ -913,12 +1017,13 @@ void CDeviceTable::GroupTitle(int id)
 
 void CDeviceTable::PowerHeader(bool blankLine)
 {
-    Append(std::string(blankLine ? "\n" : "") + "\nPower DC Terms:");
+    Append(std::string(blankLine || dynamicAc_ ? "\n" : "") +
+           (dynamicAc_ ? "\nPower AC Terms:" : "\nPower DC Terms:"));
 }
 
 void CDeviceTable::PinHeader()
 {
-    Append("\n\nDC Pin Currents:");
+    Append(dynamicAc_ ? "\n\nAC Pin Currents:" : "\n\nDC Pin Currents:");
 }
 
 void CDeviceTable::StateRow(const std::vector<std::string>& names)
@@ -964,6 +1069,16 @@ void CDeviceTable::ValueCell(double value)
     PutCell(FormatNumber(value));
 }
 
+std::string CDeviceTable::DynamicFormatText() const
+{
+    return GetDynamicFormatText(*choices_);
+}
+
+std::string CDeviceTable::FormatComplex(CComplex value) const
+{
+    return FormatDynamicValue(*choices_, format_.digits, format_.letter, value.re, value.im);
+}
+
 std::string CDeviceTable::DeviceName(const CDeviceInstance& device) const
 {
     char* scoped = run.GetScopedPartName(device.component);
@@ -1006,15 +1121,18 @@ void PrintOperatingPoint(CDeviceTable& writer)
     const int nodes = run.AnalogNodeCount();
     std::vector<std::string> names, values;
     int nameWidth = 8, valueWidth = 11;
+    const bool ac = writer.DynamicAc();
     for (int node = 1; node <= nodes; ++node) {
         names.push_back(run.GetNodeName(node, -1, 0));
-        values.push_back(writer.FormatNumber(NodeVoltage(run, node)));
+        values.push_back(ac ? writer.FormatComplex(AcNodeVoltage(run, node))
+                            : writer.FormatNumber(NodeVoltage(run, node)));
         nameWidth = std::max(nameWidth, static_cast<int>(names.back().size()));
         valueWidth = std::max(valueWidth, static_cast<int>(values.back().size()));
     }
     // The inductors' currents follow the nodes in the solution, in list order.
     std::vector<std::string> inductorNames, inductorValues;
-    for (CDeviceInstance* device = run.deviceFamilies[kFamilyInductor].head; device; device = device->next) {
+    for (CDeviceInstance* device = ac ? nullptr : run.deviceFamilies[kFamilyInductor].head; device;
+         device = device->next) {
         inductorNames.push_back(writer.DeviceName(*device));
         inductorValues.push_back(writer.FormatNumber(CurrentOf(*device, "I")));
         nameWidth = std::max(nameWidth, static_cast<int>(inductorNames.back().size()));
@@ -1054,7 +1172,14 @@ void PrintOperatingPoint(CDeviceTable& writer)
             writer.Append("\n");
         writer.Append("\n");
     };
-    table("DC Operating Point Voltages", "Node", "Voltage", false, names, values);
+    if (ac) {
+        char title[256];
+        std::snprintf(title, sizeof title, "AC Voltages at Frequency=%g (%s)", run.frequency,
+                      writer.DynamicFormatText().c_str());
+        table(title, "Node", "Voltage", false, names, values);
+    } else {
+        table("DC Operating Point Voltages", "Node", "Voltage", false, names, values);
+    }
     table("DC Operating Point Inductor Current", "Inductor", "Current", true, inductorNames, inductorValues);
 
     // The digital nodes with the letter of their state, left-aligned in five characters.

@@ -13,6 +13,8 @@
 //       every noisy device at one frequency, with the totals;
 //   PrintAllModelParameters: the parameters of every model a device of the run uses.
 #pragma once
+#include "plots/dynamic_settings.h"
+#include "support/complex_math.h"
 #include "support/num_format.h"
 
 #include <span>
@@ -65,13 +67,15 @@ public:
     // ---- titles (written in the write pass only) ----
     // "%s\n", one '=' per character, "\n".
     void SectionTitle(const std::string& title);
-    // "\n" and the section title "Operating Point for Devices of Type %s".
+    // "\n" and the section title "Operating Point for Devices of Type %s" (in Dynamic AC "AC values
+    // for %s (%s)" with the display format).
     void FamilyTitle(const std::string& name);
     // "\n\n%s Terms:" with the word of the id, or "\n" without an id.
     void GroupTitle(int id);
-    // "\n\nPower DC Terms:" (with blank line first when asked).
+    // "\n\nPower DC Terms:" (with blank line first when asked; "AC" and always the blank line in
+    // Dynamic AC).
     void PowerHeader(bool blankLine);
-    // "\n\nDC Pin Currents:".
+    // "\n\nDC Pin Currents:" ("AC" in Dynamic AC).
     void PinHeader();
 
     // ---- rows ----
@@ -84,6 +88,12 @@ public:
     // A numeric cell in the document's number format.
     void ValueCell(double value);
     std::string FormatNumber(double value) const;
+    // A complex value as Dynamic AC shows it (FormatDynamicValue in the document's number format).
+    std::string FormatComplex(CComplex value) const;
+    // The words of the Dynamic AC display choices ("Mag, Degrees" ...).
+    std::string DynamicFormatText() const;
+    // The report is of a Dynamic AC run: AC values at the run's frequency.
+    bool DynamicAc() const { return dynamicAc_; }
     // "Instance:" and, when a device of the group has a model, "Using model:" rows.
     void InstanceHeader(std::span<CDeviceInstance* const> group, bool padded);
     // The name a device is listed under: its scoped part name.
@@ -104,6 +114,8 @@ private:
     int columns_ = 1;
     int cellWidth_ = 10;
     CNumFormat format_;
+    bool dynamicAc_ = false;
+    const CDynamicSettings* choices_ = nullptr;
 };
 
 // The operating-point report of the run: model-parameter tables (with "Include Model Parameters"),
@@ -112,7 +124,8 @@ private:
 // is removed after it is copied. The text goes to the run's report stream.
 void PrintOperatingPointReport(CThread& run, const CG2DDoc& document, bool withModels, bool withValues,
                                bool withNoise);
-// The node voltage and inductor current tables of the run.
+// The node voltage and inductor current tables of the run; in Dynamic AC the complex node voltages
+// at the run's frequency, without the inductor table.
 void PrintOperatingPoint(CDeviceTable& writer);
 // The parameter tables of every model a listed device of the run uses.
 void PrintAllModelParameters(CDeviceTable& writer, bool zeroParameters, bool undefinedParameters);

@@ -333,7 +333,7 @@ std::string CG2DDoc::PrintRunOptions() const
         text += buffer;
     };
     auto field = [&](int index, const char* prefix) {
-        const std::string value = rangeTexts[index];
+        const std::string value = RunRangeText(index);
         line(GetLimitFieldName(kind, index), *prefix ? std::string(prefix) + " " + value : value);
     };
     static constexpr const char* kFrequencyMethods[] = {"Auto", "Linear", "Log", "List"};
@@ -349,7 +349,8 @@ std::string CG2DDoc::PrintRunOptions() const
         line("Variable 2 Method", pick(kVariable2Methods, 4, dcSweepMethod[1]));
         field(kDcName2, "");
         field(kDcRange2, "");
-        line(GetLimitFieldName(kind, kDcTemperature), std::string(temperatureMethodName) + " " + rangeTexts[kDcTemperature]);
+        line(GetLimitFieldName(kind, kDcTemperature),
+             std::string(temperatureMethodName) + " " + RunRangeText(kDcTemperature));
         field(kDcPoints, "");
         field(6, "");
     } else {

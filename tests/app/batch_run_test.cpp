@@ -210,6 +210,19 @@ TEST_F(BatchRunTest, WorstCaseAndOptimizerLinesDoNotRunWithoutTheirChecks)
     EXPECT_TRUE(runner.runs.empty());
 }
 
+// The dynamic modes run after the ordinary analyses of their line, counted and labelled DYAC and
+// DYDC; "/D" is not taken out of "/DYNAMIC_DC".
+TEST_F(BatchRunTest, DynamicModeSwitchesRunTheModesAfterTheOtherAnalyses)
+{
+    Circuits({"a.cir"});
+    ASSERT_EQ(RunBatch("a.cir /DYNAMIC_DC /T /dynamic_ac\na.cir /DYNAMIC_DC\n"), kBatchExitOk)
+        << report;
+    EXPECT_EQ(Analyses(), (std::vector<int>{0, 6, 7, 7}));
+    EXPECT_EQ(totalRuns, 4);
+    EXPECT_TRUE(ReportHas("a.cir     /DYAC ")) << report;
+    EXPECT_TRUE(ReportHas("a.cir     /DYDC ")) << report;
+}
+
 TEST_F(BatchRunTest, FileNamesThatLookLikeSwitchesAreFileNames)
 {
     Circuits({"t"});

@@ -21,6 +21,7 @@
 #include "netlist/user_break.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
@@ -497,7 +498,7 @@ protected:
     {
         doc.reset();
         CCTDoc::analysisDocMaker = savedMaker;
-        DynamicModeKind = -1;
+        DynamicMode.mode = -1;
         PendingJump.Clear();
     }
 
@@ -667,7 +668,7 @@ TEST_F(AnalysisStart, AProbeStartEntersTheProbeDisplay)
 TEST_F(AnalysisStart, InDynamicDcModeATransientStartUsesTheDynamicDocument)
 {
     Open("rc_pulse.cir");
-    DynamicModeKind = kAnalysisKindDynamicDc;
+    DynamicMode.mode = kDynamicDc;
     ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
     EXPECT_EQ(doc->currentAnalysisDoc, Analysis(kAnalysisKindDynamicDc));
     EXPECT_EQ(doc->GetThread()->AnalysisKindNow(), 0);
@@ -720,9 +721,9 @@ TEST(OutputFileName, LettersOfTheAnalysisReplaceTheExtension)
     EXPECT_EQ(FindCircuitFileName(&doc, -1, "NO", false), "/work/amp.NO");
 
     // A dynamic mode names the file even while the run is a transient.
-    DynamicModeKind = kAnalysisKindDynamicDc;
+    DynamicMode.mode = kDynamicDc;
     EXPECT_EQ(FindCircuitFileName(&doc, 0, "NO", false), "/work/amp.DDNO");
-    DynamicModeKind = -1;
+    DynamicMode.mode = -1;
 
     // A batch run's output name serves the numeric output only; with an extension it stays as given.
     EXPECT_EQ(FindCircuitFileName(&doc, 0, "no", false, "/out/result"), "/out/result.Tno");

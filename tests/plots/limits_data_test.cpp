@@ -215,8 +215,8 @@ TEST_F(RunWithLimits, DynamicModeSuppliesTemperatureAndFrequency)
     doc.analysisKind = 1;
     doc.rangeTexts[0] = "1E8,1Meg";
     doc.rangeTexts[2] = "27";
-    doc.dynamicTexts[0] = "50";
-    doc.dynamicTexts[1] = "1k";
+    doc.dynamic.temperature = "50";
+    doc.dynamic.frequencyList = "1k";
     EXPECT_EQ(run.GetLimitField(2), "27");
     DynamicMode.mode = kDynamicAc;
     EXPECT_EQ(run.GetLimitField(2), "50");

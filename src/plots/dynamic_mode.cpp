@@ -1,0 +1,258 @@
+#include "plots/dynamic_mode.h"
+
+#include "circuit/circuit_doc.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "support/complex_math.h"
+#include "support/number_text.h"
+#include "support/status_codes.h"
+#include "support/text_copy.h"
+
+#include <cmath>
+#include <cstdio>
+#include <strings.h>
+
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr int kPrintOption = 2;
+constexpr int kGridUnit = 8; // pixels of a grid unit
+
+const CDynamicSettings kDefaultChoices;
+
+std::string PrintG(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+struct CChoiceName {
+    int choice;
+    const char* fileName;
+    const char* word; // of the format text; null for None
+};
+constexpr CChoiceName kFirstNames[] = {{kDynamicMagnitude, "Mag", "Mag"},
+                                       {kDynamicMagnitudeDb, "MagDB", "dB"},
+                                       {kDynamicRealPart, "Real", "Real"},
+                                       {kDynamicFirstNone, "None", nullptr}};
+constexpr CChoiceName kSecondNames[] = {{kDynamicPhaseDegrees, "PhaseDeg", "Degrees"},
+                                        {kDynamicPhaseRadians, "PhaseRad", "Radians"},
+                                        {kDynamicImaginaryPart, "Imag", "Imag"},
+                                        {kDynamicSecondNone, "None", nullptr}};
+
+template <size_t N> int ChoiceOfName(const CChoiceName (&names)[N], const std::string& name)
+{
+    for (const CChoiceName& entry : names)
+        if (strcasecmp(entry.fileName, name.c_str()) == 0)
+            return entry.choice;
+    return 0;
+}
+
+template <size_t N> const char* WordOf(const CChoiceName (&names)[N], int choice)
+{
+    for (const CChoiceName& entry : names)
+        if (entry.choice == choice)
+            return entry.word;
+    return nullptr;
+}
+
+} // namespace
+
+int DynamicFirstValueOfName(const std::string& name)
+{
+    return ChoiceOfName(kFirstNames, name);
+}
+
+int DynamicSecondValueOfName(const std::string& name)
+{
+    return ChoiceOfName(kSecondNames, name);
+}
+
+void ApplyDynamicLimitKey(CDynamicSettings& settings, const std::string& key,
+                          const std::string& value)
+{
+    const auto is = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+    if (is("Temp")) {
+        settings.temperature = value;
+    } else if (is("FreqList")) {
+        settings.frequencyList = value;
+    } else if (is("SliderPer")) {
+        settings.sliderStep = value;
+    } else if (is("FirstValueDisplay")) {
+        if (const int choice = DynamicFirstValueOfName(value))
+            settings.firstValue = choice;
+    } else if (is("SecondValueDisplay")) {
+        if (const int choice = DynamicSecondValueOfName(value))
+            settings.secondValue = choice;
+    } else if (is("PlaceText")) {
+        settings.placeText = strcasecmp(value.c_str(), "True") == 0 ? 1 : 0;
+    } else if (is("TextPx") || is("TextGrid")) {
+        int x = 0, y = 0;
+        if (std::sscanf(value.c_str(), "%d , %d", &x, &y) == 2) {
+            const int scale = is("TextGrid") ? kGridUnit : 1;
+            settings.bannerX = x * scale;
+            settings.bannerY = y * scale;
+        }
+    }
+}
+
+// ---- entering and leaving ----
+
+void StartDynamicMode(int command)
+{
+    const int wanted = command == kCommandDynamicAc ? kDynamicAc : kDynamicDc;
+    if (DynamicMode.mode == wanted) {
+        StopDynamicMode();
+        return;
+    }
+    if (DynamicMode.mode >= 0)
+        StopDynamicMode();
+    DynamicMode.mode = wanted;
+}
+
+void StopDynamicMode()
+{
+    DynamicMode.mode = -1;
+}
+
+int DynamicRunKind()
+{
+    if (DynamicMode.mode == kDynamicAc)
+        return kAnalysisAc;
+    return DynamicMode.mode == kDynamicDc ? kAnalysisTransient : -1;
+}
+
+// ---- values ----
+
+CDynamicPair ConvertDynamicValue(const CDynamicSettings& choices, double re, double im)
+{
+    CDynamicPair pair;
+    if (DynamicMode.mode != kDynamicAc) {
+        pair.first = re;
+        return pair;
+    }
+    const CComplex value{re, im};
+    switch (choices.firstValue) {
+    case kDynamicMagnitude: pair.first = value.Abs(); break;
+    case kDynamicMagnitudeDb: pair.first = value.Db(); break;
+    case kDynamicRealPart: pair.first = re; break;
+    default: break;
+    }
+    const double phase = re == 0.0 && im == 0.0 ? 0.0 : std::atan2(im, re);
+    switch (choices.secondValue) {
+    case kDynamicPhaseDegrees: pair.second = phase * kDegreesPerRadian; break;
+    case kDynamicPhaseRadians: pair.second = phase; break;
+    case kDynamicImaginaryPart: pair.second = im; break;
+    default: break;
+    }
+    return pair;
+}
+
+std::string PrintDynamicValue(const CDynamicSettings& choices, int digits, char letter,
+                              CDynamicPair value)
+{
+    char buffer[64];
+    const auto print = [&](double number) {
+        FormatValue(buffer, sizeof buffer, number, digits, letter, kPrintOption);
+        return TrimmedCopy(buffer, " ");
+    };
+    if (DynamicMode.mode != kDynamicAc)
+        return print(value.first);
+    const bool first = choices.firstValue != kDynamicFirstNone;
+    const bool second = choices.secondValue != kDynamicSecondNone;
+    std::string text;
+    if (first)
+        text = print(value.first);
+    if (first && second)
+        text += ",";
+    if (second)
+        text += print(value.second);
+    return TrimmedCopy(text, " ");
+}
+
+std::string FormatDynamicValue(const CDynamicSettings& choices, int digits, char letter, double re,
+                               double im)
+{
+    return PrintDynamicValue(choices, digits, letter, ConvertDynamicValue(choices, re, im));
+}
+
+std::string GetDynamicFormatText(const CDynamicSettings& choices)
+{
+    const char* first = WordOf(kFirstNames, choices.firstValue);
+    const char* second = WordOf(kSecondNames, choices.secondValue);
+    std::string text = first ? first : "";
+    if (first && second)
+        text += ", ";
+    return text + (second ? second : "");
+}
+
+const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit)
+{
+    const CG2DDoc* document = circuit ? circuit->AnalysisDoc(kDynamicAc) : nullptr;
+    return document ? document->dynamic : kDefaultChoices;
+}
+
+// ---- the mode's analysis document ----
+
+const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit) const
+{
+    if (DynamicMode.mode == kDynamicDc || forEdit || dynamic.currentTemperature == 0.0)
+        return dynamic.temperature;
+    dynamic.currentTemperatureText = PrintG(dynamic.currentTemperature);
+    return dynamic.currentTemperatureText;
+}
+
+const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
+{
+    if (DynamicMode.mode < 0 || optimizerMode)
+        return rangeTexts[kAcFrequencyRange];
+    if (forEdit || dynamic.currentFrequency == 0.0)
+        return dynamic.frequencyList;
+    dynamic.currentFrequencyText = PrintG(dynamic.currentFrequency);
+    return dynamic.currentFrequencyText;
+}
+
+const std::string& CG2DDoc::RunRangeText(int field) const
+{
+    if (DynamicMode.Running()) {
+        if ((analysisKind == kAnalysisTransient && field == kTranTemperature) ||
+            (analysisKind == kAnalysisAc && field == kAcTemperature))
+            return GetDynamicTemperatureText(false);
+        if (analysisKind == kAnalysisAc && field == kAcFrequencyRange)
+            return GetDynamicFrequencyText(false);
+    }
+    return rangeTexts[field];
+}
+
+std::string& CG2DDoc::GetDynamicSliderStepText()
+{
+    return dynamic.sliderStep;
+}
+
+int CG2DDoc::RunDynamicStep()
+{
+    const int kind = DynamicRunKind();
+    if (kind < 0)
+        return kStatusOk;
+    // The mode's document runs as an analysis of the run kind, marked as a dynamic run; Dynamic AC
+    // solves at the frequencies of its list. The document is the mode's again afterwards, also
+    // when the run throws.
+    struct CRunAs {
+        CG2DDoc& doc;
+        int32_t slot = doc.analysisKind;
+        int32_t sweepMethod = doc.acSweepMethod;
+        ~CRunAs()
+        {
+            doc.acSweepMethod = sweepMethod;
+            doc.dynamicMode = 0;
+            doc.analysisKind = slot;
+        }
+    } runAs{*this};
+    analysisKind = kind;
+    dynamicMode = 1;
+    if (kind == kAnalysisAc)
+        acSweepMethod = kSweepList;
+    return RunAnalysis(static_cast<unsigned>(kind));
+}

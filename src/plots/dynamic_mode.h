@@ -1,0 +1,49 @@
+// The dynamic modes without their windows: Dynamic AC (mode 6) runs an AC analysis at the
+// frequencies of its list, Dynamic DC (mode 7) the operating point through the transient route.
+// The mode number is DynamicMode.mode (plots/limits_data.h); each mode keeps its settings in the
+// circuit's analysis document of its slot (CDynamicSettings, plots/dynamic_settings.h).
+//
+//   StartDynamicMode(17628 | 17629) -> CCTDoc::RunAnalysisCommand(run kind) binds the run to the
+//   mode's document -> CG2DDoc::RunDynamicStep -> the numeric output (node voltages and device
+//   values; complex ones through FormatDynamicValue in Dynamic AC) -> StopDynamicMode.
+#pragma once
+#include "plots/dynamic_settings.h"
+
+#include <string>
+
+class CCTDoc;
+
+constexpr int kCommandDynamicAc = 17628;
+constexpr int kCommandDynamicDc = 17629;
+
+// Enters the mode of the command (17628 Dynamic AC, any other Dynamic DC): the command of the mode
+// that is on leaves it; the other mode is left first.
+void StartDynamicMode(int command);
+// Leaves the mode that is on.
+void StopDynamicMode();
+// The analysis kind a run of the mode that is on has: 1 (AC) in Dynamic AC, 0 (transient) in
+// Dynamic DC, -1 without a mode.
+int DynamicRunKind();
+
+// A complex value as the display choices show it.
+struct CDynamicPair {
+    double first = 0.0;
+    double second = 0.0;
+};
+// In Dynamic AC the first number by the first choice (magnitude, magnitude in dB floored at 1e-50,
+// real part; untouched for None) and the second by the second choice (phase in degrees or radians,
+// 0 for 0 + 0j; imaginary part; untouched for None); in any other mode the real part and 0.
+CDynamicPair ConvertDynamicValue(const CDynamicSettings& choices, double re, double im);
+// The two numbers in the digits and letter of a number format: in Dynamic AC the shown ones joined
+// by ",", each trimmed; otherwise the first one alone.
+std::string PrintDynamicValue(const CDynamicSettings& choices, int digits, char letter,
+                              CDynamicPair value);
+// ConvertDynamicValue, then PrintDynamicValue.
+std::string FormatDynamicValue(const CDynamicSettings& choices, int digits, char letter, double re,
+                               double im);
+// The words of the choices: "Mag", "dB" or "Real", ", " when both are shown, "Degrees", "Radians"
+// or "Imag"; None gives no word.
+std::string GetDynamicFormatText(const CDynamicSettings& choices);
+// The choices complex values of the circuit are shown with: those of its Dynamic AC document (the
+// defaults without one).
+const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit);
