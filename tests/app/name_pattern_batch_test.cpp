@@ -1,7 +1,8 @@
 // Expansion lists and name patterns in the printed rows of runs made by the built program:
 //  - .PRINT rows of a text circuit with element patterns (I([R@])), node patterns (V([OUT@@]),
-//    V([@@])), comma lists and number ranges, each expanded row a column of its own, in a transient
-//    and in a DC sweep; the divider's values by hand: I(R1) = I(R2) = V1 / 2k, V(OUT) = V1 / 2;
+//    V([@@])), comma lists and number ranges, each expanded row a column of its own, in a
+//    transient, a DC sweep and an AC run; the divider's values by hand: I(R1) = I(R2) = V1 / 2k,
+//    V(OUT) = V1 / 2;
 //  - the elements and nodes of a subcircuit instance under their scoped names (X1.RA, X1.M);
 //  - the rows of a circuit file's Limits section (Options=OUTPUT) expanded the same way;
 //  - a pattern that matches nothing leaves the row as written, which then fails to compile, and
@@ -91,6 +92,22 @@ TEST_F(NamePatternBatch, DcSweepRowsExpandElementPatterns)
         EXPECT_NEAR(table.Values("I(R2)")[i], swept[i] / 2e3, 1e-12) << swept[i];
         EXPECT_NEAR(table.Values("V(OUT)")[i], swept[i] / 2, 1e-9) << swept[i];
     }
+}
+
+// The AC table's rows expand as well, a number range among them: the divider (nodes 1 and 2)
+// halves the 1 V AC input at every frequency.
+TEST_F(NamePatternBatch, AcRowsExpandPatternsAndRanges)
+{
+    const std::string text = "AC divider\nV1 1 0 DC 1 AC 1\nR1 1 2 1K\nR2 2 0 1K\n"
+                             ".AC DEC 1 1K 10K\n.PRINT AC I([R@]) V([2:1])\n.END\n";
+    ASSERT_EQ(Run(text, "/A"), kExitOk) << Shown();
+    const ValueTable table = OnlyTable(dir, "p.ANO");
+    EXPECT_EQ(table.headers, (std::vector<std::string>{"F", "I(R1)", "I(R2)", "V(1)", "V(2)"}));
+    EXPECT_EQ(table.Values("F").size(), 2u);
+    ExpectColumn(table, "I(R1)", 0.5e-3, 1e-12);
+    ExpectColumn(table, "I(R2)", 0.5e-3, 1e-12);
+    ExpectColumn(table, "V(1)", 1.0, 1e-9);
+    ExpectColumn(table, "V(2)", 0.5, 1e-9);
 }
 
 // Elements and nodes inside an instance carry its scope: R@ lists the circuit's own resistors only,
