@@ -4,6 +4,7 @@
 //    transient, a DC sweep and an AC run; the divider's values by hand: I(R1) = I(R2) = V1 / 2k,
 //    V(OUT) = V1 / 2;
 //  - the elements and nodes of a subcircuit instance under their scoped names (X1.RA, X1.M);
+//    elements the netlister adds (a TABLE source's auxiliary source) are not listed;
 //  - the rows of a circuit file's Limits section (Options=OUTPUT) expanded the same way;
 //  - a pattern that matches nothing leaves the row as written, which then fails to compile, and
 //    a bad list shows its expansion message; both with exit code 2.
@@ -135,6 +136,21 @@ TEST_F(NamePatternBatch, SubcircuitNamesAreScoped)
     ExpectColumn(table, "I(X1.RA)", 0.5e-3, 1e-12);
     ExpectColumn(table, "I(X1.RB)", 0.5e-3, 1e-12);
     ExpectColumn(table, "V(X1.M)", 0.25, 1e-9);
+}
+
+// The auxiliary source a TABLE source's controlling expression makes is the netlister's, not the
+// user's: E@ lists E1 alone. E1 doubles V(OUT) = 0.5 V into 1k: 1 mA, which flows out of E1's
+// positive terminal (printed -1 mA).
+TEST_F(NamePatternBatch, ElementsTheNetlisterMakesAreNotListed)
+{
+    const std::string text = kDivider + "E1 E 0 TABLE {V(OUT)*2} = (0,0) (2,2)\nRE E 0 1K\n"
+                                        ".PRINT TRAN I([E@]) I([R@])\n.END\n";
+    ASSERT_EQ(Run(text, "/T"), kExitOk) << Shown();
+    const ValueTable table = OnlyTable(dir, "p.TNO");
+    EXPECT_EQ(table.headers, (std::vector<std::string>{"T", "I(E1)", "I(R1)", "I(R2)", "I(RE)"}))
+        << ReadText(dir, "p.TNO");
+    ExpectColumn(table, "I(E1)", -1e-3, 1e-12);
+    ExpectColumn(table, "I(RE)", 1e-3, 1e-12);
 }
 
 // A circuit file's Limits rows expand as the text's rows do: the RC filter (R1 1k, C1 1u, a 1 V
