@@ -229,6 +229,7 @@ int CThread::generate2(int flags)
         messageWindow = GetPresenter().GetMainWindow();
         if (status == kStatusOk)
             status = MainGenLoop();
+        SyncElementNameTable();
         // The digital primitives become the run's logic simulator.
         if (status == kStatusOk)
             if (auto* logic = dynamic_cast<CLogicHeader*>(&deviceFamilies.logic))

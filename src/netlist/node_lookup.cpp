@@ -214,8 +214,11 @@ void CThread::SyncNodeNameTables()
         std::vector<int>* numbers = entry.nodeClass == kNodeAnalog    ? &nameTables.analogNodes
                                     : entry.nodeClass == kNodeDigital ? &nameTables.digitalNodes
                                                                       : nullptr;
-        if (numbers && entry.number >= 1 && static_cast<size_t>(entry.number) <= numbers->size() &&
-            (*numbers)[static_cast<size_t>(entry.number - 1)] < 0)
+        const bool numbered =
+            numbers && entry.number >= 1 && static_cast<size_t>(entry.number) <= numbers->size();
+        if (numbered && (*numbers)[static_cast<size_t>(entry.number - 1)] < 0)
             (*numbers)[static_cast<size_t>(entry.number - 1)] = i;
+        else if (entry.level > 1)
+            nameTables.nodeTable.back().alias = true;   // as FindNodeNumber reads the names
     }
 }

@@ -93,7 +93,8 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
     }
 
     for (const CRunNode& node : tables.nodeTable)
-        if (!tables.IsSectionHidden(node.section) && CompareNameAt(pattern, node.name.c_str()) == 0)
+        if (!node.alias && !tables.IsSectionHidden(node.section) &&
+            CompareNameAt(pattern, node.name.c_str()) == 0)
             names.Add(node.name);
 }
 

@@ -29,6 +29,9 @@ struct CRunNode {
     std::string name;
     int section = 0;
     int level = 0;  // circuit level whose scope prefix the name carries
+    // A further name of a node inside a macro or subcircuit level (an instance's pin, X1.A for the
+    // node the instance connects to it): expressions read that node by its first name only.
+    bool alias = false;
 };
 
 struct CRunSection {

@@ -1435,6 +1435,9 @@ public:
     // Refreshes the names the expression compiler and the engine read (nameTables: node table,
     // analog and digital node lists) from the classified node table.
     void SyncNodeNameTables();
+    // Refreshes nameTables.elements, the elements name patterns list, from the netlist's element
+    // records in list order (netlist/element_names.cpp).
+    void SyncElementNameTable();
 
     // Initial conditions (netlist/initial_conditions.h).
     CInitialConditionState initialConditions;

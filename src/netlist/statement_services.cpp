@@ -230,6 +230,30 @@ bool EndsWithProductOperator(const std::string& token)
     return !token.empty() && IsProductOperator(token.back());
 }
 
+// The "[" at first opens an expansion list (a comma list, a number range such as 1:3, or a name
+// pattern such as R@ or OUT@@), which the plot rows expand, rather than a bracketed name ("[OUT]").
+bool OpensExpansionList(CTokenTable& tokens, uint32_t first)
+{
+    std::string inner;
+    int depth = 0;
+    for (uint32_t i = first; i < tokens.count; ++i) {
+        const std::string token = tokens.Token(i);
+        if (token.empty())
+            break;
+        depth += token == "[" ? 1 : token == "]" ? -1 : 0;
+        if (depth == 0)
+            break;
+        if (i > first)
+            inner += token;
+    }
+    if (inner.find_first_of(",@[") != std::string::npos)
+        return true;
+    const size_t colon = inner.find(':');
+    return colon != std::string::npos &&
+           inner.find_first_not_of("0123456789: \t") == std::string::npos &&
+           inner.find(':', colon + 1) == std::string::npos;
+}
+
 } // namespace
 
 int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std::string* raw, int first)
@@ -252,6 +276,7 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
     const bool rewrite = !run || run->spiceDialect != kDialectOndxSpice;
     int depth = 0;
     int importDepth = 0;   // depth of the IMPORT group the tokens stand in; 0 outside one
+    std::vector<bool> keptBrackets;   // per open "[": an expansion list, whose brackets stay
     int i = first;
     while (true) {
         std::string token = tokenAt(i);
@@ -265,7 +290,15 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
         const bool import = token == "IMPORT" && tokenAt(i + 1) == "(";
         if (raw)
             *raw += token;
-        if (token != "[" && token != "]")
+        bool keep = token != "[" && token != "]";
+        if (token == "[") {
+            keptBrackets.push_back(OpensExpansionList(tokens, static_cast<uint32_t>(i)));
+            keep = keptBrackets.back();
+        } else if (token == "]" && !keptBrackets.empty()) {
+            keep = keptBrackets.back();
+            keptBrackets.pop_back();
+        }
+        if (keep)
             converted += token;
         if (token == "(") {
             ++depth;

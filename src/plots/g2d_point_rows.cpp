@@ -2,6 +2,7 @@
 // sweep (a row per value of variable 1) and the AC analysis (a row per frequency). The rows are
 // compiled for the run, evaluated at every point and written with the run's branch header.
 #include "plots/g2d_doc.h"
+#include "plots/row_expressions.h"
 
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
@@ -99,76 +100,88 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     for (const CLimitRow& row : plotRows) {
         if (!row.Prints())
             continue;
-        CPrintedRow printed;
-        const bool swept = row.xExpression.empty() ||
-                           std::any_of(sweptX.begin(), sweptX.end(), [&row](const char* name) {
-                               return strcasecmp(row.xExpression.c_str(), name) == 0;
-                           });
-        printed.curve.xExpression = swept ? sweptName : row.xExpression;
-        printed.curve.yExpression = row.yExpression;
-        printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
-        printed.curve.yUnit = PrintedUnit(row.yExpression);
-        // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
-        const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
-        printed.curve.xFormat.Set(format.c_str());
-        printed.curve.yFormat.Set(format.c_str());
-        printed.curve.digitalY = IsDigitalStateText(row.yExpression);
-        // The rows share the swept variable's column: only the first prints it.
-        printed.curve.printX = printedRows.empty() || !swept;
-        const auto compile = [&run, &row](const std::string& text, std::unique_ptr<CRPNHeader>& code) {
-            code = std::make_unique<CRPNHeader>();
-            const int status = code->CompileInRun(&run, text.c_str(), nullptr, &row.statement);
-            if (status == kStatusOk)
-                return kStatusOk;
-            code.reset();
-            return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
-        };
-        // Imported curves are looked up at the swept value: their calls become table references.
-        const int plotIndex = static_cast<int>(printedRows.size());
-        std::string xText = row.xExpression;
-        std::string yText = row.yExpression;
-        if (!swept)
-            if (const int status = PrepareExpressionImports(run, xText, plotIndex, true, printed.xImports, &row.statement))
-                return status;
-        if (const int status = PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, &row.statement))
+        // A row with an expansion list prints one column per expression.
+        std::vector<std::string> expressions;
+        if (const int status = ExpandRowExpression(&run, row.yExpression, expressions))
             return status;
-        if (const int status = FillRowImports(run, printed, &row.statement))
-            return status;
-        const auto compileRow = [&](const std::string& text, std::unique_ptr<CRPNHeader>& code,
-                                    std::vector<CImportTable>& imports) {
-            if (branches)
-                return CompilePlotExpression(run, text, code, plotIndex, &row.statement,
-                                             imports.empty() ? nullptr : &imports);
-            if (imports.empty())
-                return compile(text, code);
-            return CompilePlotExpression(run, text, code, plotIndex, &row.statement, &imports);
-        };
-        if (!swept)
-            if (const int status = compileRow(xText, printed.xCode, printed.xImports))
-                return status;
-        if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(yText))) {
-            // Compiled with the document's rows: the curve argument names an earlier row.
-            if (const int status = CompilePlotExpression(
-                    run, yText, printed.yCode, plotIndex, &row.statement,
-                    printed.yImports.empty() ? nullptr : &printed.yImports, true))
-                return status;
-            printed.final = UsesFinalFunctions(printed.yCode.get());
-            if (printed.final)
-                if (const int status = CheckFinalRow(run, *printed.yCode))
+        for (const std::string& expression : expressions) {
+            CPrintedRow printed;
+            const bool swept = row.xExpression.empty() ||
+                               std::any_of(sweptX.begin(), sweptX.end(), [&row](const char* name) {
+                                   return strcasecmp(row.xExpression.c_str(), name) == 0;
+                               });
+            printed.curve.xExpression = swept ? sweptName : row.xExpression;
+            printed.curve.yExpression = expression;
+            printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
+            printed.curve.yUnit = PrintedUnit(expression);
+            // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
+            const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
+            printed.curve.xFormat.Set(format.c_str());
+            printed.curve.yFormat.Set(format.c_str());
+            printed.curve.digitalY = IsDigitalStateText(expression);
+            // The rows share the swept variable's column: only the first prints it.
+            printed.curve.printX = printedRows.empty() || !swept;
+            const CMessageSource* where = &row.statement;
+            const auto compile = [&run, where](const std::string& text,
+                                               std::unique_ptr<CRPNHeader>& code) {
+                code = std::make_unique<CRPNHeader>();
+                const int status = code->CompileInRun(&run, text.c_str(), nullptr, where);
+                if (status == kStatusOk)
+                    return kStatusOk;
+                code.reset();
+                return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+            };
+            // Imported curves are looked up at the swept value: their calls become table
+            // references.
+            const int plotIndex = static_cast<int>(printedRows.size());
+            std::string xText = row.xExpression;
+            std::string yText = expression;
+            if (!swept)
+                if (const int status = PrepareExpressionImports(run, xText, plotIndex, true,
+                                                                printed.xImports, where))
                     return status;
-        } else if (const int status = compileRow(yText, printed.yCode, printed.yImports)) {
-            return status;
+            if (const int status =
+                    PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, where))
+                return status;
+            if (const int status = FillRowImports(run, printed, where))
+                return status;
+            const auto compileRow = [&](const std::string& text, std::unique_ptr<CRPNHeader>& code,
+                                        std::vector<CImportTable>& imports) {
+                if (branches)
+                    return CompilePlotExpression(run, text, code, plotIndex, where,
+                                                 imports.empty() ? nullptr : &imports);
+                if (imports.empty())
+                    return compile(text, code);
+                return CompilePlotExpression(run, text, code, plotIndex, where, &imports);
+            };
+            if (!swept)
+                if (const int status = compileRow(xText, printed.xCode, printed.xImports))
+                    return status;
+            if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(yText))) {
+                // Compiled with the document's rows: the curve argument names an earlier row.
+                std::vector<CImportTable>* imports =
+                    printed.yImports.empty() ? nullptr : &printed.yImports;
+                if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex,
+                                                             where, imports, true))
+                    return status;
+                printed.final = UsesFinalFunctions(printed.yCode.get());
+                if (printed.final)
+                    if (const int status = CheckFinalRow(run, *printed.yCode))
+                        return status;
+            } else if (const int status = compileRow(yText, printed.yCode, printed.yImports)) {
+                return status;
+            }
+            if (anyFinal) {
+                CPlot plot;
+                plot.xExpression = printed.curve.xExpression;
+                plot.yExpression = expression;
+                printed.plot = static_cast<int>(waveforms.plots.size());
+                waveforms.plots.push_back(plot);
+                pointRowsFinal = 1;
+            }
+            printedRows.push_back(std::move(printed));
+            statements.push_back(where);
         }
-        if (anyFinal) {
-            CPlot plot;
-            plot.xExpression = printed.curve.xExpression;
-            plot.yExpression = row.yExpression;
-            printed.plot = static_cast<int>(waveforms.plots.size());
-            waveforms.plots.push_back(plot);
-            pointRowsFinal = 1;
-        }
-        printedRows.push_back(std::move(printed));
-        statements.push_back(&row.statement);
     }
     // A curve of a later row is found now; the point rows keep no hidden rows for the others.
     std::vector<CLateCurve> unresolved;

@@ -1,6 +1,7 @@
 // The .PRINT rows of a transient run: compiled when a case starts, computed at every accepted point
 // into the waveform store, printed at the print step into the numeric output when the case ends.
 #include "plots/g2d_doc.h"
+#include "plots/row_expressions.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/transient_grid.h"
@@ -238,49 +239,58 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
     for (const CLimitRow& row : plotRows) {
         if (!row.Prints())
             continue;
-        CPrintedRow printed;
-        printed.curve.xExpression = row.xExpression.empty() ? "T" : row.xExpression;
-        printed.curve.yExpression = row.yExpression;
-        printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
-        printed.curve.yUnit = PrintedUnit(printed.curve.yExpression);
-        // Scientific with six digits: every value reads back as a number, whatever its size.
-        printed.curve.xFormat.Set("6E");
-        printed.curve.yFormat.Set("6E");
-        printed.curve.digitalY = IsDigitalStateText(printed.curve.yExpression);
-        // Every curve of a transient table shares its time column: only the first prints it.
-        printed.curve.printX = printedRows.empty();
-        const int plotIndex = static_cast<int>(waveforms.plots.size());
-        // The imported curves' calls become references to their tables, which are filled here for
-        // the run.
-        std::string xText = printed.curve.xExpression;
-        std::string yText = printed.curve.yExpression;
-        if (!IsTimeText(xText))
-            if (const int status = PrepareExpressionImports(run, xText, plotIndex, true, printed.xImports, &row.statement))
-                return status;
-        if (const int status = PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, &row.statement))
+        // A row with an expansion list prints one column per expression.
+        std::vector<std::string> expressions;
+        if (const int status = ExpandRowExpression(&run, row.yExpression, expressions))
             return status;
-        if (const int status = FillRowImports(run, printed, &row.statement))
-            return status;
-        if (!IsTimeText(xText))
+        for (const std::string& expression : expressions) {
+            CPrintedRow printed;
+            printed.curve.xExpression = row.xExpression.empty() ? "T" : row.xExpression;
+            printed.curve.yExpression = expression;
+            printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
+            printed.curve.yUnit = PrintedUnit(printed.curve.yExpression);
+            // Scientific with six digits: every value reads back as a number, whatever its size.
+            printed.curve.xFormat.Set("6E");
+            printed.curve.yFormat.Set("6E");
+            printed.curve.digitalY = IsDigitalStateText(printed.curve.yExpression);
+            // Every curve of a transient table shares its time column: only the first prints it.
+            printed.curve.printX = printedRows.empty();
+            const int plotIndex = static_cast<int>(waveforms.plots.size());
+            // The imported curves' calls become references to their tables, which are filled here
+            // for the run.
+            std::string xText = printed.curve.xExpression;
+            std::string yText = printed.curve.yExpression;
+            const CMessageSource* where = &row.statement;
+            if (!IsTimeText(xText))
+                if (const int status = PrepareExpressionImports(run, xText, plotIndex, true,
+                                                                printed.xImports, where))
+                    return status;
             if (const int status =
-                    CompilePlotExpression(run, xText, printed.xCode, plotIndex, &row.statement, &printed.xImports))
+                    PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, where))
                 return status;
-        if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex,
-                                                     &row.statement, &printed.yImports, true))
-            return status;
-        printed.final = UsesFinalFunctions(printed.yCode.get());
-        if (printed.final)
-            if (const int status = CheckFinalRow(run, *printed.yCode))
+            if (const int status = FillRowImports(run, printed, where))
                 return status;
-        CPlot plot;
-        plot.xMark = printed.xCode ? 0 : 'T';
-        plot.xExpression = printed.curve.xExpression;
-        plot.yExpression = printed.curve.yExpression;
-        plot.xPrint = printed.curve.printX;
-        plot.yPrint = true;
-        printed.plot = static_cast<int>(waveforms.plots.size());
-        waveforms.plots.push_back(plot);
-        printedRows.push_back(std::move(printed));
+            if (!IsTimeText(xText))
+                if (const int status = CompilePlotExpression(run, xText, printed.xCode,
+                                                             plotIndex, where, &printed.xImports))
+                    return status;
+            if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex,
+                                                         where, &printed.yImports, true))
+                return status;
+            printed.final = UsesFinalFunctions(printed.yCode.get());
+            if (printed.final)
+                if (const int status = CheckFinalRow(run, *printed.yCode))
+                    return status;
+            CPlot plot;
+            plot.xMark = printed.xCode ? 0 : 'T';
+            plot.xExpression = printed.curve.xExpression;
+            plot.yExpression = printed.curve.yExpression;
+            plot.xPrint = printed.curve.printX;
+            plot.yPrint = true;
+            printed.plot = static_cast<int>(waveforms.plots.size());
+            waveforms.plots.push_back(plot);
+            printedRows.push_back(std::move(printed));
+        }
     }
     if (printedRows.empty()) {
         if (!HasMeasures())

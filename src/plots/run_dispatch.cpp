@@ -8,10 +8,9 @@
 #include "plots/analysis_message_view.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/row_expressions.h"
 #include "results/noise_report.h"
 #include "results/numeric_output.h"
-#include "support/expansion_list.h"
-#include "support/name_array.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
@@ -26,7 +25,6 @@ namespace {
 
 constexpr int kMessageNothingToPlot = 13801;
 constexpr int kMessageProcessLimits = 17917;
-constexpr int kHelpExpansionList = 5503;
 constexpr int kColumnPlotGroup = 1;
 constexpr int kColumnYExpression = 3;
 
@@ -298,15 +296,11 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
             if (!plotted && !numericRow && !distortionRole)
                 continue;
 
-            CNameArray expanded;
-            if (const int expandStatus = ExpandBrackets(run, row.yExpression.c_str(), expanded, true)) {
-                WaitDialog(run, 0, "HE", kHelpExpansionList, expandStatus, row.yExpression.c_str());
-                status = kStatusAlreadyReported;
+            bool fromList = false;
+            std::vector<std::string> expressions;
+            status = ExpandRowExpression(run, row.yExpression, expressions, &fromList);
+            if (status != kStatusOk)
                 break;
-            }
-            const bool fromList = expanded.Size() > 0;
-            std::vector<std::string> expressions =
-                fromList ? expanded.Names() : std::vector<std::string>{row.yExpression};
             const int role = PlotRoleOf(row.flags);
             const int modeExtra = (fromList ? kPlotModeFromList : 0) + (prepare ? 0 : kPlotModeNoPrepare) +
                                   (ignoreErrors ? kPlotModeIgnoreErrors : 0);

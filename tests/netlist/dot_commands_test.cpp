@@ -555,6 +555,33 @@ TEST(StatementTextTest, PlotItemsAreReadOneByOne)
     EXPECT_STREQ(tokens.Token(static_cast<uint32_t>(next)), "");
 }
 
+// A bracketed name loses its brackets; an expansion list (a comma list, a number range, a name
+// pattern) keeps them for the plot rows to expand.
+TEST(StatementTextTest, PlotItemsKeepTheBracketsOfExpansionLists)
+{
+    CThread run;
+    run.spiceDialect = kDialectOndxSpice;
+    const struct {
+        const char* item;
+        const char* converted;
+    } cases[] = {
+        {"V([OUT])", "V(OUT)"},          {"V([X1.N2])", "V(X1.N2)"},
+        {"V([OUT@@])", "V([OUT@@])"},    {"V([@@])", "V([@@])"},
+        {"I([R@])", "I([R@])"},          {"I([R1,R2])", "I([R1,R2])"},
+        {"V([1:3])", "V([1:3])"},        {"V([A][1,2])", "V(A[1,2])"},
+        {"V(X[[A,B]1])", "V(X[[A,B]1])"}, {"V([U1:A])", "V(U1:A)"},
+    };
+    for (const auto& c : cases) {
+        CTokenTable tokens;
+        ASSERT_EQ(tokens.Tokenize((std::string("TRAN ") + c.item).c_str(), kTokenWords), 0);
+        std::string converted;
+        std::string raw;
+        ReadPlotItem(&run, tokens, converted, &raw, 1);
+        EXPECT_EQ(converted, c.converted) << c.item;
+        EXPECT_EQ(raw, c.item);
+    }
+}
+
 TEST(StatementTextTest, PlotItemsGoOnAcrossProductOperators)
 {
     CThread run;

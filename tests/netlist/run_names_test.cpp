@@ -92,6 +92,7 @@ TEST_F(RunNamesTest, NodePatterns)
     const int scoped = AddNode("X1.OUT3", 0, 2);
     const int digital = AddNode("DOUT");
     const int unnamed = AddNode("");
+    run.nameTables.nodeTable.push_back({"X1.PIN", 0, 2, true});   // OUT1 as the instance names it
     run.nameTables.analogNodes = {out1, out2, -1, hidden, ground, scoped, unnamed};
     run.nameTables.digitalNodes = {digital, 99};
 
@@ -99,6 +100,7 @@ TEST_F(RunNamesTest, NodePatterns)
     EXPECT_EQ(Collect("@@"), (Names{"OUT1", "OUT2", "0", "OUT3", "DOUT"}));
     // A prefix: the node table in its own order, names as they are.
     EXPECT_EQ(Collect("out@@"), (Names{"OUT2", "OUT1"}));
+    // An instance's pin is read by the name of the node it connects to, so it is left out.
     EXPECT_EQ(Collect("X1@@"), (Names{"X1.OUT3"}));
 }
 

@@ -1,0 +1,35 @@
+// The element table of the run's name patterns: what R@ lists is filled from the netlist's element
+// records once the generation has built them.
+#include "netlist/circuit_records.h"
+#include "netlist/run_names.h"
+#include "netlist/run_object.h"
+#include "support/owned_string.h"
+
+#include <string>
+
+void CThread::SyncElementNameTable()
+{
+    std::vector<CRunElement>& elements = nameTables.elements;
+    elements.clear();
+    // A schematic's other sections (its macro sections among them) are not part of this netlist.
+    const bool schematic = dynamic_cast<const CCirThread*>(this) != nullptr;
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        const CCirRecord* record = ObjectOfNode(node);
+        if (!record || record->kind != kObjComponent)
+            continue;
+        if (schematic && record->level == 1 && runSection >= 0 && record->section != runSection)
+            continue;
+        CRunElement element;
+        char* scoped = GetScopedPartName(record);
+        element.name = scoped ? scoped : "";
+        str_free(&scoped);
+        element.hasName = !element.name.empty();
+        element.disabled = record->disabled != 0;
+        element.excludeFlags = static_cast<uint32_t>(record->flags) & kElementExcludedFromRun;
+        element.section = record->section;
+        // A user's part name holds no '$' (the part-name check changes it): a name with one was
+        // made by the netlister, for an auxiliary source or the like.
+        element.generated = element.name.find('$') != std::string::npos;
+        elements.push_back(std::move(element));
+    }
+}
