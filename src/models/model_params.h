@@ -6,7 +6,8 @@
 // N and P entries of a type share it. A row is built with the helpers below: RealParam(name, default,
 // check class, flags, help), then .P(default) where the P-type default differs, .Refs(low,
 // middle, high) where the reference values are set (.RefsP(...) where those of the P-type column
-// differ) or .Middle(value) where only a typical value differs from the default; CharParam and
+// differ) or .Middle(value) where only a typical value differs from the default, .GivenMatters()
+// where the device code asks whether the parameter was given (kParamGivenMatters); CharParam and
 // TextParam build the character and text parameters, TempRef(0..3, flags) the four temperature
 // references. Rows are never reordered: a record's position is the parameter's index everywhere
 // (model values, libraries, device families). Alternative names of a family are a separate array
@@ -46,6 +47,10 @@ enum : uint32_t {
     kParamLevel = 0x1000,         // the LEVEL record
     kParamNoTolerance = 0x2000,
     kParamDiodeLevel2 = 0x4000,   // giving it makes a diode model without LEVEL a LEVEL 2 model
+    // The device code tells the parameter given from not given (its default follows another
+    // parameter, or the set-up acts only on a given value): a statement that fills in defaults
+    // leaves it out while it is not given, since writing its default would make it given.
+    kParamGivenMatters = 0x100000,
 };
 
 struct ModelParamRecord {
@@ -93,6 +98,12 @@ struct ModelParamRecord {
     {
         ModelParamRecord r = *this;
         r.middleN = r.middleP = value;
+        return r;
+    }
+    constexpr ModelParamRecord GivenMatters() const
+    {
+        ModelParamRecord r = *this;
+        r.flags |= kParamGivenMatters;
         return r;
     }
     constexpr ModelParamRecord MiddleP(double value) const

@@ -29,7 +29,7 @@ constexpr CParamRow<CBipolarParams> kBipolarRows[] = {
     {kBjtNs, RealParam("NS", 1, '+', 0x5, "Substrate p-n emission coefficient"), &CBipolarParams::ns},
     {kBjtRe, RealParam("RE", 0, 'G', 0xf012f, "Emitter resistance").Refs(0, 0.5, 2), &CBipolarParams::re},
     {kBjtRb, RealParam("RB", 0, 'G', 0x10f, "Base resistance"), &CBipolarParams::rb},
-    {kBjtRbm, RealParam("RBM", 0, 'G', 0xf, "Minimum RB at high currents"), &CBipolarParams::rbm},
+    {kBjtRbm, RealParam("RBM", 0, 'G', 0xf, "Minimum RB at high currents").GivenMatters(), &CBipolarParams::rbm},
     {kBjtIrb, RealParam("IRB", 0, 'G', 0xf, "Current at RB=half"), &CBipolarParams::irb},
     {kBjtRc, RealParam("RC", 0, 'A', 0xf012f, "Collector resistance").Refs(0, 0.5, 2), &CBipolarParams::rc},
     {kBjtCje, RealParam("CJE", 0, 'G', 0xf020f, "BE zero-bias depletion capacitance").Refs(0, 2e-12, 1e-6), &CBipolarParams::cje},

@@ -19,8 +19,8 @@ constexpr const char* kMosfetLevelHelp =
     RealParam("RB", 0, 'G', 0x125, "Bulk resistance"),                              /* 6 */        \
     RealParam("RDS", 0, 'G', 0x25, "Drain-source shunt resistance"),                /* 7 */        \
     RealParam("RSH", 0, 'G', 0x2f, "Drain-source diffusion sheet resistance"),      /* 8 */        \
-    RealParam("IS", 1e-14, 'G', 0xf, "Bulk bottom saturation current"),             /* 9 */        \
-    RealParam("JS", 0, 'G', 0xf, "Bulk bottom saturation current density"),        /* 10 */       \
+    RealParam("IS", 1e-14, 'G', 0xf, "Bulk bottom saturation current").GivenMatters(),             /* 9 */        \
+    RealParam("JS", 0, 'G', 0xf, "Bulk bottom saturation current density").GivenMatters(),        /* 10 */       \
     RealParam("JSSW", 0, 'G', 0x5, "Bulk sidewall saturation current density"),     /* 11 */       \
     RealParam("N", 1, 'G', 0x5, "Bulk emission coefficient"),                      /* 12 */       \
     RealParam("PB", 0.8, 'G', 0xf, "Bulk bottom potential"),                        /* 13 */       \
@@ -52,7 +52,7 @@ ModelParamRecord Bsim1Records[] = {
     BSIM12_COMMON_ROWS,
     BSIM12_PARAM("DL", 0, 'A', "Channel length reduction in um"),  // 32
     BSIM12_PARAM("DW", 0, 'A', "Channel width reduction in um"),  // 33
-    BSIM12_PARAM("TOX", 1e-7, '+', "Gate oxide thickness in um"),  // 34
+    BSIM12_PARAM("TOX", 1e-7, '+', "Gate oxide thickness in um").GivenMatters(),  // 34
     BSIM12_PARAM("VFB", 0, 'A', "Flat-band voltage"),  // 35
     BSIM12_LENGTH("VFBL", "VFB"), BSIM12_WIDTH("VFBW", "VFB"),  // 36, 37
     BSIM12_PARAM("PHI", NOT_GIVEN, '+', "Surface inversion potential"),  // 38
@@ -106,7 +106,7 @@ ModelParamRecord Bsim2Records[] = {
     BSIM12_COMMON_ROWS,
     BSIM12_PARAM("DL", 0, 'A', "Channel length reduction in um"),  // 32
     BSIM12_PARAM("DW", 0, 'A', "Channel width reduction in um"),  // 33
-    BSIM12_PARAM("TOX", 0.03, 'A', "Gate oxide thickness in um"),  // 34
+    BSIM12_PARAM("TOX", 0.03, 'A', "Gate oxide thickness in um").GivenMatters(),  // 34
     BSIM12_PARAM("VFB", -1, 'A', "Flat-band voltage"),  // 35
     BSIM12_LENGTH("VFBL", "VFB"), BSIM12_WIDTH("VFBW", "VFB"),  // 36, 37
     BSIM12_PARAM("PHI", 0.75, '+', "Surface inversion potential"),  // 38

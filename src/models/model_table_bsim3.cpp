@@ -15,13 +15,16 @@
 // A binnable parameter with its three terms.
 #define BSIM3_BINNED(name, value, help) \
     RealParam(name, value, 'A', 0x5, help " (Binnable)"), BSIM3_TERMS(name, 0x45)
+// The same for a parameter whose given state the model check consults.
+#define BSIM3_BINNED_GIVEN(name, value, help) \
+    RealParam(name, value, 'A', 0x5, help " (Binnable)").GivenMatters(), BSIM3_TERMS(name, 0x45)
 
 ModelParamRecord Bsim3Records[] = {
     RealParam("LEVEL", 8, 'A', 0x961f,
               "To view all the available mosfet models click the '...' button to the right of the level parameter"),  // 0
     // 1 to 8: device parasitics
-    RealParam("L", 0, 'G', 0x8105, "Channel length in meters"),
-    RealParam("W", 0, 'G', 0x8105, "Channel width in meters"),
+    RealParam("L", 0, 'G', 0x8105, "Channel length in meters").GivenMatters(),
+    RealParam("W", 0, 'G', 0x8105, "Channel width in meters").GivenMatters(),
     RealParam("RD", 0, 'G', 0x812f, "Drain ohmic resistance"),
     RealParam("RS", 0, 'G', 0x812f, "Source ohmic resistance"),
     RealParam("RG", 0, 'G', 0x8025, "Gate ohmic resistance"),
@@ -37,7 +40,7 @@ ModelParamRecord Bsim3Records[] = {
     RealParam("TPB", 0, 'A', 0x5, "Temperature coefficient of PB"),
     RealParam("PBSW", 1, 'G', 0x5, "Sidewall junction built-in potential"),
     RealParam("TPBSW", 0, 'A', 0x5, "Temperature coefficient of PBSW"),
-    RealParam("PBSWG", NOT_GIVEN, 'G', 0x9, "Gate-edge sidewall junction built-in potential"),
+    RealParam("PBSWG", NOT_GIVEN, 'G', 0x9, "Gate-edge sidewall junction built-in potential").GivenMatters(),
     RealParam("TPBSWG", 0, 'A', 0x5, "Temperature coefficient of PBSWG"),
     RealParam("CBD", 0, 'G', 0x820f, "Zero-bias bulk-drain junction capacitance"),
     RealParam("CBS", 0, 'G', 0x820f, "Zero-bias bulk-source junction capacitance"),
@@ -45,15 +48,15 @@ ModelParamRecord Bsim3Records[] = {
     RealParam("TCJ", 0, 'A', 0x205, "Temperature coefficient of CJ"),
     RealParam("CJSW", 5e-10, 'G', 0x20f, "Sidewall junction capacitance per unit length"),
     RealParam("TCJSW", 0, 'A', 0x205, "Temperature coefficient of CJSW"),
-    RealParam("CJSWG", NOT_GIVEN, 'G', 0x209, "Gate-edge sidewall junction capacitance per unit length"),
+    RealParam("CJSWG", NOT_GIVEN, 'G', 0x209, "Gate-edge sidewall junction capacitance per unit length").GivenMatters(),
     RealParam("TCJSWG", 0, 'A', 0x205, "Temperature coefficient of CJSWG"),
     RealParam("MJ", 0.5, 'G', 0xf, "Bottom junction grading coefficient"),
     RealParam("MJSW", 0.33, 'G', 0xf, "Sidewall junction grading coefficient"),
-    RealParam("MJSWG", NOT_GIVEN, 'G', 0x9, "Gate-edge sidewall junction grading coefficient"),
+    RealParam("MJSWG", NOT_GIVEN, 'G', 0x9, "Gate-edge sidewall junction grading coefficient").GivenMatters(),
     RealParam("TT", 0, 'G', 0x8205, "Bulk pn transit time"),
-    RealParam("CGSO", NOT_GIVEN, 'G', 0x20f, "Gate-source overlap capacitance per unit width"),
-    RealParam("CGDO", NOT_GIVEN, 'G', 0x20f, "Gate-drain overlap capacitance per unit width"),
-    RealParam("CGBO", NOT_GIVEN, 'G', 0x20f, "Gate-bulk overlap capacitance per unit length"),
+    RealParam("CGSO", NOT_GIVEN, 'G', 0x20f, "Gate-source overlap capacitance per unit width").GivenMatters(),
+    RealParam("CGDO", NOT_GIVEN, 'G', 0x20f, "Gate-drain overlap capacitance per unit width").GivenMatters(),
+    RealParam("CGBO", NOT_GIVEN, 'G', 0x20f, "Gate-bulk overlap capacitance per unit length").GivenMatters(),
     RealParam("KF", 0, 'G', 0x20f, "Flicker noise coefficient"),
     RealParam("AF", 1, 'G', 0x20f, "Flicker noise exponent"),
     // 36 to 39: temperature references
@@ -67,18 +70,18 @@ ModelParamRecord Bsim3Records[] = {
     RealParam("BINUNIT", 1, 'A', 0x205, "Bin units selector"),
     RealParam("MOBMOD", 1, 'A', 0x205, "Mobility model selector"),
     RealParam("CAPMOD", 3, 'A', 0x205, "Capacitance model selector"),
-    RealParam("NQSMOD", 0, 'A', 0x8205, "Non-quasi-static model selector"),
+    RealParam("NQSMOD", 0, 'A', 0x8205, "Non-quasi-static model selector").GivenMatters(),
     RealParam("NOIMOD", 1, 'A', 0x205, "Noise model selector"),
     RealParam("PARAMCHK", 0, 'G', 0x209, "Controls whether checking is on or off"),
     RealParam("VERSION", 3.3, 'G', 0x209, "Model version number, must be 3.3"),
     // 51 to 166: threshold, mobility, saturation and parasitic resistance
-    RealParam("VTH0", 0.7, 'A', 0xf0005, "Threshold voltage at zero body bias for long channels (Binnable)")
+    RealParam("VTH0", 0.7, 'A', 0xf0005, "Threshold voltage at zero body bias for long channels (Binnable)").GivenMatters()
         .Refs(0, 0.7, 10)
         .RefsP(-10, -0.7, 0)
         .P(-0.7),
     BSIM3_TERMS("VTH0", 0x45),
-    BSIM3_BINNED("K1", 0, "First-order body effect coefficient"),
-    BSIM3_BINNED("K2", 0, "Second-order body effect coefficient"),
+    BSIM3_BINNED_GIVEN("K1", 0, "First-order body effect coefficient"),
+    BSIM3_BINNED_GIVEN("K2", 0, "Second-order body effect coefficient"),
     BSIM3_BINNED("K3", 80, "Narrow width effect coefficient"),
     BSIM3_BINNED("K3B", 0, "Body effect coefficient of K3"),
     BSIM3_BINNED("W0", 2.5e-6, "Narrow width effect parameter"),
@@ -92,7 +95,7 @@ ModelParamRecord Bsim3Records[] = {
     RealParam("U0", 0.067, 'A', 0x5, "Low-field mobility (Binnable)").P(0.025), BSIM3_TERMS("U0", 0x45),
     BSIM3_BINNED("UA", 2.25e-9, "First-order mobility degradation coefficient"),
     BSIM3_BINNED("UB", 5.87e-19, "Second-order mobility degradation coefficient"),
-    BSIM3_BINNED("UC", NOT_GIVEN, "Body-effect coefficient of mobility degradation"),
+    BSIM3_BINNED_GIVEN("UC", NOT_GIVEN, "Body-effect coefficient of mobility degradation"),
     BSIM3_BINNED("VSAT", 80000, "Saturation velocity"),
     BSIM3_BINNED("A0", 1, "Bulk charge effect coefficient for channel length"),
     BSIM3_BINNED("AGS", 0, "Gate-bias coefficient of the bulk charge effect"),
@@ -115,7 +118,7 @@ ModelParamRecord Bsim3Records[] = {
     BSIM3_BINNED("NFACTOR", 1, "Subthreshold swing factor"),
     BSIM3_BINNED("ETA0", 0.08, "DIBL coefficient in the subthreshold region"),
     BSIM3_BINNED("ETAB", -0.07, "Body-bias coefficient of the subthreshold DIBL effect"),
-    BSIM3_BINNED("DSUB", NOT_GIVEN, "DIBL coefficient exponent in the subthreshold region"),
+    BSIM3_BINNED_GIVEN("DSUB", NOT_GIVEN, "DIBL coefficient exponent in the subthreshold region"),
     BSIM3_BINNED("CIT", 0, "Interface trap capacitance"),
     BSIM3_BINNED("CDSC", 0.00024, "Drain and source to channel coupling capacitance"),
     BSIM3_BINNED("CDSCB", 0, "Body-bias sensitivity of CDSC"),
@@ -129,7 +132,7 @@ ModelParamRecord Bsim3Records[] = {
     BSIM3_BINNED("PSCBE2", 1e-5, "Second substrate current induced body effect parameter"),
     BSIM3_BINNED("PVAG", 0, "Gate-bias dependence of the Early voltage"),
     BSIM3_BINNED("DELTA", 0.01, "Effective drain-source voltage smoothing parameter"),
-    BSIM3_BINNED("NGATE", NOT_GIVEN, "Poly gate doping concentration"),
+    BSIM3_BINNED_GIVEN("NGATE", NOT_GIVEN, "Poly gate doping concentration"),
     BSIM3_BINNED("ALPHA0", 0, "First parameter of the impact ionization current"),
     BSIM3_BINNED("ALPHA1", 0, "Length-scaled parameter of the impact ionization current"),
     // 261
@@ -142,18 +145,18 @@ ModelParamRecord Bsim3Records[] = {
     BSIM3_BINNED("CGSL", 0, "Gate to lightly doped source overlap capacitance"),
     BSIM3_BINNED("CGDL", 0, "Gate to lightly doped drain overlap capacitance"),
     BSIM3_BINNED("CKAPPA", 0.6, "Coefficient of the lightly doped region overlap capacitance"),
-    BSIM3_BINNED("CF", NOT_GIVEN, "Fringing field capacitance"),
+    BSIM3_BINNED_GIVEN("CF", NOT_GIVEN, "Fringing field capacitance"),
     BSIM3_BINNED("CLC", 1e-7, "Constant term of the short-channel capacitance model"),
     BSIM3_BINNED("CLE", 0.6, "Exponential term of the short-channel capacitance model"),
     // 291 to 298: capacitance geometry
-    RealParam("DLC", NOT_GIVEN, 'A', 0x45, "Length offset fitting parameter from C-V"),
-    RealParam("DWC", NOT_GIVEN, 'A', 0x45, "Width offset fitting parameter from C-V"),
-    RealParam("WLC", NOT_GIVEN, 'A', 0x45, "Coefficient of length dependence of the C-V width offset"),
-    RealParam("WWC", NOT_GIVEN, 'A', 0x45, "Coefficient of width dependence of the C-V width offset"),
-    RealParam("WWLC", NOT_GIVEN, 'A', 0x45, "Coefficient of the length and width cross term of the C-V width offset"),
-    RealParam("LLC", NOT_GIVEN, 'A', 0x45, "Coefficient of length dependence of the C-V length offset"),
-    RealParam("LWC", NOT_GIVEN, 'A', 0x45, "Coefficient of width dependence of the C-V length offset"),
-    RealParam("LWLC", NOT_GIVEN, 'A', 0x45, "Coefficient of the length and width cross term of the C-V length offset"),
+    RealParam("DLC", NOT_GIVEN, 'A', 0x45, "Length offset fitting parameter from C-V").GivenMatters(),
+    RealParam("DWC", NOT_GIVEN, 'A', 0x45, "Width offset fitting parameter from C-V").GivenMatters(),
+    RealParam("WLC", NOT_GIVEN, 'A', 0x45, "Coefficient of length dependence of the C-V width offset").GivenMatters(),
+    RealParam("WWC", NOT_GIVEN, 'A', 0x45, "Coefficient of width dependence of the C-V width offset").GivenMatters(),
+    RealParam("WWLC", NOT_GIVEN, 'A', 0x45, "Coefficient of the length and width cross term of the C-V width offset").GivenMatters(),
+    RealParam("LLC", NOT_GIVEN, 'A', 0x45, "Coefficient of length dependence of the C-V length offset").GivenMatters(),
+    RealParam("LWC", NOT_GIVEN, 'A', 0x45, "Coefficient of width dependence of the C-V length offset").GivenMatters(),
+    RealParam("LWLC", NOT_GIVEN, 'A', 0x45, "Coefficient of the length and width cross term of the C-V length offset").GivenMatters(),
     // 299 to 322: capacitance model
     RealParam("VFBCV", -1, 'A', 0x9, "Flat-band voltage of the capacitance model (Binnable)"),
     BSIM3_TERMS("VFBCV", 0x49),
@@ -174,7 +177,7 @@ ModelParamRecord Bsim3Records[] = {
     RealParam("LWN", 1, 'A', 0x45, "Power of width dependence of the length offset"),
     RealParam("LWL", 0, 'A', 0x45, "Coefficient of the length and width cross term of the length offset"),
     // 333
-    RealParam("TNOM", NOT_GIVEN, 'A', 0x5, "Temperature at which parameters are extracted"),
+    RealParam("TNOM", NOT_GIVEN, 'A', 0x5, "Temperature at which parameters are extracted").GivenMatters(),
     // 334 to 369: temperature dependence
     BSIM3_BINNED("UTE", -1.5, "Temperature exponent of the mobility"),
     BSIM3_BINNED("KT1", -0.11, "Temperature coefficient of the threshold voltage"),
@@ -182,7 +185,7 @@ ModelParamRecord Bsim3Records[] = {
     BSIM3_BINNED("KT2", 0.022, "Body-bias coefficient of the threshold voltage temperature effect"),
     BSIM3_BINNED("UA1", 4.31e-9, "Temperature coefficient of UA"),
     BSIM3_BINNED("UB1", -7.61e-18, "Temperature coefficient of UB"),
-    BSIM3_BINNED("UC1", NOT_GIVEN, "Temperature coefficient of UC"),
+    BSIM3_BINNED_GIVEN("UC1", NOT_GIVEN, "Temperature coefficient of UC"),
     BSIM3_BINNED("AT", 33000, "Temperature coefficient of the saturation velocity"),
     BSIM3_BINNED("PRT", 0, "Temperature coefficient of RDSW"),
     // 370 to 376: noise and oxide
@@ -191,33 +194,33 @@ ModelParamRecord Bsim3Records[] = {
     RealParam("NOIC", -1.4e-12, 'A', 0x5, "Flicker noise parameter C").P(1.4e-12),
     RealParam("EM", 41000000, 'A', 0x5, "Saturation field of the flicker noise model"),
     RealParam("EF", 1, 'A', 0x5, "Flicker noise frequency exponent"),
-    RealParam("TOX", 1.5e-8, 'A', 0x5, "Gate oxide thickness"),
-    RealParam("TOXM", NOT_GIVEN, 'A', 0x5, "Gate oxide thickness at which parameters are extracted"),
+    RealParam("TOX", 1.5e-8, 'A', 0x5, "Gate oxide thickness").GivenMatters(),
+    RealParam("TOXM", NOT_GIVEN, 'A', 0x5, "Gate oxide thickness at which parameters are extracted").GivenMatters(),
     // 377 to 408: process parameters
     BSIM3_BINNED("XJ", 1.5e-7, "Junction depth"),
-    BSIM3_BINNED("GAMMA1", 0, "Body effect coefficient near the surface"),
-    BSIM3_BINNED("GAMMA2", 0, "Body effect coefficient in the bulk"),
-    BSIM3_BINNED("NCH", 1.7e17, "Channel doping concentration"),
-    BSIM3_BINNED("NSUB", 6e16, "Substrate doping concentration"),
-    BSIM3_BINNED("VBX", 0, "Body bias at which the depletion width equals XT"),
-    BSIM3_BINNED("VBM", -3, "Maximum body bias of the threshold voltage calculation"),
-    BSIM3_BINNED("XT", 1.55e-7, "Doping depth"),
+    BSIM3_BINNED_GIVEN("GAMMA1", 0, "Body effect coefficient near the surface"),
+    BSIM3_BINNED_GIVEN("GAMMA2", 0, "Body effect coefficient in the bulk"),
+    BSIM3_BINNED_GIVEN("NCH", 1.7e17, "Channel doping concentration"),
+    BSIM3_BINNED_GIVEN("NSUB", 6e16, "Substrate doping concentration"),
+    BSIM3_BINNED_GIVEN("VBX", 0, "Body bias at which the depletion width equals XT"),
+    BSIM3_BINNED_GIVEN("VBM", -3, "Maximum body bias of the threshold voltage calculation"),
+    BSIM3_BINNED_GIVEN("XT", 1.55e-7, "Doping depth"),
     // 409, 410: noise selectors
-    RealParam("NLEV", NOT_GIVEN, '3', 0x8205, "Noise equation selector"),
+    RealParam("NLEV", NOT_GIVEN, '3', 0x8205, "Noise equation selector").GivenMatters(),
     RealParam("GDSNOI", 1, 'G', 0x8205, "Channel shot noise coefficient"),
     // 411 to 414
-    RealParam("VFB", 0, 'A', 0x5, "Flatband voltage for DC I-V calculation (Binnable)"),
+    RealParam("VFB", 0, 'A', 0x5, "Flatband voltage for DC I-V calculation (Binnable)").GivenMatters(),
     RealParam("LVFB", 0, 'A', 0x45, "Length dependence of VFB"),
     RealParam("PVFB", 0, 'A', 0x45, "Cross-term dependence of VFB"),
     RealParam("WVFB", 0, 'A', 0x45, "Width dependence of VFB"),
     // 415 to 418: HSPICE binning and matching
-    RealParam("LREF", NOT_GIVEN, '+', 0x8045, "Length reference for HSpice binning calculations."),
-    RealParam("WREF", NOT_GIVEN, '+', 0x8045, "Width reference for HSpice binning calculations."),
+    RealParam("LREF", NOT_GIVEN, '+', 0x8045, "Length reference for HSpice binning calculations.").GivenMatters(),
+    RealParam("WREF", NOT_GIVEN, '+', 0x8045, "Width reference for HSpice binning calculations.").GivenMatters(),
     RealParam("BINFLAG", 0, 'A', 0x8045, "Determines binning method: 1=HSpice binning, 0=Berkeley SPICE binning."),
     RealParam("VTH0M", 0, 'A', 0x8045, "VT short-distance matching parameter"),
     // 419, 420
     RealParam("LINTNOI", 0, 'A', 0x5, "lint offset for noise calculation"),
-    RealParam("ACNQSMOD", 0, 'A', 0x5, "AC NQS model selector"),
+    RealParam("ACNQSMOD", 0, 'A', 0x5, "AC NQS model selector").GivenMatters(),
 };
 
 #undef BSIM3_TERMS

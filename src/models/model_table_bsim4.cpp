@@ -22,7 +22,7 @@ ModelParamRecord Bsim4Records[] = {
     TempRef(2, 0x8005),  // 3
     TempRef(3, 0x8005),  // 4
     // 5 to 8: noise
-    RealParam("NLEV", NOT_GIVEN, '3', 0x8205, "Noise equation selector"),  // 5
+    RealParam("NLEV", NOT_GIVEN, '3', 0x8205, "Noise equation selector").GivenMatters(),  // 5
     RealParam("GDSNOI", 1, 'G', 0x8205, "Channel shot noise coefficient"),  // 6
     RealParam("EM", 41000000, 'A', 0x5, "Flicker noise parameter"),  // 7
     RealParam("EF", 1, 'A', 0x5, "Flicker noise frequency exponent"),  // 8
@@ -47,17 +47,17 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("PARAMCHK", 1, 'A', 0x5, "Controls whether checking is on or off"),  // 26
     TextParam("VERSION", nullptr, 'A', 0x5, "parameter for model version"),  // 27
     // 28 to 225: core parameters
-    RealParam("EOT", 1.5e-09, 'A', 0x5, "Equivalent SiO2 oxide thickness"),  // 28
+    RealParam("EOT", 1.5e-09, 'A', 0x5, "Equivalent SiO2 oxide thickness").GivenMatters(),  // 28
     RealParam("VDDEOT", 1.5, 'A', 0x5, "Gate voltage at which EOT is measured").P(-1.5),  // 29
     RealParam("TEMPEOT", 300.15, 'A', 0x5, "Temperature at which EOT is measured"),  // 30
     RealParam("LEFFEOT", 1, 'A', 0x5, "Effective channel length at which EOT is measured"),  // 31
     RealParam("WEFFEOT", 10, 'A', 0x5, "Effective channel width at which EOT is measured"),  // 32
     RealParam("ADOS", 1, 'A', 0x5, "Density-of-states quantum mechanical parameter"),  // 33
     RealParam("BDOS", 1, 'A', 0x5, "Charge centroid quantum mechanical parameter"),  // 34
-    RealParam("TOXE", 3e-09, 'A', 0x5, "Electrical gate oxide thickness"),  // 35
-    RealParam("TOXP", NOT_GIVEN, 'A', 0x5, "Physical gate oxide thickness"),  // 36
-    RealParam("TOXM", NOT_GIVEN, 'A', 0x5, "Gate oxide thickness at which parameters are extracted"),  // 37
-    RealParam("DTOX", 0, 'A', 0x5, "Difference between electrical and physical oxide thickness"),  // 38
+    RealParam("TOXE", 3e-09, 'A', 0x5, "Electrical gate oxide thickness").GivenMatters(),  // 35
+    RealParam("TOXP", NOT_GIVEN, 'A', 0x5, "Physical gate oxide thickness").GivenMatters(),  // 36
+    RealParam("TOXM", NOT_GIVEN, 'A', 0x5, "Gate oxide thickness at which parameters are extracted").GivenMatters(),  // 37
+    RealParam("DTOX", 0, 'A', 0x5, "Difference between electrical and physical oxide thickness").GivenMatters(),  // 38
     RealParam("EPSROX", 3.9, 'A', 0x5, "Relative dielectric constant of the gate insulator"),  // 39
     RealParam("CDSC", 0.00024, 'A', 0x5, "Drain and source to channel coupling capacitance (Binnable)"),  // 40
     RealParam("CDSCB", 0, 'A', 0x5, "Body-bias sensitivity of CDSC (Binnable)"),  // 41
@@ -72,7 +72,7 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("A1", 0, 'A', 0x5, "First non-saturation effect parameter (Binnable)"),  // 50
     RealParam("A2", 1, 'A', 0x5, "Second non-saturation effect parameter (Binnable)"),  // 51
     RealParam("KETA", -0.047, 'A', 0x5, "Body-bias coefficient of the bulk charge effect (Binnable)"),  // 52
-    RealParam("PHIG", 4.05, 'A', 0x5, "Gate work function"),  // 53
+    RealParam("PHIG", 4.05, 'A', 0x5, "Gate work function").GivenMatters(),  // 53
     RealParam("EPSRGATE", 11.7, 'A', 0x5, "Relative dielectric constant of the gate material"),  // 54
     RealParam("EASUB", 4.05, 'A', 0x5, "Electron affinity of the substrate"),  // 55
     RealParam("EPSRSUB", 11.7, 'A', 0x5, "Relative dielectric constant of the channel material"),  // 56
@@ -80,23 +80,23 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("BG0SUB", 1.16, 'A', 0x5, "Band gap of the substrate at 0 K"),  // 58
     RealParam("TBGASUB", 0.000702, 'A', 0x5, "First temperature coefficient of the substrate band gap"),  // 59
     RealParam("TBGBSUB", 1108, 'A', 0x5, "Second temperature coefficient of the substrate band gap"),  // 60
-    RealParam("NSUB", 6e+16, 'A', 0x5, "Substrate doping concentration (Binnable)"),  // 61
-    RealParam("NDEP", 1.7e+17, 'A', 0x5, "Channel doping concentration at the depletion edge (Binnable)"),  // 62
+    RealParam("NSUB", 6e+16, 'A', 0x5, "Substrate doping concentration (Binnable)").GivenMatters(),  // 61
+    RealParam("NDEP", 1.7e+17, 'A', 0x5, "Channel doping concentration at the depletion edge (Binnable)").GivenMatters(),  // 62
     RealParam("NSD", 1e+20, 'A', 0x5, "Source and drain doping concentration (Binnable)"),  // 63
     RealParam("PHIN", 0, 'A', 0x5, "Non-uniform vertical doping effect on the surface potential (Binnable)"),  // 64
     RealParam("NGATE", 0, 'A', 0x5, "Poly gate doping concentration (Binnable)"),  // 65
-    RealParam("GAMMA1", 0, 'A', 0x5, "Body effect coefficient near the surface (Binnable)"),  // 66
-    RealParam("GAMMA2", 0, 'A', 0x5, "Body effect coefficient in the bulk (Binnable)"),  // 67
-    RealParam("VBX", 0, 'A', 0x5, "Body bias at which the depletion width equals XT (Binnable)"),  // 68
+    RealParam("GAMMA1", 0, 'A', 0x5, "Body effect coefficient near the surface (Binnable)").GivenMatters(),  // 66
+    RealParam("GAMMA2", 0, 'A', 0x5, "Body effect coefficient in the bulk (Binnable)").GivenMatters(),  // 67
+    RealParam("VBX", 0, 'A', 0x5, "Body bias at which the depletion width equals XT (Binnable)").GivenMatters(),  // 68
     RealParam("VBM", -3, 'A', 0x5, "Maximum body bias of the threshold voltage calculation (Binnable)"),  // 69
     RealParam("XT", 1.55e-07, 'A', 0x5, "Doping depth (Binnable)"),  // 70
-    RealParam("K1", 0, 'A', 0x5, "First-order body bias coefficient (Binnable)"),  // 71
+    RealParam("K1", 0, 'A', 0x5, "First-order body bias coefficient (Binnable)").GivenMatters(),  // 71
     RealParam("KT1", -0.11, 'A', 0x5, "Temperature coefficient of the threshold voltage (Binnable)"),  // 72
     RealParam("KT1L", 0, 'A', 0x5,
               "Channel length dependence of the threshold voltage temperature coefficient (Binnable)"),  // 73
     RealParam("KT2", 0.022, 'A', 0x5,
               "Body-bias coefficient of the threshold voltage temperature effect (Binnable)"),  // 74
-    RealParam("K2", 0, 'A', 0x5, "Second-order body bias coefficient (Binnable)"),  // 75
+    RealParam("K2", 0, 'A', 0x5, "Second-order body bias coefficient (Binnable)").GivenMatters(),  // 75
     RealParam("K3", 80, 'A', 0x5, "Narrow width effect coefficient (Binnable)"),  // 76
     RealParam("K3B", 0, 'A', 0x5, "Body effect coefficient of K3 (Binnable)"),  // 77
     RealParam("W0", 2.5e-06, 'A', 0x5, "Narrow width effect parameter (Binnable)"),  // 78
@@ -120,7 +120,7 @@ ModelParamRecord Bsim4Records[] = {
               "Channel length dependence of the DIBL effect on the output resistance (Binnable)"),  // 89
     RealParam("DSUB", NOT_GIVEN, 'A', 0x5, "DIBL coefficient exponent in the subthreshold region (Binnable)"),  // 90
     RealParam("VTH0", 0.7, 'A', 0xf0005,
-              "Threshold voltage (Binnable)").Refs(0, 0.7, 10).RefsP(-10, -0.7, 0).P(-0.7),  // 91
+              "Threshold voltage (Binnable)").GivenMatters().Refs(0, 0.7, 10).RefsP(-10, -0.7, 0).P(-0.7),  // 91
     RealParam("EU", 1.67, 'A', 0x5, "Exponent of the mobility degradation of MOBMOD=2 (Binnable)").P(1),  // 92
     RealParam("UCS", 1.67, 'A', 0x5, "Coulomb scattering exponent of the mobility (Binnable)").P(1),  // 93
     RealParam("UA", NOT_GIVEN, 'A', 0x5, "First-order mobility degradation coefficient (Binnable)"),  // 94
@@ -233,7 +233,7 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("EIGBINV", 1.1, 'A', 0x5,
               "Band gap parameter of the gate-to-substrate tunneling current in inversion (Binnable)"),  // 169
     RealParam("PIGCD", 1, 'A', 0x5,
-              "Drain-bias dependence of the gate-to-channel tunneling partition (Binnable)"),  // 170
+              "Drain-bias dependence of the gate-to-channel tunneling partition (Binnable)").GivenMatters(),  // 170
     RealParam("POXEDGE", 1, 'A', 0x5,
               "Factor of the gate oxide thickness at the source and drain edges (Binnable)"),  // 171
     RealParam("TOXREF", 3e-09, 'A', 0x5, "Reference oxide thickness of the gate tunneling current"),  // 172
@@ -249,7 +249,7 @@ ModelParamRecord Bsim4Records[] = {
               "First fitting parameter of the bias-dependent gate resistance (Binnable)"),  // 181
     RealParam("XRCRG2", 1, 'A', 0x5,
               "Second fitting parameter of the bias-dependent gate resistance (Binnable)"),  // 182
-    RealParam("VFB", -1, 'A', 0x5, "Flat-band voltage (Binnable)"),  // 183
+    RealParam("VFB", -1, 'A', 0x5, "Flat-band voltage (Binnable)").GivenMatters(),  // 183
     RealParam("GBMIN", 1e-12, 'A', 0x5, "Minimum conductance across the substrate resistors"),  // 184
     RealParam("RBDB", 50, 'A', 0x5, "Resistance between the body and the drain junction node"),  // 185
     RealParam("RBSB", 50, 'A', 0x5, "Resistance between the body and the source junction node"),  // 186
@@ -270,10 +270,10 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("CLC", 1e-07, 'A', 0x5, "Constant term of the short-channel capacitance model (Binnable)"),  // 199
     RealParam("CLE", 0.6, 'A', 0x5, "Exponential term of the short-channel capacitance model (Binnable)"),  // 200
     RealParam("DWC", NOT_GIVEN, 'A', 0x5, "Width offset fitting parameter from C-V"),  // 201
-    RealParam("DLC", NOT_GIVEN, 'A', 0x5, "Length offset fitting parameter from C-V"),  // 202
+    RealParam("DLC", NOT_GIVEN, 'A', 0x5, "Length offset fitting parameter from C-V").GivenMatters(),  // 202
     RealParam("XW", 0, 'A', 0x5, "Channel width offset from masking and etching"),  // 203
     RealParam("XL", 0, 'A', 0x5, "Channel length offset from masking and etching"),  // 204
-    RealParam("DLCIG", NOT_GIVEN, 'A', 0x5, "Source-side length offset of the gate tunneling current"),  // 205
+    RealParam("DLCIG", NOT_GIVEN, 'A', 0x5, "Source-side length offset of the gate tunneling current").GivenMatters(),  // 205
     RealParam("DLCIGD", NOT_GIVEN, 'A', 0x5, "Drain-side length offset of the gate tunneling current"),  // 206
     RealParam("DWJ", NOT_GIVEN, 'A', 0x5, "Width offset of the source and drain junctions"),  // 207
     RealParam("NOFF", 1, 'A', 0x5, "C-V parameter of the weak to strong inversion transition (Binnable)"),  // 208
@@ -698,10 +698,10 @@ ModelParamRecord Bsim4Records[] = {
     B4_CROSS("ACDE", "acde", 0),  // 623
     B4_CROSS("MOIN", "moin", 0),  // 624
     // 625 to 685: overlap, noise, junction and geometry parameters
-    RealParam("TNOM", NOT_GIVEN, 'A', 0x5, "Temperature at which parameters are extracted"),  // 625
-    RealParam("CGSO", 0, 'A', 0x5, "Gate-source overlap capacitance per unit width"),  // 626
-    RealParam("CGDO", 0, 'A', 0x5, "Gate-drain overlap capacitance per unit width"),  // 627
-    RealParam("CGBO", 0, 'A', 0x5, "Gate-bulk overlap capacitance per unit length"),  // 628
+    RealParam("TNOM", NOT_GIVEN, 'A', 0x5, "Temperature at which parameters are extracted").GivenMatters(),  // 625
+    RealParam("CGSO", 0, 'A', 0x5, "Gate-source overlap capacitance per unit width").GivenMatters(),  // 626
+    RealParam("CGDO", 0, 'A', 0x5, "Gate-drain overlap capacitance per unit width").GivenMatters(),  // 627
+    RealParam("CGBO", 0, 'A', 0x5, "Gate-bulk overlap capacitance per unit length").GivenMatters(),  // 628
     RealParam("XPART", 0, 'A', 0x5, "Channel charge partitioning flag"),  // 629
     RealParam("AF", 1, 'A', 0x5, "Flicker noise exponent"),  // 630
     RealParam("KF", 0, 'A', 0x5, "Flicker noise coefficient"),  // 631
@@ -769,8 +769,8 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("NOIB", 3.125e+26, 'A', 0x5, "Flicker noise parameter B").P(1.5e+25),  // 684
     RealParam("NOIC", 8750000000, 'A', 0x5, "Flicker noise parameter C"),  // 685
     // 686 to 689: binning reference and matching
-    RealParam("LREF", NOT_GIVEN, '+', 0x8045, "Length reference for HSpice binning calculations."),  // 686
-    RealParam("WREF", NOT_GIVEN, '+', 0x8045, "Width reference for HSpice binning calculations."),  // 687
+    RealParam("LREF", NOT_GIVEN, '+', 0x8045, "Length reference for HSpice binning calculations.").GivenMatters(),  // 686
+    RealParam("WREF", NOT_GIVEN, '+', 0x8045, "Width reference for HSpice binning calculations.").GivenMatters(),  // 687
     RealParam("BINFLAG", 0, 'A', 0x8045,
               "Determines binning method: 1=HSpice binning, 0=Berkeley SPICE binning."),  // 688
     RealParam("VTH0M", 0, 'A', 0x8045, "VT short-distance matching parameter"),  // 689
@@ -779,11 +779,11 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("RNOIA", 0.577, 'A', 0x5, "First coefficient of the thermal noise partition (TNOIMOD=1)"),  // 691
     RealParam("RNOIB", 0.5164, 'A', 0x5, "Second coefficient of the thermal noise partition (TNOIMOD=1)"),  // 692
     RealParam("LINTNOI", 0, 'A', 0x5, "Length offset of the flicker noise calculation"),  // 693
-    RealParam("LAMBDA", 0, 'A', 0x5, "Velocity overshoot coefficient (Binnable)"),  // 694
+    RealParam("LAMBDA", 0, 'A', 0x5, "Velocity overshoot coefficient (Binnable)").GivenMatters(),  // 694
     B4_LENGTH("LAMBDA", "lambda", 0),  // 695
     B4_WIDTH("LAMBDA", "lambda", 0),  // 696
     B4_CROSS("LAMBDA", "lambda", 0),  // 697
-    RealParam("VTL", 200000, 'A', 0x5, "Thermal velocity of the carriers (Binnable)"),  // 698
+    RealParam("VTL", 200000, 'A', 0x5, "Thermal velocity of the carriers (Binnable)").GivenMatters(),  // 698
     B4_LENGTH("VTL", "vtl", 0),  // 699
     B4_WIDTH("VTL", "vtl", 0),  // 700
     B4_CROSS("VTL", "vtl", 0),  // 701
@@ -837,11 +837,11 @@ ModelParamRecord Bsim4Records[] = {
               "Isolation-edge sidewall trap-assisted emission coefficient of the source junction"),  // 740
     RealParam("NJTSSWG", 20, 'A', 0x5,
               "Gate-edge sidewall trap-assisted emission coefficient of the source junction"),  // 741
-    RealParam("NJTSD", NOT_GIVEN, 'A', 0x5, "Bottom trap-assisted emission coefficient of the drain junction"),  // 742
+    RealParam("NJTSD", NOT_GIVEN, 'A', 0x5, "Bottom trap-assisted emission coefficient of the drain junction").GivenMatters(),  // 742
     RealParam("NJTSSWD", NOT_GIVEN, 'A', 0x5,
-              "Isolation-edge sidewall trap-assisted emission coefficient of the drain junction"),  // 743
+              "Isolation-edge sidewall trap-assisted emission coefficient of the drain junction").GivenMatters(),  // 743
     RealParam("NJTSSWGD", NOT_GIVEN, 'A', 0x5,
-              "Gate-edge sidewall trap-assisted emission coefficient of the drain junction"),  // 744
+              "Gate-edge sidewall trap-assisted emission coefficient of the drain junction").GivenMatters(),  // 744
     RealParam("XTSS", 0.02, 'A', 0x5,
               "Bottom trap-assisted current temperature exponent of the source junction"),  // 745
     RealParam("XTSD", NOT_GIVEN, 'A', 0x5,
@@ -910,11 +910,11 @@ ModelParamRecord Bsim4Records[] = {
     B4_CROSS("KVTH0WE", "kvth0we", 0),  // 800
     B4_CROSS("K2WE", "k2we", 0),  // 801
     B4_CROSS("KU0WE", "ku0we", 0),  // 802
-    RealParam("RBPS0", 50, 'A', 0x5, "Scaling prefactor of RBPS"),  // 803
+    RealParam("RBPS0", 50, 'A', 0x5, "Scaling prefactor of RBPS").GivenMatters(),  // 803
     RealParam("RBPSL", 0, 'A', 0x5, "Length scaling exponent of RBPS"),  // 804
     RealParam("RBPSW", 0, 'A', 0x5, "Width scaling exponent of RBPS"),  // 805
     RealParam("RBPSNF", 0, 'A', 0x5, "Finger number scaling exponent of RBPS"),  // 806
-    RealParam("RBPD0", 50, 'A', 0x5, "Scaling prefactor of RBPD"),  // 807
+    RealParam("RBPD0", 50, 'A', 0x5, "Scaling prefactor of RBPD").GivenMatters(),  // 807
     RealParam("RBPDL", 0, 'A', 0x5, "Length scaling exponent of RBPD"),  // 808
     RealParam("RBPDW", 0, 'A', 0x5, "Width scaling exponent of RBPD"),  // 809
     RealParam("RBPDNF", 0, 'A', 0x5, "Finger number scaling exponent of RBPD"),  // 810
@@ -929,13 +929,13 @@ ModelParamRecord Bsim4Records[] = {
     RealParam("RBPBYNF", 0, 'A', 0x5,
               "Finger number scaling exponent of the body resistance in the y direction"),  // 818
     RealParam("RBSBX0", 100, 'A', 0x5,
-              "Scaling prefactor of the source-side body resistance in the x direction"),  // 819
+              "Scaling prefactor of the source-side body resistance in the x direction").GivenMatters(),  // 819
     RealParam("RBSBY0", 100, 'A', 0x5,
-              "Scaling prefactor of the source-side body resistance in the y direction"),  // 820
+              "Scaling prefactor of the source-side body resistance in the y direction").GivenMatters(),  // 820
     RealParam("RBDBX0", 100, 'A', 0x5,
-              "Scaling prefactor of the drain-side body resistance in the x direction"),  // 821
+              "Scaling prefactor of the drain-side body resistance in the x direction").GivenMatters(),  // 821
     RealParam("RBDBY0", 100, 'A', 0x5,
-              "Scaling prefactor of the drain-side body resistance in the y direction"),  // 822
+              "Scaling prefactor of the drain-side body resistance in the y direction").GivenMatters(),  // 822
     RealParam("RBSDBXL", 0, 'A', 0x5,
               "Length scaling exponent of the source and drain body resistance in the x direction"),  // 823
     RealParam("RBSDBXW", 0, 'A', 0x5,

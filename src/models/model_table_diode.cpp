@@ -17,7 +17,7 @@ constexpr CParamRow<CDiodeParams> kDiodeRows[] = {
     {kDiodeIkf, RealParam("IKF", 0, 'A', 0x4005, "High-injection \"knee\" current"), &CDiodeParams::ikf},
     {kDiodeBv, RealParam("BV", 0, 'G', 0xf, "Reverse breakdown \"knee\" voltage").Middle(500), &CDiodeParams::bv},
     {kDiodeIbv, RealParam("IBV", 1e-10, '+', 0xf, "Reverse breakdown \"knee\" current"), &CDiodeParams::ibv},
-    {kDiodeNbv, RealParam("NBV", 1, 'A', 0x4005, "Reverse breakdown ideality factor"), &CDiodeParams::nbv},
+    {kDiodeNbv, RealParam("NBV", 1, 'A', 0x4005, "Reverse breakdown ideality factor").GivenMatters(), &CDiodeParams::nbv},
     {kDiodeIbvl, RealParam("IBVL", 0, 'A', 0x4005, "Low-level reverse breakdown \"knee\" current"), &CDiodeParams::ibvl},
     {kDiodeNbvl, RealParam("NBVL", 1, 'A', 0x4005, "Low-level reverse breakdown ideality factor"), &CDiodeParams::nbvl},
     {kDiodeRs, RealParam("RS", 0, 'G', 0xf010f, "Series resistance").Refs(0, 0.001, 1000), &CDiodeParams::rs},

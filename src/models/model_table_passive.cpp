@@ -4,7 +4,7 @@
 #include "models/model_param_tables.h"
 
 ModelParamRecord ResistorRecords[] = {
-    RealParam("R", 1, 'A', 0x10f, "Resistance multiplier"),  // 0
+    RealParam("R", 1, 'A', 0x10f, "Resistance multiplier").GivenMatters(),  // 0
     RealParam("TC1", 0, 'A', 0x20f, "Linear temperature coefficient"),  // 1
     RealParam("TC2", 0, 'A', 0x20f, "Quadratic temperature coefficient"),  // 2
     RealParam("TCE", 0, 'A', 0x20f, "Exponential temperature coefficient"),  // 3
@@ -16,7 +16,7 @@ ModelParamRecord ResistorRecords[] = {
 };
 
 ModelParamRecord CapacitorRecords[] = {
-    RealParam("C", 1, 'A', 0x205, "Capacitance multiplier"),  // 0
+    RealParam("C", 1, 'A', 0x205, "Capacitance multiplier").GivenMatters(),  // 0
     RealParam("VC1", 0, 'A', 0x205, "Linear voltage coefficient"),  // 1
     RealParam("VC2", 0, 'A', 0x205, "Quadratic voltage coefficient"),  // 2
     RealParam("TC1", 0, 'A', 0x205, "Linear temperature coefficient"),  // 3
@@ -29,7 +29,7 @@ ModelParamRecord CapacitorRecords[] = {
 };
 
 ModelParamRecord InductorRecords[] = {
-    RealParam("L", 1, 'A', 0x205, "Inductance multiplier"),  // 0
+    RealParam("L", 1, 'A', 0x205, "Inductance multiplier").GivenMatters(),  // 0
     RealParam("IL1", 0, 'A', 0x205, "Linear current coefficient"),  // 1
     RealParam("IL2", 0, 'A', 0x205, "Quadratic current coefficient"),  // 2
     RealParam("TC1", 0, 'A', 0x205, "Linear temperature coefficient"),  // 3

@@ -28,7 +28,7 @@ ModelParamRecord TlineRecords[] = {
     RealParam("ZO", NOT_GIVEN, 'A', 0x205, "Characteristic impedance"),  // 0
     RealParam("TD", NOT_GIVEN, 'A', 0x205, "Transmission delay"),  // 1
     RealParam("F", NOT_GIVEN, 'A', 0x205, "Frequency for NL"),  // 2
-    RealParam("NL", 0.25, 'A', 0x205, "Relative wavelength"),  // 3
+    RealParam("NL", 0.25, 'A', 0x205, "Relative wavelength").GivenMatters(),  // 3
     RealParam("R", NOT_GIVEN, 'A', 0x5, "Per unit length resistance"),  // 4
     RealParam("L", NOT_GIVEN, 'A', 0x205, "Per unit length inductance"),  // 5
     RealParam("G", NOT_GIVEN, 'A', 0x205, "Per unit length conductance"),  // 6

@@ -51,6 +51,15 @@ bool IsGiven(const CModel& model, const ModelParamRecord& record, size_t index)
     return !SameSlot(value, RecordDefault(record, type));
 }
 
+// Whether the parameter was given: by its given flag where the model keeps flags (the set-up may
+// have stored a derived value in the slot of a parameter not given), else as IsGiven tells.
+bool GivenByModel(const CModel& model, const ModelParamRecord& record, size_t index)
+{
+    if (record.kind != kParamText && !model.given.empty())
+        return index < model.given.size() && model.given[index];
+    return IsGiven(model, record, index);
+}
+
 // The fewest significant digits that StrToValue reads back to the same double.
 std::string NumberText(double value)
 {
@@ -238,6 +247,10 @@ std::string WriteModelParameters(const CModel& model, const ModelWriteOptions& o
             continue;
         // A LEVEL that was never set names no level; written, it would not read back.
         if ((record.flags & kParamLevel) && index < model.values.size() && model.values[index] == NOT_GIVEN)
+            continue;
+        // A parameter whose given state the device code consults stays out while it is not
+        // given: its default written as a value would make it given and change the model.
+        if ((record.flags & kParamGivenMatters) && !GivenByModel(model, record, index))
             continue;
         if (options.withDefaults && !options.writeAll) {
             const bool noValue = index >= model.values.size() || model.values[index] == NOT_GIVEN;

@@ -13,10 +13,12 @@ struct ModelWriteOptions {
     bool displayOrder = false;
     // Write every parameter, whatever its flags and whether it equals its default; a value that is
     // not given is written too, so that the text reads back to the very same value slots. The
-    // transmission line still writes only one of its two forms.
+    // transmission line still writes only one of its two forms. In every mode a parameter whose
+    // record carries kParamGivenMatters is left out while it is not given (read back, it keeps its
+    // default and stays not given).
     bool writeAll = false;
     // Write every parameter that has a value, given or its type's default (a full statement of the
-    // model); none that has no value at all.
+    // model); none that has no value at all, nor one marked kParamGivenMatters that is not given.
     bool withDefaults = false;
 };
 

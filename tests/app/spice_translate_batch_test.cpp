@@ -12,6 +12,8 @@
 //    what its lines can carry of a model (the value times the model's multiplier, a resistor's
 //    TC1 and TC2) and a "not supported" block for the rest; the texts read back to the schematic's
 //    table within 1e-9, which follows the hand values;
+//  - data/spicetx/devices.cir: diode, NPN, MOSFET (levels 1, 3, BSIM3, BSIM4) and JFET models;
+//    with FullModels its texts (and mixed.cir's) read back to the schematic's numbers;
 //  - the file's frame in each dialect: the title line, the ";$SpiceType=" line last, ".PROBE" only
 //    in PSpice, SPICE3 and HSPICE, node numbers in SPICE 2G, the dialect's .PARAM form, the op-amp's
 //    macromodel, the library subcircuit copied as written.
@@ -86,6 +88,20 @@ std::string EveryDialectLines(const std::string& circuit, const std::string& pre
     return lines;
 }
 
+// The text's table holds the schematic's numbers within 1e-9 relative, column by column in order.
+void ExpectSameNumbers(const ValueTable& schematic, const ValueTable& text)
+{
+    ASSERT_EQ(text.headers.size(), schematic.headers.size());
+    ASSERT_EQ(text.rows.size(), schematic.rows.size());
+    for (size_t r = 0; r < text.rows.size(); ++r)
+        for (size_t c = 0; c < text.headers.size(); ++c) {
+            const double a = schematic.rows[r][c];
+            const double b = text.rows[r][c];
+            EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(a), 1e-12))
+                << "row " << r << " " << schematic.headers[c];
+        }
+}
+
 bool Exists(const TempDir& dir, const std::string& name)
 {
     return std::filesystem::exists(dir / name);
@@ -136,15 +152,7 @@ TEST_F(SpiceTranslationBatch, EveryDialectReadsBackToTheSchematicsNumbers)
         // SPICE 2G prints V(4) where the schematic prints V(A): the columns are compared in order.
         if (std::string(dialect) != "SPICE2G")
             EXPECT_EQ(text.headers, schematic.headers);
-        ASSERT_EQ(text.headers.size(), schematic.headers.size());
-        ASSERT_EQ(text.rows.size(), schematic.rows.size());
-        for (size_t r = 0; r < text.rows.size(); ++r)
-            for (size_t c = 0; c < text.headers.size(); ++c) {
-                const double a = schematic.rows[r][c];
-                const double b = text.rows[r][c];
-                EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(a), 1e-12))
-                    << "row " << r << " " << schematic.headers[c];
-            }
+        ExpectSameNumbers(schematic, text);
     }
     // The circuit does something: the RC charges towards the 1 V pulse, the macro with the larger
     // time constant (GAIN 2, 1k: 2 ms) lags the one with the default gain (1, 500: 0.5 ms).
@@ -754,6 +762,80 @@ TEST(SpiceTranslationSettings, TheWordsAndTheSavedSettingsChooseWhatIsWritten)
     // A batch run writes no settings: the file stays as it was.
     EXPECT_EQ(ReadText(dir, "root/ondx.dat"), "[Main]\nFileType=ONDX.DAT\n[ToSpice]\n.Options=0\n"
                                              "Expand SUBCKT=0\nFull Model Statements=1\n");
+}
+
+// Full statements never change the circuit: data/spicetx/devices.cir (a diode in breakdown, an NPN
+// with RB, NMOS devices of levels 1, 3, BSIM3 and BSIM4, an N-channel JFET) and mixed.cir translated
+// with FullModels print the schematic's numbers within 1e-9 relative when their texts are run. A
+// parameter whose default follows another one and that the circuit does not give stays out of the
+// statement (the diode's NBV follows N, the NPN's RBM follows RB, BSIM3's NCH and BSIM4's CGDO are
+// derived from other values), while a plain default is written (VJ=1, BR=1, BSIM4's EM).
+TEST(SpiceTranslationFullModels, TheFullStatementsRunToTheSchematicsNumbers)
+{
+    TempDir dir;
+    CopyFixtures(dir);
+    WriteBytes(dir / "devices.cir", ReadBytes(Fixture("devices.cir")));
+    std::string batch;
+    for (const char* circuit : {"devices", "mixed"})
+        for (const char* dialect : {"SPICE3", "PSPICE", "ONDXSPICE"})
+            batch += std::string(circuit) + ".cir /TRANSLATE \"" + dialect + "\" \"" + circuit + "_" +
+                     dialect + ".ckt\" FullModels\n" + circuit + "_" + dialect + ".ckt /T\n";
+    batch += "devices.cir /T\nmixed.cir /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    for (const char* circuit : {"devices", "mixed"}) {
+        const ValueTable schematic = OnlyTable(dir, std::string(circuit) + ".TNO");
+        ASSERT_FALSE(schematic.rows.empty()) << circuit;
+        for (const char* dialect : {"SPICE3", "PSPICE", "ONDXSPICE"}) {
+            SCOPED_TRACE(std::string(circuit) + " " + dialect);
+            const ValueTable text = OnlyTable(dir, std::string(circuit) + "_" + dialect + ".TNO");
+            EXPECT_EQ(text.headers, schematic.headers);
+            ExpectSameNumbers(schematic, text);
+        }
+    }
+    // The circuit does something: the diode breaks down near its BV of 5 V (its slope NBV·N·Vt
+    // keeps the knee within half a volt at a few mA), the FETs and the NPN switch their loads.
+    const ValueTable devices = OnlyTable(dir, "devices.TNO");
+    const std::vector<double> anode = devices.Values("V(DA)");
+    ASSERT_FALSE(anode.empty());
+    const double lowest = *std::min_element(anode.begin(), anode.end());
+    EXPECT_LT(lowest, -5.0);
+    EXPECT_GT(lowest, -5.5);
+    for (const char* drain : {"V(QC)", "V(M1D)", "V(M3D)", "V(M8D)", "V(M14D)", "V(JD)"}) {
+        const std::vector<double> v = devices.Values(drain);
+        ASSERT_FALSE(v.empty()) << drain;
+        EXPECT_GT(*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end()), 0.5)
+            << drain;
+    }
+
+    const std::string full = ReadText(dir, "devices_SPICE3.ckt");
+    const auto statement = [&full](const std::string& head) {
+        const size_t at = full.find(head);
+        if (at == std::string::npos)
+            return std::string();
+        // One line: the continuation lines joined with blanks.
+        std::string text = full.substr(at, full.find(')', at) - at) + " ";
+        for (size_t plus = text.find("\n+ "); plus != std::string::npos; plus = text.find("\n+ "))
+            text.replace(plus, 3, " ");
+        return text;
+    };
+    struct Item {
+        const char* model;
+        const char* item;
+        bool present;
+    };
+    const Item items[] = {
+        {".MODEL DZ D (", " NBV=", false},    {".MODEL DZ D (", " VJ=1 ", true},
+        {".MODEL DZ D (", " BV=5 ", true},    {".MODEL QB NPN (", " RBM=", false},
+        {".MODEL QB NPN (", " BR=1 ", true},  {".MODEL QB NPN (", " RB=200 ", true},
+        {".MODEL N8 NMOS (", " NCH=", false}, {".MODEL N8 NMOS (", " TOX=", true},
+        {".MODEL N14 NMOS (", " CGDO=", false}, {".MODEL N14 NMOS (", " EM=4.1E+007 ", true},
+    };
+    for (const Item& item : items) {
+        const std::string text = statement(item.model);
+        ASSERT_FALSE(text.empty()) << item.model << "\n" << full;
+        EXPECT_EQ(text.find(item.item) != std::string::npos, item.present) << item.item << "\n" << text;
+    }
 }
 
 // A library subcircuit that holds protected text: DIVIDE of divide.lib with a protected section in

@@ -1,4 +1,4 @@
-"""Writes the schematic fixtures mixed.cir, constructs.cir, functions.cir, gates.cir, nport.cir and passives.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
+"""Writes the schematic fixtures mixed.cir, constructs.cir, functions.cir, gates.cir, nport.cir, passives.cir and devices.cir (and divide.lib) of tests/app/spice_translate_batch_test.cpp.
 
 Every part sits in a cell of its own without wires: each pin gets a node-name grid text (or a Ground
 part), and texts of equal name join their nets. Pin offsets are those of the shipped library
@@ -14,7 +14,7 @@ PINS = {
     "Opamp": [(0, 2), (0, -2), (4, 4), (8, 0), (4, -4)],
     "Macro": [(0, 0), (0, 2)], "Subckt": [(0, 0), (0, 2), (0, 4), (0, 6)],
     "N_PORT": [(0, 0), (0, 2), (0, 4), (0, 6)], "NMOS": [(3, -3), (0, 0), (3, 3), (5, 0)],
-    "MNMOS": [(3, -3), (0, 0), (3, 3), (5, 0)],
+    "MNMOS": [(3, -3), (0, 0), (3, 3), (5, 0)], "NJFET": [(3, -3), (0, 0), (3, 3)],
     "Transformer": [(6, 0), (6, 4), (0, 0), (0, 4)], "IofI": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "VofI": [(6, 0), (6, 4), (0, 0), (0, 4)], "S": [(6, 0), (6, 4), (0, 0), (0, 4)],
     "GaAsFET": [(3, -3), (0, 0), (3, 3)], "IGBT": [(3, -3), (0, 0), (3, 3)],
@@ -302,6 +302,51 @@ def build():
         secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
     return CRLF.join(CRLF.join(s) + CRLF for s in secs)
 
+# Semiconductor models translated with full statements: a diode driven into breakdown (NBV not
+# given: it follows N), an NPN with RB and IKF (RBM not given: it follows RB), NMOS devices of
+# levels 1 and 3, BSIM3 (TOX given: TOXM, CF, CGDO ... follow it) and BSIM4 (TOXE given: TOXP
+# follows it), and an N-channel JFET, each with a load of its own.
+devices = [
+    ("V", P("VDD") + [("VALUE", "5")], ["DD", "0"]),
+    ("V", P("VG") + [("VALUE", "PULSE(0 3 0.1u 1u 1u 3u 10u)")], ["G", "0"]),
+    ("V", P("VR") + [("VALUE", "PULSE(2 -8 0.1u 2u 2u 3u 10u)")], ["R", "0"]),
+    ("V", P("VJ") + [("VALUE", "PULSE(0 -3 0.1u 1u 1u 3u 10u)")], ["GJ", "0"]),
+    ("Resistor", P("RD1") + [("RESISTANCE", "1k")], ["R", "DA"]),
+    ("Diode", P("D1") + [("MODEL", "DZ")], ["DA", "0"]),
+    ("Resistor", P("RBQ") + [("RESISTANCE", "2k")], ["G", "QBB"]),
+    ("Resistor", P("RCQ") + [("RESISTANCE", "1k")], ["DD", "QC"]),
+    ("NPN", P("Q1") + [("MODEL", "QB")], ["QC", "QBB", "0"]),
+    ("Resistor", P("RM1") + [("RESISTANCE", "10k")], ["DD", "M1D"]),
+    ("NMOS", P("M1") + [("MODEL", "N1"), ("VALUE", "L=2u W=20u")], ["M1D", "G", "0", "0"]),
+    ("Resistor", P("RM3") + [("RESISTANCE", "10k")], ["DD", "M3D"]),
+    ("NMOS", P("M3") + [("MODEL", "N3"), ("VALUE", "L=2u W=20u")], ["M3D", "G", "0", "0"]),
+    ("Resistor", P("RM8") + [("RESISTANCE", "10k")], ["DD", "M8D"]),
+    ("NMOS", P("M8") + [("MODEL", "N8"), ("VALUE", "L=1u W=10u")], ["M8D", "G", "0", "0"]),
+    ("Resistor", P("RM14") + [("RESISTANCE", "10k")], ["DD", "M14D"]),
+    ("NMOS", P("M14") + [("MODEL", "N14"), ("VALUE", "L=1u W=10u")], ["M14D", "G", "0", "0"]),
+    ("Resistor", P("RJ") + [("RESISTANCE", "1k")], ["DD", "JD"]),
+    ("NJFET", P("J1") + [("MODEL", "JX")], ["JD", "GJ", "0"]),
+]
+devices_text = [
+    ".MODEL DZ D (IS=1E-14 N=1.5 BV=5 IBV=1M RS=2 CJO=5P)",
+    ".MODEL QB NPN (IS=1E-15 BF=100 VAF=50 IKF=10M RB=200 CJE=2P CJC=1P TF=1N)",
+    ".MODEL N1 NMOS (LEVEL=1 VTO=0.7 KP=50U TOX=20N)",
+    ".MODEL N3 NMOS (LEVEL=3 VTO=0.8 TOX=20N UO=600 VMAX=1E5)",
+    ".MODEL N8 NMOS (LEVEL=8 TOX=9N VTH0=0.6 U0=400)",
+    ".MODEL N14 NMOS (LEVEL=14 TOXE=2N VTH0=0.4)",
+    ".MODEL JX NJF (VTO=-2 BETA=1M LAMBDA=0.01 CGS=2P CGD=1P)",
+]
+devices_exprs = ["V(DA)", "V(QC)", "V(QBB)", "V(M1D)", "V(M3D)", "V(M8D)", "V(M14D)", "V(JD)", "I(RD1)"]
+def build_devices():
+    secs = one_section(devices) + [
+             ["[Page]", "Index=1", "Section=0", "Type=Text", "Print=True", "Enable=True", "Name=Text"],
+             ["[Text Area]", "Section=0", "Page=1"] + ["Text=" + t for t in devices_text]]
+    secs += [["[Transient]", "OperPoint=True"],
+             ["[Limits]", "Analysis=Transient", "TRange=10u,0", "TStep=0.05u", "NPts=41", "Temp=27"]]
+    for e in devices_exprs:
+        secs.append(["[WaveForm]", "Analysis=Transient", "XExp=T", "YExp=" + e, "Options=OUTPUT"])
+    return CRLF.join(CRLF.join(s) + CRLF for s in secs)
+
 
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
@@ -317,6 +362,8 @@ if __name__ == "__main__":
         f.write(build_nport())
     with open(folder + "/passives.cir", "w", newline="") as f:
         f.write(build_passives())
+    with open(folder + "/devices.cir", "w", newline="") as f:
+        f.write(build_devices())
     with open(folder + "/divide.lib", "w", newline="") as f:
         f.write("* A divider with a parameter, as a library subcircuit.\n"
                 ".SUBCKT DIVIDE IN OUT VCC VEE PARAMS: RTOP=2k\n"
