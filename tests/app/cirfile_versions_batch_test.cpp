@@ -245,7 +245,7 @@ TEST(CircuitFileVersionsBatch, A520FileStepsEveryAnalysisByTheTransientStepping)
         SCOPED_TRACE(output);
         const std::string printed = ReadText(dir, output);
         EXPECT_EQ(ParseTables(printed).size(), 2u) << printed;
-        EXPECT_EQ(CaseTitles(printed, "R1"), (std::vector<std::string>{"R1=1000", "R1=2000"}));
+        EXPECT_EQ(CaseTitles(printed, "R1"), (std::vector<std::string>{"R1=1K", "R1=2K"}));
     }
 }
 
@@ -348,7 +348,7 @@ TEST(CircuitFileVersionsBatch, ASavedOlderFileRunsAsTheOpenedOne)
     // The transistor's currents differ with the temperature.
     const std::vector<ValueTable> dc = ParseTables(opened[2]);
     EXPECT_NE(dc[0].Values("IC(Q1)"), dc[1].Values("IC(Q1)"));
-    EXPECT_EQ(CaseTitles(opened[3], "R1"), (std::vector<std::string>{"R1=1000", "R1=2000"}));
+    EXPECT_EQ(CaseTitles(opened[3], "R1"), (std::vector<std::string>{"R1=1K", "R1=2K"}));
     EXPECT_EQ(LimitsLine(opened[5], "Variable 1 Method"), "Variable 1 Method Auto");
     EXPECT_EQ(LimitsLine(opened[5], "Variable 2 Method"), "Variable 2 Method Linear");
 }

@@ -173,7 +173,8 @@ TEST(ModelParamFamilies, FlagWordsOfWholeArrays)
         ExpectNamesExist(plan.type, plan.groups);
         for (const ModelParamRecord& record : ModelParams(plan.type)) {
             const uint32_t* group = GroupOf(plan.groups, record.name);
-            EXPECT_EQ(record.flags, group ? *group : plan.others)
+            // The given-state mark is the program's own, not one of the table's flag words.
+            EXPECT_EQ(record.flags & ~kParamGivenMatters, group ? *group : plan.others)
                 << "type " << plan.type << " record " << record.name;
         }
     }

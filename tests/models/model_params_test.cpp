@@ -404,7 +404,7 @@ TEST(ModelParamTables, RecordsHoldTheirValues)
         EXPECT_EQ(record.defaultN, c.defaultN);
         EXPECT_EQ(record.defaultP, c.defaultP);
         EXPECT_EQ(record.checkClass, c.check);
-        EXPECT_EQ(record.flags, c.flags);
+        EXPECT_EQ(record.flags & ~kParamGivenMatters, c.flags);   // the mark is checked apart
         EXPECT_EQ(record.lowN, c.low);
         EXPECT_EQ(record.middleN, c.middle);
         EXPECT_EQ(record.highN, c.high);
