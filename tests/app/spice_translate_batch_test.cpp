@@ -78,6 +78,20 @@ bool CopyFixturesWithOpamp(const TempDir& dir, const std::string& model)
     return true;
 }
 
+// The fixtures with lines added to the body of DIVIDE in divide.lib, after its first resistor.
+bool CopyFixturesWithDivideLines(const TempDir& dir, const std::string& lines)
+{
+    CopyFixtures(dir);
+    std::string library = ReadBytes(dir / "divide.lib");
+    const std::string element = "R1 IN OUT {RTOP}\n";
+    const size_t at = library.find(element);
+    if (at == std::string::npos)
+        return false;
+    library.insert(at + element.size(), lines);
+    WriteBytes(dir / "divide.lib", library);
+    return true;
+}
+
 // The batch lines that translate the circuit into every dialect, each text named
 // prefix_DIALECT.ckt; words follow the file name on every line.
 std::string EveryDialectLines(const std::string& circuit, const std::string& prefix, const std::string& words = "")
@@ -680,13 +694,7 @@ TEST(SpiceTranslationFunctions, APrintedPowReadsBackInEveryDialect)
 TEST(SpiceTranslationMeasures, ASubcircuitsMeasureGoesWithItsDefinition)
 {
     TempDir dir;
-    CopyFixtures(dir);
-    std::string library = ReadBytes(dir / "divide.lib");
-    const std::string element = "R1 IN OUT {RTOP}\n";
-    const size_t at = library.find(element);
-    ASSERT_NE(at, std::string::npos);
-    library.insert(at + element.size(), ".MEASURE TRAN vmax MAX V(OUT)\n");
-    WriteBytes(dir / "divide.lib", library);
+    ASSERT_TRUE(CopyFixturesWithDivideLines(dir, ".MEASURE TRAN vmax MAX V(OUT)\n"));
     std::string batch = EveryDialectLines("mixed.cir", "mixed");
     batch += "mixed.cir /T\nmixed_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
@@ -845,13 +853,7 @@ TEST(SpiceTranslationFullModels, TheFullStatementsRunToTheSchematicsNumbers)
 TEST(SpiceTranslationProtected, AProtectedLibrarySubcircuitIsNamedAndNotCopied)
 {
     TempDir dir;
-    CopyFixtures(dir);
-    std::string library = ReadBytes(dir / "divide.lib");
-    const std::string element = "R1 IN OUT {RTOP}\n";
-    const size_t at = library.find(element);
-    ASSERT_NE(at, std::string::npos);
-    library.insert(at + element.size(), "$ENCRYPTED_START\n$ENCRYPTED_END\n");
-    WriteBytes(dir / "divide.lib", library);
+    ASSERT_TRUE(CopyFixturesWithDivideLines(dir, "$ENCRYPTED_START\n$ENCRYPTED_END\n"));
     WriteBytes(dir / "runs.bat", EveryDialectLines("mixed.cir", "mixed") + "mixed.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     for (const char* dialect : kDialects) {
