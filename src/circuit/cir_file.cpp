@@ -2104,8 +2104,9 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     // Macro calls of older files become the attributes the current files give them.
     doc.ConvertMacroParams(flags);
     run->RecountPartNames(-1);
-    // A release IV circuit connects wherever a pin or a wire touches a wire: before its nodes are
-    // numbered it is rewired walking along every wire. Running short of memory there is reported.
+    // A release IV circuit connects wherever wires cross or a pin or a wire end touches a wire:
+    // its nodes are numbered after it is rewired walking along every wire. Running short of
+    // memory there is reported by the pass.
     if (release4)
         run->rewiringRequest = kRewireWalking;
     run->RewireIfRequested();
