@@ -5,6 +5,7 @@
 #include "circuit/bus_lines.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
+#include "circuit/rewiring.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
 #include "circuit/comp_queries.h"
@@ -2103,6 +2104,12 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     // Macro calls of older files become the attributes the current files give them.
     doc.ConvertMacroParams(flags);
     run->RecountPartNames(-1);
+    // A release IV circuit connects wherever wires cross or a pin or a wire end touches a wire:
+    // its nodes are numbered after it is rewired walking along every wire. Running short of
+    // memory there is reported by the pass.
+    if (release4)
+        run->rewiringRequest = kRewireWalking;
+    run->RewireIfRequested();
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());

@@ -35,16 +35,13 @@ struct Cell {
 
 Cell CellOf(int page, const CPixelPoint& point)
 {
-    return {page, point.x / kSchematicGridUnit, point.y / kSchematicGridUnit};
+    return {page, GridCellOf(point.x), GridCellOf(point.y)};
 }
 
 // A node-name text stands on the cell its position rounds to.
 Cell TextCell(const CCirText& text)
 {
-    auto round = [](int pixels) {
-        return pixels / kSchematicGridUnit + (pixels % kSchematicGridUnit > 3 ? 1 : 0);
-    };
-    return {text.page, round(text.x), round(text.y)};
+    return {text.page, TextGridCellOf(text.x), TextGridCellOf(text.y)};
 }
 
 // The nets of the used cells: one slot per cell, joined by union; a net that touches ground is ground.
@@ -463,4 +460,11 @@ int NumberSectionNodes(CLinkList& objects, CLinkList& texts, CCirSection& sectio
         return kStatusOutOfMemory;
     }
     return kStatusOk;
+}
+
+void NumberBusWires(CLinkList& objects, CCirSection& section, int sectionIndex, int level)
+{
+    CLinkList noTexts;
+    Numbering numbering{objects, noTexts, section, sectionIndex, level, {}, {}, {}, 0, {}, {}, 0};
+    numbering.AssignBusNumbers();
 }

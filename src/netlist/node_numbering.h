@@ -21,6 +21,14 @@ struct CCirSection;
 
 constexpr int kSchematicGridUnit = 8;   // pixels per grid cell
 
+// The grid cell of a pin or wire end coordinate (pixels divided by 8), and of a node-name text's,
+// which stands on the cell its position rounds to.
+constexpr int32_t GridCellOf(int32_t pixels) { return pixels / kSchematicGridUnit; }
+constexpr int32_t TextGridCellOf(int32_t pixels)
+{
+    return pixels / kSchematicGridUnit + (pixels % kSchematicGridUnit > 3 ? 1 : 0);
+}
+
 // Component kinds the numbering treats on their own.
 constexpr int kCompKindGround = 18;
 constexpr int kCompKindJumper = 20;
@@ -38,3 +46,8 @@ constexpr int16_t kNodeNamedByText = 0x800;
 // node records and pin-defined node count. 0, or 15002 when memory runs out (the section's node
 // records are then cleared).
 int NumberSectionNodes(CLinkList& objects, CLinkList& texts, CCirSection& section, int sectionIndex, int level);
+
+// Numbers the bus groups of one section of one level as NumberSectionNodes does first: the wires
+// reached from a bus end, on along wires joined end to end, become bus wires of that group
+// (busData.number); every other wire and bus of the section loses its number.
+void NumberBusWires(CLinkList& objects, CCirSection& section, int sectionIndex, int level);

@@ -1676,6 +1676,16 @@ public:
     // new attribute of a schematic object takes, with usePageStyle, the attribute style of the page
     // the object lies on. A null value leaves the value unchanged.
     CCirAttrValue* SetObjectAttr(CCirRecord* object, CCirAttr attr, const char* value, bool usePageStyle);
+    // Rewiring (circuit/rewiring.h, built in circuit/rewiring.cpp): splits the schematic's wires
+    // where something connects in their middle and joins collinear ones, at the object (a wire also
+    // at everything else) or, for null, everywhere; walk splits at every grid point of every wire.
+    // Only a schematic is rewired; a document that changed is marked so. 0, or 15055 after
+    // reporting that memory ran out.
+    int Rewire(CCirRecord* object, bool walk);
+    // The rewiring the request asks for (kRewireWalking walks), run before the nodes are numbered;
+    // clears the request. 0 or the pass's status.
+    int RewireIfRequested();
+    int32_t rewiringRequest = 0;   // kRewireNone, kRewireBeforeNumbering or kRewireWalking
     // Default part names and attributes (circuit/part_names.h, built in circuit/part_names.cpp).
     // The next default part name of the kind in the section (its counter goes up; an index outside
     // the sections keeps nothing), and the next bus name.

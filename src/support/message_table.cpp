@@ -643,6 +643,8 @@ constexpr MessageRow kMessageTable[] = {
     {16801, "For Limit Field:"},
     {16969, "%ECan't use the second DC transfer variable in Worst Case (must be set to None)."},
     // Names of the SPICE dialects.
+    // Status text of a rewiring pass (circuit/rewiring.h).
+    {17896, "Rewiring."},
     // Status texts of the generation steps.
     {17902, "Processing macros."},
     // Status lines of the macro and subcircuit expansion.
