@@ -1,5 +1,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/op_methods_section.h"
+#include "circuit/slider_section.h"
+#include "circuit/warning_section.h"
 
 #include "support/attr_kinds.h"
 #include "circuit/bus_lines.h"
@@ -69,9 +71,11 @@ constexpr int kSlotTexts = 50;
 constexpr int kSlotSections = 61;
 constexpr int kSlotPages = 62;
 constexpr int kSlotTextAreas = 63;
+constexpr int kSlotWarnings = 65;
+constexpr int kSlotSliders = 97;
 constexpr int kSlotFollowsPrevious = -1;   // written inside the turn of the section before it
 
-enum class CSectionKind { Main, Comp, Attr, Wire, Bus, GridText, Object, Section, Page, TextArea, Carried };
+enum class CSectionKind { Main, Comp, Attr, Wire, Bus, GridText, Object, Section, Page, TextArea, Warning, Slider, Carried };
 
 struct CSectionRow {
     const char* name;
@@ -101,7 +105,7 @@ constexpr CSectionRow kSectionTable[] = {
     {"Page", CSectionKind::Page, kSlotPages},
     {"Text Area", CSectionKind::TextArea, kSlotTextAreas},
     {"InfoPage", CSectionKind::Carried, 64},
-    {"Warning", CSectionKind::Carried, 65},
+    {"Warning", CSectionKind::Warning, kSlotWarnings},
     {"Transient", CSectionKind::Carried, 70},
     {"AC", CSectionKind::Carried, 71},
     {"DC", CSectionKind::Carried, 72},
@@ -135,7 +139,7 @@ constexpr CSectionRow kSectionTable[] = {
     {"WorstCase", CSectionKind::Carried, 94},
     {"Tools", CSectionKind::Carried, kSlotFollowsPrevious},
     {"BOM", CSectionKind::Carried, 96},
-    {"Slider", CSectionKind::Carried, 97},
+    {"Slider", CSectionKind::Slider, kSlotSliders},
     {"OPMethods", CSectionKind::Carried, 98},
     {"Measurements", CSectionKind::Carried, 99},
 };
@@ -219,29 +223,6 @@ bool IsTrue(const char* text)
     return text && strcasecmp(text, "True") == 0;
 }
 
-// The count integers of a comma list and nothing else (blanks around them allowed); false for any
-// other text and for a value beyond the 32-bit range.
-bool ReadExactInts(const char* text, int* out, int count)
-{
-    const char* p = text ? text : "";
-    for (int i = 0; i < count; ++i) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        char* end = nullptr;
-        errno = 0;
-        const long long value = std::strtoll(p, &end, 10);
-        if (end == p || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-            return false;
-        out[i] = static_cast<int>(value);
-        p = end;
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (i + 1 < count && *p++ != ',')
-            return false;
-    }
-    return *p == 0;
-}
-
 // The words of a bus's two layout choices, by value from 1.
 struct CValueWord {
     int value;
@@ -279,10 +260,6 @@ std::string Unquoted(const char* text)
 }
 
 // Times 8 without overflow.
-int GridToPixels(int grid)
-{
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(grid) * kSchematicGridUnit, INT_MIN, INT_MAX));
-}
 
 // The lines of a text joined with CR LF; a line break at the end gives an empty last line.
 std::vector<std::string> SplitLines(const std::string& text)
@@ -538,6 +515,8 @@ public:
             case CSectionKind::Section: status = SectionSection(); break;
             case CSectionKind::Page: status = PageSection(); break;
             case CSectionKind::TextArea: status = TextAreaSection(); break;
+            case CSectionKind::Warning: status = WarningSection(); break;
+            case CSectionKind::Slider: status = SliderSection(); break;
             case CSectionKind::Carried: {
                 const int slot = row->slot == kSlotFollowsPrevious ? previousSlot : row->slot;
                 status = CarriedSection(row->name, slot);
@@ -1376,6 +1355,39 @@ private:
         return kStatusOk;
     }
 
+    // A "Warning" block: the display item of its title (warning_section.h).
+    int WarningSection()
+    {
+        CWarningBlockRead read;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            std::string fault;
+            if (ReadWarningKey(read, line.key, line.value, &fault) != kStatusOk)
+                return file_.Fault("'" + line.original + "' " + fault);
+        }
+        FinishWarningBlock(read, doc_.warningDisplays);
+        return file_.status;
+    }
+
+    // A "Slider" section: one slider of a list (slider_section.h).
+    int SliderSection()
+    {
+        CSliderSectionRead read;
+        CKeyLines line(file_);
+        while (line.Next()) {
+            std::string fault;
+            const int status = ReadSliderKey(read, doc_, file_.version, line.key, line.value, &fault);
+            if (status == kStatusOutOfMemory) {
+                file_.SkipSection();
+                return status;
+            }
+            if (status != kStatusOk)
+                return file_.Fault("'" + line.original + "' " + fault);
+        }
+        FinishSliderSection(read, doc_);
+        return file_.status;
+    }
+
     int GetRawByte() { return file_.RawByte(); }
 
     int CarriedSection(const char* name, int slot)
@@ -1643,9 +1655,26 @@ private:
         open_ = nullptr;
     }
 
+    // The carried sections and the sections written from the document's data that stand before
+    // the place, in the writer's order.
     void KeptUpTo(int slot)
     {
-        while (next_ < kept_.size() && kept_[next_].slot < slot) {
+        for (;;) {
+            const int keptSlot = next_ < kept_.size() ? kept_[next_].slot : INT_MAX;
+            const int ownSlot = std::min(warningsWritten_ ? INT_MAX : kSlotWarnings,
+                                         slidersWritten_ ? INT_MAX : kSlotSliders);
+            if (std::min(keptSlot, ownSlot) >= slot)
+                break;
+            if (ownSlot <= keptSlot) {
+                if (ownSlot == kSlotWarnings) {
+                    warningsWritten_ = true;
+                    WriteWarnings();
+                } else {
+                    slidersWritten_ = true;
+                    WriteSliders();
+                }
+                continue;
+            }
             const CKeptSection& kept = kept_[next_++];
             Section(kept.header.empty() ? kept.name.c_str() : kept.header.c_str());
             for (const std::string& line : kept.lines)
@@ -1653,6 +1682,29 @@ private:
         }
         if (slot == INT_MAX)
             Finish();
+    }
+
+    // One "Warning" block per display item with a title.
+    void WriteWarnings()
+    {
+        for (const CWarningDisplay& item : doc_.warningDisplays)
+            if (!item.title.empty()) {
+                Section("Warning");
+                WriteWarningKeys(file_, item);
+            }
+    }
+
+    // One "Slider" section per slider, the lists in index order.
+    void WriteSliders()
+    {
+        for (size_t index = 0; index < doc_.sliderLists.size(); ++index) {
+            const auto& sliders = doc_.sliderLists[index].sliders;
+            for (size_t place = 0; place < sliders.size(); ++place)
+                if (sliders[place] && WritesSlider(file_.version, place)) {
+                    Section("Slider");
+                    WriteSliderKeys(file_, static_cast<int>(index), *sliders[place]);
+                }
+        }
     }
 
     void WriteMain()
@@ -1956,6 +2008,8 @@ private:
     CCTDoc& doc_;
     CThread& run_;
     std::vector<CKeptSection> kept_;
+    bool warningsWritten_ = false;
+    bool slidersWritten_ = false;
     size_t next_ = 0;
     const char* open_ = nullptr;
 };
@@ -1982,6 +2036,32 @@ int Report(int flags, int id, const std::string& path)
 } // namespace
 
 void CCirFile::SectionWritten(const char*) {}
+
+int GridToPixels(int grid)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(grid) * kSchematicGridUnit, INT_MIN, INT_MAX));
+}
+
+bool ReadExactInts(const char* text, int* out, int count)
+{
+    const char* p = text ? text : "";
+    for (int i = 0; i < count; ++i) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(p, &end, 10);
+        if (end == p || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+            return false;
+        out[i] = static_cast<int>(value);
+        p = end;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (i + 1 < count && *p++ != ',')
+            return false;
+    }
+    return *p == 0;
+}
 
 int CCirFile::Fault(const std::string& reason, int offset)
 {

@@ -8,9 +8,11 @@
 // lines makes the file unreadable, as does a bus value that is no whole number. Of each section the
 // reader interprets the keys netlisting and the file's structure need and carries every other key
 // line as read (CKeptKey): it is written back right after the interpreted key it followed, so a
-// file whose keys stand in the writer's order is written back byte for byte. The sections of every
-// other row of the section table (definitions, settings, analysis limits, windows ...) are carried
-// whole (CKeptSection) and written back unchanged at the place of their kind in the writer's order.
+// file whose keys stand in the writer's order is written back byte for byte. The "Warning" blocks
+// and "Slider" sections are read into the document (circuit/warning_section.h,
+// circuit/slider_section.h) and written from it. The sections of every other row of the section
+// table (definitions, settings, analysis limits, windows ...) are carried whole (CKeptSection) and
+// written back unchanged at the place of their kind in the writer's order.
 // A header that names no row is skipped with its lines.
 //
 // Saving writes a temporary file in the same folder that replaces the file by a rename once it is
@@ -114,6 +116,12 @@ bool IsSchematicCircuitFile(const std::string& path);
 // sections (method, parameter type, status, name, parameter, range and step). Keys and kind names are compared without case. The
 // sections themselves stay carried as read, so a file is written back as it was read.
 void ApplyCarriedLimits(CCTDoc& doc);
+
+// The count integers of a comma list and nothing else (blanks around them allowed); false for any
+// other text and for a value beyond the 32-bit range.
+bool ReadExactInts(const char* text, int* out, int count);
+// A position in grid units of 8 pixels in pixels (saturated at the 32-bit range).
+int GridToPixels(int grid);
 
 // A new carried section of the row of the section table named (its place in the writer's order),
 // without lines.

@@ -2,6 +2,8 @@
 // circuit itself and exists as long as the document; the other slots are made when an analysis first
 // needs them and dropped with the analysis's extra runs.
 #pragma once
+#include "analysis/slider_list.h"
+#include "analysis/warning_display.h"
 #include "support/document.h"
 #include "support/cir_object.h"
 #include "circuit/listing_settings.h"
@@ -100,6 +102,10 @@ public:
     // The lists by index: the analysis kinds 0 to 5, then Dynamic AC and Dynamic DC. A new document
     // holds the default order 0, 1, 2, 3, 4 in each.
     std::array<COPMethodList, kAnalysisKinds> opMethodLists{};
+    // The slider lists by the same index (the circuit file's "Slider" sections).
+    std::array<CSliderList, kAnalysisKinds> sliderLists;
+    // Where the schematic shows the hits of each warning title (the file's "Warning" blocks).
+    std::vector<CWarningDisplay> warningDisplays;
     // The smallest window id from 1 that no analysis document uses.
     int GetFreeWinId() const;
     void ClearAnalysisWinIds();

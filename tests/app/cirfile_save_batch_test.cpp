@@ -12,6 +12,8 @@
 //  - what a run's netlist made beside the drawn parts (analog-digital interface instances, the
 //    parts of a .SPICE block) is not saved: the saved file runs to the same table;
 //  - a line that names only a circuit runs nothing but the save;
+//  - the sliders and warning blocks of a circuit are read and saved as they were (a Linear slider
+//    stays Linear); a value that is not what its key takes is refused with the file and line;
 //  - a save that fails keeps what was saved, names the file and the reason in the report and ends
 //    the batch with exit code 2, while the next line still runs: a read-only folder (the file and
 //    its older backup stay as they were), a backup name taken by a folder (the circuit is saved, the
@@ -285,6 +287,88 @@ TEST(CircuitSaveBatch, OperatingPointMethodListsAreReadUsedAndSaved)
         if (pass == 1)
             EXPECT_EQ(now, saved);
         saved = now;
+    }
+}
+
+// Sliders and warning blocks are read into the circuit and saved from it. The RC filter with a
+// "Warning" block and three "Slider" sections (a Linear one and a List one of the transient, then a
+// Log one of AC: the lists in the order the writer gives them) runs its transient and is saved byte
+// for byte (with the definitions of its parts), twice; a slider saved as Linear stays Linear. A
+// block or section whose value is not what its key takes makes the file unreadable with the file,
+// section, line and reason; the next line of the batch still runs.
+TEST(CircuitSaveBatch, SlidersAndWarningBlocksAreReadAndSaved)
+{
+    const std::string rc = ReadBytes(Fixture("rc_limits.cir"));
+    const std::string font = "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\r\n";
+    std::string original = rc;
+    original.insert(original.find("[Transient]\r\n"),
+                    "[Warning]\r\nTitle=Rise\r\nPx=200,48\r\nStyle=Color=#0000FF\r\n" + font +
+                        "Angle=90\r\nJustifyH=Left\r\nJustifyV=Bottom\r\n\r\n");
+    const std::string linear = "[Slider]\r\nAnalysis=Transient\r\nLink=R1\r\nMin=1k\r\nMax=10k\r\nDefault=1k\r\n"
+                               "Format=3\r\nMethod=Linear\r\nShow=True\r\n" + font + "StepSize=10%\r\n"
+                               "MRUDockID=59422\r\nFloating=False\r\nLocalOffset=True\r\nRect=0,0,38,160\r\n";
+    original += "\r\n" + linear +
+                "\r\n[Slider]\r\nAnalysis=Transient\r\nLink=PARAM RL\r\nMin\r\nMax\r\nDefault=1k\r\nFormat=3\r\n"
+                "List=1k,2k,5k\r\nMethod=List\r\nShow=False\r\n" + font + "StepSize\r\nMRUDockID=59419\r\n"
+                "Floating=False\r\nLocalOffset=True\r\nRect=0,0,160,38\r\n"
+                "\r\n[Slider]\r\nAnalysis=AC\r\nLink=C1\r\nMin=100n\r\nMax=10u\r\nDefault=1u\r\nFormat=4E\r\n"
+                "Method=Log\r\nShow=False\r\n" + font + "StepSize=5%\r\nMRUDockID=59420\r\nFloating=True\r\n"
+                "LocalOffset=False\r\nRect=300,200,500,240\r\n";
+    TempDir dir;
+    WriteBytes(dir / "x.cir", original);
+    WriteBytes(dir / "runs.bat", "x.cir /T\n");
+    std::string saved;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "as written" : "as saved");
+        fs::remove(dir / "x.TNO");
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
+        EXPECT_FALSE(OnlyTable(dir, "x.TNO").rows.empty());
+        const std::string now = ReadBytes(dir / "x.cir");
+        EXPECT_EQ(now, WithDefinitions(original));
+        EXPECT_NE(now.find(linear), std::string::npos);
+        if (pass == 1)
+            EXPECT_EQ(now, saved);
+        saved = now;
+    }
+
+    // Values that are not what their keys take.
+    const struct {
+        const char* what;
+        std::string from;   // replaced in the file by
+        std::string to;
+        const char* section;
+        const char* reason;
+    } faults[] = {
+        {"a slider rectangle", "Rect=300,200,500,240", "Rect=300,200,500", "Slider",
+         "'Rect=300,200,500' does not give a rectangle (four whole numbers)"},
+        {"a slider dock bar", "MRUDockID=59420", "MRUDockID=left", "Slider",
+         "'MRUDockID=left' does not give a dock bar (a whole number)"},
+        {"a warning position", "Px=200,48", "Px=200", "Warning", "'Px=200' does not give a position (two whole numbers)"},
+        {"a warning angle", "Angle=90", "Angle=ninety", "Warning",
+         "'Angle=ninety' does not give an angle (a whole number of degrees)"},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        TempDir bad;
+        std::string text = original;
+        const size_t at = text.find(f.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, f.from.size(), f.to);
+        // The line of the changed key.
+        int line = 1;
+        for (size_t i = 0; i < at; ++i)
+            line += text[i] == '\n' ? 1 : 0;
+        WriteBytes(bad / "x.cir", text);
+        WriteBytes(bad / "next.cir", rc);
+        WriteBytes(bad / "runs.bat", "x.cir /T\nnext.cir /T\n");
+        EXPECT_EQ(RunBatchFile(bad, "runs.bat", "", "/SAVE"), kExitErrors) << BatchReport(bad, "runs");
+        const std::string report = BatchReport(bad, "runs");
+        EXPECT_NE(report.find("Bad format in loading file '" + bad / "x.cir" + "'."), std::string::npos) << report;
+        const std::string where = std::string("\tSection [") + f.section + "], line " + std::to_string(line) + ": " +
+                                  f.reason + ".";
+        EXPECT_NE(report.find(where), std::string::npos) << where << "\n" << report;
+        EXPECT_EQ(ReadBytes(bad / "x.cir"), text);
+        EXPECT_FALSE(OnlyTable(bad, "next.TNO").rows.empty());
     }
 }
 

@@ -1,7 +1,8 @@
 // Circuit files the reader refuses: a wrong file type or version, a file cut short (fewer objects or
 // texts than its Main section counts), a raw text length that runs past the end of the file, indexes
 // that name what is not there, a line of the analysis limits, a plot row or a stepped quantity that
-// is no key and value. Each is refused with one message that names the file, the section, the
+// is no key and value, a slider's rectangle or dock bar and a warning block's position or angle
+// that are not whole numbers. Each is refused with one message that names the file, the section, the
 // line and the reason, and leaves no part of the circuit behind. A file that does not begin with a
 // Main section is no schematic circuit (15021, nothing shown). A few hundred random mutations of a
 // hand-written file are read (and, when they read, written and read again) without a crash.
@@ -84,6 +85,16 @@ TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
          "page index 99999 lies far beyond the 0 pages of its section"},
         {"automatic macro pin", Crlf(std::string(kMain) + "\n[Comp]\nName=Resistor\nPx=80,80\nAutoMacroPin=\"A\",1,2\n"), "Comp", 9,
          "'AutoMacroPin=\"A\",1,2' does not give a pin name and four whole numbers"},
+        {"slider rectangle", Crlf(std::string(kMain) + "\n[Slider]\nAnalysis=AC\nLink=R1\nRect=0,0,38\n"), "Slider", 9,
+         "'Rect=0,0,38' does not give a rectangle (four whole numbers)"},
+        {"slider dock bar", Crlf(std::string(kMain) + "\n[Slider]\nAnalysis=AC\nMRUDockID=bottom\n"), "Slider", 8,
+         "'MRUDockID=bottom' does not give a dock bar (a whole number)"},
+        {"warning position", Crlf(std::string(kMain) + "\n[Warning]\nTitle=Hot\nPx=96;104\n"), "Warning", 8,
+         "'Px=96;104' does not give a position (two whole numbers)"},
+        {"warning grid", Crlf(std::string(kMain) + "\n[Warning]\nTitle=Hot\nGrid=12\n"), "Warning", 8,
+         "'Grid=12' does not give a position (two whole numbers)"},
+        {"warning angle", Crlf(std::string(kMain) + "\n[Warning]\nTitle=Hot\nPx=96,104\nAngle=90.5\n"), "Warning", 9,
+         "'Angle=90.5' does not give an angle (a whole number of degrees)"},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
