@@ -1,6 +1,7 @@
 #include "analysis/warning_display.h"
 
-CWarningDisplay& WarningDisplayOfTitle(std::vector<CWarningDisplay>& items, const std::string& title)
+CWarningDisplay& WarningDisplayOfTitle(std::vector<CWarningDisplay>& items,
+                                       const std::string& title)
 {
     for (CWarningDisplay& item : items)
         if (item.title == title)

@@ -24,4 +24,5 @@ struct CWarningDisplay {
 };
 
 // The item of the title: the one that has it, else a free one, else a new one at the end.
-CWarningDisplay& WarningDisplayOfTitle(std::vector<CWarningDisplay>& items, const std::string& title);
+CWarningDisplay& WarningDisplayOfTitle(std::vector<CWarningDisplay>& items,
+                                       const std::string& title);

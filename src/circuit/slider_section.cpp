@@ -11,14 +11,15 @@
 
 namespace {
 
-constexpr uint32_t kVersion10 = 0xA0000;   // List, Method and StepSize in place of Linear and PerChange
+// From 10.00: List, Method and StepSize in place of Linear and PerChange.
+constexpr uint32_t kVersion10 = 0xA0000;
 constexpr uint32_t kVersion11 = 0xB0000;   // Default
 constexpr size_t kOlderListLimit = 10;     // sliders of a list a file before 10.00 holds
 
 } // namespace
 
-int ReadSliderKey(CSliderSectionRead& read, CCTDoc& doc, uint32_t version, const char* key, const char* value,
-                  std::string* fault)
+int ReadSliderKey(CSliderSectionRead& read, CCTDoc& doc, uint32_t version, const char* key,
+                  const char* value, std::string* fault)
 {
     auto is = [key](const char* name) { return std::strcmp(key, name) == 0; };
     if (is("ANALYSIS")) {

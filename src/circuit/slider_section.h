@@ -31,8 +31,8 @@ struct CSliderSectionRead {
 // 0; 15002 when the slider cannot be made; 15009 with the reason in *fault ("does not give ...")
 // for a value that is not what the key takes ("Rect": four whole numbers; "MRUDockID": a whole
 // number).
-int ReadSliderKey(CSliderSectionRead& read, CCTDoc& doc, uint32_t version, const char* key, const char* value,
-                  std::string* fault);
+int ReadSliderKey(CSliderSectionRead& read, CCTDoc& doc, uint32_t version, const char* key,
+                  const char* value, std::string* fault);
 // The end of the section: the older keys applied; the slider goes to the end of its list.
 void FinishSliderSection(CSliderSectionRead& read, CCTDoc& doc);
 

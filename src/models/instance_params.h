@@ -98,7 +98,8 @@ void ApplySteppedInstanceValues(CThread& run, const CCirObject* element, CDevice
 // The binned-model choice of a MOSFET part calls this with the length and width its line gives: a
 // stepped case's "value.l" and "value.w" of the part replace them. Nothing outside a stepped case's
 // generation.
-void ApplySteppedLengthWidth(CThread& run, const CCirObject* element, double& length, double& width);
+void ApplySteppedLengthWidth(CThread& run, const CCirObject* element, double& length,
+                             double& width);
 // The model resolution calls this for every model it completes: the stepped parameters of that
 // model (run.stepDescription->models) go into it.
 void ApplySteppedModelValues(CThread& run, CModel& model);

@@ -3,14 +3,14 @@
 // When a run starts, the statements the netlist kept are read (those of another analysis are left
 // out) and their conditions and value expressions are compiled for the run. At every accepted point
 // each warning that has not fired yet evaluates its condition; the first point where it is not zero
-// (real or imaginary part) is its hit: the value expression is evaluated there and the X of the point
-// kept. The hit's line goes to the numeric output's "Warnings" section (when the document writes a
-// numeric output), to the error window, and to the batch report of a batch run. An AC or DC point
-// fires its hits once it is accepted (CommitWarningHits).
+// (real or imaginary part) is its hit: the value expression is evaluated there and the X of the
+// point kept. The hit's line goes to the numeric output's "Warnings" section (when the document
+// writes a numeric output), to the error window, and to the batch report of a batch run. An AC or
+// DC point fires its hits once it is accepted (CommitWarningHits).
 //
 // A condition that names parts through a pattern (a part name followed by '@', I(R@)>1m) stands for
-// one warning per part of the run whose name begins with the pattern's: the pattern in the condition,
-// the message and the value text becomes the part's name.
+// one warning per part of the run whose name begins with the pattern's: the pattern in the
+// condition, the message and the value text becomes the part's name.
 #include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
 #include "netlist/circuit_records.h"
@@ -97,7 +97,8 @@ int CompileWarningText(CG2DDoc& doc, CThread& run, const CWarningStatement& stat
 int CompileWarningItem(CG2DDoc& doc, CThread& run, CWarningItem& item)
 {
     const CWarningStatement& statement = item.statement;
-    if (const int status = CompileWarningText(doc, run, statement, statement.condition, item.condition))
+    if (const int status =
+            CompileWarningText(doc, run, statement, statement.condition, item.condition))
         return status;
     if (item.statement.valueText.empty())
         return kStatusOk;
@@ -215,8 +216,8 @@ int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
         if (read != kStatusOk)
             return read;
         const CWarningStatement& statement = item.statement;
-        if (const int status =
-                CompileWarningText(*this, run, statement, statement.condition, item.condition, true))
+        if (const int status = CompileWarningText(*this, run, statement, statement.condition,
+                                                  item.condition, true))
             return status;
         if (item.condition->globalDesignator && item.condition->designatorTemplate) {
             if (const int status = ExpandPartPattern(*this, run, item, set->items, further))
@@ -224,7 +225,8 @@ int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
             continue;
         }
         if (!statement.valueText.empty())
-            if (const int status = CompileWarningText(*this, run, statement, statement.valueText, item.value))
+            if (const int status =
+                    CompileWarningText(*this, run, statement, statement.valueText, item.value))
                 return status;
         set->items.push_back(std::move(item));
     }

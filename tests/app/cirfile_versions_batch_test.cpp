@@ -119,7 +119,8 @@ TEST(CircuitFileVersionsBatch, OlderFilesKeepTheirLineBreaksOnOneLine)
         << saved;
     EXPECT_NE(saved.find("ON=0,30,NOTE\r\nV=first\r\nV=second\r\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find('\xfe'), std::string::npos);
-    EXPECT_NE(ReadBytes(dir / "current.cir").find("Text=\"first\xfesecond\"\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "current.cir").find("Text=\"first\xfesecond\"\r\n"),
+              std::string::npos);
 }
 
 // The RC filter with its Limits section's lines after "Temp=27" (the current
@@ -141,7 +142,8 @@ TEST(CircuitFileVersionsBatch, TheRunOptionsOfTheLimitsAreTheRunsOwn)
     } files[] = {
         {"tlist.cir", RcFilterWith("Temp=100,0,50\r\nTemperature Type=List\r\n")},
         {"tlin.cir", RcFilterWith("Temp=100,0,50\r\nTemperature Type=Linear\r\n")},
-        {"options.cir", RcFilterWith("Temp=27\r\nAccumulate Plots=True\r\nIgnoreExprErrors=True\r\n")},
+        {"options.cir",
+         RcFilterWith("Temp=27\r\nAccumulate Plots=True\r\nIgnoreExprErrors=True\r\n")},
         {"dontrun.cir", RcFilterWith("Temp=27\r\n", "Options=OUTPUT\r\nEnable=DontRun")},
     };
     std::string batch;
@@ -180,7 +182,8 @@ TEST(CircuitFileVersionsBatch, TheRunOptionsOfTheLimitsAreTheRunsOwn)
         const std::string saved = ReadBytes(dir / file.name);
         const std::string from = "\r\n[Transient]\r\n";
         ASSERT_NE(saved.find(from), std::string::npos) << file.name;
-        EXPECT_EQ(saved.substr(saved.find(from)), file.text.substr(file.text.find(from))) << file.name;
+        EXPECT_EQ(saved.substr(saved.find(from)), file.text.substr(file.text.find(from)))
+            << file.name;
     }
     WriteBytes(dir / "again.bat", "tlist.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "again.bat"), kExitOk) << BatchReport(dir, "again");

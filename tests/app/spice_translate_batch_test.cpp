@@ -773,11 +773,12 @@ TEST(SpiceTranslationSettings, TheWordsAndTheSavedSettingsChooseWhatIsWritten)
 }
 
 // Full statements never change the circuit: data/spicetx/devices.cir (a diode in breakdown, an NPN
-// with RB, NMOS devices of levels 1, 3, BSIM3 and BSIM4, an N-channel JFET) and mixed.cir translated
-// with FullModels print the schematic's numbers within 1e-9 relative when their texts are run. A
-// parameter whose default follows another one and that the circuit does not give stays out of the
-// statement (the diode's NBV follows N, the NPN's RBM follows RB, BSIM3's NCH and BSIM4's CGDO are
-// derived from other values), while a plain default is written (VJ=1, BR=1, BSIM4's EM).
+// with RB, NMOS devices of levels 1, 3, BSIM3 and BSIM4, an N-channel JFET) and mixed.cir
+// translated with FullModels print the schematic's numbers within 1e-9 relative when their texts
+// are run. A parameter whose default follows another one and that the circuit does not give stays
+// out of the statement (the diode's NBV follows N, the NPN's RBM follows RB, BSIM3's NCH and
+// BSIM4's CGDO are derived from other values), while a plain default is written (VJ=1, BR=1,
+// BSIM4's EM).
 TEST(SpiceTranslationFullModels, TheFullStatementsRunToTheSchematicsNumbers)
 {
     TempDir dir;
@@ -786,8 +787,8 @@ TEST(SpiceTranslationFullModels, TheFullStatementsRunToTheSchematicsNumbers)
     std::string batch;
     for (const char* circuit : {"devices", "mixed"})
         for (const char* dialect : {"SPICE3", "PSPICE", "ONDXSPICE"})
-            batch += std::string(circuit) + ".cir /TRANSLATE \"" + dialect + "\" \"" + circuit + "_" +
-                     dialect + ".ckt\" FullModels\n" + circuit + "_" + dialect + ".ckt /T\n";
+            batch += std::string(circuit) + ".cir /TRANSLATE \"" + dialect + "\" \"" + circuit +
+                     "_" + dialect + ".ckt\" FullModels\n" + circuit + "_" + dialect + ".ckt /T\n";
     batch += "devices.cir /T\nmixed.cir /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
@@ -812,7 +813,8 @@ TEST(SpiceTranslationFullModels, TheFullStatementsRunToTheSchematicsNumbers)
     for (const char* drain : {"V(QC)", "V(M1D)", "V(M3D)", "V(M8D)", "V(M14D)", "V(JD)"}) {
         const std::vector<double> v = devices.Values(drain);
         ASSERT_FALSE(v.empty()) << drain;
-        EXPECT_GT(*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end()), 0.5)
+        EXPECT_GT(*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end()),
+                  0.5)
             << drain;
     }
 
@@ -842,7 +844,8 @@ TEST(SpiceTranslationFullModels, TheFullStatementsRunToTheSchematicsNumbers)
     for (const Item& item : items) {
         const std::string text = statement(item.model);
         ASSERT_FALSE(text.empty()) << item.model << "\n" << full;
-        EXPECT_EQ(text.find(item.item) != std::string::npos, item.present) << item.item << "\n" << text;
+        EXPECT_EQ(text.find(item.item) != std::string::npos, item.present)
+            << item.item << "\n" << text;
     }
 }
 

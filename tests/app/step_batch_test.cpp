@@ -828,7 +828,8 @@ TEST_F(StepBatch, ASteppedSizeOfABinnedPartChoosesItsBin)
     const std::string models =
         ".MODEL NMOS_TST.1 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.7 LMIN=1U LMAX=10U WMIN=4.5U WMAX=5.5U)\n"
         ".MODEL NMOS_TST.2 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.9 LMIN=1U LMAX=10U WMIN=5.5U WMAX=6.5U)\n"
-        ".MODEL NMOS0V7 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.7)\n.MODEL NMOS0V9 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.9)\n"
+        ".MODEL NMOS0V7 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.7)\n"
+        ".MODEL NMOS0V9 NMOS (VERSION=4.8 LEVEL=54 VTH0=0.9)\n"
         ".MODEL NL.1 NMOS (LEVEL=49 VTH0=0.7 LMIN=1U LMAX=3U WMIN=1U WMAX=10U)\n"
         ".MODEL NL.2 NMOS (LEVEL=49 VTH0=0.9 LMIN=3U LMAX=10U WMIN=1U WMAX=10U)\n"
         ".MODEL NL0V7 NMOS (LEVEL=49 VTH0=0.7)\n.MODEL NL0V9 NMOS (LEVEL=49 VTH0=0.9)\n";
@@ -838,18 +839,20 @@ TEST_F(StepBatch, ASteppedSizeOfABinnedPartChoosesItsBin)
         const char* statement;
     } cases[] = {
         {"BSIM4 width",
-         "IX1 0 1 DC=5UA\nMX1 1 1 0 0 NMOS0V7 L=5U W=5U\nIX3 0 3 DC=5UA\nMX3 3 3 0 0 NMOS0V9 L=5U W=6U\n"
+         "IX1 0 1 DC=5UA\nMX1 1 1 0 0 NMOS0V7 L=5U W=5U\n"
+         "IX3 0 3 DC=5UA\nMX3 3 3 0 0 NMOS0V9 L=5U W=6U\n"
          "IX2 0 2 DC=5UA\nMX2 2 2 0 0 NMOS_TST L=5U W=5U\n",
          ".STEP MX2(value.w) LIST 5U 6U"},
         {"BSIM3 length",
-         "IX1 0 1 DC=5UA\nMX1 1 1 0 0 NL0V7 L=2U W=5U\nIX3 0 3 DC=5UA\nMX3 3 3 0 0 NL0V9 L=4U W=5U\n"
+         "IX1 0 1 DC=5UA\nMX1 1 1 0 0 NL0V7 L=2U W=5U\n"
+         "IX3 0 3 DC=5UA\nMX3 3 3 0 0 NL0V9 L=4U W=5U\n"
          "IX2 0 2 DC=5UA\nMX2 2 2 0 0 NL L=2U W=5U\n",
          ".STEP MX2(value.l) LIST 2U 4U"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(Run(std::string("binned\n") + c.parts + models + ".DC IX1 5U 5U 1\n.PRINT DC V(1) V(2) V(3)\n" +
-                          c.statement + "\n.END\n",
+        ASSERT_EQ(Run(std::string("binned\n") + c.parts + models +
+                          ".DC IX1 5U 5U 1\n.PRINT DC V(1) V(2) V(3)\n" + c.statement + "\n.END\n",
                       "/D"),
                   kExitOk)
             << Report();

@@ -55,12 +55,15 @@ struct ReadSlider {
     int list = -1;
 };
 
-void ReadKeys(ReadSlider& out, uint32_t version, const std::vector<std::pair<std::string, std::string>>& keys)
+void ReadKeys(ReadSlider& out, uint32_t version,
+              const std::vector<std::pair<std::string, std::string>>& keys)
 {
     CSliderSectionRead read;
     for (const auto& [key, value] : keys) {
         std::string fault;
-        ASSERT_EQ(ReadSliderKey(read, out.doc, version, key.c_str(), value.c_str(), &fault), kStatusOk) << key;
+        ASSERT_EQ(ReadSliderKey(read, out.doc, version, key.c_str(), value.c_str(), &fault),
+                  kStatusOk)
+            << key;
     }
     FinishSliderSection(read, out.doc);
     for (int list = 0; list < CCTDoc::kAnalysisKinds; ++list)
@@ -79,12 +82,12 @@ TEST(SliderSection, EachKeyFillsItsFieldInTheVersionsThatWriteIt)
     const Field defaults = [](const CSliderFloats& s) { return s.defaultText; };
     const Field list = [](const CSliderFloats& s) { return s.listText; };
     const Field rect = [](const CSliderFloats& s) {
-        return std::to_string(s.rect.left) + "," + std::to_string(s.rect.top) + "," + std::to_string(s.rect.right) +
-               "," + std::to_string(s.rect.bottom);
+        return std::to_string(s.rect.left) + "," + std::to_string(s.rect.top) + "," +
+               std::to_string(s.rect.right) + "," + std::to_string(s.rect.bottom);
     };
     const Field place = [](const CSliderFloats& s) {
-        return std::to_string(s.dockBarId) + "/" + std::to_string(s.floating) + "/" + std::to_string(s.localOffset) +
-               "/" + std::to_string(s.show);
+        return std::to_string(s.dockBarId) + "/" + std::to_string(s.floating) + "/" +
+               std::to_string(s.localOffset) + "/" + std::to_string(s.show);
     };
     const Field range = [](const CSliderFloats& s) { return s.minText + ".." + s.maxText; };
     const Field format = [](const CSliderFloats& s) { return std::string(s.format.text); };
@@ -95,8 +98,12 @@ TEST(SliderSection, EachKeyFillsItsFieldInTheVersionsThatWriteIt)
         Field field;
         std::string expected;
     } cases[] = {
-        {"a new slider", kVersion11, {}, [&](const CSliderFloats& s) { return rect(s) + " " + place(s) + " " +
-                                                                             method(s) + " " + step(s); },
+        {"a new slider",
+         kVersion11,
+         {},
+         [&](const CSliderFloats& s) {
+             return rect(s) + " " + place(s) + " " + method(s) + " " + step(s);
+         },
          "0,0,38,160 59422/0/0/0 2 "},
         {"a new slider's format", kVersion11, {}, format, "3"},
         {"link", kVersion11, {{"LINK", "R1"}}, link, "R1"},
@@ -113,17 +120,35 @@ TEST(SliderSection, EachKeyFillsItsFieldInTheVersionsThatWriteIt)
         {"no method before 10.00", kVersion9, {{"METHOD", "Log"}}, method, "2"},
         {"Linear before 10.00, false", kVersion9, {{"LINEAR", "False"}}, method, "1"},
         {"Linear before 10.00, true", kVersion9, {{"LINEAR", "True"}}, method, "2"},
-        {"Linear from 10.00 is not read", kVersion10, {{"METHOD", "Linear"}, {"LINEAR", "False"}}, method, "2"},
+        {"Linear from 10.00 is not read",
+         kVersion10,
+         {{"METHOD", "Linear"}, {"LINEAR", "False"}},
+         method,
+         "2"},
         {"step size from 10.00", kVersion10, {{"STEPSIZE", "10%"}}, step, "10%"},
         {"PerChange before 10.00", kVersion9, {{"PERCHANGE", "5"}}, step, "5%"},
         {"PerChange from 10.00 is not read", kVersion11, {{"PERCHANGE", "5"}}, step, ""},
-        {"placement", kVersion11,
-         {{"MRUDOCKID", "59420"}, {"FLOATING", "True"}, {"LOCALOFFSET", "True"}, {"SHOW", "True"}}, place,
+        {"placement",
+         kVersion11,
+         {{"MRUDOCKID", "59420"}, {"FLOATING", "True"}, {"LOCALOFFSET", "True"}, {"SHOW", "True"}},
+         place,
          "59420/1/1/1"},
-        {"other texts are false", kVersion11, {{"FLOATING", "Yes please"}, {"SHOW", "1"}}, place, "59422/0/0/0"},
+        {"other texts are false",
+         kVersion11,
+         {{"FLOATING", "Yes please"}, {"SHOW", "1"}},
+         place,
+         "59422/0/0/0"},
         {"rectangle", kVersion11, {{"RECT", "10, -20, 48, 180"}}, rect, "10,-20,48,180"},
-        {"a key of no slider is passed over", kVersion11, {{"COLOR", "Red"}, {"LINK", "C1"}}, link, "C1"},
-        {"a second Analysis key keeps the list", kVersion11, {{"ANALYSIS", "DC"}, {"LINK", "R2"}}, link, "R2"},
+        {"a key of no slider is passed over",
+         kVersion11,
+         {{"COLOR", "Red"}, {"LINK", "C1"}},
+         link,
+         "C1"},
+        {"a second Analysis key keeps the list",
+         kVersion11,
+         {{"ANALYSIS", "DC"}, {"LINK", "R2"}},
+         link,
+         "R2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,8 +169,9 @@ TEST(SliderSection, TheAnalysisKeyNamesTheListAndComesFirst)
         const char* analysis;
         int list;   // -1: none
     } cases[] = {
-        {"Transient", 0}, {"ac", 1}, {"DC", 2}, {"Distortion", 3}, {"HmDistortion", 3},
-        {"ImDistortion", 4}, {"Stability", 5}, {"DynamicAC", 6}, {"DynamicDC", 7}, {"Fourier", -1}, {"", -1},
+        {"Transient", 0},    {"ac", 1},           {"DC", 2},        {"Distortion", 3},
+        {"HmDistortion", 3}, {"ImDistortion", 4}, {"Stability", 5}, {"DynamicAC", 6},
+        {"DynamicDC", 7},    {"Fourier", -1},     {"", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.analysis);
@@ -212,16 +238,20 @@ TEST(SliderSection, KeysAreWrittenInTheirOrderForTheVersion)
     slider.show = 1;
     slider.dockBarId = kDockBarRight;
     slider.rect = WinRect{4, 8, 42, 168};
-    const std::string font = "Font=Height=" + std::to_string(slider.font.height) + ",FStyle=0,Color=#000000,Name=Arial\r\n";
-    const std::string tail = "MRUDockID=59421\r\nFloating=False\r\nLocalOffset=False\r\nRect=4,8,42,168\r\n";
+    const std::string font = "Font=Height=" + std::to_string(slider.font.height) +
+                             ",FStyle=0,Color=#000000,Name=Arial\r\n";
+    const std::string tail =
+        "MRUDockID=59421\r\nFloating=False\r\nLocalOffset=False\r\nRect=4,8,42,168\r\n";
     EXPECT_EQ(WrittenKeys(kVersion11, 0, slider),
-              "Analysis=Transient\r\nLink=R1\r\nMin=1k\r\nMax=10k\r\nDefault=5k\r\nFormat=3\r\nMethod=Linear\r\n"
-              "Show=True\r\n" + font + "StepSize=10%\r\n" + tail);
+              "Analysis=Transient\r\nLink=R1\r\nMin=1k\r\nMax=10k\r\nDefault=5k\r\nFormat="
+              "3\r\nMethod=Linear\r\n"
+              "Show=True\r\n" +
+                  font + "StepSize=10%\r\n" + tail);
     // Before 10.00: "Linear" and "PerChange"; no Default, List, Method or StepSize; "Distortion".
     slider.listText = "1k,2k";
-    EXPECT_EQ(WrittenKeys(kVersion9, 3, slider),
-              "Analysis=Distortion\r\nLink=R1\r\nMin=1k\r\nMax=10k\r\nFormat=3\r\nLinear=True\r\nShow=True\r\n" +
-                  font + "PerChange=10\r\n" + tail);
+    EXPECT_EQ(WrittenKeys(kVersion9, 3, slider), "Analysis=Distortion\r\nLink=R1\r\nMin=1k\r\nMax="
+                                                 "10k\r\nFormat=3\r\nLinear=True\r\nShow=True\r\n" +
+                                                     font + "PerChange=10\r\n" + tail);
     // The method's name: only the Log bit makes it Log.
     const struct {
         int method;
@@ -237,8 +267,10 @@ TEST(SliderSection, KeysAreWrittenInTheirOrderForTheVersion)
     for (const auto& m : methods) {
         SCOPED_TRACE(m.method);
         slider.method = m.method;
-        EXPECT_NE(WrittenKeys(kVersion11, 1, slider).find(std::string("\r\n") + m.current + "\r\n"), std::string::npos);
-        EXPECT_NE(WrittenKeys(kVersion9, 1, slider).find(std::string("\r\n") + m.older + "\r\n"), std::string::npos);
+        EXPECT_NE(WrittenKeys(kVersion11, 1, slider).find(std::string("\r\n") + m.current + "\r\n"),
+                  std::string::npos);
+        EXPECT_NE(WrittenKeys(kVersion9, 1, slider).find(std::string("\r\n") + m.older + "\r\n"),
+                  std::string::npos);
     }
     // The list is written only when there is one.
     EXPECT_NE(WrittenKeys(kVersion11, 1, slider).find("\r\nList=1k,2k\r\n"), std::string::npos);
@@ -365,10 +397,12 @@ TEST(WarningSection, KeysAreWrittenForTheVersion)
         EXPECT_EQ(out.Close(), 0);
         return ReadBytes(dir / "w.cir");
     };
-    const std::string font = "Font=Height=" + std::to_string(item.font.height) + ",FStyle=0,Color=#000000,Name=Arial\r\n";
+    const std::string font = "Font=Height=" + std::to_string(item.font.height) +
+                             ",FStyle=0,Color=#000000,Name=Arial\r\n";
     EXPECT_EQ(written(kVersion11), "Title=Too hot\r\nPx=100,163\r\nStyle\r\n" + font +
                                        "Angle=90\r\nJustifyH=Center\r\nJustifyV=Top\r\n");
-    // Before 11.00 in grid units (a remainder of 4 or more adds one), without angle and justification.
+    // Before 11.00 in grid units (a remainder of 4 or more adds one), without angle and
+    // justification.
     EXPECT_EQ(written(kVersion10), "Title=Too hot\r\nGrid=13,20\r\nStyle\r\n" + font);
     item.angle = 0;
     EXPECT_EQ(written(kVersion11).find("Angle"), std::string::npos);
@@ -381,21 +415,29 @@ TEST(SlidersAndWarnings, AFileReadAndWrittenKeepsThem)
     MessageEnvironment env;
     TempDir dir;
     const std::string text = Crlf(
-        "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\nComponent Version=11.00\nShape Version=11.00\n"
+        "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\nComponent Version=11.00\nShape "
+        "Version=11.00\n"
         "Screen=1920,1080\nONDXVersion=11.0.3.3\nNLCnt=0\nTXCnt=0\n\n"
-        "[Warning]\nTitle=Too hot\nPx=96,104\nStyle\nFont=Height=-13,FStyle=0,Color=#000000,Name=Arial\n"
+        "[Warning]\nTitle=Too "
+        "hot\nPx=96,104\nStyle\nFont=Height=-13,FStyle=0,Color=#000000,Name=Arial\n"
         "JustifyH=Left\nJustifyV=Bottom\n\n"
         "[Warning]\nTitle=Too cold\nPx=96,120\nStyle=Color=#FF0000,Width=2\n"
-        "Font=Height=-16,FStyle=1,Color=#0000FF,Name=Arial\nAngle=270\nJustifyH=Right\nJustifyV=Top\n\n"
+        "Font=Height=-16,FStyle=1,Color=#0000FF,Name=Arial\nAngle=270\nJustifyH=Right\nJustifyV="
+        "Top\n\n"
         "[Transient]\nOperPoint=True\n\n"
-        "[Slider]\nAnalysis=Transient\nLink=R1\nMin=1k\nMax=10k\nDefault=5k\nFormat=3\nMethod=Linear\nShow=True\n"
-        "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\nStepSize=10%\nMRUDockID=59422\nFloating=False\n"
+        "[Slider]\nAnalysis=Transient\nLink=R1\nMin=1k\nMax=10k\nDefault=5k\nFormat=3\nMethod="
+        "Linear\nShow=True\n"
+        "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\nStepSize=10%\nMRUDockID="
+        "59422\nFloating=False\n"
         "LocalOffset=True\nRect=0,0,38,160\n\n"
-        "[Slider]\nAnalysis=Transient\nLink=PARAM RL\nMin\nMax\nDefault=1k\nFormat=3\nList=1k,2k,5k\nMethod=List\n"
+        "[Slider]\nAnalysis=Transient\nLink=PARAM "
+        "RL\nMin\nMax\nDefault=1k\nFormat=3\nList=1k,2k,5k\nMethod=List\n"
         "Show=False\nFont=Height=-13,FStyle=0,Color=#000000,Name=Arial\nStepSize\nMRUDockID=59419\n"
         "Floating=False\nLocalOffset=True\nRect=0,0,160,38\n\n"
-        "[Slider]\nAnalysis=AC\nLink=C1\nMin=1n\nMax=1u\nDefault\nFormat=4E\nMethod=Log\nShow=False\n"
-        "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\nStepSize=1u\nMRUDockID=59420\nFloating=True\n"
+        "[Slider]\nAnalysis=AC\nLink=C1\nMin=1n\nMax=1u\nDefault\nFormat=4E\nMethod=Log\nShow="
+        "False\n"
+        "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\nStepSize=1u\nMRUDockID=59420\nFloating="
+        "True\n"
         "LocalOffset=False\nRect=300,200,500,240\n");
     WriteBytes(dir / "in.cir", text);
     CCTDoc doc(kDocSchematic);
@@ -424,24 +466,34 @@ TEST(SlidersAndWarnings, AnOlderFilesSlidersAreSavedInTheCurrentForm)
     MessageEnvironment env;
     TempDir dir;
     const std::string slider = "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\n";
-    WriteBytes(dir / "in.cir",
-               Crlf("[Main]\nFileType=CIR\nVersion=9.00\n\n"
-                    "[Slider]\nAnalysis=Transient\nLink=R1\nMin=1k\nMax=10k\nFormat=3\nLinear=True\nShow=True\n" +
-                    slider + "PerChange=10\nMRUDockID=59422\nFloating=False\nLocalOffset=True\nRect=0,0,38,160\n\n"
-                    "[Slider]\nAnalysis=Distortion\nLink=C1\nMin=1n\nMax=1u\nFormat=3\nLinear=False\nShow=True\n" +
-                    slider + "PerChange=5\nStepSize=7\nMRUDockID=59422\nFloating=False\nLocalOffset=True\n"
-                    "Rect=0,0,38,160\n\n[Warning]\nTitle=Hot\nGrid=10,20\n"));
+    WriteBytes(
+        dir / "in.cir",
+        Crlf("[Main]\nFileType=CIR\nVersion=9.00\n\n"
+             "[Slider]\nAnalysis=Transient\nLink=R1\nMin=1k\nMax=10k\nFormat=3\nLinear=True\nShow="
+             "True\n" +
+             slider +
+             "PerChange=10\nMRUDockID=59422\nFloating=False\nLocalOffset=True\nRect=0,0,38,160\n\n"
+             "[Slider]\nAnalysis=Distortion\nLink=C1\nMin=1n\nMax=1u\nFormat=3\nLinear=False\nShow="
+             "True\n" +
+             slider +
+             "PerChange=5\nStepSize=7\nMRUDockID=59422\nFloating=False\nLocalOffset=True\n"
+             "Rect=0,0,38,160\n\n[Warning]\nTitle=Hot\nGrid=10,20\n"));
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, dir / "in.cir", 0), kStatusOk);
     ASSERT_EQ(WriteCircuitFile(doc, dir / "out.cir"), kStatusOk);
     const std::string saved = ReadBytes(dir / "out.cir");
-    EXPECT_NE(saved.find(Crlf("\n[Warning]\nTitle=Hot\nPx=80,160\nStyle\n")), std::string::npos) << saved;
-    EXPECT_NE(saved.find(Crlf("\n[Slider]\nAnalysis=Transient\nLink=R1\nMin=1k\nMax=10k\nDefault\nFormat=3\n"
-                              "Method=Linear\nShow=True\n" + slider + "StepSize=10%\n")),
+    EXPECT_NE(saved.find(Crlf("\n[Warning]\nTitle=Hot\nPx=80,160\nStyle\n")), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find(Crlf(
+                  "\n[Slider]\nAnalysis=Transient\nLink=R1\nMin=1k\nMax=10k\nDefault\nFormat=3\n"
+                  "Method=Linear\nShow=True\n" +
+                  slider + "StepSize=10%\n")),
               std::string::npos)
         << saved;
-    EXPECT_NE(saved.find(Crlf("\n[Slider]\nAnalysis=HmDistortion\nLink=C1\nMin=1n\nMax=1u\nDefault\nFormat=3\n"
-                              "Method=Log\nShow=True\n" + slider + "StepSize=5%\n")),
+    EXPECT_NE(saved.find(Crlf(
+                  "\n[Slider]\nAnalysis=HmDistortion\nLink=C1\nMin=1n\nMax=1u\nDefault\nFormat=3\n"
+                  "Method=Log\nShow=True\n" +
+                  slider + "StepSize=5%\n")),
               std::string::npos)
         << saved;
 }

@@ -65,14 +65,14 @@ TEST(GivenMatters, TheFamiliesMarkTheParametersTheirDeviceCodeAsksAbout)
         bool marked;
     };
     const Case cases[] = {
-        {kModelNpn, "RBM", true},       {kModelNpn, "RB", false},       {kModelNpn, "BR", false},
-        {kModelDiode, "NBV", true},     {kModelDiode, "N", false},      {kModelDiode, "VJ", false},
-        {kModelNmos, "VTO", false},     {kModelNjf, "BETA", false},     {kModelNjf, "VTO", false},
-        {kModelBsim3N, "TOX", true},    {kModelBsim3N, "NCH", true},    {kModelBsim3N, "XJ", false},
-        {kModelBsim4N, "TOXE", true},   {kModelBsim4N, "CGDO", true},   {kModelBsim4N, "EM", false},
-        {kModelBsim1N, "TOX", true},    {kModelBsim1N, "IS", true},     {kModelBsim1N, "VFB", false},
-        {kModelEkvN, "VTO", true},      {kModelEkvN, "KP", true},       {kModelTline, "NL", true},
-        {kModelTline, "ZO", false},     {kModelResistor, "R", true},    {kModelResistor, "TC1", false},
+        {kModelNpn, "RBM", true},     {kModelNpn, "RB", false},     {kModelNpn, "BR", false},
+        {kModelDiode, "NBV", true},   {kModelDiode, "N", false},    {kModelDiode, "VJ", false},
+        {kModelNmos, "VTO", false},   {kModelNjf, "BETA", false},   {kModelNjf, "VTO", false},
+        {kModelBsim3N, "TOX", true},  {kModelBsim3N, "NCH", true},  {kModelBsim3N, "XJ", false},
+        {kModelBsim4N, "TOXE", true}, {kModelBsim4N, "CGDO", true}, {kModelBsim4N, "EM", false},
+        {kModelBsim1N, "TOX", true},  {kModelBsim1N, "IS", true},   {kModelBsim1N, "VFB", false},
+        {kModelEkvN, "VTO", true},    {kModelEkvN, "KP", true},     {kModelTline, "NL", true},
+        {kModelTline, "ZO", false},   {kModelResistor, "R", true},  {kModelResistor, "TC1", false},
     };
     for (const Case& c : cases) {
         const int index = FindModelParameterExact(c.type, c.name);
@@ -86,7 +86,8 @@ TEST(GivenMatters, TheFamiliesMarkTheParametersTheirDeviceCodeAsksAbout)
 // keep it when it is given; read back, the model holds the same values and given flags.
 TEST(GivenMatters, TheWriterLeavesOutAMarkedParameterThatIsNotGiven)
 {
-    for (const char* card : {".MODEL Q NPN (IS=1E-15 RB=200)", ".MODEL Q NPN (IS=1E-15 RB=200 RBM=20)"}) {
+    for (const char* card :
+         {".MODEL Q NPN (IS=1E-15 RB=200)", ".MODEL Q NPN (IS=1E-15 RB=200 RBM=20)"}) {
         SCOPED_TRACE(card);
         const CModel model = Card(card);
         const bool rbmGiven = std::string(card).find("RBM") != std::string::npos;
