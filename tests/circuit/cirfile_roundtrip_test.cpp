@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -62,6 +63,20 @@ std::vector<CCirText*> Texts(CThread& run)
     for (CLinkNode* node = run.gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node));
     return texts;
+}
+
+// A file's sections in file order, each from its "[name]" line up to the next one.
+std::vector<std::string> SectionsOf(const std::string& text)
+{
+    std::vector<std::string> sections;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t next = text.find("\r\n[", start);
+        next = next == std::string::npos ? text.size() : next + 2;
+        sections.push_back(text.substr(start, next - start));
+        start = next;
+    }
+    return sections;
 }
 
 class CircuitFile : public ::testing::Test {
@@ -226,7 +241,8 @@ TEST_F(CircuitFile, MacroSectionsTextAndInfoPages)
 // (not the older "FontAndColor", "Window Placement" and "Distortion"), components of a main and
 // a macro section, a part calling the macro and one a subcircuit, wires, two buses, an object of
 // every graphic type, grid texts and a flag, and schematic, text and info pages in both sections.
-TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKind)
+// Written back, each of its sections is the one read, in its place.
+TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKindAndComesBackSectionBySection)
 {
     const std::string text = "\r\n" + ReadBytes(Fixture("all_sections.cir"));
     for (const char* name :
@@ -242,6 +258,15 @@ TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKind)
 
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, Fixture("all_sections.cir"), 0), kStatusOk) << Messages();
+    // Written back, every section is the one read, in the same place.
+    const std::string out = dir / "out.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, out), kStatusOk) << Messages();
+    const std::vector<std::string> read = SectionsOf(text.substr(2));
+    const std::vector<std::string> written = SectionsOf(ReadBytes(out));
+    EXPECT_EQ(written.size(), read.size());
+    for (size_t i = 0; i < std::min(read.size(), written.size()); ++i)
+        EXPECT_EQ(written[i], read[i]) << "section " << i;
+
     CThread& run = *doc.GetThread();
     ASSERT_EQ(run.SectionCount(), 2);
     EXPECT_EQ(run.sections[0].name, "Main");
