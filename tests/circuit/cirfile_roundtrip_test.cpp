@@ -531,7 +531,8 @@ TEST_F(CircuitFile, PartNamesAndOrientationsSurviveASave)
         for (int rot = 0; rot < 8; ++rot) {
             SCOPED_TRACE(rot);
             const CCirRecord& r = *second[static_cast<size_t>(rot)];
-            EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrPart)), rot == 3 ? "RNEW" : "RL" + std::to_string(rot));
+            const std::string name = rot == 3 ? "RNEW" : "RL" + std::to_string(rot);
+            EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrPart)), name);
             ASSERT_NE(r.fileData, nullptr);
             EXPECT_EQ(r.fileData->orientation, rot);
             ASSERT_EQ(r.pinPoints.size(), 2u);
