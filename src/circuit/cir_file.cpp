@@ -49,7 +49,7 @@
 
 namespace {
 
-constexpr const char* kComponentLibraryVersionText = "11.00";   // written when the file gave none
+constexpr const char* kComponentLibraryVersionText = "11.00";   // library formats of 11.01
 constexpr const char* kShapeLibraryVersionText = "11.00";
 constexpr const char* kDefaultScreen = "1920,1080";
 constexpr const char* kProgramVersionText = "11.0.3.3";
@@ -577,10 +577,10 @@ private:
                 file_.oneLine = file_.version < 0xA0001 ? 1 : 0;
                 versionGiven = true;
                 versionLine = file_.keyLineEnd;
-            } else if (std::strcmp(line.key, "COMPONENT VERSION") == 0) {
-                state.componentVersion = line.value;
-            } else if (std::strcmp(line.key, "SHAPE VERSION") == 0) {
-                state.shapeVersion = line.value;
+            } else if (std::strcmp(line.key, "COMPONENT VERSION") == 0 ||
+                       std::strcmp(line.key, "SHAPE VERSION") == 0) {
+                // The library formats of the definitions the file carries; a save writes those of
+                // its own version, in which it writes the definitions.
             } else if (std::strcmp(line.key, "SCREEN") == 0) {
                 state.screen = line.value;
             } else if (std::strcmp(line.key, "NLCNT") == 0) {
@@ -1228,6 +1228,9 @@ private:
         if (!GrowSections(index))
             return file_.status ? file_.status : kStatusBadFormat;
         run_.sections[static_cast<size_t>(index)] = std::move(record);
+        if (described_.size() <= static_cast<size_t>(index))
+            described_.resize(static_cast<size_t>(index) + 1, false);
+        described_[static_cast<size_t>(index)] = true;
         return kStatusOk;
     }
 
@@ -1431,6 +1434,10 @@ private:
                 return status;
         }
         doc_.circuitFile.keptSections.push_back(std::move(kept));
+        // The document's operating-point method lists are what a save writes, so they are the
+        // file's as soon as it is read, opened as a document or not.
+        if (file_.status == kStatusOk && strcasecmp(name, "OPMethods") == 0)
+            ApplyOPMethodsSection(doc_, doc_.circuitFile.keptSections.back());
         return file_.status;
     }
 
@@ -1458,12 +1465,16 @@ private:
     // Section and page indexes of every record made usable; the run section chosen.
     int FinishRead()
     {
-        // A file without "Section" sections (older versions have none) holds one main section.
+        // A file without "Section" sections (older versions have none) holds one main section,
+        // "Main"; its pages and node records may have made it before. A section that only a page
+        // or an object of a later index made is named as the repair below names them.
         if (run_.SectionCount() == 0) {
             if (run_.ResizeSections(1) != kStatusOk)
                 return kStatusOutOfMemory;
-            run_.sections[0].name = "Main";
         }
+        for (int i = 0; i < run_.SectionCount(); ++i)
+            if (static_cast<size_t>(i) >= described_.size() || !described_[static_cast<size_t>(i)])
+                run_.sections[static_cast<size_t>(i)].name = i == 0 ? "Main" : "Added";
         auto ensure = [&](int& section, int& page) -> int {
             if (section >= run_.SectionCount()) {
                 if (section > run_.SectionCount() + kRepairFarIndex) {
@@ -1531,6 +1542,7 @@ private:
     int objectCountLine_ = -1;
     int textCountLine_ = -1;
     int indexLine_ = -1;   // the "Index" line of the Section or Page section read last
+    std::vector<bool> described_;   // by index: a "Section" section gave the section's record
     std::vector<CReadBus> buses_;
     CObjectFileData* pictureData_ = nullptr;   // the file data of the picture read last
 };
@@ -1720,8 +1732,8 @@ private:
         WriteWithKept(file_, state.mainKeys, 8, [&](int slot) {
             switch (slot) {
             case 0: file_.WriteHeader("CIR", kCircuitFileVersion); break;
-            case 1: file_.WriteKey("Component Version", Or(state.componentVersion, kComponentLibraryVersionText), 0); break;
-            case 2: file_.WriteKey("Shape Version", Or(state.shapeVersion, kShapeLibraryVersionText), 0); break;
+            case 1: file_.WriteKey("Component Version", kComponentLibraryVersionText, 0); break;
+            case 2: file_.WriteKey("Shape Version", kShapeLibraryVersionText, 0); break;
             case 3: file_.WriteKey("Screen", Or(state.screen, kDefaultScreen), 0); break;
             case 4: file_.WriteKey("ONDXVersion", kProgramVersionText, 0); break;
             case 5: file_.WriteInt("NLCnt", objects); break;
@@ -2149,6 +2161,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     run->FreeCircuitRecords();
     run->FreeSections();
     doc.circuitFile = CCircuitFileState{};
+    doc.opMethodLists = {};
     CCircuitReader reader(file, doc);
     int status = reader.ReadAll();
     const std::string faultText = file.faultText;
@@ -2583,10 +2596,6 @@ void ApplyCarriedLimits(CCTDoc& doc)
         }
         if (strcasecmp(section.name.c_str(), "Stepping") == 0) {
             applyStepping(section);
-            continue;
-        }
-        if (strcasecmp(section.name.c_str(), "OPMethods") == 0) {
-            ApplyOPMethodsSection(doc, section);
             continue;
         }
         if (!limits && !waveform)

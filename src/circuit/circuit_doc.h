@@ -36,9 +36,7 @@ struct CKeptSection {
 // What the document keeps of the circuit file it was read from.
 struct CCircuitFileState {
     uint32_t version = 0;              // the version word of the file read; 0 none
-    std::string componentVersion;      // the Main section's values, written back as read
-    std::string shapeVersion;
-    std::string screen;
+    std::string screen;                // the Main section's screen size, written back as read
     std::vector<CKeptKey> mainKeys;    // the Main section's keys the reader does not interpret
     std::vector<CKeptSection> keptSections;
     // The definitions the file names that were found nowhere ("'name', 'name'"); their components

@@ -215,12 +215,16 @@ int CTextFile::FinishStream(bool commit)
     int rc = 0;
     if (!tempPath_.empty()) {
         bool ok = commit && status == 0;
+        // What is still buffered is written now: a failure is the system's reason (a full disk,
+        // a file-size limit), not a guess.
+        errno = 0;
         if (ok && (std::fflush(stream) != 0 || fsync(fileno(stream)) != 0)) {
-            rc = kStatusNoSpace;
+            rc = FailureCode(errno, kStatusNoSpace);
             ok = false;
         }
+        errno = 0;
         if (std::fclose(stream) != 0 && ok) {
-            rc = kStatusNoSpace;
+            rc = FailureCode(errno, kStatusNoSpace);
             ok = false;
         }
         stream = nullptr;
@@ -236,8 +240,9 @@ int CTextFile::FinishStream(bool commit)
         savePath_.clear();
         return rc;
     }
+    errno = 0;
     if (std::fclose(stream) != 0)
-        rc = kStatusNoSpace;
+        rc = FailureCode(errno, kStatusNoSpace);
     stream = nullptr;
     return rc;
 }

@@ -1,9 +1,13 @@
 // Circuit files of earlier versions in batch runs of the built program ("ondrix @file"):
 //  - the RC filter and the common-emitter amplifier of cirfile_batch_test.cpp, written by hand in
 //    the positional format of release IV (4.00) and release V (5.00 to 5.03) and in the keyword
-//    format of 7.00 (the RC filter also of 5.20 and 6.00; data/cirfile/older/), print the tables of
+//    formats of 7.00, 8.01, 9.00 and 10.01 (the RC filter also of 5.20 and 6.00;
+//    data/cirfile/older/), print the tables of
 //    the current-version fixtures: every value equal within 1e-9 relative (the RC transient; the
-//    amplifier's transient and supply sweep);
+//    amplifier's transient and supply sweep); each version's table also against the hand values:
+//    the RC charging curve 1 - exp(-t/RC) within 5e-5 V and the corner 1/(2 pi R C) = 159.155 Hz
+//    from the time V(OUT) crosses 1 - 1/e within 1 %, the amplifier's collector bias at 12 V
+//    within 0.35 V and its swing against the gain RC / (RE + re) = 4.6 within 15 %;
 //  - a positional file whose transient stepping is switched on is refused as the current files are
 //    ("The .STEP statement cannot be run yet.", exit code 2); switched off it runs;
 //  - a protected file ("CRP") stops its line with "The protected file '…' cannot be read.", a
@@ -49,11 +53,54 @@ std::string Fixture(const std::string& name)
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
 }
 
-const char* const kVersions[] = {"400", "500", "501", "502", "503", "700"};
+// The RC filter's transient (a 1 V step through R1 1k into C1 1u) against the hand values: the
+// charging curve, and the corner frequency from the time constant read off the printed points.
+void ExpectRcByHand(const ValueTable& table)
+{
+    const double tau = 1e3 * 1e-6;
+    const std::vector<double> t = table.Values("T");
+    const std::vector<double> out = table.Values("V(OUT)");
+    ASSERT_EQ(t.size(), out.size());
+    double crossing = 0.0;
+    const double level = 1.0 - std::exp(-1.0);
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_NEAR(out[i], t[i] > 0.0 ? 1.0 - std::exp(-t[i] / tau) : 0.0, 5e-5) << t[i];
+        if (i > 0 && out[i - 1] < level && out[i] >= level)
+            crossing = t[i - 1] + (level - out[i - 1]) / (out[i] - out[i - 1]) * (t[i] - t[i - 1]);
+    }
+    const double corner = 1.0 / (2.0 * M_PI * tau);
+    ASSERT_GT(crossing, 0.0);
+    EXPECT_NEAR(1.0 / (2.0 * M_PI * crossing), corner, 0.01 * corner);
+}
+
+// The amplifier's supply sweep and transient against the hand values: the collector bias at 12 V
+// (the divider's Thevenin source, VBE 0.65 V, beta 100) and the swing of the second millisecond
+// for the 10 mV input against the small-signal gain RC / (RE + re).
+void ExpectAmplifierByHand(const ValueTable& sweep, const ValueTable& transient)
+{
+    const double vth = 12.0 * 10.0 / 57.0;
+    const double rth = 47e3 * 10e3 / 57e3;
+    const double ie = (vth - 0.65) / (1e3 + rth / 101.0);
+    ASSERT_FALSE(sweep.Values("V(C)").empty());
+    EXPECT_NEAR(sweep.Values("V(C)").back(), 12.0 - 4.7e3 * ie * 100.0 / 101.0, 0.35);
+    const std::vector<double> t = transient.Values("T");
+    const std::vector<double> c = transient.Values("V(C)");
+    double high = -1e9, low = 1e9;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] >= 1e-3 - 1e-12) {
+            high = std::max(high, c[i]);
+            low = std::min(low, c[i]);
+        }
+    const double gain = 4.7e3 / (1e3 + 0.025852 / ie);
+    EXPECT_NEAR((high - low) / 0.02, gain, 0.15 * gain);
+}
+
+const char* const kVersions[] = {"400", "500", "501", "502", "503", "700", "801", "900", "1001"};
 // The RC filter also in the keyword format of 5.20 and 6.00, with plot rows on logarithmic axes
 // whose ranges reading rewrites (tests/circuit/cirfile_older_test.cpp); no printed value depends on
 // a plot row's range or plot group, so the tables stay those of the current file.
-const char* const kRcVersions[] = {"400", "500", "501", "502", "503", "520", "600", "700"};
+const char* const kRcVersions[] = {"400", "500", "501", "502", "503", "520",
+                                   "600", "700", "801", "900", "1001"};
 
 TEST(OlderCircuitFileBatch, TheRcFilterOfEveryVersionRunsAsTheCurrentFile)
 {
@@ -71,7 +118,9 @@ TEST(OlderCircuitFileBatch, TheRcFilterOfEveryVersionRunsAsTheCurrentFile)
     ASSERT_EQ(current.rows.size(), 51u);
     for (const char* version : kRcVersions) {
         SCOPED_TRACE(version);
-        ExpectSameTables(OnlyTable(dir, std::string("rc_filter_") + version + ".TNO"), current);
+        const ValueTable table = OnlyTable(dir, std::string("rc_filter_") + version + ".TNO");
+        ExpectSameTables(table, current);
+        ExpectRcByHand(table);
     }
 }
 
@@ -94,8 +143,11 @@ TEST(OlderCircuitFileBatch, TheAmplifierOfEveryVersionRunsAsTheCurrentFile)
     for (const char* version : kVersions) {
         SCOPED_TRACE(version);
         const std::string stem = std::string("amplifier_") + version;
-        ExpectSameTables(OnlyTable(dir, stem + ".TNO"), transient);
-        ExpectSameTables(OnlyTable(dir, stem + ".DNO"), sweep);
+        const ValueTable olderTransient = OnlyTable(dir, stem + ".TNO");
+        const ValueTable olderSweep = OnlyTable(dir, stem + ".DNO");
+        ExpectSameTables(olderTransient, transient);
+        ExpectSameTables(olderSweep, sweep);
+        ExpectAmplifierByHand(olderSweep, olderTransient);
     }
 }
 

@@ -1,7 +1,8 @@
 // Saving circuits in batch runs of the built program ("ondrix @file /SAVE": every circuit of the
 // batch is saved under its path after its runs):
 //  - current schematic files (the RC filter, the RC filter with every run kind's limits, the
-//    transistor amplifier, the bus dividers, the RC filter with a capacitor definition of its own)
+//    transistor amplifier, the bus dividers, the RC filter with a capacitor definition of its own,
+//    the fixture of every section kind, tests/circuit/data/cirfile/all_sections.cir)
 //    are written back byte for byte, each with a "CompDef" section for every definition its parts
 //    use (the hand-written ones gain those of the shipped library, a capacitor of its own keeps
 //    its definition), the macro calls in the
@@ -15,9 +16,11 @@
 //  - the sliders and warning blocks of a circuit are read and saved as they were (a Linear slider
 //    stays Linear); a value that is not what its key takes is refused with the file and line;
 //  - a save that fails keeps what was saved, names the file and the reason in the report and ends
-//    the batch with exit code 2, while the next line still runs: a read-only folder (the file and
-//    its older backup stay as they were), a backup name taken by a folder (the circuit is saved, the
-//    backup is named), a SPICE text whose temporary file cannot be made.
+//    the batch with exit code 2, while the next line still runs: a read-only folder or file (the
+//    file and its older backup stay as they were), a backup name taken by a folder (the circuit is
+//    saved, the backup is named), a SPICE text whose temporary file cannot be made, a write that
+//    fails part way (a file-size limit: "File too large");
+//  - files of 8.01, 9.00 and 10.01 save the circuit text of the current file.
 #include "batch_tables.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +137,7 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
         {"rc_limits.cir", "/A", "ANO", kDefinitionsAdded},
         {"amplifier.cir", "/D", "DNO", kDefinitionsAdded},
         {"bus_dividers.cir", "/T", "TNO", kAsRead},
+        {"../../../circuit/data/cirfile/all_sections.cir", "/T", "TNO", kAsRead},
         {"macro/amp_calls.cir", "/T", "TNO", kWritersForm},
         {"older/rc_filter_400.cir", "/T", "TNO", kCurrentVersion},
         {"older/rc_filter_503.cir", "/T", "TNO", kCurrentVersion},
@@ -142,6 +146,12 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
         {"older/rc_filter_700.cir", "/T", "TNO", kCurrentVersion},
         {"older/amplifier_502.cir", "/D", "DNO", kCurrentVersion},
         {"older/amplifier_700.cir", "/T", "TNO", kCurrentVersion},
+        {"older/rc_filter_801.cir", "/T", "TNO", kCurrentVersion},
+        {"older/rc_filter_900.cir", "/T", "TNO", kCurrentVersion},
+        {"older/rc_filter_1001.cir", "/T", "TNO", kCurrentVersion},
+        {"older/amplifier_801.cir", "/D", "DNO", kCurrentVersion},
+        {"older/amplifier_900.cir", "/T", "TNO", kCurrentVersion},
+        {"older/amplifier_1001.cir", "/D", "DNO", kCurrentVersion},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -169,6 +179,44 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
         ExpectSameTables(OnlyTable(dir, output), before);
         EXPECT_EQ(ReadBytes(dir / "x.cir"), saved);
         EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), saved);
+    }
+}
+
+// The circuit of a file of 8.01, 9.00 or 10.01 saved with /SAVE is the circuit of the current file
+// saved: every section up to the analysis sections is the same text (the circuit's one section
+// "Main", the library formats of 11.01, pixel positions, the RESISTANCE of a resistor that 8.01
+// calls VALUE, text pages of "Len" raw text as "Text" lines). What follows is the analysis
+// settings as the older file gave them (its old run-option word), which read as the current ones
+// (the tables are compared in ASavedSchematicReadsBackAndRunsAsBefore).
+TEST(CircuitSaveBatch, AnOlderFileSavesTheCircuitOfTheCurrentFile)
+{
+    // The text before the first analysis section.
+    const auto circuitPart = [](const std::string& text) {
+        size_t end = text.size();
+        for (const char* header :
+             {"\r\n[Transient]\r\n", "\r\n[AC]\r\n", "\r\n[DC]\r\n", "\r\n[Limits]\r\n"})
+            end = std::min(end, text.find(header));
+        return text.substr(0, end);
+    };
+    for (const char* circuit : {"rc_filter", "amplifier"}) {
+        TempDir dir;
+        std::string batch = std::string(circuit) + ".cir\n";
+        const std::string currentName = std::string(circuit) + ".cir";
+        WriteBytes(dir / currentName, ReadBytes(Fixture(currentName)));
+        for (const char* version : {"801", "900", "1001"}) {
+            const std::string name = std::string(circuit) + "_" + version + ".cir";
+            WriteBytes(dir / name, ReadBytes(Fixture("older/" + name)));
+            batch += name + "\n";
+        }
+        WriteBytes(dir / "runs.bat", batch);
+        ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
+        const std::string current = circuitPart(ReadBytes(dir / (std::string(circuit) + ".cir")));
+        ASSERT_NE(current.find("[Text Area]"), std::string::npos) << current;
+        for (const char* version : {"801", "900", "1001"}) {
+            SCOPED_TRACE(std::string(circuit) + " " + version);
+            const std::string name = std::string(circuit) + "_" + version + ".cir";
+            EXPECT_EQ(circuitPart(ReadBytes(dir / name)), current);
+        }
     }
 }
 
@@ -391,6 +439,13 @@ TEST(CircuitSaveBatch, AFailedSaveKeepsWhatWasSavedAndIsReported)
              fs::permissions(dir / "in", fs::perms::owner_read | fs::perms::owner_exec);
          },
          "Permission denied '%/x.cir'", false},
+        // A file without write permission is refused also to the super-user.
+        {"a read-only file", "x.cir", older,
+         [](const TempDir& dir) {
+             WriteBytes(dir / "in/x.bak_cir", "older backup");
+             fs::permissions(dir / "in/x.cir", fs::perms::owner_read);
+         },
+         "Permission denied '%/x.cir'", false},
         {"a backup name taken by a folder", "x.cir", older,
          [](const TempDir& dir) {
              fs::create_directory(dir / "in/x.bak_cir");
@@ -428,6 +483,33 @@ TEST(CircuitSaveBatch, AFailedSaveKeepsWhatWasSavedAndIsReported)
         // The next line ran and saved its circuit.
         EXPECT_EQ(ReadBytes(dir / "next.bak_cir"), current);
     }
+}
+
+// A write that fails part way (the file-size limit of the run's shell, 4 KB or more below the
+// 11 KB circuit, with the signal of the limit ignored so that the write reports EFBIG): the run
+// names the file with the system's reason and ends with exit code 2; the file, its older backup and
+// nothing else are in the folder as they were.
+TEST(CircuitSaveBatch, AWriteThatFailsKeepsTheOldFileAndIsReported)
+{
+    TempDir dir;
+    const std::string original =
+        ReadBytes(Fixture("../../../circuit/data/cirfile/all_sections.cir"));
+    ASSERT_GT(original.size(), 10000u);
+    WriteBytes(dir / "x.cir", original);
+    WriteBytes(dir / "x.bak_cir", "older backup");
+    WriteBytes(dir / "runs.bat", "x.cir\n");
+    const std::set<std::string> before = FilesIn(dir.Path());
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat", "trap '' XFSZ; ulimit -f 8; ", "/SAVE"), kExitErrors)
+        << BatchReport(dir, "runs");
+    const std::string report = BatchReport(dir, "runs");
+    EXPECT_NE(report.find("Error File too large '" + (dir / "x.cir") + "'"), std::string::npos)
+        << report;
+    EXPECT_EQ(ReadBytes(dir / "x.cir"), original);
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), "older backup");
+    std::set<std::string> after = FilesIn(dir.Path());
+    for (const char* made : {"runs.DOC", "stdout.txt", "stderr.txt"})
+        after.erase(made);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

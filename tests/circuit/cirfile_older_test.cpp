@@ -1,9 +1,10 @@
 // Circuit files of earlier versions:
 //  - the RC filter and the common-emitter amplifier of the batch tests, written by hand in the
-//    positional format of 4.00 and 5.00 to 5.03 and in the keyword format of 7.00
-//    (tests/app/data/cirfile/older/), read into the circuit of the current-version fixture: the same
-//    components in the same order with the same attribute values, pins on the same nets (node
-//    numbering of both), the same grid texts and text page; files of release V also at the same
+//    positional format of 4.00 and 5.00 to 5.03 and in the keyword formats of 7.00, 8.01, 9.00
+//    and 10.01 (tests/app/data/cirfile/older/), read into the circuit of the current-version
+//    fixture: the same components in the same order with the same attribute values, pins on the
+//    same nets (node numbering of both), the same grid texts and text page, and, in files without
+//    "Section" sections, the one section "Main"; files of release V also at the same
 //    places, with the same wires and graphic objects. Release IV files have no wires or graphics
 //    (a Short becomes a wire, node names join the far ends) and keep their models in grid texts;
 //  - how the first lines tell the format: releases III and older refused or handed on as text,
@@ -115,17 +116,26 @@ TEST(OlderCircuitFiles, EveryOlderFixtureReadsIntoTheCurrentCircuit)
         CCTDoc current(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(current, AppFixture(std::string(circuit) + ".cir"), kReadQuiet), kStatusOk);
         const std::string expected = Summary(current, true);
-        for (const char* version : {"500", "501", "502", "503", "700"}) {
+        const struct {
+            const char* version;
+            uint32_t word;
+        } versions[] = {{"500", 0x50000}, {"501", 0x50001}, {"502", 0x50002}, {"503", 0x50003},
+                        {"700", 0x70000}, {"801", 0x80001}, {"900", 0x90000}, {"1001", 0xA0001}};
+        for (const auto& [version, word] : versions) {
             SCOPED_TRACE(std::string(circuit) + " " + version);
             CCTDoc older(kDocSchematic);
             const std::string path = AppFixture(std::string("older/") + circuit + "_" + version + ".cir");
             ASSERT_EQ(ReadCircuitFile(older, path, 0), kStatusOk);
             EXPECT_TRUE(env.presenter.boxes.empty()) << env.presenter.boxes[0].text;
             EXPECT_EQ(Summary(older, true), expected);
-            EXPECT_EQ(older.circuitFile.version, version[0] == '7' ? 0x70000u : 0x50000u + (version[2] - '0'));
+            EXPECT_EQ(older.circuitFile.version, word);
             // Only the last positional version reads as its program wrote it; the converted others
             // are changed documents, so that they are saved in the current format.
-            EXPECT_EQ(older.changed, version[0] == '5' && version[2] != '3');
+            EXPECT_EQ(older.changed, word < 0x50003);
+            // The one section of files without "Section" sections is the circuit's "Main".
+            ASSERT_EQ(older.GetThread()->SectionCount(), 1);
+            EXPECT_EQ(older.GetThread()->sections[0].name, "Main");
+            EXPECT_FALSE(older.GetThread()->sections[0].macroSection);
         }
     }
 }

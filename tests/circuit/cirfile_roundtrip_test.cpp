@@ -12,15 +12,19 @@
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
+#include "netlist/node_classes.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_kind_rows.h"
 #include "netlist/run_object.h"
+#include "netlist/schematic_macros.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,20 @@ std::vector<CCirText*> Texts(CThread& run)
     return texts;
 }
 
+// A file's sections in file order, each from its "[name]" line up to the next one.
+std::vector<std::string> SectionsOf(const std::string& text)
+{
+    std::vector<std::string> sections;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t next = text.find("\r\n[", start);
+        next = next == std::string::npos ? text.size() : next + 2;
+        sections.push_back(text.substr(start, next - start));
+        start = next;
+    }
+    return sections;
+}
+
 class CircuitFile : public ::testing::Test {
 protected:
     std::string Messages() const
@@ -81,7 +99,9 @@ TEST_F(CircuitFile, HandWrittenFilesComeBackByteForByte)
     // pictures_shapes.cir: embedded pictures (one shared by image id), a picture of a window, a
     // title block, a region, an automatic-macro component's own body, shape groups, the shape and
     // title-block definitions the circuit carries (a lower-case header as its writer gives it).
-    for (const char* name : {"parts.cir", "pages.cir", "pictures_shapes.cir", "../../../app/data/cirfile/bus_dividers.cir"}) {
+    // all_sections.cir: every section kind a current file holds (the tests of the app run it).
+    for (const char* name : {"parts.cir", "pages.cir", "pictures_shapes.cir", "all_sections.cir",
+                             "../../../app/data/cirfile/bus_dividers.cir"}) {
         SCOPED_TRACE(name);
         const std::string original = ReadBytes(Fixture(name));
         ASSERT_FALSE(original.empty());
@@ -215,6 +235,74 @@ TEST_F(CircuitFile, MacroSectionsTextAndInfoPages)
     EXPECT_EQ(objects[1]->compKind, 18);
     EXPECT_EQ(objects[2]->section, 0);
     EXPECT_EQ(Texts(run)[1]->page, 1);
+}
+
+// all_sections.cir holds a section of every kind of the section table that current files write
+// (not the older "FontAndColor", "Window Placement" and "Distortion"), components of a main and
+// a macro section, a part calling the macro and one a subcircuit, wires, two buses, an object of
+// every graphic type, grid texts and a flag, and schematic, text and info pages in both sections.
+// Written back, each of its sections is the one read, in its place.
+TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKindAndComesBackSectionBySection)
+{
+    const std::string text = "\r\n" + ReadBytes(Fixture("all_sections.cir"));
+    for (const char* name :
+         {"Main", "CompDef", "shapedef", "TitleBlockDef", "Comp", "Attr", "Wire", "Bus",
+          "Node Offsets", "Condition Offsets", "Grid Text", "Object", "Circuit", "Flag", "Section",
+          "Page", "Text Area", "InfoPage", "Warning", "Transient", "AC", "DC", "HmDistortion",
+          "ImDistortion", "Stability", "Analysis", "Monte Carlo Options", "Monte Carlo", "Graph 3D",
+          "Performance", "DistNumOut", "Performance WaveForm", "FFT", "FFT WaveForm", "Printer",
+          "APage", "AObject", "Limits", "Pane", "WaveForm", "Schematic", "Stepping", "Optimize",
+          "Watch", "Breakpoint", "DSP", "TF", "WCTolerance", "WorstCase", "Tools", "BOM", "Slider",
+          "OPMethods", "Measurements"})
+        EXPECT_NE(text.find(std::string("\r\n[") + name + "]\r\n"), std::string::npos) << name;
+
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, Fixture("all_sections.cir"), 0), kStatusOk) << Messages();
+    // Written back, every section is the one read, in the same place.
+    const std::string out = dir / "out.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, out), kStatusOk) << Messages();
+    const std::vector<std::string> read = SectionsOf(text.substr(2));
+    const std::vector<std::string> written = SectionsOf(ReadBytes(out));
+    EXPECT_EQ(written.size(), read.size());
+    for (size_t i = 0; i < std::min(read.size(), written.size()); ++i)
+        EXPECT_EQ(written[i], read[i]) << "section " << i;
+
+    CThread& run = *doc.GetThread();
+    ASSERT_EQ(run.SectionCount(), 2);
+    EXPECT_EQ(run.sections[0].name, "Main");
+    EXPECT_EQ(run.sections[1].Type(), kSectionMacro);
+    EXPECT_EQ(run.sections[1].macroName, "AMP");
+    std::vector<int> kinds;
+    for (const CCirPage& page : run.sections[0].pages)
+        kinds.push_back(page.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{kPageSchematic, kPageSchematic, kPageText, kPageInfo}));
+    EXPECT_EQ(run.sections[0].pages[2].Text(),
+              ".SUBCKT HALF A B C D\r\nR1 A B 1K\r\nR2 B D 1K\r\n.ENDS HALF");
+    EXPECT_EQ(run.sections[1].PageCount(), 2);
+
+    std::set<int> graphicTypes;
+    int buses = 0, wires = 0, macroParts = 0, inMacro = 0, onSecondPage = 0;
+    for (const CCirRecord* object : Objects(run)) {
+        if (object->kind == kObjGraphic)
+            graphicTypes.insert(object->graphicKind);
+        buses += object->kind == kObjBus;
+        wires += object->kind == kObjWire;
+        inMacro += object->section == 1;
+        onSecondPage += object->page == 1;
+        if (object->kind == kObjComponent && object->compKind == kCompKindMacro)
+            ++macroParts;
+    }
+    EXPECT_EQ(graphicTypes,
+              (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19}));
+    EXPECT_EQ(buses, 2);
+    EXPECT_EQ(wires, 11);
+    EXPECT_EQ(macroParts, 2);
+    EXPECT_EQ(inMacro, 3);
+    int flags = 0;
+    for (const CCirText* gridText : Texts(run))
+        flags += (gridText->flags & kTextIsFlag) != 0;
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(Texts(run).size(), 16u);
 }
 
 // Sections in another order than the writer's read the same: the circuit's sections and pages and
@@ -404,6 +492,59 @@ TEST_F(CircuitFile, OrientationsPlaceThePins)
         EXPECT_EQ(r.pinPoints[1].x - 400, c.dx * 8);
         EXPECT_EQ(r.pinPoints[1].y - 400, c.dy * 8);
     }
+}
+
+// Part names and orientations survive a save: a resistor in each of the 8 orientations, read from
+// a current file and from one of 9.00 (grid units, the name in an "ONV" line), is written with its
+// name and its Rot key (none for 0) and reads back with the same name, orientation and pins; a
+// part renamed in the document is saved under its new name.
+TEST_F(CircuitFile, PartNamesAndOrientationsSurviveASave)
+{
+    for (const char* version : {"11.01", "9.00"}) {
+        SCOPED_TRACE(version);
+        const bool current = std::strcmp(version, "11.01") == 0;
+        std::string text = Head(version);
+        for (int rot = 0; rot < 8; ++rot) {
+            const std::string r = std::to_string(rot);
+            text += "\n[Comp]\nName=Resistor\n";
+            text += current ? "Px=" + std::to_string(80 + 80 * rot) + ",400\n"
+                            : "Grid=" + std::to_string(10 + 10 * rot) + ",50\n";
+            text += "Rot=" + r + "\n\n[Attr]\n";
+            text += current ? "ON=16,-12,PART\nV=RL" + r + "\n" : "ONV=16,-12,PART,RL" + r + "\n";
+            text += "Style=8192\n";
+        }
+        const std::string path = dir / "names.cir";
+        WriteBytes(path, Crlf(text));
+        CCTDoc doc(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk) << Messages();
+        std::vector<CCirRecord*> first = Objects(*doc.GetThread());
+        ASSERT_EQ(first.size(), 8u);
+        first[3]->SetAttrValue(CirAttr(kAttrPart), "RNEW");
+        const std::string out = dir / "out.cir";
+        ASSERT_EQ(WriteCircuitFile(doc, out), kStatusOk) << Messages();
+        const std::string written = ReadBytes(out);
+        EXPECT_EQ(written.find("Rot=0"), std::string::npos) << written;
+        CCTDoc again(kDocSchematic);
+        ASSERT_EQ(ReadCircuitFile(again, out, 0), kStatusOk) << Messages();
+        const std::vector<CCirRecord*> second = Objects(*again.GetThread());
+        ASSERT_EQ(second.size(), 8u);
+        for (int rot = 0; rot < 8; ++rot) {
+            SCOPED_TRACE(rot);
+            const CCirRecord& r = *second[static_cast<size_t>(rot)];
+            const std::string name = rot == 3 ? "RNEW" : "RL" + std::to_string(rot);
+            EXPECT_EQ(r.GetAttrValue(CirAttr(kAttrPart)), name);
+            ASSERT_NE(r.fileData, nullptr);
+            EXPECT_EQ(r.fileData->orientation, rot);
+            ASSERT_EQ(r.pinPoints.size(), 2u);
+            EXPECT_EQ(r.pinPoints[0].x, 80 + 80 * rot);
+            EXPECT_EQ(r.pinPoints[0].y, 400);
+            EXPECT_EQ(r.pinPoints[1].x, first[static_cast<size_t>(rot)]->pinPoints[1].x);
+            EXPECT_EQ(r.pinPoints[1].y, first[static_cast<size_t>(rot)]->pinPoints[1].y);
+            if (rot > 0)
+                EXPECT_NE(written.find("Rot=" + std::to_string(rot) + "\r\n"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 }
 
 // A bus's data: its lines from LABEL, placed along the bar by spacing, bus-end placement and pin

@@ -1,8 +1,9 @@
 // Saving a schematic circuit: the new file replaces the old one only when it is completely written,
 // the previous file then becomes the backup, and the document is marked unchanged only after a
-// successful save of its own path. A save into a read-only folder and a save whose stream fails part
-// way keep the old file and its old backup, leave no temporary file, name the file and the reason
-// and keep the changed mark. A backup that cannot be made once the file is saved is named.
+// successful save of its own path. A save into a read-only folder or file, a save whose stream
+// fails part way and a write the system refuses (a file-size limit) keep the old file and its old
+// backup, leave no temporary file, name the file and the reason and keep the changed mark. A
+// backup that cannot be made once the file is saved is named.
 #include "circuit/cir_file.h"
 
 #include "../common/temp_dir.h"
@@ -14,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using testdoubles::MessageEnvironment;
@@ -104,19 +107,27 @@ TEST_F(CircuitSave, SavingToAnotherPathKeepsTheChangedMark)
     EXPECT_FALSE(fs::exists(dir / "copy.bak_cir"));
 }
 
-TEST_F(CircuitSave, AReadOnlyFolderKeepsTheOldFile)
+// A read-only folder or a read-only file (refused also to the super-user, who could write both):
+// the old file, its old backup and the changed mark stay, and the message names the file.
+TEST_F(CircuitSave, AReadOnlyFolderOrFileKeepsTheOldFile)
 {
     WriteBytes(dir / "x.bak_cir", "older backup");
-    SetResistance(doc, "7K");
-    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(WriteCircuitFile(doc, path), kStatusAlreadyReported);
-    fs::permissions(dir.Path(), fs::perms::owner_all);
-    EXPECT_TRUE(doc.changed);
-    EXPECT_EQ(ReadBytes(path), original);
-    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
-    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), "older backup");
-    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
-    EXPECT_EQ(env.presenter.boxes[0].text, "Permission denied '" + path + "'") << Messages();
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        env.presenter.boxes.clear();
+        SetResistance(doc, "7K");
+        fs::permissions(folder ? dir.Path() : path, folder ? readOnly : fs::perms::owner_read);
+        EXPECT_EQ(WriteCircuitFile(doc, path), kStatusAlreadyReported);
+        fs::permissions(dir.Path(), fs::perms::owner_all);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(doc.changed);
+        EXPECT_EQ(ReadBytes(path), original);
+        EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
+        EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), "older backup");
+        ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+        EXPECT_EQ(env.presenter.boxes[0].text, "Permission denied '" + path + "'") << Messages();
+    }
 }
 
 // The new file is in place when the backup's name turns out to be taken by a folder: the save is
@@ -188,6 +199,37 @@ TEST_F(CircuitSave, AStreamFailureKeepsTheOldFileAndTheChangedMark)
         ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
         EXPECT_EQ(env.presenter.boxes[0].text, "No space left on device '" + path + "'");
     }
+}
+
+// A write that the system refuses part way (the process's file-size limit lowered below the
+// circuit's size, its signal ignored, so that the write fails with EFBIG): the old file, its old
+// backup and the changed mark stay, no temporary file is left, and the message gives the system's
+// reason with the file's name.
+TEST_F(CircuitSave, AWriteTheSystemRefusesKeepsTheOldFileAndTheChangedMark)
+{
+    WriteBytes(dir / "x.bak_cir", "older backup");
+    SetResistance(doc, "7K");
+    ASSERT_GT(original.size(), 2048u);
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status = WriteCircuitFile(doc, path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(status, kStatusAlreadyReported);
+    EXPECT_TRUE(doc.changed);
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), "older backup");
+    EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"x.cir", "x.bak_cir"}));
+    ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(env.presenter.boxes[0].text, "File too large '" + path + "'");
+    // The same document saves once the system lets it.
+    ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk) << Messages();
+    EXPECT_FALSE(doc.changed);
+    EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
 }
 
 } // namespace
