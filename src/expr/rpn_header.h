@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CExprRun;
@@ -132,6 +133,8 @@ struct CPerfContext {
     double foundX = 0;
     double foundY = 0;
     double thirdValue = 0;
+    // Why a computation failed (15060), as the row's message says it after the row's text.
+    std::string failure;
 };
 
 // Dialect under which comparisons and logic give the run's logic levels.

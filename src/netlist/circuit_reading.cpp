@@ -12,6 +12,7 @@
 #include "netlist/dot_commands.h"
 #include "netlist/global_settings.h"
 #include "netlist/global_texts.h"
+#include "netlist/grid_text_statements.h"
 #include "netlist/element_lines.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/netlist_keywords.h"
@@ -382,18 +383,20 @@ int CThread::ReadCircuitText(int flags)
             continue;
         if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
             continue;
-        const char* statement = text->text.c_str();
-        while (*statement == ' ' || *statement == '\t')
-            ++statement;
-        if (!IsKeyword(statement, kKwModel))
-            continue;
-        CModelOrigin origin;
-        origin.kind = 2;
-        origin.level = text->level;
-        origin.section = currentSection;
-        origin.sourceIndex = text->sourceIndex;
-        if (AddModelStatement(currentSection, statement, origin, 0))
-            return kStatusAlreadyReported;
+        for (const std::string& piece : GridTextStatements(text->text)) {
+            const char* statement = piece.c_str();
+            while (*statement == ' ' || *statement == '\t')
+                ++statement;
+            if (!IsKeyword(statement, kKwModel))
+                continue;
+            CModelOrigin origin;
+            origin.kind = 2;
+            origin.level = text->level;
+            origin.section = currentSection;
+            origin.sourceIndex = text->sourceIndex;
+            if (AddModelStatement(currentSection, statement, origin, 0))
+                return kStatusAlreadyReported;
+        }
     }
     return kStatusOk;
 }
@@ -487,22 +490,24 @@ int CThread::SetupInitialConditions()
         // A text placed on a page of another section is that section's.
         if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
             continue;
-        const char* statement = text->text.c_str();
-        while (*statement == ' ' || *statement == '\t')
-            ++statement;
-        if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
-            continue;
-        std::string substituted;
-        if (const int status = SubstituteDefines(statement, 0, substituted)) {
-            WaitDialog(this, 0, "dE", nullptr, status);
-            result = kStatusAlreadyReported;
-            break;
-        }
-        CSourceOrigin origin;
-        origin.Set(2, text->level, text, 0, 0, text->sourceIndex);
-        if (const int status = AddInitialConditionText(substituted.c_str(), origin)) {
-            result = status;
-            break;
+        for (const std::string& piece : GridTextStatements(text->text)) {
+            const char* statement = piece.c_str();
+            while (*statement == ' ' || *statement == '\t')
+                ++statement;
+            if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
+                continue;
+            std::string substituted;
+            if (const int status = SubstituteDefines(statement, 0, substituted)) {
+                WaitDialog(this, 0, "dE", nullptr, status);
+                result = kStatusAlreadyReported;
+                break;
+            }
+            CSourceOrigin origin;
+            origin.Set(2, text->level, text, 0, 0, text->sourceIndex);
+            if (const int status = AddInitialConditionText(substituted.c_str(), origin)) {
+                result = status;
+                break;
+            }
         }
     }
     GetPresenter().SetStatusText("");

@@ -78,6 +78,18 @@ CStatementOriginScope::~CStatementOriginScope()
     run_.currentLevel = savedLevel_;
 }
 
+std::vector<std::string> GridTextStatements(const std::string& text)
+{
+    std::vector<std::string> statements;
+    for (size_t begin = 0;;) {
+        const size_t end = text.find(kGridStatementSeparator, begin);
+        statements.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
+        if (end == std::string::npos)
+            return statements;
+        begin = end + 1;
+    }
+}
+
 int GridStatementPass(const char* text)
 {
     const std::string keyword = KeywordOf(text ? text : "");
@@ -103,58 +115,78 @@ bool IsActiveStatementText(const CThread& run, const CCirText& text, int level)
     return owner.pages[static_cast<size_t>(text.page)].IsEnabled();
 }
 
+namespace {
+
+// One statement of a grid text, read when it belongs to the pass; 0, 15002, or 15055 after its
+// message.
+int ReadGridTextStatement(CThread& run, int pass, int level, const CCirText& text,
+                          const char* written)
+{
+    if (GridStatementPass(written) != pass)
+        return kStatusOk;
+    const std::string keyword = KeywordOf(written);
+    std::vector<char> line;
+    try {
+        const std::string statement = HandlerLine(written, keyword);
+        line.assign(statement.begin(), statement.end());
+        line.push_back('\0');
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+
+    const CStatementOriginScope scope(run, &text, level);
+    CSourceOrigin origin;
+    origin.Set(2, level, &text, 0, 0, text.sourceIndex);
+    int status = kStatusOk;
+    if (keyword == "TR") {
+        status = run.ReadGridTr(line.data(), origin);
+    } else if (keyword == "RELTOL") {
+        status = run.ReadGridRelTol(line.data(), origin);
+    } else {
+        const int row = FindDotCommand(keyword == "VAR" ? "ARRAY" : keyword.c_str(), 0);
+        const NetlistLineHandler handler = row >= 0 ? DotCommandTable()[row].handler : nullptr;
+        if (!handler)
+            return kStatusOk;
+        const bool includes = keyword == "INC" || keyword == "INCLUDE";
+        struct CloseIncludes {
+            CThread& run;
+            bool active;
+            ~CloseIncludes()
+            {
+                if (active)
+                    run.includeStack.CloseAll();
+            }
+        } closeIncludes{run, includes};
+        status = handler(run, line.data());
+        // An included file's statements are read at the level as a text page's are.
+        if (status == kStatusOk && includes && run.includeStack.top >= 0)
+            status = run.ReadOpenStatements(level);
+    }
+    if (status == kStatusOk || status == kStatusAlreadyReported || status == kStatusOutOfMemory)
+        return status;
+    // A handler that answers with a message id leaves its report to the reader.
+    ReportStatementError(&run, 0, nullptr, origin, line.data(), status, nullptr);
+    return kStatusAlreadyReported;
+}
+
+} // namespace
+
 int CThread::ReadGridTextStatements(int pass, int level)
 {
     for (CLinkNode* node = gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
-        if (!text || !IsActiveStatementText(*this, *text, level) || GridStatementPass(text->text.c_str()) != pass)
+        if (!text || !IsActiveStatementText(*this, *text, level))
             continue;
-        const std::string keyword = KeywordOf(text->text.c_str());
-        std::vector<char> line;
+        std::vector<std::string> pieces;
         try {
-            const std::string statement = HandlerLine(text->text.c_str(), keyword);
-            line.assign(statement.begin(), statement.end());
-            line.push_back('\0');
+            pieces = GridTextStatements(text->text);
         } catch (const std::bad_alloc&) {
             return kStatusOutOfMemory;
         }
-
-        const CStatementOriginScope scope(*this, text, level);
-        CSourceOrigin origin;
-        origin.Set(2, level, text, 0, 0, text->sourceIndex);
-        int status = kStatusOk;
-        if (keyword == "TR") {
-            status = ReadGridTr(line.data(), origin);
-        } else if (keyword == "RELTOL") {
-            status = ReadGridRelTol(line.data(), origin);
-        } else {
-            const int row = FindDotCommand(keyword == "VAR" ? "ARRAY" : keyword.c_str(), 0);
-            const NetlistLineHandler handler = row >= 0 ? DotCommandTable()[row].handler : nullptr;
-            if (!handler)
-                continue;
-            const bool includes = keyword == "INC" || keyword == "INCLUDE";
-            struct CloseIncludes {
-                CThread& run;
-                bool active;
-                ~CloseIncludes()
-                {
-                    if (active)
-                        run.includeStack.CloseAll();
-                }
-            } closeIncludes{*this, includes};
-            status = handler(*this, line.data());
-            // An included file's statements are read at the level as a text page's are.
-            if (status == kStatusOk && includes && includeStack.top >= 0)
-                status = ReadOpenStatements(level);
-        }
-        if (status == kStatusOk || status == kStatusAlreadyReported || status == kStatusOutOfMemory) {
-            if (status != kStatusOk)
+        // Each statement of the text is read on its own; all have the text as their origin.
+        for (const std::string& piece : pieces)
+            if (const int status = ReadGridTextStatement(*this, pass, level, *text, piece.c_str()))
                 return status;
-            continue;
-        }
-        // A handler that answers with a message id leaves its report to the reader.
-        ReportStatementError(this, 0, nullptr, origin, line.data(), status, nullptr);
-        return kStatusAlreadyReported;
     }
     return kStatusOk;
 }

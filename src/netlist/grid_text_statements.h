@@ -2,6 +2,8 @@
 // the two passes of CThread::ReadGridTextStatements reads.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CThread;
 class CCirText;
@@ -12,6 +14,12 @@ constexpr int kTextHidden = 0x200;
 // The two passes: the definitions and the files they name, then what is read against them.
 constexpr int kGridPassDefinitions = 1;
 constexpr int kGridPassStatements = 2;
+
+// The byte that separates statements written on one line of a grid text.
+constexpr char kGridStatementSeparator = '\xFE';
+
+// The statements of a grid text's text, split at each separator (one piece when it has none).
+std::vector<std::string> GridTextStatements(const std::string& text);
 
 // The pass (1 or 2) in which a grid text's statement is read; 0 when it is none of the statements
 // the passes read. Leading blanks are skipped and the keyword is compared without case.

@@ -174,9 +174,9 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
     return lines;
 }
 
-// Calls visit(statement, text, line) for every statement of the level: its active grid texts that
-// name no node (line null), then the statements its text pages kept for later (text null). The
-// first non-zero result ends the walk and is returned.
+// Calls visit(statement, text, line) for every statement of the level: those of its active grid
+// texts that name no node (line null), then the statements its text pages kept for later (text
+// null). The first non-zero result ends the walk and is returned.
 template <class Visit>
 int ForEachLevelStatement(CThread& run, int level, Visit visit)
 {
@@ -184,9 +184,10 @@ int ForEachLevelStatement(CThread& run, int level, Visit visit)
         const CCirText* text = GridTextOfNode(node);
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
-        if (const int status =
-                visit(SkipBlanks(text->text.c_str()), text, static_cast<const CMacroPageStatement*>(nullptr)))
-            return status;
+        for (const std::string& piece : GridTextStatements(text->text))
+            if (const int status = visit(SkipBlanks(piece.c_str()), text,
+                                         static_cast<const CMacroPageStatement*>(nullptr)))
+                return status;
     }
     if (static_cast<size_t>(level) < run.macroPageStatements.size())
         for (const CMacroPageStatement& line : run.macroPageStatements[static_cast<size_t>(level)])
@@ -400,7 +401,8 @@ int CThread::FindParametersStatement(int group, int level, CMacroParams& record,
         for (CLinkNode* node = gridTextList.head; node; node = node->next) {
             const CCirText* text = GridTextOfNode(node);
             if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode))
-                statements.push_back(SkipBlanks(text->text.c_str()));
+                for (const std::string& piece : GridTextStatements(text->text))
+                    statements.push_back(SkipBlanks(piece.c_str()));
         }
     } else if (group == 2) {
         if (const CCirSection* section = LevelSection(level))
@@ -446,23 +448,26 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
         const CCirText* text = GridTextOfNode(node);
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
-        const char* statement = SkipBlanks(text->text.c_str());
-        const int refused = IsOneOf(statement, kBlockStatements)          ? kMsgMacroBlockInGridText
-                            : IsOneOf(statement, kStatementsNotRunInMacros) ? kMsgMacroStatementNotRun
-                                                                           : 0;
-        if (refused) {
-            WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), refused, statement,
-                       levelRecord.name.c_str(), where.c_str());
-            return kStatusAlreadyReported;
-        }
-        if (IsKeyword(statement, kKwMeasure)) {
-            // A .MEASURE of the macro measures each instance, as a subcircuit's does: it is kept with
-            // the instance's level, which scopes its name and its nodes.
-            const CStatementOriginScope scope(*this, text, level);
-            if (const int status = DotMeasure(statement))
-                return status;
-        } else {
-            CheckSchematicDotCommand(UpperCopy(statement).c_str());
+        for (const std::string& piece : GridTextStatements(text->text)) {
+            const char* statement = SkipBlanks(piece.c_str());
+            const int refused = IsOneOf(statement, kBlockStatements) ? kMsgMacroBlockInGridText
+                                : IsOneOf(statement, kStatementsNotRunInMacros)
+                                    ? kMsgMacroStatementNotRun
+                                    : 0;
+            if (refused) {
+                WaitDialog(this, 0, "dNE", nullptr, static_cast<CCirObject*>(instance), refused,
+                           statement, levelRecord.name.c_str(), where.c_str());
+                return kStatusAlreadyReported;
+            }
+            if (IsKeyword(statement, kKwMeasure)) {
+                // A .MEASURE of the macro measures each instance, as a subcircuit's does: it is
+                // kept with the instance's level, which scopes its name and its nodes.
+                const CStatementOriginScope scope(*this, text, level);
+                if (const int status = DotMeasure(statement))
+                    return status;
+            } else {
+                CheckSchematicDotCommand(UpperCopy(statement).c_str());
+            }
         }
     }
     record.values = arguments;
@@ -484,8 +489,10 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
             const CCirText* text = GridTextOfNode(node);
             if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
                 continue;
-            const char* statement = SkipBlanks(text->text.c_str());
-            if (IsDefinitionStatement(statement)) {
+            for (const std::string& piece : GridTextStatements(text->text)) {
+                const char* statement = SkipBlanks(piece.c_str());
+                if (!IsDefinitionStatement(statement))
+                    continue;
                 const CStatementOriginScope scope(*this, text, level);
                 CSourceOrigin origin;
                 origin.Set(1, level, text, 0, 0, text->sourceIndex);

@@ -5,6 +5,7 @@
 #include "circuit/circuit_doc.h"
 #include "support/circuit_path.h"
 #include "netlist/define_table.h"
+#include "netlist/grid_text_statements.h"
 #include "netlist/message_place.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
@@ -301,13 +302,20 @@ int CThread::LoadLibraryDefinitions(int level)
             }
             for (CLinkNode* node = gridTextList.head; node; node = node->next) {
                 const CCirText* text = GridTextOfNode(node);
-                if (!text || text->disabled || !IsTextOnSchematicPage(*this, *text, currentSection) ||
-                    !IsKeyword(text->text.c_str(), kKwParam))
+                if (!text || text->disabled || !IsTextOnSchematicPage(*this, *text, currentSection))
                     continue;
-                CSourceOrigin at;
-                at.Set(2, text->level, text, 0, 0, text->sourceIndex);   // a grid text, not an element
-                if (RunDefineTable())
-                    AddDefinitionStatement(text->text.c_str(), at);
+                for (const std::string& piece : GridTextStatements(text->text)) {
+                    const char* statement = piece.c_str();
+                    while (*statement == ' ' || *statement == '\t')
+                        ++statement;
+                    if (!IsKeyword(statement, kKwParam))
+                        continue;
+                    CSourceOrigin at;
+                    // A grid text, not an element.
+                    at.Set(2, text->level, text, 0, 0, text->sourceIndex);
+                    if (RunDefineTable())
+                        AddDefinitionStatement(statement, at);
+                }
             }
         }
         DropLastLibrary(librarySearch, count);

@@ -10,6 +10,7 @@
 #include "netlist/statement_services.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
+#include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/token_table.h"
 
@@ -230,6 +231,32 @@ bool EndsWithProductOperator(const std::string& token)
     return !token.empty() && IsProductOperator(token.back());
 }
 
+bool IsSign(char c) { return c == '+' || c == '-'; }
+
+// A sign written against a call ("-VM" of "-VM(OUT)") is cut off into a token of its own, so that
+// the call is read as any other (a suffix function rewritten). 0, or 15002 when out of memory.
+int SplitSignOffCall(CTokenTable& tokens, uint32_t i)
+{
+    if (i + 1 >= tokens.count)
+        return kStatusOk;
+    const std::string token = tokens.Token(i);
+    if (token.size() < 2 || !IsSign(token[0]) || !HasClass(token[1], CC_IDSTART) ||
+        std::strcmp(tokens.Token(i + 1), "(") != 0)
+        return kStatusOk;
+    if (!tokens.SetToken(i, token.c_str(), 1))
+        return kStatusOutOfMemory;
+    return tokens.InsertToken(i + 1, token.c_str() + 1);
+}
+
+// Token i is a sign, or begins with one ("-V" of "V(A)-V(B)"), written without a blank after the
+// token before it: the item goes on as a difference or a sum.
+bool JoinsBySign(const CTokenTable& tokens, uint32_t i)
+{
+    if (i == 0 || i >= tokens.count || tokens.AfterBlank(i))
+        return false;
+    return IsSign(tokens.Token(i)[0]);
+}
+
 // The "[" at first opens an expansion list (a comma list, a number range such as 1:3, or a name
 // pattern such as R@ or OUT@@), which the plot rows expand, rather than a bracketed name ("[OUT]").
 bool OpensExpansionList(CTokenTable& tokens, uint32_t first)
@@ -282,8 +309,11 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
         std::string token = tokenAt(i);
         if (token.empty() || (token == ")" && depth == 0))
             break;
-        if (rewrite && importDepth == 0 && !NamesPartVariable(run, tokens, static_cast<uint32_t>(i))) {
-            if (ExpandSuffixFunction(tokens, static_cast<uint32_t>(i)) != 0)
+        if (rewrite && importDepth == 0) {
+            if (SplitSignOffCall(tokens, static_cast<uint32_t>(i)) != 0)
+                break;
+            if (!NamesPartVariable(run, tokens, static_cast<uint32_t>(i)) &&
+                ExpandSuffixFunction(tokens, static_cast<uint32_t>(i)) != 0)
                 break;
             token = tokenAt(i);
         }
@@ -310,24 +340,38 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
         ++i;
         if (import)
             importDepth = depth + 1;
-        // At the top level the item goes on from a name into its parenthesis, and across a
-        // multiplying or power operator on either side of the break ("V(OUT)*2", "F(X) / 2"): no
-        // item starts with one. A sign starts an item of its own ("V(OUT) -V(IN)"), and so does a
-        // parenthesis after a closed group ("V(A) (V(A)+V(B))": the written form of an expression).
-        if (depth == 0 && (tokenAt(i) != "(" || token == ")") && !EndsWithProductOperator(token) &&
-            !StartsWithProductOperator(tokenAt(i)))
+        bool closed = token == ")";
+        // A branch selector (@n or @@n) belongs to the operand it follows.
+        if (depth == 0 && tokenAt(i) == "@") {
+            std::string selector = tokenAt(i++);
+            if (tokenAt(i) == "@")
+                selector += tokenAt(i++);
+            const std::string number = tokenAt(i);
+            if (!number.empty() && std::isdigit(static_cast<unsigned char>(number[0]))) {
+                // The words of the statement run on past the case number ("@2-V(OUT)"): what
+                // follows its digits is a token of its own.
+                const size_t digits = number.find_first_not_of("0123456789");
+                if (digits != std::string::npos &&
+                    (!tokens.SetToken(static_cast<uint32_t>(i), number.c_str(), static_cast<int>(digits)) ||
+                     tokens.InsertToken(static_cast<uint32_t>(i) + 1, number.c_str() + digits) != 0))
+                    break;
+                selector += tokenAt(i++);
+            }
+            converted += selector;
+            if (raw)
+                *raw += selector;
+            closed = true;
+        }
+        // At the top level the item goes on from a name into its parenthesis, after an operator
+        // or a sign to its operand, across a multiplying or power operator that begins the next
+        // token ("V(OUT)*2", "F(X) / 2": no item starts with one), and across a sign written
+        // against what it follows ("V(OUT)-V(OUT)@2"). A sign after a blank starts an item of its
+        // own ("V(OUT) -V(IN)"), and so does a parenthesis after a closed group
+        // ("V(A) (V(A)+V(B))": the written form of an expression).
+        if (depth == 0 && (tokenAt(i) != "(" || closed) && !EndsWithProductOperator(token) &&
+            !IsSign(token.back()) && !StartsWithProductOperator(tokenAt(i)) &&
+            !JoinsBySign(tokens, static_cast<uint32_t>(i)))
             break;
-    }
-    // A branch selector (@n or @@n) belongs to the item it follows.
-    if (tokenAt(i) == "@") {
-        std::string selector = tokenAt(i++);
-        if (tokenAt(i) == "@")
-            selector += tokenAt(i++);
-        if (!tokenAt(i).empty() && std::isdigit(static_cast<unsigned char>(tokenAt(i)[0])))
-            selector += tokenAt(i++);
-        converted += selector;
-        if (raw)
-            *raw += selector;
     }
     return i;
 }

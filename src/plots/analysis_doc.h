@@ -15,6 +15,7 @@
 class CANDoc;
 class CCTDoc;
 class CThread;
+struct CMessageSource;
 
 // The cursor positions of one plot: where its left and its right cursor stand.
 struct CPlotCursors {
@@ -114,7 +115,11 @@ public:
     // numbered from 0; the rows made for branch expressions come after branchRowBase.
     // The index of the branch expression text (any case), appended when absent; -1 when the document
     // keeps no branch expressions.
-    virtual int RegisterBranchExpression(const char* text) { return -1; }
+    // where (may be null): the statement of the row whose expression reads it.
+    virtual int RegisterBranchExpression(const char* text, const CMessageSource* where = nullptr)
+    {
+        return -1;
+    }
     // The stability results of a case (PM_RE ... STABILITY_FP read them); null when none were computed.
     virtual const struct CStabilityResult* StabilityResultOf(int caseIndex) const { return nullptr; }
     // The curve of a row in a case; false when the row or the case has none.

@@ -50,7 +50,7 @@ std::string BodeArgument(const std::string& compact, const char* name)
 // A margin of a gain row DB(x) or a phase row PH(x) reads the gain and the phase from the pair
 // of rows, the row and its companion of the same argument over the same X: curve and companion are
 // the DB row's and the PH row's. 0; 1 when the row is no DB or PH row (its own complex values are
-// read); a status after the message when the companion is missing.
+// read); 15060 with the reason in the context when the companion is missing.
 int MarginRows(CPerfContext& context, CRowCurve& gain, CRowCurve& phase)
 {
     CRowTexts texts;
@@ -78,9 +78,9 @@ int MarginRows(CPerfContext& context, CRowCurve& gain, CRowCurve& phase)
         phase = fromGain ? companion : own;
         return 0;
     }
-    MessagePrintf(context.run, 0, "%%EThe margins of '%s' need the row '%s(%s)' over the same X as well.",
-                  texts.y.c_str(), wanted, argument.c_str());
-    return kStatusAlreadyReported;
+    context.failure = "The margins of '" + texts.y + "' need the row '" + wanted + "(" + argument +
+                      ")' over the same X as well.";
+    return kStatusTextStoredAside;
 }
 
 } // namespace

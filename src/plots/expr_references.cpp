@@ -108,7 +108,7 @@ int CExpr::AddBranchSelection(Scan& s, int row, int firstItem)
 
     int index = -1;
     if (document)
-        index = document->RegisterBranchExpression(joined.c_str());
+        index = document->RegisterBranchExpression(joined.c_str(), partContext);
     int status = AddItem(allCases ? kOpBranchAbs : kOpBranch, kClassFunction, joined.c_str());
     if (status != kStatusOk)
         return status;

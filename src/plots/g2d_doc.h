@@ -579,11 +579,15 @@ public:
     // while the rows compile; a hidden row is made for each of them, computed and stored before the
     // rows that read it at every point and never printed.
     std::vector<std::string> branchExpressions;
+    // Per branch expression: the statement of the first row that reads it.
+    std::vector<CMessageSource> branchSources;
+    // The statement of branch expression index; null when no row with a statement reads it.
+    const CMessageSource* BranchSource(size_t index) const;
     std::vector<CPrintedRow> branchRows;
     std::vector<int32_t> caseGroupFirst;   // per case: the first case of its stepping group
     int32_t printedCase = -1;              // the case whose branch the printed rows fill
     int32_t rowsReadOtherCases = 0;        // computed again after the last case; tables written then
-    int RegisterBranchExpression(const char* text) override;
+    int RegisterBranchExpression(const char* text, const CMessageSource* where = nullptr) override;
     bool GetRowCurve(int row, int caseIndex, CRowCurve& curve) override;
     int GetCaseCount() const override;
     int GetRowCount() const override;
@@ -624,7 +628,8 @@ public:
     // Whether a compiled row uses performance functions.
     static bool UsesFinalFunctions(const CRPNHeader* code);
     // Refuses (message, 15055) a performance function the run's analysis kind does not offer.
-    static int CheckFinalRow(CThread& run, const CRPNHeader& code);
+    // Its messages name the row's statement.
+    static int CheckFinalRow(CThread& run, const CRPNHeader& code, const CMessageSource& statement);
     // The point rows of an AC or DC run with performance functions: the rows' values go into the
     // waveform store as one branch and the final rows are computed from it. 0 or 15055.
     int ComputeFinalPointRows(CThread& run);

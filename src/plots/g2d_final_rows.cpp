@@ -95,23 +95,24 @@ const CRPNNode* PerPointValue(const CRPNHeader& code, const CRPNNode* failing)
 
 } // namespace
 
-int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code)
+int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code, const CMessageSource& statement)
 {
     const int analysisKind = run.AnalysisKindNow();
     for (const CRPNNode* node = code.code.head; node; node = node->next) {
         if (!KeptInReplay(run, *node)) {
             if (static_cast<uint32_t>(code.flags2) & kMeasureReferenceFlag2) {
                 const CRPNNode* value = PerPointValue(code, node);
-                MessagePrintf(&run, 0,
-                              "%%EA .PRINT row that reads a .MEASURE result combines it only with numbers, the "
-                              "time, performance functions and arithmetic: '%s' is a value at each point.",
-                              value->text ? value->text : "?");
-            } else
-                MessagePrintf(&run, 0,
-                              "%%EA .PRINT row with performance functions combines them only with numbers, the "
-                              "time and arithmetic: '%s' is a value at each point.",
-                              node->text ? node->text : "?");
-            return kStatusAlreadyReported;
+                const std::string text =
+                    "%EA .PRINT row that reads a .MEASURE result combines it only with numbers, "
+                    "the time, performance functions and arithmetic: '" +
+                    std::string(value->text ? value->text : "?") + "' is a value at each point.";
+                return ReportRowText(run, statement, text.c_str());
+            }
+            const std::string text =
+                "%EA .PRINT row with performance functions combines them only with numbers, the "
+                "time and arithmetic: '" +
+                std::string(node->text ? node->text : "?") + "' is a value at each point.";
+            return ReportRowText(run, statement, text.c_str());
         }
         if (node->opcode == kOpWaveIndex) {
             // The Boolean follows the curve: a number here (0 takes no point, any other value every
@@ -122,9 +123,10 @@ int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code)
             const bool owns = call && call->opcode != kOpWaveIndex;
             if (owns && PerformanceFunctionHasBoolean(call->opcode - kOpPerfFirst) &&
                 (!node->next || node->next->opcode != kOpConst)) {
-                MessagePrintf(&run, 0, "%%EThe Boolean of '%s' in a .PRINT row must be a number.",
-                              call->text ? call->text : "?");
-                return kStatusAlreadyReported;
+                const std::string text = "%EThe Boolean of '" +
+                                         std::string(call->text ? call->text : "?") +
+                                         "' in a .PRINT row must be a number.";
+                return ReportRowText(run, statement, text.c_str());
             }
         }
         if (node->opcode < kOpPerfFirst || node->opcode > kOpPerfLast)
@@ -133,12 +135,15 @@ int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code)
             continue;
         const int row = ExprOpcodeIndex[node->opcode];
         const char* name = node->text && *node->text ? node->text : row >= 0 ? ExprSymbolTable[row].name : "?";
-        WaitDialog(&run, 0, "E", NotOfferedMessage(analysisKind), name);
+        if (statement.kind != 0)
+            WaitDialog(&run, 0, "WE", &statement, NotOfferedMessage(analysisKind), name);
+        else
+            WaitDialog(&run, 0, "E", NotOfferedMessage(analysisKind), name);
         return kStatusAlreadyReported;
     }
     for (const auto& nested : code.nested)
         if (nested)
-            if (const int status = CheckFinalRow(run, *nested))
+            if (const int status = CheckFinalRow(run, *nested, statement))
                 return status;
     return kStatusOk;
 }
@@ -168,8 +173,8 @@ int CG2DDoc::ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int 
                 const char* why = status == kStatusTextStoredAside && row.yCode->errorText && *row.yCode->errorText
                                       ? row.yCode->errorText
                                       : "No Value";
-                MessagePrintf(&run, 0, "%%E%s: %s", row.curve.yExpression.c_str(), why);
-                status = kStatusAlreadyReported;
+                const std::string text = "%E" + row.curve.yExpression + ": " + why;
+                status = ReportRowText(run, row.statement, text.c_str());
                 break;
             }
             const double value = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);

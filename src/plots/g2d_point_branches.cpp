@@ -71,7 +71,11 @@ int CG2DDoc::PreparePointBranches(CThread& run, bool finalRows)
         CPrintedRow row;
         row.curve.yExpression = text;
         const int plot = static_cast<int>(branchRows.size());
-        if (const int status = CompilePlotExpression(run, text, row.yCode, plot))
+        // The messages of a hidden row name the statement of the row that reads it.
+        const CMessageSource* where = BranchSource(static_cast<size_t>(plot));
+        if (where)
+            row.statement = *where;
+        if (const int status = CompilePlotExpression(run, text, row.yCode, plot, where))
             return status;
         row.plot = plot;
         branchRows.push_back(std::move(row));
@@ -114,7 +118,9 @@ int CG2DDoc::EvaluatePointBranches(CThread& run, double x)
 {
     pointBranchX = x;
     for (size_t i = 0; i < branchRows.size(); ++i) {
-        if (const int status = EvaluateRowCode(run, *branchRows[i].yCode, pointBranchValues[i]))
+        CPrintedRow& row = branchRows[i];
+        const int status = EvaluateRowCode(run, *row.yCode, pointBranchValues[i], row.statement);
+        if (status)
             return status;
     }
     return kStatusOk;
@@ -199,7 +205,7 @@ int CG2DDoc::WritePointBranchTables(CThread& run)
                 row.yCode->caseIndex = static_cast<int32_t>(t);
                 row.yCode->pointIndex = first + static_cast<int>(p);
                 CComplex result;
-                if ((status = EvaluateRowCode(run, *row.yCode, result)) != kStatusOk)
+                if ((status = EvaluateRowCode(run, *row.yCode, result, row.statement)) != kStatusOk)
                     break;
                 point[r * 2 + 1] = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
             }

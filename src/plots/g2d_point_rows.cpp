@@ -90,8 +90,10 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
              row.xExpression.find('@') != std::string::npos))
             branches = true;
     }
-    if (branches)
+    if (branches) {
         branchExpressions.clear();
+        branchSources.clear();
+    }
     // The rows' texts, for the performance functions' curve arguments.
     if (anyFinal)
         waveforms.plots.clear();
@@ -122,6 +124,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             // The rows share the swept variable's column: only the first prints it.
             printed.curve.printX = printedRows.empty() || !swept;
             const CMessageSource* where = &row.statement;
+            printed.statement = row.statement;
             const auto compile = [&run, where](const std::string& text,
                                                std::unique_ptr<CRPNHeader>& code) {
                 code = std::make_unique<CRPNHeader>();
@@ -166,7 +169,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
                     return status;
                 printed.final = UsesFinalFunctions(printed.yCode.get());
                 if (printed.final)
-                    if (const int status = CheckFinalRow(run, *printed.yCode))
+                    if (const int status = CheckFinalRow(run, *printed.yCode, printed.statement))
                         return status;
             } else if (const int status = compileRow(yText, printed.yCode, printed.yImports)) {
                 return status;
@@ -240,7 +243,7 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
             const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
             if (status != kStatusOk) {
                 if (status == kStatusTextStoredAside && code->errorText)
-                    MessagePrintf(&run, 0, "%s", code->errorText);
+                    ReportRowText(run, row.statement, code->errorText);
                 return kStatusAlreadyReported;
             }
             // As a plot shows it: a value with an imaginary part is its magnitude.

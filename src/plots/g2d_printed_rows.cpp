@@ -208,11 +208,13 @@ void CG2DDoc::ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresol
                     continue;
                 const std::string text = WithImportCalls(node->text ? node->text : "", row);
                 const int found = FindPlotRowByText(this, text.c_str(), -1, -1, -1);
-                if (found >= 0)
+                if (found >= 0) {
                     node->operand.index = found;
-                else
-                    unresolved.push_back(
-                        {node, addHidden ? RegisterBranchExpression(text.c_str()) : -1, index});
+                    continue;
+                }
+                const int hidden =
+                    addHidden ? RegisterBranchExpression(text.c_str(), &row.statement) : -1;
+                unresolved.push_back({node, hidden, index});
             }
             for (const auto& nested : code.nested)
                 if (nested)
@@ -230,6 +232,7 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
     finalBranches.clear();
     branchRows.clear();
     branchExpressions.clear();
+    branchSources.clear();
     rowsReadOtherCases = 0;
     printedBranchOpen = 0;
     waveforms.plots.clear();
@@ -261,6 +264,7 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             std::string xText = printed.curve.xExpression;
             std::string yText = printed.curve.yExpression;
             const CMessageSource* where = &row.statement;
+            printed.statement = row.statement;
             if (!IsTimeText(xText))
                 if (const int status = PrepareExpressionImports(run, xText, plotIndex, true,
                                                                 printed.xImports, where))
@@ -279,7 +283,7 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
                 return status;
             printed.final = UsesFinalFunctions(printed.yCode.get());
             if (printed.final)
-                if (const int status = CheckFinalRow(run, *printed.yCode))
+                if (const int status = CheckFinalRow(run, *printed.yCode, printed.statement))
                     return status;
             CPlot plot;
             plot.xMark = printed.xCode ? 0 : 'T';
@@ -399,7 +403,7 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
                 if (status != kStatusOk) {
                     // The run ends with the expression's message.
                     if (status == kStatusTextStoredAside && code->errorText)
-                        MessagePrintf(&run, 0, "%s", code->errorText);
+                        ReportRowText(run, row.statement, code->errorText);
                     if (run.errorStatus == kStatusOk)
                         run.errorStatus = kStatusAlreadyReported;
                     run.stopRequest = 1;

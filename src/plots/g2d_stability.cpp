@@ -301,8 +301,8 @@ int CG2DDoc::FillStabilityRows(CThread& run, int caseIndex)
             CComplex value;
             status = row.yCode->gettotal(&run.mathErrorContext, &value, nullptr);
             if (status != kStatusOk) {
-                MessagePrintf(&run, 0, "%%E%s: No Value", row.curve.yExpression.c_str());
-                status = kStatusAlreadyReported;
+                const std::string text = "%E" + row.curve.yExpression + ": No Value";
+                status = ReportRowText(run, row.statement, text.c_str());
                 break;
             }
             point[r * 2 + 1] = value.im == 0.0 ? value.re : std::hypot(value.re, value.im);

@@ -5,6 +5,7 @@
 #include "expr/rpn_header.h"
 #include "results/curve_import.h"
 #include "results/numeric_output.h"
+#include "support/message_source.h"
 
 #include <memory>
 #include <string>
@@ -23,14 +24,23 @@ struct CPrintedRow {
     // The imported curves the X and Y expressions read (looked up at every point before them).
     std::vector<CImportTable> xImports;
     std::vector<CImportTable> yImports;
+    // The statement the row comes from (kind 0: none, a row of the circuit's analysis limits);
+    // its messages name its file and line. A hidden row has the statement of the first row that
+    // reads it.
+    CMessageSource statement;
 };
+
+// Reports text (a message with its "%E" or "%W" head) for the row: at its statement when it has
+// one. Gives 15055.
+int ReportRowText(CThread& run, const CMessageSource& statement, const char* text);
 
 // Whether a compiled row selects the values of another case than its own (expr@n).
 bool ReadsOtherCases(const CRPNHeader& code);
 
 // The value of a row's code at the point the run and the code's case and point indices give; 0, or
-// 15055 after the code's message.
-int EvaluateRowCode(CThread& run, CRPNHeader& code, CComplex& result);
+// 15055 after the code's message (at the row's statement).
+int EvaluateRowCode(CThread& run, CRPNHeader& code, CComplex& result,
+                    const CMessageSource& statement);
 
 // The unit a printed quantity is shown with: "s" for the time, "Hz" for the frequency, "V" and "A"
 // from a leading V( or I(; "" otherwise.

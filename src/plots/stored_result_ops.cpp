@@ -319,6 +319,8 @@ int OpPerformance(EvalFrame& f, CRPNNode& node)
     if (status == kStatusNotFound) {
         str_pcpy(&header.errorText, "Not found");
         status = kStatusTextStoredAside;
+    } else if (status == kStatusTextStoredAside && !context.failure.empty()) {
+        str_pcpy(&header.errorText, context.failure.c_str());
     }
     EvalSlot& slot = CollapseTo(f, c);
     slot.value = {context.value, 0.0};

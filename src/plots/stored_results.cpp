@@ -39,13 +39,23 @@ bool ReadsOtherCases(const CRPNHeader& code)
     return false;
 }
 
-int EvaluateRowCode(CThread& run, CRPNHeader& code, CComplex& result)
+int ReportRowText(CThread& run, const CMessageSource& statement, const char* text)
+{
+    if (statement.kind != 0)
+        WaitDialog(&run, 0, "W%SZ", &statement, text ? text : "");
+    else
+        MessagePrintf(&run, 0, "%s", text ? text : "");
+    return kStatusAlreadyReported;
+}
+
+int EvaluateRowCode(CThread& run, CRPNHeader& code, CComplex& result,
+                    const CMessageSource& statement)
 {
     const int status = code.gettotal(&run.mathErrorContext, &result, nullptr);
     if (status == kStatusOk)
         return kStatusOk;
     if (status == kStatusTextStoredAside && code.errorText)
-        MessagePrintf(&run, 0, "%s", code.errorText);
+        ReportRowText(run, statement, code.errorText);
     return kStatusAlreadyReported;
 }
 
@@ -108,15 +118,27 @@ bool CG2DDoc::GetRowTexts(int row, CRowTexts& texts) const
 
 // ---- branch expressions ----
 
-int CG2DDoc::RegisterBranchExpression(const char* text)
+int CG2DDoc::RegisterBranchExpression(const char* text, const CMessageSource* where)
 {
     if (!text)
         return -1;
+    branchSources.resize(branchExpressions.size());
     for (size_t i = 0; i < branchExpressions.size(); ++i)
-        if (strcasecmp(branchExpressions[i].c_str(), text) == 0)
+        if (strcasecmp(branchExpressions[i].c_str(), text) == 0) {
+            if (branchSources[i].kind == 0 && where)
+                branchSources[i] = *where;
             return static_cast<int>(i);
+        }
     branchExpressions.emplace_back(text);
+    branchSources.push_back(where ? *where : CMessageSource{});
     return static_cast<int>(branchExpressions.size()) - 1;
+}
+
+const CMessageSource* CG2DDoc::BranchSource(size_t index) const
+{
+    if (index < branchSources.size() && branchSources[index].kind != 0)
+        return &branchSources[index];
+    return nullptr;
 }
 
 int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
@@ -157,7 +179,7 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
     }
     code->perfDocument = this;
     if (code->errorText && *code->errorText) {
-        MessagePrintf(&run, 0, "%s", code->errorText);
+        ReportRowText(run, where ? *where : CMessageSource{}, code->errorText);
         status = kStatusAlreadyReported;
     }
     if (status == kStatusOk)
@@ -175,15 +197,19 @@ int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden)
         CPrintedRow row;
         row.curve.xExpression = "T";
         row.curve.yExpression = text;
+        // The messages of a hidden row name the statement of the row that reads it.
+        const CMessageSource* where = BranchSource(i);
+        if (where)
+            row.statement = *where;
         const int rowIndex = firstHidden + static_cast<int>(i);
         std::string yText = text;
         if (const int status =
-                PrepareExpressionImports(run, yText, rowIndex, false, row.yImports, nullptr))
+                PrepareExpressionImports(run, yText, rowIndex, false, row.yImports, where))
             return status;
-        if (const int status = FillRowImports(run, row, nullptr))
+        if (const int status = FillRowImports(run, row, where))
             return status;
         if (const int status =
-                CompilePlotExpression(run, yText, row.yCode, rowIndex, nullptr,
+                CompilePlotExpression(run, yText, row.yCode, rowIndex, where,
                                       row.yImports.empty() ? nullptr : &row.yImports))
             return status;
         CPlot plot;
@@ -226,7 +252,7 @@ int CG2DDoc::ComputeCrossCaseRows(CThread& run)
                 row.yCode->caseIndex = c;
                 row.yCode->pointIndex = i;
                 CComplex result;
-                if ((status = EvaluateRowCode(run, *row.yCode, result)) != kStatusOk)
+                if ((status = EvaluateRowCode(run, *row.yCode, result, row.statement)) != kStatusOk)
                     break;
                 waveforms.SetValue(nullptr, plot.column[kPlotY], i, &result.re);
             }
@@ -336,7 +362,7 @@ int CG2DDoc::ProcessAdd(CThread* run)
                     status = row.yCode->gettotal(&run->mathErrorContext, &value, nullptr);
                 if (status != kStatusOk) {
                     if (status == kStatusTextStoredAside && row.yCode->errorText)
-                        MessagePrintf(run, 0, "%s", row.yCode->errorText);
+                        ReportRowText(*run, row.statement, row.yCode->errorText);
                     state->active = 0;
                     return kStatusAlreadyReported;
                 }

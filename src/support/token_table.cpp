@@ -145,6 +145,7 @@ int CTokenTable::InsertToken(uint32_t index, const char* text)
     const CToken spare = slots[end + 1];
     std::copy_backward(slots + index, slots + end + 1, slots + end + 2);
     slots[index] = spare;
+    slots[index].afterBlank = false;
     return slots[index].Set(text) ? kStatusOk : kStatusOutOfMemory;
 }
 
@@ -181,7 +182,10 @@ int CTokenTable::Tokenize(const char* text, int options)
     uint32_t i = 0;
     bool afterImport = false;
     const char* p = text;
+    const char* previousEnd = text;   // where the token before ended
     auto emit = [&](const char* start, const char* end) {
+        slots[i].afterBlank = i > 0 && start != previousEnd;
+        previousEnd = end;
         return Emit(i, start, static_cast<int>(end - start));
     };
 
@@ -273,5 +277,6 @@ int CTokenTable::Tokenize(const char* text, int options)
             p = q;
         }
     }
+    slots[i].afterBlank = false;
     return slots[i].Set("") ? kStatusOk : kStatusOutOfMemory;
 }

@@ -10,6 +10,9 @@
 struct CToken {
     char* text = nullptr;
     uint32_t capacity = 0;
+    // Blanks (or a continued line) stood between this token and the one before it in the text;
+    // false for the first token and for tokens inserted after tokenizing.
+    bool afterBlank = false;
 
     // Copies text, growing the buffer to exactly strlen + 1 bytes when it is too small. Null when out
     // of memory.
@@ -34,6 +37,9 @@ public:
 
     char* text = nullptr;
     uint32_t capacity = 0;
+    // Blanks (or a continued line) stood between this token and the one before it in the text;
+    // false for the first token and for tokens inserted after tokenizing.
+    bool afterBlank = false;
 };
 
 // Tokenize options.
@@ -68,6 +74,8 @@ public:
 
     // The text of slot i ("" for a slot without buffer).
     const char* Token(uint32_t i) const { return slots[i].text ? slots[i].text : ""; }
+    // Whether blanks stood before token i in the tokenized text (false for a slot past the end).
+    bool AfterBlank(uint32_t i) const { return i < count && slots[i].afterBlank; }
 
     uint32_t count = 0;         // slots allocated (not the tokens of the last statement)
     CToken* slots = nullptr;    // from the checked allocator

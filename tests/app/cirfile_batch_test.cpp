@@ -7,6 +7,8 @@
 //    integration error, TStep 10 us against RC = 1 ms);
 //  - a grid text's relative .INCLUDE or .LIB is found beside the circuit file (RC = 2 ms from the
 //    included .PARAM);
+//  - statements on one line of a grid text, separated by the byte 254, are each read on its own
+//    (RC from two .PARAM statements); a faulty one among them is refused by its own text;
 //  - a schematic file that cannot be read stops its line with the message naming the file, the
 //    section and the line, exit code 2, and the next line of the batch still runs;
 //  - a file whose first line is not "[Main]" is read as SPICE text (and refused by it);
@@ -164,6 +166,59 @@ TEST(CircuitFileBatch, AGridTextFindsItsFilesBesideTheCircuit)
         WriteBytes(dir / "runs.bat", "circuits/rc.cir /T\n");
         ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
         const ValueTable table = OnlyTable(dir, "circuits/rc.TNO");
+        const std::vector<double> times = table.Values("T");
+        const std::vector<double> out = table.Values("V(OUT)");
+        ASSERT_EQ(times.size(), 51u);
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(out[i], RampResponse(times[i], 1e-9, c.rc), 5e-5) << times[i];
+    }
+}
+
+// Statements written on one line of a grid text, separated by the byte 254, are read each on its
+// own: R1 {RA+RB} of two .PARAM statements charges the filter with RC = (RA + RB) * 1u, also with
+// a blank after the separator and with a .MODEL between them; a faulty statement among them is
+// refused by its own text, at the circuit's file, exit code 2.
+TEST(CircuitFileBatch, StatementsOnOneLineOfAGridTextAreReadEachOnItsOwn)
+{
+    const std::string separator(1, '\xFE');
+    const struct {
+        std::string text;
+        double rc;
+        const char* message;   // in the batch report; null when the run succeeds
+    } cases[] = {
+        {".PARAM RA=1K" + separator + ".PARAM RB=1K", 2e-3, nullptr},
+        {".PARAM RA=300" + separator + " .MODEL DX D(IS=1E-14)" + separator + " .PARAM RB=200",
+         0.5e-3, nullptr},
+        {".PARAM RA=1K" + separator + ".DEFINE 1X 3" + separator + ".PARAM RB=1K", 0.0,
+         "Error Illegal identifier in .DEFINE statement.\n\tText:\t.DEFINE 1X 3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        std::string rc = ReadBytes(Fixture("rc_filter.cir"));   // CR LF line ends
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"V=1K\r\n", "V={RA+RB}\r\n"},
+              {"TXCnt=2", "TXCnt=3"},
+              {"[Grid Text]\r\nText=\"IN\"", "[Grid Text]\r\nText=\"" + c.text +
+                                               "\"\r\nPx=300,300\r\nGridSnap=True\r\n\r\n"
+                                               "[Grid Text]\r\nText=\"IN\""}}) {
+            const size_t at = rc.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            rc.replace(at, from.size(), to);
+        }
+        WriteBytes(dir / "rc.cir", rc);
+        WriteBytes(dir / "runs.bat", "rc.cir /T\n");
+        const int exit = RunBatchFile(dir, "runs.bat");
+        const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+        if (c.message) {
+            EXPECT_EQ(exit, kExitErrors) << report;
+            const std::string place = "\tFile:\t" + (dir / "rc.cir");
+            EXPECT_NE(report.find(std::string("rc.cir ") + c.message + place), std::string::npos)
+                << report;
+            continue;
+        }
+        ASSERT_EQ(exit, kExitOk) << report;
+        const ValueTable table = OnlyTable(dir, "rc.TNO");
         const std::vector<double> times = table.Values("T");
         const std::vector<double> out = table.Values("V(OUT)");
         ASSERT_EQ(times.size(), 51u);

@@ -237,6 +237,9 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         // An element line after a closed block is outside it again.
         {WithMacroTextPage({".SPICE", "R8 OUT 0 10k", ".ENDSPICE", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "4", kElementLine},
         {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", grid},
+        // Statements on one line of a grid text, separated by the byte 254, are each its own.
+        {WithMacroGridText(".PARAM K=2\xFE .WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high",
+         grid},
         {WithMacroTextPage({".WARNING V(OUT)>2 too high"}), ".WARNING V(OUT)>2 too high", page + "1"},
         {WithMacroTextPage({".TR 1u 0"}), ".TR 1u 0", page + "1"},
         {WithMacroTextPage({".RELTOL 1m 0"}), ".RELTOL 1m 0", page + "1"},

@@ -14,7 +14,8 @@
 //  - the failures: a function that finds nothing, a wrong argument count, a function the analysis
 //    does not offer, a curve argument that is no printed row of an AC run, a row that mixes a
 //    function with a value of the circuit at each point, a Boolean that is not a number or takes
-//    no point, a curve no row prints that does not compile; each with its message and exit code 2.
+//    no point, a curve no row prints that does not compile; each with its message, the file and
+//    line of its .PRINT statement and exit code 2.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,10 @@ TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
                                  (std::string(c.option) == "/A" ? "AC " : std::string(c.option) == "/D" ? "DC " : "TRAN ") + c.rows + "\n.END\n";
         EXPECT_EQ(RunWith(text, c.option), kExitErrors) << Report();
         EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+        // The message names the .PRINT statement: line 6, after the circuit and its analysis (a
+        // compiler's message goes on with the expression after a blank).
+        const std::string place = "\tFile:\t" + (dir / "circuit.cir") + "\n\tLine:\t6";
+        EXPECT_NE(Report().find(place), std::string::npos) << Report();
     }
 }
 

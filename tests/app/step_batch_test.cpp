@@ -12,7 +12,8 @@
 //  - a symbol stepped with .STEP PARAM in the transient and the AC analysis; a source's function
 //    parameters (sin.va, pulse.i2) against the closed form of the driven divider;
 //  - a DC sweep and the noise of a divider per case against their closed forms;
-//  - V(OUT)@3 in a .PRINT row reads case 3's curve in every case's table;
+//  - V(OUT)@3 in a .PRINT row reads case 3's curve in every case's table; V(OUT)-V(OUT)@2 written
+//    without blanks is one column (in the transient, AC and DC tables) against the closed forms;
 //  - the batch report's line counts the iterations and points of every case;
 //  - what cannot be stepped stops the run with its message and exit code 2, and the next batch
 //    line still runs;
@@ -313,6 +314,65 @@ TEST_F(StepBatch, ARowOfTheThirdCaseReadsItsCurveInEveryCase)
         }
     }
     ExpectStepResponse(tables[2], 3e3, "case 3");
+}
+
+// V(OUT)-V(OUT)@2 written without blanks is one column: this case's step response less case 2's,
+// exp(-t/R2C) - exp(-t/RC), and 0 in case 2; a sign after a blank still starts a column of its
+// own. The AC and DC forms read alike: |H| less case 2's |H|, and the divider's difference.
+TEST_F(StepBatch, ADifferenceWithAnotherCaseIsOneColumn)
+{
+    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K");
+    text.replace(text.find(".PRINT TRAN V(OUT)"), 18, ".PRINT TRAN V(OUT)-V(OUT)@2 -V(OUT)");
+    text.replace(text.find(".PRINT AC VM(OUT) VP(OUT)"), 25, ".PRINT AC VM(OUT)-VM(OUT)@2");
+    ASSERT_EQ(Run(text, "/T /A"), kExitOk) << Report();
+    const double ohms[] = {1e3, 2e3, 3e3};
+    std::vector<ValueTable> tables = Tables("TNO");
+    ASSERT_EQ(tables.size(), 3u) << Text("circuit.TNO");
+    for (size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE("transient case " + std::to_string(c + 1));
+        ASSERT_EQ(tables[c].headers.size(), 3u) << Text("circuit.TNO");
+        const std::vector<double> t = tables[c].Values("T");
+        const std::vector<double> difference = tables[c].Values("V(OUT)-V(OUT)@2");
+        const std::vector<double> negative = tables[c].Values("-V(OUT)");
+        ASSERT_EQ(difference.size(), 41u);
+        ASSERT_EQ(negative.size(), 41u);
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double own = 1.0 - std::exp(-t[i] / (ohms[c] * kCapacitance));
+            const double second = 1.0 - std::exp(-t[i] / (2e3 * kCapacitance));
+            EXPECT_NEAR(difference[i], own - second, c == 1 ? 1e-12 : 2e-3) << "t=" << t[i];
+            EXPECT_NEAR(negative[i], -own, 1e-3) << "t=" << t[i];
+        }
+    }
+    const auto gain = [](double r, double f) {
+        const double wrc = kTwoPi * f * r * kCapacitance;
+        return 1.0 / std::sqrt(1.0 + wrc * wrc);
+    };
+    tables = Tables("ANO");
+    ASSERT_EQ(tables.size(), 3u) << Text("circuit.ANO");
+    for (size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE("AC case " + std::to_string(c + 1));
+        ASSERT_EQ(tables[c].headers.size(), 2u) << Text("circuit.ANO");
+        ASSERT_EQ(tables[c].rows.size(), 21u);
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], gain(ohms[c], row[0]) - gain(2e3, row[0]), c == 1 ? 1e-12 : 1e-6)
+                << "f=" << row[0];
+    }
+
+    ASSERT_EQ(Run("divider\nV1 IN 0 DC 0\nR1 IN OUT 1K\nR2 OUT 0 1K\n.DC V1 0 2 1\n"
+                  ".PRINT DC V(OUT)+V(OUT)@1-V(OUT)@2\n.STEP R1 LIST 1K 3K\n.END\n",
+                  "/D"),
+              kExitOk)
+        << Report();
+    tables = Tables("DNO");
+    ASSERT_EQ(tables.size(), 2u) << Text("circuit.DNO");
+    for (size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE("DC case " + std::to_string(c + 1));
+        ASSERT_EQ(tables[c].headers.size(), 2u) << Text("circuit.DNO");
+        ASSERT_EQ(tables[c].rows.size(), 3u);
+        const double own = c == 0 ? 0.5 : 0.25;   // the lower share of V1: 1K / (R1 + 1K)
+        for (const std::vector<double>& row : tables[c].rows)
+            EXPECT_NEAR(row[1], row[0] * (own + 0.5 - 0.25), 1e-9) << "V1=" << row[0];
+    }
 }
 
 // expr@n in the analyses whose tables have a row per point: every case's table reads the other

@@ -27,7 +27,7 @@ constexpr uint32_t kAnalogKinds = 0x840;
 // X of row r is 2r + 100, Y is 2r + 101; the cases follow each other in the store.
 class CurveDocument : public CANDoc {
 public:
-    int RegisterBranchExpression(const char* text) override
+    int RegisterBranchExpression(const char* text, const CMessageSource*) override
     {
         for (size_t i = 0; i < expressions.size(); ++i)
             if (expressions[i] == text)

@@ -427,6 +427,21 @@ TEST_F(AnalysisCommandsTest, PlotAndPrintRowsAreGroupedRangedAndMerged)
     EXPECT_TRUE(docs[kAnalysisAc].plotRows.empty());
 }
 
+// A difference written without blanks is one row of a .PLOT as of a .PRINT; the range after it
+// still ranges it.
+TEST_F(AnalysisCommandsTest, JoinedDifferencesAreOnePlotRow)
+{
+    ASSERT_EQ(ReadText("* rows\n.PLOT TRAN V(1)-V(1)@2 V(2) -1 1\n.PRINT TRAN V(3)+V(4)@@1\n"), kStatusOk);
+    const std::vector<CLimitRow>& rows = docs[kAnalysisTransient].plotRows;
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].yExpression, "V(1)-V(1)@2");
+    EXPECT_EQ(rows[0].yRange, "1,-1");
+    EXPECT_EQ(rows[1].yExpression, "V(2)");
+    EXPECT_EQ(rows[1].yRange, "1,-1");
+    EXPECT_EQ(rows[2].yExpression, "V(3)+V(4)@@1");
+    EXPECT_EQ(rows[2].flags & kRowPrintOnly, kRowPrintOnly);
+}
+
 // The suffix functions of a SPICE text (VM, VP, VDB, IR ...) are rewritten into the program's
 // functions in the statement's tokens, which makes the statement longer: every item after them is
 // still read.

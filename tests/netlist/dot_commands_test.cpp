@@ -595,9 +595,41 @@ TEST(StatementTextTest, PlotItemsGoOnAcrossProductOperators)
         next = ReadPlotItem(&run, tokens, converted, nullptr, next);
         items.push_back(converted);
     }
-    // A sign after a closed parenthesis starts the next item, as it always has.
+    // A sign after a blank starts the next item; one written against the parenthesis goes on.
     EXPECT_EQ(items, (std::vector<std::string>{"V(OUT)*2", "V(OUT)*3", "RISE(V(A))/2", "V(A)^2*V(B)", "V(OUT)",
-                                               "-V(IN)", "V(A)", "-V(B)"}));
+                                               "-V(IN)", "V(A)-V(B)"}));
+}
+
+// A sum or a difference written without blanks is one item, branch selectors included; a sign
+// after a blank starts the next item.
+TEST(StatementTextTest, PlotItemsGoOnAcrossJoinedSigns)
+{
+    CThread run;
+    run.spiceDialect = kDialectOndxSpice;
+    const struct {
+        const char* text;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"TRAN V(OUT)-V(OUT)@2", {"V(OUT)-V(OUT)@2"}},
+        {"TRAN V(OUT)@2-V(OUT) V(IN)", {"V(OUT)@2-V(OUT)", "V(IN)"}},
+        {"DC V(A)+V(B)@@1 -V(C)", {"V(A)+V(B)@@1", "-V(C)"}},
+        {"AC VM(OUT)-VM(OUT)@2 VP(OUT)", {"VM(OUT)-VM(OUT)@2", "VP(OUT)"}},
+        {"TRAN V(A)-(V(B)+1) V(C) -1", {"V(A)-(V(B)+1)", "V(C)", "-1"}},
+        {"TRAN ONOISE@2 (V(A))", {"ONOISE@2", "(V(A))"}},
+    };
+    for (const auto& c : cases) {
+        CTokenTable tokens;
+        ASSERT_EQ(tokens.Tokenize(c.text, kTokenWords), 0);
+        std::vector<std::string> items;
+        for (int next = 1; *tokens.Token(static_cast<uint32_t>(next));) {
+            std::string converted;
+            std::string raw;
+            next = ReadPlotItem(&run, tokens, converted, &raw, next);
+            EXPECT_EQ(raw, converted) << c.text;
+            items.push_back(converted);
+        }
+        EXPECT_EQ(items, c.items) << c.text;
+    }
 }
 
 } // namespace

@@ -152,6 +152,39 @@ TEST(TokenTable, InsertTokenMovesTheRestUp)
     EXPECT_EQ(Read(fresh), Tokens{"x"});
 }
 
+
+// Each token knows whether blanks stood before it; a token moved by an insertion keeps its mark,
+// the inserted one has none.
+TEST(TokenTable, TokensKnowTheBlanksBeforeThem)
+{
+    const auto marks = [](const CTokenTable& table) {
+        std::string out;
+        for (uint32_t i = 0; i < table.count && *table.Token(i); ++i)
+            out += table.AfterBlank(i) ? 'B' : '-';
+        return out;
+    };
+    struct Case {
+        const char* text;
+        int options;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"V(OUT)-V(IN)", kTokenWords, "--------"},   // V ( OUT ) -V ( IN )
+        {"V(OUT) -V(IN)", kTokenWords, "----B---"},
+        {"  A  B\tC", 0, "-BB"},
+        {"R1 1\n+ 2", kTokenNetlist | kTokenWords, "-BB"},
+    };
+    for (const Case& c : cases) {
+        CTokenTable table;
+        ASSERT_EQ(table.Tokenize(c.text, c.options), 0);
+        EXPECT_EQ(marks(table), c.marks) << c.text;
+    }
+    CTokenTable table;
+    ASSERT_EQ(table.Tokenize("A B", 0), 0);
+    ASSERT_EQ(table.InsertToken(1, "X"), 0);
+    EXPECT_EQ(marks(table), "--B");
+    EXPECT_FALSE(table.AfterBlank(table.count));
+}
 TEST(TokenTable, SetTokenCopiesAtMostNCharacters)
 {
     struct Case {
