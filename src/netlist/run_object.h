@@ -1824,9 +1824,6 @@ public:
     // The ".MACRO name definition" grid text of the instance's level whose name is the name (any
     // case, whole word); the definition, trimmed, goes to buffer (size bytes). Null when none.
     CCirText* FindMacroStatement(char* buffer, int size, const char* name, const CCirRecord* instance);
-    // "PARAMS: " and each item of the circuit's .PARAMETERS statement followed by a blank; empty
-    // when the circuit has none. 0.
-    int GetParamsLine(std::string& out);
     // 0, or 15055 after 10877 listing the instance pins that no node-name text of the macro defines.
     int CheckPinsConnected(CCirRecord* instance, const std::vector<int32_t>& pinNodes);
     // One more than the largest node number the level uses, and its node-record count plus one.

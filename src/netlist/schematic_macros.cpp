@@ -378,18 +378,21 @@ CCirText* CThread::FindMacroStatement(char* buffer, int size, const char* name, 
         CCirText* text = GridTextOfNode(node);
         if (!text || text->disabled || text->level != instance->level)
             continue;
-        const char* statement = SkipBlanks(text->text.c_str());
-        if (!IsKeyword(statement, kKwMacro))
-            continue;
-        const char* cursor = SkipBlanks(statement + std::strlen(".MACRO"));
-        if (strncasecmp(cursor, name, nameLength) != 0)
-            continue;
-        const char after = cursor[nameLength];
-        if (after != '\0' && after != ' ' && after != '\t')
-            continue;
-        const std::string definition = TrimmedCopy(std::string(cursor + nameLength), kBlankChars);
-        std::snprintf(buffer, static_cast<size_t>(size), "%s", definition.c_str());
-        return text;
+        for (const std::string& piece : GridTextStatements(text->text)) {
+            const char* statement = SkipBlanks(piece.c_str());
+            if (!IsKeyword(statement, kKwMacro))
+                continue;
+            const char* cursor = SkipBlanks(statement + std::strlen(".MACRO"));
+            if (strncasecmp(cursor, name, nameLength) != 0)
+                continue;
+            const char after = cursor[nameLength];
+            if (after != '\0' && after != ' ' && after != '\t')
+                continue;
+            const std::string definition =
+                TrimmedCopy(std::string(cursor + nameLength), kBlankChars);
+            std::snprintf(buffer, static_cast<size_t>(size), "%s", definition.c_str());
+            return text;
+        }
     }
     return nullptr;
 }
@@ -717,28 +720,6 @@ void CThread::AddParamAttrs(const CMacroParams& record, CCirRecord* instance, in
             instance->SetAttrValue(CirAttr(passedName.c_str()), passed).flags |= kAttrTemporary;
         }
     }
-}
-
-int CThread::GetParamsLine(std::string& out)
-{
-    out.clear();
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
-        const CCirText* text = GridTextOfNode(node);
-        if (!text || text->level != 1 || text->disabled || (runSection >= 0 && text->section != runSection))
-            continue;
-        const char* statement = SkipBlanks(text->text.c_str());
-        if (!IsKeyword(statement, kKwParameters))
-            continue;
-        const char* open = std::strchr(statement, '(');
-        std::vector<std::string> items;
-        if (!open || SplitArgList(open + 1, items) < 0)
-            continue;
-        out = "PARAMS: ";
-        for (const std::string& item : items)
-            out += item + " ";
-        break;
-    }
-    return kStatusOk;
 }
 
 int CThread::CheckPinsConnected(CCirRecord* instance, const std::vector<int32_t>& pinNodes)

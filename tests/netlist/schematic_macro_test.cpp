@@ -495,6 +495,9 @@ TEST_F(SchematicMacros, MacrosDefinedInALibraryAndInTheCircuitAreTakenInOrder)
         {"library only", "BOOST", "", 0, library, "6"},
         {"name in other case", "boost", "", 0, library, "6"},
         {"circuit text first", "BOOST", ".MACRO BOOST own.cir(7)", 0, own, "7"},
+        // A statement written behind another on one line of a grid text (the byte 254 between).
+        {"circuit text, second statement", "BOOST", ".PARAM Q=1\xFE.MACRO BOOST own.cir(7)", 0, own,
+         "7"},
         {"library first", "BOOST", ".MACRO BOOST own.cir(7)", kExpandNoInternalMacros, library, "6"},
         {"circuit text after the libraries", "MINE", ".MACRO MINE own.cir(8)", kExpandNoInternalMacros, own, "8"},
     };
@@ -531,16 +534,6 @@ TEST_F(SchematicMacros, ALibraryMacroWhoseFileIsMissingNamesTheFileAndThePlacesS
     EXPECT_NE((box.text + box.infoText).find("Macro:\tLOST"), std::string::npos) << Messages();
     EXPECT_NE(box.extraText.find(dir.Path()), std::string::npos) << box.extraText;
     EXPECT_NE(box.extraText.find(ONDRIX_TEST_DATA), std::string::npos) << box.extraText;
-}
-
-TEST_F(SchematicMacros, ParamsLineListsTheCircuitsDeclaration)
-{
-    std::string line = "stale";
-    ASSERT_EQ(run->GetParamsLine(line), kStatusOk);
-    EXPECT_EQ(line, "");
-    Text(0, ".PARAMETERS(A=1 , B = 2)");
-    ASSERT_EQ(run->GetParamsLine(line), kStatusOk);
-    EXPECT_EQ(line, "PARAMS: A=1 B= 2 ");
 }
 
 TEST_F(SchematicMacros, AMacroThatHoldsItselfIsRefused)
