@@ -15,6 +15,7 @@
 #include "circuit/cir_file_positional.h"
 
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
@@ -29,17 +30,6 @@
 using testdoubles::MessageEnvironment;
 
 namespace {
-
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // A keyword file of the version with one Macro part X1 whose attributes are given as
 // "NAME=value=style" lines, and optional grid texts.

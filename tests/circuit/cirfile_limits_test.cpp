@@ -8,6 +8,7 @@
 #include "circuit/cir_file.h"
 
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "plots/analysis_limits.h"
@@ -26,17 +27,6 @@ namespace {
 std::string Fixture(const char* name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 class CircuitLimits : public ::testing::Test {

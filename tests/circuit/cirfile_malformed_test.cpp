@@ -10,6 +10,7 @@
 #include "circuit/cir_file_legacy.h"
 
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
@@ -29,17 +30,6 @@ namespace {
 std::string Fixture(const char* name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 const char* const kMain = "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n";

@@ -26,6 +26,7 @@
 #include "circuit/cir_file_positional.h"
 
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "components/comp_kind_table.h"
@@ -50,17 +51,6 @@ namespace {
 std::string AppFixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/" + name;
-}
-
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 // What a circuit is made of, one line per record: the components with their kind, attribute names

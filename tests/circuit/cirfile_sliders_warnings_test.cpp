@@ -17,6 +17,7 @@
 #include "circuit/warning_section.h"
 
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "support/section_file.h"
@@ -35,17 +36,6 @@ namespace {
 constexpr uint32_t kVersion9 = 0x90000;
 constexpr uint32_t kVersion10 = 0xA0000;
 constexpr uint32_t kVersion11 = 0xB0001;
-
-std::string Crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // The slider one section of key lines ("KEY=value", keys upper-cased as the reader gives them)
 // makes in a file of the version, and the list it went to (-1: none).

@@ -3,6 +3,7 @@
 #include "results/numeric_output.h"
 
 #include "../common/temp_dir.h"
+#include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "platform/folders.h"
 #include "circuit/circuit_doc.h"
@@ -29,18 +30,6 @@ std::string ReadFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The report file ends its lines with CR LF.
-std::string WithCrLf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 // Curves given by the test: a few points of each.
@@ -226,7 +215,7 @@ TEST_F(Report, SmallTransientReportIsLaidOutLineByLine)
         "   1.000E-06  1.5000  0.0010\n"
         "   2.000E-06  3.0000  0.0020\n"
         "\n";
-    EXPECT_EQ(ReadFile(folder / "amp.TNO"), WithCrLf(expected));
+    EXPECT_EQ(ReadFile(folder / "amp.TNO"), Crlf(expected));
 }
 
 // The main header from the three templates: "$analysis" and the document macros expanded, a line
@@ -323,7 +312,7 @@ TEST_F(Report, PairsLayoutWritesOneTablePerCurveWithTheDelimiter)
     curves.y = {{2, 3}, {40, 5}};
     doc.PrintWaveformValues(run, curves);
     ASSERT_EQ(doc.CloseNumericOutput(), 0);
-    EXPECT_EQ(ReadFile(folder / "amp.TNO"), WithCrLf("    1.00\t 2.00\n"
+    EXPECT_EQ(ReadFile(folder / "amp.TNO"), Crlf("    1.00\t 2.00\n"
                                                      "   10.00\t 3.00\n"
                                                      "\n"
                                                      "    1.00\t 40.00\n"
