@@ -44,4 +44,20 @@ inline void ExpectSameTables(const valuetable::ValueTable& actual, const valueta
     ExpectSameValues(actual, expected, relative);
 }
 
+// The span (highest less lowest value) of column y over the rows whose column x is at least from.
+inline double SpanFrom(const valuetable::ValueTable& table, const char* x, const char* y,
+                       double from)
+{
+    const std::vector<double> xs = table.Values(x);
+    const std::vector<double> ys = table.Values(y);
+    EXPECT_EQ(xs.size(), ys.size()) << y;
+    double high = -HUGE_VAL, low = HUGE_VAL;
+    for (size_t i = 0; i < std::min(xs.size(), ys.size()); ++i)
+        if (xs[i] >= from) {
+            high = std::max(high, ys[i]);
+            low = std::min(low, ys[i]);
+        }
+    return high - low;
+}
+
 } // namespace testdoubles

@@ -40,6 +40,7 @@
 //    when the drawn net reaches its bus line only by a node-name text of the line's name; a bus
 //    without line names, a label the expansion refuses and a bus value that is no number stop the
 //    line with the section, line and reason, exit code 2.
+#include "batch_tables.h"
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
@@ -57,8 +58,11 @@
 
 namespace {
 
+using testdoubles::ExpectSameTables;
+using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
+using testdoubles::SpanFrom;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
@@ -78,13 +82,6 @@ constexpr const char* kSpiceText =
     ".TRAN 100u 5m 0 10u\n"
     ".PRINT TRAN V(OUT) V(IN)\n"
     ".END\n";
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
-}
 
 // A unit ramp of rise tr into an RC stage: the capacitor voltage.
 double RampResponse(double t, double tr, double tau)
@@ -283,20 +280,6 @@ TEST(CircuitFileBatch, AMissingComponentIsNamed)
 
 namespace {
 
-// Every value of two tables equal within 1e-9 relative (and the same headers and row counts).
-void ExpectSameTables(const ValueTable& schematic, const ValueTable& text)
-{
-    ASSERT_EQ(schematic.headers, text.headers);
-    ASSERT_EQ(schematic.rows.size(), text.rows.size());
-    for (size_t r = 0; r < schematic.rows.size(); ++r)
-        for (size_t c = 0; c < schematic.headers.size(); ++c) {
-            const double a = schematic.rows[r][c];
-            const double b = text.rows[r][c];
-            EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(b), 1e-15))
-                << "row " << r << " " << schematic.headers[c];
-        }
-}
-
 constexpr const char* kRcText =
     "RC filter\n"
     "V1 IN 0 DC 0 AC 1 PULSE(0 1 0 1n 1n 10m 20m)\n"
@@ -401,17 +384,9 @@ TEST(CircuitFileBatch, ATransistorAmplifierSchematicRunsAsItsSpiceText)
     ExpectSameTables(transient, OnlyTable(dir, "amp_text.TNO"));
     ASSERT_EQ(transient.rows.size(), 41u);
     // The swing of the second millisecond against the small-signal gain.
-    const std::vector<double> t = transient.Values("T");
-    const std::vector<double> c = transient.Values("V(C)");
-    double high = -1e9, low = 1e9;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] >= 1e-3 - 1e-12) {
-            high = std::max(high, c[i]);
-            low = std::min(low, c[i]);
-        }
     const double re = 0.025852 / ie;
     const double gain = 4.7e3 / (1e3 + re);
-    EXPECT_NEAR((high - low) / 0.02, gain, 0.15 * gain);
+    EXPECT_NEAR(SpanFrom(transient, "T", "V(C)", 1e-3 - 1e-12) / 0.02, gain, 0.15 * gain);
 }
 
 TEST(CircuitFileBatch, ASteppedSchematicRunsACasePerValue)

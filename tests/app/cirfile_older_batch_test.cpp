@@ -42,6 +42,7 @@ using testdoubles::ExpectSameTables;
 using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
+using testdoubles::SpanFrom;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
@@ -83,16 +84,8 @@ void ExpectAmplifierByHand(const ValueTable& sweep, const ValueTable& transient)
     const double ie = (vth - 0.65) / (1e3 + rth / 101.0);
     ASSERT_FALSE(sweep.Values("V(C)").empty());
     EXPECT_NEAR(sweep.Values("V(C)").back(), 12.0 - 4.7e3 * ie * 100.0 / 101.0, 0.35);
-    const std::vector<double> t = transient.Values("T");
-    const std::vector<double> c = transient.Values("V(C)");
-    double high = -1e9, low = 1e9;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (t[i] >= 1e-3 - 1e-12) {
-            high = std::max(high, c[i]);
-            low = std::min(low, c[i]);
-        }
     const double gain = 4.7e3 / (1e3 + 0.025852 / ie);
-    EXPECT_NEAR((high - low) / 0.02, gain, 0.15 * gain);
+    EXPECT_NEAR(SpanFrom(transient, "T", "V(C)", 1e-3 - 1e-12) / 0.02, gain, 0.15 * gain);
 }
 
 const char* const kVersions[] = {"400", "500", "501", "502", "503", "700", "801", "900", "1001"};
