@@ -75,7 +75,9 @@ constexpr int kSlotWarnings = 65;
 constexpr int kSlotSliders = 97;
 constexpr int kSlotFollowsPrevious = -1;   // written inside the turn of the section before it
 
-enum class CSectionKind { Main, Comp, Attr, Wire, Bus, GridText, Object, Section, Page, TextArea, Warning, Slider, Carried };
+enum class CSectionKind {
+    Main, Comp, Attr, Wire, Bus, GridText, Object, Section, Page, TextArea, Warning, Slider, Carried
+};
 
 struct CSectionRow {
     const char* name;
@@ -1379,7 +1381,8 @@ private:
         CKeyLines line(file_);
         while (line.Next()) {
             std::string fault;
-            const int status = ReadSliderKey(read, doc_, file_.version, line.key, line.value, &fault);
+            const int status =
+                ReadSliderKey(read, doc_, file_.version, line.key, line.value, &fault);
             if (status == kStatusOutOfMemory) {
                 file_.SkipSection();
                 return status;
@@ -2051,7 +2054,8 @@ void CCirFile::SectionWritten(const char*) {}
 
 int GridToPixels(int grid)
 {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(grid) * kSchematicGridUnit, INT_MIN, INT_MAX));
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(grid) * kSchematicGridUnit, INT_MIN, INT_MAX));
 }
 
 bool ReadExactInts(const char* text, int* out, int count)

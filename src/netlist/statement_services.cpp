@@ -351,9 +351,10 @@ int ReadPlotItem(CThread* run, CTokenTable& tokens, std::string& converted, std:
                 // The words of the statement run on past the case number ("@2-V(OUT)"): what
                 // follows its digits is a token of its own.
                 const size_t digits = number.find_first_not_of("0123456789");
+                const uint32_t at = static_cast<uint32_t>(i);
                 if (digits != std::string::npos &&
-                    (!tokens.SetToken(static_cast<uint32_t>(i), number.c_str(), static_cast<int>(digits)) ||
-                     tokens.InsertToken(static_cast<uint32_t>(i) + 1, number.c_str() + digits) != 0))
+                    (!tokens.SetToken(at, number.c_str(), static_cast<int>(digits)) ||
+                     tokens.InsertToken(at + 1, number.c_str() + digits) != 0))
                     break;
                 selector += tokenAt(i++);
             }

@@ -232,23 +232,27 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
     const std::string grid = "a grid text of '";
     const std::vector<Case> cases = {
         {WithMacroTextPage({"* a load", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "2", kElementLine},
-        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}), "x9 OUT 0 LOAD", page + "4",
-         kElementLine},
+        {WithMacroTextPage({".SUBCKT LOAD A B", "R1 A B 1k", ".ENDS", "  x9 OUT 0 LOAD"}),
+         "x9 OUT 0 LOAD", page + "4", kElementLine},
         // An element line after a closed block is outside it again.
-        {WithMacroTextPage({".SPICE", "R8 OUT 0 10k", ".ENDSPICE", "R9 OUT 0 1k"}), "R9 OUT 0 1k", page + "4", kElementLine},
+        {WithMacroTextPage({".SPICE", "R8 OUT 0 10k", ".ENDSPICE", "R9 OUT 0 1k"}), "R9 OUT 0 1k",
+         page + "4", kElementLine},
         {WithMacroGridText(".WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high", grid},
         // Statements on one line of a grid text, separated by the byte 254, are each its own.
-        {WithMacroGridText(".PARAM K=2\xFE .WARNING V(OUT)>2 too high"), ".WARNING V(OUT)>2 too high",
-         grid},
-        {WithMacroTextPage({".WARNING V(OUT)>2 too high"}), ".WARNING V(OUT)>2 too high", page + "1"},
+        {WithMacroGridText(".PARAM K=2\xFE .WARNING V(OUT)>2 too high"),
+         ".WARNING V(OUT)>2 too high", grid},
+        {WithMacroTextPage({".WARNING V(OUT)>2 too high"}), ".WARNING V(OUT)>2 too high",
+         page + "1"},
         {WithMacroTextPage({".TR 1u 0"}), ".TR 1u 0", page + "1"},
         {WithMacroTextPage({".RELTOL 1m 0"}), ".RELTOL 1m 0", page + "1"},
         // The statements of a circuit's text that a macro's page does not read.
         {WithMacroTextPage({".INCLUDE models.lib"}), ".INCLUDE models.lib", page + "1"},
         {WithMacroTextPage({".define k 2", ".LOADOP"}), ".LOADOP", page + "2"},
-        // A statement in a branch the instances take is read; one in a branch they pass over is not.
+        // A statement in a branch the instances take is read; one in a branch they pass over is
+        // not.
         {WithMacroTextPage({".IF (GAIN > 0)", ".LOADOP", ".ENDIF"}), ".LOADOP", page + "2"},
-        {WithMacroGridText(".BEGIN_MEASURE rise(a)"), ".BEGIN_MEASURE rise(a)", grid, kBlockInGridText},
+        {WithMacroGridText(".BEGIN_MEASURE rise(a)"), ".BEGIN_MEASURE rise(a)", grid,
+         kBlockInGridText},
         {WithMacroGridText(".SPICE"), ".SPICE", grid, kBlockInGridText},
         {WithMacroGridText(".IF (GAIN > 1)"), ".IF (GAIN > 1)", grid, kBlockInGridText},
     };

@@ -431,7 +431,8 @@ TEST_F(AnalysisCommandsTest, PlotAndPrintRowsAreGroupedRangedAndMerged)
 // still ranges it.
 TEST_F(AnalysisCommandsTest, JoinedDifferencesAreOnePlotRow)
 {
-    ASSERT_EQ(ReadText("* rows\n.PLOT TRAN V(1)-V(1)@2 V(2) -1 1\n.PRINT TRAN V(3)+V(4)@@1\n"), kStatusOk);
+    ASSERT_EQ(ReadText("* rows\n.PLOT TRAN V(1)-V(1)@2 V(2) -1 1\n.PRINT TRAN V(3)+V(4)@@1\n"),
+              kStatusOk);
     const std::vector<CLimitRow>& rows = docs[kAnalysisTransient].plotRows;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].yExpression, "V(1)-V(1)@2");
