@@ -605,19 +605,21 @@ public:
                               std::vector<CImportTable>* imports = nullptr,
                               bool lateCurves = false);
     // Makes the hidden rows of the registered branch expressions after the rows numbered below
-    // firstHidden (with their imported curves); 0 or 15055.
-    int PrepareBranchRows(CThread& run, int firstHidden);
+    // firstHidden (with their imported curves), over xText (the time, an AC run's frequency, a DC
+    // sweep's variable 1); 0 or 15055.
+    int PrepareBranchRows(CThread& run, int firstHidden, const std::string& xText = "T");
     // The curves of the printed rows' performance functions that named no row when they were
-    // compiled: a row of that text (a later one), else, with addHidden, a hidden row of the text,
-    // registered as a branch expression. unresolved receives the others: the node, the branch
-    // expression's index (-1 without addHidden) and the printed row's index; the caller points a
-    // node at its hidden row once PrepareBranchRows made it.
+    // compiled: a row of that text (a later one), else a hidden row of the text, registered as a
+    // branch expression. unresolved receives the others: the node and the branch expression's
+    // index; the caller points a node at its hidden row once PrepareBranchRows made it.
     struct CLateCurve {
         CRPNNode* node;
         int expression;
-        size_t row;
     };
-    void ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresolved);
+    void ResolveLateCurves(std::vector<CLateCurve>& unresolved);
+    // The hidden rows after the printed rows' plots: the registered branch expressions and the
+    // curves ResolveLateCurves left, whose nodes then read them; 0 or 15055.
+    int PrepareHiddenRows(CThread& run, const std::string& xText);
     // After the last case: the rows that read other cases are computed again at every stored point
     // of every case (the later cases were not there when the earlier ones ran). 0 or a status.
     int ComputeCrossCaseRows(CThread& run);
@@ -714,6 +716,9 @@ public:
     std::vector<std::vector<double>> pointRowParts;
     int32_t pointRowsFinal = 0;
     std::vector<double> lastPointParts;   // the parts of the point EvaluatePointRows computed last
+    // With hidden rows (the curves of performance functions that no row prints, in branchRows):
+    // per accepted point their values; the swept values go into pointBranchSwept.
+    std::vector<std::vector<CComplex>> pointHiddenValues;
     int32_t pointTablesWritten = 0;                // run tables written in this analysis
     // Point rows that select other cases' values (expr@n, plots/g2d_point_branches.cpp): every
     // run's points of the branch expressions go into the waveform store, a branch per table, and the

@@ -196,15 +196,17 @@ int CG2DDoc::ComputeFinalPointRows(CThread& run)
     if (!pointRowsFinal || pointRows.empty())
         return kStatusOk;
     const size_t rowCount = printedRows.size();
+    const size_t plotCount = rowCount + branchRows.size();
     const bool complex = IsAcTypeKind(run.AnalysisKindNow());
-    // A plot per row (its real part) and, in AC runs, one per row for the imaginary part.
-    waveforms.plots.resize(rowCount);
-    for (size_t r = 0; r < rowCount; ++r) {
-        printedRows[r].plot = static_cast<int>(r);
+    // A plot per row (its real part), the printed rows' and then the hidden rows', and, in AC runs,
+    // one per row for the imaginary part.
+    waveforms.plots.resize(plotCount);
+    for (size_t r = 0; r < plotCount; ++r)
         waveforms.plots[r].imagPlot = -1;
-    }
+    for (size_t r = 0; r < rowCount; ++r)
+        printedRows[r].plot = static_cast<int>(r);
     if (complex) {
-        for (size_t r = 0; r < rowCount; ++r) {
+        for (size_t r = 0; r < plotCount; ++r) {
             CPlot imag;
             imag.xExpression = waveforms.plots[r].xExpression;
             waveforms.plots[r].imagPlot = static_cast<int>(waveforms.plots.size());
@@ -232,6 +234,24 @@ int CG2DDoc::ComputeFinalPointRows(CThread& run)
             if (complex) {
                 const double imag[2] = {x, im};
                 if (const int status = waveforms.AddPoint(nullptr, waveforms.plots[r].imagPlot, imag, 2))
+                    return status;
+            }
+        }
+        if (p >= pointHiddenValues.size() || p >= pointBranchSwept.size())
+            continue;
+        for (size_t h = 0; h < branchRows.size() && h < pointHiddenValues[p].size(); ++h) {
+            const CComplex value = pointHiddenValues[p][h];
+            const int plot = branchRows[h].plot;
+            const double x = pointBranchSwept[p];
+            // A DC value with an imaginary part is its magnitude, as in a printed row.
+            const double y = complex || value.im == 0.0 ? value.re : std::hypot(value.re, value.im);
+            const double real[2] = {x, y};
+            if (const int status = waveforms.AddPoint(nullptr, plot, real, 2))
+                return status;
+            if (complex) {
+                const double imag[2] = {x, value.im};
+                const int imagPlot = waveforms.plots[static_cast<size_t>(plot)].imagPlot;
+                if (const int status = waveforms.AddPoint(nullptr, imagPlot, imag, 2))
                     return status;
             }
         }

@@ -7,6 +7,7 @@
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/run_object.h"
+#include "plots/curve_imports.h"
 #include "plots/plot.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -119,6 +120,7 @@ int CG2DDoc::EvaluatePointBranches(CThread& run, double x)
     pointBranchX = x;
     for (size_t i = 0; i < branchRows.size(); ++i) {
         CPrintedRow& row = branchRows[i];
+        EvalImportTables(row.yImports, x);
         const int status = EvaluateRowCode(run, *row.yCode, pointBranchValues[i], row.statement);
         if (status)
             return status;

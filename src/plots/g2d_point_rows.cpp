@@ -73,8 +73,10 @@ bool CallsPerformanceFunction(const std::string& text)
 int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::initializer_list<const char*> sweptX)
 {
     printedRows.clear();
+    branchRows.clear();
     pointRowsFinal = 0;
     pointRowParts.clear();
+    pointHiddenValues.clear();
     // The measures first: the rows may read their results by name.
     if (const int status = PrepareMeasures(run, pointTablesWritten == 0))
         return status;
@@ -90,7 +92,9 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
              row.xExpression.find('@') != std::string::npos))
             branches = true;
     }
-    if (branches) {
+    // The texts the rows read: expr@n references, or the curves of performance functions that no
+    // row prints.
+    if (branches || anyFinal) {
         branchExpressions.clear();
         branchSources.clear();
     }
@@ -98,7 +102,6 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     if (anyFinal)
         waveforms.plots.clear();
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
-    std::vector<const CMessageSource*> statements;   // per printed row
     for (const CLimitRow& row : plotRows) {
         if (!row.Prints())
             continue;
@@ -183,26 +186,20 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
                 pointRowsFinal = 1;
             }
             printedRows.push_back(std::move(printed));
-            statements.push_back(where);
         }
-    }
-    // A curve of a later row is found now; the point rows keep no hidden rows for the others.
-    std::vector<CLateCurve> unresolved;
-    ResolveLateCurves(false, unresolved);
-    if (!unresolved.empty()) {
-        const CMessageSource* where = statements[unresolved.front().row];
-        const char* curve = unresolved.front().node->text ? unresolved.front().node->text : "";
-        if (where->kind != 0)
-            WaitDialog(&run, 0, "WtE", where, curve, kStatusNotAvailableYet);
-        else
-            WaitDialog(&run, 0, "E", kStatusNotAvailableYet);
-        return kStatusAlreadyReported;
     }
     if (printedRows.empty() && !HasMeasures())
         WarnNothingPrinted(run);
     pointBranches = 0;
     if (branches && !printedRows.empty())
         return PreparePointBranches(run, anyFinal);
+    if (!anyFinal)
+        return kStatusOk;
+    // A curve of a later row is found now; the others are hidden rows of the run's branch,
+    // computed at every point over the swept quantity and never printed.
+    if (const int status = PrepareHiddenRows(run, sweptName))
+        return status;
+    pointBranchValues.assign(branchRows.size(), CComplex{});
     return kStatusOk;
 }
 
@@ -210,6 +207,8 @@ void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
 {
     pointRows.clear();
     pointRowParts.clear();
+    pointHiddenValues.clear();
+    pointBranchSwept.clear();
     BeginMeasureBranch(pointTablesWritten);
     if (printedRows.empty())
         return;
@@ -227,6 +226,10 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
     point.assign(printedRows.size() * 2, 0.0);
     if (pointBranches)
         if (const int status = EvaluatePointBranches(run, *run.IndependentVariable(nullptr)))
+            return status;
+    // The hidden rows the performance functions read.
+    if (pointRowsFinal && !branchRows.empty())
+        if (const int status = EvaluatePointBranches(run, x))
             return status;
     for (size_t i = 0; i < printedRows.size(); ++i) {
         CPrintedRow& row = printedRows[i];
@@ -268,6 +271,10 @@ void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
     pointRows.push_back(point);
     if (pointRowsFinal)
         pointRowParts.push_back(lastPointParts);
+    if (pointRowsFinal && !branchRows.empty()) {
+        pointBranchSwept.push_back(pointBranchX);
+        pointHiddenValues.push_back(pointBranchValues);
+    }
 }
 
 void CG2DDoc::EndPointRowOutput(CThread& run)

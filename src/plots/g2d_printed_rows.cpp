@@ -198,10 +198,9 @@ std::string WithImportCalls(std::string text, const CPrintedRow& row)
 
 } // namespace
 
-void CG2DDoc::ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresolved)
+void CG2DDoc::ResolveLateCurves(std::vector<CLateCurve>& unresolved)
 {
-    for (size_t index = 0; index < printedRows.size(); ++index) {
-        const CPrintedRow& row = printedRows[index];
+    for (const CPrintedRow& row : printedRows) {
         const auto resolve = [&](auto& self, CRPNHeader& code) -> void {
             for (CRPNNode* node = code.code.head; node; node = node->next) {
                 if (node->opcode != kOpWaveIndex || node->operand.index != kLateWaveformReference)
@@ -212,9 +211,8 @@ void CG2DDoc::ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresol
                     node->operand.index = found;
                     continue;
                 }
-                const int hidden =
-                    addHidden ? RegisterBranchExpression(text.c_str(), &row.statement) : -1;
-                unresolved.push_back({node, hidden, index});
+                const int hidden = RegisterBranchExpression(text.c_str(), &row.statement);
+                unresolved.push_back({node, hidden});
             }
             for (const auto& nested : code.nested)
                 if (nested)
@@ -223,6 +221,17 @@ void CG2DDoc::ResolveLateCurves(bool addHidden, std::vector<CLateCurve>& unresol
         if (row.yCode)
             resolve(resolve, *row.yCode);
     }
+}
+
+int CG2DDoc::PrepareHiddenRows(CThread& run, const std::string& xText)
+{
+    std::vector<CLateCurve> hiddenCurves;
+    ResolveLateCurves(hiddenCurves);
+    if (const int status = PrepareBranchRows(run, static_cast<int>(waveforms.plots.size()), xText))
+        return status;
+    for (const CLateCurve& curve : hiddenCurves)
+        curve.node->operand.index = (branchRowBase + 1 + curve.expression) * 2 + 1;
+    return kStatusOk;
 }
 
 int CG2DDoc::PreparePrintedRows(CThread& run)
@@ -301,13 +310,9 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             WarnNothingPrinted(run);
         return kStatusOk;
     }
-    std::vector<CLateCurve> hiddenCurves;
-    ResolveLateCurves(true, hiddenCurves);
     // The rows of the branch expressions the printed rows read.
-    if (const int status = PrepareBranchRows(run, static_cast<int>(waveforms.plots.size())))
+    if (const int status = PrepareHiddenRows(run, "T"))
         return status;
-    for (const CLateCurve& curve : hiddenCurves)
-        curve.node->operand.index = (branchRowBase + 1 + curve.expression) * 2 + 1;
     waveformOutput = 1;
     // Every case keeps its branch: expressions read the curves of other cases.
     runSizing.steppingCases = std::max(steppingCount, 1);

@@ -188,14 +188,14 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
-int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden)
+int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden, const std::string& xText)
 {
     branchRows.clear();
     branchRowBase = firstHidden - 1;
     for (size_t i = 0; i < branchExpressions.size(); ++i) {
         const std::string text = branchExpressions[i];
         CPrintedRow row;
-        row.curve.xExpression = "T";
+        row.curve.xExpression = xText;
         row.curve.yExpression = text;
         // The messages of a hidden row name the statement of the row that reads it.
         const CMessageSource* where = BranchSource(i);
@@ -213,8 +213,8 @@ int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden)
                                       row.yImports.empty() ? nullptr : &row.yImports))
             return status;
         CPlot plot;
-        plot.xMark = 'T';
-        plot.xExpression = "T";
+        plot.xMark = xText == "T" ? 'T' : 0;
+        plot.xExpression = xText;
         plot.yExpression = text;
         row.plot = static_cast<int>(waveforms.plots.size());
         waveforms.plots.push_back(plot);

@@ -10,12 +10,14 @@
 //    poles behind a gain of 100 against their closed forms;
 //  - DC: the level crossing and slope of a divider's transfer line;
 //  - curves that are no earlier printed row: a later row (in a transient and in an AC run) and
-//    expressions that no row prints (a transient keeps them as hidden rows);
+//    expressions that no row prints (every analysis keeps them as hidden rows of its branch, never
+//    printed): the -3 dB frequency of DB(V(OUT)/V(IN)), a divider's drop and power, each case of
+//    a stepped AC and DC run against its own closed form;
 //  - the failures: a function that finds nothing, a wrong argument count, a function the analysis
-//    does not offer, a curve argument that is no printed row of an AC run, a row that mixes a
-//    function with a value of the circuit at each point, a Boolean that is not a number or takes
-//    no point, a curve no row prints that does not compile; each with its message, the file and
-//    line of its .PRINT statement and exit code 2.
+//    does not offer, a row that mixes a function with a value of the circuit at each point, a
+//    Boolean that is not a number or takes no point, a curve no row prints that does not compile
+//    (in a transient, an AC and a DC run); each with its message, the file and line of its .PRINT
+//    statement and exit code 2.
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +278,72 @@ TEST_F(PerformanceBatch, CurvesOfLaterRowsAndOfExpressionsNoRowPrints)
                  {ac.rows.front()[1]});
 }
 
+// The curves of AC and DC rows that no row prints. The RC low-pass: DB(V(OUT)/V(IN)) passes -3 dB
+// at fc sqrt(10^0.3 - 1), |V(OUT)| passes 0.5 at fc sqrt(3), DB(V(IN)) is 0 dB everywhere. The
+// divider of two equal resistors from 0 to 10 V: V(IN) - V(OUT) = V1/2 rises by 3 V from 2 to 8 V;
+// V(IN) V(OUT) = V1^2/2 is 50 V^2 at 10 V and 8 V^2 at 4 V.
+TEST_F(PerformanceBatch, CurvesNoAcOrDcRowPrints)
+{
+    const double fc = 1.0 / (2.0 * M_PI * 1e-3);
+    const char* lowPass = "RC\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n";
+    const std::vector<RowCase> ac = {
+        {"X_LEVEL(DB(V(OUT)/V(IN)),1,1,-3)", fc * std::sqrt(std::pow(10.0, 0.3) - 1.0)},
+        {"X_LEVEL(V(OUT),1,1,0.5)", fc * std::sqrt(3.0)},
+        {"HIGH_Y(VDB(IN),1)", 0.0},
+    };
+    ExpectValues(ac, Columns(lowPass, ".AC DEC 100 1 100K", "VDB(OUT)", Rows(ac), "/AC", "ANO"));
+    // The hidden rows are not printed: the frequency, the curve row and the functions' rows.
+    EXPECT_EQ(TableOf("ANO").headers.size(), ac.size() + 2) << Text("circuit.ANO");
+
+    const char* divider = "Divider\nV1 IN 0 DC 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n";
+    const std::vector<RowCase> dc = {
+        {"Y_RANGE(V(IN)-V(OUT),1,1,2,8)", 3.0},
+        {"HIGH_Y(V(IN)*V(OUT),1)", 50.0},
+        {"X_LEVEL(V(IN)*V(OUT),1,1,8)", 4.0},
+    };
+    ExpectValues(dc, Columns(divider, ".DC V1 0 10 0.5", "V(OUT)", Rows(dc), "/DC", "DNO"));
+    EXPECT_EQ(TableOf("DNO").headers.size(), dc.size() + 2) << Text("circuit.DNO");
+}
+
+// Each case of a stepped run keeps its hidden rows in its own branch: the low-pass with R1 of 1 and
+// 2 kOhm has its -3 dB frequency at fc(R1) sqrt(10^0.3 - 1); the divider with R2 of 1 and 3 kOhm
+// drops 6 V R1 / (R1 + R2) across R1 from 2 to 8 V.
+TEST_F(PerformanceBatch, SteppedCasesReadTheirOwnHiddenRows)
+{
+    struct SteppedCase {
+        const char* option;
+        const char* text;
+        const char* row;
+        const char* extension;
+        double expected[2];
+    };
+    const double level = std::sqrt(std::pow(10.0, 0.3) - 1.0);
+    const SteppedCase cases[] = {
+        {"/A",
+         "RC\nV1 IN 0 AC 1\nR1 IN OUT 1k\nC1 OUT 0 1u\n.STEP R1 LIST 1K 2K\n"
+         ".AC DEC 100 1 100K\n.PRINT AC VDB(OUT) X_LEVEL(DB(V(OUT)/V(IN)),1,1,-3)\n.END\n",
+         "X_LEVEL(DB(V(OUT)/V(IN)),1,1,-3)", "ANO",
+         {level / (2.0 * M_PI * 1e-3), level / (2.0 * M_PI * 2e-3)}},
+        {"/D",
+         "Divider\nV1 IN 0 DC 0\nR1 IN OUT 1k\nR2 OUT 0 1k\n.STEP R2 LIST 1K 3K\n"
+         ".DC V1 0 10 0.5\n.PRINT DC V(OUT) Y_RANGE(V(IN)-V(OUT),1,1,2,8)\n.END\n",
+         "Y_RANGE(V(IN)-V(OUT),1,1,2,8)", "DNO", {3.0, 1.5}},
+    };
+    for (const SteppedCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        ASSERT_EQ(RunWith(c.text, c.option), kExitOk) << Report();
+        const std::string output = Text(std::string("circuit.") + c.extension);
+        const std::vector<ValueTable> tables = valuetable::ParseTables(output);
+        ASSERT_EQ(tables.size(), 2u) << output;
+        for (size_t k = 0; k < tables.size(); ++k) {
+            const std::vector<double> values = tables[k].Values(c.row);
+            ASSERT_FALSE(values.empty()) << output;
+            EXPECT_NEAR(values.front(), c.expected[k], 1e-6 * c.expected[k]) << "case " << k + 1;
+            EXPECT_EQ(tables[k].headers.size(), 3u) << output;
+        }
+    }
+}
+
 TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
 {
     const char* circuit = "Failures\nV1 IN 0 AC 1 PWL(0 0 1m 1)\nR1 IN OUT 1k\nC1 OUT 0 1u\n";
@@ -288,10 +356,12 @@ TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
          "Can't use expression 'PERIOD' in AC analysis."},
         {"no margin in a transient", "/T", ".TRAN 0.1m 1m", "V(IN) PHASE_MARGIN(V(IN))",
          "Can't use expression 'PHASE_MARGIN' in Transient analysis."},
-        {"the curve of an AC row is not printed", "/A", ".AC DEC 10 1 1K",
-         "VDB(OUT) HIGH_Y(VDB(IN),1)", "not available yet"},
         {"a curve no row prints that does not compile", "/T", ".TRAN 0.1m 1m",
          "V(IN) HIGH_Y(V(NOPE)*2,1)", "Can't find label 'NOPE' in V(...)"},
+        {"a curve no AC row prints that does not compile", "/A", ".AC DEC 10 1 1K",
+         "VDB(OUT) HIGH_Y(V(NOPE)*2,1)", "Can't find label 'NOPE' in V(...)"},
+        {"a curve no DC row prints that does not compile", "/D", ".DC V1 0 1 0.1",
+         "V(IN) PEAK_Y(V(IN)+V(NOPE),1,1)", "Can't find label 'NOPE' in V(...)"},
         {"a value at each point beside the function", "/T", ".TRAN 0.1m 1m",
          "V(IN) ABS(V(OUT)-HIGH_Y(V(IN),1))",
          "A .PRINT row with performance functions combines them only with numbers, the time and "
