@@ -721,8 +721,8 @@ public:
     std::vector<std::vector<CComplex>> pointHiddenValues;
     int32_t pointTablesWritten = 0;                // run tables written in this analysis
     // Point rows that select other cases' values (expr@n, plots/g2d_point_branches.cpp): every
-    // run's points of the branch expressions go into the waveform store, a branch per table, and the
-    // tables wait for the end of the analysis, when every case is known.
+    // run's points of the branch expressions go into the waveform store, a branch per table, and
+    // the tables wait for the end of the analysis, when every case is known.
     struct CPointTable {
         std::string branchText;
         int32_t reportCase = 0;

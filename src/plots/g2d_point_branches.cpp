@@ -85,7 +85,7 @@ int CG2DDoc::PreparePointBranches(CThread& run, bool finalRows)
     pointBranchValues.assign(branchRows.size(), CComplex{});
     if (pointTablesWritten > 0 && !pointTables.empty())
         return kStatusOk;
-    // The analysis's first table: a plot per branch row, in AC runs one more for its imaginary part.
+    // The analysis's first table: a plot per branch row (in AC runs one more, its imaginary part).
     pointTables.clear();
     pointBranchStatus = kStatusOk;
     const bool complex = IsAcTypeKind(run.AnalysisKindNow());
