@@ -55,6 +55,12 @@ constexpr const char* kDefaultScreen = "1920,1080";
 constexpr const char* kProgramVersionText = "11.0.3.3";
 constexpr const char* kCompDefSection = "CompDef";
 constexpr uint32_t kFirstBusVersion = 0x90000;   // "9.00": buses are read and written from it on
+// Before 9.00 a graphic object of border colour "None" was drawn in dark blue when it had no fill.
+constexpr uint32_t kFirstBorderlessVersion = 0x90000;
+constexpr const char* kOldObjectBorder = "#000080";
+constexpr uint32_t kFirstPixelTextVersion = 0xB0000;   // "11.00": grid texts off the grid
+constexpr const char* kBlankGridText = "<Blank Text>";   // what an empty grid text reads as
+constexpr int kGraphicText = 12;
 constexpr int kAttrText = 19;                   // "TEXT"
 constexpr int kTextNeverWritten = 0x8 | 0x80;   // CCirText::flags of texts a file never holds
 constexpr int kTextIsFlag = 1;
@@ -186,6 +192,40 @@ const char* GraphicTypeName(int type)
 bool WritesRotation(int type)
 {
     return type == kGraphicPicture || (type >= 13 && type <= 15) || type == 19;
+}
+
+// The graphic kinds drawn as lines alone, which take no fill: the line, the arc, the two
+// measures and the curly brackets.
+bool TakesNoFill(int type)
+{
+    return type == 1 || type == 5 || type == 7 || type == 9 || (type >= 13 && type <= 15);
+}
+
+// A graphic object of a file before 9.00 whose border colour is "None" (its kept "CBorder" key)
+// gets the dark blue border it was drawn with when its kind takes no fill, or when it has no fill
+// colour either ("CFill" not given or "None") and is neither a text nor a picture.
+void GiveOldObjectBorder(int type, std::vector<CKeptKey>& kept)
+{
+    CKeptKey* border = nullptr;
+    bool borderless = false;
+    bool filled = false;
+    for (CKeptKey& key : kept) {
+        const size_t equal = key.line.find('=');
+        if (equal == std::string::npos)
+            continue;
+        const std::string name = TrimmedCopy(key.line.substr(0, equal));
+        const std::string value = TrimmedCopy(key.line.substr(equal + 1));
+        if (strcasecmp(name.c_str(), "CBorder") == 0) {
+            border = &key;
+            borderless = ParseColor(value.c_str()) == kColorNone;
+        } else if (strcasecmp(name.c_str(), "CFill") == 0) {
+            filled = ParseColor(value.c_str()) != kColorNone;
+        }
+    }
+    if (!border || !borderless)
+        return;
+    if (TakesNoFill(type) || (!filled && type != kGraphicText && type != kGraphicPicture))
+        border->line = border->line.substr(0, border->line.find('=') + 1) + kOldObjectBorder;
 }
 
 // Integers of a comma list; missing ones stay as they were. Values beyond the 32-bit range saturate.
@@ -1053,7 +1093,10 @@ private:
                 tracker.Keep(line.original);
             }
         }
-        text->text = bodyGiven ? body : "Missing text!";
+        text->text = !bodyGiven ? "Missing text!" : body.empty() ? kBlankGridText : body;
+        // Texts of files before 11.00 stand on the grid.
+        if (file_.version < kFirstPixelTextVersion)
+            text->gridSnap = 1;
         if (flag)
             text->disabled = 0;
         if (CheckPositions()) {
@@ -1150,6 +1193,8 @@ private:
             if (file_.version < 0x80000)
                 data->orientation &= 3;
         }
+        if (file_.version < kFirstBorderlessVersion)
+            GiveOldObjectBorder(object->graphicKind, tracker.kept);
         data->keptKeys = std::move(tracker.kept);
         pictureData_ = object->graphicKind == kGraphicPicture ? data.get() : nullptr;
         object->fileData = std::move(data);

@@ -14,6 +14,10 @@
 // table (definitions, settings, analysis limits, windows ...) are carried whole (CKeptSection) and
 // written back unchanged at the place of their kind in the writer's order.
 // A header that names no row is skipped with its lines.
+// A grid text given as empty reads as "<Blank Text>"; the texts of files before 11.00 stand on the
+// grid. A graphic object of a file before 9.00 with the border colour "None" gets the dark blue
+// border it was drawn with when its kind takes no fill (line, arc, measures, curly brackets) or
+// when it has no fill colour either and is no text or picture.
 //
 // Saving writes a temporary file in the same folder that replaces the file by a rename once it is
 // completely written; only then does the previous file become the backup (x.cir to x.bak_cir,

@@ -34,6 +34,12 @@ namespace {
 constexpr size_t kFirstLineMax = 49;
 constexpr int kCompExpressionSource = 135;   // carries "INPUT EXPR"
 constexpr int kCompMutualInductance = 123;
+constexpr int kCompAnimatedRelay = 144;
+constexpr uint32_t kFirstRelayTimesVersion = 0x90000;   // from here a relay's COLOR is as saved
+constexpr uint32_t kFirstPlacementVersion = 0x80000;    // window placements are kept from here
+constexpr uint32_t kFirstBorderViewVersion = 0xB0000;   // the view word's border bit is read as is
+constexpr unsigned long kViewTitleBlock = 0x80;          // the view word shows the title block
+constexpr unsigned long kViewBorder = 0x40;              // and the border
 // Up to this version the ranges of logarithmic axes of the plot rows are rewritten on reading.
 constexpr uint32_t kLastLogRangeVersion = 0x60000;
 
@@ -317,6 +323,70 @@ void NameAnalysisPictureFile(CKeptSection& section)
     section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), "OrgName=" + file);
 }
 
+// The COLOR of an animated relay of a file before 9.00: a list of five items whose fourth and
+// fifth become "1n" and "1m" (items missing before them stay empty).
+std::string RelayColorOfOldFile(const std::string& color)
+{
+    std::vector<std::string> items;
+    std::string copy = color;
+    for (char* part = copy.data(); *part || items.empty();) {
+        char* rest = SplitAtTopComma(part);
+        items.emplace_back(part);
+        part = rest;
+    }
+    items.resize(5);
+    items[3] = "1n";
+    items[4] = "1m";
+    std::string text = items[0];
+    for (size_t i = 1; i < items.size(); ++i)
+        text += "," + items[i];
+    return text;
+}
+
+// A title block shown without its border in the "View" word of the Circuit section of a file
+// before 11.00 is shown with it; the word keeps its form (hexadecimal after "0x", else decimal).
+void ShowOldTitleBlockBorder(CCTDoc& doc)
+{
+    for (CKeptSection& section : doc.circuitFile.keptSections) {
+        if (strcasecmp(section.name.c_str(), "Circuit") != 0)
+            continue;
+        for (std::string& line : section.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value) || strcasecmp(key.c_str(), "View") != 0)
+                continue;
+            const unsigned long word = std::strtoul(value.c_str(), nullptr, 0);
+            if (!(word & kViewTitleBlock) || (word & kViewBorder))
+                continue;
+            const bool hex = value.size() > 1 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+            char digits[32];
+            std::snprintf(digits, sizeof digits, hex ? "%lX" : "%lu", word | kViewBorder);
+            SetKeyValue(line, (hex ? value.substr(0, 2) : std::string()) + digits);
+        }
+    }
+}
+
+// The window placements of a file before 8.00 are dropped: its "Window Placement" sections and
+// every key of the carried sections whose name begins with "Window Placement".
+void DropOldWindowPlacements(CCTDoc& doc)
+{
+    std::vector<CKeptSection>& sections = doc.circuitFile.keptSections;
+    sections.erase(std::remove_if(sections.begin(), sections.end(),
+                                  [](const CKeptSection& section) {
+                                      return strcasecmp(section.name.c_str(),
+                                                        "Window Placement") == 0;
+                                  }),
+                   sections.end());
+    for (CKeptSection& section : sections)
+        section.lines.erase(std::remove_if(section.lines.begin(), section.lines.end(),
+                                           [](const std::string& line) {
+                                               std::string key, value;
+                                               return SplitKeyLine(line, &key, &value) &&
+                                                      strncasecmp(key.c_str(), "Window Placement",
+                                                                  16) == 0;
+                                           }),
+                            section.lines.end());
+}
+
 } // namespace
 
 CCircuitFileFormat DetectCircuitFormat(const std::string& content)
@@ -460,6 +530,12 @@ void FixUpOlderCircuit(CCTDoc& doc)
                                 attrs.end());
                 }
             }
+            if (version < kFirstRelayTimesVersion && object->compKind == kCompAnimatedRelay)
+                for (CCirAttrValue& attr : attrs)
+                    if (named(attr, "COLOR")) {
+                        attr.value = RelayColorOfOldFile(attr.value);
+                        break;
+                    }
             if (version < 0x90000)
                 attrs.erase(std::remove_if(attrs.begin(), attrs.end(),
                                            [&](const CCirAttrValue& attr) {
@@ -502,6 +578,10 @@ void FixUpOlderCircuit(CCTDoc& doc)
     }
     if (version <= kLastLogRangeVersion)
         RewriteOldLogRanges(doc);
+    if (version < kFirstBorderViewVersion)
+        ShowOldTitleBlockBorder(doc);
+    if (version < kFirstPlacementVersion)
+        DropOldWindowPlacements(doc);
     for (CKeptSection& section : doc.circuitFile.keptSections)
         if (strcasecmp(section.name.c_str(), "AObject") == 0)
             NameAnalysisPictureFile(section);

@@ -51,7 +51,11 @@ int ReportOlderFormatRefusal(const CCircuitFileFormat& format, const std::string
 // smallest free one of its analysis and the ranges of logarithmic axes are measured from the low
 // end of the analysis's range in steps of the row's count of saved points (a count of 0 leaves
 // them as read); a picture of an analysis window names its file in "OrgName" in place of its "Text"
-// (files up to 11.00). The carried sections are rewritten, so the circuit is saved as it now reads.
+// (files up to 11.00); below 9.00 the COLOR of an animated relay gets "1n" and "1m" as the fourth
+// and fifth of its five items; below 11.00 a title block shown without its border in the "View"
+// word of the Circuit section is shown with it; below 8.00 the window placements go (the "Window
+// Placement" sections and keys). The carried sections are rewritten, so the circuit is saved as
+// it now reads.
 // Nothing happens for current files.
 void FixUpOlderCircuit(CCTDoc& doc);
 
