@@ -357,7 +357,8 @@ void ShowOldTitleBlockBorder(CCTDoc& doc)
             const unsigned long word = std::strtoul(value.c_str(), nullptr, 0);
             if (!(word & kViewTitleBlock) || (word & kViewBorder))
                 continue;
-            const bool hex = value.size() > 1 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+            const bool hex =
+                value.size() > 1 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
             char digits[32];
             std::snprintf(digits, sizeof digits, hex ? "%lX" : "%lu", word | kViewBorder);
             SetKeyValue(line, (hex ? value.substr(0, 2) : std::string()) + digits);
