@@ -41,22 +41,17 @@ struct CSliderFloats {
     WinRect rect{0, 0, 38, 160};
     int dockBarId = kDockBarBottom;
     int localOffset = 0;
-    int dockedWidth = 38;    // never narrower than 38 pixels
-    int dockedHeight = 160;
     std::string defaultText;
     std::string minText;
     std::string maxText;
     std::string listText;    // the comma-separated values of the List method
     std::string link;        // the quantity, in the text form of a stepped quantity
     std::string stepSize;    // a percentage of the range when it ends in '%', else an absolute step
-    double value = 1.0;
-    int valueKnown = 0;
     CNumFormat format;       // how values are shown
-    CCTDoc* document = nullptr;
+    CCTDoc* document = nullptr;   // the circuit document the slider belongs to
     int show = 0;            // the window was visible when its list was last hidden
     int method = kSliderLinear;
     FontSpec font;
-    int active = 0;
 };
 
 struct CSliderList {

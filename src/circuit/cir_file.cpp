@@ -210,11 +210,9 @@ void GiveOldObjectBorder(int type, std::vector<CKeptKey>& kept)
     bool borderless = false;
     bool filled = false;
     for (CKeptKey& key : kept) {
-        const size_t equal = key.line.find('=');
-        if (equal == std::string::npos)
+        std::string name, value;
+        if (!SplitKeyLine(key.line, &name, &value))
             continue;
-        const std::string name = TrimmedCopy(key.line.substr(0, equal));
-        const std::string value = TrimmedCopy(key.line.substr(equal + 1));
         if (strcasecmp(name.c_str(), "CBorder") == 0) {
             border = &key;
             borderless = ParseColor(value.c_str()) == kColorNone;
@@ -225,7 +223,7 @@ void GiveOldObjectBorder(int type, std::vector<CKeptKey>& kept)
     if (!border || !borderless)
         return;
     if (TakesNoFill(type) || (!filled && type != kGraphicText && type != kGraphicPicture))
-        border->line = border->line.substr(0, border->line.find('=') + 1) + kOldObjectBorder;
+        SetKeyValue(border->line, kOldObjectBorder);
 }
 
 // Integers of a comma list; missing ones stay as they were. Values beyond the 32-bit range saturate.
@@ -358,14 +356,7 @@ std::string CurrentFormLine(const char* line)
     const std::string text = line ? line : "";
     if (text.find("\r\n") == std::string::npos)
         return text;
-    std::vector<std::string> parts;
-    for (size_t begin = 0;;) {
-        const size_t end = text.find("\r\n", begin);
-        parts.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
-        if (end == std::string::npos)
-            break;
-        begin = end + 2;
-    }
+    std::vector<std::string> parts = SplitAtEach(text, "\r\n");
     const size_t equal = parts[0].find('=');
     const std::string key = TrimmedCopy(parts[0].substr(0, equal), " \t");
     const bool multiLine =
@@ -1465,15 +1456,9 @@ private:
                 if (key == equal)
                     return file_.Fault(std::string("the line '") + line + "' has no key before its '='");
             }
-            const std::string current = CurrentFormLine(line);
-            for (size_t begin = 0;;) {
-                const size_t end = current.find('\n', begin);
-                const size_t length = end == std::string::npos ? end : end - begin;
-                kept.lines.push_back(current.substr(begin, length));
+            for (std::string& piece : SplitAtEach(CurrentFormLine(line), "\n")) {
+                kept.lines.push_back(std::move(piece));
                 lineEnds.push_back(file_.keyLineEnd);
-                if (end == std::string::npos)
-                    break;
-                begin = end + 1;
             }
         }
         if (file_.status == kStatusOk && strcasecmp(name, "CompDef") == 0) {

@@ -106,22 +106,6 @@ bool ReplaceWord(std::string& text, const char* word, const char* by)
     return changed;
 }
 
-// The key and the value of a key line, both trimmed; false for a line without '='.
-bool SplitKeyLine(const std::string& line, std::string* key, std::string* value)
-{
-    const size_t equal = line.find('=');
-    if (equal == std::string::npos)
-        return false;
-    *key = TrimmedLine(line.substr(0, equal));
-    *value = TrimmedLine(line.substr(equal + 1));
-    return true;
-}
-
-void SetKeyValue(std::string& line, const std::string& value)
-{
-    line = line.substr(0, line.find('=') + 1) + value;
-}
-
 // The kind (transient, AC or DC) an "Analysis" value names; -1 for the others.
 int LogRangeKindOf(const std::string& value)
 {
@@ -389,6 +373,21 @@ void DropOldWindowPlacements(CCTDoc& doc)
 }
 
 } // namespace
+
+bool SplitKeyLine(const std::string& line, std::string* key, std::string* value)
+{
+    const size_t equal = line.find('=');
+    if (equal == std::string::npos)
+        return false;
+    *key = TrimmedLine(line.substr(0, equal));
+    *value = TrimmedLine(line.substr(equal + 1));
+    return true;
+}
+
+void SetKeyValue(std::string& line, const std::string& value)
+{
+    line = line.substr(0, line.find('=') + 1) + value;
+}
 
 CCircuitFileFormat DetectCircuitFormat(const std::string& content)
 {

@@ -88,10 +88,9 @@ namespace {
 int SectionListIndex(const CKeptSection& section)
 {
     for (const std::string& line : section.lines) {
-        const size_t equal = line.find('=');
-        if (equal != std::string::npos &&
-            strcasecmp(TrimmedCopy(line.substr(0, equal), " \t").c_str(), "Analysis") == 0)
-            return ListIndexFromName(TrimmedCopy(line.substr(equal + 1), " \t"));
+        std::string key, value;
+        if (SplitKeyLine(line, &key, &value) && strcasecmp(key.c_str(), "Analysis") == 0)
+            return ListIndexFromName(value);
     }
     return -1;
 }

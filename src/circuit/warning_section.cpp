@@ -20,7 +20,6 @@ int ReadWarningKey(CWarningBlockRead& read, const char* key, const char* value, 
     CWarningDisplay& text = read.text;
     if (is("TITLE")) {
         text.title = TrimmedCopy(value, " \t");
-        read.titleRead = true;
     } else if (is("GRID") || is("PX")) {
         int point[2] = {0, 0};
         if (!ReadExactInts(value, point, 2)) {
@@ -56,8 +55,9 @@ int ReadWarningKey(CWarningBlockRead& read, const char* key, const char* value, 
 
 void FinishWarningBlock(const CWarningBlockRead& read, std::vector<CWarningDisplay>& items)
 {
-    // An empty title would make a free item, which no block is written for.
-    if (!read.titleRead || read.text.title.empty())
+    // Without a title (none read, or an empty one) the block would make a free item, which no
+    // block is written for.
+    if (read.text.title.empty())
         return;
     WarningDisplayOfTitle(items, read.text.title) = read.text;
 }

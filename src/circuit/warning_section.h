@@ -16,7 +16,6 @@ class CSectionFile;
 
 // What one block has given so far.
 struct CWarningBlockRead {
-    bool titleRead = false;
     CWarningDisplay text;   // the scratch text
 };
 

@@ -8,6 +8,7 @@
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "support/text_copy.h"
 
 #include <cctype>
 #include <cstring>
@@ -80,14 +81,7 @@ CStatementOriginScope::~CStatementOriginScope()
 
 std::vector<std::string> GridTextStatements(const std::string& text)
 {
-    std::vector<std::string> statements;
-    for (size_t begin = 0;;) {
-        const size_t end = text.find(kGridStatementSeparator, begin);
-        statements.push_back(text.substr(begin, end == std::string::npos ? end : end - begin));
-        if (end == std::string::npos)
-            return statements;
-        begin = end + 1;
-    }
+    return SplitAtEach(text, std::string_view(&kGridStatementSeparator, 1));
 }
 
 int GridStatementPass(const char* text)

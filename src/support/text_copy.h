@@ -49,6 +49,20 @@ inline std::string UpperCopy(const std::string& text)
     return UpperCopy(std::string_view(text));
 }
 
+// The pieces of the text between the separators, empty ones kept (one piece, the whole text, when
+// it holds none).
+inline std::vector<std::string> SplitAtEach(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string> pieces;
+    for (size_t begin = 0;;) {
+        const size_t end = text.find(separator, begin);
+        pieces.emplace_back(text.substr(begin, end == std::string_view::npos ? end : end - begin));
+        if (end == std::string_view::npos)
+            return pieces;
+        begin = end + separator.size();
+    }
+}
+
 // The words of the text between runs of any of the separator characters (empty words dropped).
 inline std::vector<std::string> SplitOnAny(std::string_view text, const char* separators)
 {

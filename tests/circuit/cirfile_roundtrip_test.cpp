@@ -270,14 +270,13 @@ TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKindAndComesBackSectionBySect
     EXPECT_EQ(run.sections[1].PageCount(), 2);
 
     std::set<int> graphicTypes;
-    int buses = 0, wires = 0, macroParts = 0, inMacro = 0, onSecondPage = 0;
+    int buses = 0, wires = 0, macroParts = 0, inMacro = 0;
     for (const CCirRecord* object : Objects(run)) {
         if (object->kind == kObjGraphic)
             graphicTypes.insert(object->graphicKind);
         buses += object->kind == kObjBus;
         wires += object->kind == kObjWire;
         inMacro += object->section == 1;
-        onSecondPage += object->page == 1;
         if (object->kind == kObjComponent && object->compKind == kCompKindMacro)
             ++macroParts;
     }
