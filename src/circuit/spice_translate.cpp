@@ -101,7 +101,6 @@ constexpr int kAttrClockFrequency = 36;
 constexpr int kAttrZExp = 37;
 constexpr int kPinClassWiring = 1;
 constexpr int kModelTypeOpa = kModelOpamp;
-constexpr int kHiddenObject = 0x200;
 constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -312,7 +311,7 @@ private:
 
 bool CSpiceTranslator::TakesPart(const CCirRecord& record) const
 {
-    if (record.kind != kObjComponent || (record.flags & kHiddenObject) || record.disabled)
+    if (record.kind != kObjComponent || (record.flags & kObjectHidden) || record.disabled)
         return false;
     // Elements that the generation made to express another part (the resistors of an op-amp, the
     // call of a level-3 macromodel) are written by that part's own writer.

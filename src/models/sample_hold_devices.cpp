@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kCompSampleAndHold = 135;
 constexpr int kMsgNeedsSampleOrPeriod = 10864;   // "%EEither SAMPLE EXPR or PERIOD must be specified."
-constexpr int kMsgBadAttribute = 10872;          // "%EBad '%s'."
 constexpr int kAttrInputExpr = 38;
 constexpr int kAttrSampleExpr = 39;
 constexpr int kAttrPeriod = 40;
@@ -369,7 +368,7 @@ int ExpandSampleAndHold(CThread& run, CCirRecord& element)
     if (part->inputText.empty())
         return ReportElementError(&run, &element, 10871, "INPUT EXPR");   // "%EMissing value for '%s'."
     if (part->periodGiven && part->period <= 0.0)
-        return ReportElementError(&run, &element, kMsgBadAttribute, "PERIOD");
+        return ReportElementError(&run, &element, kMsgBadElementAttribute, "PERIOD");
     part->precision = run.options.sandhPrecision > 0.0 ? run.options.sandhPrecision : 1e-4;
     bool precisionGiven = false;
     double precision = part->precision;
@@ -378,7 +377,7 @@ int ExpandSampleAndHold(CThread& run, CCirRecord& element)
         return status;
     if (precisionGiven) {
         if (!(precision > 0.0 && precision < 0.5))
-            return ReportElementError(&run, &element, kMsgBadAttribute, "PRECISION");
+            return ReportElementError(&run, &element, kMsgBadElementAttribute, "PRECISION");
         part->precision = precision;
     }
     CSampleHoldDevice* device = part.release();

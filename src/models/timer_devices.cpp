@@ -8,6 +8,7 @@
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
 #include "netlist/element_lines.h"
+#include "netlist/macro_expand.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kCompTimer = 146;
-constexpr int kMsgMissingValue = 10871;   // "%EMissing value for '%s'."
 constexpr int kAttrInputExpr = 80;
 constexpr double kTriggerLevel = 0.99999;
 constexpr double kReleaseLevel = 1e-6;
@@ -203,7 +203,7 @@ int ExpandTimer(CThread& run, CCirRecord& element)
         return kStatusOutOfMemory;
     device->inputText = ElementAttributeExpression(run, element, kAttrInputExpr);
     if (device->inputText.empty())
-        return ReportElementError(&run, &element, kMsgMissingValue, "INPUTEXPR");
+        return ReportElementError(&run, &element, kMsgMissingParamValue, "INPUTEXPR");
     const struct {
         int attribute;
         const char* name;

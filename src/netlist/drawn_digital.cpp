@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kHiddenObject = 0x200;
 constexpr int kAttrFormat = 12;
 constexpr int kAttrCommand = 13;
 constexpr int kAttrPinNames = 189;   // LOGICEXP, PINDLY, CONSTRAINT: the pins' names, blank-separated
@@ -116,7 +115,7 @@ int TakeDrawnDigitalParts(CThread& run)
     int result = kStatusOk;
     for (CLinkNode* link = run.objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
-        if (!element || element->kind != kObjComponent || element->disabled || (element->flags & kHiddenObject) ||
+        if (!element || element->kind != kObjComponent || element->disabled || (element->flags & kObjectHidden) ||
             element->madeByNetlist || !IsDrawnDigitalPrimitive(*element) || !element->compDef)
             continue;
         if (element->level == 1 && run.runSection >= 0 && element->section != run.runSection)

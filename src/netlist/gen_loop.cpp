@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kHiddenObject = 0x200;
 constexpr int kEscapeKey = 27;
 // Kinds that are expanded elsewhere (macro and subcircuit instances) or carry no device at all
 // (blank, ground, jumper, tie).
@@ -48,7 +47,7 @@ bool HasNoDevice(int compKind)
 
 bool TakesPart(const CCirRecord& element)
 {
-    return element.kind == kObjComponent && !(element.flags & kHiddenObject) && !element.disabled;
+    return element.kind == kObjComponent && !(element.flags & kObjectHidden) && !element.disabled;
 }
 
 // Parts with digital pins other than the analog-digital interfaces (whose analog pins count).

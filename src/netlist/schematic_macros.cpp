@@ -72,7 +72,6 @@ std::string MacroDefinitionOf(const std::string& statement)
     return definition;
 }
 
-constexpr int kHiddenObject = 0x200;
 
 bool PageInUse(const CCirSection& section, int page)
 {
@@ -84,7 +83,7 @@ bool PageInUse(const CCirSection& section, int page)
 
 bool IsActiveComponent(const CCirRecord& object)
 {
-    return object.kind == kObjComponent && !object.disabled && !(object.flags & kHiddenObject);
+    return object.kind == kObjComponent && !object.disabled && !(object.flags & kObjectHidden);
 }
 
 // The active node-name texts of a level (flags excluded).
@@ -1149,7 +1148,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             copy->level = level;
             copy->pins.assign(object->pins.size(), CElementPin{});
             copy->nodeArray.clear();
-            if (object->disabled || (object->flags & kHiddenObject) || !PageInUse(source, object->page))
+            if (object->disabled || (object->flags & kObjectHidden) || !PageInUse(source, object->page))
                 copy->disabled = 1;
             if (!levelTable[static_cast<size_t>(level)].objects)
                 levelTable[static_cast<size_t>(level)].objects = copy;

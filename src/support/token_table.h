@@ -37,9 +37,6 @@ public:
 
     char* text = nullptr;
     uint32_t capacity = 0;
-    // Blanks (or a continued line) stood between this token and the one before it in the text;
-    // false for the first token and for tokens inserted after tokenizing.
-    bool afterBlank = false;
 };
 
 // Tokenize options.
