@@ -178,12 +178,6 @@ void NodeCapacitances(const CKitDevice& d, std::vector<double>& out)
     }
 }
 
-// ½·v·conj(i).
-CComplex HalfPower(const CComplex& v, const CComplex& i)
-{
-    return {0.5 * (v.re * i.re + v.im * i.im), 0.5 * (v.im * i.re - v.re * i.im)};
-}
-
 } // namespace
 
 // ---- model types ----

@@ -4,8 +4,10 @@
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "netlist/node_numbering.h"
 #include "support/complex_math.h"
 #include "support/number_text.h"
+#include "support/safe_math.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 
@@ -15,9 +17,7 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kPrintOption = 2;
-constexpr int kGridUnit = 8; // pixels of a grid unit
 
 const CDynamicSettings kDefaultChoices;
 
@@ -91,7 +91,7 @@ void ApplyDynamicLimitKey(CDynamicSettings& settings, const std::string& key,
     } else if (is("TextPx") || is("TextGrid")) {
         int x = 0, y = 0;
         if (std::sscanf(value.c_str(), "%d , %d", &x, &y) == 2) {
-            const int scale = is("TextGrid") ? kGridUnit : 1;
+            const int scale = is("TextGrid") ? kSchematicGridUnit : 1;
             settings.bannerX = x * scale;
             settings.bannerY = y * scale;
         }
@@ -140,10 +140,9 @@ CDynamicPair ConvertDynamicValue(const CDynamicSettings& choices, double re, dou
     case kDynamicRealPart: pair.first = re; break;
     default: break;
     }
-    const double phase = re == 0.0 && im == 0.0 ? 0.0 : std::atan2(im, re);
     switch (choices.secondValue) {
-    case kDynamicPhaseDegrees: pair.second = phase * kDegreesPerRadian; break;
-    case kDynamicPhaseRadians: pair.second = phase; break;
+    case kDynamicPhaseDegrees: pair.second = ComplexPhaseDeg(value); break;
+    case kDynamicPhaseRadians: pair.second = ComplexPhase(im, re); break;
     case kDynamicImaginaryPart: pair.second = im; break;
     default: break;
     }

@@ -29,31 +29,6 @@ bool ReadsBranches(const CRPNHeader& code)
     return false;
 }
 
-// The printed curves of one finished table.
-class CPointTableCurves : public CCurveSource {
-public:
-    CPointTableCurves(const CG2DDoc& document, const std::vector<std::vector<double>>& points)
-        : document_(document), points_(points)
-    {}
-    int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
-    const CPrintedCurve& Curve(int index) const override
-    {
-        return document_.printedRows[static_cast<size_t>(index)].curve;
-    }
-    int PointCount() const override { return static_cast<int>(points_.size()); }
-    double XValue(int curve, int point) const override { return Value(point, curve * 2); }
-    double YValue(int curve, int point) const override { return Value(point, curve * 2 + 1); }
-
-private:
-    double Value(int point, int column) const
-    {
-        const std::vector<double>& row = points_[static_cast<size_t>(point)];
-        return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : 0.0;
-    }
-    const CG2DDoc& document_;
-    const std::vector<std::vector<double>>& points_;
-};
-
 } // namespace
 
 int CG2DDoc::PreparePointBranches(CThread& run, bool finalRows)
@@ -215,7 +190,7 @@ int CG2DDoc::WritePointBranchTables(CThread& run)
         if (status != kStatusOk)
             break;
         run.reportCaseIndex = table.reportCase;
-        CPointTableCurves curves(*this, table.points);
+        CPointTableCurves curves(printedRows, table.points);
         WriteDeferredTableHeader(run, table.branchText, &curves);
         EndBranchOutput(&run, curves, false);
     }

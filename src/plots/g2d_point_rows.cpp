@@ -21,32 +21,6 @@ namespace {
 
 constexpr int kDefaultDigits = 7;
 
-// The printed curves of one run: every accepted point is a row.
-class CPointRowCurves : public CCurveSource {
-public:
-    explicit CPointRowCurves(const CG2DDoc& document) : document_(document) {}
-    int CurveCount() const override { return static_cast<int>(document_.printedRows.size()); }
-    const CPrintedCurve& Curve(int index) const override
-    {
-        return document_.printedRows[static_cast<size_t>(index)].curve;
-    }
-    int PointCount() const override { return static_cast<int>(document_.pointRows.size()); }
-    double XValue(int curve, int point) const override { return Value(point, curve * 2); }
-    double YValue(int curve, int point) const override { return Value(point, curve * 2 + 1); }
-
-private:
-    double Value(int point, int column) const
-    {
-        const std::vector<double>& row = document_.pointRows[static_cast<size_t>(point)];
-        return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : 0.0;
-    }
-    const CG2DDoc& document_;
-};
-
-} // namespace
-
-namespace {
-
 // Whether a row's text calls a performance function (a name of the table followed by "(").
 bool CallsPerformanceFunction(const std::string& text)
 {
@@ -87,8 +61,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         if (row.Prints() &&
             (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(row.yExpression)))
             anyFinal = true;
-        if (row.Prints() && !row.yExpression.empty() &&
-            (row.yExpression.find('@') != std::string::npos ||
+        if (row.Prints() && (row.yExpression.find('@') != std::string::npos ||
              row.xExpression.find('@') != std::string::npos))
             branches = true;
     }
@@ -102,6 +75,8 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     if (anyFinal)
         waveforms.plots.clear();
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
+    // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
+    const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
     for (const CLimitRow& row : plotRows) {
         if (!row.Prints())
             continue;
@@ -109,18 +84,16 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
         std::vector<std::string> expressions;
         if (const int status = ExpandRowExpression(&run, row.yExpression, expressions))
             return status;
+        const bool swept = row.xExpression.empty() ||
+                           std::any_of(sweptX.begin(), sweptX.end(), [&row](const char* name) {
+                               return strcasecmp(row.xExpression.c_str(), name) == 0;
+                           });
         for (const std::string& expression : expressions) {
             CPrintedRow printed;
-            const bool swept = row.xExpression.empty() ||
-                               std::any_of(sweptX.begin(), sweptX.end(), [&row](const char* name) {
-                                   return strcasecmp(row.xExpression.c_str(), name) == 0;
-                               });
             printed.curve.xExpression = swept ? sweptName : row.xExpression;
             printed.curve.yExpression = expression;
             printed.curve.xUnit = PrintedUnit(printed.curve.xExpression);
             printed.curve.yUnit = PrintedUnit(expression);
-            // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
-            const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
             printed.curve.xFormat.Set(format.c_str());
             printed.curve.yFormat.Set(format.c_str());
             printed.curve.digitalY = IsDigitalStateText(expression);
@@ -153,12 +126,10 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
                 return status;
             const auto compileRow = [&](const std::string& text, std::unique_ptr<CRPNHeader>& code,
                                         std::vector<CImportTable>& imports) {
-                if (branches)
-                    return CompilePlotExpression(run, text, code, plotIndex, where,
-                                                 imports.empty() ? nullptr : &imports);
-                if (imports.empty())
+                if (!branches && imports.empty())
                     return compile(text, code);
-                return CompilePlotExpression(run, text, code, plotIndex, where, &imports);
+                return CompilePlotExpression(run, text, code, plotIndex, where,
+                                             imports.empty() ? nullptr : &imports);
             };
             if (!swept)
                 if (const int status = compileRow(xText, printed.xCode, printed.xImports))
@@ -217,7 +188,7 @@ void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
         return;
     }
     run.reportCaseIndex = pointTablesWritten++;
-    CPointRowCurves curves(*this);
+    CPointTableCurves curves(printedRows, pointRows);
     WriteNumericOutput(&run, false, true, branchText, &curves);
 }
 
@@ -243,12 +214,8 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
                 continue;   // computed from the stored curves when the run is complete
             EvalImportTables(axis == 0 ? row.xImports : row.yImports, x);
             CComplex result;
-            const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
-            if (status != kStatusOk) {
-                if (status == kStatusTextStoredAside && code->errorText)
-                    ReportRowText(run, row.statement, code->errorText);
-                return kStatusAlreadyReported;
-            }
+            if (const int status = EvaluateRowCode(run, *code, result, row.statement))
+                return status;
             // As a plot shows it: a value with an imaginary part is its magnitude.
             point[i * 2 + static_cast<size_t>(axis)] = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
             if (axis == 1 && pointRowsFinal) {
@@ -291,6 +258,6 @@ void CG2DDoc::EndPointRowOutput(CThread& run)
             run.errorStatus = kStatusAlreadyReported;
         return;
     }
-    CPointRowCurves curves(*this);
+    CPointTableCurves curves(printedRows, pointRows);
     EndBranchOutput(&run, curves, false);
 }

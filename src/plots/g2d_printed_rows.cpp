@@ -404,11 +404,8 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
                 code->caseIndex = run.accepted.caseIndex;
                 code->pointIndex = pointIndex;
                 EvalImportTables(axis == 0 ? row.xImports : row.yImports, run.time);
-                const int status = code->gettotal(&run.mathErrorContext, &result, nullptr);
-                if (status != kStatusOk) {
+                if (EvaluateRowCode(run, *code, result, row.statement) != kStatusOk) {
                     // The run ends with the expression's message.
-                    if (status == kStatusTextStoredAside && code->errorText)
-                        ReportRowText(run, row.statement, code->errorText);
                     if (run.errorStatus == kStatusOk)
                         run.errorStatus = kStatusAlreadyReported;
                     run.stopRequest = 1;

@@ -30,12 +30,36 @@ struct CPrintedRow {
     CMessageSource statement;
 };
 
+// The printed curves of an AC or DC table for the numeric output: the rows, and per accepted point
+// the row's X and Y values of every row in turn.
+class CPointTableCurves : public CCurveSource {
+public:
+    CPointTableCurves(const std::vector<CPrintedRow>& rows,
+                      const std::vector<std::vector<double>>& points)
+        : rows_(rows), points_(points)
+    {}
+    int CurveCount() const override { return static_cast<int>(rows_.size()); }
+    const CPrintedCurve& Curve(int index) const override
+    {
+        return rows_[static_cast<size_t>(index)].curve;
+    }
+    int PointCount() const override { return static_cast<int>(points_.size()); }
+    double XValue(int curve, int point) const override { return Value(point, curve * 2); }
+    double YValue(int curve, int point) const override { return Value(point, curve * 2 + 1); }
+
+private:
+    double Value(int point, int column) const
+    {
+        const std::vector<double>& row = points_[static_cast<size_t>(point)];
+        return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)] : 0.0;
+    }
+    const std::vector<CPrintedRow>& rows_;
+    const std::vector<std::vector<double>>& points_;
+};
+
 // Reports text (a message with its "%E" or "%W" head) for the row: at its statement when it has
 // one. Gives 15055.
 int ReportRowText(CThread& run, const CMessageSource& statement, const char* text);
-
-// Whether a compiled row selects the values of another case than its own (expr@n).
-bool ReadsOtherCases(const CRPNHeader& code);
 
 // The value of a row's code at the point the run and the code's case and point indices give; 0, or
 // 15055 after the code's message (at the row's statement).

@@ -25,7 +25,10 @@
 #include <string>
 #include <strings.h>
 
-// The case a branch reference reads: -1 (no '@') is the case being computed.
+namespace {
+
+// Whether a compiled row selects the values of another case than its own (expr@n): the case a
+// branch reference reads is -1 (no '@') for the case being computed.
 bool ReadsOtherCases(const CRPNHeader& code)
 {
     for (const CRPNNode* node = code.code.head; node; node = node->next) {
@@ -38,6 +41,8 @@ bool ReadsOtherCases(const CRPNHeader& code)
             return true;
     return false;
 }
+
+} // namespace
 
 int ReportRowText(CThread& run, const CMessageSource& statement, const char* text)
 {
@@ -122,7 +127,6 @@ int CG2DDoc::RegisterBranchExpression(const char* text, const CMessageSource* wh
 {
     if (!text)
         return -1;
-    branchSources.resize(branchExpressions.size());
     for (size_t i = 0; i < branchExpressions.size(); ++i)
         if (strcasecmp(branchExpressions[i].c_str(), text) == 0) {
             if (branchSources[i].kind == 0 && where)

@@ -568,15 +568,11 @@ CComplex AcTerminalVoltage(const CThread& run, const CDeviceInstance& device, ch
     return AcNodeVoltage(run, device.TerminalNode(pin));
 }
 
-// 0.5 V conj(I): the complex power of a terminal pair at a peak voltage and current.
-CComplex HalfPower(CComplex v, CComplex i)
+// a - b.
+CComplex Difference(CComplex a, const CComplex& b)
 {
-    return {0.5 * (v.re * i.re + v.im * i.im), 0.5 * (v.im * i.re - v.re * i.im)};
-}
-
-CComplex operator-(CComplex a, CComplex b)
-{
-    return {a.re - b.re, a.im - b.im};
+    ComplexSub(a, b);
+    return a;
 }
 
 // The AC form of a power or pin row: the complex power taken in at the terminals (the stored power
@@ -584,7 +580,8 @@ CComplex operator-(CComplex a, CComplex b)
 CComplex AcRowValue(const CThread& run, CDeviceInstance& device, const CReportRow& row)
 {
     const auto across = [&](const char* pins) {
-        return AcTerminalVoltage(run, device, pins[0]) - AcTerminalVoltage(run, device, pins[1]);
+        return Difference(AcTerminalVoltage(run, device, pins[0]),
+                          AcTerminalVoltage(run, device, pins[1]));
     };
     switch (row.kind) {
     case Row::kCurrent:
@@ -596,22 +593,24 @@ CComplex AcRowValue(const CThread& run, CDeviceInstance& device, const CReportRo
         CComplex power;
         for (size_t i = 0; row.a[i] && i < currents.size(); ++i) {
             const CComplex v = AcTerminalVoltage(run, device, row.a[i]);
-            const CComplex part = HalfPower(v, AcCurrentOf(device, currents[i]));
-            power = {power.re + part.re, power.im + part.im};
+            ComplexAdd(power, HalfPower(v, AcCurrentOf(device, currents[i])));
         }
         return power;
     }
     case Row::kPortPower: {
         const auto& line = static_cast<const CTwoPortLine&>(device);
-        const CComplex va = AcNodeVoltage(run, line.plusA) - AcNodeVoltage(run, line.minusA);
-        const CComplex vb = AcNodeVoltage(run, line.plusB) - AcNodeVoltage(run, line.minusB);
-        const CComplex a = HalfPower(va, AcCurrentOf(device, "IA"));
-        const CComplex b = HalfPower(vb, AcCurrentOf(device, "IB"));
-        return {a.re + b.re, a.im + b.im};
+        const CComplex va =
+            Difference(AcNodeVoltage(run, line.plusA), AcNodeVoltage(run, line.minusA));
+        const CComplex vb =
+            Difference(AcNodeVoltage(run, line.plusB), AcNodeVoltage(run, line.minusB));
+        CComplex power = HalfPower(va, AcCurrentOf(device, "IA"));
+        ComplexAdd(power, HalfPower(vb, AcCurrentOf(device, "IB")));
+        return power;
     }
     case Row::kGenerated: {
-        const CComplex taken = HalfPower(across(row.a), AcCurrentOf(device, row.b));
-        return {-taken.re, -taken.im};
+        CComplex generated = HalfPower(across(row.a), AcCurrentOf(device, row.b));
+        ComplexScale(generated, -1.0);
+        return generated;
     }
     case Row::kStored:
         return device.power ? device.power->storedAC : CComplex{};

@@ -76,6 +76,11 @@ void ComplexDivByReal(CComplex& a, double x);
 void RealDivComplex(CComplex& dst, const CComplex& a, double x);
 // a = 1 / a.
 void ComplexReciprocal(CComplex& a);
+// 0.5 v conj(i): the complex power of a terminal pair at a peak voltage and current.
+inline CComplex HalfPower(const CComplex& v, const CComplex& i)
+{
+    return {0.5 * (v.re * i.re + v.im * i.im), 0.5 * (v.im * i.re - v.re * i.im)};
+}
 
 // atan2(im, re) in radians; 0 for zero.
 double ComplexPhase(double im, double re);
