@@ -385,8 +385,6 @@ int CThread::ReadCircuitText(int flags)
             continue;
         for (const std::string& piece : GridTextStatements(text->text)) {
             const char* statement = piece.c_str();
-            while (*statement == ' ' || *statement == '\t')
-                ++statement;
             if (!IsKeyword(statement, kKwModel))
                 continue;
             CModelOrigin origin;
@@ -492,8 +490,6 @@ int CThread::SetupInitialConditions()
             continue;
         for (const std::string& piece : GridTextStatements(text->text)) {
             const char* statement = piece.c_str();
-            while (*statement == ' ' || *statement == '\t')
-                ++statement;
             if (!IsKeyword(statement, kKwIc) && !IsKeyword(statement, kKwNodeset))
                 continue;
             std::string substituted;

@@ -81,7 +81,11 @@ CStatementOriginScope::~CStatementOriginScope()
 
 std::vector<std::string> GridTextStatements(const std::string& text)
 {
-    return SplitAtEach(text, std::string_view(&kGridStatementSeparator, 1));
+    std::vector<std::string> statements =
+        SplitAtEach(text, std::string_view(&kGridStatementSeparator, 1));
+    for (std::string& statement : statements)
+        statement.erase(0, statement.find_first_not_of(" \t"));
+    return statements;
 }
 
 int GridStatementPass(const char* text)

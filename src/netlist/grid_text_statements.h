@@ -18,7 +18,8 @@ constexpr int kGridPassStatements = 2;
 // The byte that separates statements written on one line of a grid text.
 constexpr char kGridStatementSeparator = '\xFE';
 
-// The statements of a grid text's text, split at each separator (one piece when it has none).
+// The statements of a grid text's text, split at each separator (one piece when it has none), each
+// without the blanks and tabs before it.
 std::vector<std::string> GridTextStatements(const std::string& text);
 
 // The pass (1 or 2) in which a grid text's statement is read; 0 when it is none of the statements

@@ -184,7 +184,7 @@ int ForEachLevelStatement(CThread& run, int level, Visit visit)
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
         for (const std::string& piece : GridTextStatements(text->text))
-            if (const int status = visit(SkipBlanks(piece.c_str()), text,
+            if (const int status = visit(piece.c_str(), text,
                                          static_cast<const CMacroPageStatement*>(nullptr)))
                 return status;
     }
@@ -378,7 +378,7 @@ CCirText* CThread::FindMacroStatement(char* buffer, int size, const char* name, 
         if (!text || text->disabled || text->level != instance->level)
             continue;
         for (const std::string& piece : GridTextStatements(text->text)) {
-            const char* statement = SkipBlanks(piece.c_str());
+            const char* statement = piece.c_str();
             if (!IsKeyword(statement, kKwMacro))
                 continue;
             const char* cursor = SkipBlanks(statement + std::strlen(".MACRO"));
@@ -404,7 +404,7 @@ int CThread::FindParametersStatement(int group, int level, CMacroParams& record,
             const CCirText* text = GridTextOfNode(node);
             if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode))
                 for (const std::string& piece : GridTextStatements(text->text))
-                    statements.push_back(SkipBlanks(piece.c_str()));
+                    statements.push_back(piece.c_str());
         }
     } else if (group == 2) {
         if (const CCirSection* section = LevelSection(level))
@@ -451,7 +451,7 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
         for (const std::string& piece : GridTextStatements(text->text)) {
-            const char* statement = SkipBlanks(piece.c_str());
+            const char* statement = piece.c_str();
             const int refused = IsOneOf(statement, kBlockStatements) ? kMsgMacroBlockInGridText
                                 : IsOneOf(statement, kStatementsNotRunInMacros)
                                     ? kMsgMacroStatementNotRun
@@ -492,7 +492,7 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
             if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
                 continue;
             for (const std::string& piece : GridTextStatements(text->text)) {
-                const char* statement = SkipBlanks(piece.c_str());
+                const char* statement = piece.c_str();
                 if (!IsDefinitionStatement(statement))
                     continue;
                 const CStatementOriginScope scope(*this, text, level);

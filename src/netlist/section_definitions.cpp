@@ -306,8 +306,6 @@ int CThread::LoadLibraryDefinitions(int level)
                     continue;
                 for (const std::string& piece : GridTextStatements(text->text)) {
                     const char* statement = piece.c_str();
-                    while (*statement == ' ' || *statement == '\t')
-                        ++statement;
                     if (!IsKeyword(statement, kKwParam))
                         continue;
                     CSourceOrigin at;
