@@ -126,7 +126,7 @@ void ApplyCarriedLimits(CCTDoc& doc);
 bool ReadExactInts(const char* text, int* out, int count);
 // A position in grid units of 8 pixels in pixels (saturated at the 32-bit range).
 int GridToPixels(int grid);
-// The key and the value of a key line ("key=value"), both trimmed of blanks (and the value of a CR);
+// The key and the value of a key line ("key=value"), both trimmed of blanks and a trailing CR;
 // false for a line without '='.
 bool SplitKeyLine(const std::string& line, std::string* key, std::string* value);
 // The value of a key line replaced, its key kept as written.

@@ -1148,7 +1148,8 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             copy->level = level;
             copy->pins.assign(object->pins.size(), CElementPin{});
             copy->nodeArray.clear();
-            if (object->disabled || (object->flags & kObjectHidden) || !PageInUse(source, object->page))
+            if (object->disabled || (object->flags & kObjectHidden) ||
+                !PageInUse(source, object->page))
                 copy->disabled = 1;
             if (!levelTable[static_cast<size_t>(level)].objects)
                 levelTable[static_cast<size_t>(level)].objects = copy;
