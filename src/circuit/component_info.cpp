@@ -152,20 +152,6 @@ const char* LeadingBlanksSkipped(const std::string& text)
     return text.c_str() + (first == std::string::npos ? text.size() : first);
 }
 
-// The grid text is shown and stands on an enabled schematic page of an enabled section.
-bool IsOnSchematicPage(const CThread& run, const CCirText& text)
-{
-    if (text.disabled || (text.flags & kTextHidden))
-        return false;
-    if (text.section < 0 || text.section >= run.SectionCount())
-        return false;
-    const CCirSection& section = run.sections[static_cast<size_t>(text.section)];
-    if (!section.enabled || text.page < 0 || static_cast<size_t>(text.page) >= section.pages.size())
-        return false;
-    const CCirPage& page = section.pages[static_cast<size_t>(text.page)];
-    return page.kind == kPageSchematic && page.IsEnabled();
-}
-
 // The first logical line of the run section's enabled text pages that is a .PARAMETERS
 // statement; empty when none is.
 std::string ParametersLineOfPages(CThread& run)
@@ -281,7 +267,7 @@ CComponentInfo MacroFileInfo(const std::string& path)
     std::string parameters = ParametersLineOfPages(*run);
     for (CLinkNode* node = run->gridTextList.head; node && parameters.empty(); node = node->next) {
         const CCirText* text = GridTextOfNode(node);
-        if (text && IsOnSchematicPage(*run, *text) &&
+        if (text && IsTextOnSchematicPage(*run, *text, -1) &&
             IsKeyword(LeadingBlanksSkipped(text->text), kKwParameters))
             parameters = text->text;
     }
@@ -290,7 +276,7 @@ CComponentInfo MacroFileInfo(const std::string& path)
     bool first = true;
     for (CLinkNode* node = run->gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
-        if (!text || !(text->flags & kTextNamesNode) || !IsOnSchematicPage(*run, *text))
+        if (!text || !(text->flags & kTextNamesNode) || !IsTextOnSchematicPage(*run, *text, -1))
             continue;
         if (first)
             info.text += "\r\nPossible Pins (Grid text):\r\n";

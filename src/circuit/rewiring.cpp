@@ -44,8 +44,7 @@ bool OnEnabledSchematicPage(const CThread& run, int section, int page)
     if (section < 0 || section >= run.SectionCount())
         return false;
     const CCirSection& entry = run.sections[static_cast<size_t>(section)];
-    const CCirPage* onPage = entry.Page(page);
-    return entry.enabled && onPage && onPage->IsEnabled() && onPage->kind == kPageSchematic;
+    return entry.IsPageInUse(page) && entry.Page(page)->kind == kPageSchematic;
 }
 
 // The node-name texts that connect: every one that is not disabled; one of the circuit itself

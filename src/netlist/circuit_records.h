@@ -297,6 +297,12 @@ struct CCirSection {
     // The page at the index; null outside the section.
     CCirPage* Page(int page);
     const CCirPage* Page(int page) const;
+    // In use: the section is enabled and the page at the index exists and is switched on.
+    bool IsPageInUse(int page) const
+    {
+        const CCirPage* entry = Page(page);
+        return enabled && entry && entry->IsEnabled();
+    }
     bool placeholder = false;
     int textPage = 0;                       // the text or info page last shown
     int schematicPage = 0;                  // the drawing page last shown; new objects go there

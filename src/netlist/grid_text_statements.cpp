@@ -97,6 +97,20 @@ int GridStatementPass(const char* text)
     return 0;
 }
 
+bool IsTextOnSchematicPage(const CThread& run, const CCirText& text, int section)
+{
+    if (text.disabled || (text.flags & kTextHidden))
+        return false;
+    if (text.level != 1 || text.placement1 != 1)
+        return true;
+    if (section >= 0 && text.section != section)
+        return false;
+    if (text.section < 0 || text.section >= run.SectionCount())
+        return false;
+    const CCirSection& owner = run.sections[static_cast<size_t>(text.section)];
+    return owner.IsPageInUse(text.page) && owner.Page(text.page)->kind == kPageSchematic;
+}
+
 bool IsActiveStatementText(const CThread& run, const CCirText& text, int level)
 {
     if (text.level != level || text.disabled || (text.flags & (kTextHidden | kTextNamesNode)))
@@ -105,12 +119,7 @@ bool IsActiveStatementText(const CThread& run, const CCirText& text, int level)
         return true;
     // A text of the circuit itself belongs to the section whose page holds it.
     const int section = run.runSection >= 0 ? run.runSection : run.currentSection;
-    if (text.section != section || section < 0 || section >= run.SectionCount())
-        return false;
-    const CCirSection& owner = run.sections[static_cast<size_t>(section)];
-    if (text.page < 0 || static_cast<size_t>(text.page) >= owner.pages.size())
-        return false;
-    return owner.pages[static_cast<size_t>(text.page)].IsEnabled();
+    return section >= 0 && IsTextOnSchematicPage(run, text, section);
 }
 
 namespace {

@@ -26,6 +26,10 @@ std::vector<std::string> GridTextStatements(const std::string& text);
 // the passes read. Leading blanks are skipped and the keyword is compared without case.
 int GridStatementPass(const char* text);
 
+// Whether a grid text counts as shown: not disabled nor hidden, and one of the circuit itself
+// (level 1) only on an in-use schematic page of the section (-1: of any section).
+bool IsTextOnSchematicPage(const CThread& run, const CCirText& text, int section);
+
 // True when a grid text of the level takes part in the run: not disabled, not hidden, no node name,
 // and for the circuit itself (level 1 of a schematic) placed on a page in use of the run section.
 bool IsActiveStatementText(const CThread& run, const CCirText& text, int level);

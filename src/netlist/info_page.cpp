@@ -307,8 +307,8 @@ private:
         bool first = true;
         for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
-            if (!object || object->kind != kObjComponent || object->disabled || (object->flags & 0x200) ||
-                (object->pagePlacement == kPlacedOnSchematicPage && object->section != run_.currentSection) ||
+            if (!object || object->kind != kObjComponent ||
+                !run_.IsObjectActive(*object, run_.currentSection) ||
                 (!settings_.macroSubckt && object->level > 1))
                 continue;
             const std::string warning = object->GetAttrValue(CirAttr(kAttrWarning));

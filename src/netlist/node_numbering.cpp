@@ -81,14 +81,6 @@ private:
     std::vector<bool> ground_;
 };
 
-bool PageInUse(const CCirSection& section, int page)
-{
-    if (page < 0 || static_cast<size_t>(page) >= section.pages.size())
-        return false;
-    const CCirPage& entry = section.pages[static_cast<size_t>(page)];
-    return entry.exists && !entry.switchedOff;
-}
-
 struct Numbering {
     CLinkList& objects;
     CLinkList& texts;
@@ -103,7 +95,7 @@ struct Numbering {
     bool Active(const CCirRecord& object) const
     {
         return object.level == level && object.section == sectionIndex && !object.disabled &&
-               !(object.flags & 0x200) && PageInUse(section, object.page);
+               !(object.flags & 0x200) && section.IsPageInUse(object.page);
     }
 
     std::vector<CCirRecord*> buses;    // active buses of the section, in list order
@@ -187,7 +179,7 @@ struct Numbering {
         for (CLinkNode* node = texts.head; node; node = node->next) {
             CCirText* text = GridTextOfNode(node);
             if (!text || text->level != level || text->section != sectionIndex || text->disabled ||
-                !PageInUse(section, text->page))
+                !section.IsPageInUse(text->page))
                 continue;
             if (text->flags & kTextNamesNode)
                 nameTexts.push_back(text);

@@ -98,16 +98,24 @@ void CThread::CollectMatchingNames(const char* pattern, CNameArray& names) const
             names.Add(node.name);
 }
 
-bool CThread::IsPartShown(const CCirRecord& part) const
+bool CThread::IsObjectOnSchematicPage(const CCirRecord& object) const
 {
-    if (part.flags & kObjectHidden)
+    if (object.flags & kObjectHidden)
         return false;
-    if (part.pagePlacement != kPlacedOnSchematicPage)
+    if (object.pagePlacement != kPlacedOnSchematicPage || object.level != 1)
         return true;
-    if (part.section < 0 || part.section >= SectionCount())
-        return true;
-    const CCirPage* page = sections[static_cast<size_t>(part.section)].Page(part.page);
-    return !page || page->IsEnabled();
+    if (object.section < 0 || object.section >= SectionCount())
+        return false;
+    const CCirSection& owner = sections[static_cast<size_t>(object.section)];
+    return owner.IsPageInUse(object.page) && owner.Page(object.page)->kind == kPageSchematic;
+}
+
+bool CThread::IsObjectActive(const CCirRecord& object, int section) const
+{
+    if (object.disabled || !IsObjectOnSchematicPage(object))
+        return false;
+    return section < 0 || object.pagePlacement != kPlacedOnSchematicPage || object.level != 1 ||
+           object.section == section;
 }
 
 std::vector<CCirRecord*> CThread::PartsMatchingPattern(const char* pattern, int level)
@@ -116,7 +124,7 @@ std::vector<CCirRecord*> CThread::PartsMatchingPattern(const char* pattern, int 
     for (CLinkNode* node = objectList.head; node; node = node->next) {
         CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent || record->disabled ||
-            record->GetLevel() != level || !IsPartShown(*record))
+            record->GetLevel() != level || !IsObjectOnSchematicPage(*record))
             continue;
         const CCirAttrValue* part = record->FindAttr(CirAttr(kAttrPart));
         if (part && !part->value.empty() && CompareNameAt(pattern, part->value.c_str()) == 0)

@@ -124,9 +124,12 @@ public:
     void CollectMatchingNames(const char* pattern, CNameArray& names) const override;
     // A node name without the scope prefix of its circuit level; "0" stays "0".
     std::string StripScopePrefix(const std::string& name, int level) const;
-    // Whether the part is shown: not hidden, and when it stands on a schematic page, that page is
-    // in use.
-    bool IsPartShown(const CCirRecord& part) const;
+    // Whether a circuit object counts as shown: not hidden, and one of the circuit itself placed
+    // on a section page only while that page is in use and is a schematic page.
+    bool IsObjectOnSchematicPage(const CCirRecord& object) const;
+    // Whether an object takes part in a section (-1: any): not disabled nor hidden, and one of the
+    // circuit itself placed on a section page only on an in-use schematic page of that section.
+    bool IsObjectActive(const CCirRecord& object, int section) const;
     // The components of the level, in list order, that are shown, not disabled and named with a
     // name that the pattern (a name followed by '@', CompareNameAt) matches.
     std::vector<CCirRecord*> PartsMatchingPattern(const char* pattern, int level);

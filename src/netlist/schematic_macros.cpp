@@ -73,14 +73,6 @@ std::string MacroDefinitionOf(const std::string& statement)
 }
 
 
-bool PageInUse(const CCirSection& section, int page)
-{
-    if (page < 0 || static_cast<size_t>(page) >= section.pages.size())
-        return false;
-    const CCirPage& entry = section.pages[static_cast<size_t>(page)];
-    return entry.exists && !entry.switchedOff;
-}
-
 bool IsActiveComponent(const CCirRecord& object)
 {
     return object.kind == kObjComponent && !object.disabled && !(object.flags & kObjectHidden);
@@ -143,7 +135,7 @@ std::vector<CPageLine> TextPageLinesAt(const CCirSection& section)
     std::vector<CPageLine> lines;
     for (size_t page = 0; page < section.pages.size(); ++page) {
         const CCirPage& entry = section.pages[page];
-        if (entry.kind != kPageText || !entry.text || !PageInUse(section, static_cast<int>(page)))
+        if (entry.kind != kPageText || !entry.text || !section.IsPageInUse(static_cast<int>(page)))
             continue;
         std::istringstream in(entry.text->text);
         int number = 0;
@@ -1149,7 +1141,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             copy->pins.assign(object->pins.size(), CElementPin{});
             copy->nodeArray.clear();
             if (object->disabled || (object->flags & kObjectHidden) ||
-                !PageInUse(source, object->page))
+                !source.IsPageInUse(object->page))
                 copy->disabled = 1;
             if (!levelTable[static_cast<size_t>(level)].objects)
                 levelTable[static_cast<size_t>(level)].objects = copy;
@@ -1160,7 +1152,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 return kStatusOutOfMemory;
             copy->CopyFrom(*text);
             copy->level = level;
-            if (!PageInUse(source, text->page))
+            if (!source.IsPageInUse(text->page))
                 copy->disabled = 1;
             if (!levelTable[static_cast<size_t>(level)].texts)
                 levelTable[static_cast<size_t>(level)].texts = copy;

@@ -180,16 +180,6 @@ int EnterLibraryDefinition(CThread* run, int section, int level, const char* sta
     return status;
 }
 
-bool IsTextOnSchematicPage(const CThread& run, const CCirText& text, int section)
-{
-    if (text.section != section || section < 0 || section >= run.SectionCount())
-        return false;
-    const CCirSection& owner = run.sections[static_cast<size_t>(section)];
-    if (text.page < 0 || static_cast<size_t>(text.page) >= owner.pages.size())
-        return false;
-    return owner.pages[static_cast<size_t>(text.page)].kind == kPageSchematic;
-}
-
 // The libraries the search list gained since it had count entries: only the last one is let go, as
 // the definitions of a document or macro file are wanted once, not its libraries for model lookups.
 void DropLastLibrary(LibrarySearchList& list, int count)
@@ -302,7 +292,7 @@ int CThread::LoadLibraryDefinitions(int level)
             }
             for (CLinkNode* node = gridTextList.head; node; node = node->next) {
                 const CCirText* text = GridTextOfNode(node);
-                if (!text || text->disabled || !IsTextOnSchematicPage(*this, *text, currentSection))
+                if (!text || !IsTextOnSchematicPage(*this, *text, currentSection))
                     continue;
                 for (const std::string& piece : GridTextStatements(text->text)) {
                     const char* statement = piece.c_str();

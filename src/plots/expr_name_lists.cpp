@@ -145,7 +145,8 @@ std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only)
         CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent || (only && record != only))
             continue;
-        if (record->disabled || run.IsProtectedScope(record->level) || !run.IsPartShown(*record))
+        if (record->disabled || run.IsProtectedScope(record->level) ||
+            !run.IsObjectOnSchematicPage(*record))
             continue;
         char* scoped = run.GetScopedPartName(record);
         std::string designator = scoped ? scoped : "";

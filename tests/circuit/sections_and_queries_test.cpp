@@ -1,6 +1,7 @@
 // Sections and pages as the run answers for them, and what components' attributes say about them.
 #include "circuit/circuit_doc.h"
 #include "circuit/comp_queries.h"
+#include "netlist/grid_text_statements.h"
 #include "netlist/run_object.h"
 #include "text/txt_doc.h"
 
@@ -255,6 +256,72 @@ TEST(ComponentQueries, PointsNearAndOrderedCorners)
     EXPECT_TRUE(IsBlankString(nullptr));
     EXPECT_TRUE(IsBlankString(""));
     EXPECT_FALSE(IsBlankString(" "));
+}
+
+TEST_F(SchematicSections, WhatCountsAsShownOnASchematicPage)
+{
+    AddSection("Main", kSectionMain,
+               {{"Main", kPageSchematic}, {"Text", kPageText}, {"Off", kPageSchematic}});
+    AddSection("Second", kSectionMain, {{"Main", kPageSchematic}});
+    run->sections[0].pages[2].switchedOff = true;
+    EXPECT_TRUE(run->sections[0].IsPageInUse(0));
+    EXPECT_FALSE(run->sections[0].IsPageInUse(2));
+    EXPECT_FALSE(run->sections[0].IsPageInUse(3));
+    EXPECT_FALSE(run->sections[0].IsPageInUse(-1));
+
+    CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
+    ASSERT_NE(part, nullptr);
+    part->pagePlacement = kPlacedOnSchematicPage;
+    CCirText* text = run->CreateText();
+    ASSERT_NE(text, nullptr);
+    struct Case {
+        int section, page;
+        bool shown;   // the object and the text, asked for any section
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{0, 1, false}, Case{0, 2, false}, Case{1, 0, true},
+                          Case{0, 9, false}, Case{5, 0, false}}) {
+        part->section = text->section = c.section;
+        part->page = text->page = c.page;
+        EXPECT_EQ(run->IsObjectOnSchematicPage(*part), c.shown) << c.section << "," << c.page;
+        EXPECT_EQ(IsTextOnSchematicPage(*run, *text, -1), c.shown) << c.section << "," << c.page;
+    }
+
+    // A text of the second section asked for the first is not shown; an object takes part in its
+    // own section only.
+    part->section = text->section = 1;
+    part->page = text->page = 0;
+    EXPECT_FALSE(IsTextOnSchematicPage(*run, *text, 0));
+    EXPECT_TRUE(IsTextOnSchematicPage(*run, *text, 1));
+    EXPECT_FALSE(run->IsObjectActive(*part, 0));
+    EXPECT_TRUE(run->IsObjectActive(*part, 1));
+    EXPECT_TRUE(run->IsObjectActive(*part, -1));
+
+    // A page of a disabled section is never in use.
+    run->sections[1].enabled = false;
+    EXPECT_FALSE(run->sections[1].IsPageInUse(0));
+    EXPECT_FALSE(run->IsObjectOnSchematicPage(*part));
+    EXPECT_FALSE(IsTextOnSchematicPage(*run, *text, -1));
+
+    // An object or text that is not placed on a section page of the circuit itself is shown
+    // whatever its page says.
+    part->pagePlacement = 0;
+    text->level = 2;
+    EXPECT_TRUE(run->IsObjectOnSchematicPage(*part));
+    EXPECT_TRUE(IsTextOnSchematicPage(*run, *text, 0));
+
+    // Hidden is never shown; disabled is shown but takes no part (a text that is disabled is not
+    // shown either).
+    part->flags |= kObjectHidden;
+    EXPECT_FALSE(run->IsObjectOnSchematicPage(*part));
+    part->flags &= ~kObjectHidden;
+    part->disabled = 1;
+    EXPECT_TRUE(run->IsObjectOnSchematicPage(*part));
+    EXPECT_FALSE(run->IsObjectActive(*part, -1));
+    text->disabled = 1;
+    EXPECT_FALSE(IsTextOnSchematicPage(*run, *text, -1));
+    text->disabled = 0;
+    text->flags |= kTextHidden;
+    EXPECT_FALSE(IsTextOnSchematicPage(*run, *text, -1));
 }
 
 } // namespace
