@@ -36,7 +36,8 @@ class CAnalysisTextPage {
 public:
     virtual ~CAnalysisTextPage() = default;
     virtual std::string GetText() const = 0;
-    // Replaces the page's text as one undoable step named undoLabel and marks the circuit changed.
+    // Replaces the page's text as one undoable step named undoLabel (none when it is null: the
+    // caller keeps the step) and marks the circuit changed.
     virtual void ReplaceText(const std::string& text, const char* undoLabel) = 0;
 };
 

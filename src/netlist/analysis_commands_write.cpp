@@ -3,6 +3,7 @@
 
 #include "netlist/dialect_rewrite.h"
 #include "netlist/if_stack.h"
+#include "netlist/options_statement.h"
 #include "netlist/script_run.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"
@@ -589,8 +590,11 @@ int CThread::RewriteAnalysisCommands(std::string& text)
     }
 
     if (dialect == kDialectSpice3) {
+        // SPICE 3 takes the temperature as an option, written into this text with the commands.
         options.temp = std::atof(document->GetTemperatureText(kind).c_str());
-        WriteOptions(&options.temp);
+        const std::string value = OptionValueText(options.temp, true);
+        if (!WriteOptionIntoPage(text, "TEMP", value.c_str()))
+            InsertAtTextInsertLine(text, ".OPTIONS TEMP=" + value, true);
     }
     CloseTextSources();
     return kStatusOk;

@@ -8,6 +8,7 @@
 #include "netlist/node_numbering.h"
 #include "models/model_record.h"
 #include "netlist/if_stack.h"
+#include "netlist/analysis_commands.h"
 #include "netlist/define_messages.h"
 #include "netlist/dot_commands.h"
 #include "netlist/global_settings.h"
@@ -42,8 +43,9 @@ namespace {
 constexpr int kDefinitionsOnly = 0x40;
 constexpr int kKeepNodeNumbering = 0x20;
 
-// The .OPTIONS statements of a run that no circuit subsystem serves: the run's own grid texts (the
-// statements the text reader kept), none bound to a page.
+// The .OPTIONS statements of a run: the run's own grid texts (the statements the text reader
+// kept), none bound to a page, and the text pages of its run section in use: a text circuit's
+// page through its document (its window and undo), a schematic's pages as the run holds them.
 class CRunGridOptions : public COptionsCircuit {
 public:
     explicit CRunGridOptions(CThread* run) : run_(run) {}
@@ -58,18 +60,96 @@ public:
                 continue;
             COptionsGridText entry;
             entry.text = text;
-            entry.place.level = text->level;
-            entry.place.disabled = text->disabled != 0;
+            COptionTextPlace& place = entry.place;
+            place.level = text->level;
+            place.disabled = text->disabled != 0;
+            place.hidden = (text->flags & kTextHidden) != 0;
+            // A schematic's own texts stand on the pages of its sections.
+            if (IsSchematic() && text->level == 1 && text->placement1 == 1) {
+                place.boundToPage = true;
+                place.pageSection = text->section;
+                const CCirSection* section = run_->GetSection(text->section);
+                const CCirPage* page = section ? section->Page(text->page) : nullptr;
+                place.pageExists = page != nullptr;
+                place.pageEnabled = section && section->IsPageInUse(text->page);
+                place.pageIsSchematic = page && page->kind == kPageSchematic;
+            }
             texts.push_back(entry);
         }
         return texts;
     }
-    int TextPageCount() override { return 0; }
-    std::string TextPage(int) override { return {}; }
-    void ReplaceTextPage(int, const std::string&) override {}
-    bool AddStatement(const std::string&) override { return false; }
+    int TextPageCount() override { return static_cast<int>(Pages().size()); }
+    std::string TextPage(int index) override
+    {
+        if (CAnalysisTextPage* document = DocumentPage())
+            return index == 0 ? document->GetText() : std::string();
+        CCirPage* page = PageAt(index);
+        return page ? page->Text() : std::string();
+    }
+    void ReplaceTextPage(int index, const std::string& text) override
+    {
+        // The caller keeps the undo step of the change.
+        if (CAnalysisTextPage* document = DocumentPage()) {
+            if (index == 0)
+                document->ReplaceText(text, nullptr);
+        } else if (CCirPage* page = PageAt(index); page && page->text) {
+            page->text->text = text;
+            page->text->lineCount = 0;
+        }
+    }
+    bool AddStatement(const std::string& statement) override
+    {
+        int index = 0;
+        if (!DocumentPage()) {
+            const std::vector<int> pages = Pages();
+            const int area = run_->FindTextAreaPage(RunSectionIndex());
+            index = -1;
+            for (size_t i = 0; i < pages.size(); ++i)
+                if (pages[i] == area)
+                    index = static_cast<int>(i);
+            if (index < 0)
+                return false;
+        }
+        std::string text = TextPage(index);
+        InsertAtTextInsertLine(text, statement, IsTextCircuit());
+        ReplaceTextPage(index, text);
+        return true;
+    }
 
 private:
+    int RunSectionIndex() const
+    {
+        return run_->runSection >= 0 ? run_->runSection : run_->currentSection;
+    }
+    CAnalysisTextPage* DocumentPage() const
+    {
+        return IsTextCircuit() ? run_->analysisTextPage : nullptr;
+    }
+    bool IsTextCircuit() const { return run_->documentKind != kDocSchematic; }
+    // The in-use text pages of the run section, by index; a text circuit's document page alone.
+    std::vector<int> Pages() const
+    {
+        if (DocumentPage())
+            return {0};
+        std::vector<int> pages;
+        const int section = RunSectionIndex();
+        if (section < 0 || section >= run_->SectionCount())
+            return pages;
+        const CCirSection& owner = run_->sections[static_cast<size_t>(section)];
+        for (int page = 0; page < owner.PageCount(); ++page)
+            if (owner.pages[static_cast<size_t>(page)].kind == kPageText && owner.IsPageInUse(page))
+                pages.push_back(page);
+        return pages;
+    }
+    CCirPage* PageAt(int index) const
+    {
+        const std::vector<int> pages = Pages();
+        if (index < 0 || static_cast<size_t>(index) >= pages.size())
+            return nullptr;
+        CCirSection& owner = run_->sections[static_cast<size_t>(RunSectionIndex())];
+        return owner.Page(pages[static_cast<size_t>(index)]);
+    }
+
     CThread* run_;
 };
 

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <new>
 
 namespace {
@@ -401,6 +402,34 @@ bool WriteOptionIntoPage(std::string& page, const char* keyword, const char* val
         lineStart = lineEnd + 1;
     }
     return false;
+}
+
+void InsertAtTextInsertLine(std::string& page, const std::string& statement, bool textCircuit)
+{
+    const size_t firstEnd = page.find('\n');
+    const bool crLf = firstEnd != std::string::npos && firstEnd > 0 && page[firstEnd - 1] == '\r';
+    const char* lineEnd = crLf ? "\r\n" : "\n";
+    size_t at = std::string::npos;
+    if (textCircuit) {
+        for (size_t start = 0; start < page.size();) {
+            const size_t next = page.find('\n', start);
+            const size_t end = next == std::string::npos ? page.size() : next;
+            const size_t first = page.find_first_not_of(" \t", start);
+            if (first != std::string::npos && first < end &&
+                strncasecmp(page.c_str() + first, ".END", 4) == 0 &&
+                std::strchr(" \t\r\n", page[first + 4]))
+                at = start;
+            if (next == std::string::npos)
+                break;
+            start = next + 1;
+        }
+    }
+    if (at == std::string::npos) {
+        if (!page.empty() && page.back() != '\n')
+            page += lineEnd;
+        at = page.size();
+    }
+    page.insert(at, statement + lineEnd);
 }
 
 int CThread::ProcessOptionsText(bool topLevel)

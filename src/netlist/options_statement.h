@@ -83,3 +83,8 @@ bool ReplaceOptionValue(std::string& statement, const char* keyword, const char*
 // line) that names the keyword gets the new value; the other lines and their line ends stay as they
 // were. Returns whether a line changed.
 bool WriteOptionIntoPage(std::string& page, const char* keyword, const char* value);
+
+// Inserts a statement as a line of its own where a page takes new text: in a text circuit before
+// its last ".END" line (the word alone: not ".ENDS" or ".ENDIF"), otherwise after the page's last
+// line. The line end is the page's own (CR LF when its first line ends so, else LF).
+void InsertAtTextInsertLine(std::string& page, const std::string& statement, bool textCircuit);

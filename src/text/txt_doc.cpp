@@ -219,7 +219,8 @@ void CTxtDoc::CTextPageLink::ReplaceText(const std::string& text, const char* un
 {
     if (text == document.GetText())
         return;
-    document.SaveTextUndo(undoLabel);
+    if (undoLabel)
+        document.SaveTextUndo(undoLabel);
     CTextPageView view;
     if (document.editor)
         view = document.editor->EditorView();

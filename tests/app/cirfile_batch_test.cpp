@@ -74,6 +74,28 @@ std::string Fixture(const char* name)
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
 }
 
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The RC filter (CR LF line ends) with one more grid text, "extra" being its keys after Text,
+// and each further (from, to) replaced once.
+std::string RcWithGridText(const std::string& text, const std::string& extra,
+                           const std::vector<std::pair<std::string, std::string>>& edits = {})
+{
+    std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    Replace(rc, "TXCnt=2", "TXCnt=3");
+    Replace(rc, "[Grid Text]\r\nText=\"IN\"", "[Grid Text]\r\nText=\"" + text +
+                                                   "\"\r\nPx=300,300\r\nGridSnap=True\r\n" + extra +
+                                                   "\r\n[Grid Text]\r\nText=\"IN\"");
+    for (const auto& [from, to] : edits)
+        Replace(rc, from, to);
+    return rc;
+}
+
 constexpr const char* kSpiceText =
     "RC filter\n"
     "V1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
@@ -147,16 +169,8 @@ TEST(CircuitFileBatch, AGridTextFindsItsFilesBesideTheCircuit)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         TempDir dir;
-        std::string rc = ReadBytes(Fixture("rc_filter.cir"));   // CR LF line ends
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"V=1K\r\n", std::string("V=") + c.resistance + "\r\n"},
-              {"TXCnt=2", "TXCnt=3"},
-              {"[Grid Text]\r\nText=\"IN\"", std::string("[Grid Text]\r\nText=\"") + c.text +
-                                                  "\"\r\nPx=300,300\r\nGridSnap=True\r\n\r\n[Grid Text]\r\nText=\"IN\""}}) {
-            const size_t at = rc.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            rc.replace(at, from.size(), to);
-        }
+        const std::string rc =
+            RcWithGridText(c.text, "", {{"V=1K\r\n", std::string("V=") + c.resistance + "\r\n"}});
         std::filesystem::create_directory(dir / "circuits");
         WriteBytes(dir / "circuits/rc.cir", rc);
         WriteBytes(dir / ("circuits/" + std::string(c.file)), c.content);
@@ -192,17 +206,7 @@ TEST(CircuitFileBatch, StatementsOnOneLineOfAGridTextAreReadEachOnItsOwn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         TempDir dir;
-        std::string rc = ReadBytes(Fixture("rc_filter.cir"));   // CR LF line ends
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"V=1K\r\n", "V={RA+RB}\r\n"},
-              {"TXCnt=2", "TXCnt=3"},
-              {"[Grid Text]\r\nText=\"IN\"", "[Grid Text]\r\nText=\"" + c.text +
-                                               "\"\r\nPx=300,300\r\nGridSnap=True\r\n\r\n"
-                                               "[Grid Text]\r\nText=\"IN\""}}) {
-            const size_t at = rc.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            rc.replace(at, from.size(), to);
-        }
+        const std::string rc = RcWithGridText(c.text, "", {{"V=1K\r\n", "V={RA+RB}\r\n"}});
         WriteBytes(dir / "rc.cir", rc);
         WriteBytes(dir / "runs.bat", "rc.cir /T\n");
         const int exit = RunBatchFile(dir, "runs.bat");
@@ -221,6 +225,36 @@ TEST(CircuitFileBatch, StatementsOnOneLineOfAGridTextAreReadEachOnItsOwn)
         ASSERT_EQ(times.size(), 51u);
         for (size_t i = 0; i < times.size(); ++i)
             EXPECT_NEAR(out[i], RampResponse(times[i], 1e-9, c.rc), 5e-5) << times[i];
+    }
+}
+
+// An .OPTIONS grid text takes part only on a schematic page in use: RSHUNT=1K on the drawn page
+// puts 1k from OUT to ground, and the RC stage charges towards 0.5 V with 0.5 ms; on a page that
+// is switched off it is passed over and the stage charges towards 1 V with RC = 1 ms.
+TEST(CircuitFileBatch, AnOptionsGridTextTakesPartOnlyOnAPageInUse)
+{
+    const struct {
+        int page;
+        double final, tau;
+    } cases[] = {{0, 0.5, 0.5e-3}, {2, 1.0, 1e-3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        TempDir dir;
+        const std::string offPage =
+            "[Page]\r\nIndex=2\r\nSection=0\r\nPrint=True\r\nEnable=False\r\nName=Off\r\n\r\n";
+        const std::string page = "Page=" + std::to_string(c.page) + "\r\n";
+        const std::string rc = RcWithGridText(".OPTIONS RSHUNT=1K", page,
+                                              {{"[Text Area]", offPage + "[Text Area]"}});
+        WriteBytes(dir / "rc.cir", rc);
+        WriteBytes(dir / "runs.bat", "rc.cir /T\n");
+        const int exit = RunBatchFile(dir, "runs.bat");
+        ASSERT_EQ(exit, kExitOk) << ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+        const ValueTable table = OnlyTable(dir, "rc.TNO");
+        const std::vector<double> times = table.Values("T");
+        const std::vector<double> out = table.Values("V(OUT)");
+        ASSERT_EQ(times.size(), 51u);
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(out[i], c.final * RampResponse(times[i], 1e-9, c.tau), 5e-5) << times[i];
     }
 }
 
@@ -622,13 +656,6 @@ constexpr const char* kBusDividersText =
 // The divider side's wires of net A (from R1 to the first bus).
 constexpr const char* kNetAWires[] = {"\r\n[Wire]\r\nPxs=128,160,224,160\r\n", "\r\n[Wire]\r\nPxs=224,160,224,112\r\n",
                                       "\r\n[Wire]\r\nPxs=224,112,240,112\r\n"};
-
-void Replace(std::string& text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-}
 
 // The line (from 1) of the first place of a text.
 int LineOf(const std::string& text, const std::string& what)

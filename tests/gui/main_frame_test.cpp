@@ -8,6 +8,7 @@
 #include "gui/message_box.h"
 #include "gui/ondrix_app.h"
 #include "gui/save_changes_dialog.h"
+#include "gui/text_edit_history.h"
 #include "gui/text_view.h"
 #include "support/message_dialog.h"
 #include "support/status_codes.h"
@@ -259,6 +260,47 @@ TEST_F(MainFrameTest, TransientFromTheMenuShowsItsProgressAndWritesTheStepRespon
     }
     EXPECT_NEAR(t, 5e-3, 1e-9);
     EXPECT_NEAR(v, 1.0 - std::exp(-5.0), 2e-3);
+}
+
+// A run that had to start again with a raised iteration limit writes the limit into the circuit's
+// text, as one step of the window's undo: over the value of the circuit's own .OPTIONS statement,
+// or as a new statement before .END when the limit came from elsewhere (an included file). written
+// is the end of the text after the run.
+class RaisedLimitTest : public MainFrameTest {
+protected:
+    void RunAndCheck(const char* fixture, const std::string& written)
+    {
+        Fixture("itl4_options.inc");
+        const std::string circuit = Fixture(fixture);
+        BoxAnswerer answerer;
+        CMainFrameWindow& frame = Open({circuit});
+        CTxtFrame* window = frame.TopTextFrame();
+        ASSERT_NE(window, nullptr);
+
+        frame.CommandAction(kCmdTransient)->trigger();
+
+        EXPECT_EQ(frame.StatusText().toStdString(),
+                  std::string("The Transient analysis of ") + fixture + " is complete.");
+        const std::string text = window->View().toPlainText().toStdString();
+        ASSERT_GE(text.size(), written.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - written.size()), written) << text;
+        EXPECT_EQ(text.find("ITL4=1"), std::string::npos) << text;
+        EXPECT_TRUE(window->IsChanged());
+        EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo .OPTIONS change");
+        window->History().Undo();
+        EXPECT_EQ(window->View().toPlainText().toStdString(), ReadBytes(circuit));
+    }
+};
+
+TEST_F(RaisedLimitTest, TheCircuitsOwnOptionsStatementTakesTheNewValue)
+{
+    RunAndCheck("restart_itl4.cir", ".OPTIONS ITL4=50\n.TRAN 10U 2M\n.PRINT TRAN V(OUT)\n.END\n");
+}
+
+TEST_F(RaisedLimitTest, ALimitFromAnIncludedFileIsAddedBeforeTheEnd)
+{
+    RunAndCheck("restart_itl4_included.cir", ".INCLUDE itl4_options.inc\n.TRAN 10U 2M\n"
+                                             ".PRINT TRAN V(OUT)\n.OPTIONS ITL4=50\n.END\n");
 }
 
 TEST_F(MainFrameTest, ABadLineOfTheCircuitIsListedInTheErrorWindow)

@@ -168,6 +168,27 @@ TEST_F(GridTextStatements, TextPageDefinitionsOfASchematicAreRead)
     EXPECT_NE(g_values["R1"].find("7K"), std::string::npos) << g_values["R1"];
 }
 
+// An option the run changes goes back into the schematic: into the .OPTIONS grid text that names
+// it, else into a .OPTIONS line of the run section's text page, else as a new line of that page.
+TEST_F(GridTextStatements, AnOptionTheRunChangesIsWrittenIntoTheSchematic)
+{
+    TextPage(0, "* options\n.OPTIONS ITL1=100\n");
+    CCirText* grid = Text(".OPTIONS RELTOL=1m");
+    ASSERT_EQ(Generate(), kStatusOk) << Messages();
+    run->options.reltol = 2e-3;
+    run->WriteOptions(&run->options.reltol);
+    EXPECT_EQ(grid->text, ".OPTIONS RELTOL=0.002");
+    run->options.itl1 = 250;
+    run->WriteOptions(&run->options.itl1);
+    CCirPage& page = run->sections[0].pages.back();
+    EXPECT_EQ(page.Text(), "* options\n.OPTIONS ITL1=250\n");
+    run->options.itl4 = 50;
+    run->WriteOptions(&run->options.itl4);
+    EXPECT_EQ(page.Text(), "* options\n.OPTIONS ITL1=250\n.OPTIONS ITL4=50\n");
+    // The page of another section is not the run's.
+    EXPECT_EQ(grid->text, ".OPTIONS RELTOL=0.002");
+}
+
 TEST_F(GridTextStatements, AnIncludeGridTextHasItsFileDefinitionsRead)
 {
     WriteBytes(dir / "values.inc", "* values\n.DEFINE RVAL 4K\n");

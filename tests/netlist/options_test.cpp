@@ -691,6 +691,32 @@ TEST(OptionValueWriting, FindsTheKeywordOnContinuationLinesAndLeavesCommentsAlon
     EXPECT_EQ(statement, ".OPTIONS GMIN=1n;GMIN=2p");
 }
 
+TEST(OptionValueWriting, ANewStatementGoesWhereThePageTakesNewText)
+{
+    struct Case {
+        const char* page;
+        bool textCircuit;
+        const char* after;
+    };
+    const Case cases[] = {
+        // Before the last .END line of a text circuit; .ENDS, .ENDIF and .ENDC are no end line.
+        {"t\nR1 1 0 1k\n.END\n", true, "t\nR1 1 0 1k\n.OPTIONS X=1\n.END\n"},
+        {"t\n.SUBCKT S A\n.ENDS\n.IF (1)\n.ENDIF\n  .end  \n* after\n", true,
+         "t\n.SUBCKT S A\n.ENDS\n.IF (1)\n.ENDIF\n.OPTIONS X=1\n  .end  \n* after\n"},
+        {"t\r\nR1 1 0 1k\r\n.END", true, "t\r\nR1 1 0 1k\r\n.OPTIONS X=1\r\n.END"},
+        {"t\n.ENDS\n.ENDIF", true, "t\n.ENDS\n.ENDIF\n.OPTIONS X=1\n"},
+        // A page of a schematic, or a text without .END: after the last line, on a line of its own.
+        {"R1 1 0 1k\n.END\n", false, "R1 1 0 1k\n.END\n.OPTIONS X=1\n"},
+        {"R1 1 0 1k", false, "R1 1 0 1k\n.OPTIONS X=1\n"},
+        {"", false, ".OPTIONS X=1\n"},
+    };
+    for (const Case& c : cases) {
+        std::string page = c.page;
+        InsertAtTextInsertLine(page, ".OPTIONS X=1", c.textCircuit);
+        EXPECT_EQ(page, c.after) << c.page;
+    }
+}
+
 TEST_F(CircuitOptionsTest, AddsAStatementWhenNoneNamesTheOption)
 {
     circuit.pages = {"R1 1 0 1k\n.OPTIONS ITL1=100\n* .OPTIONS RELTOL=1m\n"};
