@@ -144,10 +144,10 @@ namespace {
 
 // The capacitance fields by ExprCapacitanceField, under their own names.
 constexpr const char* kCapacitanceFieldNames[] = {
-    nullptr, "CBE", "CEB", "CBC", "CCB", "CCS", "CSC", "CGS", "CSG", "CGD", "CDG", "CGB", "CBG", "CBD",
-    "CDB", "CBS", "CSB", "CGGB", "CGDB", "CGSB", "CBGB", "CBDB", "CBSB", "CDGB", "CDDB", "CDSB", "CSGB",
-    "CSDB", "CSSB", "CGBB", "CDBB", "CSBB", "CBBB", "CAPBD", "CAPBS", "CQGB", "CQDB", "CQSB", "CQBB",
-    "CDS", "CCER", "CMULT",
+    nullptr, "CBE", "CEB", "CBC", "CCB", "CCS", "CSC", "CGS", "CSG", "CGD", "CDG", "CGB", "CBG",
+    "CBD", "CDB", "CBS", "CSB", "CGGB", "CGDB", "CGSB", "CBGB", "CBDB", "CBSB", "CDGB", "CDDB",
+    "CDSB", "CSGB", "CSDB", "CSSB", "CGBB", "CDBB", "CSBB", "CBBB", "CAPBD", "CAPBS", "CQGB",
+    "CQDB", "CQSB", "CQBB", "CDS", "CCER", "CMULT",
 };
 static_assert(std::size(kCapacitanceFieldNames) == kCapFieldCMULT + 1);
 

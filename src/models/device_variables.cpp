@@ -572,7 +572,8 @@ int CExpr::TranslateCapacitance(CDeviceInstance* device, int kind, int row, cons
         if (const char* output = FindExprFamilyOutput(family, row))
             address = device->OutputValue(output);
         else if (const intptr_t field = FindExprFamilyField(family, row))
-            address = device->OutputValue(CapacitanceFieldOutputName(family, static_cast<int>(field)));
+            address = device->OutputValue(
+                CapacitanceFieldOutputName(family, static_cast<int>(field)));
     }
     if (!address) {
         if (quietDevices)

@@ -249,7 +249,10 @@ static_assert(std::size(kModellaParameters) == kModellaParameterCount);
 
 class CModellaInstance final : public CKitInstance {
 public:
-    explicit CModellaInstance(std::span<const double> values) : cje_(values[kCje]), vje_(values[kVje]) {}
+    explicit CModellaInstance(std::span<const double> values)
+        : cje_(values[kCje]), vje_(values[kVje])
+    {
+    }
 
     int InternalNodeCount() const override { return 0; }
     const char* InternalNodeName(int) const override { return ""; }
@@ -314,9 +317,13 @@ public:
     const char* DeviceName() const override { return "test Modella transistor"; }
     int TerminalCount() const override { return 3; }
     char TerminalPin(int i) const override { return "CBE"[i]; }
-    const char* TerminalCurrentName(int i) const override { return i == 0 ? "IC" : i == 1 ? "IB" : "IE"; }
+    const char* TerminalCurrentName(int i) const override
+    {
+        return i == 0 ? "IC" : i == 1 ? "IB" : "IE";
+    }
     std::span<const CKitParameter> Parameters() const override { return kModellaParameters; }
-    std::unique_ptr<CKitInstance> CreateInstance(std::span<const double> values, std::string* error) const override
+    std::unique_ptr<CKitInstance> CreateInstance(std::span<const double> values,
+                                                 std::string* error) const override
     {
         if (values.size() != kModellaParameterCount || !(values[kVje] > 0)) {
             *error = "VJE must be positive";
