@@ -21,6 +21,7 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "netlist/value_eval.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <array>
@@ -158,6 +159,11 @@ CCurrentRecord* CBipolarDevice::TerminalCurrent(const char* name)
 double* CBipolarDevice::OutputValue(const char* name)
 {
     return FindOutput(*this, kBipolarOutputs, name);
+}
+
+int32_t CBipolarDevice::ExprFamily() const
+{
+    return kFamBipolar;
 }
 
 int CBipolarDevice::ChargeStateIndex(const char* name) const

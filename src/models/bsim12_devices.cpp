@@ -16,6 +16,7 @@
 #include "support/safe_math.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,11 @@ double* CBSimDevice::OutputValue(const char* name)
         if (strcasecmp(name, kCapNames[i]) == 0)
             return &caps[static_cast<size_t>(i)];
     return nullptr;
+}
+
+int32_t CBSimDevice::ExprFamily() const
+{
+    return level == 4 ? kFamBsim1 : kFamBsim2;
 }
 
 int CBSimDevice::ChargeStateIndex(const char* name) const

@@ -62,6 +62,7 @@ struct CBSimDevice : CMosLevelDevice {
     CMosElementValues line;
 
     double* OutputValue(const char* name) override;
+    int32_t ExprFamily() const override;
     int ChargeStateIndex(const char* name) const override;
 };
 

@@ -16,6 +16,7 @@
 #include "solver/stamping.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,11 @@ double* CBsim3Device::OutputValue(const char* name)
         if (strcasecmp(row.name, name) == 0)
             return &(values->*row.value);
     return nullptr;
+}
+
+int32_t CBsim3Device::ExprFamily() const
+{
+    return kFamBsim3;
 }
 
 int CBsim3Device::ChargeStateIndex(const char* name) const

@@ -69,6 +69,7 @@ struct CBsim3Device : CMosLevelDevice {
     CMosElementValues line;               // last: what the element gives
 
     double* OutputValue(const char* name) override;
+    int32_t ExprFamily() const override;
     int ChargeStateIndex(const char* name) const override;
 };
 

@@ -19,6 +19,7 @@
 #include "solver/stamping.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,6 +221,11 @@ double* CBsim4Device::OutputValue(const char* name)
     if (const auto* row = FindRow(kSizeParamOutputs, name))
         return &(values->p.*row->value);
     return nullptr;
+}
+
+int32_t CBsim4Device::ExprFamily() const
+{
+    return kFamBsim4;
 }
 
 int CBsim4Device::ChargeStateIndex(const char* name) const

@@ -78,6 +78,7 @@ struct CBsim4Device : CMosLevelDevice {
     CBsim4InstanceParams line;   // last: what the element gives
 
     double* OutputValue(const char* name) override;
+    int32_t ExprFamily() const override;
     int ChargeStateIndex(const char* name) const override;
 };
 

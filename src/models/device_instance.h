@@ -82,6 +82,10 @@ struct CDeviceInstance {
     // The index in the run's charge arrays of a named charge state ("QBE", "QGS" ...); -1 when the
     // device keeps no such charge.
     virtual int ChargeStateIndex(const char* name) const { return -1; }
+    // The device family that the capacitance functions (CBE(Q1), CGS(M1) ...) know the device by:
+    // an ExprDeviceFamily (expr/expr_symbols.h), whose entries in the expression rows say where the
+    // family keeps each capacitance; 0 for the families those rows do not name.
+    virtual int32_t ExprFamily() const { return 0; }
 
     CDeviceHeader* header = nullptr;   // the family the device belongs to; set before it is linked
     CCirObject* component = nullptr;   // the schematic component it was made from, or null

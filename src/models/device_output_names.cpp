@@ -1,5 +1,6 @@
 #include "models/device_output_names.h"
 
+#include "expr/expr_symbols.h"
 #include "models/device_outputs.h"
 #include "netlist/family_registry.h"
 
@@ -137,4 +138,60 @@ const DeviceOutputName* FindDeviceOutputName(int family, const char* name)
         if (entry.family == family && std::strcmp(entry.name, name) == 0)
             return &entry;
     return nullptr;
+}
+
+namespace {
+
+// The capacitance fields by ExprCapacitanceField, under their own names.
+constexpr const char* kCapacitanceFieldNames[] = {
+    nullptr, "CBE", "CEB", "CBC", "CCB", "CCS", "CSC", "CGS", "CSG", "CGD", "CDG", "CGB", "CBG",
+    "CBD", "CDB", "CBS", "CSB", "CGGB", "CGDB", "CGSB", "CBGB", "CBDB", "CBSB", "CDGB", "CDDB",
+    "CDSB", "CSGB", "CSDB", "CSSB", "CGBB", "CDBB", "CSBB", "CBBB", "CAPBD", "CAPBS", "CQGB",
+    "CQDB", "CQSB", "CQBB", "CDS", "CCER", "CMULT",
+};
+static_assert(std::size(kCapacitanceFieldNames) == kCapFieldCMULT + 1);
+
+struct CapacitanceAlias {
+    int family;
+    int field;
+    const char* output;
+};
+
+// The fields a family keeps under another name. A junction or a gate capacitance that the family
+// stamps as one capacitor between two terminals is one value, read from either end (the bipolar
+// CEB is its CBE). BSIM3 and EKV keep their junction capacitances as CAPBD and CAPBS (EKV's own
+// CBD and CBS are its junction currents). BSIM3's intrinsic capacitances are not reciprocal and it
+// keeps no CSG, CDG or CBG: those stay unanswered.
+constexpr CapacitanceAlias kCapacitanceAliases[] = {
+    {kFamBipolar, kCapFieldCEB, "CBE"},   {kFamBipolar, kCapFieldCCB, "CBC"},
+    {kFamBipolar, kCapFieldCSC, "CCS"},
+    {kFamMosLevel1, kCapFieldCSG, "CGS"}, {kFamMosLevel1, kCapFieldCDG, "CGD"},
+    {kFamMosLevel1, kCapFieldCBG, "CGB"}, {kFamMosLevel1, kCapFieldCDB, "CBD"},
+    {kFamMosLevel1, kCapFieldCSB, "CBS"},
+    {kFamMosLevel2, kCapFieldCSG, "CGS"}, {kFamMosLevel2, kCapFieldCDG, "CGD"},
+    {kFamMosLevel2, kCapFieldCBG, "CGB"}, {kFamMosLevel2, kCapFieldCDB, "CBD"},
+    {kFamMosLevel2, kCapFieldCSB, "CBS"},
+    {kFamMosLevel3, kCapFieldCSG, "CGS"}, {kFamMosLevel3, kCapFieldCDG, "CGD"},
+    {kFamMosLevel3, kCapFieldCBG, "CGB"}, {kFamMosLevel3, kCapFieldCDB, "CBD"},
+    {kFamMosLevel3, kCapFieldCSB, "CBS"},
+    {kFamEkv, kCapFieldCSG, "CGS"},       {kFamEkv, kCapFieldCDG, "CGD"},
+    {kFamEkv, kCapFieldCBG, "CGB"},       {kFamEkv, kCapFieldCBD, "CAPBD"},
+    {kFamEkv, kCapFieldCDB, "CAPBD"},     {kFamEkv, kCapFieldCBS, "CAPBS"},
+    {kFamEkv, kCapFieldCSB, "CAPBS"},
+    {kFamBsim3, kCapFieldCBD, "CAPBD"},   {kFamBsim3, kCapFieldCDB, "CAPBD"},
+    {kFamBsim3, kCapFieldCBS, "CAPBS"},   {kFamBsim3, kCapFieldCSB, "CAPBS"},
+    {kFamJfet, kCapFieldCSG, "CGS"},      {kFamJfet, kCapFieldCDG, "CGD"},
+    {kFamGaAsFet, kCapFieldCSG, "CGS"},   {kFamGaAsFet, kCapFieldCDG, "CGD"},
+};
+
+} // namespace
+
+const char* CapacitanceFieldOutputName(int family, int field)
+{
+    if (field <= 0 || field > kCapFieldCMULT)
+        return nullptr;
+    for (const CapacitanceAlias& alias : kCapacitanceAliases)
+        if (alias.family == family && alias.field == field)
+            return alias.output;
+    return kCapacitanceFieldNames[field];
 }

@@ -20,3 +20,9 @@ std::span<const char* const> Bsim4ParameterNames();
 
 // The entry of a family with that name (compared byte for byte, upper case), or null.
 const DeviceOutputName* FindDeviceOutputName(int family, const char* name);
+
+// The output name (for CDeviceInstance::OutputValue) under which a device family keeps a
+// capacitance field of the expression rows: family an ExprDeviceFamily, field an
+// ExprCapacitanceField (expr/expr_symbols.h). The field's own name ("CGS" for kCapFieldCGS) unless
+// the family keeps it under another; null for a field out of range.
+const char* CapacitanceFieldOutputName(int family, int field);

@@ -11,6 +11,7 @@
 #include "models/device_output_names.h"
 #include "models/device_support.h"
 #include "expr/expr_scan.h"
+#include "expr/expr_symbols.h"
 #include "models/controlled_sources.h"
 #include "models/model_parameters.h"
 #include "models/model_params.h"
@@ -561,9 +562,19 @@ int CExpr::TranslateCharge(CDeviceInstance* device, int kind, const char* name, 
 int CExpr::TranslateCapacitance(CDeviceInstance* device, int kind, int row, const char* itemText)
 {
     const char* name = RowName(row);
-    // A capacitor its capacitance, a diode its junction capacitance; transistors the value their
-    // family keeps under the variable's name.
-    double* address = IsTransistorKind(kind) ? device->OutputValue(name) : device->OutputValue("C");
+    // A capacitor its capacitance, a diode its junction capacitance. A transistor what the row's
+    // entry for its family names: an output of the compact-model kit, or the field the family
+    // keeps; a family without an entry has no such capacitance.
+    double* address = nullptr;
+    if (!IsTransistorKind(kind)) {
+        address = device->OutputValue("C");
+    } else if (const int32_t family = device->ExprFamily()) {
+        if (const char* output = FindExprFamilyOutput(family, row))
+            address = device->OutputValue(output);
+        else if (const intptr_t field = FindExprFamilyField(family, row))
+            address = device->OutputValue(
+                CapacitanceFieldOutputName(family, static_cast<int>(field)));
+    }
     if (!address) {
         if (quietDevices)
             return kStatusAlreadyReported;

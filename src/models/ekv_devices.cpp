@@ -15,6 +15,7 @@
 #include "solver/nonconvergence_table.h"
 #include "support/safe_math.h"
 #include "support/status_codes.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <cctype>
@@ -317,6 +318,11 @@ std::span<const DeviceOutputName> EkvOutputNames()
 double* CEKVDevice::OutputValue(const char* name)
 {
     return FindOutput(*this, kEkvOutputs, name, NameMatch::kIgnoreCase);
+}
+
+int32_t CEKVDevice::ExprFamily() const
+{
+    return kFamEkv;
 }
 
 bool IsEkvModelType(int modelType)

@@ -80,6 +80,7 @@ struct CEKVDevice : CMosDevice, CEkvOperatingPoint, CEkvReported {
     // The values of the last load by name (VON, GM, CAPBD ...; CGS, CGD, CGB for the capacitance
     // functions).
     double* OutputValue(const char* name) override;
+    int32_t ExprFamily() const override;
 };
 
 // The family's operations over its device list; each walks the list in order.

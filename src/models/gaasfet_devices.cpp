@@ -21,6 +21,7 @@
 #include "solver/noise_sources.h"
 #include "solver/nonconvergence_table.h"
 #include "support/status_codes.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <cctype>
@@ -93,6 +94,11 @@ CCurrentRecord* CGaasfetDevice::TerminalCurrent(const char* name)
 double* CGaasfetDevice::OutputValue(const char* name)
 {
     return FindOutput(*this, kGaasfetOutputs, name);
+}
+
+int32_t CGaasfetDevice::ExprFamily() const
+{
+    return kFamGaAsFet;
 }
 
 int CGaasfetDevice::ChargeStateIndex(const char* name) const

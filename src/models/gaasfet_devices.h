@@ -79,6 +79,7 @@ struct CGaasfetDevice : CDeviceInstance, CStateOwner {
     int TerminalNode(char pin) const override;
     CCurrentRecord* TerminalCurrent(const char* name) override;
     double* OutputValue(const char* name) override;
+    int32_t ExprFamily() const override;
     int ChargeStateIndex(const char* name) const override;
 };
 

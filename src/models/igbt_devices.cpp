@@ -14,6 +14,7 @@
 #include "solver/limiting.h"
 #include "solver/load_helpers.h"
 #include "support/status_codes.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <cctype>
@@ -150,6 +151,11 @@ CCurrentRecord* CIgbtDevice::TerminalCurrent(const char* name)
 double* CIgbtDevice::OutputValue(const char* name)
 {
     return FindOutput(*this, kIgbtOutputs, name);
+}
+
+int32_t CIgbtDevice::ExprFamily() const
+{
+    return kFamIgbt;
 }
 
 int CIgbtDevice::ChargeStateIndex(const char* name) const

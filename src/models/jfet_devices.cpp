@@ -20,6 +20,7 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "netlist/value_eval.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,6 +100,11 @@ CCurrentRecord* CJfetDevice::TerminalCurrent(const char* name)
 double* CJfetDevice::OutputValue(const char* name)
 {
     return FindOutput(*this, kJfetOutputs, name);
+}
+
+int32_t CJfetDevice::ExprFamily() const
+{
+    return kFamJfet;
 }
 
 int CJfetDevice::ChargeStateIndex(const char* name) const

@@ -15,6 +15,7 @@
 #include "solver/load_helpers.h"
 #include "solver/nonconvergence_table.h"
 #include "support/status_codes.h"
+#include "expr/expr_symbols.h"
 
 #include <cctype>
 #include <cmath>
@@ -500,6 +501,21 @@ double* CKitDevice::OutputValue(const char* name)
         if (SameNameNoCase(instance->OutputName(i), name))
             return &outputs[static_cast<size_t>(i)];
     return nullptr;
+}
+
+int32_t CKitDevice::ExprFamily() const
+{
+    switch (family) {
+    case kFamilyMextram: return kFamMextram;
+    case kFamilyModella: return kFamModella;
+    case kFamilyMos11: return kFamMosModel11;
+    case kFamilyMos20: return kFamMosModel20;
+    case kFamilyMos31: return kFamMosModel31;
+    case kFamilyMos40: return kFamMosModel40;
+    case kFamilyPsp: return kFamPsp;
+    case kFamilyPspNqs: return kFamPspNqs;
+    default: return 0;   // the JUNCAP diodes
+    }
 }
 
 int CKitDevice::ChargeStateIndex(const char*) const

@@ -63,6 +63,7 @@ struct CKitDevice : CDeviceInstance, CStateOwner {
     CCurrentRecord* TerminalCurrent(const char* name) override;
     // The kit's named values of the last evaluation (any case).
     double* OutputValue(const char* name) override;
+    int32_t ExprFamily() const override;
     // The first charge state, any name.
     int ChargeStateIndex(const char* name) const override;
 };

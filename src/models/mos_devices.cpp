@@ -29,6 +29,7 @@
 #include "support/text_copy.h"
 #include "netlist/value_eval.h"
 #include "support/wait_dialog.h"
+#include "expr/expr_symbols.h"
 
 #include <algorithm>
 #include <array>
@@ -156,6 +157,11 @@ std::span<const DeviceOutputName> MosfetOutputNames()
 double* CMosfetDevice::OutputValue(const char* name)
 {
     return FindOutput(*this, kMosfetOutputs, name, NameMatch::kIgnoreCase);
+}
+
+int32_t CMosfetDevice::ExprFamily() const
+{
+    return level == 3 ? kFamMosLevel3 : level == 2 ? kFamMosLevel2 : kFamMosLevel1;
 }
 
 int CMosDevice::ChargeStateIndex(const char* name) const

@@ -187,6 +187,7 @@ struct CMosfetDevice : CMosLevelDevice {
     CMosElementValues line;               // last: what the element gives
 
     double* OutputValue(const char* name) override;
+    int32_t ExprFamily() const override;
 };
 
 // Charge states of one MOSFET, in state order (two more states are laid out than the load uses).

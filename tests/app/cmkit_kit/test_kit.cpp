@@ -240,10 +240,107 @@ public:
 
 const CDiodeType kDiodeType;
 
+// The Modella transistor of the kit: only the base-emitter depletion capacitance between its base
+// and emitter pins (terminals C, B, E), C = CJE/√(1 − VBE/VJE) up to 0.5·VJE and CJE/√0.5 above,
+// and GMIN across both junctions; its one named value QEB is that capacitance.
+enum : int { kCje, kVje, kModellaParameterCount };
+const CKitParameter kModellaParameters[] = {{"CJE", 0.0, true}, {"VJE", 1.0, true}};
+static_assert(std::size(kModellaParameters) == kModellaParameterCount);
+
+class CModellaInstance final : public CKitInstance {
+public:
+    explicit CModellaInstance(std::span<const double> values)
+        : cje_(values[kCje]), vje_(values[kVje])
+    {
+    }
+
+    int InternalNodeCount() const override { return 0; }
+    const char* InternalNodeName(int) const override { return ""; }
+    int ChargeCount() const override { return 1; }
+    CKitNodePair Charge(int) const override { return {kBase, kEmitter}; }
+    int DcPairCount() const override { return 2; }
+    CKitNodePair DcPair(int i) const override { return {kBase, i == 0 ? kEmitter : kCollector}; }
+    int UpdateTemperature(const CKitContext&, std::string*) override { return 0; }
+
+    void Evaluate(CKitEvaluation& e) override
+    {
+        double* v = e.voltages;
+        if (e.start == KitStart::kInitialGuess || e.start == KitStart::kZero)
+            std::fill(v, v + 3, 0.0);
+        const double gmin = e.context ? e.context->gmin : 0.0;
+        std::fill(e.currents, e.currents + 3, 0.0);
+        std::fill(e.conductances, e.conductances + 9, 0.0);
+        for (const int other : {kEmitter, kCollector}) {
+            const double i = gmin * (v[kBase] - v[other]);
+            e.currents[kBase] += i;
+            e.currents[other] -= i;
+            e.conductances[kBase * 3 + kBase] += gmin;
+            e.conductances[kBase * 3 + other] -= gmin;
+            e.conductances[other * 3 + kBase] -= gmin;
+            e.conductances[other * 3 + other] += gmin;
+        }
+        const double vbe = v[kBase] - v[kEmitter];
+        const double below = std::min(vbe, 0.5 * vje_);
+        const double root = std::sqrt(1.0 - below / vje_);
+        qeb_ = cje_ / root;
+        if (e.chargesWanted) {
+            e.charges[0] = 2.0 * cje_ * vje_ * (1.0 - root) + qeb_ * (vbe - below);
+            std::fill(e.capacitances, e.capacitances + 3, 0.0);
+            e.capacitances[kBase] = qeb_;
+            e.capacitances[kEmitter] = -qeb_;
+        }
+    }
+
+    int NoiseSourceCount() const override { return 0; }
+    CKitNoiseSource NoiseSource(int, const CKitContext&) const override { return {}; }
+    const char* NoiseSourceName(int) const override { return ""; }
+    int StateValueCount() const override { return 0; }
+    double StateValue(int) const override { return 0.0; }
+    void SetStateValue(int, double) override {}
+    int OutputCount() const override { return 1; }
+    const char* OutputName(int) const override { return "QEB"; }
+    double OutputValue(int) const override { return qeb_; }
+    int SetParameters(std::span<const double> values, std::string*) override
+    {
+        cje_ = values[kCje];
+        vje_ = values[kVje];
+        return 0;
+    }
+
+private:
+    enum : int { kCollector = 0, kBase = 1, kEmitter = 2 };
+    double cje_ = 0, vje_ = 1, qeb_ = 0;
+};
+
+class CModellaType final : public CKitModelType {
+public:
+    const char* DeviceName() const override { return "test Modella transistor"; }
+    int TerminalCount() const override { return 3; }
+    char TerminalPin(int i) const override { return "CBE"[i]; }
+    const char* TerminalCurrentName(int i) const override
+    {
+        return i == 0 ? "IC" : i == 1 ? "IB" : "IE";
+    }
+    std::span<const CKitParameter> Parameters() const override { return kModellaParameters; }
+    std::unique_ptr<CKitInstance> CreateInstance(std::span<const double> values,
+                                                 std::string* error) const override
+    {
+        if (values.size() != kModellaParameterCount || !(values[kVje] > 0)) {
+            *error = "VJE must be positive";
+            return nullptr;
+        }
+        return std::make_unique<CModellaInstance>(values);
+    }
+};
+
+const CModellaType kModellaType;
+
 } // namespace
 
 const CKitModelType* CTestKit::ModelType(int modelType) const
 {
+    if (modelType == kTestKitModellaType)
+        return &kModellaType;
     return modelType == kTestKitModelType ? &kDiodeType : nullptr;
 }
 

@@ -1,4 +1,4 @@
-// A compact-model kit for the tests: it computes one model type, the JUNCAP diode type (code 104,
+// A compact-model kit for the tests: it computes the JUNCAP diode type (code 104,
 // ".MODEL name D LEVEL=4"), as a plain junction diode with the SPICE diode's equations, so that the
 // whole kit path of the program (set-up, load, AC, noise, snapshot values, named outputs) can be
 // compared with the program's own diode:
@@ -12,12 +12,16 @@
 // values, in its order: VD, ID, GD, CD of the last evaluation, then RS and TT as given. The Newton
 // steps are limited as the SPICE junction limiting does, from the critical voltage
 // N·Vt·ln(N·Vt/(√2·IS)); its convergence test compares the current with its linear prediction.
+//
+// It also computes the Modella type (code 48, ".MODEL name NPN LEVEL=500") as nothing but a
+// base-emitter depletion capacitance, whose one named value QEB the capacitance functions read.
 #pragma once
 #include "models/compact_model_kit.h"
 
 namespace testkit {
 
 inline constexpr int kTestKitModelType = 104;
+inline constexpr int kTestKitModellaType = 48;
 
 class CTestKit final : public CCompactModelKit {
 public:
