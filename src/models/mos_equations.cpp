@@ -472,7 +472,8 @@ void MosSizeTerms(const CMosModel& m, CMosGeometry& g)
         return;
     const double leff = g.leff;
     g.inverseLeff = 1.0 / leff;
-    g.staticFeedback = m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
+    g.staticFeedback =
+        m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
     g.narrowBody = m.narrowFactor / g.weff;
     g.velocityLength = leff * m.vmax;
 }
