@@ -30,6 +30,7 @@
 #include <cstring>
 #include <new>
 #include <numbers>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,20 @@ double& Slot(CModel& model, int index)
 // node of its first slot, enters the device and leaves it at its second slot.
 struct CLocalSystem {
     double current[kBipolarSlots] = {};               // into the device at each slot
-    double g[kBipolarSlots][kBipolarSlots] = {};
+    double g[kBipolarSlots][kBipolarSlots];
     double rhs[kBipolarSlots] = {};
+
+    // Every conductance 0.
+    CLocalSystem() { std::fill(&g[0][0], &g[0][0] + kBipolarSlots * kBipolarSlots, 0.0); }
+    // Only the conductances at the offsets of a transistor's stamp pattern 0: the load's branches
+    // write no others (StampPattern reserves every pair they reach) and its stamps read no others.
+    // Clearing the whole matrix took a sixth of the load's time.
+    explicit CLocalSystem(std::span<const uint8_t> offsets)
+    {
+        double* const flat = &g[0][0];
+        for (const uint8_t offset : offsets)
+            flat[offset] = 0.0;
+    }
 
     // A controlling voltage of a branch: the pair (plus, minus), the conductance by it, and the
     // voltage the current was evaluated at (as the pair sees it).
@@ -471,7 +484,8 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     const double gx = c.rbb > 0 ? 1.0 / c.rbb : 0.0;
 
     // Every branch into the local system (actual polarity: currents and voltages times pol).
-    CLocalSystem s;
+    const int32_t stamps = static_cast<int32_t>(q.pattern.size());
+    CLocalSystem s(std::span<const uint8_t>(q.patternOffsets.data(), static_cast<size_t>(stamps)));
     using C = CLocalSystem::Control;
     s.Branch(kQCi, kQEp, pol * transport,
              {C{kQBp, kQEp, transportDvbe, pol * vbe}, C{kQBp, kQCi, transportDvbc, pol * vbc}});
@@ -504,7 +518,6 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     }
 
     // Stamps in the order SetupDevices reserved them, then the right-hand side.
-    const int32_t stamps = static_cast<int32_t>(q.pattern.size());
     if (double* const* e = TakeElements(run.engine.setUp, stamps)) {
         const double* g = &s.g[0][0];
         for (int32_t i = 0; i < stamps; ++i)

@@ -466,6 +466,18 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     return ChannelOf(beta1 * ((vgs - vbin - eta * vdsat / 2.0) * vdsat - gammad * bodys / 1.5), von, vdsat);
 }
 
+void MosSizeTerms(const CMosModel& m, CMosGeometry& g)
+{
+    if (m.level != 3)
+        return;
+    const double leff = g.leff;
+    g.inverseLeff = 1.0 / leff;
+    g.staticFeedback =
+        m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
+    g.narrowBody = m.narrowFactor / g.weff;
+    g.velocityLength = leff * m.vmax;
+}
+
 CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
                              double vdsIn, double vbsIn)
 {
@@ -474,8 +486,8 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     const double leff = g.leff;
     const double weff = g.weff;
     const double vt = t.vt;
-    const double oneoverxl = 1.0 / leff;
-    const double eta = m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
+    const double oneoverxl = g.inverseLeff;
+    const double eta = g.staticFeedback;
 
     // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
     // threshold (without NFS) only their values count.
@@ -508,7 +520,7 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     // Body effect.
     const CBulkValue gammas = m.gamma * fshort;
     const CBulkValue fbodys = 0.5 * gammas / (sqphbs + sqphbs);
-    const CBulkValue fbody = fbodys + m.narrowFactor / weff;
+    const CBulkValue fbody = fbodys + g.narrowBody;
     const CBulkValue onfbdy = 1.0 / (1.0 + fbody);
     const CBulkValue qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
     // Static feedback and threshold.
@@ -535,7 +547,7 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     Bias vdsat = vgst * onfbdy;
     Bias onvdsc = 0.0;
     if (m.vmax > 0.0) {
-        const Bias vdsc = leff * m.vmax / us;
+        const Bias vdsc = g.velocityLength / us;
         onvdsc = 1.0 / vdsc;
         const Bias arga = vgst * onfbdy;
         const Bias argb = Sqrt(arga * arga + vdsc * vdsc);

@@ -138,7 +138,14 @@ struct CMosGeometry {
     double beta = 0;        // KP(T)·m·weff/leff
     double oxideCap = 0;    // Cox·leff·weff·m
     double multiplier = 1;
+    // The level-3 channel's terms of the size alone (MosSizeTerms; every evaluation used them).
+    double inverseLeff = 0;      // 1/leff
+    double staticFeedback = 0;   // ETA·8.15e-22/(Cox·leff³): the threshold's fall per drain volt
+    double narrowBody = 0;       // the narrow-width factor over weff
+    double velocityLength = 0;   // leff·VMAX
 };
+// Fills the size terms of g from its leff and weff (after either changes; level 3 only).
+void MosSizeTerms(const CMosModel& model, CMosGeometry& g);
 CMosChannel MosChannelLevel1(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
                              double vgs, double vds, double vbs);
 CMosChannel MosChannelLevel2(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
