@@ -32,6 +32,7 @@
 #include "netlist/level_table.h"
 #include "netlist/node_classes.h"
 #include "netlist/option_table.h"
+#include "netlist/grid_text_statements.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_translation.h"
 #include "netlist/subckt_lookup.h"
@@ -2245,12 +2246,13 @@ int CSpiceTranslator::WriteSubcktHeader(std::string& name)
     return kStatusOk;
 }
 
-// The ".IC" and ".NODESET" texts of the schematic, as they are written (SPICE 2G with node numbers).
+// The ".IC" and ".NODESET" texts of the schematic that take part (shown, and on an in-use page of
+// the run section), as they are written (SPICE 2G with node numbers).
 void CSpiceTranslator::WriteInitialConditions()
 {
     for (CLinkNode* node = run_.gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
-        if (!text)
+        if (!text || !IsTextOnSchematicPage(run_, *text, run_.GetRunSection()))
             continue;
         const std::string statement = TrimmedCopy(text->text);
         if (strncasecmp(statement.c_str(), ".IC", 3) != 0 && strncasecmp(statement.c_str(), ".NODESET", 8) != 0)

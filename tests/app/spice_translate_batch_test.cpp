@@ -544,6 +544,34 @@ TEST(SpiceTranslationPassives, TheTextPagesOptionsAndMethodAreWritten)
     }
 }
 
+// The .IC and .NODESET grid texts that take part are written; one on a page switched off is not.
+TEST(SpiceTranslationPassives, OnlyInitialConditionsOnPagesInUseAreWritten)
+{
+    TempDir dir;
+    std::string circuit = ReadBytes(Fixture("passives.cir"));
+    const auto replace = [&circuit](const std::string& from, const std::string& to) {
+        const size_t at = circuit.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        circuit.replace(at, from.size(), to);
+    };
+    const std::string texts =
+        "[Grid Text]\r\nText=\".IC V(A)=0.25\"\r\nPx=400,400\r\nGridSnap=True\r\n\r\n"
+        "[Grid Text]\r\nText=\".NODESET V(B)=0.5\"\r\nPx=400,480\r\nGridSnap=True\r\n"
+        "Page=2\r\n\r\n";
+    replace("TXCnt=26", "TXCnt=28");
+    replace("[Grid Text]\r\n", texts + "[Grid Text]\r\n");
+    replace("[Text Area]",
+            "[Page]\r\nIndex=2\r\nSection=0\r\nPrint=True\r\nEnable=False\r\nName=Off\r\n"
+            "\r\n[Text Area]");
+    WriteBytes(dir / "passives.cir", circuit);
+    WriteBytes(dir / "runs.bat", "passives.cir /TRANSLATE \"PSPICE\" \"p.ckt\"\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk)
+        << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
+    const std::string written = ReadText(dir, "p.ckt");
+    EXPECT_NE(written.find("\n.IC V(A)=0.25\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find(".NODESET"), std::string::npos) << written;
+}
+
 // data/spicetx/functions.cir: POW and PI in an expression source (E1 = POW(V(N1),2)*PI), PI and
 // POW in braced resistor values, ATN in a current source, both logarithms in E2 and, in E3, the
 // node T and the scale suffix T beside the time T (V(T)*2T/1T+T with T at 2 V), N1 at 1.5 V.
