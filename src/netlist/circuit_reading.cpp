@@ -461,7 +461,9 @@ int CThread::ReadCircuitText(int flags)
         CCirText* text = GridTextOfNode(node);
         if (!text || text->disabled)
             continue;
-        if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
+        // A text of another section is that section's; one on a page out of use is none's.
+        if (documentKind == kDocSchematic && ((runSection >= 0 && text->section != runSection) ||
+                                              !IsTextOnSchematicPage(*this, *text, runSection)))
             continue;
         for (const std::string& piece : GridTextStatements(text->text)) {
             const char* statement = piece.c_str();
@@ -565,8 +567,10 @@ int CThread::SetupInitialConditions()
         CCirText* text = GridTextOfNode(node);
         if (!text || text->disabled || text->level != 1)
             continue;
-        // A text placed on a page of another section is that section's.
-        if (documentKind == kDocSchematic && runSection >= 0 && text->section != runSection)
+        // A text placed on a page of another section is that section's; one on a page out of use
+        // is none's.
+        if (documentKind == kDocSchematic && ((runSection >= 0 && text->section != runSection) ||
+                                              !IsTextOnSchematicPage(*this, *text, runSection)))
             continue;
         for (const std::string& piece : GridTextStatements(text->text)) {
             const char* statement = piece.c_str();

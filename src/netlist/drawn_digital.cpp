@@ -115,8 +115,8 @@ int TakeDrawnDigitalParts(CThread& run)
     int result = kStatusOk;
     for (CLinkNode* link = run.objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
-        if (!element || element->kind != kObjComponent || element->disabled ||
-            (element->flags & kObjectHidden) || element->madeByNetlist ||
+        if (!element || element->kind != kObjComponent ||
+            !run.IsObjectActive(*element, run.runSection) || element->madeByNetlist ||
             !IsDrawnDigitalPrimitive(*element) || !element->compDef)
             continue;
         if (element->level == 1 && run.runSection >= 0 && element->section != run.runSection)

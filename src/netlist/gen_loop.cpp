@@ -45,9 +45,11 @@ bool HasNoDevice(int compKind)
            std::end(kKindsWithoutDevice);
 }
 
-bool TakesPart(const CCirRecord& element)
+// A component that takes part in the run section: not disabled or hidden, and one drawn on a
+// page of that section only while the page is in use.
+bool TakesPart(const CThread& run, const CCirRecord& element)
 {
-    return element.kind == kObjComponent && !(element.flags & kObjectHidden) && !element.disabled;
+    return element.kind == kObjComponent && run.IsObjectActive(element, run.runSection);
 }
 
 // Parts with digital pins other than the analog-digital interfaces (whose analog pins count).
@@ -77,7 +79,8 @@ int CheckFloatingNodes(CThread& run, int checkOn)
     std::vector<CNodePins> perNode(static_cast<size_t>(std::max(run.nodes.highestNumber, 0)) + 1);
     for (CLinkNode* node = run.objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
-        if (!element || !TakesPart(*element) || HasNoDevice(element->compKind) || IsDigitalPrimitive(element->compKind))
+        if (!element || !TakesPart(run, *element) || HasNoDevice(element->compKind) ||
+            IsDigitalPrimitive(element->compKind))
             continue;
         const bool oDevice = element->compKind == kKindODevice;
         // The last pin of an N or O device is its digital net.
@@ -128,10 +131,11 @@ int CThread::MainGenLoop()
     int result = kStatusOk;
     for (CLinkNode* node = objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
-        if (!element || !TakesPart(*element))
+        if (!element || !TakesPart(*this, *element))
             continue;
         // A schematic's other sections (macro sections among them) are not part of this netlist.
-        if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 && element->section != runSection)
+        if (documentKind == kDocSchematic && element->level == 1 && runSection >= 0 &&
+            element->section != runSection)
             continue;
         // A digital primitive line's elements carry kind 0 and the primitive's definition, a drawn
         // primitive its kind and the definition its line would have; the digital side builds both

@@ -228,22 +228,28 @@ TEST(CircuitFileBatch, StatementsOnOneLineOfAGridTextAreReadEachOnItsOwn)
     }
 }
 
-// An .OPTIONS grid text takes part only on a schematic page in use: RSHUNT=1K on the drawn page
-// puts 1k from OUT to ground, and the RC stage charges towards 0.5 V with 0.5 ms; on a page that
-// is switched off it is passed over and the stage charges towards 1 V with RC = 1 ms.
-TEST(CircuitFileBatch, AnOptionsGridTextTakesPartOnlyOnAPageInUse)
+// .OPTIONS and .IC grid texts take part only on a schematic page in use. RSHUNT=1K on the drawn
+// page puts 1k from OUT to ground, and the RC stage charges towards 0.5 V with 0.5 ms; .IC
+// V(OUT)=0.5 starts the stage at 0.5 V, which decays with RC = 1 ms under the ramp's response. On
+// a page that is switched off either is passed over: the stage charges from 0 towards 1 V with
+// RC = 1 ms.
+TEST(CircuitFileBatch, OptionsAndInitialConditionTextsTakePartOnlyOnAPageInUse)
 {
     const struct {
+        const char* text;
         int page;
-        double final, tau;
-    } cases[] = {{0, 0.5, 0.5e-3}, {2, 1.0, 1e-3}};
+        double final, tau, start;
+    } cases[] = {{".OPTIONS RSHUNT=1K", 0, 0.5, 0.5e-3, 0.0},
+                 {".OPTIONS RSHUNT=1K", 2, 1.0, 1e-3, 0.0},
+                 {".IC V(OUT)=0.5", 0, 1.0, 1e-3, 0.5},
+                 {".IC V(OUT)=0.5", 2, 1.0, 1e-3, 0.0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.page);
+        SCOPED_TRACE(std::string(c.text) + " on page " + std::to_string(c.page));
         TempDir dir;
         const std::string offPage =
             "[Page]\r\nIndex=2\r\nSection=0\r\nPrint=True\r\nEnable=False\r\nName=Off\r\n\r\n";
         const std::string page = "Page=" + std::to_string(c.page) + "\r\n";
-        const std::string rc = RcWithGridText(".OPTIONS RSHUNT=1K", page,
+        const std::string rc = RcWithGridText(c.text, page,
                                               {{"[Text Area]", offPage + "[Text Area]"}});
         WriteBytes(dir / "rc.cir", rc);
         WriteBytes(dir / "runs.bat", "rc.cir /T\n");
@@ -254,8 +260,38 @@ TEST(CircuitFileBatch, AnOptionsGridTextTakesPartOnlyOnAPageInUse)
         const std::vector<double> out = table.Values("V(OUT)");
         ASSERT_EQ(times.size(), 51u);
         for (size_t i = 0; i < times.size(); ++i)
-            EXPECT_NEAR(out[i], c.final * RampResponse(times[i], 1e-9, c.tau), 5e-5) << times[i];
+            EXPECT_NEAR(out[i],
+                        c.final * RampResponse(times[i], 1e-9, c.tau) +
+                            c.start * std::exp(-times[i] / c.tau),
+                        5e-5)
+                << times[i];
     }
+}
+
+// A part drawn on a page that is switched off takes no part: R2 across C1 on such a page leaves the
+// stage charging towards 1 V with RC = 1 ms (it stopped the run with "Expecting '<node>'.").
+TEST(CircuitFileBatch, APartOnAPageSwitchedOffTakesNoPart)
+{
+    TempDir dir;
+    std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    Replace(rc, "NLCnt=7", "NLCnt=8");
+    Replace(rc, "[Wire]\r\n",
+            "[Comp]\r\nName=Resistor\r\nPx=128,80\r\nPage=2\r\n\r\n[Attr]\r\nON=16,-12,PART\r\n"
+            "V=R2\r\nStyle=8192\r\n\r\n[Attr]\r\nON=16,10,RESISTANCE\r\nV=1K\r\nStyle=8192\r\n\r\n"
+            "[Wire]\r\n");
+    Replace(rc, "[Text Area]",
+            "[Page]\r\nIndex=2\r\nSection=0\r\nPrint=True\r\nEnable=False\r\nName=Off\r\n"
+            "\r\n[Text Area]");
+    WriteBytes(dir / "rc.cir", rc);
+    WriteBytes(dir / "runs.bat", "rc.cir /T\n");
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk)
+        << ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
+    const ValueTable table = OnlyTable(dir, "rc.TNO");
+    const std::vector<double> times = table.Values("T");
+    const std::vector<double> out = table.Values("V(OUT)");
+    ASSERT_EQ(times.size(), 51u);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(out[i], RampResponse(times[i], 1e-9, 1e-3), 5e-5) << times[i];
 }
 
 TEST(CircuitFileBatch, AFileThatCannotBeReadIsNamedAndTheBatchGoesOn)

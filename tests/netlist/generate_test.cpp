@@ -392,7 +392,8 @@ TEST_F(Generation, TheRunDriverGeneratesTheRunsNetlist)
 }
 
 // The .IC and .NODESET grid texts of a schematic's run section are entered with their symbols
-// substituted; disabled texts, texts of another section and other statements are not.
+// substituted; disabled texts, texts of another section or on a page switched off and other
+// statements are not.
 TEST(InitialConditions, GridTextsOfTheRunSectionAreEntered)
 {
     MessageEnvironment env;
@@ -400,17 +401,23 @@ TEST(InitialConditions, GridTextsOfTheRunSectionAreEntered)
     CThread* run = schematic.GetThread();
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    // Two schematic pages in each section, the second of the run section switched off.
+    for (CCirSection& section : run->sections)
+        section.pages.resize(2);
+    run->sections[0].pages[1].switchedOff = true;
     run->runSection = 0;
-    auto add = [&](const char* text, int section, bool disabled) {
+    auto add = [&](const char* text, int section, bool disabled, int page = 0) {
         CCirText* grid = run->CreateText();
         ASSERT_NE(grid, nullptr);
         grid->text = text;
         grid->section = section;
+        grid->page = page;
         grid->disabled = disabled ? 1 : 0;
     };
     add(".ic V(1)=1", 0, false);
     add(".IC V(2)=2", 1, false);
     add(".IC V(3)=3", 0, true);
+    add(".IC V(5)=5", 0, false, 1);
     add(".PARAM X=1", 0, false);
     add("  .NODESET V(4)=4", 0, false);
     ASSERT_EQ(run->SetupInitialConditions(), kStatusOk);
@@ -428,23 +435,30 @@ TEST(CircuitReading, ModelGridTextsOfTheRunSectionAreEntered)
     CThread* run = schematic.GetThread();
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    // Two schematic pages in each section, the second of the run section switched off.
+    for (CCirSection& section : run->sections)
+        section.pages.resize(2);
+    run->sections[0].pages[1].switchedOff = true;
     run->runSection = 0;
-    const std::tuple<const char*, int, bool> texts[] = {
-        {".MODEL DGRID D(IS=1E-15)", 0, false},
-        {".MODEL DOTHER D(IS=1E-15)", 1, false},
-        {".MODEL DOFF D(IS=1E-15)", 0, true},
+    const std::tuple<const char*, int, bool, int> texts[] = {
+        {".MODEL DGRID D(IS=1E-15)", 0, false, 0},
+        {".MODEL DOTHER D(IS=1E-15)", 1, false, 0},
+        {".MODEL DOFF D(IS=1E-15)", 0, true, 0},
+        {".MODEL DPAGEOFF D(IS=1E-15)", 0, false, 1},
     };
-    for (const auto& [text, section, disabled] : texts) {
+    for (const auto& [text, section, disabled, page] : texts) {
         CCirText* grid = run->CreateText();
         ASSERT_NE(grid, nullptr);
         grid->text = text;
         grid->section = section;
+        grid->page = page;
         grid->disabled = disabled ? 1 : 0;
     }
     ASSERT_EQ(run->ReadCircuitText(0x40), kStatusOk);
     EXPECT_GE(FindModelAnyType(run, 0, 1, "DGRID"), 0);
     EXPECT_LT(FindModelAnyType(run, 0, 1, "DOTHER"), 0);
     EXPECT_LT(FindModelAnyType(run, 0, 1, "DOFF"), 0);
+    EXPECT_LT(FindModelAnyType(run, 0, 1, "DPAGEOFF"), 0);
     EXPECT_TRUE(env.presenter.boxes.empty());
 }
 
