@@ -868,6 +868,14 @@ TEST_F(AnalysisCommandsTest, Spice3TextsTakeTheTemperatureAsAnOption)
     ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
     EXPECT_EQ(CountStarting(text, ".TEMP"), 0);
     EXPECT_DOUBLE_EQ(run.options.temp, 50.0);
+    // The option goes into the text that is written back: a new statement before .END, or the
+    // value of the .OPTIONS statement that names it.
+    EXPECT_NE(text.find(".OPTIONS TEMP=50\r\n.END\r\n"), std::string::npos) << text;
+    text = "* three\r\n.OPTIONS RELTOL=1m TEMP=27\r\n.TEMP 50\r\n.TRAN 1E-09 1U 0\r\n.END\r\n";
+    ASSERT_EQ(ReadText(text), kStatusOk);
+    ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
+    EXPECT_NE(text.find(".OPTIONS RELTOL=1m TEMP=50\r\n"), std::string::npos) << text;
+    EXPECT_EQ(CountStarting(text, ".OPTIONS"), 1) << text;
 }
 
 } // namespace
