@@ -238,6 +238,59 @@ std::vector<std::pair<uint8_t, uint8_t>> StampPattern(const CBipolarDevice& q)
     return pattern;
 }
 
+// Whether the last evaluation of a transistor stands at the solution's voltages (device polarity,
+// before limiting): every voltage the load uses lies within the bypass tolerance (RELTOL/1000
+// relative, VNTOL) of the one evaluated at, and the collector and base currents that evaluation
+// predicts lie within that tolerance (relative, ABSTOL) of the currents it found.
+bool LastEvaluationStands(const CThread& run, const CBipolarDevice& q, double vbe, double vbc,
+                          double vbx, double vsub, double vbn, double vx)
+{
+    const double tolerance = run.engine.setUp.tolerances.bypass;
+    const double vntol = run.options.vntol, abstol = run.options.abstol;
+    auto near = [&](double now, double before, double absolute) {
+        const double larger = std::max(std::fabs(now), std::fabs(before));
+        return std::fabs(now - before) < tolerance * larger + absolute;
+    };
+    if (!near(vbe, q.vbe, vntol) || !near(vbc, q.vbc, vntol))
+        return false;
+    if (q.scaled.cjcOuter > 0 && !near(vbx, q.vbx, vntol))
+        return false;
+    if ((q.atTemperature.iss > 0 || q.scaled.cjs > 0) && !near(vsub, q.vsub, vntol))
+        return false;
+    if (q.quasiSaturation && !near(vbn, q.vbn, vntol))
+        return false;
+    if (q.nodes[kQB] != q.nodes[kQBp] && !near(vx, q.vx, vntol))
+        return false;
+    const double dvbe = vbe - q.vbe, dvbc = vbc - q.vbc;
+    const double predictedCc = q.cc + q.dccdvbe * dvbe + q.dccdvbc * dvbc;
+    const double predictedCb = q.cb + q.dcbdvbe * dvbe + q.dcbdvbc * dvbc;
+    return near(predictedCc, q.cc, abstol) && near(predictedCb, q.cb, abstol);
+}
+
+// A shooting period: the charge derivatives of the load's charge branches (their a0 parts are in
+// the stamps), from the capacitances of the last evaluation.
+int AddChargeDerivatives(CPSSChargeList* list, const CBipolarDevice& q)
+{
+    using C = CLocalSystem::Control;
+    const int subSlot = q.substrateSlot;
+    CLocalSystem d;
+    d.Branch(kQBp, kQEp, 0.0, {C{kQBp, kQEp, q.cbe, 0.0}, C{kQBp, kQCi, q.geqcb, 0.0}});
+    d.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, q.cbc, 0.0}});
+    d.Branch(kQB, kQCp, 0.0, {C{kQB, kQCp, q.cbx, 0.0}});
+    d.Branch(kQS, subSlot, 0.0, {C{kQS, subSlot, q.ccs, 0.0}});
+    if (q.quasiSaturation) {
+        d.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, q.dqo, 0.0}});
+        d.Branch(kQBp, kQCp, 0.0, {C{kQBp, kQCp, q.dqw, 0.0}});
+    }
+    for (const auto& [r, col] : q.pattern) {
+        const double value = d.g[r][col];
+        if (value != 0.0)
+            if (const int status = PSSChargeListAdd(list, q.nodes[r] - 1, q.nodes[col] - 1, value))
+                return status;
+    }
+    return 0;
+}
+
 } // namespace
 
 int CBipolarHeader::SetupDevices()
@@ -248,6 +301,7 @@ int CBipolarHeader::SetupDevices()
         if (q->model && q->model->values.size() >= static_cast<size_t>(kBjtParamCount))
             q->params = BipolarParamsOf(*q->model);
         q->pattern = StampPattern(*q);
+        q->systemKept = false;
         for (size_t i = 0; i < q->pattern.size(); ++i)
             q->patternOffsets[i] = static_cast<uint8_t>(q->pattern[i].first * kBipolarSlots + q->pattern[i].second);
         for (const auto& [r, c] : q->pattern)
@@ -295,6 +349,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
 
     // Junction voltages by iteration mode (device polarity).
     double vbe = 0, vbc = 0, vbx = 0, vsub = 0, vbn = 0;
+    const double vx = v(kQB) - v(kQBp);   // across the base resistance
     int limited = 0;
     const JunctionStart start = JunctionStartOf(state, mode, q.off != 0);
     switch (start) {
@@ -332,6 +387,12 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         vbx = pol * (v(kQB) - v(kQCp));
         vsub = sub * (v(kQS) - v(subSlot));
         vbn = pol * (v(kQBp) - v(kQCp));
+        // Bypass: the last evaluation stands and its local system is stamped again. Not for a
+        // device whose terminal currents or power are read: those follow the present voltages.
+        if (run.newton.bypass && mode != kIteratePredictor && mode != kIterateInitialTransient &&
+            q.systemKept && !(q.markA & (kMarkTerminalCurrents | kMarkCapture)) && !q.ownsPowers &&
+            LastEvaluationStands(run, q, vbe, vbc, vbx, vsub, vbn, vx))
+            return RestampBipolar(run, q, {vbe, vbc, vbx, vsub, vbn});
         vbe = LimitJunctionVoltage(vbe, q.vbe, t.vt, q.criticalVoltage, &limited);
         int limitedBc = 0;
         vbc = LimitJunctionVoltage(vbc, q.vbc, t.vt, q.criticalVoltage, &limitedBc);
@@ -510,35 +571,37 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     resistor(kQE, kQEp, q.ge);
     if (q.nodes[kQB] != q.nodes[kQBp]) {
         // The base resistance varies with vbe and vbc: its current (vB − vB')/rbb has slopes by both.
-        const double vx = v(kQB) - v(kQBp);
         const double byVbe = gx > 0 ? -vx * gx * gx * c.drbbdve : 0.0;
         const double byVbc = gx > 0 ? -vx * gx * gx * c.drbbdvc : 0.0;
         s.Branch(kQB, kQBp, gx * vx,
                  {C{kQB, kQBp, gx, vx}, C{kQBp, kQEp, pol * byVbe, pol * vbe}, C{kQBp, kQCi, pol * byVbc, pol * vbc}});
     }
 
-    // Stamps in the order SetupDevices reserved them, then the right-hand side.
-    if (double* const* e = TakeElements(run.engine.setUp, stamps)) {
-        const double* g = &s.g[0][0];
-        for (int32_t i = 0; i < stamps; ++i)
-            *e[i] += g[q.patternOffsets[static_cast<size_t>(i)]];
-    }
-    // A shooting period: the charge derivatives of the same branches (their a0 parts above).
-    if (CPSSChargeList* list = transient ? run.PSSChargeList() : nullptr) {
-        CLocalSystem d;
-        d.Branch(kQBp, kQEp, 0.0, {C{kQBp, kQEp, capbe, 0.0}, C{kQBp, kQCi, geqcb, 0.0}});
-        d.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, capbc, 0.0}});
-        d.Branch(kQB, kQCp, 0.0, {C{kQB, kQCp, capbx, 0.0}});
-        d.Branch(kQS, subSlot, 0.0, {C{kQS, subSlot, capcs, 0.0}});
-        if (q.quasiSaturation) {
-            d.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, epi.dqo, 0.0}});
-            d.Branch(kQBp, kQCp, 0.0, {C{kQBp, kQCp, epi.dqw, 0.0}});
+    // Stamps in the order SetupDevices reserved them, then the right-hand side. From the second
+    // load of a solve on, the next load may be bypassed: the system is kept for it.
+    bool keep = state.lastIterationCount >= 1;
+    double* const kept = q.keptStamps.data();
+    const double* g = &s.g[0][0];
+    double* const* e = TakeElements(run.engine.setUp, stamps);
+    keep = keep && e;
+    if (e) {
+        if (keep) {
+            for (int32_t i = 0; i < stamps; ++i) {
+                const double value = g[q.patternOffsets[static_cast<size_t>(i)]];
+                kept[i] = value;
+                *e[i] += value;
+            }
+        } else {
+            for (int32_t i = 0; i < stamps; ++i)
+                *e[i] += g[q.patternOffsets[static_cast<size_t>(i)]];
         }
-        for (const auto& [r, col] : q.pattern)
-            if (d.g[r][col] != 0.0)
-                if (const int status = PSSChargeListAdd(list, q.nodes[r] - 1, q.nodes[col] - 1, d.g[r][col]))
-                    return status;
     }
+    if (keep) {
+        std::copy(std::begin(s.rhs), std::end(s.rhs), q.keptRhs.begin());
+        q.vx = vx;
+        q.chargesAt = {vbe, vbc, vbx, vsub, vbn};
+    }
+    q.systemKept = keep;
     std::vector<double>& rhs = run.engine.setUp.rhs;
     for (int slot = 0; slot < kBipolarSlots; ++slot)
         rhs[static_cast<size_t>(q.nodes[slot])] += s.rhs[slot];
@@ -585,6 +648,10 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     q.rx = c.rbb;
     q.ro = q.go != 0.0 ? 1.0 / q.go : 0.0;
     q.ft = capbe + capbc > 0 ? q.gm / (2.0 * std::numbers::pi * (capbe + capbc)) : 0.0;
+    // A shooting period: the charge derivatives of the same branches (their a0 parts above).
+    if (CPSSChargeList* list = transient ? run.PSSChargeList() : nullptr)
+        if (const int status = AddChargeDerivatives(list, q))
+            return status;
 
     // Terminal currents from the voltages loaded with, for what reads them: an expression (the
     // device's mark), the capture load after an operating point and a small-signal load (the
@@ -605,6 +672,62 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     q.ie.present = CComplex{iE, 0.0};
     q.is.present = CComplex{iS, 0.0};
     q.power->dissipated = v(kQC) * iC + v(kQB) * iB + v(kQE) * iE + v(kQS) * iS;
+    return 0;
+}
+
+int CBipolarHeader::RestampBipolar(CThread& run, CBipolarDevice& q,
+                                   const std::array<double, 5>& voltages)
+{
+    CLoadState& state = run.engine.setUp;
+    // The charges along the last evaluation's capacitances, and the currents of the integration
+    // for them: each companion current moves by its conductance times the voltage step, so the
+    // equivalent current stamped (companion current less conductance times voltage) stays.
+    CIntegrationState& integration = run.engine.integration;
+    std::vector<double>& charges = integration.charges;
+    const size_t first = static_cast<size_t>(q.stateIndex);
+    if (EvaluatesCharges(state) && first + kBipolarStates * kStateLevels <= charges.size()) {
+        const double dvbe = voltages[0] - q.chargesAt[0], dvbc = voltages[1] - q.chargesAt[1];
+        const double dvbx = voltages[2] - q.chargesAt[2], dvsub = voltages[3] - q.chargesAt[3];
+        const double dvbn = voltages[4] - q.chargesAt[4];
+        auto at = [first](int s) { return first + static_cast<size_t>(s * kStateLevels); };
+        charges[at(kStateQbe)] += q.cbe * dvbe + q.geqcb * dvbc;
+        charges[at(kStateQbc)] += q.cbc * dvbc;
+        charges[at(kStateQbx)] += q.cbx * dvbx;
+        charges[at(kStateQcs)] += q.ccs * dvsub;
+        charges[at(kStateExcessPhase)] += q.forwardDvbe * dvbe + q.forwardDvbc * dvbc;
+        if (q.quasiSaturation) {
+            charges[at(kStateQo)] += q.dqo * dvbc;
+            charges[at(kStateQw)] += q.dqw * dvbn;
+        }
+        if (IntegratesCharges(state)) {
+            // The states the evaluation integrates (see LoadBipolar); the conductances stay.
+            double conductance = 0.0;
+            auto integrate = [&](int s) {
+                integration.IntegrateStateCurrent(&conductance, 0.0, static_cast<int>(at(s)));
+            };
+            integrate(kStateQbe);
+            integrate(kStateQbc);
+            if (q.scaled.cjcOuter > 0)
+                integrate(kStateQbx);
+            if (q.scaled.cjs > 0)
+                integrate(kStateQcs);
+            if (q.quasiSaturation) {
+                integrate(kStateQo);
+                integrate(kStateQw);
+            }
+        }
+        q.chargesAt = voltages;
+    }
+    const auto stamps = static_cast<int32_t>(q.pattern.size());
+    if (double* const* e = TakeElements(state, stamps))
+        for (int32_t i = 0; i < stamps; ++i)
+            *e[i] += q.keptStamps[static_cast<size_t>(i)];
+    if (CPSSChargeList* list = IntegratesCharges(state) ? run.PSSChargeList() : nullptr)
+        if (const int status = AddChargeDerivatives(list, q))
+            return status;
+    std::vector<double>& rhs = state.rhs;
+    for (int slot = 0; slot < kBipolarSlots; ++slot)
+        rhs[static_cast<size_t>(q.nodes[slot])] += q.keptRhs[static_cast<size_t>(slot)];
     return 0;
 }
 

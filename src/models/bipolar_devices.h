@@ -16,6 +16,11 @@
 //   resistance -> [charges; companion currents in transient work] -> convergence test
 //   -> every branch into a local conductance block and right-hand side -> stamps in set-up order
 //   -> terminal currents and power from the voltages loaded with.
+// Bypass (transient iterations after the predictor, from the third load of a solve): when the
+// junction voltages, the base resistance's voltage and the predicted collector and base currents
+// lie within the bypass tolerance of the last evaluation, its local system is stamped again and
+// nothing is evaluated; the charges move along that evaluation's capacitances to the present
+// voltages (the companion currents this changes leave the stamped equivalents as they were).
 #pragma once
 #include "models/device_parts.h"
 #include "solver/integration.h"
@@ -85,6 +90,17 @@ struct CBipolarDevice : CDeviceInstance, CStateOwner {
     double cc = 0, cb = 0, isub = 0;                 // intrinsic collector and base, substrate current
     double iepi = 0, diepidvbc = 0, diepidvbn = 0;   // epitaxial current (quasi-saturation)
     double dccdvbe = 0, dccdvbc = 0, dcbdvbe = 0, dcbdvbc = 0, dcbdvbn = 0, dccdvbn = 0;
+    double vx = 0;   // vB − vB' of the last evaluation (the base resistance's slopes follow it)
+
+    // The local system the last evaluation stamped: the conductances in the pattern's order and the
+    // right-hand side by slot. A bypassed load stamps it again.
+    std::array<double, kBipolarSlots * kBipolarSlots> keptStamps{};
+    std::array<double, kBipolarSlots> keptRhs{};
+    bool systemKept = false;
+    // The voltages vbe, vbc, vbx, vsub and vbn the charge states stand at: those of the last
+    // evaluation, or of the last bypassed load, which moves the charges along the capacitances of
+    // that evaluation.
+    std::array<double, 5> chargesAt{};
 
     // Small-signal values at the last load (what the AC and noise work read).
     double gpi = 0, gmu = 0, gm = 0, go = 0, gx = 0, gsub = 0;
@@ -131,6 +147,10 @@ public:
 
 private:
     int LoadBipolar(CThread& run, CBipolarDevice& q);
+    // A bypassed load at the junction voltages given: the charge states follow the capacitances of
+    // the last evaluation to them (their companion currents anew), and the local system of that
+    // evaluation is stamped again.
+    int RestampBipolar(CThread& run, CBipolarDevice& q, const std::array<double, 5>& voltages);
     uint32_t acceptedPoints_ = 0;
     void UpdateBipolarTemperature(CThread& run, CBipolarDevice& q, double celsius);
 };
