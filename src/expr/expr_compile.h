@@ -341,6 +341,11 @@ public:
                             CCurrentRecord*& record, const char* itemText);
     // device.variable: 1 when an item bound to the named value was added, else 0.
     int AddDeviceOutputVariable(CDeviceInstance* device, const char* itemText, const char* name);
+    // device.name for a numeric parameter of the device's model (found): an item that reads the
+    // model's value of it, or 29966 when the model leaves it not given. hasModel says whether the
+    // device has a model.
+    int AddDeviceModelParameter(CDeviceInstance* device, const char* itemText, const char* name,
+                                bool& found, bool& hasModel);
     int TranslateTerminalVoltage(CDeviceInstance* device, int kind, const char* name, const char* itemText);
     int TranslateDeviceVariable(CDeviceInstance* device, int kind, const char* name, const char* itemText,
                                 int& node1, int& node2, double*& valueAddress, int* internalNode);

@@ -238,7 +238,9 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
     if (row >= 0)
         return AcceptSymbolRow(s, token, row, fits);
 
-    // 7. Model parameters.
+    // 7. Model parameters: device.name is one of the device's own values, else a parameter of its
+    // model. When it is neither, the rules below see the name after the device's (for a device
+    // without a model, from the '.' on).
     const bool modelParameterMode = (mode & kModeModelParameter) == kModeModelParameter;
     if (!modelParameterMode && (C.flags & kArgAnalog) && (mode & 0x3f) && std::strchr(token, '.')) {
         const char* dot = std::strrchr(token, '.');
@@ -246,10 +248,16 @@ int CExpr::ResolveName(Scan& s, const char* token, int start, int end)
         int kind = 0;
         int status = kStatusOk;
         CDeviceInstance* device = FindDevice(devicePart.c_str(), 0xFFFFFFFFu, kind, -1, false, status);
-        if (device && AddDeviceOutputVariable(device, token, dot + 1))
-            return kStatusOk;
-        if (device || FindDevice(devicePart.c_str(), 0xFFFFFFFFu))
-            return ReportNotAvailableYet("device parameter");
+        if (device) {
+            if (AddDeviceOutputVariable(device, token, dot + 1))
+                return kStatusOk;
+            bool found = false;
+            bool hasModel = false;
+            const int added = AddDeviceModelParameter(device, token, dot + 1, found, hasModel);
+            if (found)
+                return added;
+            token = hasModel ? dot + 1 : dot;
+        }
     }
     if (modelParameterMode) {
         bool found = false;

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kMsgNoTerminalTable = 29905;
+constexpr int kMsgModelParameterNotGiven = 29966;
 // "Global designators can only have references to a single type in the statement.\nText:\t%s"
 constexpr int kMsgOneDesignatorKind = 10412;
 
@@ -718,6 +719,27 @@ int CExpr::AddDeviceOutputVariable(CDeviceInstance* device, const char* itemText
     if (!address)
         return 0;
     return AddPointer(address, itemText) == kStatusOk ? 1 : 0;
+}
+
+int CExpr::AddDeviceModelParameter(CDeviceInstance* device, const char* itemText, const char* name,
+                                   bool& found, bool& hasModel)
+{
+    hasModel = device && device->model;
+    found = false;
+    if (!hasModel || !name)
+        return kStatusOk;
+    CModel& model = *device->model;
+    bool numeric = false;
+    const int parameter = FindModelParameter(model.modelType, name, &numeric);
+    found = parameter >= 0 && numeric && static_cast<size_t>(parameter) < model.values.size();
+    if (!found)
+        return kStatusOk;
+    double& value = model.values[static_cast<size_t>(parameter)];
+    // A parameter the model leaves to its equations has no value of its own to read.
+    if (value == NOT_GIVEN)
+        return quietDevices ? kStatusAlreadyReported
+                            : ReportError(kMsgModelParameterNotGiven, name, itemText);
+    return AddPointer(&value, itemText);
 }
 
 int CExpr::AddModelParameterItem(const char* token, bool& found)

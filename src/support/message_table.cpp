@@ -740,6 +740,7 @@ constexpr MessageRow kMessageTable[] = {
     {29964, "%EUnknown or incomplete item '%s' in the value of a file source."},
     {29965, "%EThe file source names no FILE."},
     // Model statements and model libraries.
+    {29966, "%EThe parameter %s is not given in the device's model: it has no value to read in '%s'."},
     {29970, "%EModel '%s' is defined more than once."},
     {29971, "%EUnknown model type '%s'."},
     {29972, "%EError in .MODEL '%s': %s"},

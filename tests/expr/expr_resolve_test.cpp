@@ -243,7 +243,6 @@ TEST_F(ExprResolveTest, LaterReferencesAreNotAvailableYet)
     CANDoc document;
     run.namedDevices = {{"R1", 0x8001}, {"Q1", 0x10}};
     const char* texts[] = {
-        "R1.R*2",     // device parameter
         "IMPORT[1]",  // stored data
         "RISE_TIME(V(OUT),0,1,0,1)",  // waveform argument of a performance function
     };
