@@ -48,6 +48,25 @@ struct CLinearised {
     }
 };
 
+// Whether two loads stamped the same system, entry by entry within the relative tolerance (a
+// bypassed load against the evaluation it repeats).
+inline std::string SystemDifference(const CLinearised& expected, const CLinearised& actual,
+                                    double relative)
+{
+    if (expected.g.size() != actual.g.size() || expected.rhs.size() != actual.rhs.size())
+        return "the systems differ in size";
+    std::ostringstream out;
+    auto compare = [&](const std::vector<double>& a, const std::vector<double>& b,
+                       const char* what) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::fabs(b[i] - a[i]) > relative * std::fabs(a[i]) + 1e-20)
+                out << what << " " << i << ": " << b[i] << " against " << a[i] << "\n";
+    };
+    compare(expected.g, actual.g, "matrix entry");
+    compare(expected.rhs, actual.rhs, "right-hand side");
+    return out.str();
+}
+
 struct CMismatch {
     int row = 0;
     int col = 0;

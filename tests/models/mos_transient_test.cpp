@@ -195,13 +195,7 @@ TEST_F(MosBypass, ABypassedLoadStampsWhatTheEvaluationStamped)
     ASSERT_TRUE(analysis.loaded);
     EXPECT_TRUE(analysis.allKeptCurrents) << "a device at its last voltages was evaluated again";
     EXPECT_EQ(analysis.notConverged, 0);
-    const jacobian::CLinearised& a = analysis.evaluated;
-    const jacobian::CLinearised& b = analysis.bypassed;
-    ASSERT_EQ(a.g.size(), b.g.size());
-    for (size_t i = 0; i < a.g.size(); ++i)
-        EXPECT_NEAR(b.g[i], a.g[i], 1e-12 * std::fabs(a.g[i]) + 1e-20) << "matrix entry " << i;
-    for (size_t i = 0; i < a.rhs.size(); ++i)
-        EXPECT_NEAR(b.rhs[i], a.rhs[i], 1e-12 * std::fabs(a.rhs[i]) + 1e-20) << "right-hand side " << i;
+    EXPECT_EQ(jacobian::SystemDifference(analysis.evaluated, analysis.bypassed, 1e-12), "");
     EXPECT_TRUE(analysis.firstEvaluated) << "a device whose gate moved by 10 mV was bypassed";
 }
 
