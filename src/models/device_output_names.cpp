@@ -168,12 +168,6 @@ constexpr CapacitanceAlias kCapacitanceAliases[] = {
     {kFamMosLevel1, kCapFieldCSG, "CGS"}, {kFamMosLevel1, kCapFieldCDG, "CGD"},
     {kFamMosLevel1, kCapFieldCBG, "CGB"}, {kFamMosLevel1, kCapFieldCDB, "CBD"},
     {kFamMosLevel1, kCapFieldCSB, "CBS"},
-    {kFamMosLevel2, kCapFieldCSG, "CGS"}, {kFamMosLevel2, kCapFieldCDG, "CGD"},
-    {kFamMosLevel2, kCapFieldCBG, "CGB"}, {kFamMosLevel2, kCapFieldCDB, "CBD"},
-    {kFamMosLevel2, kCapFieldCSB, "CBS"},
-    {kFamMosLevel3, kCapFieldCSG, "CGS"}, {kFamMosLevel3, kCapFieldCDG, "CGD"},
-    {kFamMosLevel3, kCapFieldCBG, "CGB"}, {kFamMosLevel3, kCapFieldCDB, "CBD"},
-    {kFamMosLevel3, kCapFieldCSB, "CBS"},
     {kFamEkv, kCapFieldCSG, "CGS"},       {kFamEkv, kCapFieldCDG, "CGD"},
     {kFamEkv, kCapFieldCBG, "CGB"},       {kFamEkv, kCapFieldCBD, "CAPBD"},
     {kFamEkv, kCapFieldCDB, "CAPBD"},     {kFamEkv, kCapFieldCBS, "CAPBS"},
@@ -190,6 +184,9 @@ const char* CapacitanceFieldOutputName(int family, int field)
 {
     if (field <= 0 || field > kCapFieldCMULT)
         return nullptr;
+    // The MOSFET levels 1 to 3 keep their capacitances alike (the level-1 rows serve all three).
+    if (family == kFamMosLevel2 || family == kFamMosLevel3)
+        family = kFamMosLevel1;
     for (const CapacitanceAlias& alias : kCapacitanceAliases)
         if (alias.family == family && alias.field == field)
             return alias.output;
