@@ -256,7 +256,8 @@ int CThread::ReadEachTextPage(const CCirSection& section, int sectionIndex, int 
 {
     for (size_t page = 0; page < section.pages.size(); ++page) {
         const CCirPage& candidate = section.pages[page];
-        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
+        if (candidate.kind != kPageText || !candidate.text ||
+            !section.IsPageInUse(static_cast<int>(page)))
             continue;
         includeStack.OpenText(candidate.text->text, sectionIndex, static_cast<int>(page), sourceIndex, spiceDialect);
         const int status = read(static_cast<int>(page));

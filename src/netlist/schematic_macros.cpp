@@ -281,7 +281,8 @@ int CThread::FindSubcktOnPages(int level, const char* subcktName, bool report, C
         return -1;
     for (size_t page = 0; page < section->pages.size(); ++page) {
         const CCirPage& candidate = section->pages[page];
-        if (candidate.kind != kPageText || !candidate.text || !candidate.IsEnabled())
+        if (candidate.kind != kPageText || !candidate.text ||
+            !section->IsPageInUse(static_cast<int>(page)))
             continue;
         const std::string& text = candidate.text->text;
         const int savedTop = includeStack.top;
