@@ -96,6 +96,23 @@ std::string RcWithGridText(const std::string& text, const std::string& extra,
     return rc;
 }
 
+// The section of a third schematic page of the RC filter, switched off.
+constexpr const char* kSwitchedOffPage =
+    "[Page]\r\nIndex=2\r\nSection=0\r\nPrint=True\r\nEnable=False\r\nName=Off\r\n\r\n";
+
+// The RC filter's V(OUT) at each of its 51 printed times against the expected curve, within
+// 5e-5 V (the time step's integration error).
+template <class Curve>
+void ExpectOutput(const TempDir& dir, const char* file, Curve expected)
+{
+    const ValueTable table = OnlyTable(dir, file);
+    const std::vector<double> times = table.Values("T");
+    const std::vector<double> out = table.Values("V(OUT)");
+    ASSERT_EQ(times.size(), 51u);
+    for (size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(out[i], expected(times[i]), 5e-5) << times[i];
+}
+
 constexpr const char* kSpiceText =
     "RC filter\n"
     "V1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
@@ -176,12 +193,7 @@ TEST(CircuitFileBatch, AGridTextFindsItsFilesBesideTheCircuit)
         WriteBytes(dir / ("circuits/" + std::string(c.file)), c.content);
         WriteBytes(dir / "runs.bat", "circuits/rc.cir /T\n");
         ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-        const ValueTable table = OnlyTable(dir, "circuits/rc.TNO");
-        const std::vector<double> times = table.Values("T");
-        const std::vector<double> out = table.Values("V(OUT)");
-        ASSERT_EQ(times.size(), 51u);
-        for (size_t i = 0; i < times.size(); ++i)
-            EXPECT_NEAR(out[i], RampResponse(times[i], 1e-9, c.rc), 5e-5) << times[i];
+        ExpectOutput(dir, "circuits/rc.TNO", [&](double t) { return RampResponse(t, 1e-9, c.rc); });
     }
 }
 
@@ -219,12 +231,7 @@ TEST(CircuitFileBatch, StatementsOnOneLineOfAGridTextAreReadEachOnItsOwn)
             continue;
         }
         ASSERT_EQ(exit, kExitOk) << report;
-        const ValueTable table = OnlyTable(dir, "rc.TNO");
-        const std::vector<double> times = table.Values("T");
-        const std::vector<double> out = table.Values("V(OUT)");
-        ASSERT_EQ(times.size(), 51u);
-        for (size_t i = 0; i < times.size(); ++i)
-            EXPECT_NEAR(out[i], RampResponse(times[i], 1e-9, c.rc), 5e-5) << times[i];
+        ExpectOutput(dir, "rc.TNO", [&](double t) { return RampResponse(t, 1e-9, c.rc); });
     }
 }
 
@@ -246,25 +253,16 @@ TEST(CircuitFileBatch, OptionsAndInitialConditionTextsTakePartOnlyOnAPageInUse)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " on page " + std::to_string(c.page));
         TempDir dir;
-        const std::string offPage =
-            "[Page]\r\nIndex=2\r\nSection=0\r\nPrint=True\r\nEnable=False\r\nName=Off\r\n\r\n";
         const std::string page = "Page=" + std::to_string(c.page) + "\r\n";
-        const std::string rc = RcWithGridText(c.text, page,
-                                              {{"[Text Area]", offPage + "[Text Area]"}});
+        const std::string rc = RcWithGridText(
+            c.text, page, {{"[Text Area]", std::string(kSwitchedOffPage) + "[Text Area]"}});
         WriteBytes(dir / "rc.cir", rc);
         WriteBytes(dir / "runs.bat", "rc.cir /T\n");
         const int exit = RunBatchFile(dir, "runs.bat");
         ASSERT_EQ(exit, kExitOk) << ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
-        const ValueTable table = OnlyTable(dir, "rc.TNO");
-        const std::vector<double> times = table.Values("T");
-        const std::vector<double> out = table.Values("V(OUT)");
-        ASSERT_EQ(times.size(), 51u);
-        for (size_t i = 0; i < times.size(); ++i)
-            EXPECT_NEAR(out[i],
-                        c.final * RampResponse(times[i], 1e-9, c.tau) +
-                            c.start * std::exp(-times[i] / c.tau),
-                        5e-5)
-                << times[i];
+        ExpectOutput(dir, "rc.TNO", [&](double t) {
+            return c.final * RampResponse(t, 1e-9, c.tau) + c.start * std::exp(-t / c.tau);
+        });
     }
 }
 
@@ -279,19 +277,12 @@ TEST(CircuitFileBatch, APartOnAPageSwitchedOffTakesNoPart)
             "[Comp]\r\nName=Resistor\r\nPx=128,80\r\nPage=2\r\n\r\n[Attr]\r\nON=16,-12,PART\r\n"
             "V=R2\r\nStyle=8192\r\n\r\n[Attr]\r\nON=16,10,RESISTANCE\r\nV=1K\r\nStyle=8192\r\n\r\n"
             "[Wire]\r\n");
-    Replace(rc, "[Text Area]",
-            "[Page]\r\nIndex=2\r\nSection=0\r\nPrint=True\r\nEnable=False\r\nName=Off\r\n"
-            "\r\n[Text Area]");
+    Replace(rc, "[Text Area]", std::string(kSwitchedOffPage) + "[Text Area]");
     WriteBytes(dir / "rc.cir", rc);
     WriteBytes(dir / "runs.bat", "rc.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk)
         << ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
-    const ValueTable table = OnlyTable(dir, "rc.TNO");
-    const std::vector<double> times = table.Values("T");
-    const std::vector<double> out = table.Values("V(OUT)");
-    ASSERT_EQ(times.size(), 51u);
-    for (size_t i = 0; i < times.size(); ++i)
-        EXPECT_NEAR(out[i], RampResponse(times[i], 1e-9, 1e-3), 5e-5) << times[i];
+    ExpectOutput(dir, "rc.TNO", [](double t) { return RampResponse(t, 1e-9, 1e-3); });
 }
 
 TEST(CircuitFileBatch, AFileThatCannotBeReadIsNamedAndTheBatchGoesOn)
