@@ -783,6 +783,13 @@ struct CTableColumn {
     int column;
 };
 
+// The value texts of one table, row by row, as its measure pass made them: the print pass writes
+// them instead of looking every value up and formatting it again.
+struct CTableTexts {
+    std::string text;           // every cell's text, one after another
+    std::vector<size_t> ends;   // where each cell's text ends in it
+};
+
 class CTableWriter {
 public:
     CTableWriter(const CCurveSource& curves, std::vector<int32_t>& widths, char delimiter, bool headers)
@@ -791,8 +798,9 @@ public:
         widths_.resize(static_cast<size_t>(curves.CurveCount()) * 2, 0);
     }
 
-    // The measure pass widens the columns; the print pass writes the table.
-    void Run(const std::vector<CTableColumn>& columns, CTextFile* stream)
+    // The measure pass widens the columns and keeps the value texts; the print pass writes the
+    // table with them (with texts of another table's size it makes them anew).
+    void Run(const std::vector<CTableColumn>& columns, CTextFile* stream, CTableTexts& texts)
     {
         if (columns.empty())
             return;
@@ -805,9 +813,28 @@ public:
             }
         }
         std::vector<std::string> cells(columns.size());
-        for (int point = 0; point < curves_.PointCount(); ++point) {
-            for (size_t i = 0; i < columns.size(); ++i)
-                cells[i] = ValueText(columns[i], point, stream == nullptr);
+        const int points = curves_.PointCount();
+        const bool measuring = stream == nullptr;
+        const size_t cellCount = columns.size() * static_cast<size_t>(std::max(points, 0));
+        const bool kept = !measuring && texts.ends.size() == cellCount;
+        if (measuring) {
+            texts.text.clear();
+            texts.ends.clear();
+        }
+        size_t cell = 0;
+        for (int point = 0; point < points; ++point) {
+            for (size_t i = 0; i < columns.size(); ++i, ++cell) {
+                if (kept) {
+                    const size_t begin = cell > 0 ? texts.ends[cell - 1] : 0;
+                    cells[i].assign(texts.text, begin, texts.ends[cell] - begin);
+                    continue;
+                }
+                cells[i] = ValueText(columns[i], point, measuring);
+                if (measuring) {
+                    texts.text += cells[i];
+                    texts.ends.push_back(texts.text.size());
+                }
+            }
             Emit(columns, cells, stream);
         }
         if (stream)
@@ -922,14 +949,15 @@ void CG2DDoc::PrintWaveformValues(CThread* run, const CCurveSource& curves)
     }
     CTableWriter writer(curves, reportColumnWidths, numericOutput.delimiter ? numericOutput.delimiter : ' ',
                         numericOutput.includeWaveformHeaders != 0);
-    for (const auto& table : tables)
-        writer.Run(table, nullptr);
-    for (const auto& table : tables) {
+    std::vector<CTableTexts> texts(tables.size());
+    for (size_t i = 0; i < tables.size(); ++i)
+        writer.Run(tables[i], nullptr, texts[i]);
+    for (size_t i = 0; i < tables.size(); ++i) {
         if (stream->status != kStatusOk) {
             waveformOutput = 0;
             break;
         }
-        writer.Run(table, stream);
+        writer.Run(tables[i], stream, texts[i]);
     }
     run->reportTime += static_cast<int32_t>(TickCount() - started);
 }
