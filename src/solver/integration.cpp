@@ -239,26 +239,32 @@ constexpr int kIgbtLooseState = 4;
 
 } // namespace
 
-double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState,
-                                                  int stateCount, double bound) const
+template <bool SecondOrder>
+double CIntegrationState::FoldInstances(const CTruncationPass& pass, TruncationRule rule,
+                                        int firstState, int stride, size_t instances, int tested,
+                                        double bound) const
 {
     const double factor = pass.factor;
-    const int tested = TestedStates(rule, stateCount);
-    if (tested <= 0 || factor == 0.0)
-        return bound;
     const CDifferenceWeights& weighting = *pass.weights;
     const double trtol = tolerances.trtol;
     const int loose = rule == TruncationRule::kIgbt ? kIgbtLooseState : -1;
-    auto fold = [&]<bool SecondOrder>() {
+    for (size_t i = 0; i < instances; ++i, firstState += stride)
         for (int k = 0; k < tested; ++k)
-            bound = TruncationStepOf<SecondOrder>(firstState + k * kStateLevels, bound, k == loose ? 1.0 : trtol,
-                                                  factor, weighting);
-    };
-    if (order == 2)
-        fold.template operator()<true>();
-    else
-        fold.template operator()<false>();
+            bound = TruncationStepOf<SecondOrder>(firstState + k * kStateLevels, bound,
+                                                  k == loose ? 1.0 : trtol, factor, weighting);
     return bound;
+}
+
+double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass,
+                                                  TruncationRule rule, int firstState,
+                                                  int stateCount, double bound) const
+{
+    const int tested = TestedStates(rule, stateCount);
+    if (tested <= 0 || pass.factor == 0.0)
+        return bound;
+    const int stride = stateCount * kStateLevels;
+    return order == 2 ? FoldInstances<true>(pass, rule, firstState, stride, 1, tested, bound)
+                      : FoldInstances<false>(pass, rule, firstState, stride, 1, tested, bound);
 }
 
 void CIntegrationState::AddTruncationInstance(TruncationRule rule, int firstState, int statesPerInstance)
@@ -289,9 +295,13 @@ double CIntegrationState::SpansTruncationBound(const CTruncationPass& pass, doub
         // The instances whose tested states lie inside the arrays.
         const size_t inside =
             std::min(static_cast<size_t>(span.instances), (size - span.firstState - tested) / stride + 1);
-        for (size_t i = 0; i < inside; ++i)
-            bound = InstanceTruncationBound(pass, span.rule, span.firstState + static_cast<int>(i * stride),
-                                            span.statesPerInstance, bound);
+        // Every instance of the span in one loop, its order tested once.
+        const int states = TestedStates(span.rule, span.statesPerInstance);
+        const int step = static_cast<int>(stride);
+        const int first = span.firstState;
+        const TruncationRule rule = span.rule;
+        bound = order == 2 ? FoldInstances<true>(pass, rule, first, step, inside, states, bound)
+                           : FoldInstances<false>(pass, rule, first, step, inside, states, bound);
     }
     return bound;
 }

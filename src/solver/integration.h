@@ -189,6 +189,11 @@ private:
     template <bool SecondOrder>
     double TruncationStepOf(int state, double bound, double trtol, double factor,
                             const CDifferenceWeights& weighting) const;
+    // Folds the tested states of instances one after another (stride slots apart) into the bound,
+    // instance by instance and state by state.
+    template <bool SecondOrder>
+    double FoldInstances(const CTruncationPass& pass, TruncationRule rule, int firstState,
+                         int stride, size_t instances, int tested, double bound) const;
 
     // i0 of a charge state into level 0 of the current array; false (nothing written) without a
     // method. Backward differentiation at an order other than 1 or 2 gives 0.
