@@ -290,6 +290,8 @@ void CSparseMatrix::Clear()
     const bool clearImaginary = complex_ || complexAtClear_;
     auto clear = [this, clearImaginary](CSparseElement* records, int count) {
         if (!holdsImaginary_) {
+            // Unrolled: the loop's own test and step were three of its four instructions a record.
+#pragma GCC unroll 8
             for (CSparseElement *element = records, *const end = records + count; element != end; ++element)
                 element->real = 0.0;
             return;
