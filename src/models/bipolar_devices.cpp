@@ -56,6 +56,7 @@ struct CLocalSystem {
     explicit CLocalSystem(std::span<const uint8_t> offsets)
     {
         double* const flat = &g[0][0];
+#pragma GCC unroll 4
         for (const uint8_t offset : offsets)
             flat[offset] = 0.0;
     }
@@ -585,13 +586,16 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     double* const* e = TakeElements(run.engine.setUp, stamps);
     keep = keep && e;
     if (e) {
+        // (Unrolled, as the clear above: the loop's own steps were a third of its instructions.)
         if (keep) {
+#pragma GCC unroll 4
             for (int32_t i = 0; i < stamps; ++i) {
                 const double value = g[q.patternOffsets[static_cast<size_t>(i)]];
                 kept[i] = value;
                 *e[i] += value;
             }
         } else {
+#pragma GCC unroll 4
             for (int32_t i = 0; i < stamps; ++i)
                 *e[i] += g[q.patternOffsets[static_cast<size_t>(i)]];
         }
