@@ -84,6 +84,44 @@ void CSparseMatrix::CollectFactorElements()
         lowerStart_ = {};
         lowerElements_ = {};
     }
+    CollectIndirectTargets();
+}
+
+void CSparseMatrix::CollectIndirectTargets()
+{
+    std::vector<CIndirectUpdate>().swap(indirectTargets_);
+    indirectTargetsReady_ = false;
+    if (lowerStart_.empty())
+        return;
+    // The scatter of each indirect column by row, done once here: every update of the column
+    // writes the element of its row, which the list keeps in the order the updates come.
+    try {
+        std::vector<CSparseElement*> byRow(static_cast<size_t>(size_) + 1, nullptr);
+        std::vector<CIndirectUpdate> updates;
+        for (int step = 2; step <= size_; ++step) {
+            if (realDirect_[step])
+                continue;
+            for (CSparseElement* element = firstInCol_[step]; element; element = element->nextInCol)
+                byRow[element->row] = element;
+            for (const CSparseElement* element = firstInCol_[step]; element && element->row < step;
+                 element = element->nextInCol) {
+                const int k = element->row;
+                if (!diag_[k])
+                    return;   // a singular order: the refactorization stops before here
+                for (int32_t j = lowerStart_[k]; j < lowerStart_[k + 1]; ++j) {
+                    const CSparseElement* lower = lowerElements_[j];
+                    CSparseElement* target = byRow[lower->row];
+                    if (!target)
+                        return;   // no element to update: the lists serve as before
+                    updates.push_back({lower, target});
+                }
+            }
+        }
+        indirectTargets_ = std::move(updates);
+        indirectTargetsReady_ = true;
+    } catch (const std::bad_alloc&) {
+        indirectTargets_ = {};
+    }
 }
 
 int CSparseMatrix::RefactorReal()
@@ -99,6 +137,8 @@ int CSparseMatrix::RefactorReal()
     }
     double* work = work_.data();
     const bool arrays = !lowerStart_.empty();
+    const bool targeted = arrays && indirectTargetsReady_;
+    const CIndirectUpdate* update = indirectTargets_.data();
     for (int step = 2; step <= size_; ++step) {
         CSparseElement* diagonal = diag_[step];
         if (!diagonal)
@@ -129,6 +169,21 @@ int CSparseMatrix::RefactorReal()
             for (element = diagonal->nextInCol; element; element = element->nextInCol)
                 element->real = work[element->row];
             pivotValue = work[step];
+        } else if (targeted) {
+            // The partition found the element each update writes (CollectIndirectTargets).
+            for (CSparseElement* element = firstInCol_[step]; element->row < step; element = element->nextInCol) {
+                const int k = element->row;
+                const double pivotK = diag_[k]->real;
+                if (std::fabs(pivotK) > kTiny && std::fabs(element->real) > kTiny)
+                    element->real *= pivotK;
+                else
+                    element->real = 0.0;
+                const double multiplier = element->real;
+                const CIndirectUpdate* const end = update + (lowerStart_[k + 1] - lowerStart_[k]);
+                for (; update != end; ++update)
+                    update->target->real -= HeldValue(update->lower->real) * multiplier;
+            }
+            pivotValue = diagonal->real;
         } else {
             CSparseElement** byRow = workElements_.data();
             for (CSparseElement* element = firstInCol_[step]; element; element = element->nextInCol)

@@ -454,6 +454,8 @@ void CSparseMatrix::StripFills()
     partitioned_ = false;
     std::vector<int32_t>().swap(lowerStart_);
     std::vector<const CSparseElement*>().swap(lowerElements_);
+    std::vector<CIndirectUpdate>().swap(indirectTargets_);
+    indirectTargetsReady_ = false;
     if (fillinCount_ == 0)
         return;
     elementCount_ -= fillinCount_;

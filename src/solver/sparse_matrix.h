@@ -209,6 +209,7 @@ private:
     // Refactorization and solve (sparse_factor.cpp).
     void Partition();
     void CollectFactorElements();
+    void CollectIndirectTargets();
     int RefactorReal();
     int RefactorComplex();
     void SolveReal(const double* rhs, double* solution);
@@ -259,6 +260,15 @@ private:
     // Empty (the lists serve) when memory was short.
     std::vector<int32_t> lowerStart_;
     std::vector<const CSparseElement*> lowerElements_;
+    // For the real columns updated indirectly, in the order of the refactorization: each update's
+    // L element and the element of the column it writes. Made with the factor arrays; not ready
+    // (the scatter by row serves) when memory was short.
+    struct CIndirectUpdate {
+        const CSparseElement* lower;
+        CSparseElement* target;
+    };
+    std::vector<CIndirectUpdate> indirectTargets_;
+    bool indirectTargetsReady_ = false;
     std::vector<int> markowitzRow_;
     std::vector<int> markowitzCol_;
     std::vector<int64_t> markowitzProd_;  // two spare entries: 0 and size + 1
