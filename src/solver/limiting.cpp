@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The compressed value of a step that needs limiting.
 double CompressJunctionStep(double vnew, double vold, double vt, double vcrit)
 {
     if (vold > 0) {
@@ -15,23 +12,6 @@ double CompressJunctionStep(double vnew, double vold, double vt, double vcrit)
     // From reverse or zero bias the voltage restarts where the junction current is about vnew/vt
     // times its saturation value. A zero vnew (only possible with a negative vcrit) stays zero.
     return vnew == 0 ? 0.0 : vt * std::log(std::fabs(vnew / vt));
-}
-
-bool JunctionStepNeedsLimit(double vnew, double vold, double vt, double vcrit)
-{
-    return vnew > vcrit && std::fabs(vnew - vold) > vt + vt;
-}
-
-}  // namespace
-
-double LimitJunctionVoltage(double vnew, double vold, double vt, double vcrit, int* limited)
-{
-    if (JunctionStepNeedsLimit(vnew, vold, vt, vcrit)) {
-        *limited = 1;
-        return CompressJunctionStep(vnew, vold, vt, vcrit);
-    }
-    *limited = 0;
-    return vnew;
 }
 
 void LimitJunctionVoltageInPlace(double* vnew, int* limited, double vold, double vt, double vcrit)

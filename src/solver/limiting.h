@@ -9,9 +9,27 @@
 // - drain-source voltages: bounded steps, tighter near zero.
 // They follow the published SPICE3 device limiting.
 #pragma once
+#include <cmath>
 
-// The junction voltage to evaluate. limited is 1 when the step was compressed, else 0.
-double LimitJunctionVoltage(double vnew, double vold, double vt, double vcrit, int* limited);
+// Whether a junction step needs limiting: above the critical voltage, by more than 2·vt.
+inline bool JunctionStepNeedsLimit(double vnew, double vold, double vt, double vcrit)
+{
+    return vnew > vcrit && std::fabs(vnew - vold) > vt + vt;
+}
+// The compressed value of a step that needs limiting.
+double CompressJunctionStep(double vnew, double vold, double vt, double vcrit);
+
+// The junction voltage to evaluate. limited is 1 when the step was compressed, else 0. (Inline:
+// the junction loads call it for every junction, and most steps need no limiting.)
+inline double LimitJunctionVoltage(double vnew, double vold, double vt, double vcrit, int* limited)
+{
+    if (JunctionStepNeedsLimit(vnew, vold, vt, vcrit)) {
+        *limited = 1;
+        return CompressJunctionStep(vnew, vold, vt, vcrit);
+    }
+    *limited = 0;
+    return vnew;
+}
 // The same on the caller's variable. limited becomes 0 when the step stands; when it is compressed
 // limited keeps what the caller put there (the loads set it to 1 before the call).
 void LimitJunctionVoltageInPlace(double* vnew, int* limited, double vold, double vt, double vcrit);
