@@ -44,16 +44,18 @@ double& Slot(CModel& model, int index)
 // The conductances and right-hand side of one load in local slots: a branch current leaves the
 // node of its first slot, enters the device and leaves it at its second slot.
 struct CLocalSystem {
-    double current[kBipolarSlots] = {};               // into the device at each slot
+    double current[kBipolarSlots] = {};               // into the device at each slot (if tracked)
     double g[kBipolarSlots][kBipolarSlots];
     double rhs[kBipolarSlots] = {};
+    bool tracksCurrents = true;
 
     // Every conductance 0.
     CLocalSystem() { std::fill(&g[0][0], &g[0][0] + kBipolarSlots * kBipolarSlots, 0.0); }
     // Only the conductances at the offsets of a transistor's stamp pattern 0: the load's branches
     // write no others (StampPattern reserves every pair they reach) and its stamps read no others.
-    // Clearing the whole matrix took a sixth of the load's time.
-    explicit CLocalSystem(std::span<const uint8_t> offsets)
+    // Clearing the whole matrix took a sixth of the load's time. Without tracked currents the
+    // branches leave current as it is (a load whose terminal currents nothing reads).
+    CLocalSystem(std::span<const uint8_t> offsets, bool currents) : tracksCurrents(currents)
     {
         double* const flat = &g[0][0];
 #pragma GCC unroll 4
@@ -79,8 +81,10 @@ struct CLocalSystem {
             g[to][c.minus] += c.conductance;
             equivalent -= c.conductance * c.voltage;
         }
-        current[from] += value;
-        current[to] -= value;
+        if (tracksCurrents) {
+            current[from] += value;
+            current[to] -= value;
+        }
         rhs[from] -= equivalent;
         rhs[to] += equivalent;
     }
@@ -547,7 +551,11 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
 
     // Every branch into the local system (actual polarity: currents and voltages times pol).
     const int32_t stamps = static_cast<int32_t>(q.pattern.size());
-    CLocalSystem s(std::span<const uint8_t>(q.patternOffsets.data(), static_cast<size_t>(stamps)));
+    // The terminal currents are gathered at the end only for what reads them (see there).
+    const bool terminalCurrents = (q.markA & (kMarkTerminalCurrents | kMarkCapture)) ||
+                                  mode == kIterateSmallSignal || q.ownsPowers;
+    CLocalSystem s(std::span<const uint8_t>(q.patternOffsets.data(), static_cast<size_t>(stamps)),
+                   terminalCurrents);
     using C = CLocalSystem::Control;
     s.Branch(kQCi, kQEp, pol * transport,
              {C{kQBp, kQEp, transportDvbe, pol * vbe}, C{kQBp, kQCi, transportDvbc, pol * vbc}});
@@ -661,7 +669,7 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     // device's mark), the capture load after an operating point and a small-signal load (the
     // operating-point report) and the device's own power record. Each external terminal gathers
     // the currents of the slots that share its node without a resistance between them.
-    if (!(q.markA & (kMarkTerminalCurrents | kMarkCapture)) && mode != kIterateSmallSignal && !q.ownsPowers)
+    if (!terminalCurrents)
         return 0;
     const std::array<int, kBipolarSlots> root = TerminalRoots(q);
     double terminal[kBipolarSlots] = {};
