@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 void CIntegrationState::SetStateCount(int count)
 {
@@ -319,17 +318,17 @@ double CIntegrationState::TruncationTimeStep(CFunctionRef<double(double)> foldSt
 
 void CIntegrationState::ShiftStateLevels()
 {
-    // The whole array moves up one slot at once, which copies every level into the next one and
-    // level 3 of each state into level 0 of the state after it; level 0 then takes its own value
-    // back from level 1.
+    // State by state, the older levels first (unrolled: the loop's own steps were a third of it).
     for (std::vector<double>* levels : {&charges, &currents}) {
         const size_t used = levels->size() / kStateLevels * kStateLevels;
-        if (used == 0)
-            continue;
         double* const s = levels->data();
-        std::memmove(s + 1, s, (used - 1) * sizeof(double));
-        for (size_t at = 0; at < used; at += kStateLevels)
-            s[at] = s[at + 1];
+#pragma GCC unroll 4
+        for (size_t at = 0; at < used; at += kStateLevels) {
+            double* const state = s + at;
+            state[3] = state[2];
+            state[2] = state[1];
+            state[1] = state[0];
+        }
     }
 }
 
