@@ -648,3 +648,10 @@ CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTempera
         DepletionPart(j.sidewall, t.pbsw, m.mjsw, t.sidewallFactors, m.fc, t.depletionLimitSw, v);
     return {bottom.charge + side.charge, bottom.capacitance + side.capacitance};
 }
+
+void MosRememberJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model, const CMosTemperature& t,
+                               const CMosJunction& j, double v)
+{
+    memo.value = MosJunctionCharge(model, t, j, v);
+    memo.v = v;
+}
