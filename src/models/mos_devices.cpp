@@ -771,7 +771,7 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
         g.weff = w;
     g.beta = t.kp * m * g.weff / g.leff;
     g.oxideCap = p.oxideCapFactor * g.leff * g.weff * m;
-    MosSizeTerms(p, g);
+    MosSizeTerms(p, t, g);
     d.cgso = p.cgso * m * w;
     d.cgdo = p.cgdo * m * w;
     d.cgbo = p.cgbo * m * g.leff;
