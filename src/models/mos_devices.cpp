@@ -342,17 +342,20 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         fromSolution = iteration != kIteratePredictor;
         vbd = vbs - vds;
         double vgd = vgs - vds;
-        // Linear predictions of the drain and bulk currents for the convergence test.
-        const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
-        const double dvgd = vgd - (d.vgs - d.vds);
-        predictedDrain = d.mode >= 0 ? d.cd - d.gbd * dvbd + d.gmbs * dvbs + d.gm * dvgs + d.gds * dvds
-                                     : d.cd - (d.gbd - d.gmbs) * dvbd - d.gm * dvgd + d.gds * dvds;
-        predictedBulk = d.cbs + d.cbd + d.gbd * dvbd + d.gbs * dvbs;
+        // Linear predictions of the drain and bulk currents for the bypass and convergence tests
+        // (neither looks at the predictor's voltages).
+        if (fromSolution) {
+            const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
+            const double dvgd = vgd - (d.vgs - d.vds);
+            predictedDrain = d.mode >= 0 ? d.cd - d.gbd * dvbd + d.gmbs * dvbs + d.gm * dvgs + d.gds * dvds
+                                         : d.cd - (d.gbd - d.gmbs) * dvbd - d.gm * dvgd + d.gds * dvds;
+            predictedBulk = d.cbs + d.cbd + d.gbd * dvbd + d.gbs * dvbs;
+        }
 
         // Bypass: when the voltages and both predicted currents lie within the bypass tolerance
         // (RELTOL/1000) of the last load, that load's operating point stands and the device is not
         // evaluated again.
-        if (run.newton.bypass && iteration != kIteratePredictor) {
+        if (run.newton.bypass && fromSolution) {
             const CDerivedTolerances& tolerance = state.tolerances;
             auto near = [&](double now, double before) {
                 return std::fabs(now - before) < tolerance.bypass * std::max(std::fabs(now), std::fabs(before)) +
