@@ -287,10 +287,10 @@ namespace {
 // vdsat as the channel gives them.
 CMeyerCaps OrientedMeyer(double mode, double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)
 {
-    if (mode > 0)
-        return MeyerCapacitances(vgs, vgd, von, vdsat, phi, oxideCap);
-    CMeyerCaps caps = MeyerCapacitances(vgd, vgs, von, vdsat, phi, oxideCap);
-    std::swap(caps.gs, caps.gd);
+    const bool normal = mode > 0;
+    CMeyerCaps caps = MeyerCapacitances(normal ? vgs : vgd, normal ? vgd : vgs, von, vdsat, phi, oxideCap);
+    if (!normal)
+        std::swap(caps.gs, caps.gd);
     return caps;
 }
 

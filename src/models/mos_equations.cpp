@@ -622,44 +622,6 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     return ChannelOf(cdrain, von, vdsat);
 }
 
-CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)
-{
-    CMeyerCaps caps;
-    const double vgst = vgs - von;
-    // A saturation voltage of at least 25 mV keeps the split between source and drain smooth where
-    // the channel barely conducts.
-    vdsat = std::max(vdsat, 0.025);
-    if (vgst <= -phi) {
-        caps.gb = oxideCap / 2.0;
-    } else if (vgst <= -phi / 2.0) {
-        caps.gb = -vgst * oxideCap / (2.0 * phi);
-    } else if (vgst <= 0.0) {
-        caps.gb = -vgst * oxideCap / (2.0 * phi);
-        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3.0;
-        const double vds = vgs - vgd;
-        caps.gs = gs;
-        if (vds < vdsat) {
-            const double vddif = 2.0 * vdsat - vds;
-            const double vddif1 = vdsat - vds;
-            const double vddif2 = vddif * vddif;
-            caps.gd = gs * (1.0 - vdsat * vdsat / vddif2);
-            caps.gs = gs * (1.0 - vddif1 * vddif1 / vddif2);
-        }
-    } else {
-        const double vds = vgs - vgd;
-        if (vdsat <= vds) {
-            caps.gs = oxideCap / 3.0;
-        } else {
-            const double vddif = 2.0 * vdsat - vds;
-            const double vddif1 = vdsat - vds;
-            const double vddif2 = vddif * vddif;
-            caps.gd = oxideCap * (1.0 - vdsat * vdsat / vddif2) / 3.0;
-            caps.gs = oxideCap * (1.0 - vddif1 * vddif1 / vddif2) / 3.0;
-        }
-    }
-    return caps;
-}
-
 CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
 {
     const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, t.bottomFactors, m.fc, t.depletionLimit, v);
