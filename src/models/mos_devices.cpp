@@ -225,8 +225,9 @@ void CMosfetHeader::TakeInitialConditions(const double* solution)
 int CMosfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CMosfetDevice, std::exception>(run, "CMosfetHeader::LoadDevices", *this,
-                                                         [&](CMosfetDevice& d) { return LoadMosfet(run, d); });
+    const bool freshTransient = OpensFreshTransient(run);
+    return LoadEachDevice<CMosfetDevice, std::exception>(
+        run, "CMosfetHeader::LoadDevices", *this, [&](CMosfetDevice& d) { return LoadMosfet(run, d, freshTransient); });
 }
 
 bool MosStartVoltages(const CMosLevelDevice& d, const CMosElementValues& line, const CLoadState& state,
@@ -296,7 +297,7 @@ CMeyerCaps OrientedMeyer(double mode, double vgs, double vgd, double von, double
 
 } // namespace
 
-int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
+int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d, bool freshTransient)
 {
     CLoadState& state = run.engine.setUp;
     const CLoadFlags& flags = state.flags;
@@ -496,7 +497,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         d.capgb = capgb;
         if (bypassed) {
             // The gate charges of the last load stay.
-        } else if (!transient || OpensFreshTransient(run)) {
+        } else if (!transient || freshTransient) {
             q[sgs] = vgs * capgs;
             q[sgd] = vgd * capgd;
             q[sgb] = vgb * capgb;

@@ -239,7 +239,8 @@ public:
     int StampNoise(CThread& run) override;
 
 private:
-    int LoadMosfet(CThread& run, CMosfetDevice& device);
+    // freshTransient: OpensFreshTransient(run), the same for every device of one pass.
+    int LoadMosfet(CThread& run, CMosfetDevice& device, bool freshTransient);
     void UpdateDeviceTemperature(CThread& run, CMosfetDevice& device, double celsius);
     struct CSharedModel {
         const CModel* model;
