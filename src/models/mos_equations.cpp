@@ -158,6 +158,8 @@ CMosTemperature MosAtTemperature(const CMosModel& m, double kelvin, double nomin
     t.sqrtPhi = std::sqrt(t.phi);
     t.vbi = m.vto - m.type * (m.gamma * std::sqrt(m.phi)) + 0.5 * (egnom - eg) + m.type * 0.5 * (t.phi - m.phi);
     t.vto = t.vbi + m.type * m.gamma * t.sqrtPhi;
+    t.zeroBiasBodySlope = m.gamma / (t.sqrtPhi + t.sqrtPhi);
+    t.zeroBiasVon = t.vbi * m.type + m.gamma * t.sqrtPhi;
     const double currentFactor = std::exp(-eg / t.vt + egnom / vtnom);
     t.is = m.is * currentFactor;
     t.js = m.js * currentFactor;
@@ -192,16 +194,22 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
 {
     CMosChannel c;
     // sarg and arg = −∂von/∂vbs; with the bulk forward biased the root continues along its tangent.
+    // At vbs = 0 (a source at the bulk) the root is √φ and von and arg those of the temperature.
     double sarg = 0, arg = 0;
-    if (vbs <= 0) {
-        sarg = std::sqrt(t.phi - vbs);
-        arg = m.gamma / (sarg + sarg);
+    if (vbs == 0) {
+        arg = t.zeroBiasBodySlope;
+        c.von = t.zeroBiasVon;
     } else {
-        const double sphi = t.sqrtPhi;
-        sarg = std::max(0.0, sphi - vbs / (sphi + sphi));
-        arg = sarg <= 0 ? 0 : m.gamma / (sphi + sphi);
+        if (vbs <= 0) {
+            sarg = std::sqrt(t.phi - vbs);
+            arg = m.gamma / (sarg + sarg);
+        } else {
+            const double sphi = t.sqrtPhi;
+            sarg = std::max(0.0, sphi - vbs / (sphi + sphi));
+            arg = sarg <= 0 ? 0 : m.gamma / (sphi + sphi);
+        }
+        c.von = t.vbi * m.type + m.gamma * sarg;
     }
-    c.von = t.vbi * m.type + m.gamma * sarg;
     const double vgst = vgs - c.von;
     c.vdsat = std::max(vgst, 0.0);
     if (vgst <= 0)

@@ -110,6 +110,9 @@ struct CMosTemperature {
     double phi = 0;           // PHI(T)
     double sqrtPhi = 0;       // √PHI(T)
     double vbi = 0;           // built-in voltage of the threshold (device polarity... times type)
+    // The level-1 threshold at vbs = 0 (device polarity) and its fall per volt of reverse bulk bias
+    // there, GAMMA/(2√PHI(T)), as the channel forms them.
+    double zeroBiasVon = 0, zeroBiasBodySlope = 0;
     double vto = 0;           // VTO(T) (model polarity)
     double is = 0;            // IS(T)
     double js = 0;            // JS(T)
