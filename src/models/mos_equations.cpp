@@ -43,9 +43,14 @@ double PotentialFactor(double kelvin)
 // One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above
 // limit = fc·pb. (At v = 0 below the limit the lines give no charge and cz: MosJunctionCharge
 // answers that case without the call.)
-// factors: those of pb and m, kept with the temperature values.
+// factors: those of pb and m, kept with the temperature values; forwardPower: (1 − fc)^−m, as
+// ForwardPower forms it.
+inline double ForwardPower(double m, double fc)
+{
+    return std::exp(-m * std::log(1.0 - fc));
+}
 inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, const CDepletionFactors& factors, double fc,
-                                        double limit, double v)
+                                        double limit, double forwardPower, double v)
 {
     CMosJunctionCharge out;
     if (cz == 0.0)
@@ -58,7 +63,7 @@ inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, const CD
         return out;
     }
     const double arg = 1.0 - fc;
-    const double sarg = std::exp(-m * std::log(arg));
+    const double sarg = forwardPower;
     const double f2 = cz * (1.0 - fc * (1.0 + m)) * sarg / arg;
     const double f3 = cz * m * sarg / arg / pb;
     const double f4 = factors.chargeFactor * cz * (1.0 - arg * sarg) - f3 / 2.0 * limit * limit - limit * f2;
@@ -186,6 +191,8 @@ CMosTemperature MosAtTemperature(const CMosModel& m, double kelvin, double nomin
     t.depletionLimitSw = m.fc * t.pbsw;
     t.bottomFactors = DepletionFactors(t.pb, m.mj);
     t.sidewallFactors = DepletionFactors(t.pbsw, m.mjsw);
+    t.bottomForwardPower = ForwardPower(m.mj, m.fc);
+    t.sidewallForwardPower = ForwardPower(m.mjsw, m.fc);
     return t;
 }
 
@@ -632,9 +639,10 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
 
 CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
 {
-    const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, t.bottomFactors, m.fc, t.depletionLimit, v);
-    const CMosJunctionCharge side =
-        DepletionPart(j.sidewall, t.pbsw, m.mjsw, t.sidewallFactors, m.fc, t.depletionLimitSw, v);
+    const CMosJunctionCharge bottom =
+        DepletionPart(j.bottom, t.pb, m.mj, t.bottomFactors, m.fc, t.depletionLimit, t.bottomForwardPower, v);
+    const CMosJunctionCharge side = DepletionPart(j.sidewall, t.pbsw, m.mjsw, t.sidewallFactors, m.fc,
+                                                  t.depletionLimitSw, t.sidewallForwardPower, v);
     return {bottom.charge + side.charge, bottom.capacitance + side.capacitance};
 }
 

@@ -123,6 +123,8 @@ struct CMosTemperature {
     double depletionLimit = 0;    // FC·PB(T)
     double depletionLimitSw = 0;  // FC·PBSW(T)
     CDepletionFactors bottomFactors, sidewallFactors;   // of PB(T), MJ and of PBSW(T), MJSW
+    // (1 − FC)^−MJ and (1 − FC)^−MJSW: the capacitances' factors at the depletion limits.
+    double bottomForwardPower = 0, sidewallForwardPower = 0;
 };
 CMosTemperature MosAtTemperature(const CMosModel& model, double kelvin, double nominalKelvin);
 
