@@ -229,7 +229,8 @@ int CMosfetHeader::LoadDevices()
     CThread& run = *owner;
     const bool freshTransient = OpensFreshTransient(run);
     return LoadEachDevice<CMosfetDevice, std::exception>(
-        run, "CMosfetHeader::LoadDevices", *this, [&](CMosfetDevice& d) { return LoadMosfet(run, d, freshTransient); });
+        run, "CMosfetHeader::LoadDevices", *this,
+        [&](CMosfetDevice& d) { return LoadMosfet(run, d, freshTransient); });
 }
 
 bool MosStartVoltages(const CMosLevelDevice& d, const CMosElementValues& line, const CLoadState& state,
@@ -291,7 +292,8 @@ namespace {
 CMeyerCaps OrientedMeyer(double mode, double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)
 {
     const bool normal = mode > 0;
-    CMeyerCaps caps = MeyerCapacitances(normal ? vgs : vgd, normal ? vgd : vgs, von, vdsat, phi, oxideCap);
+    CMeyerCaps caps =
+        MeyerCapacitances(normal ? vgs : vgd, normal ? vgd : vgs, von, vdsat, phi, oxideCap);
     if (!normal)
         std::swap(caps.gs, caps.gd);
     return caps;

@@ -484,7 +484,8 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
 namespace {
 
 // The level-3 body terms at vbs (device polarity), with their slopes by vbs.
-CMosBodyTerms Level3Body(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vbsIn)
+CMosBodyTerms Level3Body(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g,
+                         double vbsIn)
 {
     constexpr double coeff0 = 0.0631353, coeff1 = 0.8013292, coeff2 = -0.01110777;
     const CBulkValue vb(vbsIn, 1.0);
@@ -550,8 +551,8 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     const double eta = g.staticFeedback;
 
     // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
-    // threshold (without NFS) only their values count. At vbs = 0 (a source at the bulk) they are the
-    // device's own, made with its size.
+    // threshold (without NFS) only their values count. At vbs = 0 (a source at the bulk) they are
+    // the device's own, made with its size.
     const CMosBodyTerms body = vbsIn == 0.0 ? g.zeroBiasBody : Level3Body(m, t, g, vbsIn);
     const CBulkValue& phibs = body.phibs;
     const CBulkValue& fbody = body.fbody;
