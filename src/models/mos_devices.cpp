@@ -36,10 +36,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <new>
 #include <span>
 #include <string>
 #include <strings.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -225,8 +227,10 @@ void CMosfetHeader::TakeInitialConditions(const double* solution)
 int CMosfetHeader::LoadDevices()
 {
     CThread& run = *owner;
-    return LoadEachDevice<CMosfetDevice, std::exception>(run, "CMosfetHeader::LoadDevices", *this,
-                                                         [&](CMosfetDevice& d) { return LoadMosfet(run, d); });
+    const bool freshTransient = OpensFreshTransient(run);
+    return LoadEachDevice<CMosfetDevice, std::exception>(
+        run, "CMosfetHeader::LoadDevices", *this,
+        [&](CMosfetDevice& d) { return LoadMosfet(run, d, freshTransient); });
 }
 
 bool MosStartVoltages(const CMosLevelDevice& d, const CMosElementValues& line, const CLoadState& state,
@@ -287,16 +291,17 @@ namespace {
 // vdsat as the channel gives them.
 CMeyerCaps OrientedMeyer(double mode, double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)
 {
-    if (mode > 0)
-        return MeyerCapacitances(vgs, vgd, von, vdsat, phi, oxideCap);
-    CMeyerCaps caps = MeyerCapacitances(vgd, vgs, von, vdsat, phi, oxideCap);
-    std::swap(caps.gs, caps.gd);
+    const bool normal = mode > 0;
+    CMeyerCaps caps =
+        MeyerCapacitances(normal ? vgs : vgd, normal ? vgd : vgs, von, vdsat, phi, oxideCap);
+    if (!normal)
+        std::swap(caps.gs, caps.gd);
     return caps;
 }
 
 } // namespace
 
-int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
+int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d, bool freshTransient)
 {
     CLoadState& state = run.engine.setUp;
     const CLoadFlags& flags = state.flags;
@@ -342,17 +347,20 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         fromSolution = iteration != kIteratePredictor;
         vbd = vbs - vds;
         double vgd = vgs - vds;
-        // Linear predictions of the drain and bulk currents for the convergence test.
-        const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
-        const double dvgd = vgd - (d.vgs - d.vds);
-        predictedDrain = d.mode >= 0 ? d.cd - d.gbd * dvbd + d.gmbs * dvbs + d.gm * dvgs + d.gds * dvds
-                                     : d.cd - (d.gbd - d.gmbs) * dvbd - d.gm * dvgd + d.gds * dvds;
-        predictedBulk = d.cbs + d.cbd + d.gbd * dvbd + d.gbs * dvbs;
+        // Linear predictions of the drain and bulk currents for the bypass and convergence tests
+        // (neither looks at the predictor's voltages).
+        if (fromSolution) {
+            const double dvbs = vbs - d.vbs, dvbd = vbd - d.vbd, dvgs = vgs - d.vgs, dvds = vds - d.vds;
+            const double dvgd = vgd - (d.vgs - d.vds);
+            predictedDrain = d.mode >= 0 ? d.cd - d.gbd * dvbd + d.gmbs * dvbs + d.gm * dvgs + d.gds * dvds
+                                         : d.cd - (d.gbd - d.gmbs) * dvbd - d.gm * dvgd + d.gds * dvds;
+            predictedBulk = d.cbs + d.cbd + d.gbd * dvbd + d.gbs * dvbs;
+        }
 
         // Bypass: when the voltages and both predicted currents lie within the bypass tolerance
         // (RELTOL/1000) of the last load, that load's operating point stands and the device is not
         // evaluated again.
-        if (run.newton.bypass && iteration != kIteratePredictor) {
+        if (run.newton.bypass && fromSolution) {
             const CDerivedTolerances& tolerance = state.tolerances;
             auto near = [&](double now, double before) {
                 return std::fabs(now - before) < tolerance.bypass * std::max(std::fabs(now), std::fabs(before)) +
@@ -445,8 +453,10 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
             capbd = d.capbd;
             capbs = d.capbs;
         } else {
-            const CMosJunctionCharge bd = MosJunctionCharge(model, t, d.drainJunction, vbd);
-            const CMosJunctionCharge bs = MosJunctionCharge(model, t, d.sourceJunction, vbs);
+            const CMosJunctionCharge bd =
+                MosJunctionCharge(d.drainCharge, recentJunctions_, model, t, d.drainJunction, vbd);
+            const CMosJunctionCharge bs =
+                MosJunctionCharge(d.sourceCharge, recentJunctions_, model, t, d.sourceJunction, vbs);
             q[qbd] = bd.charge + model.tt * cbd;
             q[qbs] = bs.charge + model.tt * cbs;
             capbd = bd.capacitance + model.tt * gbd;
@@ -493,7 +503,7 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d)
         d.capgb = capgb;
         if (bypassed) {
             // The gate charges of the last load stay.
-        } else if (!transient || OpensFreshTransient(run)) {
+        } else if (!transient || freshTransient) {
             q[sgs] = vgs * capgs;
             q[sgd] = vgd * capgd;
             q[sgb] = vgb * capgb;
@@ -720,6 +730,23 @@ int CMosfetHeader::UpdateTemperature(double celsius)
     sharedModels_.clear();
     for (CDeviceInstance* item = head; item; item = item->next)
         UpdateDeviceTemperature(*owner, *static_cast<CMosfetDevice*>(item), celsius);
+    // Junctions that can meet one another's evaluations: the same temperature values (and so the
+    // same model), bulk and other node, and zero-bias capacitances.
+    using Key = std::tuple<const CMosTemperature*, int32_t, int32_t, double, double>;
+    std::map<Key, int> counts;
+    auto keyOf = [](const CMosfetDevice& d, int32_t node, const CMosJunction& j) {
+        return Key{d.atTemperature.get(), d.bulkPrime, node, j.bottom, j.sidewall};
+    };
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        const auto& d = *static_cast<const CMosfetDevice*>(item);
+        ++counts[keyOf(d, d.drainPrime, d.drainJunction)];
+        ++counts[keyOf(d, d.sourcePrime, d.sourceJunction)];
+    }
+    for (CDeviceInstance* item = head; item; item = item->next) {
+        auto& d = *static_cast<CMosfetDevice*>(item);
+        d.drainCharge.shared = counts[keyOf(d, d.drainPrime, d.drainJunction)] > 1;
+        d.sourceCharge.shared = counts[keyOf(d, d.sourcePrime, d.sourceJunction)] > 1;
+    }
     return 0;
 }
 
@@ -771,7 +798,7 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
         g.weff = w;
     g.beta = t.kp * m * g.weff / g.leff;
     g.oxideCap = p.oxideCapFactor * g.leff * g.weff * m;
-    MosSizeTerms(p, g);
+    MosSizeTerms(p, t, g);
     d.cgso = p.cgso * m * w;
     d.cgdo = p.cgdo * m * w;
     d.cgbo = p.cgbo * m * g.leff;
@@ -799,6 +826,8 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     };
     d.drainJunction = junction(d.line.ad, d.line.pd, p.cbdGiven, t.cbd);
     d.sourceJunction = junction(d.line.as, d.line.ps, p.cbsGiven, t.cbs);
+    d.drainCharge = d.sourceCharge = {};
+    recentJunctions_ = {};
     d.temperatureReady = true;
     // The history of another run's temperature does not carry over (the Meyer capacitances take
     // the shift they may still owe).

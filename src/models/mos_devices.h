@@ -175,6 +175,7 @@ struct CMosfetDevice : CMosLevelDevice {
     std::shared_ptr<const CMosTemperature> atTemperature;
     CMosGeometry geometry;
     CMosJunction drainJunction, sourceJunction;   // at the device's temperature
+    CMosJunctionChargeMemo drainCharge, sourceCharge;   // their last depletion charges
     double shuntConductance = 0;          // 1/RDS
     // Meyer half-capacitances of the present and the last accepted point.
     CMeyerCaps meyer, lastMeyer;
@@ -238,7 +239,8 @@ public:
     int StampNoise(CThread& run) override;
 
 private:
-    int LoadMosfet(CThread& run, CMosfetDevice& device);
+    // freshTransient: OpensFreshTransient(run), the same for every device of one pass.
+    int LoadMosfet(CThread& run, CMosfetDevice& device, bool freshTransient);
     void UpdateDeviceTemperature(CThread& run, CMosfetDevice& device, double celsius);
     struct CSharedModel {
         const CModel* model;
@@ -250,6 +252,9 @@ private:
     // Emptied by every temperature update and by every new device, so that a model record of a new
     // generation is never matched with the values of an old one at the same address.
     std::vector<CSharedModel> sharedModels_;
+    // The family's last junction evaluations (emptied by every device's temperature update, before
+    // any shared temperature values it names can go).
+    CMosRecentJunctions recentJunctions_;
     // Accepted points counted by ShiftHistory; a device whose stamp differs owes its history one shift.
     uint32_t historyStamp_ = 0;
     // The values of a model (none: the defaults) for a device type at a nominal temperature, and

@@ -43,9 +43,14 @@ double PotentialFactor(double kelvin)
 // One depletion capacitance (zero-bias cz, potential pb, grading m) at v, continued above
 // limit = fc·pb. (At v = 0 below the limit the lines give no charge and cz: MosJunctionCharge
 // answers that case without the call.)
-// factors: those of pb and m, kept with the temperature values.
+// factors: those of pb and m, kept with the temperature values; forwardPower: (1 − fc)^−m, as
+// ForwardPower forms it.
+inline double ForwardPower(double m, double fc)
+{
+    return std::exp(-m * std::log(1.0 - fc));
+}
 inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, const CDepletionFactors& factors, double fc,
-                                        double limit, double v)
+                                        double limit, double forwardPower, double v)
 {
     CMosJunctionCharge out;
     if (cz == 0.0)
@@ -58,7 +63,7 @@ inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, const CD
         return out;
     }
     const double arg = 1.0 - fc;
-    const double sarg = std::exp(-m * std::log(arg));
+    const double sarg = forwardPower;
     const double f2 = cz * (1.0 - fc * (1.0 + m)) * sarg / arg;
     const double f3 = cz * m * sarg / arg / pb;
     const double f4 = factors.chargeFactor * cz * (1.0 - arg * sarg) - f3 / 2.0 * limit * limit - limit * f2;
@@ -158,6 +163,8 @@ CMosTemperature MosAtTemperature(const CMosModel& m, double kelvin, double nomin
     t.sqrtPhi = std::sqrt(t.phi);
     t.vbi = m.vto - m.type * (m.gamma * std::sqrt(m.phi)) + 0.5 * (egnom - eg) + m.type * 0.5 * (t.phi - m.phi);
     t.vto = t.vbi + m.type * m.gamma * t.sqrtPhi;
+    t.zeroBiasBodySlope = m.gamma / (t.sqrtPhi + t.sqrtPhi);
+    t.zeroBiasVon = t.vbi * m.type + m.gamma * t.sqrtPhi;
     const double currentFactor = std::exp(-eg / t.vt + egnom / vtnom);
     t.is = m.is * currentFactor;
     t.js = m.js * currentFactor;
@@ -184,6 +191,8 @@ CMosTemperature MosAtTemperature(const CMosModel& m, double kelvin, double nomin
     t.depletionLimitSw = m.fc * t.pbsw;
     t.bottomFactors = DepletionFactors(t.pb, m.mj);
     t.sidewallFactors = DepletionFactors(t.pbsw, m.mjsw);
+    t.bottomForwardPower = ForwardPower(m.mj, m.fc);
+    t.sidewallForwardPower = ForwardPower(m.mjsw, m.fc);
     return t;
 }
 
@@ -192,16 +201,22 @@ CMosChannel MosChannelLevel1(const CMosModel& m, const CMosTemperature& t, const
 {
     CMosChannel c;
     // sarg and arg = −∂von/∂vbs; with the bulk forward biased the root continues along its tangent.
+    // At vbs = 0 (a source at the bulk) the root is √φ and von and arg those of the temperature.
     double sarg = 0, arg = 0;
-    if (vbs <= 0) {
-        sarg = std::sqrt(t.phi - vbs);
-        arg = m.gamma / (sarg + sarg);
+    if (vbs == 0) {
+        arg = t.zeroBiasBodySlope;
+        c.von = t.zeroBiasVon;
     } else {
-        const double sphi = t.sqrtPhi;
-        sarg = std::max(0.0, sphi - vbs / (sphi + sphi));
-        arg = sarg <= 0 ? 0 : m.gamma / (sphi + sphi);
+        if (vbs <= 0) {
+            sarg = std::sqrt(t.phi - vbs);
+            arg = m.gamma / (sarg + sarg);
+        } else {
+            const double sphi = t.sqrtPhi;
+            sarg = std::max(0.0, sphi - vbs / (sphi + sphi));
+            arg = sarg <= 0 ? 0 : m.gamma / (sphi + sphi);
+        }
+        c.von = t.vbi * m.type + m.gamma * sarg;
     }
-    c.von = t.vbi * m.type + m.gamma * sarg;
     const double vgst = vgs - c.von;
     c.vdsat = std::max(vgst, 0.0);
     if (vgst <= 0)
@@ -466,31 +481,13 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     return ChannelOf(beta1 * ((vgs - vbin - eta * vdsat / 2.0) * vdsat - gammad * bodys / 1.5), von, vdsat);
 }
 
-void MosSizeTerms(const CMosModel& m, CMosGeometry& g)
-{
-    if (m.level != 3)
-        return;
-    const double leff = g.leff;
-    g.inverseLeff = 1.0 / leff;
-    g.staticFeedback =
-        m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
-    g.narrowBody = m.narrowFactor / g.weff;
-    g.velocityLength = leff * m.vmax;
-}
+namespace {
 
-CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
-                             double vdsIn, double vbsIn)
+// The level-3 body terms at vbs (device polarity), with their slopes by vbs.
+CMosBodyTerms Level3Body(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g,
+                         double vbsIn)
 {
     constexpr double coeff0 = 0.0631353, coeff1 = 0.8013292, coeff2 = -0.01110777;
-    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
-    const double leff = g.leff;
-    const double weff = g.weff;
-    const double vt = t.vt;
-    const double oneoverxl = g.inverseLeff;
-    const double eta = g.staticFeedback;
-
-    // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
-    // threshold (without NFS) only their values count.
     const CBulkValue vb(vbsIn, 1.0);
     // Square-root term of the body effect.
     CBulkValue phibs, sqphbs;
@@ -505,7 +502,7 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     CBulkValue fshort = 1.0;
     if (m.xj != 0.0 && m.depletionWidthCoeff != 0.0) {
         const CBulkValue wps = m.depletionWidthCoeff * sqphbs;
-        const double xjonxl = m.xj * oneoverxl;
+        const double xjonxl = m.xj * g.inverseLeff;
         const double djonxj = m.ldOverXj;
         const CBulkValue wponxj = wps * m.xjInverse;
         const CBulkValue wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
@@ -518,11 +515,49 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
         fshort = 1.0 - xjonxl * (arga * argb - djonxj);
     }
     // Body effect.
+    CMosBodyTerms body;
     const CBulkValue gammas = m.gamma * fshort;
     const CBulkValue fbodys = 0.5 * gammas / (sqphbs + sqphbs);
-    const CBulkValue fbody = fbodys + g.narrowBody;
-    const CBulkValue onfbdy = 1.0 / (1.0 + fbody);
-    const CBulkValue qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
+    body.phibs = phibs;
+    body.fbody = fbodys + g.narrowBody;
+    body.onfbdy = 1.0 / (1.0 + body.fbody);
+    body.qbonco = gammas * sqphbs + m.narrowFactor * phibs / g.weff;
+    return body;
+}
+
+} // namespace
+
+void MosSizeTerms(const CMosModel& m, const CMosTemperature& t, CMosGeometry& g)
+{
+    if (m.level != 3)
+        return;
+    const double leff = g.leff;
+    g.inverseLeff = 1.0 / leff;
+    g.staticFeedback =
+        m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
+    g.narrowBody = m.narrowFactor / g.weff;
+    g.velocityLength = leff * m.vmax;
+    g.zeroBiasBody = Level3Body(m, t, g, 0.0);
+}
+
+CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
+                             double vdsIn, double vbsIn)
+{
+    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
+    const double leff = g.leff;
+    const double weff = g.weff;
+    const double vt = t.vt;
+    const double oneoverxl = g.inverseLeff;
+    const double eta = g.staticFeedback;
+
+    // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
+    // threshold (without NFS) only their values count. At vbs = 0 (a source at the bulk) they are
+    // the device's own, made with its size.
+    const CMosBodyTerms body = vbsIn == 0.0 ? g.zeroBiasBody : Level3Body(m, t, g, vbsIn);
+    const CBulkValue& phibs = body.phibs;
+    const CBulkValue& fbody = body.fbody;
+    const CBulkValue& onfbdy = body.onfbdy;
+    const CBulkValue& qbonco = body.qbonco;
     // Static feedback and threshold.
     const Bias vbix = t.vbi * m.type - eta * vds;
     const Bias vth = vbix + qbonco;
@@ -603,48 +638,34 @@ CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const
     return ChannelOf(cdrain, von, vdsat);
 }
 
-CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)
-{
-    CMeyerCaps caps;
-    const double vgst = vgs - von;
-    // A saturation voltage of at least 25 mV keeps the split between source and drain smooth where
-    // the channel barely conducts.
-    vdsat = std::max(vdsat, 0.025);
-    if (vgst <= -phi) {
-        caps.gb = oxideCap / 2.0;
-    } else if (vgst <= -phi / 2.0) {
-        caps.gb = -vgst * oxideCap / (2.0 * phi);
-    } else if (vgst <= 0.0) {
-        caps.gb = -vgst * oxideCap / (2.0 * phi);
-        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3.0;
-        const double vds = vgs - vgd;
-        caps.gs = gs;
-        if (vds < vdsat) {
-            const double vddif = 2.0 * vdsat - vds;
-            const double vddif1 = vdsat - vds;
-            const double vddif2 = vddif * vddif;
-            caps.gd = gs * (1.0 - vdsat * vdsat / vddif2);
-            caps.gs = gs * (1.0 - vddif1 * vddif1 / vddif2);
-        }
-    } else {
-        const double vds = vgs - vgd;
-        if (vdsat <= vds) {
-            caps.gs = oxideCap / 3.0;
-        } else {
-            const double vddif = 2.0 * vdsat - vds;
-            const double vddif1 = vdsat - vds;
-            const double vddif2 = vddif * vddif;
-            caps.gd = oxideCap * (1.0 - vdsat * vdsat / vddif2) / 3.0;
-            caps.gs = oxideCap * (1.0 - vddif1 * vddif1 / vddif2) / 3.0;
-        }
-    }
-    return caps;
-}
-
 CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTemperature& t, const CMosJunction& j, double v)
 {
-    const CMosJunctionCharge bottom = DepletionPart(j.bottom, t.pb, m.mj, t.bottomFactors, m.fc, t.depletionLimit, v);
-    const CMosJunctionCharge side =
-        DepletionPart(j.sidewall, t.pbsw, m.mjsw, t.sidewallFactors, m.fc, t.depletionLimitSw, v);
+    const CMosJunctionCharge bottom =
+        DepletionPart(j.bottom, t.pb, m.mj, t.bottomFactors, m.fc, t.depletionLimit, t.bottomForwardPower, v);
+    const CMosJunctionCharge side = DepletionPart(j.sidewall, t.pbsw, m.mjsw, t.sidewallFactors, m.fc,
+                                                  t.depletionLimitSw, t.sidewallForwardPower, v);
     return {bottom.charge + side.charge, bottom.capacitance + side.capacitance};
+}
+
+void MosRememberJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model, const CMosTemperature& t,
+                               const CMosJunction& j, double v)
+{
+    memo.value = MosJunctionCharge(model, t, j, v);
+    memo.v = v;
+}
+
+void MosRememberSharedJunctionCharge(CMosJunctionChargeMemo& memo, CMosRecentJunctions& recent,
+                                     const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
+                                     double v)
+{
+    for (const CMosRecentJunctions::CEntry& e : recent.entries) {
+        if (e.v == v && e.t == &t && e.bottom == j.bottom && e.sidewall == j.sidewall) {
+            memo.value = e.value;
+            memo.v = v;
+            return;
+        }
+    }
+    MosRememberJunctionCharge(memo, model, t, j, v);
+    recent.entries[recent.next] = {&t, j.bottom, j.sidewall, v, memo.value};
+    recent.next = (recent.next + 1) % CMosRecentJunctions::kEntries;
 }

@@ -31,9 +31,12 @@
 // Units: volts, amperes, siemens, farads, metres; temperatures in kelvin unless named celsius.
 // All voltages here are in device polarity (type sign times the node differences).
 #pragma once
+#include "models/bias_value.h"
 #include "solver/junction_charge.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 struct CModelValues;
 
@@ -107,6 +110,9 @@ struct CMosTemperature {
     double phi = 0;           // PHI(T)
     double sqrtPhi = 0;       // √PHI(T)
     double vbi = 0;           // built-in voltage of the threshold (device polarity... times type)
+    // The level-1 threshold at vbs = 0 (device polarity) and its fall per volt of reverse bulk bias
+    // there, GAMMA/(2√PHI(T)), as the channel forms them.
+    double zeroBiasVon = 0, zeroBiasBodySlope = 0;
     double vto = 0;           // VTO(T) (model polarity)
     double is = 0;            // IS(T)
     double js = 0;            // JS(T)
@@ -117,6 +123,8 @@ struct CMosTemperature {
     double depletionLimit = 0;    // FC·PB(T)
     double depletionLimitSw = 0;  // FC·PBSW(T)
     CDepletionFactors bottomFactors, sidewallFactors;   // of PB(T), MJ and of PBSW(T), MJSW
+    // (1 − FC)^−MJ and (1 − FC)^−MJSW: the capacitances' factors at the depletion limits.
+    double bottomForwardPower = 0, sidewallForwardPower = 0;
 };
 CMosTemperature MosAtTemperature(const CMosModel& model, double kelvin, double nominalKelvin);
 
@@ -132,6 +140,12 @@ struct CMosChannel {
     double von = 0.0;
     double vdsat = 0.0;
 };
+// The level-3 channel's terms of the bulk voltage alone, with their slopes by it: φ − vbs (or its
+// forward-biased continuation, the square of the root's), the body factor, 1/(1 + body factor) and
+// the bulk charge over the oxide capacitance (narrow-width part included).
+struct CMosBodyTerms {
+    CBulkValue phibs, fbody, onfbdy, qbonco;
+};
 struct CMosGeometry {
     double leff = 0;
     double weff = 0;
@@ -143,9 +157,11 @@ struct CMosGeometry {
     double staticFeedback = 0;   // ETA·8.15e-22/(Cox·leff³): the threshold's fall per drain volt
     double narrowBody = 0;       // the narrow-width factor over weff
     double velocityLength = 0;   // leff·VMAX
+    CMosBodyTerms zeroBiasBody;  // the body terms at vbs = 0 (a source at the bulk, in most circuits)
 };
-// Fills the size terms of g from its leff and weff (after either changes; level 3 only).
-void MosSizeTerms(const CMosModel& model, CMosGeometry& g);
+// Fills the size terms of g from its leff and weff at the temperature values t (after any of them
+// changes; level 3 only).
+void MosSizeTerms(const CMosModel& model, const CMosTemperature& t, CMosGeometry& g);
 CMosChannel MosChannelLevel1(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
                              double vgs, double vds, double vbs);
 CMosChannel MosChannelLevel2(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
@@ -159,7 +175,44 @@ struct CMeyerCaps {
     double gd = 0.0;
     double gb = 0.0;
 };
-CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, double phi, double oxideCap);
+// (Inline: the one load that calls it runs it at every evaluation.)
+inline CMeyerCaps MeyerCapacitances(double vgs, double vgd, double von, double vdsat, double phi, double oxideCap)
+{
+    CMeyerCaps caps;
+    const double vgst = vgs - von;
+    // A saturation voltage of at least 25 mV keeps the split between source and drain smooth where
+    // the channel barely conducts.
+    vdsat = std::max(vdsat, 0.025);
+    if (vgst <= -phi) {
+        caps.gb = oxideCap / 2.0;
+    } else if (vgst <= -phi / 2.0) {
+        caps.gb = -vgst * oxideCap / (2.0 * phi);
+    } else if (vgst <= 0.0) {
+        caps.gb = -vgst * oxideCap / (2.0 * phi);
+        const double gs = vgst * oxideCap / (1.5 * phi) + oxideCap / 3.0;
+        const double vds = vgs - vgd;
+        caps.gs = gs;
+        if (vds < vdsat) {
+            const double vddif = 2.0 * vdsat - vds;
+            const double vddif1 = vdsat - vds;
+            const double vddif2 = vddif * vddif;
+            caps.gd = gs * (1.0 - vdsat * vdsat / vddif2);
+            caps.gs = gs * (1.0 - vddif1 * vddif1 / vddif2);
+        }
+    } else {
+        const double vds = vgs - vgd;
+        if (vdsat <= vds) {
+            caps.gs = oxideCap / 3.0;
+        } else {
+            const double vddif = 2.0 * vdsat - vds;
+            const double vddif1 = vdsat - vds;
+            const double vddif2 = vddif * vddif;
+            caps.gd = oxideCap * (1.0 - vdsat * vdsat / vddif2) / 3.0;
+            caps.gs = oxideCap * (1.0 - vddif1 * vddif1 / vddif2) / 3.0;
+        }
+    }
+    return caps;
+}
 
 // Zero-bias junction values of one bulk junction and its charge coefficients.
 struct CMosJunction {
@@ -185,4 +238,46 @@ inline CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTe
     if (v == 0.0 && t.depletionLimit > 0.0 && t.depletionLimitSw > 0.0)
         return {0.0, j.bottom + j.sidewall};
     return MosBiasedJunctionCharge(model, t, j, v);
+}
+// The charge of a bulk junction at the voltage of its last evaluation: a junction whose voltage has
+// not moved since (a node its neighbours hold, a step the limiting cut to the same value) answers
+// without the powers of the depletion formulas. The temperature update empties it.
+struct CMosJunctionChargeMemo {
+    double v = std::numeric_limits<double>::quiet_NaN();   // NaN: empty
+    CMosJunctionCharge value;
+    bool shared = false;   // another junction of the family has the same nodes, size and model
+};
+// The last junctions a family evaluated, with the temperature values (which name the model) and
+// the zero-bias capacitances they were evaluated with: devices in parallel see one junction at one
+// voltage, and so do a device's drain and a stacked neighbour's source of the same size. Emptied
+// with the family's shared temperature values.
+struct CMosRecentJunctions {
+    static constexpr int kEntries = 4;
+    struct CEntry {
+        const CMosTemperature* t = nullptr;
+        double bottom = 0, sidewall = 0;
+        double v = std::numeric_limits<double>::quiet_NaN();
+        CMosJunctionCharge value;
+    };
+    CEntry entries[kEntries];
+    int next = 0;
+};
+// Evaluates the junction at v into memo; the shared form first looks in recent and keeps its
+// evaluation there.
+void MosRememberJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model, const CMosTemperature& t,
+                               const CMosJunction& j, double v);
+void MosRememberSharedJunctionCharge(CMosJunctionChargeMemo& memo, CMosRecentJunctions& recent,
+                                     const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
+                                     double v);
+inline const CMosJunctionCharge& MosJunctionCharge(CMosJunctionChargeMemo& memo, CMosRecentJunctions& recent,
+                                                   const CMosModel& model, const CMosTemperature& t,
+                                                   const CMosJunction& j, double v)
+{
+    if (!(v == memo.v)) {
+        if (memo.shared)
+            MosRememberSharedJunctionCharge(memo, recent, model, t, j, v);
+        else
+            MosRememberJunctionCharge(memo, model, t, j, v);
+    }
+    return memo.value;
 }

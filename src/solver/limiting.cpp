@@ -22,7 +22,10 @@ void LimitJunctionVoltageInPlace(double* vnew, int* limited, double vold, double
         *limited = 0;
 }
 
-double LimitFetVoltage(double vnew, double vold, double vto)
+namespace {
+
+// The body of LimitFetVoltage, which the MOSFET step below takes inline (it runs at every load).
+inline double FetStep(double vnew, double vold, double vto)
 {
     const double vtsthi = std::fabs(2 * (vold - vto)) + 2;
     const double vtstlo = vtsthi / 2 + 2;
@@ -60,6 +63,13 @@ double LimitFetVoltage(double vnew, double vold, double vto)
     return vnew;
 }
 
+}  // namespace
+
+double LimitFetVoltage(double vnew, double vold, double vto)
+{
+    return FetStep(vnew, vold, vto);
+}
+
 void LimitFetVoltageInPlace(double* vnew, double vold, double vto)
 {
     *vnew = LimitFetVoltage(*vnew, vold, vto);
@@ -85,10 +95,10 @@ void LimitMosfetStep(CMosTerminalVoltages& now, const CMosTerminalVoltages& befo
     // The drain junction's proposed voltage, from the proposed (not the limited) drain voltage.
     double vbd = vbs - vds;
     if (before.vds >= 0) {
-        vgs = LimitFetVoltage(vgs, before.vgs, von);
+        vgs = FetStep(vgs, before.vgs, von);
         vds = LimitDrainSourceVoltage(vgs - vgd, before.vds);
     } else {
-        vgd = LimitFetVoltage(vgd, before.vgs - before.vds, von);
+        vgd = FetStep(vgd, before.vgs - before.vds, von);
         vds = -LimitDrainSourceVoltage(-(vgs - vgd), -before.vds);
         vgs = vgd + vds;
     }
