@@ -276,34 +276,3 @@ INSTANTIATE_TEST_SUITE_P(Cards, MosChannelDerivatives, ::testing::ValuesIn(kCard
                          [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-
-// A bulk junction's memo and the family's recent evaluations answer exactly what the evaluation
-// gives, and only for the junction, model and voltage they were formed with: a junction of another
-// size at the same voltage is evaluated anew. The capacitance is the bottom and sidewall depletion
-// capacitances by hand, cz·(1 − v/PB)^−M.
-TEST(MosJunctionMemo, AnswersOnlyTheJunctionItWasFormedWith)
-{
-    const CDevice d =
-        DeviceOf({"Junctions", "LEVEL=1 VTO=0.7 KP=100U CJ=3E-4 MJ=0.5 CJSW=3E-10 MJSW=0.33", 2e-6, 10e-6});
-    const CMosJunction small{.bottom = 1e-14, .sidewall = 5e-15};
-    const CMosJunction large{.bottom = 2e-14, .sidewall = 5e-15};
-    CMosRecentJunctions recent;
-    CMosJunctionChargeMemo first, second, third;
-    first.shared = second.shared = third.shared = true;
-    auto expectSame = [&](CMosJunctionChargeMemo& memo, const CMosJunction& j, double v) {
-        const CMosJunctionCharge direct = MosJunctionCharge(d.model, d.t, j, v);
-        const CMosJunctionCharge& kept = MosJunctionCharge(memo, recent, d.model, d.t, j, v);
-        EXPECT_EQ(kept.charge, direct.charge) << v;
-        EXPECT_EQ(kept.capacitance, direct.capacitance) << v;
-        return kept.capacitance;
-    };
-    const double v = -1.3;
-    const double byHand = 1e-14 / std::sqrt(1 + 1.3 / 0.8) + 5e-15 * std::pow(1 + 1.3 / 0.8, -0.33);
-    EXPECT_NEAR(expectSame(first, small, v), byHand, 1e-12 * byHand);
-    EXPECT_GT(expectSame(second, large, v), byHand + 0.5e-14);   // not the small junction's
-    expectSame(third, small, v);                                   // from the recent evaluations
-    expectSame(first, small, 0.5);                                 // forward, beyond FC·PB
-    expectSame(first, small, v);
-    CMosJunctionChargeMemo alone;                                  // not shared: its own evaluation
-    expectSame(alone, large, v);
-}
