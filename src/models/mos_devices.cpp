@@ -36,12 +36,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <new>
 #include <span>
 #include <string>
 #include <strings.h>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -453,10 +451,8 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d, bool freshTransien
             capbd = d.capbd;
             capbs = d.capbs;
         } else {
-            const CMosJunctionCharge bd =
-                MosJunctionCharge(d.drainCharge, recentJunctions_, model, t, d.drainJunction, vbd);
-            const CMosJunctionCharge bs =
-                MosJunctionCharge(d.sourceCharge, recentJunctions_, model, t, d.sourceJunction, vbs);
+            const CMosJunctionCharge bd = MosJunctionCharge(d.drainCharge, model, t, d.drainJunction, vbd);
+            const CMosJunctionCharge bs = MosJunctionCharge(d.sourceCharge, model, t, d.sourceJunction, vbs);
             q[qbd] = bd.charge + model.tt * cbd;
             q[qbs] = bs.charge + model.tt * cbs;
             capbd = bd.capacitance + model.tt * gbd;
@@ -730,23 +726,6 @@ int CMosfetHeader::UpdateTemperature(double celsius)
     sharedModels_.clear();
     for (CDeviceInstance* item = head; item; item = item->next)
         UpdateDeviceTemperature(*owner, *static_cast<CMosfetDevice*>(item), celsius);
-    // Junctions that can meet one another's evaluations: the same temperature values (and so the
-    // same model), bulk and other node, and zero-bias capacitances.
-    using Key = std::tuple<const CMosTemperature*, int32_t, int32_t, double, double>;
-    std::map<Key, int> counts;
-    auto keyOf = [](const CMosfetDevice& d, int32_t node, const CMosJunction& j) {
-        return Key{d.atTemperature.get(), d.bulkPrime, node, j.bottom, j.sidewall};
-    };
-    for (CDeviceInstance* item = head; item; item = item->next) {
-        const auto& d = *static_cast<const CMosfetDevice*>(item);
-        ++counts[keyOf(d, d.drainPrime, d.drainJunction)];
-        ++counts[keyOf(d, d.sourcePrime, d.sourceJunction)];
-    }
-    for (CDeviceInstance* item = head; item; item = item->next) {
-        auto& d = *static_cast<CMosfetDevice*>(item);
-        d.drainCharge.shared = counts[keyOf(d, d.drainPrime, d.drainJunction)] > 1;
-        d.sourceCharge.shared = counts[keyOf(d, d.sourcePrime, d.sourceJunction)] > 1;
-    }
     return 0;
 }
 
@@ -827,7 +806,6 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     d.drainJunction = junction(d.line.ad, d.line.pd, p.cbdGiven, t.cbd);
     d.sourceJunction = junction(d.line.as, d.line.ps, p.cbsGiven, t.cbs);
     d.drainCharge = d.sourceCharge = {};
-    recentJunctions_ = {};
     d.temperatureReady = true;
     // The history of another run's temperature does not carry over (the Meyer capacitances take
     // the shift they may still owe).

@@ -252,9 +252,6 @@ private:
     // Emptied by every temperature update and by every new device, so that a model record of a new
     // generation is never matched with the values of an old one at the same address.
     std::vector<CSharedModel> sharedModels_;
-    // The family's last junction evaluations (emptied by every device's temperature update, before
-    // any shared temperature values it names can go).
-    CMosRecentJunctions recentJunctions_;
     // Accepted points counted by ShiftHistory; a device whose stamp differs owes its history one shift.
     uint32_t historyStamp_ = 0;
     // The values of a model (none: the defaults) for a device type at a nominal temperature, and

@@ -653,19 +653,3 @@ void MosRememberJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& mo
     memo.value = MosJunctionCharge(model, t, j, v);
     memo.v = v;
 }
-
-void MosRememberSharedJunctionCharge(CMosJunctionChargeMemo& memo, CMosRecentJunctions& recent,
-                                     const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
-                                     double v)
-{
-    for (const CMosRecentJunctions::CEntry& e : recent.entries) {
-        if (e.v == v && e.t == &t && e.bottom == j.bottom && e.sidewall == j.sidewall) {
-            memo.value = e.value;
-            memo.v = v;
-            return;
-        }
-    }
-    MosRememberJunctionCharge(memo, model, t, j, v);
-    recent.entries[recent.next] = {&t, j.bottom, j.sidewall, v, memo.value};
-    recent.next = (recent.next + 1) % CMosRecentJunctions::kEntries;
-}

@@ -245,39 +245,14 @@ inline CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTe
 struct CMosJunctionChargeMemo {
     double v = std::numeric_limits<double>::quiet_NaN();   // NaN: empty
     CMosJunctionCharge value;
-    bool shared = false;   // another junction of the family has the same nodes, size and model
 };
-// The last junctions a family evaluated, with the temperature values (which name the model) and
-// the zero-bias capacitances they were evaluated with: devices in parallel see one junction at one
-// voltage, and so do a device's drain and a stacked neighbour's source of the same size. Emptied
-// with the family's shared temperature values.
-struct CMosRecentJunctions {
-    static constexpr int kEntries = 4;
-    struct CEntry {
-        const CMosTemperature* t = nullptr;
-        double bottom = 0, sidewall = 0;
-        double v = std::numeric_limits<double>::quiet_NaN();
-        CMosJunctionCharge value;
-    };
-    CEntry entries[kEntries];
-    int next = 0;
-};
-// Evaluates the junction at v into memo; the shared form first looks in recent and keeps its
-// evaluation there.
+// Evaluates the junction at v into memo.
 void MosRememberJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model, const CMosTemperature& t,
                                const CMosJunction& j, double v);
-void MosRememberSharedJunctionCharge(CMosJunctionChargeMemo& memo, CMosRecentJunctions& recent,
-                                     const CMosModel& model, const CMosTemperature& t, const CMosJunction& j,
-                                     double v);
-inline const CMosJunctionCharge& MosJunctionCharge(CMosJunctionChargeMemo& memo, CMosRecentJunctions& recent,
-                                                   const CMosModel& model, const CMosTemperature& t,
-                                                   const CMosJunction& j, double v)
+inline const CMosJunctionCharge& MosJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model,
+                                                   const CMosTemperature& t, const CMosJunction& j, double v)
 {
-    if (!(v == memo.v)) {
-        if (memo.shared)
-            MosRememberSharedJunctionCharge(memo, recent, model, t, j, v);
-        else
-            MosRememberJunctionCharge(memo, model, t, j, v);
-    }
+    if (!(v == memo.v))
+        MosRememberJunctionCharge(memo, model, t, j, v);
     return memo.value;
 }
