@@ -777,7 +777,7 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
         g.weff = w;
     g.beta = t.kp * m * g.weff / g.leff;
     g.oxideCap = p.oxideCapFactor * g.leff * g.weff * m;
-    MosSizeTerms(p, t, g);
+    MosSizeTerms(p, g);
     d.cgso = p.cgso * m * w;
     d.cgdo = p.cgdo * m * w;
     d.cgbo = p.cgbo * m * g.leff;

@@ -481,13 +481,31 @@ CMosChannel MosChannelLevel2(const CMosModel& m, const CMosTemperature& t, const
     return ChannelOf(beta1 * ((vgs - vbin - eta * vdsat / 2.0) * vdsat - gammad * bodys / 1.5), von, vdsat);
 }
 
-namespace {
+void MosSizeTerms(const CMosModel& m, CMosGeometry& g)
+{
+    if (m.level != 3)
+        return;
+    const double leff = g.leff;
+    g.inverseLeff = 1.0 / leff;
+    g.staticFeedback =
+        m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
+    g.narrowBody = m.narrowFactor / g.weff;
+    g.velocityLength = leff * m.vmax;
+}
 
-// The level-3 body terms at vbs (device polarity), with their slopes by vbs.
-CMosBodyTerms Level3Body(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g,
-                         double vbsIn)
+CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
+                             double vdsIn, double vbsIn)
 {
     constexpr double coeff0 = 0.0631353, coeff1 = 0.8013292, coeff2 = -0.01110777;
+    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
+    const double leff = g.leff;
+    const double weff = g.weff;
+    const double vt = t.vt;
+    const double oneoverxl = g.inverseLeff;
+    const double eta = g.staticFeedback;
+
+    // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
+    // threshold (without NFS) only their values count.
     const CBulkValue vb(vbsIn, 1.0);
     // Square-root term of the body effect.
     CBulkValue phibs, sqphbs;
@@ -502,7 +520,7 @@ CMosBodyTerms Level3Body(const CMosModel& m, const CMosTemperature& t, const CMo
     CBulkValue fshort = 1.0;
     if (m.xj != 0.0 && m.depletionWidthCoeff != 0.0) {
         const CBulkValue wps = m.depletionWidthCoeff * sqphbs;
-        const double xjonxl = m.xj * g.inverseLeff;
+        const double xjonxl = m.xj * oneoverxl;
         const double djonxj = m.ldOverXj;
         const CBulkValue wponxj = wps * m.xjInverse;
         const CBulkValue wconxj = coeff0 + coeff1 * wponxj + coeff2 * wponxj * wponxj;
@@ -515,49 +533,11 @@ CMosBodyTerms Level3Body(const CMosModel& m, const CMosTemperature& t, const CMo
         fshort = 1.0 - xjonxl * (arga * argb - djonxj);
     }
     // Body effect.
-    CMosBodyTerms body;
     const CBulkValue gammas = m.gamma * fshort;
     const CBulkValue fbodys = 0.5 * gammas / (sqphbs + sqphbs);
-    body.phibs = phibs;
-    body.fbody = fbodys + g.narrowBody;
-    body.onfbdy = 1.0 / (1.0 + body.fbody);
-    body.qbonco = gammas * sqphbs + m.narrowFactor * phibs / g.weff;
-    return body;
-}
-
-} // namespace
-
-void MosSizeTerms(const CMosModel& m, const CMosTemperature& t, CMosGeometry& g)
-{
-    if (m.level != 3)
-        return;
-    const double leff = g.leff;
-    g.inverseLeff = 1.0 / leff;
-    g.staticFeedback =
-        m.oxideCapFactor > 0.0 ? m.eta * 8.15e-22 / (m.oxideCapFactor * leff * leff * leff) : 0.0;
-    g.narrowBody = m.narrowFactor / g.weff;
-    g.velocityLength = leff * m.vmax;
-    g.zeroBiasBody = Level3Body(m, t, g, 0.0);
-}
-
-CMosChannel MosChannelLevel3(const CMosModel& m, const CMosTemperature& t, const CMosGeometry& g, double vgsIn,
-                             double vdsIn, double vbsIn)
-{
-    const Bias vgs(vgsIn, 1.0, 0.0, 0.0), vds(vdsIn, 0.0, 1.0, 0.0);
-    const double leff = g.leff;
-    const double weff = g.weff;
-    const double vt = t.vt;
-    const double oneoverxl = g.inverseLeff;
-    const double eta = g.staticFeedback;
-
-    // The body effect depends on the bulk voltage alone: its terms carry that one slope, and below
-    // threshold (without NFS) only their values count. At vbs = 0 (a source at the bulk) they are
-    // the device's own, made with its size.
-    const CMosBodyTerms body = vbsIn == 0.0 ? g.zeroBiasBody : Level3Body(m, t, g, vbsIn);
-    const CBulkValue& phibs = body.phibs;
-    const CBulkValue& fbody = body.fbody;
-    const CBulkValue& onfbdy = body.onfbdy;
-    const CBulkValue& qbonco = body.qbonco;
+    const CBulkValue fbody = fbodys + g.narrowBody;
+    const CBulkValue onfbdy = 1.0 / (1.0 + fbody);
+    const CBulkValue qbonco = gammas * sqphbs + m.narrowFactor * phibs / weff;
     // Static feedback and threshold.
     const Bias vbix = t.vbi * m.type - eta * vds;
     const Bias vth = vbix + qbonco;

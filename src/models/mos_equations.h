@@ -31,7 +31,6 @@
 // Units: volts, amperes, siemens, farads, metres; temperatures in kelvin unless named celsius.
 // All voltages here are in device polarity (type sign times the node differences).
 #pragma once
-#include "models/bias_value.h"
 #include "solver/junction_charge.h"
 
 #include <algorithm>
@@ -140,12 +139,6 @@ struct CMosChannel {
     double von = 0.0;
     double vdsat = 0.0;
 };
-// The level-3 channel's terms of the bulk voltage alone, with their slopes by it: φ − vbs (or its
-// forward-biased continuation, the square of the root's), the body factor, 1/(1 + body factor) and
-// the bulk charge over the oxide capacitance (narrow-width part included).
-struct CMosBodyTerms {
-    CBulkValue phibs, fbody, onfbdy, qbonco;
-};
 struct CMosGeometry {
     double leff = 0;
     double weff = 0;
@@ -157,11 +150,9 @@ struct CMosGeometry {
     double staticFeedback = 0;   // ETA·8.15e-22/(Cox·leff³): the threshold's fall per drain volt
     double narrowBody = 0;       // the narrow-width factor over weff
     double velocityLength = 0;   // leff·VMAX
-    CMosBodyTerms zeroBiasBody;  // the body terms at vbs = 0 (a source at the bulk, in most circuits)
 };
-// Fills the size terms of g from its leff and weff at the temperature values t (after any of them
-// changes; level 3 only).
-void MosSizeTerms(const CMosModel& model, const CMosTemperature& t, CMosGeometry& g);
+// Fills the size terms of g from its leff and weff (after either changes; level 3 only).
+void MosSizeTerms(const CMosModel& model, CMosGeometry& g);
 CMosChannel MosChannelLevel1(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,
                              double vgs, double vds, double vbs);
 CMosChannel MosChannelLevel2(const CMosModel& model, const CMosTemperature& t, const CMosGeometry& g,

@@ -92,7 +92,7 @@ CDevice DeviceOf(const CardCase& c)
     d.g.weff = d.model.level == 3 ? c.w - 2 * d.model.wd : c.w;
     d.g.beta = d.t.kp * d.g.weff / d.g.leff;
     d.g.oxideCap = d.model.oxideCapFactor * d.g.leff * d.g.weff;
-    MosSizeTerms(d.model, d.t, d.g);
+    MosSizeTerms(d.model, d.g);
     return d;
 }
 
