@@ -451,8 +451,8 @@ int CMosfetHeader::LoadMosfet(CThread& run, CMosfetDevice& d, bool freshTransien
             capbd = d.capbd;
             capbs = d.capbs;
         } else {
-            const CMosJunctionCharge bd = MosJunctionCharge(d.drainCharge, model, t, d.drainJunction, vbd);
-            const CMosJunctionCharge bs = MosJunctionCharge(d.sourceCharge, model, t, d.sourceJunction, vbs);
+            const CMosJunctionCharge bd = MosJunctionCharge(model, t, d.drainJunction, vbd);
+            const CMosJunctionCharge bs = MosJunctionCharge(model, t, d.sourceJunction, vbs);
             q[qbd] = bd.charge + model.tt * cbd;
             q[qbs] = bs.charge + model.tt * cbs;
             capbd = bd.capacitance + model.tt * gbd;
@@ -805,7 +805,6 @@ void CMosfetHeader::UpdateDeviceTemperature(CThread& run, CMosfetDevice& d, doub
     };
     d.drainJunction = junction(d.line.ad, d.line.pd, p.cbdGiven, t.cbd);
     d.sourceJunction = junction(d.line.as, d.line.ps, p.cbsGiven, t.cbs);
-    d.drainCharge = d.sourceCharge = {};
     d.temperatureReady = true;
     // The history of another run's temperature does not carry over (the Meyer capacitances take
     // the shift they may still owe).

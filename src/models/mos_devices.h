@@ -175,7 +175,6 @@ struct CMosfetDevice : CMosLevelDevice {
     std::shared_ptr<const CMosTemperature> atTemperature;
     CMosGeometry geometry;
     CMosJunction drainJunction, sourceJunction;   // at the device's temperature
-    CMosJunctionChargeMemo drainCharge, sourceCharge;   // their last depletion charges
     double shuntConductance = 0;          // 1/RDS
     // Meyer half-capacitances of the present and the last accepted point.
     CMeyerCaps meyer, lastMeyer;

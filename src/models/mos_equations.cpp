@@ -626,10 +626,3 @@ CMosJunctionCharge MosBiasedJunctionCharge(const CMosModel& m, const CMosTempera
                                                   t.depletionLimitSw, t.sidewallForwardPower, v);
     return {bottom.charge + side.charge, bottom.capacitance + side.capacitance};
 }
-
-void MosRememberJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model, const CMosTemperature& t,
-                               const CMosJunction& j, double v)
-{
-    memo.value = MosJunctionCharge(model, t, j, v);
-    memo.v = v;
-}

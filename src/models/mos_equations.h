@@ -35,7 +35,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 struct CModelValues;
 
@@ -229,21 +228,4 @@ inline CMosJunctionCharge MosJunctionCharge(const CMosModel& model, const CMosTe
     if (v == 0.0 && t.depletionLimit > 0.0 && t.depletionLimitSw > 0.0)
         return {0.0, j.bottom + j.sidewall};
     return MosBiasedJunctionCharge(model, t, j, v);
-}
-// The charge of a bulk junction at the voltage of its last evaluation: a junction whose voltage has
-// not moved since (a node its neighbours hold, a step the limiting cut to the same value) answers
-// without the powers of the depletion formulas. The temperature update empties it.
-struct CMosJunctionChargeMemo {
-    double v = std::numeric_limits<double>::quiet_NaN();   // NaN: empty
-    CMosJunctionCharge value;
-};
-// Evaluates the junction at v into memo.
-void MosRememberJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model, const CMosTemperature& t,
-                               const CMosJunction& j, double v);
-inline const CMosJunctionCharge& MosJunctionCharge(CMosJunctionChargeMemo& memo, const CMosModel& model,
-                                                   const CMosTemperature& t, const CMosJunction& j, double v)
-{
-    if (!(v == memo.v))
-        MosRememberJunctionCharge(memo, model, t, j, v);
-    return memo.value;
 }
