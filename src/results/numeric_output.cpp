@@ -784,7 +784,9 @@ struct CTableColumn {
 };
 
 // The value texts of one table, row by row, as its measure pass made them: the print pass writes
-// them instead of looking every value up and formatting it again.
+// them instead of looking every value up and formatting it again. Kept only for a table of at most
+// kMaxKeptCells cells (about 1 MB): a long run's table is made anew, its curves may be paged out.
+constexpr size_t kMaxKeptCells = 65536;
 struct CTableTexts {
     std::string text;           // every cell's text, one after another
     std::vector<size_t> ends;   // where each cell's text ends in it
@@ -816,7 +818,8 @@ public:
         const int points = curves_.PointCount();
         const bool measuring = stream == nullptr;
         const size_t cellCount = columns.size() * static_cast<size_t>(std::max(points, 0));
-        const bool kept = !measuring && texts.ends.size() == cellCount;
+        const bool kept = !measuring && cellCount > 0 && texts.ends.size() == cellCount;
+        const bool keeping = measuring && cellCount <= kMaxKeptCells;
         if (measuring) {
             texts.text.clear();
             texts.ends.clear();
@@ -830,7 +833,7 @@ public:
                     continue;
                 }
                 cells[i] = ValueText(columns[i], point, measuring);
-                if (measuring) {
+                if (keeping) {
                     texts.text += cells[i];
                     texts.ends.push_back(texts.text.size());
                 }

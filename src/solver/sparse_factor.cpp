@@ -17,6 +17,10 @@ namespace {
 
 constexpr double kTiny = 1e-100;
 constexpr double kHuge = 1e100;
+// The indirect columns' update list is made for matrices whose updates it lists in at most this
+// many entries (128 KB): it saves the small matrices' scatter by row, and would cost a large
+// matrix's factorisation as much memory again as its elements.
+constexpr size_t kMaxIndirectUpdates = 8192;
 
 // The value of an L element as the indirect update uses it: its magnitude held between 1e-50 and 1e50,
 // its sign kept, a zero counting as +1e-50.
@@ -113,6 +117,8 @@ void CSparseMatrix::CollectIndirectTargets()
                     CSparseElement* target = byRow[lower->row];
                     if (!target)
                         return;   // no element to update: the lists serve as before
+                    if (updates.size() == kMaxIndirectUpdates)
+                        return;   // a large matrix: the lists serve
                     updates.push_back({lower, target});
                 }
             }
