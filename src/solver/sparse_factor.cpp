@@ -36,6 +36,17 @@ inline bool Useful(double value)
     return magnitude > kTiny && magnitude < kHuge;
 }
 
+// An indirect column's element above the diagonal scaled by its row's inverted pivot, the
+// multiplier of that row's updates; 0 where either is negligible.
+inline double TakeMultiplier(CSparseElement& element, double pivot)
+{
+    if (std::fabs(pivot) > kTiny && std::fabs(element.real) > kTiny)
+        element.real *= pivot;
+    else
+        element.real = 0.0;
+    return element.real;
+}
+
 } // namespace
 
 void CSparseMatrix::Partition()
@@ -179,12 +190,7 @@ int CSparseMatrix::RefactorReal()
             // The partition found the element each update writes (CollectIndirectTargets).
             for (CSparseElement* element = firstInCol_[step]; element->row < step; element = element->nextInCol) {
                 const int k = element->row;
-                const double pivotK = diag_[k]->real;
-                if (std::fabs(pivotK) > kTiny && std::fabs(element->real) > kTiny)
-                    element->real *= pivotK;
-                else
-                    element->real = 0.0;
-                const double multiplier = element->real;
+                const double multiplier = TakeMultiplier(*element, diag_[k]->real);
                 const CIndirectUpdate* const end = update + (lowerStart_[k + 1] - lowerStart_[k]);
                 for (; update != end; ++update)
                     update->target->real -= HeldValue(update->lower->real) * multiplier;
@@ -196,12 +202,7 @@ int CSparseMatrix::RefactorReal()
                 byRow[element->row] = element;
             for (CSparseElement* element = firstInCol_[step]; element->row < step; element = element->nextInCol) {
                 const int k = element->row;
-                const double pivotK = diag_[k]->real;
-                if (std::fabs(pivotK) > kTiny && std::fabs(element->real) > kTiny)
-                    element->real *= pivotK;
-                else
-                    element->real = 0.0;
-                const double multiplier = element->real;
+                const double multiplier = TakeMultiplier(*element, diag_[k]->real);
                 for (const CSparseElement* lower = diag_[k]->nextInCol; lower; lower = lower->nextInCol)
                     byRow[lower->row]->real -= HeldValue(lower->real) * multiplier;
             }
