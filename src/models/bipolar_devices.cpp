@@ -528,10 +528,6 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
         const double dvbc = vbc - q.vbc;
         const double predictedCc = q.cc + q.dccdvbe * dvbe + q.dccdvbc * dvbc;
         const double predictedCb = q.cb + q.dcbdvbe * dvbe + q.dcbdvbc * dvbc;
-        const double predictedSub = q.isub + q.gsub * (vsub - q.vsub);
-        // The epitaxial current decides the intrinsic collector node, which the collector current
-        // hardly sees in forward operation.
-        const double predictedEpi = q.iepi + q.diepidvbc * dvbc + q.diepidvbn * (vbn - q.vbn);
         if (limited) {
             ++run.newton.nonConvergenceCount;
             NoteNonConvergence(run, &q, kNcBjtPnJunction, 0.0);
@@ -539,10 +535,15 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
             NoteNonConvergence(run, &q, kNcBjtCollectorCurrent, predictedCc);
         } else if (run.CurrentNotConverged(&predictedCb, &cb)) {
             NoteNonConvergence(run, &q, kNcBjtBaseCurrent, predictedCb);
-        } else if (q.quasiSaturation && run.CurrentNotConverged(&predictedEpi, &epi.current)) {
-            NoteNonConvergence(run, &q, kNcBjtCollectorCurrent, predictedEpi);
-        } else if (t.iss > 0 && run.CurrentNotConverged(&predictedSub, &isub)) {
-            NoteNonConvergence(run, &q, kNcBjtSubstrateCurrent, predictedSub);
+        } else if (q.quasiSaturation || t.iss > 0) {
+            // (Predicted only where the device has them.) The epitaxial current decides the
+            // intrinsic collector node, which the collector current hardly sees in forward operation.
+            const double predictedEpi = q.iepi + q.diepidvbc * dvbc + q.diepidvbn * (vbn - q.vbn);
+            const double predictedSub = q.isub + q.gsub * (vsub - q.vsub);
+            if (q.quasiSaturation && run.CurrentNotConverged(&predictedEpi, &epi.current))
+                NoteNonConvergence(run, &q, kNcBjtCollectorCurrent, predictedEpi);
+            else if (t.iss > 0 && run.CurrentNotConverged(&predictedSub, &isub))
+                NoteNonConvergence(run, &q, kNcBjtSubstrateCurrent, predictedSub);
         }
     }
 

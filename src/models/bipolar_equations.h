@@ -146,7 +146,7 @@ struct CBipolarCurrents {
     double ibeLeak = 0, gbeLeak = 0;   // ISE term plus GMIN·vbe
     double ibcLeak = 0, gbcLeak = 0;   // ISC term plus GMIN·vbc
     double invQb = 1, dqbdve = 0, dqbdvc = 0;   // 1/qb (what the load multiplies by) and qb's slopes
-    double ib = 0;                     // base current, the IRB rule's argument
+    double ib = 0;                     // base current, the IRB rule's argument (with IRB only)
     double rbb = 0;                    // base resistance at this bias, 0 without RB
     double drbbdve = 0, drbbdvc = 0;   // its derivatives by vbe and vbc
 };
@@ -209,8 +209,6 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
         c.dqbdvc = 0.5 * (dq1dvc * (1.0 + root) + q1 * droot * invIkr * c.gbr);
     }
 
-    c.ib = c.ibf * s.invBf + c.ibeLeak + c.ibr * s.invBr + c.ibcLeak;
-
     // Base resistance.
     if (t.rb > 0) {
         const double rbm = s.rbm;
@@ -219,6 +217,7 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
         const double dibdve = c.gbf * s.invBf + c.gbeLeak;
         const double dibdvc = c.gbr * s.invBr + c.gbcLeak;
         if (p.irb > 0) {
+            c.ib = c.ibf * s.invBf + c.ibeLeak + c.ibr * s.invBr + c.ibcLeak;
             const double k1 = 144.0 / (std::numbers::pi * std::numbers::pi);
             const double k2 = 24.0 / (std::numbers::pi * std::numbers::pi);
             const double raw = c.ib / s.irb;
