@@ -355,9 +355,11 @@ void CSparseMatrix::SolveReal(const double* rhs, double* solution)
         if (!Useful(x))
             continue;
         if (arrays) {
-            for (int32_t j = lowerStart_[k]; j < lowerStart_[k + 1]; ++j)
-                if (const CSparseElement* lower = lowerElements_[j]; Useful(lower->real))
-                    work[lower->row] -= lower->real * x;
+            const CSparseElement* const* lower = lowerElements_.data() + lowerStart_[k];
+            const CSparseElement* const* const end = lowerElements_.data() + lowerStart_[k + 1];
+            for (; lower != end; ++lower)
+                if (Useful((*lower)->real))
+                    work[(*lower)->row] -= (*lower)->real * x;
         } else {
             for (const CSparseElement* lower = pivot->nextInCol; lower; lower = lower->nextInCol)
                 if (Useful(lower->real))
