@@ -44,19 +44,25 @@ double& Slot(CModel& model, int index)
 // The conductances and right-hand side of one load in local slots: a branch current leaves the
 // node of its first slot, enters the device and leaves it at its second slot.
 struct CLocalSystem {
-    double current[kBipolarSlots] = {};               // into the device at each slot (if tracked)
+    double current[kBipolarSlots];                    // into the device at each slot (if tracked)
     double g[kBipolarSlots][kBipolarSlots];
     double rhs[kBipolarSlots] = {};
     bool tracksCurrents = true;
 
     // Every conductance 0.
-    CLocalSystem() { std::fill(&g[0][0], &g[0][0] + kBipolarSlots * kBipolarSlots, 0.0); }
+    CLocalSystem()
+    {
+        std::fill(std::begin(current), std::end(current), 0.0);
+        std::fill(&g[0][0], &g[0][0] + kBipolarSlots * kBipolarSlots, 0.0);
+    }
     // Only the conductances at the offsets of a transistor's stamp pattern 0: the load's branches
     // write no others (StampPattern reserves every pair they reach) and its stamps read no others.
     // Clearing the whole matrix took a sixth of the load's time. Without tracked currents the
-    // branches leave current as it is (a load whose terminal currents nothing reads).
+    // branches leave current unset (a load whose terminal currents nothing reads).
     CLocalSystem(std::span<const uint8_t> offsets, bool currents) : tracksCurrents(currents)
     {
+        if (currents)
+            std::fill(std::begin(current), std::end(current), 0.0);
         double* const flat = &g[0][0];
 #pragma GCC unroll 4
         for (const uint8_t offset : offsets)
