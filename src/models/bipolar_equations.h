@@ -166,12 +166,13 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
                 double vbc, double gmin)
 {
     CBipolarCurrents c;
-    const CJunctionTerm forward = JunctionTerm(s.is, s.invNfVt, vbe);
-    c.ibf = forward.current;
-    c.gbf = forward.slope;
-    const CJunctionTerm reverse = JunctionTerm(s.is, s.invNrVt, vbc);
-    c.ibr = reverse.current;
-    c.gbr = reverse.slope;
+    // (Both exponentials first: less lives across the second call.)
+    const double forwardExp = SafeExp(vbe * s.invNfVt);
+    const double reverseExp = SafeExp(vbc * s.invNrVt);
+    c.ibf = s.is * (forwardExp - 1.0);
+    c.gbf = s.is * forwardExp * s.invNfVt;
+    c.ibr = s.is * (reverseExp - 1.0);
+    c.gbr = s.is * reverseExp * s.invNrVt;
 
     // GMIN and the recombination term (ISE, ISC) across each junction.
     auto leak = [gmin](bool present, double saturation, double invVn, double v, double& current, double& slope) {
