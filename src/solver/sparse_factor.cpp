@@ -370,7 +370,7 @@ void CSparseMatrix::SolveReal(const double* rhs, double* solution)
         double total = work[k];
         for (const CSparseElement* upper = diag_[k]->nextInRow; upper; upper = upper->nextInRow) {
             const double known = work[upper->col];
-            if (Useful(known) && std::fabs(upper->real) > kTiny)
+            if (std::fabs(upper->real) > kTiny && Useful(known))
                 total -= known * upper->real;
         }
         work[k] = total;
