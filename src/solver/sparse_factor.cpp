@@ -192,6 +192,13 @@ int CSparseMatrix::RefactorReal()
                 const int k = element->row;
                 const double multiplier = TakeMultiplier(*element, diag_[k]->real);
                 const CIndirectUpdate* const end = update + (lowerStart_[k + 1] - lowerStart_[k]);
+                // A negligible multiplier (0) would subtract zeros: each target keeps its value (at
+                // most a zero's sign would change, which every reader of a factor ignores: they all
+                // test magnitudes).
+                if (multiplier == 0.0) {
+                    update = end;
+                    continue;
+                }
                 for (; update != end; ++update)
                     update->target->real -= HeldValue(update->lower->real) * multiplier;
             }
