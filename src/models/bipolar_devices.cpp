@@ -543,7 +543,8 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
             NoteNonConvergence(run, &q, kNcBjtBaseCurrent, predictedCb);
         } else if (q.quasiSaturation || t.iss > 0) {
             // (Predicted only where the device has them.) The epitaxial current decides the
-            // intrinsic collector node, which the collector current hardly sees in forward operation.
+            // intrinsic collector node, which the collector current hardly sees in forward
+            // operation.
             const double predictedEpi = q.iepi + q.diepidvbc * dvbc + q.diepidvbn * (vbn - q.vbn);
             const double predictedSub = q.isub + q.gsub * (vsub - q.vsub);
             if (q.quasiSaturation && run.CurrentNotConverged(&predictedEpi, &epi.current))
