@@ -155,10 +155,14 @@ struct CBipolarCurrents {
 struct CJunctionTerm {
     double current = 0, slope = 0;
 };
+// The term from its exponential e = exp(v/(n·Vt)).
+inline CJunctionTerm JunctionTermOf(double saturation, double invVn, double e)
+{
+    return {saturation * (e - 1.0), saturation * e * invVn};
+}
 inline CJunctionTerm JunctionTerm(double saturation, double invVn, double v)
 {
-    const double e = SafeExp(v * invVn);
-    return {saturation * (e - 1.0), saturation * e * invVn};
+    return JunctionTermOf(saturation, invVn, SafeExp(v * invVn));
 }
 
 [[gnu::always_inline]] inline CBipolarCurrents
@@ -169,10 +173,12 @@ BipolarCurrents(const CBipolarParams& p, const CBipolarTemperatureValues& t, con
     // (Both exponentials first: less lives across the second call.)
     const double forwardExp = SafeExp(vbe * s.invNfVt);
     const double reverseExp = SafeExp(vbc * s.invNrVt);
-    c.ibf = s.is * (forwardExp - 1.0);
-    c.gbf = s.is * forwardExp * s.invNfVt;
-    c.ibr = s.is * (reverseExp - 1.0);
-    c.gbr = s.is * reverseExp * s.invNrVt;
+    const CJunctionTerm forward = JunctionTermOf(s.is, s.invNfVt, forwardExp);
+    c.ibf = forward.current;
+    c.gbf = forward.slope;
+    const CJunctionTerm reverse = JunctionTermOf(s.is, s.invNrVt, reverseExp);
+    c.ibr = reverse.current;
+    c.gbr = reverse.slope;
 
     // GMIN and the recombination term (ISE, ISC) across each junction.
     auto leak = [gmin](bool present, double saturation, double invVn, double v, double& current, double& slope) {

@@ -285,22 +285,14 @@ int CResistorHeader::LoadDevices()
     const double* const solution = run.realSolution;
     // When the list holds the four stamps of every resistor, the cursor and the list are checked
     // once for the family instead of once a resistor.
-    const int64_t stamps = 4 * static_cast<int64_t>(Instances().size());
-    const CElementList* const list = state.activeElements;
-    const bool fits = list && state.cursorIndex + stamps <= list->count;
+    const bool fits = HoldsNextElements(state, 4 * static_cast<int64_t>(Instances().size()));
     return LoadEachDevice<CResistorDevice, CMathErrorStr, kPassivePrefetchDistance>(
         run, "CResistorHeader::LoadDevices", *this, [&](CResistorDevice& device) {
             const double g = 1.0 / device.value;
-            if (fits) {
-                double* const* e = state.activeElements->items + state.cursorIndex;
-                state.cursorIndex += 4;
-                *e[0] += g;
-                *e[1] += -g;
-                *e[2] += -g;
-                *e[3] += g;
-            } else {
+            if (fits)
+                AddConductanceHeld(state, g);
+            else
                 AddStamp(state, kStampConductance, g);
-            }
             const double v = solution ? solution[device.n1] - solution[device.n2] : 0.0;
             const double current = v * g;
             device.currentRecord.present = {current, 0.0};

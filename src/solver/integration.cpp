@@ -254,18 +254,6 @@ double CIntegrationState::FoldInstances(const CTruncationPass& pass, TruncationR
     return bound;
 }
 
-double CIntegrationState::InstanceTruncationBound(const CTruncationPass& pass,
-                                                  TruncationRule rule, int firstState,
-                                                  int stateCount, double bound) const
-{
-    const int tested = TestedStates(rule, stateCount);
-    if (tested <= 0 || pass.factor == 0.0)
-        return bound;
-    const int stride = stateCount * kStateLevels;
-    return order == 2 ? FoldInstances<true>(pass, rule, firstState, stride, 1, tested, bound)
-                      : FoldInstances<false>(pass, rule, firstState, stride, 1, tested, bound);
-}
-
 void CIntegrationState::AddTruncationInstance(TruncationRule rule, int firstState, int statesPerInstance)
 {
     if (statesPerInstance <= 0 || TestedStates(rule, statesPerInstance) <= 0)

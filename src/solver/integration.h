@@ -145,10 +145,6 @@ public:
         const CDifferenceWeights* weights = nullptr;
     };
     CTruncationPass BeginTruncationPass() const;
-    // Folds the states that the rule tests of one instance (first state, its number of states) into
-    // the bound.
-    double InstanceTruncationBound(const CTruncationPass& pass, TruncationRule rule, int firstState, int stateCount,
-                                   double bound) const;
     // Instances of one family whose states lie one after another in the arrays (the layout gives
     // each instance of a family the next statesPerInstance states): the walk over them reads the
     // arrays in order and no instance record.

@@ -92,6 +92,23 @@ inline void AddNextElements(CLoadState& state, std::initializer_list<double> val
         *NextElement(state) += value;
 }
 
+// Whether the list holds the next count elements: a family that adds that many stamps' elements
+// may then add each stamp with AddConductanceHeld, the cursor and the list checked once.
+inline bool HoldsNextElements(const CLoadState& state, int64_t count)
+{
+    return state.activeElements && state.cursorIndex + count <= state.activeElements->count;
+}
+// A conductance stamp (kStampConductance) at the cursor, which HoldsNextElements found in the list.
+inline void AddConductanceHeld(CLoadState& state, double g)
+{
+    double* const* e = state.activeElements->items + state.cursorIndex;
+    state.cursorIndex += 4;
+    *e[0] += g;
+    *e[1] += -g;
+    *e[2] += -g;
+    *e[3] += g;
+}
+
 // The values of a stamp type with gain or conductance x, in ReserveStamp's order.
 inline void AddStamp(CLoadState& state, int type, double x)
 {

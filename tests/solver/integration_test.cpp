@@ -232,6 +232,17 @@ CIntegrationState EstimateState(int method, int order, std::initializer_list<dou
     return s;
 }
 
+// The bound of one instance's tested states (first state, its number of states): the estimate of
+// a layout that holds that instance alone.
+double OneInstanceBound(const CIntegrationState& s, TruncationRule rule, int firstState,
+                        int stateCount, double bound)
+{
+    CIntegrationState alone = s;
+    alone.truncationSpans.clear();
+    alone.AddTruncationInstance(rule, firstState, stateCount);
+    return alone.SpansTruncationBound(alone.BeginTruncationPass(), bound);
+}
+
 TEST(ChargeTruncationStep, OrderOneMatchesAHandCalculation)
 {
     // q = t² at t = 2h, h, 0 with h = 1e-3: the second divided difference is 1.
@@ -285,7 +296,7 @@ TEST(TruncationTimeStep, IsTheSmallestPublishedEstimateCappedByTheMaximumAndTwic
         EstimateState(kIntegrationGear, 1, {4e-6, 1e-6, 0, 0, 16e-6, 4e-6, 0, 0}, {1e-2, 1e-2}, {1e-3, 1e-3});
     auto published = [&](int state) { return std::sqrt(s.ChargeTruncationStep(state, 1e20)); };
     auto both = [&](double bound) {
-        return s.InstanceTruncationBound(s.BeginTruncationPass(), TruncationRule::kEveryState, 0, 2, bound);
+        return OneInstanceBound(s, TruncationRule::kEveryState, 0, 2, bound);
     };
     const double smallest = std::min(published(0), published(4));
     EXPECT_EQ(smallest, published(4));
@@ -320,9 +331,9 @@ TEST(TruncationRules, StatesTestedPerFamily)
     s.SetStateCount(8);
     auto lowers = [&](TruncationRule rule, int state) {
         s.ClearStateArrays();
-        const double flat = s.InstanceTruncationBound(s.BeginTruncationPass(), rule, 0, 7, 1e20);
+        const double flat = OneInstanceBound(s, rule, 0, 7, 1e20);
         s.charges[static_cast<size_t>(state * kStateLevels)] = 1e-6;
-        return s.InstanceTruncationBound(s.BeginTruncationPass(), rule, 0, 7, 1e20) < flat;
+        return OneInstanceBound(s, rule, 0, 7, 1e20) < flat;
     };
     const struct {
         TruncationRule rule;
@@ -345,7 +356,7 @@ TEST(TruncationRules, IgbtStateFourUsesATrtolOfOne)
     CIntegrationState s = EstimateState(kIntegrationGear, 1, {}, {}, {1e-3, 1e-3});
     s.SetStateCount(6);
     s.charges[4 * kStateLevels] = 1e-6;
-    const double viaRule = s.InstanceTruncationBound(s.BeginTruncationPass(), TruncationRule::kIgbt, 0, 6, 1e20);
+    const double viaRule = OneInstanceBound(s, TruncationRule::kIgbt, 0, 6, 1e20);
     EXPECT_EQ(viaRule, s.ChargeTruncationStep(4 * kStateLevels, 1e20, 1.0));
     EXPECT_LT(viaRule, s.ChargeTruncationStep(4 * kStateLevels, 1e20));
 }
@@ -370,11 +381,11 @@ TEST(TruncationRules, SpansFoldEveryInstanceOnce)
     EXPECT_EQ(s.truncationSpans[2].instances, 2);
 
     const auto byInstance = [&] {
-        const auto pass = s.BeginTruncationPass();
         double bound = 1e20;
         for (const int first : {0, 2, 6})
-            bound = s.InstanceTruncationBound(pass, TruncationRule::kFirstState, first * kStateLevels, 2, bound);
-        return s.InstanceTruncationBound(pass, TruncationRule::kFirstThree, 8 * kStateLevels, 3, bound);
+            bound =
+                OneInstanceBound(s, TruncationRule::kFirstState, first * kStateLevels, 2, bound);
+        return OneInstanceBound(s, TruncationRule::kFirstThree, 8 * kStateLevels, 3, bound);
     };
     // Each tested state in turn the steepest, and a state no rule tests (the second of the first
     // instances, the one past the arrays' end) that must not count.
