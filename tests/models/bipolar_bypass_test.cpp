@@ -86,9 +86,7 @@ public:
         jacobian::CJacobianProbe probe(run);
         const int n = probe.Unknowns();
         const std::vector<double> x(run.realSolution, run.realSolution + n + 1);
-        const int32_t savedMode = run.iterationMode;
-        const int32_t savedBypass = run.newton.bypass;
-        const int32_t savedCount = run.newton.nonConvergenceCount;
+        const jacobian::CIterationSettingsKept kept(run);
         run.iterationMode = kIterateFloating;
         run.newton.bypass = 0;
         loaded = probe.Load(x, evaluated) == kStatusOk;
@@ -124,9 +122,6 @@ public:
         run.newton.bypass = 0;
         // The devices' records as they were.
         loaded = loaded && probe.Load(x, evaluated) == kStatusOk;
-        run.iterationMode = savedMode;
-        run.newton.bypass = savedBypass;
-        run.newton.nonConvergenceCount = savedCount;
     }
     jacobian::CThirdPointAfterStart point;
     bool loaded = false;

@@ -102,6 +102,29 @@ struct CThirdPointAfterStart {
     }
 };
 
+// A test that loads a run's devices at an accepted point on its own terms sets the iteration mode
+// and the bypass; this puts them and the non-convergence count back as they were when it ends.
+class CIterationSettingsKept {
+public:
+    explicit CIterationSettingsKept(CThread& run)
+        : run_(run), mode_(run.iterationMode), bypass_(run.newton.bypass),
+          count_(run.newton.nonConvergenceCount)
+    {
+    }
+    ~CIterationSettingsKept()
+    {
+        run_.iterationMode = mode_;
+        run_.newton.bypass = bypass_;
+        run_.newton.nonConvergenceCount = count_;
+    }
+    CIterationSettingsKept(const CIterationSettingsKept&) = delete;
+    CIterationSettingsKept& operator=(const CIterationSettingsKept&) = delete;
+
+private:
+    CThread& run_;
+    int32_t mode_, bypass_, count_;
+};
+
 class CJacobianProbe {
 public:
     // Reads where the run's reserved elements lie. Call after the matrix is set up and (when it

@@ -150,9 +150,7 @@ public:
         jacobian::CJacobianProbe probe(run);
         const int n = probe.Unknowns();
         const std::vector<double> x(run.realSolution, run.realSolution + n + 1);
-        const int32_t savedMode = run.iterationMode;
-        const int32_t savedBypass = run.newton.bypass;
-        const int32_t savedCount = run.newton.nonConvergenceCount;
+        const jacobian::CIterationSettingsKept kept(run);
         run.iterationMode = kIterateFloating;
         run.newton.bypass = 0;
         loaded = probe.Load(x, evaluated) == kStatusOk;
@@ -173,9 +171,6 @@ public:
         firstEvaluated = first->terminalCurrents[1].present.re != kMark;
         run.newton.bypass = 0;
         loaded = loaded && probe.Load(x, evaluated) == kStatusOk;   // the devices' records as they were
-        run.iterationMode = savedMode;
-        run.newton.bypass = savedBypass;
-        run.newton.nonConvergenceCount = savedCount;
     }
     jacobian::CThirdPointAfterStart point;
     bool loaded = false;
