@@ -10,6 +10,9 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
 #include "netlist/run_object.h"
+#include "analysis/slider_list.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
 #include "support/status_codes.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +261,65 @@ TEST_F(RenameComponentsTest, AGivenPairRenamesEveryAttributeButThePartName)
     ASSERT_TRUE(Read(parts));
     Run().RenameInComponentAttrs(-1, "A", "_A");
     EXPECT_EQ(PartOf("_A+1"), "A");
+}
+
+} // namespace
+
+namespace {
+
+// The analysis settings follow a swap of R1 (at x 96) and R2 (at x 40): in the analysis documents,
+// which the next run reads, and in the carried sections, which a save writes.
+TEST_F(RenameComponentsTest, TheAnalysisSettingsFollowInTheDocumentsAndTheSavedFile)
+{
+    const std::string parts = Component("Resistor", 96, 40, "R1", "", "1K") +
+                              Component("Resistor", 40, 40, "R2", "", "2K");
+    const std::string settings =
+        "[Limits]\r\nAnalysis=Transient\r\nTRange=R1,0\r\n\r\n"
+        "[Limits]\r\nAnalysis=AC\r\nNInput=R1\r\nNOutput=2\r\n\r\n"
+        "[WaveForm]\r\nAnalysis=AC\r\nXExp=F\r\nYExp=I(R1)-I(R2)\r\n\r\n"
+        "[Limits]\r\nAnalysis=DC\r\nI1=R2\r\nI2=R1\r\n\r\n"
+        "[Limits]\r\nAnalysis=Stability\r\nProbeName=R1\r\n\r\n"
+        "[Performance WaveForm]\r\nAnalysis=Transient\r\nPMExpression=Rise_Time(I(R1))\r\n\r\n"
+        "[Stepping]\r\nAnalysis=AC\r\nIndex=1\r\nStatus=On\r\nMethod=List\r\nParameter Type=Component\r\n"
+        "Name=R1\r\nParam=Resistance\r\nFrom=1K,2K\r\nIndex=2\r\nParameter Type=Model\r\nName=R1\r\n\r\n"
+        "[TF]\r\nOutput=I(R1)\r\nISource=R2\r\n\r\n"
+        "[WCTolerance]\r\nName=R1\r\nTolerance=5%\r\n\r\n"
+        "[Slider]\r\nAnalysis=Transient\r\nLink=R1\r\n\r\n"
+        "[Measurements]\r\nWaveform=I(R2)\r\n\r\n";
+    ASSERT_TRUE(Read(parts, settings));
+    ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
+    ApplyCarriedLimits(doc);
+    Run().RenameComponents(kRenameLeftToRight);
+    ASSERT_EQ(PartOf("2K"), "R1");
+    ASSERT_EQ(PartOf("1K"), "R2");
+
+    const auto field = [this](int kind, const char* key) {
+        for (int f = 0; f < GetLimitFieldCount(kind); ++f)
+            if (std::string(GetLimitFieldKey(kind, f)) == key)
+                return doc.AnalysisDoc(kind)->rangeTexts[f];
+        return std::string("(no field)");
+    };
+    EXPECT_EQ(field(0, "TRange"), "R1,0");   // no field that names a part
+    EXPECT_EQ(field(1, "NInput"), "R2");
+    EXPECT_EQ(field(2, "I1"), "R1");
+    EXPECT_EQ(field(2, "I2"), "R2");
+    EXPECT_EQ(field(5, "ProbeName"), "R2");
+    ASSERT_EQ(doc.AnalysisDoc(1)->plotRows.size(), 1u);
+    EXPECT_EQ(doc.AnalysisDoc(1)->plotRows[0].yExpression, "I(R2)-I(R1)");
+    EXPECT_EQ(doc.AnalysisDoc(1)->stepEntries[0].name, "R2");
+    EXPECT_EQ(doc.AnalysisDoc(1)->stepEntries[1].name, "R1");   // a model keeps its name
+    ASSERT_EQ(doc.sliderLists[0].sliders.size(), 1u);
+    EXPECT_EQ(doc.sliderLists[0].sliders[0]->link, "R2");
+
+    const std::string path = dir / "saved.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+    const std::string saved = ReadBytes(path);
+    for (const char* lines :
+         {"TRange=R1,0\r\n", "NInput=R2\r\n", "YExp=I(R2)-I(R1)\r\n", "I1=R1\r\nI2=R2\r\n", "ProbeName=R2\r\n",
+          "PMExpression=Rise_Time(I(R2))\r\n", "Parameter Type=Component\r\nName=R2\r\n",
+          "Parameter Type=Model\r\nName=R1\r\n", "Output=I(R2)\r\nISource=R1\r\n",
+          "[WCTolerance]\r\nName=R2\r\n", "Link=R2\r\n", "Waveform=I(R1)\r\n"})
+        EXPECT_NE(saved.find(lines), std::string::npos) << lines << saved;
 }
 
 } // namespace
