@@ -19,10 +19,10 @@ namespace {
 
 int g_renameOrder = kRenameLeftToRight;
 
-constexpr int kAttrTempPart = 41;      // " TEMPPART": the previous name while a rename runs
-constexpr int kAttrInductors = 21;     // "INDUCTORS"
-constexpr int kAttrLaplace = 24;       // "LAPLACE"
-constexpr int kSortRaster = 8;         // the keys the sort scans lie on this pixel raster
+constexpr int kAttrTempPart = 41;    // " TEMPPART": the previous name while a rename runs
+constexpr int kAttrInductors = 21;   // "INDUCTORS"
+constexpr int kAttrLaplace = 24;     // "LAPLACE"
+constexpr int kSortRaster = 8;       // the keys the sort scans lie on this pixel raster
 
 bool IsNameStart(char c)
 {
@@ -57,13 +57,15 @@ bool LiesOnSection(const CThread& run, const CCirRecord& object, int section)
     if (section >= 0 && object.section != section)
         return false;
     const CCirSection* owner = run.GetSection(object.section);
-    return owner && owner->IsPageInUse(object.page) && owner->Page(object.page)->kind == kPageSchematic;
+    return owner && owner->IsPageInUse(object.page) &&
+           owner->Page(object.page)->kind == kPageSchematic;
 }
 
 bool IsEditedComponent(const CThread& run, const CCirRecord& object, int section)
 {
-    return object.kind == kObjComponent && object.level == 1 && !object.madeByNetlist && !object.disabled &&
-           !(object.flags & kObjectHidden) && IsRenamedKind(object) && LiesOnSection(run, object, section);
+    return object.kind == kObjComponent && object.level == 1 && !object.madeByNetlist &&
+           !object.disabled && !(object.flags & kObjectHidden) && IsRenamedKind(object) &&
+           LiesOnSection(run, object, section);
 }
 
 struct CRenamePair {
@@ -92,7 +94,8 @@ std::vector<CRenamePair> PairComponents(const CThread& run, int section)
 // neither disabled nor hidden.
 bool GetsNewName(const CCirRecord& object)
 {
-    if (object.level != 1 || object.madeByNetlist || object.disabled || (object.flags & kObjectHidden))
+    if (object.level != 1 || object.madeByNetlist || object.disabled ||
+        (object.flags & kObjectHidden))
         return false;
     if (object.kind == kObjBus)
         return true;
@@ -186,8 +189,8 @@ int RenameOrderOfWord(const std::string& word)
     return 0;
 }
 
-void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldName, const char* newName,
-                      bool statementMode)
+void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldName,
+                      const char* newName, bool statementMode)
 {
     if (!oldName || !*oldName || !newName || std::strcmp(oldName, newName) == 0)
         return;
@@ -204,7 +207,8 @@ void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldNam
             text = text.substr(0, p) + newName + text.substr(p + oldLength);
             if (shadow && p <= shadow->size())
                 *shadow = shadow->substr(0, p) + std::string(newLength, ' ') +
-                          (p + oldLength < shadow->size() ? shadow->substr(p + oldLength) : std::string());
+                          (p + oldLength < shadow->size() ? shadow->substr(p + oldLength)
+                                                          : std::string());
             wordStart = true;
             if (newLength == 0)
                 continue;   // the text after the removed name is looked at where it now stands
@@ -292,8 +296,8 @@ void CThread::SortObjectsByPosition(bool byRows)
         objectList.AddTail(node);
 }
 
-int CThread::RenameInString(int section, std::string& text, const char* oldName, const char* newName,
-                            bool statementMode)
+int CThread::RenameInString(int section, std::string& text, const char* oldName,
+                            const char* newName, bool statementMode)
 {
     const std::string before = text;
     if (oldName) {
@@ -301,12 +305,14 @@ int CThread::RenameInString(int section, std::string& text, const char* oldName,
     } else {
         std::string shadow = text;
         for (const CRenamePair& pair : PairComponents(*this, section))
-            ReplaceWholeName(text, &shadow, pair.oldName.c_str(), pair.newName.c_str(), statementMode);
+            ReplaceWholeName(text, &shadow, pair.oldName.c_str(), pair.newName.c_str(),
+                             statementMode);
     }
     return text != before ? 1 : 0;
 }
 
-void CThread::RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName, const char* newName)
+void CThread::RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName,
+                                const char* newName)
 {
     std::string value = attr.value;
     RenameInString(section, value, oldName, newName, false);
@@ -341,7 +347,8 @@ void CThread::RenameInGridTexts(int section, const char* oldName, const char* ne
             if (section >= 0 && text->section != section)
                 continue;
             const CCirSection* owner = GetSection(text->section);
-            if (!owner || !owner->IsPageInUse(text->page) || owner->Page(text->page)->kind != kPageSchematic)
+            if (!owner || !owner->IsPageInUse(text->page) ||
+                owner->Page(text->page)->kind != kPageSchematic)
                 continue;
         }
         if (IsRenamableStatement(text->text.c_str()))
@@ -396,10 +403,12 @@ void CThread::RenameComponents(int order)
                     object->pagePlacement != kPlacedOnSchematicPage)
                     continue;
                 const std::string previous = object->GetAttrValue(CirAttr(kAttrPart));
-                SetObjectAttr(object, CirAttr(kAttrTempPart), previous.c_str(), true)->flags = kAttrTemporary;
-                const std::string name = object->kind == kObjBus
-                                             ? MakeBusName(section)
-                                             : MakeDefaultPartName(section, object->compDef->compKind);
+                SetObjectAttr(object, CirAttr(kAttrTempPart), previous.c_str(), true)->flags =
+                    kAttrTemporary;
+                const std::string name =
+                    object->kind == kObjBus
+                        ? MakeBusName(section)
+                        : MakeDefaultPartName(section, object->compDef->compKind);
                 const bool hadPart = object->FindAttr(CirAttr(kAttrPart)) != nullptr;
                 CCirAttrValue* part = SetObjectAttr(object, CirAttr(kAttrPart), name.c_str(), true);
                 if (!hadPart)

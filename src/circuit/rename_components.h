@@ -26,8 +26,8 @@ int RenameOrderOfWord(const std::string& word);
 // shadow, so that later pairs of the same pass never match inside a new name. In statement mode
 // ';' comments, '*' comment lines and the '+' of continuation lines are passed over. Nothing when
 // the old name is null or empty, the new name null, or both are equal.
-void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldName, const char* newName,
-                      bool statementMode);
+void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldName,
+                      const char* newName, bool statementMode);
 
 // Whether the text (after leading blanks) is a statement whose part names are renamed: .DEFINE,
 // .IC, .NODESET, .PARAM, .FUNC or .WARNING, followed by a blank, '(' or the end.

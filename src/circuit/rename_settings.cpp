@@ -1,8 +1,9 @@
 // The analysis settings that follow a rename of the components. A schematic's analysis documents
-// take their limits, plot rows and stepped quantities from the carried sections of its circuit file
-// when it opens, and a save writes those sections back as they were read: so each setting is renamed
-// in the analysis document (what the next run reads) and in the key lines of its carried section
-// (what a save writes). Settings kept only as carried sections get their key lines renamed.
+// take their limits, plot rows and stepped quantities from the carried sections of its circuit
+// file when it opens, and a save writes those sections back as they were read: so each setting is
+// renamed in the analysis document (what the next run reads) and in the key lines of its carried
+// section (what a save writes). Settings kept only as carried sections get their key lines
+// renamed.
 #include "circuit/rename_components.h"
 
 #include "analysis/slider_list.h"
@@ -57,7 +58,8 @@ std::vector<CKeptSection*> KeptSections(CCTDoc& doc, const char* name)
 
 // Renames the value of every key line of the section that renamed(key, kind) picks, where kind is
 // the analysis kind (0 to 5) the section's "Analysis" line names, -1 before one or for another.
-void RenameKeyLines(CThread& run, CCTDoc& doc, CKeptSection& section, const char* oldName, const char* newName,
+void RenameKeyLines(CThread& run, CCTDoc& doc, CKeptSection& section, const char* oldName,
+                    const char* newName,
                     const std::function<bool(const std::string&, int)>& renamed)
 {
     int kind = -1;
@@ -69,7 +71,8 @@ void RenameKeyLines(CThread& run, CCTDoc& doc, CKeptSection& section, const char
             kind = AnalysisKindOfName(doc, value);
             continue;
         }
-        if (renamed(key, kind) && run.RenameInString(run.FindMainSection(), value, oldName, newName, false))
+        if (renamed(key, kind) &&
+            run.RenameInString(run.FindMainSection(), value, oldName, newName, false))
             SetKeyValue(line, value);
     }
 }
@@ -96,9 +99,10 @@ void CThread::RenameInAnalysisLimits(const char* oldName, const char* newName)
                 RenameInString(main, analysis->rangeTexts[field], oldName, newName, false);
     }
     for (CKeptSection* section : KeptSections(*doc, "WaveForm"))
-        RenameKeyLines(*this, *doc, *section, oldName, newName, [](const std::string& key, int kind) {
-            return kind >= 0 && NamedAny(key, {"XExp", "YExp"});
-        });
+        RenameKeyLines(*this, *doc, *section, oldName, newName,
+                       [](const std::string& key, int kind) {
+                           return kind >= 0 && NamedAny(key, {"XExp", "YExp"});
+                       });
     for (CKeptSection* section : KeptSections(*doc, "Limits"))
         RenameKeyLines(*this, *doc, *section, oldName, newName,
                        [](const std::string& key, int kind) { return NamesPartField(kind, key); });
@@ -142,10 +146,12 @@ void CThread::RenameInSteppedQuantities(const char* oldName, const char* newName
                     break;
             bool component = false;
             for (size_t i = begin; i < end; ++i)
-                if (std::string key, value; SplitKeyLine(lines[i], &key, &value) && Named(key, "Parameter Type"))
+                if (std::string key, value;
+                    SplitKeyLine(lines[i], &key, &value) && Named(key, "Parameter Type"))
                     component = Named(value, "Component");
             for (size_t i = begin; i < end && component; ++i)
-                if (std::string key, value; SplitKeyLine(lines[i], &key, &value) && Named(key, "Name") &&
+                if (std::string key, value; SplitKeyLine(lines[i], &key, &value) &&
+                                            Named(key, "Name") &&
                                             RenameInString(main, value, oldName, newName, false))
                     SetKeyValue(lines[i], value);
             begin = end;
@@ -174,7 +180,7 @@ void RenameInCarriedAnalysisTexts(CThread& run, const char* oldName, const char*
     };
     for (const CCarriedKeys& carried : kCarried)
         for (CKeptSection* section : KeptSections(*doc, carried.section))
-            RenameKeyLines(run, *doc, *section, oldName, newName, [&carried](const std::string& key, int) {
-                return NamedAny(key, carried.keys);
-            });
+            RenameKeyLines(
+                run, *doc, *section, oldName, newName,
+                [&carried](const std::string& key, int) { return NamedAny(key, carried.keys); });
 }

@@ -1737,7 +1737,8 @@ public:
     // text changed, else 0.
     int RenameInString(int section, std::string& text, const char* oldName, const char* newName,
                        bool statementMode);
-    void RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName, const char* newName);
+    void RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName,
+                           const char* newName);
     // The value attributes of the section's components (-1: every section); with an old name every
     // attribute but PART.
     void RenameInComponentAttrs(int section, const char* oldName, const char* newName);

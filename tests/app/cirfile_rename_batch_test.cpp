@@ -92,13 +92,12 @@ TEST(RenameComponentsBatch, TheRenamedSchematicIsSavedWithItsNewNamesAndRunsAsBe
     EXPECT_EQ(PartBefore(saved, "1K"), "R1");
     EXPECT_EQ(PartBefore(saved, "2K"), "R2");
     EXPECT_EQ(PartBefore(saved, "4K"), "R3");
-    for (const char* line : {"Text=\".DEFINE RSUM R2+R3\"\r\n",
-                             "Text=* R1 and R2 in this comment keep their names\r\n",
-                             "Text=.DEFINE RPAIR R2+R3 ; R1 in the comment stays\r\n",
-                             "Text=.DEFINE RLIST R3,\r\nText=+ R2\r\n",
-                             "YExp=I(R2)+I(R3)\r\n", "YExp=I(R1)\r\n",
-                             "Parameter Type=Component\r\nName=R3\r\n",
-                             "[WCTolerance]\r\nName=R2\r\n", "I1=V1\r\n"})
+    for (const char* line :
+         {"Text=\".DEFINE RSUM R2+R3\"\r\n",
+          "Text=* R1 and R2 in this comment keep their names\r\n",
+          "Text=.DEFINE RPAIR R2+R3 ; R1 in the comment stays\r\n",
+          "Text=.DEFINE RLIST R3,\r\nText=+ R2\r\n", "YExp=I(R2)+I(R3)\r\n", "YExp=I(R1)\r\n",
+          "Parameter Type=Component\r\nName=R3\r\n", "[WCTolerance]\r\nName=R2\r\n", "I1=V1\r\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << saved;
     EXPECT_EQ(saved.find("R3+R3"), std::string::npos);
     EXPECT_EQ(saved.find(" TEMPPART"), std::string::npos);
@@ -134,7 +133,8 @@ TEST(RenameComponentsBatch, AWordThatNamesNoOrderIsRefused)
     WriteBytes(dir / "runs.bat", "x.cir /RENAME \"Sideways\" /D\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC");
-    EXPECT_NE(report.find("Error in command line '/RENAME \"Sideways\"'"), std::string::npos) << report;
+    EXPECT_NE(report.find("Error in command line '/RENAME \"Sideways\"'"), std::string::npos)
+        << report;
     EXPECT_EQ(report.find("Components renamed"), std::string::npos) << report;
     // Nothing of the line ran: no analysis, no save.
     EXPECT_FALSE(fs::exists(dir / "x.DNO"));
@@ -145,12 +145,14 @@ TEST(RenameComponentsBatch, AWordThatNamesNoOrderIsRefused)
 TEST(RenameComponentsBatch, ASpiceTextCircuitIsNotRenamed)
 {
     TempDir dir;
-    const std::string text = "A text circuit\nV1 1 0 1\nR2 1 0 1k\nR1 1 0 2k\n.TRAN 1u 10u\n.PRINT TRAN I(R1)\n.END\n";
+    const std::string text =
+        "A text circuit\nV1 1 0 1\nR2 1 0 1k\nR1 1 0 2k\n.TRAN 1u 10u\n.PRINT TRAN I(R1)\n.END\n";
     WriteBytes(dir / "text.cir", text);
     WriteBytes(dir / "runs.bat", "text.cir /RENAME /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC");
-    EXPECT_NE(report.find("Only a schematic circuit can have its components renamed"), std::string::npos)
+    EXPECT_NE(report.find("Only a schematic circuit can have its components renamed"),
+              std::string::npos)
         << report;
     EXPECT_NE(report.find("text.cir' is SPICE text."), std::string::npos) << report;
     EXPECT_EQ(report.find("Components renamed"), std::string::npos) << report;

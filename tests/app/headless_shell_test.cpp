@@ -69,9 +69,12 @@ TEST(HeadlessShell, ARenameRunsInTheOrderChosenLast)
     testdoubles::MessageEnvironment env;
     TempDir dir;
     const std::string path = dir / "two.cir";
-    WriteBytes(path, "[Main]\r\nFileType=CIR\r\nVersion=11.01\r\n\r\n"
-                     "[Comp]\r\nName=Resistor\r\nPx=96,40\r\n\r\n[Attr]\r\nON=0,0,PART\r\nV=RA\r\n\r\n"
-                     "[Comp]\r\nName=Resistor\r\nPx=40,96\r\n\r\n[Attr]\r\nON=0,0,PART\r\nV=RB\r\n\r\n");
+    const auto resistor = [](const char* at, const char* part) {
+        return std::string("[Comp]\r\nName=Resistor\r\nPx=") + at +
+               "\r\n\r\n[Attr]\r\nON=0,0,PART\r\nV=" + part + "\r\n\r\n";
+    };
+    WriteBytes(path, "[Main]\r\nFileType=CIR\r\nVersion=11.01\r\n\r\n" + resistor("96,40", "RA") +
+                         resistor("40,96", "RB"));
     const struct {
         int order;
         const char* first;   // the new name of RA

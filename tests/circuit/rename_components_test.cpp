@@ -34,21 +34,21 @@ TEST(ReplaceWholeName, ReplacesWholeNamesOnly)
         const char* expected;
     };
     const Case cases[] = {
-        {"r1*2", "R1", "R3", false, "R3*2"},            // any case, an operator ends the name
+        {"r1*2", "R1", "R3", false, "R3*2"},   // any case, an operator ends the name
         {"(R1)", "R1", "R3", false, "(R3)"},
-        {"R10", "R1", "R3", false, "R10"},              // a longer name
-        {"AR1", "R1", "R3", false, "AR1"},              // inside a word
-        {"X1.R1", "R1", "R3", false, "X1.R1"},          // a part of a subcircuit
+        {"R10", "R1", "R3", false, "R10"},       // a longer name
+        {"AR1", "R1", "R3", false, "AR1"},       // inside a word
+        {"X1.R1", "R1", "R3", false, "X1.R1"},   // a part of a subcircuit
         {"I(R1)+V(R1,2)", "R1", "R3", false, "I(R3)+V(R3,2)"},
         {"R1 R1", "R1", "R3", false, "R3 R3"},
         {".DEFINE G R1 ; R1", "R1", "R3", true, ".DEFINE G R3 ; R1"},   // a ';' comment stays
         {".DEFINE G R1 ; R1", "R1", "R3", false, ".DEFINE G R3 ; R3"},
         {".DEFINE G R1\r\n* R1\r\n+ R1", "R1", "R3", true, ".DEFINE G R3\r\n* R1\r\n+ R3"},
         {".DEFINE G R1\r\n* R1", "R1", "R3", false, ".DEFINE G R3\r\n* R3"},
-        {"1R+2", "1R", "R4", false, "R4+2"},            // a given pair is replaced as it is
+        {"1R+2", "1R", "R4", false, "R4+2"},   // a given pair is replaced as it is
         {"R1+2", "R1", "RLOAD", false, "RLOAD+2"},
-        {"R1", "", "R3", false, "R1"},                  // no old name
-        {"R1", "R1", "R1", false, "R1"},                // the same name
+        {"R1", "", "R3", false, "R1"},     // no old name
+        {"R1", "R1", "R1", false, "R1"},   // the same name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -80,10 +80,11 @@ TEST(ReplaceWholeName, TheShadowKeepsANewNameFromTheLaterPairs)
 
 TEST(ReplaceWholeName, RenamableStatementsAreTheNamingKeywords)
 {
-    for (const char* text : {".DEFINE A R1", ".define A R1", "  .IC V(1)=0", ".NODESET V(2)=1", ".PARAM X=1",
-                             ".FUNC F(X) X*2", ".WARNING X>1", ".DEFINE"})
+    for (const char* text : {".DEFINE A R1", ".define A R1", "  .IC V(1)=0", ".NODESET V(2)=1",
+                             ".PARAM X=1", ".FUNC F(X) X*2", ".WARNING X>1", ".DEFINE"})
         EXPECT_TRUE(IsRenamableStatement(text)) << text;
-    for (const char* text : {".MODEL R1 RES", ".DEFINES A", ".TRAN 1 2", "R1 1 2 1K", "", ".PARAMS X=1"})
+    for (const char* text :
+         {".MODEL R1 RES", ".DEFINES A", ".TRAN 1 2", "R1 1 2 1K", "", ".PARAMS X=1"})
         EXPECT_FALSE(IsRenamableStatement(text)) << text;
 }
 
@@ -98,11 +99,11 @@ TEST(RenameOrderWords, TheTwoOrdersInAnyCase)
 
 // ---- renaming a read circuit ----
 
-std::string Component(const char* definition, int x, int y, const char* part, const char* extra = "",
-                      const char* value = nullptr)
+std::string Component(const char* definition, int x, int y, const char* part,
+                      const char* extra = "", const char* value = nullptr)
 {
-    std::string text = std::string("[Comp]\r\nName=") + definition + "\r\nPx=" + std::to_string(x) + "," +
-                       std::to_string(y) + "\r\n" + extra + "\r\n";
+    std::string text = std::string("[Comp]\r\nName=") + definition + "\r\nPx=" + std::to_string(x) +
+                       "," + std::to_string(y) + "\r\n" + extra + "\r\n";
     if (part)
         text += std::string("[Attr]\r\nON=0,0,PART\r\nV=") + part + "\r\n\r\n";
     if (value)
@@ -131,7 +132,8 @@ protected:
     bool Read(const std::string& objects, const std::string& rest = "")
     {
         const std::string path = dir / "parts.cir";
-        WriteBytes(path, "[Main]\r\nFileType=CIR\r\nVersion=11.01\r\n\r\n" + objects + kSections + rest);
+        WriteBytes(path,
+                   "[Main]\r\nFileType=CIR\r\nVersion=11.01\r\n\r\n" + objects + kSections + rest);
         return ReadCircuitFile(doc, path, kReadQuiet) == kStatusOk;
     }
     CThread& Run() { return *doc.GetThread(); }
@@ -200,8 +202,7 @@ TEST_F(RenameComponentsTest, TheOrderDecidesWhichPartComesFirst)
 TEST_F(RenameComponentsTest, ConnectionsBlanksAndDisabledPartsKeepTheirNames)
 {
     const std::string parts = Component("Ground", 8, 8, "G9") + Component("Tie", 16, 8, "T9") +
-                              Component("Jumper", 32, 8, "J9") +
-                              Component("Blank", 40, 8, "B9") +
+                              Component("Jumper", 32, 8, "J9") + Component("Blank", 40, 8, "B9") +
                               Component("Resistor", 8, 40, "R7", "Enable=False\r\n", "7K") +
                               Component("Resistor", 200, 40, "R8", "", "8K");
     ASSERT_TRUE(Read(parts));
@@ -237,8 +238,9 @@ TEST_F(RenameComponentsTest, TheTextsOfTheSectionFollowTheNewNames)
                               Component("Resistor", 40, 40, "R1", "Section=1\r\n", "R1+1") +
                               "[Grid Text]\r\nText=\".DEFINE RS R1+R2+1R\"\r\nPx=40,200\r\n\r\n"
                               "[Grid Text]\r\nText=\"R1+R2\"\r\nPx=40,240\r\n\r\n";
-    const std::string area = "[Text Area]\r\nSection=0\r\nPage=1\r\nText=.PARAM P={R1+R2} ; R1\r\n"
-                             "Text=* R1\r\nText=.TRAN 1 R1\r\nText=.IC V(1)=1\r\nText=+ R2=1\r\n\r\n";
+    const std::string area =
+        "[Text Area]\r\nSection=0\r\nPage=1\r\nText=.PARAM P={R1+R2} ; R1\r\n"
+        "Text=* R1\r\nText=.TRAN 1 R1\r\nText=.IC V(1)=1\r\nText=+ R2=1\r\n\r\n";
     ASSERT_TRUE(Read(parts, area));
     Run().RenameComponents(kRenameLeftToRight);
     EXPECT_EQ(PartOf("1K"), "R1");
@@ -280,8 +282,10 @@ TEST_F(RenameComponentsTest, TheAnalysisSettingsFollowInTheDocumentsAndTheSavedF
         "[Limits]\r\nAnalysis=DC\r\nI1=R2\r\nI2=R1\r\n\r\n"
         "[Limits]\r\nAnalysis=Stability\r\nProbeName=R1\r\n\r\n"
         "[Performance WaveForm]\r\nAnalysis=Transient\r\nPMExpression=Rise_Time(I(R1))\r\n\r\n"
-        "[Stepping]\r\nAnalysis=AC\r\nIndex=1\r\nStatus=On\r\nMethod=List\r\nParameter Type=Component\r\n"
-        "Name=R1\r\nParam=Resistance\r\nFrom=1K,2K\r\nIndex=2\r\nParameter Type=Model\r\nName=R1\r\n\r\n"
+        "[Stepping]\r\nAnalysis=AC\r\nIndex=1\r\nStatus=On\r\nMethod=List\r\nParameter "
+        "Type=Component\r\n"
+        "Name=R1\r\nParam=Resistance\r\nFrom=1K,2K\r\nIndex=2\r\nParameter "
+        "Type=Model\r\nName=R1\r\n\r\n"
         "[TF]\r\nOutput=I(R1)\r\nISource=R2\r\n\r\n"
         "[WCTolerance]\r\nName=R1\r\nTolerance=5%\r\n\r\n"
         "[Slider]\r\nAnalysis=Transient\r\nLink=R1\r\n\r\n"
@@ -315,10 +319,11 @@ TEST_F(RenameComponentsTest, TheAnalysisSettingsFollowInTheDocumentsAndTheSavedF
     ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk);
     const std::string saved = ReadBytes(path);
     for (const char* lines :
-         {"TRange=R1,0\r\n", "NInput=R2\r\n", "YExp=I(R2)-I(R1)\r\n", "I1=R1\r\nI2=R2\r\n", "ProbeName=R2\r\n",
-          "PMExpression=Rise_Time(I(R2))\r\n", "Parameter Type=Component\r\nName=R2\r\n",
-          "Parameter Type=Model\r\nName=R1\r\n", "Output=I(R2)\r\nISource=R1\r\n",
-          "[WCTolerance]\r\nName=R2\r\n", "Link=R2\r\n", "Waveform=I(R1)\r\n"})
+         {"TRange=R1,0\r\n", "NInput=R2\r\n", "YExp=I(R2)-I(R1)\r\n", "I1=R1\r\nI2=R2\r\n",
+          "ProbeName=R2\r\n", "PMExpression=Rise_Time(I(R2))\r\n",
+          "Parameter Type=Component\r\nName=R2\r\n", "Parameter Type=Model\r\nName=R1\r\n",
+          "Output=I(R2)\r\nISource=R1\r\n", "[WCTolerance]\r\nName=R2\r\n", "Link=R2\r\n",
+          "Waveform=I(R1)\r\n"})
         EXPECT_NE(saved.find(lines), std::string::npos) << lines << saved;
 }
 
