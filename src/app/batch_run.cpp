@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "netlist/search_paths.h"
 #include "app/startup_switches.h"
+#include "circuit/rename_components.h"
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
 #include "netlist/source_origin.h"
@@ -152,6 +153,12 @@ int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLi
 }
 
 int CBatchCircuitRunner::WritePathDelays(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
+int CBatchCircuitRunner::RenameComponents(const std::string& path, const BatchLineOptions&)
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
     return kStatusAlreadyReported;
@@ -590,6 +597,21 @@ bool CBatchRun::ParsePathsSwitch(std::string& line, bool runPass)
     return true;
 }
 
+bool CBatchRun::ParseRenameSwitch(std::string& line, bool runPass)
+{
+    std::string word;
+    if (FindCommandLineSwitch(line, "/RENAME", &word) < 0)
+        return true;
+    const int order = word.empty() ? 0 : RenameOrderOfWord(word);
+    if (!word.empty() && order == 0) {
+        RefuseSwitch("/RENAME \"" + word + "\"", runPass);
+        return false;
+    }
+    line_.rename = true;
+    line_.renameOrder = order;
+    return true;
+}
+
 void CBatchRun::RefuseSwitch(const std::string& text, bool runPass)
 {
     // Only the run pass reports: the count pass runs before the report's header.
@@ -756,6 +778,10 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         return false;
     }
     if (!ParsePathsSwitch(line, runPass)) {
+        line.clear();
+        return false;
+    }
+    if (!ParseRenameSwitch(line, runPass)) {
         line.clear();
         return false;
     }
@@ -1013,6 +1039,8 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
                 ++linesWithErrors;
             return status == 0;
         };
+        if (line_.rename && !stop_ && writeOutput(&CBatchCircuitRunner::RenameComponents))
+            Print("%s Components renamed\n", FileNameOf(path).c_str());
         if (line_.translate && !stop_ && writeOutput(&CBatchCircuitRunner::TranslateToSpice))
             Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
                   line_.translateOutput.c_str());

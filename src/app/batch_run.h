@@ -86,6 +86,11 @@ struct BatchLineOptions {
     std::string pathsOutput;
     std::string pathsFrom;
     std::string pathsTo;
+    // "/RENAME ["order"]": the schematic's components renamed before the line's analyses (the
+    // stand-in for the Rename Components dialog), "Left to Right" or "Top to Bottom" (any case);
+    // without a word in the order chosen last.
+    bool rename = false;
+    int renameOrder = 0;               // kRenameLeftToRight, kRenameTopToBottom; 0 the last one
     // skips
     bool skipNoQuiet = false, skipWin7 = false, skipWin8 = false;
     std::vector<BatchOutputRequest> outputs;
@@ -139,6 +144,9 @@ public:
     // Writes the digital path-delay list of the open circuit as the line's "/PATHS" asks; 0 or a
     // delivered status. The default reports that it is not available.
     virtual int WritePathDelays(const std::string& path, const BatchLineOptions& line);
+    // Renames the components of the open circuit as the line's "/RENAME" asks; 0 or a delivered
+    // status. The default reports that it is not available.
+    virtual int RenameComponents(const std::string& path, const BatchLineOptions& line);
     // Saves the circuit under its path when asked, then closes it. 0, or a status whose message the
     // runner has delivered (a save that failed: the file on disk is as it was).
     virtual int CloseCircuit(bool save) = 0;
@@ -228,6 +236,8 @@ private:
     // "/PATHS": false (reported on the run pass) when the switch lacks its file, a FROM or TO word
     // its part, or a TO its FROM.
     bool ParsePathsSwitch(std::string& line, bool runPass);
+    // "/RENAME": false (reported on the run pass) when its word names no order.
+    bool ParseRenameSwitch(std::string& line, bool runPass);
     // The command-line error of a switch, reported on the run pass only.
     void RefuseSwitch(const std::string& text, bool runPass);
     bool TryVariableLine(const std::string& line);

@@ -8,6 +8,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
+#include "circuit/rename_components.h"
 #include "circuit/spice_translate.h"
 #include "digital/path_report.h"
 #include "engine/run_driver.h"
@@ -291,6 +292,23 @@ int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLin
                    std::strerror(written > 0 && written < 200 ? written : EIO));
         return kStatusAlreadyReported;
     }
+    return kStatusOk;
+}
+
+int CCircuitBatchRunner::RenameComponents(const std::string& path, const BatchLineOptions& line)
+{
+    CThread* run = circuit_ ? circuit_->GetThread() : nullptr;
+    if (!run) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (circuit_->documentKind != kDocSchematic) {
+        WaitDialog(run, 0, "E", kMsgRenameNotSchematic, circuit_->path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (line.renameOrder != 0)
+        SetRenameComponentsOrder(line.renameOrder);
+    run->RenameComponents(RenameComponentsOrder());
     return kStatusOk;
 }
 

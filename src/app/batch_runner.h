@@ -17,6 +17,8 @@ public:
     int TranslateToSpice(const std::string& path, const BatchLineOptions& line) override;
     // The digital path-delay list of the circuit (digital/path_report.h) in the file of "/PATHS".
     int WritePathDelays(const std::string& path, const BatchLineOptions& line) override;
+    // The components of a schematic renamed in the line's order, which becomes the one kept.
+    int RenameComponents(const std::string& path, const BatchLineOptions& line) override;
     // A schematic is written through the circuit file's writer (backup and replace), a SPICE text
     // through its text document.
     int CloseCircuit(bool save) override;

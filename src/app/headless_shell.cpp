@@ -1,5 +1,7 @@
 #include "app/headless_shell.h"
 
+#include "circuit/rename_components.h"
+#include "netlist/run_object.h"
 #include "plots/limits_data.h"
 
 #include <stdexcept>
@@ -45,4 +47,10 @@ void InstallHeadlessShell()
     SetRunMessageWindows(&g_runMessageWindows);
     SetInfoListingSource(&g_infoListing);
     SetGenerationWindows(&g_generationWindows);
+}
+
+void CHeadlessGenerationWindows::RenameComponents(CThread* run)
+{
+    if (run)
+        run->RenameComponents(RenameComponentsOrder());
 }

@@ -66,8 +66,9 @@ public:
     void ClearViewElementRefs(CThread*) override {}
     // No preferences window: the fraction keeps its default.
     int CheckSmoothingFraction(CThread*) override { return 0; }
-    // Without a schematic window no part is renamed and no page object shows computed texts.
-    void RenameComponents(CThread*) override {}
+    // The rename runs in the order chosen last (no dialog asks for it).
+    void RenameComponents(CThread* run) override;
+    // Without a schematic window no page object shows computed texts.
     void UpdateComputedAttributes(CThread*) override {}
 };
 

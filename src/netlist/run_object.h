@@ -78,6 +78,7 @@ struct CRunMessage;
 struct CCurrentVariableTable;
 struct CMacroParams;
 struct CDefaultAttrPresets;
+struct CSliderList;
 
 // Part names a run's generation changed (characters that are not name characters become '_'): their
 // count, and while the error window is not open a text of at most ten "old changed to new" lines
@@ -1718,6 +1719,39 @@ public:
     // every component.
     void RemoveAllTempAttrs();
     void RemoveWarningAttrs();
+    // Renaming components (circuit/rename_components.h, built in circuit/rename_components.cpp
+    // and circuit/rename_settings.cpp). While a rename runs, each renamed part keeps its previous
+    // name in " TEMPPART": its rename pair is that value and its PART. The pair components of a
+    // section are its active components (not Ground, Tie, Short, Jumper or Blank) whose previous
+    // name begins with a letter or '_'.
+    //
+    // Gives every component and bus of the schematic a fresh default name in reading order,
+    // section by section (order: kRenameLeftToRight by columns, else by rows), and carries the new
+    // names into the texts and analysis settings that name parts. One undo step.
+    void RenameComponents(int order);
+    // Reorders the object list: graphic objects first, then components, buses and wires by their
+    // keys on the 8-pixel raster (by rows, or by columns), then the rest in list order.
+    void SortObjectsByPosition(bool byRows);
+    // Renames in the text: with an old name only that pair, else every pair component of the
+    // section in list order (sharing one shadow, so a new name is never renamed again). 1 when the
+    // text changed, else 0.
+    int RenameInString(int section, std::string& text, const char* oldName, const char* newName,
+                       bool statementMode);
+    void RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName,
+                           const char* newName);
+    // The value attributes of the section's components (-1: every section); with an old name every
+    // attribute but PART.
+    void RenameInComponentAttrs(int section, const char* oldName, const char* newName);
+    // The .DEFINE, .IC, .NODESET, .PARAM, .FUNC and .WARNING grid texts of the section (-1: all).
+    void RenameInGridTexts(int section, const char* oldName, const char* newName);
+    // Those statements on the section's text pages in use.
+    void RenameInTextPages(int section, const char* oldName, const char* newName);
+    // The analysis settings of the circuit document that name parts, with the pair components of
+    // the main section (circuit/rename_settings.cpp).
+    void RenameInAnalysisLimits(const char* oldName, const char* newName);
+    void RenameInMeasurements(const char* oldName, const char* newName);
+    void RenameInSteppedQuantities(const char* oldName, const char* newName);
+    void RenameInSliderList(CSliderList& sliders);
 
     // Starting an analysis (circuit/analysis_start.cpp): generates the netlist of the first main
     // section for an analysis; 0 or the generation's status.

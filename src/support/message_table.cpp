@@ -815,6 +815,8 @@ constexpr MessageRow kMessageTable[] = {
     {31496, "%EThe time response of %s comes before its input (a transfer function that advances it, such as a power of Z = EXP(S/clock)): it cannot be convolved."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
+    // Renaming components.
+    {31512, "%EOnly a schematic circuit can have its components renamed: '%s' is SPICE text."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},
     {31521, "%EThe windows of model program files are not available yet: '%s' cannot be opened."},
 };

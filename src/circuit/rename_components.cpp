@@ -1,0 +1,434 @@
+#include "circuit/rename_components.h"
+
+#include "circuit/circuit_doc.h"
+#include "circuit/comp_queries.h"
+#include "components/comp_kind_table.h"
+#include "netlist/grid_text_statements.h"
+#include "netlist/netlist_keywords.h"
+#include "netlist/run_object.h"
+#include "support/text_scan.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <strings.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+int g_renameOrder = kRenameLeftToRight;
+
+constexpr int kAttrTempPart = 41;    // " TEMPPART": the previous name while a rename runs
+constexpr int kAttrInductors = 21;   // "INDUCTORS"
+constexpr int kAttrLaplace = 24;     // "LAPLACE"
+constexpr int kSortRaster = 8;       // the keys the sort scans lie on this pixel raster
+
+bool IsNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+bool IsSeparator(char c)
+{
+    return c != '\0' && std::strchr(" ,;=()[]<>{}^~*/+-='!|&.\r\n\t", c) != nullptr;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+// The kinds whose parts are never renamed: none, Blank, and the connection kinds (Short, Ground,
+// Jumper, Tie), whose pins are wiring.
+bool IsRenamedKind(const CCirRecord& component)
+{
+    if (!component.compDef)
+        return false;
+    const int kind = component.compDef->compKind;
+    return kind != 0 && kind != kKindRowBlank && CompKindInfo(kind).pinClass != kPinClassWiring;
+}
+
+// What lies on a section page lies on the section (any for -1) on a schematic page in use.
+bool LiesOnSection(const CThread& run, const CCirRecord& object, int section)
+{
+    if (object.pagePlacement != kPlacedOnSchematicPage)
+        return true;
+    if (section >= 0 && object.section != section)
+        return false;
+    const CCirSection* owner = run.GetSection(object.section);
+    return owner && owner->IsPageInUse(object.page) &&
+           owner->Page(object.page)->kind == kPageSchematic;
+}
+
+bool IsEditedComponent(const CThread& run, const CCirRecord& object, int section)
+{
+    return object.kind == kObjComponent && object.level == 1 && !object.madeByNetlist &&
+           !object.disabled && !(object.flags & kObjectHidden) && IsRenamedKind(object) &&
+           LiesOnSection(run, object, section);
+}
+
+struct CRenamePair {
+    std::string oldName;
+    std::string newName;
+};
+
+// The rename pairs of the section's pair components, in list order.
+std::vector<CRenamePair> PairComponents(const CThread& run, int section)
+{
+    std::vector<CRenamePair> pairs;
+    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        if (object->kind != kObjComponent || object->madeByNetlist || !IsRenamedKind(*object) ||
+            !run.IsObjectActive(*object, section))
+            continue;
+        const CCirAttrValue* previous = object->FindAttr(CirAttr(kAttrTempPart));
+        if (!previous || previous->value.empty() || !IsNameStart(previous->value[0]))
+            continue;
+        pairs.push_back({previous->value, object->GetAttrValue(CirAttr(kAttrPart))});
+    }
+    return pairs;
+}
+
+// Whether the record gets a new name: a component of a renamed kind or a bus, drawn on level 1,
+// neither disabled nor hidden.
+bool GetsNewName(const CCirRecord& object)
+{
+    if (object.level != 1 || object.madeByNetlist || object.disabled ||
+        (object.flags & kObjectHidden))
+        return false;
+    if (object.kind == kObjBus)
+        return true;
+    return object.kind == kObjComponent && IsRenamedKind(object);
+}
+
+// Where a component or bus stands: its position as read, else its first pin's.
+CPixelPoint PositionOf(const CCirRecord& object)
+{
+    if (object.fileData)
+        return {object.fileData->x, object.fileData->y};
+    if (!object.pinPoints.empty())
+        return object.pinPoints[0];
+    return {};
+}
+
+// The sort key of a component or bus: its position without pins; else the upper-left-most of its
+// pins, beginning with pin 0 (a later pin replaces the key when neither coordinate is greater).
+CPixelPoint SortKeyOf(const CCirRecord& object)
+{
+    if (object.pinPoints.empty())
+        return PositionOf(object);
+    CPixelPoint key = object.pinPoints[0];
+    for (const CPixelPoint& pin : object.pinPoints)
+        if (pin.x <= key.x && pin.y <= key.y)
+            key = pin;
+    return key;
+}
+
+// The statements of a page text: each begins at a line whose first character past blanks is not
+// '*', ';' or '+', and takes the '+' lines that follow it (with the comment and empty lines
+// between). The span of each, [begin, end), ends before the line end of its last line.
+std::vector<std::pair<size_t, size_t>> PageStatements(const std::string& text)
+{
+    struct CLine {
+        size_t begin, end;   // end before the line end
+        char first;          // the first character past blanks; 0 for an empty line
+    };
+    std::vector<CLine> lines;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = at;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        size_t first = at;
+        while (first < end && (text[first] == ' ' || text[first] == '\t'))
+            ++first;
+        lines.push_back({at, end, first < end ? text[first] : '\0'});
+        if (end >= text.size())
+            break;
+        at = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    std::vector<std::pair<size_t, size_t>> statements;
+    for (size_t i = 0; i < lines.size();) {
+        const char first = lines[i].first;
+        if (first == '\0' || first == '*' || first == ';' || first == '+') {
+            ++i;
+            continue;
+        }
+        size_t last = i;
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const char next = lines[j].first;
+            if (next == '+')
+                last = j;
+            else if (next != '\0' && next != '*' && next != ';')
+                break;
+        }
+        statements.emplace_back(lines[i].begin, lines[last].end);
+        i = last + 1;
+    }
+    return statements;
+}
+
+} // namespace
+
+int RenameComponentsOrder()
+{
+    return g_renameOrder;
+}
+
+void SetRenameComponentsOrder(int order)
+{
+    g_renameOrder = order;
+}
+
+int RenameOrderOfWord(const std::string& word)
+{
+    if (strcasecmp(word.c_str(), "Left to Right") == 0)
+        return kRenameLeftToRight;
+    if (strcasecmp(word.c_str(), "Top to Bottom") == 0)
+        return kRenameTopToBottom;
+    return 0;
+}
+
+void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldName,
+                      const char* newName, bool statementMode)
+{
+    if (!oldName || !*oldName || !newName || std::strcmp(oldName, newName) == 0)
+        return;
+    const size_t oldLength = std::strlen(oldName);
+    const size_t newLength = std::strlen(newName);
+    size_t p = 0;
+    bool wordStart = true;
+    while (p < text.size()) {
+        const bool match = (!shadow || p >= shadow->size() || (*shadow)[p] != ' ') && wordStart &&
+                           (p == 0 || text[p - 1] != '.') && text.size() - p >= oldLength &&
+                           strncasecmp(text.c_str() + p, oldName, oldLength) == 0 &&
+                           (p + oldLength == text.size() || IsSeparator(text[p + oldLength]));
+        if (match) {
+            text = text.substr(0, p) + newName + text.substr(p + oldLength);
+            if (shadow && p <= shadow->size())
+                *shadow = shadow->substr(0, p) + std::string(newLength, ' ') +
+                          (p + oldLength < shadow->size() ? shadow->substr(p + oldLength)
+                                                          : std::string());
+            wordStart = true;
+            if (newLength == 0)
+                continue;   // the text after the removed name is looked at where it now stands
+            p += newLength - 1;
+        } else {
+            wordStart = IsSeparator(text[p]);
+        }
+        const int skipped = SkipSpace(text.c_str() + p, statementMode ? 1 : 0);
+        if (skipped > 0) {
+            p += static_cast<size_t>(skipped);
+            wordStart = true;
+        } else {
+            ++p;
+        }
+    }
+}
+
+bool IsRenamableStatement(const char* text)
+{
+    if (!text)
+        return false;
+    while (IsBlank(*text))
+        ++text;
+    return IsKeyword(text, kKwDefine) || IsKeyword(text, kKwIc) || IsKeyword(text, kKwNodeset) ||
+           IsKeyword(text, kKwParam) || IsKeyword(text, kKwWarning);
+}
+
+// ---- the run object's members ----
+
+void CThread::SortObjectsByPosition(bool byRows)
+{
+    struct CEntry {
+        CLinkNode* node;
+        CPixelPoint key;
+        bool keyed;
+    };
+    std::vector<CEntry> entries;
+    std::vector<CLinkNode*> order;
+    int maxX = INT_MIN;
+    int maxY = INT_MIN;
+    const auto extend = [&](CPixelPoint point) {
+        maxX = std::max(maxX, point.x);
+        maxY = std::max(maxY, point.y);
+    };
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        CEntry entry{node, {}, false};
+        if (object->kind == kObjComponent || object->kind == kObjBus) {
+            entry.key = SortKeyOf(*object);
+            entry.keyed = true;
+            extend(entry.key);
+            extend(PositionOf(*object));
+        } else if (object->kind == kObjWire && !object->pinPoints.empty()) {
+            entry.key = object->pinPoints[0];
+            entry.keyed = true;
+            extend(entry.key);
+        } else if (object->kind == kObjGraphic) {
+            order.push_back(node);
+            continue;
+        }
+        entries.push_back(entry);
+    }
+    // The scan of the raster points in reading order: a key moves to the new list at its point.
+    const auto scanned = [&](const CEntry& entry) {
+        return entry.keyed && maxX >= 0 && maxY >= 0 && entry.key.x >= 0 && entry.key.y >= 0 &&
+               entry.key.x % kSortRaster == 0 && entry.key.y % kSortRaster == 0;
+    };
+    std::vector<CEntry> onRaster;
+    for (const CEntry& entry : entries)
+        if (scanned(entry))
+            onRaster.push_back(entry);
+    std::stable_sort(onRaster.begin(), onRaster.end(), [byRows](const CEntry& a, const CEntry& b) {
+        if (byRows)
+            return a.key.y != b.key.y ? a.key.y < b.key.y : a.key.x < b.key.x;
+        return a.key.x != b.key.x ? a.key.x < b.key.x : a.key.y < b.key.y;
+    });
+    for (const CEntry& entry : onRaster)
+        order.push_back(entry.node);
+    for (const CEntry& entry : entries)
+        if (!scanned(entry))
+            order.push_back(entry.node);
+    for (CLinkNode* node : order)
+        objectList.Unlink(node);
+    for (CLinkNode* node : order)
+        objectList.AddTail(node);
+}
+
+int CThread::RenameInString(int section, std::string& text, const char* oldName,
+                            const char* newName, bool statementMode)
+{
+    const std::string before = text;
+    if (oldName) {
+        ReplaceWholeName(text, nullptr, oldName, newName, statementMode);
+    } else {
+        std::string shadow = text;
+        for (const CRenamePair& pair : PairComponents(*this, section))
+            ReplaceWholeName(text, &shadow, pair.oldName.c_str(), pair.newName.c_str(),
+                             statementMode);
+    }
+    return text != before ? 1 : 0;
+}
+
+void CThread::RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName,
+                                const char* newName)
+{
+    std::string value = attr.value;
+    RenameInString(section, value, oldName, newName, false);
+    attr.SetValue(value.c_str());
+}
+
+void CThread::RenameInComponentAttrs(int section, const char* oldName, const char* newName)
+{
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (!IsEditedComponent(*this, *object, section))
+            continue;
+        if (oldName) {
+            for (CCirAttrValue& attr : object->attributes)
+                if (attr.id != kAttrPart && !attr.value.empty())
+                    RenameInAttrValue(section, attr, oldName, newName);
+            continue;
+        }
+        for (const int id : {GetSpiceClass(object), kAttrFreq, kAttrLaplace, kAttrInductors})
+            if (CCirAttrValue* attr = object->FindAttr(CirAttr(id)); attr && !attr->value.empty())
+                RenameInAttrValue(section, *attr, oldName, newName);
+    }
+}
+
+void CThread::RenameInGridTexts(int section, const char* oldName, const char* newName)
+{
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        CCirText* text = GridTextOfNode(node);
+        if (text->level != 1 || text->disabled || (text->flags & (kTextHidden | kTextIsFlag)))
+            continue;
+        if (text->placement1 == 1) {
+            if (section >= 0 && text->section != section)
+                continue;
+            const CCirSection* owner = GetSection(text->section);
+            if (!owner || !owner->IsPageInUse(text->page) ||
+                owner->Page(text->page)->kind != kPageSchematic)
+                continue;
+        }
+        if (IsRenamableStatement(text->text.c_str()))
+            RenameInString(section, text->text, oldName, newName, false);
+    }
+}
+
+void CThread::RenameInTextPages(int section, const char* oldName, const char* newName)
+{
+    CCirSection* owner = GetSection(section);
+    if (!owner || !owner->enabled)
+        return;
+    for (int index = 0; index < owner->PageCount(); ++index) {
+        CCirPage* page = owner->Page(index);
+        if (!owner->IsPageInUse(index) || page->kind != kPageText || !page->text)
+            continue;
+        const std::string& text = page->text->text;
+        std::string rebuilt;
+        size_t copied = 0;
+        bool changed = false;
+        for (const auto& [begin, end] : PageStatements(text)) {
+            std::string statement = text.substr(begin, end - begin);
+            if (!IsRenamableStatement(statement.c_str()) ||
+                !RenameInString(section, statement, oldName, newName, true))
+                continue;
+            rebuilt += text.substr(copied, begin - copied) + statement;
+            copied = end;
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        rebuilt += text.substr(copied);
+        page->text->text = std::move(rebuilt);
+        page->text->lineCount = 0;
+    }
+}
+
+void CThread::RenameComponents(int order)
+{
+    if (circuitDocument)
+        circuitDocument->SaveUndo("Rename Components");
+    SortObjectsByPosition(order != kRenameLeftToRight);
+    for (int section = 0; section < SectionCount(); ++section) {
+        ClearPartNameCounters(section);
+        const CCirSection& record = sections[static_cast<size_t>(section)];
+        for (int page = 0; page < record.PageCount(); ++page) {
+            if (!record.IsPageInUse(page) || record.Page(page)->kind != kPageSchematic)
+                continue;
+            for (CLinkNode* node = objectList.head; node; node = node->next) {
+                CCirRecord* object = ObjectOfNode(node);
+                if (!GetsNewName(*object) || object->section != section || object->page != page ||
+                    object->pagePlacement != kPlacedOnSchematicPage)
+                    continue;
+                const std::string previous = object->GetAttrValue(CirAttr(kAttrPart));
+                SetObjectAttr(object, CirAttr(kAttrTempPart), previous.c_str(), true)->flags =
+                    kAttrTemporary;
+                const std::string name =
+                    object->kind == kObjBus
+                        ? MakeBusName(section)
+                        : MakeDefaultPartName(section, object->compDef->compKind);
+                const bool hadPart = object->FindAttr(CirAttr(kAttrPart)) != nullptr;
+                CCirAttrValue* part = SetObjectAttr(object, CirAttr(kAttrPart), name.c_str(), true);
+                if (!hadPart)
+                    part->flags = kAttrShowsValue;
+            }
+        }
+        RenameInComponentAttrs(section, nullptr, nullptr);
+        RenameInGridTexts(section, nullptr, nullptr);
+        RenameInTextPages(section, nullptr, nullptr);
+    }
+    RenameInAnalysisLimits(nullptr, nullptr);
+    RenameInMeasurements(nullptr, nullptr);
+    if (circuitDocument)
+        for (CSliderList& sliders : circuitDocument->sliderLists)
+            RenameInSliderList(sliders);
+    RenameInCarriedAnalysisTexts(*this, nullptr, nullptr);
+    RenameInSteppedQuantities(nullptr, nullptr);
+    RemoveAllTempAttrs();
+    if (circuitDocument) {
+        circuitDocument->MarkChanged();
+        circuitDocument->NotifyChanged();
+    }
+}
