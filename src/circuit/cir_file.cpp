@@ -2321,11 +2321,12 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
         file = own.get();
     }
     bool replaced = false;
-    const int status = SaveThroughTemporaryFile(path, *file, "wt+", [&] {
+    const auto write = [&] {
         file->version = kCircuitFileVersion;
         CCircuitWriter writer(*file, doc);
         writer.WriteAll();
-    }, &replaced);
+    };
+    const int status = SaveThroughTemporaryFile(path, *file, "wt+", write, &replaced);
     // Saved over its own path: the document is its file again (also when no backup could be made).
     if (replaced && path == doc.path) {
         doc.changed = false;

@@ -351,7 +351,8 @@ public:
     bool Writing() const { return out_ != nullptr; }
 
     // A whole number followed by ',' or, when it ends its line (last), by a line end.
-    void Int(long& value, const std::string& what, bool last, long low = INT_MIN, long high = INT_MAX)
+    void Int(long& value, const std::string& what, bool last, long low = INT_MIN,
+             long high = INT_MAX)
     {
         if (out_)
             Put(std::to_string(value), last);
@@ -372,8 +373,8 @@ public:
 
     // A whole number that has one value in this format: written as it is, refused with the reason
     // when another is read.
-    void Fixed(long value, const std::string& what, bool last, const std::string& reason, long low = INT_MIN,
-               long high = INT_MAX)
+    void Fixed(long value, const std::string& what, bool last, const std::string& reason,
+               long low = INT_MIN, long high = INT_MAX)
     {
         long read = value;
         Int(read, what, last, low, high);
@@ -442,12 +443,14 @@ class CPositionalFile {
 public:
     // Reading the content of a file of the version.
     CPositionalFile(const std::string& content, uint32_t version, int flags)
-        : in_(content), x_(in_, nullptr), version_(version), flags_(flags), release4_(version == kRelease4Version)
+        : in_(content), x_(in_, nullptr), version_(version), flags_(flags),
+          release4_(version == kRelease4Version)
     {
     }
     // Writing a file of 5.03 into the text.
     explicit CPositionalFile(std::string* out)
-        : in_(NoContent()), x_(in_, out), version_(kLastPositionalVersion), flags_(0), release4_(false)
+        : in_(NoContent()), x_(in_, out), version_(kLastPositionalVersion), flags_(0),
+          release4_(false)
     {
     }
 
@@ -509,7 +512,8 @@ private:
             if (face >= faceCount_)
                 throw CFormatError{"face " + std::to_string(face) + " of " + what + " is not in the fonts list of " +
                                    std::to_string(faceCount_)};
-            x_.Int(zero, "the last byte of " + what, version_ <= kFirstRelease5Version && last, 0, 255);
+            x_.Int(zero, "the last byte of " + what, version_ <= kFirstRelease5Version && last, 0,
+                   255);
         }
         if (height != 0 || version_ > kFirstRelease5Version) {
             long colour = 0;
@@ -522,7 +526,8 @@ private:
     {
         if (x_.Writing()) {
             auto units = [rounded](long pixels) {
-                return rounded ? static_cast<long>(RoundToGridUnits(static_cast<int>(pixels))) : pixels / kGridPixels;
+                return rounded ? static_cast<long>(RoundToGridUnits(static_cast<int>(pixels)))
+                               : pixels / kGridPixels;
             };
             long gx = units(*x), gy = units(*y);
             x_.Int(gx, "", false);
@@ -649,7 +654,8 @@ private:
             x_.Int(count, "the count of " + what, true, 0, 100);
             for (long i = 0; i <= count; ++i) {
                 std::string beyond;   // a line past the fields this program keeps
-                std::string& line = i <= kLimitCounts[a] ? limits_[a][static_cast<size_t>(i)] : beyond;
+                std::string& line =
+                    i <= kLimitCounts[a] ? limits_[a][static_cast<size_t>(i)] : beyond;
                 x_.Line(line, "line " + std::to_string(i + 1) + " of " + what);
             }
         }
@@ -666,8 +672,8 @@ private:
         x_.Banner("analysis options");
         for (int a = 0; a < kAnalysisCount; ++a) {
             long word = options_[a];
-            x_.Int(word, std::string("the option word of the ") + kAnalysisNames[a] + " analysis", a == kAnalysisCount - 1, 0,
-                   UINT32_MAX);
+            x_.Int(word, std::string("the option word of the ") + kAnalysisNames[a] + " analysis",
+                   a == kAnalysisCount - 1, 0, UINT32_MAX);
             options_[a] = static_cast<unsigned>(word);
         }
     }
@@ -732,7 +738,8 @@ private:
             if (row.group.size() > 1)
                 throw CFormatError{"the plot group '" + row.group.substr(0, 20) + "' of " + what + " is longer than one character"};
             for (int c = 0; c < kColumnCount; ++c)
-                x_.Line(row.columns[c], "column " + std::to_string(c + 1) + " of " + what, c == 4 ? 19 : std::string::npos);
+                x_.Line(row.columns[c], "column " + std::to_string(c + 1) + " of " + what,
+                        c == 4 ? 19 : std::string::npos);
         }
     }
 
@@ -761,7 +768,8 @@ private:
             x_.Banner("Monte Carlo");
         else
             in_.part = "monte carlo";
-        x_.Fixed(5, "the count of the Monte Carlo settings", true, "the Monte Carlo settings do not count 5", 0, 100);
+        x_.Fixed(5, "the count of the Monte Carlo settings", true,
+                 "the Monte Carlo settings do not count 5", 0, 100);
         for (int a = 0; a < kAnalysisCount; ++a) {
             if (release4_) {
                 in_.Line("the Monte Carlo option", 29);
@@ -779,7 +787,8 @@ private:
     void Fourier()
     {
         x_.Banner("DSP");
-        x_.Fixed(3, "the count of the Fourier settings", true, "the Fourier settings do not count 3", 0, 100);
+        x_.Fixed(3, "the count of the Fourier settings", true,
+                 "the Fourier settings do not count 3", 0, 100);
         for (int a = 0; a < 2; ++a) {
             long ranges = 1;
             x_.Int(ranges, "the Fourier range count", true);
@@ -819,7 +828,8 @@ private:
             return;
         }
         x_.Banner("Stepping");
-        x_.Fixed(5, "the count of the stepping texts", true, "the stepping texts do not count 5", 0, 100);
+        x_.Fixed(5, "the count of the stepping texts", true, "the stepping texts do not count 5", 0,
+                 100);
         for (std::string& text : stepping_)
             x_.Line(text, "a stepping text");
         x_.Int(steppedCount_, "the stepping count", true);
@@ -1573,11 +1583,11 @@ int OldGraphicCode(int graphicKind)
 }
 
 constexpr int kCompMacro = 22;
-constexpr int kAttrSliderOrigin = 45;        // " SLIDER_ORG "
-constexpr int kAttrSliderValueFormat = 93;   // "SLIDERVALUEFORMAT"
-constexpr int kAttrColorRef = 94;            // "COLOR_REF"
-constexpr int kAttrOptionalPin = 108;        // "OPTIONAL:"
-constexpr int kAttrSliderOriginFormat = 127; // " SLIDERORGFORMAT"
+constexpr int kAttrSliderOrigin = 45;          // " SLIDER_ORG "
+constexpr int kAttrSliderValueFormat = 93;     // "SLIDERVALUEFORMAT"
+constexpr int kAttrColorRef = 94;              // "COLOR_REF"
+constexpr int kAttrOptionalPin = 108;          // "OPTIONAL:"
+constexpr int kAttrSliderOriginFormat = 127;   // " SLIDERORGFORMAT"
 
 struct CWrittenAttr {
     std::string name;
@@ -1610,7 +1620,8 @@ std::vector<CWrittenAttr> WrittenAttributes(const CCirRecord& object)
         if (id == kAttrSliderOrigin || id == kAttrSliderValueFormat || id == kAttrOptionalPin ||
             id == kAttrSliderOriginFormat || (macro && attr.IsParamAttr()))
             continue;
-        CWrittenAttr written{attr.Name(), attr.value, attr.flags & 0xFFFF, attr.Place().offsetX, attr.Place().offsetY};
+        CWrittenAttr written{attr.Name(), attr.value, attr.flags & 0xFFFF, attr.Place().offsetX,
+                              attr.Place().offsetY};
         if (id == kAttrResistance || id == kAttrInductance || id == kAttrCapacitance) {
             written.name = "VALUE";
         } else if (macro && id == kAttrFile) {
@@ -1651,8 +1662,10 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
         const CCirRecord* object = ObjectOfNode(node);
         if (!object || !object->Drawn() || object->section != section)
             continue;
-        if ((object->kind == kObjComponent && object->compDef) || (object->kind == kObjWire && object->pinPoints.size() >= 2) ||
-            (object->kind == kObjGraphic && object->fileData && OldGraphicCode(object->graphicKind) != 0))
+        if ((object->kind == kObjComponent && object->compDef) ||
+            (object->kind == kObjWire && object->pinPoints.size() >= 2) ||
+            (object->kind == kObjGraphic && object->fileData &&
+             OldGraphicCode(object->graphicKind) != 0))
             objects.push_back(object);
     }
     x_.Banner("components");
@@ -1667,7 +1680,8 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
         long turn = 0;   // the orientation (a wire's is 0); a graphic object's fill colour
         std::string name;
         if (object->kind == kObjComponent) {
-            name = data && !data->definitionName.empty() ? data->definitionName : object->compDef->name;
+            name = data && !data->definitionName.empty() ? data->definitionName
+                                                         : object->compDef->name;
             points[0] = data ? data->x : 0;
             points[1] = data ? data->y : 0;
             turn = data ? data->orientation : 0;
@@ -1764,8 +1778,10 @@ void CPositionalFile::LoadBody(const CCTDoc& doc)
                 range = "Auto";
             else if (a == 0 && strcasecmp(range.c_str(), "TMAX,TSTART") == 0)
                 range = limits_[0][0];
-            for (size_t at = Upper(range).find("TSTART"); at != std::string::npos; at = Upper(range).find("TSTART", at + 4))
-                if ((at == 0 || !IsNameChar(range[at - 1])) && (at + 6 == range.size() || !IsNameChar(range[at + 6])))
+            for (size_t at = Upper(range).find("TSTART"); at != std::string::npos;
+                 at = Upper(range).find("TSTART", at + 4))
+                if ((at == 0 || !IsNameChar(range[at - 1])) &&
+                    (at + 6 == range.size() || !IsNameChar(range[at + 6])))
                     range.replace(at, 6, "TMIN");
         }
         rows_[a].push_back(std::move(row));
@@ -1781,18 +1797,24 @@ void CPositionalFile::LoadBody(const CCTDoc& doc)
             if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
                 steppingFlags_ |= kSteppingOn;
             else if (strcasecmp(key.c_str(), "Method") == 0)
-                steppingFlags_ |= strcasecmp(value.c_str(), "Log") == 0 ? 0x01 : (strcasecmp(value.c_str(), "List") == 0 ? 0x40 : 0x02);
+                steppingFlags_ |= strcasecmp(value.c_str(), "Log") == 0
+                    ? 0x01
+                    : (strcasecmp(value.c_str(), "List") == 0 ? 0x40 : 0x02);
             else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
-                steppingFlags_ |= strcasecmp(value.c_str(), "Model") == 0 ? 0x04 : (strcasecmp(value.c_str(), "Symbolic") == 0 ? 0x20 : 0x08);
+                steppingFlags_ |= strcasecmp(value.c_str(), "Model") == 0
+                    ? 0x04
+                    : (strcasecmp(value.c_str(), "Symbolic") == 0 ? 0x20 : 0x08);
         }
         // The stepped items of the name: its comma-separated names.
         if (!Trimmed(stepping_[0]).empty())
-            steppedCount_ = 1 + static_cast<long>(std::count(stepping_[0].begin(), stepping_[0].end(), ','));
+            steppedCount_ =
+                1 + static_cast<long>(std::count(stepping_[0].begin(), stepping_[0].end(), ','));
         break;
     }
     // The schematic pages of the run section; its text pages are written apart, their texts joined
     // into the one text page.
-    const CCirSection* pages = section < run->SectionCount() ? &run->sections[static_cast<size_t>(section)] : nullptr;
+    const CCirSection* pages =
+        section < run->SectionCount() ? &run->sections[static_cast<size_t>(section)] : nullptr;
     long schematic = 0;
     if (pages) {
         for (const CCirPage& page : pages->pages) {

@@ -23,7 +23,8 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
     EXPECT_GT(run.SectionCount(), 0);
     if (run.SectionCount() == 0)
         return "";
-    EXPECT_EQ(NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1), kStatusOk);
+    EXPECT_EQ(NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1),
+              kStatusOk);
     std::ostringstream out;
     for (CLinkNode* node = run.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
@@ -71,9 +72,9 @@ inline std::vector<std::string> AnalysisLines(const CCTDoc& doc)
     for (const CKeptSection& section : doc.circuitFile.keptSections)
         if (section.name == "Limits" || section.name == "WaveForm")
             for (const std::string& line : section.lines)
-                if (line.find('=') != std::string::npos && line.rfind("Sweep", 0) != 0 && line.rfind("OPT=", 0) != 0 &&
+                if (line.find('=') != std::string::npos && line.rfind("Sweep", 0) != 0 &&
+                    line.rfind("OPT=", 0) != 0 &&
                     line.find("=", line.find('=') + 1) == std::string::npos && line.back() != '=')
                     out.push_back(section.name + " " + line);
     return out;
 }
-

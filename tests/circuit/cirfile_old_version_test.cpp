@@ -86,7 +86,9 @@ TEST(OldVersionSave, TheCurrentFixturesReadBackIntoTheSameCircuit)
         EXPECT_EQ(CircuitSummary(current, true, 0), expected);
         EXPECT_EQ(FilesIn(dir.Path()), (std::set<std::string>{"AMP.MAC", "written.cir"}));
         const std::string written = ReadBytes(path);
-        EXPECT_EQ(written.rfind("5.03\r\nOndrix V\r\nTavlen Software\r\n\r\n:**** fonts ****\r\n", 0), 0u);
+        EXPECT_EQ(
+            written.rfind("5.03\r\nOndrix V\r\nTavlen Software\r\n\r\n:**** fonts ****\r\n", 0),
+            0u);
 
         CCTDoc back(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(back, path, 0), kStatusOk) << Messages(env);
@@ -95,10 +97,13 @@ TEST(OldVersionSave, TheCurrentFixturesReadBackIntoTheSameCircuit)
         EXPECT_EQ(CircuitSummary(back, true), expected);
         // The range fields and rows the format keeps, as in the reader's test of the older files.
         std::vector<std::string> got = AnalysisLines(back);
-        std::erase_if(got, [](const std::string& line) { return line.rfind("Limits Analysis=AC", 0) == 0; });
-        std::erase_if(got, [](const std::string& line) { return line.rfind("WaveForm Plt=", 0) == 0; });
+        std::erase_if(
+            got, [](const std::string& line) { return line.rfind("Limits Analysis=AC", 0) == 0; });
+        std::erase_if(got,
+                      [](const std::string& line) { return line.rfind("WaveForm Plt=", 0) == 0; });
         std::erase_if(got, [&](const std::string& line) {
-            return std::find(limits.begin(), limits.end(), line) == limits.end() && line.rfind("Limits Analysis=", 0) == 0;
+            return std::find(limits.begin(), limits.end(), line) == limits.end() &&
+                line.rfind("Limits Analysis=", 0) == 0;
         });
         EXPECT_GT(limits.size(), 4u);
         EXPECT_EQ(got, limits);
@@ -155,9 +160,11 @@ TEST(OldVersionSave, AFiveZeroThreeFileIsWrittenAsItWasRead)
     for (const char* fixture : {"rc_filter_503.cir", "amplifier_503.cir"}) {
         SCOPED_TRACE(fixture);
         const std::string original = ReadBytes(AppFixture(std::string("older/") + fixture));
-        // The attributes as the file gives them (read otherwise, a part has its kind's defaults too).
+        // The attributes as the file gives them (read otherwise, a part has its kind's defaults
+        // too).
         CCTDoc doc(kDocSchematic);
-        ASSERT_EQ(ReadCircuitFile(doc, AppFixture(std::string("older/") + fixture), kReadQuiet | kReadNoDefaultAttrs),
+        ASSERT_EQ(ReadCircuitFile(doc, AppFixture(std::string("older/") + fixture),
+                                  kReadQuiet | kReadNoDefaultAttrs),
                   kStatusOk);
         const std::string path = dir / fixture;
         ASSERT_EQ(WriteOldVersionFile(doc, path), kStatusOk) << Messages(env);
@@ -176,15 +183,22 @@ TEST(OldVersionSave, PositionsGoToTheGrid)
     MessageEnvironment env;
     TempDir dir;
     const std::string keyword = dir / "placed.cir";
-    WriteBytes(keyword, Crlf("[Main]\nFileType=CIR\nVersion=11.01\nNLCnt=2\nTXCnt=1\n\n[Comp]\nName=Resistor\n"
-                             "Px=100,60\n\n[Wire]\nPxs=100,60,100,107\n\n[Grid Text]\nText=\"A\"\nPx=100,60\n"));
+    WriteBytes(
+        keyword,
+        Crlf("[Main]\nFileType=CIR\nVersion=11.01\nNLCnt=2\nTXCnt=1\n\n[Comp]\nName=Resistor\n"
+             "Px=100,60\n\n[Wire]\nPxs=100,60,100,107\n\n[Grid Text]\nText=\"A\"\nPx=100,60\n"));
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadPositionsAsGiven | kReadNoDefaultAttrs), kStatusOk);
+    ASSERT_EQ(
+        ReadCircuitFile(doc, keyword, kReadQuiet | kReadPositionsAsGiven | kReadNoDefaultAttrs),
+        kStatusOk);
     const std::string path = dir / "placed_503.cir";
     ASSERT_EQ(WriteOldVersionFile(doc, path), kStatusOk) << Messages(env);
     const std::string written = ReadBytes(path);
-    EXPECT_EQ(Records(written), "Resistor\r\n0,12,7,0,0,0,0\r\n0\r\n\r\n1,12,7,12,13,0,0,0,0\r\n0\r\n0\r\n");
-    EXPECT_NE(written.find(":**** grid text ****\r\n1\r\n13,8,-1,0,0,0,0\r\nA\r\n"), std::string::npos) << written;
+    EXPECT_EQ(Records(written),
+              "Resistor\r\n0,12,7,0,0,0,0\r\n0\r\n\r\n1,12,7,12,13,0,0,0,0\r\n0\r\n0\r\n");
+    EXPECT_NE(written.find(":**** grid text ****\r\n1\r\n13,8,-1,0,0,0,0\r\nA\r\n"),
+              std::string::npos)
+        << written;
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
     const CCirRecord* resistor = ObjectOfNode(back.GetThread()->objectList.head);
@@ -203,13 +217,14 @@ TEST(OldVersionSave, PositionsGoToTheGrid)
 // A part of the definition with the attributes given ("NAME=value"), no defaults added.
 std::string OnePart(const std::string& definition, const std::vector<std::string>& attrs)
 {
-    std::string file = "[Main]\nFileType=CIR\nVersion=11.01\nNLCnt=1\nTXCnt=0\n\n[Comp]\nName=" + definition +
-                       "\nPx=80,80\n\n";
+    std::string file =
+        "[Main]\nFileType=CIR\nVersion=11.01\nNLCnt=1\nTXCnt=0\n\n[Comp]\nName=" + definition +
+        "\nPx=80,80\n\n";
     int y = 16;
     for (const std::string& attr : attrs) {
         const size_t equal = attr.find('=');
-        file += "[Attr]\nON=12," + std::to_string(y) + "," + attr.substr(0, equal) + "\nV=" + attr.substr(equal + 1) +
-                "\nStyle=8192\n\n";
+        file += "[Attr]\nON=12," + std::to_string(y) + "," + attr.substr(0, equal) +
+            "\nV=" + attr.substr(equal + 1) + "\nStyle=8192\n\n";
         y += 14;
     }
     return Crlf(file);
@@ -226,25 +241,43 @@ TEST(OldVersionSave, AttributesFollowTheRulesOfTheOlderRelease)
         const char* record;   // the first component's record as written
         std::vector<std::string> readBack;   // its attributes read back, "NAME=value"
     } cases[] = {
-        {"resistance", "Resistor", {"PART=R1", "RESISTANCE=1K"},
-         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nVALUE\r\n1K\r\n8192,0,0,12,30\r\n0\r\n0\r\n",
+        {"resistance",
+         "Resistor",
+         {"PART=R1", "RESISTANCE=1K"},
+         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nVALUE\r\n1K\r\n8192,0,0,"
+         "12,30\r\n0\r\n0\r\n",
          {"PART=R1", "RESISTANCE=1K"}},
-        {"inductance", "Inductor", {"PART=L1", "INDUCTANCE=10U"},
-         "Inductor\r\n0,10,10,0,0,0,2\r\nPART\r\nL1\r\n8192,0,0,12,16\r\nVALUE\r\n10U\r\n8192,0,0,12,30\r\n0\r\n0\r\n",
+        {"inductance",
+         "Inductor",
+         {"PART=L1", "INDUCTANCE=10U"},
+         "Inductor\r\n0,10,10,0,0,0,2\r\nPART\r\nL1\r\n8192,0,0,12,16\r\nVALUE\r\n10U\r\n8192,0,0,"
+         "12,30\r\n0\r\n0\r\n",
          {"PART=L1", "INDUCTANCE=10U"}},
-        {"capacitance", "Capacitor", {"PART=C1", "CAPACITANCE=1N"},
-         "Capacitor\r\n0,10,10,0,0,0,2\r\nPART\r\nC1\r\n8192,0,0,12,16\r\nVALUE\r\n1N\r\n8192,0,0,12,30\r\n0\r\n0\r\n",
+        {"capacitance",
+         "Capacitor",
+         {"PART=C1", "CAPACITANCE=1N"},
+         "Capacitor\r\n0,10,10,0,0,0,2\r\nPART\r\nC1\r\n8192,0,0,12,16\r\nVALUE\r\n1N\r\n8192,0,0,"
+         "12,30\r\n0\r\n0\r\n",
          {"PART=C1", "CAPACITANCE=1N"}},
         // Three attributes, two written: the optional pin is not known to 5.03.
-        {"optional pin", "Resistor", {"PART=R1", "OPTIONAL:=VCC", "RESISTANCE=2K"},
-         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nVALUE\r\n2K\r\n8192,0,0,12,44\r\n0\r\n0\r\n",
+        {"optional pin",
+         "Resistor",
+         {"PART=R1", "OPTIONAL:=VCC", "RESISTANCE=2K"},
+         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nVALUE\r\n2K\r\n8192,0,0,"
+         "12,44\r\n0\r\n0\r\n",
          {"PART=R1", "RESISTANCE=2K"}},
         // Pure red is palette entry 9, a red off by one in each channel its nearest entry too.
-        {"colour", "Resistor", {"PART=R1", "COLOR_REF=#FF0000"},
-         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nCOLOR_INDEX\r\n9\r\n8192,0,0,12,30\r\n0\r\n0\r\n",
+        {"colour",
+         "Resistor",
+         {"PART=R1", "COLOR_REF=#FF0000"},
+         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nCOLOR_INDEX\r\n9\r\n8192,"
+         "0,0,12,30\r\n0\r\n0\r\n",
          {"PART=R1", "COLOR_INDEX=9"}},
-        {"near colour", "Resistor", {"PART=R1", "COLOR_REF=#0101FE"},
-         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nCOLOR_INDEX\r\n12\r\n8192,0,0,12,30\r\n0\r\n0\r\n",
+        {"near colour",
+         "Resistor",
+         {"PART=R1", "COLOR_REF=#0101FE"},
+         "Resistor\r\n0,10,10,0,0,0,2\r\nPART\r\nR1\r\n8192,0,0,12,16\r\nCOLOR_INDEX\r\n12\r\n8192,"
+         "0,0,12,30\r\n0\r\n0\r\n",
          {"PART=R1", "COLOR_INDEX=12"}},
     };
     for (const auto& c : cases) {
@@ -253,14 +286,16 @@ TEST(OldVersionSave, AttributesFollowTheRulesOfTheOlderRelease)
         WriteBytes(keyword, OnePart(c.definition, c.attrs));
         CCTDoc doc(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
-        ASSERT_EQ(ObjectOfNode(doc.GetThread()->objectList.head)->attributes.size(), c.attrs.size());
+        ASSERT_EQ(ObjectOfNode(doc.GetThread()->objectList.head)->attributes.size(),
+                  c.attrs.size());
         const std::string path = dir / "part_503.cir";
         ASSERT_EQ(WriteOldVersionFile(doc, path), kStatusOk) << Messages(env);
         EXPECT_EQ(Records(ReadBytes(path)), c.record);
         CCTDoc back(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(back, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
         std::vector<std::string> attrs;
-        for (const CCirAttrValue& attr : ObjectOfNode(back.GetThread()->objectList.head)->attributes)
+        for (const CCirAttrValue& attr :
+             ObjectOfNode(back.GetThread()->objectList.head)->attributes)
             attrs.push_back(attr.Name() + "=" + attr.value);
         EXPECT_EQ(attrs, c.readBack);
     }
@@ -279,7 +314,8 @@ TEST(OldVersionSave, SliderAttributesAreLeftOut)
         part->SetAttrValue(CirAttr(id), "%g");
     ASSERT_EQ(part->attributes.size(), 4u);
     ASSERT_EQ(WriteOldVersionFile(doc, dir / "part_503.cir"), kStatusOk) << Messages(env);
-    EXPECT_EQ(Records(ReadBytes(dir / "part_503.cir")), "Resistor\r\n0,10,10,0,0,0,1\r\nPART\r\nR1\r\n8192,0,0,12,16\r\n0\r\n0\r\n");
+    EXPECT_EQ(Records(ReadBytes(dir / "part_503.cir")),
+              "Resistor\r\n0,10,10,0,0,0,1\r\nPART\r\nR1\r\n8192,0,0,12,16\r\n0\r\n0\r\n");
 }
 
 // A value holding line breaks is written on its line with a blank for each CR and each LF.
@@ -307,19 +343,22 @@ TEST(OldVersionSave, AMacroPartCallsItsMacroInValue)
     MessageEnvironment env;
     TempDir dir;
     fs::copy_file(AppFixture("macro/AMP.MAC"), dir / "AMP.MAC");
-    WriteBytes(dir / "macro.cir", OnePart("Macro", {"PART=X1", "FILE=AMP", "Param:GAIN=1K", "Param:RIN=10"}));
+    WriteBytes(dir / "macro.cir",
+               OnePart("Macro", {"PART=X1", "FILE=AMP", "Param:GAIN=1K", "Param:RIN=10"}));
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, dir / "macro.cir", kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
     const std::string path = dir / "macro_503.cir";
     ASSERT_EQ(WriteOldVersionFile(doc, path), kStatusOk) << Messages(env);
     EXPECT_EQ(Records(ReadBytes(path)),
-              "Macro\r\n0,10,10,0,0,0,2\r\nPART\r\nX1\r\n8192,0,0,12,16\r\nVALUE\r\nAMP(1K,10)\r\n8192,0,0,12,30\r\n0\r\n0\r\n");
+              "Macro\r\n0,10,10,0,0,0,2\r\nPART\r\nX1\r\n8192,0,0,12,16\r\nVALUE\r\nAMP(1K,10)"
+              "\r\n8192,0,0,12,30\r\n0\r\n0\r\n");
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
     std::vector<std::string> attrs;
     for (const CCirAttrValue& attr : ObjectOfNode(back.GetThread()->objectList.head)->attributes)
         attrs.push_back(attr.Name() + "=" + attr.value);
-    EXPECT_EQ(attrs, (std::vector<std::string>{"PART=X1", "FILE=AMP", "Param:GAIN=1K", "Param:RIN=10"}));
+    EXPECT_EQ(attrs,
+              (std::vector<std::string>{"PART=X1", "FILE=AMP", "Param:GAIN=1K", "Param:RIN=10"}));
     // The open circuit keeps its attributes.
     EXPECT_EQ(ObjectOfNode(doc.GetThread()->objectList.head)->attributes.size(), 4u);
 }
@@ -360,4 +399,4 @@ TEST(OldVersionSave, TheTargetIsReplacedOnlyByACompleteFile)
     EXPECT_FALSE(fs::exists(dir / "none"));
 }
 
-} // namespace
+}   // namespace

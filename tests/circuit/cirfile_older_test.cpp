@@ -122,7 +122,8 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
                 out += line + "\n";
         return out;
     };
-    EXPECT_EQ(components(CircuitSummary(amplifier4, false)), components(CircuitSummary(amplifier, false)));
+    EXPECT_EQ(components(CircuitSummary(amplifier4, false)),
+              components(CircuitSummary(amplifier, false)));
 }
 
 TEST(OlderCircuitFiles, TheFiveZeroThreeWriterWritesWhatItsReaderReads)
