@@ -1786,8 +1786,19 @@ void CPositionalFile::LoadBody(const CCTDoc& doc)
         }
         rows_[a].push_back(std::move(row));
     }
-    for (const auto& carried : CarriedSections(doc, "Stepping")) {
-        if (AnalysisOf(carried) > 0)
+    // The format steps one analysis: the one with the most stepped quantities (the first of them
+    // on a tie), of which the first quantity is written. A section naming no analysis of the three
+    // counts for the transient analysis.
+    const auto steppings = CarriedSections(doc, "Stepping");
+    int stepped[kAnalysisCount] = {};
+    for (const auto& carried : steppings)
+        ++stepped[std::max(AnalysisOf(carried), 0)];
+    int mostStepped = 0;
+    for (int a = 1; a < kAnalysisCount; ++a)
+        if (stepped[a] > stepped[mostStepped])
+            mostStepped = a;
+    for (const auto& carried : steppings) {
+        if (std::max(AnalysisOf(carried), 0) != mostStepped)
             continue;
         static const char* const kKeys[5] = {"Name", "Param", "From", "To", "Value"};
         for (const auto& [key, value] : carried) {

@@ -301,6 +301,42 @@ TEST(OldVersionSave, AttributesFollowTheRulesOfTheOlderRelease)
     }
 }
 
+// The format steps one analysis: the one with the most stepped quantities, its first quantity;
+// reading gives it to the transient analysis.
+TEST(OldVersionSave, TheMostSteppedAnalysisGivesTheStepping)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    auto stepping = [](const char* analysis, int index, const char* name) {
+        return std::string("[Stepping]\nAnalysis=") + analysis + "\nIndex=" + std::to_string(index) +
+               "\nMethod=Linear\nParameter Type=Component\nStatus=On\nName=" + name +
+               "\nParam=Value\nFrom=1K\nTo=3K\nValue=1K\n\n";
+    };
+    WriteBytes(dir / "stepped.cir", Crlf("[Main]\nFileType=CIR\nVersion=11.01\n\n" +
+                                         stepping("Transient", 1, "C1") + stepping("DC", 1, "R1") +
+                                         stepping("DC", 2, "R2")));
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, dir / "stepped.cir", kReadQuiet), kStatusOk);
+    ASSERT_EQ(WriteOldVersionFile(doc, dir / "stepped_503.cir"), kStatusOk) << Messages(env);
+    const std::string written = ReadBytes(dir / "stepped_503.cir");
+    // The texts, the count of names in the first, and the flags: component (8), linear (2), on.
+    EXPECT_NE(written.find(":**** stepping ****\r\n5\r\nR1\r\nValue\r\n1K\r\n3K\r\n1K\r\n1\r\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\r\n0\r\n\r\n26\r\n\r\n\r\n\r\n\r\n:**** window placement"),
+              std::string::npos)
+        << written;
+    CCTDoc back(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(back, dir / "stepped_503.cir", kReadQuiet), kStatusOk);
+    std::vector<std::string> lines;
+    for (const CKeptSection& section : back.circuitFile.keptSections)
+        if (section.name == "Stepping")
+            lines.insert(lines.end(), section.lines.begin(), section.lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Analysis=Transient"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Name=R1"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "Name=C1"), lines.end());
+}
+
 // The slider attributes, which 5.03 has none of, are left out.
 TEST(OldVersionSave, SliderAttributesAreLeftOut)
 {
