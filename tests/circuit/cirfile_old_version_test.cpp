@@ -309,7 +309,8 @@ TEST(OldVersionSave, TheMostSteppedAnalysisGivesTheStepping)
     TempDir dir;
     auto stepping = [](const char* analysis, int index, const char* name) {
         return std::string("[Stepping]\nAnalysis=") + analysis +
-               "\nIndex=" + std::to_string(index) + "\nMethod=Linear\nParameter Type=Component\nStatus=On\nName=" + name +
+               "\nIndex=" + std::to_string(index) +
+               "\nMethod=Linear\nParameter Type=Component\nStatus=On\nName=" + name +
                "\nParam=Value\nFrom=1K\nTo=3K\nValue=1K\n\n";
     };
     WriteBytes(dir / "stepped.cir", Crlf("[Main]\nFileType=CIR\nVersion=11.01\n\n" +
