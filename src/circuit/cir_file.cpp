@@ -2258,12 +2258,11 @@ std::string BackupFileName(const std::string& path)
     return path.substr(0, dot) + ".bak_" + path.substr(dot + 1);
 }
 
-int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
+int SaveThroughTemporaryFile(const std::string& path, CTextFile& file, const char* mode,
+                             CFunctionRef<void()> write, bool* replaced)
 {
-    if (!doc.GetThread()) {
-        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
-        return kStatusAlreadyReported;
-    }
+    if (replaced)
+        *replaced = false;
     if (CheckFileWritable(nullptr, path.c_str()) != 0)
         return kStatusAlreadyReported;
     // The previous file keeps a second name until the new one has replaced it; only then does it
@@ -2280,43 +2279,60 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
             std::remove(aside.c_str());
         ForgetTemporaryFile(asideSlot);
     };
-    std::unique_ptr<CCirFile> own;
-    CCirFile* file = given;
-    if (!file) {
-        own = std::make_unique<CCirFile>();
-        file = own.get();
-    }
     // The text goes to a temporary file that replaces the file only when it was completely written.
-    status = file->OpenOutput(path.c_str());
+    status = file.OpenWrite(path.c_str(), mode);
     if (status == kStatusOk) {
-        file->version = kCircuitFileVersion;
-        CCircuitWriter writer(*file, doc);
-        writer.WriteAll();
-        status = file->Close();
+        write();
+        status = file.Close();
     } else {
-        file->Close();
+        file.Close();
     }
     if (status != kStatusOk) {
         dropAside();
         WaitDialog(nullptr, 0, "E", status, path.c_str());
         return kStatusAlreadyReported;
     }
-    if (path == doc.path) {
-        doc.changed = false;
-        doc.fileTime = FileModTime(path.c_str());
-    }
+    if (replaced)
+        *replaced = true;
     if (!aside.empty()) {
         const std::string backup = BackupFileName(path);
         if (std::rename(aside.c_str(), backup.c_str()) != 0) {
             const int error = errno;
             dropAside();
-            // The circuit is saved; only its previous version is not kept.
+            // The file is saved; only its previous version is not kept.
             WaitDialog(nullptr, 0, "E", ErrnoToCode(error), backup.c_str());
             return kStatusAlreadyReported;
         }
         ForgetTemporaryFile(asideSlot);
     }
     return kStatusOk;
+}
+
+int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
+{
+    if (!doc.GetThread()) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    std::unique_ptr<CCirFile> own;
+    CCirFile* file = given;
+    if (!file) {
+        own = std::make_unique<CCirFile>();
+        file = own.get();
+    }
+    bool replaced = false;
+    const auto write = [&] {
+        file->version = kCircuitFileVersion;
+        CCircuitWriter writer(*file, doc);
+        writer.WriteAll();
+    };
+    const int status = SaveThroughTemporaryFile(path, *file, "wt+", write, &replaced);
+    // Saved over its own path: the document is its file again (also when no backup could be made).
+    if (replaced && path == doc.path) {
+        doc.changed = false;
+        doc.fileTime = FileModTime(path.c_str());
+    }
+    return status;
 }
 
 namespace {

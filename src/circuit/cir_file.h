@@ -24,6 +24,7 @@
 // replacing the older backup). Every failure of the write leaves the previous file and its backup
 // as they were and the document marked changed.
 #pragma once
+#include "support/function_ref.h"
 #include "support/section_file.h"
 
 #include <cstdint>
@@ -100,6 +101,14 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags);
 // after a message naming the file and the reason (a backup that cannot be made once the file is
 // saved names the backup). A file object may be given (tests); a new one is used otherwise.
 int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* file = nullptr);
+
+// Saves a file through the file object: it is opened on the path in the mode (a temporary file in
+// the same folder), write writes the text, and the closed file replaces the one of the path only
+// when all of it was written; the previous file then becomes the backup (BackupFileName). 0, or
+// 15055 after a message naming the file and the reason (a backup that cannot be made once the file
+// is saved names the backup); *replaced (when given) tells whether the file now holds the new text.
+int SaveThroughTemporaryFile(const std::string& path, CTextFile& file, const char* mode,
+                             CFunctionRef<void()> write, bool* replaced = nullptr);
 
 // The backup's name: the extension replaced by "bak_" and the old extension without its dot
 // (x.cir: x.bak_cir; a name without extension gets "bak_").

@@ -9,8 +9,13 @@
 #include "components/comp_kind_table.h"
 #include "components/comp_libraries.h"
 #include "netlist/run_object.h"
+#include "platform/draw_styles.h"
+#include "support/message_text.h"
 #include "support/section_file.h"
 #include "support/status_codes.h"
+#include "support/text_file.h"
+#include "support/value_text.h"
+#include "support/wait_dialog.h"
 
 #include <strings.h>
 
@@ -335,10 +340,117 @@ const CCompDef* OldDefinition(const std::string& name)
     return FindCompDef(name.c_str(), nullptr, false);
 }
 
-class CPositionalReader {
+// Both directions of the positional fields: each call reads its variable through the cursor when
+// the exchange reads and writes it into the text when it writes, so one routine per part of the
+// file serves both and the two cannot drift apart. Reading checks what it is given (ranges, fixed
+// values) and names the fault; writing writes what it is given.
+class CFieldExchange {
 public:
-    CPositionalReader(const std::string& content, uint32_t version, int flags)
-        : in_(content), version_(version), flags_(flags), release4_(version == kRelease4Version)
+    CFieldExchange(CFieldCursor& in, std::string* out) : in_(in), out_(out) {}
+
+    bool Writing() const { return out_ != nullptr; }
+
+    // A whole number followed by ',' or, when it ends its line (last), by a line end.
+    void Int(long& value, const std::string& what, bool last, long low = INT_MIN,
+             long high = INT_MAX)
+    {
+        if (out_)
+            Put(std::to_string(value), last);
+        else
+            value = in_.Int(what, low, high);
+    }
+
+    void Real(double& value, const std::string& what, bool last)
+    {
+        if (out_) {
+            char text[40];
+            std::snprintf(text, sizeof text, "%g", value);
+            Put(text, last);
+        } else {
+            value = in_.Real(what);
+        }
+    }
+
+    // A whole number that has one value in this format: written as it is, refused with the reason
+    // when another is read.
+    void Fixed(long value, const std::string& what, bool last, const std::string& reason,
+               long low = INT_MIN, long high = INT_MAX)
+    {
+        long read = value;
+        Int(read, what, last, low, high);
+        if (read != value)
+            throw CFormatError{reason};
+    }
+
+    // A whole line (the rest of the line when reading), cut to the size on reading.
+    void Line(std::string& value, const std::string& what, size_t size = std::string::npos)
+    {
+        if (out_)
+            *out_ += value + "\r\n";
+        else
+            value = in_.Line(what, size);
+    }
+
+    void Banner(const std::string& name)
+    {
+        if (out_)
+            *out_ += ":**** " + Lower(name) + " ****\r\n";
+        else
+            in_.Banner(name);
+    }
+
+    // Empty lines written; as many lines read past.
+    void Skip(long count, const std::string& what)
+    {
+        if (!out_) {
+            in_.Skip(count, what);
+            return;
+        }
+        for (long i = 0; i < count; ++i)
+            *out_ += "\r\n";
+    }
+
+    // Exactly count bytes (writing: the text as it is, its size being the count).
+    void Raw(std::string& text, long count, const std::string& what)
+    {
+        if (out_)
+            *out_ += text;
+        else
+            text = in_.Raw(count, what);
+    }
+
+private:
+    void Put(const std::string& text, bool last)
+    {
+        *out_ += text;
+        *out_ += last ? "\r\n" : ",";
+    }
+
+    CFieldCursor& in_;
+    std::string* out_;
+};
+
+const std::string& NoContent()
+{
+    static const std::string empty;
+    return empty;
+}
+
+// A positional file of version 4.00 or 5.00 to 5.03 read into the text of a keyword file, or the
+// document's circuit written as a file of 5.03. The header and the object list have a reader and a
+// writer of their own; the body (grid texts to the text page) is one routine for both directions.
+class CPositionalFile {
+public:
+    // Reading the content of a file of the version.
+    CPositionalFile(const std::string& content, uint32_t version, int flags)
+        : in_(content), x_(in_, nullptr), version_(version), flags_(flags),
+          release4_(version == kRelease4Version)
+    {
+    }
+    // Writing a file of 5.03 into the text.
+    explicit CPositionalFile(std::string* out)
+        : in_(NoContent()), x_(in_, out), version_(kLastPositionalVersion), flags_(0),
+          release4_(false)
     {
     }
 
@@ -346,30 +458,26 @@ public:
     {
         Header();
         Objects();
-        GridTexts();
-        Limits();
-        Options();
-        for (int a = 0; a < kAnalysisCount; ++a)
-            Monitor(a);
+        ExchangeBody();
         if (release4_)
-            Release4RowFlags();
-        MonteCarlo();
-        if (version_ > 0x50001)
-            Fourier();
-        Stepping();
-        AnalysisElements();
-        Optimizer();
-        SteppingFlags();
-        if (!release4_)
-            WindowsAndPages();
-        else
             ConvertRelease4();
         return KeywordText();
+    }
+
+    void Write(const CCTDoc& doc)
+    {
+        WriteHeaderAndObjects(doc);
+        LoadBody(doc);
+        ExchangeBody();
     }
 
     CFieldCursor in_;
 
 private:
+    // ---- writing: the header and the objects, the body's fields taken from the document ----
+    void WriteHeaderAndObjects(const CCTDoc& doc);
+    void LoadBody(const CCTDoc& doc);
+
     // ---- parts of the file ----
     void Header()
     {
@@ -390,23 +498,42 @@ private:
         faceCount_ = faces;
     }
 
-    void Font(const std::string& what)
+    // A font group: its height (0: no font given), when it has one its style, face and a 0, then
+    // its colour (always in files after 5.00). Written as no font, colour 0; last: the group ends
+    // its line.
+    void Font(const std::string& what, bool last)
     {
-        const long height = in_.Int("the height of " + what, -32768, 32767);
+        long height = 0;
+        x_.Int(height, "the height of " + what, false, -32768, 32767);
         if (height != 0) {
-            in_.Int("the style of " + what, 0, 255);
-            const long face = in_.Int("the face of " + what, 0, 65535);
+            long style = 0, face = 0, zero = 0;
+            x_.Int(style, "the style of " + what, false, 0, 255);
+            x_.Int(face, "the face of " + what, false, 0, 65535);
             if (face >= faceCount_)
                 throw CFormatError{"face " + std::to_string(face) + " of " + what + " is not in the fonts list of " +
                                    std::to_string(faceCount_)};
-            in_.Int("the last byte of " + what, 0, 255);
+            x_.Int(zero, "the last byte of " + what, version_ <= kFirstRelease5Version && last, 0,
+                   255);
         }
-        if (height != 0 || version_ > kFirstRelease5Version)
-            in_.Int("the colour of " + what);
+        if (height != 0 || version_ > kFirstRelease5Version) {
+            long colour = 0;
+            x_.Int(colour, "the colour of " + what, last);
+        }
     }
 
-    void Point(long* x, long* y, const std::string& what)
+    // A point in grid units (writing: truncated toward zero, or rounded) as pixels.
+    void Point(long* x, long* y, const std::string& what, bool last = false, bool rounded = false)
     {
+        if (x_.Writing()) {
+            auto units = [rounded](long pixels) {
+                return rounded ? static_cast<long>(RoundToGridUnits(static_cast<int>(pixels)))
+                               : pixels / kGridPixels;
+            };
+            long gx = units(*x), gy = units(*y);
+            x_.Int(gx, "", false);
+            x_.Int(gy, "", last);
+            return;
+        }
         *x = in_.Int("the x of " + what, -kMaxGridUnits, kMaxGridUnits) * kGridPixels;
         *y = in_.Int("the y of " + what, -kMaxGridUnits, kMaxGridUnits) * kGridPixels;
     }
@@ -455,7 +582,7 @@ private:
             attr.name = in_.Line("the name of " + which, 99);
             attr.value = in_.Line("the value of " + which);
             attr.show = in_.Int("the show flags of " + which, 0, 65535);
-            Font(which);
+            Font(which, false);
             attr.offsetX = in_.Int("the x offset of " + which);
             attr.offsetY = in_.Int("the y offset of " + which);
             object.attrs.push_back(std::move(attr));
@@ -464,45 +591,72 @@ private:
         objects_.push_back(std::move(object));
     }
 
+    // ---- the body: grid texts to the text page, in both directions ----
+    void ExchangeBody()
+    {
+        GridTexts();
+        Limits();
+        Options();
+        for (int a = 0; a < kAnalysisCount; ++a)
+            Monitor(a);
+        if (release4_)
+            Release4RowFlags();
+        MonteCarlo();
+        if (version_ > 0x50001)
+            Fourier();
+        Stepping();
+        AnalysisElements();
+        Optimizer();
+        SteppingFlags();
+        if (!release4_)
+            WindowsAndPages();
+    }
+
     void GridTexts()
     {
         if (!release4_)
-            in_.Banner("grid text");
+            x_.Banner("grid text");
         else
             in_.part = "grid text";
-        const long count = in_.Int("the grid text count", 0, kMaxRecords);
+        long count = static_cast<long>(texts_.size());
+        x_.Int(count, "the grid text count", true, 0, kMaxRecords);
         for (long i = 0; i < count; ++i) {
             const std::string what = "grid text " + std::to_string(i + 1);
-            COldText text;
-            Point(&text.x, &text.y, what);
-            in_.Int("the node of " + what);
+            if (!x_.Writing())
+                texts_.emplace_back();
+            COldText& text = texts_[static_cast<size_t>(i)];
+            Point(&text.x, &text.y, what, false, true);
+            long node = -1;   // the node the text names: none
+            x_.Int(node, "the node of " + what, false);
             if (release4_) {
                 in_.Int("the style of " + what, -32768, 65535);
                 in_.Value("the end of the style line of " + what);
                 in_.Int("the size of " + what, -32768, 65535);
             } else {
-                text.page = in_.Int("the page of " + what, 0, 9999);
-                Font(what);
-                in_.Int("the flags of " + what, 0, 255);
+                x_.Int(text.page, "the page of " + what, false, 0, 9999);
+                Font(what, false);
+                long flags = 0;
+                x_.Int(flags, "the flags of " + what, true, 0, 255);
             }
-            text.text = in_.Line("the text of " + what);
-            texts_.push_back(std::move(text));
+            x_.Line(text.text, "the text of " + what);
         }
     }
 
     void Limits()
     {
         if (!release4_)
-            in_.Banner("analysis limits");
+            x_.Banner("analysis limits");
         else
             in_.part = "analysis limits";
         for (int a = 0; a < kAnalysisCount; ++a) {
             const std::string what = std::string("the ") + kAnalysisNames[a] + " limits";
-            const long count = in_.Int("the count of " + what, 0, 100);
+            long count = kLimitCounts[a];
+            x_.Int(count, "the count of " + what, true, 0, 100);
             for (long i = 0; i <= count; ++i) {
-                const std::string line = in_.Line("line " + std::to_string(i + 1) + " of " + what);
-                if (i <= kLimitCounts[a])
-                    limits_[a][static_cast<size_t>(i)] = line;
+                std::string beyond;   // a line past the fields this program keeps
+                std::string& line =
+                    i <= kLimitCounts[a] ? limits_[a][static_cast<size_t>(i)] : beyond;
+                x_.Line(line, "line " + std::to_string(i + 1) + " of " + what);
             }
         }
     }
@@ -515,9 +669,13 @@ private:
                 options_[a] = Release4OptionWord(in_.Line("the option codes of the " + std::string(kAnalysisNames[a]) + " analysis", 59), a);
             return;
         }
-        in_.Banner("analysis options");
-        for (int a = 0; a < kAnalysisCount; ++a)
-            options_[a] = static_cast<unsigned>(in_.Int(std::string("the option word of the ") + kAnalysisNames[a] + " analysis", 0, UINT32_MAX));
+        x_.Banner("analysis options");
+        for (int a = 0; a < kAnalysisCount; ++a) {
+            long word = options_[a];
+            x_.Int(word, std::string("the option word of the ") + kAnalysisNames[a] + " analysis",
+                   a == kAnalysisCount - 1, 0, UINT32_MAX);
+            options_[a] = static_cast<unsigned>(word);
+        }
     }
 
     static unsigned Release4OptionWord(const std::string& codes, int line)
@@ -564,20 +722,24 @@ private:
                 }
             return;
         }
-        in_.Banner(name);
-        const long count = in_.Int("the row count", 0, kMaxRecords);
-        if (in_.Int("the column count", 0, 100) != kColumnCount)
-            throw CFormatError{"the rows have no 5 columns"};
+        x_.Banner(name);
+        long count = static_cast<long>(rows_[a].size());
+        x_.Int(count, "the row count", true, 0, kMaxRecords);
+        x_.Fixed(kColumnCount, "the column count", true, "the rows have no 5 columns", 0, 100);
         for (long r = 0; r < count; ++r) {
             const std::string what = "row " + std::to_string(r + 1);
-            CPlotRow row;
-            row.style = static_cast<unsigned>(in_.Int("the style of " + what, 0, 65535));
-            row.group = in_.Line("the plot group of " + what);
+            if (!x_.Writing())
+                rows_[a].emplace_back();
+            CPlotRow& row = rows_[a][static_cast<size_t>(r)];
+            long style = row.style;
+            x_.Int(style, "the style of " + what, true, 0, 65535);
+            row.style = static_cast<unsigned>(style);
+            x_.Line(row.group, "the plot group of " + what);
             if (row.group.size() > 1)
                 throw CFormatError{"the plot group '" + row.group.substr(0, 20) + "' of " + what + " is longer than one character"};
             for (int c = 0; c < kColumnCount; ++c)
-                row.columns[c] = in_.Line("column " + std::to_string(c + 1) + " of " + what, c == 4 ? 19 : std::string::npos);
-            rows_[a].push_back(std::move(row));
+                x_.Line(row.columns[c], "column " + std::to_string(c + 1) + " of " + what,
+                        c == 4 ? 19 : std::string::npos);
         }
     }
 
@@ -603,28 +765,34 @@ private:
         if (version_ <= 0x50001 && !release4_)
             return;
         if (!release4_)
-            in_.Banner("Monte Carlo");
+            x_.Banner("Monte Carlo");
         else
             in_.part = "monte carlo";
-        if (in_.Int("the count of the Monte Carlo settings", 0, 100) != 5)
-            throw CFormatError{"the Monte Carlo settings do not count 5"};
+        x_.Fixed(5, "the count of the Monte Carlo settings", true,
+                 "the Monte Carlo settings do not count 5", 0, 100);
         for (int a = 0; a < kAnalysisCount; ++a) {
-            if (release4_)
+            if (release4_) {
                 in_.Line("the Monte Carlo option", 29);
-            else
-                in_.Int("the Monte Carlo option word");
-            in_.Skip(5, "the Monte Carlo lines");
+            } else {
+                long option = 0;   // no distribution
+                x_.Int(option, "the Monte Carlo option word", true);
+            }
+            std::string runs = "1";
+            x_.Line(runs, "the Monte Carlo lines");
+            x_.Skip(4, "the Monte Carlo lines");
         }
     }
 
+    // The Fourier ranges of the transient and the AC analysis are not carried: written empty.
     void Fourier()
     {
-        in_.Banner("DSP");
-        if (in_.Int("the count of the Fourier settings", 0, 100) != 3)
-            throw CFormatError{"the Fourier settings do not count 3"};
+        x_.Banner("DSP");
+        x_.Fixed(3, "the count of the Fourier settings", true,
+                 "the Fourier settings do not count 3", 0, 100);
         for (int a = 0; a < 2; ++a) {
-            in_.Int("the Fourier range count");
-            in_.Skip(3, "the Fourier ranges");
+            long ranges = 1;
+            x_.Int(ranges, "the Fourier range count", true);
+            x_.Skip(3, "the Fourier ranges");
         }
     }
 
@@ -659,21 +827,24 @@ private:
                 steppingFlags_ |= kSteppingOn;
             return;
         }
-        in_.Banner("Stepping");
-        if (in_.Int("the count of the stepping texts", 0, 100) != 5)
-            throw CFormatError{"the stepping texts do not count 5"};
+        x_.Banner("Stepping");
+        x_.Fixed(5, "the count of the stepping texts", true, "the stepping texts do not count 5", 0,
+                 100);
         for (std::string& text : stepping_)
-            text = in_.Line("a stepping text");
-        in_.Int("the stepping count");
+            x_.Line(text, "a stepping text");
+        x_.Int(steppedCount_, "the stepping count", true);
     }
 
+    // The graphic objects of the analysis windows, which a headless run has none of: none are
+    // written, and those read are read past.
     void AnalysisElements()
     {
         if (!release4_)
-            in_.Banner("analysis elements");
+            x_.Banner("analysis elements");
         else
             in_.part = "analysis elements";
-        const long count = in_.Int("the analysis element count", 0, kMaxRecords);
+        long count = 0;
+        x_.Int(count, "the analysis element count", true, 0, kMaxRecords);
         for (long i = 0; i < count; ++i) {
             const std::string what = "analysis element " + std::to_string(i + 1);
             if (release4_) {
@@ -696,7 +867,7 @@ private:
             in_.Int("the colour of " + what);
             const bool tag = type >= 7 && type <= 9;
             if (tag || type == 12)
-                Font(what);
+                Font(what, false);
             if (tag)
                 in_.Int("the tag colour of " + what);
             if (type == 12)
@@ -704,20 +875,33 @@ private:
         }
     }
 
+    // The optimizer settings are not carried: written as three empty sets.
     void Optimizer()
     {
         if (!release4_)
-            in_.Banner("analysis optimize");
+            x_.Banner("analysis optimize");
         else
             in_.part = "analysis optimize";
         for (int a = 0; a < kAnalysisCount; ++a) {
-            in_.Skip(3, "the optimizer lines");
-            const long pairs = in_.Int("the optimizer parameter count", 0, kMaxRecords);
-            in_.Skip(2 * pairs, "the optimizer parameters");
-            in_.Skip(in_.Int("the optimizer constraint count", 0, kMaxRecords), "the optimizer constraints");
-            in_.Skip(in_.Int("the optimizer goal count", 0, kMaxRecords), "the optimizer goals");
-            in_.Skip(1, "the optimizer's last line");
+            x_.Skip(3, "the optimizer lines");
+            long pairs = 0;
+            x_.Int(pairs, "the optimizer parameter count", true, 0, kMaxRecords);
+            x_.Skip(2 * pairs, "the optimizer parameters");
+            long constraints = 0;
+            x_.Int(constraints, "the optimizer constraint count", true, 0, kMaxRecords);
+            x_.Skip(constraints, "the optimizer constraints");
+            long goals = 0;
+            x_.Int(goals, "the optimizer goal count", true, 0, kMaxRecords);
+            x_.Skip(goals, "the optimizer goals");
+            x_.Skip(1, "the optimizer's last line");
         }
+    }
+
+    // Without a kind of stepped quantity the stepping is component stepping, linear.
+    void DefaultSteppingKind()
+    {
+        if (!(steppingFlags_ & kSteppingKinds))
+            steppingFlags_ = kDefaultStepping | (steppingFlags_ & kSteppingOn);
     }
 
     void SteppingFlags()
@@ -730,62 +914,80 @@ private:
             else
                 steppingFlags_ |= 1;
         } else {
-            steppingFlags_ = static_cast<unsigned>(in_.Int("the stepping flags", 0, UINT32_MAX));
+            DefaultSteppingKind();
+            long flags = steppingFlags_;
+            x_.Int(flags, "the stepping flags", true, 0, UINT32_MAX);
+            steppingFlags_ = static_cast<unsigned>(flags);
         }
-        if (!(steppingFlags_ & kSteppingKinds))
-            steppingFlags_ = kDefaultStepping | (steppingFlags_ & kSteppingOn);
-        in_.Skip(4, "the lines after the stepping flags");
+        DefaultSteppingKind();
+        x_.Skip(4, "the lines after the stepping flags");
         if (release4_)
             in_.Int("the view bits");
     }
 
+    // A window placement: flags, show state, the minimised and maximised positions, the normal
+    // rectangle. Written as a window never placed.
     void Placement(const std::string& what)
     {
+        long fields[10] = {0, 1, -1, -1, -1, -1, 0, 0, 0, 0};
         for (int i = 0; i < 10; ++i)
-            in_.Int("a field of the " + what + " placement");
+            x_.Int(fields[i], "a field of the " + what + " placement", i == 9);
     }
 
+    // Windows, fonts and colours, which a headless run has none of, are written as defaults (no
+    // font given, palette colour 0, scale 1) and read past; of the pages the count is kept.
     void WindowsAndPages()
     {
-        in_.Banner("window placement");
+        x_.Banner("window placement");
         static const char* const kWindows[] = {"circuit window", "transient window", "transient document",
                                                "transient probe window", "transient probe document"};
         for (const char* window : kWindows)
             Placement(window);
-        in_.Banner("window font colors");
+        x_.Banner("window font colors");
         for (int i = 0; i < (version_ > 0x50002 ? 7 : 5); ++i)
-            Font("window font " + std::to_string(i + 1));
-        in_.Banner("schematic options");
-        in_.Real("the view scale");
-        in_.Real("the printer scale");
-        in_.Int("the view word");
-        in_.Banner("quads");
-        for (int i = 0; i < 4; ++i)
-            in_.Int("the page of a pane");
-        schematicPages_ = in_.Int("the page count", 0, 999);
-        for (int i = 0; i < 4; ++i)
-            in_.Int("a splitter field");
-        for (long p = 0; p < schematicPages_; ++p) {
-            for (int i = 0; i < 16; ++i)
-                in_.Int("a scroll field of page " + std::to_string(p + 1));
-            long x = 0, y = 0;
-            Point(&x, &y, "the origin of page " + std::to_string(p + 1));
+            Font("window font " + std::to_string(i + 1), true);
+        x_.Banner("schematic options");
+        double viewScale = 1;
+        double printerScale = 1;
+        long viewWord = 0;
+        x_.Real(viewScale, "the view scale", true);
+        x_.Real(printerScale, "the printer scale", true);
+        x_.Int(viewWord, "the view word", true);
+        x_.Banner("quads");
+        for (int i = 0; i < 4; ++i) {
+            long pane = panePages_[i] < schematicPages_ ? panePages_[i] : 0;
+            x_.Int(pane, "the page of a pane", false);
         }
-        if (in_.Int("the value that closes the pages") != 4099)
-            throw CFormatError{"the pages do not end in 4099"};
-        in_.Banner("circuit fonts and colors");
+        x_.Int(schematicPages_, "the page count", true, 0, 999);
+        for (int i = 0; i < 4; ++i) {
+            long splitter = 0;
+            x_.Int(splitter, "a splitter field", i == 3);
+        }
+        for (long p = 0; p < schematicPages_; ++p) {
+            for (int i = 0; i < 16; ++i) {
+                long scroll = 0;
+                x_.Int(scroll, "a scroll field of page " + std::to_string(p + 1), i % 4 == 3);
+            }
+            long x = 0, y = 0;
+            Point(&x, &y, "the origin of page " + std::to_string(p + 1), true, true);
+        }
+        x_.Fixed(4099, "the value that closes the pages", true, "the pages do not end in 4099");
+        x_.Banner("circuit fonts and colors");
         const int fonts = version_ > kFirstRelease5Version ? 7 : 6;
         for (int i = 0; i < fonts; ++i) {
-            Font("circuit font " + std::to_string(i + 1));
-            if (i == (version_ > kFirstRelease5Version ? 1 : 0))
-                in_.Int("the value after the node fonts");
+            Font("circuit font " + std::to_string(i + 1), true);
+            if (i == (version_ > kFirstRelease5Version ? 1 : 0)) {
+                long one = 1;
+                x_.Int(one, "the value after the node fonts", true);
+            }
         }
-        in_.Skip(10, "the lines after the circuit fonts");
-        in_.Banner("text page data");
-        Font("the text page font");
-        const long length = in_.Int("the length of the text page", 0, INT_MAX);
-        in_.Banner("text page");
-        textPage_ = in_.Raw(length, "the text page");
+        x_.Skip(10, "the lines after the circuit fonts");
+        x_.Banner("text page data");
+        Font("the text page font", true);
+        long length = static_cast<long>(textPage_.size());
+        x_.Int(length, "the length of the text page", true, 0, INT_MAX);
+        x_.Banner("text page");
+        x_.Raw(textPage_, length, "the text page");
     }
 
     // ---- release IV ----
@@ -1212,6 +1414,7 @@ private:
                "\r\nTXCnt=" + std::to_string(texts_.size()) + "\r\n\r\n" + body;
     }
 
+    CFieldExchange x_;
     uint32_t version_;
     int flags_;
     bool release4_;
@@ -1223,7 +1426,9 @@ private:
     std::vector<CPlotRow> rows_[kAnalysisCount];
     std::string stepping_[5];
     unsigned steppingFlags_ = 0;
+    long steppedCount_ = 0;
     long schematicPages_ = 1;
+    long panePages_[kPaneCount] = {};
     std::string textPage_;
 };
 
@@ -1232,7 +1437,7 @@ private:
 int ConvertPositionalCircuit(const std::string& content, uint32_t version, int flags, std::string* keywordText,
                              CPositionalFault* fault)
 {
-    CPositionalReader reader(content, version, flags);
+    CPositionalFile reader(content, version, flags);
     try {
         *keywordText = reader.Read();
         return kStatusOk;
@@ -1337,232 +1542,320 @@ std::string OneLine(const std::string& text)
     return out;
 }
 
+// A value written on one line: each CR and LF a blank.
+std::string WithoutLineBreaks(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+// The palette index of a colour text ("#RRGGBB", a palette number); 0 for no colour or the
+// owner's default.
+long PaletteIndexOf(const std::string& text)
+{
+    const uint32_t index = NearestPaletteIndex(ParseColor(text.c_str()), false);
+    return index < static_cast<uint32_t>(kPaletteSize) ? static_cast<long>(index) : 0;
+}
+
+// The value of a key the object's file carried ("" when it has none).
+std::string KeptValue(const CCirRecord& object, const char* name)
+{
+    if (object.fileData)
+        for (const CKeptKey& kept : object.fileData->keptKeys) {
+            std::string key, value;
+            if (SplitKeyLine(kept.line, &key, &value) && strcasecmp(key.c_str(), name) == 0)
+                return value;
+        }
+    return {};
+}
+
+// The code a graphic kind has in bits 8 to 11 of an old type word; 0 for a kind that has none.
+int OldGraphicCode(int graphicKind)
+{
+    if ((graphicKind >= 13 && graphicKind <= 15) || (graphicKind >= 17 && graphicKind <= 19))
+        return 3;   // brackets, point tags, enabled regions and title blocks as rectangles
+    for (int code = 1; code < 16; ++code)
+        if (kOldGraphicTypes[code] == graphicKind && graphicKind != 0)
+            return code;
+    return 0;
+}
+
+constexpr int kCompMacro = 22;
+constexpr int kAttrSliderOrigin = 45;          // " SLIDER_ORG "
+constexpr int kAttrSliderValueFormat = 93;     // "SLIDERVALUEFORMAT"
+constexpr int kAttrColorRef = 94;              // "COLOR_REF"
+constexpr int kAttrOptionalPin = 108;          // "OPTIONAL:"
+constexpr int kAttrSliderOriginFormat = 127;   // " SLIDERORGFORMAT"
+
+struct CWrittenAttr {
+    std::string name;
+    std::string value;
+    long show = 0;
+    long offsetX = 0;
+    long offsetY = 0;
+};
+
+// The attributes an object is written with in a 5.03 file: the slider and optional-pin attributes
+// are left out (5.03 has none), the resistance, inductance and capacitance are the VALUE, a Macro
+// part calls its macro in VALUE ("AMP(1K,10)") in place of FILE and its "Param:" attributes, an LED
+// colour is its palette index, and line breaks of values are blanks.
+std::vector<CWrittenAttr> WrittenAttributes(const CCirRecord& object)
+{
+    const bool macro = object.kind == kObjComponent && object.compKind == kCompMacro;
+    std::string arguments;
+    bool anyArgument = false;
+    if (macro)
+        for (const CCirAttrValue& attr : object.attributes)
+            if (attr.IsParamAttr()) {
+                arguments += (anyArgument ? "," : "") + attr.value;
+                anyArgument = true;
+            }
+    std::vector<CWrittenAttr> out;
+    for (const CCirAttrValue& attr : object.attributes) {
+        if (attr.flags & kAttrTemporary)
+            continue;
+        const int id = attr.id;
+        if (id == kAttrSliderOrigin || id == kAttrSliderValueFormat || id == kAttrOptionalPin ||
+            id == kAttrSliderOriginFormat || (macro && attr.IsParamAttr()))
+            continue;
+        CWrittenAttr written{attr.Name(), attr.value, attr.flags & 0xFFFF, attr.Place().offsetX,
+                              attr.Place().offsetY};
+        if (id == kAttrResistance || id == kAttrInductance || id == kAttrCapacitance) {
+            written.name = "VALUE";
+        } else if (macro && id == kAttrFile) {
+            written.name = "VALUE";
+            written.value = anyArgument ? attr.value + "(" + arguments + ")" : attr.value;
+        } else if (id == kAttrColorRef) {
+            written.name = "COLOR_INDEX";
+            written.value = std::to_string(PaletteIndexOf(attr.value));
+        }
+        written.value = WithoutLineBreaks(written.value);
+        out.push_back(std::move(written));
+    }
+    return out;
+}
+
 } // namespace
+
+void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
+{
+    const CThread* run = const_cast<CCTDoc&>(doc).GetThread();
+    for (std::string line : {"5.03", "Ondrix V", "Tavlen Software", ""})
+        x_.Line(line, "");
+    // The program's face table is the fonts list (the default face is always in it), so that the
+    // face indexes of the program are those of the file.
+    GetFaceIndex("Arial");
+    x_.Banner("fonts");
+    long faces = FaceCount();
+    x_.Int(faces, "", true);
+    for (int i = 0; i < faces; ++i) {
+        std::string face = GetFaceName(i);
+        x_.Line(face, "");
+    }
+    // The drawn objects of the run section, in list order; buses are left out: files before 9.00
+    // hold none that this program reads.
+    const int section = std::max(run->FindMainSection(), 0);
+    std::vector<const CCirRecord*> objects;
+    for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        if (!object || !object->Drawn() || object->section != section)
+            continue;
+        if ((object->kind == kObjComponent && object->compDef) ||
+            (object->kind == kObjWire && object->pinPoints.size() >= 2) ||
+            (object->kind == kObjGraphic && object->fileData &&
+             OldGraphicCode(object->graphicKind) != 0))
+            objects.push_back(object);
+    }
+    x_.Banner("components");
+    long count = static_cast<long>(objects.size());
+    x_.Int(count, "", true);
+    for (const CCirRecord* object : objects) {
+        const CObjectFileData* data = object->fileData.get();
+        long kind = object->kind;
+        long points[4] = {};
+        long colour = 0;
+        long word = 0;   // the style flags; a graphic object's type word
+        long turn = 0;   // the orientation (a wire's is 0); a graphic object's fill colour
+        std::string name;
+        if (object->kind == kObjComponent) {
+            name = data && !data->definitionName.empty() ? data->definitionName
+                                                         : object->compDef->name;
+            points[0] = data ? data->x : 0;
+            points[1] = data ? data->y : 0;
+            turn = data ? data->orientation : 0;
+        } else if (object->kind == kObjWire) {
+            const CPixelPoint* p = object->pinPoints.begin();
+            points[0] = p[0].x, points[1] = p[0].y, points[2] = p[1].x, points[3] = p[1].y;
+        } else {
+            points[0] = data->x, points[1] = data->y, points[2] = data->x2, points[3] = data->y2;
+            colour = PaletteIndexOf(KeptValue(*object, "CBorder"));
+            word = OldGraphicCode(object->graphicKind) << 8;
+            turn = PaletteIndexOf(KeptValue(*object, "CFill"));
+        }
+        x_.Line(name, "");
+        x_.Int(kind, "", false);
+        Point(&points[0], &points[1], "", false);
+        if (kind != kObjComponent)
+            Point(&points[2], &points[3], "", false);
+        std::vector<CWrittenAttr> attrs = WrittenAttributes(*object);
+        long attrCount = static_cast<long>(attrs.size());
+        x_.Int(colour, "", false);
+        x_.Int(word, "", false);
+        x_.Int(turn, "", false);
+        x_.Int(attrCount, "", true);
+        for (CWrittenAttr& attr : attrs) {
+            x_.Line(attr.name, "");
+            x_.Line(attr.value, "");
+            x_.Int(attr.show, "", false);
+            Font("", false);
+            x_.Int(attr.offsetX, "", false);
+            x_.Int(attr.offsetY, "", true);
+        }
+        long page = object->page;
+        x_.Int(page, "", true);
+    }
+    long end = 0;
+    x_.Int(end, "", true);
+}
+
+void CPositionalFile::LoadBody(const CCTDoc& doc)
+{
+    const CThread* run = const_cast<CCTDoc&>(doc).GetThread();
+    const int section = std::max(run->FindMainSection(), 0);
+    for (CLinkNode* node = run->gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (text->level != 1 || text->section != section)
+            continue;
+        texts_.push_back({text->x, text->y, text->page, OneLine(text->text)});
+    }
+    // The analyses: their range fields and option words, their plot rows, the transient stepping.
+    for (const auto& carried : CarriedSections(doc, "Limits")) {
+        const int a = AnalysisOf(carried);
+        if (a < 0)
+            continue;
+        for (const auto& [key, value] : carried) {
+            for (int i = 0; i <= kLimitCounts[a]; ++i)
+                if (strcasecmp(key.c_str(), kLimitKeys[a][i]) == 0)
+                    limits_[static_cast<size_t>(a)][static_cast<size_t>(i)] = value;
+            if (strcasecmp(key.c_str(), "OPT") == 0)
+                options_[a] = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        }
+    }
+    for (int a = 0; a < kAnalysisCount; ++a)
+        for (const auto& carried : CarriedSections(doc, kAnalysisNames[a]))
+            for (const auto& [key, value] : carried) {
+                const bool on = strcasecmp(value.c_str(), "True") == 0;
+                if (strcasecmp(key.c_str(), "OperPoint") == 0)
+                    options_[a] = on ? options_[a] | 0x40 : options_[a] & ~0x40u;
+                else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
+                    options_[a] = on ? options_[a] | 0x80 : options_[a] & ~0x80u;
+            }
+    for (const auto& carried : CarriedSections(doc, "WaveForm")) {
+        const int a = AnalysisOf(carried);
+        if (a < 0)
+            continue;
+        // The row's colour is not carried: palette colour 0 in the low four bits of its style.
+        CPlotRow row;
+        for (const auto& [key, value] : carried) {
+            static const char* const kKeys[4] = {"XExp", "YExp", "XRng", "YRng"};
+            for (int c = 0; c < 4; ++c)
+                if (strcasecmp(key.c_str(), kKeys[c]) == 0)
+                    row.columns[c] = value;
+            if (strcasecmp(key.c_str(), "Plt") == 0)
+                row.group = value.size() > 1 || (!value.empty() && value > "9") ? "9" : value;
+            if (strcasecmp(key.c_str(), "Options") == 0) {
+                const std::string upper = Upper(value);
+                row.style |= NamesWord(upper, "OUTPUT") ? 0x20 : 0;
+                row.style |= NamesWord(upper, "LINEARX") ? 0x40 : 0;
+                row.style |= NamesWord(upper, "LINEARY") ? 0x80 : 0;
+            }
+        }
+        for (int c = 2; c < 4; ++c) {
+            std::string& range = row.columns[c];
+            if (strcasecmp(range.c_str(), "AutoAlways") == 0)
+                range = "Auto";
+            else if (a == 0 && strcasecmp(range.c_str(), "TMAX,TSTART") == 0)
+                range = limits_[0][0];
+            for (size_t at = Upper(range).find("TSTART"); at != std::string::npos;
+                 at = Upper(range).find("TSTART", at + 4))
+                if ((at == 0 || !IsNameChar(range[at - 1])) &&
+                    (at + 6 == range.size() || !IsNameChar(range[at + 6])))
+                    range.replace(at, 6, "TMIN");
+        }
+        rows_[a].push_back(std::move(row));
+    }
+    // The format steps one analysis: the one with the most stepped quantities (the first of them
+    // on a tie), of which the first quantity is written. A section naming no analysis of the three
+    // counts for the transient analysis.
+    const auto steppings = CarriedSections(doc, "Stepping");
+    int stepped[kAnalysisCount] = {};
+    for (const auto& carried : steppings)
+        ++stepped[std::max(AnalysisOf(carried), 0)];
+    int mostStepped = 0;
+    for (int a = 1; a < kAnalysisCount; ++a)
+        if (stepped[a] > stepped[mostStepped])
+            mostStepped = a;
+    for (const auto& carried : steppings) {
+        if (std::max(AnalysisOf(carried), 0) != mostStepped)
+            continue;
+        static const char* const kKeys[5] = {"Name", "Param", "From", "To", "Value"};
+        for (const auto& [key, value] : carried) {
+            for (int i = 0; i < 5; ++i)
+                if (strcasecmp(key.c_str(), kKeys[i]) == 0)
+                    stepping_[i] = value;
+            if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
+                steppingFlags_ |= kSteppingOn;
+            else if (strcasecmp(key.c_str(), "Method") == 0)
+                steppingFlags_ |= strcasecmp(value.c_str(), "Log") == 0
+                    ? 0x01
+                    : (strcasecmp(value.c_str(), "List") == 0 ? 0x40 : 0x02);
+            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
+                steppingFlags_ |= strcasecmp(value.c_str(), "Model") == 0
+                    ? 0x04
+                    : (strcasecmp(value.c_str(), "Symbolic") == 0 ? 0x20 : 0x08);
+        }
+        // The stepped items of the name: its comma-separated names.
+        if (!Trimmed(stepping_[0]).empty())
+            steppedCount_ =
+                1 + static_cast<long>(std::count(stepping_[0].begin(), stepping_[0].end(), ','));
+        break;
+    }
+    // The schematic pages of the run section; its text pages are written apart, their texts joined
+    // into the one text page.
+    const CCirSection* pages =
+        section < run->SectionCount() ? &run->sections[static_cast<size_t>(section)] : nullptr;
+    long schematic = 0;
+    if (pages) {
+        for (const CCirPage& page : pages->pages) {
+            if (page.kind == kPageSchematic)
+                ++schematic;
+            else if (page.kind == kPageText && !Trimmed(page.Text()).empty())
+                textPage_ += (textPage_.empty() ? "" : "\r\n") + page.Text();
+        }
+        for (int i = 0; i < kPaneCount; ++i)
+            panePages_[i] = pages->currentPage[i];
+    }
+    schematicPages_ = std::max(schematic, 1L);
+}
 
 std::string WritePositionalCircuit(const CCTDoc& doc)
 {
-    const CThread* run = const_cast<CCTDoc&>(doc).GetThread();
-    std::vector<std::string> lines = {"5.03", "Ondrix V", "Tavlen Software", "", ":**** fonts ****", "1", "Arial"};
-    auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
-    std::vector<std::string> objects;
-    int count = 0;
-    for (CLinkNode* node = run->objectList.head; node; node = node->next) {
-        const CCirRecord* object = ObjectOfNode(node);
-        // The drawn objects only, as the current version's writer takes them.
-        if (!object || !object->Drawn())
-            continue;
-        const CObjectFileData* data = object->fileData.get();
-        std::vector<std::string> record;
-        auto grid = [](int pixels) { return std::to_string(pixels / kGridPixels); };
-        if (object->kind == kObjComponent && object->compDef) {
-            const int x = data ? data->x : 0, y = data ? data->y : 0;
-            record.push_back(data && !data->definitionName.empty() ? data->definitionName : object->compDef->name);
-            record.push_back("0," + grid(x) + "," + grid(y) + ",0,0," + std::to_string(data ? data->orientation : 0) + "," +
-                             std::to_string(object->attributes.size()));
-        } else if (object->kind == kObjWire && object->pinPoints.size() >= 2) {
-            // Buses are left out: files before 9.00 hold none that this program reads.
-            const CPixelPoint* p = object->pinPoints.begin();
-            record.push_back("");
-            record.push_back("1," + grid(p[0].x) + "," + grid(p[0].y) + "," + grid(p[1].x) + "," + grid(p[1].y) + ",0,0,0," +
-                             std::to_string(object->attributes.size()));
-        } else if (object->kind == kObjGraphic && data) {
-            int code = 0;
-            for (int c = 0; c < 16; ++c)
-                if (kOldGraphicTypes[c] == object->graphicKind && object->graphicKind != 0)
-                    code = c;
-            if (code == 0)
-                continue;   // a type the positional format has no code for
-            record.push_back("");
-            record.push_back("2," + grid(data->x) + "," + grid(data->y) + "," + grid(data->x2) + "," + grid(data->y2) + ",0," +
-                             std::to_string(code << 8) + ",0," + std::to_string(object->attributes.size()));
-        } else {
-            continue;
-        }
-        for (const CCirAttrValue& attr : object->attributes) {
-            record.push_back(attr.Name());
-            record.push_back(OneLine(attr.value));
-            record.push_back(std::to_string(attr.flags & 0xFFFF) + ",0,0," + std::to_string(attr.Place().offsetX) +
-                             "," + std::to_string(attr.Place().offsetY));
-        }
-        record.push_back(std::to_string(object->page));
-        objects.insert(objects.end(), record.begin(), record.end());
-        ++count;
-    }
-    add(":**** components ****");
-    add(std::to_string(count));
-    lines.insert(lines.end(), objects.begin(), objects.end());
-    add("0");
-    add(":**** grid text ****");
-    add(std::to_string(run->gridTextList.count));
-    for (CLinkNode* node = run->gridTextList.head; node; node = node->next) {
-        const CCirText* text = GridTextOfNode(node);
-        add(std::to_string(RoundToGridUnits(text->x)) + "," + std::to_string(RoundToGridUnits(text->y)) + ",-1," +
-            std::to_string(text->page) + ",0,0,0");
-        add(OneLine(text->text));
-    }
-    // The analyses: their range fields and option words, their plot rows, the transient stepping.
-    std::vector<std::vector<std::string>> limits(kAnalysisCount, std::vector<std::string>(8));
-    unsigned options[kAnalysisCount] = {};
-    for (const auto& section : CarriedSections(doc, "Limits")) {
-        const int a = AnalysisOf(section);
-        if (a < 0)
-            continue;
-        for (const auto& [key, value] : section) {
-            for (int i = 0; i <= kLimitCounts[a]; ++i)
-                if (strcasecmp(key.c_str(), kLimitKeys[a][i]) == 0)
-                    limits[static_cast<size_t>(a)][static_cast<size_t>(i)] = value;
-            if (strcasecmp(key.c_str(), "OPT") == 0)
-                options[a] = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
-        }
-    }
-    for (int a = 0; a < kAnalysisCount; ++a)
-        for (const auto& section : CarriedSections(doc, kAnalysisNames[a]))
-            for (const auto& [key, value] : section) {
-                const bool on = strcasecmp(value.c_str(), "True") == 0;
-                if (strcasecmp(key.c_str(), "OperPoint") == 0)
-                    options[a] = on ? options[a] | 0x40 : options[a] & ~0x40u;
-                else if (strcasecmp(key.c_str(), "OperPointOnly") == 0)
-                    options[a] = on ? options[a] | 0x80 : options[a] & ~0x80u;
-            }
-    add(":**** analysis limits ****");
-    for (int a = 0; a < kAnalysisCount; ++a) {
-        add(std::to_string(kLimitCounts[a]));
-        for (int i = 0; i <= kLimitCounts[a]; ++i)
-            add(limits[static_cast<size_t>(a)][static_cast<size_t>(i)]);
-    }
-    add(":**** analysis options ****");
-    add(std::to_string(options[0]) + "," + std::to_string(options[1]) + "," + std::to_string(options[2]));
-    const auto rows = CarriedSections(doc, "WaveForm");
-    for (int a = 0; a < kAnalysisCount; ++a) {
-        std::vector<std::string> records;
-        int rowCount = 0;
-        for (const auto& row : rows) {
-            if (AnalysisOf(row) != a)
-                continue;
-            std::string columns[kColumnCount];
-            std::string group;
-            unsigned style = static_cast<unsigned>(rowCount % 10);
-            for (const auto& [key, value] : row) {
-                static const char* const kKeys[4] = {"XExp", "YExp", "XRng", "YRng"};
-                for (int c = 0; c < 4; ++c)
-                    if (strcasecmp(key.c_str(), kKeys[c]) == 0)
-                        columns[c] = value;
-                if (strcasecmp(key.c_str(), "Plt") == 0)
-                    group = value.size() > 1 || (!value.empty() && value > "9") ? "9" : value;
-                if (strcasecmp(key.c_str(), "Options") == 0) {
-                    const std::string upper = Upper(value);
-                    style |= NamesWord(upper, "OUTPUT") ? 0x20 : 0;
-                    style |= NamesWord(upper, "LINEARX") ? 0x40 : 0;
-                    style |= NamesWord(upper, "LINEARY") ? 0x80 : 0;
-                }
-            }
-            for (int c = 2; c < 4; ++c) {
-                if (strcasecmp(columns[c].c_str(), "AutoAlways") == 0)
-                    columns[c] = "Auto";
-                std::string& range = columns[c];
-                for (size_t at = Upper(range).find("TSTART"); at != std::string::npos; at = Upper(range).find("TSTART", at + 4))
-                    if ((at == 0 || !IsNameChar(range[at - 1])) && (at + 6 == range.size() || !IsNameChar(range[at + 6])))
-                        range.replace(at, 6, "TMIN");
-            }
-            records.push_back(std::to_string(style));
-            records.push_back(group);
-            for (const std::string& column : columns)
-                records.push_back(column);
-            ++rowCount;
-        }
-        add(":**** " + Lower(std::string(kAnalysisNames[a]) + " analysis monitor") + " ****");
-        add(std::to_string(rowCount));
-        add("5");
-        lines.insert(lines.end(), records.begin(), records.end());
-    }
-    add(":**** monte carlo ****");
-    add("5");
-    for (int a = 0; a < kAnalysisCount; ++a)
-        for (const char* line : {"0", "1", "", "", "", ""})
-            add(line);
-    add(":**** dsp ****");
-    add("3");
-    for (int a = 0; a < 2; ++a)
-        for (const char* line : {"1", "", "", ""})
-            add(line);
-    std::string stepping[5];
-    unsigned steppingFlags = 0;
-    for (const auto& section : CarriedSections(doc, "Stepping")) {
-        if (AnalysisOf(section) > 0)
-            continue;
-        static const char* const kKeys[5] = {"Name", "Param", "From", "To", "Value"};
-        for (const auto& [key, value] : section) {
-            for (int i = 0; i < 5; ++i)
-                if (strcasecmp(key.c_str(), kKeys[i]) == 0)
-                    stepping[i] = value;
-            if (strcasecmp(key.c_str(), "Status") == 0 && strcasecmp(value.c_str(), "On") == 0)
-                steppingFlags |= kSteppingOn;
-            else if (strcasecmp(key.c_str(), "Method") == 0)
-                steppingFlags |= strcasecmp(value.c_str(), "Log") == 0 ? 0x01 : (strcasecmp(value.c_str(), "List") == 0 ? 0x40 : 0x02);
-            else if (strcasecmp(key.c_str(), "Parameter Type") == 0)
-                steppingFlags |= strcasecmp(value.c_str(), "Model") == 0 ? 0x04 : (strcasecmp(value.c_str(), "Symbolic") == 0 ? 0x20 : 0x08);
-        }
-        break;
-    }
-    add(":**** stepping ****");
-    add("5");
-    for (const std::string& text : stepping)
-        add(text);
-    add("0");
-    add(":**** analysis elements ****");
-    add("0");
-    add(":**** analysis optimize ****");
-    for (int a = 0; a < kAnalysisCount; ++a)
-        for (const char* line : {"", "", "", "0", "0", "0", ""})
-            add(line);
-    add(std::to_string(steppingFlags & kSteppingKinds ? steppingFlags : kDefaultStepping | (steppingFlags & kSteppingOn)));
-    for (int i = 0; i < 4; ++i)
-        add("");
-    add(":**** window placement ****");
-    for (int i = 0; i < 5; ++i)
-        add("0,1,-1,-1,-1,-1,0,0,0,0");
-    add(":**** window font colors ****");
-    for (int i = 0; i < 7; ++i)
-        add("0,0");
-    add(":**** schematic options ****");
-    add("1");
-    add("1");
-    add("0");
-    // The schematic pages of the run section; its text pages are written apart (their texts joined).
-    const CCirSection* section = run->SectionCount() > 0 ? &run->sections[0] : nullptr;
-    int pages = 0;
-    std::string textPage;
-    if (section)
-        for (const CCirPage& page : section->pages) {
-            if (page.kind == kPageSchematic)
-                ++pages;
-            else if (page.kind == kPageText && !Trimmed(page.Text()).empty())
-                textPage += (textPage.empty() ? "" : "\r\n") + page.Text();
-        }
-    pages = std::max(pages, 1);
-    add(":**** quads ****");
-    add("0,0,0,0," + std::to_string(pages));
-    add("0,0,0,0");
-    for (int p = 0; p < pages; ++p) {
-        for (int i = 0; i < 4; ++i)
-            add("0,0,0,0");
-        add("0,0");
-    }
-    add("4099");
-    add(":**** circuit fonts and colors ****");
-    add("0,0");
-    add("0,0");
-    add("1");
-    for (int i = 0; i < 5; ++i)
-        add("0,0");
-    for (int i = 0; i < 10; ++i)
-        add("");
-    add(":**** text page data ****");
-    add("0,0");
-    add(std::to_string(textPage.size()));
-    add(":**** text page ****");
     std::string out;
-    for (const std::string& line : lines)
-        out += line + "\r\n";
-    return out + textPage;
+    CPositionalFile file(&out);
+    file.Write(doc);
+    return out;
+}
+
+int WriteOldVersionFile(CCTDoc& doc, const std::string& path)
+{
+    if (!doc.GetThread()) {
+        WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
+        return kStatusAlreadyReported;
+    }
+    const std::string text = WritePositionalCircuit(doc);
+    CTextFile file;
+    // Bytes as they stand: the text page's length counts its own line ends.
+    return SaveThroughTemporaryFile(path, file, "wb", [&] { file.WriteRaw(text.c_str()); });
 }

@@ -38,11 +38,24 @@ int ConvertPositionalCircuit(const std::string& content, uint32_t version, int f
 
 class CCTDoc;
 
-// The document's circuit as a positional file of version 5.03 (the "OX5 Version 1" translation):
-// objects, grid texts, the range fields, option words and plot rows of the transient, AC and DC
-// analyses and the transient stepping from the carried analysis sections, the schematic pages and
-// the text pages' texts joined into the one text page. Nothing of a headless run calls it yet.
+// The document's circuit as the text of a positional file of version 5.03: the header, the fonts
+// list (the program's face table), the drawn objects of the run section (buses left out; the
+// attributes as WriteOldVersionFile says), then the body: grid texts, the range fields, option
+// words and plot rows of the transient, AC and DC analyses, the transient stepping from the
+// carried analysis sections, the schematic pages, and the text pages' texts joined into the one
+// text page. Windows, fonts, colours, Monte Carlo, Fourier and optimizer settings, which a headless
+// run has none of, are written as defaults. The body is written by the routine that reads it.
 std::string WritePositionalCircuit(const CCTDoc& doc);
+
+// Saves the document's circuit as a positional file of version 5.03 (the "OX5 Version 1"
+// translation) at the path: through a temporary file in the same folder that replaces the file
+// only when it is complete, the previous file becoming the backup. Of the attributes, the slider
+// and optional-pin attributes are left out; RESISTANCE, INDUCTANCE and CAPACITANCE are written as
+// VALUE; a Macro part's FILE is written as VALUE with its "Param:" values in parentheses
+// ("AMP(1K,10)") and the "Param:" attributes are left out; COLOR_REF is written as COLOR_INDEX with
+// the palette index of its colour; line breaks of values become blanks. The document stays as it
+// is, its changed mark too. 0, or 15055 after a message naming the file and the reason.
+int WriteOldVersionFile(CCTDoc& doc, const std::string& path);
 
 // A release IV plot expression in current terms: "db(3)" and "db(3-5)" become "db(v(3))" and
 // "db(v(3,5))"; a node list such as "2" or "2+4-1" becomes "v(2)+v(4)-v(1)"; anything else stays.

@@ -196,6 +196,11 @@ const char* GetFaceName(int index)
     return index >= 0 && static_cast<size_t>(index) < faces.size() ? faces[static_cast<size_t>(index)].c_str() : "";
 }
 
+int FaceCount()
+{
+    return static_cast<int>(FaceTable().size());
+}
+
 const char* PenStyleName(int style, uint32_t version)
 {
     if (style <= 0 || style > 10)

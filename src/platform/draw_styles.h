@@ -86,6 +86,8 @@ bool FontSpecDiffersIgnoringColor(const FontSpec& font, const FontSpec& referenc
 int GetFaceIndex(const char* faceName);
 // The face name of an index; "" for an index not in the table.
 const char* GetFaceName(int index);
+// The number of names in the face table.
+int FaceCount();
 
 // Pen styles 1..10 by name for a file format version (major << 16 | minor); null for 0 (solid) and
 // values above 10. Files before version 8.0 know only the first four names.

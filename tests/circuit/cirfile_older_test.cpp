@@ -29,6 +29,7 @@
 #include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
+#include "circuit_summary.h"
 #include "components/comp_kind_table.h"
 #include "netlist/circuit_records.h"
 #include "netlist/node_numbering.h"
@@ -53,59 +54,13 @@ std::string AppFixture(const std::string& name)
     return std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/" + name;
 }
 
-// What a circuit is made of, one line per record: the components with their kind, attribute names
-// and values and the nodes of their pins; with geometry also the pin places, the wires and graphic
-// objects, and the places of the grid texts. Then the grid texts and the text page.
-std::string Summary(CCTDoc& doc, bool geometry)
-{
-    CThread& run = *doc.GetThread();
-    EXPECT_GT(run.SectionCount(), 0);
-    if (run.SectionCount() == 0)
-        return "";
-    EXPECT_EQ(NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1), kStatusOk);
-    std::ostringstream out;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
-        const CCirRecord* object = ObjectOfNode(node);
-        if (object->kind == kObjComponent) {
-            out << "comp kind " << object->compKind;
-            // An empty attribute (the model a release IV conversion clears) says nothing.
-            for (const CCirAttrValue& attr : object->attributes)
-                if (!attr.value.empty())
-                    out << " " << attr.Name() << "=" << attr.value;
-            out << " nodes";
-            for (const int32_t n : object->nodeArray)
-                out << " " << n;
-            if (geometry)
-                for (const CPixelPoint& p : object->pinPoints)
-                    out << " (" << p.x << "," << p.y << ")";
-            out << "\n";
-        } else if (geometry) {
-            out << "object " << object->kind << " " << object->graphicKind;
-            for (const CPixelPoint& p : object->pinPoints)
-                out << " (" << p.x << "," << p.y << ")";
-            out << "\n";
-        }
-    }
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
-        const CCirText* text = GridTextOfNode(node);
-        out << "text " << text->text;
-        if (geometry)
-            out << " at " << text->x << "," << text->y;
-        out << "\n";
-    }
-    for (const CCirPage& page : run.sections[0].pages)
-        if (page.IsTextPage())
-            out << "text page " << page.Text() << "\n";
-    return out.str();
-}
-
 TEST(OlderCircuitFiles, EveryOlderFixtureReadsIntoTheCurrentCircuit)
 {
     MessageEnvironment env;
     for (const char* circuit : {"rc_filter", "amplifier"}) {
         CCTDoc current(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(current, AppFixture(std::string(circuit) + ".cir"), kReadQuiet), kStatusOk);
-        const std::string expected = Summary(current, true);
+        const std::string expected = CircuitSummary(current, true);
         const struct {
             const char* version;
             uint32_t word;
@@ -117,7 +72,7 @@ TEST(OlderCircuitFiles, EveryOlderFixtureReadsIntoTheCurrentCircuit)
             const std::string path = AppFixture(std::string("older/") + circuit + "_" + version + ".cir");
             ASSERT_EQ(ReadCircuitFile(older, path, 0), kStatusOk);
             EXPECT_TRUE(env.presenter.boxes.empty()) << env.presenter.boxes[0].text;
-            EXPECT_EQ(Summary(older, true), expected);
+            EXPECT_EQ(CircuitSummary(older, true), expected);
             EXPECT_EQ(older.circuitFile.version, word);
             // Only the last positional version reads as its program wrote it; the converted others
             // are changed documents, so that they are saved in the current format.
@@ -144,7 +99,7 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
               "Ondrix may assign nodes differently than OX4.\nCheck the X and Y expressions in the analysis limits.");
     EXPECT_EQ(older.circuitFile.version, 0x40000u);
     EXPECT_TRUE(older.changed);
-    EXPECT_EQ(Summary(older, false), Summary(current, false));
+    EXPECT_EQ(CircuitSummary(older, false), CircuitSummary(current, false));
     // The wire made of the Short stands where the current file's wire does.
     std::vector<std::pair<int, int>> wireEnds;
     for (CLinkNode* node = older.GetThread()->objectList.head; node; node = node->next)
@@ -167,20 +122,8 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
                 out += line + "\n";
         return out;
     };
-    EXPECT_EQ(components(Summary(amplifier4, false)), components(Summary(amplifier, false)));
-}
-
-// The key lines of the carried Limits and WaveForm sections that a run uses.
-std::vector<std::string> AnalysisLines(const CCTDoc& doc)
-{
-    std::vector<std::string> out;
-    for (const CKeptSection& section : doc.circuitFile.keptSections)
-        if (section.name == "Limits" || section.name == "WaveForm")
-            for (const std::string& line : section.lines)
-                if (line.find('=') != std::string::npos && line.rfind("Sweep", 0) != 0 && line.rfind("OPT=", 0) != 0 &&
-                    line.find("=", line.find('=') + 1) == std::string::npos && line.back() != '=')
-                    out.push_back(section.name + " " + line);
-    return out;
+    EXPECT_EQ(components(CircuitSummary(amplifier4, false)),
+              components(CircuitSummary(amplifier, false)));
 }
 
 TEST(OlderCircuitFiles, TheFiveZeroThreeWriterWritesWhatItsReaderReads)
@@ -197,7 +140,7 @@ TEST(OlderCircuitFiles, TheFiveZeroThreeWriterWritesWhatItsReaderReads)
         ASSERT_EQ(ReadCircuitFile(older, path, 0), kStatusOk) << (env.presenter.boxes.empty() ? "" : env.presenter.boxes[0].text);
         EXPECT_EQ(older.circuitFile.version, 0x50003u);
         // Definitions by their old names: the V source is read back as the older files' source.
-        EXPECT_EQ(Summary(older, true), Summary(current, true));
+        EXPECT_EQ(CircuitSummary(older, true), CircuitSummary(current, true));
         std::vector<std::string> wanted = AnalysisLines(current);
         std::vector<std::string> got = AnalysisLines(older);
         std::erase_if(got, [](const std::string& line) { return line.rfind("Limits Analysis=AC", 0) == 0; });
