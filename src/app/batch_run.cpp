@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include "app/command_line.h"
+#include "circuit/old_version_save.h"
 #include "netlist/search_paths.h"
 #include "app/startup_switches.h"
 #include "support/date_time_text.h"
@@ -146,6 +147,12 @@ std::vector<std::string> TakeSwitchWords(std::string& line, size_t pos, Accept a
 } // namespace
 
 int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
+int CBatchCircuitRunner::SaveAsOldVersion(const std::string& path, const BatchLineOptions&)
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
     return kStatusAlreadyReported;
@@ -590,6 +597,31 @@ bool CBatchRun::ParsePathsSwitch(std::string& line, bool runPass)
     return true;
 }
 
+void CBatchRun::ParseOldVersionSwitch(std::string& line)
+{
+    std::string target;
+    const int at = FindCommandLineSwitch(line, "/OLDVERSION", &target);
+    if (at < 0)
+        return;
+    std::string output;
+    size_t pos = static_cast<size_t>(at);
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    if (pos < line.size() && line[pos] == '"') {
+        const size_t close = line.find('"', pos + 1);
+        if (close != std::string::npos) {
+            output = line.substr(pos + 1, close - pos - 1);
+            line.erase(pos, close + 1 - pos);
+        }
+    }
+    line = TrimBlanks(line);
+    line_.oldVersion = true;
+    // The list's own spelling of a target it has.
+    const char* listed = OldVersionText(OldVersionOfText(target));
+    line_.oldVersionTarget = *listed ? listed : target;
+    line_.oldVersionOutput = output;
+}
+
 void CBatchRun::RefuseSwitch(const std::string& text, bool runPass)
 {
     // Only the run pass reports: the count pass runs before the report's header.
@@ -759,6 +791,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         line.clear();
         return false;
     }
+    ParseOldVersionSwitch(line);
     line_.skipWin7 = FindCommandLineSwitch(line, "/NOWIN7") >= 0;
     line_.skipWin8 = FindCommandLineSwitch(line, "/NOWIN8") >= 0;
 
@@ -875,7 +908,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
     const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate ||
-                        line_.paths;
+                        line_.paths || line_.oldVersion;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -1016,6 +1049,9 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         if (line_.translate && !stop_ && writeOutput(&CBatchCircuitRunner::TranslateToSpice))
             Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
                   line_.translateOutput.c_str());
+        if (line_.oldVersion && !stop_ && writeOutput(&CBatchCircuitRunner::SaveAsOldVersion))
+            Print("%s Saved as %s \"%s\"\n", FileNameOf(path).c_str(), line_.oldVersionTarget.c_str(),
+                  line_.oldVersionOutput.c_str());
         if (line_.paths && !stop_ && writeOutput(&CBatchCircuitRunner::WritePathDelays))
             Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
         if (!stop_)

@@ -17,6 +17,9 @@ public:
     int TranslateToSpice(const std::string& path, const BatchLineOptions& line) override;
     // The digital path-delay list of the circuit (digital/path_report.h) in the file of "/PATHS".
     int WritePathDelays(const std::string& path, const BatchLineOptions& line) override;
+    // The schematic saved for an older release (circuit/old_version_save.h); nobody is there to
+    // ask, so an existing file of that name is replaced.
+    int SaveAsOldVersion(const std::string& path, const BatchLineOptions& line) override;
     // A schematic is written through the circuit file's writer (backup and replace), a SPICE text
     // through its text document.
     int CloseCircuit(bool save) override;

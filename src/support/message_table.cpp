@@ -817,6 +817,10 @@ constexpr MessageRow kMessageTable[] = {
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},
     {31521, "%EThe windows of model program files are not available yet: '%s' cannot be opened."},
+    {31540, "%EThe schematic '%s' cannot be saved as '%s': the older versions are OX10, OX9, OX8, OX7, OX6, OX5 Version 2 and OX5 Version 1."},
+    {31541, "%EThe schematic '%s' cannot be saved in an older version: the name of the file to save in is missing."},
+    {31542, "%E'%s' is a SPICE text circuit: only a schematic can be saved in an older version."},
+    {31543, "%EThe schematic '%s' cannot be saved as OX5 Version 1 in '%s' yet: this program does not write that format."},
 };
 
 constexpr bool IdsAscendUnique()
