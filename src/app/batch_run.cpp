@@ -907,8 +907,8 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
-    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate ||
-                        line_.paths || line_.oldVersion;
+    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save ||
+                        line_.translate || line_.paths || line_.oldVersion;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -1050,8 +1050,8 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
             Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
                   line_.translateOutput.c_str());
         if (line_.oldVersion && !stop_ && writeOutput(&CBatchCircuitRunner::SaveAsOldVersion))
-            Print("%s Saved as %s \"%s\"\n", FileNameOf(path).c_str(), line_.oldVersionTarget.c_str(),
-                  line_.oldVersionOutput.c_str());
+            Print("%s Saved as %s \"%s\"\n", FileNameOf(path).c_str(),
+                  line_.oldVersionTarget.c_str(), line_.oldVersionOutput.c_str());
         if (line_.paths && !stop_ && writeOutput(&CBatchCircuitRunner::WritePathDelays))
             Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
         if (!stop_)

@@ -264,7 +264,8 @@ int CCircuitBatchRunner::SaveAsOldVersion(const std::string& path, const BatchLi
     }
     const uint32_t version = OldVersionOfText(line.oldVersionTarget);
     if (version == 0) {
-        WaitDialog(nullptr, 0, "E", kMsgOldVersionUnknown, path.c_str(), line.oldVersionTarget.c_str());
+        WaitDialog(nullptr, 0, "E", kMsgOldVersionUnknown, path.c_str(),
+                   line.oldVersionTarget.c_str());
         return kStatusAlreadyReported;
     }
     if (line.oldVersionOutput.empty()) {

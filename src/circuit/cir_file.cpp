@@ -1592,45 +1592,82 @@ struct CKeyGate {
     uint32_t from;
 };
 constexpr CKeyGate kKeyGates[] = {
-    {"Comp", "ShowPinMarkers", 0x70000}, {"Comp", "ShowCurrent", 0x70000},
-    {"Comp", "ShowPower", 0x70000}, {"Comp", "ShowCondition", 0x70000},
-    {"Comp", "Color", 0x80000}, {"Comp", "FColor", 0xA0000}, {"Comp", "COff", 0x90000},
-    {"Comp", "AutoMacroRectPx", 0xB0000}, {"Comp", "AutoMacro*", 0x60000},
-    {"Wire", "Weight", 0x70000}, {"Wire", "Color", 0x80000},
+    {"Comp", "ShowPinMarkers", 0x70000},
+    {"Comp", "ShowCurrent", 0x70000},
+    {"Comp", "ShowPower", 0x70000},
+    {"Comp", "ShowCondition", 0x70000},
+    {"Comp", "Color", 0x80000},
+    {"Comp", "FColor", 0xA0000},
+    {"Comp", "COff", 0x90000},
+    {"Comp", "AutoMacroRectPx", 0xB0000},
+    {"Comp", "AutoMacro*", 0x60000},
+    {"Wire", "Weight", 0x70000},
+    {"Wire", "Color", 0x80000},
     {"Bus", "*", 0x90000},
-    {"Object", "KeepAspectRatio", 0xA0000}, {"Object", "OneTitle", 0xB0000},
-    {"Object", "Placement", 0xB0000}, {"Object", "Embed", 0xB0000},
-    {"Object", "AutoCreatePic", 0xB0000}, {"Object", "WinID", 0xB0000},
-    {"Object", "ImageID", 0xB0000}, {"Object", "UseImageID", 0xB0000},
-    {"Object", "DataSize", 0xB0000}, {"Object", "Data", 0xB0000}, {"Object", "Check", 0xB0000},
-    {"Grid Text", "Angle", 0xB0000}, {"Grid Text", "JustifyH", 0xB0000},
-    {"Grid Text", "JustifyV", 0xB0000}, {"Grid Text", "PinIt", 0xB0000},
-    {"Grid Text", "Formula", 0x90000}, {"Grid Text", "Formula_Delim", 0x90000},
-    {"Page", "PrinterScale", 0xB0000}, {"Page", "Scale *", 0x70000},
-    {"Page", "DIST.PrintPreview", 0x80000}, {"Page", "IM_DIST.PrintPreview", 0xA0000},
+    {"Object", "KeepAspectRatio", 0xA0000},
+    {"Object", "OneTitle", 0xB0000},
+    {"Object", "Placement", 0xB0000},
+    {"Object", "Embed", 0xB0000},
+    {"Object", "AutoCreatePic", 0xB0000},
+    {"Object", "WinID", 0xB0000},
+    {"Object", "ImageID", 0xB0000},
+    {"Object", "UseImageID", 0xB0000},
+    {"Object", "DataSize", 0xB0000},
+    {"Object", "Data", 0xB0000},
+    {"Object", "Check", 0xB0000},
+    {"Grid Text", "Angle", 0xB0000},
+    {"Grid Text", "JustifyH", 0xB0000},
+    {"Grid Text", "JustifyV", 0xB0000},
+    {"Grid Text", "PinIt", 0xB0000},
+    {"Grid Text", "Formula", 0x90000},
+    {"Grid Text", "Formula_Delim", 0x90000},
+    {"Page", "PrinterScale", 0xB0000},
+    {"Page", "Scale *", 0x70000},
+    {"Page", "DIST.PrintPreview", 0x80000},
+    {"Page", "IM_DIST.PrintPreview", 0xA0000},
     {"Page", "STABILITY.PrintPreview", 0xB0000},
     // The display keys of a page: files before 11.00 keep them once for the circuit.
-    {"Page", "Font", 0xB0000}, {"Page", "Comment Color", 0xB0000},
-    {"Page", "Background Color", 0xB0000}, {"Page", "WinBackGround Color", 0xB0000},
-    {"Page", "Select Color", 0xB0000}, {"Page", "Anchor Color", 0xB0000},
-    {"Page", "Select Box Color", 0xB0000}, {"Page", "Grid Text*", 0xB0000},
-    {"Page", "Component Color", 0xB0000}, {"Page", "Attribute Text", 0xB0000},
-    {"Page", "Wire Color", 0xB0000}, {"Page", "Bus Color", 0xB0000},
-    {"Page", "Pin Color", 0xB0000}, {"Page", "Pin Connection", 0xB0000},
-    {"Page", "Pin Marker Color", 0xB0000}, {"Page", "Node Number", 0xB0000},
-    {"Page", "Node Voltage Color", 0xB0000}, {"Page", "Dynamic AC Voltage Color", 0xB0000},
-    {"Page", "Text Banner Text", 0xB0000}, {"Page", "Title Block*", 0xB0000},
-    {"Page", "Current", 0xB0000}, {"Page", "Power/Condition", 0xB0000},
-    {"Page", "Digital*", 0xB0000}, {"Page", "Disabled*", 0xB0000},
-    {"Page", "KeyWord Color", 0xB0000}, {"Page", "Error*", 0xB0000},
-    {"Page", "Search Color", 0xB0000}, {"Page", "Grid Color", 0xB0000},
-    {"Page", "Graph Paper", 0xB0000}, {"Page", "Block Select Color", 0xB0000},
+    {"Page", "Font", 0xB0000},
+    {"Page", "Comment Color", 0xB0000},
+    {"Page", "Background Color", 0xB0000},
+    {"Page", "WinBackGround Color", 0xB0000},
+    {"Page", "Select Color", 0xB0000},
+    {"Page", "Anchor Color", 0xB0000},
+    {"Page", "Select Box Color", 0xB0000},
+    {"Page", "Grid Text*", 0xB0000},
+    {"Page", "Component Color", 0xB0000},
+    {"Page", "Attribute Text", 0xB0000},
+    {"Page", "Wire Color", 0xB0000},
+    {"Page", "Bus Color", 0xB0000},
+    {"Page", "Pin Color", 0xB0000},
+    {"Page", "Pin Connection", 0xB0000},
+    {"Page", "Pin Marker Color", 0xB0000},
+    {"Page", "Node Number", 0xB0000},
+    {"Page", "Node Voltage Color", 0xB0000},
+    {"Page", "Dynamic AC Voltage Color", 0xB0000},
+    {"Page", "Text Banner Text", 0xB0000},
+    {"Page", "Title Block*", 0xB0000},
+    {"Page", "Current", 0xB0000},
+    {"Page", "Power/Condition", 0xB0000},
+    {"Page", "Digital*", 0xB0000},
+    {"Page", "Disabled*", 0xB0000},
+    {"Page", "KeyWord Color", 0xB0000},
+    {"Page", "Error*", 0xB0000},
+    {"Page", "Search Color", 0xB0000},
+    {"Page", "Grid Color", 0xB0000},
+    {"Page", "Graph Paper", 0xB0000},
+    {"Page", "Block Select Color", 0xB0000},
     // The graphic property keys of an object (a 5.20 file gives them as its "Style" words).
-    {"Graphic", "Locked", 0x60000}, {"Graphic", "ShowBranch", 0x60000},
-    {"Graphic", "Rounded", 0x60000}, {"Graphic", "Weight", 0x60000},
-    {"Graphic", "EndPoint", 0x60000}, {"Graphic", "BeginPoint", 0x60000},
-    {"Graphic", "CFill", 0x60000}, {"Graphic", "CBorder", 0x60000},
-    {"Graphic", "Pattern", 0x60000}, {"Graphic", "Fill Pattern", 0x60000},
+    {"Graphic", "Locked", 0x60000},
+    {"Graphic", "ShowBranch", 0x60000},
+    {"Graphic", "Rounded", 0x60000},
+    {"Graphic", "Weight", 0x60000},
+    {"Graphic", "EndPoint", 0x60000},
+    {"Graphic", "BeginPoint", 0x60000},
+    {"Graphic", "CFill", 0x60000},
+    {"Graphic", "CBorder", 0x60000},
+    {"Graphic", "Pattern", 0x60000},
+    {"Graphic", "Fill Pattern", 0x60000},
 };
 
 bool KeyMatches(const std::string& key, const char* gate)
@@ -1677,11 +1714,11 @@ struct CSectionGate {
     uint32_t until;
 };
 constexpr CSectionGate kSectionGates[] = {
-    {"Circuit", 0x60000, 0},       {"FontAndColor", 0, 0x60000}, {"Window Placement", 0, 0x60000},
-    {"TF", 0x60000, 0},            {"Distortion", 0x80000, 0},   {"HmDistortion", 0x80000, 0},
-    {"ImDistortion", 0xA0000, 0},  {"Stability", 0xB0000, 0},    {"Analysis", 0, 0x80000},
-    {"Printer", 0, 0x80000},       {"Tools", 0x80000, 0},        {"APage", 0x90000, 0},
-    {"Pane", 0x90000, 0},          {"InfoPage", 0x80000, 0},
+    {"Circuit", 0x60000, 0},      {"FontAndColor", 0, 0x60000}, {"Window Placement", 0, 0x60000},
+    {"TF", 0x60000, 0},           {"Distortion", 0x80000, 0},   {"HmDistortion", 0x80000, 0},
+    {"ImDistortion", 0xA0000, 0}, {"Stability", 0xB0000, 0},    {"Analysis", 0, 0x80000},
+    {"Printer", 0, 0x80000},      {"Tools", 0x80000, 0},        {"APage", 0x90000, 0},
+    {"Pane", 0x90000, 0},         {"InfoPage", 0x80000, 0},
 };
 
 bool SectionKindWritten(const std::string& name, uint32_t version)
@@ -1695,7 +1732,8 @@ bool SectionKindWritten(const std::string& name, uint32_t version)
 // The first version that knows the analysis kind of an "Analysis" value (0: all of them).
 uint32_t AnalysisKindGate(const std::string& value)
 {
-    if (strcasecmp(value.c_str(), "HmDistortion") == 0 || strcasecmp(value.c_str(), "Distortion") == 0 ||
+    if (strcasecmp(value.c_str(), "HmDistortion") == 0 ||
+        strcasecmp(value.c_str(), "Distortion") == 0 ||
         strcasecmp(value.c_str(), "DynamicAC") == 0 || strcasecmp(value.c_str(), "DynamicDC") == 0)
         return 0x80000;
     if (strcasecmp(value.c_str(), "ImDistortion") == 0)
@@ -1772,19 +1810,18 @@ bool AnalysisKeyWritten(const std::string& section, const std::string& key, uint
     // below 8.00 the section holds the short table alone.
     if (named("OperPoint") || named("OperPointOnly") || named("AutoScaleRanges"))
         return version >= 0x90000;
-    if (named("FixedTimeStep") || named("DoPSS") || named("PSS_ShowPlots") || named("PSS_Periods") ||
-        named("PSS_Iterations") || named("PSS_Error"))
+    if (named("FixedTimeStep") || named("DoPSS") || named("PSS_ShowPlots") ||
+        named("PSS_Periods") || named("PSS_Iterations") || named("PSS_Error"))
         return version >= 0xA0000;
     if (named("Num Out Write Main Header") || named("Num Out Write Branch Header"))
         return version >= 0x90000;
     if (named("Num Out Write Measurement Values"))
         return version >= 0xB0000;
     if (version < 0x80000)
-        return named("Title") || named("AutoTitle") || named("Grid Weight") || named("Grid Pattern") ||
-               named("Static Grids");
+        return named("Title") || named("AutoTitle") || named("Grid Weight") ||
+               named("Grid Pattern") || named("Static Grids");
     return true;
 }
-
 
 class CCircuitWriter {
 public:
@@ -1843,7 +1880,8 @@ public:
             for (size_t p = 0; p < pages.size(); ++p) {
                 // Before 7.01 a section's last page (its text page) has no Page section; before
                 // 8.00 only the drawing pages have one.
-                if ((Older(0x70001) && p + 1 == pages.size()) || (Older(0x80000) && pages[p].kind != kPageSchematic))
+                if ((Older(0x70001) && p + 1 == pages.size()) ||
+                    (Older(0x80000) && pages[p].kind != kPageSchematic))
                     continue;
                 WritePage(static_cast<int>(s), static_cast<int>(p), pages[p]);
             }
@@ -1870,15 +1908,22 @@ private:
 
     // Whether the file's version is below the version word.
     bool Older(uint32_t version) const { return file_.version < version; }
-    int RunSection() const { return run_.runSection >= 0 ? run_.runSection : std::max(0, run_.FindMainSection()); }
+    int RunSection() const
+    {
+        return run_.runSection >= 0 ? run_.runSection : std::max(0, run_.FindMainSection());
+    }
     // Files before 9.00 hold the run section alone.
     bool SectionWritten(int section) const { return !Older(0x90000) || section == RunSection(); }
     // What the file holds of the circuit: files before 9.00 hold no buses.
     bool WrittenHere(const CCirRecord* object) const
     {
-        return Written(object) && SectionWritten(object->section) && (object->kind != kObjBus || !Older(0x90000));
+        return Written(object) && SectionWritten(object->section) &&
+               (object->kind != kObjBus || !Older(0x90000));
     }
-    bool WrittenHere(const CCirText* text) const { return Written(text) && SectionWritten(text->section); }
+    bool WrittenHere(const CCirText* text) const
+    {
+        return Written(text) && SectionWritten(text->section);
+    }
 
     // The kept keys of a section kind that the file's version has, in its forms: positions in grid
     // units before 11.00.
@@ -1896,14 +1941,17 @@ private:
                 continue;
             CKeptKey copy = entry;
             // Before 9.00 colours are palette numbers.
-            if (Older(0x90000) && (KeyMatches(key, "CBorder") || KeyMatches(key, "CFill") || KeyMatches(key, "Color") ||
-                                   KeyMatches(key, "FColor"))) {
+            if (Older(0x90000) && (KeyMatches(key, "CBorder") || KeyMatches(key, "CFill") ||
+                                   KeyMatches(key, "Color") || KeyMatches(key, "FColor"))) {
                 std::string name, value;
                 SplitKeyLine(entry.line, &name, &value);
                 if (!value.empty() && value[0] == '#')
-                    copy.line = name + "=" + std::to_string(NearestPaletteIndex(ParseColor(value.c_str()), false));
+                    copy.line =
+                        name + "=" +
+                        std::to_string(NearestPaletteIndex(ParseColor(value.c_str()), false));
             }
-            if (Older(0xB0000) && (strcasecmp(key.c_str(), "Px") == 0 || strcasecmp(key.c_str(), "AutoMacroRectPx") == 0 ||
+            if (Older(0xB0000) && (strcasecmp(key.c_str(), "Px") == 0 ||
+                                   strcasecmp(key.c_str(), "AutoMacroRectPx") == 0 ||
                                    strcasecmp(key.c_str(), "TextPx") == 0)) {
                 std::string name, value;
                 SplitKeyLine(entry.line, &name, &value);
@@ -1912,7 +1960,9 @@ private:
                 std::string text;
                 for (int i = 0; i < count; ++i)
                     text += (i ? "," : "") + std::to_string(GridRounded(numbers[i]));
-                copy.line = (strcasecmp(key.c_str(), "Px") == 0 ? "Grid" : key == "TextPx" ? "TextGrid" : "AutoMacroRect") +
+                copy.line = (strcasecmp(key.c_str(), "Px") == 0 ? "Grid"
+                             : key == "TextPx"                  ? "TextGrid"
+                                                                : "AutoMacroRect") +
                             std::string("=") + text;
             }
             held.push_back(std::move(copy));
@@ -1946,12 +1996,14 @@ private:
             kept.header = "Distortion";
         const bool window = distortion || AnalysisKindOfName(doc_, kept.name) >= 0 ||
                             strcasecmp(kept.name.c_str(), "Transient") == 0 ||
-                            strcasecmp(kept.name.c_str(), "AC") == 0 || strcasecmp(kept.name.c_str(), "DC") == 0 ||
+                            strcasecmp(kept.name.c_str(), "AC") == 0 ||
+                            strcasecmp(kept.name.c_str(), "DC") == 0 ||
                             strcasecmp(kept.name.c_str(), "ImDistortion") == 0 ||
                             strcasecmp(kept.name.c_str(), "Stability") == 0;
         const bool limits = strcasecmp(kept.name.c_str(), "Limits") == 0;
         const bool waveform = strcasecmp(kept.name.c_str(), "WaveForm") == 0;
-        const bool analysisKeys = window || limits || waveform || strcasecmp(kept.name.c_str(), "Stepping") == 0;
+        const bool analysisKeys =
+            window || limits || waveform || strcasecmp(kept.name.c_str(), "Stepping") == 0;
         std::vector<std::string> lines;
         for (const std::string& line : kept.lines) {
             std::string key, value;
@@ -1959,19 +2011,26 @@ private:
                 lines.push_back(line);
                 continue;
             }
-            if (strcasecmp(key.c_str(), "Analysis") == 0 && Older(0xA0000) && strcasecmp(value.c_str(), "HmDistortion") == 0) {
+            if (strcasecmp(key.c_str(), "Analysis") == 0 && Older(0xA0000) &&
+                strcasecmp(value.c_str(), "HmDistortion") == 0) {
                 lines.push_back("Analysis=Distortion");
                 continue;
             }
-            if (analysisKeys && !AnalysisKeyWritten(window ? std::string("window") : kept.name, key, version))
+            if (analysisKeys &&
+                !AnalysisKeyWritten(window ? std::string("window") : kept.name, key, version))
                 continue;
-            if (waveform && Older(0xA0000) && (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0))
+            if (waveform && Older(0xA0000) &&
+                (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0))
                 value = WithTmin(value);
-            else if (waveform && Older(0xB0000) && (strcasecmp(key.c_str(), "XExp") == 0 || strcasecmp(key.c_str(), "YExp") == 0))
+            else if (waveform && Older(0xB0000) &&
+                     (strcasecmp(key.c_str(), "XExp") == 0 || strcasecmp(key.c_str(), "YExp") == 0))
                 value = WithoutComment(value);
-            else if (waveform && Older(0xB0000) && strcasecmp(key.c_str(), "Plt") == 0 && std::atoi(value.c_str()) > 9)
+            else if (waveform && Older(0xB0000) && strcasecmp(key.c_str(), "Plt") == 0 &&
+                     std::atoi(value.c_str()) > 9)
                 value = "9";
-            else if (window && Older(0xA0000) && (strcasecmp(key.c_str(), "FFT_Min") == 0 || strcasecmp(key.c_str(), "Num Out Low") == 0))
+            else if (window && Older(0xA0000) &&
+                     (strcasecmp(key.c_str(), "FFT_Min") == 0 ||
+                      strcasecmp(key.c_str(), "Num Out Low") == 0))
                 value = WithTmin(Unquoted(value.c_str()));
             else {
                 lines.push_back(line);
@@ -1981,14 +2040,16 @@ private:
         }
         if (limits && Older(0x90000))
             if (const CG2DDoc* analysis = doc_.AnalysisDoc(AnalysisKindOfName(doc_, kind)))
-                lines.push_back("OPT=" + std::to_string(OldOptionWord(*analysis, AnalysisKindOfName(doc_, kind))));
+                lines.push_back("OPT=" + std::to_string(OldOptionWord(
+                                             *analysis, AnalysisKindOfName(doc_, kind))));
         kept.lines = std::move(lines);
         return true;
     }
 
     // The old run-option word of the analysis: the operating-point switches (bits 6 and 7), the
     // automatic scaling of ranges (bit 15); before 8.00 also the run option (bit 8 Save, bit 9
-    // Retrieve), the state variables (bit 10 Read, bit 11 Leave) and an AC sweep type (bits 12, 13).
+    // Retrieve), the state variables (bit 10 Read, bit 11 Leave) and an AC sweep type (bits 12,
+    // 13).
     unsigned long OldOptionWord(const CG2DDoc& analysis, int kind) const
     {
         unsigned long word = 0;
@@ -2141,7 +2202,8 @@ private:
         if (Older(kCircuitFileVersion))
             VersionToText(libraryVersion, sizeof libraryVersion, file_.version & 0xFFFF0000u);
         else
-            std::snprintf(libraryVersion, sizeof libraryVersion, "%s", kComponentLibraryVersionText);
+            std::snprintf(libraryVersion, sizeof libraryVersion, "%s",
+                          kComponentLibraryVersionText);
         Section("Main");
         WriteWithKept(file_, state.mainKeys, 8, [&](int slot) {
             switch (slot) {
@@ -2160,7 +2222,9 @@ private:
                 break;
             case 2:
                 if (!Older(0xA0000))
-                    file_.WriteKey("Shape Version", Older(kCircuitFileVersion) ? libraryVersion : kShapeLibraryVersionText, 0);
+                    file_.WriteKey(
+                        "Shape Version",
+                        Older(kCircuitFileVersion) ? libraryVersion : kShapeLibraryVersionText, 0);
                 break;
             case 3: file_.WriteKey("Screen", Or(state.screen, kDefaultScreen), 0); break;
             case 4:
@@ -2222,10 +2286,12 @@ private:
                 if (data.hasAutoMacro && !Older(0x60000)) {
                     const CAutoMacroPins& body = data.autoMacro;
                     if (Older(0xB0000))
-                        file_.Printf("AutoMacroRect=%d,%d,%d,%d\n", GridRounded(body.rect[0]), GridRounded(body.rect[1]),
-                                     GridRounded(body.rect[2]), GridRounded(body.rect[3]));
+                        file_.Printf("AutoMacroRect=%d,%d,%d,%d\n", GridRounded(body.rect[0]),
+                                     GridRounded(body.rect[1]), GridRounded(body.rect[2]),
+                                     GridRounded(body.rect[3]));
                     else
-                        file_.Printf("AutoMacroRectPx=%d,%d,%d,%d\n", body.rect[0], body.rect[1], body.rect[2], body.rect[3]);
+                        file_.Printf("AutoMacroRectPx=%d,%d,%d,%d\n", body.rect[0], body.rect[1],
+                                     body.rect[2], body.rect[3]);
                     file_.WriteInt("AutoMacroPinCnt", static_cast<int>(body.pins.size()));
                     for (const CAutoMacroPins::Pin& pin : body.pins)
                         file_.Printf("AutoMacroPin=\"%s\",%d,%d,%d,%d\n", pin.name.c_str(), pin.x, pin.y, pin.x2, pin.y2);
@@ -2259,7 +2325,8 @@ private:
 
     // The attributes as a file of an older version holds them: renamed, left out or changed by the
     // version's rules; the name to write ("" leaves the attribute out) and its value.
-    bool OlderAttr(const CCirRecord& object, const CCirAttrValue& attr, std::string& name, std::string& value) const
+    bool OlderAttr(const CCirRecord& object, const CCirAttrValue& attr, std::string& name,
+                   std::string& value) const
     {
         const int id = attr.id;
         if (Older(0x90000) && id >= 101 && id <= 103)
@@ -2324,7 +2391,8 @@ private:
                     for (size_t i = 0; i < lines.size(); ++i)
                         value += (i ? " " : "") + lines[i];
                 }
-                file_.Printf("ONV=%d,%d,%s,%s\n", place.offsetX, place.offsetY, name.c_str(), OneLineText(value.c_str()).c_str());
+                file_.Printf("ONV=%d,%d,%s,%s\n", place.offsetX, place.offsetY, name.c_str(),
+                             OneLineText(value.c_str()).c_str());
             } else {
                 file_.Printf("ON=%d,%d,%s\n", place.offsetX, place.offsetY, name.c_str());
                 if (!value.empty())
@@ -2353,8 +2421,8 @@ private:
             case 0:
                 // Before 11.00 in grid units, truncated.
                 if (Older(0xB0000))
-                    file_.Printf("Grids=%d,%d,%d,%d\n", GridTruncated(a.x), GridTruncated(a.y), GridTruncated(b.x),
-                                 GridTruncated(b.y));
+                    file_.Printf("Grids=%d,%d,%d,%d\n", GridTruncated(a.x), GridTruncated(a.y),
+                                 GridTruncated(b.x), GridTruncated(b.y));
                 else
                     file_.Printf("Pxs=%d,%d,%d,%d\n", a.x, a.y, b.x, b.y);
                 break;
@@ -2391,8 +2459,15 @@ private:
                 break;
             case 8: file_.WriteInt("PinCnt", static_cast<int>(bus.pinPoints.size())); break;
             case 9: file_.WriteInt("Spacing", data.bus.spacing); break;
-            case 10: file_.WriteKey("BusNodePlacement", WordOfValue(kBusNodePlacementWords, data.bus.placement, "Top"), 0); break;
-            case 11: file_.WriteKey("WireNodeAlignment", WordOfValue(kWireNodeAlignmentWords, data.bus.alignment, "Straight"), 0); break;
+            case 10:
+                file_.WriteKey("BusNodePlacement",
+                               WordOfValue(kBusNodePlacementWords, data.bus.placement, "Top"), 0);
+                break;
+            case 11:
+                file_.WriteKey("WireNodeAlignment",
+                               WordOfValue(kWireNodeAlignmentWords, data.bus.alignment, "Straight"),
+                               0);
+                break;
             default: break;
             }
         });
@@ -2408,7 +2483,8 @@ private:
         const int kind = object.graphicKind;
         // Before 11.00 a title block is a rectangle, written only when placed by the user; before
         // 8.00 braces are rectangles, before 9.00 regions too.
-        bool asRectangle = (Older(0x80000) && kind >= 13 && kind <= 15) || (Older(0x90000) && kind == 18);
+        bool asRectangle =
+            (Older(0x80000) && kind >= 13 && kind <= 15) || (Older(0x90000) && kind == 18);
         if (Older(0xB0000) && kind == 19) {
             if (!PlacedByUser(data.keptKeys))
                 return;
@@ -2425,8 +2501,8 @@ private:
             case 0: file_.WriteKey("Object", type, 0); break;
             case 2:
                 if (Older(0xB0000))
-                    file_.Printf("Grids=%d,%d,%d,%d\n", GridRounded(data.x), GridRounded(data.y), GridRounded(data.x2),
-                                 GridRounded(data.y2));
+                    file_.Printf("Grids=%d,%d,%d,%d\n", GridRounded(data.x), GridRounded(data.y),
+                                 GridRounded(data.x2), GridRounded(data.y2));
                 else
                     file_.Printf("Px=%d,%d,%d,%d\n", data.x, data.y, data.x2, data.y2);
                 break;
@@ -2518,7 +2594,8 @@ private:
             kept.insert(kept.begin(), {0, "Style=" + style});
         if (hasBorder)
             kept.push_back({2, "Color=" + border});
-        if (hasFill && (kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 10 || kind == 11))
+        if (hasFill &&
+            (kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 10 || kind == 11))
             kept.push_back({2, "CFill=" + fill});
         return kept;
     }
@@ -2645,7 +2722,8 @@ private:
             } else if (slot == 1 && !Older(0x80000)) {
                 file_.WriteInt("Page", index);
             } else if (slot == 2 && Older(0xA0001)) {
-                // Up to 10.00: the length, then the raw text (its line breaks CR LF) and a line end.
+                // Up to 10.00: the length, then the raw text (its line breaks CR LF) and a line
+                // end.
                 std::string raw;
                 const std::vector<std::string> lines = SplitLines(page.Text());
                 for (size_t i = 0; i < lines.size(); ++i)

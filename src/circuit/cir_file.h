@@ -108,7 +108,8 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* file = null
 // 8.00, the call of a macro in its VALUE before 7.00 ...). Carried sections go into the file only
 // when the version has their kind, and the analysis settings only for the analyses it knows. The
 // document's changed mark stays as it is.
-int WriteCircuitFile(CCTDoc& doc, const std::string& path, uint32_t version, CCirFile* file = nullptr);
+int WriteCircuitFile(CCTDoc& doc, const std::string& path, uint32_t version,
+                     CCirFile* file = nullptr);
 
 // The backup's name: the extension replaced by "bak_" and the old extension without its dot
 // (x.cir: x.bak_cir; a name without extension gets "bak_").

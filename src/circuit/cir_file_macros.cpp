@@ -145,8 +145,9 @@ std::string CCTDoc::GetFileWithParams(const CCirRecord& macro) const
     for (size_t i = 0; i < declared.size(); ++i) {
         const size_t equal = declared[i].find('=');
         const std::string parameter = TrimmedCopy(declared[i].substr(0, equal), kBlankChars);
-        std::string value =
-            equal == std::string::npos ? std::string() : TrimmedCopy(declared[i].substr(equal + 1), kBlankChars);
+        std::string value = equal == std::string::npos
+                                ? std::string()
+                                : TrimmedCopy(declared[i].substr(equal + 1), kBlankChars);
         const size_t at = AttrIndex(macro, CirAttr(("Param:" + parameter).c_str()));
         if (at != std::string::npos)
             value = macro.attributes[at].value;

@@ -23,8 +23,13 @@
 namespace {
 
 constexpr COldVersionTarget kTargets[] = {
-    {"OX10", 0xA0001}, {"OX9", 0x90000}, {"OX8", 0x80001}, {"OX7", 0x70000},
-    {"OX6", 0x60000},  {"OX5 Version 2", 0x50014}, {"OX5 Version 1", kLastPositionalVersion},
+    {"OX10", 0xA0001},
+    {"OX9", 0x90000},
+    {"OX8", 0x80001},
+    {"OX7", 0x70000},
+    {"OX6", 0x60000},
+    {"OX5 Version 2", 0x50014},
+    {"OX5 Version 1", kLastPositionalVersion},
 };
 
 // The releases before 8 have one text page per circuit.
@@ -83,10 +88,12 @@ void DeletePage(CThread& run, int section, int page)
     std::vector<CCirPage>& pages = run.sections[static_cast<size_t>(section)].pages;
     pages.erase(pages.begin() + page);
     for (CLinkNode* node = run.objectList.head; node; node = node->next)
-        if (CCirRecord* object = ObjectOfNode(node); object && object->section == section && object->page > page)
+        if (CCirRecord* object = ObjectOfNode(node);
+            object && object->section == section && object->page > page)
             --object->page;
     for (CLinkNode* node = run.gridTextList.head; node; node = node->next)
-        if (CCirText* text = GridTextOfNode(node); text && text->section == section && text->page > page)
+        if (CCirText* text = GridTextOfNode(node);
+            text && text->section == section && text->page > page)
             --text->page;
 }
 
@@ -180,7 +187,8 @@ int SaveCircuitAsOldVersion(CCTDoc& doc, uint32_t version, const std::string& fi
 {
     CThread* run = doc.GetThread();
     if (!run || OldVersionText(version)[0] == 0) {
-        WaitDialog(nullptr, 0, "E", kMsgOldVersionUnknown, doc.path.c_str(), OldVersionText(version));
+        WaitDialog(nullptr, 0, "E", kMsgOldVersionUnknown, doc.path.c_str(),
+                   OldVersionText(version));
         return kStatusAlreadyReported;
     }
     const std::string path = OldVersionFileName(doc, fileName);

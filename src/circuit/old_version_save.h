@@ -12,10 +12,10 @@
 
 class CCTDoc;
 
-constexpr int kMsgOldVersionUnknown = 31540;        // the target text names no older version
-constexpr int kMsgOldVersionNoFile = 31541;         // no file name to save in
-constexpr int kMsgOldVersionNotSchematic = 31542;   // a SPICE text circuit
-constexpr int kMsgOldVersionPositional = 31543;     // "OX5 Version 1" is not written yet
+constexpr int kMsgOldVersionUnknown = 31540;      // the target text names no older version
+constexpr int kMsgOldVersionNoFile = 31541;       // no file name to save in
+constexpr int kMsgOldVersionNotSchematic = 31542; // a SPICE text circuit
+constexpr int kMsgOldVersionPositional = 31543;   // "OX5 Version 1" is not written yet
 
 // One entry of the target list: its text and the version word written.
 struct COldVersionTarget {

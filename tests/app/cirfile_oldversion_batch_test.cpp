@@ -58,8 +58,8 @@ std::set<std::string> FilesIn(const fs::path& folder)
 
 const struct {
     const char* target;
-    const char* name;          // of the saved files
-    const char* versionText;   // the Main section's
+    const char* name;        // of the saved files
+    const char* versionText; // the Main section's
 } kTargets[] = {
     {"OX10", "v10", "10.01"}, {"OX9", "v9", "9.00"}, {"OX8", "v8", "8.01"},
     {"OX7", "v7", "7.00"},    {"OX6", "v6", "6.00"}, {"OX5 Version 2", "v5", "5.20"},
@@ -76,7 +76,8 @@ TEST(CircuitOldVersionBatch, SavedFilesRunAsTheCurrentFile)
     for (const auto& t : kTargets) {
         const std::string v = t.name;
         const bool sweeps = v != "v5";
-        batch += "rc_filter.cir /OLDVERSION \"" + std::string(t.target) + "\" \"rc_" + v + ".cir\"\n";
+        batch +=
+            "rc_filter.cir /OLDVERSION \"" + std::string(t.target) + "\" \"rc_" + v + ".cir\"\n";
         batch += "rc_" + v + ".cir /T\n";
         // The target in another case, the name without extension: the circuit's extension is added.
         batch += "amplifier.cir /OLDVERSION \"" + std::string(t.target) + "\" \"amp_" + v + "\"\n";
@@ -92,15 +93,20 @@ TEST(CircuitOldVersionBatch, SavedFilesRunAsTheCurrentFile)
     for (const auto& t : kTargets) {
         SCOPED_TRACE(t.target);
         const std::string v = t.name;
-        EXPECT_NE(report.find("rc_filter.cir Saved as " + std::string(t.target) + " \"rc_" + v + ".cir\""),
+        EXPECT_NE(report.find("rc_filter.cir Saved as " + std::string(t.target) + " \"rc_" + v +
+                              ".cir\""),
                   std::string::npos)
             << report;
-        EXPECT_NE(report.find("amplifier.cir Saved as " + std::string(t.target) + " \"amp_" + v + "\""),
-                  std::string::npos)
+        EXPECT_NE(
+            report.find("amplifier.cir Saved as " + std::string(t.target) + " \"amp_" + v + "\""),
+            std::string::npos)
             << report;
         for (const std::string& saved : {"rc_" + v + ".cir", "amp_" + v + ".cir"}) {
             const std::string text = ReadBytes(dir / saved);
-            EXPECT_EQ(text.rfind("[Main]\r\nFileType=CIR\r\nVersion=" + std::string(t.versionText) + "\r\n", 0), 0u)
+            EXPECT_EQ(text.rfind("[Main]\r\nFileType=CIR\r\nVersion=" + std::string(t.versionText) +
+                                     "\r\n",
+                                 0),
+                      0u)
                 << text.substr(0, 120);
         }
         ExpectSameTables(OnlyTable(dir, "rc_" + v + ".TNO"), rcTable);
@@ -125,8 +131,10 @@ std::string WithThreePages()
     std::string text = ReadBytes(Fixture("rc_filter.cir"));
     text = Replaced(text, "Type=Text\r\nPrint=True\r\nEnable=True\r\nName=Text\r\n",
                     "Type=Text\r\nPrint=True\r\nEnable=True\r\nName=Models\r\n\r\n"
-                    "[Page]\r\nIndex=2\r\nSection=0\r\nType=Text\r\nPrint=True\r\nEnable=True\r\nName=Notes\r\n\r\n"
-                    "[Page]\r\nIndex=3\r\nSection=0\r\nType=Info\r\nPrint=False\r\nEnable=True\r\nName=Info\r\n");
+                    "[Page]\r\nIndex=2\r\nSection=0\r\nType=Text\r\nPrint=True\r\nEnable="
+                    "True\r\nName=Notes\r\n\r\n"
+                    "[Page]\r\nIndex=3\r\nSection=0\r\nType=Info\r\nPrint=False\r\nEnable="
+                    "True\r\nName=Info\r\n");
     return Replaced(text, "[Text Area]\r\nSection=0\r\nPage=1\r\n",
                     "[Text Area]\r\nSection=0\r\nPage=1\r\nText=* note A\r\n\r\n"
                     "[Text Area]\r\nSection=0\r\nPage=2\r\nText=* note B\r\n");
@@ -136,13 +144,15 @@ TEST(CircuitOldVersionBatch, ReleasesBeforeEightGetOneTextPage)
 {
     TempDir dir;
     WriteBytes(dir / "pages.cir", WithThreePages());
-    WriteBytes(dir / "runs.bat", "pages.cir /OLDVERSION \"OX7\" \"p7.cir\"\np7.cir /T\n"
-                                 "pages.cir /OLDVERSION \"OX8\" \"p8.cir\"\np8.cir /T\npages.cir /T\n");
+    WriteBytes(dir / "runs.bat",
+               "pages.cir /OLDVERSION \"OX7\" \"p7.cir\"\np7.cir /T\n"
+               "pages.cir /OLDVERSION \"OX8\" \"p8.cir\"\np8.cir /T\npages.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << BatchReport(dir, "runs");
     const std::string p7 = ReadBytes(dir / "p7.cir");
     const std::string joined = "* note A\r\n\r\n;***** From page Notes \r\n* note B\r\n";
-    EXPECT_NE(p7.find("[Text Area]\r\nLen=" + std::to_string(joined.size()) + "\r\n" + joined + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        p7.find("[Text Area]\r\nLen=" + std::to_string(joined.size()) + "\r\n" + joined + "\r\n"),
+        std::string::npos)
         << p7;
     // Only the drawing page has a Page section; no other text area.
     EXPECT_NE(p7.find("[Page]\r\nIndex=0\r\nName=Main\r\n"), std::string::npos) << p7;
@@ -154,7 +164,8 @@ TEST(CircuitOldVersionBatch, ReleasesBeforeEightGetOneTextPage)
     for (const char* page : {"Index=1\r\nType=Text\r\nPrint=True\r\nName=Models\r\n",
                              "Index=2\r\nType=Text\r\nPrint=True\r\nName=Notes\r\n",
                              "Index=3\r\nType=Info\r\nPrint=False\r\nName=Info\r\n"})
-        EXPECT_NE(p8.find(std::string("[Page]\r\n") + page), std::string::npos) << page << "\n" << p8;
+        EXPECT_NE(p8.find(std::string("[Page]\r\n") + page), std::string::npos) << page << "\n"
+                                                                                << p8;
     EXPECT_NE(p8.find("[Text Area]\r\nPage=1\r\nLen=8\r\n* note A\r\n"), std::string::npos) << p8;
     EXPECT_NE(p8.find("[Text Area]\r\nPage=2\r\nLen=8\r\n* note B\r\n"), std::string::npos) << p8;
     ExpectSameTables(OnlyTable(dir, "p7.TNO"), OnlyTable(dir, "pages.TNO"));
@@ -175,7 +186,9 @@ TEST(CircuitOldVersionBatch, TheOpenCircuitKeepsItsPages)
     EXPECT_EQ(saved, ReadBytes(dir / "copy.cir"));
     EXPECT_NE(saved.find("Name=Notes\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Name=Info\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("[Text Area]\r\nSection=0\r\nPage=2\r\nText=* note B\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[Text Area]\r\nSection=0\r\nPage=2\r\nText=* note B\r\n"),
+              std::string::npos)
+        << saved;
 }
 
 TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
@@ -185,21 +198,25 @@ TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
         const char* what;
         const char* circuit;
         std::string line;
-        const char* message;   // "%" stands for the folder's path
+        const char* message; // "%" stands for the folder's path
     } cases[] = {
-        {"a target the list does not have", "rc_filter.cir", "rc_filter.cir /OLDVERSION \"OX12\" \"out.cir\"",
+        {"a target the list does not have", "rc_filter.cir",
+         "rc_filter.cir /OLDVERSION \"OX12\" \"out.cir\"",
          "Error The schematic '%/rc_filter.cir' cannot be saved as 'OX12': the older versions are "
          "OX10, OX9, OX8, OX7, OX6, OX5 Version 2 and OX5 Version 1."},
         {"no file name", "rc_filter.cir", "rc_filter.cir /OLDVERSION \"OX7\"",
-         "Error The schematic '%/rc_filter.cir' cannot be saved in an older version: the name of the file to save "
+         "Error The schematic '%/rc_filter.cir' cannot be saved in an older version: the name of "
+         "the file to save "
          "in is missing."},
         {"a SPICE text circuit", "text.cir", "text.cir /OLDVERSION \"OX7\" \"out.cir\"",
          "Error '%/text.cir' is a SPICE text circuit: only a schematic can be saved in an older "
          "version."},
         {"a read-only folder", "rc_filter.cir", "rc_filter.cir /OLDVERSION \"OX7\" \"ro/out.cir\"",
          "Error Permission denied '%/ro/out.cir'"},
-        {"the positional release", "rc_filter.cir", "rc_filter.cir /OLDVERSION \"OX5 Version 1\" \"out.cir\"",
-         "Error The schematic '%/rc_filter.cir' cannot be saved as OX5 Version 1 in '%/out.cir' yet: this program "
+        {"the positional release", "rc_filter.cir",
+         "rc_filter.cir /OLDVERSION \"OX5 Version 1\" \"out.cir\"",
+         "Error The schematic '%/rc_filter.cir' cannot be saved as OX5 Version 1 in '%/out.cir' "
+         "yet: this program "
          "does not write that format."},
     };
     for (const auto& c : cases) {
@@ -230,9 +247,10 @@ TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
             after.erase(made);
         EXPECT_EQ(after, before);
         EXPECT_TRUE(fs::is_empty(dir / "ro"));
-        EXPECT_EQ(ReadBytes(dir / c.circuit), c.circuit == std::string("text.cir")
-                                                  ? std::string("RC\nR1 1 0 1K\nV1 1 0 1\n.TRAN 1m 1m\n.END\n")
-                                                  : rc);
+        EXPECT_EQ(ReadBytes(dir / c.circuit),
+                  c.circuit == std::string("text.cir")
+                      ? std::string("RC\nR1 1 0 1K\nV1 1 0 1\n.TRAN 1m 1m\n.END\n")
+                      : rc);
     }
 }
 

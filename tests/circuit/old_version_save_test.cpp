@@ -78,7 +78,7 @@ TEST(OldVersionTargets, TheListAndItsTexts)
     // Before any save the last version is 10.01.
     EXPECT_EQ(LastOldVersion(), 0xA0001u);
     const std::vector<std::pair<const char*, uint32_t>> expected = {
-        {"OX10", 0xA0001}, {"OX9", 0x90000}, {"OX8", 0x80001}, {"OX7", 0x70000},
+        {"OX10", 0xA0001}, {"OX9", 0x90000},           {"OX8", 0x80001},          {"OX7", 0x70000},
         {"OX6", 0x60000},  {"OX5 Version 2", 0x50014}, {"OX5 Version 1", 0x50003}};
     ASSERT_EQ(OldVersionTargets().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -95,9 +95,11 @@ TEST(OldVersionTargets, TheListAndItsTexts)
 TEST_F(OldVersionSave, TheTextPagesBecomeOnePage)
 {
     ASSERT_EQ(MergeTextPagesForOldVersion(doc), kStatusOk);
-    const std::vector<std::string> names = {"Main:", "Second:", "Text:A\r\n\r\n;***** From page Notes \r\nB\r\n"};
+    const std::vector<std::string> names = {
+        "Main:", "Second:", "Text:A\r\n\r\n;***** From page Notes \r\nB\r\n"};
     EXPECT_EQ(PageNames(), names);
-    // Second moved from index 2 to 1 with its object; the pane that showed Info shows the last page.
+    // Second moved from index 2 to 1 with its object; the pane that showed Info shows the last
+    // page.
     EXPECT_EQ(first->page, 1);
     const CThread& run = *doc.GetThread();
     EXPECT_EQ(run.sections[static_cast<size_t>(run.runSection)].currentPage[1], 1);
@@ -121,7 +123,8 @@ TEST_F(OldVersionSave, TheCircuitStaysAsItWas)
         EXPECT_EQ(LastOldVersion(), 0x70000u);
     }
     // The file holds the merged page.
-    EXPECT_NE(ReadBytes(dir / "old.cir").find("A\r\n\r\n;***** From page Notes \r\nB\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir / "old.cir").find("A\r\n\r\n;***** From page Notes \r\nB\r\n"),
+              std::string::npos);
     // An 8.01 file keeps the pages (no merge), and the last version follows.
     ASSERT_EQ(SaveCircuitAsOldVersion(doc, 0x80001, "eight.cir"), kStatusOk);
     EXPECT_EQ(LastOldVersion(), 0x80001u);
