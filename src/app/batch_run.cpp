@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include "app/command_line.h"
+#include "circuit/old_version_save.h"
 #include "netlist/search_paths.h"
 #include "app/startup_switches.h"
 #include "circuit/rename_components.h"
@@ -144,9 +145,31 @@ std::vector<std::string> TakeSwitchWords(std::string& line, size_t pos, Accept a
     return words;
 }
 
+// Takes the quoted text that follows a switch at pos (after blanks) out of the line; "" when no
+// quoted text follows. pos ends past the blanks.
+std::string TakeQuotedText(std::string& line, size_t& pos)
+{
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    if (pos >= line.size() || line[pos] != '"')
+        return {};
+    const size_t close = line.find('"', pos + 1);
+    if (close == std::string::npos)
+        return {};
+    std::string text = line.substr(pos + 1, close - pos - 1);
+    line.erase(pos, close + 1 - pos);
+    return text;
+}
+
 } // namespace
 
 int CBatchCircuitRunner::TranslateToSpice(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
+int CBatchCircuitRunner::SaveAsOldVersion(const std::string& path, const BatchLineOptions&)
 {
     WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
     return kStatusAlreadyReported;
@@ -525,17 +548,8 @@ bool CBatchRun::ParseTranslateSwitch(std::string& line, bool runPass)
     if (at < 0)
         return true;
     // The output file follows as a quoted text, then the words of the boxes.
-    std::string output;
     size_t pos = static_cast<size_t>(at);
-    while (pos < line.size() && line[pos] == ' ')
-        ++pos;
-    if (pos < line.size() && line[pos] == '"') {
-        const size_t close = line.find('"', pos + 1);
-        if (close != std::string::npos) {
-            output = line.substr(pos + 1, close - pos - 1);
-            line.erase(pos, close + 1 - pos);
-        }
-    }
+    const std::string output = TakeQuotedText(line, pos);
     static constexpr const char* kWords[] = {"TRANSIENT", "AC", "DC", "TF", "REPORT", "NOOPTIONS",
                                              "NOEXPAND", "MAKESUBCKT", "ADDTONOMLIB", "FULLMODELS"};
     const std::vector<std::string> words = TakeSwitchWords(line, pos, [](const std::string& word) {
@@ -610,6 +624,22 @@ bool CBatchRun::ParseRenameSwitch(std::string& line, bool runPass)
     line_.rename = true;
     line_.renameOrder = order;
     return true;
+}
+
+void CBatchRun::ParseOldVersionSwitch(std::string& line)
+{
+    std::string target;
+    const int at = FindCommandLineSwitch(line, "/OLDVERSION", &target);
+    if (at < 0)
+        return;
+    size_t pos = static_cast<size_t>(at);
+    const std::string output = TakeQuotedText(line, pos);
+    line = TrimBlanks(line);
+    line_.oldVersion = true;
+    // The list's own spelling of a target it has.
+    const char* listed = OldVersionText(OldVersionOfText(target));
+    line_.oldVersionTarget = *listed ? listed : target;
+    line_.oldVersionOutput = output;
 }
 
 void CBatchRun::RefuseSwitch(const std::string& text, bool runPass)
@@ -785,6 +815,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         line.clear();
         return false;
     }
+    ParseOldVersionSwitch(line);
     line_.skipWin7 = FindCommandLineSwitch(line, "/NOWIN7") >= 0;
     line_.skipWin8 = FindCommandLineSwitch(line, "/NOWIN8") >= 0;
 
@@ -900,8 +931,8 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
-    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save || line_.translate ||
-                        line_.paths;
+    const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save ||
+                        line_.translate || line_.paths || line_.oldVersion;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -1044,6 +1075,9 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         if (line_.translate && !stop_ && writeOutput(&CBatchCircuitRunner::TranslateToSpice))
             Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
                   line_.translateOutput.c_str());
+        if (line_.oldVersion && !stop_ && writeOutput(&CBatchCircuitRunner::SaveAsOldVersion))
+            Print("%s Saved as %s \"%s\"\n", FileNameOf(path).c_str(),
+                  line_.oldVersionTarget.c_str(), line_.oldVersionOutput.c_str());
         if (line_.paths && !stop_ && writeOutput(&CBatchCircuitRunner::WritePathDelays))
             Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
         if (!stop_)

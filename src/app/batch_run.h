@@ -91,6 +91,11 @@ struct BatchLineOptions {
     // without a word in the order chosen last.
     bool rename = false;
     int renameOrder = 0;               // kRenameLeftToRight, kRenameTopToBottom; 0 the last one
+    // "/OLDVERSION "target" "file"": the schematic saved for an older release (the stand-in for
+    // the Save As Old Version dialog): the target by its list text ("OX10" ... "OX5 Version 1").
+    bool oldVersion = false;
+    std::string oldVersionTarget;
+    std::string oldVersionOutput;
     // skips
     bool skipNoQuiet = false, skipWin7 = false, skipWin8 = false;
     std::vector<BatchOutputRequest> outputs;
@@ -147,6 +152,9 @@ public:
     // Renames the components of the open circuit as the line's "/RENAME" asks; 0 or a delivered
     // status. The default reports that it is not available.
     virtual int RenameComponents(const std::string& path, const BatchLineOptions& line);
+    // Saves the open circuit for an older release as the line's "/OLDVERSION" asks; 0 or a
+    // delivered status. The default reports that it is not available.
+    virtual int SaveAsOldVersion(const std::string& path, const BatchLineOptions& line);
     // Saves the circuit under its path when asked, then closes it. 0, or a status whose message the
     // runner has delivered (a save that failed: the file on disk is as it was).
     virtual int CloseCircuit(bool save) = 0;
@@ -238,6 +246,9 @@ private:
     bool ParsePathsSwitch(std::string& line, bool runPass);
     // "/RENAME": false (reported on the run pass) when its word names no order.
     bool ParseRenameSwitch(std::string& line, bool runPass);
+    // "/OLDVERSION": the target text and the quoted file name (what is wrong with them the runner
+    // reports with the circuit's name).
+    void ParseOldVersionSwitch(std::string& line);
     // The command-line error of a switch, reported on the run pass only.
     void RefuseSwitch(const std::string& text, bool runPass);
     bool TryVariableLine(const std::string& line);

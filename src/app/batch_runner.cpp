@@ -9,6 +9,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 #include "circuit/rename_components.h"
+#include "circuit/old_version_save.h"
 #include "circuit/spice_translate.h"
 #include "digital/path_report.h"
 #include "engine/run_driver.h"
@@ -250,6 +251,29 @@ int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLi
     // Make SUBCKT's library joined the list: the next start loads it too.
     const int recorded = settings.makeSubckt ? RecordComponentFileList(Startup().settingsPath) : kStatusOk;
     return status != kStatusOk ? status : recorded;
+}
+
+int CCircuitBatchRunner::SaveAsOldVersion(const std::string& path, const BatchLineOptions& line)
+{
+    if (!circuit_) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (circuit_->documentKind != kDocSchematic) {
+        WaitDialog(nullptr, 0, "E", kMsgOldVersionNotSchematic, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    const uint32_t version = OldVersionOfText(line.oldVersionTarget);
+    if (version == 0) {
+        WaitDialog(nullptr, 0, "E", kMsgOldVersionUnknown, path.c_str(),
+                   line.oldVersionTarget.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (line.oldVersionOutput.empty()) {
+        WaitDialog(nullptr, 0, "E", kMsgOldVersionNoFile, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    return SaveCircuitAsOldVersion(*circuit_, version, line.oldVersionOutput);
 }
 
 int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLineOptions& line)

@@ -18,6 +18,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "platform/draw_styles.h"
 #include "support/value_text.h"
 #include "support/char_class.h"
 #include "support/file_header.h"
@@ -1582,6 +1583,246 @@ private:
 
 // ---- writing ----
 
+// What a file of an older version holds: the version each key first appeared in, by section kind
+// ("*" a key of every section it is carried in); a key whose name ends in '*' covers every key
+// that begins with what stands before it.
+struct CKeyGate {
+    const char* section;
+    const char* key;
+    uint32_t from;
+};
+constexpr CKeyGate kKeyGates[] = {
+    {"Comp", "ShowPinMarkers", 0x70000},
+    {"Comp", "ShowCurrent", 0x70000},
+    {"Comp", "ShowPower", 0x70000},
+    {"Comp", "ShowCondition", 0x70000},
+    {"Comp", "Color", 0x80000},
+    {"Comp", "FColor", 0xA0000},
+    {"Comp", "COff", 0x90000},
+    {"Comp", "AutoMacroRectPx", 0xB0000},
+    {"Comp", "AutoMacro*", 0x60000},
+    {"Wire", "Weight", 0x70000},
+    {"Wire", "Color", 0x80000},
+    {"Bus", "*", 0x90000},
+    {"Object", "KeepAspectRatio", 0xA0000},
+    {"Object", "OneTitle", 0xB0000},
+    {"Object", "Placement", 0xB0000},
+    {"Object", "Embed", 0xB0000},
+    {"Object", "AutoCreatePic", 0xB0000},
+    {"Object", "WinID", 0xB0000},
+    {"Object", "ImageID", 0xB0000},
+    {"Object", "UseImageID", 0xB0000},
+    {"Object", "DataSize", 0xB0000},
+    {"Object", "Data", 0xB0000},
+    {"Object", "Check", 0xB0000},
+    {"Grid Text", "Angle", 0xB0000},
+    {"Grid Text", "JustifyH", 0xB0000},
+    {"Grid Text", "JustifyV", 0xB0000},
+    {"Grid Text", "PinIt", 0xB0000},
+    {"Grid Text", "Formula", 0x90000},
+    {"Grid Text", "Formula_Delim", 0x90000},
+    {"Page", "PrinterScale", 0xB0000},
+    {"Page", "Scale *", 0x70000},
+    {"Page", "DIST.PrintPreview", 0x80000},
+    {"Page", "IM_DIST.PrintPreview", 0xA0000},
+    {"Page", "STABILITY.PrintPreview", 0xB0000},
+    // The display keys of a page: files before 11.00 keep them once for the circuit.
+    {"Page", "Font", 0xB0000},
+    {"Page", "Comment Color", 0xB0000},
+    {"Page", "Background Color", 0xB0000},
+    {"Page", "WinBackGround Color", 0xB0000},
+    {"Page", "Select Color", 0xB0000},
+    {"Page", "Anchor Color", 0xB0000},
+    {"Page", "Select Box Color", 0xB0000},
+    {"Page", "Grid Text*", 0xB0000},
+    {"Page", "Component Color", 0xB0000},
+    {"Page", "Attribute Text", 0xB0000},
+    {"Page", "Wire Color", 0xB0000},
+    {"Page", "Bus Color", 0xB0000},
+    {"Page", "Pin Color", 0xB0000},
+    {"Page", "Pin Connection", 0xB0000},
+    {"Page", "Pin Marker Color", 0xB0000},
+    {"Page", "Node Number", 0xB0000},
+    {"Page", "Node Voltage Color", 0xB0000},
+    {"Page", "Dynamic AC Voltage Color", 0xB0000},
+    {"Page", "Text Banner Text", 0xB0000},
+    {"Page", "Title Block*", 0xB0000},
+    {"Page", "Current", 0xB0000},
+    {"Page", "Power/Condition", 0xB0000},
+    {"Page", "Digital*", 0xB0000},
+    {"Page", "Disabled*", 0xB0000},
+    {"Page", "KeyWord Color", 0xB0000},
+    {"Page", "Error*", 0xB0000},
+    {"Page", "Search Color", 0xB0000},
+    {"Page", "Grid Color", 0xB0000},
+    {"Page", "Graph Paper", 0xB0000},
+    {"Page", "Block Select Color", 0xB0000},
+    // The graphic property keys of an object (a 5.20 file gives them as its "Style" words).
+    {"Graphic", "Locked", 0x60000},
+    {"Graphic", "ShowBranch", 0x60000},
+    {"Graphic", "Rounded", 0x60000},
+    {"Graphic", "Weight", 0x60000},
+    {"Graphic", "EndPoint", 0x60000},
+    {"Graphic", "BeginPoint", 0x60000},
+    {"Graphic", "CFill", 0x60000},
+    {"Graphic", "CBorder", 0x60000},
+    {"Graphic", "Pattern", 0x60000},
+    {"Graphic", "Fill Pattern", 0x60000},
+};
+
+bool KeyMatches(const std::string& key, const char* gate)
+{
+    const size_t n = std::strlen(gate);
+    if (n > 0 && gate[n - 1] == '*')
+        return strncasecmp(key.c_str(), gate, n - 1) == 0;
+    return strcasecmp(key.c_str(), gate) == 0;
+}
+
+// The version a key of the section kind first appeared in (0: every version has it).
+uint32_t KeyGateOf(const char* section, const std::string& key)
+{
+    for (const CKeyGate& gate : kKeyGates)
+        if (std::strcmp(gate.section, section) == 0 && KeyMatches(key, gate.key))
+            return gate.from;
+    return 0;
+}
+
+std::string KeyOfLine(const std::string& line)
+{
+    std::string key, value;
+    if (!SplitKeyLine(line, &key, &value))
+        return TrimmedCopy(line, " \t");
+    return key;
+}
+
+// A pixel coordinate in grid units: rounded (a remainder, which has the value's sign, above 3
+// adds one) or truncated.
+int GridRounded(int pixels)
+{
+    return pixels / kSchematicGridUnit + (pixels % kSchematicGridUnit > 3 ? 1 : 0);
+}
+int GridTruncated(int pixels)
+{
+    return pixels / kSchematicGridUnit;
+}
+
+// The sections each version holds: a carried section of a kind the version does not know is left
+// out (0: every version; until: the first version without it).
+struct CSectionGate {
+    const char* name;
+    uint32_t from;
+    uint32_t until;
+};
+constexpr CSectionGate kSectionGates[] = {
+    {"Circuit", 0x60000, 0},      {"FontAndColor", 0, 0x60000}, {"Window Placement", 0, 0x60000},
+    {"TF", 0x60000, 0},           {"Distortion", 0x80000, 0},   {"HmDistortion", 0x80000, 0},
+    {"ImDistortion", 0xA0000, 0}, {"Stability", 0xB0000, 0},    {"Analysis", 0, 0x80000},
+    {"Printer", 0, 0x80000},      {"Tools", 0x80000, 0},        {"APage", 0x90000, 0},
+    {"Pane", 0x90000, 0},         {"InfoPage", 0x80000, 0},
+};
+
+bool SectionKindWritten(const std::string& name, uint32_t version)
+{
+    for (const CSectionGate& gate : kSectionGates)
+        if (strcasecmp(gate.name, name.c_str()) == 0)
+            return version >= gate.from && (gate.until == 0 || version < gate.until);
+    return true;
+}
+
+// The first version that knows the analysis kind of an "Analysis" value (0: all of them).
+uint32_t AnalysisKindGate(const std::string& value)
+{
+    if (strcasecmp(value.c_str(), "HmDistortion") == 0 ||
+        strcasecmp(value.c_str(), "Distortion") == 0 ||
+        strcasecmp(value.c_str(), "DynamicAC") == 0 || strcasecmp(value.c_str(), "DynamicDC") == 0)
+        return 0x80000;
+    if (strcasecmp(value.c_str(), "ImDistortion") == 0)
+        return 0xA0000;
+    if (strcasecmp(value.c_str(), "Stability") == 0)
+        return 0xB0000;
+    return 0;
+}
+
+// The whole word TSTART of a range text as TMIN, the name files before 10.00 give it.
+std::string WithTmin(const std::string& text)
+{
+    std::string out = text;
+    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t at = 0; (at = out.find("TSTART", at)) != std::string::npos;) {
+        const bool starts = at == 0 || !wordChar(out[at - 1]);
+        const bool ends = at + 6 >= out.size() || !wordChar(out[at + 6]);
+        if (starts && ends) {
+            out.replace(at, 6, "TMIN");
+            at += 4;
+        } else {
+            at += 6;
+        }
+    }
+    return out;
+}
+
+// An expression without its ';' comment (outside double quotes) and surrounding blanks.
+std::string WithoutComment(const std::string& text)
+{
+    bool quoted = false;
+    size_t end = text.size();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == ';' && !quoted) {
+            end = i;
+            break;
+        }
+    }
+    return TrimmedCopy(text.substr(0, end), " \t");
+}
+
+// The key lines of the analysis window section of a kind (and its Limits, WaveForm and Stepping
+// sections) as a file of the version holds them; "OPT" lines are made by the caller.
+bool AnalysisKeyWritten(const std::string& section, const std::string& key, uint32_t version)
+{
+    auto named = [&key](const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+    if (strcasecmp(section.c_str(), "Limits") == 0) {
+        if (named("OPT"))
+            return false;
+        if (named("StateVar") || named("RunOption") || named("RetraceRuns") || named("Sweep type"))
+            return version >= 0x80000;
+        if (named("Temperature Type") || named("Sweep1 type") || named("Sweep2 type"))
+            return version >= 0x60000;
+        if (named("Accumulate Plots"))
+            return version >= 0x90000;
+        if (named("SaveMode") || named("IgnoreExprErrors"))
+            return version >= 0xB0000;
+        return true;
+    }
+    if (strcasecmp(section.c_str(), "WaveForm") == 0) {
+        if (named("Page") || named("Alias") || named("Num Out Order"))
+            return version >= 0x90000;
+        if (named("AliasID"))
+            return version >= 0x70000;
+        if (named("Enable") || named("WSP Wav Order"))
+            return version >= 0xA0000;
+        return true;
+    }
+    if (strcasecmp(section.c_str(), "Stepping") == 0)
+        return !named("Analysis") || version >= 0x60000;
+    // The kind's window section: its analysis options are in the old run-option word below 9.00;
+    // below 8.00 the section holds the short table alone.
+    if (named("OperPoint") || named("OperPointOnly") || named("AutoScaleRanges"))
+        return version >= 0x90000;
+    if (named("FixedTimeStep") || named("DoPSS") || named("PSS_ShowPlots") ||
+        named("PSS_Periods") || named("PSS_Iterations") || named("PSS_Error"))
+        return version >= 0xA0000;
+    if (named("Num Out Write Main Header") || named("Num Out Write Branch Header"))
+        return version >= 0x90000;
+    if (named("Num Out Write Measurement Values"))
+        return version >= 0xB0000;
+    if (version < 0x80000)
+        return named("Title") || named("AutoTitle") || named("Grid Weight") ||
+               named("Grid Pattern") || named("Static Grids");
+    return true;
+}
+
 class CCircuitWriter {
 public:
     CCircuitWriter(CCirFile& file, CCTDoc& doc) : file_(file), doc_(doc), run_(*doc.GetThread())
@@ -1595,6 +1836,13 @@ public:
         AddDefinitionSections();
         for (CKeptSection& methods : MakeOPMethodsSections(doc, FindSectionRow("OPMethods")->slot))
             kept_.push_back(std::move(methods));
+        if (Older(kCircuitFileVersion)) {
+            std::vector<CKeptSection> held;
+            for (CKeptSection& kept : kept_)
+                if (AdaptCarried(kept))
+                    held.push_back(std::move(kept));
+            kept_ = std::move(held);
+        }
         std::stable_sort(kept_.begin(), kept_.end(),
                          [](const CKeptSection& a, const CKeptSection& b) { return a.slot < b.slot; });
     }
@@ -1605,7 +1853,7 @@ public:
         KeptUpTo(kSlotObjects);
         for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
-            if (!Written(object))
+            if (!WrittenHere(object))
                 continue;
             switch (object->kind) {
             case kObjComponent: WriteComp(*object); break;
@@ -1617,20 +1865,39 @@ public:
         }
         KeptUpTo(kSlotTexts);
         for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
-            if (const CCirText* text = GridTextOfNode(node); Written(text))
+            if (const CCirText* text = GridTextOfNode(node); WrittenHere(text))
                 WriteText(*text);
         KeptUpTo(kSlotSections);
-        for (size_t i = 0; i < run_.sections.size(); ++i)
-            WriteSectionRecord(static_cast<int>(i), run_.sections[i]);
+        // Files before 9.00 hold the run section alone, without a record of it.
+        if (!Older(0x90000))
+            for (size_t i = 0; i < run_.sections.size(); ++i)
+                WriteSectionRecord(static_cast<int>(i), run_.sections[i]);
         KeptUpTo(kSlotPages);
-        for (size_t s = 0; s < run_.sections.size(); ++s)
-            for (size_t p = 0; p < run_.sections[s].pages.size(); ++p)
-                WritePage(static_cast<int>(s), static_cast<int>(p), run_.sections[s].pages[p]);
+        for (size_t s = 0; s < run_.sections.size(); ++s) {
+            if (!SectionWritten(static_cast<int>(s)))
+                continue;
+            const std::vector<CCirPage>& pages = run_.sections[s].pages;
+            for (size_t p = 0; p < pages.size(); ++p) {
+                // Before 7.01 a section's last page (its text page) has no Page section; before
+                // 8.00 only the drawing pages have one.
+                if ((Older(0x70001) && p + 1 == pages.size()) ||
+                    (Older(0x80000) && pages[p].kind != kPageSchematic))
+                    continue;
+                WritePage(static_cast<int>(s), static_cast<int>(p), pages[p]);
+            }
+        }
         KeptUpTo(kSlotTextAreas);
-        for (size_t s = 0; s < run_.sections.size(); ++s)
+        for (size_t s = 0; s < run_.sections.size(); ++s) {
+            if (!SectionWritten(static_cast<int>(s)))
+                continue;
             for (size_t p = 0; p < run_.sections[s].pages.size(); ++p)
-                if (run_.sections[s].pages[p].kind == kPageText)
+                if (run_.sections[s].pages[p].kind == kPageText) {
                     WriteTextArea(static_cast<int>(s), static_cast<int>(p), run_.sections[s].pages[p]);
+                    // Files before 8.00 have one text page.
+                    if (Older(0x80000))
+                        break;
+                }
+        }
         KeptUpTo(INT_MAX);
     }
 
@@ -1638,6 +1905,174 @@ private:
     // The drawn objects: what a run's netlist made beside them is made again by the next one.
     static bool Written(const CCirRecord* object) { return object && object->Drawn(); }
     static bool Written(const CCirText* text) { return text && text->level == 1 && !(text->flags & kTextNeverWritten); }
+
+    // Whether the file's version is below the version word.
+    bool Older(uint32_t version) const { return file_.version < version; }
+    int RunSection() const
+    {
+        return run_.runSection >= 0 ? run_.runSection : std::max(0, run_.FindMainSection());
+    }
+    // Files before 9.00 hold the run section alone.
+    bool SectionWritten(int section) const { return !Older(0x90000) || section == RunSection(); }
+    // What the file holds of the circuit: files before 9.00 hold no buses.
+    bool WrittenHere(const CCirRecord* object) const
+    {
+        return Written(object) && SectionWritten(object->section) &&
+               (object->kind != kObjBus || !Older(0x90000));
+    }
+    bool WrittenHere(const CCirText* text) const
+    {
+        return Written(text) && SectionWritten(text->section);
+    }
+
+    // The kept keys of a section kind that the file's version has, in its forms: positions in grid
+    // units before 11.00.
+    std::vector<CKeptKey> Gated(const char* section, const std::vector<CKeptKey>& kept) const
+    {
+        if (!Older(kCircuitFileVersion))
+            return kept;
+        std::vector<CKeptKey> held;
+        for (const CKeptKey& entry : kept) {
+            const std::string key = KeyOfLine(entry.line);
+            uint32_t gate = std::max(KeyGateOf(section, key), KeyGateOf("*", key));
+            if (std::strcmp(section, "Object") == 0 || std::strcmp(section, "Grid Text") == 0)
+                gate = std::max(gate, KeyGateOf("Graphic", key));
+            if (Older(gate))
+                continue;
+            CKeptKey copy = entry;
+            // Before 9.00 colours are palette numbers.
+            if (Older(0x90000) && (KeyMatches(key, "CBorder") || KeyMatches(key, "CFill") ||
+                                   KeyMatches(key, "Color") || KeyMatches(key, "FColor"))) {
+                std::string name, value;
+                SplitKeyLine(entry.line, &name, &value);
+                if (!value.empty() && value[0] == '#')
+                    copy.line =
+                        name + "=" +
+                        std::to_string(NearestPaletteIndex(ParseColor(value.c_str()), false));
+            }
+            if (Older(0xB0000) && (strcasecmp(key.c_str(), "Px") == 0 ||
+                                   strcasecmp(key.c_str(), "AutoMacroRectPx") == 0 ||
+                                   strcasecmp(key.c_str(), "TextPx") == 0)) {
+                std::string name, value;
+                SplitKeyLine(entry.line, &name, &value);
+                int numbers[4] = {0, 0, 0, 0};
+                const int count = ParseInts(value.c_str(), numbers, 4);
+                std::string text;
+                for (int i = 0; i < count; ++i)
+                    text += (i ? "," : "") + std::to_string(GridRounded(numbers[i]));
+                copy.line = (strcasecmp(key.c_str(), "Px") == 0 ? "Grid"
+                             : key == "TextPx"                  ? "TextGrid"
+                                                                : "AutoMacroRect") +
+                            std::string("=") + text;
+            }
+            held.push_back(std::move(copy));
+        }
+        return held;
+    }
+
+    // A carried section as the file's version holds it; false when the version has no such section.
+    bool AdaptCarried(CKeptSection& kept) const
+    {
+        const uint32_t version = file_.version;
+        if (!SectionKindWritten(kept.name, version))
+            return false;
+        std::string kind;
+        for (const std::string& line : kept.lines) {
+            std::string key, value;
+            if (SplitKeyLine(line, &key, &value) && strcasecmp(key.c_str(), "Analysis") == 0) {
+                kind = value;
+                break;
+            }
+        }
+        if (Older(AnalysisKindGate(kind)))
+            return false;
+        // Files before 6.00 step the transient analysis alone (the others share its stepping).
+        if (strcasecmp(kept.name.c_str(), "Stepping") == 0 && Older(0x60000) && !kind.empty() &&
+            strcasecmp(kind.c_str(), "Transient") != 0)
+            return false;
+        const bool distortion = strcasecmp(kept.name.c_str(), "HmDistortion") == 0 ||
+                                strcasecmp(kept.name.c_str(), "Distortion") == 0;
+        if (distortion && Older(0xA0000))
+            kept.header = "Distortion";
+        const bool window = distortion || AnalysisKindOfName(doc_, kept.name) >= 0 ||
+                            strcasecmp(kept.name.c_str(), "Transient") == 0 ||
+                            strcasecmp(kept.name.c_str(), "AC") == 0 ||
+                            strcasecmp(kept.name.c_str(), "DC") == 0 ||
+                            strcasecmp(kept.name.c_str(), "ImDistortion") == 0 ||
+                            strcasecmp(kept.name.c_str(), "Stability") == 0;
+        const bool limits = strcasecmp(kept.name.c_str(), "Limits") == 0;
+        const bool waveform = strcasecmp(kept.name.c_str(), "WaveForm") == 0;
+        const bool analysisKeys =
+            window || limits || waveform || strcasecmp(kept.name.c_str(), "Stepping") == 0;
+        std::vector<std::string> lines;
+        for (const std::string& line : kept.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value)) {
+                lines.push_back(line);
+                continue;
+            }
+            if (strcasecmp(key.c_str(), "Analysis") == 0 && Older(0xA0000) &&
+                strcasecmp(value.c_str(), "HmDistortion") == 0) {
+                lines.push_back("Analysis=Distortion");
+                continue;
+            }
+            if (analysisKeys &&
+                !AnalysisKeyWritten(window ? std::string("window") : kept.name, key, version))
+                continue;
+            if (waveform && Older(0xA0000) &&
+                (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0))
+                value = WithTmin(value);
+            else if (waveform && Older(0xB0000) &&
+                     (strcasecmp(key.c_str(), "XExp") == 0 || strcasecmp(key.c_str(), "YExp") == 0))
+                value = WithoutComment(value);
+            else if (waveform && Older(0xB0000) && strcasecmp(key.c_str(), "Plt") == 0 &&
+                     std::atoi(value.c_str()) > 9)
+                value = "9";
+            else if (window && Older(0xA0000) &&
+                     (strcasecmp(key.c_str(), "FFT_Min") == 0 ||
+                      strcasecmp(key.c_str(), "Num Out Low") == 0))
+                value = WithTmin(Unquoted(value.c_str()));
+            else {
+                lines.push_back(line);
+                continue;
+            }
+            lines.push_back(key + "=" + value);
+        }
+        if (limits && Older(0x90000))
+            if (const CG2DDoc* analysis = doc_.AnalysisDoc(AnalysisKindOfName(doc_, kind)))
+                lines.push_back("OPT=" + std::to_string(OldOptionWord(
+                                             *analysis, AnalysisKindOfName(doc_, kind))));
+        kept.lines = std::move(lines);
+        return true;
+    }
+
+    // The old run-option word of the analysis: the operating-point switches (bits 6 and 7), the
+    // automatic scaling of ranges (bit 15); before 8.00 also the run option (bit 8 Save, bit 9
+    // Retrieve), the state variables (bit 10 Read, bit 11 Leave) and an AC sweep type (bits 12,
+    // 13).
+    unsigned long OldOptionWord(const CG2DDoc& analysis, int kind) const
+    {
+        unsigned long word = 0;
+        if (analysis.operPointOption && kind != 2)
+            word |= 1ul << 6;
+        if (analysis.operPointOnlyOption && kind == 0)
+            word |= 1ul << 7;
+        if (analysis.autoScaleRanges)
+            word |= 1ul << 15;
+        if (Older(0x80000)) {
+            if (analysis.runOption == 1)
+                word |= 0x100;
+            else if (analysis.runOption == 2)
+                word |= 0x200;
+            if (analysis.stateVariablesOption == 1)
+                word |= 0x400;
+            else if (analysis.stateVariablesOption == 2)
+                word |= 0x800;
+            if (kind == 1 && analysis.acSweepMethod >= 1 && analysis.acSweepMethod <= 3)
+                word |= static_cast<unsigned long>(analysis.acSweepMethod) << 12;
+        }
+        return word;
+    }
 
     // One "CompDef" section for each definition the circuit's components use, in the order of their
     // first components, so that the file opens where the libraries lack or differ from them. Of
@@ -1757,18 +2192,47 @@ private:
         const CCircuitFileState& state = doc_.circuitFile;
         int objects = 0;
         for (CLinkNode* node = run_.objectList.head; node; node = node->next)
-            objects += Written(ObjectOfNode(node)) ? 1 : 0;
+            objects += WrittenHere(ObjectOfNode(node)) ? 1 : 0;
         int texts = 0;
         for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
-            texts += Written(GridTextOfNode(node)) ? 1 : 0;
+            texts += WrittenHere(GridTextOfNode(node)) ? 1 : 0;
+        const bool release5 = file_.version == kOldestKeywordVersion;
+        // The library formats that go with the file's version (named from 10.00 on).
+        char libraryVersion[16];
+        if (Older(kCircuitFileVersion))
+            VersionToText(libraryVersion, sizeof libraryVersion, file_.version & 0xFFFF0000u);
+        else
+            std::snprintf(libraryVersion, sizeof libraryVersion, "%s",
+                          kComponentLibraryVersionText);
         Section("Main");
         WriteWithKept(file_, state.mainKeys, 8, [&](int slot) {
             switch (slot) {
-            case 0: file_.WriteHeader("CIR", kCircuitFileVersion); break;
-            case 1: file_.WriteKey("Component Version", kComponentLibraryVersionText, 0); break;
-            case 2: file_.WriteKey("Shape Version", kShapeLibraryVersionText, 0); break;
+            case 0:
+                if (release5) {
+                    file_.WriteKey("FileType", "CIR", 0);
+                    file_.WriteVersion("Version", file_.version);
+                    file_.WriteKey("Program", "Ondrix V", 0);
+                } else {
+                    file_.WriteHeader("CIR", file_.version);
+                }
+                break;
+            case 1:
+                if (!Older(0xA0000))
+                    file_.WriteKey("Component Version", libraryVersion, 0);
+                break;
+            case 2:
+                if (!Older(0xA0000))
+                    file_.WriteKey(
+                        "Shape Version",
+                        Older(kCircuitFileVersion) ? libraryVersion : kShapeLibraryVersionText, 0);
+                break;
             case 3: file_.WriteKey("Screen", Or(state.screen, kDefaultScreen), 0); break;
-            case 4: file_.WriteKey("ONDXVersion", kProgramVersionText, 0); break;
+            case 4:
+                if (release5)
+                    file_.WriteKey("OX5Version", "2.0", 0);
+                else
+                    file_.WriteKey("ONDXVersion", kProgramVersionText, 0);
+                break;
             case 5: file_.WriteInt("NLCnt", objects); break;
             case 6: file_.WriteInt("TXCnt", texts); break;
             default: break;
@@ -1804,30 +2268,30 @@ private:
         if ((!comp.fileData && comp.compDef) || (bound && strcasecmp(name.c_str(), comp.compDef->name.c_str()) != 0))
             name = comp.compDef->name;
         Section("Comp");
-        WriteWithKept(file_, data.keptKeys, 14, [&](int slot) {
+        WriteWithKept(file_, Gated("Comp", data.keptKeys), 14, [&](int slot) {
             switch (slot) {
             case 0: file_.WriteKey("Name", name.c_str(), 0); break;
             case 8:
-                if (comp.disabled)
+                if (comp.disabled && !Older(0x90000))
                     file_.WriteKey("Enable", "False", 0);
                 break;
-            case 10: file_.Printf("Px=%d,%d\n", x, y); break;
+            case 10: WritePosition("Px", "Grid", x, y); break;
             case 11:
                 if (data.orientation != 0)
                     file_.WriteInt("Rot", data.orientation);
                 break;
-            case 12:
-                if (comp.section != 0)
-                    file_.WriteInt("Section", comp.section);
-                break;
-            case 13:
-                if (comp.page != 0)
-                    file_.WriteInt("Page", comp.page);
-                break;
+            case 12: WriteSectionIndex(comp.section); break;
+            case 13: WritePageIndex(comp.page); break;
             case 14:
-                if (data.hasAutoMacro) {
+                if (data.hasAutoMacro && !Older(0x60000)) {
                     const CAutoMacroPins& body = data.autoMacro;
-                    file_.Printf("AutoMacroRectPx=%d,%d,%d,%d\n", body.rect[0], body.rect[1], body.rect[2], body.rect[3]);
+                    if (Older(0xB0000))
+                        file_.Printf("AutoMacroRect=%d,%d,%d,%d\n", GridRounded(body.rect[0]),
+                                     GridRounded(body.rect[1]), GridRounded(body.rect[2]),
+                                     GridRounded(body.rect[3]));
+                    else
+                        file_.Printf("AutoMacroRectPx=%d,%d,%d,%d\n", body.rect[0], body.rect[1],
+                                     body.rect[2], body.rect[3]);
                     file_.WriteInt("AutoMacroPinCnt", static_cast<int>(body.pins.size()));
                     for (const CAutoMacroPins::Pin& pin : body.pins)
                         file_.Printf("AutoMacroPin=\"%s\",%d,%d,%d,%d\n", pin.name.c_str(), pin.x, pin.y, pin.x2, pin.y2);
@@ -1837,6 +2301,64 @@ private:
             }
         });
         WriteAttrs(comp);
+    }
+
+    // A point in pixels from 11.00 on, before it in grid units (rounded).
+    void WritePosition(const char* pixelKey, const char* gridKey, int x, int y)
+    {
+        if (Older(0xB0000))
+            file_.Printf("%s=%d,%d\n", gridKey, GridRounded(x), GridRounded(y));
+        else
+            file_.Printf("%s=%d,%d\n", pixelKey, x, y);
+    }
+    // The section index from 9.00 on (older files hold the run section alone); the page index.
+    void WriteSectionIndex(int section)
+    {
+        if (section != 0 && !Older(0x90000))
+            file_.WriteInt("Section", section);
+    }
+    void WritePageIndex(int page)
+    {
+        if (page != 0)
+            file_.WriteInt("Page", page);
+    }
+
+    // The attributes as a file of an older version holds them: renamed, left out or changed by the
+    // version's rules; the name to write ("" leaves the attribute out) and its value.
+    bool OlderAttr(const CCirRecord& object, const CCirAttrValue& attr, std::string& name,
+                   std::string& value) const
+    {
+        const int id = attr.id;
+        if (Older(0x90000) && id >= 101 && id <= 103)
+            name = "VALUE";
+        if (Older(0xA0000) && id == 108)
+            return false;
+        if (id == kAttrShapeGroup && Older(0x90000))
+            return false;
+        if (file_.version <= kOldestKeywordVersion && (id == 43 || id == 44))
+            return false;
+        if (id == 42 && file_.version <= kOldestKeywordVersion)
+            return false;
+        const bool macro = object.kind == kObjComponent && object.compKind == 22;
+        if (macro && Older(0x70000)) {
+            if (attr.IsParamAttr())
+                return false;
+            if (id == kAttrFile) {
+                name = "VALUE";
+                value = doc_.GetFileWithParams(object);
+            }
+        }
+        if (id == 94 && (Older(0x90000) || TrimmedCopy(attr.value, " ").empty())) {
+            name = "COLOR_INDEX";
+            value = std::to_string(NearestPaletteIndex(ParseColor(attr.value.c_str()), false));
+        }
+        if (file_.version == kOldestKeywordVersion && object.compKind == 135) {
+            if (id == 39)
+                return false;
+            if (id == 38)
+                name = "EXPR";
+        }
+        return true;
     }
 
     void WriteAttrs(const CCirRecord& object)
@@ -1854,13 +2376,29 @@ private:
                 continue;
             std::string name = attr.Name();
             name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ',' || c == '='; }), name.end());
+            std::string value = attr.value;
+            if (Older(kCircuitFileVersion) && !OlderAttr(object, attr, name, value))
+                continue;
             if (name.empty())
                 continue;
             Section("Attr");
-            file_.Printf("ON=%d,%d,%s\n", place.offsetX, place.offsetY, name.c_str());
-            if (!attr.value.empty())
-                for (const std::string& line : SplitLines(attr.value))
-                    file_.Printf("V=%s\n", line.c_str());
+            if (Older(0xA0000)) {
+                // One line: before 8.00 a value's line breaks become blanks, then they are the byte
+                // 254 of the one-line form.
+                if (Older(0x80000)) {
+                    const std::vector<std::string> lines = SplitLines(value);
+                    value.clear();
+                    for (size_t i = 0; i < lines.size(); ++i)
+                        value += (i ? " " : "") + lines[i];
+                }
+                file_.Printf("ONV=%d,%d,%s,%s\n", place.offsetX, place.offsetY, name.c_str(),
+                             OneLineText(value.c_str()).c_str());
+            } else {
+                file_.Printf("ON=%d,%d,%s\n", place.offsetX, place.offsetY, name.c_str());
+                if (!value.empty())
+                    for (const std::string& line : SplitLines(value))
+                        file_.Printf("V=%s\n", line.c_str());
+            }
             if (shown)
                 file_.WriteInt("Style", attr.flags & 0x7FFF);
             if (!place.fileKeys.empty())
@@ -1878,19 +2416,20 @@ private:
             b = wire.pinPoints[1];
         }
         Section("Wire");
-        WriteWithKept(file_, data.keptKeys, 5, [&](int slot) {
+        WriteWithKept(file_, Gated("Wire", data.keptKeys), 5, [&](int slot) {
             switch (slot) {
-            case 0: file_.Printf("Pxs=%d,%d,%d,%d\n", a.x, a.y, b.x, b.y); break;
-            case 1:
-                if (wire.section != 0)
-                    file_.WriteInt("Section", wire.section);
+            case 0:
+                // Before 11.00 in grid units, truncated.
+                if (Older(0xB0000))
+                    file_.Printf("Grids=%d,%d,%d,%d\n", GridTruncated(a.x), GridTruncated(a.y),
+                                 GridTruncated(b.x), GridTruncated(b.y));
+                else
+                    file_.Printf("Pxs=%d,%d,%d,%d\n", a.x, a.y, b.x, b.y);
                 break;
-            case 2:
-                if (wire.page != 0)
-                    file_.WriteInt("Page", wire.page);
-                break;
+            case 1: WriteSectionIndex(wire.section); break;
+            case 2: WritePageIndex(wire.page); break;
             case 5:
-                if (wire.disabled)
+                if (wire.disabled && !Older(0x90000))
                     file_.WriteKey("Enable", "False", 0);
                 break;
             default: break;
@@ -1902,29 +2441,33 @@ private:
     {
         const CObjectFileData& data = DataOf(bus);
         Section("Bus");
-        WriteWithKept(file_, data.keptKeys, 11, [&](int slot) {
+        WriteWithKept(file_, Gated("Bus", data.keptKeys), 11, [&](int slot) {
             switch (slot) {
             case 3:
                 if (bus.disabled)
                     file_.WriteKey("Enable", "False", 0);
                 break;
-            case 4: file_.Printf("Px=%d,%d\n", data.x, data.y); break;
+            case 4: WritePosition("Px", "Grid", data.x, data.y); break;
             case 5:
                 if (data.orientation != 0)
                     file_.WriteInt("Rot", data.orientation);
                 break;
-            case 6:
-                if (bus.section != 0)
-                    file_.WriteInt("Section", bus.section);
-                break;
+            case 6: WriteSectionIndex(bus.section); break;
             case 7:
                 if (bus.page != 0)
                     file_.WriteInt("Page", bus.page);
                 break;
             case 8: file_.WriteInt("PinCnt", static_cast<int>(bus.pinPoints.size())); break;
             case 9: file_.WriteInt("Spacing", data.bus.spacing); break;
-            case 10: file_.WriteKey("BusNodePlacement", WordOfValue(kBusNodePlacementWords, data.bus.placement, "Top"), 0); break;
-            case 11: file_.WriteKey("WireNodeAlignment", WordOfValue(kWireNodeAlignmentWords, data.bus.alignment, "Straight"), 0); break;
+            case 10:
+                file_.WriteKey("BusNodePlacement",
+                               WordOfValue(kBusNodePlacementWords, data.bus.placement, "Top"), 0);
+                break;
+            case 11:
+                file_.WriteKey("WireNodeAlignment",
+                               WordOfValue(kWireNodeAlignmentWords, data.bus.alignment, "Straight"),
+                               0);
+                break;
             default: break;
             }
         });
@@ -1937,60 +2480,184 @@ private:
         const char* type = GraphicTypeName(object.graphicKind);
         if (!*type)
             return;
+        const int kind = object.graphicKind;
+        // Before 11.00 a title block is a rectangle, written only when placed by the user; before
+        // 8.00 braces are rectangles, before 9.00 regions too.
+        bool asRectangle =
+            (Older(0x80000) && kind >= 13 && kind <= 15) || (Older(0x90000) && kind == 18);
+        if (Older(0xB0000) && kind == 19) {
+            if (!PlacedByUser(data.keptKeys))
+                return;
+            asRectangle = true;
+        }
+        if (asRectangle)
+            type = "Rectangle";
+        std::vector<CKeptKey> kept = Gated("Object", data.keptKeys);
+        if (file_.version == kOldestKeywordVersion)
+            kept = OldGraphicStyle(kind, data.keptKeys, kept);
         Section("Object");
-        WriteWithKept(file_, data.keptKeys, 6, [&](int slot) {
+        WriteWithKept(file_, kept, 6, [&](int slot) {
             switch (slot) {
             case 0: file_.WriteKey("Object", type, 0); break;
-            case 2: file_.Printf("Px=%d,%d,%d,%d\n", data.x, data.y, data.x2, data.y2); break;
-            case 3:
-                if (object.section != 0)
-                    file_.WriteInt("Section", object.section);
+            case 2:
+                if (Older(0xB0000))
+                    file_.Printf("Grids=%d,%d,%d,%d\n", GridRounded(data.x), GridRounded(data.y),
+                                 GridRounded(data.x2), GridRounded(data.y2));
+                else
+                    file_.Printf("Px=%d,%d,%d,%d\n", data.x, data.y, data.x2, data.y2);
                 break;
-            case 4:
-                if (object.page != 0)
-                    file_.WriteInt("Page", object.page);
-                break;
+            case 3: WriteSectionIndex(object.section); break;
+            case 4: WritePageIndex(object.page); break;
             case 5:
-                if (WritesRotation(object.graphicKind))
+                if (WritesRotation(kind) && !Older(0x70000) && !(kind == 19 && asRectangle))
                     file_.WriteInt("Rot", data.orientation);
                 break;
             case 6:
-                if (object.graphicKind == kGraphicPicture && !data.pictureName.empty())
+                if (kind == kGraphicPicture && !data.pictureName.empty() && !Older(0xB0000))
                     file_.Printf("OrgName=%s\n", data.pictureName.c_str());
                 break;
             default: break;
             }
         });
+        if (kind == 19 && asRectangle)
+            return;
+        // Before 11.00 a picture names its file in a FILE attribute of its own.
+        if (kind == kGraphicPicture && Older(0xB0000) && !data.pictureName.empty()) {
+            Section("Attr");
+            if (Older(0xA0000))
+                file_.Printf("ONV=0,0,FILE,%s\n", data.pictureName.c_str());
+            else
+                file_.Printf("ON=0,0,FILE\nV=%s\n", data.pictureName.c_str());
+        }
         WriteAttrs(object);
+    }
+
+    // Whether a title block's carried "Placement" says "User".
+    static bool PlacedByUser(const std::vector<CKeptKey>& kept)
+    {
+        for (const CKeptKey& entry : kept) {
+            std::string key, value;
+            if (SplitKeyLine(entry.line, &key, &value) && strcasecmp(key.c_str(), "Placement") == 0)
+                return strcasecmp(value.c_str(), "User") == 0;
+        }
+        return false;
+    }
+
+    // The 5.20 form of an object's style: "Style" with its words, the border as "Color" and the
+    // fill as "CFill", in place of the graphic property keys (which that version does not have).
+    static std::vector<CKeptKey> OldGraphicStyle(int kind, const std::vector<CKeptKey>& all,
+                                                 std::vector<CKeptKey> kept)
+    {
+        std::string border, fill, pattern;
+        int weight = 1;
+        bool rounded = false, arrowFilled = false, arrow = false;
+        for (const CKeptKey& entry : all) {
+            std::string key, value;
+            if (!SplitKeyLine(entry.line, &key, &value))
+                continue;
+            if (strcasecmp(key.c_str(), "CBorder") == 0)
+                border = value;
+            else if (strcasecmp(key.c_str(), "CFill") == 0)
+                fill = value;
+            else if (strcasecmp(key.c_str(), "Pattern") == 0)
+                pattern = value;
+            else if (strcasecmp(key.c_str(), "Weight") == 0)
+                weight = std::atoi(value.c_str());
+            else if (strcasecmp(key.c_str(), "Rounded") == 0)
+                rounded = IsTrue(value.c_str());
+            else if (strcasecmp(key.c_str(), "EndPoint") == 0) {
+                arrowFilled = strcasecmp(value.c_str(), "ArrowF") == 0;
+                arrow = strcasecmp(value.c_str(), "Arrow") == 0;
+            }
+        }
+        const bool hasBorder = !border.empty() && ParseColor(border.c_str()) != kColorNone;
+        const bool hasFill = !fill.empty() && ParseColor(fill.c_str()) != kColorNone;
+        std::vector<std::string> words;
+        if (kind == 1 && arrowFilled)
+            words.push_back("ArrowF");
+        if (kind == 1 && arrow)
+            words.push_back("Arrow");
+        if (hasBorder)
+            words.push_back("Border");
+        if (hasFill)
+            words.push_back("Fill");
+        if (rounded && (kind == 3 || kind == 18))
+            words.push_back("Rounded");
+        if (weight >= 2)
+            words.push_back(weight == 2 ? "Weight2" : "Weight3");
+        if (!pattern.empty() && kind != kGraphicText)
+            words.push_back(pattern);
+        std::string style;
+        for (const std::string& word : words)
+            style += (style.empty() ? "" : ",") + word;
+        if (!style.empty())
+            kept.insert(kept.begin(), {0, "Style=" + style});
+        if (hasBorder)
+            kept.push_back({2, "Color=" + border});
+        if (hasFill &&
+            (kind == 2 || kind == 3 || kind == 4 || kind == 6 || kind == 10 || kind == 11))
+            kept.push_back({2, "CFill=" + fill});
+        return kept;
     }
 
     void WriteText(const CCirText& text)
     {
         const bool flag = text.flags & kTextIsFlag;
         Section(flag ? "Flag" : "Grid Text");
-        WriteWithKept(file_, text.keptKeys, 12, [&](int slot) {
+        WriteWithKept(file_, Gated("Grid Text", OlderTextStyle(text.keptKeys)), 12, [&](int slot) {
             switch (slot) {
             case 0:
-                for (const std::string& line : SplitLines(text.text))
-                    file_.Printf("Text=\"%s\"\n", line.c_str());
+                // Before 10.01 on one line; before 8.00 without quotes.
+                if (Older(0x80000))
+                    file_.Printf("Text=%s\n", OneLineText(text.text.c_str()).c_str());
+                else if (Older(0xA0001))
+                    file_.Printf("Text=\"%s\"\n", OneLineText(text.text.c_str()).c_str());
+                else
+                    for (const std::string& line : SplitLines(text.text))
+                        file_.Printf("Text=\"%s\"\n", line.c_str());
                 break;
-            case 3: file_.Printf("Px=%d,%d\n", text.x, text.y); break;
-            case 6: file_.WriteBool("GridSnap", text.gridSnap); break;
-            case 10:
-                if (text.section != 0)
-                    file_.WriteInt("Section", text.section);
+            case 3: WritePosition("Px", "Grid", text.x, text.y); break;
+            case 6:
+                if (!Older(0xB0000))
+                    file_.WriteBool("GridSnap", text.gridSnap);
                 break;
-            case 11:
-                if (text.page != 0)
-                    file_.WriteInt("Page", text.page);
-                break;
+            case 10: WriteSectionIndex(text.section); break;
+            case 11: WritePageIndex(text.page); break;
             case 12:
-                if (!flag && text.disabled)
+                if (!flag && text.disabled && !Older(0x90000))
                     file_.WriteKey("Enable", "False", 0);
                 break;
             default: break;
             }
         });
+    }
+
+    // Before 11.00 a text's angle is part of its font style (bits 0x10 90, 0x20 270, 0x40 180).
+    std::vector<CKeptKey> OlderTextStyle(const std::vector<CKeptKey>& kept) const
+    {
+        if (!Older(0xB0000))
+            return kept;
+        int angle = 0;
+        for (const CKeptKey& entry : kept) {
+            std::string key, value;
+            if (SplitKeyLine(entry.line, &key, &value) && strcasecmp(key.c_str(), "Angle") == 0)
+                angle = std::abs(std::atoi(value.c_str())) % 360;
+        }
+        const int bits = angle == 90 ? 0x10 : angle == 270 ? 0x20 : angle == 180 ? 0x40 : 0;
+        if (bits == 0)
+            return kept;
+        std::vector<CKeptKey> out = kept;
+        bool styled = false;
+        for (CKeptKey& entry : out) {
+            std::string key, value;
+            if (SplitKeyLine(entry.line, &key, &value) && strcasecmp(key.c_str(), "FStyle") == 0) {
+                entry.line = "FStyle=" + std::to_string((std::atoi(value.c_str()) & ~0x70) | bits);
+                styled = true;
+            }
+        }
+        if (!styled)
+            out.push_back({3, "FStyle=" + std::to_string(bits)});
+        return out;
     }
 
     void WriteSectionRecord(int index, const CCirSection& section)
@@ -2017,18 +2684,29 @@ private:
     void WritePage(int section, int index, const CCirPage& page)
     {
         Section("Page");
-        WriteWithKept(file_, page.keptKeys, 5, [&](int slot) {
+        WriteWithKept(file_, Gated("Page", page.keptKeys), 5, [&](int slot) {
             switch (slot) {
             case 0: file_.WriteInt("Index", index); break;
-            case 1: file_.WriteInt("Section", section); break;
+            case 1:
+                if (!Older(0x90000))
+                    file_.WriteInt("Section", section);
+                break;
             case 2:
+                if (Older(0x80000))
+                    break;
                 if (page.kind == kPageText)
                     file_.WriteKey("Type", "Text", 0);
                 else if (page.kind == kPageInfo)
                     file_.WriteKey("Type", "Info", 0);
                 break;
-            case 3: file_.WriteBool("Print", page.print ? 1 : 0); break;
-            case 4: file_.WriteBool("Enable", page.switchedOff ? 0 : 1); break;
+            case 3:
+                if (!Older(0x80000))
+                    file_.WriteBool("Print", page.print ? 1 : 0);
+                break;
+            case 4:
+                if (!Older(0x90000))
+                    file_.WriteBool("Enable", page.switchedOff ? 0 : 1);
+                break;
             case 5: file_.WriteKey("Name", page.name.c_str(), 0); break;
             default: break;
             }
@@ -2039,13 +2717,23 @@ private:
     {
         Section("Text Area");
         WriteWithKept(file_, page.textAreaKeys, 2, [&](int slot) {
-            if (slot == 0)
+            if (slot == 0 && !Older(0x90000)) {
                 file_.WriteInt("Section", section);
-            else if (slot == 1)
+            } else if (slot == 1 && !Older(0x80000)) {
                 file_.WriteInt("Page", index);
-            else if (slot == 2 && !page.Text().empty())
+            } else if (slot == 2 && Older(0xA0001)) {
+                // Up to 10.00: the length, then the raw text (its line breaks CR LF) and a line
+                // end.
+                std::string raw;
+                const std::vector<std::string> lines = SplitLines(page.Text());
+                for (size_t i = 0; i < lines.size(); ++i)
+                    raw += (i ? "\r\n" : "") + lines[i];
+                file_.WriteInt("Len", static_cast<int>(raw.size()));
+                file_.Printf("%s\n", raw.c_str());
+            } else if (slot == 2 && !page.Text().empty()) {
                 for (const std::string& line : SplitLines(page.Text()))
                     file_.Printf("Text=%s\n", line.c_str());
+            }
         });
     }
 
@@ -2310,6 +2998,11 @@ int SaveThroughTemporaryFile(const std::string& path, CTextFile& file, const cha
 
 int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
 {
+    return WriteCircuitFile(doc, path, kCircuitFileVersion, given);
+}
+
+int WriteCircuitFile(CCTDoc& doc, const std::string& path, uint32_t version, CCirFile* given)
+{
     if (!doc.GetThread()) {
         WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
         return kStatusAlreadyReported;
@@ -2322,13 +3015,18 @@ int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* given)
     }
     bool replaced = false;
     const auto write = [&] {
-        file->version = kCircuitFileVersion;
+        file->version = version;
+        // Files before 10.01 keep a text's line breaks on its one line as the byte 254; before
+        // 9.00 colours are palette numbers.
+        file->oneLine = version < 0xA0001 ? 1 : 0;
+        file->colorStyle = version < 0x90000 ? 0 : 1;
         CCircuitWriter writer(*file, doc);
         writer.WriteAll();
     };
     const int status = SaveThroughTemporaryFile(path, *file, "wt+", write, &replaced);
-    // Saved over its own path: the document is its file again (also when no backup could be made).
-    if (replaced && path == doc.path) {
+    // Saved over its own path in the current version: the document is its file again (also when
+    // no backup could be made); a file of an older version is a copy.
+    if (replaced && path == doc.path && version == kCircuitFileVersion) {
         doc.changed = false;
         doc.fileTime = FileModTime(path.c_str());
     }

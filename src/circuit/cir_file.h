@@ -101,6 +101,16 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags);
 // after a message naming the file and the reason (a backup that cannot be made once the file is
 // saved names the backup). A file object may be given (tests); a new one is used otherwise.
 int WriteCircuitFile(CCTDoc& doc, const std::string& path, CCirFile* file = nullptr);
+// The same at an older version of the keyword-section files (5.20 to 11.00): what that version does
+// not have is left out, and what it holds in another form is written in that form (positions in
+// grid units before 11.00, texts on one line before 10.01, attribute values with "ONV" before
+// 10.00, the resistance, inductance and capacitance as "VALUE" before 9.00, the operating-point
+// switches in the old run-option word "OPT" before 9.00, one text page of the run section before
+// 8.00, the call of a macro in its VALUE before 7.00 ...). Carried sections go into the file only
+// when the version has their kind, and the analysis settings only for the analyses it knows. The
+// document's changed mark stays as it is.
+int WriteCircuitFile(CCTDoc& doc, const std::string& path, uint32_t version,
+                     CCirFile* file = nullptr);
 
 // Saves a file through the file object: it is opened on the path in the mode (a temporary file in
 // the same folder), write writes the text, and the closed file replaces the one of the path only

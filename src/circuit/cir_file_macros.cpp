@@ -133,6 +133,29 @@ std::string CCTDoc::GetMacroParamList(const std::string& macroName) const
     return {};
 }
 
+std::string CCTDoc::GetFileWithParams(const CCirRecord& macro) const
+{
+    std::string file = macro.GetAttrValue(CirAttr(kAttrFile));
+    file.erase(std::remove(file.begin(), file.end(), '"'), file.end());
+    const std::string list = GetMacroParamList(file);
+    std::vector<std::string> declared;
+    if (list.empty() || CThread::SplitArgList(list.c_str() + 1, declared) < 0 || declared.empty())
+        return file;
+    std::string call = file + "(";
+    for (size_t i = 0; i < declared.size(); ++i) {
+        const size_t equal = declared[i].find('=');
+        const std::string parameter = TrimmedCopy(declared[i].substr(0, equal), kBlankChars);
+        std::string value = equal == std::string::npos
+                                ? std::string()
+                                : TrimmedCopy(declared[i].substr(equal + 1), kBlankChars);
+        const size_t at = AttrIndex(macro, CirAttr(("Param:" + parameter).c_str()));
+        if (at != std::string::npos)
+            value = macro.attributes[at].value;
+        call += (i ? "," : "") + value;
+    }
+    return call + ")";
+}
+
 void CCTDoc::ConvertMacroCallValue(CCirRecord& macro, std::string& lastName, std::string& lastList) const
 {
     const size_t valueAt = AttrIndex(macro, CirAttr(kAttrValue));

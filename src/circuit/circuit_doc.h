@@ -147,6 +147,10 @@ public:
     // of its file (found beside the circuit and in the library folders; its text pages first, then
     // its grid texts), else of a macro section of this circuit of that name; "" when none.
     std::string GetMacroParamList(const std::string& macroName) const;
+    // A Macro part's call as older files keep it in VALUE: its FILE without quotes and, when the
+    // macro declares parameters, "(" and for each the part's "Param:" value (else the default)
+    // separated by ",", then ")".
+    std::string GetFileWithParams(const CCirRecord& macro) const;
     uint32_t lastRunTime = 0;                  // milliseconds the last analysis start took
     // Makes an analysis document of a kind; the window work and tests install their own class.
     using AnalysisDocMaker = std::unique_ptr<CG2DDoc> (*)(int kind);

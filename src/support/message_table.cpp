@@ -819,6 +819,9 @@ constexpr MessageRow kMessageTable[] = {
     {31512, "%EOnly a schematic circuit can have its components renamed: '%s' is SPICE text."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},
     {31521, "%EThe windows of model program files are not available yet: '%s' cannot be opened."},
+    {31540, "%EThe schematic '%s' cannot be saved as '%s': the older versions are OX10, OX9, OX8, OX7, OX6, OX5 Version 2 and OX5 Version 1."},
+    {31541, "%EThe schematic '%s' cannot be saved in an older version: the name of the file to save in is missing."},
+    {31542, "%E'%s' is a SPICE text circuit: only a schematic can be saved in an older version."},
 };
 
 constexpr bool IdsAscendUnique()

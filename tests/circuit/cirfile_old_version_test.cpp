@@ -62,7 +62,7 @@ std::string Records(const std::string& written)
     return written.substr(start, end - start);
 }
 
-TEST(OldVersionSave, TheCurrentFixturesReadBackIntoTheSameCircuit)
+TEST(PositionalSave, TheCurrentFixturesReadBackIntoTheSameCircuit)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -153,7 +153,7 @@ std::string AsWrittenAgain(const std::string& text)
     return out.substr(0, page + 22 + length);
 }
 
-TEST(OldVersionSave, AFiveZeroThreeFileIsWrittenAsItWasRead)
+TEST(PositionalSave, AFiveZeroThreeFileIsWrittenAsItWasRead)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -178,7 +178,7 @@ TEST(OldVersionSave, AFiveZeroThreeFileIsWrittenAsItWasRead)
 
 // A component at (100, 60) stands at the grid point (12, 7), read back at (96, 56); a wire's ends
 // likewise; a grid text at (100, 60) is rounded to (13, 8), read back at (104, 64).
-TEST(OldVersionSave, PositionsGoToTheGrid)
+TEST(PositionalSave, PositionsGoToTheGrid)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -230,7 +230,7 @@ std::string OnePart(const std::string& definition, const std::vector<std::string
     return Crlf(file);
 }
 
-TEST(OldVersionSave, AttributesFollowTheRulesOfTheOlderRelease)
+TEST(PositionalSave, AttributesFollowTheRulesOfTheOlderRelease)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -303,7 +303,7 @@ TEST(OldVersionSave, AttributesFollowTheRulesOfTheOlderRelease)
 
 // The format steps one analysis: the one with the most stepped quantities, its first quantity;
 // reading gives it to the transient analysis.
-TEST(OldVersionSave, TheMostSteppedAnalysisGivesTheStepping)
+TEST(PositionalSave, TheMostSteppedAnalysisGivesTheStepping)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -339,7 +339,7 @@ TEST(OldVersionSave, TheMostSteppedAnalysisGivesTheStepping)
 }
 
 // The slider attributes, which 5.03 has none of, are left out.
-TEST(OldVersionSave, SliderAttributesAreLeftOut)
+TEST(PositionalSave, SliderAttributesAreLeftOut)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -356,7 +356,7 @@ TEST(OldVersionSave, SliderAttributesAreLeftOut)
 }
 
 // A value holding line breaks is written on its line with a blank for each CR and each LF.
-TEST(OldVersionSave, LineBreaksOfValuesBecomeBlanks)
+TEST(PositionalSave, LineBreaksOfValuesBecomeBlanks)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -375,7 +375,7 @@ TEST(OldVersionSave, LineBreaksOfValuesBecomeBlanks)
 
 // FILE=AMP with Param:GAIN and Param:RIN is one VALUE "AMP(1K,10)"; read back beside the macro's
 // file it is FILE and the two parameters again.
-TEST(OldVersionSave, AMacroPartCallsItsMacroInValue)
+TEST(PositionalSave, AMacroPartCallsItsMacroInValue)
 {
     MessageEnvironment env;
     TempDir dir;
@@ -402,7 +402,7 @@ TEST(OldVersionSave, AMacroPartCallsItsMacroInValue)
 
 // Writing over a file: it becomes the backup. A read-only folder or one that does not exist: 15055
 // after one message naming the file, and nothing in the folder changes.
-TEST(OldVersionSave, TheTargetIsReplacedOnlyByACompleteFile)
+TEST(PositionalSave, TheTargetIsReplacedOnlyByACompleteFile)
 {
     MessageEnvironment env;
     TempDir dir;
