@@ -5,6 +5,7 @@
 #include "netlist/search_paths.h"
 #include "app/startup_switches.h"
 #include "circuit/rename_components.h"
+#include "components/comp_libraries.h"
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
 #include "netlist/source_origin.h"
@@ -33,6 +34,9 @@ namespace {
 
 // The origin kind of what the command line defines (CSourceOrigin).
 constexpr int kOriginCommandLine = 5;
+
+constexpr int kMsgFileNameInUse = 13510;      // "%EThat file name is already in use.\n%s."
+constexpr int kMsgPartsListNoGroup = 31407;   // "%EThe group '%s' is not in ... '%s'."
 
 constexpr const char* kReportLabels[] = {"T", "A", "D", "HD", "ID", "STABILITY", "DYAC", "DYDC", "", "DCOP"};
 
@@ -611,6 +615,91 @@ bool CBatchRun::ParsePathsSwitch(std::string& line, bool runPass)
     return true;
 }
 
+void CBatchRun::ParsePartsListSwitch(std::string& line)
+{
+    std::string output;
+    const int at = FindCommandLineSwitch(line, "/PARTSLIST", &output);
+    if (at < 0)
+        return;
+    // The words follow the file up to the next switch; GROUP="name" holds a name with blanks.
+    std::vector<std::string> words;
+    for (size_t pos = static_cast<size_t>(at);;) {
+        while (pos < line.size() && line[pos] == ' ')
+            ++pos;
+        size_t end = pos;
+        if (StartsWithNoCase(line.substr(pos), "GROUP=\"")) {
+            const size_t close = line.find('"', pos + 7);
+            end = close == std::string::npos ? line.size() : close + 1;
+        } else {
+            while (end < line.size() && line[end] != ' ' && line[end] != '"' && line[end] != '/')
+                ++end;
+        }
+        if (end == pos)
+            break;
+        words.push_back(line.substr(pos, end - pos));
+        line.erase(pos, end - pos);
+    }
+    line = TrimBlanks(line);
+    struct CChoiceWord {
+        const char* word;
+        int value;
+    };
+    static constexpr CChoiceWord kDelimiters[] = {
+        {"TABS", '\t'}, {"SEMICOLON", ';'}, {"COMMAS", ','}, {"SPACES", ' '}};
+    static constexpr CChoiceWord kQualifiers[] = {
+        {"DOUBLEQUOTES", '"'}, {"SINGLEQUOTES", '\''}, {"NOQUOTES", 0}};
+    static constexpr CChoiceWord kColumns[] = {{"MEMO", kPartsListMemo},
+                                               {"DEFINITION", kPartsListDefinition},
+                                               {"SHAPE", kPartsListShape},
+                                               {"COST", kPartsListCost},
+                                               {"POWER", kPartsListPower}};
+    const auto find = [](const auto& table, const std::string& word) -> const CChoiceWord* {
+        for (const CChoiceWord& row : table)
+            if (EqualsNoCase(word, row.word))
+                return &row;
+        return nullptr;
+    };
+    std::string wrong, group;
+    char delimiter = 0;
+    int qualifier = -1, columns = -1;
+    for (const std::string& word : words) {
+        if (!wrong.empty())
+            break;
+        if (StartsWithNoCase(word, "GROUP=")) {
+            std::string name = word.substr(6);
+            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                name = name.substr(1, name.size() - 2);
+            if (!group.empty() || name.empty() || name.find('"') != std::string::npos)
+                wrong = word;
+            group = name;
+        } else if (const CChoiceWord* row = find(kDelimiters, word)) {
+            if (delimiter != 0)
+                wrong = word;
+            delimiter = static_cast<char>(row->value);
+        } else if (const CChoiceWord* row = find(kQualifiers, word)) {
+            if (qualifier >= 0)
+                wrong = word;
+            qualifier = row->value;
+        } else if (const CChoiceWord* row = find(kColumns, word)) {
+            columns = (columns < 0 ? 0 : columns) | row->value;
+        } else {
+            wrong = word;
+        }
+    }
+    line_.partsList = true;
+    if (!wrong.empty()) {
+        // Refused once the library's file is known, so that the message names it.
+        const std::string named = output.empty() ? std::string() : " \"" + output + "\"";
+        line_.partsListRefused = "/PARTSLIST" + named + " " + wrong;
+        return;
+    }
+    line_.partsListOutput = output;
+    line_.partsListGroup = group;
+    line_.partsListDelimiter = delimiter;
+    line_.partsListQualifier = qualifier;
+    line_.partsListColumns = columns;
+}
+
 bool CBatchRun::ParseRenameSwitch(std::string& line, bool runPass)
 {
     std::string word;
@@ -811,6 +900,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
         line.clear();
         return false;
     }
+    ParsePartsListSwitch(line);
     if (!ParseRenameSwitch(line, runPass)) {
         line.clear();
         return false;
@@ -932,7 +1022,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     const std::string ext = UpperExtension(*fileName);
     const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
     const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save ||
-                        line_.translate || line_.paths || line_.oldVersion;
+                        line_.translate || line_.paths || line_.oldVersion || line_.partsList;
     if (!runPass)
         return result;
     if ((!result && !fileName->empty() && !EqualsNoCase(*fileName, "LABEL")) || (result && fileName->empty())) {
@@ -1037,6 +1127,14 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         return;
     }
     currentCircuit_ = path;
+    if (line_.partsList) {
+        // A component library's line: nothing is opened as a circuit.
+        if (RunPartsList(path) != kStatusOk)
+            ++linesWithErrors;
+        currentCircuit_.clear();
+        CheckEscape();
+        return;
+    }
     CBatchCircuitRunner& runner = GetBatchCircuitRunner();
     if (UpperExtension(path) == ".IBS") {
         if (!line_.probe && RunIbis(path) == 0 && runner.CloseCircuit(Startup().save) != 0)
@@ -1088,6 +1186,61 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
     }
     currentCircuit_.clear();
     CheckEscape();
+}
+
+int CBatchRun::RunPartsList(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const bool anyAnalysis =
+        std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
+    if (!line_.partsListRefused.empty() || anyAnalysis) {
+        const std::string text = line_.partsListRefused.empty()
+                                     ? "/PARTSLIST: a component library runs no analyses"
+                                     : line_.partsListRefused;
+        WaitDialog(nullptr, 0, "E", kMsgCommandLineError, text.c_str());
+        return kStatusAlreadyReported;
+    }
+    // The line's words become the kept choices, as the dialog's OK makes them.
+    CPartsListOptions& choices = PartsListChoices();
+    if (line_.partsListDelimiter != 0)
+        choices.delimiter = line_.partsListDelimiter;
+    if (line_.partsListQualifier >= 0)
+        choices.qualifier = static_cast<char>(line_.partsListQualifier);
+    if (line_.partsListColumns >= 0) {
+        const int columns = line_.partsListColumns;
+        choices.memo = (columns & kPartsListMemo) != 0;
+        choices.definition = (columns & kPartsListDefinition) != 0;
+        choices.shape = (columns & kPartsListShape) != 0;
+        choices.cost = (columns & kPartsListCost) != 0;
+        choices.power = (columns & kPartsListPower) != 0;
+    }
+    CCompLibFile file;
+    if (ReadComponentFileShown(file, path) != kStatusOk)
+        return kStatusAlreadyReported;
+    const CCompGroup* group = nullptr;
+    if (!line_.partsListGroup.empty()) {
+        group = FindPartsListGroup(file, line_.partsListGroup);
+        if (!group) {
+            WaitDialog(nullptr, 0, "E", kMsgPartsListNoGroup, line_.partsListGroup.c_str(),
+                       path.c_str());
+            return kStatusAlreadyReported;
+        }
+    }
+    std::string shown = line_.partsListOutput;
+    fs::path output(shown.empty() ? PartsListDefaultPath(path) : shown);
+    if (output.is_relative())
+        output = fs::path(path).parent_path() / output;
+    if (shown.empty())
+        shown = output.filename().string();
+    // The library itself is never written over.
+    if (SameFile(output.string(), path)) {
+        WaitDialog(nullptr, 0, "E", kMsgFileNameInUse, output.string().c_str());
+        return kStatusAlreadyReported;
+    }
+    if (WritePartsList(file, group, choices, output.string()) != kStatusOk)
+        return kStatusAlreadyReported;
+    Print("%s Parts List written to \"%s\"\n", FileNameOf(path).c_str(), shown.c_str());
+    return kStatusOk;
 }
 
 int CBatchRun::RunIbis(const std::string& path)

@@ -96,10 +96,30 @@ struct BatchLineOptions {
     bool oldVersion = false;
     std::string oldVersionTarget;
     std::string oldVersionOutput;
+    // "/PARTSLIST ["file"] [GROUP=name] [words]" on a component library's line: its Parts List
+    // written to the file (the stand-in for the component editor's Parts List dialog), by default
+    // the library's path with the extension TXT; a relative name is taken from the library's
+    // folder. GROUP=name lists that group only. The words choose the delimiter (TABS, SEMICOLON,
+    // COMMAS, SPACES), the qualifier (DOUBLEQUOTES, SINGLEQUOTES, NOQUOTES) and the columns (MEMO,
+    // DEFINITION, SHAPE, COST, POWER); what a line does not choose stays as the last line chose it.
+    bool partsList = false;
+    std::string partsListOutput;
+    std::string partsListGroup;        // empty: every part
+    char partsListDelimiter = 0;       // 0 keeps the last choice
+    int partsListQualifier = -1;       // the qualifier character, 0 none; -1 keeps the last choice
+    int partsListColumns = -1;         // kPartsList... bits; -1 keeps the last choice
+    std::string partsListRefused;      // the switch's text when a word is wrong
     // skips
     bool skipNoQuiet = false, skipWin7 = false, skipWin8 = false;
     std::vector<BatchOutputRequest> outputs;
 };
+
+// The column bits of "/PARTSLIST".
+constexpr int kPartsListMemo = 1;
+constexpr int kPartsListDefinition = 2;
+constexpr int kPartsListShape = 4;
+constexpr int kPartsListCost = 8;
+constexpr int kPartsListPower = 16;
 
 // What the runner is asked to run: one analysis of an open circuit.
 struct BatchRunRequest {
@@ -249,6 +269,11 @@ private:
     // "/OLDVERSION": the target text and the quoted file name (what is wrong with them the runner
     // reports with the circuit's name).
     void ParseOldVersionSwitch(std::string& line);
+    // "/PARTSLIST": false (reported on the run pass) for a word it does not know, an empty GROUP
+    // or two words of one choice.
+    void ParsePartsListSwitch(std::string& line);
+    // The Parts List of the library file of the line; 0 or a reported status.
+    int RunPartsList(const std::string& path);
     // The command-line error of a switch, reported on the run pass only.
     void RefuseSwitch(const std::string& text, bool runPass);
     bool TryVariableLine(const std::string& line);

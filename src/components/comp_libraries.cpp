@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
+#include "support/text_file.h"
 #include "support/text_scan.h"
 #include "support/wait_dialog.h"
 
@@ -552,6 +553,75 @@ std::string PartsListText(const CCompLibFile& file, const CCompGroup* group, con
     for (const CCompDef* definition : sorted)
         out += PartsRow(*definition, options);
     return out;
+}
+
+CPartsListOptions& PartsListChoices()
+{
+    static CPartsListOptions choices;
+    return choices;
+}
+
+std::string PartsListDefaultPath(const std::string& libraryPath)
+{
+    std::filesystem::path path(libraryPath);
+    if (strcasecmp(path.extension().string().c_str(), ".TXT") != 0)
+        path.replace_extension(".TXT");
+    return path.string();
+}
+
+const CCompGroup* FindPartsListGroup(const CCompLibFile& file, const std::string& name)
+{
+    if (strcasecmp(name.c_str(), file.root.name.c_str()) == 0)
+        return &file.root;
+    CCompGroup& root = const_cast<CCompGroup&>(file.root);
+    if (name.find('\\') == std::string::npos)
+        return root.FindByName(name);
+    const CCompGroup* group = &file.root;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = name.find('\\', start);
+        const size_t length = end == std::string::npos ? std::string::npos : end - start;
+        const std::string part = name.substr(start, length);
+        const CCompGroup* next = nullptr;
+        for (const auto& child : group->children)
+            if (!next && strcasecmp(child->name.c_str(), part.c_str()) == 0)
+                next = child.get();
+        if (!next)
+            return nullptr;
+        group = next;
+        if (end == std::string::npos)
+            return group;
+        start = end + 1;
+    }
+}
+
+int WritePartsList(const CCompLibFile& file, const CCompGroup* group,
+                   const CPartsListOptions& options, const std::string& outputPath)
+{
+    const std::string text = PartsListText(file, group, options);
+    // A text stream: every line ends in CR LF, and the file is replaced once all of it is written.
+    CTextFile output;
+    int status = output.OpenWrite(outputPath.c_str(), "wt");
+    if (status == kStatusOk)
+        output.Write(text.c_str());
+    if (status == kStatusOk)
+        status = output.Close();
+    if (status == kStatusOk)
+        return kStatusOk;
+    WaitDialog(nullptr, 0, "E", status, outputPath.c_str());
+    return kStatusAlreadyReported;
+}
+
+int ReadComponentFileShown(CCompLibFile& file, const std::string& path)
+{
+    CCompLibFault fault;
+    const int status = ReadComponentFile(file, path, &fault);
+    if (status == kStatusOk)
+        return kStatusOk;
+    file.Clear();
+    file.writable = false;
+    ShowLoadFailure(path, status, fault);
+    return kStatusAlreadyReported;
 }
 
 std::string NoModelInfoText(const CCompDef* definition)

@@ -120,6 +120,23 @@ struct CPartsListOptions {
     bool memo = false, definition = false, shape = false, cost = false, power = false;
 };
 std::string PartsListText(const CCompLibFile& file, const CCompGroup* group, const CPartsListOptions& options);
+// The Parts List choices, kept while the program runs (never saved); first Spaces, Double Quotes
+// and no columns.
+CPartsListOptions& PartsListChoices();
+// The output path a Parts List starts with: the library's path with the extension "TXT" (kept as
+// written when it already is one, any case).
+std::string PartsListDefaultPath(const std::string& libraryPath);
+// The group a Parts List names: the root group by its own name, a path of names below the root
+// separated by '\', else the first group of the name (depth first); any case. Null when none.
+const CCompGroup* FindPartsListGroup(const CCompLibFile& file, const std::string& name);
+// Writes the Parts List of the file (group: of that group only) to the output path. 0; a file that
+// cannot be opened or written is shown with the stream's status and the path ("E"), and 15055 is
+// returned (a file that was there stays as it was).
+int WritePartsList(const CCompLibFile& file, const CCompGroup* group,
+                   const CPartsListOptions& options, const std::string& outputPath);
+// Reads a library file on its own, outside the loaded list (it is never written). 0, or 15055 once
+// the failure is shown with the file's name as LoadComponentFile shows it.
+int ReadComponentFileShown(CCompLibFile& file, const std::string& path);
 // The Info text of a definition that names no model and no subcircuit file:
 // "The <name> has no associated model." ("Component" without a definition).
 std::string NoModelInfoText(const CCompDef* definition);

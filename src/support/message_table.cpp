@@ -780,6 +780,8 @@ constexpr MessageRow kMessageTable[] = {
     {31404, "%ENo component library could be loaded: schematic circuits cannot be opened."},
     {31405, "%EThe component library '%s' is in the binary form of version 13 or 14, whose shapes are numbers in a shape file of its own: it cannot be read."},
     {31406, "%EThe master library index '%s' could not be written: '%s' was not entered."},
+    {31407, "%EThe group '%s' is not in the component library '%s': "
+            "its Parts List was not written."},
     {31440, "%EThe component library '%s' cannot be read at byte %d, in definition %d: %s."},
     {31460, "%EThe SPICE translation's %s is not available yet."},
     {31461, "%EOnly a schematic circuit can be translated to SPICE text: '%s' is SPICE text."},

@@ -514,6 +514,29 @@ TEST_F(Libraries, PartsListTexts)
     EXPECT_EQ(NoModelInfoText(nullptr), "The Component has no associated model.");
 }
 
+TEST(CompGroups, PartsListGroupsByNameRootAndPath)
+{
+    CCompLibFile file;
+    CCompGroup* top = file.root.AddChild("Analog", 1);
+    CCompGroup* sub = top->AddChild("Passive", 2);
+    CCompGroup* other = file.root.AddChild("Digital", 3);
+    ASSERT_NE(other->AddChild("Passive", 4), nullptr);
+    const struct {
+        const char* name;
+        const CCompGroup* group;
+    } cases[] = {
+        {"Component", &file.root}, {"component", &file.root}, {"analog", top},
+        {"Passive", sub},          {"Digital\\passive", other->children[0].get()},
+        {"ANALOG\\Passive", sub}, {"Analog\\Active", nullptr}, {"Passive\\Analog", nullptr},
+        {"Linear", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindPartsListGroup(file, c.name), c.group) << c.name;
+    EXPECT_EQ(PartsListDefaultPath("/a.b/lib.cmp"), "/a.b/lib.TXT");
+    EXPECT_EQ(PartsListDefaultPath("/a/list.txt"), "/a/list.txt");
+    EXPECT_EQ(PartsListDefaultPath("/a/lib"), "/a/lib.TXT");
+}
+
 TEST(CompGroups, DepthLimitAndPaths)
 {
     CCompGroup root;
