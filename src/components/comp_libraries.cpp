@@ -29,6 +29,7 @@ struct CLibraryState {
     bool loaded = false;
     int loadStatus = kStatusOk;
     const CCompDef* current = nullptr;
+    CPartsListOptions partsListChoices;   // the Parts List dialog's, kept while the program runs
 };
 
 CLibraryState& State()
@@ -557,8 +558,7 @@ std::string PartsListText(const CCompLibFile& file, const CCompGroup* group, con
 
 CPartsListOptions& PartsListChoices()
 {
-    static CPartsListOptions choices;
-    return choices;
+    return State().partsListChoices;
 }
 
 std::string PartsListDefaultPath(const std::string& libraryPath)
