@@ -191,6 +191,12 @@ int CBatchCircuitRunner::RenameComponents(const std::string& path, const BatchLi
     return kStatusAlreadyReported;
 }
 
+int CBatchCircuitRunner::RenameDefines(const std::string& path, const BatchLineOptions&)
+{
+    WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    return kStatusAlreadyReported;
+}
+
 CBatchCircuitRunner& GetBatchCircuitRunner()
 {
     return g_runner ? *g_runner : g_unavailableRunner;
@@ -702,6 +708,8 @@ void CBatchRun::ParsePartsListSwitch(std::string& line)
 
 bool CBatchRun::ParseRenameSwitch(std::string& line, bool runPass)
 {
+    // The finder takes whole switch words only, so neither switch is taken for the other.
+    line_.renameDefines = FindCommandLineSwitch(line, "/RENAMEDEFINES") >= 0;
     std::string word;
     if (FindCommandLineSwitch(line, "/RENAME", &word) < 0)
         return true;
@@ -1170,6 +1178,8 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         };
         if (line_.rename && !stop_ && writeOutput(&CBatchCircuitRunner::RenameComponents))
             Print("%s Components renamed\n", FileNameOf(path).c_str());
+        if (line_.renameDefines && !stop_ && writeOutput(&CBatchCircuitRunner::RenameDefines))
+            Print("%s Defines renamed\n", FileNameOf(path).c_str());
         if (line_.translate && !stop_ && writeOutput(&CBatchCircuitRunner::TranslateToSpice))
             Print("%s Translated to %s \"%s\"\n", FileNameOf(path).c_str(), line_.translateDialect.c_str(),
                   line_.translateOutput.c_str());

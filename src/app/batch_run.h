@@ -91,6 +91,9 @@ struct BatchLineOptions {
     // without a word in the order chosen last.
     bool rename = false;
     int renameOrder = 0;               // kRenameLeftToRight, kRenameTopToBottom; 0 the last one
+    // "/RENAMEDEFINES": the .DEFINE symbols of the schematic that node-name texts also use renamed
+    // before the line's analyses, after a "/RENAME" (the stand-in for the Rename Defines command).
+    bool renameDefines = false;
     // "/OLDVERSION "target" "file"": the schematic saved for an older release (the stand-in for
     // the Save As Old Version dialog): the target by its list text ("OX10" ... "OX5 Version 1").
     bool oldVersion = false;
@@ -172,6 +175,9 @@ public:
     // Renames the components of the open circuit as the line's "/RENAME" asks; 0 or a delivered
     // status. The default reports that it is not available.
     virtual int RenameComponents(const std::string& path, const BatchLineOptions& line);
+    // Renames the defines of the open circuit as the line's "/RENAMEDEFINES" asks; 0 or a
+    // delivered status. The default reports that it is not available.
+    virtual int RenameDefines(const std::string& path, const BatchLineOptions& line);
     // Saves the open circuit for an older release as the line's "/OLDVERSION" asks; 0 or a
     // delivered status. The default reports that it is not available.
     virtual int SaveAsOldVersion(const std::string& path, const BatchLineOptions& line);
@@ -264,7 +270,8 @@ private:
     // "/PATHS": false (reported on the run pass) when the switch lacks its file, a FROM or TO word
     // its part, or a TO its FROM.
     bool ParsePathsSwitch(std::string& line, bool runPass);
-    // "/RENAME": false (reported on the run pass) when its word names no order.
+    // "/RENAME": false (reported on the run pass) when its word names no order. "/RENAMEDEFINES"
+    // is a switch of its own.
     bool ParseRenameSwitch(std::string& line, bool runPass);
     // "/OLDVERSION": the target text and the quoted file name (what is wrong with them the runner
     // reports with the circuit's name).

@@ -336,6 +336,21 @@ int CCircuitBatchRunner::RenameComponents(const std::string& path, const BatchLi
     return kStatusOk;
 }
 
+int CCircuitBatchRunner::RenameDefines(const std::string& path, const BatchLineOptions&)
+{
+    CThread* run = circuit_ ? circuit_->GetThread() : nullptr;
+    if (!run) {
+        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+        return kStatusAlreadyReported;
+    }
+    if (circuit_->documentKind != kDocSchematic) {
+        WaitDialog(run, 0, "E", kMsgRenameDefinesNotSchematic, circuit_->path.c_str());
+        return kStatusAlreadyReported;
+    }
+    run->RenameDefines();
+    return kStatusOk;
+}
+
 int CCircuitBatchRunner::CloseCircuit(bool save)
 {
     if (!circuit_)

@@ -19,6 +19,8 @@ public:
     int WritePathDelays(const std::string& path, const BatchLineOptions& line) override;
     // The components of a schematic renamed in the line's order, which becomes the one kept.
     int RenameComponents(const std::string& path, const BatchLineOptions& line) override;
+    // The .DEFINE symbols of a schematic that node-name texts use renamed.
+    int RenameDefines(const std::string& path, const BatchLineOptions& line) override;
     // The schematic saved for an older release (circuit/old_version_save.h); nobody is there to
     // ask, so an existing file of that name is replaced.
     int SaveAsOldVersion(const std::string& path, const BatchLineOptions& line) override;

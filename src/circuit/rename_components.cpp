@@ -5,7 +5,9 @@
 #include "components/comp_kind_table.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/netlist_keywords.h"
+#include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
+#include "support/char_class.h"
 #include "support/text_scan.h"
 
 #include <algorithm>
@@ -166,6 +168,47 @@ std::vector<std::pair<size_t, size_t>> PageStatements(const std::string& text)
         i = last + 1;
     }
     return statements;
+}
+
+constexpr size_t kDefineSymbolLimit = 500;   // the longest symbol "Rename Defines" reads
+
+// The symbol a .DEFINE statement defines: the name characters after its keyword and the blanks
+// that follow it (at most 500); empty when the statement is no .DEFINE.
+std::string DefinedSymbol(const char* statement)
+{
+    while (IsBlank(*statement))
+        ++statement;
+    const int keyword = IsKeyword(statement, kKwDefine);
+    if (keyword == 0)
+        return {};
+    const char* p = statement + keyword;
+    while (IsBlank(*p))
+        ++p;
+    std::string symbol;
+    while (HasClass(*p, CC_IDENT) && symbol.size() < kDefineSymbolLimit)
+        symbol += *p++;
+    return symbol;
+}
+
+// Whether a grid text of the section names a node with the name (node names compare without
+// regard to case).
+bool NamesNodeInSection(const CThread& run, int section, const std::string& name)
+{
+    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if ((text->flags & kTextNamesNode) && text->section == section &&
+            strcasecmp(text->text.c_str(), name.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A statement grid text "Rename Defines" reads: neither disabled nor hidden, and one of the
+// circuit itself only on a schematic page in use of a section in use.
+bool IsReadDefineText(const CThread& run, const CCirText& text)
+{
+    return IsTextOnSchematicPage(run, text, -1) && text.section >= 0 &&
+           text.section < run.SectionCount();
 }
 
 } // namespace
@@ -431,4 +474,51 @@ void CThread::RenameComponents(int order)
         circuitDocument->MarkChanged();
         circuitDocument->NotifyChanged();
     }
+}
+
+bool CThread::RenameDefines()
+{
+    if (circuitDocument)
+        circuitDocument->SaveUndo("Rename Defines");
+    bool renamed = false;
+    // The symbol is renamed when a node-name text of its section reads it.
+    const auto renameSymbol = [&](int section, const std::string& symbol) {
+        if (symbol.empty() || !NamesNodeInSection(*this, section, symbol))
+            return false;
+        std::string name = "_" + symbol;
+        while (NamesNodeInSection(*this, section, name))
+            name = "_" + name;
+        RenameInComponentAttrs(section, symbol.c_str(), name.c_str());
+        RenameInGridTexts(section, symbol.c_str(), name.c_str());
+        RenameInTextPages(section, symbol.c_str(), name.c_str());
+        renamed = true;
+        return true;
+    };
+    for (int section = 0; section < SectionCount(); ++section) {
+        CCirSection& owner = sections[static_cast<size_t>(section)];
+        for (int index = 0; index < owner.PageCount(); ++index) {
+            CCirPage* page = owner.Page(index);
+            if (!owner.IsPageInUse(index) || page->kind != kPageText || !page->text)
+                continue;
+            // A rename rewrites the page: its statements are read again from the next one on (a
+            // rename changes words only, never where the statements of the page begin).
+            auto statements = PageStatements(page->text->text);
+            for (size_t i = 0; i < statements.size(); ++i) {
+                const auto [begin, end] = statements[i];
+                const std::string statement = page->text->text.substr(begin, end - begin);
+                if (renameSymbol(section, DefinedSymbol(statement.c_str())))
+                    statements = PageStatements(page->text->text);
+            }
+        }
+    }
+    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (IsReadDefineText(*this, *text))
+            renameSymbol(text->section, DefinedSymbol(text->text.c_str()));
+    }
+    if (renamed && circuitDocument) {
+        circuitDocument->MarkChanged();
+        circuitDocument->NotifyChanged();
+    }
+    return renamed;
 }

@@ -11,6 +11,7 @@ constexpr int kRenameLeftToRight = 1570;
 constexpr int kRenameTopToBottom = 1571;
 
 constexpr int kMsgRenameNotSchematic = 31512;   // "%EOnly a schematic circuit can have its ..."
+constexpr int kMsgRenameDefinesNotSchematic = 31513;   // "... its defines renamed: ..."
 
 // The order chosen last; kRenameLeftToRight until another is chosen. Kept while the program runs,
 // never saved.

@@ -1746,6 +1746,11 @@ public:
     void RenameInGridTexts(int section, const char* oldName, const char* newName);
     // Those statements on the section's text pages in use.
     void RenameInTextPages(int section, const char* oldName, const char* newName);
+    // "Rename Defines": every .DEFINE of the text pages and statement grid texts in use whose
+    // symbol a grid text of its section names a node with gets the name "_" + symbol (again until
+    // no node-name text of the section reads it), carried into the section's attributes (never
+    // PART), statement grid texts and text pages. One undo step; true when a symbol was renamed.
+    bool RenameDefines();
     // The analysis settings of the circuit document that name parts, with the pair components of
     // the main section (circuit/rename_settings.cpp).
     void RenameInAnalysisLimits(const char* oldName, const char* newName);

@@ -819,6 +819,7 @@ constexpr MessageRow kMessageTable[] = {
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     // Renaming components.
     {31512, "%EOnly a schematic circuit can have its components renamed: '%s' is SPICE text."},
+    {31513, "%EOnly a schematic circuit can have its defines renamed: '%s' is SPICE text."},
     {31520, "%EThe windows of binary model libraries are not available yet: '%s' cannot be opened."},
     {31521, "%EThe windows of model program files are not available yet: '%s' cannot be opened."},
     {31540, "%EThe schematic '%s' cannot be saved as '%s': the older versions are OX10, OX9, OX8, OX7, OX6, OX5 Version 2 and OX5 Version 1."},

@@ -83,6 +83,8 @@ TEST(RenameComponentsBatch, TheRenamedSchematicIsSavedWithItsNewNamesAndRunsAsBe
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
     EXPECT_NE(ReadText(dir, "runs.DOC").find("\nx.cir Components renamed\n"), std::string::npos)
         << BatchReport(dir, "runs");
+    // "/RENAME" is not taken for "/RENAMEDEFINES".
+    EXPECT_EQ(ReadText(dir, "runs.DOC").find("Defines renamed"), std::string::npos);
     const ValueTable renamed = OnlyTable(dir, "x.DNO");
     EXPECT_EQ(renamed.headers, (std::vector<std::string>{"V1", "I(R2)+I(R3)", "I(R1)"}));
     ExpectSameValues(renamed, before, 1e-6);

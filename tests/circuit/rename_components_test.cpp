@@ -265,6 +265,97 @@ TEST_F(RenameComponentsTest, AGivenPairRenamesEveryAttributeButThePartName)
     EXPECT_EQ(PartOf("_A+1"), "A");
 }
 
+// ---- renaming defines ----
+
+std::string GridText(const char* text, int x, int y, const char* extra = "")
+{
+    return std::string("[Grid Text]\r\nText=\"") + text + "\"\r\nPx=" + std::to_string(x) + "," +
+           std::to_string(y) + "\r\nGridSnap=True\r\n" + extra + "\r\n";
+}
+
+TEST_F(RenameComponentsTest, ADefinedSymbolThatNamesANodeGetsUnderscoresUntilItIsFree)
+{
+    // The node-name texts of the main section against the new name of .DEFINE A; node names
+    // compare without regard to case.
+    const struct {
+        std::vector<const char*> nodeTexts;
+        const char* newName;
+    } cases[] = {
+        {{"A"}, "_A"},
+        {{"a"}, "_A"},
+        {{"A", "_A"}, "__A"},
+        {{"A", "_a", "__A"}, "___A"},
+        {{"A", "__A"}, "_A"},   // only the names met on the way count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newName);
+        std::string texts;
+        int x = 40;
+        for (const char* name : c.nodeTexts) {
+            texts += GridText(name, x, 40);
+            x += 56;
+        }
+        const std::string parts = Component("Resistor", 40, 40, "A", "", "A*2") +
+                                  texts + GridText(".DEFINE A 1K", 40, 200);
+        ASSERT_TRUE(Read(parts));
+        doc.changed = false;
+        EXPECT_TRUE(Run().RenameDefines());
+        EXPECT_TRUE(doc.changed);
+        std::vector<std::string> read;
+        for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+            read.push_back(GridTextOfNode(node)->text);
+        std::vector<std::string> expected(c.nodeTexts.begin(), c.nodeTexts.end());
+        expected.push_back(std::string(".DEFINE ") + c.newName + " 1K");
+        EXPECT_EQ(read, expected);
+        // The attribute follows; the part name, which reads the same, does not.
+        EXPECT_EQ(PartOf((std::string(c.newName) + "*2").c_str()), "A");
+    }
+}
+
+TEST_F(RenameComponentsTest, DefinesOfTextPagesAndGridTextsFollowOnlyTheirSectionsNodeNames)
+{
+    // Main section: node texts N, M and P; macro section: node text Q. Defined: N on the text
+    // page, M in a grid text, Q and K in the main section (no node of the main section reads
+    // them), P only in a disabled grid text (not read), M also in the macro section (no node M
+    // there).
+    const std::string parts =
+        Component("Resistor", 40, 40, "R1", "", "N+M+Q+K+P") +
+        Component("Resistor", 40, 40, "R1", "Section=1\r\n", "M+Q") + GridText("N", 40, 40) +
+        GridText("M", 96, 40) + GridText("P", 152, 40) + GridText("Q", 40, 40, "Section=1\r\n") +
+        GridText(".DEFINE M 2", 40, 200) + GridText(".DEFINE Q 3", 40, 240) +
+        GridText(".DEFINE P 5", 40, 280, "Enable=False\r\n") +
+        GridText(".DEFINE M 4", 40, 200, "Section=1\r\n");
+    const std::string area =
+        "[Text Area]\r\nSection=0\r\nPage=1\r\nText=.DEFINE N 1 ; N\r\nText=* N\r\n"
+        "Text=.DEFINE K N+M\r\n\r\n";
+    ASSERT_TRUE(Read(parts, area));
+    EXPECT_TRUE(Run().RenameDefines());
+    EXPECT_EQ(PartOf("_N+_M+Q+K+P"), "R1");
+    EXPECT_EQ(PartOf("M+Q"), "R1");   // the macro section's node Q is not defined there
+    std::vector<std::string> texts;
+    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+        texts.push_back(GridTextOfNode(node)->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"N", "M", "P", "Q", ".DEFINE _M 2", ".DEFINE Q 3",
+                                               ".DEFINE P 5", ".DEFINE M 4"}));
+    EXPECT_EQ(Run().sections[0].pages[1].Text(), ".DEFINE _N 1 ; N\r\n* N\r\n.DEFINE K _N+_M");
+}
+
+TEST_F(RenameComponentsTest, NoDefineThatNamesANodeLeavesTheCircuitAsItWas)
+{
+    const std::string parts = Component("Resistor", 40, 40, "R1", "", "RX") +
+                              GridText("IN", 40, 40) + GridText(".DEFINE RX 1K", 40, 200) +
+                              GridText(".PARAM IN=1", 40, 240);
+    ASSERT_TRUE(Read(parts));
+    doc.changed = false;
+    EXPECT_FALSE(Run().RenameDefines());
+    EXPECT_FALSE(doc.changed);
+    EXPECT_EQ(PartOf("RX"), "R1");
+    std::vector<std::string> texts;
+    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+        texts.push_back(GridTextOfNode(node)->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"IN", ".DEFINE RX 1K", ".PARAM IN=1"}));
+}
+
 } // namespace
 
 namespace {
