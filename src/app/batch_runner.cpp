@@ -255,14 +255,8 @@ int CCircuitBatchRunner::TranslateToSpice(const std::string& path, const BatchLi
 
 int CCircuitBatchRunner::SaveAsOldVersion(const std::string& path, const BatchLineOptions& line)
 {
-    if (!circuit_) {
-        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    if (!SchematicRun(path, kMsgOldVersionNotSchematic))
         return kStatusAlreadyReported;
-    }
-    if (circuit_->documentKind != kDocSchematic) {
-        WaitDialog(nullptr, 0, "E", kMsgOldVersionNotSchematic, path.c_str());
-        return kStatusAlreadyReported;
-    }
     const uint32_t version = OldVersionOfText(line.oldVersionTarget);
     if (version == 0) {
         WaitDialog(nullptr, 0, "E", kMsgOldVersionUnknown, path.c_str(),
@@ -319,17 +313,25 @@ int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLin
     return kStatusOk;
 }
 
-int CCircuitBatchRunner::RenameComponents(const std::string& path, const BatchLineOptions& line)
+CThread* CCircuitBatchRunner::SchematicRun(const std::string& path, int refusal)
 {
     CThread* run = circuit_ ? circuit_->GetThread() : nullptr;
     if (!run) {
         WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
-        return kStatusAlreadyReported;
+        return nullptr;
     }
     if (circuit_->documentKind != kDocSchematic) {
-        WaitDialog(run, 0, "E", kMsgRenameNotSchematic, circuit_->path.c_str());
-        return kStatusAlreadyReported;
+        WaitDialog(run, 0, "E", refusal, circuit_->path.c_str());
+        return nullptr;
     }
+    return run;
+}
+
+int CCircuitBatchRunner::RenameComponents(const std::string& path, const BatchLineOptions& line)
+{
+    CThread* run = SchematicRun(path, kMsgRenameNotSchematic);
+    if (!run)
+        return kStatusAlreadyReported;
     if (line.renameOrder != 0)
         SetRenameComponentsOrder(line.renameOrder);
     run->RenameComponents(RenameComponentsOrder());
@@ -338,15 +340,9 @@ int CCircuitBatchRunner::RenameComponents(const std::string& path, const BatchLi
 
 int CCircuitBatchRunner::RenameDefines(const std::string& path, const BatchLineOptions&)
 {
-    CThread* run = circuit_ ? circuit_->GetThread() : nullptr;
-    if (!run) {
-        WaitDialog(nullptr, 0, "E", kMsgBatchRunnerMissing, path.c_str());
+    CThread* run = SchematicRun(path, kMsgRenameDefinesNotSchematic);
+    if (!run)
         return kStatusAlreadyReported;
-    }
-    if (circuit_->documentKind != kDocSchematic) {
-        WaitDialog(run, 0, "E", kMsgRenameDefinesNotSchematic, circuit_->path.c_str());
-        return kStatusAlreadyReported;
-    }
     run->RenameDefines();
     return kStatusOk;
 }

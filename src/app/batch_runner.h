@@ -5,6 +5,7 @@
 #include "app/batch_run.h"
 
 class CCTDoc;
+class CThread;
 
 class CCircuitBatchRunner : public CBatchCircuitRunner {
 public:
@@ -29,6 +30,10 @@ public:
     int CloseCircuit(bool save) override;
 
 private:
+    // The open circuit's run when it is a schematic; null after a message otherwise (refusal: the
+    // message that names a SPICE text circuit).
+    CThread* SchematicRun(const std::string& path, int refusal);
+
     CCTDoc* circuit_ = nullptr;
     bool ownsCircuit_ = false;   // the runner opened it and closes it again
 };
