@@ -382,13 +382,17 @@ public:
             throw CFormatError{reason};
     }
 
-    // A whole line (the rest of the line when reading), cut to the size on reading.
+    // A whole line (the rest of the line when reading), cut to the size on reading. A line of this
+    // format cannot hold a line break: each CR or LF of a value is written as a blank.
     void Line(std::string& value, const std::string& what, size_t size = std::string::npos)
     {
-        if (out_)
-            *out_ += value + "\r\n";
-        else
+        if (out_) {
+            for (const char c : value)
+                *out_ += c == '\r' || c == '\n' ? ' ' : c;
+            *out_ += "\r\n";
+        } else {
             value = in_.Line(what, size);
+        }
     }
 
     void Banner(const std::string& name)
@@ -470,6 +474,9 @@ public:
         LoadBody(doc);
         ExchangeBody();
     }
+
+    // The drawing pages the file has (read) or the run section gives (written).
+    long SchematicPages() const { return schematicPages_; }
 
     CFieldCursor in_;
 
@@ -958,7 +965,7 @@ private:
             long pane = panePages_[i] < schematicPages_ ? panePages_[i] : 0;
             x_.Int(pane, "the page of a pane", false);
         }
-        x_.Int(schematicPages_, "the page count", true, 0, 999);
+        x_.Int(schematicPages_, "the page count", true, 0, kMaxPositionalPages);
         for (int i = 0; i < 4; ++i) {
             long splitter = 0;
             x_.Int(splitter, "a splitter field", i == 3);
@@ -1854,7 +1861,15 @@ int WriteOldVersionFile(CCTDoc& doc, const std::string& path)
         WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
         return kStatusAlreadyReported;
     }
-    const std::string text = WritePositionalCircuit(doc);
+    std::string text;
+    CPositionalFile writer(&text);
+    writer.Write(doc);
+    // A file the release's reader would refuse is not written.
+    if (writer.SchematicPages() > kMaxPositionalPages) {
+        WaitDialog(nullptr, 0, "E", kMsgPositionalTooManyPages, doc.path.c_str(),
+                   static_cast<int>(writer.SchematicPages()), kMaxPositionalPages);
+        return kStatusAlreadyReported;
+    }
     CTextFile file;
     // Bytes as they stand: the text page's length counts its own line ends.
     return SaveThroughTemporaryFile(path, file, "wb", [&] { file.WriteRaw(text.c_str()); });

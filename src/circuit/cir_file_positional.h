@@ -21,6 +21,8 @@
 constexpr uint32_t kRelease4Version = 0x40000;        // "4.00", release IV
 constexpr uint32_t kFirstRelease5Version = 0x50000;   // "5.00"
 constexpr uint32_t kLastPositionalVersion = 0x50003;  // "5.03", the last positional version
+constexpr int kMaxPositionalPages = 999;                // the drawing pages a positional file holds
+constexpr int kMsgPositionalTooManyPages = 31543;       // a circuit of more pages, not written
 
 // Where a positional file cannot be read: the part it lies in (its banner's name; "header" before
 // the first banner), the line (from 1) and the reason.
@@ -54,7 +56,8 @@ std::string WritePositionalCircuit(const CCTDoc& doc);
 // VALUE; a Macro part's FILE is written as VALUE with its "Param:" values in parentheses
 // ("AMP(1K,10)") and the "Param:" attributes are left out; COLOR_REF is written as COLOR_INDEX with
 // the palette index of its colour; line breaks of values become blanks. The document stays as it
-// is, its changed mark too. 0, or 15055 after a message naming the file and the reason.
+// is, its changed mark too. 0, or 15055 after a message naming the file and the reason (a circuit
+// of more drawing pages than the format holds is not written: 31543).
 int WriteOldVersionFile(CCTDoc& doc, const std::string& path);
 
 // A release IV plot expression in current terms: "db(3)" and "db(3-5)" become "db(v(3))" and

@@ -825,6 +825,7 @@ constexpr MessageRow kMessageTable[] = {
     {31540, "%EThe schematic '%s' cannot be saved as '%s': the older versions are OX10, OX9, OX8, OX7, OX6, OX5 Version 2 and OX5 Version 1."},
     {31541, "%EThe schematic '%s' cannot be saved in an older version: the name of the file to save in is missing."},
     {31542, "%E'%s' is a SPICE text circuit: only a schematic can be saved in an older version."},
+    {31543, "%EThe schematic '%s' cannot be saved as OX5 Version 1: its %d drawing pages are more than the %d that version holds."},
 };
 
 constexpr bool IdsAscendUnique()

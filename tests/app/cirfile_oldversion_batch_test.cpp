@@ -12,9 +12,10 @@
 //    text page "Text" with both texts, the second after the separator line, and only its drawing
 //    page; as "OX8" it keeps the three pages; the open circuit keeps its pages (the command line's
 //    /SAVE then writes them as they were);
-//  - a target the list does not have, a missing file name, a SPICE text circuit and a read-only
-//    folder (in keyword sections and positional) are refused with a message naming the circuit or
-//    the file, exit code 2, the next line still runs, and no file is left behind.
+//  - a target the list does not have, a missing file name, a SPICE text circuit, a read-only
+//    folder (in keyword sections and positional) and, for the positional file, more than its 999
+//    drawing pages are refused with a message naming the circuit or the file, exit code 2, the
+//    next line still runs, and no file is left behind.
 #include "batch_tables.h"
 
 #include <gtest/gtest.h>
@@ -218,12 +219,18 @@ TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
         {"a read-only folder, positional", "rc_filter.cir",
          "rc_filter.cir /OLDVERSION \"OX5 Version 1\" \"ro/out.cir\"",
          "Error Permission denied '%/ro/out.cir'"},
+        // The drawing page moved to index 1000: pages 0 to 1000, one of them the text page.
+        {"more drawing pages than the positional file holds", "many.cir",
+         "many.cir /OLDVERSION \"OX5 Version 1\" \"out.cir\"",
+         "Error The schematic '%/many.cir' cannot be saved as OX5 Version 1: its 1000 drawing "
+         "pages are more than the 999 that version holds."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         WriteBytes(dir / "rc_filter.cir", rc);
         WriteBytes(dir / "next.cir", rc);
+        WriteBytes(dir / "many.cir", Replaced(rc, "[Page]\r\nIndex=0\r\n", "[Page]\r\nIndex=1000\r\n"));
         WriteBytes(dir / "text.cir", "RC\nR1 1 0 1K\nV1 1 0 1\n.TRAN 1m 1m\n.END\n");
         fs::create_directory(dir / "ro");
         fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);
@@ -247,10 +254,10 @@ TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
             after.erase(made);
         EXPECT_EQ(after, before);
         EXPECT_TRUE(fs::is_empty(dir / "ro"));
-        EXPECT_EQ(ReadBytes(dir / c.circuit),
-                  c.circuit == std::string("text.cir")
-                      ? std::string("RC\nR1 1 0 1K\nV1 1 0 1\n.TRAN 1m 1m\n.END\n")
-                      : rc);
+        if (c.circuit == std::string("text.cir"))
+            EXPECT_EQ(ReadBytes(dir / c.circuit), "RC\nR1 1 0 1K\nV1 1 0 1\n.TRAN 1m 1m\n.END\n");
+        else if (c.circuit == std::string("rc_filter.cir"))
+            EXPECT_EQ(ReadBytes(dir / c.circuit), rc);
     }
 }
 

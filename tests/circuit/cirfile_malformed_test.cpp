@@ -8,6 +8,8 @@
 // hand-written file are read (and, when they read, written and read again) without a crash.
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_legacy.h"
+#include "circuit/cir_file_positional.h"
+#include "circuit/old_version_save.h"
 
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
@@ -157,7 +159,7 @@ TEST(CircuitFileFaults, FilesThatAreNoSchematicCircuit)
 // tests' fixtures: positional release IV and V files, a keyword file of 7.00): bytes changed to
 // characters that matter to the format, lines dropped or doubled, numbers made huge, the file cut
 // anywhere. Every read ends with a status the reader gives; a file that reads is written, read again
-// and written again to the same bytes.
+// and written again to the same bytes, and saved for every older release reads again.
 int ReadMutations(const std::string& base, int rounds, unsigned seed, const std::string& specials)
 {
     MessageEnvironment env;
@@ -205,6 +207,26 @@ int ReadMutations(const std::string& base, int rounds, unsigned seed, const std:
             << ReadBytes(dir / "first.cir");
         EXPECT_EQ(WriteCircuitFile(again, dir / "second.cir"), kStatusOk);
         EXPECT_EQ(ReadBytes(dir / "second.cir"), ReadBytes(dir / "first.cir"));
+        // Saved for every older release, it reads again. The positional release keeps no
+        // definitions of its own (a part the libraries do not have is then not found) and no more
+        // than 999 drawing pages (such a circuit is refused, and nothing is written).
+        for (const COldVersionTarget& target : OldVersionTargets()) {
+            SCOPED_TRACE(target.text);
+            const bool positional = target.version == kLastPositionalVersion;
+            const std::string older = dir / "older.cir";
+            std::filesystem::remove(older);
+            const int saved = SaveCircuitAsOldVersion(doc, target.version, older);
+            if (positional && saved == kStatusAlreadyReported &&
+                doc.GetThread()->sections[0].PageCount() > kMaxPositionalPages) {
+                EXPECT_FALSE(std::filesystem::exists(older));
+                continue;
+            }
+            EXPECT_EQ(saved, kStatusOk);
+            CCTDoc back(kDocSchematic);
+            const int reread = ReadCircuitFile(back, older, kReadQuiet);
+            EXPECT_TRUE(reread == kStatusOk || (positional && reread == kStatusComponentsMissing))
+                << reread << "\n" << ReadBytes(older);
+        }
         if (::testing::Test::HasFailure())
             break;
     }

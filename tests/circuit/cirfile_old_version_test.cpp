@@ -373,6 +373,27 @@ TEST(PositionalSave, LineBreaksOfValuesBecomeBlanks)
     EXPECT_EQ(part->FindAttr(CirAttr("NOTE"))->value, "first\r\nsecond\nthird");
 }
 
+// A line break inside any other field (here a plot row's expression, kept as read from a current
+// file) is a blank too: the positional reader splits its lines at every CR and LF, so a break
+// written as it is would shift every field after it.
+TEST(PositionalSave, LineBreaksOfOtherFieldsBecomeBlanks)
+{
+    MessageEnvironment env;
+    TempDir dir;
+    std::string text = ReadBytes(AppFixture("rc_filter.cir"));
+    const size_t at = text.find("XExp=T\r\nYExp=V(OUT)");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 6, "XExp=T\r+0");
+    WriteBytes(dir / "rc.cir", text);
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, dir / "rc.cir", kReadQuiet), kStatusOk) << Messages(env);
+    ASSERT_EQ(WriteOldVersionFile(doc, dir / "rc_503.cir"), kStatusOk) << Messages(env);
+    const std::string written = ReadBytes(dir / "rc_503.cir");
+    EXPECT_NE(written.find("\r\nT +0\r\nV(OUT)\r\n"), std::string::npos) << written;
+    CCTDoc back(kDocSchematic);
+    EXPECT_EQ(ReadCircuitFile(back, dir / "rc_503.cir", kReadQuiet), kStatusOk) << written;
+}
+
 // FILE=AMP with Param:GAIN and Param:RIN is one VALUE "AMP(1K,10)"; read back beside the macro's
 // file it is FILE and the two parameters again.
 TEST(PositionalSave, AMacroPartCallsItsMacroInValue)
