@@ -10,6 +10,7 @@
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
 #include "circuit/old_version_save.h"
+#include "circuit/rename_components.h"
 
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
@@ -159,7 +160,8 @@ TEST(CircuitFileFaults, FilesThatAreNoSchematicCircuit)
 // tests' fixtures: positional release IV and V files, a keyword file of 7.00): bytes changed to
 // characters that matter to the format, lines dropped or doubled, numbers made huge, the file cut
 // anywhere. Every read ends with a status the reader gives; a file that reads is written, read again
-// and written again to the same bytes, and saved for every older release reads again.
+// and written again to the same bytes, saved for every older release reads again, and renamed
+// (components and defines) is written and reads again.
 int ReadMutations(const std::string& base, int rounds, unsigned seed, const std::string& specials)
 {
     MessageEnvironment env;
@@ -227,6 +229,13 @@ int ReadMutations(const std::string& base, int rounds, unsigned seed, const std:
             EXPECT_TRUE(reread == kStatusOk || (positional && reread == kStatusComponentsMissing))
                 << reread << "\n" << ReadBytes(older);
         }
+        // Its components and defines renamed, it is written and reads again.
+        doc.GetThread()->RenameComponents(kRenameTopToBottom);
+        doc.GetThread()->RenameDefines();
+        EXPECT_EQ(WriteCircuitFile(doc, dir / "renamed.cir"), kStatusOk);
+        CCTDoc renamed(kDocSchematic);
+        EXPECT_EQ(ReadCircuitFile(renamed, dir / "renamed.cir", kReadQuiet), kStatusOk)
+            << ReadBytes(dir / "renamed.cir");
         if (::testing::Test::HasFailure())
             break;
     }
