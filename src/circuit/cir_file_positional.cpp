@@ -266,6 +266,7 @@ struct CPlotRow {
     std::string columns[kColumnCount];
 };
 
+// An attribute of an object record as the file holds it (read, and written).
 struct COldAttr {
     std::string name;
     std::string value;
@@ -1596,19 +1597,11 @@ constexpr int kAttrColorRef = 94;              // "COLOR_REF"
 constexpr int kAttrOptionalPin = 108;          // "OPTIONAL:"
 constexpr int kAttrSliderOriginFormat = 127;   // " SLIDERORGFORMAT"
 
-struct CWrittenAttr {
-    std::string name;
-    std::string value;
-    long show = 0;
-    long offsetX = 0;
-    long offsetY = 0;
-};
-
 // The attributes an object is written with in a 5.03 file: the slider and optional-pin attributes
 // are left out (5.03 has none), the resistance, inductance and capacitance are the VALUE, a Macro
 // part calls its macro in VALUE ("AMP(1K,10)") in place of FILE and its "Param:" attributes, an LED
 // colour is its palette index, and line breaks of values are blanks.
-std::vector<CWrittenAttr> WrittenAttributes(const CCirRecord& object)
+std::vector<COldAttr> WrittenAttributes(const CCirRecord& object)
 {
     const bool macro = object.kind == kObjComponent && object.compKind == kCompMacro;
     std::string arguments;
@@ -1619,7 +1612,7 @@ std::vector<CWrittenAttr> WrittenAttributes(const CCirRecord& object)
                 arguments += (anyArgument ? "," : "") + attr.value;
                 anyArgument = true;
             }
-    std::vector<CWrittenAttr> out;
+    std::vector<COldAttr> out;
     for (const CCirAttrValue& attr : object.attributes) {
         if (attr.flags & kAttrTemporary)
             continue;
@@ -1627,7 +1620,7 @@ std::vector<CWrittenAttr> WrittenAttributes(const CCirRecord& object)
         if (id == kAttrSliderOrigin || id == kAttrSliderValueFormat || id == kAttrOptionalPin ||
             id == kAttrSliderOriginFormat || (macro && attr.IsParamAttr()))
             continue;
-        CWrittenAttr written{attr.Name(), attr.value, attr.flags & 0xFFFF, attr.Place().offsetX,
+        COldAttr written{attr.Name(), attr.value, attr.flags & 0xFFFF, attr.Place().offsetX,
                               attr.Place().offsetY};
         if (id == kAttrResistance || id == kAttrInductance || id == kAttrCapacitance) {
             written.name = "VALUE";
@@ -1706,13 +1699,13 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
         Point(&points[0], &points[1], "", false);
         if (kind != kObjComponent)
             Point(&points[2], &points[3], "", false);
-        std::vector<CWrittenAttr> attrs = WrittenAttributes(*object);
+        std::vector<COldAttr> attrs = WrittenAttributes(*object);
         long attrCount = static_cast<long>(attrs.size());
         x_.Int(colour, "", false);
         x_.Int(word, "", false);
         x_.Int(turn, "", false);
         x_.Int(attrCount, "", true);
-        for (CWrittenAttr& attr : attrs) {
+        for (COldAttr& attr : attrs) {
             x_.Line(attr.name, "");
             x_.Line(attr.value, "");
             x_.Int(attr.show, "", false);
