@@ -217,7 +217,9 @@ int ReadMutations(const std::string& base, int rounds, unsigned seed, const std:
             const bool positional = target.version == kLastPositionalVersion;
             const std::string older = dir / "older.cir";
             std::filesystem::remove(older);
-            const int saved = SaveCircuitAsOldVersion(doc, target.version, older);
+            // The writers themselves: the command would keep its choice for the whole program.
+            const int saved = positional ? WriteOldVersionFile(doc, older)
+                                         : WriteCircuitFile(doc, older, target.version);
             if (positional && saved == kStatusAlreadyReported &&
                 doc.GetThread()->sections[0].PageCount() > kMaxPositionalPages) {
                 EXPECT_FALSE(std::filesystem::exists(older));
