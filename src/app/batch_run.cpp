@@ -1028,7 +1028,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     }
 
     const std::string ext = UpperExtension(*fileName);
-    const bool anyAnalysis = std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
+    const bool anyAnalysis = line_.AnyAnalysis();
     const bool result = anyAnalysis || ext == ".MDL" || ext == ".IBS" || Startup().save ||
                         line_.translate || line_.paths || line_.oldVersion || line_.partsList;
     if (!runPass)
@@ -1201,8 +1201,7 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
 int CBatchRun::RunPartsList(const std::string& path)
 {
     namespace fs = std::filesystem;
-    const bool anyAnalysis =
-        std::any_of(std::begin(line_.analyses), std::end(line_.analyses), [](bool b) { return b; });
+    const bool anyAnalysis = line_.AnyAnalysis();
     if (!line_.partsListRefused.empty() || anyAnalysis) {
         const std::string text = line_.partsListRefused.empty()
                                      ? "/PARTSLIST: a component library runs no analyses"

@@ -53,6 +53,13 @@ struct BatchOutputRequest {
 // What one batch line asks for, cleared at the start of every line.
 struct BatchLineOptions {
     bool analyses[8] = {};             // T, A, D, HD, ID, STABILITY, DYNAMIC_AC, DYNAMIC_DC
+    bool AnyAnalysis() const
+    {
+        for (const bool asked : analyses)
+            if (asked)
+                return true;
+        return false;
+    }
     bool probe = false;
     bool printCircuit = false;
     bool printAnalysis = false;

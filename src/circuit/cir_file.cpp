@@ -1743,24 +1743,6 @@ uint32_t AnalysisKindGate(const std::string& value)
     return 0;
 }
 
-// The whole word TSTART of a range text as TMIN, the name files before 10.00 give it.
-std::string WithTmin(const std::string& text)
-{
-    std::string out = text;
-    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
-    for (size_t at = 0; (at = out.find("TSTART", at)) != std::string::npos;) {
-        const bool starts = at == 0 || !wordChar(out[at - 1]);
-        const bool ends = at + 6 >= out.size() || !wordChar(out[at + 6]);
-        if (starts && ends) {
-            out.replace(at, 6, "TMIN");
-            at += 4;
-        } else {
-            at += 6;
-        }
-    }
-    return out;
-}
-
 // An expression without its ';' comment (outside double quotes) and surrounding blanks.
 std::string WithoutComment(const std::string& text)
 {
@@ -2021,7 +2003,7 @@ private:
                 continue;
             if (waveform && Older(0xA0000) &&
                 (strcasecmp(key.c_str(), "XRng") == 0 || strcasecmp(key.c_str(), "YRng") == 0))
-                value = WithTmin(value);
+                ReplaceWord(value, "TSTART", "TMIN");
             else if (waveform && Older(0xB0000) &&
                      (strcasecmp(key.c_str(), "XExp") == 0 || strcasecmp(key.c_str(), "YExp") == 0))
                 value = WithoutComment(value);
@@ -2030,9 +2012,10 @@ private:
                 value = "9";
             else if (window && Older(0xA0000) &&
                      (strcasecmp(key.c_str(), "FFT_Min") == 0 ||
-                      strcasecmp(key.c_str(), "Num Out Low") == 0))
-                value = WithTmin(Unquoted(value.c_str()));
-            else {
+                      strcasecmp(key.c_str(), "Num Out Low") == 0)) {
+                value = Unquoted(value.c_str());
+                ReplaceWord(value, "TSTART", "TMIN");
+            } else {
                 lines.push_back(line);
                 continue;
             }

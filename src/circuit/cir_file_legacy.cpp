@@ -87,7 +87,8 @@ CCircuitFileFormat Refused(int status, int line = 0, std::string reason = {})
     return format;
 }
 
-// Replaces the whole word (letters, digits and '_' do not continue it) in the text.
+} // namespace
+
 bool ReplaceWord(std::string& text, const char* word, const char* by)
 {
     const size_t n = std::strlen(word);
@@ -105,6 +106,8 @@ bool ReplaceWord(std::string& text, const char* word, const char* by)
     }
     return changed;
 }
+
+namespace {
 
 // The kind (transient, AC or DC) an "Analysis" value names; -1 for the others.
 int LogRangeKindOf(const std::string& value)

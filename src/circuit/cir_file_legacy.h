@@ -26,6 +26,10 @@ struct CCircuitFileFormat {
     std::string reason;
 };
 
+// Replaces every whole word (any case; letters, digits and '_' do not continue it) in the text;
+// true when something was replaced. The range texts of older files name TSTART "TMIN".
+bool ReplaceWord(std::string& text, const char* word, const char* by);
+
 // The format of a file's text (its first lines are enough).
 CCircuitFileFormat DetectCircuitFormat(const std::string& content);
 // The same for a file on disk; a file that cannot be opened counts as no schematic circuit.

@@ -1,6 +1,7 @@
 #include "circuit/cir_file_positional.h"
 
 #include "circuit/cir_file.h"
+#include "circuit/cir_file_legacy.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
 #include "circuit/comp_queries.h"
@@ -1778,11 +1779,7 @@ void CPositionalFile::LoadBody(const CCTDoc& doc)
                 range = "Auto";
             else if (a == 0 && strcasecmp(range.c_str(), "TMAX,TSTART") == 0)
                 range = limits_[0][0];
-            for (size_t at = Upper(range).find("TSTART"); at != std::string::npos;
-                 at = Upper(range).find("TSTART", at + 4))
-                if ((at == 0 || !IsNameChar(range[at - 1])) &&
-                    (at + 6 == range.size() || !IsNameChar(range[at + 6])))
-                    range.replace(at, 6, "TMIN");
+            ReplaceWord(range, "TSTART", "TMIN");
         }
         rows_[a].push_back(std::move(row));
     }
@@ -1840,11 +1837,13 @@ void CPositionalFile::LoadBody(const CCTDoc& doc)
     schematicPages_ = std::max(schematic, 1L);
 }
 
-std::string WritePositionalCircuit(const CCTDoc& doc)
+std::string WritePositionalCircuit(const CCTDoc& doc, long* drawingPages)
 {
     std::string out;
     CPositionalFile file(&out);
     file.Write(doc);
+    if (drawingPages)
+        *drawingPages = file.SchematicPages();
     return out;
 }
 
@@ -1854,13 +1853,12 @@ int WriteOldVersionFile(CCTDoc& doc, const std::string& path)
         WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
         return kStatusAlreadyReported;
     }
-    std::string text;
-    CPositionalFile writer(&text);
-    writer.Write(doc);
+    long pages = 0;
+    const std::string text = WritePositionalCircuit(doc, &pages);
     // A file the release's reader would refuse is not written.
-    if (writer.SchematicPages() > kMaxPositionalPages) {
+    if (pages > kMaxPositionalPages) {
         WaitDialog(nullptr, 0, "E", kMsgPositionalTooManyPages, doc.path.c_str(),
-                   static_cast<int>(writer.SchematicPages()), kMaxPositionalPages);
+                   static_cast<int>(pages), kMaxPositionalPages);
         return kStatusAlreadyReported;
     }
     CTextFile file;

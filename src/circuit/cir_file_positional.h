@@ -47,7 +47,8 @@ class CCTDoc;
 // carried analysis sections, the schematic pages, and the text pages' texts joined into the one
 // text page. Windows, fonts, colours, Monte Carlo, Fourier and optimizer settings, which a headless
 // run has none of, are written as defaults. The body is written by the routine that reads it.
-std::string WritePositionalCircuit(const CCTDoc& doc);
+// drawingPages (when given) gets the number of drawing pages the text holds.
+std::string WritePositionalCircuit(const CCTDoc& doc, long* drawingPages = nullptr);
 
 // Saves the document's circuit as a positional file of version 5.03 (the "OX5 Version 1"
 // translation) at the path: through a temporary file in the same folder that replaces the file

@@ -70,15 +70,10 @@ bool IsEditedComponent(const CThread& run, const CCirRecord& object, int section
            LiesOnSection(run, object, section);
 }
 
-struct CRenamePair {
-    std::string oldName;
-    std::string newName;
-};
-
-// The rename pairs of the section's pair components, in list order.
-std::vector<CRenamePair> PairComponents(const CThread& run, int section)
+// The rename pairs (previous name, new name) of the section's pair components, in list order.
+std::vector<std::pair<std::string, std::string>> PairComponents(const CThread& run, int section)
 {
-    std::vector<CRenamePair> pairs;
+    std::vector<std::pair<std::string, std::string>> pairs;
     for (CLinkNode* node = run.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->kind != kObjComponent || object->madeByNetlist || !IsRenamedKind(*object) ||
@@ -87,7 +82,7 @@ std::vector<CRenamePair> PairComponents(const CThread& run, int section)
         const CCirAttrValue* previous = object->FindAttr(CirAttr(kAttrTempPart));
         if (!previous || previous->value.empty() || !IsNameStart(previous->value[0]))
             continue;
-        pairs.push_back({previous->value, object->GetAttrValue(CirAttr(kAttrPart))});
+        pairs.emplace_back(previous->value, object->GetAttrValue(CirAttr(kAttrPart)));
     }
     return pairs;
 }
@@ -346,10 +341,14 @@ int CThread::RenameInString(int section, std::string& text, const char* oldName,
     if (oldName) {
         ReplaceWholeName(text, nullptr, oldName, newName, statementMode);
     } else {
+        std::vector<std::pair<std::string, std::string>> found;
+        if (!renamePairs.active)
+            found = PairComponents(*this, section);
+        else if (!renamePairs.kept || renamePairs.section != section)
+            renamePairs = {true, true, section, PairComponents(*this, section)};
         std::string shadow = text;
-        for (const CRenamePair& pair : PairComponents(*this, section))
-            ReplaceWholeName(text, &shadow, pair.oldName.c_str(), pair.newName.c_str(),
-                             statementMode);
+        for (const auto& [previous, now] : renamePairs.active ? renamePairs.pairs : found)
+            ReplaceWholeName(text, &shadow, previous.c_str(), now.c_str(), statementMode);
     }
     return text != before ? 1 : 0;
 }
@@ -434,7 +433,9 @@ void CThread::RenameComponents(int order)
     if (circuitDocument)
         circuitDocument->SaveUndo("Rename Components");
     SortObjectsByPosition(order != kRenameLeftToRight);
+    renamePairs.active = true;
     for (int section = 0; section < SectionCount(); ++section) {
+        renamePairs.kept = false;   // the previous names change
         ClearPartNameCounters(section);
         const CCirSection& record = sections[static_cast<size_t>(section)];
         for (int page = 0; page < record.PageCount(); ++page) {
@@ -462,6 +463,7 @@ void CThread::RenameComponents(int order)
         RenameInGridTexts(section, nullptr, nullptr);
         RenameInTextPages(section, nullptr, nullptr);
     }
+    renamePairs.kept = false;
     RenameInAnalysisLimits(nullptr, nullptr);
     RenameInMeasurements(nullptr, nullptr);
     if (circuitDocument)
@@ -470,6 +472,7 @@ void CThread::RenameComponents(int order)
     RenameInCarriedAnalysisTexts(*this, nullptr, nullptr);
     RenameInSteppedQuantities(nullptr, nullptr);
     RemoveAllTempAttrs();
+    renamePairs = {};
     if (circuitDocument) {
         circuitDocument->MarkChanged();
         circuitDocument->NotifyChanged();

@@ -1757,6 +1757,15 @@ public:
     void RenameInMeasurements(const char* oldName, const char* newName);
     void RenameInSteppedQuantities(const char* oldName, const char* newName);
     void RenameInSliderList(CSliderList& sliders);
+    // While RenameComponents runs (active), the rename pairs (previous name, new name) that
+    // RenameInString found last, kept for the further texts of the same section; the command drops
+    // them whenever previous names change. Outside it every call finds its pairs itself.
+    struct CRenamePairs {
+        bool active = false;
+        bool kept = false;
+        int section = 0;
+        std::vector<std::pair<std::string, std::string>> pairs;
+    } renamePairs;
 
     // Starting an analysis (circuit/analysis_start.cpp): generates the netlist of the first main
     // section for an analysis; 0 or the generation's status.

@@ -191,17 +191,15 @@ int CSparseMatrix::RefactorReal()
             for (CSparseElement* element = firstInCol_[step]; element->row < step; element = element->nextInCol) {
                 const int k = element->row;
                 const CIndirectUpdate* const end = update + (lowerStart_[k + 1] - lowerStart_[k]);
-                // TakeMultiplier's test, where a negligible multiplier (0) skips its updates: they
-                // would subtract zeros, and each target keeps its value (at most a zero's sign would
-                // change, which every reader of a factor ignores: they all test magnitudes).
-                const double pivot = diag_[k]->real;
-                if (!(std::fabs(pivot) > kTiny && std::fabs(element->real) > kTiny)) {
-                    element->real = 0.0;
+                // A negligible multiplier (0; a product of two values above 1e-100 never is) skips
+                // its updates: they would subtract zeros, and each target keeps its value (at most a
+                // zero's sign would change, which every reader of a factor ignores: they all test
+                // magnitudes).
+                const double multiplier = TakeMultiplier(*element, diag_[k]->real);
+                if (multiplier == 0.0) {
                     update = end;
                     continue;
                 }
-                element->real *= pivot;
-                const double multiplier = element->real;
                 for (; update != end; ++update)
                     update->target->real -= HeldValue(update->lower->real) * multiplier;
             }
