@@ -43,13 +43,18 @@ TEST(SystemInfo, TheProcessorTextDescribesTheTopology)
     limited.allEnabled = false;
     EXPECT_EQ(ProcessorInfoText(limited), "Can't determine number of physical processors\nMake sure to enable ALL processors");
 
-    // This machine: the counts hold together and the run slots are twice the processors.
+    // This machine: the counts hold together and the run slots are twice the processors. A process
+    // held to some of the processors (taskset, a container's CPU set) gets the limited text.
     GetWindowsInfo();
     const CProcessorTopology here = ReadProcessorTopology();
     EXPECT_GE(here.logical, 1);
     EXPECT_GE(here.cores, here.packages);
     EXPECT_EQ(SystemInfo().runSlotLimit, 2 * SystemInfo().processorCount);
-    EXPECT_NE(SystemInfo().processorText.find("logical processors"), std::string::npos) << SystemInfo().processorText;
+    if (here.allEnabled)
+        EXPECT_NE(SystemInfo().processorText.find("logical processors"), std::string::npos)
+            << SystemInfo().processorText;
+    else
+        EXPECT_EQ(SystemInfo().processorText, ProcessorInfoText(limited));
 }
 
 TEST(SystemInfo, WindowsStayOnTheWorkAreaOfAMonitor)
