@@ -6,6 +6,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"
+#include "netlist/family_registry.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "results/device_table.h"
@@ -28,11 +29,18 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMostLineChars = 999;
 
-// A family's noise tables: its family, the model type keywords of its tables (empty: one table titled
-// with the family name) and its mechanisms' row labels (none: the total only).
+// A family's noise tables: its family and name, the model type keywords of its tables (empty: one
+// table titled with the family name) and its mechanisms' row labels (none: the total only).
 struct CNoiseFamily {
     int family;
     const char* name;
+    std::span<const char* const> types;
+    std::span<const char* const> sources;
+};
+
+// The model types and mechanisms of a family's tables.
+struct CNoiseTables {
+    int family;
     std::span<const char* const> types;
     std::span<const char* const> sources;
 };
@@ -54,24 +62,35 @@ constexpr const char* kBsim4Sources[] = {"RD",     "RS",     "RG",     "RB",    
 constexpr const char* kJfetSources[] = {"RD", "RS", "ID", "FN"};
 constexpr const char* kGaasfetSources[] = {"RD", "RS", "RG", "ID", "FN"};
 
-// In report order.
-constexpr CNoiseFamily kNoiseFamilies[] = {
-    {kFamilyDiode, "Diode", kDiodeTypes, kDiodeSources},
-    {kFamilyBipolar, "Bipolar", kBipolarTypes, kBipolarSources},
-    {kFamilyMosfet, "Mosfet", kMosTypes, kMosSources},
-    {kFamilyBsim1, "BSIM 1", kMosTypes, kMosSources},
-    {kFamilyBsim2, "BSIM 2", kMosTypes, kMosSources},
-    {kFamilyBsim3, "BSIM 3", kMosTypes, kMosSources},
-    {kFamilyBsim4, "BSIM 4", kMosTypes, kBsim4Sources},
-    {kFamilyEkv, "EKV", kMosTypes, kMosSources},
-    {kFamilyJfet, "Jfet", kJfetTypes, kJfetSources},
-    {kFamilyGaAsFet, "GaAsFET", kGaasfetTypes, kGaasfetSources},
-    {kFamilyResistor, "Resistor", kResistorTypes, {}},
-    {kFamilySwitch, "Switch", {}, {}},
-    {kFamilySDevice, "S Device", kSTypes, {}},
-    {kFamilyWDevice, "W Device", kWTypes, {}},
-    {kFamilyFunctionSource, "Function Source", {}, {}},
+// The tables of the families the report shows (those with a noise report rank, in its order,
+// NoiseReportFamilies) by model type or by mechanism; every other one shows one table with the
+// family name and its devices' totals.
+constexpr CNoiseTables kNoiseTables[] = {
+    {kFamilyDiode, kDiodeTypes, kDiodeSources},
+    {kFamilyBipolar, kBipolarTypes, kBipolarSources},
+    {kFamilyMosfet, kMosTypes, kMosSources},
+    {kFamilyBsim1, kMosTypes, kMosSources},
+    {kFamilyBsim2, kMosTypes, kMosSources},
+    {kFamilyBsim3, kMosTypes, kMosSources},
+    {kFamilyBsim4, kMosTypes, kBsim4Sources},
+    {kFamilyEkv, kMosTypes, kMosSources},
+    {kFamilyJfet, kJfetTypes, kJfetSources},
+    {kFamilyGaAsFet, kGaasfetTypes, kGaasfetSources},
+    {kFamilyResistor, kResistorTypes, {}},
+    {kFamilySDevice, kSTypes, {}},
+    {kFamilyWDevice, kWTypes, {}},
 };
+
+CNoiseFamily NoiseFamilyOf(int family)
+{
+    CNoiseFamily noise{family, DeviceFamilyTable[family].name, {}, {}};
+    for (const CNoiseTables& tables : kNoiseTables)
+        if (tables.family == family) {
+            noise.types = tables.types;
+            noise.sources = tables.sources;
+        }
+    return noise;
+}
 
 // The power at the output of every entry of the point's table, by the device it belongs to: each
 // entry's label and power, computed once for both passes of the report.
@@ -217,8 +236,8 @@ std::string NoiseReportText(const CG2DDoc& document, CThread& run)
         char line[256];
         std::snprintf(line, sizeof line, "***   NOISE ANALYSIS  FREQUENCY =  %g HZ\n\n", run.frequency);
         writer.Append(line);
-        for (const CNoiseFamily& family : kNoiseFamilies)
-            PrintNoiseVoltages(writer, family, powers);
+        for (const int family : NoiseReportFamilies)
+            PrintNoiseVoltages(writer, NoiseFamilyOf(family), powers);
         const double onoise = run.outputNoise;
         std::snprintf(line, sizeof line, "TOTAL OUTPUT NOISE VOLTAGE            =  %g SQ V/HZ\n", onoise * onoise);
         writer.Append(line);
