@@ -29,17 +29,9 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMostLineChars = 999;
 
-// A family's noise tables: its family and name, the model type keywords of its tables (empty: one
-// table titled with the family name) and its mechanisms' row labels (none: the total only).
+// A family's noise tables: its family, the model type keywords of its tables (empty: one table titled
+// with the family name) and its mechanisms' row labels (none: the total only).
 struct CNoiseFamily {
-    int family;
-    const char* name;
-    std::span<const char* const> types;
-    std::span<const char* const> sources;
-};
-
-// The model types and mechanisms of a family's tables.
-struct CNoiseTables {
     int family;
     std::span<const char* const> types;
     std::span<const char* const> sources;
@@ -65,7 +57,7 @@ constexpr const char* kGaasfetSources[] = {"RD", "RS", "RG", "ID", "FN"};
 // The tables of the families the report shows (those with a noise report rank, in its order,
 // NoiseReportFamilies) by model type or by mechanism; every other one shows one table with the
 // family name and its devices' totals.
-constexpr CNoiseTables kNoiseTables[] = {
+constexpr CNoiseFamily kNoiseTables[] = {
     {kFamilyDiode, kDiodeTypes, kDiodeSources},
     {kFamilyBipolar, kBipolarTypes, kBipolarSources},
     {kFamilyMosfet, kMosTypes, kMosSources},
@@ -83,13 +75,10 @@ constexpr CNoiseTables kNoiseTables[] = {
 
 CNoiseFamily NoiseFamilyOf(int family)
 {
-    CNoiseFamily noise{family, DeviceFamilyTable[family].name, {}, {}};
-    for (const CNoiseTables& tables : kNoiseTables)
-        if (tables.family == family) {
-            noise.types = tables.types;
-            noise.sources = tables.sources;
-        }
-    return noise;
+    for (const CNoiseFamily& tables : kNoiseTables)
+        if (tables.family == family)
+            return tables;
+    return {family, {}, {}};
 }
 
 // The power at the output of every entry of the point's table, by the device it belongs to: each
@@ -136,10 +125,11 @@ private:
 // family without model types).
 std::string NoiseTitle(const CNoiseFamily& family, int type)
 {
+    const char* name = DeviceFamilyTable[family.family].name;
     if (type < 0 || type >= kModelTypeCount)
-        return family.name;
+        return name;
     const ModelTypeEntry& entry = ModelTypeTable[type];
-    return entry.displayName && *entry.displayName ? entry.displayName : family.name;
+    return entry.displayName && *entry.displayName ? entry.displayName : name;
 }
 
 // The model type a device is listed under in a family with model types: its model's, else the
