@@ -2,45 +2,20 @@
 
 #include "engine/newton.h"
 #include "engine/run_time_counters.h"
+#include "netlist/family_registry.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "solver/run_matrix.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <span>
 #include <string>
 
 namespace {
 
-// The families in the order their stamps go into the matrix.
-constexpr int kStampOrder[] = {
-    kFamilyCapacitor, kFamilyInductor, kFamilyMutualInductor, kFamilyCore, kFamilyResistor, kFamilySwitch,
-    kFamilySDevice, kFamilyWDevice, kFamilyDiode, kFamilyJuncap4, kFamilyJuncap200, kFamilyBipolar, kFamilyMextram,
-    kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40, kFamilyPsp, kFamilyPspNqs,
-    kFamilyJfet, kFamilyGaAsFet, kFamilyMosfet, kFamilyBsim1, kFamilyBsim2, kFamilyBsim3, kFamilyBsim4,
-    kFamilyEkv, kFamilyIgbt, kFamilyDependentSource,
-    // the independent sources
-    kFamilySineSource, kFamilyPulseSource, kFamilyUserSource, kFamilyWavFileSource, kFamilySpiceSource,
-    kFamilySpicePoly, kFamilyOpamp, kFamilyTransmissionLine, kFamilyLossyLine, kFamilyLaplaceSource,
-    kFamilyNPort, kFamilyTable3Source, kFamilyFunctionSource, kFamilyTableSource,
-    kFamilySampleAndHold, kFamilyDac,
-};
-
-// The families in the order their power passes run (mutual inductances have none).
-constexpr int kPowerOrder[] = {
-    kFamilyCapacitor, kFamilyInductor, kFamilyResistor, kFamilySwitch, kFamilySDevice, kFamilyWDevice,
-    kFamilyDiode, kFamilyJuncap4, kFamilyJuncap200, kFamilyBipolar, kFamilyJfet, kFamilyGaAsFet,
-    kFamilyMosfet, kFamilyBsim1, kFamilyBsim2, kFamilyBsim3, kFamilyBsim4, kFamilyEkv, kFamilyIgbt,
-    kFamilyDependentSource, kFamilySpicePoly, kFamilyOpamp, kFamilyLaplaceSource,
-    // the independent sources
-    kFamilySineSource, kFamilyPulseSource, kFamilyUserSource, kFamilyWavFileSource, kFamilySpiceSource,
-    kFamilyFunctionSource, kFamilyNPort, kFamilyTable3Source, kFamilyTableSource, kFamilyTransmissionLine,
-    kFamilyLossyLine, kFamilyMextram, kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31, kFamilyMos40,
-    kFamilyPsp, kFamilyPspNqs, kFamilySampleAndHold, kFamilyDac,
-};
-
-template <size_t N>
-int RunPass(CThread& run, const int (&order)[N], int flag)
+// The pass of flag over the families of order (the registry's AC stamp or power order).
+int RunPass(CThread& run, std::span<const int> order, int flag)
 {
     for (const int family : order) {
         CDeviceHeader& header = run.deviceFamilies[family];
@@ -63,7 +38,7 @@ int ACLoad(CThread& run)
     CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kLoad);
     ac.iterationRequest = 0;
     BeginACPass(ac);
-    if (const int status = RunPass(run, kStampOrder, kAcStamp))
+    if (const int status = RunPass(run, AcStampFamilies, kAcStamp))
         return status;
     // Every pass walks the reserve pass's adds exactly: a family that adds more or fewer has put
     // its values into the wrong elements.
@@ -82,7 +57,7 @@ int ACPower(CThread& run)
     if (ac.transposed)
         return kStatusOk;
     ac.generated = ac.dissipated = ac.stored = CComplex{};
-    const int status = RunPass(run, kPowerOrder, kAcPower);
+    const int status = RunPass(run, AcPowerFamilies, kAcPower);
     // The totals of the point are what PGT, PDT and PST read.
     run.generatedTotal = ac.generated;
     run.dissipatedTotal = ac.dissipated;

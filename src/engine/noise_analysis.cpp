@@ -1,6 +1,7 @@
 #include "engine/noise_analysis.h"
 
 #include "engine/newton.h"
+#include "netlist/family_registry.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "support/status_codes.h"
@@ -16,32 +17,6 @@ constexpr int kMsgIllegalNoiseNode = 13561;
 constexpr size_t kMostOutputText = 90;
 constexpr double kNoNoisePower = 1e-50;
 constexpr double kNoGain = 1e-30;
-
-// The families whose devices make noise, in the order their entries are built.
-constexpr int kNoiseOrder[] = {
-    kFamilyResistor, kFamilySwitch, kFamilySDevice, kFamilyWDevice, kFamilyDiode, kFamilyBipolar, kFamilyMosfet,
-    kFamilyBsim1, kFamilyBsim2, kFamilyBsim3, kFamilyBsim4, kFamilyEkv, kFamilyJfet, kFamilyGaAsFet,
-    kFamilyFunctionSource, kFamilyMextram, kFamilyModella, kFamilyMos11, kFamilyMos20, kFamilyMos31,
-    kFamilyMos40, kFamilyPsp, kFamilyPspNqs, kFamilyJuncap4, kFamilyJuncap200,
-};
-
-// Table entries per instance, as many as the family's mechanisms.
-int EntriesPerInstance(int family)
-{
-    switch (family) {
-    case kFamilyDiode: return 3;
-    case kFamilyBipolar:
-    case kFamilyMosfet:
-    case kFamilyBsim1:
-    case kFamilyBsim2:
-    case kFamilyBsim3:
-    case kFamilyEkv: return 6;
-    case kFamilyJfet: return 4;
-    case kFamilyGaAsFet: return 5;
-    case kFamilyBsim4: return 14;
-    default: return 1;
-    }
-}
 
 bool IsIndependentSource(int family)
 {
@@ -123,8 +98,8 @@ int ResolveNoiseOutputNodes(CThread& run, const std::string& text, std::string* 
 int AllocNoiseSources(CThread& run)
 {
     int capacity = 0;
-    for (const int family : kNoiseOrder)
-        capacity += EntriesPerInstance(family) * run.deviceFamilies[family].count;
+    for (const int family : NoiseFamilies)
+        capacity += DeviceFamilyTable[family].traits.noiseEntries * run.deviceFamilies[family].count;
     CNoiseSources& table = run.engine.ac.noise;
     table.Clear();
     // One correlated pair per BSIM4 device (its channel and induced gate noise).
@@ -135,7 +110,7 @@ int AllocNoiseSources(CThread& run)
 int BuildNoiseSources(CThread& run)
 {
     run.engine.ac.noise.Clear();
-    for (const int family : kNoiseOrder) {
+    for (const int family : NoiseFamilies) {
         CDeviceHeader& header = run.deviceFamilies[family];
         if (header.count == 0)
             continue;

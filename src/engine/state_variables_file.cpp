@@ -4,6 +4,7 @@
 #include "engine/newton.h"
 #include "models/logic_family.h"
 #include "netlist/analysis_site.h"
+#include "netlist/family_registry.h"
 #include "netlist/run_object.h"
 #include "support/bin_file.h"
 #include "support/status_codes.h"
@@ -199,43 +200,41 @@ void TakeVector(CBlockCursor& cursor, double* values, size_t have, size_t count)
     cursor.Skip((count - (values ? n : 0)) * sizeof(double) + kSlotPadding);
 }
 
-// The families whose whole dynamic state is the solution and the two state arrays: the file
-// carries their devices without a record of their own. A limiting or convergence test that compares
-// with the last load only makes the first iteration after the file count as not converged. The
-// display parts stamp nothing themselves: the devices of their small circuits are kept by their own
-// families. Every family neither here nor in kRecordFamilies nor kCoreFamily keeps a state of its
-// own that the file does not hold (a delay line's or a transform's past, a file's read position, the
-// state of an outside compact-model kit, a DAC's ramp) and is refused. The logic side (the Logic
-// family, which holds no devices of its own) gives its part through CDigitalSide.
-constexpr int kKeptFamilies[] = {
-    kFamilyResistor,    kFamilyCapacitor,      kFamilyInductor,        kFamilyDiode,        kFamilySineSource,
-    kFamilyMutualInductor, kFamilyBipolar,     kFamilyJfet,            kFamilyOpamp,        kFamilyPulseSource,
-    kFamilyDependentSource, kFamilyFunctionSource, kFamilyTableSource, kFamilySwitch,       kFamilySpicePoly,
-    kFamilySpiceSource, kFamilyTrafficLight,   kFamilyAnimatedMeter,   kFamilyAnalogBar,    kFamilyRelay,
-    kFamilyAnalogLed,   kFamilyMotor,          kFamilySpstSwitch,      kFamilySpdtSwitch,   kFamilyDpstSwitch,
-    kFamilyLoopGainProbe,
-};
-// The families whose devices keep a history of their own in a record of the file (section 5), in the
-// order of their records (state_variables_file.h gives each record).
-constexpr int kRecordFamilies[] = {
-    kFamilyMosfet, kFamilyBsim1,   kFamilyBsim2, kFamilyBsim3,   kFamilyBsim4,
-    kFamilyEkv,    kFamilyGaAsFet, kFamilyIgbt,  kFamilySDevice, kFamilyWDevice,
-};
+// The families the file carries are those with a state-file rank in the family registry
+// (CFamilyTraits::stateFileRank): the families whose whole dynamic state is the solution and the two
+// state arrays carry their devices without a record of their own; a limiting or convergence test
+// that compares with the last load only makes the first iteration after the file count as not
+// converged. The display parts stamp nothing themselves: the devices of their small circuits are
+// kept by their own families. The families whose devices keep a history of their own write it in a
+// record of the file (section 5), in the order of StateRecordFamilies (state_variables_file.h gives
+// each record); every other family keeps a state of its own that the file does not hold (a delay
+// line's or a transform's past, a file's read position, the state of an outside compact-model kit,
+// a DAC's ramp) and is refused. The logic side (the Logic family, which holds no devices of its own)
+// gives its part through CDigitalSide.
+//
 // The magnetic cores keep their Jiles-Atherton history in the core section (section 3), 6 doubles
-// per core.
+// per core, not among the records of section 5.
 constexpr int kCoreFamily = kFamilyCore;
 
 bool KeptFamily(int family)
 {
-    return std::find(std::begin(kKeptFamilies), std::end(kKeptFamilies), family) != std::end(kKeptFamilies) ||
-           std::find(std::begin(kRecordFamilies), std::end(kRecordFamilies), family) != std::end(kRecordFamilies) ||
-           family == kCoreFamily;
+    return DeviceFamilyTable[family].traits.stateFileRank > 0;
+}
+
+// The families of section 5's records, in their order.
+template <class Visit>
+void ForEachRecordFamily(Visit visit)
+{
+    for (const int family : StateRecordFamilies)
+        if (family != kCoreFamily)
+            visit(family);
 }
 
 size_t FamilyRecordDoubles(const CThread& run, int family)
 {
     const CDeviceHeader& header = run.deviceFamilies[family];
-    return static_cast<size_t>(std::max(header.count, 0)) * static_cast<size_t>(header.StateRecordDoubles());
+    return static_cast<size_t>(std::max(header.count, 0)) *
+           static_cast<size_t>(DeviceFamilyTable[family].traits.stateRecordDoubles);
 }
 
 void PutFamilyRecords(CThread& run, CBlockCursor& cursor, int family)
@@ -294,8 +293,7 @@ void FillBlock(CThread& run, const CStateBlockLayout& layout, const CLogicState&
     PutFamilyRecords(run, cursor, kCoreFamily);
     cursor.Put(integration.charges.data(), layout.deviceStateBytes);
     cursor.Put(integration.currents.data(), layout.deviceStateBytes);
-    for (const int family : kRecordFamilies)
-        PutFamilyRecords(run, cursor, family);
+    ForEachRecordFamily([&](int family) { PutFamilyRecords(run, cursor, family); });
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);   // PutLogicSections
     cursor.PutDouble(integration.delta);
     cursor.PutDouble(static_cast<double>(integration.order));
@@ -322,8 +320,7 @@ void TakeBlock(CThread& run, const CStateBlockLayout& layout, std::vector<unsign
     TakeFamilyRecords(run, cursor, kCoreFamily);
     cursor.Take(integration.charges.data(), layout.deviceStateBytes);
     cursor.Take(integration.currents.data(), layout.deviceStateBytes);
-    for (const int family : kRecordFamilies)
-        TakeFamilyRecords(run, cursor, family);
+    ForEachRecordFamily([&](int family) { TakeFamilyRecords(run, cursor, family); });
     // The logic sections were taken before the block (TakeLogicSections); the reading run keeps its
     // own time.
     cursor.Skip(3 * layout.digitalStateBytes + 2 * layout.digitalExtraBytes);
@@ -449,8 +446,7 @@ CStateBlockLayout StateBlockLayoutOf(const CThread& run, const CLogicState& logi
     layout.coreBytes = FamilyRecordDoubles(run, kCoreFamily) * sizeof(double);
     layout.deviceStateBytes = static_cast<size_t>(run.engine.integration.StateCount()) * kStateRecordBytes;
     layout.familyBytes = 0;
-    for (const int family : kRecordFamilies)
-        layout.familyBytes += FamilyRecordDoubles(run, family) * sizeof(double);
+    ForEachRecordFamily([&](int family) { layout.familyBytes += FamilyRecordDoubles(run, family) * sizeof(double); });
     layout.digitalStateBytes = logic.nodeArrays[0].size() * sizeof(uint16_t);
     layout.digitalExtraBytes = logic.outputArrays[0].size() * sizeof(uint16_t);
     layout.eventBytes = static_cast<size_t>(std::max(pendingEvents, 0)) * kEventRecordBytes;

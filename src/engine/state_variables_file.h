@@ -11,8 +11,9 @@
 //   3. 48 bytes (6 doubles) per magnetic core: its Jiles-Atherton history (CCoreHeader);
 //   4. the two device-state arrays (charges, currents), 32 bytes (four time levels) per state;
 //   5. the per-device records of the families that keep a history of their own beside the
-//      solution and the state arrays, family after family in this order, each device's record of
-//      CDeviceHeader::StateRecordDoubles doubles in list order:
+//      solution and the state arrays, family after family in this order (StateRecordFamilies, by
+//      the traits rows' stateFileRank), each device's record of its traits row's stateRecordDoubles
+//      doubles in list order:
 //        MOSFETs of levels 1 to 3   8: vgs, vds, vbs of the last two accepted points, von, vdsat;
 //        BSIM 1, then BSIM 2       25: those 8, the nine charge derivatives and the eight
 //                                      operating-point values of the last accepted point;

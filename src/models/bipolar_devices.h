@@ -46,7 +46,10 @@ enum BipolarState : int {
 // States per transistor; the step estimate tests QBE, QBC and QCS.
 inline constexpr CFamilyTraits kBipolarTraits{.family = kFamilyBipolar, .statesPerInstance = kBipolarStates,
                                               .truncation = TruncationRule::kFirstThree, .stateRank = 50,
-                                              .setUpRank = 140};
+                                              .setUpRank = 140,
+                                              .acRank = 120, .acPowerRank = 100,
+                                              .noiseRank = 60, .noiseEntries = 6, .stateFileRank = 260,
+                                              .noiseReportRank = 20, .reportRank = 40};
 
 // Local node slots of a transistor.
 enum BipolarSlot : int {

@@ -78,12 +78,23 @@ struct CBSim2Device : CBSimDevice {
 // Charge states of one device, in state order.
 enum BsimState : int { kBsimQg = 0, kBsimQb, kBsimQd, kBsimQbd, kBsimQbs, kBsimStateCount = 7 };
 
+// Doubles per device in the state-variables file (CBSimDeviceHeader::PutStateRecords).
+inline constexpr int kBsimStateRecord = CMosLevelDevice::kMosHistoryDoubles + kBsimCapCount +
+                                        static_cast<int>(std::tuple_size_v<decltype(CBSimDevice::accepted)>);
 inline constexpr CFamilyTraits kBsim1Traits{.family = kFamilyBsim1, .statesPerInstance = kBsimStateCount,
                                             .truncation = TruncationRule::kFirstThree, .stateRank = 70,
-                                            .setUpRank = 200};
+                                            .setUpRank = 200,
+                                            .acRank = 240, .acPowerRank = 140,
+                                            .noiseRank = 80, .noiseEntries = 6,
+                                            .stateFileRank = 30, .stateRecordDoubles = kBsimStateRecord,
+                                            .noiseReportRank = 40, .reportRank = 90};
 inline constexpr CFamilyTraits kBsim2Traits{.family = kFamilyBsim2, .statesPerInstance = kBsimStateCount,
                                             .truncation = TruncationRule::kFirstThree, .stateRank = 80,
-                                            .setUpRank = 210};
+                                            .setUpRank = 210,
+                                            .acRank = 250, .acPowerRank = 150,
+                                            .noiseRank = 90, .noiseEntries = 6,
+                                            .stateFileRank = 40, .stateRecordDoubles = kBsimStateRecord,
+                                            .noiseReportRank = 50, .reportRank = 100};
 
 // The header both families share; the level (4 or 5) picks the records and the evaluation.
 class CBSimDeviceHeader : public CDeviceHeader {
@@ -109,9 +120,6 @@ public:
     // A device's record of the state-variables file (kBsimStateRecord doubles): its terminal voltage
     // history (CMosLevelDevice::PutHistory), the nine charge derivatives and the eight operating
     // point values of the last accepted point, from which the predictor's load starts.
-    static constexpr int kBsimStateRecord = CMosLevelDevice::kMosHistoryDoubles + kBsimCapCount +
-                                            static_cast<int>(std::tuple_size_v<decltype(CBSimDevice::accepted)>);
-    int StateRecordDoubles() const override { return kBsimStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal stamps at the stored operating point, and the AC powers and terminal currents

@@ -79,9 +79,15 @@ enum Bsim3State : int {
 };
 
 // The step estimate tests QG, QB and QD.
+// Doubles per device in the state-variables file (CBsim3Header::PutStateRecords).
+inline constexpr int kBsim3StateRecord = CMosLevelDevice::kMosHistoryDoubles + 2;
 inline constexpr CFamilyTraits kBsim3Traits{.family = kFamilyBsim3, .statesPerInstance = kBsim3StateCount,
                                             .truncation = TruncationRule::kFirstThree, .stateRank = 90,
-                                            .setUpRank = 220};
+                                            .setUpRank = 220,
+                                            .acRank = 260, .acPowerRank = 160,
+                                            .noiseRank = 100, .noiseEntries = 6,
+                                            .stateFileRank = 50, .stateRecordDoubles = kBsim3StateRecord,
+                                            .noiseReportRank = 60, .reportRank = 110};
 
 class CBsim3Header : public CDeviceHeader {
 public:
@@ -106,8 +112,6 @@ public:
     // A device's record of the state-variables file (kBsim3StateRecord doubles): its terminal
     // voltage history (CMosLevelDevice::PutHistory), then the charge node at the last accepted
     // point and at the one before, which the predictor extrapolates.
-    static constexpr int kBsim3StateRecord = CMosLevelDevice::kMosHistoryDoubles + 2;
-    int StateRecordDoubles() const override { return kBsim3StateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal stamps at the operating point the last load stored, and the AC currents and

@@ -331,11 +331,11 @@ void CBsim4Header::ShiftHistory(CThread&)
 
 namespace {
 
-constexpr double CBsim4Voltages::*kBsim4RecordedVoltages[CBsim4Header::kBsim4VoltageCount] = {
+constexpr double CBsim4Voltages::*kBsim4RecordedVoltages[kBsim4VoltageCount] = {
     &CBsim4Voltages::vges, &CBsim4Voltages::vgms, &CBsim4Voltages::vdbs, &CBsim4Voltages::vsbs,
     &CBsim4Voltages::vses, &CBsim4Voltages::vdes, &CBsim4Voltages::qdef,
 };
-static_assert(sizeof(CBsim4Voltages) == CBsim4Header::kBsim4VoltageCount * sizeof(double),
+static_assert(sizeof(CBsim4Voltages) == kBsim4VoltageCount * sizeof(double),
               "every voltage of CBsim4Voltages has its place in the record");
 
 } // namespace

@@ -88,9 +88,17 @@ enum Bsim4State : int {
     kBsim4StateCount
 };
 
+// Doubles per device in the state-variables file (CBsim4Header::PutStateRecords): the voltage
+// history and kBsim4VoltageCount voltages at two points.
+inline constexpr int kBsim4VoltageCount = 7;
+inline constexpr int kBsim4StateRecord = CMosLevelDevice::kMosHistoryDoubles + 2 * kBsim4VoltageCount;
 inline constexpr CFamilyTraits kBsim4Traits{.family = kFamilyBsim4, .statesPerInstance = kBsim4StateCount,
                                             .truncation = TruncationRule::kOwnEstimate, .stateRank = 100,
-                                            .setUpRank = 230};
+                                            .setUpRank = 230,
+                                            .acRank = 270, .acPowerRank = 170,
+                                            .noiseRank = 110, .noiseEntries = 14,
+                                            .stateFileRank = 60, .stateRecordDoubles = kBsim4StateRecord,
+                                            .noiseReportRank = 70, .reportRank = 120};
 
 class CBsim4Header : public CDeviceHeader {
 public:
@@ -113,9 +121,6 @@ public:
     // A device's record of the state-variables file (kBsim4StateRecord doubles): its terminal
     // voltage history (CMosLevelDevice::PutHistory), then the seven voltages of CBsim4Voltages at
     // the last accepted point and at the one before, which the predictor extrapolates.
-    static constexpr int kBsim4VoltageCount = 7;
-    static constexpr int kBsim4StateRecord = CMosLevelDevice::kMosHistoryDoubles + 2 * kBsim4VoltageCount;
-    int StateRecordDoubles() const override { return kBsim4StateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // The initial voltages the element line does not give come from the solution, at the terminals.

@@ -56,7 +56,9 @@ struct CDependentSource : CDeviceInstance, CBranchUnknowns {
 };
 
 // The dependent source loads after the diodes; its output branch is numbered after the independent sources'.
-inline constexpr CFamilyTraits kDependentSourceTraits{.family = kFamilyDependentSource, .setUpRank = 50, .branchRank = 70};
+inline constexpr CFamilyTraits kDependentSourceTraits{.family = kFamilyDependentSource, .setUpRank = 50, .branchRank = 70,
+                                                      .acRank = 300, .acPowerRank = 200, .stateFileRank = 300,
+                                                      .reportRank = 360};
 
 class CDependentSourceHeader : public CDeviceHeader {
 public:
@@ -108,7 +110,9 @@ struct CSpicePolySource : CCurrentControlledSource, CBranchUnknowns {
 
 // SPICE E, F, G, H sources: their branches are numbered after the dependent sources', and their controls
 // resolved at once.
-inline constexpr CFamilyTraits kSpicePolyTraits{.family = kFamilySpicePoly, .setUpRank = 60, .branchRank = 80};
+inline constexpr CFamilyTraits kSpicePolyTraits{.family = kFamilySpicePoly, .setUpRank = 60, .branchRank = 80,
+                                                .acRank = 360, .acPowerRank = 210, .stateFileRank = 340,
+                                                .reportRank = 390};
 
 class Cspicepolystructhead : public CDeviceHeader {
 public:

@@ -84,10 +84,12 @@ struct CCoreDevice : CCouplingDevice {
 
 // Cores have no place in the set-up and load order: the inductor family reserves and loads their
 // windings (ReserveCoreWindings, EvaluateCores, StampCoreWindings).
-inline constexpr CFamilyTraits kCoreTraits{.family = kFamilyCore};
-
 // Doubles per core in the state-variables file.
 inline constexpr int kCoreStateRecord = 6;
+
+inline constexpr CFamilyTraits kCoreTraits{.family = kFamilyCore,
+                                           .acRank = 40,
+                                           .stateFileRank = 10, .stateRecordDoubles = kCoreStateRecord};
 
 class CCoreHeader : public CDeviceHeader {
 public:
@@ -110,7 +112,6 @@ public:
     // doubles): the applied field, the magnetisation and the direction of the last motion at the
     // last accepted point (an output point not yet accepted counts as accepted); the last three
     // doubles stay zero. The rest of the core's state follows from these.
-    int StateRecordDoubles() const override { return kCoreStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // The mutual terms −ω·∂λi/∂Ij between the windings (their own terms are the inductors').

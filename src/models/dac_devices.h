@@ -57,7 +57,8 @@ struct CDacDevice : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord currentRecord;    // through the output source, out to gnd
 };
 
-inline constexpr CFamilyTraits kDacTraits{.family = kFamilyDac, .setUpRank = 390, .branchRank = 160};
+inline constexpr CFamilyTraits kDacTraits{.family = kFamilyDac, .setUpRank = 390, .branchRank = 160,
+                                          .acRank = 460, .acPowerRank = 440};
 
 class CDacHeader : public CDeviceHeader {
 public:

@@ -26,7 +26,10 @@ struct CModel;
 // One state per diode, the junction charge, which the step estimate tests.
 inline constexpr CFamilyTraits kDiodeTraits{.family = kFamilyDiode, .statesPerInstance = 1,
                                             .truncation = TruncationRule::kFirstState, .stateRank = 20,
-                                            .setUpRank = 10};
+                                            .setUpRank = 10,
+                                            .acRank = 90, .acPowerRank = 70,
+                                            .noiseRank = 50, .noiseEntries = 3, .stateFileRank = 230,
+                                            .noiseReportRank = 10, .reportRank = 10};
 
 struct CDiodeDevice : CDeviceInstance, CStateOwner {
     // Nodes: anode, cathode pin, and the internal node between junction and series resistance

@@ -39,9 +39,15 @@ struct CModel;
 enum EkvState : int { kEkvQgs = static_cast<int>(kMosQgs), kEkvQgd, kEkvQgb, kEkvQbd, kEkvQbs, kEkvStateCount };
 static_assert(static_cast<int>(kEkvQbs) == static_cast<int>(kMosQbs));
 
+// Doubles per device in the state-variables file (CEKVDeviceHeader::PutStateRecords).
+inline constexpr int kEkvStateRecord = 10;
 inline constexpr CFamilyTraits kEkvTraits{.family = kFamilyEkv, .statesPerInstance = kEkvStateCount,
                                           .truncation = TruncationRule::kFirstFive, .stateRank = 110,
-                                          .setUpRank = 240};
+                                          .setUpRank = 240,
+                                          .acRank = 280, .acPowerRank = 180,
+                                          .noiseRank = 120, .noiseEntries = 6,
+                                          .stateFileRank = 70, .stateRecordDoubles = kEkvStateRecord,
+                                          .noiseReportRank = 80, .reportRank = 130};
 
 // What one load leaves for the next (device polarity): its voltages, the orientation, the current
 // into D' (channel, impact ionisation and drain junction) and the junctions.
@@ -115,8 +121,6 @@ public:
     // the last accepted point and of the one before, the intrinsic gate capacitances of the last
     // accepted point (cgs, cgd, cgb) and von of the last load. The gate charges of the next step grow
     // from the last point by the mean of its capacitances and the present ones.
-    static constexpr int kEkvStateRecord = 10;
-    int StateRecordDoubles() const override { return kEkvStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
 

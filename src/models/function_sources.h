@@ -75,7 +75,10 @@ struct CFunctionSourceDevice : CDeviceInstance, CBranchUnknowns {
 // passes of the running functions (DELAY, SUM, LAST ...) reach them.
 inline constexpr int kFunctionSourceValueList = 0;
 
-inline constexpr CFamilyTraits kFunctionSourceTraits{.family = kFamilyFunctionSource, .setUpRank = 100, .branchRank = 90};
+inline constexpr CFamilyTraits kFunctionSourceTraits{.family = kFamilyFunctionSource, .setUpRank = 100, .branchRank = 90,
+                                                     .acRank = 430, .acPowerRank = 290,
+                                                     .noiseRank = 150, .noiseEntries = 1, .stateFileRank = 310,
+                                                     .noiseReportRank = 150, .reportRank = 370};
 
 class CFunctionSourceHeader : public CDeviceHeader {
 public:

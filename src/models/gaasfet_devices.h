@@ -29,9 +29,15 @@ struct CModel;
 
 // Three states per GaAsFET (gate-source, gate-drain, drain-source charge); the step estimate tests
 // the first.
+// Doubles per device in the state-variables file (CGaasfetHeader::PutStateRecords).
+inline constexpr int kGaasfetStateRecord = 2;
 inline constexpr CFamilyTraits kGaasfetTraits{.family = kFamilyGaAsFet, .statesPerInstance = 3,
                                               .truncation = TruncationRule::kFirstState, .stateRank = 40,
-                                              .setUpRank = 320};
+                                              .setUpRank = 320,
+                                              .acRank = 220, .acPowerRank = 120,
+                                              .noiseRank = 140, .noiseEntries = 5,
+                                              .stateFileRank = 80, .stateRecordDoubles = kGaasfetStateRecord,
+                                              .noiseReportRank = 100, .reportRank = 210};
 
 struct CGaasfetDevice : CDeviceInstance, CStateOwner {
     // External nodes and the internal G', D', S' nodes (equal to the pins without RG, RD, RS).
@@ -97,8 +103,6 @@ public:
     void ShiftHistory(CThread& run) override;
     // A device's record of the state-variables file: vgs and vgd of the last accepted point, from
     // which the next step's charges grow and its limiting starts.
-    static constexpr int kGaasfetStateRecord = 2;
-    int StateRecordDoubles() const override { return kGaasfetStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal model of the operating point (FetACStamp with the gate resistance); powers

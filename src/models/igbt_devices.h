@@ -27,9 +27,14 @@ class CCirRecord;
 class CThread;
 struct DeviceOutputName;
 
+// Doubles per device in the state-variables file (CIgbtHeader::PutStateRecords).
+inline constexpr int kIgbtStateRecord = 4;
 inline constexpr CFamilyTraits kIgbtTraits{.family = kFamilyIgbt, .statesPerInstance = 6,
                                            .truncation = TruncationRule::kIgbt, .stateRank = 120,
-                                           .setUpRank = 180};
+                                           .setUpRank = 180,
+                                           .acRank = 290, .acPowerRank = 190,
+                                           .stateFileRank = 90, .stateRecordDoubles = kIgbtStateRecord,
+                                           .reportRank = 200};
 
 // The charge states of an IGBT, in their order in the state arrays.
 enum IgbtState : int { kIgbtQgs = 0, kIgbtQds, kIgbtQdg, kIgbtQeb, kIgbtQcer, kIgbtQmult, kIgbtStateCount };
@@ -110,8 +115,6 @@ public:
     // A device's record of the state-variables file (kIgbtStateRecord doubles): vds and veb of the
     // last accepted point, from which the next point's charges grow, and vgs and vae of the last
     // load; the next load's limiting starts from the four.
-    static constexpr int kIgbtStateRecord = 4;
-    int StateRecordDoubles() const override { return kIgbtStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // Refuses a model in use whose value would leave the equations without meaning: a parameter of

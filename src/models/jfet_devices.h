@@ -30,7 +30,10 @@ struct CModel;
 // Two states per JFET (gate-source, then gate-drain charge); the step estimate tests the first.
 inline constexpr CFamilyTraits kJfetTraits{.family = kFamilyJfet, .statesPerInstance = 2,
                                            .truncation = TruncationRule::kFirstState, .stateRank = 30,
-                                           .setUpRank = 310};
+                                           .setUpRank = 310,
+                                           .acRank = 210, .acPowerRank = 110,
+                                           .noiseRank = 130, .noiseEntries = 4, .stateFileRank = 270,
+                                           .noiseReportRank = 90, .reportRank = 70};
 
 struct CJfetDevice : CDeviceInstance, CStateOwner {
     // External nodes and the internal drain' and source' nodes (equal to the pins without RD, RS).

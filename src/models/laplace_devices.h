@@ -130,8 +130,10 @@ int ReadFreqTableKeywords(CThread& run, CCirRecord& element, const std::string& 
 // in front); 0 or 15055 after the message (no rows; a row that is not three values).
 int ReadFreqTableRows(CThread& run, CCirRecord& element, const std::string& text, CFreqTableSource& source);
 
-inline constexpr CFamilyTraits kLaplaceSourceTraits{.family = kFamilyLaplaceSource, .setUpRank = 70, .branchRank = 120};
-inline constexpr CFamilyTraits kTable3SourceTraits{.family = kFamilyTable3Source, .setUpRank = 90, .branchRank = 130};
+inline constexpr CFamilyTraits kLaplaceSourceTraits{.family = kFamilyLaplaceSource, .setUpRank = 70, .branchRank = 120,
+                                                    .acRank = 400, .acPowerRank = 230, .reportRank = 380};
+inline constexpr CFamilyTraits kTable3SourceTraits{.family = kFamilyTable3Source, .setUpRank = 90, .branchRank = 130,
+                                                   .acRank = 420, .acPowerRank = 310, .reportRank = 420};
 
 class CFrequencySourceHeader : public CDeviceHeader, public CFrequencyDomainFamily {
 public:

@@ -82,7 +82,8 @@ struct CLossyLine : CTwoPortLine {
     Step step;
 };
 
-inline constexpr CFamilyTraits kLossyLineTraits{.family = kFamilyLossyLine, .setUpRank = 40, .branchRank = 150};
+inline constexpr CFamilyTraits kLossyLineTraits{.family = kFamilyLossyLine, .setUpRank = 40, .branchRank = 150,
+                                                .acRank = 390, .acPowerRank = 340, .reportRank = 260};
 
 class CltraHeader : public CDeviceHeader {
 public:

@@ -199,7 +199,11 @@ inline constexpr int kMosStateRecord = CMosLevelDevice::kMosHistoryDoubles;
 // The step estimate tests QGS, QGD and QGB.
 inline constexpr CFamilyTraits kMosfetTraits{.family = kFamilyMosfet, .statesPerInstance = kMosStateCount,
                                              .truncation = TruncationRule::kFirstThree, .stateRank = 60,
-                                             .setUpRank = 190};
+                                             .setUpRank = 190,
+                                             .acRank = 230, .acPowerRank = 130,
+                                             .noiseRank = 70, .noiseEntries = 6,
+                                             .stateFileRank = 20, .stateRecordDoubles = kMosStateRecord,
+                                             .noiseReportRank = 30, .reportRank = 80};
 
 class CMosfetHeader : public CDeviceHeader {
 public:
@@ -226,7 +230,6 @@ public:
     // A device's record of the state-variables file (kMosStateRecord doubles): the last accepted
     // point's vgs, vds, vbs, those of the point before, and the threshold and saturation voltage of
     // the last accepted point (times the type sign), from which its Meyer capacitances follow.
-    int StateRecordDoubles() const override { return kMosStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
     // The small-signal stamps of every level at the operating point the last load stored, and the

@@ -93,7 +93,8 @@ inline constexpr int kNPortFormatMA = 0;
 inline constexpr int kNPortFormatDB = 1;
 inline constexpr int kNPortFormatRI = 4;
 
-inline constexpr CFamilyTraits kNPortTraits{.family = kFamilyNPort, .setUpRank = 80};
+inline constexpr CFamilyTraits kNPortTraits{.family = kFamilyNPort, .setUpRank = 80,
+                                            .acRank = 410, .acPowerRank = 300};
 
 class CNPortHeader : public CDeviceHeader, public CFrequencyDomainFamily {
 public:

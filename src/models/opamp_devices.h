@@ -62,7 +62,9 @@ enum OpampParam : int {
     kOpaIosc = 19,
 };
 
-inline constexpr CFamilyTraits kOpampTraits{.family = kFamilyOpamp, .setUpRank = 170};
+inline constexpr CFamilyTraits kOpampTraits{.family = kFamilyOpamp, .setUpRank = 170,
+                                            .acRank = 370, .acPowerRank = 220, .stateFileRank = 280,
+                                            .reportRank = 270};
 
 struct COpampDevice : CDeviceInstance {
     // Terminals by letter: 'P' plus input, 'M' minus input, 'E' VEE, 'O' output, 'C' VCC.

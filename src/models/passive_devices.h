@@ -129,11 +129,15 @@ struct CResistorDevice : CPassiveDevice {
 // One state each (the capacitor's charge, the inductor's flux), which the step estimate tests.
 inline constexpr CFamilyTraits kCapacitorTraits{.family = kFamilyCapacitor, .statesPerInstance = 1,
                                                 .truncation = TruncationRule::kFirstState, .stateRank = 230,
-                                                .setUpRank = 450};
+                                                .setUpRank = 450,
+                                                .acRank = 10, .acPowerRank = 10, .stateFileRank = 210,
+                                                .reportRank = 240};
 // The inductor's flux state; its current is a branch unknown, numbered before every other family's.
 inline constexpr CFamilyTraits kInductorTraits{.family = kFamilyInductor, .statesPerInstance = 1,
                                                .truncation = TruncationRule::kFirstState, .stateRank = 10,
-                                               .setUpRank = 440, .branchRank = 10};
+                                               .setUpRank = 440, .branchRank = 10,
+                                               .acRank = 20, .acPowerRank = 20, .stateFileRank = 220,
+                                               .reportRank = 230};
 
 // A capacitor's charge or an inductor's flux given as an expression (the CHARGE and FLUX items of
 // the program's own dialect), of the device's own voltage V(part) or current I(part) and of anything
@@ -202,7 +206,10 @@ int GetCouplingCoefficient(CThread& run, CMutualInductorDevice& device, double& 
 // The temperature factor f(T) above for a device temperature and nominal temperature.
 double PassiveTemperatureFactor(double tc1, double tc2, double tce, double celsius, double nominalCelsius);
 
-inline constexpr CFamilyTraits kResistorTraits{.family = kFamilyResistor, .setUpRank = 400};
+inline constexpr CFamilyTraits kResistorTraits{.family = kFamilyResistor, .setUpRank = 400,
+                                               .acRank = 50, .acPowerRank = 30,
+                                               .noiseRank = 10, .noiseEntries = 1, .stateFileRank = 200,
+                                               .noiseReportRank = 110, .reportRank = 220};
 
 // The values that "FREQ" expressions give a family's resistors, capacitors or inductors in AC and
 // stability runs, so that a value may follow the frequency. They are compiled with the circuit's
@@ -273,7 +280,8 @@ public:
 // The coupling elements are reserved and loaded by the inductor family (a flux takes every coupled
 // current before it is integrated), so this family only checks its couplings.
 // Couplings have no place in the set-up and load order: the inductor family visits their coupled pairs.
-inline constexpr CFamilyTraits kMutualInductorTraits{.family = kFamilyMutualInductor};
+inline constexpr CFamilyTraits kMutualInductorTraits{.family = kFamilyMutualInductor,
+                                                     .acRank = 30, .stateFileRank = 250};
 
 class CMutualInductorHeader : public CDeviceHeader {
 public:

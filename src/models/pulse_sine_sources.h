@@ -123,7 +123,9 @@ struct CSineSourceDevice : CDeviceInstance, CBranchUnknowns {
     }
 };
 
-inline constexpr CFamilyTraits kPulseSourceTraits{.family = kFamilyPulseSource, .setUpRank = 340, .branchRank = 30};
+inline constexpr CFamilyTraits kPulseSourceTraits{.family = kFamilyPulseSource, .setUpRank = 340, .branchRank = 30,
+                                                  .acRank = 320, .acPowerRank = 250, .stateFileRank = 290,
+                                                  .reportRank = 330};
 
 class CPulseSourceHeader : public CDeviceHeader {
 public:
@@ -144,7 +146,9 @@ public:
     int ACLoad(CThread& run, int flag) override;
 };
 
-inline constexpr CFamilyTraits kSineSourceTraits{.family = kFamilySineSource, .setUpRank = 330, .branchRank = 20};
+inline constexpr CFamilyTraits kSineSourceTraits{.family = kFamilySineSource, .setUpRank = 330, .branchRank = 20,
+                                                 .acRank = 310, .acPowerRank = 240, .stateFileRank = 240,
+                                                 .reportRank = 320};
 
 class CSineSourceHeader : public CDeviceHeader {
 public:

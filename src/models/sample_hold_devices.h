@@ -76,7 +76,8 @@ struct CSampleHoldDevice : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord currentRecord;
 };
 
-inline constexpr CFamilyTraits kSampleHoldTraits{.family = kFamilySampleAndHold, .setUpRank = 120, .branchRank = 100};
+inline constexpr CFamilyTraits kSampleHoldTraits{.family = kFamilySampleAndHold, .setUpRank = 120, .branchRank = 100,
+                                                 .acRank = 450, .acPowerRank = 430, .reportRank = 280};
 
 class CSampleHoldHeader : public CSAndHHeader {
 public:

@@ -79,7 +79,9 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord* TerminalCurrent(const char* name) override;
 };
 
-inline constexpr CFamilyTraits kSpiceSourceTraits{.family = kFamilySpiceSource, .setUpRank = 350, .branchRank = 60};
+inline constexpr CFamilyTraits kSpiceSourceTraits{.family = kFamilySpiceSource, .setUpRank = 350, .branchRank = 60,
+                                                  .acRank = 350, .acPowerRank = 280, .stateFileRank = 350,
+                                                  .reportRank = 400};
 
 class CSpiceSourceHead : public CDeviceHeader {
 public:

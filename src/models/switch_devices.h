@@ -82,12 +82,15 @@ inline constexpr int kSwitchStateRecord = 2;
 
 class CSwitchFamilyHeader : public CDeviceHeader {
 public:
-    int StateRecordDoubles() const override { return kSwitchStateRecord; }
     void PutStateRecords(double* records) const override;
     void TakeStateRecords(CThread& run, const double* records) override;
 };
 
-inline constexpr CFamilyTraits kSDeviceTraits{.family = kFamilySDevice, .setUpRank = 410};
+inline constexpr CFamilyTraits kSDeviceTraits{.family = kFamilySDevice, .setUpRank = 410,
+                                              .acRank = 70, .acPowerRank = 50,
+                                              .noiseRank = 30, .noiseEntries = 1,
+                                              .stateFileRank = 100, .stateRecordDoubles = kSwitchStateRecord,
+                                              .noiseReportRank = 130, .reportRank = 310};
 
 class CSHeader : public CSwitchFamilyHeader {
 public:
@@ -101,7 +104,11 @@ public:
     int StampNoise(CThread& run) override;
 };
 
-inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRank = 420};
+inline constexpr CFamilyTraits kWDeviceTraits{.family = kFamilyWDevice, .setUpRank = 420,
+                                              .acRank = 80, .acPowerRank = 60,
+                                              .noiseRank = 40, .noiseEntries = 1,
+                                              .stateFileRank = 110, .stateRecordDoubles = kSwitchStateRecord,
+                                              .noiseReportRank = 140, .reportRank = 300};
 
 class CWHeader : public CSwitchFamilyHeader {
 public:
@@ -148,7 +155,10 @@ struct CSwitch : CDeviceInstance {
     double* OutputValue(const char* name) override;   // "R": the present resistance
 };
 
-inline constexpr CFamilyTraits kSwitchTraits{.family = kFamilySwitch, .setUpRank = 430};
+inline constexpr CFamilyTraits kSwitchTraits{.family = kFamilySwitch, .setUpRank = 430,
+                                             .acRank = 60, .acPowerRank = 40,
+                                             .noiseRank = 20, .noiseEntries = 1, .stateFileRank = 330,
+                                             .noiseReportRank = 120, .reportRank = 290};
 
 class CSwitchHeader : public CDeviceHeader {
 public:

@@ -74,7 +74,9 @@ struct CTableSourceDevice : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord currentRecord;   // the output current, into the plus output, through the source
 };
 
-inline constexpr CFamilyTraits kTableSourceTraits{.family = kFamilyTableSource, .setUpRank = 130, .branchRank = 110};
+inline constexpr CFamilyTraits kTableSourceTraits{.family = kFamilyTableSource, .setUpRank = 130, .branchRank = 110,
+                                                  .acRank = 440, .acPowerRank = 320, .stateFileRank = 320,
+                                                  .reportRank = 410};
 
 class CTableSourceHeader : public CDeviceHeader {
 public:

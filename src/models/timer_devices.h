@@ -55,7 +55,8 @@ struct CTimerDevice : CDeviceInstance {
     bool triggered = false;
 };
 
-inline constexpr CFamilyTraits kTimerTraits{.family = kFamilyTimer, .setUpRank = 110};
+inline constexpr CFamilyTraits kTimerTraits{.family = kFamilyTimer, .setUpRank = 110,
+                                            .acRank = 470, .acPowerRank = 450, .noiseRank = 260};
 
 class CTimerHeader : public CDeviceHeader {
 public:

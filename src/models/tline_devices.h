@@ -89,7 +89,8 @@ struct CLosslessLine : CTwoPortLine {
 };
 
 inline constexpr CFamilyTraits kTransmissionLineTraits{.family = kFamilyTransmissionLine, .setUpRank = 380,
-                                                       .branchRank = 140};
+                                                       .branchRank = 140,
+                                                       .acRank = 380, .acPowerRank = 330, .reportRank = 250};
 
 class CTransmissionLineHeader : public CDeviceHeader {
 public:

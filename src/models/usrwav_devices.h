@@ -86,9 +86,11 @@ struct CWaveUserSource : CDeviceInstance, CBranchUnknowns {
     CCurrentRecord currentRecord;
 };
 
-inline constexpr CFamilyTraits kUserSourceTraits{.family = kFamilyUserSource, .setUpRank = 360, .branchRank = 40};
+inline constexpr CFamilyTraits kUserSourceTraits{.family = kFamilyUserSource, .setUpRank = 360, .branchRank = 40,
+                                                 .acRank = 330, .acPowerRank = 260, .reportRank = 340};
 inline constexpr CFamilyTraits kWavFileSourceTraits{.family = kFamilyWavFileSource, .setUpRank = 370,
-                                                    .branchRank = 50};
+                                                    .branchRank = 50,
+                                                    .acRank = 340, .acPowerRank = 270, .reportRank = 350};
 
 // The header of both families (the devices say which they are by their family).
 class CUserSourceHeader : public CDeviceHeader {

@@ -193,7 +193,7 @@ std::array<std::unique_ptr<CDeviceHeader>, kDeviceFamilyCount> CDeviceFamilies::
 {
     std::array<std::unique_ptr<CDeviceHeader>, kDeviceFamilyCount> headers;
     for (int i = 0; i < kDeviceFamilyCount; ++i)
-        headers[static_cast<size_t>(i)] = DeviceFamilyTable[i].makeHeader();
+        headers[static_cast<size_t>(i)] = DeviceFamilyTable[i].header.make();
     return headers;
 }
 

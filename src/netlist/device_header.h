@@ -221,9 +221,9 @@ public:
     virtual void TakeInitialConditions(const double* solution) { Idle(kWorkTakeInitialConditions); }
     // The family's per-device record of the state-variables file (engine/state_variables_file.h):
     // the doubles each device keeps of its history besides the solution and its charge states, in
-    // list order. A family without one (0 doubles) keeps all of its state in those. TakeStateRecords
-    // puts the records of a file back and makes what the devices derive from them agree.
-    virtual int StateRecordDoubles() const { return 0; }
+    // list order, as many per device as its traits row's stateRecordDoubles. A family without one
+    // keeps all of its state in those. TakeStateRecords puts the records of a file back and makes
+    // what the devices derive from them agree.
     virtual void PutStateRecords(double* records) const {}
     virtual void TakeStateRecords(CThread& run, const double* records) {}
     // The small-signal pass of an AC point (engine/ac_load.h): flag kAcStamp puts the family's

@@ -87,7 +87,7 @@ constexpr DeviceFamilyEntry Kit(DeviceFamily family, const char* name, CFamilyTr
                                 std::span<const int> modelTypes)
 {
     traits.family = family;
-    return {family, name, 0, &MakeHeader<CKitFamilyHeader>, traits, {}, nullptr, modelTypes, {}};
+    return {family, name, 0, HeaderClass<CKitFamilyHeader>, traits, {}, nullptr, modelTypes, {}};
 }
 
 // The row of a family that is not built yet: the base header class, no expanders; traits without
@@ -97,178 +97,189 @@ constexpr DeviceFamilyEntry Unbuilt(DeviceFamily family, const char* name, int32
                                     std::span<const ModelParamAlias> aliases = {})
 {
     traits.family = family;
-    return {family, name, flags, &MakeHeader<CDeviceHeader>, traits, outputs, nullptr, modelTypes, aliases};
+    return {family, name, flags, HeaderClass<CDeviceHeader>, traits, outputs, nullptr, modelTypes, aliases};
 }
 
 } // namespace
 
 // Field order: family, name, flags, header class; traits (states, truncation rule, state, set-up and
-// branch ranks); outputs (names, list rank), expander installer, model types, parameter aliases.
+// branch ranks; AC stamp and power, noise and state-file ranks, noise entries and state-file record
+// size; noise and operating-point report ranks); outputs (names, list rank), expander installer, model types, parameter aliases.
 constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
-    {kFamilyResistor, "Resistor", 1, &MakeHeader<CResistorHeader>,
+    {kFamilyResistor, "Resistor", 1, HeaderClass<CResistorHeader>,
      kResistorTraits,
      {}, &InstallResistorExpanders, kResistorTypes, {}},
-    {kFamilyCapacitor, "Capacitor", 1, &MakeHeader<CCapacitorHeader>,
+    {kFamilyCapacitor, "Capacitor", 1, HeaderClass<CCapacitorHeader>,
      kCapacitorTraits,
      {}, &InstallCapacitorExpanders, kCapacitorTypes, {}},
-    {kFamilyInductor, "Inductor", 1, &MakeHeader<CInductorHeader>,
+    {kFamilyInductor, "Inductor", 1, HeaderClass<CInductorHeader>,
      kInductorTraits,
      {}, &InstallInductorExpanders, kInductorTypes, {}},
-    {kFamilyDiode, "Diode", 0, &MakeHeader<CDiodeHeader>,
+    {kFamilyDiode, "Diode", 0, HeaderClass<CDiodeHeader>,
      kDiodeTraits,
      {&DiodeOutputNames, 40}, &InstallDiodeExpanders, kDiodeTypes, {}},
-    Kit(kFamilyJuncap4, "Juncap 4", {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 210, .setUpRank = 20}, kJuncap4Types),
-    Kit(kFamilyJuncap200, "Juncap 200", {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 220, .setUpRank = 30}, kJuncap200Types),
-    {kFamilySineSource, "Sine source", 1, &MakeHeader<CSineSourceHeader>,
+    Kit(kFamilyJuncap4, "Juncap 4", {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 210, .setUpRank = 20,
+        .acRank = 100, .acPowerRank = 80, .noiseRank = 240, .noiseEntries = 1, .reportRank = 20}, kJuncap4Types),
+    Kit(kFamilyJuncap200, "Juncap 200", {.statesPerInstance = 1, .truncation = kEveryState, .stateRank = 220, .setUpRank = 30,
+        .acRank = 110, .acPowerRank = 90, .noiseRank = 250, .noiseEntries = 1, .reportRank = 30}, kJuncap200Types),
+    {kFamilySineSource, "Sine source", 1, HeaderClass<CSineSourceHeader>,
      kSineSourceTraits,
      {}, &InstallSineSourceExpanders, kSineSourceTypes, {}},
-    {kFamilyMutualInductor, "Mutual Inductor", 0, &MakeHeader<CMutualInductorHeader>,
+    {kFamilyMutualInductor, "Mutual Inductor", 0, HeaderClass<CMutualInductorHeader>,
      kMutualInductorTraits,
      {}, &InstallCouplingExpanders, {}, {}},
-    {kFamilyBipolar, "Bipolar", 0, &MakeHeader<CBipolarHeader>,
+    {kFamilyBipolar, "Bipolar", 0, HeaderClass<CBipolarHeader>,
      kBipolarTraits,
      {&BipolarOutputNames, 20}, &InstallBipolarExpanders, kBipolarTypes, BipolarAliases},
-    Kit(kFamilyMextram, "Mextram", {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 130, .setUpRank = 150}, kMextramTypes),
-    Kit(kFamilyModella, "Modella", {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 140, .setUpRank = 160}, kModellaTypes),
-    Kit(kFamilyMos11, "MOS 11", {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 150, .setUpRank = 250}, kMos11Types),
-    Kit(kFamilyMos20, "MOS 20", {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 160, .setUpRank = 260}, kMos20Types),
-    Kit(kFamilyMos31, "MOS 31", {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 170, .setUpRank = 270}, kMos31Types),
-    Kit(kFamilyMos40, "MOS 40", {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 180, .setUpRank = 280}, kMos40Types),
-    Kit(kFamilyPsp, "Mosfet PSP", {.statesPerInstance = 7, .truncation = kEveryState, .stateRank = 190, .setUpRank = 290}, kPspTypes),
-    Kit(kFamilyPspNqs, "Mosfet PSP NQS", {.statesPerInstance = 16, .truncation = kEveryState, .stateRank = 200, .setUpRank = 300}, kPspNqsTypes),
-    {kFamilyMosfet, "Mosfet", 0, &MakeHeader<CMosfetHeader>,
+    Kit(kFamilyMextram, "Mextram", {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 130, .setUpRank = 150,
+        .acRank = 130, .acPowerRank = 350, .noiseRank = 160, .noiseEntries = 1, .reportRank = 50}, kMextramTypes),
+    Kit(kFamilyModella, "Modella", {.statesPerInstance = 10, .truncation = kEveryState, .stateRank = 140, .setUpRank = 160,
+        .acRank = 140, .acPowerRank = 360, .noiseRank = 170, .noiseEntries = 1, .reportRank = 60}, kModellaTypes),
+    Kit(kFamilyMos11, "MOS 11", {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 150, .setUpRank = 250,
+        .acRank = 150, .acPowerRank = 370, .noiseRank = 180, .noiseEntries = 1, .reportRank = 140}, kMos11Types),
+    Kit(kFamilyMos20, "MOS 20", {.statesPerInstance = 5, .truncation = kEveryState, .stateRank = 160, .setUpRank = 260,
+        .acRank = 160, .acPowerRank = 380, .noiseRank = 190, .noiseEntries = 1, .reportRank = 150}, kMos20Types),
+    Kit(kFamilyMos31, "MOS 31", {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 170, .setUpRank = 270,
+        .acRank = 170, .acPowerRank = 390, .noiseRank = 200, .noiseEntries = 1, .reportRank = 160}, kMos31Types),
+    Kit(kFamilyMos40, "MOS 40", {.statesPerInstance = 6, .truncation = kEveryState, .stateRank = 180, .setUpRank = 280,
+        .acRank = 180, .acPowerRank = 400, .noiseRank = 210, .noiseEntries = 1, .reportRank = 170}, kMos40Types),
+    Kit(kFamilyPsp, "Mosfet PSP", {.statesPerInstance = 7, .truncation = kEveryState, .stateRank = 190, .setUpRank = 290,
+        .acRank = 190, .acPowerRank = 410, .noiseRank = 220, .noiseEntries = 1, .reportRank = 180}, kPspTypes),
+    Kit(kFamilyPspNqs, "Mosfet PSP NQS", {.statesPerInstance = 16, .truncation = kEveryState, .stateRank = 200, .setUpRank = 300,
+        .acRank = 200, .acPowerRank = 420, .noiseRank = 230, .noiseEntries = 1, .reportRank = 190}, kPspNqsTypes),
+    {kFamilyMosfet, "Mosfet", 0, HeaderClass<CMosfetHeader>,
      kMosfetTraits,
      {&MosfetOutputNames, 30}, &InstallMosfetExpanders, kMosfetTypes, MosfetAliases},
-    {kFamilyBsim1, "BSIM 1", 0, &MakeHeader<CBSim1DeviceHeader>,
+    {kFamilyBsim1, "BSIM 1", 0, HeaderClass<CBSim1DeviceHeader>,
      kBsim1Traits,
      {&Bsim1OutputNames, 32}, nullptr, kBsim1Types, Bsim1Aliases},
-    {kFamilyBsim2, "BSIM 2", 0, &MakeHeader<CBSim2DeviceHeader>,
+    {kFamilyBsim2, "BSIM 2", 0, HeaderClass<CBSim2DeviceHeader>,
      kBsim2Traits,
      {&Bsim2OutputNames, 34}, nullptr, kBsim2Types, Bsim2Aliases},
-    {kFamilyBsim3, "BSIM 3", 0, &MakeHeader<CBsim3Header>,
+    {kFamilyBsim3, "BSIM 3", 0, HeaderClass<CBsim3Header>,
      kBsim3Traits,
      {}, nullptr, kBsim3Types, Bsim3Aliases},
-    {kFamilyBsim4, "BSIM 4", 0, &MakeHeader<CBsim4Header>,
+    {kFamilyBsim4, "BSIM 4", 0, HeaderClass<CBsim4Header>,
      kBsim4Traits,
      {}, nullptr, kBsim4Types, Bsim4Aliases},
-    {kFamilyEkv, "EKV", 0, &MakeHeader<CEKVDeviceHeader>,
+    {kFamilyEkv, "EKV", 0, HeaderClass<CEKVDeviceHeader>,
      kEkvTraits,
      {&EkvOutputNames, 70}, nullptr, kEkvTypes, EkvAliases},
-    {kFamilyJfet, "Jfet", 0, &MakeHeader<CJfetHeader>,
+    {kFamilyJfet, "Jfet", 0, HeaderClass<CJfetHeader>,
      kJfetTraits,
      {&JfetOutputNames, 60}, &InstallJfetExpanders, kJfetTypes, {}},
-    {kFamilyOpamp, "Opamp", 0, &MakeHeader<COpampHeader>,
+    {kFamilyOpamp, "Opamp", 0, HeaderClass<COpampHeader>,
      kOpampTraits,
      {&OpampOutputNames, 65}, &InstallOpampExpanders, kOpampTypes, {}},
-    {kFamilyNPort, "NPort", 0, &MakeHeader<CNPortHeader>, kNPortTraits, {}, &InstallNPortExpanders, {}, {}},
-    {kFamilyPulseSource, "PulseSource", 1, &MakeHeader<CPulseSourceHeader>,
+    {kFamilyNPort, "NPort", 0, HeaderClass<CNPortHeader>, kNPortTraits, {}, &InstallNPortExpanders, {}, {}},
+    {kFamilyPulseSource, "PulseSource", 1, HeaderClass<CPulseSourceHeader>,
      kPulseSourceTraits,
      {}, &InstallPulseSourceExpanders, kPulseSourceTypes, {}},
-    {kFamilyDependentSource, "Dependent Source", 2, &MakeHeader<CDependentSourceHeader>,
+    {kFamilyDependentSource, "Dependent Source", 2, HeaderClass<CDependentSourceHeader>,
      kDependentSourceTraits,
      {}, &InstallDependentSourceExpanders, {}, {}},
-    {kFamilyLaplaceSource, "Laplace Source", 2, &MakeHeader<CLaplaceSourceHeader>,
+    {kFamilyLaplaceSource, "Laplace Source", 2, HeaderClass<CLaplaceSourceHeader>,
      kLaplaceSourceTraits,
      {}, &InstallLaplaceSourceExpanders, {}, {}},
-    {kFamilyFunctionSource, "Function Source", 1, &MakeHeader<CFunctionSourceHeader>,
+    {kFamilyFunctionSource, "Function Source", 1, HeaderClass<CFunctionSourceHeader>,
      kFunctionSourceTraits,
      {}, &InstallFunctionSourceExpanders, {}, {}},
-    {kFamilyTableSource, "Table Source", 2, &MakeHeader<CTableSourceHeader>,
+    {kFamilyTableSource, "Table Source", 2, HeaderClass<CTableSourceHeader>,
      kTableSourceTraits,
      {}, &InstallTableSourceExpanders, {}, {}},
-    {kFamilyTable3Source, "Table3 Source", 2, &MakeHeader<CTable3SourceHeader>,
+    {kFamilyTable3Source, "Table3 Source", 2, HeaderClass<CTable3SourceHeader>,
      kTable3SourceTraits,
      {}, &InstallTable3SourceExpanders, {}, {}},
-    {kFamilySwitch, "Switch", 0, &MakeHeader<CSwitchHeader>,
+    {kFamilySwitch, "Switch", 0, HeaderClass<CSwitchHeader>,
      kSwitchTraits,
      {}, &InstallSwitchExpanders, {}, {}},
-    {kFamilyTransmissionLine, "Transmission Line", 0, &MakeHeader<CTransmissionLineHeader>,
+    {kFamilyTransmissionLine, "Transmission Line", 0, HeaderClass<CTransmissionLineHeader>,
      kTransmissionLineTraits,
      {}, &InstallTransmissionLineExpanders, kTransmissionLineTypes, TlineAliases},
-    {kFamilyUserSource, "User Source", 1, &MakeHeader<CUserSourceHeader>,
+    {kFamilyUserSource, "User Source", 1, HeaderClass<CUserSourceHeader>,
      kUserSourceTraits,
      {}, &InstallUserSourceExpanders, {}, {}},
-    {kFamilyWavFileSource, "WAV File Source", 1, &MakeHeader<CWavSourceHeader>,
+    {kFamilyWavFileSource, "WAV File Source", 1, HeaderClass<CWavSourceHeader>,
      kWavFileSourceTraits,
      {}, &InstallWavSourceExpanders, {}, {}},
-    {kFamilyCore, "Core", 0, &MakeHeader<CCoreHeader>,
+    {kFamilyCore, "Core", 0, HeaderClass<CCoreHeader>,
      kCoreTraits,
      {}, &InstallCoreExpanders, kCoreTypes, {}},
-    {kFamilyGaAsFet, "GaAsFET", 0, &MakeHeader<CGaasfetHeader>,
+    {kFamilyGaAsFet, "GaAsFET", 0, HeaderClass<CGaasfetHeader>,
      kGaasfetTraits,
      {&GaAsFetOutputNames, 50}, &InstallGaasfetExpanders, kGaAsFetTypes, {}},
-    {kFamilySDevice, "S Device", 0, &MakeHeader<CSHeader>,
+    {kFamilySDevice, "S Device", 0, HeaderClass<CSHeader>,
      kSDeviceTraits,
      {}, &InstallSDeviceExpanders, kSDeviceTypes, {}},
-    {kFamilyWDevice, "W Device", 1, &MakeHeader<CWHeader>,
+    {kFamilyWDevice, "W Device", 1, HeaderClass<CWHeader>,
      kWDeviceTraits,
      {}, &InstallWDeviceExpanders, kWDeviceTypes, {}},
-    {kFamilySpicePoly, "Spice Poly", 1, &MakeHeader<Cspicepolystructhead>,
+    {kFamilySpicePoly, "Spice Poly", 1, HeaderClass<Cspicepolystructhead>,
      kSpicePolyTraits,
      {}, &InstallPolySourceExpanders, {}, {}},
-    {kFamilySpiceSource, "Spice Source", 1, &MakeHeader<CSpiceSourceHead>,
+    {kFamilySpiceSource, "Spice Source", 1, HeaderClass<CSpiceSourceHead>,
      kSpiceSourceTraits,
      {}, &InstallSpiceSourceExpanders, {}, {}},
     Unbuilt(kFamilyAToD, "A to D", 0, {}),
     Unbuilt(kFamilyDToA, "D to A", 0, {}),
-    {kFamilyLogic, "Logic", 0, &MakeHeader<CLogicHeader>,
+    {kFamilyLogic, "Logic", 0, HeaderClass<CLogicHeader>,
      {.family = kFamilyLogic},
      {}, nullptr, {}, {}},
     Unbuilt(kFamilyPinDelay, "Pin Delay", 0, {}),
-    {kFamilyLossyLine, "Lossy Transmission Line", 0, &MakeHeader<CltraHeader>,
+    {kFamilyLossyLine, "Lossy Transmission Line", 0, HeaderClass<CltraHeader>,
      kLossyLineTraits,
      {}, nullptr, {}, {}},
     Unbuilt(kFamilyFlipFlop, "Flip FLop", 0, {}),
     Unbuilt(kFamilyConstraint, "Constraint", 0, {}),
-    {kFamilySevenSeg, "Seven Seg", 0, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilySevenSeg},
+    {kFamilySevenSeg, "Seven Seg", 0, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilySevenSeg, .acRank = 480, .acPowerRank = 460},
      {}, &InstallDisplayPartKinds<127>, {}, {}},
-    {kFamilyLed, "LED", 0, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyLed},
+    {kFamilyLed, "LED", 0, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyLed, .acRank = 490, .acPowerRank = 470},
      {}, &InstallDisplayPartKinds<125>, {}, {}},
-    {kFamilySampleAndHold, "Sample and Hold", 1, &MakeHeader<CSampleHoldHeader>,
+    {kFamilySampleAndHold, "Sample and Hold", 1, HeaderClass<CSampleHoldHeader>,
      kSampleHoldTraits,
      {}, &InstallSampleHoldExpanders, {}, {}},
     Unbuilt(kFamilyProgrammableLogic, "Programmable Logic", 0, {}),
     Unbuilt(kFamilyAdc, "ADC", 0, {}),
-    {kFamilyDac, "DAC", 0, &MakeHeader<CDacHeader>,
+    {kFamilyDac, "DAC", 0, HeaderClass<CDacHeader>,
      kDacTraits,
      {}, nullptr, {}, {}},
-    {kFamilyTrafficLight, "Traffic Light", 0, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyTrafficLight},
+    {kFamilyTrafficLight, "Traffic Light", 0, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyTrafficLight, .acRank = 500, .acPowerRank = 480, .stateFileRank = 360},
      {}, &InstallDisplayPartKinds<140>, {}, {}},
-    {kFamilyAnimatedMeter, "Animated Meter", 1, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyAnimatedMeter},
+    {kFamilyAnimatedMeter, "Animated Meter", 1, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyAnimatedMeter, .acRank = 510, .acPowerRank = 490, .stateFileRank = 370},
      {}, &InstallDisplayPartKinds<142>, {}, {}},
-    {kFamilyAnalogBar, "Analog Bar", 1, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyAnalogBar},
+    {kFamilyAnalogBar, "Analog Bar", 1, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyAnalogBar, .acRank = 520, .acPowerRank = 500, .stateFileRank = 380},
      {}, &InstallDisplayPartKinds<143>, {}, {}},
-    {kFamilyRelay, "Relay", 0, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyRelay},
+    {kFamilyRelay, "Relay", 0, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyRelay, .acRank = 530, .acPowerRank = 510, .stateFileRank = 390},
      {}, &InstallDisplayPartKinds<144>, {}, {}},
-    {kFamilyAnalogLed, "Analog Led", 1, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyAnalogLed},
+    {kFamilyAnalogLed, "Analog Led", 1, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyAnalogLed, .acRank = 540, .acPowerRank = 520, .stateFileRank = 400},
      {}, &InstallDisplayPartKinds<141>, {}, {}},
-    {kFamilyMotor, "Motor", 1, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyMotor},
+    {kFamilyMotor, "Motor", 1, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyMotor, .acRank = 550, .acPowerRank = 530, .stateFileRank = 410},
      {}, &InstallDisplayPartKinds<145>, {}, {}},
-    {kFamilySpstSwitch, "SPST Switch", 0, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilySpstSwitch},
+    {kFamilySpstSwitch, "SPST Switch", 0, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilySpstSwitch, .acRank = 560, .acPowerRank = 540, .stateFileRank = 420},
      {}, &InstallDisplayPartKinds<137>, {}, {}},
-    {kFamilySpdtSwitch, "SPDTS witch", 0, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilySpdtSwitch},
+    {kFamilySpdtSwitch, "SPDTS witch", 0, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilySpdtSwitch, .acRank = 570, .acPowerRank = 550, .stateFileRank = 430},
      {}, &InstallDisplayPartKinds<138>, {}, {}},
-    {kFamilyDpstSwitch, "DPST witch", 0, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyDpstSwitch},
+    {kFamilyDpstSwitch, "DPST witch", 0, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyDpstSwitch, .acRank = 580, .acPowerRank = 560, .stateFileRank = 440},
      {}, &InstallDisplayPartKinds<139>, {}, {}},
-    {kFamilyTimer, "Timer", 0, &MakeHeader<CTimerHeader>,
+    {kFamilyTimer, "Timer", 0, HeaderClass<CTimerHeader>,
      kTimerTraits,
      {}, &InstallTimerExpanders, {}, {}},
-    {kFamilyIgbt, "IGBT", 0, &MakeHeader<CIgbtHeader>,
+    {kFamilyIgbt, "IGBT", 0, HeaderClass<CIgbtHeader>,
      kIgbtTraits,
      {&IgbtOutputNames, 10}, &InstallIgbtExpanders, kIgbtTypes, {}},
-    {kFamilyLoopGainProbe, "Loop Gain Probe", 1, &MakeHeader<CDisplayPartHeader>,
-     {.family = kFamilyLoopGainProbe, .setUpRank = 460},
+    {kFamilyLoopGainProbe, "Loop Gain Probe", 1, HeaderClass<CDisplayPartHeader>,
+     {.family = kFamilyLoopGainProbe, .setUpRank = 460, .acRank = 590, .acPowerRank = 570, .stateFileRank = 450},
      {}, &InstallDisplayPartKinds<155>, {}, {}},
 };
 
@@ -344,6 +355,25 @@ constexpr auto kStateOrder = FamiliesByRank<RankedCount(kStateRank)>(kStateRank)
 constexpr auto kSetUpOrder = FamiliesByRank<RankedCount(kSetUpRank)>(kSetUpRank);
 constexpr auto kBranchOrder = FamiliesByRank<RankedCount(kBranchRank)>(kBranchRank);
 
+// The orders of the AC, noise and state-file passes and of the reports. The registry's tests hold
+// the families that answer those passes to their ranks, and the ranks of each order to distinct
+// values (a test, not a static_assert, so that a missing rank shows as the family it is missing in).
+constexpr auto kAcRank = [](const DeviceFamilyEntry& row) { return row.traits.acRank; };
+constexpr auto kAcPowerRank = [](const DeviceFamilyEntry& row) { return row.traits.acPowerRank; };
+constexpr auto kNoiseRank = [](const DeviceFamilyEntry& row) { return row.traits.noiseRank; };
+// Only the families with a record of their own have a place among the records.
+constexpr auto kRecordRank = [](const DeviceFamilyEntry& row) {
+    return row.traits.stateRecordDoubles > 0 ? row.traits.stateFileRank : 0;
+};
+constexpr auto kNoiseReportRank = [](const DeviceFamilyEntry& row) { return row.traits.noiseReportRank; };
+constexpr auto kReportRank = [](const DeviceFamilyEntry& row) { return row.traits.reportRank; };
+constexpr auto kAcStampOrder = FamiliesByRank<RankedCount(kAcRank)>(kAcRank);
+constexpr auto kAcPowerOrder = FamiliesByRank<RankedCount(kAcPowerRank)>(kAcPowerRank);
+constexpr auto kNoiseOrder = FamiliesByRank<RankedCount(kNoiseRank)>(kNoiseRank);
+constexpr auto kRecordOrder = FamiliesByRank<RankedCount(kRecordRank)>(kRecordRank);
+constexpr auto kNoiseReportOrder = FamiliesByRank<RankedCount(kNoiseReportRank)>(kNoiseReportRank);
+constexpr auto kReportOrder = FamiliesByRank<RankedCount(kReportRank)>(kReportRank);
+
 constexpr std::array<CFamilyTraits, kStateOrder.size()> TraitsInStateOrder()
 {
     std::array<CFamilyTraits, kStateOrder.size()> traits{};
@@ -366,6 +396,12 @@ constexpr auto kRules = RulesByFamily();
 
 constinit const std::span<const int> LoadOrderFamilies{kSetUpOrder};
 constinit const std::span<const int> BranchFamilies{kBranchOrder};
+constinit const std::span<const int> AcStampFamilies{kAcStampOrder};
+constinit const std::span<const int> AcPowerFamilies{kAcPowerOrder};
+constinit const std::span<const int> NoiseFamilies{kNoiseOrder};
+constinit const std::span<const int> StateRecordFamilies{kRecordOrder};
+constinit const std::span<const int> NoiseReportFamilies{kNoiseReportOrder};
+constinit const std::span<const int> ReportFamilies{kReportOrder};
 constinit const std::span<const CFamilyTraits> StateFamilies{kStateTraits};
 constinit const std::span<const int> TruncationFamilyOrder{kStateOrder};
 

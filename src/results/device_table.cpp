@@ -22,6 +22,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"
+#include "netlist/family_registry.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
 #include "plots/dynamic_mode.h"
@@ -349,10 +350,11 @@ constexpr CReportRow kControlledSwitchRows[] = {
     {Row::kPinHeader, nullptr}, {Row::kCurrent, "ISource", "I"}, {Row::kState, "State", "S"},
 };
 
-// The family tables in report order. A family that is built later adds its row here: its family,
-// title (null: one table per model type, titled with the type's display name), label width and rows.
-// The compact-model kit's
-// families have no rows of their own: the kit names their values (PrintKitFamily).
+// The family tables of the families the report shows (those with a report rank, in its order,
+// ReportFamilies). A family that is built later adds its row here: its family, title (null: one
+// table per model type, titled with the type's display name), label width and rows; a family with
+// a rank and no row here shows its devices under its family name. The compact-model kit's families
+// have no rows of their own: the kit names their values (PrintKitFamily).
 constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyDiode, "Diode", 12, false, kDiodeRows},
     {kFamilyJuncap4, nullptr, 12, true, {}},
@@ -397,6 +399,14 @@ constexpr CFamilyReport kFamilyReports[] = {
     {kFamilyTableSource, "Table Source", 12, false, kSourceRows},
     {kFamilyTable3Source, "Table3 Source", 12, false, kSourceRows},
 };
+
+CFamilyReport FamilyReportOf(int family)
+{
+    for (const CFamilyReport& report : kFamilyReports)
+        if (report.family == family)
+            return report;
+    return {family, DeviceFamilyTable[family].name, 12, false, {}};
+}
 
 // ---- reading a device ----
 
@@ -1306,11 +1316,11 @@ void PrintOperatingPointReport(CThread& run, const CG2DDoc& document, bool withM
         PrintOperatingPoint(writer);
         WriteText(run, writer.text);
         writer.BeginMeasure();
-        for (const CFamilyReport& report : kFamilyReports)
-            PrintFamily(writer, report);
+        for (const int family : ReportFamilies)
+            PrintFamily(writer, FamilyReportOf(family));
         writer.BeginWrite();
-        for (const CFamilyReport& report : kFamilyReports)
-            PrintFamily(writer, report);
+        for (const int family : ReportFamilies)
+            PrintFamily(writer, FamilyReportOf(family));
         WriteText(run, writer.text);
     }
     if (withNoise)

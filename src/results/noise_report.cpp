@@ -6,6 +6,7 @@
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"
+#include "netlist/family_registry.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "results/device_table.h"
@@ -32,7 +33,6 @@ constexpr size_t kMostLineChars = 999;
 // with the family name) and its mechanisms' row labels (none: the total only).
 struct CNoiseFamily {
     int family;
-    const char* name;
     std::span<const char* const> types;
     std::span<const char* const> sources;
 };
@@ -54,24 +54,32 @@ constexpr const char* kBsim4Sources[] = {"RD",     "RS",     "RG",     "RB",    
 constexpr const char* kJfetSources[] = {"RD", "RS", "ID", "FN"};
 constexpr const char* kGaasfetSources[] = {"RD", "RS", "RG", "ID", "FN"};
 
-// In report order.
-constexpr CNoiseFamily kNoiseFamilies[] = {
-    {kFamilyDiode, "Diode", kDiodeTypes, kDiodeSources},
-    {kFamilyBipolar, "Bipolar", kBipolarTypes, kBipolarSources},
-    {kFamilyMosfet, "Mosfet", kMosTypes, kMosSources},
-    {kFamilyBsim1, "BSIM 1", kMosTypes, kMosSources},
-    {kFamilyBsim2, "BSIM 2", kMosTypes, kMosSources},
-    {kFamilyBsim3, "BSIM 3", kMosTypes, kMosSources},
-    {kFamilyBsim4, "BSIM 4", kMosTypes, kBsim4Sources},
-    {kFamilyEkv, "EKV", kMosTypes, kMosSources},
-    {kFamilyJfet, "Jfet", kJfetTypes, kJfetSources},
-    {kFamilyGaAsFet, "GaAsFET", kGaasfetTypes, kGaasfetSources},
-    {kFamilyResistor, "Resistor", kResistorTypes, {}},
-    {kFamilySwitch, "Switch", {}, {}},
-    {kFamilySDevice, "S Device", kSTypes, {}},
-    {kFamilyWDevice, "W Device", kWTypes, {}},
-    {kFamilyFunctionSource, "Function Source", {}, {}},
+// The tables of the families the report shows (those with a noise report rank, in its order,
+// NoiseReportFamilies) by model type or by mechanism; every other one shows one table with the
+// family name and its devices' totals.
+constexpr CNoiseFamily kNoiseTables[] = {
+    {kFamilyDiode, kDiodeTypes, kDiodeSources},
+    {kFamilyBipolar, kBipolarTypes, kBipolarSources},
+    {kFamilyMosfet, kMosTypes, kMosSources},
+    {kFamilyBsim1, kMosTypes, kMosSources},
+    {kFamilyBsim2, kMosTypes, kMosSources},
+    {kFamilyBsim3, kMosTypes, kMosSources},
+    {kFamilyBsim4, kMosTypes, kBsim4Sources},
+    {kFamilyEkv, kMosTypes, kMosSources},
+    {kFamilyJfet, kJfetTypes, kJfetSources},
+    {kFamilyGaAsFet, kGaasfetTypes, kGaasfetSources},
+    {kFamilyResistor, kResistorTypes, {}},
+    {kFamilySDevice, kSTypes, {}},
+    {kFamilyWDevice, kWTypes, {}},
 };
+
+CNoiseFamily NoiseFamilyOf(int family)
+{
+    for (const CNoiseFamily& tables : kNoiseTables)
+        if (tables.family == family)
+            return tables;
+    return {family, {}, {}};
+}
 
 // The power at the output of every entry of the point's table, by the device it belongs to: each
 // entry's label and power, computed once for both passes of the report.
@@ -117,10 +125,11 @@ private:
 // family without model types).
 std::string NoiseTitle(const CNoiseFamily& family, int type)
 {
+    const char* name = DeviceFamilyTable[family.family].name;
     if (type < 0 || type >= kModelTypeCount)
-        return family.name;
+        return name;
     const ModelTypeEntry& entry = ModelTypeTable[type];
-    return entry.displayName && *entry.displayName ? entry.displayName : family.name;
+    return entry.displayName && *entry.displayName ? entry.displayName : name;
 }
 
 // The model type a device is listed under in a family with model types: its model's, else the
@@ -217,8 +226,8 @@ std::string NoiseReportText(const CG2DDoc& document, CThread& run)
         char line[256];
         std::snprintf(line, sizeof line, "***   NOISE ANALYSIS  FREQUENCY =  %g HZ\n\n", run.frequency);
         writer.Append(line);
-        for (const CNoiseFamily& family : kNoiseFamilies)
-            PrintNoiseVoltages(writer, family, powers);
+        for (const int family : NoiseReportFamilies)
+            PrintNoiseVoltages(writer, NoiseFamilyOf(family), powers);
         const double onoise = run.outputNoise;
         std::snprintf(line, sizeof line, "TOTAL OUTPUT NOISE VOLTAGE            =  %g SQ V/HZ\n", onoise * onoise);
         writer.Append(line);

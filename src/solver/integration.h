@@ -56,12 +56,13 @@ enum class TruncationRule : int32_t {
     kOwnEstimate,   // the family makes its own estimate and lowers the bound itself
 };
 
-// What the engine needs of a device family besides its loads: the states of each instance, the rule
-// of the step estimate, and where the family stands in the three orders that are not the load
-// order of the families (a rank of 0: the family takes no part; ranks ascend, and are spaced so
-// that a new family slots in between two without renumbering). A built family declares its row
-// beside its instance type (e.g. kBipolarTraits in models/bipolar_devices.h); the family registry
-// (netlist/family_registry.h) holds every family's row and derives the orders from the ranks.
+// What the run needs of a device family besides its loads: the states of each instance, the rule of
+// the step estimate, the sizes of its noise entries and state-file records, and where the family
+// stands in the orders of the run and of its reports besides the load order of the families (a rank
+// of 0: the family takes no part; ranks ascend, and are spaced so that a new family slots in between
+// two without renumbering). A built family declares its row beside its instance type (e.g. kBipolarTraits in
+// models/bipolar_devices.h); the family registry (netlist/family_registry.h) holds every family's
+// row and derives the orders from the ranks.
 struct CFamilyTraits {
     int family = -1;         // DeviceFamily index
     int statesPerInstance = 0;
@@ -69,6 +70,25 @@ struct CFamilyTraits {
     int stateRank = 0;       // state layout and step-estimate order; non-zero exactly with states
     int setUpRank = 0;       // set-up and load order; 0: never set up nor loaded
     int branchRank = 0;      // branch-unknown numbering order; 0: the family owns none
+    // The small-signal passes of an AC point (engine/ac_load.h): the order in which the families put
+    // their stamps into the matrix, and the order of their power passes. 0: the family's ACLoad is
+    // not called in that pass.
+    int acRank = 0;
+    int acPowerRank = 0;
+    // The noise pass (engine/noise_analysis.h): the order in which the families add their entries,
+    // and the entries reserved for each device (one per mechanism).
+    int noiseRank = 0;
+    int noiseEntries = 0;
+    // The state-variables file (engine/state_variables_file.h): 0: the file cannot hold the
+    // family's state, and a circuit with its devices is refused; otherwise the file carries the
+    // devices, and those of a family with a record of its own (stateRecordDoubles doubles per
+    // device, written by its header's PutStateRecords) write their records in ascending rank.
+    int stateFileRank = 0;
+    int stateRecordDoubles = 0;
+    // The order of the families' tables in the noise report (results/noise_report.h) and in the
+    // operating-point report (results/device_table.h); 0: the report shows no table of the family.
+    int noiseReportRank = 0;
+    int reportRank = 0;
 };
 
 // The rule of a family (DeviceFamily index, netlist/device_family.h); kNone for a family without

@@ -10,9 +10,11 @@
 #include "netlist/component_expand.h"
 #include "netlist/device_family.h"
 #include "netlist/run_object.h"
+#include "support/status_codes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -42,7 +44,7 @@ void ClearExpanders()
 
 bool HasOwnHeaderClass(const DeviceFamilyEntry& row)
 {
-    const std::unique_ptr<CDeviceHeader> header = row.makeHeader();
+    const std::unique_ptr<CDeviceHeader> header = row.header.make();
     const CDeviceHeader& made = *header;
     return typeid(made) != typeid(CDeviceHeader);
 }
@@ -102,12 +104,196 @@ TEST(FamilyRegistry, DerivedOrdersAreTheEnginesOrders)
     }
 }
 
+// The AC, noise and state-file orders are those the passes have always used: the stamp and noise
+// orders decide the order of the matrix adds and of the noise entries, and so the numbers of every
+// AC and noise run; the record order is the layout of the state-variables file.
+TEST(FamilyRegistry, PassOrdersAreTheEnginesOrders)
+{
+    // The families at the end of the AC and noise orders take part with nothing of their own.
+    const std::vector<int> stamps = {
+        kFamilyCapacitor,      kFamilyInductor,      kFamilyMutualInductor, kFamilyCore,
+        kFamilyResistor,       kFamilySwitch,        kFamilySDevice,        kFamilyWDevice,
+        kFamilyDiode,          kFamilyJuncap4,       kFamilyJuncap200,      kFamilyBipolar,
+        kFamilyMextram,        kFamilyModella,       kFamilyMos11,          kFamilyMos20,
+        kFamilyMos31,          kFamilyMos40,         kFamilyPsp,            kFamilyPspNqs,
+        kFamilyJfet,           kFamilyGaAsFet,       kFamilyMosfet,         kFamilyBsim1,
+        kFamilyBsim2,          kFamilyBsim3,         kFamilyBsim4,          kFamilyEkv,
+        kFamilyIgbt,           kFamilyDependentSource, kFamilySineSource,   kFamilyPulseSource,
+        kFamilyUserSource,     kFamilyWavFileSource, kFamilySpiceSource,    kFamilySpicePoly,
+        kFamilyOpamp,          kFamilyTransmissionLine, kFamilyLossyLine,   kFamilyLaplaceSource,
+        kFamilyNPort,          kFamilyTable3Source,  kFamilyFunctionSource, kFamilyTableSource,
+        kFamilySampleAndHold,  kFamilyDac,
+        kFamilyTimer,          kFamilySevenSeg,      kFamilyLed,            kFamilyTrafficLight,
+        kFamilyAnimatedMeter,  kFamilyAnalogBar,     kFamilyRelay,          kFamilyAnalogLed,
+        kFamilyMotor,          kFamilySpstSwitch,    kFamilySpdtSwitch,     kFamilyDpstSwitch,
+        kFamilyLoopGainProbe,
+    };
+    EXPECT_EQ(std::vector<int>(AcStampFamilies.begin(), AcStampFamilies.end()), stamps);
+
+    const std::vector<int> powers = {
+        kFamilyCapacitor,      kFamilyInductor,      kFamilyResistor,       kFamilySwitch,
+        kFamilySDevice,        kFamilyWDevice,       kFamilyDiode,          kFamilyJuncap4,
+        kFamilyJuncap200,      kFamilyBipolar,       kFamilyJfet,           kFamilyGaAsFet,
+        kFamilyMosfet,         kFamilyBsim1,         kFamilyBsim2,          kFamilyBsim3,
+        kFamilyBsim4,          kFamilyEkv,           kFamilyIgbt,           kFamilyDependentSource,
+        kFamilySpicePoly,      kFamilyOpamp,         kFamilyLaplaceSource,  kFamilySineSource,
+        kFamilyPulseSource,    kFamilyUserSource,    kFamilyWavFileSource,  kFamilySpiceSource,
+        kFamilyFunctionSource, kFamilyNPort,         kFamilyTable3Source,   kFamilyTableSource,
+        kFamilyTransmissionLine, kFamilyLossyLine,   kFamilyMextram,        kFamilyModella,
+        kFamilyMos11,          kFamilyMos20,         kFamilyMos31,          kFamilyMos40,
+        kFamilyPsp,            kFamilyPspNqs,        kFamilySampleAndHold,  kFamilyDac,
+        kFamilyTimer,          kFamilySevenSeg,      kFamilyLed,            kFamilyTrafficLight,
+        kFamilyAnimatedMeter,  kFamilyAnalogBar,     kFamilyRelay,          kFamilyAnalogLed,
+        kFamilyMotor,          kFamilySpstSwitch,    kFamilySpdtSwitch,     kFamilyDpstSwitch,
+        kFamilyLoopGainProbe,
+    };
+    EXPECT_EQ(std::vector<int>(AcPowerFamilies.begin(), AcPowerFamilies.end()), powers);
+
+    const struct {
+        int family;
+        int entries;
+    } noise[] = {
+        {kFamilyResistor, 1}, {kFamilySwitch, 1}, {kFamilySDevice, 1},  {kFamilyWDevice, 1}, {kFamilyDiode, 3},
+        {kFamilyBipolar, 6},  {kFamilyMosfet, 6}, {kFamilyBsim1, 6},    {kFamilyBsim2, 6},   {kFamilyBsim3, 6},
+        {kFamilyBsim4, 14},   {kFamilyEkv, 6},    {kFamilyJfet, 4},     {kFamilyGaAsFet, 5}, {kFamilyFunctionSource, 1},
+        {kFamilyMextram, 1},  {kFamilyModella, 1}, {kFamilyMos11, 1},   {kFamilyMos20, 1},   {kFamilyMos31, 1},
+        {kFamilyMos40, 1},    {kFamilyPsp, 1},    {kFamilyPspNqs, 1},   {kFamilyJuncap4, 1}, {kFamilyJuncap200, 1},
+        {kFamilyTimer, 0},
+    };
+    ASSERT_EQ(NoiseFamilies.size(), std::size(noise));
+    for (size_t i = 0; i < std::size(noise); ++i) {
+        SCOPED_TRACE(DeviceFamilyTable[noise[i].family].name);
+        EXPECT_EQ(NoiseFamilies[i], noise[i].family);
+        EXPECT_EQ(DeviceFamilyTable[noise[i].family].traits.noiseEntries, noise[i].entries);
+    }
+
+    // The core's records go into the file's core section, the others' into section 5 in this order.
+    const std::vector<int> records = {
+        kFamilyCore, kFamilyMosfet,  kFamilyBsim1, kFamilyBsim2,   kFamilyBsim3,  kFamilyBsim4,
+        kFamilyEkv,  kFamilyGaAsFet, kFamilyIgbt,  kFamilySDevice, kFamilyWDevice,
+    };
+    EXPECT_EQ(std::vector<int>(StateRecordFamilies.begin(), StateRecordFamilies.end()), records);
+    // The families the file carries without a record of their own.
+    const std::set<int> carried = {
+        kFamilyResistor,        kFamilyCapacitor,      kFamilyInductor,     kFamilyDiode,      kFamilySineSource,
+        kFamilyMutualInductor,  kFamilyBipolar,        kFamilyJfet,         kFamilyOpamp,      kFamilyPulseSource,
+        kFamilyDependentSource, kFamilyFunctionSource, kFamilyTableSource,  kFamilySwitch,     kFamilySpicePoly,
+        kFamilySpiceSource,     kFamilyTrafficLight,   kFamilyAnimatedMeter, kFamilyAnalogBar, kFamilyRelay,
+        kFamilyAnalogLed,       kFamilyMotor,          kFamilySpstSwitch,   kFamilySpdtSwitch, kFamilyDpstSwitch,
+        kFamilyLoopGainProbe,
+    };
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        const bool recorded = std::find(records.begin(), records.end(), row.family) != records.end();
+        EXPECT_EQ(row.traits.stateFileRank > 0, recorded || carried.count(row.family) > 0);
+    }
+
+    // The families' tables in the noise report and in the operating-point report.
+    const std::vector<int> noiseTables = {
+        kFamilyDiode, kFamilyBipolar, kFamilyMosfet,   kFamilyBsim1,    kFamilyBsim2,   kFamilyBsim3,
+        kFamilyBsim4, kFamilyEkv,     kFamilyJfet,     kFamilyGaAsFet,  kFamilyResistor, kFamilySwitch,
+        kFamilySDevice, kFamilyWDevice, kFamilyFunctionSource,
+    };
+    EXPECT_EQ(std::vector<int>(NoiseReportFamilies.begin(), NoiseReportFamilies.end()), noiseTables);
+    const std::vector<int> reportTables = {
+        kFamilyDiode,          kFamilyJuncap4,       kFamilyJuncap200,     kFamilyBipolar,
+        kFamilyMextram,        kFamilyModella,       kFamilyJfet,          kFamilyMosfet,
+        kFamilyBsim1,          kFamilyBsim2,         kFamilyBsim3,         kFamilyBsim4,
+        kFamilyEkv,            kFamilyMos11,         kFamilyMos20,         kFamilyMos31,
+        kFamilyMos40,          kFamilyPsp,           kFamilyPspNqs,        kFamilyIgbt,
+        kFamilyGaAsFet,        kFamilyResistor,      kFamilyInductor,      kFamilyCapacitor,
+        kFamilyTransmissionLine, kFamilyLossyLine,   kFamilyOpamp,         kFamilySampleAndHold,
+        kFamilySwitch,         kFamilyWDevice,       kFamilySDevice,       kFamilySineSource,
+        kFamilyPulseSource,    kFamilyUserSource,    kFamilyWavFileSource, kFamilyDependentSource,
+        kFamilyFunctionSource, kFamilyLaplaceSource, kFamilySpicePoly,     kFamilySpiceSource,
+        kFamilyTableSource,    kFamilyTable3Source,
+    };
+    EXPECT_EQ(std::vector<int>(ReportFamilies.begin(), ReportFamilies.end()), reportTables);
+}
+
+// What a header class answers is read from the class: the base class answers nothing, a family's
+// own class the operations it declares, a class it derives from those that class declares.
+TEST(FamilyRegistry, TheHeaderClassSaysWhatItAnswers)
+{
+    EXPECT_EQ(HeaderClass<CDeviceHeader>.answers, 0u);
+    EXPECT_EQ(HeaderClass<CBipolarHeader>.answers, kAnswersAcLoad | kAnswersNoise);
+    EXPECT_EQ(DeviceFamilyTable[kFamilySDevice].header.answers,
+              kAnswersAcLoad | kAnswersNoise | kAnswersStateRecords);   // the record from CSwitchFamilyHeader
+    EXPECT_EQ(DeviceFamilyTable[kFamilyCore].header.answers, kAnswersAcLoad | kAnswersStateRecords);
+    // A family that answers no AC load nor noise keeps the base versions, which say that the work
+    // is not available.
+    auto run = std::make_unique<CThread>();
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<CDeviceHeader> header = row.header.make();
+        if (!(row.header.answers & kAnswersAcLoad)) {
+            EXPECT_EQ(header->ACLoad(*run, 0), kStatusNotAvailableYet);
+        }
+        if (!(row.header.answers & kAnswersNoise)) {
+            EXPECT_EQ(header->StampNoise(*run), kStatusNotAvailableYet);
+        }
+    }
+}
+
+// A family whose header class answers a pass has its place in that pass's order: without one, its
+// devices would be passed over in every run of the analysis without a word.
+TEST(FamilyRegistry, EveryFamilyThatAnswersAPassHasItsRank)
+{
+    // Families that answer the AC load with stamps only: their terms carry no power of their own
+    // (the coupled inductors' and the windings' rows count it).
+    const std::set<int> withoutPower = {kFamilyMutualInductor, kFamilyCore};
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        const CFamilyTraits& t = row.traits;
+        const bool ac = (row.header.answers & kAnswersAcLoad) != 0;
+        EXPECT_EQ(ac, t.acRank > 0) << (ac ? "answers an AC load but has no AC rank"
+                                           : "has an AC rank but answers no AC load");
+        EXPECT_TRUE(!ac || withoutPower.count(row.family) || t.acPowerRank > 0)
+            << "answers an AC load but has no AC power rank";
+        EXPECT_TRUE(ac || t.acPowerRank == 0) << "has an AC power rank but answers no AC load";
+        const bool noise = (row.header.answers & kAnswersNoise) != 0;
+        EXPECT_EQ(noise, t.noiseRank > 0) << (noise ? "answers noise but has no noise rank"
+                                                    : "has a noise rank but answers no noise");
+        EXPECT_TRUE(t.noiseEntries == 0 || t.noiseRank > 0) << "reserves noise entries but has no noise rank";
+        EXPECT_TRUE(t.noiseReportRank == 0 || t.noiseRank > 0) << "has noise tables in the report but no noise rank";
+        const bool records = (row.header.answers & kAnswersStateRecords) != 0;
+        EXPECT_EQ(records, t.stateRecordDoubles > 0) << (records ? "writes state records of no size"
+                                                                 : "has a record size but writes no records");
+        EXPECT_TRUE(!records || t.stateFileRank > 0) << "writes state records but has no state-file rank";
+    }
+}
+
+// Two families with one rank of an order would stand in it in no fixed order.
+TEST(FamilyRegistry, NoTwoFamiliesShareARankOfAnOrder)
+{
+    const struct {
+        const char* order;
+        int CFamilyTraits::*rank;
+    } orders[] = {
+        {"state", &CFamilyTraits::stateRank},          {"set-up", &CFamilyTraits::setUpRank},
+        {"branch", &CFamilyTraits::branchRank},        {"AC stamp", &CFamilyTraits::acRank},
+        {"AC power", &CFamilyTraits::acPowerRank},     {"noise", &CFamilyTraits::noiseRank},
+        {"state-file", &CFamilyTraits::stateFileRank}, {"noise report", &CFamilyTraits::noiseReportRank},
+        {"report", &CFamilyTraits::reportRank},
+    };
+    for (const auto& order : orders) {
+        std::map<int, std::string> holder;
+        for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+            const int rank = row.traits.*order.rank;
+            if (rank <= 0)
+                continue;
+            const auto [at, fresh] = holder.emplace(rank, row.name);
+            EXPECT_TRUE(fresh) << order.order << " rank " << rank << " of " << row.name << " and " << at->second;
+        }
+    }
+}
+
 TEST(FamilyRegistry, TheRunMakesEachHeaderOfTheClassItsRowNames)
 {
     auto run = std::make_unique<CThread>();
     for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
         SCOPED_TRACE(row.name);
-        const std::unique_ptr<CDeviceHeader> made = row.makeHeader();
+        const std::unique_ptr<CDeviceHeader> made = row.header.make();
         const CDeviceHeader& header = run->deviceFamilies[row.family];
         const CDeviceHeader& madeHeader = *made;
         EXPECT_EQ(typeid(header), typeid(madeHeader));
