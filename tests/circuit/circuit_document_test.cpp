@@ -3,6 +3,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "support/current_documents.h"
+#include "circuit/analysis_session.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
@@ -29,6 +30,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -685,6 +687,116 @@ TEST_F(AnalysisStart, ClosingTheDocumentWhileAnAnalysisIsOpenForgetsIt)
     doc.reset();
     EXPECT_EQ(RunningCircuitDocument, nullptr);
     EXPECT_EQ(CurrentAnalysisDocument, nullptr);
+}
+
+// ---- one analysis session ----
+
+TEST_F(AnalysisStart, ASessionStartsRunsAndClosesATransient)
+{
+    Open("rc_pulse.cir");
+    const std::string text = doc->GetText();
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+    RecordingAnalysisDoc* transient = Analysis(0);
+    EXPECT_EQ(session.Analysis(), transient);
+    EXPECT_EQ(session.Run(), kStatusOk) << Messages();
+    EXPECT_EQ(transient->runCompleted, 1);
+    session.Close();
+    EXPECT_EQ(session.Analysis(), nullptr);
+    ExpectEditing();
+    EXPECT_TRUE(transient->Took(kAnalysisStepCloseLimits));
+    EXPECT_EQ(doc->GetText(), text) << "the session keeps the text as written";
+    EXPECT_EQ(session.Status(), kStatusOk);
+}
+
+TEST_F(AnalysisStart, ARefusedStartRunsNothing)
+{
+    Open("broken.cir");
+    CAnalysisSession session(*doc);
+    const int refused = session.Start(0);
+    EXPECT_NE(refused, kStatusOk);
+    EXPECT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(session.Analysis(), nullptr);
+    bool ran = false;
+    EXPECT_EQ(session.RunStep([&](CG2DDoc&) {
+        ran = true;
+        return kStatusOk;
+    }),
+              refused);
+    EXPECT_EQ(session.Run(), refused);
+    EXPECT_FALSE(ran);
+    session.Close();
+    ExpectEditing();
+    EXPECT_EQ(env.presenter.boxes.size(), 1u) << "reported once, by the start";
+}
+
+TEST_F(AnalysisStart, ARefusedStartThatKeepsItsWindowIsClosedByTheSession)
+{
+    Open("broken.cir");
+    Analysis(0)->keepWindowFlag = 1;
+    {
+        CAnalysisSession session(*doc);
+        EXPECT_NE(session.Start(0), kStatusOk);
+        EXPECT_EQ(doc->currentAnalysisDoc, Analysis(0));
+    }
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, AFailedStepEndsTheSessionsSteps)
+{
+    Open("rc_pulse.cir");
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+    EXPECT_EQ(session.RunStep([](CG2DDoc&) { return kStatusStoppedByUser; }), kStatusStoppedByUser);
+    bool ran = false;
+    EXPECT_EQ(session.RunStep([&](CG2DDoc&) {
+        ran = true;
+        return kStatusOk;
+    }),
+              kStatusStoppedByUser);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(session.Status(), kStatusStoppedByUser);
+    session.Close();
+    ExpectEditing();
+    session.Close();   // closed once
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, AnExceptionInAStepClosesTheAnalysis)
+{
+    Open("rc_pulse.cir");
+    bool caught = false;
+    try {
+        CAnalysisSession session(*doc);
+        ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+        session.RunStep([](CG2DDoc&) -> int { throw std::runtime_error("step failed"); });
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+    EXPECT_TRUE(caught);
+    ExpectEditing();
+    EXPECT_TRUE(Analysis(0)->Took(kAnalysisStepCloseLimits));
+}
+
+TEST_F(AnalysisStart, ASessionLeftWithoutClosingClosesWhenItGoes)
+{
+    Open("rc_pulse.cir");
+    {
+        CAnalysisSession session(*doc);
+        ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+        EXPECT_EQ(RunningCircuitDocument, doc.get());
+    }
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, CloseAnalysisEndsWhatIsOpenAndNothingElse)
+{
+    Open("rc_pulse.cir");
+    CloseAnalysis(*doc);   // nothing open
+    ExpectEditing();
+    ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
+    CloseAnalysis(*doc);
+    ExpectEditing();
 }
 
 TEST(JumpLocation, ClearingForgetsEverything)
