@@ -1,6 +1,7 @@
 #include "app/batch_runner.h"
 
 #include "app/tospice_section.h"
+#include "app/workspace.h"
 
 #include "app/component_files_section.h"
 #include "support/document.h"
@@ -39,16 +40,6 @@
 
 namespace {
 
-bool IsOpenDocument(const std::string& path)
-{
-    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext) {
-        const auto* circuit = dynamic_cast<CCTDoc*>(doc);
-        if (circuit && circuit->path == path)
-            return true;
-    }
-    return false;
-}
-
 // Clears what the report line reads of a run, so that a run that ends early shows its own counts.
 void ForgetRunFigures(CThread& run)
 {
@@ -72,7 +63,7 @@ CCircuitBatchRunner::~CCircuitBatchRunner()
 int CCircuitBatchRunner::OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info)
 {
     CloseCircuit(false);
-    const bool wasOpen = IsOpenDocument(path);
+    const bool wasOpen = Workspace().CircuitOpen(path);
     int status = kStatusOk;
     CCTDoc* circuit = OpenCircuitFile(path.c_str(), 0, &status);
     if (!circuit)
