@@ -20,11 +20,11 @@ CAnalysisSession::~CAnalysisSession()
     }
 }
 
-int CAnalysisSession::Start(int kind, int probe)
+int CAnalysisSession::Start(int kind)
 {
     kind_ = kind;
     closed_ = false;
-    status_ = circuit_.RunAnalysisCommand(kind, probe);
+    status_ = circuit_.RunAnalysisCommand(kind, 0);
     analysis_ = status_ == kStatusOk ? circuit_.currentAnalysisDoc : nullptr;
     if (status_ == kStatusOk && !analysis_)
         status_ = kStatusOutOfMemory;

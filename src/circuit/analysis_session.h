@@ -2,7 +2,7 @@
 // the SPICE translation take it.
 //
 //   CAnalysisSession session(circuit);
-//   session.Start(kind)          CCTDoc::RunAnalysisCommand(kind, probe); refused: its status
+//   session.Start(kind)          CCTDoc::RunAnalysisCommand(kind, 0); refused: its status
 //   session.Run()                CG2DDoc::RunAnalysis(kind) of the started analysis
 //   session.RunStep(step)        any other step of the started analysis (step(CG2DDoc&) -> status)
 //   session.Close()              CCTDoc::closeallanalysisports(1): the circuit's text stays as written
@@ -28,14 +28,14 @@ public:
     // Starts the analysis of the kind (0 transient ... 5 stability; in a dynamic mode the mode's run
     // kind); a start that leaves no analysis document is out of memory, as one that finds none. 0 or
     // the start's status.
-    int Start(int kind, int probe = 0);
-    // The analysis document of a started session; null before a start that succeeded.
+    int Start(int kind);
+    // The analysis document of a started session; null before a start that succeeded and after
+    // the close.
     CG2DDoc* Analysis() const { return analysis_; }
-    // The status so far: the start's, then that of the last step.
-    int Status() const { return status_; }
     // Runs the started analysis of its kind. Its status.
     int Run();
-    // Runs one step of the started analysis; the step's status becomes the session's.
+    // Runs one step of the started analysis; the step's status becomes the session's (the start's
+    // status, then that of the last step).
     template <typename Step>
     int RunStep(Step step)
     {

@@ -706,7 +706,6 @@ TEST_F(AnalysisStart, ASessionStartsRunsAndClosesATransient)
     ExpectEditing();
     EXPECT_TRUE(transient->Took(kAnalysisStepCloseLimits));
     EXPECT_EQ(doc->GetText(), text) << "the session keeps the text as written";
-    EXPECT_EQ(session.Status(), kStatusOk);
 }
 
 TEST_F(AnalysisStart, ARefusedStartRunsNothing)
@@ -755,7 +754,6 @@ TEST_F(AnalysisStart, AFailedStepEndsTheSessionsSteps)
     }),
               kStatusStoppedByUser);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(session.Status(), kStatusStoppedByUser);
     session.Close();
     ExpectEditing();
     session.Close();   // closed once
