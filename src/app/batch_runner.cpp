@@ -1,10 +1,12 @@
 #include "app/batch_runner.h"
 
 #include "app/tospice_section.h"
+#include "app/workspace.h"
 
 #include "app/component_files_section.h"
 #include "support/document.h"
 #include "app/startup_switches.h"
+#include "circuit/analysis_session.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
@@ -38,16 +40,6 @@
 
 namespace {
 
-bool IsOpenDocument(const std::string& path)
-{
-    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext) {
-        const auto* circuit = dynamic_cast<CCTDoc*>(doc);
-        if (circuit && circuit->path == path)
-            return true;
-    }
-    return false;
-}
-
 // Clears what the report line reads of a run, so that a run that ends early shows its own counts.
 void ForgetRunFigures(CThread& run)
 {
@@ -71,7 +63,7 @@ CCircuitBatchRunner::~CCircuitBatchRunner()
 int CCircuitBatchRunner::OpenCircuit(const std::string& path, const BatchLineOptions& line, BatchCircuitInfo* info)
 {
     CloseCircuit(false);
-    const bool wasOpen = IsOpenDocument(path);
+    const bool wasOpen = Workspace().CircuitOpen(path);
     int status = kStatusOk;
     CCTDoc* circuit = OpenCircuitFile(path.c_str(), 0, &status);
     if (!circuit)
@@ -116,11 +108,12 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         }
     } modeEnd{dynamic};
     const int kind = dynamic ? DynamicRunKind() : request.analysis;
-    int status = circuit_->RunAnalysisCommand(kind, 0);
-    CG2DDoc* analysis = circuit_->currentAnalysisDoc;
+    CAnalysisSession session(*circuit_);
+    int status = session.Start(kind);
+    CG2DDoc* analysis = session.Analysis();
     // Only a run that started has figures of its own: the run object still holds those of the
     // circuit's previous analysis until this one counts its own.
-    const bool started = status == kStatusOk && analysis;
+    const bool started = analysis != nullptr;
     if (started) {
         if (CThread* run = circuit_->GetThread())
             ForgetRunFigures(*run);
@@ -135,16 +128,14 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             analysis->stateVariablesOption = analysis->stateVariablesMode = request.line->stateVariables;
         // "/S", "/SVI" and "/R" of the line or of the command line choose the snapshot mode.
         analysis->batchSnapshotMode = request.stateMode;
-        status = dynamic ? analysis->RunDynamicStep()
-                         : analysis->RunAnalysis(static_cast<unsigned>(kind));
+        status = dynamic ? session.RunStep([](CG2DDoc& document) { return document.RunDynamicStep(); })
+                         : session.Run();
         context.unattended = savedUnattended;
         context.quiet = savedQuiet;
         const std::string numericOutput = analysis->GetNumericOutputName();
         std::error_code error;
         if (!numericOutput.empty() && std::filesystem::exists(numericOutput, error))
             result.outputFiles.push_back(numericOutput);
-    } else if (status == kStatusOk) {
-        status = kStatusOutOfMemory;
     }
     if (const CThread* run = started ? circuit_->GetThread() : nullptr) {
         result.nodes = static_cast<unsigned>(run->analogNodeTotal);
@@ -184,9 +175,7 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             result.opOutcome = times.opOutcome;
         }
     }
-    // The analysis ends; the circuit's text is kept as written.
-    if (circuit_->currentAnalysisDoc)
-        circuit_->closeallanalysisports(1);
+    session.Close();
 
     result.status = status;
     result.stoppedByUser = status == kStatusStoppedByUser;
@@ -351,8 +340,7 @@ int CCircuitBatchRunner::CloseCircuit(bool save)
 {
     if (!circuit_)
         return kStatusOk;
-    if (circuit_->currentAnalysisDoc)
-        circuit_->closeallanalysisports(1);
+    CloseAnalysis(*circuit_);
     int saved = kStatusOk;
     if (save) {
         if (auto* text = dynamic_cast<CTxtDoc*>(circuit_)) {

@@ -6,6 +6,7 @@
 #include "app/headless_shell.h"
 #include "app/macro_documents.h"
 #include "app/text_macros.h"
+#include "app/workspace.h"
 #include "digital/digital_side.h"
 #include "circuit/circuit_doc.h"
 #include "engine/analysis_cases.h"
@@ -35,6 +36,7 @@
 #include "support/core_services.h"
 #include "support/current_run.h"
 #include "support/math_error.h"
+#include "support/workspace_state.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ const CoreService kRequiredServices[] = {
     {"exception report", [] { return ExceptionReportHookInstalled(); }},
     {"performance functions", [] { return PerformanceEngineInstalled(); }},
     {"macro files", [] { return MacroDocumentOpenerInstalled(); }},
+    {"workspace", [] { return WorkspaceStateInstalled(); }},
 };
 
 } // namespace
@@ -86,6 +89,7 @@ bool InstallCore(std::string* missing)
     // Tables first (the later steps read them), then the seams from the bottom layer up; the run
     // lookup before anything may compute on a worker thread.
     InstallSupportServices();
+    InstallWorkspace();
     BuildExprSymbolIndex();
     InitModelTables();
     InstallCatalogueParameterLookup();

@@ -1,5 +1,6 @@
 #include "app/expr_documents_source.h"
 
+#include "app/workspace.h"
 #include "support/current_documents.h"
 #include "expr/expr_run.h"
 #include "expr/expr_symbols.h"
@@ -7,17 +8,17 @@
 
 CANDoc* CAppExprDocuments::CurrentAnalysis() const
 {
-    return CurrentAnalysisDocument;
+    return Workspace().CurrentAnalysis();
 }
 
 CCTDoc* CAppExprDocuments::CurrentCircuit() const
 {
-    return CurrentCircuitDocument;
+    return Workspace().CurrentCircuit();
 }
 
 bool CAppExprDocuments::RunPaused() const
 {
-    return RunPausedFlag != 0;
+    return Workspace().RunPaused();
 }
 
 bool CAppExprDocuments::KeepCompileErrorsAsText() const

@@ -1,7 +1,7 @@
 #include "circuit/analysis_start.h"
 
 #include "expr/analysis_kinds.h"
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "circuit/circuit_doc.h"
 #include "engine/run_driver.h"
 #include "models/spice_sources.h"
@@ -20,7 +20,6 @@
 
 #include <exception>
 
-int AnalysisClosingFlag = 0;
 CJumpLocation PendingJump;
 
 namespace {
@@ -37,7 +36,8 @@ constexpr int kGenerateFromStart = kGenerateForAnalysis | 0x80;
 
 bool InDynamicMode()
 {
-    return DynamicMode.mode == kDynamicAc || DynamicMode.mode == kDynamicDc;
+    const int mode = WorkspaceState().dynamicMode.mode;
+    return mode == kDynamicAc || mode == kDynamicDc;
 }
 
 bool HasTransientHistory(int kind)
@@ -100,14 +100,14 @@ int CJumpLocation::Go()
 
 CCTDoc* ClearCurrentAnalysisDoc()
 {
-    CCTDoc* circuit = RunningCircuitDocument;
+    CCTDoc* circuit = WorkspaceState().runningCircuit;
     if (circuit) {
         if (CThread* run = circuit->GetThread())
             run->analysisDocument = nullptr;
         circuit->currentAnalysisDoc = nullptr;
     }
-    RunningCircuitDocument = nullptr;
-    CurrentAnalysisDocument = nullptr;
+    WorkspaceState().runningCircuit = nullptr;
+    WorkspaceState().currentAnalysis = nullptr;
     return circuit;
 }
 
@@ -123,15 +123,15 @@ int CThread::setupforgen()
 
 void CCTDoc::SelectAnalysisDoc(int section, int kind)
 {
-    RunningCircuitDocument = this;
+    WorkspaceState().runningCircuit = this;
     CThread* run = GetThread();
     if (run)
         run->runSection = section;
-    CG2DDoc* document = AnalysisDoc(InDynamicMode() ? DynamicMode.mode : kind);
+    CG2DDoc* document = AnalysisDoc(InDynamicMode() ? WorkspaceState().dynamicMode.mode : kind);
     currentAnalysisDoc = document;
     if (run)
         run->analysisDocument = document;
-    CurrentAnalysisDocument = document;
+    WorkspaceState().currentAnalysis = document;
 }
 
 int CCTDoc::RunAnalysisCommand(int kind, int probe)
@@ -281,7 +281,7 @@ void CCTDoc::closeallanalysisports(int keepText)
     CThread* main = GetThread();
     if (!document || !main)
         return;
-    AnalysisClosingFlag = 1;
+    WorkspaceState().analysisClosing = 1;
     const int kind = document->runContext.analysisKind;
     if (main->generationStatus == kStatusOk)
         document->AnalysisWindowStep(kAnalysisStepCloseLimits, kind);
@@ -305,13 +305,13 @@ void CCTDoc::closeallanalysisports(int keepText)
     document->runContext.SetAnalysisKind(kAnalysisNone);
     if (!InDynamicMode())
         document->probeRunFlag = 0;
-    AnalysisClosingFlag = 0;
+    WorkspaceState().analysisClosing = 0;
     // An analysis document without a view has no window whose closing would forget it.
     if (!document->view) {
-        if (RunningCircuitDocument == this)
+        if (WorkspaceState().runningCircuit == this)
             ClearCurrentAnalysisDoc();
-        if (CurrentAnalysisDocument == document)
-            CurrentAnalysisDocument = nullptr;
+        if (WorkspaceState().currentAnalysis == document)
+            WorkspaceState().currentAnalysis = nullptr;
         currentAnalysisDoc = nullptr;
         main->analysisDocument = nullptr;
     }

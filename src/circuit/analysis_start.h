@@ -11,8 +11,8 @@
 //   CCTDoc::closeallanalysisports(keepText): release every run, rewrite a text circuit's analysis
 //     statements (keepText 0), kind -1.
 //
-// The analysed circuit is RunningCircuitDocument (circuit/circuit_doc.h), the current analysis
-// document CurrentAnalysisDocument (support/current_documents.h); the kind lives in the run context of
+// The analysed circuit is the workspace's running circuit, the current analysis document the
+// workspace's current analysis (support/workspace_state.h); the kind lives in the run context of
 // that document (CANDoc::runContext), which every run of the analysis reads through Context().
 #pragma once
 
@@ -38,9 +38,8 @@ constexpr int kAnalysisKindTransient = 0;
 constexpr int kAnalysisKindDynamicAc = 6;
 constexpr int kAnalysisKindDynamicDc = 7;
 
-// The dynamic mode that is on is DynamicMode.mode (plots/limits_data.h).
-// 1 while CCTDoc::closeallanalysisports runs.
-extern int AnalysisClosingFlag;
+// The dynamic mode that is on is the workspace's (support/workspace_state.h), and so is the flag
+// that is 1 while CCTDoc::closeallanalysisports runs.
 
 // Forgets the current analysis document: the analysed circuit's run and the circuit itself let go of
 // it, and there is no analysed circuit any more. Returns the circuit that was analysed, or null.

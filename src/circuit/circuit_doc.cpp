@@ -1,6 +1,6 @@
 #include "circuit/circuit_doc.h"
 
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "platform/file_names.h"
 #include "engine/thread_count.h"
 #include "platform/tick_count.h"
@@ -16,8 +16,6 @@
 #include <new>
 #include <thread>
 
-CCTDoc* RunningCircuitDocument = nullptr;
-
 CCTDoc::CCTDoc(int kind) : documentKind(kind)
 {
     createStatus = CreateThreads();
@@ -25,11 +23,11 @@ CCTDoc::CCTDoc(int kind) : documentKind(kind)
 
 CCTDoc::~CCTDoc()
 {
-    if (RunningCircuitDocument == this)
-        RunningCircuitDocument = nullptr;
+    if (WorkspaceState().runningCircuit == this)
+        WorkspaceState().runningCircuit = nullptr;
     for (const auto& document : analysisDocs)
-        if (document && CurrentAnalysisDocument == document.get())
-            CurrentAnalysisDocument = nullptr;
+        if (document && WorkspaceState().currentAnalysis == document.get())
+            WorkspaceState().currentAnalysis = nullptr;
     currentAnalysisDoc = nullptr;
     // The runs name the analysis documents: they go first.
     DeleteThreads();
@@ -241,7 +239,7 @@ CThread* MainRunOf(CCTDoc* document)
 // whose run names that thread.
 CThread* CurrentRunOfSlots()
 {
-    CCTDoc* document = RunningCircuitDocument;
+    CCTDoc* document = WorkspaceState().runningCircuit;
     if (!document)
         return nullptr;
     if (IsUserInterfaceThread())

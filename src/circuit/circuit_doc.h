@@ -169,9 +169,6 @@ private:
 // The document's main run object; null for a null document.
 CThread* GetThread(const CCTDoc* document);
 
-// The circuit document whose analysis runs now (set by the analysis while it runs; null when none).
-extern CCTDoc* RunningCircuitDocument;
-
 // Installs the run-slot routines the window-free code asks through seams: a document's main run
 // (GetCircuitDocThread), the current run (GetCurrentRunThread) and the run as its own message site.
 void ConnectRunSlots();

@@ -6,6 +6,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
+#include "support/workspace_state.h"
 
 #include <memory>
 #include <new>
@@ -35,7 +36,7 @@ CCTDoc* OpenCircuitFile(const char* path, int flags, int* status)
     int result = kStatusOk;
     CCTDoc* opened = nullptr;
     const std::string wanted = path ? path : "";
-    for (CDoc* doc = OpenDocuments.head; doc && !opened; doc = doc->docNext) {
+    for (CDoc* doc = WorkspaceState().openDocuments.head; doc && !opened; doc = doc->docNext) {
         auto* circuit = dynamic_cast<CCTDoc*>(doc);
         if (circuit && !wanted.empty() && circuit->path == wanted)
             opened = circuit;
@@ -62,7 +63,7 @@ CCTDoc* OpenCircuitFile(const char* path, int flags, int* status)
             } else {
                 if (document->documentKind == kDocSchematic)
                     ApplyCarriedLimits(*document);
-                OpenDocuments.Add(document.get());
+                WorkspaceState().openDocuments.Add(document.get());
                 opened = document.release();
             }
         }

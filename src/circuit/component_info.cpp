@@ -21,6 +21,7 @@
 #include "support/source_files.h"
 #include "support/status_codes.h"
 #include "support/text_file.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -251,7 +252,7 @@ CComponentInfo MacroFileInfo(const std::string& path)
 {
     CComponentInfo info;
     bool wasOpen = false;
-    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext)
+    for (CDoc* doc = WorkspaceState().openDocuments.head; doc; doc = doc->docNext)
         if (auto* circuit = dynamic_cast<CCTDoc*>(doc); circuit && circuit->path == path)
             wasOpen = true;
     int status = kStatusOk;

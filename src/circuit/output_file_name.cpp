@@ -4,6 +4,7 @@
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
 #include "plots/limits_data.h"
+#include "support/workspace_state.h"
 
 #include <strings.h>
 
@@ -29,8 +30,9 @@ const char* AnalysisFileLetters(int kind)
 std::string FindCircuitFileName(const CCTDoc* document, int analysisKind, const char* suffix, bool underscore,
                                 const std::string& batchOutputName)
 {
-    const bool dynamic = DynamicMode.mode == kDynamicAc || DynamicMode.mode == kDynamicDc;
-    const int kind = dynamic ? DynamicMode.mode : analysisKind;
+    const int mode = WorkspaceState().dynamicMode.mode;
+    const bool dynamic = mode == kDynamicAc || mode == kDynamicDc;
+    const int kind = dynamic ? mode : analysisKind;
     std::string extension = AnalysisFileLetters(kind);
     extension += suffix ? suffix : "";
 

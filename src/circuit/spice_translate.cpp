@@ -3,6 +3,8 @@
 // spice_translate_lines.cpp).
 #include "circuit/spice_translate.h"
 
+#include "circuit/analysis_session.h"
+#include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
 #include "components/comp_def.h"
@@ -2459,18 +2461,20 @@ int TranslateCircuitToSpice(CCTDoc& circuit, const SpiceTranslateSettings& setti
     }
 
     // Generate the netlist as a transient analysis does before it runs (the run itself is not made).
-    int status = circuit.RunAnalysisCommand(0, 0);
+    CAnalysisSession session(circuit);
+    session.Start(kAnalysisKindTransient);
     std::string text;
     std::vector<CSubcktPin> subcktPins;
-    if (status == kStatusOk) {
+    const int status = session.RunStep([&](CG2DDoc&) {
+        int translated = kStatusOk;
         try {
-            text = TranslatedSpiceText(*run, settings, circuit.path, &status, &subcktPins);
+            text = TranslatedSpiceText(*run, settings, circuit.path, &translated, &subcktPins);
         } catch (const std::bad_alloc&) {
-            status = kStatusOutOfMemory;
+            translated = kStatusOutOfMemory;
         }
-    }
-    if (circuit.currentAnalysisDoc)
-        circuit.closeallanalysisports(1);
+        return translated;
+    });
+    session.Close();
     if (status != kStatusOk)
         return status;
 

@@ -1,5 +1,6 @@
 #include "gui/main_frame_window.h"
 
+#include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
@@ -23,7 +24,6 @@
 #include "netlist/path_groups.h"
 #include "netlist/search_paths.h"
 #include "platform/path_resolve.h"
-#include "plots/g2d_doc.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
 #include "support/recent_list.h"
@@ -936,12 +936,10 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
     SetStatusText("Running the " + name + " analysis of " + frame->DocumentName() + " (Esc stops it)");
     presenter_->SetKeysForRun(true);
 
-    int status = circuit.RunAnalysisCommand(kind, 0);
-    if (status == kStatusOk && circuit.currentAnalysisDoc)
-        status = circuit.currentAnalysisDoc->RunAnalysis(static_cast<unsigned>(kind));
-    // The analysis ends; the circuit's text stays as written.
-    if (circuit.currentAnalysisDoc)
-        circuit.closeallanalysisports(1);
+    CAnalysisSession session(circuit);
+    session.Start(kind);
+    const int status = session.Run();
+    session.Close();
 
     presenter_->SetKeysForRun(false);
     HideProgress();

@@ -3,6 +3,7 @@
 #include "gui/text_view.h"
 #include "support/text_scan.h"
 #include "text/txt_doc.h"
+#include "app/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ int Natural(const QString& a, const QString& b)
 bool IsClosable(CTxtFrame& frame)
 {
     const CTxtDoc& document = frame.Document();
-    return document.currentAnalysisDoc == nullptr && RunningCircuitDocument != &document;
+    return !Workspace().AnalysisOpen(document);
 }
 
 } // namespace

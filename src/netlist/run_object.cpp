@@ -4,6 +4,7 @@
 #include "netlist/node_classes.h"
 #include "support/owned_string.h"
 #include "support/char_class.h"
+#include "support/workspace_state.h"
 
 #include <cstring>
 #include <mutex>
@@ -27,7 +28,7 @@ CThread* FindRunOfThread(std::thread::id thread)
     if (thread == std::thread::id())
         return nullptr;
     // The slots in use of the circuit document being run, then the runs the analysis named.
-    if (const CCTDoc* document = RunningCircuitDocument) {
+    if (const CCTDoc* document = WorkspaceState().runningCircuit) {
         for (int index = 0; index < document->slotsInUse; ++index) {
             CThread* run = document->SlotThread(index);
             if (run && run->mathErrorContext.owningThread == thread)

@@ -1,6 +1,6 @@
 #include "netlist/value_eval.h"
 
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "expr/expr_compile.h"
 #include "netlist/circuit_run.h"
 #include "netlist/define_table.h"
@@ -107,7 +107,7 @@ CThread& RunForValueText(CThread* given)
 {
     if (given)
         return *given;
-    if (CThread* circuitRun = GetCircuitDocThread(CurrentCircuitDocument))
+    if (CThread* circuitRun = GetCircuitDocThread(WorkspaceState().currentCircuit))
         return *circuitRun;
     return *GetDefaultThread();
 }
@@ -251,7 +251,7 @@ int CThread::EvalValue(const char* text, double* value, int* depends, char** mes
     if (!syntaxError)
         return kStatusOk;
 
-    const int32_t dialect = CurrentCircuitDocument ? spiceDialect : kRpnDialectDefault;
+    const int32_t dialect = WorkspaceState().currentCircuit ? spiceDialect : kRpnDialectDefault;
     Evaluation evaluation;
     CompileAndEvaluate(*this, text, kRunValueMode, dialect, false, evaluation);
     if (evaluation.status == kStatusOk) {

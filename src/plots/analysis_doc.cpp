@@ -6,6 +6,7 @@
 #include "platform/tick_count.h"
 #include "support/status_codes.h"
 #include "support/math_error.h"
+#include "support/workspace_state.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ constexpr uint32_t kRepaintIntervalMs = 100;
 
 int CANView::CloseDocumentView()
 {
-    OpenDocuments.Remove(document);
+    WorkspaceState().openDocuments.Remove(document);
     return 0;
 }
 

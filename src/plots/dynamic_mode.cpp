@@ -10,6 +10,7 @@
 #include "support/safe_math.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
+#include "support/workspace_state.h"
 
 #include <cmath>
 #include <cstdio>
@@ -103,25 +104,25 @@ void ApplyDynamicLimitKey(CDynamicSettings& settings, const std::string& key,
 void StartDynamicMode(int command)
 {
     const int wanted = command == kCommandDynamicAc ? kDynamicAc : kDynamicDc;
-    if (DynamicMode.mode == wanted) {
+    if (WorkspaceState().dynamicMode.mode == wanted) {
         StopDynamicMode();
         return;
     }
-    if (DynamicMode.mode >= 0)
+    if (WorkspaceState().dynamicMode.mode >= 0)
         StopDynamicMode();
-    DynamicMode.mode = wanted;
+    WorkspaceState().dynamicMode.mode = wanted;
 }
 
 void StopDynamicMode()
 {
-    DynamicMode.mode = -1;
+    WorkspaceState().dynamicMode.mode = -1;
 }
 
 int DynamicRunKind()
 {
-    if (DynamicMode.mode == kDynamicAc)
+    if (WorkspaceState().dynamicMode.mode == kDynamicAc)
         return kAnalysisAc;
-    return DynamicMode.mode == kDynamicDc ? kAnalysisTransient : -1;
+    return WorkspaceState().dynamicMode.mode == kDynamicDc ? kAnalysisTransient : -1;
 }
 
 // ---- values ----
@@ -129,7 +130,7 @@ int DynamicRunKind()
 CDynamicPair ConvertDynamicValue(const CDynamicSettings& choices, double re, double im)
 {
     CDynamicPair pair;
-    if (DynamicMode.mode != kDynamicAc) {
+    if (WorkspaceState().dynamicMode.mode != kDynamicAc) {
         pair.first = re;
         return pair;
     }
@@ -157,7 +158,7 @@ std::string PrintDynamicValue(const CDynamicSettings& choices, int digits, char 
         FormatValue(buffer, sizeof buffer, number, digits, letter, kPrintOption);
         return TrimmedCopy(buffer, " ");
     };
-    if (DynamicMode.mode != kDynamicAc)
+    if (WorkspaceState().dynamicMode.mode != kDynamicAc)
         return print(value.first);
     const bool first = choices.firstValue != kDynamicFirstNone;
     const bool second = choices.secondValue != kDynamicSecondNone;
@@ -197,7 +198,7 @@ const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit)
 
 const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit) const
 {
-    if (DynamicMode.mode == kDynamicDc || forEdit || dynamic.currentTemperature == 0.0)
+    if (WorkspaceState().dynamicMode.mode == kDynamicDc || forEdit || dynamic.currentTemperature == 0.0)
         return dynamic.temperature;
     dynamic.currentTemperatureText = PrintG(dynamic.currentTemperature);
     return dynamic.currentTemperatureText;
@@ -205,7 +206,7 @@ const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit) const
 
 const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
 {
-    if (DynamicMode.mode < 0 || optimizerMode)
+    if (WorkspaceState().dynamicMode.mode < 0 || optimizerMode)
         return rangeTexts[kAcFrequencyRange];
     if (forEdit || dynamic.currentFrequency == 0.0)
         return dynamic.frequencyList;
@@ -215,7 +216,7 @@ const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
 
 const std::string& CG2DDoc::RunRangeText(int field) const
 {
-    if (DynamicMode.Running()) {
+    if (WorkspaceState().dynamicMode.Running()) {
         if ((analysisKind == kAnalysisTransient && field == kTranTemperature) ||
             (analysisKind == kAnalysisAc && field == kAcTemperature))
             return GetDynamicTemperatureText(false);

@@ -1,7 +1,7 @@
 // The dynamic modes without their windows: Dynamic AC (mode 6) runs an AC analysis at the
 // frequencies of its list, Dynamic DC (mode 7) the operating point through the transient route.
-// The mode number is DynamicMode.mode (plots/limits_data.h); each mode keeps its settings in the
-// circuit's analysis document of its slot (CDynamicSettings, plots/dynamic_settings.h).
+// The mode number is the workspace's dynamic mode (support/workspace_state.h); each mode keeps its
+// settings in the circuit's analysis document of its slot (CDynamicSettings, plots/dynamic_settings.h).
 //
 //   StartDynamicMode(17628 | 17629) -> CCTDoc::RunAnalysisCommand(run kind) binds the run to the
 //   mode's document -> CG2DDoc::RunDynamicStep -> the numeric output (node voltages and device

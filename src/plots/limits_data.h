@@ -38,15 +38,8 @@ struct CLimitsTemplateSelection {
 };
 extern CLimitsTemplateSelection LimitsTemplate;
 
-// Which dynamic mode the main frame runs (6 Dynamic AC, 7 Dynamic DC, -1 none) and its two hold
-// flags; while a mode runs unheld, some range fields are read from the dynamic texts of the document.
-struct CDynamicModeState {
-    int mode = -1;
-    int hold[2] = {0, 0};
-    std::string sliderStepDefault;   // the "Slider Percentage Step Size" preference
-    bool Running() const { return mode >= 0 && !hold[0] && !hold[1]; }
-};
-extern CDynamicModeState DynamicMode;
+// The dynamic mode the main frame runs is the workspace's (CDynamicModeState,
+// support/workspace_state.h): kDynamicAc, kDynamicDc or -1.
 constexpr int kDynamicAc = 6;
 constexpr int kDynamicDc = 7;
 

@@ -11,8 +11,6 @@
 
 #include <cstdlib>
 
-CDynamicModeState DynamicMode;
-
 namespace {
 
 // One part evaluated; false with *error set on failure.

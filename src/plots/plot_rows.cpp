@@ -10,6 +10,7 @@
 #include "support/number_text.h"
 #include "support/text_copy.h"
 #include "support/text_scan.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -417,11 +418,12 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
 
     // A dynamic mode runs at 27 degrees unless told otherwise; the frequency list of Dynamic AC
     // has no default: a run without frequencies is refused.
-    if (DynamicMode.mode == kDynamicDc || DynamicMode.mode == kDynamicAc) {
+    const CDynamicModeState& modeState = WorkspaceState().dynamicMode;
+    if (modeState.mode == kDynamicDc || modeState.mode == kDynamicAc) {
         if (std::string& temperature = dynamic.temperature; temperature.empty())
             temperature = "27";
         if (std::string& step = GetDynamicSliderStepText(); step.empty())
-            step = DynamicMode.sliderStepDefault;
+            step = modeState.sliderStepDefault;
     }
 
     if (!keepExpressions) {

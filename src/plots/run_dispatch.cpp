@@ -15,6 +15,7 @@
 #include "support/status_codes.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +202,7 @@ int CG2DDoc::RunAnalysis(unsigned kind)
     runStopped = 0;
 
     // Attended: someone watches the run (the probe state aside).
-    const bool attended = DynamicMode.mode < 0 && !optimizerMode && !noPlotRun && !quietRun && !runContext.quiet;
+    const bool attended = WorkspaceState().dynamicMode.mode < 0 && !optimizerMode && !noPlotRun && !quietRun && !runContext.quiet;
     CG2DRunner runner(*this, attended);
     const int status = RunAnalysisOfKind(runner, static_cast<int>(kind));
 

@@ -1,6 +1,6 @@
 #include "plots/stored_result_ops.h"
 
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "engine/stability_results.h"
 #include "expr/expr_symbols.h"
 #include "expr/running_state.h"
@@ -276,7 +276,7 @@ int OpPerformance(EvalFrame& f, CRPNNode& node)
         parameters[i] = f.stack[f.sp - count + 1 + i].value.re;
 
     CPerfContext& context = header.perfContext;
-    context.document = header.perfDocument ? header.perfDocument : CurrentAnalysisDocument;
+    context.document = header.perfDocument ? header.perfDocument : WorkspaceState().currentAnalysis;
     context.curveRow = static_cast<int>(f.stack[deepest].value.re) / 2;
     context.labelHeader = nullptr;
     if (label && c >= 2) {

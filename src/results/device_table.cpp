@@ -31,6 +31,7 @@
 #include "results/noise_report.h"
 #include "support/owned_string.h"
 #include "support/text_file.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -948,7 +949,7 @@ const char* GroupTitleWord(int id)
 
 CDeviceTable::CDeviceTable(CThread& run, const CG2DDoc* document, char delimiter)
     : run(run), document_(document), delimiter_(delimiter ? delimiter : ' '),
-      dynamicAc_(DynamicMode.mode == kDynamicAc), choices_(&DynamicChoicesOf(run.circuitDocument))
+      dynamicAc_(WorkspaceState().dynamicMode.mode == kDynamicAc), choices_(&DynamicChoicesOf(run.circuitDocument))
 {
     format_.Set(document ? document->numericOutput.otherValuesFormat.c_str() : "9E");
 }

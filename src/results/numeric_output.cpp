@@ -24,6 +24,7 @@
 #include "support/text_copy.h"
 #include "support/text_switches.h"
 #include "support/wait_dialog.h"
+#include "support/workspace_state.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -138,7 +139,7 @@ bool IsAllowedNumericOutputName(const std::string& resolvedPath)
 std::string CG2DDoc::GetNumericOutputName()
 {
     auto automaticName = [this]() {
-        const int letterKind = DynamicMode.mode >= 0 ? DynamicMode.mode : analysisKind;
+        const int letterKind = WorkspaceState().dynamicMode.mode >= 0 ? WorkspaceState().dynamicMode.mode : analysisKind;
         const std::string fromCircuit =
             ResolveReportName(FindCircuitFileName(circuitDocument, letterKind, "NO", false), circuitDocument);
         if (BatchNumericOutputName.empty())
@@ -475,7 +476,7 @@ void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const
                      const CG2DDoc& document, bool monteCarlo, bool banner)
 {
     const int width = run.reportLineWidth - (banner ? 8 : 0);
-    std::string analysis = AnalysisTitleName(document.analysisKind, DynamicMode.mode);
+    std::string analysis = AnalysisTitleName(document.analysisKind, WorkspaceState().dynamicMode.mode);
     if (monteCarlo && !analysis.empty())
         analysis = "Monte Carlo " + analysis;
     std::vector<std::string> texts[3];

@@ -6,15 +6,17 @@
 #include "support/file_utils.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "support/workspace_state.h"
 
 #include <string>
 #include <strings.h>
 
-CDocList OpenDocuments;
 
 CDoc::~CDoc()
 {
-    OpenDocuments.Remove(this);
+    // Without a workspace no document is open.
+    if (WorkspaceStateInstalled())
+        WorkspaceState().openDocuments.Remove(this);
 }
 
 void CDoc::ClearUndo()
@@ -95,7 +97,7 @@ CDoc* CDocList::Remove(CDoc* doc)
 
 void GiveBackUndoMemory()
 {
-    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext)
+    for (CDoc* doc = WorkspaceState().openDocuments.head; doc; doc = doc->docNext)
         doc->TrimUndoForMemory();
 }
 
@@ -111,7 +113,7 @@ CDoc* FindOpenDocument(const char* path)
     if (!path)
         return nullptr;
     const std::string wanted = NativePath(path);
-    for (CDoc* doc = OpenDocuments.head; doc; doc = doc->docNext)
+    for (CDoc* doc = WorkspaceState().openDocuments.head; doc; doc = doc->docNext)
         if (doc->window && !doc->path.empty() && strcasecmp(NativePath(doc->path).c_str(), wanted.c_str()) == 0)
             return doc;
     return nullptr;

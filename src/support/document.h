@@ -107,8 +107,7 @@ public:
     CDoc* Remove(CDoc* doc);
 };
 
-// Every open document.
-extern CDocList OpenDocuments;
+// Every open document is in the workspace's list (support/workspace_state.h).
 
 // The allocator's give-back step: trims the undo history of every open document, from the head.
 void GiveBackUndoMemory();

@@ -14,6 +14,7 @@
 #include "netlist/user_break.h"
 #include "netlist/section_definitions.h"
 #include "support/math_error.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ TEST(CoreInstall, AMissingServiceIsNamedAndInstallingAgainRestoresIt)
         {"generation windows", [] { SetGenerationWindows(nullptr); }},
         {"model-parameter lookup", [] { SetModelParameterLookup(nullptr); }},
         {"exception report", [] { SetExceptionReportHook(nullptr); }},
+        {"workspace", [] { SetWorkspaceState(nullptr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.service);

@@ -1,4 +1,5 @@
 #include "support/document.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +60,14 @@ TEST(DocList, AddFollowsTheInsertionModeAndRemoveFindsFirst)
 TEST(DocList, AClosedDocumentLeavesTheOpenDocuments)
 {
     CDoc kept;
-    OpenDocuments.Add(&kept);
+    WorkspaceState().openDocuments.Add(&kept);
     {
         auto closing = std::make_unique<CDoc>();
-        OpenDocuments.Add(closing.get());
-        EXPECT_EQ(OpenDocuments.count, 2);
+        WorkspaceState().openDocuments.Add(closing.get());
+        EXPECT_EQ(WorkspaceState().openDocuments.count, 2);
     }
-    EXPECT_EQ(Forward(OpenDocuments), (Docs{&kept}));
-    OpenDocuments.Remove(&kept);
+    EXPECT_EQ(Forward(WorkspaceState().openDocuments), (Docs{&kept}));
+    WorkspaceState().openDocuments.Remove(&kept);
 }
 
 TEST(Document, UndoTrimForMemory)
@@ -99,9 +100,9 @@ TEST(Document, GiveBackWalksOnlyTheOpenDocuments)
     CDoc open, closed;
     AddUndoRecords(open, 4);
     AddUndoRecords(closed, 4);
-    OpenDocuments.Add(&open);
+    WorkspaceState().openDocuments.Add(&open);
     GiveBackUndoMemory();
     EXPECT_EQ(open.undoList.count, 1);
     EXPECT_EQ(closed.undoList.count, 4);
-    OpenDocuments.Remove(&open);
+    WorkspaceState().openDocuments.Remove(&open);
 }

@@ -2,7 +2,8 @@
 // started and ended on it. The analysis window's part of a start is a recording test double.
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
+#include "circuit/analysis_session.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
@@ -29,6 +30,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,7 @@ TEST_F(TextCircuitFile, AMissingFileIsReportedWithItsName)
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("File not found"), std::string::npos) << Messages();
     EXPECT_NE(env.presenter.boxes[0].text.find("no_such_circuit.cir"), std::string::npos) << Messages();
-    EXPECT_EQ(OpenDocuments.head, nullptr) << "nothing was left open";
+    EXPECT_EQ(WorkspaceState().openDocuments.head, nullptr) << "nothing was left open";
 }
 
 TEST_F(TextCircuitFile, AFolderIsNotReadAsACircuit)
@@ -498,7 +500,7 @@ protected:
     {
         doc.reset();
         CCTDoc::analysisDocMaker = savedMaker;
-        DynamicMode.mode = -1;
+        WorkspaceState().dynamicMode.mode = -1;
         PendingJump.Clear();
     }
 
@@ -527,8 +529,8 @@ protected:
                 EXPECT_EQ(analysis->runContext.analysisValue, -1.0) << kind;
             }
         EXPECT_EQ(doc->currentAnalysisDoc, nullptr);
-        EXPECT_EQ(RunningCircuitDocument, nullptr);
-        EXPECT_EQ(CurrentAnalysisDocument, nullptr);
+        EXPECT_EQ(WorkspaceState().runningCircuit, nullptr);
+        EXPECT_EQ(WorkspaceState().currentAnalysis, nullptr);
         EXPECT_EQ(doc->GetThread()->analysisDocument, nullptr);
     }
 
@@ -549,8 +551,8 @@ TEST_F(AnalysisStart, TransientStartPreparesTheRunAndEndingReturnsToEditing)
     EXPECT_EQ(run->Context().analysisValue, 0.0);
     EXPECT_EQ(transient->runContext.analysisKind, 0);
     EXPECT_EQ(doc->currentAnalysisDoc, transient);
-    EXPECT_EQ(CurrentAnalysisDocument, transient);
-    EXPECT_EQ(RunningCircuitDocument, doc.get());
+    EXPECT_EQ(WorkspaceState().currentAnalysis, transient);
+    EXPECT_EQ(WorkspaceState().runningCircuit, doc.get());
     EXPECT_EQ(run->analysisDocument, transient);
     EXPECT_EQ(run->runSection, 0);
     EXPECT_EQ(run->generationStatus, kStatusOk);
@@ -647,7 +649,7 @@ TEST_F(AnalysisStart, AKeptWindowStaysOpenAfterAFailure)
     Analysis(0)->keepWindowFlag = 1;
     EXPECT_NE(doc->RunAnalysisCommand(0, 0), kStatusOk);
     EXPECT_EQ(doc->currentAnalysisDoc, Analysis(0));
-    EXPECT_EQ(RunningCircuitDocument, doc.get());
+    EXPECT_EQ(WorkspaceState().runningCircuit, doc.get());
     doc->closeallanalysisports(1);
     ExpectEditing();
 }
@@ -668,7 +670,7 @@ TEST_F(AnalysisStart, AProbeStartEntersTheProbeDisplay)
 TEST_F(AnalysisStart, InDynamicDcModeATransientStartUsesTheDynamicDocument)
 {
     Open("rc_pulse.cir");
-    DynamicMode.mode = kDynamicDc;
+    WorkspaceState().dynamicMode.mode = kDynamicDc;
     ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
     EXPECT_EQ(doc->currentAnalysisDoc, Analysis(kAnalysisKindDynamicDc));
     EXPECT_EQ(doc->GetThread()->AnalysisKindNow(), 0);
@@ -683,8 +685,116 @@ TEST_F(AnalysisStart, ClosingTheDocumentWhileAnAnalysisIsOpenForgetsIt)
     Open("rc_pulse.cir");
     ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
     doc.reset();
-    EXPECT_EQ(RunningCircuitDocument, nullptr);
-    EXPECT_EQ(CurrentAnalysisDocument, nullptr);
+    EXPECT_EQ(WorkspaceState().runningCircuit, nullptr);
+    EXPECT_EQ(WorkspaceState().currentAnalysis, nullptr);
+}
+
+// ---- one analysis session ----
+
+TEST_F(AnalysisStart, ASessionStartsRunsAndClosesATransient)
+{
+    Open("rc_pulse.cir");
+    const std::string text = doc->GetText();
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+    RecordingAnalysisDoc* transient = Analysis(0);
+    EXPECT_EQ(session.Analysis(), transient);
+    EXPECT_EQ(session.Run(), kStatusOk) << Messages();
+    EXPECT_EQ(transient->runCompleted, 1);
+    session.Close();
+    EXPECT_EQ(session.Analysis(), nullptr);
+    ExpectEditing();
+    EXPECT_TRUE(transient->Took(kAnalysisStepCloseLimits));
+    EXPECT_EQ(doc->GetText(), text) << "the session keeps the text as written";
+}
+
+TEST_F(AnalysisStart, ARefusedStartRunsNothing)
+{
+    Open("broken.cir");
+    CAnalysisSession session(*doc);
+    const int refused = session.Start(0);
+    EXPECT_NE(refused, kStatusOk);
+    EXPECT_EQ(env.presenter.boxes.size(), 1u) << Messages();
+    EXPECT_EQ(session.Analysis(), nullptr);
+    bool ran = false;
+    EXPECT_EQ(session.RunStep([&](CG2DDoc&) {
+        ran = true;
+        return kStatusOk;
+    }),
+              refused);
+    EXPECT_EQ(session.Run(), refused);
+    EXPECT_FALSE(ran);
+    session.Close();
+    ExpectEditing();
+    EXPECT_EQ(env.presenter.boxes.size(), 1u) << "reported once, by the start";
+}
+
+TEST_F(AnalysisStart, ARefusedStartThatKeepsItsWindowIsClosedByTheSession)
+{
+    Open("broken.cir");
+    Analysis(0)->keepWindowFlag = 1;
+    {
+        CAnalysisSession session(*doc);
+        EXPECT_NE(session.Start(0), kStatusOk);
+        EXPECT_EQ(doc->currentAnalysisDoc, Analysis(0));
+    }
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, AFailedStepEndsTheSessionsSteps)
+{
+    Open("rc_pulse.cir");
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+    EXPECT_EQ(session.RunStep([](CG2DDoc&) { return kStatusStoppedByUser; }), kStatusStoppedByUser);
+    bool ran = false;
+    EXPECT_EQ(session.RunStep([&](CG2DDoc&) {
+        ran = true;
+        return kStatusOk;
+    }),
+              kStatusStoppedByUser);
+    EXPECT_FALSE(ran);
+    session.Close();
+    ExpectEditing();
+    session.Close();   // closed once
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, AnExceptionInAStepClosesTheAnalysis)
+{
+    Open("rc_pulse.cir");
+    bool caught = false;
+    try {
+        CAnalysisSession session(*doc);
+        ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+        session.RunStep([](CG2DDoc&) -> int { throw std::runtime_error("step failed"); });
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+    EXPECT_TRUE(caught);
+    ExpectEditing();
+    EXPECT_TRUE(Analysis(0)->Took(kAnalysisStepCloseLimits));
+}
+
+TEST_F(AnalysisStart, ASessionLeftWithoutClosingClosesWhenItGoes)
+{
+    Open("rc_pulse.cir");
+    {
+        CAnalysisSession session(*doc);
+        ASSERT_EQ(session.Start(0), kStatusOk) << Messages();
+        EXPECT_EQ(WorkspaceState().runningCircuit, doc.get());
+    }
+    ExpectEditing();
+}
+
+TEST_F(AnalysisStart, CloseAnalysisEndsWhatIsOpenAndNothingElse)
+{
+    Open("rc_pulse.cir");
+    CloseAnalysis(*doc);   // nothing open
+    ExpectEditing();
+    ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
+    CloseAnalysis(*doc);
+    ExpectEditing();
 }
 
 TEST(JumpLocation, ClearingForgetsEverything)
@@ -721,9 +831,9 @@ TEST(OutputFileName, LettersOfTheAnalysisReplaceTheExtension)
     EXPECT_EQ(FindCircuitFileName(&doc, -1, "NO", false), "/work/amp.NO");
 
     // A dynamic mode names the file even while the run is a transient.
-    DynamicMode.mode = kDynamicDc;
+    WorkspaceState().dynamicMode.mode = kDynamicDc;
     EXPECT_EQ(FindCircuitFileName(&doc, 0, "NO", false), "/work/amp.DDNO");
-    DynamicMode.mode = -1;
+    WorkspaceState().dynamicMode.mode = -1;
 
     // A batch run's output name serves the numeric output only; with an extension it stays as given.
     EXPECT_EQ(FindCircuitFileName(&doc, 0, "no", false, "/out/result"), "/out/result.Tno");

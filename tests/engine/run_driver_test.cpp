@@ -10,6 +10,7 @@
 #include "plots/g2d_doc.h"
 #include "support/fp_guard.h"
 #include "support/status_codes.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ protected:
     void TearDown() override
     {
         ThreadCountSetting = savedThreadCount_;
-        RunningCircuitDocument = nullptr;
+        WorkspaceState().runningCircuit = nullptr;
         TickCountSource = nullptr;
     }
 
@@ -213,7 +214,7 @@ TEST_F(RunDriverTest, TheSeamsAnswerOnceConnected)
     CCTDoc doc(kDocText);
     EXPECT_EQ(GetCircuitDocThread(&doc), doc.GetThread());
     EXPECT_EQ(GetCurrentRunThread(), nullptr);   // no circuit is being run
-    RunningCircuitDocument = &doc;
+    WorkspaceState().runningCircuit = &doc;
     EXPECT_EQ(GetCurrentRunThread(), doc.GetThread());
     EXPECT_EQ(RunMessageSite(doc.GetThread()), static_cast<CRunMessageSite*>(doc.GetThread()));
     EXPECT_EQ(GetCurrentMathErrorContext(), &GlobalMathErrorContext);

@@ -4,7 +4,7 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "engine/stability_results.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
@@ -94,7 +94,7 @@ protected:
     void TearDown() override
     {
         run.Context().SetAnalysisKind(-1);
-        CurrentAnalysisDocument = nullptr;
+        WorkspaceState().currentAnalysis = nullptr;
         FreeExprSlots();
     }
 

@@ -5,7 +5,7 @@
 #include "expr/expr_compile.h"
 
 #include "../support/recording_presenter.h"
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "expr/expr_symbols.h"
 #include "models/model_parameters.h"
 #include "netlist/run_object.h"
@@ -47,7 +47,7 @@ protected:
     {
         run.Context().SetAnalysisKind(-1);
         SetModelParameterLookup(nullptr);
-        CurrentAnalysisDocument = nullptr;
+        WorkspaceState().currentAnalysis = nullptr;
         FreeExprSlots();
     }
 

@@ -14,6 +14,7 @@
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 #include "../common/temp_dir.h"
+#include "support/workspace_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -329,12 +330,12 @@ TEST_F(EditCommandsTest, TheWindowsDialogListsSortsActivatesSavesAndClosesWindow
 
     // The circuit whose analysis runs cannot be closed from here.
     list.topLevelItem(0)->setSelected(true);   // a.cir
-    CCTDoc* running = RunningCircuitDocument;
-    RunningCircuitDocument = &dialog.RowFrame(0)->Document();
+    CCTDoc* running = WorkspaceState().runningCircuit;
+    WorkspaceState().runningCircuit = &dialog.RowFrame(0)->Document();
     dialog.UpdateButtons();
     EXPECT_FALSE(close->isEnabled());
     EXPECT_TRUE(save->isEnabled());
-    RunningCircuitDocument = running;
+    WorkspaceState().runningCircuit = running;
     list.topLevelItem(0)->setSelected(false);
 
     list.topLevelItem(2)->setSelected(true);   // b10.cir

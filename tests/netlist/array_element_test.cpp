@@ -4,7 +4,7 @@
 
 #include "../expr/rpn_code_builder.h"
 #include "../support/recording_presenter.h"
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
@@ -30,13 +30,13 @@ protected:
         InitScaleLetters();
         FreeExprSlots();
         run.Context().SetAnalysisKind(-1);
-        CurrentAnalysisDocument = &analysisDocument;
+        WorkspaceState().currentAnalysis = &analysisDocument;
         run.defineTables.resize(1);
         origin.Set(2, 1, nullptr, 12, 0, -1);
     }
     void TearDown() override
     {
-        CurrentAnalysisDocument = nullptr;
+        WorkspaceState().currentAnalysis = nullptr;
         run.Context().SetAnalysisKind(-1);
         FreeExprSlots();
     }

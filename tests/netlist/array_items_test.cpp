@@ -3,7 +3,7 @@
 #include "netlist/array_items.h"
 
 #include "../support/recording_presenter.h"
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/define_table.h"
@@ -33,13 +33,13 @@ protected:
         run.Context().SetAnalysisKind(-1);
         run.messagesSuppressed = 0;
         // The compiler looks .ARRAY and .VAR names up only for a compile that has an analysis document.
-        CurrentAnalysisDocument = &analysisDocument;
+        WorkspaceState().currentAnalysis = &analysisDocument;
         run.defineTables.resize(1);
         origin.Set(2, 1, nullptr, 12, 0, -1);
     }
     void TearDown() override
     {
-        CurrentAnalysisDocument = nullptr;
+        WorkspaceState().currentAnalysis = nullptr;
         run.messagesSuppressed = 0;
         run.Context().SetAnalysisKind(-1);
         FreeExprSlots();

@@ -1,6 +1,7 @@
 #include "plots/analysis_doc.h"
 #include "platform/tick_count.h"
 #include "support/math_error.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,11 @@ TEST_F(AnalysisDocListTest, CloseViewsClosesOnlyExistingViews)
     Attach(a, viewA);
     list.Add(&b);
     Attach(c, viewC);
-    OpenDocuments.Add(&a);
-    OpenDocuments.Add(&c);
+    WorkspaceState().openDocuments.Add(&a);
+    WorkspaceState().openDocuments.Add(&c);
     list.CloseViews();
     EXPECT_EQ(g_events, (Events{"close a", "close c"}));
-    EXPECT_EQ(OpenDocuments.count, 0);
+    EXPECT_EQ(WorkspaceState().openDocuments.count, 0);
 }
 
 TEST_F(AnalysisDocListTest, CallFlaggedNeedsAViewAndTheFlag)

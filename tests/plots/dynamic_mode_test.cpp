@@ -6,6 +6,7 @@
 #include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ namespace {
 
 class DynamicModeTest : public ::testing::Test {
 protected:
-    DynamicModeTest() { DynamicMode.mode = kDynamicAc; }
-    ~DynamicModeTest() override { DynamicMode.mode = -1; }
+    DynamicModeTest() { WorkspaceState().dynamicMode.mode = kDynamicAc; }
+    ~DynamicModeTest() override { WorkspaceState().dynamicMode.mode = -1; }
 
     static CDynamicSettings Choices(int first, int second)
     {
@@ -51,7 +52,7 @@ TEST_F(DynamicModeTest, AComplexValueIsConvertedByTheChoices)
         ConvertDynamicValue(Choices(kDynamicMagnitudeDb, kDynamicPhaseDegrees), 0.0, 0.0).first,
         -1000.0, 1e-9);
     // Outside Dynamic AC a value is its real part.
-    DynamicMode.mode = kDynamicDc;
+    WorkspaceState().dynamicMode.mode = kDynamicDc;
     const CDynamicPair real =
         ConvertDynamicValue(Choices(kDynamicMagnitude, kDynamicPhaseDegrees), 3.0, 4.0);
     EXPECT_EQ(real.first, 3.0);
@@ -76,7 +77,7 @@ TEST_F(DynamicModeTest, ThePrintAndTheFormatTextShowTheChosenNumbers)
         EXPECT_EQ(FormatDynamicValue(choices, 3, 'E', 3.0, 4.0), c.printed) << c.words;
         EXPECT_EQ(GetDynamicFormatText(choices), c.words);
     }
-    DynamicMode.mode = kDynamicDc;
+    WorkspaceState().dynamicMode.mode = kDynamicDc;
     EXPECT_EQ(
         FormatDynamicValue(Choices(kDynamicMagnitude, kDynamicPhaseDegrees), 3, 'E', 3.0, 4.0),
         "3.000E+000");
@@ -84,19 +85,19 @@ TEST_F(DynamicModeTest, ThePrintAndTheFormatTextShowTheChosenNumbers)
 
 TEST_F(DynamicModeTest, EachModeCommandTogglesItsModeAndLeavesTheOther)
 {
-    DynamicMode.mode = -1;
+    WorkspaceState().dynamicMode.mode = -1;
     StartDynamicMode(kCommandDynamicAc);
-    EXPECT_EQ(DynamicMode.mode, kDynamicAc);
+    EXPECT_EQ(WorkspaceState().dynamicMode.mode, kDynamicAc);
     EXPECT_EQ(DynamicRunKind(), 1);
     StartDynamicMode(kCommandDynamicDc);
-    EXPECT_EQ(DynamicMode.mode, kDynamicDc);
+    EXPECT_EQ(WorkspaceState().dynamicMode.mode, kDynamicDc);
     EXPECT_EQ(DynamicRunKind(), 0);
     StartDynamicMode(kCommandDynamicDc);
-    EXPECT_EQ(DynamicMode.mode, -1);
+    EXPECT_EQ(WorkspaceState().dynamicMode.mode, -1);
     EXPECT_EQ(DynamicRunKind(), -1);
     StartDynamicMode(kCommandDynamicAc);
     StopDynamicMode();
-    EXPECT_EQ(DynamicMode.mode, -1);
+    EXPECT_EQ(WorkspaceState().dynamicMode.mode, -1);
 }
 
 // The run reads the lists, or the value a walk of them picked ("%g"); an edit always gets the list.
@@ -115,9 +116,9 @@ TEST_F(DynamicModeTest, TheRunReadsTheListsOrThePickedValues)
     EXPECT_EQ(doc.GetDynamicTemperatureText(true), "25,50");
     EXPECT_EQ(doc.GetDynamicFrequencyText(true), "1k,10k");
     // Dynamic DC has one temperature; outside the modes the frequency is the AC range.
-    DynamicMode.mode = kDynamicDc;
+    WorkspaceState().dynamicMode.mode = kDynamicDc;
     EXPECT_EQ(doc.GetDynamicTemperatureText(false), "25,50");
-    DynamicMode.mode = -1;
+    WorkspaceState().dynamicMode.mode = -1;
     EXPECT_EQ(doc.GetDynamicFrequencyText(false), "1Meg,1");
 }
 

@@ -5,6 +5,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -171,7 +172,7 @@ struct RunWithLimits : ::testing::Test {
     CThread run;
     CG2DDoc doc;
     RunWithLimits() { run.analysisDocument = &doc; }
-    ~RunWithLimits() override { DynamicMode = CDynamicModeState{}; }
+    ~RunWithLimits() override { WorkspaceState().dynamicMode = CDynamicModeState{}; }
 };
 
 TEST_F(RunWithLimits, UntypedDcSetUpSweepsVariableOneOverTheDefaultRange)
@@ -218,10 +219,10 @@ TEST_F(RunWithLimits, DynamicModeSuppliesTemperatureAndFrequency)
     doc.dynamic.temperature = "50";
     doc.dynamic.frequencyList = "1k";
     EXPECT_EQ(run.GetLimitField(2), "27");
-    DynamicMode.mode = kDynamicAc;
+    WorkspaceState().dynamicMode.mode = kDynamicAc;
     EXPECT_EQ(run.GetLimitField(2), "50");
     EXPECT_EQ(run.GetLimitField(0), "1k");
-    DynamicMode.hold[1] = 1;
+    WorkspaceState().dynamicMode.hold[1] = 1;
     EXPECT_EQ(run.GetLimitField(0), "1E8,1Meg");
 }
 

@@ -13,6 +13,7 @@
 #include "plots/limits_data.h"
 #include "platform/window.h"
 #include "support/text_file.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ struct Report : ::testing::Test {
     {
         SetRootFolder(savedRoot);
         ResetLibraryFolders();
-        DynamicMode = CDynamicModeState{};
+        WorkspaceState().dynamicMode = CDynamicModeState{};
         BatchNumericOutputName.clear();
     }
 };
@@ -81,7 +82,7 @@ TEST_F(Report, AutomaticNamesTakeTheAnalysisLetter)
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
     doc.analysisKind = 1;
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.ANO");
-    DynamicMode.mode = kDynamicDc;
+    WorkspaceState().dynamicMode.mode = kDynamicDc;
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.DDNO");
 
     BatchNumericOutputName = folder / "batch.txt";
@@ -269,8 +270,8 @@ TEST_F(Report, AnOpenCircuitsPathIsRefusedAndAnOpenTextWindowsAccepted)
     TextDoc text;
     text.path = folder / "notes.out";
     text.window = &window;
-    OpenDocuments.Add(&schematic);
-    OpenDocuments.Add(&text);
+    WorkspaceState().openDocuments.Add(&schematic);
+    WorkspaceState().openDocuments.Add(&text);
 
     doc.numericOutput.userFileName = "open.out";
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "amp.TNO");
@@ -279,8 +280,8 @@ TEST_F(Report, AnOpenCircuitsPathIsRefusedAndAnOpenTextWindowsAccepted)
     EXPECT_EQ(doc.GetNumericOutputName(), folder / "notes.out");
     EXPECT_EQ(env.presenter.boxes.size(), 1u);
 
-    OpenDocuments.Remove(&schematic);
-    OpenDocuments.Remove(&text);
+    WorkspaceState().openDocuments.Remove(&schematic);
+    WorkspaceState().openDocuments.Remove(&text);
 }
 
 TEST_F(Report, ABatchRunsNameCannotOverwriteTheSettings)

@@ -5,6 +5,7 @@
 #include "support/status_codes.h"
 
 #include "recording_presenter.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -184,8 +185,8 @@ TEST_F(OutOfMemoryTest, GiveBackTrimsOpenDocumentsUndoAndTheRetrySucceeds)
     FillUndo(longHistory, 4);
     FillUndo(shortHistory, 2);
     FillUndo(closed, 3);
-    OpenDocuments.Add(&longHistory);
-    OpenDocuments.Add(&shortHistory);
+    WorkspaceState().openDocuments.Add(&longHistory);
+    WorkspaceState().openDocuments.Add(&shortHistory);
     g_undoRecordsFreed = 0;
 
     FailAllocations(0, 1);  // only the first attempt fails

@@ -6,6 +6,7 @@
 #include "recording_presenter.h"
 #include "support/bounded_text.h"
 #include "support/status_codes.h"
+#include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,13 @@ public:
         TextDoc& doc = *docs_.back();
         doc.path = path;
         doc.window = window;
-        OpenDocuments.Add(&doc);
+        WorkspaceState().openDocuments.Add(&doc);
         return doc;
     }
     ~OpenDocs()
     {
         for (auto& doc : docs_)
-            OpenDocuments.Remove(doc.get());
+            WorkspaceState().openDocuments.Remove(doc.get());
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "netlist/value_eval.h"
 
-#include "support/current_documents.h"
+#include "support/workspace_state.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "netlist/circuit_run.h"
@@ -50,14 +50,14 @@ class ValueEval : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CurrentCircuitDocument = nullptr;
+        WorkspaceState().currentCircuit = nullptr;
         SetCircuitRunRoutine(RunOfCircuit);
         g_circuitRun = nullptr;
         InitError();
     }
     void TearDown() override
     {
-        CurrentCircuitDocument = nullptr;
+        WorkspaceState().currentCircuit = nullptr;
         SetCircuitRunRoutine(nullptr);
         FreeExprSlots();
         InitError();  // empty slots, as start-up leaves them
@@ -224,7 +224,7 @@ TEST_F(ValueEval, WithoutARunTheCurrentCircuitsRunOrTheDefaultRunEvaluates)
     CThread circuitRun;
     circuitRun.tstart = 0.5;
     g_circuitRun = &circuitRun;
-    CurrentCircuitDocument = CircuitHandle();
+    WorkspaceState().currentCircuit = CircuitHandle();
     defaultRun->valueDependWords[0] = 0;
     EXPECT_DOUBLE_EQ(EvalValue("TSTART", nullptr), 0.5);
     EXPECT_EQ(circuitRun.valueDependWords[0], 0x800);

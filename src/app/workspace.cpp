@@ -1,0 +1,30 @@
+#include "app/workspace.h"
+
+#include "circuit/circuit_doc.h"
+
+bool CWorkspace::AnalysisOpen(const CCTDoc& circuit) const
+{
+    return circuit.currentAnalysisDoc != nullptr || state_.runningCircuit == &circuit;
+}
+
+bool CWorkspace::CircuitOpen(const std::string& path) const
+{
+    for (CDoc* doc = state_.openDocuments.head; doc; doc = doc->docNext) {
+        const auto* circuit = dynamic_cast<CCTDoc*>(doc);
+        if (circuit && circuit->path == path)
+            return true;
+    }
+    return false;
+}
+
+CWorkspace& Workspace()
+{
+    // Never destroyed: a document that outlives the program's end still leaves the open list.
+    static CWorkspace* workspace = new CWorkspace;
+    return *workspace;
+}
+
+void InstallWorkspace()
+{
+    SetWorkspaceState(&Workspace().State());
+}

@@ -1,0 +1,28 @@
+// The workspace of the program: the open documents, the current circuit and analysis documents, the
+// circuit whose analysis is started, the main frame's dynamic mode and the pause of a run. There is
+// one (Workspace()); InstallWorkspace (InstallCore) gives its state to the layers below
+// (support/workspace_state.h), and the windows reach the documents through it.
+#pragma once
+#include "support/workspace_state.h"
+
+#include <string>
+
+class CWorkspace {
+public:
+    CWorkspaceState& State() { return state_; }
+    CCTDoc* CurrentCircuit() const { return state_.currentCircuit; }
+    CANDoc* CurrentAnalysis() const { return state_.currentAnalysis; }
+    bool RunPaused() const { return state_.runPaused != 0; }
+    // The circuit has an analysis open, or its analysis is the one started.
+    bool AnalysisOpen(const CCTDoc& circuit) const;
+    // An open circuit document has exactly this path.
+    bool CircuitOpen(const std::string& path) const;
+
+private:
+    CWorkspaceState state_;
+};
+
+// The program's workspace.
+CWorkspace& Workspace();
+// Installs the workspace's state for the layers below.
+void InstallWorkspace();

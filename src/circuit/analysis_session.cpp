@@ -1,0 +1,46 @@
+#include "circuit/analysis_session.h"
+
+#include "circuit/circuit_doc.h"
+#include "plots/g2d_doc.h"
+#include "support/status_codes.h"
+
+void CloseAnalysis(CCTDoc& circuit)
+{
+    if (circuit.currentAnalysisDoc)
+        circuit.closeallanalysisports(1);
+}
+
+CAnalysisSession::~CAnalysisSession()
+{
+    // Closing while an exception unwinds: a second exception from the close would end the program,
+    // and the first one is the failure that is reported.
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+int CAnalysisSession::Start(int kind)
+{
+    kind_ = kind;
+    closed_ = false;
+    status_ = circuit_.RunAnalysisCommand(kind, 0);
+    analysis_ = status_ == kStatusOk ? circuit_.currentAnalysisDoc : nullptr;
+    if (status_ == kStatusOk && !analysis_)
+        status_ = kStatusOutOfMemory;
+    return status_;
+}
+
+int CAnalysisSession::Run()
+{
+    return RunStep([this](CG2DDoc& analysis) { return analysis.RunAnalysis(static_cast<unsigned>(kind_)); });
+}
+
+void CAnalysisSession::Close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    analysis_ = nullptr;
+    CloseAnalysis(circuit_);
+}

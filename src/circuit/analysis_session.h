@@ -1,0 +1,55 @@
+// One analysis of a circuit document from its start to its end, as the windows, the batch runner and
+// the SPICE translation take it.
+//
+//   CAnalysisSession session(circuit);
+//   session.Start(kind)          CCTDoc::RunAnalysisCommand(kind, 0); refused: its status
+//   session.Run()                CG2DDoc::RunAnalysis(kind) of the started analysis
+//   session.RunStep(step)        any other step of the started analysis (step(CG2DDoc&) -> status)
+//   session.Close()              CCTDoc::closeallanalysisports(1): the circuit's text stays as written
+//
+// Run and RunStep do nothing after a refused start or a failed step and give back that status (a
+// user break is the status kStatusStoppedByUser like any other). A started session closes the
+// analysis once, at Close or, on any other way out (an early return, an exception), when it goes.
+#pragma once
+
+class CCTDoc;
+class CG2DDoc;
+
+// Ends the analysis the circuit has open, if any; the circuit's text stays as written.
+void CloseAnalysis(CCTDoc& circuit);
+
+class CAnalysisSession {
+public:
+    explicit CAnalysisSession(CCTDoc& circuit) : circuit_(circuit) {}
+    ~CAnalysisSession();
+    CAnalysisSession(const CAnalysisSession&) = delete;
+    CAnalysisSession& operator=(const CAnalysisSession&) = delete;
+
+    // Starts the analysis of the kind (0 transient ... 5 stability; in a dynamic mode the mode's run
+    // kind); a start that leaves no analysis document is out of memory, as one that finds none. 0 or
+    // the start's status.
+    int Start(int kind);
+    // The analysis document of a started session; null before a start that succeeded and after
+    // the close.
+    CG2DDoc* Analysis() const { return analysis_; }
+    // Runs the started analysis of its kind. Its status.
+    int Run();
+    // Runs one step of the started analysis; the step's status becomes the session's (the start's
+    // status, then that of the last step).
+    template <typename Step>
+    int RunStep(Step step)
+    {
+        if (status_ == 0 && analysis_)
+            status_ = step(*analysis_);
+        return status_;
+    }
+    // Ends the started analysis (once; also one whose start failed but left its window open).
+    void Close();
+
+private:
+    CCTDoc& circuit_;
+    CG2DDoc* analysis_ = nullptr;
+    int kind_ = 0;
+    int status_ = 0;
+    bool closed_ = true;   // until a start
+};
