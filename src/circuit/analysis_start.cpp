@@ -1,5 +1,6 @@
 #include "circuit/analysis_start.h"
 
+#include "engine/matrix_setup.h"
 #include "expr/analysis_kinds.h"
 #include "support/workspace_state.h"
 #include "circuit/circuit_doc.h"
@@ -200,7 +201,7 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
         if (status == kStatusOk)
             status = run->tmpupd(kStartTemperature);
         if (status == kStatusOk && kind != kAnalysisKindTransient && probeRunFlag)
-            run->NumberBranchUnknowns();
+            NumberBranchUnknowns(*run);
     }
     // Without a window (a batch run, a hidden circuit) nobody looks at the limits.
     const bool limitsPrepared = circuit->window && !quietFlag;
@@ -222,7 +223,7 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
             status = GuardedStep(*run, kind, "CG2DDoc::TryandRunAnAnalysis", [&]() {
                 run->operatingPointFlag = 1;
                 CMatrixSetUpState& state = run->engine.setUp;
-                return run->SetUp(kMatrixSetUpZeroed, state.transientMatrix, state.transientElements);
+                return SetUp(*run, kMatrixSetUpZeroed, state.transientMatrix, state.transientElements);
             });
             if (status != kStatusOk)
                 break;
@@ -289,7 +290,7 @@ void CCTDoc::closeallanalysisports(int keepText)
     document->ClearPlotData();
     for (int index = 0; index < slotsInUse; ++index)
         if (CThread* run = SlotThread(index); run && HasTransientHistory(kind))
-            run->ClearTransientHistory();
+            ClearTransientHistory(*run);
     if (keepText == 0 && documentKind == kDocText)
         main->WriteAnalysisCommands();
     for (int index = 0; index < slotsInUse; ++index) {

@@ -846,7 +846,7 @@ int CRunDigitalSide::UpdateDtoA(double time, bool ramp)
             continue;
         TakeDtoARow(dtoa, row, time, ramp);
         if (ramp && run_) {
-            if (const int status = run_->AddBreakpointAtTime(time + dtoa.switching, 0, 0, kBreakpointAnalog))
+            if (const int status = AddBreakpointAtTime(*run_, time + dtoa.switching, 0, 0, kBreakpointAnalog))
                 return status;
         }
     }
@@ -1353,7 +1353,7 @@ int CRunDigitalSide::Start(CThread& run, bool transient)
         sim_.SetEventTimeSink(
             [](void* context, uint32_t time) {
                 auto* owner = static_cast<CThread*>(context);
-                return owner->AddBreakpoint(time, 0, 0, kBreakpointDigital, -1, 0, 0);
+                return AddBreakpoint(*owner, time, 0, 0, kBreakpointDigital, -1, 0, 0);
             },
             &run);
     sim_.SetBreakPoll([](void*) { return CheckUserBreak(1) == kEscapeKey; }, nullptr);
@@ -1874,7 +1874,7 @@ int CRunDigitalSide::TakeState(CThread& run, const CLogicState& state)
             dtoa.changeTime = run.time + left - dtoa.switching;
             dtoa.oldLow = dtoa.newLow + (source.outputs[0].number - dtoa.newLow) / a;
             dtoa.oldHigh = dtoa.newHigh + (source.outputs[1].number - dtoa.newHigh) / a;
-            if (const int status = run.AddBreakpointAtTime(run.time + left, 0, 0, kBreakpointAnalog))
+            if (const int status = AddBreakpointAtTime(run, run.time + left, 0, 0, kBreakpointAnalog))
                 return status;
         }
     }

@@ -1,12 +1,15 @@
 // The AC analysis: the run start, the case loops, the operating point of a case and its frequency
 // points (see ac_analysis.h).
 #include "engine/ac_analysis.h"
+#include "engine/matrix_setup.h"
 #include "engine/noise_analysis.h"
 
 #include "engine/ac_load.h"
 #include "engine/frequency_domain.h"
 #include "engine/newton.h"
 #include "engine/nonconvergence.h"
+#include "engine/run_release.h"
+#include "engine/state_passes.h"
 #include "models/device_support.h"
 #include "models/passive_devices.h"
 #include "netlist/analysis_site.h"
@@ -55,7 +58,7 @@ int ACSetupSlot(CThread* run, void* site)
     CAcRunState& ac = run->engine.acRun;
     ac.acceptedPoints = 0;
     ac.totalIterations = 0;
-    run->engine.setUp.matrixSize = run->NumberBranchUnknowns();
+    run->engine.setUp.matrixSize = NumberBranchUnknowns(*run);
     if (const int status = PrepareFamilyRun(*run))
         return status;
     return static_cast<CACSite*>(site)->PreparePlotRun(*run);
@@ -71,7 +74,7 @@ bool OperatingPointFailed(int status)
 void AbortACRun(CThread& run)
 {
     CMatrixSetUpState& state = run.engine.setUp;
-    run.DestroyMatrixAndList(state.dcMatrix, state.dcElements);
+    DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
     run.engine.ac.ReleaseMatrix();
     run.engine.acRun.ForgetOperatingPoint();
     run.engine.acRun.runStopped = 1;
@@ -209,7 +212,7 @@ int StartAC(CACSite& site, CThread& main, double* temperature)
     if (noise && NetlistLacksNoiseNodes(main))
         if (const int status = RegenerateForNoise(main))
             return status;
-    main.engine.setUp.matrixSize = main.NumberBranchUnknowns();
+    main.engine.setUp.matrixSize = NumberBranchUnknowns(main);
     settings.method = settings.configuredMethod;
     if (const int status = site.ReadTemperature(main, temperature))
         return status;
@@ -313,7 +316,7 @@ int ReplayACPoints(CThread& run, CACSite& site)
         return status;
     run.previousFrequency = 0.0;
     run.frequencyBefore = 0.0;
-    if (const int status = run.StartStatePasses())
+    if (const int status = StartStatePasses(run))
         return status;
     site.BeginACRunOutput(run);
     std::vector<double> point;
@@ -332,7 +335,7 @@ int ReplayACPoints(CThread& run, CACSite& site)
         if (run.slotIndex == 0)
             site.UpdateACProgress(run);
         site.AcceptACPoint(run, point);
-        if (const int status = run.CommitStatePasses())
+        if (const int status = CommitStatePasses(run))
             return status;
         run.frequencyBefore = run.previousFrequency;
         run.previousFrequency = run.frequency;
@@ -387,7 +390,7 @@ int ACOperatingPoint(CThread& run, CACSite& site)
         if (!need)
             return kStatusOk;
 
-        run.DestroyMatrixAndList(state.dcMatrix, state.dcElements);
+        DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
         run.engine.ac.ReleaseMatrix();
         ac.operatingPointValid = 0;
         ac.matrixReady = 0;
@@ -397,7 +400,7 @@ int ACOperatingPoint(CThread& run, CACSite& site)
         settings.stateVariablesMode = mode;
         run.newton.stateVariablesMode = mode;
         run.operatingPointFlag = option ? 1 : 0;
-        if ((status = run.SetUp(mode == kStateVariablesZero ? kMatrixSetUpZeroed : 0, state.dcMatrix,
+        if ((status = SetUp(run, mode == kStateVariablesZero ? kMatrixSetUpZeroed : 0, state.dcMatrix,
                                 state.dcElements)) != kStatusOk)
             return status;
         state.activeMatrix = &state.dcMatrix;
@@ -411,7 +414,7 @@ int ACOperatingPoint(CThread& run, CACSite& site)
         run.tranLoop.matrixPhase = kMatrixPhaseDc;
         run.tranLoop.operatingPointOnly = 0;
         run.newton.stateVariablesMode = mode;
-        status = run.dctran();
+        status = dctran(run);
         ++ac.operatingPointsComputed;
         if (OperatingPointFailed(status) && run.Context().operatingPoint.automaticRetry) {
             const int phase = run.Context().operatingPoint.phase;
@@ -481,7 +484,7 @@ int ACCase(CThread& run, CACSite& site)
             // One case of a series: it is reported as skipped and the series goes on.
             AbortACRun(run);
             acRun.runStopped = 0;
-            run.ReportSkippedCase(&status, nullptr);
+            ReportSkippedCase(run, &status, nullptr);
             run.Site().EndPlotCase(run, status);
             guard.Leave();
             return status;
@@ -495,7 +498,7 @@ int ACCase(CThread& run, CACSite& site)
         if (!ac.matrix) {
             // The operating point is solved and its values captured: its matrix is not needed
             // again (a new operating point sets one up afresh), and the AC matrix is as large.
-            run.DestroyMatrixAndList(state.dcMatrix, state.dcElements);
+            DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
             if ((status = PrepareACMatrix(run)) != kStatusOk)
                 return abort(status);
         }
@@ -513,7 +516,7 @@ int ACCase(CThread& run, CACSite& site)
         run.stopRequest = 0;
         run.previousFrequency = 0.0;
         run.frequencyBefore = 0.0;
-        if ((status = run.StartStatePasses()) != kStatusOk)
+        if ((status = StartStatePasses(run)) != kStatusOk)
             return fail(status);
         site.BeginACRunOutput(run);
 
@@ -553,7 +556,7 @@ int ACCase(CThread& run, CACSite& site)
                     if ((status = run.Site().SaveSnapshot(run)) != kStatusOk)
                         return fail(status);
                     AcceptFrequency(points);
-                    if ((status = run.CommitStatePasses()) != kStatusOk)
+                    if ((status = CommitStatePasses(run)) != kStatusOk)
                         return fail(status);
                     run.frequencyBefore = run.previousFrequency;
                     run.previousFrequency = run.frequency;

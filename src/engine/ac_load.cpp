@@ -1,5 +1,6 @@
 #include "engine/ac_load.h"
 
+#include "engine/matrix_setup.h"
 #include "engine/newton.h"
 #include "engine/run_time_counters.h"
 #include "netlist/family_registry.h"
@@ -79,7 +80,7 @@ int PrepareACMatrix(CThread& run)
     const int unknowns = run.engine.setUp.matrixSize;
     CRunMatrixLink link;
     link.run = &run;
-    link.matrixSize = run.NumberBranchUnknowns();
+    link.matrixSize = NumberBranchUnknowns(run);
     link.pivrel = run.options.pivrel;
     link.pivtol = run.options.pivtol;
     int status = kStatusOk;

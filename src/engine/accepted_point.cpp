@@ -26,77 +26,77 @@ const CScheduleRecord* EntryInForce(const std::vector<CScheduleRecord>& schedule
 
 } // namespace
 
-int CThread::AcceptTimePoint()
+int AcceptTimePoint(CThread& run)
 {
-    CAnalysisSite& site = Site();
-    const int64_t started = SectionClockTicks(runTimes.cycleClock);
-    const double span = grid.span;
+    CAnalysisSite& site = run.Site();
+    const int64_t started = SectionClockTicks(run.runTimes.cycleClock);
+    const double span = run.grid.span;
 
-    if (!(deviceMarkSummary & kMarkCapture) && site.LiveValuesShown(*this) && span > 0.0) {
-        const double progress = (time - grid.runStart + accepted.caseIndex * span) /
-                                (std::max(accepted.caseCount, 1) * span);
+    if (!(run.deviceMarkSummary & kMarkCapture) && site.LiveValuesShown(run) && span > 0.0) {
+        const double progress = (run.time - run.grid.runStart + run.accepted.caseIndex * span) /
+                                (std::max(run.accepted.caseCount, 1) * span);
         if (progress > kCaptureFraction) {
             // Near the end the devices capture their values for the schematic display.
-            SetDeviceFlags(kMarkCapture);
-            site.LiveValuesReady(*this);
+            run.SetDeviceFlags(kMarkCapture);
+            site.LiveValuesReady(run);
         }
     }
 
-    if (const int status = site.EvaluatePlotPoint(*this))
+    if (const int status = site.EvaluatePlotPoint(run))
         return status;
-    const int snapshotStatus = site.SaveSnapshot(*this);
-    StoreFamilyOutputPoint(*this);
-    site.ShowRunProgress(*this);
-    site.StoreAcceptedPoint(*this);
+    const int snapshotStatus = site.SaveSnapshot(run);
+    StoreFamilyOutputPoint(run);
+    site.ShowRunProgress(run);
+    site.StoreAcceptedPoint(run);
     // A point whose values could not be kept (the store's page file failed, a printed row's
     // expression failed; both reported) ends the run with that status, not as a stopped run.
-    if (errorStatus != kStatusOk)
-        return errorStatus;
+    if (run.errorStatus != kStatusOk)
+        return run.errorStatus;
     if (span != 0.0)
-        site.UpdateRunValueDisplay(*this, (time - grid.runStart) / span);
+        site.UpdateRunValueDisplay(run, (run.time - run.grid.runStart) / span);
 
-    accepted.outputTicks += SectionClockTicks(runTimes.cycleClock) - started;
+    run.accepted.outputTicks += SectionClockTicks(run.runTimes.cycleClock) - started;
     return snapshotStatus;
 }
 
-void CThread::UpdateMaximumStep()
+void UpdateMaximumStep(CThread& run)
 {
-    CIntegrationState& integration = engine.integration;
-    const CScheduleRecord* entry = EntryInForce(maxStepSchedule, time);
+    CIntegrationState& integration = run.engine.integration;
+    const CScheduleRecord* entry = EntryInForce(run.maxStepSchedule, run.time);
     if (!entry || entry->value == integration.maxStep)
         return;
     integration.maxStep = entry->value;
     // A new schedule value may exceed what the lines and frequency-domain devices allow.
-    deviceFamilies.VisitAll(kWorkLimitMaximumStep, [&](const CDeviceHeader& family) {
-        family.LimitMaximumStep(*this, &integration.maxStep, false);
+    run.deviceFamilies.VisitAll(kWorkLimitMaximumStep, [&](const CDeviceHeader& family) {
+        family.LimitMaximumStep(run, &integration.maxStep, false);
     });
 }
 
-void CThread::ApplyTimeSchedules(double* step)
+void ApplyTimeSchedules(CThread& run, double* step)
 {
-    UpdateMaximumStep();
-    if (const CScheduleRecord* entry = EntryInForce(relTolSchedule, time)) {
-        options.reltol = entry->value;
+    UpdateMaximumStep(run);
+    if (const CScheduleRecord* entry = EntryInForce(run.relTolSchedule, run.time)) {
+        run.options.reltol = entry->value;
         // The truncation estimate keeps its own copy of RELTOL.
-        engine.integration.tolerances.reltol = entry->value;
+        run.engine.integration.tolerances.reltol = entry->value;
     }
-    *step = std::min(*step, engine.integration.maxStep);
+    *step = std::min(*step, run.engine.integration.maxStep);
 }
 
-void CThread::RestoreAcceptedSolution()
+void RestoreAcceptedSolution(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
+    CMatrixSetUpState& state = run.engine.setUp;
     const std::vector<double>& kept = state.savedSolutions[0];
-    if (realSolution) {
+    if (run.realSolution) {
         const size_t size = std::min(kept.size(), static_cast<size_t>(state.matrixSize) + 1);
-        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), realSolution);
+        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), run.realSolution);
         if (state.previousSolution.size() < size)
             state.previousSolution.resize(size, 0.0);
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
     }
 }
 
-bool CThread::AtEndTime(uint32_t t)
+bool AtEndTime(uint32_t t)
 {
     const int64_t distance = static_cast<int64_t>(kRunEndUnits) - static_cast<int64_t>(t);
     return (distance < 2 && distance > -2) || t > kRunEndUnits - 1;

@@ -13,6 +13,8 @@
 #pragma once
 #include <cstdint>
 
+class CThread;
+
 // The run's accepted-point bookkeeping (CThread::accepted).
 struct CAcceptedPointState {
     // Case position of the run, set by the run driver (progress over all cases).
@@ -39,3 +41,11 @@ struct CRunProgress {
 double RunProgressFraction(const CRunProgress& progress);
 // The whole percent shown for a fraction: trunc(fraction × 100).
 int RunProgressPercent(double fraction);
+
+// Accepted time points.
+int AcceptTimePoint(CThread& run);
+void ApplyTimeSchedules(CThread& run, double* step);
+void UpdateMaximumStep(CThread& run);
+void RestoreAcceptedSolution(CThread& run);
+// Whether a time in run units lies at the run's end: within one unit of kRunEndUnits, or beyond.
+bool AtEndTime(uint32_t t);

@@ -29,19 +29,19 @@ uint32_t Distance(uint32_t a, uint32_t b)
 
 } // namespace
 
-int CThread::AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kind, int32_t key1, int32_t key2,
-                           int32_t payload)
+int AddBreakpoint(CThread& run, uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kind, int32_t key1, int32_t key2,
+                  int32_t payload)
 {
-    CRunSectionTimer timer(runTimes, CRunTimeCounters::kBreakpoint);
-    if (KeepsNoBreakpoints(analysisKind))
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kBreakpoint);
+    if (KeepsNoBreakpoints(run.analysisKind))
         return kStatusOk;
     if (CheckUserBreak(kBreakPollInterval) == kKeyEscape)
         return kStatusStoppedByUser;
-    if (const int abort = Site().AbortStatus())
+    if (const int abort = run.Site().AbortStatus())
         return abort;
 
-    CBreakpointList& points = breakpoints;
-    if (t < grid.integerStart || t > kLargestBreakpointUnits) {
+    CBreakpointList& points = run.breakpoints;
+    if (t < run.grid.integerStart || t > kLargestBreakpointUnits) {
         points.cursor = nullptr;
         return kStatusOk;
     }
@@ -55,7 +55,7 @@ int CThread::AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kin
     const bool merges = kind == kBreakpointAnalog || kind == kBreakpointForced;
 
     for (; node; previous = node, node = node->Next()) {
-        if (merges && t != grid.integerStart && Distance(t, node->time) <= kBreakpointMergeUnits) {
+        if (merges && t != run.grid.integerStart && Distance(t, node->time) <= kBreakpointMergeUnits) {
             points.cursor = node == firstVisited ? nullptr : previous;
             return kStatusOk;
         }
@@ -112,18 +112,18 @@ int CThread::AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kin
     return kStatusOk;
 }
 
-int CThread::AddBreakpointAtTime(double seconds, uint8_t byte1, uint8_t byte2, uint8_t kind)
+int AddBreakpointAtTime(CThread& run, double seconds, uint8_t byte1, uint8_t byte2, uint8_t kind)
 {
     bool fits = false;
-    const uint32_t units = SecondsToUnits(seconds, breakpointTimeUnit, &fits);
+    const uint32_t units = SecondsToUnits(seconds, run.breakpointTimeUnit, &fits);
     if (!fits)
         return kStatusOk;
-    return AddBreakpoint(units, byte1, byte2, kind);
+    return AddBreakpoint(run, units, byte1, byte2, kind);
 }
 
-void CThread::RemoveFirstBreakpoint()
+void RemoveFirstBreakpoint(CThread& run)
 {
-    CBreakpointList& points = breakpoints;
+    CBreakpointList& points = run.breakpoints;
     if (Breakpoint* first = points.First()) {
         if (points.cursor == first)
             points.cursor = nullptr;
@@ -132,28 +132,28 @@ void CThread::RemoveFirstBreakpoint()
     points.atBreakpoint = 0;
 }
 
-void CThread::StepToBreakpoint()
+void StepToBreakpoint(CThread& run)
 {
-    CBreakpointList& points = breakpoints;
+    CBreakpointList& points = run.breakpoints;
     const Breakpoint* first = points.First();
     if (!first)
         return;
-    if (Site().FixedTimeStep()) {
+    if (run.Site().FixedTimeStep()) {
         // Fixed steps do not land on breakpoints: those the run has passed are dropped (the end test
         // waits for the end's breakpoint to come first), and only the end of the run cuts a step, so
         // that the run ends there instead of going on past it.
-        const uint32_t now = SecondsToUnits(time, breakpointTimeUnit);
+        const uint32_t now = SecondsToUnits(run.time, run.breakpointTimeUnit);
         const int kept = points.atBreakpoint;
         while ((first = points.First()) && !AtEndTime(first->time) && first->time <= now)
-            RemoveFirstBreakpoint();
+            RemoveFirstBreakpoint(run);
         points.atBreakpoint = kept;
         if (!first || !AtEndTime(first->time))
             return;
     }
-    CIntegrationState& integration = engine.integration;
-    const double gap = std::fabs(UnitsToSeconds(first->time, breakpointTimeUnit) - time);
-    ApplyTimeSchedules(&integration.delta);
-    if (integration.delta * 1.01 > gap && gap > grid.minimumStep) {
+    CIntegrationState& integration = run.engine.integration;
+    const double gap = std::fabs(UnitsToSeconds(first->time, run.breakpointTimeUnit) - run.time);
+    ApplyTimeSchedules(run, &integration.delta);
+    if (integration.delta * 1.01 > gap && gap > run.grid.minimumStep) {
         points.nextPointUnits = first->time;
         points.atBreakpoint = 1;
         points.stepBeforeCut = integration.delta;
@@ -163,23 +163,23 @@ void CThread::StepToBreakpoint()
     }
 }
 
-int CThread::AddDelayedBreakpoints(double p)
+int AddDelayedBreakpoints(CThread& run, double p)
 {
-    const double maxStep = engine.integration.maxStep;
+    const double maxStep = run.engine.integration.maxStep;
     const double interval = p == 0.0 ? maxStep : std::min(p, maxStep);
     // The pass runs again before every step: times the loop has already passed are left out, as it
     // could not land on them.
-    const auto addAhead = [this](double seconds) {
+    const auto addAhead = [&run](double seconds) {
         bool fits = false;
-        const uint32_t units = SecondsToUnits(seconds, breakpointTimeUnit, &fits);
-        if (!fits || units <= tranLoop.pointUnits)
+        const uint32_t units = SecondsToUnits(seconds, run.breakpointTimeUnit, &fits);
+        if (!fits || units <= run.tranLoop.pointUnits)
             return kStatusOk;
-        return AddBreakpoint(units, 0, 0, kBreakpointForced);
+        return AddBreakpoint(run, units, 0, 0, kBreakpointForced);
     };
     if (interval > 1e-9) {
         for (long k = 0;; ++k) {
-            const double t = grid.runStart + k * interval;
-            if (t > tmax)
+            const double t = run.grid.runStart + k * interval;
+            if (t > run.tmax)
                 break;
             if (const int status = addAhead(t + p))
                 return status;
@@ -187,51 +187,51 @@ int CThread::AddDelayedBreakpoints(double p)
     }
     // The twins are collected first: inserting while walking would meet the new nodes.
     std::vector<double> analogTimes;
-    for (const Breakpoint* node = breakpoints.First(); node; node = node->Next())
+    for (const Breakpoint* node = run.breakpoints.First(); node; node = node->Next())
         if (node->kind == kBreakpointAnalog)
-            analogTimes.push_back(UnitsToSeconds(node->time, breakpointTimeUnit));
+            analogTimes.push_back(UnitsToSeconds(node->time, run.breakpointTimeUnit));
     for (const double seconds : analogTimes)
         if (const int status = addAhead(seconds + p))
             return status;
     return kStatusOk;
 }
 
-int CThread::AddSourceTimeBreakpoints(const double* times, int count, bool skip)
+int AddSourceTimeBreakpoints(CThread& run, const double* times, int count, bool skip)
 {
-    if (skip || KeepsNoBreakpoints(analysisKind))
+    if (skip || KeepsNoBreakpoints(run.analysisKind))
         return kStatusOk;
     for (int i = 0; i < count; ++i)
-        if (const int status = AddBreakpointAtTime(times[i], 0, 0, kBreakpointAnalog))
+        if (const int status = AddBreakpointAtTime(run, times[i], 0, 0, kBreakpointAnalog))
             return status;
     return kStatusOk;
 }
 
-int CThread::AddScheduleBreakpoints()
+int AddScheduleBreakpoints(CThread& run)
 {
-    for (const std::vector<CScheduleRecord>* schedule : {&relTolSchedule, &maxStepSchedule})
+    for (const std::vector<CScheduleRecord>* schedule : {&run.relTolSchedule, &run.maxStepSchedule})
         for (const CScheduleRecord& entry : *schedule)
-            if (const int status = AddBreakpointAtTime(entry.time, 0, 0, kBreakpointAnalog))
+            if (const int status = AddBreakpointAtTime(run, entry.time, 0, 0, kBreakpointAnalog))
                 return status;
     return kStatusOk;
 }
 
-void CThread::ClearTransientHistory()
+void ClearTransientHistory(CThread& run)
 {
-    breakpoints.list.RemoveAll();
-    breakpoints.cursor = nullptr;
-    breakpoints.atBreakpoint = 0;
-    breakpoints.forcedEntered = 0;
-    FreeFamilyHistories(*this);
+    run.breakpoints.list.RemoveAll();
+    run.breakpoints.cursor = nullptr;
+    run.breakpoints.atBreakpoint = 0;
+    run.breakpoints.forcedEntered = 0;
+    FreeFamilyHistories(run);
 }
 
-void CThread::CarryOverBreakpoints()
+void CarryOverBreakpoints(CThread& run)
 {
-    CBreakpointList& points = breakpoints;
-    const int mode = newton.stateVariablesMode;
-    const double oldTmax = grid.previousTmax;
-    const double oldUnit = grid.previousTimeUnit;
-    const double newUnit = breakpointTimeUnit;
-    const bool retrace = mode == kStateVariablesRetrace && Context().transient.retraceCount > 0;
+    CBreakpointList& points = run.breakpoints;
+    const int mode = run.newton.stateVariablesMode;
+    const double oldTmax = run.grid.previousTmax;
+    const double oldUnit = run.grid.previousTimeUnit;
+    const double newUnit = run.breakpointTimeUnit;
+    const bool retrace = mode == kStateVariablesRetrace && run.Context().transient.retraceCount > 0;
     const bool leave = mode == kStateVariablesLeave;
     points.cursor = nullptr;
 
@@ -244,7 +244,7 @@ void CThread::CarryOverBreakpoints()
             double seconds = 0.0;
             bool keep = false;
             if (retrace) {
-                seconds = oldSeconds + grid.runStart - oldTmax;
+                seconds = oldSeconds + run.grid.runStart - oldTmax;
                 keep = seconds - oldTmax > 1e-14 * std::fabs(oldTmax);
             } else {
                 seconds = oldSeconds - oldTmax;
@@ -262,6 +262,6 @@ void CThread::CarryOverBreakpoints()
     } else {
         points.list.RemoveAll();
     }
-    grid.previousTmax = tmax;
-    grid.previousTimeUnit = newUnit;
+    run.grid.previousTmax = run.tmax;
+    run.grid.previousTimeUnit = newUnit;
 }

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+class CThread;
+
 // Kinds of breakpoints.
 enum : uint8_t {
     kBreakpointAnalog = 0,     // cuts the analog step
@@ -66,3 +68,32 @@ public:
     // the list only when there are some).
     int32_t forcedEntered = 0;
 };
+
+// Breakpoint list. Each entering routine returns 0, 15056 (Esc), 15002 (memory) or the analysis
+// document's abort status.
+int AddBreakpoint(CThread& run, uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kind, int32_t key1 = 0,
+                  int32_t key2 = 0, int32_t payload = 0);
+
+// The same for a time in seconds (times that no unit count can hold are dropped).
+int AddBreakpointAtTime(CThread& run, double seconds, uint8_t byte1, uint8_t byte2, uint8_t kind);
+void RemoveFirstBreakpoint(CThread& run);
+
+// Cuts the present step to land on the first breakpoint when it ends within 1 % of it.
+void StepToBreakpoint(CThread& run);
+
+// Forced points p after every max(p, maximum step)-th time and after every analog breakpoint.
+int AddDelayedBreakpoints(CThread& run, double p);
+
+// A source's list of times (seconds) as analog breakpoints; nothing when skip is set.
+int AddSourceTimeBreakpoints(CThread& run, const double* times, int count, bool skip);
+
+// The times of the RELTOL and maximum-step schedules as analog breakpoints.
+int AddScheduleBreakpoints(CThread& run);
+
+// Deletes every breakpoint and frees the Laplace histories.
+void ClearTransientHistory(CThread& run);
+
+// Carries the breakpoints the previous run left over into this run's units (Retrace with a
+// retrace count: past the old end; Leave: shifted back by the old Tmax); other modes empty the
+// list. The present Tmax and time unit become the previous-run fields.
+void CarryOverBreakpoints(CThread& run);

@@ -3,6 +3,8 @@
 #include "engine/frequency_domain.h"
 
 #include "engine/dc_sweep_analysis.h"
+#include "engine/matrix_setup.h"
+#include "engine/state_passes.h"
 #include "engine/sweep_values.h"
 #include "engine/transient_run.h"
 #include "expr/rpn_header.h"
@@ -45,8 +47,8 @@ int BuildDcMatrix(CThread& run)
 {
     CMatrixSetUpState& state = run.engine.setUp;
     state.loadFlag = 0;
-    state.matrixSize = run.NumberBranchUnknowns();
-    const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+    state.matrixSize = NumberBranchUnknowns(run);
+    const int status = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1);
     state.activeMatrix = &state.dcMatrix;
     state.activeElements = &state.dcElements;
     state.loadFlag = 1;
@@ -61,7 +63,7 @@ public:
     void Take(CThread& run)
     {
         std::vector<CRunHeaderRef> headers;
-        run.CollectRunHeaders(kRunHeaderAll, headers);
+        CollectRunHeaders(run, kRunHeaderAll, headers);
         for (const CRunHeaderRef& ref : headers) {
             auto aside = std::make_unique<CRPNHeader>();
             ref.header->TakeCode(*aside);
@@ -80,7 +82,7 @@ public:
     void HandTo(CThread& run)
     {
         std::vector<CRunHeaderRef> headers;
-        run.CollectRunHeaders(kRunHeaderAll, headers);
+        CollectRunHeaders(run, kRunHeaderAll, headers);
         for (const int group : {int{kRunHeaderRowX}, int{kRunHeaderRowY}, int{kRunHeaderMeasure},
                                 int{kRunHeaderDeviceList}}) {
             std::vector<CRPNHeader*> fresh;
@@ -156,51 +158,51 @@ void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value)
     }
 }
 
-int CThread::DCSetupCallback(CDCSweepSite& site)
+int DCSetupCallback(CThread& run, CDCSweepSite& site)
 {
     CDCSweepSettings& sweep = site.Sweep();
-    CMatrixSetUpState& state = engine.setUp;
-    state.matrixSize = NumberBranchUnknowns();
-    newton.stateVariablesMode = kStateVariablesZero;
-    dcRun.variable2Applied = 0;
-    if (const int status = SetUpFrequencyDomainDevices(*this))
+    CMatrixSetUpState& state = run.engine.setUp;
+    state.matrixSize = NumberBranchUnknowns(run);
+    run.newton.stateVariablesMode = kStateVariablesZero;
+    run.dcRun.variable2Applied = 0;
+    if (const int status = SetUpFrequencyDomainDevices(run))
         return status;
-    tstart = 0.0;
-    tmax = 1.0;
-    SetTimeUnit();
-    if (const int status = PrepareFamilyTimeGrid(*this))
+    run.tstart = 0.0;
+    run.tmax = 1.0;
+    SetTimeUnit(run);
+    if (const int status = PrepareFamilyTimeGrid(run))
         return status;
     state.analysisMode = kAnalysisModeDc;
     state.dcAnalysisKind = kDcKindSweepPoint;
-    engine.integration.delta = 1.0;
-    dcRun.updateModels = sweep.updateModels[1] || sweep.updateModels[2];
+    run.engine.integration.delta = 1.0;
+    run.dcRun.updateModels = sweep.updateModels[1] || sweep.updateModels[2];
 
-    if (const int status = site.ResolveSweepVariable(*this, 1, &dcRun.target[1]))
+    if (const int status = site.ResolveSweepVariable(run, 1, &run.dcRun.target[1]))
         return status;
-    if (slotIndex == 0)
-        if (const int status = site.ReadSweepRange(*this, 1))
+    if (run.slotIndex == 0)
+        if (const int status = site.ReadSweepRange(run, 1))
             return status;
-    if (const int status = site.ComputeSweepStep(*this, 1))
+    if (const int status = site.ComputeSweepStep(run, 1))
         return status;
-    CountSweepPoints(sweep, dcRun, 1);
-    dcRun.runStep[1] = sweep.step[1];
-    if (const int status = site.PrepareSweep(*this, 2, false))
+    CountSweepPoints(sweep, run.dcRun, 1);
+    run.dcRun.runStep[1] = sweep.step[1];
+    if (const int status = site.PrepareSweep(run, 2, false))
         return status;
-    if (const int status = PrepareFamilyRun(*this))
+    if (const int status = PrepareFamilyRun(run))
         return status;
     // DC work: the sources give their DC values, not their time forms.
-    if (const int status = UpdateSourceValues(0))
+    if (const int status = run.UpdateSourceValues(0))
         return status;
-    dcRun.totalIterations = 0;
-    dcRun.acceptedPoints = 0;
-    return site.PreparePlotRun(*this);
+    run.dcRun.totalIterations = 0;
+    run.dcRun.acceptedPoints = 0;
+    return site.PreparePlotRun(run);
 }
 
-int CThread::DCThread(CDCSweepSite& site)
+int DCThread(CThread& run, CDCSweepSite& site)
 {
-    CDCRunState& dc = dcRun;
-    CMatrixSetUpState& state = engine.setUp;
-    CIntegrationState& integration = engine.integration;
+    CDCRunState& dc = run.dcRun;
+    CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
     CDCSweepSettings& sweep = site.Sweep();
     // Each run counts its own points and iterations; the analysis adds them up over its runs.
     dc.totalIterations = 0;
@@ -210,10 +212,10 @@ int CThread::DCThread(CDCSweepSite& site)
     guard.Enter();
     try {
         // Step 1.
-        if (errorStatus != kStatusOk) {
+        if (run.errorStatus != kStatusOk) {
             dc.runFailed = 1;
             guard.Leave();
-            return errorStatus;
+            return run.errorStatus;
         }
         if (dc.runFailed) {
             guard.Leave();
@@ -223,7 +225,7 @@ int CThread::DCThread(CDCSweepSite& site)
             dc.runFailed = 1;
             // The records of the last iteration tell which devices and nodes did not converge.
             if (status == kStatusFailedToConverge || status == kStatusMatrixSingular)
-                engine.nonConvergence.reportFlag = 1;
+                run.engine.nonConvergence.reportFlag = 1;
             guard.Leave();
             return status;
         };
@@ -231,28 +233,28 @@ int CThread::DCThread(CDCSweepSite& site)
         // Step 2: variable 2 (and the models at the run's temperature).
         ClampSweepValue(sweep, dc, 2);
         int regenerated = 0;
-        if (const int status = site.ApplySweepValue(*this, 2, &regenerated)) {
+        if (const int status = site.ApplySweepValue(run, 2, &regenerated)) {
             dc.runStopped = 1;
             return fail(status);
         }
         if (!regenerated && !sweep.updateModels[2]) {
-            if (const int status = modchk(temperature))
+            if (const int status = run.modchk(run.temperature))
                 return fail(status);
-            if (const int status = tmpupd(temperature))
+            if (const int status = run.tmpupd(run.temperature))
                 return fail(status);
         }
 
         // Step 3: the DC matrix and the printed rows of the run.
         if (!state.dcMatrix || regenerated)
-            if (const int status = BuildDcMatrix(*this))
+            if (const int status = BuildDcMatrix(run))
                 return fail(status);
         state.activeMatrix = &state.dcMatrix;
         state.activeElements = &state.dcElements;
         state.loadFlag = 1;
         dc.value[1] = 0.0;
-        if (const int status = site.PrepareDCPrintedRows(*this))
+        if (const int status = site.PrepareDCPrintedRows(run))
             return fail(status);
-        if (const int status = UpdateSourceValues(0))
+        if (const int status = run.UpdateSourceValues(0))
             return fail(status);
 
         // Step 4: variable 1 at its first value.
@@ -265,29 +267,29 @@ int CThread::DCThread(CDCSweepSite& site)
         dc.pointIndex = 0;
         InitSweepValue(sweep, dc, 1);
         const double smallestStep = std::fabs(dc.runStep[1] * 1e-9);
-        operatingPointFlag = 1;
-        stopRequest = 0;
+        run.operatingPointFlag = 1;
+        run.stopRequest = 0;
         bool retry = false;
-        iterationMode = kIterateJunctionInit;
+        run.iterationMode = kIterateJunctionInit;
         integration.delta = dc.runStep[1] != 0.0 ? dc.runStep[1] : 1.0;
         std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), integration.delta);
-        newton.stateVariablesMode = kStateVariablesZero;
-        tstart = 0.0;
-        tmax = 1.0;
-        SetTimeUnit();
-        if (const int status = BeginOperatingPoint())
+        run.newton.stateVariablesMode = kStateVariablesZero;
+        run.tstart = 0.0;
+        run.tmax = 1.0;
+        SetTimeUnit(run);
+        if (const int status = BeginOperatingPoint(run))
             return fail(status);
 
         // Step 5: the running functions start afresh with the run; the value of variable 1 is their
         // independent variable, from its start towards its end.
-        dcSweepStart = sweep.start[1];
-        dcSweepEnd = sweep.end[1];
-        if (const int status = StartStatePasses())
+        run.dcSweepStart = sweep.start[1];
+        run.dcSweepEnd = sweep.end[1];
+        if (const int status = StartStatePasses(run))
             return fail(status);
 
         // Steps 5 and 6: the points.
-        site.BeginDCRunOutput(*this);
-        if (Site().ReplayingSnapshots()) {
+        site.BeginDCRunOutput(run);
+        if (run.Site().ReplayingSnapshots()) {
             // Retrieve: the stored points in place of the solves, each the way of a solved point.
             const int ratio = method == kSweepMethodLog ? 1 : 0;
             std::vector<double> point;
@@ -295,20 +297,20 @@ int CThread::DCThread(CDCSweepSite& site)
             for (bool more = true; more && status == kStatusOk;) {
                 double value = dc.value[1];
                 double step = 0.0;
-                if ((status = Site().ReadSnapshot(*this, ratio, &value, &step, &more)) != kStatusOk)
+                if ((status = run.Site().ReadSnapshot(run, ratio, &value, &step, &more)) != kStatusOk)
                     break;
                 dc.value[1] = value;
-                dcInput1 = value;
-                if ((status = site.EvaluateDCPoint(*this, point)) != kStatusOk)
+                run.dcInput1 = value;
+                if ((status = site.EvaluateDCPoint(run, point)) != kStatusOk)
                     break;
                 ++dc.acceptedPoints;
-                if (slotIndex == 0)
+                if (run.slotIndex == 0)
                     site.UpdateDCProgress();
-                site.AcceptDCPoint(*this, point);
-                status = CommitStatePasses();
+                site.AcceptDCPoint(run, point);
+                status = CommitStatePasses(run);
             }
             dc.runStopped = status != kStatusOk ? 1 : 0;
-            site.EndDCRunOutput(*this);
+            site.EndDCRunOutput(run);
             if (status != kStatusOk)
                 return fail(status);
             guard.Leave();
@@ -330,46 +332,46 @@ int CThread::DCThread(CDCSweepSite& site)
             dc.firstIteration = 1;
             const double present = dc.value[1];
 
-            if ((status = UpdateSourceValues(0)) != kStatusOk)
+            if ((status = run.UpdateSourceValues(0)) != kStatusOk)
                 return fail(status);
             ClampSweepValue(sweep, dc, 1);
             regenerated = 0;
             KeptRunningStates kept;
             if (sweep.updateModels[1])
-                kept.Take(*this);
-            if ((status = site.ApplySweepValue(*this, 1, &regenerated)) != kStatusOk)
+                kept.Take(run);
+            if ((status = site.ApplySweepValue(run, 1, &regenerated)) != kStatusOk)
                 return fail(status);
-            dcInput1 = dc.value[1];
+            run.dcInput1 = dc.value[1];
             if (!regenerated)
                 kept.GiveBack();
             if (regenerated) {
                 // New devices: a new matrix, and the printed rows compiled against them (keeping
                 // what their running functions have gathered so far).
-                if ((status = BuildDcMatrix(*this)) != kStatusOk)
+                if ((status = BuildDcMatrix(run)) != kStatusOk)
                     return fail(status);
-                if ((status = site.PrepareDCPrintedRows(*this)) != kStatusOk)
+                if ((status = site.PrepareDCPrintedRows(run)) != kStatusOk)
                     return fail(status);
-                kept.HandTo(*this);
-                if ((status = UpdateSourceValues(0)) != kStatusOk)
+                kept.HandTo(run);
+                if ((status = run.UpdateSourceValues(0)) != kStatusOk)
                     return fail(status);
-                newton.stateVariablesMode = kStateVariablesZero;
+                run.newton.stateVariablesMode = kStateVariablesZero;
             }
             if (!state.dcMatrix)
-                if ((status = BuildDcMatrix(*this)) != kStatusOk)
+                if ((status = BuildDcMatrix(run)) != kStatusOk)
                     return fail(status);
 
-            if (iterationMode != kIterateJunctionInit)
-                iterationMode = kIteratePredictor;
+            if (run.iterationMode != kIterateJunctionInit)
+                run.iterationMode = kIteratePredictor;
             const double ratio =
                 integration.previousSteps[1] != 0.0 ? integration.delta / integration.previousSteps[1] : 1.0;
             dc.predictor[0] = ratio;
             dc.predictor[1] = ratio + 1.0;
             state.dcAnalysisKind = dc.pointIndex == 0 ? kDcKindTransientOperatingPoint : kDcKindSweepPoint;
-            tranLoop.matrixPhase = kMatrixPhaseDc;
-            tranLoop.operatingPointOnly = 0;
-            status = dctran();
+            run.tranLoop.matrixPhase = kMatrixPhaseDc;
+            run.tranLoop.operatingPointOnly = 0;
+            status = dctran(run);
             dc.firstIteration = 0;
-            newton.stateVariablesMode = status == kStatusOk ? kStateVariablesLeave : kStateVariablesZero;
+            run.newton.stateVariablesMode = status == kStatusOk ? kStateVariablesLeave : kStateVariablesZero;
             dc.pointIterations = state.lastIterationCount;
 
             if (site.OperatingPointTimed()) {
@@ -382,10 +384,10 @@ int CThread::DCThread(CDCSweepSite& site)
                 status = kStatusOk;
                 skipped = true;
                 ++dc.skippedPoints;
-                const std::string text = site.SweepPointText(*this);
-                StatusMessage(kSkippedPointLines, "*Warning Data point skipped while doing %s.\n", text.c_str());
+                const std::string text = site.SweepPointText(run);
+                run.StatusMessage(kSkippedPointLines, "*Warning Data point skipped while doing %s.\n", text.c_str());
                 // The next point starts afresh from its junction values.
-                iterationMode = kIterateJunctionInit;
+                run.iterationMode = kIterateJunctionInit;
             } else if (status != kStatusOk) {
                 if (status == kStatusFailedToConverge)
                     sweep.failureValue = dc.value[1];
@@ -395,9 +397,9 @@ int CThread::DCThread(CDCSweepSite& site)
             if (!skipped) {
                 dc.totalIterations += dc.pointIterations;
                 if (CheckUserBreak(kUserBreakPeriod) == kKeyEscape)
-                    stopRequest = 1;
+                    run.stopRequest = 1;
                 retry = false;
-                if ((status = site.EvaluateDCPoint(*this, point)) != kStatusOk)
+                if ((status = site.EvaluateDCPoint(run, point)) != kStatusOk)
                     return fail(status);
 
                 if (method == kSweepMethodAuto) {
@@ -407,7 +409,7 @@ int CThread::DCThread(CDCSweepSite& site)
                         if (std::fabs(dy) < 1e-20)
                             dy = SignOf(sweep.step[1]) * 1e-20;
                         // Without a span yet (a flat curve so far) the step may grow.
-                        const double span = site.AutoStepSpan(*this);
+                        const double span = site.AutoStepSpan(run);
                         double factor = span > 0.0 ? std::fabs(span * sweep.maximumChange / dy + 1e-20) : kLargestFactor;
                         const bool shrink = factor < kShrinkBelow;
                         const bool grow = factor > kGrowAbove;
@@ -417,7 +419,7 @@ int CThread::DCThread(CDCSweepSite& site)
                             dc.runStep[1] *= factor;
                             if (std::fabs(dc.runStep[1]) < smallestStep)
                                 dc.runStep[1] = SignOf(sweep.step[1]) * smallestStep;
-                            RestoreSavedSolution();
+                            RestoreSavedSolution(run);
                             retry = true;
                             ++shrinks;
                         } else if (grow && autoAccepted >= 3) {
@@ -435,42 +437,42 @@ int CThread::DCThread(CDCSweepSite& site)
                 }
 
                 // Step 6.9: the point is accepted.
-                if (!stopRequest && !retry) {
+                if (!run.stopRequest && !retry) {
                     ++dc.acceptedPoints;
-                    if (slotIndex == 0)
+                    if (run.slotIndex == 0)
                         site.UpdateDCProgress();
-                    site.AcceptDCPoint(*this, point);
-                    if ((status = Site().SaveSnapshot(*this)) != kStatusOk)
+                    site.AcceptDCPoint(run, point);
+                    if ((status = run.Site().SaveSnapshot(run)) != kStatusOk)
                         return fail(status);
-                    if ((status = CommitStatePasses()) != kStatusOk)
+                    if ((status = CommitStatePasses(run)) != kStatusOk)
                         return fail(status);
                     for (int k = kStepHistorySize - 1; k > 0; --k)
                         integration.previousSteps[k] = integration.previousSteps[k - 1];
                     integration.delta = dc.runStep[1] != 0.0 ? dc.runStep[1] : integration.delta;
                     integration.previousSteps[0] = integration.delta;
-                    SaveAcceptedPoint();
-                    ShiftFamilyHistories(*this);
+                    SaveAcceptedPoint(run);
+                    ShiftFamilyHistories(run);
                 }
             }
             ++dc.pointIndex;
             // A zero step never reaches the end of its range.
             if (!retry && dc.runStep[1] == 0.0 && method != kSweepMethodList)
                 break;
-        } while (status == kStatusOk && !stopRequest &&
+        } while (status == kStatusOk && !run.stopRequest &&
                  (retry || HasMoreSweepPoints(sweep, dc, 1, dc.value[1])));
 
         // Step 7.
         if (UserBreak.pendingKey == kKeyEscape && site.Cases().CaseCounter() > 1)
             --site.Cases().CaseCounter();
-        dc.runStopped = (stopRequest || UserBreak.stopFlag1 || status != kStatusOk) ? 1 : 0;
-        site.EndDCRunOutput(*this);
+        dc.runStopped = (run.stopRequest || UserBreak.stopFlag1 || status != kStatusOk) ? 1 : 0;
+        site.EndDCRunOutput(run);
         guard.Leave();
         return status;
     } catch (std::exception& e) {
         TraceException(e, "CThread::DCThread");
-        GetExceptionText(errorText, std::current_exception());
+        GetExceptionText(run.errorText, std::current_exception());
     } catch (...) {
-        GetExceptionText(errorText, std::current_exception());
+        GetExceptionText(run.errorText, std::current_exception());
     }
     dc.runFailed = 1;
     guard.Leave();

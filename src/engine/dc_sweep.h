@@ -1,10 +1,10 @@
 // The DC transfer sweep: one or two swept quantities, an operating point at every value.
 //
 //   RunDCSweepAnalysis (engine/dc_sweep_analysis.h):  both variables prepared -> number of points
-//       -> plot rows -> every slot set up (CThread::DCSetupCallback) -> stepping cases { Monte Carlo
+//       -> plot rows -> every slot set up (DCSetupCallback) -> stepping cases { Monte Carlo
 //       cases { every value of variable 2: the value written into the circuit -> one run of
-//       CThread::DCThread } } -> results collected; a failed point left over shows 14192
-//   CThread::DCThread (one value of variable 2):  variable 2 applied -> DC matrix -> variable 1 at
+//       DCThread } } -> results collected; a failed point left over shows 14192
+//   DCThread (one value of variable 2):  variable 2 applied -> DC matrix -> variable 1 at
 //       its first value -> per point { value written (a PARAM or structural change regenerates the
 //       netlist, other model changes re-check the models) -> dctran (the initial-point routine of
 //       the transient analysis) from the previous point's solution -> a point that does not
@@ -110,3 +110,11 @@ struct CDCRunState {
 bool ResolveComponentTarget(CDeviceInstance* device, CSweepTarget& target);
 // Writes the value into the target (a resistor's value is derived again).
 void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value);
+
+// The run routine of one value of variable 2: sweeps variable 1, asking the sweep's document
+// through site (engine/dc_sweep_analysis.h). 0 or a status; a point that does not converge is
+// skipped. An exception is traced and its text becomes the run's error text.
+int DCThread(CThread& run, CDCSweepSite& site);
+
+// The set-up of every run slot before the cases (CG2DDoc::GenerateThreads). 0 or a status.
+int DCSetupCallback(CThread& run, CDCSweepSite& site);

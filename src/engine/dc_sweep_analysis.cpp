@@ -3,6 +3,7 @@
 #include "engine/dc_sweep_analysis.h"
 
 #include "engine/dc_sweep.h"
+#include "engine/matrix_setup.h"
 #include "engine/newton.h"
 #include "engine/sweep_values.h"
 #include "netlist/run_context.h"
@@ -22,12 +23,12 @@ constexpr int kKeyEscape = 27;
 
 int DCCase(CThread* run, void* site)
 {
-    return run->DCThread(*static_cast<CDCSweepSite*>(site));
+    return DCThread(*run, *static_cast<CDCSweepSite*>(site));
 }
 
 int DCSetupSlot(CThread* run, void* site)
 {
-    return run->DCSetupCallback(*static_cast<CDCSweepSite*>(site));
+    return DCSetupCallback(*run, *static_cast<CDCSweepSite*>(site));
 }
 
 // Gathers the finished runs: their iterations into *iterationSum, the variable-1 value of a run that
@@ -53,7 +54,7 @@ int StartDCSweep(CDCSweepSite& site, CThread& main, double* temperature, int* po
     ClearRunFailures(main);
     if (const int status = cases.StartRun())
         return status;
-    main.engine.setUp.matrixSize = main.NumberBranchUnknowns();
+    main.engine.setUp.matrixSize = NumberBranchUnknowns(main);
 
     // Step 3: both variables.
     site.ResetSweep();

@@ -1,6 +1,6 @@
 // The DC transfer sweep as an analysis: the run start, the case loops over the stepped values,
 // the Monte Carlo cases and the values of variable 2, and the end of the run. One run (one value
-// of variable 2) is CThread::DCThread (engine/dc_sweep.h).
+// of variable 2) is DCThread (engine/dc_sweep.h).
 //
 //   RunDCSweepAnalysis(site):
 //     1  main run bound to the analysis (kind DC), state variables zeroed, case 0, operating-point
@@ -11,9 +11,9 @@
 //     5  the temperature of the runs -> stepped values (not when variable 1 is the temperature)
 //     6  the number of points; which variables re-check the models
 //     7  plot rows -> maximum change (Auto step control) -> "running DC" in the status pane
-//     8  every slot set up (CThread::DCSetupCallback) -> snapshot file -> plot windows
+//     8  every slot set up (DCSetupCallback) -> snapshot file -> plot windows
 //     9  stepping cases { Monte Carlo cases { every value of variable 2: one run on the batch
-//        position's run (CThread::DCThread) -> results collected } }; repeated while there are
+//        position's run (DCThread) -> results collected } }; repeated while there are
 //        more stepped values (never when the temperature is swept)
 //    10  results collected: the main run keeps the iterations and points of every run ->
 //        FinishPlots -> 14192 with the failing value -> EndRun -> EndStepping

@@ -9,6 +9,7 @@
 //   only the minimum given:   typical = minimum / s_min, maximum = s_max * typical
 // Values still missing become 0. The option check refuses factors that are not positive; a factor
 // that is not positive all the same leaves the member it would divide into missing.
+#include "engine/delay_quantize.h"
 #include "expr/delay_table.h"
 #include "engine/transient_grid.h"
 #include "expr/rpn_opcodes.h"
@@ -27,9 +28,9 @@ double DivideByFactor(double value, double factor)
 
 } // namespace
 
-int32_t CThread::DelaySteps(double seconds) const
+int32_t DelaySteps(const CThread& run, double seconds)
 {
-    const double resolution = breakpointTimeUnit;
+    const double resolution = run.breakpointTimeUnit;
     if (!(resolution > 0.0) || !(seconds > 0.0))
         return 0;
     bool fits = false;
@@ -38,11 +39,11 @@ int32_t CThread::DelaySteps(double seconds) const
     return static_cast<int32_t>(units > kLargest ? kLargest : units);
 }
 
-void CThread::QuantizeDelays(int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum, double typical,
-                             double maximum) const
+void QuantizeDelays(const CThread& run, int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum,
+                    double typical, double maximum)
 {
-    const double scaleMin = options.digmntyscale;
-    const double scaleMax = options.digtymxscale;
+    const double scaleMin = run.options.digmntyscale;
+    const double scaleMax = run.options.digtymxscale;
     if (typical >= 0.0) {
         if (minimum < 0.0)
             minimum = scaleMin * typical;
@@ -61,13 +62,13 @@ void CThread::QuantizeDelays(int32_t& minSteps, int32_t& typSteps, int32_t& maxS
         if (typical >= 0.0)
             maximum = scaleMax * typical;
     }
-    minSteps = DelaySteps(minimum);
-    typSteps = DelaySteps(typical);
-    maxSteps = DelaySteps(maximum);
+    minSteps = DelaySteps(run, minimum);
+    typSteps = DelaySteps(run, typical);
+    maxSteps = DelaySteps(run, maximum);
 }
 
-void CThread::QuantizeDelaysAveraged(int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum,
-                                     double typical, double maximum) const
+void QuantizeDelaysAveraged(const CThread& run, int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum,
+                            double typical, double maximum)
 {
     if (minimum < 0.0)
         minimum = 0.0;
@@ -75,12 +76,12 @@ void CThread::QuantizeDelaysAveraged(int32_t& minSteps, int32_t& typSteps, int32
         maximum = typical > 0.0 ? typical : minimum;
     if (typical < 0.0)
         typical = (minimum + maximum) * 0.5;
-    minSteps = DelaySteps(minimum);
-    typSteps = DelaySteps(typical);
-    maxSteps = DelaySteps(maximum);
+    minSteps = DelaySteps(run, minimum);
+    typSteps = DelaySteps(run, typical);
+    maxSteps = DelaySteps(run, maximum);
 }
 
-void CThread::QuantizeDelayTable(CDigitalDelayTable& table) const
+void QuantizeDelayTable(const CThread& run, CDigitalDelayTable& table)
 {
     CDigitalDelayEntry* entries = table.entries;
     for (int32_t i = 0; entries && i < table.count; ++i) {
@@ -88,10 +89,10 @@ void CThread::QuantizeDelayTable(CDigitalDelayTable& table) const
         if (entry.opcode == kOpDigitalDelay && i + 2 < table.count) {
             CDigitalDelayEntry& typical = entries[i + 1];
             CDigitalDelayEntry& maximum = entries[i + 2];
-            QuantizeDelays(entry.spare, typical.spare, maximum.spare, entry.value, typical.value, maximum.value);
+            QuantizeDelays(run, entry.spare, typical.spare, maximum.spare, entry.value, typical.value, maximum.value);
             i += 2;
         } else if (entry.opcode == kOpDigitalConst) {
-            entry.spare = DelaySteps(entry.value);
+            entry.spare = DelaySteps(run, entry.value);
         }
     }
 }

@@ -1,6 +1,7 @@
-// CThread::Devices: one load of the whole circuit (see engine/matrix_setup.h).
+// Devices: one load of the whole circuit (see engine/matrix_setup.h).
 #include "engine/matrix_setup.h"
 
+#include "engine/periodic_steady_state.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "support/bounded_text.h"
@@ -54,10 +55,10 @@ int CThread::RequestPowerTotals()
     return kStatusOk;
 }
 
-int CThread::SumPowerTotals()
+int SumPowerTotals(CThread& run)
 {
     double generated = 0.0, dissipated = 0.0, stored = 0.0;
-    for (CDeviceHeader* family : deviceFamilies)
+    for (CDeviceHeader* family : run.deviceFamilies)
         for (CDeviceInstance* device = family->head; device; device = device->next) {
             // A device added since the totals were asked for gets its record now.
             const CPowerValues* powers = device->OwnPowers();
@@ -67,36 +68,36 @@ int CThread::SumPowerTotals()
             dissipated += powers->dissipated;
             stored += powers->stored;
         }
-    generatedTotal = {generated, 0.0};
-    dissipatedTotal = {dissipated, 0.0};
-    storedTotal = {stored, 0.0};
+    run.generatedTotal = {generated, 0.0};
+    run.dissipatedTotal = {dissipated, 0.0};
+    run.storedTotal = {stored, 0.0};
     return kStatusOk;
 }
 
-int CThread::Devices()
+int Devices(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
-    CRunSectionTimer timer(runTimes, CRunTimeCounters::kLoad);
+    CMatrixSetUpState& state = run.engine.setUp;
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kLoad);
     try {
-        if (state.matrixSize <= 0 && DigitalNodeCount() == 0)
+        if (state.matrixSize <= 0 && run.DigitalNodeCount() == 0)
             return kStatusOk;
-        state.flags.operatingPointOrPseudoTransient = operatingPointFlag || state.pseudoTransient ? 1 : 0;
-        DeriveLoadFlags(*this, state);
+        state.flags.operatingPointOrPseudoTransient = run.operatingPointFlag || state.pseudoTransient ? 1 : 0;
+        DeriveLoadFlags(run, state);
         state.stepRatioCaps[0] = kNoStepRatioCap;
         state.stepRatioCaps[1] = 1.0;
 
         if (!state.loadFlag)
-            if (const int status = SetupAllDevices())
+            if (const int status = SetupAllDevices(run))
                 return status;
         // The set-up pass keeps the matrix: its one load is what the preordering looks at.
-        ClearForLoad(!state.loadFlag);
-        PrepareFamilyLoads(*this);
+        run.ClearForLoad(!state.loadFlag);
+        PrepareFamilyLoads(run);
         // A shooting period: every load starts the step's charge list afresh; the loads after the
         // first of a step (and the load at the period's start) stamp their charge derivatives.
         state.flags.pssCharge =
             (state.lastIterationCount > 0 || state.acceptedPoints == 0) && state.loadFlag && state.hasPssChargeList;
         if (state.hasPssChargeList && state.loadFlag)
-            ClearPSSCharges();
+            ClearPSSCharges(run);
 
         for (int i = 0; i < state.loadOrderCount; ++i) {
             CDeviceHeader* header = state.loadOrder[i];
@@ -105,16 +106,16 @@ int CThread::Devices()
             // Every family must consume exactly the elements it reserved, or every later stamp
             // would land in another device's element.
             if (state.cursorIndex != state.reservedFrom[i + 1])
-                return ReportReservationMismatch(*this, *header);
+                return ReportReservationMismatch(run, *header);
         }
 
         state.stepRatioCaps[1] = kNoStepRatioCap;
-        if (const int status = FinishFamilyLoads(*this))
+        if (const int status = FinishFamilyLoads(run))
             return status;
-        if (powerRequestSummary & kPowerTotalsRead)
-            if (const int status = SumPowerTotals())
+        if (run.powerRequestSummary & CExprRun::kPowerTotalsRead)
+            if (const int status = SumPowerTotals(run))
                 return status;
-        LoadInitialConditions();
+        run.LoadInitialConditions();
         return kStatusOk;
     } catch (std::exception& e) {
         TraceException(e, "CThread::Devices");

@@ -4,6 +4,7 @@
 
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
+#include "engine/run_release.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -50,7 +51,7 @@ bool EndsAttempt(int status)
 int PrepareDc(CThread& run, int rebuild)
 {
     CMatrixSetUpState& state = run.engine.setUp;
-    const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, rebuild);
+    const int status = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, rebuild);
     state.loadFlag = 1;
     return status;
 }
@@ -89,7 +90,7 @@ bool StartGminMethod(CThread& run, int method, int& status)
         status = prepared;
         return false;
     }
-    if (const int begun = run.BeginOperatingPoint()) {
+    if (const int begun = BeginOperatingPoint(run)) {
         status = begun;
         return false;
     }
@@ -101,7 +102,7 @@ bool StartGminMethod(CThread& run, int method, int& status)
 int VerifyReached(CThread& run, int status, int& iterations)
 {
     const bool verifies = !run.options.bypassOpCheck;
-    status = run.VerifyOperatingPoint(status);
+    status = VerifyOperatingPoint(run, status);
     if (verifies)
         iterations += run.engine.setUp.lastIterationCount;
     return status;
@@ -148,7 +149,7 @@ AdaptiveResult AdaptiveSchedule(CThread& run, double floor, bool diagonal, Apply
     for (int step = 1;; ++step) {
         apply(g);
         MarkNotConverged(run);
-        const int status = run.iter8(run.options.itl1, diagonal ? g : 0.0);
+        const int status = iter8(run, run.options.itl1, diagonal ? g : 0.0);
         result.iterations += run.engine.setUp.lastIterationCount;
         double base = g;
         if (status == kStatusOk) {
@@ -164,7 +165,7 @@ AdaptiveResult AdaptiveSchedule(CThread& run, double floor, bool diagonal, Apply
             }
             divisor *= 0.5;
             result.failing = g;
-            run.RestoreSavedSolution();
+            RestoreSavedSolution(run);
             OrderDcMatrixAnew(run);
             base = lastGood;
         }
@@ -204,7 +205,7 @@ ContinuedResult ContinuedSchedule(CThread& run, double start, double floor, doub
     int solvesLeft = 0;
     for (int n = steps; n <= mostSteps; n *= 2)
         solvesLeft += n + 1;
-    if (const int begun = run.BeginOperatingPoint()) {
+    if (const int begun = BeginOperatingPoint(run)) {
         result.begun = begun;
         return result;
     }
@@ -218,7 +219,7 @@ ContinuedResult ContinuedSchedule(CThread& run, double start, double floor, doub
     for (;;) {
         apply(g);
         MarkNotConverged(run);
-        const int status = run.iter8(run.options.itl1, diagonal ? g : 0.0);
+        const int status = iter8(run, run.options.itl1, diagonal ? g : 0.0);
         result.iterations += run.engine.setUp.lastIterationCount;
         --solvesLeft;
         if (status == kStatusOk) {
@@ -243,7 +244,7 @@ ContinuedResult ContinuedSchedule(CThread& run, double start, double floor, doub
         if (EndsAttempt(status) || lastGood == 0.0 || factor <= kSmallestStep || solvesLeft <= 0)
             return result;
         result.status = kStatusOk;
-        run.RestoreSavedSolution();
+        RestoreSavedSolution(run);
         OrderDcMatrixAnew(run);
         previousConverged = false;
         g = std::max(lastGood / factor, floor);
@@ -254,236 +255,236 @@ ContinuedResult ContinuedSchedule(CThread& run, double start, double floor, doub
 
 // ---- method 2 ----
 
-int CThread::DiagonalGminStepping(int status)
+int DiagonalGminStepping(CThread& run, int status)
 {
-    if (status == kStatusOk && !newton.tryEveryMethod)
+    if (status == kStatusOk && !run.newton.tryEveryMethod)
         return status;
-    if (newton.digitalOnly) {
-        newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
+    if (run.newton.digitalOnly) {
+        run.newton.methodSucceeded[kOpMethodDiagonalGmin] = 1;
         return kStatusOk;
     }
-    if (newton.randomValues)
+    if (run.newton.randomValues)
         return status;
-    if (const int prepared = PrepareDc(*this, 1))
+    if (const int prepared = PrepareDc(run, 1))
         return prepared;
-    if (const int begun = BeginOperatingPoint())
+    if (const int begun = BeginOperatingPoint(run))
         return begun;
-    iterationMode = kIterateJunctionInit;
-    newton.diagonalStepping = 1;
+    run.iterationMode = kIterateJunctionInit;
+    run.newton.diagonalStepping = 1;
     const ContinuedResult result =
-        ContinuedSchedule(*this, options.gmin, SavedGmin(*this), kDiagonalSpan, kDiagonalFirstSteps,
+        ContinuedSchedule(run, run.options.gmin, SavedGmin(run), kDiagonalSpan, kDiagonalFirstSteps,
                           kDiagonalMostSteps, true, [](double) {});
-    newton.diagonalStepping = 0;
+    run.newton.diagonalStepping = 0;
     if (result.begun != kStatusOk)
         return result.begun;
-    gminStepping.failingDiagonal = result.failing;
+    run.gminStepping.failingDiagonal = result.failing;
     status = result.status;
     int iterations = result.iterations;
 
     bool verifyFailed = false;
     if (status == kStatusOk) {
-        if (const int prepared = PrepareDc(*this, 0))
+        if (const int prepared = PrepareDc(run, 0))
             return prepared;
-        status = VerifyReached(*this, status, iterations);
+        status = VerifyReached(run, status, iterations);
         verifyFailed = status != kStatusOk;
     }
-    return ReportGminMethod(*this, status, iterations, kOpMethodDiagonalGmin, "Diagonal Gmin stepping. ", verifyFailed,
-                            gminStepping.failingDiagonal);
+    return ReportGminMethod(run, status, iterations, kOpMethodDiagonalGmin, "Diagonal Gmin stepping. ", verifyFailed,
+                            run.gminStepping.failingDiagonal);
 }
 
-int CThread::DiagonalGminStepping2(int status)
+int DiagonalGminStepping2(CThread& run, int status)
 {
-    if (!StartGminMethod(*this, kOpMethodDiagonalGmin, status))
+    if (!StartGminMethod(run, kOpMethodDiagonalGmin, status))
         return status;
-    iterationMode = kIterateJunctionInit;
-    newton.diagonalStepping = 1;
-    const AdaptiveResult result = AdaptiveSchedule(*this, SavedGmin(*this), true, [](double) {});
-    newton.diagonalStepping = 0;
-    gminStepping.failingDiagonal = result.failing;
+    run.iterationMode = kIterateJunctionInit;
+    run.newton.diagonalStepping = 1;
+    const AdaptiveResult result = AdaptiveSchedule(run, SavedGmin(run), true, [](double) {});
+    run.newton.diagonalStepping = 0;
+    run.gminStepping.failingDiagonal = result.failing;
     status = result.status;
     int iterations = result.iterations;
 
     bool verifyFailed = false;
     if (status == kStatusOk) {
-        if (const int prepared = PrepareDc(*this, 1))
+        if (const int prepared = PrepareDc(run, 1))
             return prepared;
-        status = VerifyReached(*this, status, iterations);
+        status = VerifyReached(run, status, iterations);
         verifyFailed = status != kStatusOk;
     }
-    return ReportGminMethod(*this, status, iterations, kOpMethodDiagonalGmin, "Diagonal Gmin stepping2.", verifyFailed,
-                            gminStepping.failingDiagonal);
+    return ReportGminMethod(run, status, iterations, kOpMethodDiagonalGmin, "Diagonal Gmin stepping2.", verifyFailed,
+                            run.gminStepping.failingDiagonal);
 }
 
 // ---- method 3 ----
 
-int CThread::JunctionGminStepping(int status)
+int JunctionGminStepping(CThread& run, int status)
 {
-    if (!StartGminMethod(*this, kOpMethodJunctionGmin, status))
+    if (!StartGminMethod(run, kOpMethodJunctionGmin, status))
         return status;
-    const double floor = SavedGmin(*this);
-    iterationMode = kIterateJunctionInit;
+    const double floor = SavedGmin(run);
+    run.iterationMode = kIterateJunctionInit;
     const ContinuedResult result =
-        ContinuedSchedule(*this, floor, floor, kJunctionSpan, kJunctionFirstSteps, kJunctionMostSteps, false,
-                          [this](double gmin) { options.gmin = gmin; });
-    options.gmin = floor;
+        ContinuedSchedule(run, floor, floor, kJunctionSpan, kJunctionFirstSteps, kJunctionMostSteps, false,
+                          [&run](double gmin) { run.options.gmin = gmin; });
+    run.options.gmin = floor;
     if (result.begun != kStatusOk)
         return result.begun;
-    gminStepping.failingJunction = result.failing;
+    run.gminStepping.failingJunction = result.failing;
     status = result.status;
     int iterations = result.iterations;
 
     // A schedule that reached GMIN is verified, and once more before the report.
     const bool stepped = status == kStatusOk;
     if (stepped)
-        status = VerifyReached(*this, status, iterations);
+        status = VerifyReached(run, status, iterations);
     if (status == kStatusOk)
-        status = VerifyReached(*this, status, iterations);
-    return ReportGminMethod(*this, status, iterations, kOpMethodJunctionGmin, "Junction Gmin stepping. ", stepped,
-                            gminStepping.failingJunction);
+        status = VerifyReached(run, status, iterations);
+    return ReportGminMethod(run, status, iterations, kOpMethodJunctionGmin, "Junction Gmin stepping. ", stepped,
+                            run.gminStepping.failingJunction);
 }
 
-int CThread::JunctionGminStepping2(int status)
+int JunctionGminStepping2(CThread& run, int status)
 {
-    if (!StartGminMethod(*this, kOpMethodJunctionGmin, status))
+    if (!StartGminMethod(run, kOpMethodJunctionGmin, status))
         return status;
-    const double floor = SavedGmin(*this);
-    iterationMode = kIterateJunctionInit;
-    newton.diagonalStepping = 0;
+    const double floor = SavedGmin(run);
+    run.iterationMode = kIterateJunctionInit;
+    run.newton.diagonalStepping = 0;
     const AdaptiveResult result =
-        AdaptiveSchedule(*this, floor, false, [this](double gmin) { options.gmin = gmin; });
-    gminStepping.failingJunction = result.failing;
-    options.gmin = floor;
+        AdaptiveSchedule(run, floor, false, [&run](double gmin) { run.options.gmin = gmin; });
+    run.gminStepping.failingJunction = result.failing;
+    run.options.gmin = floor;
     status = result.status;
     int iterations = result.iterations;
 
     bool verifyFailed = false;
     if (status == kStatusOk) {
-        status = VerifyReached(*this, status, iterations);
+        status = VerifyReached(run, status, iterations);
         verifyFailed = status != kStatusOk;
     }
-    return ReportGminMethod(*this, status, iterations, kOpMethodJunctionGmin, "Junction Gmin stepping2.", verifyFailed,
-                            gminStepping.failingJunction);
+    return ReportGminMethod(run, status, iterations, kOpMethodJunctionGmin, "Junction Gmin stepping2.", verifyFailed,
+                            run.gminStepping.failingJunction);
 }
 
 // ---- method 4 ----
 
-int CThread::PseudoTransient(int status)
+int PseudoTransient(CThread& run, int status)
 {
-    if (status == kStatusOk && !newton.tryEveryMethod)
+    if (status == kStatusOk && !run.newton.tryEveryMethod)
         return status;
-    if (newton.digitalOnly) {
-        newton.methodSucceeded[kOpMethodPseudoTransient] = 1;
+    if (run.newton.digitalOnly) {
+        run.newton.methodSucceeded[kOpMethodPseudoTransient] = 1;
         return kStatusOk;
     }
-    if (newton.randomValues || deviceFamilies[kFamilyLossyLine].count > 0)
+    if (run.newton.randomValues || run.deviceFamilies[kFamilyLossyLine].count > 0)
         return status;
-    if (const int begun = BeginOperatingPoint())
+    if (const int begun = BeginOperatingPoint(run))
         return begun;
 
-    CMatrixSetUpState& state = engine.setUp;
-    CIntegrationState& integration = engine.integration;
-    const double savedTstart = tstart;
-    const double savedTmax = tmax;
+    CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    const double savedTstart = run.tstart;
+    const double savedTmax = run.tmax;
     if (integration.maxStep == 0.0)
-        integration.maxStep = tmax * 0.01;
+        integration.maxStep = run.tmax * 0.01;
     const double savedMaxStep = integration.maxStep;
     const int32_t savedMethod = integration.method;
-    const double savedReltol = options.reltol;
-    const int32_t savedItl4 = options.itl4;
-    const int32_t savedOperatingPoint = operatingPointFlag;
-    const int32_t savedPhase = gminStepping.matrixPhase;
+    const double savedReltol = run.options.reltol;
+    const int32_t savedItl4 = run.options.itl4;
+    const int32_t savedOperatingPoint = run.operatingPointFlag;
+    const int32_t savedPhase = run.gminStepping.matrixPhase;
 
-    options.reltol = 0.001;
-    options.itl4 = 50;
+    run.options.reltol = 0.001;
+    run.options.itl4 = 50;
     integration.method = kIntegrationGear;
-    gminStepping.matrixPhase = 2;
+    run.gminStepping.matrixPhase = 2;
     state.pseudoTransient = 1;
-    operatingPointFlag = 0;
-    tstart = 0.0;
-    tmax = std::clamp(1e5 * tmax, 0.1, 10000.0);
-    integration.maxStep = tmax * 0.01;
-    SetTimeUnit();
-    status = SetUpFrequencyDomainDevices(*this);
+    run.operatingPointFlag = 0;
+    run.tstart = 0.0;
+    run.tmax = std::clamp(1e5 * run.tmax, 0.1, 10000.0);
+    integration.maxStep = run.tmax * 0.01;
+    SetTimeUnit(run);
+    status = SetUpFrequencyDomainDevices(run);
     if (status == kStatusOk)
-        status = PrepareFamilyTimeGrid(*this);
+        status = PrepareFamilyTimeGrid(run);
     if (status == kStatusOk)
-        status = PrepareFamilyTransient(*this);
+        status = PrepareFamilyTransient(run);
 
     if (status == kStatusOk) {
         // The DC matrix is built afresh after the method: it goes first, so that a large circuit
         // does not hold two matrices with their fill-ins.
-        DestroyMatrixAndList(state.dcMatrix, state.dcElements);
-        DestroyMatrixAndList(state.transientMatrix, state.transientElements);
-        StatusMessage(kProgressLine, "Preparing the matrix for pseudo transient analysis.\n");
-        status = SetUp(0, state.transientMatrix, state.transientElements);
+        DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
+        DestroyMatrixAndList(run, state.transientMatrix, state.transientElements);
+        run.StatusMessage(kProgressLine, "Preparing the matrix for pseudo transient analysis.\n");
+        status = SetUp(run, 0, state.transientMatrix, state.transientElements);
         state.loadFlag = 1;
     }
-    gminStepping.settleTests = 0;
-    gminStepping.settledCount = 0;
-    gminStepping.settleResult = kSettleGoOn;
-    std::vector<double>().swap(gminStepping.settlePrevious);
-    newton.totalIterations = 0;
+    run.gminStepping.settleTests = 0;
+    run.gminStepping.settledCount = 0;
+    run.gminStepping.settleResult = kSettleGoOn;
+    std::vector<double>().swap(run.gminStepping.settlePrevious);
+    run.newton.totalIterations = 0;
     if (status == kStatusOk) {
-        StatusMessage(kProgressLine, "Starting Pseudo-Transient Analysis.\n");
-        status = transient_analysis();
+        run.StatusMessage(kProgressLine, "Starting Pseudo-Transient Analysis.\n");
+        status = transient_analysis(run);
     }
 
     // Everything back as it was; the DC matrix is built afresh.
-    tstart = savedTstart;
-    tmax = savedTmax;
+    run.tstart = savedTstart;
+    run.tmax = savedTmax;
     integration.maxStep = savedMaxStep;
     integration.method = savedMethod;
-    options.reltol = savedReltol;
-    options.itl4 = savedItl4;
-    operatingPointFlag = savedOperatingPoint;
-    gminStepping.matrixPhase = savedPhase;
+    run.options.reltol = savedReltol;
+    run.options.itl4 = savedItl4;
+    run.operatingPointFlag = savedOperatingPoint;
+    run.gminStepping.matrixPhase = savedPhase;
     state.pseudoTransient = 0;
-    SetTimeUnit();
-    if (const int restored = SetUpFrequencyDomainDevices(*this); restored != kStatusOk && status == kStatusOk)
+    SetTimeUnit(run);
+    if (const int restored = SetUpFrequencyDomainDevices(run); restored != kStatusOk && status == kStatusOk)
         status = restored;
-    PrepareFamilyTimeGrid(*this);
-    time = tstart;
-    DestroyMatrixAndList(state.transientMatrix, state.transientElements);
-    DestroyMatrixAndList(state.dcMatrix, state.dcElements);
-    if (const int prepared = PrepareDc(*this, 1); prepared != kStatusOk && status == kStatusOk)
+    PrepareFamilyTimeGrid(run);
+    run.time = run.tstart;
+    DestroyMatrixAndList(run, state.transientMatrix, state.transientElements);
+    DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
+    if (const int prepared = PrepareDc(run, 1); prepared != kStatusOk && status == kStatusOk)
         status = prepared;
-    ResetFamilyHistories(*this);
+    ResetFamilyHistories(run);
 
-    if (gminStepping.settleResult == kSettleGaveUp || gminStepping.settleResult == kSettleStepTooSmall)
+    if (run.gminStepping.settleResult == kSettleGaveUp || run.gminStepping.settleResult == kSettleStepTooSmall)
         status = kStatusFailedToConverge;
-    const int iterations = gminStepping.settleTests + state.lastIterationCount;
-    newton.methodIterations[kOpMethodPseudoTransient] = iterations;
-    const int phase = Context().operatingPoint.phase;
+    const int iterations = run.gminStepping.settleTests + state.lastIterationCount;
+    run.newton.methodIterations[kOpMethodPseudoTransient] = iterations;
+    const int phase = run.Context().operatingPoint.phase;
     if (status == kStatusOk || status == kStatusAlreadyReported) {
         if (status == kStatusOk)
-            newton.methodSucceeded[kOpMethodPseudoTransient] = 1;
-        StatusMessage(kPhaseLines, "Phase %d: Pseudo transient.        Succeeded. Iterations = %4d\n", phase,
+            run.newton.methodSucceeded[kOpMethodPseudoTransient] = 1;
+        run.StatusMessage(kPhaseLines, "Phase %d: Pseudo transient.        Succeeded. Iterations = %4d\n", phase,
                       iterations);
     } else {
-        StatusMessage(kPhaseLines, "Phase %d: Pseudo transient.        Failed.    Iterations = %4d\n", phase,
+        run.StatusMessage(kPhaseLines, "Phase %d: Pseudo transient.        Failed.    Iterations = %4d\n", phase,
                       iterations);
     }
     return status;
 }
 
-int CThread::PseudoTransientSettled()
+int PseudoTransientSettled(CThread& run)
 {
-    CGminSteppingState& settle = gminStepping;
-    const CMatrixSetUpState& state = engine.setUp;
+    CGminSteppingState& settle = run.gminStepping;
+    const CMatrixSetUpState& state = run.engine.setUp;
     ++settle.settleTests;
-    if (settle.settleTests > kSettleLimitFactor * options.itl1) {
+    if (settle.settleTests > kSettleLimitFactor * run.options.itl1) {
         settle.settleResult = kSettleGaveUp;
         return kSettleGaveUp;
     }
     const size_t size = static_cast<size_t>(std::max(state.matrixSize, 0)) + 1;
     if (settle.settlePrevious.size() != size)
         settle.settlePrevious.assign(size, 0.0);
-    bool settled = settle.settleTests > 2 && realSolution;
+    bool settled = settle.settleTests > 2 && run.realSolution;
     if (settled) {
         const double r = state.tolerances.quasiRelative;
         const double a = state.tolerances.quasiAbsolute;
         for (size_t i = 1; i < size; ++i) {
-            const double now = realSolution[i];
+            const double now = run.realSolution[i];
             const double before = settle.settlePrevious[i];
             if (std::fabs(now - before) > r * std::max(std::fabs(now), std::fabs(before)) + a) {
                 settled = false;
@@ -493,8 +494,8 @@ int CThread::PseudoTransientSettled()
     }
     if (!settled) {
         settle.settledCount = 0;
-        if (realSolution)
-            std::copy(realSolution, realSolution + size, settle.settlePrevious.begin());
+        if (run.realSolution)
+            std::copy(run.realSolution, run.realSolution + size, settle.settlePrevious.begin());
         settle.settleResult = kSettleGoOn;
         return kSettleGoOn;
     }

@@ -39,9 +39,18 @@ enum : int32_t {
     kSettleStepTooSmall = 3,
 };
 
-// Method 4 runs the transient time loop (CThread::transient_analysis) with
-// engine.setUp.pseudoTransient set: the loop calls CThread::PseudoTransientSettled after every
+// Method 4 runs the transient time loop (transient_analysis) with
+// engine.setUp.pseudoTransient set: the loop calls PseudoTransientSettled after every
 // accepted point, stores the result in gminStepping.settleResult (kSettleStepTooSmall when the step
 // fell below the minimum) and ends on any result but kSettleGoOn. The device families take part
 // through PrepareTimeGrid, PrepareTransient and ResetHistories.
 
+int DiagonalGminStepping(CThread& run, int status);
+int DiagonalGminStepping2(CThread& run, int status);
+int JunctionGminStepping(CThread& run, int status);
+int JunctionGminStepping2(CThread& run, int status);
+int PseudoTransient(CThread& run, int status);
+
+// The settle test after an accepted point of a pseudo-transient run: kSettled, kSettleGoOn or
+// kSettleGaveUp.
+int PseudoTransientSettled(CThread& run);

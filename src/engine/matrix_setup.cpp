@@ -39,12 +39,12 @@ bool SizeVector(std::vector<double>& vector, size_t size)
 
 // ---- unknowns and states ----
 
-int CThread::NumberBranchUnknowns()
+int NumberBranchUnknowns(CThread& run)
 {
-    int next = AnalogNodeCount();
+    int next = run.AnalogNodeCount();
     // Inductors tied to another element come last, after every other family is numbered.
     for (const int family : BranchFamilies) {
-        ForEachWith<CBranchUnknowns>(*this, family, [&next](CBranchUnknowns& device) {
+        ForEachWith<CBranchUnknowns>(run, family, [&next](CBranchUnknowns& device) {
             if (device.TiedBranchOwner())
                 return;
             const int count = device.BranchUnknownCount();
@@ -54,9 +54,9 @@ int CThread::NumberBranchUnknowns()
             }
         });
         if (family == kFamilySpicePoly)
-            ForEachWith<CBranchUnknowns>(*this, family, [](CBranchUnknowns& device) { device.ResolveControlBranches(); });
+            ForEachWith<CBranchUnknowns>(run, family, [](CBranchUnknowns& device) { device.ResolveControlBranches(); });
     }
-    ForEachWith<CBranchUnknowns>(*this, kFamilyInductor, [](CBranchUnknowns& device) {
+    ForEachWith<CBranchUnknowns>(run, kFamilyInductor, [](CBranchUnknowns& device) {
         if (const CBranchUnknowns* owner = device.TiedBranchOwner())
             device.branch = owner->branch;
     });
@@ -86,7 +86,7 @@ std::string UnknownName(CThread& run, int index)
 
 int CThread::GetMatrixSize()
 {
-    const int unknowns = NumberBranchUnknowns();
+    const int unknowns = NumberBranchUnknowns(*this);
     return AcTypeRun() ? 2 * unknowns : unknowns;
 }
 
@@ -129,25 +129,25 @@ int CThread::LayoutStateArrays()
 
 // ---- passive values ----
 
-void CThread::EvaluatePassiveValues()
+void EvaluatePassiveValues(CThread& run)
 {
-    const double rmin = options.rmin;
-    ForEachWith<CPassiveValue>(*this, kFamilyResistor, [this, rmin](CPassiveValue& device) {
-        device.EvaluateValue(*this);
+    const double rmin = run.options.rmin;
+    ForEachWith<CPassiveValue>(run, kFamilyResistor, [&run, rmin](CPassiveValue& device) {
+        device.EvaluateValue(run);
         device.value = FloorResistance(device.value, rmin);
     });
-    ForEachWith<CPassiveValue>(*this, kFamilyInductor, [this](CPassiveValue& device) {
+    ForEachWith<CPassiveValue>(run, kFamilyInductor, [&run](CPassiveValue& device) {
         if (device.GivenByOtherElement())
             return;
-        device.EvaluateValue(*this);
+        device.EvaluateValue(run);
         device.value = FloorCapacitance(device.value);
     });
-    ForEachWith<CPassiveValue>(*this, kFamilyCapacitor, [this](CPassiveValue& device) {
-        device.EvaluateValue(*this);
+    ForEachWith<CPassiveValue>(run, kFamilyCapacitor, [&run](CPassiveValue& device) {
+        device.EvaluateValue(run);
         device.value = FloorCapacitance(device.value);
     });
-    ForEachWith<CPassiveValue>(*this, kFamilyMutualInductor,
-                               [this](CPassiveValue& device) { device.EvaluateValue(*this); });
+    ForEachWith<CPassiveValue>(run, kFamilyMutualInductor,
+                               [&run](CPassiveValue& device) { device.EvaluateValue(run); });
 }
 
 void CThread::KeepPassiveValues()
@@ -158,34 +158,34 @@ void CThread::KeepPassiveValues()
 
 // ---- set-up ----
 
-CSparseMatrix* CThread::ActiveMatrix() const
+CSparseMatrix* ActiveMatrix(const CThread& run)
 {
-    const CMatrixSetUpState& state = engine.setUp;
+    const CMatrixSetUpState& state = run.engine.setUp;
     return state.activeMatrix ? state.activeMatrix->get() : nullptr;
 }
 
-void CThread::BuildLoadOrder()
+void BuildLoadOrder(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
+    CMatrixSetUpState& state = run.engine.setUp;
     state.loadOrderCount = 0;
     for (const int family : LoadOrderFamilies) {
-        CDeviceHeader& header = deviceFamilies[family];
+        CDeviceHeader& header = run.deviceFamilies[family];
         if (header.count > 0)
             state.loadOrder[state.loadOrderCount++] = &header;
     }
 }
 
-int CThread::SetupAllDevices()
+int SetupAllDevices(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
+    CMatrixSetUpState& state = run.engine.setUp;
     if (state.matrixSize <= 0)
         return kStatusOk;
     // Elements of an earlier set-up of this matrix are still in it; reserving them again on a fresh
     // list keeps the list in step with this set-up's loads.
     if (state.activeElements)
         state.activeElements->RemoveAll();
-    ClearForLoad(true);
-    BuildLoadOrder();
+    run.ClearForLoad(true);
+    BuildLoadOrder(run);
     auto reservedSoFar = [&state] { return state.activeElements ? state.activeElements->count : 0; };
     for (int i = 0; i < state.loadOrderCount; ++i) {
         state.reservedFrom[i] = reservedSoFar();
@@ -194,64 +194,64 @@ int CThread::SetupAllDevices()
     }
     state.reservedFrom[state.loadOrderCount] = reservedSoFar();
     // The node conditions (.IC, .NODESET) reserve after every family: their elements come last.
-    if (const int status = ReserveInitialConditionElements())
+    if (const int status = run.ReserveInitialConditionElements())
         return status;
     state.reservedNodeConditions = reservedSoFar() - state.reservedFrom[state.loadOrderCount];
     return kStatusOk;
 }
 
-int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
+int SetUp(CThread& run, int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
 {
-    CRunSectionTimer timer(runTimes, CRunTimeCounters::kSetup);
-    CMatrixSetUpState& state = engine.setUp;
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kSetup);
+    CMatrixSetUpState& state = run.engine.setUp;
     try {
         // Derived tolerances.
         CDerivedTolerances& tolerances = state.tolerances;
-        tolerances.first = 0.01 * std::pow(2.0, std::log10(options.reltol));
-        tolerances.bypass = options.reltol * 0.001;
-        tolerances.third = options.reltol * 0.001;
-        tolerances.reltol = options.reltol;
-        tolerances.abstol = options.abstol;
-        tolerances.vntol = options.vntol;
-        tolerances.quasiRelative = std::max(options.reltol * 0.1, 0.001);
-        tolerances.quasiAbsolute = std::max(options.vntol * 0.1, 1e-6);
+        tolerances.first = 0.01 * std::pow(2.0, std::log10(run.options.reltol));
+        tolerances.bypass = run.options.reltol * 0.001;
+        tolerances.third = run.options.reltol * 0.001;
+        tolerances.reltol = run.options.reltol;
+        tolerances.abstol = run.options.abstol;
+        tolerances.vntol = run.options.vntol;
+        tolerances.quasiRelative = std::max(run.options.reltol * 0.1, 0.001);
+        tolerances.quasiAbsolute = std::max(run.options.vntol * 0.1, 1e-6);
         // The truncation step estimate reads its own copy of the options.
-        engine.integration.tolerances = {options.reltol, options.abstol, options.chgtol, options.trtol};
-        state.flags.operatingPointOrPseudoTransient = operatingPointFlag || state.pseudoTransient ? 1 : 0;
+        run.engine.integration.tolerances = {run.options.reltol, run.options.abstol, run.options.chgtol, run.options.trtol};
+        state.flags.operatingPointOrPseudoTransient = run.operatingPointFlag || state.pseudoTransient ? 1 : 0;
 
         // Run-time defaults.
         state.digitalEventFlags[0] = 0;
         state.digitalEventFlags[1] = 0;
         state.stepGrowthCaps[0] = 1.0;
         state.stepGrowthCaps[1] = 1e30;
-        if (breakpointTimeUnit <= 0.0)
-            breakpointTimeUnit = 1.0;
-        CIntegrationState& integration = engine.integration;
+        if (run.breakpointTimeUnit <= 0.0)
+            run.breakpointTimeUnit = 1.0;
+        CIntegrationState& integration = run.engine.integration;
         if (integration.previousSteps[1] <= 0.0)
             integration.previousSteps[1] = 1.0;
-        if (tmax <= 0.0)
-            tmax = 1.0;
+        if (run.tmax <= 0.0)
+            run.tmax = 1.0;
         state.transientControls[0] = 1.0;
         state.transientControls[1] = 2.0;
-        time = 0.0;
-        iterationMode = kIterateInitialTransient;
+        run.time = 0.0;
+        run.iterationMode = kIterateInitialTransient;
 
-        state.matrixSize = NumberBranchUnknowns();
+        state.matrixSize = NumberBranchUnknowns(run);
         state.activeMatrix = &matrix;
         state.activeElements = &elements;
         if (integration.delta == 0.0)
             integration.delta = 1.0;
-        if (AnalogNodeCount() == 0) {
-            operatingPointFlag = 0;
+        if (run.AnalogNodeCount() == 0) {
+            run.operatingPointFlag = 0;
             return kStatusOk;
         }
 
         if (!matrix) {
             CRunMatrixLink link;
-            link.run = this;
-            link.matrixSize = NumberBranchUnknowns();
-            link.pivrel = options.pivrel;
-            link.pivtol = options.pivtol;
+            link.run = &run;
+            link.matrixSize = NumberBranchUnknowns(run);
+            link.pivrel = run.options.pivrel;
+            link.pivtol = run.options.pivtol;
             int status = kStatusOk;
             // The matrices of SetUp serve DC and transient work and are real; the AC run makes its
             // own, complex one.
@@ -262,8 +262,8 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CEl
 
         // The vectors of the unknowns (entry 0 is ground).
         const size_t size = static_cast<size_t>(state.matrixSize) + 1;
-        if (!realSolution || solutionCount < state.matrixSize)
-            if (const int status = AllocSolutionVectors(state.matrixSize, stateCount))
+        if (!run.realSolution || run.solutionCount < state.matrixSize)
+            if (const int status = run.AllocSolutionVectors(state.matrixSize, run.stateCount))
                 return status;
         for (std::vector<double>* vector : {&state.rhs, &state.previousSolution, &state.savedSolutions[0],
                                             &state.savedSolutions[1], &state.spareSolution})
@@ -271,18 +271,18 @@ int CThread::SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CEl
                 return kStatusOutOfMemory;
 
         if (zeroSolution) {
-            std::fill(realSolution, realSolution + size, 0.0);
+            std::fill(run.realSolution, run.realSolution + size, 0.0);
             for (std::vector<double>* vector :
                  {&state.previousSolution, &state.savedSolutions[0], &state.savedSolutions[1], &state.spareSolution})
                 std::fill(vector->begin(), vector->end(), 0.0);
             state.retraceCounter = 0;
-            if (const int status = BeginOperatingPoint())
+            if (const int status = BeginOperatingPoint(run))
                 return status;
         }
 
         state.loadFlag = 0;
-        EvaluatePassiveValues();
-        if (const int status = Devices())
+        EvaluatePassiveValues(run);
+        if (const int status = Devices(run))
             return status;
         return matrix->PreorderMNA();
     } catch (std::exception& e) {

@@ -46,3 +46,27 @@ struct CMatrixSetUpState : CLoadState {
     int32_t reservedNodeConditions = 0;
 };
 
+// The run's matrix set-up and device load; their state is engine.setUp.
+
+// Numbers the unknowns, makes (matrix, elements) the active pair, creates the matrix when the
+// holder has none, lets every family reserve its elements, loads once and preorders. With
+// zeroSolution the solution vectors are zeroed first. 0 or a status.
+int SetUp(CThread& run, int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements);
+
+// Nodes plus branch unknowns; writes each device's branch index.
+int NumberBranchUnknowns(CThread& run);
+
+// The set-up pass: the families of the load order reserve their elements. 0 or a status.
+int SetupAllDevices(CThread& run);
+void BuildLoadOrder(CThread& run);
+void EvaluatePassiveValues(CThread& run);
+
+// Loads every family once (the set-up pass reserves first). 0 or a status.
+int Devices(CThread& run);
+
+// The totals of the last load's real powers into generatedTotal, dissipatedTotal and
+// storedTotal (an AC point sums its own).
+int SumPowerTotals(CThread& run);
+
+// The active matrix, or null.
+CSparseMatrix* ActiveMatrix(const CThread& run);

@@ -1,4 +1,5 @@
-// CThread::iter8, CThread::Solve and the convergence tests (see engine/newton.h).
+// iter8, Solve and the convergence tests (see engine/newton.h).
+#include "engine/matrix_setup.h"
 #include "engine/newton.h"
 
 #include "netlist/analysis_site.h"
@@ -55,31 +56,31 @@ int FamilyWorkNotAvailable(CThread& run, const char* analysis, const CDeviceHead
 
 // ---- convergence tests ----
 
-int CThread::VoltageConverged(const double* newValue, const double* oldValue)
+int VoltageConverged(CThread& run, const double* newValue, const double* oldValue)
 {
     const double difference = std::fabs(*newValue - *oldValue);
-    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.vntol) > difference ? 1 : 0;
+    return ConvergenceTolerance(*newValue, *oldValue, run.options.reltol, run.options.vntol) > difference ? 1 : 0;
 }
 
-int CThread::CurrentConverged(const double* newValue, const double* oldValue)
+int CurrentConverged(CThread& run, const double* newValue, const double* oldValue)
 {
     const double difference = std::fabs(*newValue - *oldValue);
-    return ConvergenceTolerance(*newValue, *oldValue, options.reltol, options.abstol) > difference ? 1 : 0;
+    return ConvergenceTolerance(*newValue, *oldValue, run.options.reltol, run.options.abstol) > difference ? 1 : 0;
 }
 
-int CThread::QuasiNotConverged(const double* newValue, const double* oldValue)
+int QuasiNotConverged(CThread& run, const double* newValue, const double* oldValue)
 {
-    const CDerivedTolerances& tolerances = engine.setUp.tolerances;
-    return NotConverged(*newValue, *oldValue, tolerances.quasiRelative, tolerances.quasiAbsolute);
+    const CDerivedTolerances& tolerances = run.engine.setUp.tolerances;
+    return run.NotConverged(*newValue, *oldValue, tolerances.quasiRelative, tolerances.quasiAbsolute);
 }
 
-int CThread::CheckAndStore(double newValue, double* stored)
+int CheckAndStore(CThread& run, double newValue, double* stored)
 {
     const bool failed =
-        std::fabs(newValue - *stored) > ConvergenceTolerance(newValue, *stored, options.reltol, kStoredValueTolerance);
+        std::fabs(newValue - *stored) > ConvergenceTolerance(newValue, *stored, run.options.reltol, kStoredValueTolerance);
     *stored = newValue;
     if (failed) {
-        ++newton.nonConvergenceCount;
+        ++run.newton.nonConvergenceCount;
         return 1;
     }
     return 0;
@@ -93,57 +94,57 @@ void OrderDcMatrixAnew(CThread& run)
 
 // ---- solve ----
 
-int CThread::Solve(double* x, double conductance)
+int Solve(CThread& run, double* x, double conductance)
 {
-    CRunSectionTimer timer(runTimes, CRunTimeCounters::kSolve);
-    CSparseMatrix* matrix = ActiveMatrix();
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kSolve);
+    CSparseMatrix* matrix = ActiveMatrix(run);
     if (!matrix)
         return kStatusOk;
     int status = kStatusOk;
     try {
-        if (newton.factorBeforeSolve) {
+        if (run.newton.factorBeforeSolve) {
             matrix->SetReal();
-            if (newton.diagonalStepping)
+            if (run.newton.diagonalStepping)
                 matrix->AddToDiagonal(conductance);
             status = matrix->Factor();
             if (status == kStatusMatrixSingular)
-                engine.singularUnknown = matrix->SingularRow();
+                run.engine.singularUnknown = matrix->SingularRow();
         }
         if (status == kStatusOk) {
-            status = matrix->Solve(engine.setUp.rhs.data(), x);
+            status = matrix->Solve(run.engine.setUp.rhs.data(), x);
             x[0] = 0.0;
         }
     } catch (std::exception& e) {
         TraceException(e, "CThread::Solve");
-        status = ReportException(this, nullptr, std::current_exception(), nullptr);
+        status = ReportException(&run, nullptr, std::current_exception(), nullptr);
     }
     return status;
 }
 
 // ---- the iteration ----
 
-int CThread::iter8(int limit, double conductance)
+int iter8(CThread& run, int limit, double conductance)
 {
-    CMatrixSetUpState& state = engine.setUp;
+    CMatrixSetUpState& state = run.engine.setUp;
     try {
         for (;;) {
             state.lastIterationCount = 0;
-            iterationCount = 0;
+            run.iterationCount = 0;
             int status = kStatusOk;
-            const bool digitalOnly = newton.digitalOnly && !newton.hasInitialConditions;
+            const bool digitalOnly = run.newton.digitalOnly && !run.newton.hasInitialConditions;
             const bool analogLoop =
-                newton.interleaveState == 0 || newton.interleaveState == 2 || operatingPointFlag;
+                run.newton.interleaveState == 0 || run.newton.interleaveState == 2 || run.operatingPointFlag;
             if (digitalOnly) {
-                if (newton.digitalOperatingPoint)
-                    status = RunFamilyEvents(*this);
+                if (run.newton.digitalOperatingPoint)
+                    status = RunFamilyEvents(run);
                 if (status == kStatusOk)
-                    status = PollUserBreak(*this);
+                    status = PollUserBreak(run);
             } else if (analogLoop) {
                 // Set after a junction-initialisation or fixed pass: with nodesets the first floating
                 // pass after them is not accepted.
                 int passMarker = 0;
-                newton.iterationStop = 0;
-                newton.nonConvergenceCount = 0;
+                run.newton.iterationStop = 0;
+                run.newton.nonConvergenceCount = 0;
                 // The node that failed after the last solve belongs to the count this iteration reads;
                 // it is kept across the clearing of the records so that a failed run reports it.
                 bool nodeFailed = false;
@@ -155,80 +156,80 @@ int CThread::iter8(int limit, double conductance)
                 for (;;) {
                     // The count holds what the last solve left (a failed or an untested node step);
                     // the load adds its devices' tests.
-                    const int carried = newton.nonConvergenceCount;
-                    engine.nonConvergence.Clear();
+                    const int carried = run.newton.nonConvergenceCount;
+                    run.engine.nonConvergence.Clear();
                     if (nodeFailed)
-                        NoteNonConvergenceNode(*this, failedNode, failedValue);
+                        NoteNonConvergenceNode(run, failedNode, failedValue);
                     nodeFailed = false;
-                    if ((status = PollUserBreak(*this)) != kStatusOk)
+                    if ((status = PollUserBreak(run)) != kStatusOk)
                         break;
-                    newton.bypass = AnalysisKindNow() == kDcSweepKind || operatingPointFlag
+                    run.newton.bypass = run.AnalysisKindNow() == kDcSweepKind || run.operatingPointFlag
                                        ? 0
-                                       : (iterationMode != kIteratePredictor && state.lastIterationCount >= 2 ? 1 : 0);
-                    if (operatingPointFlag && newton.hasSourcesToUpdate)
-                        if ((status = UpdateSourceValues(1)) != kStatusOk)
+                                       : (run.iterationMode != kIteratePredictor && state.lastIterationCount >= 2 ? 1 : 0);
+                    if (run.operatingPointFlag && run.newton.hasSourcesToUpdate)
+                        if ((status = run.UpdateSourceValues(1)) != kStatusOk)
                             break;
-                    if ((status = Devices()) != kStatusOk)
+                    if ((status = Devices(run)) != kStatusOk)
                         break;
-                    if (operatingPointFlag) {
-                        if (!newton.iterationText && AnalysisKindNow() != kDcSweepKind) {
+                    if (run.operatingPointFlag) {
+                        if (!run.newton.iterationText && run.AnalysisKindNow() != kDcSweepKind) {
                             char text[80];
                             str_nprintf(text, sizeof text, "Operating point, iteration %d", state.lastIterationCount);
                             GetPresenter().SetStatusText(text);
                         }
-                        if ((status = RunFamilyEvents(*this)) != kStatusOk)
+                        if ((status = RunFamilyEvents(run)) != kStatusOk)
                             break;
                     }
                     if (state.analysisMode == kAnalysisModeDc && state.dcAnalysisKind == kDcKindTransientOperatingPoint &&
                         state.uic)
                         break;
-                    const int deviceFailures = newton.nonConvergenceCount - carried;
+                    const int deviceFailures = run.newton.nonConvergenceCount - carried;
 
                     ++state.lastIterationCount;
-                    iterationCount = state.lastIterationCount;
+                    run.iterationCount = state.lastIterationCount;
                     bool converged = false;
-                    switch (iterationMode) {
+                    switch (run.iterationMode) {
                     case kIterateFloating:
-                        if (state.analysisMode == kAnalysisModeDc && newton.hasNodesets && passMarker) {
-                            newton.nonConvergenceCount = 1;
+                        if (state.analysisMode == kAnalysisModeDc && run.newton.hasNodesets && passMarker) {
+                            run.newton.nonConvergenceCount = 1;
                             passMarker = 0;
                         }
-                        if (newton.nonConvergenceCount == 0 &&
+                        if (run.newton.nonConvergenceCount == 0 &&
                             (state.analysisMode == kAnalysisModeTransient ||
                              (state.dcAnalysisKind == kDcKindSweepPoint && state.lastIterationCount >= 2) ||
                              state.lastIterationCount > 2))
                             converged = true;
                         break;
                     case kIterateJunctionInit:
-                        iterationMode = newton.nonConvergenceCount ? kIterateFixed : kIterateFloating;
+                        run.iterationMode = run.newton.nonConvergenceCount ? kIterateFixed : kIterateFloating;
                         passMarker = 1;
                         break;
                     case kIterateFixed:
-                        if (newton.nonConvergenceCount == 0)
-                            iterationMode = kIterateFloating;
+                        if (run.newton.nonConvergenceCount == 0)
+                            run.iterationMode = kIterateFloating;
                         passMarker = 1;
                         break;
                     case kIterateSmallSignal:
                     case kIterateInitialTransient:
                     case kIteratePredictor:
-                        iterationMode = kIterateFloating;
+                        run.iterationMode = kIterateFloating;
                         break;
                     default:
                         break;
                     }
                     // An AC-type run's load captured the small-signal values.
-                    if (converged || (AcTypeRun() && !newton.fullIteration))
+                    if (converged || (run.AcTypeRun() && !run.newton.fullIteration))
                         break;
                     if (state.lastIterationCount >= limit) {
                         if (state.analysisMode == kAnalysisModeDc)
                             status = kStatusFailedToConverge;
-                        newton.iterationStop = 1;
+                        run.newton.iterationStop = 1;
                         break;
                     }
-                    ++newton.solveCount;
-                    const CSparseMatrix* matrix = ActiveMatrix();
-                    const bool keptOrder = newton.factorBeforeSolve && matrix && !matrix->NeedsOrdering();
-                    if ((status = Solve(realSolution, conductance)) != kStatusOk) {
+                    ++run.newton.solveCount;
+                    const CSparseMatrix* matrix = ActiveMatrix(run);
+                    const bool keptOrder = run.newton.factorBeforeSolve && matrix && !matrix->NeedsOrdering();
+                    if ((status = Solve(run, run.realSolution, conductance)) != kStatusOk) {
                         // A pivot of the order kept from earlier values that came out exactly zero
                         // says nothing of this matrix (a symmetric pair cancels exactly at some
                         // iterate): the same solution is loaded again and ordered anew, once.
@@ -236,15 +237,15 @@ int CThread::iter8(int limit, double conductance)
                         if (status == kStatusMatrixSingular && keptOrder && !reordered) {
                             reordered = true;
                             status = kStatusOk;
-                            newton.nonConvergenceCount = 1;
+                            run.newton.nonConvergenceCount = 1;
                             continue;
                         }
                         break;
                     }
                     reordered = false;
 
-                    const int counted = newton.nonConvergenceCount;
-                    newton.nonConvergenceCount = 0;
+                    const int counted = run.newton.nonConvergenceCount;
+                    run.newton.nonConvergenceCount = 0;
                     // In DC work the nodes are tested whenever this load's devices converged (the
                     // count also holds the last node test), and the step of a solve after a load
                     // whose devices did not converge counts as not converged: otherwise the next
@@ -252,36 +253,36 @@ int CThread::iter8(int limit, double conductance)
                     // held only by junction leakage: 0.107 V for 0 on a lone diode).
                     const bool dc = state.analysisMode == kAnalysisModeDc;
                     if (dc && deviceFailures != 0)
-                        newton.nonConvergenceCount = 1;
+                        run.newton.nonConvergenceCount = 1;
                     if ((dc ? deviceFailures : counted) == 0 && state.lastIterationCount != 1) {
-                        for (int node = 1; node <= AnalogNodeCount() && node <= unknowns; ++node) {
-                            if (VoltageNotConverged(&realSolution[node], &xOld[static_cast<size_t>(node)])) {
+                        for (int node = 1; node <= run.AnalogNodeCount() && node <= unknowns; ++node) {
+                            if (run.VoltageNotConverged(&run.realSolution[node], &xOld[static_cast<size_t>(node)])) {
                                 failedNode = node;
                                 failedValue = xOld[static_cast<size_t>(node)];
                                 nodeFailed = true;
-                                NoteNonConvergenceNode(*this, node, failedValue);
+                                NoteNonConvergenceNode(run, node, failedValue);
                                 break;
                             }
                         }
                     }
-                    std::copy(realSolution, realSolution + std::min(xOld.size(), static_cast<size_t>(unknowns) + 1),
+                    std::copy(run.realSolution, run.realSolution + std::min(xOld.size(), static_cast<size_t>(unknowns) + 1),
                               xOld.begin());
                 }
             }
 
             // Loop end: a digital step pending at this time point runs now; when it changed
             // something the analog point is solved again with the step cut to where it stands.
-            if (newton.interleaveState == 1) {
-                std::fill(std::begin(newton.digitalEventFlags), std::end(newton.digitalEventFlags), 0);
-                const int digitalStatus = RunFamilyEvents(*this);
+            if (run.newton.interleaveState == 1) {
+                std::fill(std::begin(run.newton.digitalEventFlags), std::end(run.newton.digitalEventFlags), 0);
+                const int digitalStatus = RunFamilyEvents(run);
                 if (digitalStatus != kStatusOk)
                     return digitalStatus;
-                const bool changed = std::any_of(std::begin(newton.digitalEventFlags),
-                                                 std::end(newton.digitalEventFlags), [](int32_t flag) { return flag != 0; });
+                const bool changed = std::any_of(std::begin(run.newton.digitalEventFlags),
+                                                 std::end(run.newton.digitalEventFlags), [](int32_t flag) { return flag != 0; });
                 if (changed) {
-                    engine.integration.delta = time - newton.stepStartTime;
-                    engine.integration.ComputeIntegrationCoefficients();
-                    newton.interleaveState = 2;
+                    run.engine.integration.delta = run.time - run.newton.stepStartTime;
+                    run.engine.integration.ComputeIntegrationCoefficients();
+                    run.newton.interleaveState = 2;
                     continue;
                 }
             }
@@ -289,12 +290,12 @@ int CThread::iter8(int limit, double conductance)
                 // The iterates of a failed iteration may have overflowed on their way; that belongs
                 // to this failure, and left pending it would fail the next factorization that
                 // reads it (the next level of a schedule, the next method, a shorter step).
-                math_geterror(this);
+                math_geterror(&run);
                 return status;
             }
             // A result below the smallest normal number is IEEE's gradual underflow, no fault: the
             // charge of a tiny capacitance decaying step by step reaches it in an ordinary run.
-            const int fault = math_geterror(this);
+            const int fault = math_geterror(&run);
             return fault == kStatusFpUnderflow ? kStatusOk : fault;
         }
     } catch (std::exception& e) {

@@ -22,8 +22,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 class CDeviceHeader;
+class CElementList;
+class CSparseMatrix;
 class CThread;
 
 // The convergence tolerance of a value: reltol × max(|new|, |old|) + absolute.
@@ -126,3 +129,26 @@ int StepNotAvailable(CThread& run, const char* what);
 // devices is not available yet." as the run's error, shown; kStatusAlreadyReported.
 int FamilyWorkNotAvailable(CThread& run, const char* analysis, const CDeviceHeader& header);
 
+// Loads and solves until nothing fails a convergence test or limit loads were done. 0, 14190 at
+// the limit in DC work (elsewhere 0 with the iteration-stop flag set), 15056 on Esc, or the
+// status of a load, the solve or the digital side.
+int iter8(CThread& run, int limit, double conductance);
+
+// Factors the active matrix (adding conductance to its diagonal while diagonal stepping) and
+// solves the right-hand side into x; x[0] becomes 0. 0 or the factorization's status.
+int Solve(CThread& run, double* x, double conductance);
+int VoltageConverged(CThread& run, const double* newValue, const double* oldValue);
+int CurrentConverged(CThread& run, const double* newValue, const double* oldValue);
+int QuasiNotConverged(CThread& run, const double* newValue, const double* oldValue);
+
+// Compares with the stored value (absolute term 1e-20), counts a failure, then stores newValue.
+int CheckAndStore(CThread& run, double newValue, double* stored);
+int SourceStepping(CThread& run, int limit);
+int OPMethod(CThread& run, int* stop);
+int newton_raphson(CThread& run, int status);
+int PowerSupplyStepping(CThread& run, int status);
+int VerifyOperatingPoint(CThread& run, int status);
+void RestoreSavedSolution(CThread& run);
+int PrepareDCMatrix(CThread& run, CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild);
+int BeginOperatingPoint(CThread& run);
+void RaiseIterationLimits(CThread& run);

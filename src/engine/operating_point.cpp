@@ -1,6 +1,8 @@
-// CThread::OPMethod and the shared steps of the operating-point methods (see engine/newton.h).
+// OPMethod and the shared steps of the operating-point methods (see engine/newton.h).
+#include "engine/matrix_setup.h"
 #include "engine/newton.h"
 
+#include "engine/run_release.h"
 #include "engine/state_variables_file.h"
 
 #include "netlist/analysis_site.h"
@@ -74,245 +76,245 @@ bool FailedToConverge(int status)
 
 } // namespace
 
-int CThread::PrepareDCMatrix(CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild)
+int PrepareDCMatrix(CThread& run, CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild)
 {
-    CMatrixSetUpState& state = engine.setUp;
+    CMatrixSetUpState& state = run.engine.setUp;
     if (!rebuild && matrix) {
         // The next factorization orders afresh.
         matrix->StripFills();
-        newton.iterationStop = 0;
+        run.newton.iterationStop = 0;
     } else {
-        DestroyMatrixAndList(matrix, elements);
-        StatusMessage(kProgressLine, "Preparing the DC analysis matrix.\n");
-        if (const int status = SetUp(0, matrix, elements))
+        DestroyMatrixAndList(run, matrix, elements);
+        run.StatusMessage(kProgressLine, "Preparing the DC analysis matrix.\n");
+        if (const int status = SetUp(run, 0, matrix, elements))
             return status;
     }
-    newton.matrixTime = startTime;
-    newton.matrixSetUpDone = 1;
+    run.newton.matrixTime = run.startTime;
+    run.newton.matrixSetUpDone = 1;
     state.matrixReady = 1;
     state.activeMatrix = &matrix;
     state.activeElements = &elements;
     return kStatusOk;
 }
 
-int CThread::BeginOperatingPoint()
+int BeginOperatingPoint(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
-    CIntegrationState& integration = engine.integration;
-    const int mode = newton.stateVariablesMode;
+    CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    const int mode = run.newton.stateVariablesMode;
     const bool continues = mode == kStateVariablesLeave || mode == kStateVariablesRetrace;
     if (!continues) {
-        if (realSolution)
-            std::fill(realSolution, realSolution + std::max(solutionCount, state.matrixSize) + 1, 0.0);
+        if (run.realSolution)
+            std::fill(run.realSolution, run.realSolution + std::max(run.solutionCount, state.matrixSize) + 1, 0.0);
         std::fill(state.rhs.begin(), state.rhs.end(), 0.0);
         std::fill(state.previousSolution.begin(), state.previousSolution.end(), 0.0);
         integration.ClearStateArrays();
-        ResetFamilyHistories(*this);
+        ResetFamilyHistories(run);
         const double half = integration.maxStep * 0.5;
         integration.delta = half;
         std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), half);
     }
     // Read: the run starts from the state a previous run left in the circuit's state-variables file.
     if (mode == kStateVariablesRead)
-        if (const int status = SaveLoadStateVariables(*this, false))
+        if (const int status = SaveLoadStateVariables(run, false))
             return status;
     if (mode != kStateVariablesRetrace)
-        if (const int status = ApplyInitialConditionsToSolution())
+        if (const int status = run.ApplyInitialConditionsToSolution())
             return status;
     if (integration.delta == 0.0)
         integration.delta = 1.0;
     return kStatusOk;
 }
 
-void CThread::RestoreSavedSolution()
+void RestoreSavedSolution(CThread& run)
 {
-    const std::vector<double>& saved = engine.setUp.savedSolutions[0];
-    if (!realSolution)
+    const std::vector<double>& saved = run.engine.setUp.savedSolutions[0];
+    if (!run.realSolution)
         return;
-    const size_t size = std::min(saved.size(), static_cast<size_t>(engine.setUp.matrixSize) + 1);
+    const size_t size = std::min(saved.size(), static_cast<size_t>(run.engine.setUp.matrixSize) + 1);
     for (size_t i = 1; i < size; ++i)
-        realSolution[i] = saved[i];
+        run.realSolution[i] = saved[i];
 }
 
-int CThread::VerifyOperatingPoint(int status)
+int VerifyOperatingPoint(CThread& run, int status)
 {
-    if (status != kStatusOk || options.bypassOpCheck)
+    if (status != kStatusOk || run.options.bypassOpCheck)
         return status;
-    const double reltol = options.reltol;
-    const int32_t savedMode = newton.stateVariablesMode;
-    options.reltol = reltol * 0.1;
-    newton.stateVariablesMode = kStateVariablesLeave;
-    iterationMode = kIterateFloating;
-    status = iter8(options.itl1, 0.0);
-    options.reltol = reltol;
-    newton.stateVariablesMode = savedMode;
+    const double reltol = run.options.reltol;
+    const int32_t savedMode = run.newton.stateVariablesMode;
+    run.options.reltol = reltol * 0.1;
+    run.newton.stateVariablesMode = kStateVariablesLeave;
+    run.iterationMode = kIterateFloating;
+    status = iter8(run, run.options.itl1, 0.0);
+    run.options.reltol = reltol;
+    run.newton.stateVariablesMode = savedMode;
     // The point solved without any added conductance: whatever singular matrix a method met on
     // the way (transistors that an early iterate left off), the circuit's own matrix is not.
     if (status == kStatusOk)
-        engine.singularUnknown = 0;
+        run.engine.singularUnknown = 0;
     return status;
 }
 
-void CThread::RaiseIterationLimits()
+void RaiseIterationLimits(CThread& run)
 {
-    COperatingPointRetry& opRetry = Context().operatingPoint;
-    if (newton.restartedOnce)
-        options.itl4 = 50;
+    COperatingPointRetry& opRetry = run.Context().operatingPoint;
+    if (run.newton.restartedOnce)
+        run.options.itl4 = 50;
     if (opRetry.phase == 1) {
-        options.itl1 = 500;
+        run.options.itl1 = 500;
         opRetry.appliedRetryPhase = 1;
     } else if (opRetry.phase == 2) {
-        options.pivrel = 1.0;
-        options.itl1 = 250;
+        run.options.pivrel = 1.0;
+        run.options.itl1 = 250;
         opRetry.appliedRetryPhase = 2;
         // The threshold takes effect at the matrix's next ordering.
-        if (CSparseMatrix* matrix = engine.setUp.dcMatrix.get())
-            matrix->SetPivotThresholds(options.pivrel, options.pivtol);
+        if (CSparseMatrix* matrix = run.engine.setUp.dcMatrix.get())
+            matrix->SetPivotThresholds(run.options.pivrel, run.options.pivtol);
     }
 }
 
-int CThread::newton_raphson(int status)
+int newton_raphson(CThread& run, int status)
 {
-    if (status == kStatusOk && !newton.tryEveryMethod)
+    if (status == kStatusOk && !run.newton.tryEveryMethod)
         return status;
-    if (newton.digitalOnly) {
-        newton.methodSucceeded[kOpMethodNewton] = 1;
+    if (run.newton.digitalOnly) {
+        run.newton.methodSucceeded[kOpMethodNewton] = 1;
         return kStatusOk;
     }
-    CMatrixSetUpState& state = engine.setUp;
-    if (DcSweep(*this)) {
-        if (const int prepared = PrepareDCMatrix(state.dcElements, state.dcMatrix, 0))
+    CMatrixSetUpState& state = run.engine.setUp;
+    if (DcSweep(run)) {
+        if (const int prepared = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 0))
             return prepared;
-        return iter8(options.itl2, options.gmin);
+        return iter8(run, run.options.itl2, run.options.gmin);
     }
-    if (const int prepared = PrepareDCMatrix(state.dcElements, state.dcMatrix, 0))
+    if (const int prepared = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 0))
         return prepared;
-    if (const int begun = BeginOperatingPoint())
+    if (const int begun = BeginOperatingPoint(run))
         return begun;
-    status = iter8(options.itl1, 0.0);
-    newton.methodIterations[kOpMethodNewton] = state.lastIterationCount;
-    newton.totalIterations = state.lastIterationCount;
-    const int phase = Context().operatingPoint.phase;
+    status = iter8(run, run.options.itl1, 0.0);
+    run.newton.methodIterations[kOpMethodNewton] = state.lastIterationCount;
+    run.newton.totalIterations = state.lastIterationCount;
+    const int phase = run.Context().operatingPoint.phase;
     if (status == kStatusOk) {
-        newton.methodSucceeded[kOpMethodNewton] = 1;
-        StatusMessage(kPhaseLines, "Phase %d: Standard Newton-Raphson. Succeeded. Iterations = %4d Fillins = %3d\n",
-                      phase, state.lastIterationCount, FillinCount(*this));
+        run.newton.methodSucceeded[kOpMethodNewton] = 1;
+        run.StatusMessage(kPhaseLines, "Phase %d: Standard Newton-Raphson. Succeeded. Iterations = %4d Fillins = %3d\n",
+                      phase, state.lastIterationCount, FillinCount(run));
     } else {
-        StatusMessage(kPhaseLines, "Phase %d: Standard Newton-Raphson. Failed.    Iterations = %4d Fillins = %3d\n",
-                      phase, state.lastIterationCount, FillinCount(*this));
+        run.StatusMessage(kPhaseLines, "Phase %d: Standard Newton-Raphson. Failed.    Iterations = %4d Fillins = %3d\n",
+                      phase, state.lastIterationCount, FillinCount(run));
     }
     return status;
 }
 
-int CThread::PowerSupplyStepping(int status)
+int PowerSupplyStepping(CThread& run, int status)
 {
-    if (status == kStatusOk && !newton.tryEveryMethod)
+    if (status == kStatusOk && !run.newton.tryEveryMethod)
         return status;
-    if (newton.digitalOnly) {
-        newton.methodSucceeded[kOpMethodSourceStepping] = 1;
+    if (run.newton.digitalOnly) {
+        run.newton.methodSucceeded[kOpMethodSourceStepping] = 1;
         return kStatusOk;
     }
-    if (!DcSweep(*this) || newton.sweepReinitialise)
-        if (const int begun = BeginOperatingPoint())
+    if (!DcSweep(run) || run.newton.sweepReinitialise)
+        if (const int begun = BeginOperatingPoint(run))
             return begun;
-    const int before = newton.totalIterations;
-    iterationMode = kIterateJunctionInit;
-    newton.iterationStop = 1;
-    status = SourceStepping(options.itl1);
-    int iterations = newton.totalIterations - before;
-    const int phase = Context().operatingPoint.phase;
+    const int before = run.newton.totalIterations;
+    run.iterationMode = kIterateJunctionInit;
+    run.newton.iterationStop = 1;
+    status = SourceStepping(run, run.options.itl1);
+    int iterations = run.newton.totalIterations - before;
+    const int phase = run.Context().operatingPoint.phase;
     if (status == kStatusOk) {
-        const bool verifies = !options.bypassOpCheck;
-        status = VerifyOperatingPoint(status);
+        const bool verifies = !run.options.bypassOpCheck;
+        status = VerifyOperatingPoint(run, status);
         if (verifies)
-            iterations += engine.setUp.lastIterationCount;
+            iterations += run.engine.setUp.lastIterationCount;
         if (status == kStatusOk) {
-            newton.methodSucceeded[kOpMethodSourceStepping] = 1;
-            StatusMessage(kPhaseLines, "Phase %d: Power supply stepping.   Succeeded. Iterations = %4d Fillins = %3d\n",
-                          phase, iterations, FillinCount(*this));
+            run.newton.methodSucceeded[kOpMethodSourceStepping] = 1;
+            run.StatusMessage(kPhaseLines, "Phase %d: Power supply stepping.   Succeeded. Iterations = %4d Fillins = %3d\n",
+                          phase, iterations, FillinCount(run));
         } else {
-            StatusMessage(kPhaseLines,
+            run.StatusMessage(kPhaseLines,
                           "Phase %d: Power supply stepping.   Failed.    Iterations = %4d Fillins = %3d (Failed Verify)\n",
-                          phase, iterations, FillinCount(*this));
+                          phase, iterations, FillinCount(run));
         }
     } else {
-        StatusMessage(kPhaseLines, "Phase %d: Power supply stepping.   Failed.    Iterations = %4d Fillins = %3d\n",
-                      phase, iterations, FillinCount(*this));
+        run.StatusMessage(kPhaseLines, "Phase %d: Power supply stepping.   Failed.    Iterations = %4d Fillins = %3d\n",
+                      phase, iterations, FillinCount(run));
     }
-    newton.methodIterations[kOpMethodSourceStepping] = iterations;
-    newton.iterationStop = 0;
+    run.newton.methodIterations[kOpMethodSourceStepping] = iterations;
+    run.newton.iterationStop = 0;
     return status;
 }
 
-int CThread::OPMethod(int* stop)
+int OPMethod(CThread& run, int* stop)
 {
-    COperatingPointRetry& opRetry = Context().operatingPoint;
-    const bool sweep = DcSweep(*this);
-    ClearDeviceCurrents();
+    COperatingPointRetry& opRetry = run.Context().operatingPoint;
+    const bool sweep = DcSweep(run);
+    run.ClearDeviceCurrents();
     if (!sweep)
-        StatusMessage(kPhaseLines, "Phase %d: Solving for the operating point...\n", opRetry.phase);
+        run.StatusMessage(kPhaseLines, "Phase %d: Solving for the operating point...\n", opRetry.phase);
 
     COPMethodList defaultList;
-    COPMethodList* list = Site().MethodList(*this);
+    COPMethodList* list = run.Site().MethodList(run);
     if (!list)
         list = &defaultList;
-    const bool timing = Site().TimingMode(*this);
+    const bool timing = run.Site().TimingMode(run);
     if (opRetry.phase == 0)
-        ForgetFailedStarts(newton);
+        ForgetFailedStarts(run.newton);
 
     int status = kStatusFailedToConverge;
     for (int i = 0; i < kOpMethodSlots; ++i) {
         const uint32_t started = TickCount();
         const int code = list->codes[i];
         if (code >= 0 && code < CRunTimeCounters::kMethodCount)
-            runTimes.methodUsed[code] = 1;
+            run.runTimes.methodUsed[code] = 1;
         // A method that failed from this very start would only fail again. (A DC sweep point has
         // no retry phases: its starts are not kept.)
         COpMethodStart start;
-        const bool repeatable = !sweep && code >= 0 && code < kOpMethodSlots && RepeatableStart(*this, code, start);
-        const bool repeats = repeatable && newton.failedPhase[code] >= 0 && newton.failedStart[code] == start;
+        const bool repeatable = !sweep && code >= 0 && code < kOpMethodSlots && RepeatableStart(run, code, start);
+        const bool repeats = repeatable && run.newton.failedPhase[code] >= 0 && run.newton.failedStart[code] == start;
         if (repeats)
-            StatusMessage(kPhaseLines, "Phase %d: %s Skipped.   Failed from the same start in phase %d.\n",
-                          opRetry.phase, kMethodLabels[code], newton.failedPhase[code]);
+            run.StatusMessage(kPhaseLines, "Phase %d: %s Skipped.   Failed from the same start in phase %d.\n",
+                          opRetry.phase, kMethodLabels[code], run.newton.failedPhase[code]);
         switch (repeats ? -1 : code) {
         case kOpMethodNewton:
-            status = newton_raphson(kStatusFailedToConverge);
+            status = newton_raphson(run, kStatusFailedToConverge);
             if (status != kStatusOk)
-                RestoreSavedSolution();
+                RestoreSavedSolution(run);
             break;
         case kOpMethodSourceStepping:
-            newton.methodIterations[kOpMethodSourceStepping] = 0;
-            newton.methodSucceeded[kOpMethodSourceStepping] = 0;
-            newton.totalIterations = 0;
-            status = PowerSupplyStepping(kStatusFailedToConverge);
+            run.newton.methodIterations[kOpMethodSourceStepping] = 0;
+            run.newton.methodSucceeded[kOpMethodSourceStepping] = 0;
+            run.newton.totalIterations = 0;
+            status = PowerSupplyStepping(run, kStatusFailedToConverge);
             if (status != kStatusOk)
-                RestoreSavedSolution();
+                RestoreSavedSolution(run);
             break;
         case kOpMethodDiagonalGmin:
         case kOpMethodJunctionGmin: {
             const bool diagonal = code == kOpMethodDiagonalGmin;
-            newton.methodIterations[code] = 0;
-            status = diagonal ? DiagonalGminStepping(kStatusFailedToConverge)
-                              : JunctionGminStepping(kStatusFailedToConverge);
+            run.newton.methodIterations[code] = 0;
+            status = diagonal ? DiagonalGminStepping(run, kStatusFailedToConverge)
+                              : JunctionGminStepping(run, kStatusFailedToConverge);
             if (status != kStatusOk) {
-                RestoreSavedSolution();
-                status = diagonal ? DiagonalGminStepping2(status) : JunctionGminStepping2(status);
+                RestoreSavedSolution(run);
+                status = diagonal ? DiagonalGminStepping2(run, status) : JunctionGminStepping2(run, status);
                 if (status != kStatusOk)
-                    RestoreSavedSolution();
+                    RestoreSavedSolution(run);
             }
             break;
         }
         case kOpMethodPseudoTransient:
-            newton.methodIterations[kOpMethodPseudoTransient] = 0;
-            status = PseudoTransient(kStatusFailedToConverge);
+            run.newton.methodIterations[kOpMethodPseudoTransient] = 0;
+            status = PseudoTransient(run, kStatusFailedToConverge);
             break;
         default:   // an unused slot (-1) or an unknown code
             status = kStatusFailedToConverge;
             break;
         }
         if (repeatable && !repeats && FailedToConverge(status)) {
-            newton.failedStart[code] = start;
-            newton.failedPhase[code] = opRetry.phase;
+            run.newton.failedStart[code] = start;
+            run.newton.failedPhase[code] = opRetry.phase;
         }
         if (status == kStatusOutOfMemory)
             break;
@@ -321,7 +323,7 @@ int CThread::OPMethod(int* stop)
             continue;
         }
         if (status == kStatusStoppedByUser || UserBreak.stopFlag1 || status == kStatusTimeStepTooSmallOp ||
-            (status == kStatusOk && !newton.tryEveryMethod))
+            (status == kStatusOk && !run.newton.tryEveryMethod))
             break;
     }
 
@@ -337,10 +339,10 @@ int CThread::OPMethod(int* stop)
                     best = i;
             list->codes[j] = best;
             list->times[j] = times[best];
-            list->iterations[j] = newton.methodIterations[best];
+            list->iterations[j] = run.newton.methodIterations[best];
             times[best] = kUsedTime;
         }
-        ForgetFailedStarts(newton);
+        ForgetFailedStarts(run.newton);
         return status == kStatusOutOfMemory ? status : kStatusOk;
     }
 
@@ -353,18 +355,18 @@ int CThread::OPMethod(int* stop)
     if (opRetry.automaticRetry && FailedToConverge(status)) {
         ++opRetry.phase;
         if (opRetry.phase == 1) {
-            newton.firstRetry = 1;
+            run.newton.firstRetry = 1;
             retries = true;
         } else if (opRetry.phase == 2) {
-            RaiseIterationLimits();
+            RaiseIterationLimits(run);
             retries = true;
         }
     }
     if (retries)
         *stop = 1;
     else
-        ForgetFailedStarts(newton);
+        ForgetFailedStarts(run.newton);
     if (opRetry.automaticRetry)
-        runTimes.NoteOperatingPointPhase(opRetry.phase);
+        run.runTimes.NoteOperatingPointPhase(opRetry.phase);
     return status;
 }

@@ -95,10 +95,10 @@ void ErrorTest(CThread& run)
 
 } // namespace
 
-int CThread::PSSAllocate()
+int PSSAllocate(CThread& run)
 {
-    CPSSRunState& pss = engine.pss;
-    const int n = std::max(engine.setUp.matrixSize, 0);
+    CPSSRunState& pss = run.engine.pss;
+    const int n = std::max(run.engine.setUp.matrixSize, 0);
     try {
         for (CDenseMatrixPtr* m : {&pss.J, &pss.S, &pss.S1, &pss.S2, &pss.M, &pss.M1, &pss.M2}) {
             *m = DenseMatrixCreate(n, n, kDenseZero);
@@ -113,16 +113,16 @@ int CThread::PSSAllocate()
         pss.column.assign(static_cast<size_t>(n) + 1, 0.0);
         pss.solved.assign(static_cast<size_t>(n) + 1, 0.0);
     } catch (const std::bad_alloc&) {
-        PSSFree();
-        WaitDialog(this, 0, "E", kStatusOutOfMemory);
+        PSSFree(run);
+        WaitDialog(&run, 0, "E", kStatusOutOfMemory);
         return kStatusAlreadyReported;
     }
     return kStatusOk;
 }
 
-void CThread::PSSFree()
+void PSSFree(CThread& run)
 {
-    CPSSRunState& pss = engine.pss;
+    CPSSRunState& pss = run.engine.pss;
     for (CDenseMatrixPtr* m : {&pss.J, &pss.S, &pss.S1, &pss.S2, &pss.M, &pss.M1, &pss.M2})
         DenseMatrixFree(*m);
     for (CPSSChargeList& list : pss.charges)
@@ -131,9 +131,9 @@ void CThread::PSSFree()
         std::vector<double>().swap(*v);
 }
 
-void CThread::ClearPSSCharges()
+void ClearPSSCharges(CThread& run)
 {
-    engine.pss.charges[0].ClearValues();
+    run.engine.pss.charges[0].ClearValues();
 }
 
 void CThread::StampPSSChargePair(double value, int node1, int node2)
@@ -157,21 +157,21 @@ void CThread::StampPSSChargePair(double value, int node1, int node2)
         throw std::bad_alloc();
 }
 
-void CThread::PSSNextIteration()
+void PSSNextIteration(CThread& run)
 {
-    Site().ResetCaseBranch(*this);
+    run.Site().ResetCaseBranch(run);
 }
 
-void CThread::PSSPropagateSensitivity()
+void PSSPropagateSensitivity(CThread& run)
 {
-    CPSSRunState& pss = engine.pss;
+    CPSSRunState& pss = run.engine.pss;
     if (!pss.active || pss.finished || !pss.Allocated())
         return;
-    const int n = engine.setUp.matrixSize;
+    const int n = run.engine.setUp.matrixSize;
     if (pss.acceptedPoints > 0 && n > 0) {
         // The history terms of the step just accepted: −ag1·C1·S1, and at order 2 −ag2·C2·S2 (ag2 is
         // 0 at order 1).
-        const CIntegrationState& integration = engine.integration;
+        const CIntegrationState& integration = run.engine.integration;
         SparseRowsTimesDenseScaled(*pss.M, pss.charges[1], *pss.S1, -integration.ag[1]);
         if (pss.acceptedPoints > 1 && integration.ag[2] != 0.0) {
             DenseMatrixCopy(*pss.M1, *pss.M);
@@ -180,22 +180,22 @@ void CThread::PSSPropagateSensitivity()
         }
         // S := A⁻¹·M column by column with the step's Jacobian: the first solve factors the matrix
         // as the step's last load left it, the others reuse the factors.
-        std::vector<double>& rhs = engine.setUp.rhs;
+        std::vector<double>& rhs = run.engine.setUp.rhs;
         if (rhs.size() < pss.column.size())
             rhs.resize(pss.column.size(), 0.0);
         rhs.swap(pss.column);
-        newton.factorBeforeSolve = 1;
+        run.newton.factorBeforeSolve = 1;
         int status = kStatusOk;
         for (int i = 0; i < n && status == kStatusOk; ++i) {
-            engine.setUp.rhs[0] = 0.0;
+            run.engine.setUp.rhs[0] = 0.0;
             for (int r = 0; r < n; ++r)
-                engine.setUp.rhs[static_cast<size_t>(r) + 1] = (*pss.M)[r][i];
-            status = Solve(pss.solved.data(), 0.0);
-            newton.factorBeforeSolve = 0;
+                run.engine.setUp.rhs[static_cast<size_t>(r) + 1] = (*pss.M)[r][i];
+            status = Solve(run, pss.solved.data(), 0.0);
+            run.newton.factorBeforeSolve = 0;
             for (int r = 0; r < n; ++r)
                 (*pss.S)[r][i] = pss.solved[static_cast<size_t>(r) + 1];
         }
-        newton.factorBeforeSolve = 1;
+        run.newton.factorBeforeSolve = 1;
         rhs.swap(pss.column);
         // A matrix that no longer factors leaves no sensitivity: the Newton step of this period
         // falls back to none.
@@ -210,21 +210,21 @@ void CThread::PSSPropagateSensitivity()
     ++pss.acceptedPoints;
 }
 
-int CThread::PSSdctran()
+int PSSdctran(CThread& run)
 {
     try {
-        CPSSRunState& pss = engine.pss;
+        CPSSRunState& pss = run.engine.pss;
         if (pss.finished || !pss.Allocated())
-            return transient_analysis();
-        const int n = engine.setUp.matrixSize;
+            return transient_analysis(run);
+        const int n = run.engine.setUp.matrixSize;
         DenseMatrixInit(*pss.J, kDenseZero);
         for (CDenseMatrix* m : {pss.S.get(), pss.S1.get(), pss.S2.get()})
             DenseMatrixInit(*m, kDenseIdentity);
         for (int j = 0; j < n; ++j)
-            pss.x0[static_cast<size_t>(j)] = realSolution[j + 1];
+            pss.x0[static_cast<size_t>(j)] = run.realSolution[j + 1];
         pss.acceptedPoints = 0;
 
-        const int status = transient_analysis();
+        const int status = transient_analysis(run);
         // A period that did not reach its end has no end state to compare or to keep.
         if (status != kStatusOk)
             return status;
@@ -234,8 +234,8 @@ int CThread::PSSdctran()
         for (int i = 0; i < n; ++i)
             (*pss.S)[i][i] -= 1.0;
         for (int j = 0; j < n; ++j)
-            pss.residual[static_cast<size_t>(j)] = realSolution[j + 1] - pss.x0[static_cast<size_t>(j)];
-        ErrorTest(*this);
+            pss.residual[static_cast<size_t>(j)] = run.realSolution[j + 1] - pss.x0[static_cast<size_t>(j)];
+        ErrorTest(run);
 
         if (!DenseMatrixInvert(*pss.J, *pss.S))
             DenseMatrixInit(*pss.J, kDenseZero);
@@ -247,9 +247,9 @@ int CThread::PSSdctran()
         }
         if (pss.iteration == 0 || pss.bestError > pss.error) {
             pss.bestError = pss.error;
-            std::copy(realSolution + 1, realSolution + 1 + n, pss.best.begin());
+            std::copy(run.realSolution + 1, run.realSolution + 1 + n, pss.best.begin());
         }
-        std::copy(pss.x0.begin(), pss.x0.end(), realSolution + 1);
+        std::copy(pss.x0.begin(), pss.x0.end(), run.realSolution + 1);
         return status;
     } catch (std::exception& e) {
         TraceException(e, "CThread::PSSdctran");
@@ -257,33 +257,33 @@ int CThread::PSSdctran()
     }
 }
 
-int CThread::RunPSS()
+int RunPSS(CThread& run)
 {
-    CPSSRunState& pss = engine.pss;
-    CTransientLoopState& loop = tranLoop;
-    CAnalysisSite& site = Site();
-    const int n = engine.setUp.matrixSize;
+    CPSSRunState& pss = run.engine.pss;
+    CTransientLoopState& loop = run.tranLoop;
+    CAnalysisSite& site = run.Site();
+    const int n = run.engine.setUp.matrixSize;
     if (n > kPSSRecommendedUnknowns)
-        WaitDialog(this, 0, "E", kMsgPSSLargeCircuit, kPSSRecommendedUnknowns, n);
-    if (DigitalNodeCount() > 0) {
-        WaitDialog(this, 0, "E", kMsgPSSDigital);
+        WaitDialog(&run, 0, "E", kMsgPSSLargeCircuit, kPSSRecommendedUnknowns, n);
+    if (run.DigitalNodeCount() > 0) {
+        WaitDialog(&run, 0, "E", kMsgPSSDigital);
         return kStatusAlreadyReported;
     }
-    if (const int status = PSSAllocate())
+    if (const int status = PSSAllocate(run))
         return status;
 
     // The breakpoints of one run over the present grid: the run's own and the analysis's.
     const auto breakpointsOfRun = [&] {
-        SetTimeUnit();
-        grid.integerStart = SecondsToUnits(grid.runStart, breakpointTimeUnit);
-        int status = SetUpBreakpoints();
+        SetTimeUnit(run);
+        run.grid.integerStart = SecondsToUnits(run.grid.runStart, run.breakpointTimeUnit);
+        int status = SetUpBreakpoints(run);
         if (status == kStatusOk)
-            status = site.AddCaseBreakpoints(*this);
+            status = site.AddCaseBreakpoints(run);
         return status;
     };
     const auto showRunValues = [&] {
-        if (slotIndex == 0)
-            site.UpdateRunValueDisplay(*this, 1.0);
+        if (run.slotIndex == 0)
+            site.UpdateRunValueDisplay(run, 1.0);
     };
 
     CPeriodTotals totals;
@@ -292,22 +292,22 @@ int CThread::RunPSS()
     int status = kStatusOk;
     if (pss.stabilizationPeriods >= 1) {
         // One plain run over k periods from the operating point.
-        const double period = tmax;
-        tmax = period * pss.stabilizationPeriods;
-        grid.span = tmax - grid.runStart;
+        const double period = run.tmax;
+        run.tmax = period * pss.stabilizationPeriods;
+        run.grid.span = run.tmax - run.grid.runStart;
         status = breakpointsOfRun();
         pss.active = 0;
         loop.periodicSteadyState = 0;
         if (status == kStatusOk)
-            status = dctran();
+            status = dctran(run);
         totals.Add(loop);
         showRunValues();
-        tmax = period;
-        grid.span = tmax - grid.runStart;
+        run.tmax = period;
+        run.grid.span = run.tmax - run.grid.runStart;
         pss.active = 1;
         loop.periodicSteadyState = 1;
         if (status == kStatusOk)
-            PSSNextIteration();
+            PSSNextIteration(run);
     }
 
     int completed = 0;
@@ -321,21 +321,21 @@ int CThread::RunPSS()
                 int32_t& flag;
                 explicit CStamping(int32_t& f) : flag(f) { flag = 1; }
                 ~CStamping() { flag = 0; }
-            } stamping(engine.setUp.hasPssChargeList);
-            status = dctran();
+            } stamping(run.engine.setUp.hasPssChargeList);
+            status = dctran(run);
         }
         totals.Add(loop);
         showRunValues();
         if (status == kStatusOk) {
             ++completed;
-            StatusMessage(kIterationLine, "PSS Iteration=%d Error=%g Best Error=%g\n", pss.iteration + 1, pss.error,
+            run.StatusMessage(kIterationLine, "PSS Iteration=%d Error=%g Best Error=%g\n", pss.iteration + 1, pss.error,
                           pss.bestError);
         }
-        PSSNextIteration();
+        PSSNextIteration(run);
         if (status != kStatusOk) {
-            if (status == kStatusTextStoredAside && !errorText.empty()) {
-                WaitDialog(this, 0, "F", "%s", errorText.c_str());
-                errorText.clear();
+            if (status == kStatusTextStoredAside && !run.errorText.empty()) {
+                WaitDialog(&run, 0, "F", "%s", run.errorText.c_str());
+                run.errorText.clear();
                 status = kStatusAlreadyReported;
             }
             break;
@@ -349,15 +349,15 @@ int CThread::RunPSS()
     if (completed > 0) {
         // The final run from the best end state: its points are the case's result, its first point
         // a solved one (also after a start without an operating point).
-        std::copy(pss.best.begin(), pss.best.end(), realSolution + 1);
+        std::copy(pss.best.begin(), pss.best.end(), run.realSolution + 1);
         loop.noOperatingPoint = 0;
         status = breakpointsOfRun();
         if (status == kStatusOk)
-            status = dctran();
+            status = dctran(run);
         totals.Add(loop);
     }
     totals.Store(loop);
-    PSSFree();
+    PSSFree(run);
     pss.active = 0;
     return status;
 }

@@ -26,5 +26,27 @@
 // Gear): the trapezoidal rule carries a current history the sensitivity does not follow.
 #pragma once
 
+class CThread;
+
 // The warning threshold of the dense matrices: n × n each, n solves per accepted point.
 constexpr int kPSSRecommendedUnknowns = 1000;
+
+// The shooting driver in place of the transient phase of a case. 0 or a status.
+int RunPSS(CThread& run);
+
+// One shooting iteration: a period from x0 with its sensitivities, the error test and the
+// Newton step on x0; once finished, the plain time loop. 0 or the time loop's status.
+int PSSdctran(CThread& run);
+
+// After every accepted point of a shooting iteration: the sensitivity of the point to x0.
+void PSSPropagateSensitivity(CThread& run);
+
+// Every value of the present charge list back to 0 (its entries stay).
+void ClearPSSCharges(CThread& run);
+
+// The matrices and lists of a shooting run; 0, or 15055 after the 15002 message.
+int PSSAllocate(CThread& run);
+void PSSFree(CThread& run);
+
+// Before the next period: the plot branch of the case starts again.
+void PSSNextIteration(CThread& run);

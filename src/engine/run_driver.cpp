@@ -39,7 +39,7 @@ int CRunGenerationSteps::UpdateTemperature(CThread& run, double celsius)
 int CRunGenerationSteps::SetUpMatrix(CThread& run, int mode)
 {
     CMatrixSetUpState& state = run.engine.setUp;
-    return run.SetUp(mode, state.dcMatrix, state.dcElements);
+    return SetUp(run, mode, state.dcMatrix, state.dcElements);
 }
 
 int CaseSeed(int seed, int caseIndex)
@@ -50,9 +50,9 @@ int CaseSeed(int seed, int caseIndex)
     return static_cast<int>((product >> 16) & 0x7fffu);
 }
 
-void CThread::SeedForCase(int seed, int caseIndex)
+void SeedForCase(CThread& run, int seed, int caseIndex)
 {
-    SeedRandom(CaseSeed(seed, caseIndex));
+    run.SeedRandom(CaseSeed(seed, caseIndex));
 }
 
 int CThread::GenerateThread()
@@ -109,44 +109,44 @@ int GenerateRun(CThread& run, CRunGenerationSteps& steps)
     return kStatusTextStoredAside;
 }
 
-int CThread::PrepareRunCase()
+int PrepareRunCase(CThread& run)
 {
-    CAnalysisSite& analysis = Site();
-    branchIndex = 0;
-    int status = analysis.RegenerationCheck(this);
-    if (monteCarloSeed <= 0)
-        SeedRandom(0);
+    CAnalysisSite& analysis = run.Site();
+    run.branchIndex = 0;
+    int status = analysis.RegenerationCheck(&run);
+    if (run.monteCarloSeed <= 0)
+        run.SeedRandom(0);
     else
-        SeedForCase(monteCarloSeed, slotIndex);
-    ClearHeldExpression();
+        SeedForCase(run, run.monteCarloSeed, run.slotIndex);
+    run.ClearHeldExpression();
     if (status == kStatusOk)
-        status = analysis.SetupStepping(this);
+        status = analysis.SetupStepping(&run);
     if (status != kStatusOk)
         return status;
     // A command script that neither draws nor asks for plots needs no plot rows.
-    const CScriptRunContext* script = Context().script;
+    const CScriptRunContext* script = run.Context().script;
     if (script && script->outputMode != 2 && script->outputMode != 3 && script->plotRequest == 0)
         return kStatusOk;
-    return analysis.ProcessLimits(this);
+    return analysis.ProcessLimits(&run);
 }
 
-int CThread::RunRoutine(RunRoutineFn routine, void* argument)
+int RunRoutine(CThread& run, RunRoutineFn routine, void* argument)
 {
-    runStarted = 1;
-    Site().CountStartedRun();
-    const int status = routine ? routine(this, argument) : kStatusOk;
-    errorStatus = status;
+    run.runStarted = 1;
+    run.Site().CountStartedRun();
+    const int status = routine ? routine(&run, argument) : kStatusOk;
+    run.errorStatus = status;
     return status;
 }
 
-int CThread::RegenerateIfNeeded()
+int RegenerateIfNeeded(CThread& run)
 {
-    if (realSolution)
-        return errorStatus;
-    runSection = FindMainSection();
-    const int status = Site().ReRunGenerate(this, 0);
-    if (errorStatus == kStatusOk)
-        errorStatus = status;
-    regeneratedFlag = 1;
-    return errorStatus;
+    if (run.realSolution)
+        return run.errorStatus;
+    run.runSection = run.FindMainSection();
+    const int status = run.Site().ReRunGenerate(&run, 0);
+    if (run.errorStatus == kStatusOk)
+        run.errorStatus = status;
+    run.regeneratedFlag = 1;
+    return run.errorStatus;
 }

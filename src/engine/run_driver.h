@@ -46,3 +46,8 @@ int GenerateRun(CThread& run, CRunGenerationSteps& steps);
 // The seed of a case: the seed itself for case 0, else ((seed * case * 248273) >> 16) & 0x7fff in
 // unsigned 32-bit arithmetic.
 int CaseSeed(int seed, int caseIndex);
+
+int PrepareRunCase(CThread& run);
+int RunRoutine(CThread& run, int (*routine)(CThread* run, void* argument), void* argument);
+int RegenerateIfNeeded(CThread& run);
+void SeedForCase(CThread& run, int seed, int caseIndex);

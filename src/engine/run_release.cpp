@@ -1,5 +1,6 @@
 #include "engine/run_release.h"
 
+#include "engine/state_passes.h"
 #include "models/library_index.h"
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
@@ -53,9 +54,9 @@ CRunReleaseSite& RunReleaseSite()
     return g_releaseSite ? *g_releaseSite : g_defaultReleaseSite;
 }
 
-void CThread::DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
+void DestroyMatrixAndList(CThread& run, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements)
 {
-    CMatrixSetUpState& state = engine.setUp;
+    CMatrixSetUpState& state = run.engine.setUp;
     // The load walk indexes this list: it starts again at the list's first element.
     if (state.activeElements == &elements)
         state.cursorIndex = 0;
@@ -63,11 +64,11 @@ void CThread::DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElem
     elements.RemoveAll();
 }
 
-void CThread::MoveMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements,
-                                std::unique_ptr<CSparseMatrix>& toMatrix, CElementList& toElements)
+void MoveMatrixAndList(CThread& run, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements,
+                       std::unique_ptr<CSparseMatrix>& toMatrix, CElementList& toElements)
 {
-    CMatrixSetUpState& state = engine.setUp;
-    DestroyMatrixAndList(toMatrix, toElements);
+    CMatrixSetUpState& state = run.engine.setUp;
+    DestroyMatrixAndList(run, toMatrix, toElements);
     toMatrix = std::move(matrix);
     toElements.Swap(elements);
     if (state.activeMatrix == &matrix)
@@ -76,49 +77,49 @@ void CThread::MoveMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElement
         state.activeElements = &toElements;
 }
 
-void CThread::DestroyMatrixAndList()
+void DestroyMatrixAndList(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
-    DestroyMatrixAndList(state.dcMatrix, state.dcElements);
-    DestroyMatrixAndList(state.transientMatrix, state.transientElements);
-    engine.ac.ReleaseMatrix();
+    CMatrixSetUpState& state = run.engine.setUp;
+    DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
+    DestroyMatrixAndList(run, state.transientMatrix, state.transientElements);
+    run.engine.ac.ReleaseMatrix();
     // The AC memo holds an operating point only together with the matrix linearised at it.
-    engine.acRun.ForgetOperatingPoint();
+    run.engine.acRun.ForgetOperatingPoint();
 }
 
-void CThread::UpdateSchematicValues(int releasing)
+void UpdateSchematicValues(CThread& run, int releasing)
 {
     CRunReleaseSite& site = RunReleaseSite();
     const bool busy = site.MainFrameBusy();
-    const bool mainRun = slotIndex == 0;
-    const bool schematic = documentKind == kSchematicDocument;
+    const bool mainRun = run.slotIndex == 0;
+    const bool schematic = run.documentKind == kSchematicDocument;
     std::vector<CNodeValueRecord>* records = nullptr;
-    if (!busy && !site.PendingAnalysisDocument() && schematic && runSection >= 0 &&
-        runSection == FindMainSection() && mainRun)
-        records = site.MainSectionValues(*this);
+    if (!busy && !site.PendingAnalysisDocument() && schematic && run.runSection >= 0 &&
+        run.runSection == run.FindMainSection() && mainRun)
+        records = site.MainSectionValues(run);
 
     if (releasing) {
         // The records go aside while the generated data (their node table among them) are freed.
         std::vector<CNodeValueRecord> kept;
         if (records)
             kept = std::move(*records);
-        FreeGeneratedData(*this, busy || !mainRun ? kFreeAllButNodeTable : kFreeAllGenerated);
+        FreeGeneratedData(run, busy || !mainRun ? kFreeAllButNodeTable : kFreeAllGenerated);
         if (records)
             *records = std::move(kept);
     }
     if (!records)
         return;
-    const bool complexValues = AnalysisKindNow() == kDynamicAcAnalysis;
+    const bool complexValues = run.AnalysisKindNow() == kDynamicAcAnalysis;
     for (CNodeValueRecord& record : *records) {
         if (record.digital) {
-            if (digitalStates && record.node >= 1 && record.node <= DigitalNodeCount())
-                record.values[0] = digitalStates[record.node];
-        } else if (record.node >= 1 && record.node <= solutionCount) {
-            if (complexValues && complexSolution) {
-                record.values[0] = complexSolution[record.node].re;
-                record.values[1] = complexSolution[record.node].im;
-            } else if (realSolution) {
-                record.values[0] = realSolution[record.node];
+            if (run.digitalStates && record.node >= 1 && record.node <= run.DigitalNodeCount())
+                record.values[0] = run.digitalStates[record.node];
+        } else if (record.node >= 1 && record.node <= run.solutionCount) {
+            if (complexValues && run.complexSolution) {
+                record.values[0] = run.complexSolution[record.node].re;
+                record.values[1] = run.complexSolution[record.node].im;
+            } else if (run.realSolution) {
+                record.values[0] = run.realSolution[record.node];
             }
         }
     }
@@ -139,7 +140,7 @@ void CThread::ReleaseRun(int full)
     site.ReleaseGenerationData(*this);
     ClearModelLists(-1);
 
-    DestroyMatrixAndList();
+    DestroyMatrixAndList(*this);
     state.activeMatrix = nullptr;
     state.activeElements = nullptr;
     state.matrixReady = 0;
@@ -147,12 +148,12 @@ void CThread::ReleaseRun(int full)
     if (full)
         ClearLibraryIndexCache();
     if (full && (realSolution || digitalStates))
-        UpdateSchematicValues(1);
+        UpdateSchematicValues(*this, 1);
     else
         FreeGeneratedData(*this, kFreeAllButNodeTable);
 
     FreeSolutionVectors();
-    FreeIntervalRandomTable();
+    FreeIntervalRandomTable(*this);
     FreeVector(state.rhs);
     FreeVector(state.previousSolution);
     FreeVector(state.savedSolutions[0]);

@@ -10,9 +10,12 @@
 // and display records of the generation) is reached through the installed CRunReleaseSite.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CThread;
+class CElementList;
+class CSparseMatrix;
 
 // Bits of the generated data that a release frees: everything, or everything but the node table.
 constexpr int kFreeAllGenerated = 2047;
@@ -50,3 +53,14 @@ public:
 // Installs the site (null: the defaults) and returns the previous one (null when none was).
 CRunReleaseSite* SetRunReleaseSite(CRunReleaseSite* site);
 CRunReleaseSite& RunReleaseSite();
+
+void DestroyMatrixAndList(CThread& run, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements);
+
+// Hands a matrix and its element list to the other slot (emptied first); the active pointers
+// follow them.
+void MoveMatrixAndList(CThread& run, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements,
+                       std::unique_ptr<CSparseMatrix>& toMatrix, CElementList& toElements);
+
+// The DC pair, the transient pair and the AC matrix with its list.
+void DestroyMatrixAndList(CThread& run);
+void UpdateSchematicValues(CThread& run, int releasing);

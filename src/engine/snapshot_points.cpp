@@ -1,5 +1,6 @@
 #include "engine/snapshot_points.h"
 
+#include "engine/state_passes.h"
 #include "netlist/analysis_site.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -39,9 +40,9 @@ int ReplayTransientSnapshots(CThread& run)
         run.time = value;
         if (point == 0)
             site.WriteNumericOutput(run, 1);
-        if (const int status = run.AcceptTimePoint())
+        if (const int status = AcceptTimePoint(run))
             return status;
-        if (const int status = run.CommitStatePasses())
+        if (const int status = CommitStatePasses(run))
             return status;
         if (CheckUserBreak(kUserBreakPeriod) == kKeyEscape)
             return kStatusStoppedByUser;

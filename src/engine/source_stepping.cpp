@@ -1,4 +1,4 @@
-// CThread::SourceStepping (see engine/newton.h).
+// SourceStepping (see engine/newton.h).
 #include "engine/newton.h"
 
 #include "netlist/run_object.h"
@@ -23,45 +23,45 @@ double RaisesToFullSources(double factor, double multiplier)
 
 } // namespace
 
-int CThread::SourceStepping(int limit)
+int SourceStepping(CThread& run, int limit)
 {
-    CMatrixSetUpState& state = engine.setUp;
-    double& factor = newton.sourceFactor;
-    const double gmin = options.gmin;
+    CMatrixSetUpState& state = run.engine.setUp;
+    double& factor = run.newton.sourceFactor;
+    const double gmin = run.options.gmin;
     std::vector<double>& kept = state.savedSolutions[1];
     const size_t size = std::min(kept.size(), static_cast<size_t>(state.matrixSize) + 1);
     int status = kStatusOk;
 
-    auto end = [this, &factor](int result) {
-        iterationMode = kIterateJunctionInit;
+    auto end = [&run, &factor](int result) {
+        run.iterationMode = kIterateJunctionInit;
         factor = 1.0;
         return result;
     };
-    auto fail = [this, &end] {
-        newton.iterationStop = 1;
+    auto fail = [&run, &end] {
+        run.newton.iterationStop = 1;
         return end(kStatusFailedToConverge);
     };
-    auto attempt = [this, &factor, limit, gmin] {
-        StatusMessage(2, "Sources at %g%%.", 100.0 * factor);
-        return iter8(limit, gmin);
+    auto attempt = [&run, &factor, limit, gmin] {
+        run.StatusMessage(2, "Sources at %g%%.", 100.0 * factor);
+        return iter8(run, limit, gmin);
     };
 
-    iterationMode = kIterateJunctionInit;
-    newton.iterationText = 1;
+    run.iterationMode = kIterateJunctionInit;
+    run.newton.iterationText = 1;
     factor = kStartFactor;
 
     // A level that converges at all, halving from the start factor.
     int halvings = 0;
-    while (newton.iterationStop) {
+    while (run.newton.iterationStop) {
         factor *= 0.5;
         if (factor <= kSmallestFactor || factor > 1.0)
             return fail();
-        if (iterationMode == kIterateJunctionInit) {
+        if (run.iterationMode == kIterateJunctionInit) {
             status = attempt();
             if (status != kStatusFailedToConverge)
                 break;
-            newton.totalIterations += state.lastIterationCount;
-            if (++halvings > options.itl1)
+            run.newton.totalIterations += state.lastIterationCount;
+            if (++halvings > run.options.itl1)
                 break;
         }
     }
@@ -70,36 +70,36 @@ int CThread::SourceStepping(int limit)
     double multiplier = 2.0;
     double keptFactor = kStartFactor;
     int raises = 0;
-    bool raiseFailed = newton.iterationStop != 0;
+    bool raiseFailed = run.newton.iterationStop != 0;
     for (;;) {
         if (!raiseFailed) {
             keptFactor = factor;
-            std::copy(realSolution, realSolution + size, kept.begin());
+            std::copy(run.realSolution, run.realSolution + size, kept.begin());
             factor = std::min(multiplier * factor, 1.0);
-            iterationMode = kIterateFixed;
+            run.iterationMode = kIterateFixed;
             status = attempt();
             if (status == kStatusOutOfMemory)
                 return end(status);
-            newton.totalIterations += state.lastIterationCount;
-            if (++raises > options.itl1 || newton.iterationStop) {
+            run.newton.totalIterations += state.lastIterationCount;
+            if (++raises > run.options.itl1 || run.newton.iterationStop) {
                 raiseFailed = true;
             } else if (std::fabs(factor - 1.0) > kFullSourcesDistance) {
                 continue;
             } else {
                 factor = 1.0;
-                for (int repeat = 1; options.itl1 > 0 && newton.iterationStop && repeat < options.itl1; ++repeat)
-                    status = iter8(limit, gmin);
+                for (int repeat = 1; run.options.itl1 > 0 && run.newton.iterationStop && repeat < run.options.itl1; ++repeat)
+                    status = iter8(run, limit, gmin);
                 return end(status);
             }
         }
         // Back to the last level that converged, with a smaller step.
         factor = keptFactor;
-        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), realSolution);
+        std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), run.realSolution);
         std::copy(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(size), state.previousSolution.begin());
         multiplier = std::sqrt(multiplier);
-        if (multiplier <= kSmallestMultiplier || RaisesToFullSources(factor, multiplier) > options.itl1 + 1)
+        if (multiplier <= kSmallestMultiplier || RaisesToFullSources(factor, multiplier) > run.options.itl1 + 1)
             return fail();
-        newton.iterationStop = 0;
+        run.newton.iterationStop = 0;
         raises = 0;
         raiseFailed = false;
     }

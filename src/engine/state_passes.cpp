@@ -7,6 +7,7 @@
 //   before each step:              breakpoint pass -> delay breakpoints made ordinary
 //   every accepted point:          commit pass -> history pass -> CommitExtremes
 //   every time point:              RefreshIntervalRandoms
+#include "engine/state_passes.h"
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_header.h"
 #include "expr/rpn_opcodes.h"
@@ -49,30 +50,30 @@ bool IntervalDividesTime(double interval, double t)
 
 } // namespace
 
-void CThread::CollectRunHeaders(int groups, std::vector<CRunHeaderRef>& out) const
+void CollectRunHeaders(const CThread& run, int groups, std::vector<CRunHeaderRef>& out)
 {
     out.clear();
-    Site().CollectPrintedRowHeaders(groups, out);
+    run.Site().CollectPrintedRowHeaders(groups, out);
     if (groups & kRunHeaderMeasure)
-        for (const CRunMeasureHeaders& record : measureHeaders)
+        for (const CRunMeasureHeaders& record : run.measureHeaders)
             if (record.enabled)
                 for (CRPNHeader* header : record.headers)
                     if (header)
                         out.push_back(CRunHeaderRef{header, nullptr, kRunHeaderMeasure});
-    if ((groups & kRunHeaderDeviceList) && pointExpressionFlag)
-        for (const CDeviceValueList& list : deviceValueLists)
+    if ((groups & kRunHeaderDeviceList) && run.pointExpressionFlag)
+        for (const CDeviceValueList& list : run.deviceValueLists)
             for (CRPNHeader* header : list.headers)
                 if (header)
                     out.push_back(CRunHeaderRef{header, nullptr, kRunHeaderDeviceList});
 }
 
-int CThread::RunStatePasses(CMathErrorContext* guard, int kind)
+int RunStatePasses(CThread& run, CMathErrorContext* guard, int kind)
 {
     std::optional<CFPGuardScope> scope;
     if (guard)
         scope.emplace(guard);
     std::vector<CRunHeaderRef> headers;
-    CollectRunHeaders(kRunHeaderAll, headers);
+    CollectRunHeaders(run, kRunHeaderAll, headers);
     int status = kStatusOk;
     for (const CRunHeaderRef& ref : headers) {
         // Measurements and device values take part only through their running functions.
@@ -83,56 +84,56 @@ int CThread::RunStatePasses(CMathErrorContext* guard, int kind)
             status = passed;
             // The run reports 15060 with its own error text.
             if (passed == kStatusTextStoredAside && ref.header->errorText)
-                errorText = ref.header->errorText;
+                run.errorText = ref.header->errorText;
         }
         // A breakpoint that cannot be entered stops the breakpoint pass.
         if (kind == 1 && status != kStatusOk)
             break;
     }
-    if (kind == 1 && breakpoints.forcedEntered > 0) {
+    if (kind == 1 && run.breakpoints.forcedEntered > 0) {
         // The delayed breakpoints of this pass are ordinary ones for the next pass and the loop.
-        for (Breakpoint* point = breakpoints.First(); point; point = point->Next())
+        for (Breakpoint* point = run.breakpoints.First(); point; point = point->Next())
             if (point->kind == kBreakpointForced)
                 point->kind = kBreakpointAnalog;
-        breakpoints.forcedEntered = 0;
+        run.breakpoints.forcedEntered = 0;
     }
     return status;
 }
 
-void CThread::CommitExtremes()
+void CommitExtremes(CThread& run)
 {
     std::vector<CRunHeaderRef> headers;
-    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY | kRunHeaderDeviceList, headers);
+    CollectRunHeaders(run, kRunHeaderRowX | kRunHeaderRowY | kRunHeaderDeviceList, headers);
     for (const CRunHeaderRef& ref : headers)
         ref.header->CommitExtremes();
 }
 
-int CThread::AddStepBreakpoints()
+int AddStepBreakpoints(CThread& run)
 {
-    if (!TimeKind(analysisKind))
+    if (!TimeKind(run.analysisKind))
         return kStatusOk;
     std::vector<CRunHeaderRef> headers;
-    CollectRunHeaders(kRunHeaderAll, headers);
+    CollectRunHeaders(run, kRunHeaderAll, headers);
     for (const CRunHeaderRef& ref : headers)
         if (const int status = ref.header->AddStepBreakpoints())
             return status;
     return kStatusOk;
 }
 
-void CThread::RefreshRandomNodesOfList(int list, int opcode)
+void RefreshRandomNodesOfList(CThread& run, int list, int opcode)
 {
     if (list < 0 || list >= kDeviceValueListCount)
         return;
-    for (CRPNHeader* header : deviceValueLists[static_cast<size_t>(list)].headers)
+    for (CRPNHeader* header : run.deviceValueLists[static_cast<size_t>(list)].headers)
         if (header)
             header->RefreshRandomNodes(opcode);
 }
 
-void CThread::CopyRandomValues(const CThread& source)
+void CopyRandomValues(CThread& run, const CThread& source)
 {
     for (int list = 0; list < kDeviceValueListCount; ++list) {
         const auto& from = source.deviceValueLists[static_cast<size_t>(list)].headers;
-        const auto& to = deviceValueLists[static_cast<size_t>(list)].headers;
+        const auto& to = run.deviceValueLists[static_cast<size_t>(list)].headers;
         if (from.size() != to.size())
             continue;
         for (size_t i = 0; i < to.size(); ++i) {
@@ -156,33 +157,33 @@ void CThread::CopyRandomValues(const CThread& source)
     }
 }
 
-void CThread::RefreshRandomValues(int opcode)
+void RefreshRandomValues(CThread& run, int opcode)
 {
-    if (slotIndex != 0 && opcode == kOpRndR && circuitDocument) {
-        if (const CThread* main = GetCircuitDocThread(circuitDocument); main && main != this) {
-            CopyRandomValues(*main);
+    if (run.slotIndex != 0 && opcode == kOpRndR && run.circuitDocument) {
+        if (const CThread* main = GetCircuitDocThread(run.circuitDocument); main && main != &run) {
+            CopyRandomValues(run, *main);
             return;
         }
     }
     std::vector<CRunHeaderRef> headers;
-    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY, headers);
+    CollectRunHeaders(run, kRunHeaderRowX | kRunHeaderRowY, headers);
     for (const CRunHeaderRef& ref : headers)
         ref.header->RefreshRandomNodes(opcode);
     for (int list = 0; list < kDeviceValueListCount; ++list)
-        RefreshRandomNodesOfList(list, opcode);
+        RefreshRandomNodesOfList(run, list, opcode);
 }
 
-int CThread::ScanRandomUse(int flag)
+int ScanRandomUse(CThread& run, int flag)
 {
-    randomUseFlag = 0;
+    run.randomUseFlag = 0;
     bool readsRandom = false;
-    for (CDeviceValueList& list : deviceValueLists) {
+    for (CDeviceValueList& list : run.deviceValueLists) {
         list.randomUse = 0;
         for (const CRPNHeader* header : list.headers) {
             if (!header)
                 continue;
             if (header->flags2 & 0x200C) {
-                randomUseFlag = 1;
+                run.randomUseFlag = 1;
                 list.randomUse = 1;
             }
             if (header->flags2 & 0xC)
@@ -190,81 +191,81 @@ int CThread::ScanRandomUse(int flag)
         }
     }
     if (flag == 0) {
-        RefreshRandomValues(kOpRndR);
-        RefreshRandomValues(kOpRnd);
+        RefreshRandomValues(run, kOpRndR);
+        RefreshRandomValues(run, kOpRnd);
         return readsRandom ? 1 : 0;
     }
     if (readsRandom)
         return 1;
     std::vector<CRunHeaderRef> headers;
-    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY, headers);
+    CollectRunHeaders(run, kRunHeaderRowX | kRunHeaderRowY, headers);
     for (const CRunHeaderRef& ref : headers)
         if (ref.header->flags2 & 0xC)
             return 1;
     return 0;
 }
 
-int CThread::BuildIntervalRandomTable()
+int BuildIntervalRandomTable(CThread& run)
 {
-    intervalRandoms.clear();
+    run.intervalRandoms.clear();
     std::vector<CRunHeaderRef> headers;
-    CollectRunHeaders(kRunHeaderRowX | kRunHeaderRowY | kRunHeaderDeviceList, headers);
+    CollectRunHeaders(run, kRunHeaderRowX | kRunHeaderRowY | kRunHeaderDeviceList, headers);
     for (const CRunHeaderRef& ref : headers)
         if (ref.header->flags2 & 0x4)
-            ref.header->RegisterIntervalRandoms(intervalRandoms);
-    if (!TimeKind(analysisKind))
+            ref.header->RegisterIntervalRandoms(run.intervalRandoms);
+    if (!TimeKind(run.analysisKind))
         return kStatusOk;
-    const double start = grid.runStart;
-    for (const CIntervalRandom& entry : intervalRandoms) {
+    const double start = run.grid.runStart;
+    for (const CIntervalRandom& entry : run.intervalRandoms) {
         const double interval = entry.interval;
-        if (!(interval > 0.0) || tmax < start)
+        if (!(interval > 0.0) || run.tmax < start)
             continue;
         // Up to and including the first time beyond the end.
         for (long k = 0;; ++k) {
             const double t = start + static_cast<double>(k) * interval;
-            if (const int status = AddBreakpointAtTime(t, 0, 0, kBreakpointAnalog))
+            if (const int status = AddBreakpointAtTime(run, t, 0, 0, kBreakpointAnalog))
                 return status;
-            if (t > tmax)
+            if (t > run.tmax)
                 break;
         }
     }
     return kStatusOk;
 }
 
-void CThread::RefreshIntervalRandoms()
+void RefreshIntervalRandoms(CThread& run)
 {
-    for (const CIntervalRandom& entry : intervalRandoms)
-        if (IntervalDividesTime(entry.interval, time))
-            entry.node->operand.value = Random();
+    for (const CIntervalRandom& entry : run.intervalRandoms)
+        if (IntervalDividesTime(entry.interval, run.time))
+            entry.node->operand.value = run.Random();
 }
 
-void CThread::FreeIntervalRandomTable()
+void FreeIntervalRandomTable(CThread& run)
 {
-    intervalRandoms.clear();
-    intervalRandoms.shrink_to_fit();
+    run.intervalRandoms.clear();
+    run.intervalRandoms.shrink_to_fit();
 }
 
-double CThread::GetSweepStart() const
+double GetSweepStart(const CThread& run)
 {
-    const int kind = AnalysisKindNow();
+    const int kind = run.AnalysisKindNow();
     if (FrequencyKind(kind))
-        return analysisLimits ? analysisLimits->acStartFrequency : 0.0;
+        return run.analysisLimits ? run.analysisLimits->acStartFrequency : 0.0;
     if (kind == kKindDc)
-        return dcSweepStart;
+        return run.dcSweepStart;
     if (TimeKind(kind))
-        return tstart;
+        return run.tstart;
     return 0.0;
 }
 
-double CThread::GetSweepEnd() const
+double GetSweepEnd(const CThread& run)
 {
-    const int kind = AnalysisKindNow();
+    const int kind = run.AnalysisKindNow();
     if (FrequencyKind(kind))
-        return analysisLimits ? analysisLimits->acEndFrequency : 0.0;
+        return run.analysisLimits ? run.analysisLimits->acEndFrequency : 0.0;
     if (kind == kKindDc)
-        return dcSweepEnd;
+        return run.dcSweepEnd;
     if (TimeKind(kind))
-        return tmax;
+        return run.tmax;
     return 0.0;
 }
 
@@ -274,44 +275,44 @@ bool CThread::IsPastStart(double start, double* x)
     if (x)
         *x = present;
     const int kind = AnalysisKindNow();
-    const double sweepStart = TimeKind(kind) ? grid.runStart : GetSweepStart();
-    const double sweepEnd = GetSweepEnd();
+    const double sweepStart = TimeKind(kind) ? grid.runStart : GetSweepStart(*this);
+    const double sweepEnd = GetSweepEnd(*this);
     // A sweep whose limits are not known counts as ascending.
     return sweepEnd >= sweepStart ? present >= start : present <= start;
 }
 
-void CThread::SetRunningStarts()
+void SetRunningStarts(CThread& run)
 {
-    const int kind = AnalysisKindNow();
+    const int kind = run.AnalysisKindNow();
     double start = 0.0;
     if (TimeKind(kind))
-        start = grid.runStart;
+        start = run.grid.runStart;
     else if (FrequencyKind(kind) || kind == kKindDc)
-        start = GetSweepStart();
-    startTime = start;
-    avgStartTime = start;
+        start = GetSweepStart(run);
+    run.startTime = start;
+    run.avgStartTime = start;
 }
 
-int CThread::StartStatePasses()
+int StartStatePasses(CThread& run)
 {
-    SetRunningStarts();
-    RefreshRandomValues(kOpRndC);
-    ScanRandomUse(0);
-    if (const int status = RunStatePasses(nullptr, 2))
+    SetRunningStarts(run);
+    RefreshRandomValues(run, kOpRndC);
+    ScanRandomUse(run, 0);
+    if (const int status = RunStatePasses(run, nullptr, 2))
         return status;
-    if (const int status = AddStepBreakpoints())
+    if (const int status = AddStepBreakpoints(run))
         return status;
-    if (TimeKind(analysisKind) || FrequencyKind(analysisKind))
-        return BuildIntervalRandomTable();
+    if (TimeKind(run.analysisKind) || FrequencyKind(run.analysisKind))
+        return BuildIntervalRandomTable(run);
     return kStatusOk;
 }
 
-int CThread::CommitStatePasses()
+int CommitStatePasses(CThread& run)
 {
-    int status = RunStatePasses(nullptr, 3);
-    const int history = RunStatePasses(nullptr, 4);
+    int status = RunStatePasses(run, nullptr, 3);
+    const int history = RunStatePasses(run, nullptr, 4);
     if (status == kStatusOk)
         status = history;
-    CommitExtremes();
+    CommitExtremes(run);
     return status;
 }

@@ -25,12 +25,12 @@ bool DistortionKind(int kind)
 
 int TransientCase(CThread* run, void*)
 {
-    return run->TransientThread();
+    return TransientThread(*run);
 }
 
 int PrepareSlot(CThread* run, void*)
 {
-    return run->PrepareTransientRun();
+    return PrepareTransientRun(*run);
 }
 
 // Collects the finished runs; a run that failed to converge leaves its time as *failureTime.
@@ -64,7 +64,7 @@ int StartTransient(CTransientSite& site, CThread& main, int kind, int points[2])
 
     ClearRunFailures(main);
     main.tranLoop.failed = 0;
-    if (const int status = main.CalcTime(1, 0))
+    if (const int status = CalcTime(main, 1, 0))
         return status;
     if (const int status = cases.BuildStepValues(main)) {
         if (const int reported = site.ReportTemperatureOutOfRange(main))
@@ -146,7 +146,7 @@ int Transient(CTransientSite& site, CThread& main)
             }
         }
         if (status != kStatusOk && caseTotal > 1)
-            main.ReportSkippedCase(&status, nullptr);
+            ReportSkippedCase(main, &status, nullptr);
         if (UserBreak.pendingKey == kKeyEscape)
             ResetUserBreak();
         if (cases.IsMonteCarloRun() && status != kStatusStoppedByUser)

@@ -1,6 +1,6 @@
 // The transient analysis (and the two distortion kinds, which run it over the time range of their
 // set-up): the run start, every stepping and Monte Carlo case, the end of the run. One case is
-// CThread::TransientThread (engine/transient_run.h).
+// TransientThread (engine/transient_run.h).
 //
 //   RunTransientAnalysis(site):
 //     1  main run bound to the analysis (kind: transient, or the distortion kind), start options

@@ -74,75 +74,75 @@ uint32_t SecondsToUnits(double seconds, double unit, bool* ok)
     return units;
 }
 
-void CThread::SetTimeUnit()
+void SetTimeUnit(CThread& run)
 {
-    breakpointTimeUnit = tmax * 1e-9;
+    run.breakpointTimeUnit = run.tmax * 1e-9;
 }
 
-int CThread::TimeToSteps(double time, uint32_t* units) const
+int TimeToSteps(const CThread& run, double time, uint32_t* units)
 {
     bool fits = false;
-    *units = SecondsToUnits(time, breakpointTimeUnit, &fits);
+    *units = SecondsToUnits(time, run.breakpointTimeUnit, &fits);
     if (!fits)
         return 0;   // beyond every count, or before time 0
     return *units <= kRunEndUnits ? 1 : 0;
 }
 
-int CThread::CalcTime(int recompute, int distortion)
+int CalcTime(CThread& run, int recompute, int distortion)
 {
     try {
-        CAnalysisSite& site = Site();
-        const int mode = newton.stateVariablesMode;
+        CAnalysisSite& site = run.Site();
+        const int mode = run.newton.stateVariablesMode;
         if (mode == kStateVariablesRetrace && !recompute)
             return kStatusOk;
 
         int status = kStatusOk;
-        if (!IsDistortionKind(analysisKind)) {
-            double end = tmax;
-            double printStart = tstart;
-            status = site.EvaluateTimeRange(this, &end, &printStart);
+        if (!IsDistortionKind(run.analysisKind)) {
+            double end = run.tmax;
+            double printStart = run.tstart;
+            status = site.EvaluateTimeRange(&run, &end, &printStart);
             if (status == kStatusOk) {
-                tmax = end;
-                tstart = printStart;
+                run.tmax = end;
+                run.tstart = printStart;
             }
-            grid.runStart = 0.0;
+            run.grid.runStart = 0.0;
         } else if (recompute) {
-            status = site.SetDistortionLimits(*this, distortion);
+            status = site.SetDistortionLimits(run, distortion);
         }
         // A range that could not be evaluated must not move the retrace sequence on.
         if (status != kStatusOk)
             return status;
 
-        CTransientRetrace& retrace = Context().transient;
+        CTransientRetrace& retrace = run.Context().transient;
         if (mode == kStateVariablesRetrace) {
-            const double width = tmax - tstart;
+            const double width = run.tmax - run.tstart;
             if (retrace.retraceCount > 0) {
                 if (site.RunReason() == kRunReasonPlotRerun) {
                     // The plot property sheet asks for the span that ended at the previous end again.
-                    grid.runStart = retrace.previousEnd - width;
-                    tmax = retrace.previousEnd;
+                    run.grid.runStart = retrace.previousEnd - width;
+                    run.tmax = retrace.previousEnd;
                 } else {
-                    grid.runStart = retrace.previousEnd;
-                    tmax = retrace.previousEnd + width;
+                    run.grid.runStart = retrace.previousEnd;
+                    run.tmax = retrace.previousEnd + width;
                 }
             }
-            tstart = grid.runStart;
-            retrace.previousEnd = tmax;
+            run.tstart = run.grid.runStart;
+            retrace.previousEnd = run.tmax;
         }
         if (mode != kStateVariablesLeave && mode != kStateVariablesRetrace)
             retrace.retraceCount = 0;
         if (retrace.retraceCount == 0)
-            grid.retraceOrigin = grid.runStart;
+            run.grid.retraceOrigin = run.grid.runStart;
 
-        SetTimeUnit();
+        SetTimeUnit(run);
 
-        if (!(tmax > 0.0) || !(tstart >= 0.0) || !(tstart < tmax)) {
-            ReportRunMessageId(kRangeFieldPlace, kTimeRangeField, 0, nullptr, kMessageIllegalTimeRange);
+        if (!(run.tmax > 0.0) || !(run.tstart >= 0.0) || !(run.tstart < run.tmax)) {
+            run.ReportRunMessageId(kRangeFieldPlace, kTimeRangeField, 0, nullptr, kMessageIllegalTimeRange);
             return kStatusAlreadyReported;
         }
-        grid.integerStart = SecondsToUnits(grid.runStart, breakpointTimeUnit);
-        grid.span = tmax - grid.runStart;
-        grid.printStep = grid.span / (std::max(retrace.numberOfPoints, 2) - 1);
+        run.grid.integerStart = SecondsToUnits(run.grid.runStart, run.breakpointTimeUnit);
+        run.grid.span = run.tmax - run.grid.runStart;
+        run.grid.printStep = run.grid.span / (std::max(retrace.numberOfPoints, 2) - 1);
         return kStatusOk;
     } catch (std::exception& e) {
         TraceException(e, "CThread::CalcTime");
@@ -188,29 +188,29 @@ int SetTimeStep(CThread& run, const CTimeStepRequest& request)
     return kStatusAlreadyReported;
 }
 
-int CThread::CheckStepCount(double period, int32_t* warned, CCirObject* part)
+int CheckStepCount(CThread& run, double period, int32_t* warned, CCirObject* part)
 {
-    const CAnalysisSite& site = Site();
+    const CAnalysisSite& site = run.Site();
     if (site.SilentRun() || !TransientSettings.askManyPeriods || site.MonteCarloActive() ||
         *warned)
         return kStatusOk;
     if (!(period > 0.0))
         return kStatusOk;
-    const double periods = grid.span / period;
+    const double periods = run.grid.span / period;
     if (periods <= kManyPeriods || site.RunReason() == kRunReasonPlotRerun)
         return kStatusOk;
     *warned = 1;
-    const int answer = WaitDialog(this, 0, "SCNE", kStyleYesNo | kStyleSecondDefault | kStyleExclamationIcon,
+    const int answer = WaitDialog(&run, 0, "SCNE", kStyleYesNo | kStyleSecondDefault | kStyleExclamationIcon,
                                   &TransientSettings.askManyPeriods, part, kMessageManyPeriods, periods);
     return answer == kIdNo ? kStatusStoppedByUser : kStatusOk;
 }
 
-int CThread::AddPeriodBreakpoints(double* periodStart, const double* timing, uint8_t byte1, uint8_t byte2,
-                                  uint32_t* units)
+int AddPeriodBreakpoints(CThread& run, double* periodStart, const double* timing, uint8_t byte1, uint8_t byte2,
+                         uint32_t* units)
 {
     for (int corner = 2; corner <= 5; ++corner) {
         bool fits = false;
-        const uint32_t cornerUnits = SecondsToUnits(timing[corner] + *periodStart, breakpointTimeUnit, &fits);
+        const uint32_t cornerUnits = SecondsToUnits(timing[corner] + *periodStart, run.breakpointTimeUnit, &fits);
         if (!fits && cornerUnits == kUnitsOverflow) {
             *units = kUnitsOverflow;
             return kStatusOk;
@@ -220,34 +220,34 @@ int CThread::AddPeriodBreakpoints(double* periodStart, const double* timing, uin
             return kStatusOk;
         if (!fits)
             continue;   // a corner before time 0 is no breakpoint
-        if (const int status = AddBreakpoint(cornerUnits, byte1, byte2, kBreakpointAnalog))
+        if (const int status = AddBreakpoint(run, cornerUnits, byte1, byte2, kBreakpointAnalog))
             return status;
     }
     *periodStart += timing[6];
     return kStatusOk;
 }
 
-void CThread::ReportSkippedCase(int* status, const char* text)
+void ReportSkippedCase(CThread& run, int* status, const char* text)
 {
     const int code = *status;
     if (code == kStatusOk || code == kStatusOutOfMemory || code == kStatusAlreadyReported ||
         code == kStatusStoppedByUser)
         return;
-    std::string description = Site().CaseDescription(*this);
+    std::string description = run.Site().CaseDescription(run);
     TrimInPlace(description);
     int messageId = code;
-    if (IsAcTypeKind(analysisKind) && code == kStatusFailedToConverge)
+    if (IsAcTypeKind(run.analysisKind) && code == kStatusFailedToConverge)
         messageId = kMessageOperatingPointFailed;
 
     std::string message;
     if (text) {
         message = text;
     } else if (code == kStatusTextStoredAside) {
-        message = errorText;
+        message = run.errorText;
     } else {
         // The table's text, its one "%g" of a convergence failure filled with the time reached; never
         // used as a format of the run's texts.
-        message = StatusText(*this, messageId);
+        message = StatusText(run, messageId);
     }
     if (message.size() >= 2 && (message[0] == '%' || message[0] == '#') && (message[1] == 'E' || message[1] == 'W'))
         message.erase(0, 2);
@@ -255,7 +255,7 @@ void CThread::ReportSkippedCase(int* status, const char* text)
         message = "...";
     std::replace(message.begin(), message.end(), '\n', ' ');
     std::replace(message.begin(), message.end(), '\r', ' ');
-    StatusMessage(kSkippedCaseLevel, "*%s %s skipped.\n", message.c_str(), description.c_str());
-    Site().RecordSkippedCase(*this, code);
+    run.StatusMessage(kSkippedCaseLevel, "*%s %s skipped.\n", message.c_str(), description.c_str());
+    run.Site().RecordSkippedCase(run, code);
     *status = kStatusOk;
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class CThread;
+class CCirObject;
 
 constexpr uint32_t kRunEndUnits = 1000000000u;        // the end of every run
 constexpr uint32_t kLargestBreakpointUnits = 2000000000u;
@@ -59,3 +60,28 @@ struct CTimeStepRequest {
 // evaluation): sets the run's maximum step and first step. 0, or 15055 when the long-run question
 // was not answered Yes.
 int SetTimeStep(CThread& run, const CTimeStepRequest& request);
+
+// Computes and checks the run's time grid. 0, 15055 after 13545 for an illegal range, or the
+// status of the range evaluation.
+int CalcTime(CThread& run, int recompute, int distortion);
+
+// The time unit becomes Tmax × 1e-9.
+void SetTimeUnit(CThread& run);
+
+// units = round(time / time unit) (all bits set above the largest count, returning 0); 1 when
+// the time lies within the run, else 0.
+int TimeToSteps(const CThread& run, double time, uint32_t* units);
+
+// The question before a run of more than a million periods of a pulse source (warned: the
+// source's flag). 0, or 15056 when it was answered No.
+int CheckStepCount(CThread& run, double period, int32_t* warned, CCirObject* part);
+
+// Enters the four corners (timing[2..5]) of the period that starts at *periodStart, then
+// advances it by the period (timing[6]). units receives the last corner's units. 0 or a status.
+int AddPeriodBreakpoints(CThread& run, double* periodStart, const double* timing, uint8_t byte1, uint8_t byte2,
+                         uint32_t* units);
+
+// Reports a failed stepping or Monte Carlo case as skipped ("*text description skipped.") and
+// clears the status so that the next case runs; 15002, 15055 and 15056 are left as they are.
+// text: the message, or null for the status's own text.
+void ReportSkippedCase(CThread& run, int* status, const char* text);

@@ -1,4 +1,8 @@
 // The initial transient point and the transient time loop (see transient_loop.h).
+#include "engine/charge_integration.h"
+#include "engine/matrix_setup.h"
+#include "engine/periodic_steady_state.h"
+#include "engine/state_passes.h"
 #include "engine/transient_loop.h"
 
 #include "engine/analysis_cases.h"
@@ -74,107 +78,107 @@ void WarnSingularOperatingPoint(CThread& run)
 
 } // namespace
 
-void CThread::SaveAcceptedPoint()
+void SaveAcceptedPoint(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
-    if (!realSolution)
+    CMatrixSetUpState& state = run.engine.setUp;
+    if (!run.realSolution)
         return;
     const size_t size = static_cast<size_t>(std::max(state.matrixSize, 0)) + 1;
     state.savedSolutions[1].swap(state.savedSolutions[0]);
-    state.savedSolutions[0].assign(realSolution, realSolution + size);
+    state.savedSolutions[0].assign(run.realSolution, run.realSolution + size);
 }
 
-void CThread::OverwriteAcceptedPoint()
+void OverwriteAcceptedPoint(CThread& run)
 {
-    CMatrixSetUpState& state = engine.setUp;
-    if (!realSolution)
+    CMatrixSetUpState& state = run.engine.setUp;
+    if (!run.realSolution)
         return;
     const size_t size = static_cast<size_t>(std::max(state.matrixSize, 0)) + 1;
-    state.savedSolutions[0].assign(realSolution, realSolution + size);
+    state.savedSolutions[0].assign(run.realSolution, run.realSolution + size);
 }
 
 // ---- initial point ----
 
-int CThread::SetUpBreakpoints()
+int SetUpBreakpoints(CThread& run)
 {
-    if (!Site().SilentRun())
+    if (!run.Site().SilentRun())
         GetPresenter().SetStatusText("Adding break points.");
-    CBreakpointList& points = breakpoints;
+    CBreakpointList& points = run.breakpoints;
     points.cursor = nullptr;
     points.cursorInUse = 1;
-    CarryOverBreakpoints();
-    int status = AddBreakpointAtTime(tstart, 0, 0, kBreakpointAnalog);
+    CarryOverBreakpoints(run);
+    int status = AddBreakpointAtTime(run, run.tstart, 0, 0, kBreakpointAnalog);
     if (status == kStatusOk)
-        status = AddBreakpoint(grid.integerStart, 0, 0, kBreakpointAnalog);
+        status = AddBreakpoint(run, run.grid.integerStart, 0, 0, kBreakpointAnalog);
     if (status == kStatusOk)
-        status = AddBreakpoint(kRunEndUnits, 0, 0, kBreakpointAnalog);
+        status = AddBreakpoint(run, kRunEndUnits, 0, 0, kBreakpointAnalog);
     if (status == kStatusOk)
-        status = SourceBreakpoints(1);
+        status = run.SourceBreakpoints(1);
     if (status == kStatusOk)
-        status = AddScheduleBreakpoints();
+        status = AddScheduleBreakpoints(run);
     points.cursor = nullptr;
     points.cursorInUse = 0;
     return status;
 }
 
-int CThread::dctran()
+int dctran(CThread& run)
 {
-    CTransientLoopState& loop = tranLoop;
-    CMatrixSetUpState& state = engine.setUp;
-    CIntegrationState& integration = engine.integration;
-    const int kind = analysisKind;
+    CTransientLoopState& loop = run.tranLoop;
+    CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    const int kind = run.analysisKind;
 
-    newton.tryEveryMethod = 0;
+    run.newton.tryEveryMethod = 0;
     integration.delta = integration.maxStep;
     loop.failed = 0;
-    newton.savedGmin = options.gmin;
+    run.newton.savedGmin = run.options.gmin;
     loop.pointKind = kPointAnalog;
     state.pseudoTransient = 0;
-    newton.digitalOperatingPoint = operatingPointFlag && newton.digitalOnly ? 1 : 0;
+    run.newton.digitalOperatingPoint = run.operatingPointFlag && run.newton.digitalOnly ? 1 : 0;
     loop.acceptedCount = 0;
     loop.rejectedCount = 0;
     loop.iterationCount = 0;
 
     if (loop.matrixPhase != kMatrixPhaseTransient) {
-        time = TransientKind(kind) ? grid.runStart : 0.0;
-        loop.pointUnits = SecondsToUnits(time, breakpointTimeUnit);
+        run.time = TransientKind(kind) ? run.grid.runStart : 0.0;
+        loop.pointUnits = SecondsToUnits(run.time, run.breakpointTimeUnit);
         if (kind == kAnalysisAc || kind == kAnalysisDc || kind == kAnalysisStability)
-            if (const int status = SourceBreakpoints(1))
+            if (const int status = run.SourceBreakpoints(1))
                 return status;
         if (kind != kAnalysisDc)
-            if (const int status = UpdateSourceValues(1))
+            if (const int status = run.UpdateSourceValues(1))
                 return status;
-        const int phase = Context().operatingPoint.phase;
-        if (phase == 0 && operatingPointFlag) {
-            std::fill(std::begin(newton.methodIterations), std::end(newton.methodIterations), 0);
-            gminStepping.settleResult = kSettleGoOn;
+        const int phase = run.Context().operatingPoint.phase;
+        if (phase == 0 && run.operatingPointFlag) {
+            std::fill(std::begin(run.newton.methodIterations), std::end(run.newton.methodIterations), 0);
+            run.gminStepping.settleResult = kSettleGoOn;
         }
         // .LOADOP: the operating point starts from the state saved in the circuit's state-variables
         // file (the Read mode has loaded it already); a DC sweep starts its first point from it and
         // every later point from the point before.
-        if (loadOpRequest && newton.stateVariablesMode != kStateVariablesRead &&
+        if (run.loadOpRequest && run.newton.stateVariablesMode != kStateVariablesRead &&
             (kind != kAnalysisDc || state.dcAnalysisKind != kDcKindSweepPoint)) {
-            iterationMode = kIterateFloating;
-            if (const int status = SaveLoadStateVariables(*this, false))
+            run.iterationMode = kIterateFloating;
+            if (const int status = SaveLoadStateVariables(run, false))
                 return status;
         }
-        const int mode = newton.stateVariablesMode;
-        const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave || loadOpRequest ||
-                               (mode == kStateVariablesRetrace && Context().transient.retraceCount > 0) ||
-                               (kind != kAnalysisDc && newton.firstRetry);
-        iterationMode = continues ? kIterateFloating : kIterateJunctionInit;
-        newton.tryEveryMethod = 0;
-        newton.diagonalStepping = 0;
+        const int mode = run.newton.stateVariablesMode;
+        const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave || run.loadOpRequest ||
+                               (mode == kStateVariablesRetrace && run.Context().transient.retraceCount > 0) ||
+                               (kind != kAnalysisDc && run.newton.firstRetry);
+        run.iterationMode = continues ? kIterateFloating : kIterateJunctionInit;
+        run.newton.tryEveryMethod = 0;
+        run.newton.diagonalStepping = 0;
         state.analysisMode = kAnalysisModeDc;
         if (TransientKind(kind)) {
             state.dcAnalysisKind = kDcKindTransientOperatingPoint;
-            state.uic = uicFlag;
+            state.uic = run.uicFlag;
         }
 
         int status = kStatusOk;
-        const auto oneIteration = [this] {
-            const int result = iter8(options.itl1, 0.0);
-            std::fill(std::begin(newton.methodSucceeded), std::end(newton.methodSucceeded), 1);
+        const auto oneIteration = [&run] {
+            const int result = iter8(run, run.options.itl1, 0.0);
+            std::fill(std::begin(run.newton.methodSucceeded), std::end(run.newton.methodSucceeded), 1);
             return result;
         };
         // No operating point (UIC) from a state read from the file: that state is the first
@@ -182,20 +186,20 @@ int CThread::dctran()
         // here would put the DC currents of the capacitors into them, and settle the logic side
         // with its changes still queued).
         loop.startsFromFile = 0;
-        if (!operatingPointFlag && phase == 0 && TransientKind(kind) && (mode == kStateVariablesRead || loadOpRequest)) {
+        if (!run.operatingPointFlag && phase == 0 && TransientKind(kind) && (mode == kStateVariablesRead || run.loadOpRequest)) {
             loop.startsFromFile = 1;
             return kStatusOk;
         }
-        if (kind != kAnalysisDc && newton.digitalOnly)
+        if (kind != kAnalysisDc && run.newton.digitalOnly)
             return oneIteration();
-        if (operatingPointFlag) {
+        if (run.operatingPointFlag) {
             int stop = 0;
-            engine.singularUnknown = 0;
-            status = OPMethod(&stop);
+            run.engine.singularUnknown = 0;
+            status = OPMethod(run, &stop);
             if (stop)
                 return status;
             if (status == kStatusOk && TransientKind(kind))
-                WarnSingularOperatingPoint(*this);
+                WarnSingularOperatingPoint(run);
         } else if (kind != kAnalysisDc && phase == 0) {
             // No operating point (UIC): one load takes the initial conditions as the first point.
             return oneIteration();
@@ -203,36 +207,36 @@ int CThread::dctran()
         if (status != kStatusOk)
             return status;
 
-        if (operatingPointFlag) {
-            iterationMode = kIterateSmallSignal;
-            if (const int loaded = Devices())
+        if (run.operatingPointFlag) {
+            run.iterationMode = kIterateSmallSignal;
+            if (const int loaded = Devices(run))
                 return loaded;
         }
-        ShiftFamilyHistories(*this);
+        ShiftFamilyHistories(run);
         if (loop.operatingPointOnly && TransientKind(kind)) {
             for (int i = 0; i < 2; ++i)
-                if (const int output = AcceptTimePoint())
+                if (const int output = AcceptTimePoint(run))
                     return output;
         }
         return kStatusOk;
     }
 
     if (!loop.periodicSteadyState && state.transientMatrix)
-        StatusMessage(kPhaseLines, "Transient Analysis start AC Fillins=%d\n", FillinCount(state.transientMatrix.get()));
+        run.StatusMessage(kPhaseLines, "Transient Analysis start AC Fillins=%d\n", FillinCount(state.transientMatrix.get()));
     state.analysisMode = kAnalysisModeTransient;
-    iterationMode = kIterateSmallSignal;
+    run.iterationMode = kIterateSmallSignal;
     // A failure of the time loop names what the time loop met, not what the operating point met.
-    engine.singularUnknown = 0;
+    run.engine.singularUnknown = 0;
     // A shooting period starts from the state its run put into the solution: the first load takes
     // the devices' voltages (and so their charges) from it, not from their last load, and stamps the
     // charge derivatives of that start.
     if (loop.periodicSteadyState) {
-        iterationMode = kIterateFloating;
+        run.iterationMode = kIterateFloating;
         state.acceptedPoints = 0;
     }
-    if (const int loaded = Devices())
+    if (const int loaded = Devices(run))
         return loaded;
-    return loop.periodicSteadyState ? PSSdctran() : transient_analysis();
+    return loop.periodicSteadyState ? PSSdctran(run) : transient_analysis(run);
 }
 
 // ---- time loop ----
@@ -271,7 +275,7 @@ struct CTimeLoop {
     // The truncation estimate of the run's families for the step in integration.delta.
     double TruncationStep(bool capAtTwice) const
     {
-        return run.TruncationTimeStep(capAtTwice);
+        return TruncationTimeStep(run, capAtTwice);
     }
 
     CThread& run;
@@ -305,7 +309,7 @@ int StartTimeLoop(CTimeLoop& t)
         integration.order = 1;
         t.points.atBreakpoint = 1;
         integration.delta = integration.maxStep;
-        run.ApplyTimeSchedules(&integration.delta);
+        ApplyTimeSchedules(run, &integration.delta);
         std::fill(std::begin(integration.previousSteps), std::end(integration.previousSteps), integration.delta);
     } else {
         run.iterationMode = kIteratePredictor;
@@ -350,29 +354,29 @@ LoopFlow AcceptPoint(CTimeLoop& t, int& status)
     CTransientLoopState& loop = t.loop;
     CIntegrationState& integration = t.integration;
     const Breakpoint* first = t.points.First();
-    t.endTest = !t.pseudo && (!first || (CThread::AtEndTime(first->time) && CThread::AtEndTime(loop.pointUnits)));
+    t.endTest = !t.pseudo && (!first || (AtEndTime(first->time) && AtEndTime(loop.pointUnits)));
 
     // A shooting period carries the sensitivity of the point to its start.
     if (loop.periodicSteadyState && AnalogPoint(loop.pointKind))
-        run.PSSPropagateSensitivity();
+        PSSPropagateSensitivity(run);
 
     t.output = false;
     if (!t.pseudo && (loop.acceptedCount > 0 || !loop.noOperatingPoint || t.readStart ||
                       t.mode == kStateVariablesLeave || t.keptValues)) {
         t.output = AnalogPoint(loop.pointKind) || t.endTest;
         if (t.output) {
-            if ((status = run.AcceptTimePoint()) != kStatusOk)
+            if ((status = AcceptTimePoint(run)) != kStatusOk)
                 return LoopFlow::kEndLoop;
-            if ((status = run.CommitStatePasses()) != kStatusOk)
+            if ((status = CommitStatePasses(run)) != kStatusOk)
                 return LoopFlow::kEndLoop;
         }
     }
 
     if (AnalogPoint(loop.pointKind)) {
         const int64_t started = SectionClockTicks(run.runTimes.cycleClock);
-        run.ApplyTimeSchedules(&loop.proposedStep);
+        ApplyTimeSchedules(run, &loop.proposedStep);
         if (!run.newton.digitalOnly) {
-            run.SaveAcceptedPoint();
+            SaveAcceptedPoint(run);
             integration.ShiftStateLevels();
             ShiftFamilyHistories(run);
             if ((status = EvaluatePlot(&run, kPlotAcceptMode)) != kStatusOk)
@@ -402,7 +406,7 @@ bool PassBreakpoint(CTimeLoop& t)
         integration.order = 1;
     const uint32_t reached = points.First() ? points.First()->time : 0;
     while (points.First() && points.First()->time == reached)
-        run.RemoveFirstBreakpoint();
+        RemoveFirstBreakpoint(run);
     const int64_t fromEnd = static_cast<int64_t>(t.loop.pointUnits) - kRunEndUnits;
     if (points.Empty() || (fromEnd <= 1 && fromEnd >= -1))
         return false;
@@ -419,7 +423,7 @@ bool PassBreakpoint(CTimeLoop& t)
         if (run.deviceFamilies.lossyLine.count > 0 && t.loop.acceptedCount == 0)
             integration.delta *= 0.1;
         integration.delta = t.StepRules(integration.delta);
-        run.ApplyTimeSchedules(&integration.delta);
+        ApplyTimeSchedules(run, &integration.delta);
         integration.previousSteps[0] = integration.delta;
     }
     return true;
@@ -456,16 +460,16 @@ LoopFlow PlanStep(CTimeLoop& t, int& status)
                 loop.aborted = 1;
                 return LoopFlow::kEndLoop;
             }
-            run.OverwriteAcceptedPoint();
+            OverwriteAcceptedPoint(run);
         }
         if (AnalogPoint(loop.pointKind) || loop.pointKind == kPointDigital)
             if ((status = run.Site().PauseLoop(run)) != kStatusOk)
                 return LoopFlow::kEndLoop;
         // The running functions ask for their breakpoints before the step is set on them.
-        if ((status = run.RunStatePasses(nullptr, 1)) != kStatusOk)
+        if ((status = RunStatePasses(run, nullptr, 1)) != kStatusOk)
             return LoopFlow::kEndLoop;
         if (!t.points.Empty())
-            run.StepToBreakpoint();
+            StepToBreakpoint(run);
         if (loop.pointKind == kPointDigitalAsAnalog)
             loop.pointKind = kPointAnalog;
         if (const double limit = FamilyNextStepLimit(run); limit > 0.0)
@@ -497,7 +501,7 @@ LoopFlow StepTooSmall(CTimeLoop& t, int& status)
     }
     if (run.Context().operatingPoint.automaticRetry && !run.newton.restartedOnce) {
         run.newton.restartedOnce = 1;
-        run.RaiseIterationLimits();
+        RaiseIterationLimits(run);
         run.Site().ResetCaseBranch(run);
         status = kStatusTimeStepTooSmall;
         return LoopFlow::kLeave;
@@ -534,7 +538,7 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
     CBreakpointList& points = t.points;
     if (integration.previousSteps[1] == 0.0)
         integration.previousSteps[1] = integration.delta;
-    if (t.pseudo && firstAttempt && run.PseudoTransientSettled() != kSettleGoOn) {
+    if (t.pseudo && firstAttempt && PseudoTransientSettled(run) != kSettleGoOn) {
         status = kStatusOk;
         return LoopFlow::kLeave;
     }
@@ -544,7 +548,7 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
     }
     if (loop.retraceRule && loop.acceptedCount > 3)
         loop.retraceRule = 0;
-    run.ApplyTimeSchedules(&integration.delta);
+    ApplyTimeSchedules(run, &integration.delta);
 
     if (run.time + integration.delta > run.newton.stepStartTime + loop.plannedStep) {
         loop.pointKind = kPointAnalog;
@@ -556,7 +560,7 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
         run.time = run.newton.stepStartTime;
         integration.delta = loop.plannedStep;
         if (!t.pseudo)
-            run.StepToBreakpoint();
+            StepToBreakpoint(run);
         loop.pointKind = LandingKind(points);
         integration.previousSteps[0] = integration.delta;
     }
@@ -572,7 +576,7 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
     else
         loop.pointUnits = points.nextPointUnits;
     if (!t.pseudo) {
-        run.RefreshIntervalRandoms();
+        RefreshIntervalRandoms(run);
         if ((status = run.UpdateSourceValues(1)) != kStatusOk)
             return LoopFlow::kEndLoop;
     }
@@ -585,8 +589,8 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
         run.iterationMode = kIteratePredictor;
     const int limit = loop.acceptedCount == 0 && loop.noOperatingPoint ? run.options.itl1 : run.options.itl4;
     run.newton.interleaveState = loop.pointKind == kPointDigital ? 1 : 0;
-    run.RefreshRandomValues(kOpRnd);
-    status = run.iter8(limit, 0.0);
+    RefreshRandomValues(run, kOpRnd);
+    status = iter8(run, limit, 0.0);
     if (run.newton.interleaveState == 2)
         loop.pointKind = kPointDigitalAsAnalog;
     run.newton.interleaveState = 0;
@@ -666,11 +670,11 @@ LoopFlow RejectPoint(CTimeLoop& t, int& status)
     ++loop.rejectedCount;
     t.points.atBreakpoint = 0;
     integration.previousSteps[0] = integration.delta;
-    run.RestoreAcceptedSolution();
+    RestoreAcceptedSolution(run);
     run.time = run.newton.stepStartTime;
     RejectFamilyPoint(run);
     if (!t.pseudo)
-        run.StepToBreakpoint();
+        StepToBreakpoint(run);
     if (!StepTooSmallAt(run.time, integration.delta, t.minimumStep))
         return LoopFlow::kGoOn;
     return StepTooSmall(t, status);
@@ -758,10 +762,10 @@ int FinishTimeLoop(CTimeLoop& t, int status)
 
 } // namespace
 
-int CThread::transient_analysis()
+int transient_analysis(CThread& run)
 {
-    CTimeLoop steps(*this);
-    const CAnalysisModeScope modeScope(engine.setUp.analysisMode, kAnalysisModeTransient);
+    CTimeLoop steps(run);
+    const CAnalysisModeScope modeScope(run.engine.setUp.analysisMode, kAnalysisModeTransient);
     int status = StartTimeLoop(steps);
     if (status != kStatusOk)
         return status;

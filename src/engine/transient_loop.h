@@ -89,3 +89,23 @@ struct CTransientLoopState {
     int32_t inputChanged = 0;
     int64_t acceptTicks = 0;           // time spent accepting points, in section-clock counts
 };
+
+// The operating-point phase (tranLoop.matrixPhase other than 2) or the transient phase of a
+// case. 0 or a status; the transient phase returns the time loop's status.
+int dctran(CThread& run);
+
+// Advances the run from its initial point to the end time. 0 or a status; 13542 asks the
+// driver to restart at T=0 (automatic retry); a step that became too small without the retry
+// shows 13542 and gives 15055 with tranLoop.failed set.
+int transient_analysis(CThread& run);
+
+// The kept solutions rotate (savedSolutions[1] <- [0]) and take the present solution.
+void SaveAcceptedPoint(CThread& run);
+
+// The kept solution takes the present solution without rotation (after digital events).
+void OverwriteAcceptedPoint(CThread& run);
+
+// The breakpoints of a run before its operating-point phase: those the previous run left
+// (CarryOverBreakpoints), the print start, the start and the end, the sources' own, the
+// schedules'. 0 or the first failing status.
+int SetUpBreakpoints(CThread& run);

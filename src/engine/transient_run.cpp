@@ -1,4 +1,8 @@
 // One case of a transient analysis and its restarts (see transient_run.h).
+#include "engine/matrix_setup.h"
+#include "engine/periodic_steady_state.h"
+#include "engine/run_release.h"
+#include "engine/state_passes.h"
 #include "engine/transient_run.h"
 
 #include "engine/snapshot_points.h"
@@ -73,48 +77,48 @@ int RunIntegrationMethod(const CThread& run)
     return run.methodGiven ? run.options.integrationMethod : TransientSettings.integrationMethod;
 }
 
-int CThread::PrepareTransientRun()
+int PrepareTransientRun(CThread& run)
 {
-    CTransientRunState& run = tranRun;
-    CMatrixSetUpState& state = engine.setUp;
-    CAnalysisSite& site = Site();
-    engine.integration.method = RunIntegrationMethod(*this);
-    if (run.periodicSteadyState && engine.integration.method != kIntegrationEuler)
-        engine.integration.method = kIntegrationGear;
-    if (slotIndex > 0) {
-        if (const int status = site.ProcessLimits(this))
+    CTransientRunState& tranState = run.tranRun;
+    CMatrixSetUpState& state = run.engine.setUp;
+    CAnalysisSite& site = run.Site();
+    run.engine.integration.method = RunIntegrationMethod(run);
+    if (tranState.periodicSteadyState && run.engine.integration.method != kIntegrationEuler)
+        run.engine.integration.method = kIntegrationGear;
+    if (run.slotIndex > 0) {
+        if (const int status = site.ProcessLimits(&run))
             return status;
-        if (const int status = CalcTime(1, 0))
+        if (const int status = CalcTime(run, 1, 0))
             return status;
     }
-    state.matrixSize = NumberBranchUnknowns();
-    FreeFamilyHistories(*this);
-    run.savedItl1 = options.itl1;
-    run.retryRestart = 0;
-    newton.restartedOnce = 0;
+    state.matrixSize = NumberBranchUnknowns(run);
+    FreeFamilyHistories(run);
+    tranState.savedItl1 = run.options.itl1;
+    tranState.retryRestart = 0;
+    run.newton.restartedOnce = 0;
     // The predictor vectors: the two solutions kept from earlier points.
     std::fill(state.savedSolutions[0].begin(), state.savedSolutions[0].end(), 0.0);
     std::fill(state.savedSolutions[1].begin(), state.savedSolutions[1].end(), 0.0);
-    SetTimeUnit();
-    if (const int status = PrepareFamilyRun(*this))
+    SetTimeUnit(run);
+    if (const int status = PrepareFamilyRun(run))
         return status;
-    return site.PreparePlotRun(*this);
+    return site.PreparePlotRun(run);
 }
 
-int CThread::TransientThread()
+int TransientThread(CThread& run)
 {
-    CTransientRunState& run = tranRun;
-    CTransientLoopState& loop = tranLoop;
-    CMatrixSetUpState& state = engine.setUp;
-    CIntegrationState& integration = engine.integration;
-    CAnalysisSite& site = Site();
-    COperatingPointRetry& opRetry = Context().operatingPoint;
+    CTransientRunState& tranState = run.tranRun;
+    CTransientLoopState& loop = run.tranLoop;
+    CMatrixSetUpState& state = run.engine.setUp;
+    CIntegrationState& integration = run.engine.integration;
+    CAnalysisSite& site = run.Site();
+    COperatingPointRetry& opRetry = run.Context().operatingPoint;
 
-    const int32_t periodicRequest = run.periodicSteadyState;
+    const int32_t periodicRequest = tranState.periodicSteadyState;
     loop.periodicSteadyState = 0;
-    if (errorStatus != kStatusOk)
-        return errorStatus;
-    ClearDeviceCurrents();
+    if (run.errorStatus != kStatusOk)
+        return run.errorStatus;
+    run.ClearDeviceCurrents();
 
     // The zero-conditions fallback starts the case as .TRAN ... UIC does; the circuit's own setting
     // comes back when the case ends, whichever way.
@@ -122,17 +126,17 @@ int CThread::TransientThread()
         int32_t& flag;
         int32_t saved;
         ~UicRestore() { flag = saved; }
-    } uicRestore{uicFlag, uicFlag};
+    } uicRestore{run.uicFlag, run.uicFlag};
 
     CFPGuard guard(RunGuardContext());
     guard.Enter();
-    run.stepMarker = 2;
+    tranState.stepMarker = 2;
     int status = kStatusOk;
     try {
-        newton.firstRetry = 0;
-        run.dcMatrixDropped = 0;
-        run.runStopped = 0;
-        run.runFailed = 0;
+        run.newton.firstRetry = 0;
+        tranState.dcMatrixDropped = 0;
+        tranState.runStopped = 0;
+        tranState.runFailed = 0;
         opRetry.phase = 0;
 
         enum class Step { kRestart, kZeroConditions, kTransientPhase, kEndCase };
@@ -141,9 +145,9 @@ int CThread::TransientThread()
         bool fellBack = false;   // the zero-conditions fallback is taken once
         // Ends the case with the status at once, without the end-of-case steps.
         const auto failRun = [&](int failure) {
-            run.runFailed = 1;
+            tranState.runFailed = 1;
             if (OperatingPointFailed(failure))
-                engine.nonConvergence.reportFlag = 1;
+                run.engine.nonConvergence.reportFlag = 1;
             guard.Leave();
             return failure;
         };
@@ -151,70 +155,70 @@ int CThread::TransientThread()
         for (;;) {
             if (step == Step::kRestart) {
                 // Step 2: the grid, the plot side of the case and the steps.
-                run.stepMarker = 10;
-                if ((status = CalcTime(0, 0)) != kStatusOk) {
-                    setupFailedFlag = 1;
+                tranState.stepMarker = 10;
+                if ((status = CalcTime(run, 0, 0)) != kStatusOk) {
+                    run.setupFailedFlag = 1;
                     guard.Leave();
                     return status;
                 }
-                run.caseTimes[0] = grid.runStart;
-                run.caseTimes[1] = tmax;
-                run.caseTimes[2] = tstart;
-                if ((status = site.PreparePlotCase(*this)) != kStatusOk) {
-                    setupFailedFlag = 1;
+                tranState.caseTimes[0] = run.grid.runStart;
+                tranState.caseTimes[1] = run.tmax;
+                tranState.caseTimes[2] = run.tstart;
+                if ((status = site.PreparePlotCase(run)) != kStatusOk) {
+                    run.setupFailedFlag = 1;
                     guard.Leave();
                     return status;
                 }
-                operatingPointFlag = run.operatingPointOption;
-                run.stepMarker = 20;
-                if ((status = site.SetTimeStep(this)) != kStatusOk) {
-                    setupFailedFlag = 1;
+                run.operatingPointFlag = tranState.operatingPointOption;
+                tranState.stepMarker = 20;
+                if ((status = site.SetTimeStep(&run)) != kStatusOk) {
+                    run.setupFailedFlag = 1;
                     guard.Leave();
                     return status;
                 }
-                const bool lossy = deviceFamilies.lossyLine.count > 0;
-                const int points = Context().transient.numberOfPoints;
-                if (!run.noPointStepLimit && !lossy && points > 1)
-                    integration.maxStep = std::min(integration.maxStep, grid.span / (points - 1));
-                ApplySourceStepLimit(&integration.maxStep);
-                if ((status = SetUpFrequencyDomainDevices(*this)) != kStatusOk) {
-                    setupFailedFlag = 1;
+                const bool lossy = run.deviceFamilies.lossyLine.count > 0;
+                const int points = run.Context().transient.numberOfPoints;
+                if (!tranState.noPointStepLimit && !lossy && points > 1)
+                    integration.maxStep = std::min(integration.maxStep, run.grid.span / (points - 1));
+                run.ApplySourceStepLimit(&integration.maxStep);
+                if ((status = SetUpFrequencyDomainDevices(run)) != kStatusOk) {
+                    run.setupFailedFlag = 1;
                     guard.Leave();
                     return status;
                 }
-                if ((status = PrepareFamilyTimeGrid(*this)) != kStatusOk) {
-                    setupFailedFlag = 1;
+                if ((status = PrepareFamilyTimeGrid(run)) != kStatusOk) {
+                    run.setupFailedFlag = 1;
                     guard.Leave();
                     return status;
                 }
-                grid.minimumStep = kMinimumStepFactor * integration.maxStep;
-                time = grid.runStart;
-                const int mode = newton.stateVariablesMode;
+                run.grid.minimumStep = kMinimumStepFactor * integration.maxStep;
+                run.time = run.grid.runStart;
+                const int mode = run.newton.stateVariablesMode;
                 if (mode != kStateVariablesLeave && mode != kStateVariablesRetrace) {
-                    if ((status = site.EvaluatePlotExpressions(*this)) != kStatusOk) {
-                        setupFailedFlag = 1;
+                    if ((status = site.EvaluatePlotExpressions(run)) != kStatusOk) {
+                        run.setupFailedFlag = 1;
                         guard.Leave();
                         return status;
                     }
                 } else {
-                    site.ResumePlotCurves(*this);
+                    site.ResumePlotCurves(run);
                 }
 
                 // Step 3: the breakpoints of the case.
-                run.stepMarker = 30;
-                if ((status = SetUpBreakpoints()) != kStatusOk)
+                tranState.stepMarker = 30;
+                if ((status = SetUpBreakpoints(run)) != kStatusOk)
                     return failRun(status);
-                if ((status = site.AddCaseBreakpoints(*this)) != kStatusOk)
+                if ((status = site.AddCaseBreakpoints(run)) != kStatusOk)
                     return failRun(status);
                 // The running functions start afresh with the case, and ask for their breakpoints.
-                if ((status = StartStatePasses()) != kStatusOk)
+                if ((status = StartStatePasses(run)) != kStatusOk)
                     return failRun(status);
                 step = Step::kZeroConditions;
             }
 
             if (step == Step::kZeroConditions && site.ReplayingSnapshots()) {
                 // Retrieve: the stored points in place of the operating point and the time loop.
-                if ((status = ReplayTransientSnapshots(*this)) != kStatusOk)
+                if ((status = ReplayTransientSnapshots(run)) != kStatusOk)
                     return failRun(status);
                 step = Step::kEndCase;
                 continue;
@@ -222,93 +226,93 @@ int CThread::TransientThread()
 
             if (step == Step::kZeroConditions) {
                 // Step 4: a fresh attempt at the initial point.
-                run.stepMarker = 40;
+                tranState.stepMarker = 40;
                 loop.aborted = 0;
                 loop.failed = 0;
-                if ((status = PrepareFamilyTransient(*this)) != kStatusOk)
+                if ((status = PrepareFamilyTransient(run)) != kStatusOk)
                     return failRun(status);
                 integration.delta = integration.maxStep;
-                ApplyTimeSchedules(&integration.delta);
+                ApplyTimeSchedules(run, &integration.delta);
                 std::fill(std::begin(integration.previousSteps) + 1, std::end(integration.previousSteps),
                           integration.maxStep);
-                setUpPending = 0;
-                loop.noOperatingPoint = operatingPointFlag ? 0 : 1;
+                run.setUpPending = 0;
+                loop.noOperatingPoint = run.operatingPointFlag ? 0 : 1;
                 loop.matrixPhase = kMatrixPhaseDc;
-                if ((status = BeginOperatingPoint()) != kStatusOk)
+                if ((status = BeginOperatingPoint(run)) != kStatusOk)
                     return failRun(status);
 
                 // Step 5: the DC matrix.
-                run.stepMarker = 50;
-                if (run.freshMatrices || !state.dcMatrix) {
+                tranState.stepMarker = 50;
+                if (tranState.freshMatrices || !state.dcMatrix) {
                     // The two matrices reserve the same elements: the time loop goes on with the
                     // operating point's (step 8). One set up before the run and never ordered
                     // goes now, so the operating point does not hold it beside its own.
-                    if (!run.freshMatrices && state.transientMatrix && !state.transientMatrix->WasOrdered())
-                        DestroyMatrixAndList(state.transientMatrix, state.transientElements);
-                    status = PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+                    if (!tranState.freshMatrices && state.transientMatrix && !state.transientMatrix->WasOrdered())
+                        DestroyMatrixAndList(run, state.transientMatrix, state.transientElements);
+                    status = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1);
                 }
                 if (status != kStatusOk)
                     return failRun(status);
                 state.activeMatrix = &state.dcMatrix;
                 state.activeElements = &state.dcElements;
                 state.loadFlag = 1;
-                operatingPointFlag = run.operatingPointOption;
+                run.operatingPointFlag = tranState.operatingPointOption;
                 loop.matrixPhase = kMatrixPhaseDc;
-                loop.operatingPointOnly = run.operatingPointOnly;
+                loop.operatingPointOnly = tranState.operatingPointOnly;
 
                 // Step 6: the operating-point phase.
-                run.stepMarker = 60;
-                status = dctran();
+                tranState.stepMarker = 60;
+                status = dctran(run);
                 if (status == kStatusTimeStepTooSmall) {
-                    run.retryRestart = 1;
+                    tranState.retryRestart = 1;
                     step = Step::kRestart;
                     continue;
                 }
                 if (OperatingPointFailed(status)) {
-                    if (!run.dcMatrixDropped) {
+                    if (!tranState.dcMatrixDropped) {
                         // The next attempt orders the matrix afresh.
-                        run.dcMatrixDropped = 1;
-                        DestroyMatrixAndList(state.dcMatrix, state.dcElements);
+                        tranState.dcMatrixDropped = 1;
+                        DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
                     }
                     if (opRetry.automaticRetry && opRetry.phase <= 1) {
-                        newton.firstRetry = 1;
+                        run.newton.firstRetry = 1;
                         step = Step::kRestart;
                         continue;
                     }
                     if (opRetry.automaticRetry && opRetry.phase == 2) {
                         // OPMethod applied the limits of phase 2.
-                        newton.firstRetry = 0;
+                        run.newton.firstRetry = 0;
                         step = Step::kRestart;
                         continue;
                     }
-                    if (run.caseCount > 1) {
-                        ReportSkippedCase(&status, nullptr);
+                    if (tranState.caseCount > 1) {
+                        ReportSkippedCase(run, &status, nullptr);
                         step = Step::kEndCase;
-                    } else if (!run.operatingPointOnly && !fellBack) {
+                    } else if (!tranState.operatingPointOnly && !fellBack) {
                         // The fallback: the transient starts from zero initial conditions.
-                        const int32_t mode = newton.stateVariablesMode;
-                        newton.stateVariablesMode = kStateVariablesZero;
-                        const int begun = BeginOperatingPoint();
-                        newton.stateVariablesMode = mode;
+                        const int32_t mode = run.newton.stateVariablesMode;
+                        run.newton.stateVariablesMode = kStateVariablesZero;
+                        const int begun = BeginOperatingPoint(run);
+                        run.newton.stateVariablesMode = mode;
                         if (begun != kStatusOk)
                             return failRun(begun);
-                        operatingPointFlag = 0;
-                        run.operatingPointOption = 0;
+                        run.operatingPointFlag = 0;
+                        tranState.operatingPointOption = 0;
                         // The initial point keeps the zero values (and the given initial conditions)
                         // in place of a DC solution.
-                        uicFlag = 1;
+                        run.uicFlag = 1;
                         loop.noOperatingPoint = 1;
                         opRetry.phase = 0;
-                        run.retryRestart = 0;
-                        RestoreRaisedLimits(*this);
+                        tranState.retryRestart = 0;
+                        RestoreRaisedLimits(run);
                         // The limits are back at their values of the run start: nothing raised is
                         // left to write back into the circuit.
                         opRetry.appliedRetryPhase = 0;
-                        StatusMessage(kPhaseLines,
+                        run.StatusMessage(kPhaseLines,
                                       "Phase %d: Operating point failed. Trying transient analysis with zero "
                                       "initial conditions.\n",
                                       opRetry.phase);
-                        WarnOperatingPointFallback(*this, status);
+                        WarnOperatingPointFallback(run, status);
                         status = kStatusOk;
                         fellBack = true;
                         step = Step::kZeroConditions;
@@ -318,10 +322,10 @@ int CThread::TransientThread()
                         return failRun(status);
                     }
                 } else if (status != kStatusOk) {
-                    RestoreRaisedLimits(*this);
+                    RestoreRaisedLimits(run);
                     opRetry.appliedRetryPhase = 0;
-                    if (run.caseCount > 1) {
-                        ReportSkippedCase(&status, nullptr);
+                    if (tranState.caseCount > 1) {
+                        ReportSkippedCase(run, &status, nullptr);
                         step = Step::kEndCase;
                     } else {
                         return failRun(status);
@@ -330,53 +334,53 @@ int CThread::TransientThread()
 
                 if (step != Step::kEndCase) {
                     // Step 7: the operating point is the first kept solution.
-                    run.stepMarker = 70;
+                    tranState.stepMarker = 70;
                     if (OperatingPointFailed(status)) {
                         loop.failed = 1;
-                        engine.nonConvergence.reportFlag = 1;
+                        run.engine.nonConvergence.reportFlag = 1;
                     }
-                    SaveAcceptedPoint();
-                    if (realSolution)
-                        run.operatingPoint.assign(realSolution, realSolution + state.matrixSize + 1);
-                    if (DistortionKind(analysisKind))
-                        site.StoreDistortionOperatingPoint(*this);
-                    if (run.freshMatrices) {
-                        DestroyMatrixAndList(state.transientMatrix, state.transientElements);
+                    SaveAcceptedPoint(run);
+                    if (run.realSolution)
+                        tranState.operatingPoint.assign(run.realSolution, run.realSolution + state.matrixSize + 1);
+                    if (DistortionKind(run.analysisKind))
+                        site.StoreDistortionOperatingPoint(run);
+                    if (tranState.freshMatrices) {
+                        DestroyMatrixAndList(run, state.transientMatrix, state.transientElements);
                     }
-                    site.WriteNumericOutput(*this, 1);
+                    site.WriteNumericOutput(run, 1);
 
                     // Step 8.
-                    if (run.operatingPointOnly) {
+                    if (tranState.operatingPointOnly) {
                         step = Step::kEndCase;
                     } else {
-                        run.stepMarker = 80;
-                        operatingPointFlag = 0;
+                        tranState.stepMarker = 80;
+                        run.operatingPointFlag = 0;
                         loop.matrixPhase = kMatrixPhaseTransient;
-                        HoldInductorCurrents();
+                        run.HoldInductorCurrents();
                         state.analysisMode = kAnalysisModeTransient;
                         // The time loop goes on with the operating point's matrix, ordered
                         // afresh for its own values at its first factorisation; when it has a
                         // matrix of its own (after a restart), the operating point's goes before
                         // the loop starts, so a large circuit does not hold two matrices with
                         // their fill-ins.
-                        if (!run.freshMatrices && !state.transientMatrix) {
-                            MoveMatrixAndList(state.dcMatrix, state.dcElements, state.transientMatrix,
+                        if (!tranState.freshMatrices && !state.transientMatrix) {
+                            MoveMatrixAndList(run, state.dcMatrix, state.dcElements, state.transientMatrix,
                                               state.transientElements);
                             if (state.transientMatrix)
                                 state.transientMatrix->UndoOrdering();
                         }
-                        DestroyMatrixAndList(state.dcMatrix, state.dcElements);
+                        DestroyMatrixAndList(run, state.dcMatrix, state.dcElements);
                         if (!state.transientMatrix) {
-                            StatusMessage(kProgressLine, "Preparing the transient analysis matrix.\n");
-                            if ((status = SetUp(0, state.transientMatrix, state.transientElements)) != kStatusOk)
+                            run.StatusMessage(kProgressLine, "Preparing the transient analysis matrix.\n");
+                            if ((status = SetUp(run, 0, state.transientMatrix, state.transientElements)) != kStatusOk)
                                 return failRun(status);
-                            time = grid.runStart;
+                            run.time = run.grid.runStart;
                         }
                         state.activeMatrix = &state.transientMatrix;
                         state.activeElements = &state.transientElements;
                         state.loadFlag = 1;
                         char text[256];
-                        GetResStringRaw(text, sizeof text, kMessageRunningBase + std::clamp(analysisKind, 0, 4));
+                        GetResStringRaw(text, sizeof text, kMessageRunningBase + std::clamp(run.analysisKind, 0, 4));
                         GetPresenter().SetStatusText(text);
                         loop.mathError = 0;
                         step = Step::kTransientPhase;
@@ -386,44 +390,44 @@ int CThread::TransientThread()
 
             if (step == Step::kTransientPhase) {
                 // Step 9: the transient phase.
-                run.stepMarker = 90;
+                tranState.stepMarker = 90;
                 if (!startedTransient)
-                    StatusMessage(kPhaseLines, "Starting transient analysis.\n");
+                    run.StatusMessage(kPhaseLines, "Starting transient analysis.\n");
                 startedTransient = true;
                 loop.periodicSteadyState = periodicRequest;
-                status = periodicRequest ? RunPSS() : dctran();
+                status = periodicRequest ? RunPSS(run) : dctran(run);
                 if (status == kStatusTimeStepTooSmall) {
-                    StatusMessage(kPhaseLines, "Transient analysis failed at T=%g. Restarting at T=0.\n", time);
-                    run.retryRestart = 1;
+                    run.StatusMessage(kPhaseLines, "Transient analysis failed at T=%g. Restarting at T=0.\n", run.time);
+                    tranState.retryRestart = 1;
                     startedTransient = false;
                     step = Step::kRestart;
                     continue;
                 }
-                if (status != kStatusOk && loop.mathError && !run.reordered) {
-                    run.reordered = 1;
-                    run.reorderRequested = 1;
+                if (status != kStatusOk && loop.mathError && !tranState.reordered) {
+                    tranState.reordered = 1;
+                    tranState.reorderRequested = 1;
                     if (state.transientMatrix)
                         state.transientMatrix->StripFills();
-                    StatusMessage(kPhaseLines,
+                    run.StatusMessage(kPhaseLines,
                                   "Transient analysis failed at T=%g. Reordering AC matrix and restarting at T=0.\n",
-                                  time);
+                                  run.time);
                     // Back to the operating point: its solution, and the breakpoints the failed pass
                     // used up.
-                    if (realSolution && !run.operatingPoint.empty())
-                        std::copy(run.operatingPoint.begin(), run.operatingPoint.end(), realSolution);
-                    SaveAcceptedPoint();
-                    site.ResetCaseBranch(*this);
-                    time = grid.runStart;
+                    if (run.realSolution && !tranState.operatingPoint.empty())
+                        std::copy(tranState.operatingPoint.begin(), tranState.operatingPoint.end(), run.realSolution);
+                    SaveAcceptedPoint(run);
+                    site.ResetCaseBranch(run);
+                    run.time = run.grid.runStart;
                     loop.mathError = 0;
-                    if ((status = SetUpBreakpoints()) != kStatusOk)
+                    if ((status = SetUpBreakpoints(run)) != kStatusOk)
                         return failRun(status);
-                    if ((status = StartStatePasses()) != kStatusOk)
+                    if ((status = StartStatePasses(run)) != kStatusOk)
                         return failRun(status);
                     continue;
                 }
                 if (status != kStatusOk) {
-                    if (run.caseCount > 1)
-                        ReportSkippedCase(&status, nullptr);
+                    if (tranState.caseCount > 1)
+                        ReportSkippedCase(run, &status, nullptr);
                     else
                         return failRun(status);
                 }
@@ -435,49 +439,49 @@ int CThread::TransientThread()
         }
 
         // Step 10: the end of the case.
-        run.stepMarker = 100;
+        tranState.stepMarker = 100;
         const bool escape = CheckUserBreak(1) == kKeyEscape;
-        if (stopRequest || status != kStatusOk || escape)
-            run.runStopped = 1;
+        if (run.stopRequest || status != kStatusOk || escape)
+            tranState.runStopped = 1;
         if (escape)
             ResetUserBreak();
-        const int mode = newton.stateVariablesMode;
+        const int mode = run.newton.stateVariablesMode;
         // Leave and Retrace: the state the case ends in is the next run's start; it is kept in the
         // circuit's state-variables file too, from which a later run reads it (Read, .LOADOP).
         const bool leavesState = mode == kStateVariablesLeave || mode == kStateVariablesRetrace;
-        if (status == kStatusOk && !stopRequest && !escape && leavesState && !loop.operatingPointOnly)
-            status = SaveLoadStateVariables(*this, true);
+        if (status == kStatusOk && !run.stopRequest && !escape && leavesState && !loop.operatingPointOnly)
+            status = SaveLoadStateVariables(run, true);
         if (mode == kStateVariablesZero || mode == kStateVariablesRead)
-            FreeFamilyHistories(*this);
-        site.EndPlotCase(*this, status);
+            FreeFamilyHistories(run);
+        site.EndPlotCase(run, status);
         guard.Leave();
         return status;
     } catch (std::exception& e) {
         char routine[64];
-        std::snprintf(routine, sizeof routine, "%s %d", "CThread::TransientThread", static_cast<int>(run.stepMarker));
+        std::snprintf(routine, sizeof routine, "%s %d", "CThread::TransientThread", static_cast<int>(tranState.stepMarker));
         TraceException(e, routine);
-        GetExceptionText(errorText, std::current_exception());
+        GetExceptionText(run.errorText, std::current_exception());
     } catch (...) {
-        GetExceptionText(errorText, std::current_exception());
+        GetExceptionText(run.errorText, std::current_exception());
     }
     guard.Leave();
     return kStatusTextStoredAside;
 }
 
-void CThread::WriteBackRetryOptions()
+void WriteBackRetryOptions(CThread& run)
 {
-    const COperatingPointRetry& opRetry = Context().operatingPoint;
-    if (Context().unattended)
+    const COperatingPointRetry& opRetry = run.Context().operatingPoint;
+    if (run.Context().unattended)
         return;
     const int phase = opRetry.appliedRetryPhase;
-    if (!tranRun.retryRestart && phase == 0)
+    if (!run.tranRun.retryRestart && phase == 0)
         return;
-    Site().RecordCircuitUndo(*this, ".OPTIONS change");
-    if (tranRun.retryRestart)
-        WriteOptions(&options.itl4);
+    run.Site().RecordCircuitUndo(run, ".OPTIONS change");
+    if (run.tranRun.retryRestart)
+        run.WriteOptions(&run.options.itl4);
     if (phase == 1 || phase == 2)
-        WriteOptions(&options.itl1);
+        run.WriteOptions(&run.options.itl1);
     if (phase == 2)
-        WriteOptions(&options.pivrel);
-    Site().MarkCircuitChanged(*this);
+        run.WriteOptions(&run.options.pivrel);
+    run.Site().MarkCircuitChanged(run);
 }

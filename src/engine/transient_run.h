@@ -67,3 +67,13 @@ extern CTransientSettings TransientSettings;
 // The integration method a run of the circuit uses: its .OPTIONS METHOD, else the setting's.
 int RunIntegrationMethod(const CThread& run);
 
+// The set-up of every run slot before the cases (CG2DDoc::GenerateThreads calls it). 0 or a status.
+int PrepareTransientRun(CThread& run);
+
+// The run routine of one case. 0 or a status; an exception is traced with the step it reached
+// and its text becomes the run's error text (15060).
+int TransientThread(CThread& run);
+
+// After a run: the ITL4, ITL1 and PIVREL values a restart raised are written into the circuit's
+// .OPTIONS as one undoable change (not in unattended runs).
+void WriteBackRetryOptions(CThread& run);

@@ -119,7 +119,7 @@ int CDacHeader::AcceptPoint(CThread& run)
         dac.changeTime = run.time;
         const double tsw = std::max(dac.switchingTime, kShortestSwitchingTime);
         if (run.time + tsw <= run.tmax)
-            if (const int status = run.AddBreakpointAtTime(run.time + tsw, 0, 0, kAnalogBreakpoint))
+            if (const int status = AddBreakpointAtTime(run, run.time + tsw, 0, 0, kAnalogBreakpoint))
                 return status;
     }
     return kStatusOk;

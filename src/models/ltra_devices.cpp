@@ -491,14 +491,14 @@ void CltraHeader::ShiftHistory(CThread& run)
         const double z0 = 1.0 / std::max(line.responses.Admittance(), 1e-12);
         if (n >= 3 && td > 0.0 && line.history[n - 2].atBreakpoint &&
             IsCorner(line.history[n - 3], line.history[n - 2], line.history[n - 1], z0, td))
-            run.AddBreakpointAtTime(line.history[n - 2].time + td, 0, 0, kAnalogBreakpoint);
+            AddBreakpointAtTime(run, line.history[n - 2].time + td, 0, 0, kAnalogBreakpoint);
         // Before the first step the ports held their operating-point values: a wave that starts to
         // move at once (a pulse rising from t = 0) has its corner at the start.
         if (n == 2 && td > 0.0) {
             CLossyLine::Point before = line.history[0];
             before.time -= td;
             if (IsCorner(before, line.history[0], line.history[1], z0, td))
-                run.AddBreakpointAtTime(line.history[0].time + td, 0, 0, kAnalogBreakpoint);
+                AddBreakpointAtTime(run, line.history[0].time + td, 0, 0, kAnalogBreakpoint);
         }
         CompactHistory(line);
     }

@@ -243,7 +243,7 @@ int CSampleHoldHeader::EnterBreakpoints(CThread& run, int flag)
         if (!part.periodGiven || part.period <= 0.0)
             continue;
         if (flag)
-            if (const int status = run.CheckStepCount(part.period, &part.manyPeriodsWarned, part.component))
+            if (const int status = CheckStepCount(run, part.period, &part.manyPeriodsWarned, part.component))
                 return status;
         part.nextInstant = part.period;
         if (const int status = EnterNextInstant(run, part))
@@ -256,7 +256,7 @@ int CSampleHoldHeader::EnterNextInstant(CThread& run, CSampleHoldDevice& part)
 {
     if (part.nextInstant > run.tmax * (1.0 + 1e-12))
         return kStatusOk;
-    return run.AddSourceTimeBreakpoints(&part.nextInstant, 1, false);
+    return AddSourceTimeBreakpoints(run, &part.nextInstant, 1, false);
 }
 
 double CSampleHoldHeader::TruncationBound(CThread& run, double bound)

@@ -59,7 +59,7 @@ int AddEveryPeriodBreakpoints(CThread& run, const double timing[7])
     for (;;) {
         uint32_t units = 0;
         const double before = periodStart;
-        if (const int status = run.AddPeriodBreakpoints(&periodStart, timing, 0, 0, &units))
+        if (const int status = AddPeriodBreakpoints(run, &periodStart, timing, 0, 0, &units))
             return status;
         // Past the run's end, or a period that does not advance: the corners are in.
         if (units == kUnitsOverflow || units > kRunEndUnits || !(periodStart > before))
@@ -72,7 +72,7 @@ int PulseBreakpoints(CThread& run, CSpiceSource& source, const CSourceTimeDefaul
     double timing[7];
     PulseTiming(source.waveform, defaults, timing);
     if (flag)
-        if (const int status = run.CheckStepCount(timing[6], &source.manyPeriodsWarned, source.component))
+        if (const int status = CheckStepCount(run, timing[6], &source.manyPeriodsWarned, source.component))
             return status;
     return AddEveryPeriodBreakpoints(run, timing);
 }
@@ -90,7 +90,7 @@ int PwlBreakpointsFrom(CThread& run, CSpiceSource& source, double origin, double
         if (t > after && t <= run.tmax)
             corners.push_back(t);
     }
-    return run.AddSourceTimeBreakpoints(corners.data(), static_cast<int>(corners.size()), wave.noBreakpoints);
+    return AddSourceTimeBreakpoints(run, corners.data(), static_cast<int>(corners.size()), wave.noBreakpoints);
 }
 
 int PwlBreakpoints(CThread& run, CSpiceSource& source)
@@ -108,7 +108,7 @@ int OwnPulseBreakpoints(CThread& run, CPulseSourceDevice& source, int flag)
     const double timing[7] = {shape.zero, shape.one, shape.corners[0], shape.corners[1],
                               shape.corners[2], shape.corners[3], shape.period};
     if (flag && shape.period > 0.0)
-        if (const int status = run.CheckStepCount(shape.period, &source.manyPeriodsWarned, source.component))
+        if (const int status = CheckStepCount(run, shape.period, &source.manyPeriodsWarned, source.component))
             return status;
     return AddEveryPeriodBreakpoints(run, timing);
 }
@@ -120,12 +120,12 @@ int OwnSineBreakpoints(CThread& run, CSineSourceDevice& source, int flag)
     if (shape.tau == 0.0 || !(shape.repeat > 0.0))
         return kStatusOk;
     if (flag)
-        if (const int status = run.CheckStepCount(shape.repeat, &source.manyPeriodsWarned, source.component))
+        if (const int status = CheckStepCount(run, shape.repeat, &source.manyPeriodsWarned, source.component))
             return status;
     std::vector<double> restarts;
     for (double k = 1.0; k * shape.repeat <= run.tmax; k += 1.0)
         restarts.push_back(k * shape.repeat);
-    return run.AddSourceTimeBreakpoints(restarts.data(), static_cast<int>(restarts.size()), false);
+    return AddSourceTimeBreakpoints(run, restarts.data(), static_cast<int>(restarts.size()), false);
 }
 
 // The value of a SPICE source's time form at time t (a triggered PWL counts from its trigger).
@@ -238,7 +238,7 @@ int CSpiceSourceHead::EnterBreakpoints(CThread& run, int flag)
         for (int i = 0; i < count; ++i)
             if (corners[i] > 0.0 && corners[i] <= run.tmax)
                 inside[kept++] = corners[i];
-        return kept ? run.AddSourceTimeBreakpoints(inside, kept, false) : kStatusOk;
+        return kept ? AddSourceTimeBreakpoints(run, inside, kept, false) : kStatusOk;
     });
 }
 

@@ -308,14 +308,14 @@ int CTransmissionLineHeader::AcceptPoint(CThread& run)
         line.history.push_back(now);
         const size_t n = line.history.size();
         if (n >= 3 && line.td > 0.0 && IsCorner(line.history[n - 3], line.history[n - 2], line.history[n - 1], line.td))
-            run.AddBreakpointAtTime(line.history[n - 2].time + line.td, 0, 0, kAnalogBreakpoint);
+            AddBreakpointAtTime(run, line.history[n - 2].time + line.td, 0, 0, kAnalogBreakpoint);
         // Before the first step the waves held their operating-point values: a wave that starts to
         // move at once (a pulse rising from t = 0) has its corner at the start.
         if (n == 2 && line.td > 0.0) {
             CLosslessLine::Sample before = line.history[0];
             before.time -= line.td;
             if (IsCorner(before, line.history[0], line.history[1], line.td))
-                run.AddBreakpointAtTime(line.history[0].time + line.td, 0, 0, kAnalogBreakpoint);
+                AddBreakpointAtTime(run, line.history[0].time + line.td, 0, 0, kAnalogBreakpoint);
         }
         // Drop what lies more than one delay behind (keeping the sample just before that time).
         const double oldest = now.time - 1.5 * line.td;

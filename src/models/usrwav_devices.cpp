@@ -103,7 +103,7 @@ int EnterDataPointBreakpoints(CThread& run, const CWaveUserSource& source, doubl
 {
     const std::vector<double> times = DataPointTimes(source, after, run.tmax);
     run.breakpoints.cursor = nullptr;
-    return run.AddSourceTimeBreakpoints(times.data(), static_cast<int>(times.size()), false);
+    return AddSourceTimeBreakpoints(run, times.data(), static_cast<int>(times.size()), false);
 }
 
 // The file of the source read into its curve; 0 or the status of the message naming the file.

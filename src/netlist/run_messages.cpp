@@ -185,7 +185,7 @@ void CThread::SkipCase(int* status, const char* text)
     std::string line = text ? text : "";
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
         line.pop_back();
-    ReportSkippedCase(status, text ? line.c_str() : nullptr);
+    ReportSkippedCase(*this, status, text ? line.c_str() : nullptr);
 }
 
 void BeginRun(CThread& run)

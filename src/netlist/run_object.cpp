@@ -234,15 +234,15 @@ int CThread::AddBreakpointAhead(double seconds)
     const uint32_t units = SecondsToUnits(seconds, breakpointTimeUnit, &fits);
     if (!fits || breakpointTimeUnit <= 0.0 || units <= tranLoop.pointUnits)
         return kStatusOk;
-    return AddBreakpoint(units, 0, 0, kBreakpointAnalog);
+    return AddBreakpoint(*this, units, 0, 0, kBreakpointAnalog);
 }
 
 int CThread::AddAnalogBreakpointAt(double seconds)
 {
-    return AddBreakpointAtTime(seconds, 0, 0, kBreakpointAnalog);
+    return AddBreakpointAtTime(*this, seconds, 0, 0, kBreakpointAnalog);
 }
 
 int CThread::AddDelayBreakpoints(double delay)
 {
-    return AddDelayedBreakpoints(delay);
+    return AddDelayedBreakpoints(*this, delay);
 }

@@ -443,10 +443,6 @@ public:
 
     // The run driver (engine/run_driver.h).
     int GenerateThread();
-    int PrepareRunCase();
-    int RunRoutine(int (*routine)(CThread* run, void* argument), void* argument);
-    int RegenerateIfNeeded();
-    void SeedForCase(int seed, int caseIndex);
     // A positive seed is used as it is, else one is made from the tick count; returns the old seed.
     int SeedRandom(int seed) { return random.SeedRandom(seed, nullptr); }
     int32_t monteCarloSeed = 0;   // the Monte Carlo seed option; at most 0: seeded from the tick count
@@ -708,21 +704,12 @@ public:
     // ---- end: Model lists and libraries ----
 
     // ---- Engine set-up and loading ----
-    // Matrix set-up, element reservation, the device load of one iteration and the run's release
-    // (engine/matrix_setup.h, engine/run_release.h); their state is engine.setUp.
-    // Numbers the unknowns, makes (matrix, elements) the active pair, creates the matrix when the
-    // holder has none, lets every family reserve its elements, loads once and preorders. With
-    // zeroSolution the solution vectors are zeroed first. 0 or a status.
-    int SetUp(int zeroSolution, std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements);
-    // Nodes plus branch unknowns; writes each device's branch index.
-    int NumberBranchUnknowns();
+    // The set-up, the device load and the release of the run are functions on it in
+    // engine/matrix_setup.h and engine/run_release.h; their state is engine.setUp.
     // NumberBranchUnknowns, doubled while the analysis kind is 1 or 5 (complex runs).
     int GetMatrixSize();
     // Gives state indices family by family and sizes both state arrays. 0 or 15002.
     int LayoutStateArrays();
-    // The set-up pass: the families of the load order reserve their elements. 0 or a status.
-    int SetupAllDevices();
-    void BuildLoadOrder();
     // The reservation and stamping helpers of solver/stamping.h on this run's load state.
     // Zeroes the right-hand side, rewinds the cursor and (unless keepMatrix) clears the matrix.
     void ClearForLoad(bool keepMatrix) { ::ClearForLoad(engine.setUp, keepMatrix); }
@@ -750,28 +737,12 @@ public:
     // The element at the cursor, and the cursor moved past it. Past the end of the list the value
     // goes to a sink and the load is marked as overrunning its reservations.
     double* NextElement() { return ::NextElement(engine.setUp); }
-    void EvaluatePassiveValues();
     void KeepPassiveValues();
-    // Loads every family once (the set-up pass reserves first). 0 or a status.
-    int Devices();
     // Every device keeps a power record of its own from now on, so that the totals PGT, PDT and
     // PST sum them after every load; 0 or kStatusOutOfMemory.
     int RequestPowerTotals() override;
-    // The totals of the last load's real powers into generatedTotal, dissipatedTotal and
-    // storedTotal (an AC point sums its own).
-    int SumPowerTotals();
-    // The active matrix, or null.
-    CSparseMatrix* ActiveMatrix() const;
     // Ends a run (full = 1) or releases it before a regeneration (full = 0).
     void ReleaseRun(int full);
-    void DestroyMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements);
-    // Hands a matrix and its element list to the other slot (emptied first); the active pointers
-    // follow them.
-    void MoveMatrixAndList(std::unique_ptr<CSparseMatrix>& matrix, CElementList& elements,
-                           std::unique_ptr<CSparseMatrix>& toMatrix, CElementList& toElements);
-    // The DC pair, the transient pair and the AC matrix with its list.
-    void DestroyMatrixAndList();
-    void UpdateSchematicValues(int releasing);
     // ---- end: Engine set-up and loading ----
     // ---- Reading a SPICE text ----
     // The reader's state (netlist/spice_text.h).
@@ -1119,13 +1090,6 @@ public:
     // information text, 2 the status line, 8 the error window. format is one of the program's own
     // texts, never a user's.
     void StatusMessage(int flags, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    // Loads and solves until nothing fails a convergence test or limit loads were done. 0, 14190 at
-    // the limit in DC work (elsewhere 0 with the iteration-stop flag set), 15056 on Esc, or the
-    // status of a load, the solve or the digital side.
-    int iter8(int limit, double conductance);
-    // Factors the active matrix (adding conductance to its diagonal while diagonal stepping) and
-    // solves the right-hand side into x; x[0] becomes 0. 0 or the factorization's status.
-    int Solve(double* x, double conductance);
     // Convergence tests: tol = RELTOL × max(|new|, |old|) + VNTOL (voltages), ABSTOL (currents).
     // The *NotConverged tests return 1 and count a failure when |new − old| > tol; the *Converged
     // tests return 1 when tol > |new − old| and count nothing.
@@ -1138,20 +1102,6 @@ public:
     {
         return NotConverged(*newValue, *oldValue, options.reltol, options.abstol);
     }
-    int VoltageConverged(const double* newValue, const double* oldValue);
-    int CurrentConverged(const double* newValue, const double* oldValue);
-    int QuasiNotConverged(const double* newValue, const double* oldValue);
-    // Compares with the stored value (absolute term 1e-20), counts a failure, then stores newValue.
-    int CheckAndStore(double newValue, double* stored);
-    int SourceStepping(int limit);
-    int OPMethod(int* stop);
-    int newton_raphson(int status);
-    int PowerSupplyStepping(int status);
-    int VerifyOperatingPoint(int status);
-    void RestoreSavedSolution();
-    int PrepareDCMatrix(CElementList& elements, std::unique_ptr<CSparseMatrix>& matrix, int rebuild);
-    int BeginOperatingPoint();
-    void RaiseIterationLimits();
     // ---- end: Newton iteration and operating point ----
 
     // ---- Netlist generation steps ----
@@ -1296,14 +1246,6 @@ public:
     // takes the status of the preceding attempt and runs only when it is not 0 (or every method is
     // tried); 0 or a status.
     CGminSteppingState gminStepping;
-    int DiagonalGminStepping(int status);
-    int DiagonalGminStepping2(int status);
-    int JunctionGminStepping(int status);
-    int JunctionGminStepping2(int status);
-    int PseudoTransient(int status);
-    // The settle test after an accepted point of a pseudo-transient run: kSettled, kSettleGoOn or
-    // kSettleGaveUp.
-    int PseudoTransientSettled();
     // ---- end: Controlled sources, switches and Gmin stepping ----
     // ---- Generation driver ----
     // The state of one netlist generation (netlist/generate.cpp, gen_loop.cpp) and the reading of
@@ -1487,52 +1429,6 @@ public:
     CTransientGrid grid;
     CBreakpointList breakpoints;
     CAcceptedPointState accepted;
-    // Computes and checks the run's time grid. 0, 15055 after 13545 for an illegal range, or the
-    // status of the range evaluation.
-    int CalcTime(int recompute, int distortion);
-    // The time unit becomes Tmax × 1e-9.
-    void SetTimeUnit();
-    // units = round(time / time unit) (all bits set above the largest count, returning 0); 1 when
-    // the time lies within the run, else 0.
-    int TimeToSteps(double time, uint32_t* units) const;
-    // The question before a run of more than a million periods of a pulse source (warned: the
-    // source's flag). 0, or 15056 when it was answered No.
-    int CheckStepCount(double period, int32_t* warned, CCirObject* part);
-    // Enters the four corners (timing[2..5]) of the period that starts at *periodStart, then
-    // advances it by the period (timing[6]). units receives the last corner's units. 0 or a status.
-    int AddPeriodBreakpoints(double* periodStart, const double* timing, uint8_t byte1, uint8_t byte2,
-                             uint32_t* units);
-    // Reports a failed stepping or Monte Carlo case as skipped ("*text description skipped.") and
-    // clears the status so that the next case runs; 15002, 15055 and 15056 are left as they are.
-    // text: the message, or null for the status's own text.
-    void ReportSkippedCase(int* status, const char* text);
-    // Breakpoint list. Each entering routine returns 0, 15056 (Esc), 15002 (memory) or the analysis
-    // document's abort status.
-    int AddBreakpoint(uint32_t t, uint8_t byte1, uint8_t byte2, uint8_t kind, int32_t key1 = 0,
-                      int32_t key2 = 0, int32_t payload = 0);
-    // The same for a time in seconds (times that no unit count can hold are dropped).
-    int AddBreakpointAtTime(double seconds, uint8_t byte1, uint8_t byte2, uint8_t kind);
-    void RemoveFirstBreakpoint();
-    // Cuts the present step to land on the first breakpoint when it ends within 1 % of it.
-    void StepToBreakpoint();
-    // Forced points p after every max(p, maximum step)-th time and after every analog breakpoint.
-    int AddDelayedBreakpoints(double p);
-    // A source's list of times (seconds) as analog breakpoints; nothing when skip is set.
-    int AddSourceTimeBreakpoints(const double* times, int count, bool skip);
-    // The times of the RELTOL and maximum-step schedules as analog breakpoints.
-    int AddScheduleBreakpoints();
-    // Deletes every breakpoint and frees the Laplace histories.
-    void ClearTransientHistory();
-    // Carries the breakpoints the previous run left over into this run's units (Retrace with a
-    // retrace count: past the old end; Leave: shifted back by the old Tmax); other modes empty the
-    // list. The present Tmax and time unit become the previous-run fields.
-    void CarryOverBreakpoints();
-    // Accepted time points.
-    int AcceptTimePoint();
-    void ApplyTimeSchedules(double* step);
-    void UpdateMaximumStep();
-    void RestoreAcceptedSolution();
-    static bool AtEndTime(uint32_t t);
     // ---- end: Transient time grid and breakpoints ----
 
     // ---- Time-domain sources ----
@@ -1559,21 +1455,6 @@ public:
     // ---- Transient initial point and time loop ----
     // The initial point and the time loop of a transient run (engine/transient_loop.h).
     CTransientLoopState tranLoop;
-    // The operating-point phase (tranLoop.matrixPhase other than 2) or the transient phase of a
-    // case. 0 or a status; the transient phase returns the time loop's status.
-    int dctran();
-    // Advances the run from its initial point to the end time. 0 or a status; 13542 asks the
-    // driver to restart at T=0 (automatic retry); a step that became too small without the retry
-    // shows 13542 and gives 15055 with tranLoop.failed set.
-    int transient_analysis();
-    // The kept solutions rotate (savedSolutions[1] <- [0]) and take the present solution.
-    void SaveAcceptedPoint();
-    // The kept solution takes the present solution without rotation (after digital events).
-    void OverwriteAcceptedPoint();
-    // The breakpoints of a run before its operating-point phase: those the previous run left
-    // (CarryOverBreakpoints), the print start, the start and the end, the sources' own, the
-    // schedules'. 0 or the first failing status.
-    int SetUpBreakpoints();
     // ---- end: Transient initial point and time loop ----
     // ---- Charge-state integration ----
     // The companion models of the devices' charge and flux states and the truncation-error step of
@@ -1591,15 +1472,6 @@ public:
     {
         engine.integration.IntegrateStateCurrent(conductance, capacitance, state);
     }
-    // min(bound, e²) for the state's step estimate e.
-    double ChargeTruncationStep(int state, double bound) const;
-    // Lowers bound by the tested charge states of every instance, family by family in the order of
-    // TruncationFamilyOrder (the states each family's rule names), then by the families that make
-    // estimates of their own.
-    double TruncationBound(double bound);
-    // The next step allowed by truncation error: min(√TruncationBound(1e20), maximum step), and with
-    // capAtTwice at most twice the present step.
-    double TruncationTimeStep(bool capAtTwice);
     // ---- end: Charge-state integration ----
 
     // ---- waveform store ----
@@ -1774,23 +1646,8 @@ public:
     // ---- transient run ----
     // One case of a transient analysis with its restarts (engine/transient_run.h).
     CTransientRunState tranRun;
-    // The set-up of every run slot before the cases (CG2DDoc::GenerateThreads calls it). 0 or a status.
-    int PrepareTransientRun();
-    // The run routine of one case. 0 or a status; an exception is traced with the step it reached
-    // and its text becomes the run's error text (15060).
-    int TransientThread();
-    // After a run: the ITL4, ITL1 and PIVREL values a restart raised are written into the circuit's
-    // .OPTIONS as one undoable change (not in unattended runs).
-    void WriteBackRetryOptions();
     // ---- end: transient run ----
     // ---- periodic steady state (engine/periodic_steady_state.h) ----
-    // The shooting driver in place of the transient phase of a case. 0 or a status.
-    int RunPSS();
-    // One shooting iteration: a period from x0 with its sensitivities, the error test and the
-    // Newton step on x0; once finished, the plain time loop. 0 or the time loop's status.
-    int PSSdctran();
-    // After every accepted point of a shooting iteration: the sensitivity of the point to x0.
-    void PSSPropagateSensitivity();
     // The charge derivative c = dq/dv of a charge between nodes p and q (node numbers, 0 ground)
     // into the present step's charge list, while the charge-stamp flag is set.
     void StampPSSCharge(double value, int node1, int node2)
@@ -1805,13 +1662,6 @@ public:
         return engine.setUp.flags.pssCharge ? &engine.pss.charges[0] : nullptr;
     }
     void StampPSSChargePair(double value, int node1, int node2);
-    // Every value of the present charge list back to 0 (its entries stay).
-    void ClearPSSCharges();
-    // The matrices and lists of a shooting run; 0, or 15055 after the 15002 message.
-    int PSSAllocate();
-    void PSSFree();
-    // Before the next period: the plot branch of the case starts again.
-    void PSSNextIteration();
     // ---- end: periodic steady state ----
     // ---- limits and dispatch ----
     // The range text of a field of the run's analysis limits (dynamic-mode texts while a dynamic mode
@@ -1846,9 +1696,6 @@ public:
     std::unique_ptr<CTextFile> noiseFile;
     std::string noiseFilePath;
     int32_t noiseFileFailed = 0;
-    // Detaches the shared report stream, or closes and frees the run's own (a close failure is
-    // reported with name, or the source-file name); 0 or the close status.
-    int CloseNumericOutput(const char* name);
     // ---- end: limits and dispatch ----
     // ---- schematic macros ----
     // (netlist/schematic_macros.h)
@@ -1949,43 +1796,6 @@ public:
     // CurrentStatementOrigin then gives as the origin. Null otherwise.
     const CCirText* statementGridText = nullptr;
     // ---- end: grid text statements ----
-
-    // ---- expression name lists ----
-    // Names of the expression language for the expression windows (plots/expr_name_lists.h): the
-    // rows that the selector picks (an opcode, every row, or useBits masks with kExprListUseBits),
-    // valid in the current analysis, written into the target as the flags say. Device rows are
-    // listed per part of the circuit, or for the given part only (device); with deviceOnly and no
-    // part no device rows are listed. prefix (optional) wraps list texts as "PREFIX(text)".
-    struct CExprNameListing ListExprNames(uint64_t selector, struct CExprNameTarget& target, int flags,
-                                          CCirRecord* device, int deviceOnly, const char* prefix);
-    // The number of names (at most kExprCountLimit + 1).
-    int CountExprNames(uint64_t selector, int flags);
-    // Adds the names to a list box; their number.
-    int ListExprNamesInBox(uint64_t selector, struct CNameListBox& box, CCirRecord* device, int deviceOnly,
-                           const char* prefix);
-    // Adds the names to an item list with their opcodes as data; their number.
-    int ListExprNamesInList(uint64_t selector, struct CNameItemList& list, CCirRecord* device);
-    // The internal values of the parts' devices (BSIM3, BSIM4 and the families of the device
-    // output table), for every part or for the given one.
-    struct CExprNameListing ListDeviceOutputVariables(struct CExprNameTarget& target, int flags, CCirRecord* device);
-    // True when the level, or a level that encloses it, holds protected macro or subcircuit text.
-    bool IsProtectedScope(int level) const;
-
-    // Digital delays in whole steps of the digital time resolution (the run's time unit,
-    // breakpointTimeUnit). A negative value is a value not given. With the scale factors
-    // DIGMNTYSCALE and DIGTYMXSCALE, missing members of a (minimum, typical, maximum) triple are
-    // derived from the others; the averaged form derives them without the factors.
-    void QuantizeDelays(int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum, double typical,
-                        double maximum) const;
-    void QuantizeDelaysAveraged(int32_t& minSteps, int32_t& typSteps, int32_t& maxSteps, double minimum,
-                                double typical, double maximum) const;
-    // Writes the step counts of a compiled delay table's triples (an opcode-8 entry and the two after
-    // it) and constants (opcode 140) into their entries' step words.
-    void QuantizeDelayTable(struct CDigitalDelayTable& table) const;
-    // The whole steps of a time: trunc(seconds / resolution + 0.5); 0 for a negative or missing
-    // time or a resolution that is not positive, the largest count for a time beyond it.
-    int32_t DelaySteps(double seconds) const;
-    // ---- end: expression name lists ----
     // ---- running functions ----
     // The state passes of the run's expressions and the services the running functions call
     // (engine/state_passes.cpp; expr/running_functions.h says what each pass does).
@@ -1997,51 +1807,9 @@ public:
     std::vector<CIntervalRandom> intervalRandoms;   // the RNDI table of the run
     double dcSweepStart = 0.0;                  // the DC sweep's start and end value (set by the sweep)
     double dcSweepEnd = 0.0;
-    // The headers of the groups (RunHeaderGroup bits): the X headers of the document's rows, then
-    // their Y headers, the measurement headers, the device-value lists' headers.
-    void CollectRunHeaders(int groups, std::vector<CRunHeaderRef>& out) const;
-    // Runs CRPNHeader::RunStatePass(kind) on every header: kind 2 reset, 0 and 3 commit, 1
-    // breakpoints, 4 history. guard: the context the passes run inside (null: none of their own).
-    // A breakpoint pass ends with the run's delay breakpoints made ordinary. The status of the last
-    // header that ran (a breakpoint pass stops at its first failure).
-    int RunStatePasses(CMathErrorContext* guard, int kind);
-    // Commits the running minima and maxima of every header that holds them (after an accepted point).
-    void CommitExtremes();
-    // Breakpoints of STP and IMPULSE calls with constant arguments (transient runs). 0 or the
-    // first failing status of the breakpoint list.
-    int AddStepBreakpoints();
-    // New values for the random nodes of the opcode (RND 99, RNDR 179, RNDC 180, RNDI 181) in the
-    // rows' headers and the device-value lists; a run outside slot 0 takes the RNDR values of its
-    // device-value lists from slot 0.
-    void RefreshRandomValues(int opcode);
-    void RefreshRandomNodesOfList(int list, int opcode);
-    // Copies the RNDR values of the device-value lists from the run of slot 0, pairing lists whose
-    // header counts agree, header by header.
-    void CopyRandomValues(const CThread& source);
-    // Rebuilds the RNDI table from every header and, in transient runs, adds the breakpoints of
-    // every positive interval a: start + k a up to the first one beyond TMAX. 0 or a status.
-    int BuildIntervalRandomTable();
-    // New values for the RNDI nodes whose interval divides the present time (within 1e-14 s).
-    void RefreshIntervalRandoms();
-    void FreeIntervalRandomTable();
-    // flag 0: notes the device-value lists that read random values, refreshes RNDR and RND, and
-    // returns whether a list reads RND or RNDC/RNDI values. flag 1: the same note, or any row header
-    // reading them, without refreshing.
-    int ScanRandomUse(int flag);
     // Stores the present independent variable in x (may be null) and tells whether it lies at or
     // beyond start in the direction of the sweep.
     bool IsPastStart(double start, double* x);
-    // The sweep's start and end by analysis kind (frequency, DC value or time); 0 for other kinds.
-    double GetSweepStart() const;
-    double GetSweepEnd() const;
-    // Points the start values SUM, AVG and RMS read (startTime, avgStartTime) at the sweep start.
-    void SetRunningStarts();
-    // The run start of the passes: start values, random values, the reset pass, then (transient
-    // runs) the step and RNDI breakpoints. 0 or the first failing status.
-    int StartStatePasses();
-    // An accepted point: the commit pass, the history pass, then the running extremes. 0 or the
-    // first failing status.
-    int CommitStatePasses();
     // ---- end: running functions ----
     // ---- device quantities ----
     // Which run value carries a device's current (netlist/device_quantities.cpp): a solution entry
@@ -2074,12 +1842,6 @@ public:
     // ---- DC sweep ----
     // The DC transfer sweep of this run slot (engine/dc_sweep.h).
     CDCRunState dcRun;
-    // The run routine of one value of variable 2: sweeps variable 1, asking the sweep's document
-    // through site (engine/dc_sweep_analysis.h). 0 or a status; a point that does not converge is
-    // skipped. An exception is traced and its text becomes the run's error text.
-    int DCThread(CDCSweepSite& site);
-    // The set-up of every run slot before the cases (CG2DDoc::GenerateThreads). 0 or a status.
-    int DCSetupCallback(CDCSweepSite& site);
     // ---- end: DC sweep ----
 
     // ---- Simulation options ----
@@ -2126,10 +1888,6 @@ public:
     CEngineRunState engine;
     // ---- end: Engine integration state ----
 
-private:
-    // The context of a run outside any analysis (Context()).
-    mutable CRunContext ownContext_;
-
     // 1, counting a failure, when |new − old| exceeds the tolerance.
     int NotConverged(double newValue, double oldValue, double reltol, double absolute)
     {
@@ -2139,6 +1897,10 @@ private:
         }
         return 0;
     }
+
+private:
+    // The context of a run outside any analysis (Context()).
+    mutable CRunContext ownContext_;
 };
 
 // The run object of a schematic circuit document (document kind 1): its objects are made by their

@@ -145,7 +145,7 @@ std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only)
         CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent || (only && record != only))
             continue;
-        if (record->disabled || run.IsProtectedScope(record->level) ||
+        if (record->disabled || IsProtectedScope(run, record->level) ||
             !run.IsObjectOnSchematicPage(*record))
             continue;
         char* scoped = run.GetScopedPartName(record);
@@ -345,11 +345,11 @@ std::string FormatDeviceOutputEntryFor(const DeviceOutputName& entry, int modelT
 
 // ---- Listings ----
 
-bool CThread::IsProtectedScope(int level) const
+bool IsProtectedScope(const CThread& run, int level)
 {
     // Each step goes to the level of the instance that holds the level; the guard ends a broken chain.
-    for (int steps = 0; level > 1 && steps <= highestLevel + 1; ++steps) {
-        const CNetLevel* net = GetNetLevel(level);
+    for (int steps = 0; level > 1 && steps <= run.highestLevel + 1; ++steps) {
+        const CNetLevel* net = run.GetNetLevel(level);
         if (!net)
             return false;
         if (net->protectedMarks[0] || net->protectedMarks[1])
@@ -361,12 +361,12 @@ bool CThread::IsProtectedScope(int level) const
     return false;
 }
 
-CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& target, int flags, CCirRecord* device,
-                                        int deviceOnly, const char* prefix)
+CExprNameListing ListExprNames(CThread& run, uint64_t selector, CExprNameTarget& target, int flags, CCirRecord* device,
+                               int deviceOnly, const char* prefix)
 {
     const bool byUseBits = (flags & kExprListUseBits) != 0;
     if (!byUseBits && !(flags & kExprListOperators) && selector == kExprSelectDeviceOutputs)
-        return ListDeviceOutputVariables(target, flags, device);
+        return ListDeviceOutputVariables(run, target, flags, device);
 
     const bool checkFamily = (flags & kExprListCheckFamily) != 0;
     const bool inMenu = (flags & kExprListMenu) != 0;
@@ -376,7 +376,7 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
 
     if (flags & kExprListOperators) {
         for (const ExprSymbol& row : ExprSymbolTable) {
-            if (row.kindFlags != kOperatorKind || !RowInAnalysis(row, AnalysisKindNow()))
+            if (row.kindFlags != kOperatorKind || !RowInAnalysis(row, run.AnalysisKindNow()))
                 continue;
             const int number = sink.Count() + 1;
             const bool columnBreak = inMenu && (number - 1) % kOperatorsPerColumn == kOperatorsFirstColumn;
@@ -390,13 +390,13 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
     // The parts are gathered once: with deviceOnly and no part there are none.
     std::vector<CListedPart> parts;
     if (!(deviceOnly && !device))
-        parts = ListedParts(*this, device);
-    const int analysis = AnalysisKindNow();
+        parts = ListedParts(run, device);
+    const int analysis = run.AnalysisKindNow();
     int deviceItems = 0;
 
     for (int index = 0; index < kExprSymbolCount; ++index) {
         const ExprSymbol& row = ExprSymbolTable[index];
-        if (!RowInAnalysis(row, AnalysisKindNow()))
+        if (!RowInAnalysis(row, run.AnalysisKindNow()))
             continue;
         const bool selected = byUseBits ? (row.useBits & selector) != 0 : allRows || row.opcode == opcode;
         if (!selected)
@@ -417,14 +417,14 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
 
         for (CListedPart& part : parts) {
             CDeviceInstance* rowDevice = nullptr;
-            if (!RowAppliesToPart(*this, row, part, rowDevice))
+            if (!RowAppliesToPart(run, row, part, rowDevice))
                 continue;
-            const int family = FamilyOfDevice(*this, rowDevice);
+            const int family = FamilyOfDevice(run, rowDevice);
             if ((row.opcode == kOpCurrent || row.opcode == kOpPower) &&
                 IsAcTypeKind(analysis) && IsCompactMosFamily(family))
                 continue;
             const std::string text = RowPartText(row.name, part.designator);
-            if (!CompilesOnPart(*this, index, text, part))
+            if (!CompilesOnPart(run, index, text, part))
                 continue;
             if (checkFamily) {
                 if (family >= 0 && family == target.family)
@@ -448,28 +448,28 @@ CExprNameListing CThread::ListExprNames(uint64_t selector, CExprNameTarget& targ
     return sink.Finish();
 }
 
-int CThread::CountExprNames(uint64_t selector, int flags)
+int CountExprNames(CThread& run, uint64_t selector, int flags)
 {
     CExprNameTarget target;
-    return ListExprNames(selector, target, flags | kExprListCount, nullptr, 0, nullptr).count;
+    return ListExprNames(run, selector, target, flags | kExprListCount, nullptr, 0, nullptr).count;
 }
 
-int CThread::ListExprNamesInBox(uint64_t selector, CNameListBox& box, CCirRecord* device, int deviceOnly,
-                                const char* prefix)
+int ListExprNamesInBox(CThread& run, uint64_t selector, CNameListBox& box, CCirRecord* device, int deviceOnly,
+                       const char* prefix)
 {
     CExprNameTarget target;
     target.listBox = &box;
-    return ListExprNames(selector, target, kExprListBox, device, deviceOnly, prefix).count;
+    return ListExprNames(run, selector, target, kExprListBox, device, deviceOnly, prefix).count;
 }
 
-int CThread::ListExprNamesInList(uint64_t selector, CNameItemList& list, CCirRecord* device)
+int ListExprNamesInList(CThread& run, uint64_t selector, CNameItemList& list, CCirRecord* device)
 {
     CExprNameTarget target;
     target.itemList = &list;
-    return ListExprNames(selector, target, kExprListItems, device, 0, nullptr).count;
+    return ListExprNames(run, selector, target, kExprListItems, device, 0, nullptr).count;
 }
 
-CExprNameListing CThread::ListDeviceOutputVariables(CExprNameTarget& target, int flags, CCirRecord* device)
+CExprNameListing ListDeviceOutputVariables(CThread& run, CExprNameTarget& target, int flags, CCirRecord* device)
 {
     const bool checkFamily = (flags & kExprListCheckFamily) != 0;
     const bool inMenu = (flags & kExprListMenu) != 0;
@@ -494,8 +494,8 @@ CExprNameListing CThread::ListDeviceOutputVariables(CExprNameTarget& target, int
         }
     };
 
-    for (const CListedPart& part : ListedParts(*this, device)) {
-        const int family = FamilyOfDevice(*this, part.record->device);
+    for (const CListedPart& part : ListedParts(run, device)) {
+        const int family = FamilyOfDevice(run, part.record->device);
         if (family < 0)
             continue;
         if (checkFamily) {

@@ -78,7 +78,7 @@ constexpr int kExprListItems = 0x800;       // add to an item list with the opco
 
 // Selectors: the low word an opcode (kExprSelectAll: every row), or with kExprListUseBits the
 // low and high words of a useBits mask. The opcode of the internal device values with a zero high
-// word lists those values (CThread::ListDeviceOutputVariables).
+// word lists those values (ListDeviceOutputVariables).
 constexpr uint64_t kExprSelectAll = ~uint64_t{0};
 constexpr uint64_t kExprSelectDeviceOutputs = 14;
 
@@ -133,3 +133,29 @@ int TryDeviceName(CThread& run, const char* text, CCirRecord* part);
 // The internal element of a passive part that a row applies to (a resistor part's capacitor or
 // inductor ...): the element and its component kind, or null.
 CDeviceInstance* InternalPartDevice(CCirRecord* part, int* kind, uint32_t familyMask);
+
+// Names of the expression language for the expression windows: the
+// rows that the selector picks (an opcode, every row, or useBits masks with kExprListUseBits),
+// valid in the current analysis, written into the target as the flags say. Device rows are
+// listed per part of the circuit, or for the given part only (device); with deviceOnly and no
+// part no device rows are listed. prefix (optional) wraps list texts as "PREFIX(text)".
+struct CExprNameListing ListExprNames(CThread& run, uint64_t selector, struct CExprNameTarget& target, int flags,
+                                      CCirRecord* device, int deviceOnly, const char* prefix);
+
+// The number of names (at most kExprCountLimit + 1).
+int CountExprNames(CThread& run, uint64_t selector, int flags);
+
+// Adds the names to a list box; their number.
+int ListExprNamesInBox(CThread& run, uint64_t selector, struct CNameListBox& box, CCirRecord* device, int deviceOnly,
+                       const char* prefix);
+
+// Adds the names to an item list with their opcodes as data; their number.
+int ListExprNamesInList(CThread& run, uint64_t selector, struct CNameItemList& list, CCirRecord* device);
+
+// The internal values of the parts' devices (BSIM3, BSIM4 and the families of the device
+// output table), for every part or for the given one.
+struct CExprNameListing ListDeviceOutputVariables(CThread& run, struct CExprNameTarget& target, int flags,
+                                                  CCirRecord* device);
+
+// True when the level, or a level that encloses it, holds protected macro or subcircuit text.
+bool IsProtectedScope(const CThread& run, int level);

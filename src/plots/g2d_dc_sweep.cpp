@@ -1,6 +1,6 @@
 // The document side of the DC transfer sweep (engine/dc_sweep_analysis.h): the variables and their
 // ranges, the limits of the run, the printed rows of every run and the progress display, and the
-// adapter that answers the engine's questions with them. One run is CThread::DCThread
+// adapter that answers the engine's questions with them. One run is DCThread
 // (engine/dc_sweep.h).
 #include "plots/g2d_doc.h"
 

@@ -1,3 +1,4 @@
+#include "engine/run_driver.h"
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
@@ -197,7 +198,7 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
     if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
         FillDistortionStepping(run);
     if (!optimizerRun) {
-        run->RunRoutine(routine, argument);
+        RunRoutine(*run, routine, argument);
         if (kind == kAnalysisTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion) {
             transientTotals.iterations += run->tranLoop.iterationCount;
             transientTotals.rejected += run->tranLoop.rejectedCount;

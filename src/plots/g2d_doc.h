@@ -664,7 +664,7 @@ public:
 
     // ---- DC sweep ----
     // The DC transfer sweep of the document (engine/dc_sweep_analysis.h, through the document's
-    // adapter in plots/g2d_dc_sweep.cpp; one run: CThread::DCThread). dcSweep holds the sweep
+    // adapter in plots/g2d_dc_sweep.cpp; one run: DCThread). dcSweep holds the sweep
     // settings of the analysis in progress.
     CDCSweepSettings dcSweep;
     // Runs every stepping, Monte Carlo and variable-2 case on the calling thread. 0 or a status

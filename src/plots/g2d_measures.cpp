@@ -987,7 +987,7 @@ int CG2DDoc::AddCaseBreakpoints(CThread& run)
         if (code->header->gettotal(&run.mathErrorContext, &result, nullptr) != kStatusOk)
             continue;   // the branch's computation reports it
         if (result.re > 0.0)
-            if (const int status = run.AddBreakpointAtTime(result.re, 0, 0, kBreakpointAnalog))
+            if (const int status = AddBreakpointAtTime(run, result.re, 0, 0, kBreakpointAnalog))
                 return status;
     }
     return kStatusOk;

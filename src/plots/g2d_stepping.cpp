@@ -657,7 +657,7 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
             if (const int bound = RebindSweepTargets(run))
                 return bound;
         if (run->AnalysisKindNow() == kAnalysisTransient) {
-            if (const int prepared = run->PrepareTransientRun())
+            if (const int prepared = PrepareTransientRun(*run))
                 return prepared;
             if (const int compiled = RecompilePrintedRows(*run))
                 return compiled;

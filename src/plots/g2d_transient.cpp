@@ -202,7 +202,7 @@ void CG2DDoc::DropUnfinishedPoints(int count)
 int CG2DDoc::EndRun(int status)
 {
     if (CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr) {
-        main->WriteBackRetryOptions();
+        WriteBackRetryOptions(*main);
         // The last accepted point of the run is always in the snapshot file.
         if (const int flushed = FlushPendingSnapshot(*main); flushed != kStatusOk && status == kStatusOk)
             status = flushed;

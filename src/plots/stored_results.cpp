@@ -1,6 +1,7 @@
 // What expressions read of an analysis document's stored results: curves of rows by case, the
 // branch expressions (expr@n) and their hidden rows, the rows read again after the last case, ADD
 // and the late waveform references.
+#include "engine/state_passes.h"
 #include "plots/g2d_doc.h"
 
 #include "expr/analysis_kinds.h"
@@ -326,7 +327,7 @@ int CG2DDoc::ProcessAdd(CThread* run)
             plot.lastPoint = plot.branchFirst[b] - 1;
             plot.branchLast[b] = plot.lastPoint;
             row.yCode->caseIndex = caseIndex;
-            run->RunStatePasses(nullptr, 2);
+            RunStatePasses(*run, nullptr, 2);
 
             CRPNNode* arguments[5] = {};
             if (!AddArguments(add, arguments) || arguments[0]->opcode != kOpWaveIndex ||
@@ -375,8 +376,8 @@ int CG2DDoc::ProcessAdd(CThread* run)
                     state->active = 0;
                     return status;
                 }
-                run->RunStatePasses(nullptr, 3);
-                run->RunStatePasses(nullptr, 4);
+                RunStatePasses(*run, nullptr, 3);
+                RunStatePasses(*run, nullptr, 4);
                 xA += step;
                 xB += step;
             }

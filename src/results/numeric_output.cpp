@@ -211,26 +211,26 @@ int CG2DDoc::OpenNumericOutput(CThread* run, bool useShared)
             run->reportStream = nullptr;
             WaitDialog(run, 0, "E", status, path.c_str());
         } else {
-            run->CloseNumericOutput(path.c_str());
+            ::CloseNumericOutput(*run, path.c_str());
         }
     }
     reportColumnWidths.clear();
     return status;
 }
 
-int CThread::CloseNumericOutput(const char* name)
+int CloseNumericOutput(CThread& run, const char* name)
 {
-    if (!reportStream)
+    if (!run.reportStream)
         return kStatusOk;
-    if (!ownReport || reportStream != ownReport.get()) {
-        reportStream = nullptr;
+    if (!run.ownReport || run.reportStream != run.ownReport.get()) {
+        run.reportStream = nullptr;
         return kStatusOk;
     }
-    const int status = ownReport->Close();
-    ownReport.reset();
-    reportStream = nullptr;
+    const int status = run.ownReport->Close();
+    run.ownReport.reset();
+    run.reportStream = nullptr;
     if (status != kStatusOk)
-        WaitDialog(this, 0, "E", status, name ? name : sourceFileName.c_str());
+        WaitDialog(&run, 0, "E", status, name ? name : run.sourceFileName.c_str());
     return status;
 }
 
@@ -264,7 +264,7 @@ void CG2DDoc::CloseCaseOutputs()
         return;
     for (int slot = 0; slot < circuitDocument->SlotCount(); ++slot) {
         if (CThread* run = circuitDocument->SlotThread(slot))
-            run->CloseNumericOutput(nullptr);
+            ::CloseNumericOutput(*run, nullptr);
     }
 }
 

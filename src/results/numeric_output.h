@@ -75,3 +75,7 @@ void RemoveEmptyNumericOutput(CG2DDoc& document);
 
 // In a batch run, the numeric-output name given with "/NOF" ("" none).
 extern std::string BatchNumericOutputName;
+
+// Detaches the shared report stream, or closes and frees the run's own (a close failure is
+// reported with name, or the source-file name); 0 or the close status.
+int CloseNumericOutput(CThread& run, const char* name);

@@ -101,7 +101,7 @@ protected:
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindOperatingPoint;
         run->operatingPointFlag = 1;
-        return run->PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+        return PrepareDCMatrix(*run, state.dcElements, state.dcMatrix, 1);
     }
 
     // The Newton iteration from the junctions' initial voltages.
@@ -109,7 +109,7 @@ protected:
     {
         run->engine.setUp.loadFlag = 1;
         run->iterationMode = kIterateJunctionInit;
-        return run->iter8(run->options.itl1, 0.0);
+        return iter8(*run, run->options.itl1, 0.0);
     }
 
     // The text set before, generated and solved at the temperature; the first failing status. The

@@ -2,6 +2,7 @@
 // complex matrix is reserved once and every frequency point stamps the families and solves. The
 // filters are compared with their closed forms.
 #include "../common/spice_run.h"
+#include "engine/matrix_setup.h"
 #include "test_families.h"
 
 #include "engine/ac_load.h"
@@ -32,7 +33,7 @@ protected:
         // The small-signal capture load that follows an operating point stores the devices'
         // capacitances.
         run->iterationMode = kIterateSmallSignal;
-        if (const int status = run->Devices())
+        if (const int status = Devices(*run))
             return status;
         run->engine.setUp.analysisMode = kAnalysisModeAc;
         return PrepareACMatrix(*run);

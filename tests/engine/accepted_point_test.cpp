@@ -28,7 +28,7 @@ TEST_F(AcceptedPointTest, EndTimeIsReachedWithinOneUnitOfTheRunEnd)
                                      {999999999, true},   {1000000000, true},  {1000000001, true},
                                      {1000000002, true},  {2000000000, true},  {4294967295u, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(CThread::AtEndTime(c.t), c.atEnd) << c.t;
+        EXPECT_EQ(AtEndTime(c.t), c.atEnd) << c.t;
 }
 
 TEST_F(AcceptedPointTest, RelTolScheduleGivesTheValueOfTheNextEntryAndStopsAfterTheLast)
@@ -46,7 +46,7 @@ TEST_F(AcceptedPointTest, RelTolScheduleGivesTheValueOfTheNextEntryAndStopsAfter
         run.engine.integration.tolerances.reltol = 1e-3;
         run.time = c.time;
         double step = 1e-6;
-        run.ApplyTimeSchedules(&step);
+        ApplyTimeSchedules(run, &step);
         EXPECT_DOUBLE_EQ(run.options.reltol, c.reltol) << c.time;
         EXPECT_DOUBLE_EQ(run.engine.integration.tolerances.reltol, c.reltol) << c.time;
         EXPECT_DOUBLE_EQ(step, 1e-6);
@@ -57,10 +57,10 @@ TEST_F(AcceptedPointTest, StepLongerThanTheMaximumStepIsCut)
 {
     run.engine.integration.maxStep = 1e-6;
     double step = 5e-6;
-    run.ApplyTimeSchedules(&step);
+    ApplyTimeSchedules(run, &step);
     EXPECT_DOUBLE_EQ(step, 1e-6);
     step = 0.5e-6;
-    run.ApplyTimeSchedules(&step);
+    ApplyTimeSchedules(run, &step);
     EXPECT_DOUBLE_EQ(step, 0.5e-6);
 }
 
@@ -79,24 +79,24 @@ TEST_F(AcceptedPointTest, MaximumStepScheduleReappliesFamilyLimitsOnlyWhenItChan
 
     run.time = 0.5e-3;
     double step = 1e-3;
-    run.ApplyTimeSchedules(&step);
+    ApplyTimeSchedules(run, &step);
     EXPECT_DOUBLE_EQ(run.engine.integration.maxStep, 1e-5);
     EXPECT_DOUBLE_EQ(step, 1e-5);
     EXPECT_EQ(limitCalls, 1);
-    run.ApplyTimeSchedules(&step);
+    ApplyTimeSchedules(run, &step);
     EXPECT_EQ(limitCalls, 1);
 
     // The next entry is larger than a family allows: the family limit wins.
     run.time = 1.5e-3;
     step = 1e-3;
-    run.ApplyTimeSchedules(&step);
+    ApplyTimeSchedules(run, &step);
     EXPECT_EQ(limitCalls, 2);
     EXPECT_DOUBLE_EQ(run.engine.integration.maxStep, 5e-5);
     EXPECT_DOUBLE_EQ(step, 5e-5);
 
     // Past the last entry the maximum step stays.
     run.time = 3e-3;
-    run.ApplyTimeSchedules(&step);
+    ApplyTimeSchedules(run, &step);
     EXPECT_DOUBLE_EQ(run.engine.integration.maxStep, 5e-5);
 }
 
@@ -111,7 +111,7 @@ TEST_F(AcceptedPointTest, RejectedStepPutsTheLastAcceptedSolutionBack)
     state.previousSolution = {0.0, 9.0, 9.0, 9.0};
     for (int i = 0; i <= 3; ++i)
         run.realSolution[i] = 5.0;
-    run.RestoreAcceptedSolution();
+    RestoreAcceptedSolution(run);
     EXPECT_EQ(std::vector<double>(run.realSolution, run.realSolution + 4), (std::vector<double>{0, 1, 2, 3}));
     EXPECT_EQ(state.previousSolution, (std::vector<double>{0, 1, 2, 3}));
 }
@@ -165,7 +165,7 @@ protected:
 TEST_F(AcceptTimePointTest, OutputStepsRunInOrderWithTheFractionOfTheSpan)
 {
     run.time = 0.25e-3;
-    EXPECT_EQ(run.AcceptTimePoint(), 0);
+    EXPECT_EQ(AcceptTimePoint(run), 0);
     EXPECT_EQ(record.steps, (std::vector<std::string>{"plot", "snapshot", "families", "progress", "draw", "values"}));
     EXPECT_DOUBLE_EQ(record.fraction, 0.25);
 }
@@ -173,13 +173,13 @@ TEST_F(AcceptTimePointTest, OutputStepsRunInOrderWithTheFractionOfTheSpan)
 TEST_F(AcceptTimePointTest, PlotErrorEndsTheOutputAndSnapshotErrorIsReturnedAfterIt)
 {
     record.plotStatus = 15060;
-    EXPECT_EQ(run.AcceptTimePoint(), 15060);
+    EXPECT_EQ(AcceptTimePoint(run), 15060);
     EXPECT_EQ(record.steps, (std::vector<std::string>{"plot"}));
 
     record.steps.clear();
     record.plotStatus = 0;
     record.snapshotStatus = 15978;
-    EXPECT_EQ(run.AcceptTimePoint(), 15978);
+    EXPECT_EQ(AcceptTimePoint(run), 15978);
     EXPECT_EQ(record.steps, (std::vector<std::string>{"plot", "snapshot", "families", "progress", "draw", "values"}));
 }
 
@@ -190,16 +190,16 @@ TEST_F(AcceptTimePointTest, LiveValuesAreCapturedOnceNearTheEndOfAllCases)
     run.accepted.caseCount = 2;
     // Second of two cases at 0.9 of its span: (0.9 + 1) / 2 = 0.95, not yet.
     run.time = 0.9e-3;
-    ASSERT_EQ(run.AcceptTimePoint(), 0);
+    ASSERT_EQ(AcceptTimePoint(run), 0);
     EXPECT_EQ(run.deviceMarkSummary & 4u, 0u);
     // At 0.96 of it: 0.98.
     run.time = 0.96e-3;
     record.steps.clear();
-    ASSERT_EQ(run.AcceptTimePoint(), 0);
+    ASSERT_EQ(AcceptTimePoint(run), 0);
     EXPECT_NE(run.deviceMarkSummary & 4u, 0u);
     EXPECT_EQ(record.steps.front(), "ready");
     record.steps.clear();
-    ASSERT_EQ(run.AcceptTimePoint(), 0);
+    ASSERT_EQ(AcceptTimePoint(run), 0);
     EXPECT_EQ(record.steps.front(), "plot");
 }
 

@@ -1,5 +1,6 @@
 #include "engine/breakpoints.h"
 
+#include "engine/state_passes.h"
 #include "support/allocation.h"
 #include "support/status_codes.h"
 
@@ -36,7 +37,7 @@ protected:
             kinds.push_back(node->kind);
         return kinds;
     }
-    void Add(uint32_t t, uint8_t kind = kBreakpointAnalog) { ASSERT_EQ(run.AddBreakpoint(t, 0, 0, kind), 0); }
+    void Add(uint32_t t, uint8_t kind = kBreakpointAnalog) { ASSERT_EQ(AddBreakpoint(run, t, 0, 0, kind), 0); }
 };
 
 TEST_F(BreakpointListTest, EntriesAreKeptInAscendingOrderWhateverTheInsertionOrder)
@@ -62,14 +63,14 @@ TEST_F(BreakpointListTest, AnalogAndForcedPointsWithinTenUnitsAreStoredOnce)
         {1011, kBreakpointForced, 2},
     };
     for (const Case& c : cases) {
-        run.ClearTransientHistory();
+        ClearTransientHistory(run);
         Add(1000);
         Add(c.second, c.kind);
         EXPECT_EQ(Times().size(), c.stored) << c.second << " kind " << int(c.kind);
         EXPECT_EQ(Times().front(), c.stored == 1 ? 1000u : std::min(1000u, c.second));
     }
     // A merged forced point leaves the stored analog point as it was.
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     Add(1000);
     Add(1005, kBreakpointForced);
     EXPECT_EQ(Kinds(), (std::vector<int>{kBreakpointAnalog}));
@@ -82,7 +83,7 @@ TEST_F(BreakpointListTest, PointAtTheRunStartIsStoredBesideANeighbour)
     run.newton.stateVariablesMode = kStateVariablesRetrace;
     run.Context().transient.retraceCount = 1;
     run.Context().transient.previousEnd = 1.0;
-    ASSERT_EQ(run.CalcTime(1, 0), 0);   // the run goes from 1 s to 3 s
+    ASSERT_EQ(CalcTime(run, 1, 0), 0);   // the run goes from 1 s to 3 s
     const uint32_t start = run.grid.integerStart;
     ASSERT_EQ(start, 333333333u);
     Add(start + 5);
@@ -106,7 +107,7 @@ TEST_F(BreakpointListTest, TimesOutsideTheStorableRangeAreDropped)
 TEST_F(BreakpointListTest, DigitalEventNearAnAnalogPointTakesItsTimeAndStopsItCuttingSteps)
 {
     Add(1000);
-    ASSERT_EQ(run.AddBreakpoint(1006, 1, 2, kBreakpointDigital, 11, 12, 99), 0);
+    ASSERT_EQ(AddBreakpoint(run, 1006, 1, 2, kBreakpointDigital, 11, 12, 99), 0);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{1000, 1000}));
     EXPECT_EQ(Kinds(), (std::vector<int>{kBreakpointDigital, kBreakpointDigital}));
     const Breakpoint* event = run.breakpoints.Last();
@@ -117,31 +118,31 @@ TEST_F(BreakpointListTest, DigitalEventNearAnAnalogPointTakesItsTimeAndStopsItCu
     EXPECT_EQ(event->byte2, 2);
 
     // The next neighbour within 10 units is used when the previous one is farther.
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     Add(2000);
-    ASSERT_EQ(run.AddBreakpoint(1992, 0, 0, kBreakpointDigital, 1, 1, 0), 0);
+    ASSERT_EQ(AddBreakpoint(run, 1992, 0, 0, kBreakpointDigital, 1, 1, 0), 0);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{2000, 2000}));
     EXPECT_EQ(Kinds(), (std::vector<int>{kBreakpointDigital, kBreakpointDigital}));
 
     // Far from any point: a digital entry of its own; the analog point stays analog.
-    ASSERT_EQ(run.AddBreakpoint(5000, 0, 0, kBreakpointDigital, 1, 1, 0), 0);
+    ASSERT_EQ(AddBreakpoint(run, 5000, 0, 0, kBreakpointDigital, 1, 1, 0), 0);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{2000, 2000, 5000}));
 }
 
 TEST_F(BreakpointListTest, TheSameDigitalEventOnlyReplacesItsPayload)
 {
-    ASSERT_EQ(run.AddBreakpoint(3000, 0, 0, kBreakpointDigital, 4, 5, 1), 0);
-    ASSERT_EQ(run.AddBreakpoint(3000, 0, 0, kBreakpointDigital, 4, 5, 2), 0);
+    ASSERT_EQ(AddBreakpoint(run, 3000, 0, 0, kBreakpointDigital, 4, 5, 1), 0);
+    ASSERT_EQ(AddBreakpoint(run, 3000, 0, 0, kBreakpointDigital, 4, 5, 2), 0);
     ASSERT_EQ(run.breakpoints.Count(), 1);
     EXPECT_EQ(run.breakpoints.First()->payload, 2);
     // Within 10 units the same event is reused and moved with new bytes.
-    ASSERT_EQ(run.AddBreakpoint(3007, 8, 9, kBreakpointDigital, 4, 5, 3), 0);
+    ASSERT_EQ(AddBreakpoint(run, 3007, 8, 9, kBreakpointDigital, 4, 5, 3), 0);
     ASSERT_EQ(run.breakpoints.Count(), 1);
     EXPECT_EQ(run.breakpoints.First()->time, 3000u);
     EXPECT_EQ(run.breakpoints.First()->payload, 3);
     EXPECT_EQ(run.breakpoints.First()->byte1, 8);
     // Another event at the same time is an entry of its own.
-    ASSERT_EQ(run.AddBreakpoint(3000, 0, 0, kBreakpointDigital, 4, 6, 7), 0);
+    ASSERT_EQ(AddBreakpoint(run, 3000, 0, 0, kBreakpointDigital, 4, 6, 7), 0);
     EXPECT_EQ(run.breakpoints.Count(), 2);
 }
 
@@ -161,11 +162,11 @@ TEST_F(BreakpointListTest, CursorWalkGivesTheSameListAsAWalkFromTheHead)
     CThread other;
     other.ApplyOptionDefaults(false);
     other.tmax = 1.0;
-    ASSERT_EQ(other.CalcTime(1, 0), 0);
+    ASSERT_EQ(CalcTime(other, 1, 0), 0);
     run.breakpoints.cursorInUse = 1;
     for (const uint32_t time : stream) {
-        ASSERT_EQ(run.AddBreakpoint(time, 0, 0, kBreakpointAnalog), 0);
-        ASSERT_EQ(other.AddBreakpoint(time, 0, 0, kBreakpointAnalog), 0);
+        ASSERT_EQ(AddBreakpoint(run, time, 0, 0, kBreakpointAnalog), 0);
+        ASSERT_EQ(AddBreakpoint(other, time, 0, 0, kBreakpointAnalog), 0);
     }
     std::vector<uint32_t> headWalk;
     for (const Breakpoint* node = other.breakpoints.First(); node; node = node->Next())
@@ -188,7 +189,7 @@ TEST_F(BreakpointListTest, AcAndDcRunsKeepNoBreakpoints)
         EXPECT_TRUE(run.breakpoints.Empty()) << kind;
     }
     for (const int kind : {0, 3, 4}) {
-        run.ClearTransientHistory();
+        ClearTransientHistory(run);
         run.analysisKind = kind;
         Add(1000);
         EXPECT_EQ(run.breakpoints.Count(), 1) << kind;
@@ -199,15 +200,15 @@ TEST_F(BreakpointListTest, EscAbortAndMemoryFailuresLeaveTheListAsItWas)
 {
     Add(1000);
     UserBreak.pendingKey = 27;
-    EXPECT_EQ(run.AddBreakpoint(2000, 0, 0, kBreakpointAnalog), kStatusStoppedByUser);
+    EXPECT_EQ(AddBreakpoint(run, 2000, 0, 0, kBreakpointAnalog), kStatusStoppedByUser);
     ResetUserBreak();
 
     site.abortStatus = [] { return 14190; };
-    EXPECT_EQ(run.AddBreakpoint(2000, 0, 0, kBreakpointAnalog), 14190);
+    EXPECT_EQ(AddBreakpoint(run, 2000, 0, 0, kBreakpointAnalog), 14190);
     site.abortStatus = nullptr;
 
     AllocationFailureInjector = [](size_t) { return true; };
-    EXPECT_EQ(run.AddBreakpoint(2000, 0, 0, kBreakpointAnalog), kStatusOutOfMemory);
+    EXPECT_EQ(AddBreakpoint(run, 2000, 0, 0, kBreakpointAnalog), kStatusOutOfMemory);
     AllocationFailureInjector = nullptr;
     EXPECT_EQ(Times(), (std::vector<uint32_t>{1000}));
 }
@@ -219,12 +220,12 @@ TEST_F(BreakpointListTest, RemovingTheFirstPointClearsTheCutFlag)
     run.breakpoints.atBreakpoint = 1;
     run.breakpoints.cursorInUse = 1;
     run.breakpoints.cursor = run.breakpoints.First();
-    run.RemoveFirstBreakpoint();
+    RemoveFirstBreakpoint(run);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{2000}));
     EXPECT_EQ(run.breakpoints.atBreakpoint, 0);
     EXPECT_EQ(run.breakpoints.cursor, nullptr);
-    run.RemoveFirstBreakpoint();
-    run.RemoveFirstBreakpoint();   // an empty list stays empty
+    RemoveFirstBreakpoint(run);
+    RemoveFirstBreakpoint(run);   // an empty list stays empty
     EXPECT_TRUE(run.breakpoints.Empty());
 }
 
@@ -250,11 +251,11 @@ TEST_F(StepToBreakpointTest, StepEndingWithinOnePercentShortOfABreakpointLandsOn
     const std::vector<Case> cases = {{0.995e-7, true}, {0.991e-7, true}, {0.989e-7, false},
                                      {0.5e-7, false},  {1e-7, true},     {3e-7, true}};
     for (const Case& c : cases) {
-        run.ClearTransientHistory();
+        ClearTransientHistory(run);
         Add(100000);
         Integration().delta = c.step;
         Integration().previousSteps[0] = c.step;
-        run.StepToBreakpoint();
+        StepToBreakpoint(run);
         EXPECT_EQ(run.breakpoints.atBreakpoint, c.cut ? 1 : 0) << c.step;
         if (c.cut) {
             EXPECT_NEAR(Integration().delta, 1e-7, 1e-20) << c.step;
@@ -269,10 +270,10 @@ TEST_F(StepToBreakpointTest, StepEndingWithinOnePercentShortOfABreakpointLandsOn
 
 TEST_F(StepToBreakpointTest, DigitalEntryCutsTheStepButNotTheAnalogStepHistory)
 {
-    ASSERT_EQ(run.AddBreakpoint(100000, 0, 0, kBreakpointDigital, 1, 1, 0), 0);
+    ASSERT_EQ(AddBreakpoint(run, 100000, 0, 0, kBreakpointDigital, 1, 1, 0), 0);
     Integration().delta = 2e-7;
     Integration().previousSteps[0] = 2e-7;
-    run.StepToBreakpoint();
+    StepToBreakpoint(run);
     EXPECT_NEAR(Integration().delta, 1e-7, 1e-20);
     EXPECT_DOUBLE_EQ(Integration().previousSteps[0], 2e-7);
 }
@@ -283,21 +284,21 @@ TEST_F(StepToBreakpointTest, FixedStepGapBelowMinimumAndMaximumStepRules)
     // The fixed-step option leaves the step alone.
     site.fixedTimeStep = [] { return true; };
     Integration().delta = 2e-7;
-    run.StepToBreakpoint();
+    StepToBreakpoint(run);
     EXPECT_DOUBLE_EQ(Integration().delta, 2e-7);
     site.fixedTimeStep = nullptr;
 
     // A gap not above DELMIN is no reason to cut.
     run.time = 1e-7;
     run.grid.minimumStep = 1e-18;
-    run.StepToBreakpoint();
+    StepToBreakpoint(run);
     EXPECT_EQ(run.breakpoints.atBreakpoint, 0);
 
     // The step is first limited to the maximum step; that one ends short of the breakpoint.
     run.time = 0.0;
     Integration().maxStep = 0.5e-7;
     Integration().delta = 2e-7;
-    run.StepToBreakpoint();
+    StepToBreakpoint(run);
     EXPECT_DOUBLE_EQ(Integration().delta, 0.5e-7);
     EXPECT_EQ(run.breakpoints.atBreakpoint, 0);
 }
@@ -311,14 +312,14 @@ TEST_F(StepToBreakpointTest, FixedStepsPassBreakpointsAndLandOnlyOnTheEnd)
     Add(kRunEndUnits);   // 1 ms, the end
     run.time = 2e-7;
     Integration().delta = 1e-4;
-    run.StepToBreakpoint();
+    StepToBreakpoint(run);
     ASSERT_NE(run.breakpoints.First(), nullptr);
     EXPECT_EQ(run.breakpoints.First()->time, kRunEndUnits);
     EXPECT_EQ(run.breakpoints.atBreakpoint, 0);
     EXPECT_DOUBLE_EQ(Integration().delta, 1e-4);
 
     run.time = 1e-3 - 0.5e-4;
-    run.StepToBreakpoint();
+    StepToBreakpoint(run);
     EXPECT_EQ(run.breakpoints.atBreakpoint, 1);
     EXPECT_NEAR(Integration().delta, 0.5e-4, 1e-15);
     site.fixedTimeStep = nullptr;
@@ -329,43 +330,43 @@ TEST_F(BreakpointListTest, DelayedBreakpointsAreForcedPointsAfterTheGridAndEvery
     run.engine.integration.maxStep = 0.25;
     Add(300000000);   // 0.3 s
     Add(500000000);   // 0.5 s
-    ASSERT_EQ(run.AddDelayedBreakpoints(0.375), 0);
+    ASSERT_EQ(AddDelayedBreakpoints(run, 0.375), 0);
     // The grid 0, 0.25 ... 1 s (the maximum step is below p) shifted by 0.375 s, then the twins
     // 0.675 s and 0.875 s of the analog points; the latter merges with the grid's.
     EXPECT_EQ(Times(), (std::vector<uint32_t>{300000000, 375000000, 500000000, 625000000, 675000000, 875000000,
                                               1125000000, 1375000000}));
     EXPECT_EQ(Kinds(), (std::vector<int>{0, 4, 0, 4, 4, 4, 4, 4}));
     // The breakpoint pass of the next step makes them ordinary points, and so those of a later pass.
-    ASSERT_EQ(run.RunStatePasses(nullptr, 1), 0);
+    ASSERT_EQ(RunStatePasses(run, nullptr, 1), 0);
     EXPECT_EQ(Kinds(), (std::vector<int>(8, 0)));
     Add(1500000000, kBreakpointForced);
-    ASSERT_EQ(run.RunStatePasses(nullptr, 1), 0);
+    ASSERT_EQ(RunStatePasses(run, nullptr, 1), 0);
     EXPECT_EQ(Kinds(), (std::vector<int>(9, 0)));
 
     // A p below the maximum step sets the interval; p = 0 gives twins on the points themselves.
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     run.engine.integration.maxStep = 1.0;
-    ASSERT_EQ(run.AddDelayedBreakpoints(0.5), 0);
+    ASSERT_EQ(AddDelayedBreakpoints(run, 0.5), 0);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{500000000, 1000000000, 1500000000}));
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     Add(300000000);
     run.engine.integration.maxStep = 0.0;   // no grid below 1 ns
-    ASSERT_EQ(run.AddDelayedBreakpoints(0.0), 0);
+    ASSERT_EQ(AddDelayedBreakpoints(run, 0.0), 0);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{300000000}));
 }
 
 TEST_F(BreakpointListTest, SourceTimesAndScheduleTimesAreAnalogBreakpoints)
 {
     const double times[] = {0.1, 0.2, 0.2000000005, -0.1, 5.0};
-    ASSERT_EQ(run.AddSourceTimeBreakpoints(times, 5, false), 0);
+    ASSERT_EQ(AddSourceTimeBreakpoints(run, times, 5, false), 0);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{100000000, 200000000}));
-    ASSERT_EQ(run.AddSourceTimeBreakpoints(times, 5, true), 0);   // skipped by the instance
+    ASSERT_EQ(AddSourceTimeBreakpoints(run, times, 5, true), 0);   // skipped by the instance
     EXPECT_EQ(run.breakpoints.Count(), 2);
 
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     run.relTolSchedule = {{0.25, 1e-2}, {0.75, 1e-4}};
     run.maxStepSchedule = {{0.5, 1e-3}};
-    ASSERT_EQ(run.AddScheduleBreakpoints(), 0);
+    ASSERT_EQ(AddScheduleBreakpoints(run), 0);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{250000000, 500000000, 750000000}));
     EXPECT_EQ(Kinds(), (std::vector<int>{0, 0, 0}));
 }
@@ -378,7 +379,7 @@ TEST_F(BreakpointListTest, ClearingTheHistoryEmptiesTheListAndFreesLaplaceHistor
     testfamilies::FamilySlot slot{run, kFamilyLaplaceSource, laplace};
     Add(1000);
     Add(2000);
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     EXPECT_TRUE(run.breakpoints.Empty());
     EXPECT_EQ(freed, 1);
 }
@@ -391,7 +392,7 @@ protected:
     void PreviousRun(std::vector<uint32_t> leftovers)
     {
         GridTo(1.0);
-        run.CarryOverBreakpoints();   // records 1 s and 1 ns as the previous grid
+        CarryOverBreakpoints(run);   // records 1 s and 1 ns as the previous grid
         for (const uint32_t t : leftovers)
             Add(t);
     }
@@ -402,7 +403,7 @@ TEST_F(CarryOverTest, LeaveShiftsLeftoversBackByThePreviousEndInTheNewUnits)
     PreviousRun({1200000000, 1500000000});
     run.newton.stateVariablesMode = kStateVariablesLeave;
     GridTo(2.0);   // 2 ns units
-    run.CarryOverBreakpoints();
+    CarryOverBreakpoints(run);
     // 1.2 s and 1.5 s are 0.2 s and 0.5 s of the new run.
     EXPECT_EQ(Times(), (std::vector<uint32_t>{100000000, 250000000}));
     EXPECT_DOUBLE_EQ(run.grid.previousTmax, 2.0);
@@ -418,8 +419,8 @@ TEST_F(CarryOverTest, RetraceKeepsOnlyLeftoversPastThePreviousEnd)
     run.Context().transient.previousEnd = 1.0;
     run.tmax = 1.0;
     run.tstart = 0.0;
-    ASSERT_EQ(run.CalcTime(1, 0), 0);   // 1 s to 2 s, 2 ns units
-    run.CarryOverBreakpoints();
+    ASSERT_EQ(CalcTime(run, 1, 0), 0);   // 1 s to 2 s, 2 ns units
+    CarryOverBreakpoints(run);
     EXPECT_EQ(Times(), (std::vector<uint32_t>{750000000}));
     EXPECT_EQ(run.breakpoints.First()->payload, 42);   // every field is kept
 }
@@ -428,16 +429,16 @@ TEST_F(CarryOverTest, OtherModesAndAFirstRunStartEmpty)
 {
     PreviousRun({1200000000});
     run.newton.stateVariablesMode = kStateVariablesZero;
-    run.CarryOverBreakpoints();
+    CarryOverBreakpoints(run);
     EXPECT_TRUE(run.breakpoints.Empty());
 
     CThread first;
     first.ApplyOptionDefaults(false);
     first.tmax = 1.0;
-    ASSERT_EQ(first.CalcTime(1, 0), 0);
-    ASSERT_EQ(first.AddBreakpoint(1000, 0, 0, kBreakpointAnalog), 0);
+    ASSERT_EQ(CalcTime(first, 1, 0), 0);
+    ASSERT_EQ(AddBreakpoint(first, 1000, 0, 0, kBreakpointAnalog), 0);
     first.newton.stateVariablesMode = kStateVariablesLeave;
-    first.CarryOverBreakpoints();
+    CarryOverBreakpoints(first);
     EXPECT_TRUE(first.breakpoints.Empty());
 }
 

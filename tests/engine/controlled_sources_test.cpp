@@ -1,3 +1,4 @@
+#include "engine/matrix_setup.h"
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 
@@ -65,14 +66,14 @@ protected:
         State().analysisMode = kAnalysisModeDc;
         State().dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        const int status = run.PrepareDCMatrix(State().dcElements, State().dcMatrix, 1);
+        const int status = PrepareDCMatrix(run, State().dcElements, State().dcMatrix, 1);
         State().loadFlag = 1;
         return status;
     }
     int Solve()
     {
         run.iterationMode = kIterateJunctionInit;
-        return run.iter8(run.options.itl1, 0.0);
+        return iter8(run, run.options.itl1, 0.0);
     }
     int SetUpAndSolve(int count)
     {
@@ -278,10 +279,10 @@ TEST_F(ControlledRun, CurvedPolySourcesCountChangedInputsAsNotConverged)
     ASSERT_EQ(SetUpMatrix(2), 0);
     run.iterationMode = kIterateFloating;
     State().lastIterationCount = 0;
-    ASSERT_EQ(run.Devices(), 0);
-    ASSERT_EQ(run.Solve(run.realSolution, 0.0), 0);
+    ASSERT_EQ(Devices(run), 0);
+    ASSERT_EQ(::Solve(run, run.realSolution, 0.0), 0);
     run.newton.nonConvergenceCount = 0;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(run.newton.nonConvergenceCount, 1);
     ASSERT_EQ(run.engine.nonConvergence.count, 1);
     EXPECT_EQ(run.engine.nonConvergence.records[0].kind, kNcPolySourceInput);
@@ -396,11 +397,11 @@ TEST_F(SwitchRun, AChangeOfStateMakesTheIterationNotConverged)
     ASSERT_EQ(SetUpMatrix(2), 0);
     ASSERT_EQ(SolveAt(0.0), 0);
     control->volts = 3.0;   // loaded and solved: the control voltage moves to 3 V
-    ASSERT_EQ(run.Devices(), 0);
-    ASSERT_EQ(run.Solve(run.realSolution, 0.0), 0);
+    ASSERT_EQ(Devices(run), 0);
+    ASSERT_EQ(::Solve(run, run.realSolution, 0.0), 0);
     run.newton.nonConvergenceCount = 0;
     run.engine.nonConvergence.Clear();
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     // Counted by the resistance test and once more for the device.
     EXPECT_EQ(run.newton.nonConvergenceCount, 2);
     ASSERT_GE(run.engine.nonConvergence.count, 1);

@@ -308,7 +308,7 @@ TEST_F(DeviceQuantities, BipolarTerminalsCurrentsAndNamedValues)
     // The name lists offer the terminal voltages the device has, checked by a quiet compile:
     // VBE(Q1) is offered, VTH(Q1) (thermal transistors only) is not.
     CNameListBox box;
-    run->ListExprNamesInBox(15, box, nullptr, 0, nullptr);
+    ListExprNamesInBox(*run, 15, box, nullptr, 0, nullptr);
     auto offered = [&](const std::string& name) {
         for (const std::string& text : box.texts)
             if (text.rfind(name, 0) == 0)

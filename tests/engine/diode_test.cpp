@@ -1,6 +1,8 @@
 // The diode family: operating points against a reference simulator, the LEVEL 2 equations and the
 // charge against hand calculation, limiting from bad starts, the model check and the expansion of
 // netlist elements.
+#include "engine/charge_integration.h"
+#include "engine/matrix_setup.h"
 #include "models/diode_devices.h"
 
 #include "netlist/circuit_records.h"
@@ -135,14 +137,14 @@ protected:
         State().analysisMode = kAnalysisModeDc;
         State().dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        const int status = run.PrepareDCMatrix(State().dcElements, State().dcMatrix, 1);
+        const int status = PrepareDCMatrix(run, State().dcElements, State().dcMatrix, 1);
         State().loadFlag = 1;
         return status;
     }
     int SolveFrom(int iterationMode)
     {
         run.iterationMode = iterationMode;
-        return run.iter8(run.options.itl1, 0.0);
+        return iter8(run, run.options.itl1, 0.0);
     }
 
     testdoubles::MessageEnvironment messages;
@@ -414,7 +416,7 @@ TEST_F(DiodeRun, CapacitanceAtBiasFollowsDepletionAndTransitTimeFormulas)
         ASSERT_EQ(SolveFrom(kIterateJunctionInit), 0);
         // The small-signal capture computes the capacitance at the operating point.
         run.iterationMode = kIterateSmallSignal;
-        ASSERT_EQ(run.Devices(), 0);
+        ASSERT_EQ(Devices(run), 0);
         const double vd = diode->voltage;
         ExpectRelative(vd, V(2), 1e-12);
         double depletion;
@@ -475,7 +477,7 @@ TEST_F(DiodeRun, TransientLoadAddsTheChargeCompanionCurrent)
     integration.ComputeIntegrationCoefficients();
     State().analysisMode = kAnalysisModeTransient;
     run.iterationMode = kIterateInitialTransient;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     const size_t state = static_cast<size_t>(diode->stateIndex);
     const double accepted = integration.charges[state];
     EXPECT_EQ(integration.charges[state + 1], accepted);
@@ -484,7 +486,7 @@ TEST_F(DiodeRun, TransientLoadAddsTheChargeCompanionCurrent)
     // A step of 10 mV: the terminal current carries (q − q_accepted)/h besides the junction current.
     run.realSolution[2] = operatingPoint + 0.01;
     run.iterationMode = kIterateFloating;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_DOUBLE_EQ(diode->voltage, operatingPoint + 0.01);
     const double charge = integration.charges[state];
     EXPECT_GT(charge, accepted);
@@ -530,7 +532,7 @@ TEST_F(DiodeRun, ChargeStateCurrentAtASecondOrderStep)
         State().analysisMode = kAnalysisModeTransient;
         run.iterationMode = kIterateFloating;
         run.realSolution[2] = v;
-        ASSERT_EQ(run.Devices(), 0);
+        ASSERT_EQ(Devices(run), 0);
         const double q0 = integration.charges[state];
         const double expected = c.current(q0, h, q1, q2, i1);
         ExpectRelative(integration.currents[state], expected, 1e-9);
@@ -576,15 +578,15 @@ TEST_F(DiodeRun, TruncationStepTestsTheChargeStateOfDiodesCapacitorsAndInductors
         integration.charges[s + 2] = 1.5e-9;
         integration.currents[s] = 1e-3;
         integration.currents[s + 1] = 5e-4;
-        ExpectRelative(run.TruncationTimeStep(false), 1.68e-7, 1e-9);
-        EXPECT_EQ(run.TruncationTimeStep(true), run.TruncationTimeStep(false));   // below 2·delta
-        ExpectRelative(run.ChargeTruncationStep(stateIndex, 1e20), 1.68e-7 * 1.68e-7, 1e-9);
+        ExpectRelative(TruncationTimeStep(run, false), 1.68e-7, 1e-9);
+        EXPECT_EQ(TruncationTimeStep(run, true), TruncationTimeStep(run, false));   // below 2·delta
+        ExpectRelative(ChargeTruncationStep(run, stateIndex, 1e20), 1.68e-7 * 1.68e-7, 1e-9);
     }
     // Flat histories: the step is the maximum step, and twice the present step with the cap.
     integration.ClearStateArrays();
     integration.maxStep = 1e-5;
-    EXPECT_EQ(run.TruncationTimeStep(false), 1e-5);
-    EXPECT_EQ(run.TruncationTimeStep(true), 2e-6);
+    EXPECT_EQ(TruncationTimeStep(run, false), 1e-5);
+    EXPECT_EQ(TruncationTimeStep(run, true), 2e-6);
 }
 
 // ---- Limiting ----
@@ -631,7 +633,7 @@ TEST_F(DiodeRun, LimitedStepCountsAsNotConverged)
     run.realSolution[2] = 3.0;
     run.iterationMode = kIterateFloating;
     run.newton.nonConvergenceCount = 0;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_LT(diode->voltage, 1.0);   // compressed logarithmically
     EXPECT_EQ(run.newton.nonConvergenceCount, 1);
     ASSERT_EQ(run.engine.nonConvergence.count, 1);
@@ -656,7 +658,7 @@ TEST_F(DiodeRun, OffDiodeStartsAtZeroAndOthersAtCriticalVoltage)
     off->off = 1;
     ASSERT_EQ(SetUpMatrix(3), 0);
     run.iterationMode = kIterateJunctionInit;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_DOUBLE_EQ(on->voltage, on->criticalVoltage);
     EXPECT_GT(on->criticalVoltage, 0.5);
     EXPECT_DOUBLE_EQ(off->voltage, 0.0);

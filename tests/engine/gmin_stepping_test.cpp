@@ -124,7 +124,7 @@ protected:
         State().analysisMode = kAnalysisModeDc;
         State().dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        const int status = run.PrepareDCMatrix(State().dcElements, State().dcMatrix, 1);
+        const int status = PrepareDCMatrix(run, State().dcElements, State().dcMatrix, 1);
         State().loadFlag = 1;
         return status;
     }
@@ -176,7 +176,7 @@ TEST_F(GminRun, DiagonalSteppingSolvesWhatPlainNewtonCannot)
     ASSERT_EQ(SetUpMatrix(2), 0);
     UseMethods({kOpMethodNewton, kOpMethodDiagonalGmin});
     int stop = 0;
-    EXPECT_EQ(run.OPMethod(&stop), 0);
+    EXPECT_EQ(OPMethod(run, &stop), 0);
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 3u) << run.infoText;
     EXPECT_EQ(lines[1].rfind("Phase 0: Standard Newton-Raphson. Failed.", 0), 0u) << lines[1];
@@ -192,7 +192,7 @@ TEST_F(GminRun, AdaptiveDiagonalSteppingSolvesTheSameCircuit)
 {
     BuildStiffDiode();
     ASSERT_EQ(SetUpMatrix(2), 0);
-    EXPECT_EQ(run.DiagonalGminStepping2(kStatusFailedToConverge), 0);
+    EXPECT_EQ(DiagonalGminStepping2(run, kStatusFailedToConverge), 0);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].rfind("Phase 0: Diagonal Gmin stepping2. Succeeded.", 0), 0u) << Lines()[0];
     const double current = DiodeCurrent(10.0, 1.0, diodes.is, diodes.nvt);
@@ -209,10 +209,10 @@ TEST_F(GminRun, FailedSchedulesReportTheConductanceOfTheirLastFailedSolve)
     restless.AddDevice(new CDeviceInstance);
     ASSERT_EQ(SetUpMatrix(1), 0);
     const std::string fillins = "Fillins =   0";
-    EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
-    EXPECT_EQ(run.DiagonalGminStepping2(kStatusFailedToConverge), kStatusFailedToConverge);
-    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
-    EXPECT_EQ(run.JunctionGminStepping2(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(DiagonalGminStepping(run, kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(DiagonalGminStepping2(run, kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(JunctionGminStepping(run, kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(JunctionGminStepping2(run, kStatusFailedToConverge), kStatusFailedToConverge);
     const std::vector<std::string> expected = {
         "Phase 0: Diagonal Gmin stepping.  Failed.    Iterations =    3 " + fillins + " Gmin = 1e+08\n",
         "Phase 0: Diagonal Gmin stepping2. Failed.    Iterations =    6 " + fillins + " Gmin = 10\n",
@@ -233,7 +233,7 @@ TEST_F(GminRun, AScheduleThatEndsButFailsItsVerificationSaysSo)
     restless.onlyUnaided = true;
     restless.AddDevice(new CDeviceInstance);
     ASSERT_EQ(SetUpMatrix(1), 0);
-    EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(DiagonalGminStepping(run, kStatusFailedToConverge), kStatusFailedToConverge);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_NE(Lines()[0].find("Phase 0: Diagonal Gmin stepping.  Failed.    Iterations = "), std::string::npos);
     EXPECT_NE(Lines()[0].find("(Failed Verify)\n"), std::string::npos) << Lines()[0];
@@ -241,7 +241,7 @@ TEST_F(GminRun, AScheduleThatEndsButFailsItsVerificationSaysSo)
     // With the verification bypassed the same schedule succeeds.
     run.infoText.clear();
     run.options.bypassOpCheck = 1;
-    EXPECT_EQ(run.DiagonalGminStepping(kStatusFailedToConverge), 0);
+    EXPECT_EQ(DiagonalGminStepping(run, kStatusFailedToConverge), 0);
     EXPECT_EQ(Lines()[0].rfind("Phase 0: Diagonal Gmin stepping.  Succeeded.", 0), 0u) << Lines()[0];
 }
 
@@ -261,11 +261,11 @@ TEST_F(GminRun, JunctionSchedulesStepTheGminOptionDownToItsSavedValue)
     recorder.AddDevice(new CDeviceInstance);
     ASSERT_EQ(SetUpMatrix(1), 0);
     recorder.seen.clear();
-    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), 0);
+    EXPECT_EQ(JunctionGminStepping(run, kStatusFailedToConverge), 0);
     ExpectSchedule(recorder.seen, {1e-2, 1e-4, 1e-6, 1e-8, 1e-10, 1e-12});
     EXPECT_EQ(run.options.gmin, 1e-12);
     recorder.seen.clear();
-    EXPECT_EQ(run.JunctionGminStepping2(kStatusFailedToConverge), 0);
+    EXPECT_EQ(JunctionGminStepping2(run, kStatusFailedToConverge), 0);
     ExpectSchedule(recorder.seen, {10.0, 10.0 / 8, 10.0 / 8 / 32, 10.0 / 8 / 32 / 128, 10.0 / 8 / 32 / 128 / 512,
                                    10.0 / 8 / 32 / 128 / 512 / 2048, 1e-12});
     EXPECT_EQ(run.options.gmin, 1e-12);
@@ -288,7 +288,7 @@ TEST_F(GminRun, AFailedStepGoesOnFromTheLastConvergedLevelWithASmallerStep)
     steep.AddDevice(new CDeviceInstance);
     ASSERT_EQ(SetUpMatrix(1), 0);
     recorder.seen.clear();
-    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), 0);
+    EXPECT_EQ(JunctionGminStepping(run, kStatusFailedToConverge), 0);
     const double r10 = std::sqrt(10.0);
     ExpectSchedule(recorder.seen, {1e-2, 1e-4, 1e-6, 1e-8, 1e-7, 1e-6 / r10, 1e-7, 1e-8, 1e-7 / r10, 1e-8, 1e-9,
                                    1e-8 / r10, 1e-9, 1e-10, 1e-12});
@@ -303,10 +303,10 @@ TEST_F(GminRun, MethodsRunOnlyAfterAFailureAndNotWithRandomValues)
     voltages.Add(1, 0, 1.0);
     resistors.Add(1, 0, 1.0);
     ASSERT_EQ(SetUpMatrix(1), 0);
-    EXPECT_EQ(run.DiagonalGminStepping(0), 0);
+    EXPECT_EQ(DiagonalGminStepping(run, 0), 0);
     run.newton.randomValues = 1;
-    EXPECT_EQ(run.JunctionGminStepping(kStatusFailedToConverge), kStatusFailedToConverge);
-    EXPECT_EQ(run.PseudoTransient(kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(JunctionGminStepping(run, kStatusFailedToConverge), kStatusFailedToConverge);
+    EXPECT_EQ(PseudoTransient(run, kStatusFailedToConverge), kStatusFailedToConverge);
     EXPECT_TRUE(run.infoText.empty());
 }
 
@@ -319,13 +319,13 @@ TEST_F(GminRun, SettleTestNeedsTwoConsecutiveQuietPoints)
     ASSERT_EQ(SetUpMatrix(1), 0);
     double* x = run.realSolution;
     x[1] = 1.0;
-    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);   // the first two tests never settle
-    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);
-    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);   // quiet once
+    EXPECT_EQ(PseudoTransientSettled(run), kSettleGoOn);   // the first two tests never settle
+    EXPECT_EQ(PseudoTransientSettled(run), kSettleGoOn);
+    EXPECT_EQ(PseudoTransientSettled(run), kSettleGoOn);   // quiet once
     x[1] = 1.1;                                              // moved: counting starts again
-    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);
-    EXPECT_EQ(run.PseudoTransientSettled(), kSettleGoOn);
-    EXPECT_EQ(run.PseudoTransientSettled(), kSettled);
+    EXPECT_EQ(PseudoTransientSettled(run), kSettleGoOn);
+    EXPECT_EQ(PseudoTransientSettled(run), kSettleGoOn);
+    EXPECT_EQ(PseudoTransientSettled(run), kSettled);
 }
 
 TEST_F(GminRun, SettleTestGivesUpAfterFiftyTimesItl1Tests)
@@ -338,7 +338,7 @@ TEST_F(GminRun, SettleTestGivesUpAfterFiftyTimesItl1Tests)
     int tests = 0;
     while (result == kSettleGoOn && tests < 1000) {
         run.realSolution[1] = tests++;   // never quiet
-        result = run.PseudoTransientSettled();
+        result = PseudoTransientSettled(run);
     }
     EXPECT_EQ(result, kSettleGaveUp);
     EXPECT_EQ(tests, 101);
@@ -353,7 +353,7 @@ TEST_F(GminRun, ReadingStateVariablesWithoutACircuitFileStopsTheOperatingPoint)
     resistors.Add(1, 0, 1.0);
     ASSERT_EQ(SetUpMatrix(1), 0);
     run.newton.stateVariablesMode = kStateVariablesRead;
-    EXPECT_EQ(run.BeginOperatingPoint(), kStatusAlreadyReported);
+    EXPECT_EQ(BeginOperatingPoint(run), kStatusAlreadyReported);
     EXPECT_EQ(run.errorText, "A state-variables file for a circuit without a file name is not available yet.");
     ASSERT_GE(Lines().size(), 1u) << run.infoText;
     EXPECT_EQ(Lines()[0], run.errorText + "\n");
@@ -381,7 +381,7 @@ TEST_F(GminRun, PseudoTransientRunsTheTimeLoopAndRestoresTheRun)
         ++accepted;
         return 0;
     };
-    EXPECT_EQ(run.PseudoTransient(kStatusFailedToConverge), 0);
+    EXPECT_EQ(PseudoTransient(run, kStatusFailedToConverge), 0);
     // The start point is accepted before the first test: the tests see 0, 1, 2, 3, 4, then 4 twice
     // quiet, seven tests.
     EXPECT_EQ(run.gminStepping.settleTests, 7);
@@ -413,7 +413,7 @@ TEST_F(GminRun, PseudoTransientHoldsInitialConditions)
     ASSERT_EQ(SetUpMatrix(2), 0);
     run.tmax = 1e-6;
     int stop = 0;
-    ASSERT_EQ(run.OPMethod(&stop), 0) << run.infoText;
+    ASSERT_EQ(OPMethod(run, &stop), 0) << run.infoText;
     EXPECT_EQ(run.newton.methodSucceeded[kOpMethodPseudoTransient], 1);
     EXPECT_NEAR(run.realSolution[2], 0.3, 1e-6);
     EXPECT_NEAR(run.realSolution[1], 1.0, 1e-9);
@@ -440,7 +440,7 @@ TEST_F(GminRun, PseudoTransientPointsStartFromTheProposedStep)
         ++accepted;
         return 0;
     };
-    EXPECT_EQ(run.PseudoTransient(kStatusFailedToConverge), 0) << run.infoText;
+    EXPECT_EQ(PseudoTransient(run, kStatusFailedToConverge), 0) << run.infoText;
     EXPECT_GE(accepted, 20);
     const int failedAttempts = shortSteps.failedAttempts;
     EXPECT_GE(failedAttempts, 6);

@@ -79,11 +79,11 @@ protected:
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        if (const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1))
+        if (const int status = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1))
             return status;
         state.loadFlag = 1;
         run.iterationMode = kIterateJunctionInit;
-        return run.iter8(run.options.itl1, 0.0);
+        return iter8(run, run.options.itl1, 0.0);
     }
     double V(int node) const { return run.realSolution[node]; }
 
@@ -139,11 +139,11 @@ TEST_F(InitialConditionRun, NodesetHoldsOnlyDuringJunctionInitialisation)
     state.analysisMode = kAnalysisModeDc;
     state.dcAnalysisKind = kDcKindOperatingPoint;
     run.operatingPointFlag = 1;
-    ASSERT_EQ(run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), kStatusOk);
+    ASSERT_EQ(PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1), kStatusOk);
     state.loadFlag = 1;
     for (const int mode : {kIterateJunctionInit, kIterateFixed, kIterateFloating}) {
         run.iterationMode = mode;
-        ASSERT_EQ(run.Devices(), kStatusOk);
+        ASSERT_EQ(Devices(run), kStatusOk);
         const double expected = mode == kIterateFloating ? 0.0 : 2.0 * kConditionConductance;
         EXPECT_DOUBLE_EQ(state.rhs[2], expected) << mode;
     }

@@ -42,7 +42,7 @@ protected:
     }
 
     CMatrixSetUpState& State() { return run.engine.setUp; }
-    int SetUpDc(int zero = 1) { return run.SetUp(zero, State().dcMatrix, State().dcElements); }
+    int SetUpDc(int zero = 1) { return ::SetUp(run, zero, State().dcMatrix, State().dcElements); }
     CSparseMatrix& Matrix() { return *State().dcMatrix; }
     double ValueAt(int row, int col) { return Matrix().GetElement(row, col)->real; }
 
@@ -50,7 +50,7 @@ protected:
     int LoadAndSolve()
     {
         State().loadFlag = 1;
-        if (const int status = run.Devices())
+        if (const int status = Devices(run))
             return status;
         if (const int status = Matrix().Factor())
             return status;
@@ -139,10 +139,10 @@ TEST_F(EngineRun, FamilyLoadingMoreOrFewerElementsThanReservedIsCaught)
         bad.extraStamps = c.extra;
         bad.missingStamps = c.missing;
         CMatrixSetUpState& state = faulty.engine.setUp;
-        EXPECT_EQ(faulty.SetUp(1, state.dcMatrix, state.dcElements), kStatusReservationMismatch);
+        EXPECT_EQ(::SetUp(faulty, 1, state.dcMatrix, state.dcElements), kStatusReservationMismatch);
         EXPECT_EQ(faulty.errorText, "#EThe Resistor devices load matrix elements they did not reserve.");
         state.loadFlag = 1;
-        EXPECT_EQ(faulty.Devices(), kStatusReservationMismatch);
+        EXPECT_EQ(Devices(faulty), kStatusReservationMismatch);
         // The run's failure names the family, its text as the load left it.
         EXPECT_EQ(ReportRunFailure(faulty, kStatusReservationMismatch), kStatusAlreadyReported);
         EXPECT_EQ(faulty.engine.failureText, "The Resistor devices load matrix elements they did not reserve.");
@@ -176,14 +176,14 @@ TEST_F(EngineRun, FamiliesAreSetUpAndLoadedInLoadOrder)
 
     log.clear();
     State().loadFlag = 1;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"load Diode", "load Function Source", "load Sine source",
                                              "load Resistor", "load Capacitor"}));
 
     // A family that gets a device takes its fixed place at the next set-up.
     loopGain.AddDevice(new CDeviceInstance);
     log.clear();
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(log.size(), 5u);
     State().loadFlag = 0;
     ASSERT_EQ(SetUpDc(), 0);
@@ -238,7 +238,7 @@ TEST_F(EngineRun, CircuitWithoutNodesSetsUpNothing)
     EXPECT_EQ(run.operatingPointFlag, 0);
     EXPECT_EQ(run.iterationMode, kIterateInitialTransient);
     State().loadFlag = 1;
-    EXPECT_EQ(run.Devices(), 0);
+    EXPECT_EQ(Devices(run), 0);
     EXPECT_TRUE(log.empty());
 }
 
@@ -311,7 +311,7 @@ TEST_F(EngineRun, BranchUnknownsFollowTheNodesInNumberingOrder)
     TestVoltageSource* tied = inductors.Add(1, 2, 0.0);
     TestVoltageSource* inductor = inductors.Add(2, 3, 0.0);
     tied->tiedTo = sine;
-    EXPECT_EQ(run.NumberBranchUnknowns(), 7);
+    EXPECT_EQ(NumberBranchUnknowns(run), 7);
     EXPECT_EQ(inductor->branch, 4);
     EXPECT_EQ(sine->branch, 5);
     EXPECT_EQ(ccvs->branch, 6);
@@ -418,7 +418,7 @@ TEST_F(EngineRun, DigitalAndNodeConditionStepsFollowTheFamilies)
 
     log.clear();
     run.iterationCount = 3;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(log.front(), "dac");
     g_hookLog = nullptr;
 }
@@ -450,7 +450,7 @@ TEST_F(EngineRun, FailingDigitalStepAndExceptionsEndTheLoad)
     capacitors.AddDevice(new CDeviceInstance);
     EXPECT_THROW(SetUpDc(), std::runtime_error);
     State().loadFlag = 1;
-    EXPECT_THROW(run.Devices(), std::runtime_error);
+    EXPECT_THROW(Devices(run), std::runtime_error);
     capacitors.DeleteDevices();
 }
 
@@ -485,7 +485,7 @@ TEST(MatrixSetUp, LoadFlagsFollowTheIterationState)
         state.uic = c.uic;
         state.pseudoTransient = c.pseudo;
         run.iterationMode = c.iterationMode;
-        ASSERT_EQ(run.Devices(), 0);
+        ASSERT_EQ(Devices(run), 0);
         const CLoadFlags& f = state.flags;
         EXPECT_EQ(f.solutionVoltages, c.solutionVoltages);
         EXPECT_EQ(f.transientOrAc, c.transientOrAc);
@@ -507,16 +507,16 @@ TEST(MatrixSetUp, PssChargeNeedsALoadPassAndAChargeList)
     state.matrixSize = 1;
     state.loadFlag = 1;
     state.hasPssChargeList = 1;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(state.flags.pssCharge, 1);   // no point accepted yet
     state.acceptedPoints = 3;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(state.flags.pssCharge, 0);
     state.lastIterationCount = 2;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(state.flags.pssCharge, 1);
     state.hasPssChargeList = 0;
-    ASSERT_EQ(run.Devices(), 0);
+    ASSERT_EQ(Devices(run), 0);
     EXPECT_EQ(state.flags.pssCharge, 0);
 }
 
@@ -583,7 +583,7 @@ TEST_F(EngineRun, PassiveValuesAreEvaluatedFlooredAndKept)
     run.options.rmin = 1e-3;
     TestResistor* zero = resistors.Add(1, 0, 0.0);
     TestResistor* normal = resistors.Add(1, 0, 50.0);
-    run.EvaluatePassiveValues();
+    EvaluatePassiveValues(run);
     EXPECT_EQ(zero->value, 1e-3);
     EXPECT_EQ(normal->value, 50.0);
     EXPECT_EQ(normal->keptValue, 0.0);
@@ -603,12 +603,12 @@ TEST_F(ReservationMemory, ReservationWithoutMemoryReturnsInsufficientMemory)
     SetNodeCount(run, 2);
     resistors.Add(1, 2, 1.0);
     CMatrixSetUpState& state = run.engine.setUp;
-    ASSERT_EQ(run.SetUp(1, state.dcMatrix, state.dcElements), 0);
+    ASSERT_EQ(::SetUp(run, 1, state.dcMatrix, state.dcElements), 0);
     // The elements exist; only the list nodes need memory now.
     FailAllocations();
-    EXPECT_EQ(run.SetUp(1, state.dcMatrix, state.dcElements), kStatusOutOfMemory);
+    EXPECT_EQ(::SetUp(run, 1, state.dcMatrix, state.dcElements), kStatusOutOfMemory);
     StopFailing();
-    EXPECT_EQ(run.SetUp(1, state.dcMatrix, state.dcElements), 0);
+    EXPECT_EQ(::SetUp(run, 1, state.dcMatrix, state.dcElements), 0);
     resistors.DeleteDevices();
 }
 

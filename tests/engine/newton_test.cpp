@@ -80,7 +80,7 @@ protected:
         State().analysisMode = kAnalysisModeDc;
         State().dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        const int status = run.PrepareDCMatrix(State().dcElements, State().dcMatrix, 1);
+        const int status = PrepareDCMatrix(run, State().dcElements, State().dcMatrix, 1);
         State().loadFlag = 1;
         return status;
     }
@@ -107,7 +107,7 @@ TEST_F(NewtonRun, LinearDividerConvergesAfterThirdLoadAndSecondSolve)
     resistors.Add(2, 0, 3000.0);
     ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
     run.iterationMode = kIterateFloating;
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), 0);
     ExpectVoltage(V(1), 10.0);
     ExpectVoltage(V(2), 7.5);
     EXPECT_EQ(State().lastIterationCount, 3);
@@ -121,7 +121,7 @@ TEST_F(NewtonRun, LinearDividerConvergesAfterThirdLoadAndSecondSolve)
     State().analysisMode = kAnalysisModeTransient;
     run.iterationMode = kIteratePredictor;
     run.newton.solveCount = 0;
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), 0);
     EXPECT_EQ(State().lastIterationCount, 2);
     EXPECT_EQ(run.newton.solveCount, 1);
 }
@@ -136,7 +136,7 @@ TEST_F(NewtonRun, DiodeWithSeriesResistorSolvesToHandValue)
     diodes.Add(2, 0);
     ASSERT_EQ(SetUpOperatingPoint({"IN", "A"}), 0);
     run.iterationMode = kIterateJunctionInit;
-    ASSERT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    ASSERT_EQ(iter8(run, run.options.itl1, 0.0), 0);
     const double current = ChainCurrent(5.0, 1000.0, 1, diodes.is, diodes.nvt);
     ExpectVoltage(V(2), 5.0 - current * 1000.0);
     EXPECT_NEAR(V(3), -current, 1e-6 * current);   // the source's branch current
@@ -169,10 +169,10 @@ TEST_F(NewtonRun, ConvergenceTestsUseReltolWithVntolOrAbstol)
         SCOPED_TRACE(testing::Message() << c.newValue << " against " << c.oldValue);
         run.newton.nonConvergenceCount = 0;
         EXPECT_EQ(run.VoltageNotConverged(&c.newValue, &c.oldValue), c.voltageNot);
-        EXPECT_EQ(run.VoltageConverged(&c.newValue, &c.oldValue), c.voltageConverged);
+        EXPECT_EQ(VoltageConverged(run, &c.newValue, &c.oldValue), c.voltageConverged);
         EXPECT_EQ(run.CurrentNotConverged(&c.newValue, &c.oldValue), c.currentNot);
-        EXPECT_EQ(run.CurrentConverged(&c.newValue, &c.oldValue), c.currentConverged);
-        EXPECT_EQ(run.QuasiNotConverged(&c.newValue, &c.oldValue), c.voltageNot);
+        EXPECT_EQ(CurrentConverged(run, &c.newValue, &c.oldValue), c.currentConverged);
+        EXPECT_EQ(QuasiNotConverged(run, &c.newValue, &c.oldValue), c.voltageNot);
         // Only the *NotConverged tests count.
         EXPECT_EQ(run.newton.nonConvergenceCount, 2 * c.voltageNot + c.currentNot);
     }
@@ -180,10 +180,10 @@ TEST_F(NewtonRun, ConvergenceTestsUseReltolWithVntolOrAbstol)
     // CheckAndStore (absolute term 1e-20) stores the new value whether or not it failed.
     double stored = 1.0;
     run.newton.nonConvergenceCount = 0;
-    EXPECT_EQ(run.CheckAndStore(1.0, &stored), 0);
-    EXPECT_EQ(run.CheckAndStore(2.0, &stored), 1);   // tol 0.5 against 1
+    EXPECT_EQ(CheckAndStore(run, 1.0, &stored), 0);
+    EXPECT_EQ(CheckAndStore(run, 2.0, &stored), 1);   // tol 0.5 against 1
     EXPECT_EQ(stored, 2.0);
-    EXPECT_EQ(run.CheckAndStore(2.0, &stored), 0);
+    EXPECT_EQ(CheckAndStore(run, 2.0, &stored), 0);
     EXPECT_EQ(run.newton.nonConvergenceCount, 1);
 }
 
@@ -195,7 +195,7 @@ TEST_F(NewtonRun, FloatingNodeGivesSingularMatrixStatusAndMessage)
     currents.Add(0, 1, 1e-3);
     ASSERT_EQ(SetUpOperatingPoint({"A", "B"}), 0);
     run.iterationMode = kIterateFloating;
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusMatrixSingular);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), kStatusMatrixSingular);
     char text[64];
     GetResStringRaw(text, sizeof text, kStatusMatrixSingular);
     EXPECT_STREQ(text, "%EMatrix is singular.");
@@ -214,7 +214,7 @@ TEST_F(NewtonRun, NonConvergingRunReportsTheFailingNodeByName)
     ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
     run.options.itl1 = 3;
     run.iterationMode = kIterateJunctionInit;
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusFailedToConverge);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), kStatusFailedToConverge);
     EXPECT_EQ(run.newton.iterationStop, 1);
     EXPECT_EQ(State().lastIterationCount, 3);
     char text[128];
@@ -247,12 +247,12 @@ TEST_F(NewtonRun, AnOverflowOfAFailedIterationDoesNotFailTheNextOne)
     diodes.Add(2, 0);
     ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
     run.iterationMode = kIterateJunctionInit;
-    ASSERT_EQ(run.iter8(run.options.itl1, 0.0), kStatusOk);   // orders the matrix
+    ASSERT_EQ(iter8(run, run.options.itl1, 0.0), kStatusOk);   // orders the matrix
     run.iterationMode = kIterateJunctionInit;
     std::feraiseexcept(FE_OVERFLOW);   // as a diverging iterate's exponential leaves it
-    EXPECT_EQ(run.iter8(2, 0.0), kStatusFailedToConverge);
+    EXPECT_EQ(iter8(run, 2, 0.0), kStatusFailedToConverge);
     run.iterationMode = kIterateJunctionInit;
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusOk);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), kStatusOk);
     EXPECT_GT(V(2), 0.3);
     EXPECT_LT(V(2), 1.0);
 }
@@ -265,11 +265,11 @@ TEST_F(NewtonRun, EscapeStopsTheIterationWith15056)
     ASSERT_EQ(SetUpOperatingPoint({"IN", "A"}), 0);
     presenter.keys.push_back(27);
     run.iterationMode = kIterateJunctionInit;
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusStoppedByUser);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), kStatusStoppedByUser);
     EXPECT_EQ(State().lastIterationCount, 0);   // stopped before the first load
     EXPECT_EQ(UserBreak.stopFlag1, 1);
     // The stop stays pending for the caller: the next call stops as well.
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), kStatusStoppedByUser);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), kStatusStoppedByUser);
 }
 
 TEST_F(NewtonRun, FactorBeforeSolveClearSolvesAnotherRightHandSideWithTheKeptFactors)
@@ -279,14 +279,14 @@ TEST_F(NewtonRun, FactorBeforeSolveClearSolvesAnotherRightHandSideWithTheKeptFac
     resistors.Add(2, 0, 1000.0);
     ASSERT_EQ(SetUpOperatingPoint({"IN", "OUT"}), 0);
     run.iterationMode = kIterateFloating;
-    ASSERT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    ASSERT_EQ(iter8(run, run.options.itl1, 0.0), 0);
     ExpectVoltage(V(2), 5.0);
     // The last load of the iteration is factored here; then twice the source is solved with the
     // factors kept (only the substitution runs).
-    ASSERT_EQ(run.Solve(run.realSolution, 0.0), 0);
+    ASSERT_EQ(Solve(run, run.realSolution, 0.0), 0);
     run.newton.factorBeforeSolve = 0;
     State().rhs[3] = 20.0;
-    ASSERT_EQ(run.Solve(run.realSolution, 0.0), 0);
+    ASSERT_EQ(Solve(run, run.realSolution, 0.0), 0);
     ExpectVoltage(V(2), 10.0);
     EXPECT_TRUE(State().dcMatrix->IsFactored());
 }
@@ -358,7 +358,7 @@ TEST_F(HardCircuit, NewtonFailsAndPowerSupplySteppingSolvesWithPhaseLines)
     list.codes[2] = list.codes[3] = list.codes[4] = -1;
     Build();
     int stop = 0;
-    EXPECT_EQ(run.OPMethod(&stop), 0);
+    EXPECT_EQ(OPMethod(run, &stop), 0);
     EXPECT_EQ(stop, 0);
     ExpectHandSolution();
     const std::vector<std::string> lines = InfoLines();
@@ -382,7 +382,7 @@ TEST_F(HardCircuit, FailedListRaisesThePhaseAndThenTheIterationLimits)
     list.codes[2] = list.codes[3] = list.codes[4] = -1;
     Build();
     int stop = 0;
-    EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
+    EXPECT_EQ(OPMethod(run, &stop), kStatusFailedToConverge);
     EXPECT_EQ(stop, 1);
     EXPECT_EQ(run.Context().operatingPoint.phase, 1);
     EXPECT_EQ(run.newton.firstRetry, 1);
@@ -391,7 +391,7 @@ TEST_F(HardCircuit, FailedListRaisesThePhaseAndThenTheIterationLimits)
     // The second failure applies the phase-2 limits.
     stop = 0;
     run.iterationMode = kIterateJunctionInit;
-    EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
+    EXPECT_EQ(OPMethod(run, &stop), kStatusFailedToConverge);
     EXPECT_EQ(stop, 1);
     EXPECT_EQ(run.Context().operatingPoint.phase, 2);
     EXPECT_EQ(run.Context().operatingPoint.appliedRetryPhase, 2);
@@ -404,7 +404,7 @@ TEST_F(HardCircuit, FailedListRaisesThePhaseAndThenTheIterationLimits)
     stop = 0;
     run.options.itl1 = 100;
     run.iterationMode = kIterateJunctionInit;
-    EXPECT_EQ(run.OPMethod(&stop), kStatusFailedToConverge);
+    EXPECT_EQ(OPMethod(run, &stop), kStatusFailedToConverge);
     EXPECT_EQ(stop, 0);
     EXPECT_EQ(run.Context().operatingPoint.phase, 2);
 }
@@ -417,7 +417,7 @@ TEST_F(HardCircuit, UnusedSlotFailsAndTheFirstSuccessEndsTheList)
     list.codes[2] = kOpMethodNewton;
     Build();
     int stop = 0;
-    EXPECT_EQ(run.OPMethod(&stop), 0);
+    EXPECT_EQ(OPMethod(run, &stop), 0);
     ExpectHandSolution();
     const std::vector<std::string> lines = InfoLines();
     ASSERT_EQ(lines.size(), 2u) << run.infoText;
@@ -432,7 +432,7 @@ TEST_F(HardCircuit, TimingRunTriesEveryMethodAndSortsFailuresLast)
     // Methods 2 to 4 taken out: a circuit that draws random values leaves them the failure as it is.
     run.newton.randomValues = 1;
     int stop = 0;
-    EXPECT_EQ(run.OPMethod(&stop), 0);
+    EXPECT_EQ(OPMethod(run, &stop), 0);
     EXPECT_EQ(stop, 0);
     // Only source stepping succeeds.
     EXPECT_EQ(list.codes[0], kOpMethodSourceStepping);
@@ -460,7 +460,7 @@ TEST_F(NewtonRun, SourceSteppingRaisesInDoublingLevelsAndBacksOffWithRootMultipl
     // Smooth: with the iteration-stop flag clear the first solve is at 12.5 %.
     presenter.statusTexts.clear();
     run.newton.iterationStop = 0;
-    ASSERT_EQ(run.SourceStepping(run.options.itl1), 0);
+    ASSERT_EQ(SourceStepping(run, run.options.itl1), 0);
     EXPECT_EQ(presenter.statusTexts,
               (std::vector<std::string>{"Sources at 12.5%.", "Sources at 25%.", "Sources at 50%.", "Sources at 100%."}));
     EXPECT_EQ(run.newton.sourceFactor, 1.0);
@@ -472,7 +472,7 @@ TEST_F(NewtonRun, SourceSteppingRaisesInDoublingLevelsAndBacksOffWithRootMultipl
     gates.failAt = 0.5;
     gates.failuresLeft = 1;
     run.newton.iterationStop = 0;
-    ASSERT_EQ(run.SourceStepping(run.options.itl1), 0);
+    ASSERT_EQ(SourceStepping(run, run.options.itl1), 0);
     EXPECT_EQ(presenter.statusTexts,
               (std::vector<std::string>{"Sources at 12.5%.", "Sources at 25%.", "Sources at 50%.", "Sources at 35.3553%.",
                                         "Sources at 50%.", "Sources at 70.7107%.", "Sources at 100%."}));
@@ -486,7 +486,7 @@ TEST_F(NewtonRun, SourceSteppingRaisesInDoublingLevelsAndBacksOffWithRootMultipl
     presenter.statusTexts.clear();
     gates.failuresLeft = 1000;
     run.newton.iterationStop = 0;
-    EXPECT_EQ(run.SourceStepping(run.options.itl1), kStatusFailedToConverge);
+    EXPECT_EQ(SourceStepping(run, run.options.itl1), kStatusFailedToConverge);
     EXPECT_EQ(presenter.statusTexts,
               (std::vector<std::string>{"Sources at 12.5%.", "Sources at 25%.", "Sources at 50%.", "Sources at 35.3553%.",
                                         "Sources at 50%.", "Sources at 42.0448%.", "Sources at 50%.",
@@ -541,7 +541,7 @@ TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
         recorder.modes.clear();
         recorder.failFirstLoads = c.failFirstLoads;
         run.iterationMode = kIterateJunctionInit;
-        EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+        EXPECT_EQ(iter8(run, run.options.itl1, 0.0), 0);
         EXPECT_EQ(recorder.modes, c.modes);
         ExpectVoltage(V(2), 7.5);
     }
@@ -555,7 +555,7 @@ TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
         recorder.modes.clear();
         recorder.failFirstLoads = 0;
         run.iterationMode = kIterateJunctionInit;
-        EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+        EXPECT_EQ(iter8(run, run.options.itl1, 0.0), 0);
         EXPECT_EQ(recorder.modes.size(), nodesets ? 3u : 2u);
     }
     run.newton.hasNodesets = 0;
@@ -567,7 +567,7 @@ TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
     recorder.failFirstLoads = 0;
     run.newton.solveCount = 0;
     run.iterationMode = kIterateSmallSignal;
-    EXPECT_EQ(run.iter8(run.options.itl1, 0.0), 0);
+    EXPECT_EQ(iter8(run, run.options.itl1, 0.0), 0);
     run.Context().SetAnalysisKind(-1);
     EXPECT_EQ(recorder.modes, std::vector<int>{kIterateSmallSignal});
     EXPECT_EQ(run.newton.solveCount, 0);
@@ -601,7 +601,7 @@ TEST_F(NewtonRun, DigitalChangeAtTheTimePointSolvesTheAnalogPointAgain)
     FamilySlot logicSlot{run, kFamilyLogic, logic};
     run.newton.interleaveState = 1;   // a digital step is pending: no analog solution first
     run.iterationMode = kIteratePredictor;
-    EXPECT_EQ(run.iter8(run.options.itl4 > 0 ? run.options.itl4 : 10, 0.0), 0);
+    EXPECT_EQ(iter8(run, run.options.itl4 > 0 ? run.options.itl4 : 10, 0.0), 0);
     EXPECT_EQ(digitalRuns, 1);
     EXPECT_EQ(run.newton.interleaveState, 2);
     EXPECT_DOUBLE_EQ(run.engine.integration.delta, 1e-6);   // cut to the present time

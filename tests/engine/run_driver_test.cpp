@@ -247,7 +247,7 @@ TEST_F(RunDriverTest, SeedForCase)
     };
     const Case cases[] = {{12345, 0, 12345}, {12345, 2, 27998}, {7, 1, 26}, {-5, 3, 32711}};
     for (const Case& c : cases) {
-        run.SeedForCase(c.seed, c.caseIndex);
+        SeedForCase(run, c.seed, c.caseIndex);
         EXPECT_EQ(run.random.seed, c.expected) << c.seed << " case " << c.caseIndex;
     }
 }
@@ -264,7 +264,7 @@ TEST_F(RunDriverTest, PrepareRunCaseSeedsFromTheOptionOrTheTickCount)
     run->branchIndex = 4;
 
     run->monteCarloSeed = 12345;
-    EXPECT_EQ(run->PrepareRunCase(), kStatusOk);
+    EXPECT_EQ(PrepareRunCase(*run), kStatusOk);
     EXPECT_EQ(run->random.seed, 12345);   // slot 0 takes the seed itself
     EXPECT_EQ(run->branchIndex, 0);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"check", "stepping", "limits"}));
@@ -275,7 +275,7 @@ TEST_F(RunDriverTest, PrepareRunCaseSeedsFromTheOptionOrTheTickCount)
     };
     g_ticksRead = 0;
     run->monteCarloSeed = 0;
-    EXPECT_EQ(run->PrepareRunCase(), kStatusOk);
+    EXPECT_EQ(PrepareRunCase(*run), kStatusOk);
     EXPECT_EQ(g_ticksRead, 1);
     EXPECT_GT(run->random.seed, 0);
 
@@ -284,11 +284,11 @@ TEST_F(RunDriverTest, PrepareRunCaseSeedsFromTheOptionOrTheTickCount)
     script.outputMode = 1;
     run->Context().script = &script;
     g_steps.clear();
-    EXPECT_EQ(run->PrepareRunCase(), kStatusOk);
+    EXPECT_EQ(PrepareRunCase(*run), kStatusOk);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"check", "stepping"}));
     script.outputMode = 2;
     g_steps.clear();
-    run->PrepareRunCase();
+    PrepareRunCase(*run);
     EXPECT_EQ(g_steps.back(), "limits");
     run->Context().script = nullptr;
 }
@@ -563,13 +563,13 @@ TEST_F(SlotsFixture, AnExtraRunWithoutNetlistIsRegeneratedInsteadOfSetUp)
     // The run object's own check.
     extra->errorStatus = 0;
     extra->regeneratedFlag = 0;
-    EXPECT_EQ(extra->RegenerateIfNeeded(), kStatusAlreadyReported);
+    EXPECT_EQ(RegenerateIfNeeded(*extra), kStatusAlreadyReported);
     EXPECT_EQ(extra->regeneratedFlag, 1);
     g_generateStatus = 0;
     extra->errorStatus = 0;
-    EXPECT_EQ(extra->RegenerateIfNeeded(), kStatusOk);
+    EXPECT_EQ(RegenerateIfNeeded(*extra), kStatusOk);
     extra->regeneratedFlag = 0;
-    EXPECT_EQ(extra->RegenerateIfNeeded(), kStatusOk);   // generated: nothing to do
+    EXPECT_EQ(RegenerateIfNeeded(*extra), kStatusOk);   // generated: nothing to do
     EXPECT_EQ(extra->regeneratedFlag, 0);
 }
 

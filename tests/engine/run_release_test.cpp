@@ -65,9 +65,9 @@ protected:
         resistors.Add(2, 0, 1000.0);
         currents.Add(0, 1, 1e-3);
         CMatrixSetUpState& state = run.engine.setUp;
-        ASSERT_EQ(run.SetUp(1, state.dcMatrix, state.dcElements), 0);
+        ASSERT_EQ(::SetUp(run, 1, state.dcMatrix, state.dcElements), 0);
         state.loadFlag = 1;
-        ASSERT_EQ(run.Devices(), 0);
+        ASSERT_EQ(Devices(run), 0);
         ASSERT_EQ(state.dcMatrix->Factor(), 0);
         ASSERT_EQ(state.dcMatrix->Solve(state.rhs.data(), run.realSolution), 0);
         ASSERT_NEAR(run.realSolution[2], 1.0, 1e-12);
@@ -82,7 +82,7 @@ protected:
         EXPECT_EQ(run.engine.ac.elements.count, 0);
         EXPECT_EQ(state.dcElements.count, 0);
         EXPECT_EQ(state.transientElements.count, 0);
-        EXPECT_EQ(run.ActiveMatrix(), nullptr);
+        EXPECT_EQ(ActiveMatrix(run), nullptr);
         EXPECT_EQ(state.cursorIndex, 0);
         EXPECT_EQ(state.dcElements.items, nullptr);
         EXPECT_EQ(state.transientElements.items, nullptr);

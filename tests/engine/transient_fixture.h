@@ -30,7 +30,7 @@ protected:
     {
         run.tmax = tmax;
         run.tstart = 0.0;
-        ASSERT_EQ(run.CalcTime(1, 0), 0);
+        ASSERT_EQ(CalcTime(run, 1, 0), 0);
     }
 
     testdoubles::MessageEnvironment messages;

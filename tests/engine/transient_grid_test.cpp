@@ -28,9 +28,9 @@ TEST_F(TransientGridTest, GridOfOneMillisecondHasPicosecondUnitsAndPrintStep)
     EXPECT_EQ(run.grid.integerStart, 0u);
 
     uint32_t units = 0;
-    EXPECT_EQ(run.TimeToSteps(0.5e-3, &units), 1);
+    EXPECT_EQ(TimeToSteps(run, 0.5e-3, &units), 1);
     EXPECT_EQ(units, 500000000u);
-    EXPECT_EQ(run.TimeToSteps(1e-3, &units), 1);
+    EXPECT_EQ(TimeToSteps(run, 1e-3, &units), 1);
     EXPECT_EQ(units, kRunEndUnits);
 }
 
@@ -47,16 +47,16 @@ TEST_F(TransientGridTest, TimesBeyondTheRunOrBeforeItAreNotWithin)
 {
     GridTo(1e-3);
     uint32_t units = 0;
-    EXPECT_EQ(run.TimeToSteps(1.5e-3, &units), 0);
+    EXPECT_EQ(TimeToSteps(run, 1.5e-3, &units), 0);
     EXPECT_EQ(units, 1500000000u);   // the rounded units are still stored
-    EXPECT_EQ(run.TimeToSteps(10.0, &units), 0);
+    EXPECT_EQ(TimeToSteps(run, 10.0, &units), 0);
     EXPECT_EQ(units, kUnitsOverflow);
-    EXPECT_EQ(run.TimeToSteps(-1e-6, &units), 0);
+    EXPECT_EQ(TimeToSteps(run, -1e-6, &units), 0);
     EXPECT_EQ(units, 0u);
     // Rounding to the nearest unit.
-    EXPECT_EQ(run.TimeToSteps(1.4e-12, &units), 1);
+    EXPECT_EQ(TimeToSteps(run, 1.4e-12, &units), 1);
     EXPECT_EQ(units, 1u);
-    EXPECT_EQ(run.TimeToSteps(1.6e-12, &units), 1);
+    EXPECT_EQ(TimeToSteps(run, 1.6e-12, &units), 1);
     EXPECT_EQ(units, 2u);
 }
 
@@ -71,7 +71,7 @@ TEST_F(TransientGridTest, IllegalTimeRangesAreReportedAndRefused)
         messages.presenter.boxes.clear();
         run.tmax = c.tmax;
         run.tstart = c.printStart;
-        EXPECT_EQ(run.CalcTime(1, 0), kStatusAlreadyReported) << c.tmax << " " << c.printStart;
+        EXPECT_EQ(CalcTime(run, 1, 0), kStatusAlreadyReported) << c.tmax << " " << c.printStart;
         ASSERT_EQ(messages.presenter.boxes.size(), 1u);
         EXPECT_NE(messages.presenter.boxes[0].text.find("Illegal time range."), std::string::npos);
     }
@@ -84,7 +84,7 @@ TEST_F(TransientGridTest, TimeRangeComesFromTheLimitsAndItsErrorIsReturned)
         *printStart = 1e-3;
         return 0;
     };
-    ASSERT_EQ(run.CalcTime(1, 0), 0);
+    ASSERT_EQ(CalcTime(run, 1, 0), 0);
     EXPECT_DOUBLE_EQ(run.tmax, 4e-3);
     EXPECT_DOUBLE_EQ(run.tstart, 1e-3);
     // The run still starts at 0; only the plots start later.
@@ -92,7 +92,7 @@ TEST_F(TransientGridTest, TimeRangeComesFromTheLimitsAndItsErrorIsReturned)
     EXPECT_EQ(run.grid.integerStart, 0u);
 
     site.evalTimeRange = [](CThread*, double*, double*) { return 15055; };
-    EXPECT_EQ(run.CalcTime(1, 0), 15055);
+    EXPECT_EQ(CalcTime(run, 1, 0), 15055);
     EXPECT_TRUE(messages.presenter.boxes.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_F(TransientGridTest, RetraceContinuesAtThePreviousEndWithTheSameSpan)
     run.Context().transient.previousEnd = 1e-3;
     run.tmax = 1e-3;
     run.tstart = 0.0;
-    ASSERT_EQ(run.CalcTime(1, 0), 0);
+    ASSERT_EQ(CalcTime(run, 1, 0), 0);
     EXPECT_DOUBLE_EQ(run.grid.runStart, 1e-3);
     EXPECT_DOUBLE_EQ(run.tmax, 2e-3);
     EXPECT_DOUBLE_EQ(run.tstart, 1e-3);
@@ -115,7 +115,7 @@ TEST_F(TransientGridTest, RetraceContinuesAtThePreviousEndWithTheSameSpan)
 
     // Without recompute a retrace run keeps the grid its driver computed.
     run.tmax = 9.0;
-    EXPECT_EQ(run.CalcTime(0, 0), 0);
+    EXPECT_EQ(CalcTime(run, 0, 0), 0);
     EXPECT_DOUBLE_EQ(run.tmax, 9.0);
     EXPECT_DOUBLE_EQ(run.grid.runStart, 1e-3);
 }
@@ -127,7 +127,7 @@ TEST_F(TransientGridTest, FailedRangeEvaluationLeavesTheRetraceSequenceAlone)
     run.Context().transient.retraceCount = 1;
     run.Context().transient.previousEnd = 1e-3;
     run.tmax = 1e-3;
-    EXPECT_EQ(run.CalcTime(1, 0), 15055);
+    EXPECT_EQ(CalcTime(run, 1, 0), 15055);
     EXPECT_DOUBLE_EQ(run.Context().transient.previousEnd, 1e-3);
     EXPECT_DOUBLE_EQ(run.tmax, 1e-3);
 }
@@ -140,7 +140,7 @@ TEST_F(TransientGridTest, PlotSheetRerunCoversTheSpanEndingAtThePreviousEnd)
     run.Context().transient.previousEnd = 3e-3;
     run.tmax = 1e-3;
     run.tstart = 0.0;
-    ASSERT_EQ(run.CalcTime(1, 0), 0);
+    ASSERT_EQ(CalcTime(run, 1, 0), 0);
     EXPECT_DOUBLE_EQ(run.grid.runStart, 2e-3);
     EXPECT_DOUBLE_EQ(run.tmax, 3e-3);
     EXPECT_DOUBLE_EQ(run.Context().transient.previousEnd, 3e-3);
@@ -258,22 +258,22 @@ TEST_F(TransientGridTest, PulsePeriodQuestionStopsOnNoAndWarnsOncePerSource)
     GridTo(1.0);
     int32_t warned = 0;
     // Exactly a million periods asks nothing.
-    EXPECT_EQ(run.CheckStepCount(1e-6, &warned, nullptr), 0);
-    EXPECT_EQ(run.CheckStepCount(0.0, &warned, nullptr), 0);
+    EXPECT_EQ(CheckStepCount(run, 1e-6, &warned, nullptr), 0);
+    EXPECT_EQ(CheckStepCount(run, 0.0, &warned, nullptr), 0);
     EXPECT_TRUE(messages.presenter.boxes.empty());
 
     messages.presenter.answer = [](CMessageDlg&) { return kIdNo; };
-    EXPECT_EQ(run.CheckStepCount(1e-7, &warned, nullptr), kStatusStoppedByUser);
+    EXPECT_EQ(CheckStepCount(run, 1e-7, &warned, nullptr), kStatusStoppedByUser);
     EXPECT_EQ(warned, 1);
     ASSERT_EQ(messages.presenter.boxes.size(), 1u);
     EXPECT_NE(messages.presenter.boxes[0].text.find("This run will require 1e+07 periods"), std::string::npos);
-    EXPECT_EQ(run.CheckStepCount(1e-7, &warned, nullptr), 0);
+    EXPECT_EQ(CheckStepCount(run, 1e-7, &warned, nullptr), 0);
     EXPECT_EQ(messages.presenter.boxes.size(), 1u);
 
     // Monte Carlo runs are not interrupted.
     site.monteCarloActive = [] { return true; };
     warned = 0;
-    EXPECT_EQ(run.CheckStepCount(1e-7, &warned, nullptr), 0);
+    EXPECT_EQ(CheckStepCount(run, 1e-7, &warned, nullptr), 0);
     EXPECT_EQ(warned, 0);
 }
 
@@ -283,7 +283,7 @@ TEST_F(TransientGridTest, PeriodCornersBecomeBreakpointsUntilTheRunEnd)
     const double timing[7] = {0, 0, 1e-5, 2e-5, 3e-5, 4e-5, 1e-4};
     double periodStart = 0.0;
     uint32_t units = 0;
-    ASSERT_EQ(run.AddPeriodBreakpoints(&periodStart, timing, 7, 9, &units), 0);
+    ASSERT_EQ(AddPeriodBreakpoints(run, &periodStart, timing, 7, 9, &units), 0);
     EXPECT_DOUBLE_EQ(periodStart, 1e-4);
     EXPECT_EQ(units, 40000000u);
     std::vector<uint32_t> times;
@@ -297,7 +297,7 @@ TEST_F(TransientGridTest, PeriodCornersBecomeBreakpointsUntilTheRunEnd)
 
     // The period that reaches past the end stops at its first corner beyond it.
     periodStart = 0.985e-3;
-    ASSERT_EQ(run.AddPeriodBreakpoints(&periodStart, timing, 0, 0, &units), 0);
+    ASSERT_EQ(AddPeriodBreakpoints(run, &periodStart, timing, 0, 0, &units), 0);
     EXPECT_EQ(units, 1005000000u);
     EXPECT_DOUBLE_EQ(periodStart, 0.985e-3);
     EXPECT_EQ(run.breakpoints.Last()->time, 995000000u);
@@ -305,13 +305,13 @@ TEST_F(TransientGridTest, PeriodCornersBecomeBreakpointsUntilTheRunEnd)
     // Corners before time 0 are no breakpoints; the period still advances.
     const int stored = run.breakpoints.Count();
     periodStart = -1e-4;
-    ASSERT_EQ(run.AddPeriodBreakpoints(&periodStart, timing, 0, 0, &units), 0);
+    ASSERT_EQ(AddPeriodBreakpoints(run, &periodStart, timing, 0, 0, &units), 0);
     EXPECT_EQ(run.breakpoints.Count(), stored);
     EXPECT_DOUBLE_EQ(periodStart, 0.0);
 
     // A corner beyond every count ends the entry with all bits set.
     periodStart = 1e3;
-    ASSERT_EQ(run.AddPeriodBreakpoints(&periodStart, timing, 0, 0, &units), 0);
+    ASSERT_EQ(AddPeriodBreakpoints(run, &periodStart, timing, 0, 0, &units), 0);
     EXPECT_EQ(units, kUnitsOverflow);
 }
 
@@ -343,7 +343,7 @@ TEST_F(SkippedCaseTest, FailedCaseIsReportedWithItsDescriptionAndTheNextCaseRuns
 {
     run.time = 1.5e-3;
     int status = 14190;
-    run.ReportSkippedCase(&status, nullptr);
+    ReportSkippedCase(run, &status, nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ErrorLines(), (std::vector<std::string>{
                                 "*Failed to converge in specified number of iterations at time=0.0015. R1=2k skipped.\n"}));
@@ -372,7 +372,7 @@ TEST_F(SkippedCaseTest, MessageTextRules)
         run.analysisKind = c.kind;
         run.errorText = c.errorText;
         int status = c.status;
-        run.ReportSkippedCase(&status, c.text);
+        ReportSkippedCase(run, &status, c.text);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(ErrorLines(), (std::vector<std::string>{c.line})) << c.status;
     }
@@ -382,7 +382,7 @@ TEST_F(SkippedCaseTest, ReportedStoppedAndMemoryFailuresAreNotSkipped)
 {
     for (const int code : {0, 15002, 15055, 15056}) {
         int status = code;
-        run.ReportSkippedCase(&status, nullptr);
+        ReportSkippedCase(run, &status, nullptr);
         EXPECT_EQ(status, code);
     }
     EXPECT_TRUE(messages.presenter.errors.empty());

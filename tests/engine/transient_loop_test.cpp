@@ -1,3 +1,4 @@
+#include "engine/matrix_setup.h"
 #include "engine/transient_loop.h"
 
 #include "engine/gmin_stepping.h"
@@ -196,7 +197,7 @@ protected:
         integration.maxStep = kTmax / 50;
         run.grid.minimumStep = 1e-18 * integration.maxStep;
         for (const uint32_t units : {0u, SecondsToUnits(kMiddle, run.breakpointTimeUnit), kRunEndUnits})
-            if (const int status = run.AddBreakpoint(units, 0, 0, kBreakpointAnalog))
+            if (const int status = AddBreakpoint(run, units, 0, 0, kBreakpointAnalog))
                 return status;
 
         CMatrixSetUpState& state = run.engine.setUp;
@@ -205,23 +206,23 @@ protected:
         run.operatingPointFlag = operatingPoint ? 1 : 0;
         run.tranLoop.noOperatingPoint = operatingPoint ? 0 : 1;
         run.tranLoop.matrixPhase = kMatrixPhaseDc;
-        if (const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1))
+        if (const int status = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1))
             return status;
         state.loadFlag = 1;
-        if (const int status = run.BeginOperatingPoint())
+        if (const int status = BeginOperatingPoint(run))
             return status;
-        if (const int status = run.dctran())
+        if (const int status = dctran(run))
             return status;
         afterOperatingPoint = run.realSolution[2];
 
-        run.SaveAcceptedPoint();
+        SaveAcceptedPoint(run);
         run.operatingPointFlag = 0;
         run.tranLoop.matrixPhase = kMatrixPhaseTransient;
         state.analysisMode = kAnalysisModeTransient;
-        if (const int status = run.SetUp(0, state.transientMatrix, state.transientElements))
+        if (const int status = ::SetUp(run, 0, state.transientMatrix, state.transientElements))
             return status;
         state.loadFlag = 1;
-        return run.dctran();
+        return dctran(run);
     }
 
     static double Charging(double from, double to, double t) { return to + (from - to) * std::exp(-t / (kR * kC)); }
@@ -239,13 +240,13 @@ protected:
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        const int prepared = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1);
+        const int prepared = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1);
         EXPECT_EQ(prepared, 0) << "the DC matrix";
         if (prepared != kStatusOk)
             return prepared;
         state.loadFlag = 1;
         int stop = 0;
-        return run.OPMethod(&stop);
+        return OPMethod(run, &stop);
     }
     static inline COPMethodList pseudoOnly;
 
@@ -520,11 +521,11 @@ TEST_F(TransientLoop, ThePseudoTransientRunLeavesTheBreakpointListAsItFoundIt)
     GridTo(kTmax);
     const uint32_t middle = SecondsToUnits(kMiddle, run.breakpointTimeUnit);
     for (const uint32_t units : {0u, middle, kRunEndUnits})
-        ASSERT_EQ(run.AddBreakpoint(units, 0, 0, kBreakpointAnalog), 0);
+        ASSERT_EQ(AddBreakpoint(run, units, 0, 0, kBreakpointAnalog), 0);
     int entered = 0;
     sources.enterBreakpoints = [&entered](CThread& r, int) {
         ++entered;
-        return r.AddBreakpointAtTime(0.3 * r.tmax, 0, 0, kBreakpointAnalog);
+        return AddBreakpointAtTime(r, 0.3 * r.tmax, 0, 0, kBreakpointAnalog);
     };
     EXPECT_EQ(PseudoTransientOperatingPoint(), 0) << run.infoText;
     EXPECT_EQ(entered, 0);
@@ -543,9 +544,9 @@ TEST_F(TransientLoop, TheBreakpointSetUpEntersTheStartTheEndAndTheSources)
 {
     GridTo(kTmax);
     run.tstart = 1e-3;   // print start
-    sources.enterBreakpoints = [](CThread& r, int) { return r.AddBreakpointAtTime(kMiddle, 0, 0, kBreakpointAnalog); };
+    sources.enterBreakpoints = [](CThread& r, int) { return AddBreakpointAtTime(r, kMiddle, 0, 0, kBreakpointAnalog); };
     run.relTolSchedule.push_back({4e-3, 1e-4});
-    ASSERT_EQ(run.SetUpBreakpoints(), 0);
+    ASSERT_EQ(SetUpBreakpoints(run), 0);
     std::vector<uint32_t> times;
     for (const Breakpoint* node = run.breakpoints.First(); node; node = node->Next())
         times.push_back(node->time);
@@ -557,7 +558,7 @@ TEST_F(TransientLoop, TheBreakpointSetUpEntersTheStartTheEndAndTheSources)
 
     // A failing source ends the set-up with its status.
     sources.enterBreakpoints = [](CThread&, int) { return kStatusOutOfMemory; };
-    EXPECT_EQ(run.SetUpBreakpoints(), kStatusOutOfMemory);
+    EXPECT_EQ(SetUpBreakpoints(run), kStatusOutOfMemory);
 }
 
 // The truncation estimate of every point is timed: the batch report's Trunc column and its total

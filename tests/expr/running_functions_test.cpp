@@ -1,6 +1,7 @@
 // The running functions over a hand-driven sequence of accepted points: each point is a normal
 // evaluation followed by the commit pass, the history pass and the commit of the extremes, as the
 // time loop does it; a reset pass starts every sequence.
+#include "engine/state_passes.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "expr/running_functions.h"
@@ -278,13 +279,13 @@ TEST_F(RunningFunctions, BreakpointPassesAskForTheStartsAndTheDelays)
     EXPECT_EQ(run.breakpoints.First()->Next()->Next()->kind, kBreakpointForced);
     run.deviceValueLists[0].headers.push_back(&header);
     run.pointExpressionFlag = 1;
-    ASSERT_EQ(run.RunStatePasses(nullptr, 1), kStatusOk);
+    ASSERT_EQ(RunStatePasses(run, nullptr, 1), kStatusOk);
     for (const Breakpoint* point = run.breakpoints.First(); point; point = point->Next())
         EXPECT_EQ(point->kind, kBreakpointAnalog) << point->time;
     run.deviceValueLists[0].headers.clear();
 
     // Past the present point nothing is added.
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     run.tranLoop.pointUnits = 4000;
     Compile("SUM(1,T,3u)");
     ASSERT_EQ(header.RunStatePass(1, nullptr), kStatusOk);
@@ -305,7 +306,7 @@ TEST_F(RunningFunctions, StepAndImpulseBreakpoints)
     EXPECT_EQ(times, (std::vector<uint32_t>{0, 100, 1000100, 1000200, 2000000}));
 
     // An argument that is no plain operand gives no breakpoint.
-    run.ClearTransientHistory();
+    ClearTransientHistory(run);
     Compile("STP(2u*T)");
     ASSERT_EQ(header.AddStepBreakpoints(), kStatusOk);
     EXPECT_TRUE(run.breakpoints.Empty());
@@ -328,12 +329,12 @@ TEST_F(RunningFunctions, IntervalRandomIsAValueInPlaceOfItsArgument)
     EXPECT_DOUBLE_EQ(table[0].interval, 1e-6);
     run.intervalRandoms = table;
     run.time = 1.5e-6;
-    run.RefreshIntervalRandoms();
+    RefreshIntervalRandoms(run);
     EXPECT_DOUBLE_EQ(random->operand.value, 0.25);
     run.time = 3e-6;
-    run.RefreshIntervalRandoms();
+    RefreshIntervalRandoms(run);
     EXPECT_NE(random->operand.value, 0.25);
-    run.FreeIntervalRandomTable();
+    FreeIntervalRandomTable(run);
 }
 
 TEST_F(RunningFunctions, TheIntervalRandomTableAddsBreakpointsUpToTheFirstBeyondTheEnd)
@@ -343,7 +344,7 @@ TEST_F(RunningFunctions, TheIntervalRandomTableAddsBreakpointsUpToTheFirstBeyond
     run.pointExpressionFlag = 1;
     run.tmax = 5e-6;
     run.breakpointTimeUnit = 5e-15;   // the run's end is 1e9 units
-    ASSERT_EQ(run.BuildIntervalRandomTable(), kStatusOk);
+    ASSERT_EQ(BuildIntervalRandomTable(run), kStatusOk);
     ASSERT_EQ(run.intervalRandoms.size(), 1u);
     std::vector<double> times;
     for (const Breakpoint* point = run.breakpoints.First(); point; point = point->Next())
@@ -353,7 +354,7 @@ TEST_F(RunningFunctions, TheIntervalRandomTableAddsBreakpointsUpToTheFirstBeyond
         EXPECT_NEAR(times[k], k * 1e-6, 1e-14) << k;
 
     // The scan notes the list that reads random values.
-    EXPECT_EQ(run.ScanRandomUse(1), 1);
+    EXPECT_EQ(ScanRandomUse(run, 1), 1);
     EXPECT_EQ(run.randomUseFlag, 1);
     EXPECT_EQ(run.deviceValueLists[0].randomUse, 1);
     run.deviceValueLists[0].headers.clear();
@@ -378,12 +379,12 @@ TEST_F(RunningFunctions, TheRunPassesWalkItsListsAndCommitItsExtremes)
     run.deviceValueLists[2].headers.push_back(&header);
     run.measureHeaders.push_back(CRunMeasureHeaders{false, {&measured, nullptr}});
     run.pointExpressionFlag = 1;
-    ASSERT_EQ(run.RunStatePasses(nullptr, 2), kStatusOk);
+    ASSERT_EQ(RunStatePasses(run, nullptr, 2), kStatusOk);
     const std::vector<double> times = {2, 1, 3};
     std::vector<double> values;
     for (const double t : times) {
         values.push_back(At(t));
-        ASSERT_EQ(run.CommitStatePasses(), kStatusOk);
+        ASSERT_EQ(CommitStatePasses(run), kStatusOk);
     }
     // MAXR: 2, 2, 3; SUM of 1: 0, -1, 1.
     EXPECT_EQ(values, (std::vector<double>{2, 1, 4}));
@@ -395,7 +396,7 @@ TEST_F(RunningFunctions, TheRunPassesWalkItsListsAndCommitItsExtremes)
 
     // Without per-point device expressions the list is left alone.
     run.pointExpressionFlag = 0;
-    ASSERT_EQ(run.RunStatePasses(nullptr, 2), kStatusOk);
+    ASSERT_EQ(RunStatePasses(run, nullptr, 2), kStatusOk);
     // The extreme and the integral go on from what they committed (a reset would give 5 + 0).
     EXPECT_DOUBLE_EQ(At(5), 5.0 + 3.0);
     run.deviceValueLists[2].headers.clear();
@@ -410,7 +411,7 @@ TEST_F(RunningFunctions, AFailingPassLeavesItsTextWithTheRun)
     CodeBuilder(header).Address(kOpVarRef, nullptr).Const(1).Op(kOpAdd);
     run.deviceValueLists[1].headers.push_back(&header);
     run.pointExpressionFlag = 1;
-    EXPECT_EQ(run.RunStatePasses(nullptr, 3), kStatusTextStoredAside);
+    EXPECT_EQ(RunStatePasses(run, nullptr, 3), kStatusTextStoredAside);
     ASSERT_NE(header.errorText, nullptr);
     EXPECT_EQ(run.errorText, header.errorText);
     EXPECT_NE(run.errorText.find("cannot be evaluated"), std::string::npos) << run.errorText;
@@ -426,7 +427,7 @@ TEST_F(RunningFunctions, SweepDirectionAndStarts)
     EXPECT_TRUE(run.IsPastStart(0.5, &x));
     EXPECT_EQ(x, 0.5);
     EXPECT_FALSE(run.IsPastStart(0.6, nullptr));
-    EXPECT_EQ(run.GetSweepEnd(), 1.0);
+    EXPECT_EQ(GetSweepEnd(run), 1.0);
 
     // A descending DC sweep: past the start means below it.
     run.Context().SetAnalysisKind(2);
@@ -436,7 +437,7 @@ TEST_F(RunningFunctions, SweepDirectionAndStarts)
     EXPECT_TRUE(run.IsPastStart(4.5, &x));
     EXPECT_EQ(x, 4.0);
     EXPECT_FALSE(run.IsPastStart(3.0, nullptr));
-    run.SetRunningStarts();
+    SetRunningStarts(run);
     EXPECT_EQ(*run.GetStartVarAddress(), 5.0);
     EXPECT_EQ(*run.GetAvgStartVarAddress(), 5.0);
 }

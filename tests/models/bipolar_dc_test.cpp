@@ -3,6 +3,7 @@
 // data/bipolar_dc.ref from the models of data/bipolar_models.lib), the terminal currents of every
 // grid point, the named values expressions read, and the parts of the model ngspice does not share
 // against hand calculation.
+#include "engine/matrix_setup.h"
 #include "models/bipolar_devices.h"
 
 #include "../common/spice_run.h"
@@ -182,7 +183,7 @@ TEST_F(BipolarCircuit, NamedValuesFollowTheOperatingPoint)
     EXPECT_EQ(*q.OutputValue("CBE"), 0.0);
     run->iterationMode = kIterateSmallSignal;
     ASSERT_NE(q.OwnPowers(), nullptr);   // the load fills the device's own power record
-    ASSERT_EQ(run->Devices(), kStatusOk);
+    ASSERT_EQ(Devices(*run), kStatusOk);
     EXPECT_GT(*q.OutputValue("CBE"), 2e-12);   // depletion plus diffusion
     EXPECT_GT(*q.OutputValue("CCS"), 0.0);
     EXPECT_EQ(q.OutputValue("CPI"), q.OutputValue("CBE"));

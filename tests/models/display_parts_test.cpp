@@ -320,10 +320,10 @@ TEST(SchematicParts, AnSpstSwitchAndASampleAndHoldOnASchematic)
     state.analysisMode = kAnalysisModeDc;
     state.dcAnalysisKind = kDcKindOperatingPoint;
     run->operatingPointFlag = 1;
-    ASSERT_EQ(run->PrepareDCMatrix(state.dcElements, state.dcMatrix, 1), kStatusOk);
+    ASSERT_EQ(PrepareDCMatrix(*run, state.dcElements, state.dcMatrix, 1), kStatusOk);
     run->engine.setUp.loadFlag = 1;
     run->iterationMode = kIterateJunctionInit;
-    ASSERT_EQ(run->iter8(run->options.itl1, 0.0), kStatusOk);
+    ASSERT_EQ(iter8(*run, run->options.itl1, 0.0), kStatusOk);
     auto v = [&](const char* name) {
         const int entry = run->nodes.FindName(name);
         EXPECT_GE(entry, 0) << name;

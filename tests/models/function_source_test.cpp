@@ -2,6 +2,7 @@
 // points from SPICE text and checked against hand calculation; Newton has to follow the expression's
 // partial derivatives wherever a source feeds back on its own inputs. Errors in an expression are
 // reported against the element with its file and line.
+#include "engine/matrix_setup.h"
 #include "spice_circuit.h"
 
 #include "components/comp_kind_rows.h"
@@ -72,7 +73,7 @@ TEST_F(FunctionSourceCircuit, VoltageOutputsOfEAndB)
     // Power generated: 1.5 mA out of + at −1.5 V... the source absorbs it: −(I·V). The device's own
     // power record is filled by a load at the solution.
     ASSERT_NE(e1->OwnPowers(), nullptr);
-    ASSERT_EQ(run->Devices(), kStatusOk);
+    ASSERT_EQ(Devices(*run), kStatusOk);
     EXPECT_NEAR(e1->power->generated, -(1.5e-3 * -1.5), 1e-12);
 }
 

@@ -11,6 +11,7 @@
 // pulse, sine and switch) hold no charge; they are added to a generated run by hand and checked in
 // DC. A test compares the families with a header class of their own against the families the
 // tables cover, so a new family cannot land without a case.
+#include "engine/matrix_setup.h"
 #include "plots/g2d_doc.h"
 
 #include "../common/spice_run.h"
@@ -585,7 +586,7 @@ bool CheckEveryMode(CThread& run, std::string& report, double chargeTolerance)
     // One load at the point restores the devices' records of their last load; the state arrays
     // and the convergence records come back as they were.
     state.loadFlag = 1;
-    if (run.Devices() != kStatusOk)
+    if (Devices(run) != kStatusOk)
         loaded = false;
     integration = savedIntegration;
     run.engine.nonConvergence = savedRecords;

@@ -131,7 +131,7 @@ public:
     // has been) factored: the probe itself never factors, so the places stay valid.
     explicit CJacobianProbe(CThread& run) : run_(run), n_(run.engine.setUp.matrixSize)
     {
-        CSparseMatrix* matrix = run.ActiveMatrix();
+        CSparseMatrix* matrix = ActiveMatrix(run);
         const CElementList* elements = run.engine.setUp.activeElements;
         if (!matrix || !elements)
             return;
@@ -156,7 +156,7 @@ public:
     {
         std::copy(x.begin() + 1, x.begin() + n_ + 1, run_.realSolution + 1);
         run_.engine.setUp.loadFlag = 1;
-        if (const int status = run_.Devices())
+        if (const int status = Devices(run_))
             return status;
         out.n = n_;
         out.g.assign(static_cast<size_t>((n_ + 1) * (n_ + 1)), 0.0);

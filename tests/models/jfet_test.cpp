@@ -3,6 +3,7 @@
 // lacks (N, ISR/NR/M recombination, ALPHA/VK impact ionisation) against hand calculation, the
 // Jacobian against difference quotients, the values expressions read, and the expansion of
 // netlist elements.
+#include "engine/matrix_setup.h"
 #include "spice_circuit.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/circuit_records.h"
@@ -120,7 +121,7 @@ TEST_F(JfetCircuit, TerminalCurrentsAreTheCircuitCurrents)
     // Power: the sum of V·I over the terminals, in the device's own record once it has one (a load
     // at the solution fills it).
     ASSERT_NE(jfet->OwnPowers(), nullptr);
-    ASSERT_EQ(run->Devices(), kStatusOk);
+    ASSERT_EQ(Devices(*run), kStatusOk);
     const double pd = V("G") * ig + V("D") * id + V("S") * is;
     EXPECT_NEAR(jfet->power->dissipated, pd, 1e-7 * std::fabs(pd));
 }

@@ -2,6 +2,7 @@
 // and bulk each driven by a source), N- and P-channel, with and without substrate bias, in normal
 // and reversed mode (negative drain voltage), at 27 and 100 degrees. The netlists and the reference
 // drain currents are written by tests/models/data/mos_dc_grid.py (ngspice -b, operating point).
+#include "engine/matrix_setup.h"
 #include "mos_circuit.h"
 
 #include <cstdio>
@@ -91,7 +92,7 @@ TEST_F(MosCircuit, ExpressionSeamsNameTerminalsValuesAndCharges)
     EXPECT_EQ(*m1.OutputValue("MODE"), 1.0);
     EXPECT_EQ(m1.OutputValue("BETA"), nullptr);
     ASSERT_NE(m1.OwnPowers(), nullptr);   // its own power record, filled by a load at the solution
-    ASSERT_EQ(run->Devices(), kStatusOk);
+    ASSERT_EQ(Devices(*run), kStatusOk);
     EXPECT_NEAR(m1.power->dissipated, 3 * 180e-6, 1e-9);
     EXPECT_EQ(m1.ChargeStateIndex("QGS"), m1.stateIndex);
     EXPECT_EQ(m1.ChargeStateIndex("QSG"), m1.stateIndex);

@@ -1,3 +1,4 @@
+#include "engine/matrix_setup.h"
 #include "models/passive_devices.h"
 
 #include "components/comp_kind_rows.h"
@@ -99,11 +100,11 @@ protected:
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        if (const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1))
+        if (const int status = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1))
             return status;
         state.loadFlag = 1;
         run.iterationMode = kIterateFloating;
-        return run.iter8(run.options.itl1, 0.0);
+        return iter8(run, run.options.itl1, 0.0);
     }
     double V(int node) const { return run.realSolution[node]; }
     std::vector<std::string> Messages() const
@@ -312,7 +313,7 @@ TEST_F(PassiveCircuit, BackwardEulerStepChargesCapacitorAndInductor)
     integration.ClearStateArrays();
     run.engine.setUp.analysisMode = kAnalysisModeTransient;
     run.iterationMode = kIteratePredictor;   // the first iteration of a new time point
-    ASSERT_EQ(run.iter8(run.options.itl4, 0.0), kStatusOk);
+    ASSERT_EQ(iter8(run, run.options.itl4, 0.0), kStatusOk);
     ExpectClose(V(2), h / (h + 1e3 * 1e-6));
     ExpectClose(V(4), h / (1e-3 + 1e3 * h));   // the inductor's branch current
 }
@@ -375,7 +376,7 @@ TEST_F(PassiveCircuit, StepsOfEachMethodFollowTheirCompanionRecurrences)
         const std::vector<double> inductor = HandSteps(c.method, c.order, 1e-3, 1e-4, h, kSteps);
         for (int n = 0; n < kSteps; ++n) {
             run.iterationMode = kIteratePredictor;
-            ASSERT_EQ(run.iter8(run.options.itl4, 0.0), kStatusOk);
+            ASSERT_EQ(iter8(run, run.options.itl4, 0.0), kStatusOk);
             ExpectClose(V(2), capacitor[static_cast<size_t>(n)], 1e-8);
             ExpectClose(V(4), inductor[static_cast<size_t>(n)], 1e-8);   // the inductor's branch current
             integration.ShiftStateLevels();
@@ -408,7 +409,7 @@ TEST_F(PassiveCircuit, BackwardEulerStepOfCoupledInductors)
     integration.ClearStateArrays();
     run.engine.setUp.analysisMode = kAnalysisModeTransient;
     run.iterationMode = kIteratePredictor;
-    ASSERT_EQ(run.iter8(run.options.itl4, 0.0), kStatusOk);
+    ASSERT_EQ(iter8(run, run.options.itl4, 0.0), kStatusOk);
     const double r = 1e3, a = 1e-3 / h, m = 0.5e-3 / h;
     const double i1 = 1.0 / (r + a - m * m / (r + a));
     const double i2 = -m * i1 / (r + a);
@@ -430,7 +431,7 @@ TEST_F(PassiveCircuit, ValueExpressionsUseTheSectionSymbols)
     Add(kCompResistor, "R1", {1, 2}, "{RLOAD*2}");
     Add(kCompResistor, "R2", {2, 0}, "4k/3", "RX");   // 4k with the model's multiplier 3
     // The model's multiplier holds before any temperature update.
-    run.EvaluatePassiveValues();
+    EvaluatePassiveValues(run);
     ExpectClose(static_cast<CPassiveDevice*>(run.deviceFamilies.resistor.tail)->value, 4e3);
     ASSERT_EQ(Solve(), kStatusOk);
     ExpectClose(V(1), 2.0);

@@ -44,7 +44,7 @@ protected:
     {
         run.tmax = tmax;
         run.tstart = 0.0;
-        ASSERT_EQ(run.CalcTime(1, 0), kStatusOk);
+        ASSERT_EQ(CalcTime(run, 1, 0), kStatusOk);
     }
     void Nodes(int count)
     {
@@ -97,12 +97,12 @@ protected:
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindOperatingPoint;
         run.operatingPointFlag = 1;
-        if (const int status = run.PrepareDCMatrix(state.dcElements, state.dcMatrix, 1))
+        if (const int status = PrepareDCMatrix(run, state.dcElements, state.dcMatrix, 1))
             return status;
         state.loadFlag = 1;
         run.iterationMode = kIterateFloating;
         std::feclearexcept(FE_ALL_EXCEPT);
-        return run.iter8(run.options.itl1, 0.0);
+        return iter8(run, run.options.itl1, 0.0);
     }
     std::set<uint32_t> BreakpointUnits() const
     {

@@ -1,4 +1,5 @@
 // PWL sources that read their points from a file and PWL sources started by a TRIGGER.
+#include "engine/matrix_setup.h"
 #include "models/source_waveforms.h"
 
 #include "../common/temp_dir.h"
@@ -201,35 +202,35 @@ protected:
         run->analysisKind = 0;
         run->tmax = tmax;
         run->tstart = 0.0;
-        if (const int status = run->CalcTime(1, 0))
+        if (const int status = CalcTime(*run, 1, 0))
             return status;
         CIntegrationState& integration = run->engine.integration;
         integration.method = kIntegrationTrap;
         integration.maxStep = tmax / 50;
         run->grid.minimumStep = 1e-18 * integration.maxStep;
         for (const uint32_t units : {0u, kRunEndUnits})
-            if (const int status = run->AddBreakpoint(units, 0, 0, kBreakpointAnalog))
+            if (const int status = AddBreakpoint(*run, units, 0, 0, kBreakpointAnalog))
                 return status;
         CMatrixSetUpState& state = run->engine.setUp;
         state.analysisMode = kAnalysisModeDc;
         state.dcAnalysisKind = kDcKindTransientOperatingPoint;
         run->operatingPointFlag = 1;
         run->tranLoop.matrixPhase = kMatrixPhaseDc;
-        if (const int status = run->PrepareDCMatrix(state.dcElements, state.dcMatrix, 1))
+        if (const int status = PrepareDCMatrix(*run, state.dcElements, state.dcMatrix, 1))
             return status;
         state.loadFlag = 1;
-        if (const int status = run->BeginOperatingPoint())
+        if (const int status = BeginOperatingPoint(*run))
             return status;
-        if (const int status = run->dctran())
+        if (const int status = dctran(*run))
             return status;
-        run->SaveAcceptedPoint();
+        SaveAcceptedPoint(*run);
         run->operatingPointFlag = 0;
         run->tranLoop.matrixPhase = kMatrixPhaseTransient;
         state.analysisMode = kAnalysisModeTransient;
-        if (const int status = run->SetUp(0, state.transientMatrix, state.transientElements))
+        if (const int status = ::SetUp(*run, 0, state.transientMatrix, state.transientElements))
             return status;
         state.loadFlag = 1;
-        return run->dctran();
+        return dctran(*run);
     }
     std::string Messages() const
     {

@@ -1,3 +1,4 @@
+#include "engine/delay_quantize.h"
 #include "expr/delay_table.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/run_object.h"
@@ -29,13 +30,13 @@ protected:
     Steps Scaled(double minimum, double typical, double maximum)
     {
         Steps s;
-        run.QuantizeDelays(s.min, s.typ, s.max, minimum, typical, maximum);
+        QuantizeDelays(run, s.min, s.typ, s.max, minimum, typical, maximum);
         return s;
     }
     Steps Averaged(double minimum, double typical, double maximum)
     {
         Steps s;
-        run.QuantizeDelaysAveraged(s.min, s.typ, s.max, minimum, typical, maximum);
+        QuantizeDelaysAveraged(run, s.min, s.typ, s.max, minimum, typical, maximum);
         return s;
     }
 
@@ -72,21 +73,21 @@ TEST_F(DelayQuantize, AveragedTriplesUseNoFactors)
 
 TEST_F(DelayQuantize, StepsRoundToTheNearestWholeStep)
 {
-    EXPECT_EQ(run.DelaySteps(2.4 * kNs), 2);
-    EXPECT_EQ(run.DelaySteps(2.6 * kNs), 3);
-    EXPECT_EQ(run.DelaySteps(0.0), 0);
-    EXPECT_EQ(run.DelaySteps(-5 * kNs), 0);
-    EXPECT_EQ(run.DelaySteps(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(DelaySteps(run, 2.4 * kNs), 2);
+    EXPECT_EQ(DelaySteps(run, 2.6 * kNs), 3);
+    EXPECT_EQ(DelaySteps(run, 0.0), 0);
+    EXPECT_EQ(DelaySteps(run, -5 * kNs), 0);
+    EXPECT_EQ(DelaySteps(run, std::numeric_limits<double>::quiet_NaN()), 0);
     // A delay beyond every count keeps the largest count instead of wrapping.
-    EXPECT_EQ(run.DelaySteps(3.0), std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(run.DelaySteps(10.0), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(DelaySteps(run, 3.0), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(DelaySteps(run, 10.0), std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(DelayQuantize, NoDivisionByAZeroResolutionOrFactor)
 {
     run.breakpointTimeUnit = 0.0;   // no time grid yet
     EXPECT_EQ(Scaled(kMissing, 10 * kNs, kMissing), (Steps{0, 0, 0}));
-    EXPECT_EQ(run.DelaySteps(5 * kNs), 0);
+    EXPECT_EQ(DelaySteps(run, 5 * kNs), 0);
 
     run.breakpointTimeUnit = 1 * kNs;
     run.options.digmntyscale = 0.0;
@@ -119,7 +120,7 @@ TEST_F(DelayQuantize, TablesGetStepsForTriplesAndConstants)
     e[6].value = 3 * kNs;
     e[6].spare = 55;
 
-    run.QuantizeDelayTable(table);
+    QuantizeDelayTable(run, table);
     EXPECT_EQ(e[0].spare, 4);
     EXPECT_EQ(e[1].spare, 10);
     EXPECT_EQ(e[2].spare, 16);
@@ -131,7 +132,7 @@ TEST_F(DelayQuantize, TablesGetStepsForTriplesAndConstants)
     EXPECT_DOUBLE_EQ(e[1].value, 10 * kNs);
 
     CDigitalDelayTable empty;
-    run.QuantizeDelayTable(empty);   // nothing to do, nothing read
+    QuantizeDelayTable(run, empty);   // nothing to do, nothing read
 }
 
 } // namespace

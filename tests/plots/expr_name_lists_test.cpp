@@ -172,7 +172,7 @@ protected:
                                  const char* prefix = nullptr)
     {
         CNameListBox box;
-        const int count = run.ListExprNamesInBox(selector, box, device, deviceOnly, prefix);
+        const int count = ListExprNamesInBox(run, selector, box, device, deviceOnly, prefix);
         EXPECT_EQ(count, static_cast<int>(box.texts.size()));
         return box.texts;
     }
@@ -180,7 +180,7 @@ protected:
     std::vector<std::string> Items(uint64_t selector, CCirRecord* device = nullptr)
     {
         CNameItemList list;
-        run.ListExprNamesInList(selector, list, device);
+        ListExprNamesInList(run, selector, list, device);
         std::vector<std::string> texts;
         for (const CNameItem& item : list.items)
             texts.push_back(item.text);
@@ -226,7 +226,7 @@ TEST_F(ExprNameLists, ATransistorOffersItsTerminalVoltagesWithPinTexts)
     EXPECT_TRUE(Contains(items, "VBE(Q1)"));
     EXPECT_TRUE(Contains(Box(15, nullptr, 0, "DB"), "DB(VBE(Q1))"));
     CNameItemList list;
-    run.ListExprNamesInList(15, list, nullptr);
+    ListExprNamesInList(run, 15, list, nullptr);
     for (const CNameItem& item : list.items)
         EXPECT_EQ(item.data, 15) << item.text;
 }
@@ -235,7 +235,7 @@ TEST_F(ExprNameLists, CountingStopsAfterTwentyFiveNames)
 {
     for (int i = 1; i <= 40; ++i)
         AddPart(("Q" + std::to_string(i)).c_str(), kCompNpn, &run.deviceFamilies.bipolar);
-    EXPECT_EQ(run.CountExprNames(15, 0), 26);
+    EXPECT_EQ(CountExprNames(run, 15, 0), 26);
     // Without counting every name is listed.
     EXPECT_GT(Box(15).size(), 26u);
 }
@@ -245,7 +245,7 @@ TEST_F(ExprNameLists, ASinglePartIsCountedInFull)
     AddPart("Q1", kCompNpn, &run.deviceFamilies.bipolar);
     const int all = static_cast<int>(Box(15).size());
     ASSERT_LE(all, 25);
-    EXPECT_EQ(run.CountExprNames(15, 0), all);
+    EXPECT_EQ(CountExprNames(run, 15, 0), all);
 }
 
 TEST_F(ExprNameLists, TheOperatorMenuDoublesTheAmpersandAndBreaksColumns)
@@ -253,7 +253,7 @@ TEST_F(ExprNameLists, TheOperatorMenuDoublesTheAmpersandAndBreaksColumns)
     int nextId = 500;
     CExprNameTarget target;
     target.nextCommandId = &nextId;
-    CExprNameListing listing = run.ListExprNames(kExprSelectAll, target, kExprListMenu | kExprListOperators,
+    CExprNameListing listing = ListExprNames(run, kExprSelectAll, target, kExprListMenu | kExprListOperators,
                                                  nullptr, 0, nullptr);
     ASSERT_NE(listing.menu, nullptr);
     const std::vector<std::string> texts = ItemTexts(*listing.menu);
@@ -272,7 +272,7 @@ TEST_F(ExprNameLists, TheOperatorMenuDoublesTheAmpersandAndBreaksColumns)
     CNameListBox box;
     CExprNameTarget boxTarget;
     boxTarget.listBox = &box;
-    run.ListExprNames(kExprSelectAll, boxTarget, kExprListBox | kExprListOperators, nullptr, 0, nullptr);
+    ListExprNames(run, kExprSelectAll, boxTarget, kExprListBox | kExprListOperators, nullptr, 0, nullptr);
     EXPECT_TRUE(Contains(box.texts, "&"));
 }
 
@@ -343,9 +343,9 @@ TEST_F(ExprNameLists, PartsInsideProtectedSubcircuitsAreNotListed)
     EXPECT_TRUE(Contains(open, "IC(X1.X2.Q2)"));
 
     run.levelTable[2].protectedMarks[0] = 1;
-    EXPECT_TRUE(run.IsProtectedScope(2));
-    EXPECT_TRUE(run.IsProtectedScope(3));   // enclosed by the protected level
-    EXPECT_FALSE(run.IsProtectedScope(1));
+    EXPECT_TRUE(IsProtectedScope(run, 2));
+    EXPECT_TRUE(IsProtectedScope(run, 3));   // enclosed by the protected level
+    EXPECT_FALSE(IsProtectedScope(run, 1));
     const std::vector<std::string> items = Items(15);
     EXPECT_TRUE(Contains(items, "VBE(Q3)"));
     for (const std::string& text : items)
@@ -390,9 +390,9 @@ TEST_F(ExprNameLists, CheckModeTellsWhetherAListedPartBelongsToTheFamily)
     AddPart("Q1", kCompNpn, &run.deviceFamilies.bipolar);
     CExprNameTarget target;
     target.family = kFamilyBipolar;
-    EXPECT_EQ(run.ListExprNames(15, target, kExprListCheckFamily, nullptr, 0, nullptr).count, 1);
+    EXPECT_EQ(ListExprNames(run, 15, target, kExprListCheckFamily, nullptr, 0, nullptr).count, 1);
     target.family = kFamilyMosfet;
-    EXPECT_EQ(run.ListExprNames(15, target, kExprListCheckFamily, nullptr, 0, nullptr).count, 0);
+    EXPECT_EQ(ListExprNames(run, 15, target, kExprListCheckFamily, nullptr, 0, nullptr).count, 0);
 }
 
 TEST_F(ExprNameLists, EnergyAndPowerTotalsHaveMenuTexts)
@@ -401,14 +401,14 @@ TEST_F(ExprNameLists, EnergyAndPowerTotalsHaveMenuTexts)
     CExprNameTarget target;
     target.nextCommandId = &nextId;
     const CExprNameListing listing =
-        run.ListExprNames(static_cast<uint64_t>(Row("EDT").opcode), target, kExprListMenu, nullptr, 0, nullptr);
+        ListExprNames(run, static_cast<uint64_t>(Row("EDT").opcode), target, kExprListMenu, nullptr, 0, nullptr);
     ASSERT_NE(listing.menu, nullptr);
     EXPECT_TRUE(Contains(ItemTexts(*listing.menu), "EDT\tTotal energy dissipated"));
     EXPECT_TRUE(Contains(Box(static_cast<uint64_t>(Row("EDT").opcode)), "EDT"));
 
     // A menu that would be empty is not made.
     run.Context().SetAnalysisKind(-1);
-    const CExprNameListing empty = run.ListExprNames(15, target, kExprListMenu, nullptr, 0, nullptr);
+    const CExprNameListing empty = ListExprNames(run, 15, target, kExprListMenu, nullptr, 0, nullptr);
     EXPECT_EQ(empty.menu, nullptr);
     EXPECT_EQ(empty.count, 0);
 }
@@ -420,7 +420,7 @@ TEST_F(ExprNameLists, UseBitsSelectRowsThatShareABit)
     CNameItemList list;
     CExprNameTarget target;
     target.itemList = &list;
-    run.ListExprNames(0x2, target, kExprListItems | kExprListUseBits, nullptr, 0, nullptr);
+    ListExprNames(run, 0x2, target, kExprListItems | kExprListUseBits, nullptr, 0, nullptr);
     ASSERT_FALSE(list.items.empty());
     for (const CNameItem& item : list.items)
         EXPECT_NE(Row(item.text.substr(0, item.text.find('(')).c_str()).useBits & 0x2, 0u) << item.text;
@@ -442,31 +442,31 @@ TEST_F(ExprNameLists, InternalValuesOfEachFamilyAreListed)
     CExprNameTarget target;
     target.listBox = &box;
 
-    run.ListDeviceOutputVariables(target, kExprListBox, q1);
+    ListDeviceOutputVariables(run, target, kExprListBox, q1);
     ASSERT_EQ(box.texts.size(), 18u);
     EXPECT_EQ(box.texts.front(), "Q1.GPI\tBase-emitter input conductance");
 
     box.texts.clear();
-    run.ListDeviceOutputVariables(target, kExprListBox, m1);
+    ListDeviceOutputVariables(run, target, kExprListBox, m1);
     ASSERT_EQ(box.texts.size(), 229u);
     EXPECT_EQ(box.texts.front().substr(0, 9), "M1.IDTOT");
 
     box.texts.clear();
-    run.ListDeviceOutputVariables(target, kExprListBox, m2);
+    ListDeviceOutputVariables(run, target, kExprListBox, m2);
     ASSERT_EQ(box.texts.size(), 219u + 197u);
     EXPECT_EQ(box.texts[219].substr(0, 8), "M2.WIDTH");
 
     // Without a part the names stand alone; the selector of opcode 14 reaches the same list.
     box.texts.clear();
-    run.ListExprNames(kExprSelectDeviceOutputs, target, kExprListBox, nullptr, 0, nullptr);
+    ListExprNames(run, kExprSelectDeviceOutputs, target, kExprListBox, nullptr, 0, nullptr);
     EXPECT_EQ(box.texts.size(), 18u + 229u + 416u);
     EXPECT_EQ(box.texts.front(), "GPI\tBase-emitter input conductance");
 
-    EXPECT_EQ(run.CountExprNames(kExprSelectDeviceOutputs, 0), 26);
+    EXPECT_EQ(CountExprNames(run, kExprSelectDeviceOutputs, 0), 26);
     target.family = kFamilyBsim4;
-    EXPECT_EQ(run.ListDeviceOutputVariables(target, kExprListCheckFamily, nullptr).count, 1);
+    EXPECT_EQ(ListDeviceOutputVariables(run, target, kExprListCheckFamily, nullptr).count, 1);
     target.family = kFamilyEkv;
-    EXPECT_EQ(run.ListDeviceOutputVariables(target, kExprListCheckFamily, nullptr).count, 0);
+    EXPECT_EQ(ListDeviceOutputVariables(run, target, kExprListCheckFamily, nullptr).count, 0);
 }
 
 TEST(DeviceOutputTexts, BsimNamesTakeTheModelParametersHelpText)

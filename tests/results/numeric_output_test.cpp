@@ -98,14 +98,14 @@ TEST_F(Report, MonteCarloCasesWriteNumberedFilesAndTheNominalRunTheSharedOne)
     ASSERT_NE(run->reportStream, nullptr);
     EXPECT_EQ(run->reportStream, run->ownReport.get());
     run->reportStream->Write("case 3\n");
-    EXPECT_EQ(run->CloseNumericOutput(nullptr), 0);
+    EXPECT_EQ(CloseNumericOutput(*run, nullptr), 0);
     EXPECT_EQ(run->reportStream, nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder / "amp.TNO3"));
 
     run->monteCarloCase = 0;
     ASSERT_EQ(doc.OpenNumericOutput(run, false), 0);
     EXPECT_EQ(run->reportStream, doc.sharedOutput.get());
-    EXPECT_EQ(run->CloseNumericOutput(nullptr), 0);   // only detached
+    EXPECT_EQ(CloseNumericOutput(*run, nullptr), 0);   // only detached
     EXPECT_NE(doc.sharedOutput->mode, kStreamClosed);
     ASSERT_EQ(doc.OpenNumericOutput(run, true), 0);
     EXPECT_EQ(doc.CloseNumericOutput(), 0);
