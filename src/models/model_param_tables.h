@@ -59,7 +59,7 @@ extern ModelParamRecord URamRecords[36];
 extern ModelParamRecord UBgtRecords[1];  // no parameters: one empty row for the record pointer
 extern ModelParamRecord UIoRecords[21];
 // model_table_bsim3.cpp
-extern ModelParamRecord Bsim3Records[421];
+extern std::array<ModelParamRecord, 421> Bsim3Records;
 extern const ModelParamAlias Bsim3Aliases[6];
 // model_table_bsim4.cpp
 extern ModelParamRecord Bsim4Records[885];

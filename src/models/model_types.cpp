@@ -47,8 +47,8 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {98, 100, 8, Bsim1Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
     {154, 160, 9, Bsim2Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
     {154, 160, 8, Bsim2Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
-    {421, 426, 9, Bsim3Records, 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
-    {421, 426, 8, Bsim3Records, 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
+    {421, 426, 9, Bsim3Records.data(), 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
+    {421, 426, 8, Bsim3Records.data(), 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
     {62, 74, 7, BipolarRecords.data(), 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
     {885, 918, 9, Bsim4Records, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39
     {885, 918, 8, Bsim4Records, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40

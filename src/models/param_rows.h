@@ -74,9 +74,10 @@ constexpr bool RowsAreSound(const CParamRow<Params> (&rows)[N], int count)
     for (size_t i = 0; i < N; ++i) {
         if (rows[i].index != static_cast<int>(i))
             return false;
-        for (size_t j = 0; j < i; ++j)
-            if (rows[i].field && rows[i].field == rows[j].field)
-                return false;
+        if (rows[i].field)
+            for (size_t j = 0; j < i; ++j)
+                if (rows[i].field == rows[j].field)
+                    return false;
     }
     return true;
 }
