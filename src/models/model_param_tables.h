@@ -62,8 +62,8 @@ extern ModelParamRecord UIoRecords[21];
 extern std::array<ModelParamRecord, 421> Bsim3Records;
 extern const ModelParamAlias Bsim3Aliases[6];
 // model_table_bsim4.cpp
-extern ModelParamRecord Bsim4Records[885];
-extern const ModelParamAlias Bsim4Aliases[4];
+extern std::array<ModelParamRecord, 885> Bsim4Records;
+extern const std::array<ModelParamAlias, 4> Bsim4Aliases;
 // model_table_kit_bipolar.cpp
 extern ModelParamRecord Mextram504Records[81];
 extern ModelParamRecord Mextram504ThermalRecords[84];

@@ -50,8 +50,8 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {421, 426, 9, Bsim3Records.data(), 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
     {421, 426, 8, Bsim3Records.data(), 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
     {62, 74, 7, BipolarRecords.data(), 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
-    {885, 918, 9, Bsim4Records, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39
-    {885, 918, 8, Bsim4Records, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40
+    {885, 918, 9, Bsim4Records.data(), 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39
+    {885, 918, 8, Bsim4Records.data(), 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40
     {85, 87, 9, EkvRecords, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
     {85, 87, 8, EkvRecords, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
     {21, 21, 147, IgbtRecords, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43

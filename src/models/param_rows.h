@@ -27,6 +27,10 @@
 #include <array>
 #include <cstddef>
 
+// The parameter struct of a family that reads every value by its index: its rows bind no field, and
+// the records and aliases are all that is derived from them.
+struct CIndexedParams {};
+
 template <class Params>
 struct CParamRow {
     int index;                         // the family's enum value of the parameter
