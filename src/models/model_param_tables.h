@@ -32,7 +32,7 @@ extern ModelParamRecord VSwitchRecords[6];
 extern ModelParamRecord ISwitchRecords[6];
 extern ModelParamRecord CoreRecords[7];
 // model_table_ekv.cpp
-extern ModelParamRecord EkvRecords[85];
+extern std::array<ModelParamRecord, 85> EkvRecords;
 extern const ModelParamAlias EkvAliases[2];
 // model_table_igbt.cpp
 extern ModelParamRecord IgbtRecords[21];
