@@ -35,7 +35,7 @@ extern ModelParamRecord CoreRecords[7];
 extern std::array<ModelParamRecord, 85> EkvRecords;
 extern const ModelParamAlias EkvAliases[2];
 // model_table_igbt.cpp
-extern ModelParamRecord IgbtRecords[21];
+extern std::array<ModelParamRecord, 21> IgbtRecords;
 // model_table_parker_skellern.cpp
 extern ModelParamRecord ParkerSkellernRecords[50];
 // model_table_bsim12.cpp

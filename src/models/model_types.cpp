@@ -54,7 +54,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {885, 918, 8, Bsim4Records.data(), 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40
     {85, 87, 9, EkvRecords.data(), 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
     {85, 87, 8, EkvRecords.data(), 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
-    {21, 21, 147, IgbtRecords, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43
+    {21, 21, 147, IgbtRecords.data(), 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43
     {81, 81, 6, Mextram504Records, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44
     {81, 81, 7, Mextram504Records, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45
     {84, 84, 6, Mextram504ThermalRecords, 0, "NPN", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 NPN Thermal", nullptr, 0, {}},  // 46
