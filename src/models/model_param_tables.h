@@ -39,9 +39,9 @@ extern std::array<ModelParamRecord, 21> IgbtRecords;
 // model_table_parker_skellern.cpp
 extern ModelParamRecord ParkerSkellernRecords[50];
 // model_table_bsim12.cpp
-extern ModelParamRecord Bsim1Records[98];
+extern std::array<ModelParamRecord, 98> Bsim1Records;
 extern const ModelParamAlias Bsim1Aliases[10];
-extern ModelParamRecord Bsim2Records[154];
+extern std::array<ModelParamRecord, 154> Bsim2Records;
 extern const ModelParamAlias Bsim2Aliases[10];
 // model_table_digital.cpp
 extern ModelParamRecord DOutputRecords[64];

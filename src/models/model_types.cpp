@@ -43,10 +43,10 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {36, 36, 114, URamRecords, 0, "URAM", 0, 1, 1, 0, "URAM", "", 0, {}},  // 29
     {0, 0, 118, UBgtRecords, 0, "UBGT", 0, 1, 1, 0, "UBGT", "", 0, {}},  // 30
     {21, 21, 0, UIoRecords, 0, "UIO", 0, 1, 0, 0, "UIO", "", 0, {}},  // 31
-    {98, 100, 9, Bsim1Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32
-    {98, 100, 8, Bsim1Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
-    {154, 160, 9, Bsim2Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
-    {154, 160, 8, Bsim2Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
+    {98, 100, 9, Bsim1Records.data(), 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32
+    {98, 100, 8, Bsim1Records.data(), 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
+    {154, 160, 9, Bsim2Records.data(), 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
+    {154, 160, 8, Bsim2Records.data(), 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
     {421, 426, 9, Bsim3Records.data(), 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
     {421, 426, 8, Bsim3Records.data(), 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
     {62, 74, 7, BipolarRecords.data(), 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
