@@ -18,7 +18,7 @@ extern std::array<ModelParamRecord, 58> MosfetRecords;
 extern const std::array<ModelParamAlias, 1> MosfetAliases;
 // model_table_jfet.cpp
 extern std::array<ModelParamRecord, 25> JfetRecords;
-extern ModelParamRecord GaAsFetRecords[36];
+extern std::array<ModelParamRecord, 36> GaAsFetRecords;
 // model_table_sources.cpp
 extern ModelParamRecord PulseRecords[7];
 extern ModelParamRecord SineRecords[7];

@@ -20,7 +20,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {7, 7, 17, SineRecords, 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6
     {9, 52, 15, TlineRecords, 0, "TRN", 0, 0, 0, kModelTypeLibrary, "Transmission Line", "Tline", 0, {}},  // 7
     {7, 7, 123, CoreRecords, 0, "CORE", 0, 0, 0, kModelTypeLibrary, "Core", "CORE", 0, {}},  // 8
-    {36, 42, 48, GaAsFetRecords, 32, "GASFET", 0, 0, 0, kModelTypeLibrary, "GaAsFET", "GAASFET", 0, {}},  // 9
+    {36, 42, 48, GaAsFetRecords.data(), 32, "GASFET", 0, 0, 0, kModelTypeLibrary, "GaAsFET", "GAASFET", 0, {}},  // 9
     {6, 6, 115, VSwitchRecords, 0, "VSWITCH", 0, 0, 0, kModelTypeLibrary, "S", "S", 0, {}},  // 10
     {6, 6, 116, ISwitchRecords, 0, "ISWITCH", 0, 0, 0, kModelTypeLibrary, "W", "W", 0, {}},  // 11
     {12, 12, 4, CapacitorRecords, 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12
