@@ -7,7 +7,7 @@
 #include <array>
 
 // model_table_opamp.cpp
-extern ModelParamRecord OpampRecords[24];
+extern std::array<ModelParamRecord, 24> OpampRecords;
 // model_table_diode.cpp
 extern std::array<ModelParamRecord, 31> DiodeRecords;
 // model_table_bipolar.cpp

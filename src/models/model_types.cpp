@@ -11,7 +11,7 @@
 // tempParamIndex, keyword, polarity, digitalClass, unsetDefaults, typeFlags, displayName, longName,
 // maxNameLength, searchExpression.
 constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
-    {24, 24, 19, OpampRecords, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
+    {24, 24, 19, OpampRecords.data(), 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
     {31, 37, 5, DiodeRecords.data(), 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
     {62, 74, 6, BipolarRecords.data(), 52, "NPN", 0, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors NPN", "NPN", 0, {}},  // 2
     {58, 63, 9, MosfetRecords.data(), 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3
