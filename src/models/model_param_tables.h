@@ -20,10 +20,10 @@ extern const std::array<ModelParamAlias, 1> MosfetAliases;
 extern std::array<ModelParamRecord, 25> JfetRecords;
 extern std::array<ModelParamRecord, 36> GaAsFetRecords;
 // model_table_sources.cpp
-extern ModelParamRecord PulseRecords[7];
-extern ModelParamRecord SineRecords[7];
-extern ModelParamRecord TlineRecords[9];
-extern const ModelParamAlias TlineAliases[1];
+extern std::array<ModelParamRecord, 7> PulseRecords;
+extern std::array<ModelParamRecord, 7> SineRecords;
+extern std::array<ModelParamRecord, 9> TlineRecords;
+extern const std::array<ModelParamAlias, 1> TlineAliases;
 // model_table_passive.cpp
 extern ModelParamRecord ResistorRecords[11];
 extern ModelParamRecord CapacitorRecords[12];
