@@ -25,12 +25,12 @@ extern std::array<ModelParamRecord, 7> SineRecords;
 extern std::array<ModelParamRecord, 9> TlineRecords;
 extern const std::array<ModelParamAlias, 1> TlineAliases;
 // model_table_passive.cpp
-extern ModelParamRecord ResistorRecords[11];
-extern ModelParamRecord CapacitorRecords[12];
-extern ModelParamRecord InductorRecords[11];
-extern ModelParamRecord VSwitchRecords[6];
-extern ModelParamRecord ISwitchRecords[6];
-extern ModelParamRecord CoreRecords[7];
+extern std::array<ModelParamRecord, 11> ResistorRecords;
+extern std::array<ModelParamRecord, 12> CapacitorRecords;
+extern std::array<ModelParamRecord, 11> InductorRecords;
+extern std::array<ModelParamRecord, 6> VSwitchRecords;
+extern std::array<ModelParamRecord, 6> ISwitchRecords;
+extern std::array<ModelParamRecord, 7> CoreRecords;
 // model_table_ekv.cpp
 extern std::array<ModelParamRecord, 85> EkvRecords;
 extern const ModelParamAlias EkvAliases[2];

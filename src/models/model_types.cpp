@@ -19,13 +19,13 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {7, 7, 13, PulseRecords.data(), 0, "PUL", 0, 0, 0, kModelTypeLibrary, "Pulse", "PULSE", 0, {}},  // 5
     {7, 7, 17, SineRecords.data(), 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6
     {9, 52, 15, TlineRecords.data(), 0, "TRN", 0, 0, 0, kModelTypeLibrary, "Transmission Line", "Tline", 0, {}},  // 7
-    {7, 7, 123, CoreRecords, 0, "CORE", 0, 0, 0, kModelTypeLibrary, "Core", "CORE", 0, {}},  // 8
+    {7, 7, 123, CoreRecords.data(), 0, "CORE", 0, 0, 0, kModelTypeLibrary, "Core", "CORE", 0, {}},  // 8
     {36, 42, 48, GaAsFetRecords.data(), 32, "GASFET", 0, 0, 0, kModelTypeLibrary, "GaAsFET", "GAASFET", 0, {}},  // 9
-    {6, 6, 115, VSwitchRecords, 0, "VSWITCH", 0, 0, 0, kModelTypeLibrary, "S", "S", 0, {}},  // 10
-    {6, 6, 116, ISwitchRecords, 0, "ISWITCH", 0, 0, 0, kModelTypeLibrary, "W", "W", 0, {}},  // 11
-    {12, 12, 4, CapacitorRecords, 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12
-    {11, 11, 3, InductorRecords, 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13
-    {11, 11, 2, ResistorRecords, 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14
+    {6, 6, 115, VSwitchRecords.data(), 0, "VSWITCH", 0, 0, 0, kModelTypeLibrary, "S", "S", 0, {}},  // 10
+    {6, 6, 116, ISwitchRecords.data(), 0, "ISWITCH", 0, 0, 0, kModelTypeLibrary, "W", "W", 0, {}},  // 11
+    {12, 12, 4, CapacitorRecords.data(), 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12
+    {11, 11, 3, InductorRecords.data(), 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13
+    {11, 11, 2, ResistorRecords.data(), 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14
     {62, 74, 7, BipolarRecords.data(), 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
     {58, 63, 8, MosfetRecords.data(), 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
     {25, 31, 24, JfetRecords.data(), 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
