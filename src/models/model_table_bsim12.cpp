@@ -40,10 +40,7 @@ constexpr const char* kMosfetLevelHelp =
     {kB12Cgbo, RealParam("CGBO", 0, 'G', 0x20f, "Gate-bulk overlap capacitance/area")},                 \
     {kB12Kf, RealParam("KF", 0, 'G', 0x20f, "Flicker noise coefficient")},                              \
     {kB12Af, RealParam("AF", 1, 'G', 0x20f, "Flicker noise exponent")},                                 \
-    {kB12TMeasured, TempRef(0, 0x205)},                                                                 \
-    {kB12TAbs, TempRef(1, 0x205)},                                                                      \
-    {kB12TRelGlobal, TempRef(2, 0x205)},                                                                \
-    {kB12TRelLocal, TempRef(3, 0x205)}
+    TEMP_REF_ROWS(kB12TMeasured, 0x205)
 
 // A model parameter, and a geometry-dependent one at index with its length and width terms.
 #define BSIM12_PARAM(name, value, check, help) RealParam(name, value, check, 0x5, help)

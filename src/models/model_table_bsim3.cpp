@@ -67,10 +67,7 @@ constexpr CParamRow<CBsim3Binned> kBsim3Rows[] = {
     {kB3Kf, RealParam("KF", 0, 'G', 0x20f, "Flicker noise coefficient")},
     {kB3Af, RealParam("AF", 1, 'G', 0x20f, "Flicker noise exponent")},
     // temperature references
-    {kB3TMeasured, TempRef(0, 0x8205)},
-    {kB3TAbs, TempRef(1, 0x8205)},
-    {kB3TRelGlobal, TempRef(2, 0x8205)},
-    {kB3TRelLocal, TempRef(3, 0x8205)},
+    TEMP_REF_ROWS(kB3TMeasured, 0x8205),
     // binning range
     {kB3Lmin, RealParam("LMIN", NOT_GIVEN, 'A', 0x5, "Minimum channel length of the binning range")},
     {kB3Lmax, RealParam("LMAX", NOT_GIVEN, 'A', 0x5, "Maximum channel length of the binning range")},

@@ -27,10 +27,7 @@ constexpr CParamRow<CIgbtParams> kIgbtRows[] = {
     {kIgbtVtd, RealParam("VTD", 0.001, 'A', 0xf, "Gate-drain overlap depletion threshold"), &CIgbtParams::vtd},
     {kIgbtWb, RealParam("WB", 9e-5, '+', 0xf000f, "Metallurgical base width").Refs(1e-5, 9e-5, 3e-4), &CIgbtParams::wb},
     // temperature references
-    {kIgbtTMeasured, TempRef(0, 0x205)},
-    {kIgbtTAbs, TempRef(1, 0x205)},
-    {kIgbtTRelGlobal, TempRef(2, 0x205)},
-    {kIgbtTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kIgbtTMeasured, 0x205),
 };
 static_assert(RowsAreSound(kIgbtRows, kIgbtParamCount));
 // Every field of the struct has its row.

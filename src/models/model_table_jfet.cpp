@@ -28,10 +28,7 @@ constexpr CParamRow<CJfetParams> kJfetRows[] = {
     {kJfetKf, RealParam("KF", 0, 'G', 0xf020f, "Flicker noise coefficient").Refs(1e-25, 1e-18, 1e-5), &CJfetParams::kf},
     {kJfetAf, RealParam("AF", 1, 'G', 0xf020f, "Flicker noise exponent").Refs(0.1, 0.5, 10), &CJfetParams::af},
     // 16 to 19: temperature references
-    {kJfetTMeasured, TempRef(0, 0x205)},
-    {kJfetTAbs, TempRef(1, 0x205)},
-    {kJfetTRelGlobal, TempRef(2, 0x205)},
-    {kJfetTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kJfetTMeasured, 0x205),
     {kJfetIsr, RealParam("ISR", 0, 'G', 0xf020d, "Gate p-n recombination current parameter").Refs(1e-30, 1e-12, 1e-6), &CJfetParams::isr},
     {kJfetNr, RealParam("NR", 2, '+', 0xf020d, "Emission coefficient for ISR").Refs(0.1, 2, 4), &CJfetParams::nr},
     {kJfetN, RealParam("N", 1, '+', 0xf020d, "Gate p-n emission coefficient").Refs(0.1, 1, 4), &CJfetParams::n},
@@ -95,10 +92,7 @@ constexpr CParamRow<CGaasfetParams> kGaasfetRows[] = {
     {kGfKf, RealParam("KF", 0, 'G', 0x205, "Flicker noise coefficient"), &CGaasfetParams::kf},
     {kGfAf, RealParam("AF", 1, 'G', 0x205, "Flicker noise exponent"), &CGaasfetParams::af},
     // temperature references
-    {kGfTMeasured, TempRef(0, 0x205)},
-    {kGfTAbs, TempRef(1, 0x205)},
-    {kGfTRelGlobal, TempRef(2, 0x205)},
-    {kGfTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kGfTMeasured, 0x205),
 };
 static_assert(RowsAreSound(kGaasfetRows, kGfParamCount));
 // Every real field of the struct has its row.

@@ -30,10 +30,7 @@ constexpr CParamRow<CIndexedParams> kOpampRows[] = {
     {kOpaPd, RealParam("PD", 0.025, 'A', 0x1, "Power dissipation")},
     {kOpaIosc, RealParam("IOSC", 0.02, 'A', 0x1, "Output short-circuit current")},
     // temperature references
-    {kOpaTMeasured, TempRef(0, 0x201)},
-    {kOpaTAbs, TempRef(1, 0x201)},
-    {kOpaTRelGlobal, TempRef(2, 0x201)},
-    {kOpaTRelLocal, TempRef(3, 0x201)},
+    TEMP_REF_ROWS(kOpaTMeasured, 0x201),
 };
 static_assert(RowsAreSound(kOpampRows, kOpaParamCount));
 

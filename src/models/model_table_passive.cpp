@@ -17,10 +17,7 @@ constexpr CParamRow<CIndexedParams> kResistorRows[] = {
     {kResTce, RealParam("TCE", 0, 'A', 0x20f, "Exponential temperature coefficient")},
     {kResNm, RealParam("NM", 1, 'A', 0x201, "Noise multiplier")},
     // temperature references
-    {kResTMeasured, TempRef(0, 0x205)},
-    {kResTAbs, TempRef(1, 0x205)},
-    {kResTRelGlobal, TempRef(2, 0x205)},
-    {kResTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kResTMeasured, 0x205),
     {kResCp, RealParam("CP", NOT_GIVEN, 'A', 0x201, "Parallel capacitance")},
     {kResLs, RealParam("LS", NOT_GIVEN, 'A', 0x201, "Series inductance")},
 };
@@ -33,10 +30,7 @@ constexpr CParamRow<CIndexedParams> kCapacitorRows[] = {
     {kCapTc1, RealParam("TC1", 0, 'A', 0x205, "Linear temperature coefficient")},
     {kCapTc2, RealParam("TC2", 0, 'A', 0x205, "Quadratic temperature coefficient")},
     // temperature references
-    {kCapTMeasured, TempRef(0, 0x205)},
-    {kCapTAbs, TempRef(1, 0x205)},
-    {kCapTRelGlobal, TempRef(2, 0x205)},
-    {kCapTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kCapTMeasured, 0x205),
     {kCapLs, RealParam("LS", NOT_GIVEN, 'A', 0x205, "Series inductance")},
     {kCapRp, RealParam("RP", NOT_GIVEN, 'A', 0x205, "Parallel resistance")},
     {kCapRs, RealParam("RS", NOT_GIVEN, 'A', 0x205, "Series resistance")},
@@ -50,10 +44,7 @@ constexpr CParamRow<CIndexedParams> kInductorRows[] = {
     {kIndTc1, RealParam("TC1", 0, 'A', 0x205, "Linear temperature coefficient")},
     {kIndTc2, RealParam("TC2", 0, 'A', 0x205, "Quadratic temperature coefficient")},
     // temperature references
-    {kIndTMeasured, TempRef(0, 0x205)},
-    {kIndTAbs, TempRef(1, 0x205)},
-    {kIndTRelGlobal, TempRef(2, 0x205)},
-    {kIndTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kIndTMeasured, 0x205),
     {kIndCp, RealParam("CP", NOT_GIVEN, 'A', 0x20f, "Parallel capacitance")},
     {kIndRs, RealParam("RS", NOT_GIVEN, 'A', 0x20f, "Series resistance")},
 };

@@ -40,6 +40,11 @@ struct CParamRow {
     double unset = 0.0;                // the field of a parameter whose record says "not given" by default
 };
 
+// The rows of the four temperature references (TempRef 0 to 3) at indices first to first + 3.
+#define TEMP_REF_ROWS(first, flags)                                                              \
+    {first, TempRef(0, flags)}, {first + 1, TempRef(1, flags)}, {first + 2, TempRef(2, flags)}, \
+        {first + 3, TempRef(3, flags)}
+
 template <class Params, size_t N>
 constexpr std::array<ModelParamRecord, N> RecordsOf(const CParamRow<Params> (&rows)[N])
 {
