@@ -1,9 +1,6 @@
 #include "models/gaasfet_equations.h"
 
 #include "models/diode_equations.h"
-#include "models/model_params.h"
-#include "models/model_record.h"
-#include "models/param_rows.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
