@@ -61,6 +61,18 @@ enum GaasfetParam : int {
 };
 static_assert(kGfParamCount == 36 && kGfValueCount == 42);
 
+// Parameter indices of the Parker-Skellern model (GASFET LEVEL 4; models/model_table_parker_skellern.cpp
+// holds their records): the junction and temperature parameters of the other levels, then its own.
+enum ParkerSkellernParam : int {
+    kPsLevel = 0, kPsVto, kPsBeta, kPsRg, kPsRd, kPsRs, kPsIs, kPsN, kPsVbi, kPsCgd, kPsCgs, kPsCds, kPsFc,
+    kPsEg, kPsXti, kPsVtotc, kPsBetatce, kPsTrg1, kPsTrd1, kPsTrs1, kPsKf, kPsAf, kPsTMeasured, kPsTAbs,
+    kPsTRelGlobal, kPsTRelLocal, kPsAcgam, kPsDelta, kPsHfeta, kPsHfe1, kPsHfe2, kPsHfgam, kPsHfg1, kPsHfg2,
+    kPsIbd, kPsLambda, kPsLfgam, kPsLfg1, kPsLfg2, kPsMvst, kPsMxi, kPsP, kPsQ, kPsTaud, kPsTaug, kPsVbd,
+    kPsVst, kPsXc, kPsXi, kPsZ,
+    kPsParamCount
+};
+static_assert(kPsParamCount == 50);
+
 // The model's parameters as the equations read them; a default-made struct holds the defaults of the
 // records (the rows of models/model_table_jfet.cpp bind each real field).
 struct CGaasfetParams {

@@ -37,7 +37,7 @@ extern const ModelParamAlias EkvAliases[2];
 // model_table_igbt.cpp
 extern std::array<ModelParamRecord, 21> IgbtRecords;
 // model_table_parker_skellern.cpp
-extern ModelParamRecord ParkerSkellernRecords[50];
+extern std::array<ModelParamRecord, 50> ParkerSkellernRecords;
 // model_table_bsim12.cpp
 extern std::array<ModelParamRecord, 98> Bsim1Records;
 extern const ModelParamAlias Bsim1Aliases[10];

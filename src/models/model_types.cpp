@@ -123,7 +123,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {317, 318, 8, PspNqs102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical PMOS", nullptr, 0, {}},  // 109
     {369, 370, 9, PspNqs102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning NMOS", nullptr, 0, {}},  // 110
     {369, 370, 8, PspNqs102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning PMOS", nullptr, 0, {}},  // 111
-    {50, 57, 48, ParkerSkellernRecords, 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112
+    {50, 57, 48, ParkerSkellernRecords.data(), 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112
     {1, 1, 0, nullptr, 0, "PWL", 0, 0, 0, 0, "", "PWL", 0, {}},  // 113
 };
 
