@@ -19,6 +19,8 @@
 //   constinit std::array<ModelParamRecord, kFooParamCount> FooRecords = RecordsOf(kFooRows);
 //   CFooParams::CFooParams() { FillDefaults(*this, kFooRows); }
 //   CFooParams FooParamsOf(const CModelValues& model) { return ParamsFrom(kFooRows, model); }
+// A family whose code reads the values by index declares rows of CIndexedParams and derives only the
+// records and aliases; TEMP_REF_ROWS(kFooTMeasured, flags) stands for the four temperature references.
 #pragma once
 #include "models/model_params.h"
 #include "models/model_record.h"
