@@ -32,6 +32,8 @@
 #pragma once
 #include "models/mos_element_line.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -166,6 +168,16 @@ struct CBsim3Binned {
     double nsub, vbx, vbm, xt;
     double vfb;       // flat-band voltage of the DC model (derived when not given)
 };
+
+// A binnable parameter: the slots of its value and of its length, width and cross terms, and the
+// field of the binned set it fills; one row for every field, in the catalogue order (derived from the
+// parameter rows, model_table_bsim3.cpp).
+struct CBsim3BinRow {
+    int base, length, width, cross;
+    double CBsim3Binned::*field;
+};
+inline constexpr size_t kB3BinnedCount = 83;
+extern const std::array<CBsim3BinRow, kB3BinnedCount> Bsim3BinRows;
 
 // Size- and temperature-dependent values of one instance (one device: the multiplier m scales the
 // outputs of the functions below, never these values).

@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <utility>
 
-static_assert(sizeof(Bsim3Records) / sizeof(Bsim3Records[0]) == kB3ParamCount);
-
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -37,43 +35,6 @@ CBsim3Message TableMessage(int id, bool fatal, Arg argument)
     }
     return {id, fatal, text};
 }
-
-// The binned parameters: the slot of each base value and the field it fills.
-struct CBinRow {
-    int index;
-    double CBsim3Binned::*field;
-};
-constexpr CBinRow kBinRows[] = {
-    {kB3Vth0, &CBsim3Binned::vth0}, {kB3K1, &CBsim3Binned::k1}, {kB3K2, &CBsim3Binned::k2},
-    {kB3K3, &CBsim3Binned::k3}, {kB3K3b, &CBsim3Binned::k3b}, {kB3W0, &CBsim3Binned::w0},
-    {kB3Nlx, &CBsim3Binned::nlx}, {kB3Dvt0, &CBsim3Binned::dvt0}, {kB3Dvt1, &CBsim3Binned::dvt1},
-    {kB3Dvt2, &CBsim3Binned::dvt2}, {kB3Dvt0w, &CBsim3Binned::dvt0w}, {kB3Dvt1w, &CBsim3Binned::dvt1w},
-    {kB3Dvt2w, &CBsim3Binned::dvt2w}, {kB3U0, &CBsim3Binned::u0}, {kB3Ua, &CBsim3Binned::ua},
-    {kB3Ub, &CBsim3Binned::ub}, {kB3Uc, &CBsim3Binned::uc}, {kB3Vsat, &CBsim3Binned::vsat},
-    {kB3A0, &CBsim3Binned::a0}, {kB3Ags, &CBsim3Binned::ags}, {kB3B0, &CBsim3Binned::b0},
-    {kB3B1, &CBsim3Binned::b1}, {kB3Keta, &CBsim3Binned::keta}, {kB3A1, &CBsim3Binned::a1},
-    {kB3A2, &CBsim3Binned::a2}, {kB3Rdsw, &CBsim3Binned::rdsw}, {kB3Prwb, &CBsim3Binned::prwb},
-    {kB3Prwg, &CBsim3Binned::prwg}, {kB3Wr, &CBsim3Binned::wr}, {kB3Dwg, &CBsim3Binned::dwg},
-    {kB3Dwb, &CBsim3Binned::dwb}, {kB3Voff, &CBsim3Binned::voff}, {kB3Nfactor, &CBsim3Binned::nfactor},
-    {kB3Eta0, &CBsim3Binned::eta0}, {kB3Etab, &CBsim3Binned::etab}, {kB3Dsub, &CBsim3Binned::dsub},
-    {kB3Cit, &CBsim3Binned::cit}, {kB3Cdsc, &CBsim3Binned::cdsc}, {kB3Cdscb, &CBsim3Binned::cdscb},
-    {kB3Cdscd, &CBsim3Binned::cdscd}, {kB3Pclm, &CBsim3Binned::pclm}, {kB3Pdiblc1, &CBsim3Binned::pdiblc1},
-    {kB3Pdiblc2, &CBsim3Binned::pdiblc2}, {kB3Pdiblcb, &CBsim3Binned::pdiblcb},
-    {kB3Drout, &CBsim3Binned::drout}, {kB3Pscbe1, &CBsim3Binned::pscbe1}, {kB3Pscbe2, &CBsim3Binned::pscbe2},
-    {kB3Pvag, &CBsim3Binned::pvag}, {kB3Delta, &CBsim3Binned::delta}, {kB3Ngate, &CBsim3Binned::ngate},
-    {kB3Alpha0, &CBsim3Binned::alpha0}, {kB3Alpha1, &CBsim3Binned::alpha1}, {kB3Beta0, &CBsim3Binned::beta0},
-    {kB3Cgsl, &CBsim3Binned::cgsl}, {kB3Cgdl, &CBsim3Binned::cgdl}, {kB3Ckappa, &CBsim3Binned::ckappa},
-    {kB3Cf, &CBsim3Binned::cf}, {kB3Clc, &CBsim3Binned::clc}, {kB3Cle, &CBsim3Binned::cle},
-    {kB3Vfbcv, &CBsim3Binned::vfbcv}, {kB3Noff, &CBsim3Binned::noff}, {kB3Moin, &CBsim3Binned::moin},
-    {kB3Voffcv, &CBsim3Binned::voffcv}, {kB3Acde, &CBsim3Binned::acde}, {kB3Elm, &CBsim3Binned::elm},
-    {kB3Ute, &CBsim3Binned::ute}, {kB3Kt1, &CBsim3Binned::kt1}, {kB3Kt1l, &CBsim3Binned::kt1l},
-    {kB3Kt2, &CBsim3Binned::kt2}, {kB3Ua1, &CBsim3Binned::ua1}, {kB3Ub1, &CBsim3Binned::ub1},
-    {kB3Uc1, &CBsim3Binned::uc1}, {kB3At, &CBsim3Binned::at}, {kB3Prt, &CBsim3Binned::prt},
-    {kB3Xj, &CBsim3Binned::xj}, {kB3Gamma1, &CBsim3Binned::gamma1}, {kB3Gamma2, &CBsim3Binned::gamma2},
-    {kB3Nch, &CBsim3Binned::nch}, {kB3Nsub, &CBsim3Binned::nsub}, {kB3Vbx, &CBsim3Binned::vbx},
-    {kB3Vbm, &CBsim3Binned::vbm}, {kB3Xt, &CBsim3Binned::xt}, {kB3Vfb, &CBsim3Binned::vfb},
-};
-static_assert(sizeof(kBinRows) / sizeof(kBinRows[0]) == 83);
 
 // Band gap of silicon (eV) at T kelvin.
 double BandGap(double kelvin)
@@ -442,13 +403,8 @@ CBsim3SizeUpdate Bsim3SizeUpdate(const CBsim3Model& m, const CMosElementValues& 
         invLW -= b * b / (v(kB3Lref) * v(kB3Wref));
     }
     CBsim3Binned& p = s.p;
-    for (const CBinRow& row : kBinRows) {
-        const int i = row.index;
-        const double lTerm = v(i + 1);
-        const double wTerm = i == kB3Vfb ? v(i + 3) : v(i + 2);
-        const double pTerm = i == kB3Vfb ? v(i + 2) : v(i + 3);
-        p.*row.field = v(i) + lTerm * invL + wTerm * invW + pTerm * invLW;
-    }
+    for (const CBsim3BinRow& row : Bsim3BinRows)
+        p.*row.field = v(row.base) + v(row.length) * invL + v(row.width) * invW + v(row.cross) * invLW;
     p.vth0 += v(kB3Vth0m) / std::sqrt(s.weff * s.leff);
 
     s.abulkCVfactor = 1.0 + std::pow(p.clc / s.leffCV, p.cle);

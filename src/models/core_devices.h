@@ -45,6 +45,7 @@ enum : int {
     kCoreA = 4,
     kCoreC = 5,
     kCoreK = 6,
+    kCoreParamCount
 };
 
 struct CCoreWinding {

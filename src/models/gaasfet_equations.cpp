@@ -1,9 +1,6 @@
 #include "models/gaasfet_equations.h"
 
 #include "models/diode_equations.h"
-#include "models/model_params.h"
-#include "models/model_record.h"
-#include "models/param_rows.h"
 #include "support/safe_math.h"
 
 #include <algorithm>
@@ -11,12 +8,6 @@
 #include <iterator>
 
 namespace {
-
-// The value of slot index when the model gives it, else fallback.
-double Given(const CModelValues& model, int index, double fallback)
-{
-    return ParamGiven(model, index) ? model.values[static_cast<size_t>(index)] : fallback;
-}
 
 // exp of a junction exponent; deep reverse bias is held at e^−80 so that products of the slopes
 // cannot underflow.
@@ -41,22 +32,6 @@ CKnee Knee(double alpha, double vds)
 }
 
 } // namespace
-
-CGaasfetParams GaasfetParamsOf(const CModelValues& model)
-{
-    CGaasfetParams p;
-    p.level = static_cast<int32_t>(Given(model, kGfLevel, 1));
-    double* const fields[] = {&p.vto, &p.alpha, &p.beta, &p.b, &p.lambda, &p.gamma, &p.delta, &p.q, &p.tau,
-                              &p.rg, &p.rd, &p.rs, &p.is, &p.n, &p.m, &p.vbi, &p.cgd, &p.cgs, &p.cds, &p.fc,
-                              &p.vdelta, &p.vmax, &p.eg, &p.xti, &p.vtotc, &p.betatce, &p.trg1, &p.trd1, &p.trs1,
-                              &p.kf, &p.af};
-    static_assert(std::size(fields) == kGfAf - kGfVto + 1);
-    for (int index = kGfVto; index <= kGfAf; ++index) {
-        double& field = *fields[index - kGfVto];
-        field = Given(model, index, field);
-    }
-    return p;
-}
 
 CGaasfetTemperatureValues GaasfetAtTemperature(const CGaasfetParams& p, double kelvin, double nominalKelvin)
 {

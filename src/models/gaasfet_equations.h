@@ -61,16 +61,31 @@ enum GaasfetParam : int {
 };
 static_assert(kGfParamCount == 36 && kGfValueCount == 42);
 
-// The model's parameters as the equations read them (defaults those of the catalogue).
+// Parameter indices of the Parker-Skellern model (GASFET LEVEL 4; models/model_table_parker_skellern.cpp
+// holds their records): the junction and temperature parameters of the other levels, then its own.
+enum ParkerSkellernParam : int {
+    kPsLevel = 0, kPsVto, kPsBeta, kPsRg, kPsRd, kPsRs, kPsIs, kPsN, kPsVbi, kPsCgd, kPsCgs, kPsCds, kPsFc,
+    kPsEg, kPsXti, kPsVtotc, kPsBetatce, kPsTrg1, kPsTrd1, kPsTrs1, kPsKf, kPsAf, kPsTMeasured, kPsTAbs,
+    kPsTRelGlobal, kPsTRelLocal, kPsAcgam, kPsDelta, kPsHfeta, kPsHfe1, kPsHfe2, kPsHfgam, kPsHfg1, kPsHfg2,
+    kPsIbd, kPsLambda, kPsLfgam, kPsLfg1, kPsLfg2, kPsMvst, kPsMxi, kPsP, kPsQ, kPsTaud, kPsTaug, kPsVbd,
+    kPsVst, kPsXc, kPsXi, kPsZ,
+    kPsParamCount
+};
+static_assert(kPsParamCount == 50);
+
+// The model's parameters as the equations read them; a default-made struct holds the defaults of the
+// records (the rows of models/model_table_jfet.cpp bind each real field).
 struct CGaasfetParams {
     int32_t level = 1;
-    double vto = -2.5, alpha = 2, beta = 0.1, b = 0.3, lambda = 0, gamma = 0, delta = 0, q = 2, tau = 0;
-    double rg = 0, rd = 0, rs = 0, is = 1e-14, n = 1, m = 0.5, vbi = 1, cgd = 0, cgs = 0, cds = 0, fc = 0.5;
-    double vdelta = 0.2, vmax = 0.5, eg = 1.11, xti = 0, vtotc = 0, betatce = 0, trg1 = 0, trd1 = 0, trs1 = 0;
-    double kf = 0, af = 1;
+    double vto, alpha, beta, b, lambda, gamma, delta, q, tau;
+    double rg, rd, rs, is, n, m, vbi, cgd, cgs, cds, fc;
+    double vdelta, vmax, eg, xti, vtotc, betatce, trg1, trd1, trs1;
+    double kf, af;
+    CGaasfetParams();
 };
 
-// Reads the parameters from a GASFET model's value slots (a slot not given keeps its default).
+// Reads the parameters from a GASFET model's value slots (a slot not given keeps its default;
+// models/model_table_jfet.cpp).
 CGaasfetParams GaasfetParamsOf(const CModelValues& model);
 
 // The model at the device temperature (currents and capacitances per unit area).

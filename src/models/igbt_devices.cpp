@@ -4,6 +4,7 @@
 #include "models/device_load_guard.h"
 #include "models/device_outputs.h"
 #include "models/device_support.h"
+#include "models/model_param_tables.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
 #include "netlist/component_expand.h"
@@ -262,16 +263,14 @@ int CIgbtHeader::CheckModels(double /*celsius*/)
             continue;
         checked.push_back(model);
         const struct {
-            const char* name;
             int index;
             const char* text;
         } checks[] = {
-            {"AGD", kIgbtAgd, nullptr},   {"AREA", kIgbtArea, nullptr}, {"BVF", kIgbtBvf, nullptr},
-            {"BVN", kIgbtBvn, nullptr},   {"CGS", kIgbtCgs, nullptr},   {"COXD", kIgbtCoxd, nullptr},
-            {"JSNE", kIgbtJsne, nullptr}, {"KF", kIgbtKf, nullptr},     {"KP", kIgbtKp, nullptr},
-            {"MUN", kIgbtMun, nullptr},   {"MUP", kIgbtMup, nullptr},   {"WB", kIgbtWb, nullptr},
-            {"NB", kIgbtNb, "NB=%g: the base doping must be positive."},
-            {"TAU", kIgbtTau, "TAU=%g: the ambipolar recombination lifetime must be positive."},
+            {kIgbtAgd, nullptr},  {kIgbtArea, nullptr}, {kIgbtBvf, nullptr}, {kIgbtBvn, nullptr},
+            {kIgbtCgs, nullptr},  {kIgbtCoxd, nullptr}, {kIgbtJsne, nullptr}, {kIgbtKf, nullptr},
+            {kIgbtKp, nullptr},   {kIgbtMun, nullptr},  {kIgbtMup, nullptr}, {kIgbtWb, nullptr},
+            {kIgbtNb, "NB=%g: the base doping must be positive."},
+            {kIgbtTau, "TAU=%g: the ambipolar recombination lifetime must be positive."},
         };
         for (const auto& check : checks) {
             const double value = model->values[static_cast<size_t>(check.index)];
@@ -281,7 +280,8 @@ int CIgbtHeader::CheckModels(double /*celsius*/)
             if (check.text)
                 std::snprintf(text, sizeof text, check.text, value);
             else
-                std::snprintf(text, sizeof text, "%s=%g Value must be greater than zero.", check.name, value);
+                std::snprintf(text, sizeof text, "%s=%g Value must be greater than zero.",
+                              IgbtRecords[static_cast<size_t>(check.index)].name, value);
             if (const int rc = ReportModelCheck(run, *model, true, text); rc != kStatusOk && result == kStatusOk)
                 result = rc;
         }

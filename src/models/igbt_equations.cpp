@@ -1,7 +1,5 @@
 #include "models/igbt_equations.h"
 
-#include "models/model_record.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -19,11 +17,6 @@ constexpr double kLowestDepletionVoltage = 0.3;   // below it the depletion widt
 constexpr double kMostMultiplied = 0.99;          // (vbc/BVcbo)^BVN is held below it
 constexpr double kNarrowestBase = 1e-3;           // W is kept above this share of WB
 constexpr double kLargestExponent = 200.0;
-
-double Value(const CModelValues& model, int index, double fallback)
-{
-    return static_cast<size_t>(index) < model.values.size() ? model.values[static_cast<size_t>(index)] : fallback;
-}
 
 // A depletion width depletion·√v of the voltage v across the junction (built-in included), with
 // its slope; below the lowest voltage it goes on along the tangent down to 0.
@@ -84,30 +77,6 @@ CIgbtValue RedistributionCapacitance(const CIgbtConstants& k, const CIgbtBase& b
 }
 
 } // namespace
-
-CIgbtParams IgbtParamsOf(const CModelValues& model)
-{
-    const CIgbtParams d;
-    CIgbtParams p;
-    p.agd = Value(model, kIgbtAgd, d.agd);
-    p.area = Value(model, kIgbtArea, d.area);
-    p.bvf = Value(model, kIgbtBvf, d.bvf);
-    p.bvn = Value(model, kIgbtBvn, d.bvn);
-    p.cgs = Value(model, kIgbtCgs, d.cgs);
-    p.coxd = Value(model, kIgbtCoxd, d.coxd);
-    p.jsne = Value(model, kIgbtJsne, d.jsne);
-    p.kf = Value(model, kIgbtKf, d.kf);
-    p.kp = Value(model, kIgbtKp, d.kp);
-    p.mun = Value(model, kIgbtMun, d.mun);
-    p.mup = Value(model, kIgbtMup, d.mup);
-    p.nb = Value(model, kIgbtNb, d.nb);
-    p.tau = Value(model, kIgbtTau, d.tau);
-    p.theta = Value(model, kIgbtTheta, d.theta);
-    p.vt = Value(model, kIgbtVt, d.vt);
-    p.vtd = Value(model, kIgbtVtd, d.vtd);
-    p.wb = Value(model, kIgbtWb, d.wb);
-    return p;
-}
 
 CIgbtConstants IgbtConstants(const CIgbtParams& p, double kelvin)
 {

@@ -63,11 +63,13 @@ enum IgbtParam : int {
 };
 static_assert(kIgbtParamCount == 21);
 
-// The model's parameters as the equations read them; a default-made struct holds the defaults.
+// The model's parameters as the equations read them; a default-made struct holds the defaults of the
+// records (the rows of models/model_table_igbt.cpp bind each field).
 struct CIgbtParams {
-    double agd = 5e-6, area = 1e-5, bvf = 1, bvn = 4, cgs = 1.24e-8, coxd = 3.5e-8, jsne = 6.5e-13;
-    double kf = 1, kp = 0.38, mun = 1500, mup = 450, nb = 2e14, tau = 7.1e-6, theta = 0.02, vt = 4.7;
-    double vtd = 1e-3, wb = 9e-5;
+    double agd, area, bvf, bvn, cgs, coxd, jsne;
+    double kf, kp, mun, mup, nb, tau, theta, vt;
+    double vtd, wb;
+    CIgbtParams();
 };
 
 // Reads the parameters from an IGBT model's value slots.

@@ -7,7 +7,7 @@
 #include <array>
 
 // model_table_opamp.cpp
-extern ModelParamRecord OpampRecords[24];
+extern std::array<ModelParamRecord, 24> OpampRecords;
 // model_table_diode.cpp
 extern std::array<ModelParamRecord, 31> DiodeRecords;
 // model_table_bipolar.cpp
@@ -18,30 +18,30 @@ extern std::array<ModelParamRecord, 58> MosfetRecords;
 extern const std::array<ModelParamAlias, 1> MosfetAliases;
 // model_table_jfet.cpp
 extern std::array<ModelParamRecord, 25> JfetRecords;
-extern ModelParamRecord GaAsFetRecords[36];
+extern std::array<ModelParamRecord, 36> GaAsFetRecords;
 // model_table_sources.cpp
-extern ModelParamRecord PulseRecords[7];
-extern ModelParamRecord SineRecords[7];
-extern ModelParamRecord TlineRecords[9];
-extern const ModelParamAlias TlineAliases[1];
+extern std::array<ModelParamRecord, 7> PulseRecords;
+extern std::array<ModelParamRecord, 7> SineRecords;
+extern std::array<ModelParamRecord, 9> TlineRecords;
+extern const std::array<ModelParamAlias, 1> TlineAliases;
 // model_table_passive.cpp
-extern ModelParamRecord ResistorRecords[11];
-extern ModelParamRecord CapacitorRecords[12];
-extern ModelParamRecord InductorRecords[11];
-extern ModelParamRecord VSwitchRecords[6];
-extern ModelParamRecord ISwitchRecords[6];
-extern ModelParamRecord CoreRecords[7];
+extern std::array<ModelParamRecord, 11> ResistorRecords;
+extern std::array<ModelParamRecord, 12> CapacitorRecords;
+extern std::array<ModelParamRecord, 11> InductorRecords;
+extern std::array<ModelParamRecord, 6> VSwitchRecords;
+extern std::array<ModelParamRecord, 6> ISwitchRecords;
+extern std::array<ModelParamRecord, 7> CoreRecords;
 // model_table_ekv.cpp
-extern ModelParamRecord EkvRecords[85];
+extern std::array<ModelParamRecord, 85> EkvRecords;
 extern const ModelParamAlias EkvAliases[2];
 // model_table_igbt.cpp
-extern ModelParamRecord IgbtRecords[21];
+extern std::array<ModelParamRecord, 21> IgbtRecords;
 // model_table_parker_skellern.cpp
-extern ModelParamRecord ParkerSkellernRecords[50];
+extern std::array<ModelParamRecord, 50> ParkerSkellernRecords;
 // model_table_bsim12.cpp
-extern ModelParamRecord Bsim1Records[98];
+extern std::array<ModelParamRecord, 98> Bsim1Records;
 extern const ModelParamAlias Bsim1Aliases[10];
-extern ModelParamRecord Bsim2Records[154];
+extern std::array<ModelParamRecord, 154> Bsim2Records;
 extern const ModelParamAlias Bsim2Aliases[10];
 // model_table_digital.cpp
 extern ModelParamRecord DOutputRecords[64];
@@ -59,11 +59,11 @@ extern ModelParamRecord URamRecords[36];
 extern ModelParamRecord UBgtRecords[1];  // no parameters: one empty row for the record pointer
 extern ModelParamRecord UIoRecords[21];
 // model_table_bsim3.cpp
-extern ModelParamRecord Bsim3Records[421];
+extern std::array<ModelParamRecord, 421> Bsim3Records;
 extern const ModelParamAlias Bsim3Aliases[6];
 // model_table_bsim4.cpp
-extern ModelParamRecord Bsim4Records[885];
-extern const ModelParamAlias Bsim4Aliases[4];
+extern std::array<ModelParamRecord, 885> Bsim4Records;
+extern const std::array<ModelParamAlias, 4> Bsim4Aliases;
 // model_table_kit_bipolar.cpp
 extern ModelParamRecord Mextram504Records[81];
 extern ModelParamRecord Mextram504ThermalRecords[84];

@@ -63,10 +63,7 @@ constexpr CParamRow<CBipolarParams> kBipolarRows[] = {
     {kBjtKf, RealParam("KF", 0, 'G', 0x20f, "Flicker noise coefficient"), &CBipolarParams::kf},
     {kBjtAf, RealParam("AF", 1, 'G', 0x20f, "Flicker noise exponent"), &CBipolarParams::af},
     // 52 to 55: temperature references
-    {kBjtTMeasured, TempRef(0, 0x205)},
-    {kBjtTAbs, TempRef(1, 0x205)},
-    {kBjtTRelGlobal, TempRef(2, 0x205)},
-    {kBjtTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kBjtTMeasured, 0x205),
     {kBjtRco, RealParam("RCO", 0, 'G', 0x5, "Epitaxial region resistance"), &CBipolarParams::rco},
     {kBjtQco, RealParam("QCO", 0, 'G', 0x5, "Epitaxial region charge factor"), &CBipolarParams::qco},
     {kBjtGamma, RealParam("GAMMA", 1e-11, 'G', 0x5, "Epitaxial region doping factor"), &CBipolarParams::gamma},

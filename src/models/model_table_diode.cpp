@@ -37,10 +37,7 @@ constexpr CParamRow<CDiodeParams> kDiodeRows[] = {
     {kDiodeAf, RealParam("AF", 1, 'G', 0x20f, "Flicker noise exponent"), &CDiodeParams::af},
     {kDiodeRl, RealParam("RL", 0, 'A', 0xf0001, "Junction leakage resistance").Refs(1000, 1000000000, 1e20), &CDiodeParams::rl},
     // 27 to 30: temperature references
-    {kDiodeTMeasured, TempRef(0, 0x205)},
-    {kDiodeTAbs, TempRef(1, 0x205)},
-    {kDiodeTRelGlobal, TempRef(2, 0x205)},
-    {kDiodeTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kDiodeTMeasured, 0x205),
 };
 static_assert(RowsAreSound(kDiodeRows, kDiodeParamCount));
 // Every real field of the struct has its row (LEVEL, a whole number, takes one double's room).

@@ -67,10 +67,7 @@ constexpr CParamRow<CMosModel> kMosRows[] = {
     {kMosNlev, RealParam("NLEV", NOT_GIVEN, '3', 0x205, "Noise equation selector")},
     {kMosGdsnoi, RealParam("GDSNOI", 1, 'G', 0x205, "Channel shot noise coefficient")},
     // 54 to 57: temperature references
-    {kMosTMeasured, TempRef(0, 0x205)},
-    {kMosTAbs, TempRef(1, 0x205)},
-    {kMosTRelGlobal, TempRef(2, 0x205)},
-    {kMosTRelLocal, TempRef(3, 0x205)},
+    TEMP_REF_ROWS(kMosTMeasured, 0x205),
 };
 static_assert(RowsAreSound(kMosRows, kMosParamCount));
 

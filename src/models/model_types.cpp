@@ -11,21 +11,21 @@
 // tempParamIndex, keyword, polarity, digitalClass, unsetDefaults, typeFlags, displayName, longName,
 // maxNameLength, searchExpression.
 constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
-    {24, 24, 19, OpampRecords, 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
+    {24, 24, 19, OpampRecords.data(), 20, "OPA", 0, 0, 0, kModelTypeLibrary, "Opamp", "OPAMP", 0, {}},  // 0
     {31, 37, 5, DiodeRecords.data(), 27, "D", 0, 0, 0, kModelTypeLibrary, "Diode", "DIODE", 0, {}},  // 1
     {62, 74, 6, BipolarRecords.data(), 52, "NPN", 0, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors NPN", "NPN", 0, {}},  // 2
     {58, 63, 9, MosfetRecords.data(), 54, "NMOS", 0, 0, 0, kModelTypeLibrary, "Mosfet NMOS", "NMOS", 0, {}},  // 3
     {25, 31, 25, JfetRecords.data(), 16, "NJF", 0, 0, 0, kModelTypeLibrary, "Jfet NJF", "NJFET", 0, {}},  // 4
-    {7, 7, 13, PulseRecords, 0, "PUL", 0, 0, 0, kModelTypeLibrary, "Pulse", "PULSE", 0, {}},  // 5
-    {7, 7, 17, SineRecords, 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6
-    {9, 52, 15, TlineRecords, 0, "TRN", 0, 0, 0, kModelTypeLibrary, "Transmission Line", "Tline", 0, {}},  // 7
-    {7, 7, 123, CoreRecords, 0, "CORE", 0, 0, 0, kModelTypeLibrary, "Core", "CORE", 0, {}},  // 8
-    {36, 42, 48, GaAsFetRecords, 32, "GASFET", 0, 0, 0, kModelTypeLibrary, "GaAsFET", "GAASFET", 0, {}},  // 9
-    {6, 6, 115, VSwitchRecords, 0, "VSWITCH", 0, 0, 0, kModelTypeLibrary, "S", "S", 0, {}},  // 10
-    {6, 6, 116, ISwitchRecords, 0, "ISWITCH", 0, 0, 0, kModelTypeLibrary, "W", "W", 0, {}},  // 11
-    {12, 12, 4, CapacitorRecords, 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12
-    {11, 11, 3, InductorRecords, 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13
-    {11, 11, 2, ResistorRecords, 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14
+    {7, 7, 13, PulseRecords.data(), 0, "PUL", 0, 0, 0, kModelTypeLibrary, "Pulse", "PULSE", 0, {}},  // 5
+    {7, 7, 17, SineRecords.data(), 0, "SIN", 0, 0, 0, kModelTypeLibrary, "Sine Source", "SINUSOIDAL", 0, {}},  // 6
+    {9, 52, 15, TlineRecords.data(), 0, "TRN", 0, 0, 0, kModelTypeLibrary, "Transmission Line", "Tline", 0, {}},  // 7
+    {7, 7, 123, CoreRecords.data(), 0, "CORE", 0, 0, 0, kModelTypeLibrary, "Core", "CORE", 0, {}},  // 8
+    {36, 42, 48, GaAsFetRecords.data(), 32, "GASFET", 0, 0, 0, kModelTypeLibrary, "GaAsFET", "GAASFET", 0, {}},  // 9
+    {6, 6, 115, VSwitchRecords.data(), 0, "VSWITCH", 0, 0, 0, kModelTypeLibrary, "S", "S", 0, {}},  // 10
+    {6, 6, 116, ISwitchRecords.data(), 0, "ISWITCH", 0, 0, 0, kModelTypeLibrary, "W", "W", 0, {}},  // 11
+    {12, 12, 4, CapacitorRecords.data(), 5, "CAP", 0, 0, 0, kModelTypeLibrary, "Capacitor", "CAPACITOR", 0, {}},  // 12
+    {11, 11, 3, InductorRecords.data(), 5, "IND", 0, 0, 0, kModelTypeLibrary, "Inductor", "INDUCTOR", 0, {}},  // 13
+    {11, 11, 2, ResistorRecords.data(), 5, "RES", 0, 0, 0, kModelTypeLibrary, "Resistor", "RESISTOR", 0, {}},  // 14
     {62, 74, 7, BipolarRecords.data(), 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
     {58, 63, 8, MosfetRecords.data(), 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
     {25, 31, 24, JfetRecords.data(), 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
@@ -43,18 +43,18 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {36, 36, 114, URamRecords, 0, "URAM", 0, 1, 1, 0, "URAM", "", 0, {}},  // 29
     {0, 0, 118, UBgtRecords, 0, "UBGT", 0, 1, 1, 0, "UBGT", "", 0, {}},  // 30
     {21, 21, 0, UIoRecords, 0, "UIO", 0, 1, 0, 0, "UIO", "", 0, {}},  // 31
-    {98, 100, 9, Bsim1Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32
-    {98, 100, 8, Bsim1Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
-    {154, 160, 9, Bsim2Records, 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
-    {154, 160, 8, Bsim2Records, 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
-    {421, 426, 9, Bsim3Records, 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
-    {421, 426, 8, Bsim3Records, 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
+    {98, 100, 9, Bsim1Records.data(), 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32
+    {98, 100, 8, Bsim1Records.data(), 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
+    {154, 160, 9, Bsim2Records.data(), 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
+    {154, 160, 8, Bsim2Records.data(), 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM2 PMOS", "PMOS LEVEL 5 (BSIM 2)", 0, {}},  // 35
+    {421, 426, 9, Bsim3Records.data(), 36, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM3 NMOS", "NMOS LEVEL 8 (BSIM 3)", 0, {}},  // 36
+    {421, 426, 8, Bsim3Records.data(), 36, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM3 PMOS", "PMOS LEVEL 8 (BSIM 3)", 0, {}},  // 37
     {62, 74, 7, BipolarRecords.data(), 52, "LPNP", 1, 0, 0, 0, "Bipolar Junction Transistors LPNP", "LPNP", 0, {}},  // 38
-    {885, 918, 9, Bsim4Records, 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39
-    {885, 918, 8, Bsim4Records, 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40
-    {85, 87, 9, EkvRecords, 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
-    {85, 87, 8, EkvRecords, 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
-    {21, 21, 147, IgbtRecords, 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43
+    {885, 918, 9, Bsim4Records.data(), 1, "NMOS", 0, 0, 0, 0, "BSIM4 NMOS", "NMOS LEVEL 14 (BSIM 4)", 0, {}},  // 39
+    {885, 918, 8, Bsim4Records.data(), 1, "PMOS", 1, 0, 0, 0, "BSIM4 PMOS", "PMOS LEVEL 14 (BSIM 4)", 0, {}},  // 40
+    {85, 87, 9, EkvRecords.data(), 55, "NMOS", 0, 0, 0, 0, "EKV NMOS", "NMOS LEVEL 44 (EKV)", 0, {}},  // 41
+    {85, 87, 8, EkvRecords.data(), 55, "PMOS", 1, 0, 0, 0, "EKV PMOS", "PMOS LEVEL 44 (EKV)", 0, {}},  // 42
+    {21, 21, 147, IgbtRecords.data(), 17, "NIGBT", 0, 0, 0, 0, "IGBT", nullptr, 0, {}},  // 43
     {81, 81, 6, Mextram504Records, 0, "NPN", 0, 0, 0, kModelTypeKit, "Mextram 504 NPN", nullptr, 0, {}},  // 44
     {81, 81, 7, Mextram504Records, 0, "PNP", 1, 0, 0, kModelTypeKit, "Mextram 504 PNP", nullptr, 0, {}},  // 45
     {84, 84, 6, Mextram504ThermalRecords, 0, "NPN", 0, 0, 0, kModelTypeThermal | kModelTypeKit, "Mextram 504 NPN Thermal", nullptr, 0, {}},  // 46
@@ -123,7 +123,7 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {317, 318, 8, PspNqs102GeometricalRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Geometrical PMOS", nullptr, 0, {}},  // 109
     {369, 370, 9, PspNqs102BinningRecords, 0, "NMOS", 0, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning NMOS", nullptr, 0, {}},  // 110
     {369, 370, 8, PspNqs102BinningRecords, 0, "PMOS", 1, 0, 0, kModelTypeKit, "MOS PSP NQS 102 Binning PMOS", nullptr, 0, {}},  // 111
-    {50, 57, 48, ParkerSkellernRecords, 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112
+    {50, 57, 48, ParkerSkellernRecords.data(), 22, "GASFET", 0, 0, 0, 0, "GaAsFET Parker-Skellern model", "GaAsFET Parker-Skellern model", 0, {}},  // 112
     {1, 1, 0, nullptr, 0, "PWL", 0, 0, 0, 0, "", "PWL", 0, {}},  // 113
 };
 

@@ -60,6 +60,8 @@ enum OpampParam : int {
     kOpaPm = 17,
     kOpaPd = 18,
     kOpaIosc = 19,
+    kOpaTMeasured, kOpaTAbs, kOpaTRelGlobal, kOpaTRelLocal,
+    kOpaParamCount
 };
 
 inline constexpr CFamilyTraits kOpampTraits{.family = kFamilyOpamp, .setUpRank = 170,

@@ -19,6 +19,8 @@
 //   constinit std::array<ModelParamRecord, kFooParamCount> FooRecords = RecordsOf(kFooRows);
 //   CFooParams::CFooParams() { FillDefaults(*this, kFooRows); }
 //   CFooParams FooParamsOf(const CModelValues& model) { return ParamsFrom(kFooRows, model); }
+// A family whose code reads the values by index declares rows of CIndexedParams and derives only the
+// records and aliases; TEMP_REF_ROWS(kFooTMeasured, flags) stands for the four temperature references.
 #pragma once
 #include "models/model_params.h"
 #include "models/model_record.h"
@@ -26,6 +28,10 @@
 
 #include <array>
 #include <cstddef>
+
+// The parameter struct of a family that reads every value by its index: its rows bind no field, and
+// the records and aliases are all that is derived from them.
+struct CIndexedParams {};
 
 template <class Params>
 struct CParamRow {
@@ -35,6 +41,11 @@ struct CParamRow {
     const char* alias = nullptr;       // the name another dialect gives the parameter, if any
     double unset = 0.0;                // the field of a parameter whose record says "not given" by default
 };
+
+// The rows of the four temperature references (TempRef 0 to 3) at indices first to first + 3.
+#define TEMP_REF_ROWS(first, flags)                                                              \
+    {first, TempRef(0, flags)}, {first + 1, TempRef(1, flags)}, {first + 2, TempRef(2, flags)}, \
+        {first + 3, TempRef(3, flags)}
 
 template <class Params, size_t N>
 constexpr std::array<ModelParamRecord, N> RecordsOf(const CParamRow<Params> (&rows)[N])
@@ -74,9 +85,10 @@ constexpr bool RowsAreSound(const CParamRow<Params> (&rows)[N], int count)
     for (size_t i = 0; i < N; ++i) {
         if (rows[i].index != static_cast<int>(i))
             return false;
-        for (size_t j = 0; j < i; ++j)
-            if (rows[i].field && rows[i].field == rows[j].field)
-                return false;
+        if (rows[i].field)
+            for (size_t j = 0; j < i; ++j)
+                if (rows[i].field == rows[j].field)
+                    return false;
     }
     return true;
 }

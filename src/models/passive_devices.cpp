@@ -60,11 +60,6 @@ bool TestChargeConvergence(CThread& run, CChargeExpression& expression, double i
     return failed;
 }
 
-// Model value slots of the three types.
-constexpr int kResTc1 = 1, kResTc2 = 2, kResTce = 3;
-constexpr int kCapTc1 = 3, kCapTc2 = 4;
-constexpr int kIndTc1 = 3, kIndTc2 = 4;
-
 constexpr double kUnitCoupling = 0.999999999999999;
 
 // The temperature update shared by the three families: device temperature, factor and value.
@@ -303,7 +298,6 @@ int CResistorHeader::LoadDevices()
 
 int CResistorHeader::StampNoise(CThread& run)
 {
-    constexpr int kResNm = 4;
     CNoiseSources& table = run.engine.ac.noise;
     for (CDeviceInstance* item = head; item; item = item->next) {
         const auto& device = static_cast<const CResistorDevice&>(*item);

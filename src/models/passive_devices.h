@@ -38,6 +38,26 @@
 #include <string>
 #include <vector>
 
+// Model parameter indexes of the RES, CAP and IND models (the rows of models/model_table_passive.cpp).
+enum ResistorParam : int {
+    kResR = 0, kResTc1, kResTc2, kResTce, kResNm,
+    kResTMeasured, kResTAbs, kResTRelGlobal, kResTRelLocal,
+    kResCp, kResLs,
+    kResParamCount
+};
+enum CapacitorParam : int {
+    kCapC = 0, kCapVc1, kCapVc2, kCapTc1, kCapTc2,
+    kCapTMeasured, kCapTAbs, kCapTRelGlobal, kCapTRelLocal,
+    kCapLs, kCapRp, kCapRs,
+    kCapParamCount
+};
+enum InductorParam : int {
+    kIndL = 0, kIndIl1, kIndIl2, kIndTc1, kIndTc2,
+    kIndTMeasured, kIndTAbs, kIndTRelGlobal, kIndTRelLocal,
+    kIndCp, kIndRs,
+    kIndParamCount
+};
+
 class CCirRecord;
 class CRPNHeader;
 class CThread;

@@ -40,11 +40,6 @@ std::unique_ptr<CChargeExpression> ReadChargeItem(CThread& run, CCirRecord& elem
     return expression;
 }
 
-// Model value slots of the parasitics.
-constexpr int kResCp = 9, kResLs = 10;
-constexpr int kIndCp = 9, kIndRs = 10;
-constexpr int kCapLs = 9, kCapRp = 10, kCapRs = 11;
-
 // What the value text of an R, L or C element gives: the value token and the keyword items.
 struct CPassiveText {
     std::string value;

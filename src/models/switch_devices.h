@@ -34,6 +34,7 @@ enum : int {
     kSwitchOffThreshold = 3,   // VOFF / IOFF
     kSwitchThreshold = 4,      // VT / IT
     kSwitchHysteresis = 5,     // VH / IH
+    kSwitchParamCount
 };
 constexpr int kModelTypeVSwitch = 10;
 constexpr int kModelTypeISwitch = 11;

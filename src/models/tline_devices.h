@@ -30,6 +30,8 @@ enum : int {
     kTlineTd = 1,
     kTlineF = 2,
     kTlineNl = 3,
+    kTlineR, kTlineL, kTlineG, kTlineC, kTlineLen,
+    kTlineParamCount
 };
 
 // What every transmission line has: port A between plusA and minusA, port B between plusB and

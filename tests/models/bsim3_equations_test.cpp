@@ -324,6 +324,21 @@ TEST(Bsim3Params, SlotsNameTheirRecords)
     EXPECT_EQ(sizeof(Bsim3Records) / sizeof(Bsim3Records[0]), static_cast<size_t>(kB3ParamCount));
 }
 
+// Every binned parameter finds its own length, width and cross term (VFB's stand in the order L, P, W).
+TEST(Bsim3Params, BinningRowsNameTheirTerms)
+{
+    for (const CBsim3BinRow& row : Bsim3BinRows) {
+        const std::string base = Bsim3Records[static_cast<size_t>(row.base)].name;
+        EXPECT_EQ(std::string(Bsim3Records[static_cast<size_t>(row.length)].name), "L" + base);
+        EXPECT_EQ(std::string(Bsim3Records[static_cast<size_t>(row.width)].name), "W" + base);
+        EXPECT_EQ(std::string(Bsim3Records[static_cast<size_t>(row.cross)].name), "P" + base);
+    }
+    EXPECT_EQ(Bsim3BinRows.front().base, kB3Vth0);
+    EXPECT_EQ(Bsim3BinRows.back().base, kB3Vfb);
+    EXPECT_EQ(Bsim3BinRows.back().width, kB3Vfb + 3);
+    EXPECT_EQ(Bsim3BinRows.back().cross, kB3Vfb + 2);
+}
+
 CBsim3Update Update(const std::string& card, double celsius, const CMosElementValues& line, double type = 1.0)
 {
     return Bsim3Update(ParseCard(card), type, At(celsius), line);
