@@ -108,14 +108,10 @@ def empty_groups(path):
         return []
     problems = []
     open_group = None
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            text = line.split("#", 1)[0].strip()
-            if not text:
-                continue
-            if text.startswith("[") and open_group is not None:
-                problems.append(open_group)
-            open_group = f"{path}:{number}: group without entries, delete this line" if text.startswith("[") else None
+    for number, text in tree_check.allow_lines(path):
+        if text.startswith("[") and open_group is not None:
+            problems.append(open_group)
+        open_group = f"{path}:{number}: group without entries, delete this line" if text.startswith("[") else None
     return problems + ([open_group] if open_group else [])
 
 

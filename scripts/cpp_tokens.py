@@ -1,6 +1,9 @@
-"""A C++ token stream that is good enough for the tree checks: comments and preprocessor lines
-dropped, every string or character literal one token '"', numbers and identifiers whole, '::' and
-'->', '&&', '||', '<<' and the operators that end in '=' ('==', '+=', ...) one token each, every other punctuation character a token of its own (so '>>' is two '>')."""
+"""A C++ token stream that is good enough for the tree checks, and what they read from it (the
+declarations at namespace scope, class heads, out-of-line member definitions, the member functions
+of a class). Comments and preprocessor lines are dropped, every string or character literal is one
+token '"', numbers and identifiers are whole; '::', '->', '&&', '||', '<<' and the operators that
+end in '=' ('==', '+=', ...) are one token each, every other punctuation character is a token of
+its own (so '>>' is two '>')."""
 
 import re
 
@@ -100,9 +103,9 @@ def skip_template_heads(words):
 
 def declared_name(words):
     """The name one declaration declares (token texts, template heads removed, up to its body or
-    its end): (qualifiers, name, what follows, index of the name) where the qualifiers are the names before the last
-    '::' without their template arguments, the name is 'f', '~C' or 'operator==', and what follows
-    is '(' for a function, '=', '{', '[', ';' or '' (the end of the words). The name is the one just
+    its end): (qualifiers, name, what follows, index of the name) where the qualifiers are the names
+    before the last '::' without their template arguments, the name is 'f', '~C' or 'operator==',
+    and what follows is '(' for a function, '=', '{', '[', ';' or '' (the end of the words). The name is the one just
     before the first '(', '=', '{', '[' or ';' outside angle brackets; None when there is none."""
     angle = 0
     for index, word in enumerate(words):
@@ -299,26 +302,28 @@ def member_functions(toks, class_name):
         return None
     members = []
     declaration = []
+    parens = 0
     index, end = body
     while index < end:
         word = toks[index][0]
         if word in ACCESS and index + 1 < end and toks[index + 1][0] == ":":
             index += 2
-        elif word == ";":
+        elif word == ";" and parens == 0:
             members += _member_function(declaration)
             declaration = []
             index += 1
         elif word == "{":
             words = [w for w, _ in declaration]
-            if _is_function(words) and not _member_initializer_brace(words):
+            if parens > 0 or _member_initializer_brace(words):
+                pass   # a braced argument, or a member's initializer in a constructor's list
+            elif _is_function(words):
                 members += _member_function(declaration)
                 declaration = []
-            elif not words or _is_function(words):
-                pass   # a braced member initializer of a constructor's list
             else:
                 declaration.append(("{}", toks[index][1]))   # a nested class or a braced initializer
             index = matching(toks, index, "{", "}")
         else:
+            parens += {"(": 1, ")": -1}.get(word, 0)
             declaration.append(toks[index])
             index += 1
     return members
