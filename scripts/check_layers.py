@@ -154,12 +154,14 @@ def check(root, layers_path, allow_path, definition_allow_path=None):
 
     problems += tree_check.check_findings(allow_path, read_allow(allow_path), upward_includes(),
                                           lambda source, header: f"no upward include {source} -> {header}")
-    # Overloads in one file share an entry: one finding per (file, member).
-    definitions = list({(source, member): problem for source, member, problem in definitions_above(root, layers)}
-                       .items())
+    # Overloads in one file share an entry: one finding per (file, member), at its first definition.
+    definitions = {}
+    for source, member, problem in definitions_above(root, layers):
+        definitions.setdefault((source, member), problem)
     entries = read_definition_allow(definition_allow_path) if definition_allow_path else []
+    findings = [(source, member, problem) for (source, member), problem in definitions.items()]
     problems += tree_check.check_findings(
-        definition_allow_path, entries, [(source, member, problem) for (source, member), problem in definitions],
+        definition_allow_path, entries, findings,
         lambda source, member: f"delete this line ('{source} {member}'): {member} is no longer defined in {source} "
                                f"above its class's layer")
     return problems + empty_groups(definition_allow_path)

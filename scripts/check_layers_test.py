@@ -117,6 +117,11 @@ class DefinitionsTest(TreeTestCase):
                    "void std::hash<int>::Local() {}\n")
         self.assertEqual(self.check(), [])
 
+    def test_overloads_in_one_file_are_one_finding_at_the_first(self):
+        self.write("src/high/late.cpp", "void CRun::Late() {}\nvoid CRun::Late(int) {}\n")
+        self.assertEqual([problem.split(" is defined")[0] for problem in self.check()],
+                         ["src/high/late.cpp:1: CRun::Late"])
+
     def test_an_allowed_definition_passes_and_only_that_one(self):
         self.write("src/high/late.cpp", "void CRun::Late() {}\nvoid CRun::Late(int) {}\nvoid CRun::Other() {}\n")
         self.write("definitions.txt", "[CRun: high -> mid] going to a free function\nsrc/high/late.cpp CRun::Late\n")
