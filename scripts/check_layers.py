@@ -1,12 +1,23 @@
 #!/usr/bin/env python3
-"""Fails on any include in src/ that points to a higher layer than the including file's.
+"""Fails on any include in src/ that points to a higher layer than the including file's, and on any
+member defined in a higher layer than its class's header.
 
 The layer order lives in scripts/layers.txt. Exceptions still to remove live in
 scripts/layer_allow.txt as exact (source file, included header) pairs under a reason line; an entry
 that no longer matches an upward include is an error too, so the list can only shrink. Every folder
 of src/ must have a layer.
 
-Usage: check_layers.py [--root DIR] [--layers FILE] [--allow FILE]
+The definitions pass reads every source file of src/ for out-of-line member definitions at namespace
+scope: member functions, constructors, destructors, operators and static data members, written as
+'C::f', 'C<T>::f' or 'C::Inner::f' (the class is C, the outermost one), with any return type,
+template heads and signatures over several lines. The class's header is the header of src/ that
+declares 'class C' or 'struct C' with a body at namespace scope (a class of the same name declared
+in the defining file itself is that file's own); a name declared so in two headers is an input
+error. A definition in a folder whose layer is above that header's fails, unless
+scripts/definition_allow.txt lists it as 'source-file C::f' (overloads share the entry) under a
+'[C: folder -> folder] reason' line; stale entries and groups left without entries fail too.
+
+Usage: check_layers.py [--root DIR] [--layers FILE] [--allow FILE] [--definition-allow FILE]
 Exit status 0 when clean, 1 on violations (one line each), 2 on unreadable input.
 """
 
@@ -14,6 +25,7 @@ import os
 import re
 import sys
 
+import cpp_tokens
 import tree_check
 from tree_check import InputError
 
@@ -60,7 +72,72 @@ def src_folders(root):
     return sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
 
 
-def check(root, layers_path, allow_path):
+HEADER_SUFFIXES = (".h", ".hpp", ".inc")
+
+
+def scan_definitions(root):
+    """Returns ({class name: [headers of src/ that declare it]}, [(source, folder, classes the
+    source declares itself, [(qualifiers, name, line)] of its member definitions)])."""
+    headers = {}
+    sources = []
+    for rel, folder, path in tree_check.source_files(root):
+        own = set()
+        definitions = []
+        for statement, has_body in cpp_tokens.namespace_declarations(cpp_tokens.read_tokens(path)):
+            name = cpp_tokens.class_head_name([word for word, _ in statement]) if has_body else None
+            if name:
+                own.add(name)
+            definition = cpp_tokens.member_definition(statement)
+            if definition:
+                definitions.append(definition)
+        if rel.endswith(HEADER_SUFFIXES):
+            for name in sorted(own):
+                headers.setdefault(name, []).append(rel)
+        sources.append((rel, folder, own, definitions))
+    return headers, sources
+
+
+def read_definition_allow(path):
+    """Returns [(source, 'C::f', line number)]; each entry must follow a '[...] reason' line."""
+    return tree_check.read_allow(path, "src/folder/file.cpp Class::member", "[Class: folder -> folder] reason")
+
+
+def empty_groups(path):
+    """The problems of the group lines of an allow-list that no entry follows."""
+    if path is None or not os.path.exists(path):
+        return []
+    problems = []
+    open_group = None
+    for number, text in tree_check.allow_lines(path):
+        if text.startswith("[") and open_group is not None:
+            problems.append(open_group)
+        open_group = f"{path}:{number}: group without entries, delete this line" if text.startswith("[") else None
+    return problems + ([open_group] if open_group else [])
+
+
+def definitions_above(root, layers):
+    """Yields (source, 'C::f', problem line) for every member defined above its class's layer."""
+    headers, sources = scan_definitions(root)
+    for source, folder, own, definitions in sources:
+        for qualifiers, name, line in definitions:
+            outer = next((q for q in qualifiers if q in headers or q in own), None)
+            if outer is None or outer in own or folder not in layers:
+                continue   # not a class of src/'s headers, or the file's own class
+            if len(headers[outer]) > 1:
+                raise InputError(f"{source}:{line}: class {outer} is declared in {' and '.join(headers[outer])}")
+            header = headers[outer][0]
+            header_folder = header.split("/")[1]
+            if header_folder not in layers:
+                continue
+            from_rank, from_name = layers[folder]
+            to_rank, to_name = layers[header_folder]
+            if from_rank > to_rank:
+                member = "::".join(qualifiers + [name])
+                yield source, member, (f"{source}:{line}: {member} is defined in {from_name} above its class's "
+                                       f"header {header} ({to_name})")
+
+
+def check(root, layers_path, allow_path, definition_allow_path=None):
     """Returns the list of problems (empty when the tree keeps its layers)."""
     layers = read_layers(layers_path)
     problems = [f"{layers_path}: src/{folder} has no layer" for folder in src_folders(root) if folder not in layers]
@@ -75,17 +152,30 @@ def check(root, layers_path, allow_path):
             if to_rank > from_rank:
                 yield source, header, f"{source}:{number}: include points up from {from_name} to {to_name} ({header})"
 
-    return problems + tree_check.check_findings(allow_path, read_allow(allow_path), upward_includes(),
-                                                lambda source, header: f"no upward include {source} -> {header}")
+    problems += tree_check.check_findings(allow_path, read_allow(allow_path), upward_includes(),
+                                          lambda source, header: f"no upward include {source} -> {header}")
+    # Overloads in one file share an entry: one finding per (file, member), at its first definition.
+    definitions = {}
+    for source, member, problem in definitions_above(root, layers):
+        definitions.setdefault((source, member), problem)
+    entries = read_definition_allow(definition_allow_path) if definition_allow_path else []
+    findings = [(source, member, problem) for (source, member), problem in definitions.items()]
+    problems += tree_check.check_findings(
+        definition_allow_path, entries, findings,
+        lambda source, member: f"delete this line ('{source} {member}'): {member} is no longer defined in {source} "
+                               f"above its class's layer")
+    return problems + empty_groups(definition_allow_path)
 
 
 def main(argv):
     parser = tree_check.argument_parser(__doc__.splitlines()[0])
     parser.add_argument("--layers", default=None)
+    parser.add_argument("--definition-allow", default=None)
     args = parser.parse_args(argv)
     layers_path = args.layers or os.path.join(args.root, "scripts", "layers.txt")
     allow_path = args.allow or os.path.join(args.root, "scripts", "layer_allow.txt")
-    return tree_check.report(lambda: check(args.root, layers_path, allow_path))
+    definition_allow_path = args.definition_allow or os.path.join(args.root, "scripts", "definition_allow.txt")
+    return tree_check.report(lambda: check(args.root, layers_path, allow_path, definition_allow_path))
 
 
 if __name__ == "__main__":

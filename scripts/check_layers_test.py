@@ -63,5 +63,100 @@ class CheckLayersTest(TreeTestCase):
         self.assertEqual(check_layers.main(args), 1)
 
 
+class DefinitionsTest(TreeTestCase):
+    """The definitions pass: a member defined in a folder above its class's header."""
+
+    def setUp(self):
+        super().setUp()
+        self.layers = self.write("layers.txt", LAYERS)
+        self.allow = os.path.join(self.root, "allow.txt")
+        self.definitions = os.path.join(self.root, "definitions.txt")
+        self.write("src/mid/run.h", "#pragma once\n#include <string>\nclass CRun final : public CBase {\npublic:\n"
+                   "    int Step(int n) const;\n    struct CPart { void Go(); };\n};\n"
+                   "template <class T>\nstruct CBox {\n    T Get() const;\n};\n")
+        self.write("src/mid/run.cpp", '#include "mid/run.h"\nint CRun::Step(int n) const\n{\n    return n;\n}\n')
+
+    def check(self):
+        return check_layers.check(self.root, self.layers, self.allow, self.definitions)
+
+    def test_a_definition_in_the_class_layer_or_below_passes(self):
+        self.write("src/other/more.cpp", '#include "mid/run.h"\nvoid CRun::CPart::Go() {}\n')
+        self.write("src/low/early.cpp", "int CRun::Early() { return 0; }\n")
+        self.assertEqual(self.check(), [])
+
+    def test_a_definition_above_its_class_fails_with_its_file_line_and_layers(self):
+        self.write("src/high/late.cpp", '#include "mid/run.h"\n\nint CRun::Late(int a)\n{\n    return a;\n}\n')
+        self.assertEqual(self.check(), ["src/high/late.cpp:3: CRun::Late is defined in high above its class's "
+                                        "header src/mid/run.h (mid)"])
+
+    def test_constructors_destructors_operators_and_static_data_members_are_definitions(self):
+        self.write("src/high/late.cpp", "CRun::CRun() : count_{0}, name_(\"a\") {}\nCRun::~CRun() = default;\n"
+                   "bool CRun::operator==(const CRun& other) const { return true; }\n"
+                   "CRun& CRun::operator()(int) { return *this; }\nconst int CRun::kLimit = 3;\n"
+                   "std::string CRun::names[2] = {\"a\", \"b\"};\nvoid CRun::CPart::Go() { int k{1}; }\n")
+        self.assertEqual([problem.split(" is defined")[0] for problem in self.check()],
+                         ["src/high/late.cpp:1: CRun::CRun", "src/high/late.cpp:2: CRun::~CRun",
+                          "src/high/late.cpp:3: CRun::operator==", "src/high/late.cpp:4: CRun::operator()",
+                          "src/high/late.cpp:5: CRun::kLimit", "src/high/late.cpp:6: CRun::names",
+                          "src/high/late.cpp:7: CRun::CPart::Go"])
+
+    def test_templates_multi_line_signatures_and_qualified_return_types_are_read(self):
+        self.write("src/high/late.cpp", "// CRun::Commented() is no definition\n"
+                   "template <class T>\nT CBox<T>::Get() const\n{\n    return T{};\n}\n"
+                   "static const std::vector<CRun::CPart>&\nCRun::Parts(int first,\n"
+                   "            int last) const noexcept\n{\n    return CRun::Cached(first);\n}\n"
+                   "auto CRun::Tail() -> CRun::CPart { return {}; }\n"
+                   "struct CResult CRun::Elaborated() { return {}; }\n"
+                   "int total = CRun::Count();\nvoid Free() { CRun::Count(); }\n")
+        self.assertEqual([problem.split(" is defined")[0] for problem in self.check()],
+                         ["src/high/late.cpp:3: CBox::Get", "src/high/late.cpp:8: CRun::Parts",
+                          "src/high/late.cpp:13: CRun::Tail", "src/high/late.cpp:14: CRun::Elaborated"])
+
+    def test_a_class_of_the_defining_file_itself_or_of_no_header_is_not_checked(self):
+        self.write("src/high/late.cpp", "struct CRun { void Own(); };\nvoid CRun::Own() {}\n"
+                   "void std::hash<int>::Local() {}\n")
+        self.assertEqual(self.check(), [])
+
+    def test_overloads_in_one_file_are_one_finding_at_the_first(self):
+        self.write("src/high/late.cpp", "void CRun::Late() {}\nvoid CRun::Late(int) {}\n")
+        self.assertEqual([problem.split(" is defined")[0] for problem in self.check()],
+                         ["src/high/late.cpp:1: CRun::Late"])
+
+    def test_an_allowed_definition_passes_and_only_that_one(self):
+        self.write("src/high/late.cpp", "void CRun::Late() {}\nvoid CRun::Late(int) {}\nvoid CRun::Other() {}\n")
+        self.write("definitions.txt", "[CRun: high -> mid] going to a free function\nsrc/high/late.cpp CRun::Late\n")
+        self.assertEqual([problem.split(" is defined")[0] for problem in self.check()],
+                         ["src/high/late.cpp:3: CRun::Other"])
+
+    def test_a_stale_entry_fails_naming_the_line_to_delete(self):
+        self.write("src/high/late.cpp", "void CRun::Late() {}\n")
+        self.write("definitions.txt", "[CRun: high -> mid] going to a free function\nsrc/high/late.cpp CRun::Late\n"
+                   "src/high/late.cpp CRun::Moved\n")
+        self.assertEqual(self.check(), [f"{self.definitions}:3: stale entry, delete this line ('src/high/late.cpp "
+                                        "CRun::Moved'): CRun::Moved is no longer defined in src/high/late.cpp "
+                                        "above its class's layer"])
+
+    def test_a_group_left_without_entries_fails(self):
+        self.write("src/high/late.cpp", "void CRun::Late() {}\n")
+        self.write("definitions.txt", "[CRun: high -> mid] all moved already\n\n[CRun: high -> mid] still here\n"
+                   "src/high/late.cpp CRun::Late\n[CBox: high -> mid] moved too\n")
+        self.assertEqual(self.check(), [f"{self.definitions}:1: group without entries, delete this line",
+                                        f"{self.definitions}:5: group without entries, delete this line"])
+
+    def test_a_class_declared_in_two_headers_is_an_input_error(self):
+        self.write("src/low/copy.h", "class CRun {\n};\n")
+        self.write("src/high/late.cpp", "void CRun::Late() {}\n")
+        with self.assertRaises(check_layers.InputError):
+            self.check()
+
+    def test_the_command_reads_the_definition_allow_list(self):
+        self.write("src/high/late.cpp", "void CRun::Late() {}\n")
+        args = ["--root", self.root, "--layers", self.layers, "--allow", self.allow, "--definition-allow",
+                self.definitions]
+        self.assertEqual(check_layers.main(args), 1)
+        self.write("definitions.txt", "[CRun: high -> mid] going to a free function\nsrc/high/late.cpp CRun::Late\n")
+        self.assertEqual(check_layers.main(args), 0)
+
+
 if __name__ == "__main__":
     unittest.main()

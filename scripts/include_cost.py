@@ -41,9 +41,15 @@ def compile_args(entry):
     return kept
 
 
+def run_preprocessor(entry):
+    """The preprocessor's run on a unit of compile_commands.json: its output is the preprocessed
+    text, its error stream the included headers (-H)."""
+    return subprocess.run(compile_args(entry) + ['-E', '-H'], cwd=entry['directory'], capture_output=True,
+                          text=True)
+
+
 def preprocess(entry):
-    run = subprocess.run(compile_args(entry) + ['-E', '-H'], cwd=entry['directory'], capture_output=True,
-                         text=True)
+    run = run_preprocessor(entry)
     headers = []
     for line in run.stderr.splitlines():
         if line.startswith('.'):

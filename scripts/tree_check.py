@@ -1,6 +1,6 @@
 """What the tree checks of src/ share: the walk over the source files, and the allow-lists
-(scripts/layer_allow.txt, scripts/globals_allow.txt) of entries of two fields, each under a
-'[group] reason' line that says why the exception is there."""
+(scripts/layer_allow.txt, scripts/definition_allow.txt, scripts/globals_allow.txt) of entries of two
+fields, each under a '[group] reason' line that says why the exception is there."""
 
 import argparse
 import os
@@ -30,6 +30,15 @@ def source_files(root):
                     yield os.path.relpath(path, root).replace(os.sep, "/"), folder, path
 
 
+def allow_lines(path):
+    """Yields (line number, text) of the lines of an allow-list that are neither blank nor comments."""
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            text = line.split("#", 1)[0].strip()
+            if text:
+                yield number, text
+
+
 def read_allow(path, entry_form, group_form):
     """Returns [(first field, second field, line number)]. An entry must have two fields and follow
     a group line with a reason; entry_form and group_form show the expected forms in the errors."""
@@ -37,23 +46,19 @@ def read_allow(path, entry_form, group_form):
     if not os.path.exists(path):
         return entries
     reason = None
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            text = line.split("#", 1)[0].strip()
-            if not text:
-                continue
-            if text.startswith("["):
-                close = text.find("]")
-                reason = text[close + 1:].strip() if close > 0 else ""
-                if not reason:
-                    raise InputError(f"{path}:{number}: a group needs '{group_form}'")
-                continue
-            fields = text.split()
-            if len(fields) != 2:
-                raise InputError(f"{path}:{number}: expected '{entry_form}'")
-            if reason is None:
-                raise InputError(f"{path}:{number}: entry without a reason group above it")
-            entries.append((fields[0], fields[1], number))
+    for number, text in allow_lines(path):
+        if text.startswith("["):
+            close = text.find("]")
+            reason = text[close + 1:].strip() if close > 0 else ""
+            if not reason:
+                raise InputError(f"{path}:{number}: a group needs '{group_form}'")
+            continue
+        fields = text.split()
+        if len(fields) != 2:
+            raise InputError(f"{path}:{number}: expected '{entry_form}'")
+        if reason is None:
+            raise InputError(f"{path}:{number}: entry without a reason group above it")
+        entries.append((fields[0], fields[1], number))
     return entries
 
 

@@ -19,9 +19,8 @@
 #pragma once
 #include "expr/expr_run.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 class CDeviceHeader;
@@ -30,9 +29,13 @@ class CSparseMatrix;
 class CThread;
 
 // The convergence tolerance of a value: reltol × max(|new|, |old|) + absolute.
+// (std::abs of <cstdlib> and the comparison std::max makes, so that the run's includers need
+// neither <cmath> nor <algorithm>.)
 inline double ConvergenceTolerance(double newValue, double oldValue, double reltol, double absolute)
 {
-    return reltol * std::max(std::fabs(newValue), std::fabs(oldValue)) + absolute;
+    const double newSize = std::abs(newValue);
+    const double oldSize = std::abs(oldValue);
+    return reltol * (newSize < oldSize ? oldSize : newSize) + absolute;
 }
 
 // What an operating-point method's result depends on as it starts, when the start does not carry

@@ -252,7 +252,7 @@ int ReportSpiceBlockLine(CThread& run, const char* text, int message)
 }  // namespace
 
 int CThread::ReadEachTextPage(const CCirSection& section, int sectionIndex, int sourceIndex,
-                              const std::function<int(int page)>& read)
+                              CFunctionRef<int(int page)> read)
 {
     for (size_t page = 0; page < section.pages.size(); ++page) {
         const CCirPage& candidate = section.pages[page];

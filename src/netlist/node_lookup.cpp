@@ -8,9 +8,11 @@
 #include "support/text_copy.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <cstring>
 #include <strings.h>
+#include <unordered_map>
 
 namespace {
 
@@ -128,11 +130,21 @@ std::string FoldedName(const char* text)
 
 } // namespace
 
+struct CThread::CComponentIndex::CNames {
+    std::unordered_map<std::string, CCirRecord*> byName;
+};
+
+CThread::CComponentIndex::CComponentIndex() = default;
+CThread::CComponentIndex::CComponentIndex(CComponentIndex&&) noexcept = default;
+CThread::CComponentIndex& CThread::CComponentIndex::operator=(CComponentIndex&&) noexcept = default;
+CThread::CComponentIndex::~CComponentIndex() = default;
+
 CThread::CComponentIndex CThread::BuildComponentIndex()
 {
     // Without memory for it, the index is one that no look-up uses (its count matches no list).
     CComponentIndex index;
     try {
+        index.names = std::make_unique<CComponentIndex::CNames>();
         for (CLinkNode* node = objectList.head; node; node = node->next) {
             CCirRecord* element = ObjectOfNode(node);
             if (!element || element->kind != kObjComponent)
@@ -145,10 +157,10 @@ CThread::CComponentIndex CThread::BuildComponentIndex()
                 return index;
             const std::string key = FoldedName(scoped);
             str_free(&scoped);
-            index.byName.emplace(key, element);
+            index.names->byName.emplace(key, element);
         }
     } catch (const std::bad_alloc&) {
-        index.byName.clear();
+        index.names.reset();
         return index;
     }
     index.objectCount = objectList.count;
@@ -173,8 +185,9 @@ CCirRecord* CThread::FindComponent(const char* name, int level)
     if (indexComponents && componentIndex.objectCount != objectList.count)
         componentIndex = BuildComponentIndex();
     if (indexComponents && componentIndex.objectCount == objectList.count) {
-        const auto found = componentIndex.byName.find(FoldedName(wanted.c_str()));
-        return found == componentIndex.byName.end() ? nullptr : found->second;
+        const auto& byName = componentIndex.names->byName;
+        const auto found = byName.find(FoldedName(wanted.c_str()));
+        return found == byName.end() ? nullptr : found->second;
     }
     for (CLinkNode* node = objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);

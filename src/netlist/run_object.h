@@ -49,6 +49,7 @@
 #include "plots/graph_arrays.h"
 #include "support/fp_guard.h"
 #include "support/expansion_list.h"
+#include "support/function_ref.h"
 #include "support/link_list.h"
 #include "support/math_error.h"
 #include "support/run_random.h"
@@ -58,13 +59,12 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 class CNodePairs;
@@ -1293,7 +1293,7 @@ public:
     // index given), calls read with the page's index and closes the stack; the first failure ends
     // the walk.
     int ReadEachTextPage(const CCirSection& section, int sectionIndex, int sourceIndex,
-                         const std::function<int(int page)>& read);
+                         CFunctionRef<int(int page)> read);
     // Set while the text pages are read when one of them holds a .SPICE or .ENDSPICE line.
     int32_t hasSpiceBlock = 0;
     // Enters the .IC and .NODESET grid texts of the run section. 0 or 15055.
@@ -1369,8 +1369,15 @@ public:
     // indexComponents is set (the device expressions' compilation), FindComponent answers from it,
     // building it at its first look-up and again when the count has changed.
     struct CComponentIndex {
-        std::unordered_map<std::string, CCirRecord*> byName;
+        // The names' map is defined in node_lookup.cpp, so that the run object's includers need no
+        // <unordered_map>; null while there is no index.
+        struct CNames;
+        std::unique_ptr<CNames> names;
         int objectCount = -1;
+        CComponentIndex();
+        CComponentIndex(CComponentIndex&&) noexcept;
+        CComponentIndex& operator=(CComponentIndex&&) noexcept;
+        ~CComponentIndex();
     };
     CComponentIndex BuildComponentIndex();
     bool indexComponents = false;
@@ -1891,7 +1898,7 @@ public:
     // 1, counting a failure, when |new − old| exceeds the tolerance.
     int NotConverged(double newValue, double oldValue, double reltol, double absolute)
     {
-        if (std::fabs(newValue - oldValue) > ConvergenceTolerance(newValue, oldValue, reltol, absolute)) {
+        if (std::abs(newValue - oldValue) > ConvergenceTolerance(newValue, oldValue, reltol, absolute)) {
             ++newton.nonConvergenceCount;
             return 1;
         }

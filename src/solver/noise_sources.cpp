@@ -1,6 +1,24 @@
 #include "solver/noise_sources.h"
 
+#include <cmath>
 #include <new>
+
+double ThermalNoiseFactor(double kelvin)
+{
+    const double power = kFourBoltzmann * kelvin;
+    return power > 0.0 ? std::sqrt(power) : 0.0;
+}
+
+double ThermalAmplitude(double factor, double conductance)
+{
+    return conductance > 0.0 ? factor * std::sqrt(conductance) : 0.0;
+}
+
+double FlickerAmplitude(double kf, double af, double current, double frequency)
+{
+    const double power = frequency > 0.0 ? kf * std::pow(std::fabs(current), af) / frequency : 0.0;
+    return power > 0.0 ? std::sqrt(power) : 0.0;
+}
 
 bool CNoiseSources::Reserve(int capacity, int pairs)
 {

@@ -9,7 +9,6 @@
 #pragma once
 #include "support/complex_math.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -61,22 +60,10 @@ struct CNoiseSources {
     void Free();
 };
 
+// The amplitudes of the noise sources (noise_sources.cpp, so that the run's includers need no <cmath>).
 // The thermal amplitude factor a = √(max(0, 4kT)) of a temperature in kelvin.
-inline double ThermalNoiseFactor(double kelvin)
-{
-    const double power = kFourBoltzmann * kelvin;
-    return power > 0.0 ? std::sqrt(power) : 0.0;
-}
-
+double ThermalNoiseFactor(double kelvin);
 // The thermal amplitude a·√g of a conductance g (0 for none).
-inline double ThermalAmplitude(double factor, double conductance)
-{
-    return conductance > 0.0 ? factor * std::sqrt(conductance) : 0.0;
-}
-
+double ThermalAmplitude(double factor, double conductance);
 // The flicker amplitude √(KF·|I|^AF/f) of a current at a frequency (0 at f ≤ 0).
-inline double FlickerAmplitude(double kf, double af, double current, double frequency)
-{
-    const double power = frequency > 0.0 ? kf * std::pow(std::fabs(current), af) / frequency : 0.0;
-    return power > 0.0 ? std::sqrt(power) : 0.0;
-}
+double FlickerAmplitude(double kf, double af, double current, double frequency);

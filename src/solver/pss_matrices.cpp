@@ -3,6 +3,7 @@
 
 #include "support/status_codes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 

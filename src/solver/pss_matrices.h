@@ -11,7 +11,6 @@
 // PSSChargeListAdd. Rows and columns of the lists are unknown indices from 0 (unknown 1 is row 0;
 // ground is never stamped).
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,7 +23,7 @@ public:
     int Cols() const { return cols_; }
     double* operator[](int row) { return values_.data() + static_cast<size_t>(row) * cols_; }
     const double* operator[](int row) const { return values_.data() + static_cast<size_t>(row) * cols_; }
-    void Fill(double value) { std::fill(values_.begin(), values_.end(), value); }
+    void Fill(double value) { values_.assign(values_.size(), value); }
 
 private:
     int rows_;

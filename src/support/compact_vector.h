@@ -3,7 +3,6 @@
 // insertion and dropped when the vector is cleared.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -56,7 +55,7 @@ public:
 
     friend bool operator==(const CCompactVector& a, const std::vector<T>& b)
     {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+        return a.size() == b.size() && (a.empty() || *a.items_ == b);
     }
 
 private:
