@@ -206,7 +206,7 @@ const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit) const
 const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
 {
     if (DynamicMode.mode < 0 || optimizerMode)
-        return rangeTexts[kAcFrequencyRange];
+        return limits.Text(kAcFrequencyRange);
     if (forEdit || dynamic.currentFrequency == 0.0)
         return dynamic.frequencyList;
     dynamic.currentFrequencyText = PrintG(dynamic.currentFrequency);
@@ -222,7 +222,7 @@ const std::string& CG2DDoc::RunRangeText(int field) const
         if (analysisKind == kAnalysisAc && field == kAcFrequencyRange)
             return GetDynamicFrequencyText(false);
     }
-    return rangeTexts[field];
+    return limits.Text(field);
 }
 
 std::string& CG2DDoc::GetDynamicSliderStepText()

@@ -52,12 +52,12 @@ public:
 
     int ResolveNoiseNodes(CThread& run) override
     {
-        const std::string input = TrimmedCopy(doc_.rangeTexts[kAcNoiseInput]);
+        const std::string input = TrimmedCopy(doc_.limits.Text(kAcNoiseInput));
         if (const int message = ResolveNoiseInputSource(run, input)) {
             run.ReportRunMessageId(kLimitsFieldPlace, kAcNoiseInput, 0, input.c_str(), message);
             return kStatusAlreadyReported;
         }
-        const std::string output = TrimmedCopy(doc_.rangeTexts[kAcNoiseOutput]);
+        const std::string output = TrimmedCopy(doc_.limits.Text(kAcNoiseOutput));
         std::string bad;
         if (const int message = ResolveNoiseOutputNodes(run, output, &bad)) {
             run.ReportRunMessageId(kLimitsFieldPlace, kAcNoiseOutput, 0, bad.c_str(), message);
@@ -90,7 +90,7 @@ public:
         }
         if (settings.method == kAcStepList || fields.count == 2) {
             double points = 0.0;
-            if (!TrimmedCopy(doc_.rangeTexts[kAcPoints]).empty())
+            if (!TrimmedCopy(doc_.limits.Text(kAcPoints)).empty())
                 if (const int status = main.EvalLimitValue(kAcPoints, &points))
                     return status;
             fields.points = static_cast<int>(std::lround(points));
@@ -101,7 +101,7 @@ public:
     int PrepareFrequencySteps(CThread& main) override
     {
         double percent = 0.0;
-        if (doc_.acSettings.method == kAcStepAuto && !TrimmedCopy(doc_.rangeTexts[kAcMaximumChange]).empty())
+        if (doc_.acSettings.method == kAcStepAuto && !TrimmedCopy(doc_.limits.Text(kAcMaximumChange)).empty())
             if (const int status = main.EvalLimitValue(kAcMaximumChange, &percent))
                 return status;
         return Refused(main, ::PrepareFrequencySteps(doc_.acSettings, percent, false));
@@ -202,7 +202,7 @@ private:
     {
         if (message == kStatusOk)
             return kStatusOk;
-        main.ReportRunMessageId(kLimitsFieldPlace, kAcFrequencyRange, 0, doc_.rangeTexts[kAcFrequencyRange].c_str(),
+        main.ReportRunMessageId(kLimitsFieldPlace, kAcFrequencyRange, 0, doc_.limits.Text(kAcFrequencyRange).c_str(),
                                 message);
         return kStatusAlreadyReported;
     }

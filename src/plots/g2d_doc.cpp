@@ -210,7 +210,7 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
 
 int CG2DDoc::ReadTemperatureField(CThread& run, int field, double* temperature)
 {
-    if (TrimmedCopy(rangeTexts[field]).empty())
+    if (TrimmedCopy(limits.Text(field)).empty())
         return kStatusOk;
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
@@ -242,7 +242,7 @@ void CG2DDoc::TakeTemperatureText(CThread& run)
         char text[32];
         std::snprintf(text, sizeof text, "%g", run.options.temp);
         if (IsSpice3Dialect(run.CurrentDialect()))
-            rangeTexts[field] = text;
+            limits.SetText(field, text);
         else
             WaitDialog(&run, 0, "E", kMsgOptionTempNotRead, text);
     }
@@ -347,12 +347,6 @@ int CG2DDoc::DrawsPlots() const
 
 // ---- the analysis limits and a SPICE text ----
 
-void CG2DDoc::ClearRangeTexts()
-{
-    for (std::string& text : rangeTexts)
-        std::string().swap(text);
-}
-
 void CG2DDoc::ResetForSpiceText()
 {
     FreeRows();
@@ -360,7 +354,7 @@ void CG2DDoc::ResetForSpiceText()
         operPointOption = true;
     pendingRowCount = 0;
     noiseReportMark = 0;
-    ClearRangeTexts();
+    limits.Clear();
     // What only the text's commands give: reading the same text again must not add them twice.
     for (CStepParam& entry : stepEntries)
         entry = CStepParam();
@@ -382,7 +376,7 @@ void CG2DDoc::MarkUsedSymbols(CThread* run)
     };
     {
         CSwitchScope quiet(run->messagesSuppressed, 1);
-        for (const std::string& text : rangeTexts)
+        for (const std::string& text : limits)
             mark(text);
     }
     for (const std::string& text : setupTexts)

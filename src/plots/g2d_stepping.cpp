@@ -305,7 +305,7 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, bool ac, CBoundSte
 int TemperatureValues(CG2DDoc& document, CThread& run, int field, std::vector<double>& values)
 {
     values.clear();
-    const std::string text = TrimmedCopy(document.rangeTexts[field]);
+    const std::string text = TrimmedCopy(document.limits.Text(field));
     if (document.temperatureMethod == 1) {
         const std::string list = run.GetLimitField(field);
         if (const std::optional<std::string> error = run.ParseValueList(list.c_str(), values)) {

@@ -80,7 +80,7 @@ int EvalRangeValues(const char* text, CRangeValue* first, CRangeValue* second, C
 std::string CThread::GetLimitField(int field)
 {
     CG2DDoc* doc = GetAnalysisDoc();
-    if (!doc || field < 0 || field >= kRangeTextCount)
+    if (!doc || field < 0 || field >= kLimitFieldMax)
         return {};
     const std::string& text = doc->RunRangeText(field);
     std::string substituted;

@@ -96,7 +96,7 @@ public:
         // Fewer than one run is no run at all: the field is wrong, not the analysis finished.
         if (!(runs >= 1.0)) {
             if (CThread* run = MainRun())
-                run->ReportRunMessageId(kLimitsFieldPlace, kRetraceRunsField, 0, doc_.rangeTexts[kRetraceRunsField].c_str(),
+                run->ReportRunMessageId(kLimitsFieldPlace, kRetraceRunsField, 0, doc_.limits.Text(kRetraceRunsField).c_str(),
                                         kMsgRetraceRunsTooFew);
             return kStatusAlreadyReported;
         }

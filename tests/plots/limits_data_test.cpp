@@ -103,7 +103,7 @@ TEST(LimitsTemplate, SelectionFollowsTheDocumentAndTheCurrentKind)
     doc.analysisKind = 2;
     doc.probeMode = 4;
     int count = -1;
-    EXPECT_EQ(doc.SelectLimitsTemplate(&count), doc.rangeTexts);
+    EXPECT_EQ(doc.SelectLimitsTemplate(&count), &doc.limits);
     EXPECT_EQ(count, 7);
     EXPECT_EQ(LimitsTemplate.templateId, 16077);
     running.SetAnalysisKind(0);
@@ -112,7 +112,7 @@ TEST(LimitsTemplate, SelectionFollowsTheDocumentAndTheCurrentKind)
     doc.analysisKind = 8;
     EXPECT_EQ(doc.SelectLimitsTemplate(&count), nullptr);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(LimitsTemplate.rangeTexts, nullptr);
+    EXPECT_EQ(LimitsTemplate.limits, nullptr);
 }
 
 TEST(RangeValues, CountsThePartsGivenAndSplitsOnlyAtTopLevelCommas)
@@ -191,8 +191,8 @@ TEST_F(RunWithLimits, UntypedDcSetUpSweepsVariableOneOverTheDefaultRange)
     double temperature = 0;
     ASSERT_EQ(run.EvalLimitValue(5, &temperature), 0);
     EXPECT_DOUBLE_EQ(temperature, 27);
-    EXPECT_EQ(doc.rangeTexts[0], "");
-    EXPECT_EQ(doc.rangeTexts[1], "");
+    EXPECT_EQ(doc.limits.Text(0), "");
+    EXPECT_EQ(doc.limits.Text(1), "");
 }
 
 TEST_F(RunWithLimits, PointCountsBelowTwoAreOneAndBadTextsGiveFive)
@@ -203,7 +203,7 @@ TEST_F(RunWithLimits, PointCountsBelowTwoAreOneAndBadTextsGiveFive)
     };
     for (const Case& c : {Case{"0.5", 0, 1}, Case{"1", 0, 1}, Case{"2", 0, 2}, Case{"100.7", 0, 100},
                           Case{"(", 15055, 5}}) {
-        doc.rangeTexts[2] = c.text;
+        doc.limits.SetText(2, c.text);
         int count = 0;
         EXPECT_EQ(run.EvalLimitPointCount(2, &count), c.status) << c.text;
         EXPECT_EQ(count, c.count) << c.text;
@@ -213,8 +213,8 @@ TEST_F(RunWithLimits, PointCountsBelowTwoAreOneAndBadTextsGiveFive)
 TEST_F(RunWithLimits, DynamicModeSuppliesTemperatureAndFrequency)
 {
     doc.analysisKind = 1;
-    doc.rangeTexts[0] = "1E8,1Meg";
-    doc.rangeTexts[2] = "27";
+    doc.limits.SetText(0, "1E8,1Meg");
+    doc.limits.SetText(2, "27");
     doc.dynamic.temperature = "50";
     doc.dynamic.frequencyList = "1k";
     EXPECT_EQ(run.GetLimitField(2), "27");
