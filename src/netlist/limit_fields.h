@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 constexpr int kLimitKindCount = 6;    // transient .. stability
 constexpr int kLimitFieldMax = 14;    // the most fields a kind has (intermodulation distortion)
@@ -54,11 +55,8 @@ public:
     // Every text empty.
     void Clear();
     // The texts in id order.
-    auto begin() { return texts_.begin(); }
-    auto end() { return texts_.end(); }
     auto begin() const { return texts_.begin(); }
     auto end() const { return texts_.end(); }
-    bool operator==(const CLimitsRecord&) const = default;
 
 private:
     std::array<std::string, kLimitFieldMax> texts_;

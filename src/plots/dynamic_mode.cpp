@@ -213,16 +213,18 @@ const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
     return dynamic.currentFrequencyText;
 }
 
-const std::string& CG2DDoc::RunRangeText(int field) const
+CLimitsRecord CG2DDoc::RunLimits() const
 {
-    if (DynamicMode.Running()) {
-        if ((analysisKind == kAnalysisTransient && field == kTranTemperature) ||
-            (analysisKind == kAnalysisAc && field == kAcTemperature))
-            return GetDynamicTemperatureText(false);
-        if (analysisKind == kAnalysisAc && field == kAcFrequencyRange)
-            return GetDynamicFrequencyText(false);
+    CLimitsRecord texts = limits;
+    if (!DynamicMode.Running())
+        return texts;
+    if (analysisKind == kAnalysisTransient)
+        texts.SetText(kTranTemperature, GetDynamicTemperatureText(false));
+    if (analysisKind == kAnalysisAc) {
+        texts.SetText(kAcTemperature, GetDynamicTemperatureText(false));
+        texts.SetText(kAcFrequencyRange, GetDynamicFrequencyText(false));
     }
-    return limits.Text(field);
+    return texts;
 }
 
 std::string& CG2DDoc::GetDynamicSliderStepText()

@@ -13,6 +13,7 @@
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "plots/analysis_limits.h"
+#include "plots/limits_eval.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -81,7 +82,7 @@ public:
         if (TrimmedCopy(doc_.limits.Text(kDcPoints)).empty())
             return kStatusOk;
         double value = 0.0;
-        if (const int status = main.EvalLimitValue(kDcPoints, &value))
+        if (const int status = EvalLimitValue(doc_.RunLimits(), main, kDcPoints, &value))
             return status;
         *points = static_cast<int>(std::lround(value));
         return kStatusOk;
@@ -91,7 +92,7 @@ public:
     {
         double change = 0.0;
         if (!TrimmedCopy(doc_.limits.Text(kMaximumChangeField)).empty())
-            (void)main.EvalLimitValue(kMaximumChangeField, &change);
+            (void)EvalLimitValue(doc_.RunLimits(), main, kMaximumChangeField, &change);
         return change * 0.01;
     }
     bool WorstCaseRun() const override { return doc_.worstCaseDialogOpen != 0; }
@@ -256,7 +257,7 @@ int CG2DDoc::ReadSweepRange(CThread* run, int i)
         return ReadSweepList(run, i);
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    if (const int status = run->EvalLimitField(RangeField(i), &values[0], &values[1], &values[2], &count))
+    if (const int status = EvalLimitField(RunLimits(), *run, RangeField(i), &values[0], &values[1], &values[2], &count))
         return status;
     dcSweep.end[i] = count > 0 ? values[0] : 0.0;
     dcSweep.start[i] = count > 1 ? values[1] : 0.0;
@@ -269,7 +270,7 @@ int CG2DDoc::ReadSweepList(CThread* run, int i)
     const int field = RangeField(i);
     std::vector<double>& list = dcSweep.list[i];
     list.clear();
-    const std::string text = run->GetLimitField(field);
+    const std::string text = GetLimitField(RunLimits(), *run, field);
     if (const std::optional<std::string> error = run->ParseValueList(text.c_str(), list)) {
         list.clear();
         dcSweep.count[i] = 0;

@@ -7,6 +7,7 @@
 #include "netlist/run_object.h"
 #include "netlist/script_run.h"
 #include "plots/analysis_limits.h"
+#include "plots/limits_eval.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/switch_scope.h"
@@ -214,7 +215,7 @@ int CG2DDoc::ReadTemperatureField(CThread& run, int field, double* temperature)
         return kStatusOk;
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    if (const int status = run.EvalLimitField(field, &values[0], &values[1], &values[2], &count))
+    if (const int status = EvalLimitField(RunLimits(), run, field, &values[0], &values[1], &values[2], &count))
         return status;
     if (count > 0)
         *temperature = values[0];

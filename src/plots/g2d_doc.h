@@ -447,9 +447,9 @@ public:
     const std::string& GetDynamicTemperatureText(bool forEdit) const;
     // The frequency text of Dynamic AC by the same rule.
     const std::string& GetDynamicFrequencyText(bool forEdit) const;
-    // The text of a range field as the run reads it: while a dynamic mode runs, its temperature in
-    // the transient and AC temperature fields and its frequencies in the AC frequency field.
-    const std::string& RunRangeText(int field) const;
+    // The limits as the run reads them: while a dynamic mode runs, its temperature in the transient
+    // and AC temperature fields and its frequencies in the AC frequency field.
+    CLimitsRecord RunLimits() const;
     // The slider-step text of the mode that is on.
     std::string& GetDynamicSliderStepText();
     // One run of the mode that is on: Dynamic DC the operating point through the transient route,

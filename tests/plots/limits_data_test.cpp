@@ -1,5 +1,6 @@
 // The range-field tables of the analysis kinds and the turning of range texts into numbers.
 #include "plots/limits_data.h"
+#include "plots/limits_eval.h"
 
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
@@ -180,16 +181,16 @@ TEST_F(RunWithLimits, UntypedDcSetUpSweepsVariableOneOverTheDefaultRange)
     EXPECT_EQ(doc.SetDefaultLimits(false, false, false), 1);
     double end = 0, start = -1, step = 0;
     int count = 0;
-    ASSERT_EQ(run.EvalLimitField(2, &end, &start, &step, &count), 0);
+    ASSERT_EQ(EvalLimitField(doc.RunLimits(), run, 2, &end, &start, &step, &count), 0);
     EXPECT_EQ(count, 3);
     EXPECT_DOUBLE_EQ(end, 10);
     EXPECT_DOUBLE_EQ(start, 0);
     EXPECT_DOUBLE_EQ(step, 0.5);
     int points = 0;
-    ASSERT_EQ(run.EvalLimitPointCount(4, &points), 0);
+    ASSERT_EQ(EvalLimitPointCount(doc.RunLimits(), run, 4, &points), 0);
     EXPECT_EQ(points, 51);
     double temperature = 0;
-    ASSERT_EQ(run.EvalLimitValue(5, &temperature), 0);
+    ASSERT_EQ(EvalLimitValue(doc.RunLimits(), run, 5, &temperature), 0);
     EXPECT_DOUBLE_EQ(temperature, 27);
     EXPECT_EQ(doc.limits.Text(0), "");
     EXPECT_EQ(doc.limits.Text(1), "");
@@ -205,7 +206,7 @@ TEST_F(RunWithLimits, PointCountsBelowTwoAreOneAndBadTextsGiveFive)
                           Case{"(", 15055, 5}}) {
         doc.limits.SetText(2, c.text);
         int count = 0;
-        EXPECT_EQ(run.EvalLimitPointCount(2, &count), c.status) << c.text;
+        EXPECT_EQ(EvalLimitPointCount(doc.RunLimits(), run, 2, &count), c.status) << c.text;
         EXPECT_EQ(count, c.count) << c.text;
     }
 }
@@ -217,12 +218,12 @@ TEST_F(RunWithLimits, DynamicModeSuppliesTemperatureAndFrequency)
     doc.limits.SetText(2, "27");
     doc.dynamic.temperature = "50";
     doc.dynamic.frequencyList = "1k";
-    EXPECT_EQ(run.GetLimitField(2), "27");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 2), "27");
     DynamicMode.mode = kDynamicAc;
-    EXPECT_EQ(run.GetLimitField(2), "50");
-    EXPECT_EQ(run.GetLimitField(0), "1k");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 2), "50");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 0), "1k");
     DynamicMode.hold[1] = 1;
-    EXPECT_EQ(run.GetLimitField(0), "1E8,1Meg");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 0), "1E8,1Meg");
 }
 
 } // namespace
