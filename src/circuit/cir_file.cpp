@@ -3365,9 +3365,8 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 continue;
             }
             if (limits) {
-                for (int field = 0; field < GetLimitFieldCount(kind); ++field)
-                    if (strcasecmp(key.c_str(), GetLimitFieldKey(kind, field)) == 0)
-                        analysis->rangeTexts[field] = value;
+                if (const int field = FindLimitFieldByKey(kind, key); field >= 0)
+                    analysis->limits.SetText(field, value);
                 if (strcasecmp(key.c_str(), "OPT") == 0) {
                     ApplyOldOptionWord(*analysis, kind, std::strtoul(value.c_str(), nullptr, 10),
                                        doc.circuitFile.version);

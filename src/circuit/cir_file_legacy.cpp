@@ -808,7 +808,7 @@ struct CSharedSettings {
     {
         const int field = GetTemperatureFieldIndex(analysis.analysisKind);
         if (field >= 0)
-            temperature = analysis.rangeTexts[field];
+            temperature = analysis.limits.Text(field);
     }
 };
 
@@ -878,7 +878,7 @@ void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind)
         if (version < kFirstOwnSettingsVersion) {
             const int field = GetTemperatureFieldIndex(kind);
             if (field >= 0 && temperatureField >= 0)
-                other->rangeTexts[field] = transient->rangeTexts[temperatureField];
+                other->limits.SetText(field, transient->limits.Text(temperatureField));
             other->temperatureMethod = transient->temperatureMethod;
             other->stateVariablesOption = transient->stateVariablesOption;
             other->stateVariablesMode = transient->stateVariablesMode;
@@ -887,7 +887,7 @@ void FixUpOlderAnalysisDocs(CCTDoc& doc, int lastLimitsKind)
     }
     if (version == kOldestKeywordVersion && lastLimitsKind >= 0) {
         CG2DDoc* last = doc.AnalysisDoc(lastLimitsKind);
-        const std::string second = TrimmedLine(last->rangeTexts[kDcName2]);
+        const std::string second = TrimmedLine(last->limits.Text(kDcName2));
         const bool named =
             !second.empty() && strcasecmp(second.c_str(), "None") != 0 && second != "0";
         last->dcSweepMethod[0] = kSweepNone;   // Auto

@@ -33,17 +33,17 @@ bool NamedAny(const std::string& text, std::initializer_list<const char*> names)
     return false;
 }
 
-// The range fields of a kind's limits that name parts.
+// The range field names a part that a rename follows: a part's name, or nodes.
+bool NamesPart(const CLimitField& field)
+{
+    return field.value == CLimitValue::Part || field.value == CLimitValue::Nodes;
+}
+
+// The key is that of a range field of the kind's limits that names parts.
 bool NamesPartField(int kind, const std::string& key)
 {
-    switch (kind) {
-    case 1: return NamedAny(key, {"NInput", "NOutput"});
-    case 2: return NamedAny(key, {"I2", "I1"});
-    case 3:
-    case 4: return NamedAny(key, {"ISource", "ResLoad"});
-    case 5: return Named(key, "ProbeName");
-    default: return false;
-    }
+    const CLimitField* field = FindLimitField(kind, FindLimitFieldByKey(kind, key));
+    return field && NamesPart(*field);
 }
 
 // The kept sections of the name, in file order.
@@ -94,9 +94,9 @@ void CThread::RenameInAnalysisLimits(const char* oldName, const char* newName)
             RenameInString(main, row.yExpression, oldName, newName, false);
             RenameInString(main, row.readYExpression, oldName, newName, false);
         }
-        for (int field = 0; field < GetLimitFieldCount(kind) && field < kRangeTextCount; ++field)
-            if (NamesPartField(kind, GetLimitFieldKey(kind, field)))
-                RenameInString(main, analysis->rangeTexts[field], oldName, newName, false);
+        for (const CLimitField& field : LimitFieldsOf(kind))
+            if (NamesPart(field))
+                RenameInString(main, analysis->limits.Field(field.id), oldName, newName, false);
     }
     for (CKeptSection* section : KeptSections(*doc, "WaveForm"))
         RenameKeyLines(*this, *doc, *section, oldName, newName,

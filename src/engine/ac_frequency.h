@@ -38,9 +38,6 @@ struct CACSettings {
 
     int32_t configuredMethod = kAcStepLog;   // the limits' step method
     std::vector<double> frequencies;          // the List method's values
-    double dynamicFrequency = 0.0;            // the Dynamic AC settings' single frequency (0: none)
-    std::string messageText;                  // the frequency text messages cite
-    std::string secondText;
     int32_t rememberedMonteCarlo = -1;        // the counts at the last AC operating point
     int32_t rememberedStepping = -1;
     int32_t rememberedSteppingFlag = 0;

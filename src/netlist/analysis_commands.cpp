@@ -254,9 +254,9 @@ int CThread::DotTran(const char* statement)
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
     const Tokens t(table);
-    std::string* fields = document->rangeTexts;
+    CLimitsRecord& fields = document->limits;
     if (t[2].empty()) {
-        fields[kTranTimeRange] = t[1];
+        fields.SetText(kTranTimeRange, t[1]);
         return kStatusOk;
     }
     const double printStep = ::EvalValue(t[1].c_str(), this);
@@ -265,22 +265,22 @@ int CThread::DotTran(const char* statement)
     if (!(printStep >= 0.0))
         return ReportTranValue(*this, statement, ValueCheckText(kMsgParamNotPositive, "TSTEP", printStep));
     if (printStep == 0.0) {
-        const std::string& points = fields[kTranPoints];
+        const std::string& points = fields.Text(kTranPoints);
         ReportTranValue(*this, statement,
                         "%WTSTEP=0: the number of points stays " + (points.empty() ? "the default" : points) + ".");
     } else {
-        fields[kTranPoints] = FormatG(::EvalValue(t[2].c_str(), this) / printStep + 1);
+        fields.SetText(kTranPoints, FormatG(::EvalValue(t[2].c_str(), this) / printStep + 1));
     }
-    fields[kTranTimeRange] = t[2];
+    fields.SetText(kTranTimeRange, t[2]);
     int next = 3;
     if (t.Has(3) && t[3] != "UIC") {
-        fields[kTranTimeRange] += "," + t[3];
+        fields.Field(kTranTimeRange) += "," + t[3];
         ++next;
         if (t.Has(4) && t[4] != "UIC") {
             // 0 asks for the default step; a step below 0 would run time backwards.
             if (const double maxStep = ::EvalValue(t[4].c_str(), this); !(maxStep >= 0.0))
                 return ReportTranValue(*this, statement, ValueCheckText(kMsgParamNegative, "TMAX", maxStep));
-            fields[kTranMaxStep] = t[4];
+            fields.SetText(kTranMaxStep, t[4]);
             ++next;
         }
     }
@@ -310,19 +310,19 @@ int CThread::DotAc(const char* statement)
     const double count = NumberOf(t[values]);
     const double fmin = NumberOf(t[values + 1]);
     const double fmax = NumberOf(t[values + 2]);
-    std::string* fields = document->rangeTexts;
+    CLimitsRecord& fields = document->limits;
     if (sweep == "LIN") {
         // As every SPICE reads it, LIN gives the number of points, not of intervals.
-        fields[kAcPoints] = FormatG(count);
+        fields.SetText(kAcPoints, FormatG(count));
     } else if (!keyword) {
-        fields[kAcPoints] = FormatG(count + 1);
+        fields.SetText(kAcPoints, FormatG(count + 1));
     } else if (fmin != 0 && fmax / fmin > 0) {
         const double span = sweep == "DEC" ? std::log10(fmax / fmin) : std::log2(fmax / fmin);
-        fields[kAcPoints] = FormatG(span * count + 1);
+        fields.SetText(kAcPoints, FormatG(span * count + 1));
     }
-    fields[kAcFrequencyRange] = t[values + 2];
+    fields.SetText(kAcFrequencyRange, t[values + 2]);
     if (!t[values + 1].empty())
-        fields[kAcFrequencyRange] += "," + t[values + 1];
+        fields.Field(kAcFrequencyRange) += "," + t[values + 1];
     return kStatusOk;
 }
 
@@ -344,11 +344,11 @@ int CThread::DotNoise(const char* statement)
     for (; t.Has(index) && t[index] != ")"; ++index)
         if (t[index] != "[" && t[index] != "]")
             output += t[index];
-    document->rangeTexts[kAcNoiseOutput] = output;
+    document->limits.SetText(kAcNoiseOutput, output);
     int input = index + 1;
     if (t[input + 1] == "(")
         input += 2;
-    document->rangeTexts[kAcNoiseInput] = t[input];
+    document->limits.SetText(kAcNoiseInput, t[input]);
     // A summary interval after the source asks for the noise report of every frequency.
     if (t.Has(input + 1)) {
         int error = 0;
@@ -409,14 +409,14 @@ int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2D
             name += ' ';
         name += token;
     }
-    document.rangeTexts[nameField] = name;
+    document.limits.SetText(nameField, name);
     document.dcSweepMethod[variable] = method;
     document.dcVariableKind[variable] = variableKind;
 
-    std::string* fields = document.rangeTexts;
+    CLimitsRecord& fields = document.limits;
     if (method == kSweepList) {
         int consumed = 0;
-        fields[rangeField] = JoinTokens(table, index, &consumed);
+        fields.SetText(rangeField, JoinTokens(table, index, &consumed));
         return index + consumed;
     }
     const std::string start = t[index];
@@ -430,11 +430,11 @@ int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2D
         range += "," + FormatG(std::exp(std::log(logBase) / stepValue), "%.16g");
     else if (!step.empty())
         range += "," + step;
-    fields[rangeField] = range;
+    fields.SetText(rangeField, range);
     const double startValue = ::EvalValue(start.c_str(), this);
     const double endValue = ::EvalValue(end.c_str(), this);
     if (variable == 0 && stepValue != 0)
-        fields[kDcPoints] = FormatG((endValue - startValue) / stepValue);
+        fields.SetText(kDcPoints, FormatG((endValue - startValue) / stepValue));
     if (!step.empty())
         if (const int message = CheckSweepRange(logBase, startValue, endValue, stepValue))
             status = ReportAtOrigin(this, CurrentStatementOrigin(), statement, message, name.c_str());
@@ -475,7 +475,7 @@ int CThread::DotTemp(const char* statement)
     for (const int kind : {kAnalysisTransient, kAnalysisAc, kAnalysisDc}) {
         if (CG2DDoc* document = LimitsDocument(kind)) {
             document->temperatureFromTemp = 1;
-            document->rangeTexts[GetTemperatureFieldIndex(kind)] = list;
+            document->limits.SetText(GetTemperatureFieldIndex(kind), list);
             document->temperatureMethod = values > 1 ? 1 : 0;   // a list, or one value
         }
     }

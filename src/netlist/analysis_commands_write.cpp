@@ -191,7 +191,7 @@ std::string CThread::WriteNoiseCommand(int dialect)
     const CG2DDoc* document = LimitsDocument(kAnalysisAc);
     if (!document)
         return "";
-    const std::string& field = document->rangeTexts[kAcNoiseOutput];
+    const std::string& field = document->limits.Text(kAcNoiseOutput);
     const size_t comma = field.find(',');
     const std::string output = TrimmedCopy(field.substr(0, comma));
     const std::string reference = comma == std::string::npos ? "" : TrimmedCopy(field.substr(comma + 1));
@@ -212,7 +212,7 @@ std::string CThread::WriteNoiseCommand(int dialect)
         const std::string second = written(reference);
         nodes += "," + (second.empty() ? reference : second);
     }
-    return ".NOISE V(" + nodes + ") " + document->rangeTexts[kAcNoiseInput] + " 10";
+    return ".NOISE V(" + nodes + ") " + document->limits.Text(kAcNoiseInput) + " 10";
 }
 
 std::string CThread::WriteTempCommand(int fromTemp, const std::string& temperature, int dialect)

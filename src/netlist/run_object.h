@@ -1671,21 +1671,6 @@ public:
     void StampPSSChargePair(double value, int node1, int node2);
     // ---- end: periodic steady state ----
     // ---- limits and dispatch ----
-    // The range text of a field of the run's analysis limits (dynamic-mode texts while a dynamic mode
-    // runs), with the run section's .DEFINE and .PARAM symbols substituted (plots/limits_data.h).
-    std::string GetLimitField(int field);
-    // A range field as one number, up to three numbers (count: how many were given) or up to three
-    // numbers with their texts. A failure is reported as a message of the field; 15055, else 0.
-    int EvalLimitValue(int field, double* value);
-    int EvalLimitField(int field, double* first, double* second, double* third, int* count);
-    int EvalLimitFieldTexts(int field, struct CRangeValue* first, struct CRangeValue* second,
-                            struct CRangeValue* third, int* count);
-    // A point-count field: 1 for a value below 2; 5 (and 15055) when it does not evaluate.
-    int EvalLimitPointCount(int field, int* count);
-    // A range text into up to three numbers on this run; 0, or 1 with *error (may be null) holding the
-    // failure's message.
-    int EvalRangeText(const char* text, double* first, double* second, double* third, int* count,
-                      std::string* error);
     // The run's numeric-output report (results/numeric_output.h): its stream (null, the document's
     // shared output or ownReport), the case index of the document (-1 none), the print point counts
     // over the analysis's own and over the transformed variable, the characters per line, the branch

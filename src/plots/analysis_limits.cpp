@@ -141,8 +141,7 @@ const char* AnalysisWordOfKind(int kind)
 
 int GetTemperatureFieldIndex(int kind)
 {
-    static constexpr int kFieldOfKind[] = {kTranTemperature, kAcTemperature, kDcTemperature, 6, 9, 2};
-    return kind >= 0 && kind < 6 ? kFieldOfKind[kind] : -1;
+    return FirstLimitFieldOf(kind, CLimitValue::Temperature);
 }
 
 const char* GetLimitFieldLabel(int kind, int field)
@@ -283,7 +282,7 @@ std::string CG2DDoc::GetTemperatureText(int kind) const
     const int field = GetTemperatureFieldIndex(kind);
     if (field < 0)
         return "27";
-    return rangeTexts[field];
+    return limits.Text(field);
 }
 
 bool IsNoiseExpression(const std::string& text)

@@ -1,8 +1,10 @@
-// The analysis limits as plain data: analysis kinds, the meaning of the fourteen range-field texts
-// by kind, the plot rows and the stepping entries. The analysis documents (plots/g2d_doc.h) hold
-// them; the readers and writers of a SPICE text's analysis commands fill and write them.
+// The analysis limits as plain data: analysis kinds, the ids of the range fields by kind (their
+// tables and the record of their texts: netlist/limit_fields.h), the plot rows and the stepping
+// entries. The analysis documents (plots/g2d_doc.h) hold them; the readers and writers of a SPICE
+// text's analysis commands fill and write them.
 #pragma once
 #include "expr/analysis_kinds.h"
+#include "netlist/limit_fields.h"
 #include "plots/curve_style.h"
 #include "support/message_source.h"
 

@@ -207,23 +207,25 @@ const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit) const
 const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
 {
     if (WorkspaceState().dynamicMode.mode < 0 || optimizerMode)
-        return rangeTexts[kAcFrequencyRange];
+        return limits.Text(kAcFrequencyRange);
     if (forEdit || dynamic.currentFrequency == 0.0)
         return dynamic.frequencyList;
     dynamic.currentFrequencyText = PrintG(dynamic.currentFrequency);
     return dynamic.currentFrequencyText;
 }
 
-const std::string& CG2DDoc::RunRangeText(int field) const
+CLimitsRecord CG2DDoc::RunLimits() const
 {
-    if (WorkspaceState().dynamicMode.Running()) {
-        if ((analysisKind == kAnalysisTransient && field == kTranTemperature) ||
-            (analysisKind == kAnalysisAc && field == kAcTemperature))
-            return GetDynamicTemperatureText(false);
-        if (analysisKind == kAnalysisAc && field == kAcFrequencyRange)
-            return GetDynamicFrequencyText(false);
+    CLimitsRecord texts = limits;
+    if (!WorkspaceState().dynamicMode.Running())
+        return texts;
+    if (analysisKind == kAnalysisTransient)
+        texts.SetText(kTranTemperature, GetDynamicTemperatureText(false));
+    if (analysisKind == kAnalysisAc) {
+        texts.SetText(kAcTemperature, GetDynamicTemperatureText(false));
+        texts.SetText(kAcFrequencyRange, GetDynamicFrequencyText(false));
     }
-    return rangeTexts[field];
+    return texts;
 }
 
 std::string& CG2DDoc::GetDynamicSliderStepText()

@@ -8,6 +8,7 @@
 #include "engine/noise_analysis.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
+#include "plots/limits_eval.h"
 #include "plots/g2d_case_loop.h"
 #include "plots/step_sequence.h"
 #include "results/noise_report.h"
@@ -52,12 +53,12 @@ public:
 
     int ResolveNoiseNodes(CThread& run) override
     {
-        const std::string input = TrimmedCopy(doc_.rangeTexts[kAcNoiseInput]);
+        const std::string input = TrimmedCopy(doc_.limits.Text(kAcNoiseInput));
         if (const int message = ResolveNoiseInputSource(run, input)) {
             run.ReportRunMessageId(kLimitsFieldPlace, kAcNoiseInput, 0, input.c_str(), message);
             return kStatusAlreadyReported;
         }
-        const std::string output = TrimmedCopy(doc_.rangeTexts[kAcNoiseOutput]);
+        const std::string output = TrimmedCopy(doc_.limits.Text(kAcNoiseOutput));
         std::string bad;
         if (const int message = ResolveNoiseOutputNodes(run, output, &bad)) {
             run.ReportRunMessageId(kLimitsFieldPlace, kAcNoiseOutput, 0, bad.c_str(), message);
@@ -69,15 +70,17 @@ public:
     int ReadFrequencyRange(CThread& main) override
     {
         CACSettings& settings = doc_.acSettings;
+        const CLimitsRecord limits = doc_.RunLimits();
         CAcRangeFields fields;
         fields.optimizer = doc_.optimizerMode != 0;
         if (settings.method != kAcStepList) {
             double third = 0.0;
-            if (const int status = main.EvalLimitField(kAcFrequencyRange, &fields.high, &fields.low, &third, &fields.count))
+            if (const int status =
+                    EvalLimitField(limits, main, kAcFrequencyRange, &fields.high, &fields.low, &third, &fields.count))
                 return status;
         }
         if (settings.method == kAcStepList || fields.count == 1) {
-            const std::string text = main.GetLimitField(kAcFrequencyRange);
+            const std::string text = GetLimitField(limits, main, kAcFrequencyRange);
             if (const std::optional<std::string> error = main.ParseValueList(text.c_str(), fields.list)) {
                 main.ReportRunMessageFmt(kLimitsFieldPlace, kAcFrequencyRange, 0, text.c_str(), error->c_str());
                 return kStatusAlreadyReported;
@@ -90,8 +93,8 @@ public:
         }
         if (settings.method == kAcStepList || fields.count == 2) {
             double points = 0.0;
-            if (!TrimmedCopy(doc_.rangeTexts[kAcPoints]).empty())
-                if (const int status = main.EvalLimitValue(kAcPoints, &points))
+            if (!TrimmedCopy(limits.Text(kAcPoints)).empty())
+                if (const int status = EvalLimitValue(limits, main, kAcPoints, &points))
                     return status;
             fields.points = static_cast<int>(std::lround(points));
         }
@@ -101,8 +104,8 @@ public:
     int PrepareFrequencySteps(CThread& main) override
     {
         double percent = 0.0;
-        if (doc_.acSettings.method == kAcStepAuto && !TrimmedCopy(doc_.rangeTexts[kAcMaximumChange]).empty())
-            if (const int status = main.EvalLimitValue(kAcMaximumChange, &percent))
+        if (doc_.acSettings.method == kAcStepAuto && !TrimmedCopy(doc_.limits.Text(kAcMaximumChange)).empty())
+            if (const int status = EvalLimitValue(doc_.RunLimits(), main, kAcMaximumChange, &percent))
                 return status;
         return Refused(main, ::PrepareFrequencySteps(doc_.acSettings, percent, false));
     }
@@ -202,7 +205,7 @@ private:
     {
         if (message == kStatusOk)
             return kStatusOk;
-        main.ReportRunMessageId(kLimitsFieldPlace, kAcFrequencyRange, 0, doc_.rangeTexts[kAcFrequencyRange].c_str(),
+        main.ReportRunMessageId(kLimitsFieldPlace, kAcFrequencyRange, 0, doc_.limits.Text(kAcFrequencyRange).c_str(),
                                 message);
         return kStatusAlreadyReported;
     }

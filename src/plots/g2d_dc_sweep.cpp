@@ -13,6 +13,7 @@
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "plots/analysis_limits.h"
+#include "plots/limits_eval.h"
 #include "plots/g2d_case_loop.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -53,7 +54,7 @@ public:
         doc_.dcSweep = CDCSweepSettings{};
         doc_.dcSweep.method[1] = doc_.dcSweepMethod[0];
         doc_.dcSweep.method[2] = doc_.dcSweepMethod[1];
-        doc_.dcSweep.variable2Name = doc_.rangeTexts[kDcName2];
+        doc_.dcSweep.variable2Name = doc_.limits.Text(kDcName2);
         doc_.pointTablesWritten = 0;
         doc_.ForgetPointTables();
     }
@@ -78,10 +79,10 @@ public:
     int ReadPointCount(CThread& main, int* points) override
     {
         *points = 0;
-        if (TrimmedCopy(doc_.rangeTexts[kDcPoints]).empty())
+        if (TrimmedCopy(doc_.limits.Text(kDcPoints)).empty())
             return kStatusOk;
         double value = 0.0;
-        if (const int status = main.EvalLimitValue(kDcPoints, &value))
+        if (const int status = EvalLimitValue(doc_.RunLimits(), main, kDcPoints, &value))
             return status;
         *points = static_cast<int>(std::lround(value));
         return kStatusOk;
@@ -90,8 +91,8 @@ public:
     double ReadMaximumChange(CThread& main) override
     {
         double change = 0.0;
-        if (!TrimmedCopy(doc_.rangeTexts[kMaximumChangeField]).empty())
-            (void)main.EvalLimitValue(kMaximumChangeField, &change);
+        if (!TrimmedCopy(doc_.limits.Text(kMaximumChangeField)).empty())
+            (void)EvalLimitValue(doc_.RunLimits(), main, kMaximumChangeField, &change);
         return change * 0.01;
     }
     bool WorstCaseRun() const override { return doc_.worstCaseDialogOpen != 0; }
@@ -153,7 +154,7 @@ int CG2DDoc::PrepareSweep(CThread* run, int i, bool set)
 int CG2DDoc::ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget* out, bool set)
 {
     const int field = NameField(i);
-    const std::string fieldText = rangeTexts[field];
+    const std::string fieldText = limits.Text(field);
     std::string text = UpperCopy(TrimmedCopy(fieldText));
     CDCRunState& dc = run->dcRun;
     *out = CSweepTarget{};
@@ -256,7 +257,7 @@ int CG2DDoc::ReadSweepRange(CThread* run, int i)
         return ReadSweepList(run, i);
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    if (const int status = run->EvalLimitField(RangeField(i), &values[0], &values[1], &values[2], &count))
+    if (const int status = EvalLimitField(RunLimits(), *run, RangeField(i), &values[0], &values[1], &values[2], &count))
         return status;
     dcSweep.end[i] = count > 0 ? values[0] : 0.0;
     dcSweep.start[i] = count > 1 ? values[1] : 0.0;
@@ -269,7 +270,7 @@ int CG2DDoc::ReadSweepList(CThread* run, int i)
     const int field = RangeField(i);
     std::vector<double>& list = dcSweep.list[i];
     list.clear();
-    const std::string text = run->GetLimitField(field);
+    const std::string text = GetLimitField(RunLimits(), *run, field);
     if (const std::optional<std::string> error = run->ParseValueList(text.c_str(), list)) {
         list.clear();
         dcSweep.count[i] = 0;
@@ -292,8 +293,8 @@ int CG2DDoc::ComputeSweepStep(CThread* run, int i)
     if (message == kStatusOk)
         return kStatusOk;
     const int field = RangeField(i);
-    run->ReportRunMessageAt(kLimitsFieldPlace, field, 0, rangeTexts[field].c_str(), message,
-                            TrimmedCopy(rangeTexts[NameField(i)]).c_str(), nullptr);
+    run->ReportRunMessageAt(kLimitsFieldPlace, field, 0, limits.Text(field).c_str(), message,
+                            TrimmedCopy(limits.Text(NameField(i))).c_str(), nullptr);
     return kStatusAlreadyReported;
 }
 
@@ -363,7 +364,7 @@ bool CG2DDoc::WriteModelParameterSweep(CThread* run, int i, int* status)
         const int field = NameField(i);
         char text[256];
         std::snprintf(text, sizeof text, "%%EThe value %g is not allowed for this model parameter.", value);
-        run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, rangeTexts[field].c_str(), text);
+        run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, limits.Text(field).c_str(), text);
         *status = kStatusAlreadyReported;
     }
     // The devices read the parameters through the model check; none changes the netlist's shape.
@@ -385,7 +386,7 @@ int CG2DDoc::RebindSweepTargets(CThread* run)
 
 std::string CG2DDoc::SweepVariableHeader() const
 {
-    const std::string name = TrimmedCopy(rangeTexts[kDcName1]);
+    const std::string name = TrimmedCopy(limits.Text(kDcName1));
     if (dcSweep.kind[1] == kSweepKindParam)
         return dcSweep.paramName[1];
     if (dcSweep.kind[1] == kSweepKindModelParameter) {
@@ -401,7 +402,7 @@ std::string CG2DDoc::SweepPointText(const CThread& run) const
     std::snprintf(text, sizeof text, "%s=%g", SweepVariableHeader().c_str(), run.dcRun.value[1]);
     std::string result = text;
     if (run.dcRun.target[2].address) {
-        std::snprintf(text, sizeof text, " %s=%g", TrimmedCopy(rangeTexts[kDcName2]).c_str(), run.dcRun.value[2]);
+        std::snprintf(text, sizeof text, " %s=%g", TrimmedCopy(limits.Text(kDcName2)).c_str(), run.dcRun.value[2]);
         result += text;
     }
     return result;
@@ -418,7 +419,7 @@ void CG2DDoc::BeginDCRunOutput(CThread& run)
         branchText += "\n" + stepped;
     if (run.dcRun.target[2].address) {
         char text[256];
-        std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(rangeTexts[kDcName2]).c_str(), run.dcRun.value[2]);
+        std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(limits.Text(kDcName2)).c_str(), run.dcRun.value[2]);
         branchText += text;
     }
     BeginPointRowOutput(run, branchText);

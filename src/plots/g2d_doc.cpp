@@ -8,6 +8,7 @@
 #include "netlist/run_object.h"
 #include "netlist/script_run.h"
 #include "plots/analysis_limits.h"
+#include "plots/limits_eval.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/switch_scope.h"
@@ -211,11 +212,11 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
 
 int CG2DDoc::ReadTemperatureField(CThread& run, int field, double* temperature)
 {
-    if (TrimmedCopy(rangeTexts[field]).empty())
+    if (TrimmedCopy(limits.Text(field)).empty())
         return kStatusOk;
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    if (const int status = run.EvalLimitField(field, &values[0], &values[1], &values[2], &count))
+    if (const int status = EvalLimitField(RunLimits(), run, field, &values[0], &values[1], &values[2], &count))
         return status;
     if (count > 0)
         *temperature = values[0];
@@ -243,7 +244,7 @@ void CG2DDoc::TakeTemperatureText(CThread& run)
         char text[32];
         std::snprintf(text, sizeof text, "%g", run.options.temp);
         if (IsSpice3Dialect(run.CurrentDialect()))
-            rangeTexts[field] = text;
+            limits.SetText(field, text);
         else
             WaitDialog(&run, 0, "E", kMsgOptionTempNotRead, text);
     }
@@ -348,12 +349,6 @@ int CG2DDoc::DrawsPlots() const
 
 // ---- the analysis limits and a SPICE text ----
 
-void CG2DDoc::ClearRangeTexts()
-{
-    for (std::string& text : rangeTexts)
-        std::string().swap(text);
-}
-
 void CG2DDoc::ResetForSpiceText()
 {
     FreeRows();
@@ -361,7 +356,7 @@ void CG2DDoc::ResetForSpiceText()
         operPointOption = true;
     pendingRowCount = 0;
     noiseReportMark = 0;
-    ClearRangeTexts();
+    limits.Clear();
     // What only the text's commands give: reading the same text again must not add them twice.
     for (CStepParam& entry : stepEntries)
         entry = CStepParam();
@@ -383,7 +378,7 @@ void CG2DDoc::MarkUsedSymbols(CThread* run)
     };
     {
         CSwitchScope quiet(run->messagesSuppressed, 1);
-        for (const std::string& text : rangeTexts)
+        for (const std::string& text : limits)
             mark(text);
     }
     for (const std::string& text : setupTexts)

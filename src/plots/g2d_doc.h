@@ -32,7 +32,6 @@
 
 class CThread;
 
-constexpr int kRangeTextCount = 14;   // the range fields of the analysis limits
 constexpr int kSetupTextCount = 3;    // further set-up texts that may name symbols
 
 class CG2DDoc : public CANDoc {
@@ -133,7 +132,7 @@ public:
     int32_t onBehalfKind = -1;           // the kind code of the analysis an AC run serves; -1 none
 
     // ---- The analysis limits as a SPICE text's commands fill them ----
-    std::string rangeTexts[kRangeTextCount];
+    CLimitsRecord limits;             // the range fields' texts by field id (netlist/limit_fields.h)
     std::string setupTexts[kSetupTextCount];
     std::vector<CLimitRow> plotRows;
     int32_t pendingRowCount = 0;
@@ -145,7 +144,6 @@ public:
     // A SPICE text's .NOISE with a summary interval: the noise report goes into the numeric output.
     int32_t noiseReportMark = 0;
     void FreeRows() { std::vector<CLimitRow>().swap(plotRows); }
-    void ClearRangeTexts();
     // Before the commands of a SPICE text are read: no plot rows, range texts, stepping entries, watch
     // or worst-case outputs, no temperature from .TEMP, and for the
     // transient, AC and stability analyses an operating point first.
@@ -412,7 +410,7 @@ public:
     // Sets the program-wide template selection from analysisKind and probeMode and the field count
     // of the current analysis kind (into *count when given); the range texts, or null for a kind
     // outside 0..5.
-    std::string* SelectLimitsTemplate(int* count);
+    CLimitsRecord* SelectLimitsTemplate(int* count);
     // The load resistor the distortion settings name ("" none); the distortion set-up overrides it.
     virtual std::string KnownLoadResistor() const { return {}; }
 
@@ -449,9 +447,9 @@ public:
     const std::string& GetDynamicTemperatureText(bool forEdit) const;
     // The frequency text of Dynamic AC by the same rule.
     const std::string& GetDynamicFrequencyText(bool forEdit) const;
-    // The text of a range field as the run reads it: while a dynamic mode runs, its temperature in
-    // the transient and AC temperature fields and its frequencies in the AC frequency field.
-    const std::string& RunRangeText(int field) const;
+    // The limits as the run reads them: while a dynamic mode runs, its temperature in the transient
+    // and AC temperature fields and its frequencies in the AC frequency field.
+    CLimitsRecord RunLimits() const;
     // The slider-step text of the mode that is on.
     std::string& GetDynamicSliderStepText();
     // One run of the mode that is on: Dynamic DC the operating point through the transient route,

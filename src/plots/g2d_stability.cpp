@@ -114,18 +114,18 @@ void UnitCircleCrossing(double x1, double y1, double x2, double y2, double* cx, 
 
 void CG2DDoc::ShareStabilitySettings(CThread& run)
 {
-    std::string& method = rangeTexts[kStabilityMethod];
+    std::string& method = limits.Field(kStabilityMethod);
     if (!IsMiddlebrook(method) && strcasecmp(TrimmedCopy(method).c_str(), "Tian") != 0)
         method = "Tian";
     CLoopGainState& state = run.loopGainState;
-    state.name = TrimmedCopy(rangeTexts[kStabilityProbeName]);
+    state.name = TrimmedCopy(limits.Text(kStabilityProbeName));
     state.tian = !IsMiddlebrook(method);
     state.Unbind();
 }
 
 int CG2DDoc::FindLoopGainProbe(CThread& run)
 {
-    const std::string name = TrimmedCopy(rangeTexts[kStabilityProbeName]);
+    const std::string name = TrimmedCopy(limits.Text(kStabilityProbeName));
     run.loopGainState.Unbind();
     if (name.empty()) {
         WaitDialog(&run, 0, "E", kMsgNoProbeName);

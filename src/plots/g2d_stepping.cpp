@@ -17,6 +17,7 @@
 #include "netlist/run_object.h"
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
+#include "plots/limits_eval.h"
 #include "plots/step_sequence.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -305,9 +306,9 @@ int BindEntry(CThread& run, const CStepParam& entry, int row, bool ac, CBoundSte
 int TemperatureValues(CG2DDoc& document, CThread& run, int field, std::vector<double>& values)
 {
     values.clear();
-    const std::string text = TrimmedCopy(document.rangeTexts[field]);
+    const std::string text = TrimmedCopy(document.limits.Text(field));
     if (document.temperatureMethod == 1) {
-        const std::string list = run.GetLimitField(field);
+        const std::string list = GetLimitField(document.RunLimits(), run, field);
         if (const std::optional<std::string> error = run.ParseValueList(list.c_str(), values)) {
             run.ReportRunMessageFmt(kLimitsFieldPlace, field, 0, list.c_str(), error->c_str());
             return kStatusAlreadyReported;
@@ -321,7 +322,8 @@ int TemperatureValues(CG2DDoc& document, CThread& run, int field, std::vector<do
             return kStatusOk;
         double parts[3] = {0.0, 0.0, 0.0};
         int count = 0;
-        if (const int status = run.EvalLimitField(field, &parts[0], &parts[1], &parts[2], &count))
+        if (const int status =
+                EvalLimitField(document.RunLimits(), run, field, &parts[0], &parts[1], &parts[2], &count))
             return status;
         if (count == 0)
             return kStatusOk;

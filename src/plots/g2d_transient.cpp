@@ -32,7 +32,7 @@ bool DistortionKind(int kind)
 // Evaluates a range field into up to three numbers. 0, or 15055 after the field's message.
 int EvalField(CG2DDoc& document, CThread* run, int field, double values[3], int* count)
 {
-    const std::string& text = document.rangeTexts[field];
+    const std::string& text = document.limits.Text(field);
     if (EvalRangeValues(text.c_str(), values, count, run) == 0)
         return kStatusOk;
     // Evaluated again item by item for the message of the failing one.
@@ -51,7 +51,7 @@ int EvalField(CG2DDoc& document, CThread* run, int field, double values[3], int*
 int EvalFieldInt(CG2DDoc& document, CThread* run, int field, int* value)
 {
     *value = 0;
-    if (document.rangeTexts[field].empty())
+    if (document.limits.Text(field).empty())
         return kStatusOk;
     double values[3];
     int count = 0;
@@ -131,7 +131,7 @@ void CG2DDoc::RestoreStartOptions(CThread& run)
 int CG2DDoc::SetTimeStep(CThread* run)
 {
     CTimeStepRequest request;
-    if (!rangeTexts[kTranMaxStep].empty()) {
+    if (!limits.Text(kTranMaxStep).empty()) {
         double values[3];
         int count = 0;
         if (const int status = EvalField(*this, run, kTranMaxStep, values, &count))

@@ -65,10 +65,10 @@ int CeilCount(double value)
 std::string CG2DDoc::WriteTranCommand(CThread* run) const
 {
     const std::string range =
-        rangeTexts[kTranTimeRange].empty() ? GetLimitFieldLabel(kAnalysisTransient, kTranTimeRange)
-                                           : rangeTexts[kTranTimeRange];
+        limits.Text(kTranTimeRange).empty() ? GetLimitFieldLabel(kAnalysisTransient, kTranTimeRange)
+                                           : limits.Text(kTranTimeRange);
     const ThreeFields times = Split(range, false);
-    double points = EvalValue(rangeTexts[kTranPoints].c_str(), run);
+    double points = EvalValue(limits.Text(kTranPoints).c_str(), run);
     if (points == 0)
         points = 51;
     const double tmax = EvalValue(times.first, run);
@@ -79,8 +79,8 @@ std::string CG2DDoc::WriteTranCommand(CThread* run) const
     else
         statement += FormatG(points >= 11 ? tmax / (points - 1) : tmax * 0.1) + " ";
     statement += std::string(times.first) + " " + times.second + " ";
-    if (EvalValue(rangeTexts[kTranMaxStep].c_str(), run) > 0)
-        statement += rangeTexts[kTranMaxStep] + " ";
+    if (EvalValue(limits.Text(kTranMaxStep).c_str(), run) > 0)
+        statement += limits.Text(kTranMaxStep) + " ";
     if (!operPointOption && !operPointOnlyOption)
         statement += "UIC";
     return TrimmedCopy(statement);
@@ -88,8 +88,8 @@ std::string CG2DDoc::WriteTranCommand(CThread* run) const
 
 std::string CG2DDoc::WriteAcCommand() const
 {
-    const ThreeFields frequencies = Split(rangeTexts[kAcFrequencyRange], false);
-    double points = NumberOf(rangeTexts[kAcPoints].c_str());
+    const ThreeFields frequencies = Split(limits.Text(kAcFrequencyRange), false);
+    double points = NumberOf(limits.Text(kAcPoints).c_str());
     if (points == 0)
         points = 51;
     const double fmax = NumberOf(frequencies.first);
@@ -113,8 +113,8 @@ std::string CG2DDoc::WriteAcCommand() const
 
 std::string CG2DDoc::WriteDcSweep(CThread* run, int variable, int dialect) const
 {
-    const std::string& nameField = rangeTexts[variable == 0 ? kDcName1 : kDcName2];
-    const std::string& range = rangeTexts[variable == 0 ? kDcRange1 : kDcRange2];
+    const std::string& nameField = limits.Text(variable == 0 ? kDcName1 : kDcName2);
+    const std::string& range = limits.Text(variable == 0 ? kDcRange1 : kDcRange2);
     const int method = dcSweepMethod[variable];
     const std::string name = nameField.empty() ? "0" : nameField;
 

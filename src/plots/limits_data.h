@@ -1,12 +1,14 @@
-// The range fields of every analysis kind: their names, circuit-file keys, defaults and help texts,
-// the Analysis Limits templates, and the program-wide choice of the template in use.
+// The range fields of every analysis kind as the Analysis Limits window shows them (over the field
+// tables of netlist/limit_fields.h): their names, defaults and help texts, the window's templates,
+// and the program-wide choice of the template in use.
 #pragma once
+#include "netlist/limit_fields.h"
+
 #include <string>
 
 class CG2DDoc;
 class CThread;
 
-constexpr int kLimitKindCount = 6;          // transient .. stability
 constexpr int kLimitEditIdBase = 17131;     // edit control of range field i: base + i
 
 // Number of range fields of the kind (0 for a kind outside 0..5).
@@ -33,7 +35,7 @@ const char* GetLimitsDialogTitle(int templateId);
 // The template selection that CG2DDoc::SelectLimitsTemplate sets.
 struct CLimitsTemplateSelection {
     int templateId = 0;
-    std::string* rangeTexts = nullptr;   // the document's range texts; null for a kind outside 0..5
+    CLimitsRecord* limits = nullptr;   // the document's limits; null for a kind outside 0..5
     int fieldCount = 0;
 };
 extern CLimitsTemplateSelection LimitsTemplate;

@@ -1,8 +1,8 @@
-// Range texts of the analysis limits turned into numbers for a run.
+#include "plots/limits_eval.h"
+
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/analysis_limits.h"
-#include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
@@ -75,24 +75,23 @@ int EvalRangeValues(const char* text, CRangeValue* first, CRangeValue* second, C
     return 0;
 }
 
-std::string CThread::GetLimitField(int field)
+std::string GetLimitField(const CLimitsRecord& limits, CThread& run, int field)
 {
-    CG2DDoc* doc = GetAnalysisDoc();
-    if (!doc || field < 0 || field >= kRangeTextCount)
+    if (field < 0 || field >= kLimitFieldMax)
         return {};
-    const std::string& text = doc->RunRangeText(field);
+    const std::string& text = limits.Text(field);
     std::string substituted;
-    if (SubstituteDefines(text.c_str(), 0, substituted) != kStatusOk)
+    if (run.SubstituteDefines(text.c_str(), 0, substituted) != kStatusOk)
         return text;
     return substituted;
 }
 
-int CThread::EvalRangeText(const char* text, double* first, double* second, double* third, int* count,
-                           std::string* error)
+int EvalRangeText(CThread& run, const char* text, double* first, double* second, double* third, int* count,
+                  std::string* error)
 {
     CRangeValue values[3];
-    const int failed = ::EvalRangeValues(text, &values[0], second ? &values[1] : nullptr,
-                                         second && third ? &values[2] : nullptr, count, error, this);
+    const int failed = EvalRangeValues(text, &values[0], second ? &values[1] : nullptr,
+                                       second && third ? &values[2] : nullptr, count, error, &run);
     if (first)
         *first = values[0].value;
     if (second)
@@ -112,38 +111,39 @@ int ReportFieldFailure(CThread& run, int field, const std::string& text, const s
 
 } // namespace
 
-int CThread::EvalLimitValue(int field, double* value)
+int EvalLimitValue(const CLimitsRecord& limits, CThread& run, int field, double* value)
 {
-    const std::string text = GetLimitField(field);
+    const std::string text = GetLimitField(limits, run, field);
     std::string error;
-    if (EvalRangeText(text.c_str(), value, nullptr, nullptr, nullptr, &error))
-        return ReportFieldFailure(*this, field, text, error);
+    if (EvalRangeText(run, text.c_str(), value, nullptr, nullptr, nullptr, &error))
+        return ReportFieldFailure(run, field, text, error);
     return kStatusOk;
 }
 
-int CThread::EvalLimitField(int field, double* first, double* second, double* third, int* count)
+int EvalLimitField(const CLimitsRecord& limits, CThread& run, int field, double* first, double* second,
+                   double* third, int* count)
 {
-    const std::string text = GetLimitField(field);
+    const std::string text = GetLimitField(limits, run, field);
     std::string error;
-    if (EvalRangeText(text.c_str(), first, second, third, count, &error))
-        return ReportFieldFailure(*this, field, text, error);
+    if (EvalRangeText(run, text.c_str(), first, second, third, count, &error))
+        return ReportFieldFailure(run, field, text, error);
     return kStatusOk;
 }
 
-int CThread::EvalLimitFieldTexts(int field, CRangeValue* first, CRangeValue* second, CRangeValue* third,
-                                 int* count)
+int EvalLimitFieldTexts(const CLimitsRecord& limits, CThread& run, int field, CRangeValue* first,
+                        CRangeValue* second, CRangeValue* third, int* count)
 {
-    const std::string text = GetLimitField(field);
+    const std::string text = GetLimitField(limits, run, field);
     std::string error;
-    if (::EvalRangeValues(text.c_str(), first, second, third, count, &error, this))
-        return ReportFieldFailure(*this, field, text, error);
+    if (EvalRangeValues(text.c_str(), first, second, third, count, &error, &run))
+        return ReportFieldFailure(run, field, text, error);
     return kStatusOk;
 }
 
-int CThread::EvalLimitPointCount(int field, int* count)
+int EvalLimitPointCount(const CLimitsRecord& limits, CThread& run, int field, int* count)
 {
     double value = 0.0;
-    if (const int status = EvalLimitValue(field, &value)) {
+    if (const int status = EvalLimitValue(limits, run, field, &value)) {
         *count = 5;
         return status;
     }

@@ -429,7 +429,7 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
     if (!keepExpressions) {
         const int count = GetLimitFieldCount(analysisKind);
         for (int field = 0; field < count; ++field) {
-            std::string& text = rangeTexts[field];
+            std::string& text = limits.Field(field);
             if (!text.empty())
                 continue;
             text = GetLimitFieldDefault(this, analysisKind, field);

@@ -8,6 +8,7 @@
 #include "plots/analysis_message_view.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/limits_eval.h"
 #include "plots/row_expressions.h"
 #include "results/noise_report.h"
 #include "results/numeric_output.h"
@@ -92,12 +93,13 @@ public:
             return kStatusOk;
         double runs = 1.0;
         if (CThread* run = MainRun())
-            if (const int status = run->EvalLimitValue(kRetraceRunsField, &runs))
+            if (const int status = EvalLimitValue(doc_.RunLimits(), *run, kRetraceRunsField, &runs))
                 return status;
         // Fewer than one run is no run at all: the field is wrong, not the analysis finished.
         if (!(runs >= 1.0)) {
             if (CThread* run = MainRun())
-                run->ReportRunMessageId(kLimitsFieldPlace, kRetraceRunsField, 0, doc_.rangeTexts[kRetraceRunsField].c_str(),
+                run->ReportRunMessageId(kLimitsFieldPlace, kRetraceRunsField, 0,
+                                        doc_.limits.Text(kRetraceRunsField).c_str(),
                                         kMsgRetraceRunsTooFew);
             return kStatusAlreadyReported;
         }

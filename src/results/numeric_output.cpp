@@ -333,8 +333,9 @@ std::string CG2DDoc::PrintRunOptions() const
         std::snprintf(buffer, sizeof buffer, "%-*s %s\n", width, label.c_str(), value.c_str());
         text += buffer;
     };
+    const CLimitsRecord texts = RunLimits();
     auto field = [&](int index, const char* prefix) {
-        const std::string value = RunRangeText(index);
+        const std::string& value = texts.Text(index);
         line(GetLimitFieldName(kind, index), *prefix ? std::string(prefix) + " " + value : value);
     };
     static constexpr const char* kFrequencyMethods[] = {"Auto", "Linear", "Log", "List"};
@@ -351,7 +352,7 @@ std::string CG2DDoc::PrintRunOptions() const
         field(kDcName2, "");
         field(kDcRange2, "");
         line(GetLimitFieldName(kind, kDcTemperature),
-             std::string(temperatureMethodName) + " " + RunRangeText(kDcTemperature));
+             std::string(temperatureMethodName) + " " + texts.Text(kDcTemperature));
         field(kDcPoints, "");
         field(6, "");
     } else {

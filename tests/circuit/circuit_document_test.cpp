@@ -557,7 +557,7 @@ TEST_F(AnalysisStart, TransientStartPreparesTheRunAndEndingReturnsToEditing)
     EXPECT_EQ(run->runSection, 0);
     EXPECT_EQ(run->generationStatus, kStatusOk);
     // The text's .TRAN filled the transient limits; the matrix is set up for the transient.
-    EXPECT_EQ(transient->rangeTexts[kTranTimeRange], "2M");
+    EXPECT_EQ(transient->limits.Text(kTranTimeRange), "2M");
     EXPECT_NE(run->engine.setUp.transientMatrix, nullptr);
     // Without a window the limits are neither prepared nor opened.
     EXPECT_EQ(transient->steps,
@@ -577,7 +577,7 @@ TEST_F(AnalysisStart, EndingWithoutKeepTextWritesTheLimitsBackIntoTheText)
 {
     Open("rc_pulse.cir");
     ASSERT_EQ(doc->RunAnalysisCommand(0, 0), kStatusOk) << Messages();
-    Analysis(0)->rangeTexts[kTranTimeRange] = "5m";
+    Analysis(0)->limits.SetText(kTranTimeRange, "5m");
     doc->closeallanalysisports(0);
     ExpectEditing();
     EXPECT_NE(doc->GetText().find("5m"), std::string::npos) << doc->GetText();

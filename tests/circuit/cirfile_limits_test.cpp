@@ -100,7 +100,7 @@ TEST_F(CircuitLimits, TheRangeFieldsOfEveryKindAreReadByTheirKeys)
             if (std::string(GetLimitFieldKey(c.kind, i)) == c.key)
                 field = i;
         ASSERT_GE(field, 0);
-        EXPECT_EQ(analysis->rangeTexts[field], c.text);
+        EXPECT_EQ(analysis->limits.Text(field), c.text);
     }
     // Sweep methods by their names; the operating-point options of the window sections.
     EXPECT_EQ(doc.AnalysisDoc(1)->acSweepMethod, kSweepLinear);
@@ -258,12 +258,12 @@ TEST_F(CircuitLimits, AnalysisNamesAndKeysAreMatchedWithoutCase)
                           "[WaveForm]\nYExp=EARLY\nAnalysis=AC\nyexp=V(2)\nOPTIONS=output,linearY,bogus\nplt=1234\n"));
     CCTDoc doc(kDocSchematic);
     Open(doc, path);
-    EXPECT_EQ(doc.AnalysisDoc(0)->rangeTexts[kTranTimeRange], "3m");
-    EXPECT_EQ(doc.AnalysisDoc(0)->rangeTexts[kTranPoints], "12");
-    EXPECT_EQ(doc.AnalysisDoc(1)->rangeTexts[kAcFrequencyRange], "");
-    EXPECT_EQ(doc.AnalysisDoc(3)->rangeTexts[0], "5K");
-    EXPECT_EQ(doc.AnalysisDoc(3)->rangeTexts[10], "3");
-    EXPECT_EQ(doc.AnalysisDoc(2)->rangeTexts[kDcName1], "V7");
+    EXPECT_EQ(doc.AnalysisDoc(0)->limits.Text(kTranTimeRange), "3m");
+    EXPECT_EQ(doc.AnalysisDoc(0)->limits.Text(kTranPoints), "12");
+    EXPECT_EQ(doc.AnalysisDoc(1)->limits.Text(kAcFrequencyRange), "");
+    EXPECT_EQ(doc.AnalysisDoc(3)->limits.Text(0), "5K");
+    EXPECT_EQ(doc.AnalysisDoc(3)->limits.Text(10), "3");
+    EXPECT_EQ(doc.AnalysisDoc(2)->limits.Text(kDcName1), "V7");
     EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[0], kSweepList);
     EXPECT_EQ(doc.AnalysisDoc(2)->dcSweepMethod[1], kSweepLog);
     ASSERT_EQ(doc.AnalysisDoc(1)->plotRows.size(), 1u);
@@ -335,8 +335,8 @@ TEST_F(CircuitLimits, TheOldOptionWordAndTheSteppingNames)
 // What an analysis document runs by that older files may say otherwise than current ones.
 void ExpectSameRunSettings(const CG2DDoc& again, const CG2DDoc& opened)
 {
-    for (int field = 0; field < kRangeTextCount; ++field)
-        EXPECT_EQ(again.rangeTexts[field], opened.rangeTexts[field]) << "field " << field;
+    for (int field = 0; field < kLimitFieldMax; ++field)
+        EXPECT_EQ(again.limits.Text(field), opened.limits.Text(field)) << "field " << field;
     EXPECT_EQ(again.temperatureMethod, opened.temperatureMethod);
     EXPECT_EQ(again.stateVariablesOption, opened.stateVariablesOption);
     EXPECT_EQ(again.stateVariablesMode, opened.stateVariablesMode);
@@ -403,7 +403,7 @@ TEST_F(CircuitLimits, AnOlderFileSavedRunsItsAnalysesAsOpened)
     WriteBytes(dir / "older.cir", Crlf(std::string("[Main]\nFileType=CIR\n") + cases[0]));
     Open(opened, dir / "older.cir");
     const CG2DDoc& dc = *opened.AnalysisDoc(kAnalysisDc);
-    EXPECT_EQ(dc.rangeTexts[GetTemperatureFieldIndex(kAnalysisDc)], "0,50");
+    EXPECT_EQ(dc.limits.Text(GetTemperatureFieldIndex(kAnalysisDc)), "0,50");
     EXPECT_EQ(dc.temperatureMethod, 1);
     EXPECT_EQ(dc.stateVariablesMode, 2);
     EXPECT_EQ(dc.runOption, 1);

@@ -391,7 +391,7 @@ TEST_F(RenameComponentsTest, TheAnalysisSettingsFollowInTheDocumentsAndTheSavedF
     const auto field = [this](int kind, const char* key) {
         for (int f = 0; f < GetLimitFieldCount(kind); ++f)
             if (std::string(GetLimitFieldKey(kind, f)) == key)
-                return doc.AnalysisDoc(kind)->rangeTexts[f];
+                return doc.AnalysisDoc(kind)->limits.Text(f);
         return std::string("(no field)");
     };
     EXPECT_EQ(field(0, "TRange"), "R1,0");   // no field that names a part

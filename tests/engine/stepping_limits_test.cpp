@@ -29,13 +29,13 @@ TEST_F(SteppingLimits, AnEmptyFrequencyListIsRefused)
     analysis.acSweepMethod = kSweepList;
     for (const char* text : {"", " , "}) {
         SCOPED_TRACE(std::string("'") + text + "'");
-        analysis.rangeTexts[kAcFrequencyRange] = text;
+        analysis.limits.SetText(kAcFrequencyRange, text);
         EXPECT_EQ(analysis.AC(), kStatusAlreadyReported);
         EXPECT_NE(Messages().find("The frequency list has no values."), std::string::npos) << Messages();
         EXPECT_EQ(run->engine.acRun.analysisPoints, 0);
     }
     // With values the list runs: one point each.
-    analysis.rangeTexts[kAcFrequencyRange] = "100, 10";
+    analysis.limits.SetText(kAcFrequencyRange, "100, 10");
     EXPECT_EQ(analysis.AC(), kStatusOk) << Messages();
     EXPECT_EQ(run->engine.acRun.analysisPoints, 2);
 }
@@ -43,13 +43,13 @@ TEST_F(SteppingLimits, AnEmptyFrequencyListIsRefused)
 TEST_F(SteppingLimits, AnEmptyTemperatureListIsRefused)
 {
     analysis.temperatureMethod = 1;
-    analysis.rangeTexts[kAcTemperature] = "";
+    analysis.limits.SetText(kAcTemperature, "");
     EXPECT_EQ(analysis.AC(), kStatusAlreadyReported);
     EXPECT_NE(Messages().find("The temperature list has no values."), std::string::npos) << Messages();
     EXPECT_EQ(run->engine.acRun.analysisPoints, 0);
 
     // Two temperatures: two cases of the three frequencies (each case counts its own points).
-    analysis.rangeTexts[kAcTemperature] = "0, 50";
+    analysis.limits.SetText(kAcTemperature, "0, 50");
     EXPECT_EQ(analysis.AC(), kStatusOk) << Messages();
     EXPECT_EQ(run->engine.acRun.analysisPoints, 6);
     EXPECT_EQ(analysis.steppingCount, 1);   // the stepping is over: one case again

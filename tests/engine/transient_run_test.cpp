@@ -93,7 +93,7 @@ protected:
     void Load(const std::string& text, std::initializer_list<const char*> probes)
     {
         ASSERT_NO_FATAL_FAILURE(GenerateText(text));
-        ASSERT_FALSE(analysis.rangeTexts[kTranTimeRange].empty());
+        ASSERT_FALSE(analysis.limits.Text(kTranTimeRange).empty());
         for (const char* name : probes) {
             const int entry = run->nodes.FindName(name);
             ASSERT_GE(entry, 0) << name;

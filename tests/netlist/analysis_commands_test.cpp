@@ -132,14 +132,13 @@ AnalysisCommandsTest* AnalysisCommandsTest::current = nullptr;
 // What a round trip must keep of an analysis document's limits.
 struct LimitsSnapshot {
     explicit LimitsSnapshot(const CG2DDoc& document)
-        : rows(document.plotRows), steps(document.stepEntries.begin(), document.stepEntries.end()),
+        : limits(document.limits), rows(document.plotRows),
+          steps(document.stepEntries.begin(), document.stepEntries.end()),
           acSweepMethod(document.acSweepMethod), dcSweepMethod1(document.dcSweepMethod[0]),
           dcSweepMethod2(document.dcSweepMethod[1])
     {
-        for (int field = 0; field < kRangeTextCount; ++field)
-            rangeTexts[field] = document.rangeTexts[field];
     }
-    std::string rangeTexts[kRangeTextCount];
+    CLimitsRecord limits;
     std::vector<CLimitRow> rows;
     std::vector<CStepParam> steps;
     int acSweepMethod;
@@ -170,14 +169,14 @@ TEST_F(AnalysisCommandsTest, TranFillsTimeRangePointsAndMaxStep)
         CG2DDoc& tran = docs[kAnalysisTransient];
         tran.ResetForSpiceText();
         tran.operPointOnlyOption = true;
-        tran.rangeTexts[kTranPoints] = "7";
+        tran.limits.SetText(kTranPoints, "7");
         run.uicFlag = 0;
         run.tranMark = 0;
         ASSERT_EQ(run.DotTran(c.statement), kStatusOk) << c.statement;
         EXPECT_EQ(run.tranMark, 1) << c.statement;
-        EXPECT_EQ(tran.rangeTexts[kTranTimeRange], c.range) << c.statement;
-        EXPECT_EQ(tran.rangeTexts[kTranMaxStep], c.maxStep) << c.statement;
-        EXPECT_EQ(tran.rangeTexts[kTranPoints], c.points) << c.statement;
+        EXPECT_EQ(tran.limits.Text(kTranTimeRange), c.range) << c.statement;
+        EXPECT_EQ(tran.limits.Text(kTranMaxStep), c.maxStep) << c.statement;
+        EXPECT_EQ(tran.limits.Text(kTranPoints), c.points) << c.statement;
         EXPECT_EQ(run.uicFlag, c.uic) << c.statement;
         // UIC starts from the initial conditions: no operating point first.
         EXPECT_EQ(tran.operPointOption, !c.uic) << c.statement;
@@ -202,12 +201,12 @@ TEST_F(AnalysisCommandsTest, AcFillsSweepMethodRangeAndPoints)
     };
     for (const Case& c : cases) {
         CG2DDoc& ac = docs[kAnalysisAc];
-        ac.rangeTexts[kAcPoints] = "unchanged";
+        ac.limits.SetText(kAcPoints, "unchanged");
         ac.acSweepMethod = 0;
         ASSERT_EQ(run.DotAc(c.statement), kStatusOk) << c.statement;
         EXPECT_EQ(ac.acSweepMethod, c.method) << c.statement;
-        EXPECT_EQ(ac.rangeTexts[kAcFrequencyRange], c.range) << c.statement;
-        EXPECT_EQ(ac.rangeTexts[kAcPoints], c.points) << c.statement;
+        EXPECT_EQ(ac.limits.Text(kAcFrequencyRange), c.range) << c.statement;
+        EXPECT_EQ(ac.limits.Text(kAcPoints), c.points) << c.statement;
     }
 }
 
@@ -215,14 +214,14 @@ TEST_F(AnalysisCommandsTest, NoiseTakesOutputNodesAndInputSource)
 {
     CG2DDoc& ac = docs[kAnalysisAc];
     ASSERT_EQ(run.DotNoise(".NOISE V(OUT,REF) VIN 10"), kStatusOk);
-    EXPECT_EQ(ac.rangeTexts[kAcNoiseOutput], "OUT,REF");
-    EXPECT_EQ(ac.rangeTexts[kAcNoiseInput], "VIN");
+    EXPECT_EQ(ac.limits.Text(kAcNoiseOutput), "OUT,REF");
+    EXPECT_EQ(ac.limits.Text(kAcNoiseInput), "VIN");
     ASSERT_EQ(run.DotNoise(".NOISE V([5]) I(VIN2) 10"), kStatusOk);
-    EXPECT_EQ(ac.rangeTexts[kAcNoiseOutput], "5");
-    EXPECT_EQ(ac.rangeTexts[kAcNoiseInput], "VIN2");
+    EXPECT_EQ(ac.limits.Text(kAcNoiseOutput), "5");
+    EXPECT_EQ(ac.limits.Text(kAcNoiseInput), "VIN2");
     // Only a voltage output is understood.
     ASSERT_EQ(run.DotNoise(".NOISE I(R1) VIN"), kStatusOk);
-    EXPECT_EQ(ac.rangeTexts[kAcNoiseOutput], "5");
+    EXPECT_EQ(ac.limits.Text(kAcNoiseOutput), "5");
 }
 
 TEST_F(AnalysisCommandsTest, DcReadsOneOrTwoSweeps)
@@ -250,12 +249,12 @@ TEST_F(AnalysisCommandsTest, DcReadsOneOrTwoSweeps)
         CG2DDoc& dc = docs[kAnalysisDc];
         dc.ResetForSpiceText();
         ASSERT_EQ(run.DotDc(c.statement), kStatusOk) << c.statement;
-        EXPECT_EQ(dc.rangeTexts[kDcName1], c.name1) << c.statement;
-        EXPECT_EQ(dc.rangeTexts[kDcRange1], c.range1) << c.statement;
+        EXPECT_EQ(dc.limits.Text(kDcName1), c.name1) << c.statement;
+        EXPECT_EQ(dc.limits.Text(kDcRange1), c.range1) << c.statement;
         EXPECT_EQ(dc.dcSweepMethod[0], c.method1) << c.statement;
-        EXPECT_EQ(dc.rangeTexts[kDcPoints], c.points) << c.statement;
-        EXPECT_EQ(dc.rangeTexts[kDcName2], c.name2) << c.statement;
-        EXPECT_EQ(dc.rangeTexts[kDcRange2], c.range2) << c.statement;
+        EXPECT_EQ(dc.limits.Text(kDcPoints), c.points) << c.statement;
+        EXPECT_EQ(dc.limits.Text(kDcName2), c.name2) << c.statement;
+        EXPECT_EQ(dc.limits.Text(kDcRange2), c.range2) << c.statement;
         EXPECT_EQ(dc.dcSweepMethod[1], c.method2) << c.statement;
     }
     EXPECT_EQ(docs[kAnalysisDc].dcVariableKind[0], 0);
@@ -267,9 +266,9 @@ TEST_F(AnalysisCommandsTest, TempListGoesToEveryAnalysisEvenWhileCommandsAreIgno
 {
     run.analysisCommandsIgnored = 1;
     ASSERT_EQ(run.DotTemp(".TEMP 27 50 , 75"), kStatusOk);
-    EXPECT_EQ(docs[kAnalysisTransient].rangeTexts[kTranTemperature], "27,50,75");
-    EXPECT_EQ(docs[kAnalysisAc].rangeTexts[kAcTemperature], "27,50,75");
-    EXPECT_EQ(docs[kAnalysisDc].rangeTexts[kDcTemperature], "27,50,75");
+    EXPECT_EQ(docs[kAnalysisTransient].limits.Text(kTranTemperature), "27,50,75");
+    EXPECT_EQ(docs[kAnalysisAc].limits.Text(kAcTemperature), "27,50,75");
+    EXPECT_EQ(docs[kAnalysisDc].limits.Text(kDcTemperature), "27,50,75");
     for (const CG2DDoc& document : docs) {
         EXPECT_EQ(document.temperatureFromTemp, 1);
         EXPECT_EQ(document.temperatureMethod, 1);   // three values: a list the analyses step over
@@ -393,7 +392,7 @@ TEST_F(AnalysisCommandsTest, IgnoredFlagLeavesTheLimitsAlone)
     EXPECT_EQ(run.tranMark, 0);
     EXPECT_TRUE(run.analysisStatements.empty());
     for (const CG2DDoc& document : docs) {
-        for (const std::string& field : document.rangeTexts)
+        for (const std::string& field : document.limits)
             EXPECT_EQ(field, "");
         EXPECT_TRUE(document.plotRows.empty());
         EXPECT_TRUE(document.watchList.empty());
@@ -519,38 +518,38 @@ TEST_F(AnalysisCommandsTest, TempWriterGivesTheValuesOfTheRangeAndAlwaysEnds)
 TEST_F(AnalysisCommandsTest, AnalysisStatementWritersFollowTheLimits)
 {
     CG2DDoc& tran = docs[kAnalysisTransient];
-    tran.rangeTexts[kTranTimeRange] = "1U";
-    tran.rangeTexts[kTranPoints] = "1001";
-    tran.rangeTexts[kTranMaxStep] = "2N";
+    tran.limits.SetText(kTranTimeRange, "1U");
+    tran.limits.SetText(kTranPoints, "1001");
+    tran.limits.SetText(kTranMaxStep, "2N");
     tran.operPointOption = false;
     EXPECT_EQ(tran.WriteTranCommand(&run), ".TRAN 1e-09 1U 0 2N UIC");
-    tran.rangeTexts[kTranPoints] = "5";
+    tran.limits.SetText(kTranPoints, "5");
     tran.operPointOption = true;
     EXPECT_EQ(tran.WriteTranCommand(&run), ".TRAN 1e-07 1U 0 2N");
 
     CG2DDoc& ac = docs[kAnalysisAc];
-    ac.rangeTexts[kAcFrequencyRange] = "1MEG,1";
-    ac.rangeTexts[kAcPoints] = "61";
+    ac.limits.SetText(kAcFrequencyRange, "1MEG,1");
+    ac.limits.SetText(kAcPoints, "61");
     ac.acSweepMethod = kSweepLog;
     EXPECT_EQ(ac.WriteAcCommand(), ".AC DEC 10 1 1MEG");
     ac.acSweepMethod = kSweepLinear;
     EXPECT_EQ(ac.WriteAcCommand(), ".AC LIN 61 1 1MEG");
-    ac.rangeTexts[kAcFrequencyRange] = "1MEG";
+    ac.limits.SetText(kAcFrequencyRange, "1MEG");
     EXPECT_EQ(ac.WriteAcCommand(), ".AC LIN 11 0 1MEG");
 
     CG2DDoc& dc = docs[kAnalysisDc];
-    dc.rangeTexts[kDcName1] = "V1";
-    dc.rangeTexts[kDcRange1] = "1,2,5";
+    dc.limits.SetText(kDcName1, "V1");
+    dc.limits.SetText(kDcRange1, "1,2,5");
     dc.dcSweepMethod[0] = kSweepList;
     EXPECT_EQ(dc.WriteDcCommand(&run, kDialectPSpice), ".DC V1 LIST 1 2 5");
     EXPECT_EQ(dc.WriteDcCommand(&run, kDialectSpice3), ".DC V1 1 5 0.08");
-    dc.rangeTexts[kDcRange1] = "100,1,1.258925411794167";
+    dc.limits.SetText(kDcRange1, "100,1,1.258925411794167");
     dc.dcSweepMethod[0] = kSweepLog;
     EXPECT_EQ(dc.WriteDcCommand(&run, kDialectPSpice), ".DC DEC V1 1 100 10");
-    dc.rangeTexts[kDcRange1] = "5,0";
+    dc.limits.SetText(kDcRange1, "5,0");
     dc.dcSweepMethod[0] = kSweepLinear;
-    dc.rangeTexts[kDcName2] = "V2";
-    dc.rangeTexts[kDcRange2] = "1,0,0.5";
+    dc.limits.SetText(kDcName2, "V2");
+    dc.limits.SetText(kDcRange2, "1,0,0.5");
     dc.dcSweepMethod[1] = kSweepLinear;
     EXPECT_EQ(dc.WriteDcCommand(&run, kDialectPSpice), ".DC LIN V1 0 5 0.1 LIN V2 0 1 0.5");
     EXPECT_EQ(dc.WriteDcCommand(&run, kDialectSpice3), ".DC V1 0 5 0.1 V2 0 1 0.5");
@@ -639,8 +638,8 @@ TEST_F(AnalysisCommandsTest, TransientLimitsWrittenBackReadTheSameAndLeaveOtherL
 
     ASSERT_EQ(ReadText(text), kStatusOk);
     const CG2DDoc& after = docs[kAnalysisTransient];
-    for (int field = 0; field < kRangeTextCount; ++field)
-        EXPECT_EQ(after.rangeTexts[field], before.rangeTexts[field]) << field;
+    for (int field = 0; field < kLimitFieldMax; ++field)
+        EXPECT_EQ(after.limits.Text(field), before.limits.Text(field)) << field;
     ASSERT_EQ(after.plotRows.size(), before.rows.size());
     for (size_t index = 0; index < after.plotRows.size(); ++index) {
         EXPECT_EQ(after.plotRows[index].yExpression, before.rows[index].yExpression) << index;
@@ -713,8 +712,8 @@ TEST_F(AnalysisCommandsTest, AcAndDcLimitsRoundTrip)
                 joined += (joined.empty() ? "" : "|") + line;
         EXPECT_EQ(joined, c.statements) << text;
         ASSERT_EQ(ReadText(text), kStatusOk) << text;
-        for (int field = 0; field < kRangeTextCount; ++field)
-            EXPECT_EQ(docs[c.kind].rangeTexts[field], before.rangeTexts[field]) << field << " " << text;
+        for (int field = 0; field < kLimitFieldMax; ++field)
+            EXPECT_EQ(docs[c.kind].limits.Text(field), before.limits.Text(field)) << field << " " << text;
         EXPECT_EQ(docs[c.kind].dcSweepMethod[0], before.dcSweepMethod1);
         EXPECT_EQ(docs[c.kind].dcSweepMethod[1], before.dcSweepMethod2);
         EXPECT_EQ(docs[c.kind].acSweepMethod, before.acSweepMethod);
@@ -760,8 +759,8 @@ TEST_F(AnalysisCommandsTest, StepsFromAConditionalBlockAreWrittenBackThere)
     entry.to = "5";
     entry.step = "2";
     entry.flags = kStepInUse | kStepLinear | kStepSymbolic;
-    docs[kAnalysisTransient].rangeTexts[kTranTimeRange] = "1U,0";
-    docs[kAnalysisTransient].rangeTexts[kTranTemperature] = "27";
+    docs[kAnalysisTransient].limits.SetText(kTranTimeRange, "1U,0");
+    docs[kAnalysisTransient].limits.SetText(kTranTemperature, "27");
     docs[kAnalysisTransient].operPointOption = true;
     ASSERT_EQ(run.RewriteAnalysisCommands(text), kStatusOk);
     EXPECT_EQ(Lines(text), (std::vector<std::string>{"* blocks", ".TRAN 2e-08 1U 0", ".TEMP 27", ".IF 1",
@@ -817,7 +816,7 @@ TEST_F(AnalysisCommandsTest, NoiseWriterNamesTheNodesOfTheRun)
     run.nameTables.nodeTable = {{"OUT", 0, 1}, {"5", 0, 1}};
     run.nameTables.analogNodes = {0, 1};
     CG2DDoc& ac = docs[kAnalysisAc];
-    ac.rangeTexts[kAcNoiseInput] = "VIN";
+    ac.limits.SetText(kAcNoiseInput, "VIN");
     struct Case {
         const char* output;
         int dialect;
@@ -830,7 +829,7 @@ TEST_F(AnalysisCommandsTest, NoiseWriterNamesTheNodesOfTheRun)
         {"GONE,5", kDialectPSpice, ".NOISE V(GONE,5) VIN 10"},   // not a node of the run: as written
     };
     for (const Case& c : cases) {
-        ac.rangeTexts[kAcNoiseOutput] = c.output;
+        ac.limits.SetText(kAcNoiseOutput, c.output);
         EXPECT_EQ(run.WriteNoiseCommand(c.dialect), c.written) << c.output;
     }
 }

@@ -104,7 +104,7 @@ TEST_F(DynamicModeTest, EachModeCommandTogglesItsModeAndLeavesTheOther)
 TEST_F(DynamicModeTest, TheRunReadsTheListsOrThePickedValues)
 {
     CG2DDoc doc;
-    doc.rangeTexts[kAcFrequencyRange] = "1Meg,1";
+    doc.limits.SetText(kAcFrequencyRange, "1Meg,1");
     doc.dynamic.temperature = "25,50";
     doc.dynamic.frequencyList = "1k,10k";
     EXPECT_EQ(doc.GetDynamicTemperatureText(false), "25,50");

@@ -1,5 +1,6 @@
 // The range-field tables of the analysis kinds and the turning of range texts into numbers.
 #include "plots/limits_data.h"
+#include "plots/limits_eval.h"
 
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
@@ -104,7 +105,7 @@ TEST(LimitsTemplate, SelectionFollowsTheDocumentAndTheCurrentKind)
     doc.analysisKind = 2;
     doc.probeMode = 4;
     int count = -1;
-    EXPECT_EQ(doc.SelectLimitsTemplate(&count), doc.rangeTexts);
+    EXPECT_EQ(doc.SelectLimitsTemplate(&count), &doc.limits);
     EXPECT_EQ(count, 7);
     EXPECT_EQ(LimitsTemplate.templateId, 16077);
     running.SetAnalysisKind(0);
@@ -113,7 +114,7 @@ TEST(LimitsTemplate, SelectionFollowsTheDocumentAndTheCurrentKind)
     doc.analysisKind = 8;
     EXPECT_EQ(doc.SelectLimitsTemplate(&count), nullptr);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(LimitsTemplate.rangeTexts, nullptr);
+    EXPECT_EQ(LimitsTemplate.limits, nullptr);
 }
 
 TEST(RangeValues, CountsThePartsGivenAndSplitsOnlyAtTopLevelCommas)
@@ -181,19 +182,19 @@ TEST_F(RunWithLimits, UntypedDcSetUpSweepsVariableOneOverTheDefaultRange)
     EXPECT_EQ(doc.SetDefaultLimits(false, false, false), 1);
     double end = 0, start = -1, step = 0;
     int count = 0;
-    ASSERT_EQ(run.EvalLimitField(2, &end, &start, &step, &count), 0);
+    ASSERT_EQ(EvalLimitField(doc.RunLimits(), run, 2, &end, &start, &step, &count), 0);
     EXPECT_EQ(count, 3);
     EXPECT_DOUBLE_EQ(end, 10);
     EXPECT_DOUBLE_EQ(start, 0);
     EXPECT_DOUBLE_EQ(step, 0.5);
     int points = 0;
-    ASSERT_EQ(run.EvalLimitPointCount(4, &points), 0);
+    ASSERT_EQ(EvalLimitPointCount(doc.RunLimits(), run, 4, &points), 0);
     EXPECT_EQ(points, 51);
     double temperature = 0;
-    ASSERT_EQ(run.EvalLimitValue(5, &temperature), 0);
+    ASSERT_EQ(EvalLimitValue(doc.RunLimits(), run, 5, &temperature), 0);
     EXPECT_DOUBLE_EQ(temperature, 27);
-    EXPECT_EQ(doc.rangeTexts[0], "");
-    EXPECT_EQ(doc.rangeTexts[1], "");
+    EXPECT_EQ(doc.limits.Text(0), "");
+    EXPECT_EQ(doc.limits.Text(1), "");
 }
 
 TEST_F(RunWithLimits, PointCountsBelowTwoAreOneAndBadTextsGiveFive)
@@ -204,9 +205,9 @@ TEST_F(RunWithLimits, PointCountsBelowTwoAreOneAndBadTextsGiveFive)
     };
     for (const Case& c : {Case{"0.5", 0, 1}, Case{"1", 0, 1}, Case{"2", 0, 2}, Case{"100.7", 0, 100},
                           Case{"(", 15055, 5}}) {
-        doc.rangeTexts[2] = c.text;
+        doc.limits.SetText(2, c.text);
         int count = 0;
-        EXPECT_EQ(run.EvalLimitPointCount(2, &count), c.status) << c.text;
+        EXPECT_EQ(EvalLimitPointCount(doc.RunLimits(), run, 2, &count), c.status) << c.text;
         EXPECT_EQ(count, c.count) << c.text;
     }
 }
@@ -214,16 +215,16 @@ TEST_F(RunWithLimits, PointCountsBelowTwoAreOneAndBadTextsGiveFive)
 TEST_F(RunWithLimits, DynamicModeSuppliesTemperatureAndFrequency)
 {
     doc.analysisKind = 1;
-    doc.rangeTexts[0] = "1E8,1Meg";
-    doc.rangeTexts[2] = "27";
+    doc.limits.SetText(0, "1E8,1Meg");
+    doc.limits.SetText(2, "27");
     doc.dynamic.temperature = "50";
     doc.dynamic.frequencyList = "1k";
-    EXPECT_EQ(run.GetLimitField(2), "27");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 2), "27");
     WorkspaceState().dynamicMode.mode = kDynamicAc;
-    EXPECT_EQ(run.GetLimitField(2), "50");
-    EXPECT_EQ(run.GetLimitField(0), "1k");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 2), "50");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 0), "1k");
     WorkspaceState().dynamicMode.hold[1] = 1;
-    EXPECT_EQ(run.GetLimitField(0), "1E8,1Meg");
+    EXPECT_EQ(GetLimitField(doc.RunLimits(), run, 0), "1E8,1Meg");
 }
 
 } // namespace

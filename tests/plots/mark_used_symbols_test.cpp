@@ -20,7 +20,7 @@ TEST(MarkUsedSymbols, RangeTextsSetupTextsAndPlotRowsMarkTheirSymbols)
         ASSERT_EQ(table.AddStatement(statement, origin, kDefineKindDefine), kStatusOk) << statement;
 
     CG2DDoc analysis;
-    analysis.rangeTexts[0] = "TSTOP";
+    analysis.limits.SetText(0, "TSTOP");
     analysis.setupTexts[1] = "GAIN*2";
     analysis.plotRows.push_back({"T", "V(1)*K"});
     analysis.MarkUsedSymbols(&run);
@@ -38,7 +38,7 @@ TEST(MarkUsedSymbols, RangeTextsSetupTextsAndPlotRowsMarkTheirSymbols)
     analysis.analysisKind = 1;
     analysis.ResetForSpiceText();
     EXPECT_TRUE(analysis.plotRows.empty());
-    EXPECT_TRUE(analysis.rangeTexts[0].empty());
+    EXPECT_TRUE(analysis.limits.Text(0).empty());
     EXPECT_TRUE(analysis.operPointOption);
 }
 

@@ -219,7 +219,7 @@ TEST(DefaultLimits, AcRowsAlternateDbAndPhaseNamedNodesFirst)
                                                            "ph(v(IN))", "dB(v(2))"}));
     EXPECT_EQ(doc.plotRows[0].xExpression, "F");
     EXPECT_EQ(doc.plotRows[0].yRange, "Auto");
-    EXPECT_EQ(doc.rangeTexts[0], "1E8,1Meg");
+    EXPECT_EQ(doc.limits.Text(0), "1E8,1Meg");
 }
 
 TEST(DefaultLimits, RowsBeyondTheNodesLoseTheirPlotGroup)

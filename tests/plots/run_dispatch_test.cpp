@@ -87,7 +87,7 @@ TEST_F(Dispatch, EachKindRunsItsRoutine)
 TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
 {
     doc.stateVariablesMode = 3;
-    doc.rangeTexts[4] = "3";
+    doc.limits.SetText(4, "3");
     EXPECT_EQ(doc.RunAnalysis(0), 0);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"transient", "transient", "transient last"}));
 
@@ -97,7 +97,7 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
         doc.calls.clear();
         circuit.GetThread()->messageList.clear();
         env.presenter.boxes.clear();
-        doc.rangeTexts[4] = count;
+        doc.limits.SetText(4, count);
         EXPECT_EQ(doc.RunAnalysis(0), kStatusAlreadyReported);
         EXPECT_TRUE(doc.calls.empty());
         std::string shown = circuit.GetThread()->messageList;
@@ -111,7 +111,7 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
     doc.calls.clear();
 
     // Another mode, or an unattended run, runs once whatever the field says.
-    doc.rangeTexts[4] = "3";
+    doc.limits.SetText(4, "3");
     doc.stateVariablesMode = 2;
     EXPECT_EQ(doc.RunAnalysis(0), 0);
     doc.stateVariablesMode = 3;
@@ -123,7 +123,7 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
 TEST_F(Dispatch, AStoppedRepetitionEndsTheLoop)
 {
     doc.stateVariablesMode = 3;
-    doc.rangeTexts[4] = "4";
+    doc.limits.SetText(4, "4");
     doc.failAt = 1;
     EXPECT_EQ(doc.RunAnalysis(0), kStatusStoppedByUser);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"transient", "transient"}));
@@ -134,7 +134,7 @@ TEST_F(Dispatch, AStoppedRepetitionEndsTheLoop)
 TEST_F(Dispatch, BadRetraceCountStopsBeforeAnyRun)
 {
     doc.stateVariablesMode = 3;
-    doc.rangeTexts[4] = "(";
+    doc.limits.SetText(4, "(");
     EXPECT_EQ(doc.RunAnalysis(0), kStatusAlreadyReported);
     EXPECT_TRUE(doc.calls.empty());
 }
