@@ -2,7 +2,6 @@
 // back and forth, and the dispatch of a step by the record's kind. What a snapshot holds is the
 // derived documents' business (text/txt_doc_undo.cpp for text circuits).
 #include "support/document.h"
-#include "support/document_view.h"
 #include "app/undo_commands.h"
 
 #include "support/allocation.h"
@@ -16,8 +15,6 @@
 
 namespace {
 
-// The redraw after the swap of one object and its copy.
-constexpr int kRedrawAfterObjectSwap = 0x30438;
 constexpr int kStatusOutOfMemory = 15002;
 // The Edit menu formats its texts into a buffer of 100 characters.
 constexpr size_t kMenuTextLength = 100;
@@ -89,8 +86,7 @@ void CDoc::UndoRedoStep()
     NotifyChanged();
     if (CUndoRecord* record = UndoRecord())
         std::swap(selectBox, record->box);
-    if (view)
-        view->Redraw(kRedrawAfterUndo);
+    Notify(CDocChange::UndoStep(CRedrawFlags::kAfterUndo));
 }
 
 void CDoc::ApplyUndoRecord(CUndoRecord&) {}
@@ -116,8 +112,7 @@ int CDoc::UndoRedoCommand(bool undo)
         case kUndoObject:
             ReplaceObject(record.object);
             NotifyChanged();
-            if (view)
-                view->Redraw(kRedrawAfterObjectSwap);
+            Notify(CDocChange::UndoStep(CRedrawFlags::kAfterObjectUndo));
             break;
         case kUndoSnapshot: UndoRedoStep(); break;
         case kUndoPageFont:

@@ -307,7 +307,7 @@ void CCTDoc::closeallanalysisports(int keepText)
         document->probeRunFlag = 0;
     AnalysisClosingFlag = 0;
     // An analysis document without a view has no window whose closing would forget it.
-    if (!document->view) {
+    if (document->Views().empty()) {
         if (RunningCircuitDocument == this)
             ClearCurrentAnalysisDoc();
         if (CurrentAnalysisDocument == document)

@@ -1,17 +1,16 @@
 // The document base: what every open document has (its place in the open-documents list and its
 // undo history), and the list of open documents.
 #pragma once
+#include "support/doc_change.h"
 #include "support/link_list.h"
 #include "support/undo_record.h"
 #include "support/virtual_object.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CWnd;
-
-// What a document's window shows of it (support/document_view.h).
-class CDocView;
 
 class CDoc : public CVirtualObject {
 public:
@@ -19,8 +18,22 @@ public:
     CDoc();
     CDoc(const CDoc&) = delete;
     CDoc& operator=(const CDoc&) = delete;
-    // A document destroyed while still open leaves the open-documents list first.
+    // A document destroyed while still open leaves the open-documents list first; its observers
+    // forget it.
     ~CDoc() override;
+
+    // ---- observers (support/doc_change.h) ----
+    // Adds the observer at the end (nothing when it watches already); one added during a
+    // notification receives the changes after it.
+    void Subscribe(CDocObserver& observer);
+    // Removes the observer; safe during a notification (it receives nothing more of it).
+    void Unsubscribe(CDocObserver& observer);
+    // Sends the change to every observer, in the order they subscribed.
+    void Notify(const CDocChange& change);
+    // The observers (an entry may be null while a notification runs).
+    const std::vector<CDocObserver*>& Observers() const { return observers_; }
+    // Whether an observer shows the document in a window (CDocObserver::ShowsDocument).
+    bool HasView() const;
 
     // Deletes every undo record and clears the current-record marker.
     void ClearUndo();
@@ -39,8 +52,9 @@ public:
     // redraws. Undo and Redo move currentUndo back and forth; a record serves both directions,
     // because both swap the saved state with the live one.
     //
-    // Called after every edit; the documents mark themselves changed here.
-    virtual void NotifyChanged() {}
+    // Called after every edit; the documents mark themselves changed here, and the observers hear
+    // of it (CDocChange::Edited).
+    virtual void NotifyChanged();
     // Appends a new current record of the kind (kUndo... of support/undo_record.h) and name, after
     // dropping every record after the current one (the whole list when there is none). Nothing
     // while the undo lock is set or the document has no window; no record when memory runs out.
@@ -72,10 +86,9 @@ public:
     // the current record is among them, the history starts afresh with the next record.
     void TrimUndoHistory(int limit);
     // Whether records can be made now: the document has a window and the undo lock is clear.
-    bool CanRecordUndo() const { return undoLock == 0 && (window || view); }
+    bool CanRecordUndo() const { return undoLock == 0 && (window || HasView()); }
 
     int32_t undoLock = 0;      // while nonzero no record is made or dropped
-    CDocView* view = nullptr;  // what its window shows of it; null while it has none
     CUndoBox selectBox;        // saved and swapped with every snapshot record
     // The editing mode (a mode command id, app/view_modes.h) and the one before it; 0 until set.
     int32_t mode = 0;
@@ -89,6 +102,10 @@ public:
     CDoc* docPrev = nullptr;
     CLinkList undoList;        // undo records, oldest first
     CLinkNode* currentUndo = nullptr;
+
+private:
+    std::vector<CDocObserver*> observers_;
+    int32_t notifying_ = 0;    // depth of the notifications under way
 };
 
 // A list of documents linked through their own docNext/docPrev fields; it does not own them.

@@ -2,7 +2,6 @@
 // selection and first visible line); a step exchanges them with the live page.
 #include "text/txt_doc.h"
 
-#include "support/document_view.h"
 #include "support/allocation.h"
 #include "support/undo_record.h"
 
@@ -60,6 +59,7 @@ void CTxtDoc::InitTextUndoList()
 void CTxtDoc::NotifyChanged()
 {
     MarkChanged();
+    CDoc::NotifyChanged();
 }
 
 void CTxtDoc::NewUndoRecord(int kind, const char* name)
@@ -133,6 +133,5 @@ void CTxtDoc::ApplyUndoRecord(CUndoRecord& record)
         return;
     SwapTextPage(record);
     NotifyChanged();
-    if (view)
-        view->Redraw(kRedrawAfterUndo);
+    Notify(CDocChange::UndoStep(CRedrawFlags::kAfterUndo));
 }

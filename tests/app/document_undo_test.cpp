@@ -30,7 +30,7 @@ public:
     NumberDoc()
     {
         undoList.nodeSize = sizeof(NumberRecord);
-        view = &shown;
+        Subscribe(shown);
     }
     ~NumberDoc() override { ClearUndo(); }
     void NotifyChanged() override { ++notices; }
@@ -154,11 +154,11 @@ TEST(DocumentUndo, ARecordNeverFilledDisablesUndo)
 TEST(DocumentUndo, NoRecordWithoutAWindowOrUnderTheLock)
 {
     NumberDoc doc;
-    doc.view = nullptr;   // a document read for a batch run
+    doc.Unsubscribe(doc.shown);   // a document read for a batch run
     EXPECT_EQ(doc.SaveUndo("Edit"), 0);
     EXPECT_EQ(doc.undoList.count, 0);
 
-    doc.view = &doc.shown;
+    doc.Subscribe(doc.shown);
     doc.Edit("Edit 1", 1);
     doc.undoLock = 1;
     // The lock reports success and neither makes nor drops a record.

@@ -69,7 +69,7 @@ protected:
 
     void Attach(TestDoc& doc, TestView& view)
     {
-        doc.view = &view;
+        doc.Subscribe(view);
         list.Add(&doc);
     }
 
@@ -174,7 +174,7 @@ TEST_F(AnalysisDocListTest, RepaintResultIsTheLastFailureElseThePendingMathError
     CAnalysisDocList quiet;
     TestDoc ok("ok");
     TestView vok(&ok);
-    ok.view = &vok;
+    ok.Subscribe(vok);
     quiet.Add(&ok);
     EXPECT_EQ(quiet.RepaintViews(false, true), 15102);
     EXPECT_EQ(quiet.RepaintViews(false, true), 0);

@@ -52,12 +52,12 @@ protected:
         doc.SetText("R1 1 0 1k\n");
         editor.text = doc.GetText();
         doc.editor = &editor;
-        doc.view = &editor;
+        doc.Subscribe(editor);
     }
     void TearDown() override
     {
         doc.editor = nullptr;
-        doc.view = nullptr;
+        doc.Unsubscribe(editor);
     }
     CTxtDoc doc;
     FakeEditor editor;
@@ -138,7 +138,7 @@ TEST_F(TextUndo, TheHistoryKeepsAtMostTwoHundredRecordsBeforeANewOne)
 TEST_F(TextUndo, NothingIsRecordedWithoutAWindow)
 {
     doc.editor = nullptr;
-    doc.view = nullptr;
+    doc.Unsubscribe(editor);
     EXPECT_EQ(doc.SaveTextUndo("Text change"), 0);
     EXPECT_EQ(doc.SaveUndo(".OPTIONS change"), 0);
     CThread* run = doc.GetThread();
