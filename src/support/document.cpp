@@ -80,25 +80,6 @@ void CDoc::NotifyChanged()
     Notify(CDocChange::Edited());
 }
 
-void CDoc::ClearUndo()
-{
-    undoList.RemoveAll();
-    currentUndo = nullptr;
-}
-
-void CDoc::TrimUndoForMemory()
-{
-    if (undoList.count <= 2) {
-        ClearUndo();
-        return;
-    }
-    CLinkNode* first = undoList.head;
-    undoList.DeleteFrom(first->next);
-    // The marker may have named a deleted record; the kept record is the only one it can name now.
-    if (currentUndo)
-        currentUndo = first;
-}
-
 void CDocList::Init()
 {
     head = nullptr;

@@ -2,11 +2,11 @@
 // undo history), and the list of open documents.
 #pragma once
 #include "support/doc_change.h"
-#include "support/link_list.h"
 #include "support/undo_record.h"
 #include "support/virtual_object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,7 @@ class CWnd;
 
 class CDoc : public CVirtualObject {
 public:
-    // The undo list takes records of CUndoRecord's size with FreeUndoEntry as their destructor.
-    CDoc();
+    CDoc() = default;
     CDoc(const CDoc&) = delete;
     CDoc& operator=(const CDoc&) = delete;
     // A document destroyed while still open leaves the open-documents list first; its observers
@@ -46,15 +45,18 @@ public:
     virtual bool IsTextDocument() const { return false; }
     virtual int ReloadFromFile() { return 0; }
 
-    // ---- undo and redo (app/document_undo.cpp) ----
+    // ---- undo and redo (support/document_undo.cpp) ----
     // Every edit saves a record named after its action (SaveUndo for changes of many items,
     // SaveObjectUndo before one object changes in place), changes the data, NotifyChanged, and
-    // redraws. Undo and Redo move currentUndo back and forth; a record serves both directions,
-    // because both swap the saved state with the live one.
+    // redraws. Undo and Redo move the current record back and forth; a record serves both
+    // directions, because both swap the saved state with the live one.
     //
     // Called after every edit; the documents mark themselves changed here, and the observers hear
     // of it (CDocChange::Edited).
     virtual void NotifyChanged();
+    // The record NewUndoRecord appends for the kind: a document that saves more makes its longer
+    // records here (CUndoRecord and its kinds, support/undo_record.h); null when memory runs out.
+    virtual std::unique_ptr<CUndoRecord> MakeUndoRecord(int kind, const char* name);
     // Appends a new current record of the kind (kUndo... of support/undo_record.h) and name, after
     // dropping every record after the current one (the whole list when there is none). Nothing
     // while the undo lock is set or the document has no window; no record when memory runs out.
@@ -67,8 +69,8 @@ public:
     // The steps of the other kinds (14: one text page); nothing in the base.
     virtual void ApplyUndoRecord(CUndoRecord& record);
     // Kind 7: one object and its copy; empty in the base (documents with objects fill them).
-    virtual void SaveObjectUndo(void* object, const char* name);
-    virtual void ReplaceObject(void* object);
+    virtual void SaveObjectUndo(CCirObject* object, const char* name);
+    virtual void ReplaceObject(CObjectUndoRecord& record);
     // One step back (undo) or forward; 1 when a record was applied, else 0. An exception during
     // the step is reported and the history stays as it was.
     int UndoRedoCommand(bool undo);
@@ -100,8 +102,7 @@ public:
 
     CDoc* docNext = nullptr;   // open-documents list links
     CDoc* docPrev = nullptr;
-    CLinkList undoList;        // undo records, oldest first
-    CLinkNode* currentUndo = nullptr;
+    CUndoList undoList;        // undo records, oldest first, and the current one
 
 private:
     std::vector<CDocObserver*> observers_;
