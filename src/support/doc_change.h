@@ -97,8 +97,6 @@ public:
     // watches, the document counts as shown and records undo steps.
     virtual bool ShowsDocument() const { return false; }
 
-    const std::vector<CDoc*>& Observed() const { return observed_; }
-
 private:
     friend class CDoc;
     std::vector<CDoc*> observed_;

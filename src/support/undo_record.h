@@ -79,8 +79,6 @@ public:
     int Count() const { return static_cast<int>(records_.size()); }
     // The record at index (0 the oldest); null past either end.
     CUndoRecord* At(int index) const;
-    CUndoRecord* First() const { return At(0); }
-    CUndoRecord* Last() const { return At(Count() - 1); }
     // The current record (what Undo applies) and its index; null and -1 when none.
     CUndoRecord* Current() const { return At(current_); }
     int CurrentIndex() const { return current_; }

@@ -78,17 +78,17 @@ TEST(Document, UndoTrimForMemory)
     for (const auto& c : cases) {
         CDoc doc;
         AddUndoRecords(doc, c.records);
-        CUndoRecord* first = doc.undoList.First();
+        CUndoRecord* first = doc.undoList.At(0);
         doc.undoList.SetCurrent(doc.undoList.Count() - 1);
         doc.TrimUndoForMemory();
         EXPECT_EQ(doc.undoList.Count(), c.kept) << c.records;
         if (c.kept) {
-            EXPECT_EQ(doc.undoList.First(), first);
-            EXPECT_EQ(doc.undoList.Last(), first);
+            EXPECT_EQ(doc.undoList.At(0), first);
+            EXPECT_EQ(doc.undoList.At(doc.undoList.Count() - 1), first);
             EXPECT_EQ(doc.undoList.At(1), nullptr);
             EXPECT_EQ(doc.undoList.Current(), first);  // never left naming a deleted record
         } else {
-            EXPECT_EQ(doc.undoList.First(), nullptr);
+            EXPECT_EQ(doc.undoList.At(0), nullptr);
             EXPECT_EQ(doc.undoList.Current(), nullptr);
         }
     }

@@ -193,10 +193,10 @@ TEST_F(OutOfMemoryTest, GiveBackTrimsOpenDocumentsUndoAndTheRetrySucceeds)
 
     EXPECT_EQ(g_undoRecordsFreed, 3 + 2);
     ASSERT_EQ(longHistory.undoList.Count(), 1);
-    EXPECT_EQ(static_cast<UndoRecord*>(longHistory.undoList.First())->step, 0);
+    EXPECT_EQ(static_cast<UndoRecord*>(longHistory.undoList.At(0))->step, 0);
     EXPECT_EQ(longHistory.undoList.At(1), nullptr);
-    EXPECT_EQ(longHistory.undoList.Last(), longHistory.undoList.First());
-    EXPECT_EQ(longHistory.undoList.Current(), longHistory.undoList.First());
+    EXPECT_EQ(longHistory.undoList.At(longHistory.undoList.Count() - 1), longHistory.undoList.At(0));
+    EXPECT_EQ(longHistory.undoList.Current(), longHistory.undoList.At(0));
     EXPECT_EQ(shortHistory.undoList.Count(), 0);
     EXPECT_EQ(shortHistory.undoList.Current(), nullptr);
     EXPECT_EQ(closed.undoList.Count(), 3);

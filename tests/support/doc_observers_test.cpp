@@ -99,9 +99,7 @@ TEST_F(DocObservers, AnObserverMayLeaveDuringANotification)
     doc.Notify(Added({1}));
     doc.Notify(Added({2}));
     EXPECT_EQ(g_heard, (Heard{"a: added", "b: added", "b: added"}));
-    EXPECT_EQ(doc.Observers().size(), 1u);
-    EXPECT_TRUE(a.Observed().empty());
-    EXPECT_TRUE(c.Observed().empty());
+    EXPECT_EQ(doc.Observers(), (std::vector<CDocObserver*>{&b}));
 }
 
 TEST_F(DocObservers, OneSubscribedDuringANotificationHearsTheNextChange)
@@ -143,16 +141,18 @@ TEST_F(DocObservers, AnObserverMayBeDestroyedDuringANotification)
 
 TEST_F(DocObservers, ADocumentDestroyedFirstLeavesItsObserversFree)
 {
+    // The watcher outlives the other document: when it is destroyed at the end it must not reach
+    // back into that document (the address sanitizer would report it).
     Recorder watcher("w");
     {
         CDoc other;
         other.Subscribe(watcher);
         doc.Subscribe(watcher);
-        EXPECT_EQ(watcher.Observed().size(), 2u);
+        other.Notify(Added({1}));
     }
-    EXPECT_EQ(watcher.Observed(), (std::vector<CDoc*>{&doc}));
-    doc.Notify(Added({1}));
-    EXPECT_EQ(g_heard, (Heard{"w: added"}));
+    doc.Notify(Added({2}));
+    EXPECT_EQ(g_heard, (Heard{"w: added", "w: added"}));
+    EXPECT_EQ(doc.Observers(), (std::vector<CDocObserver*>{&watcher}));
 }
 
 TEST_F(DocObservers, AViewRedrawsByTheWordOfTheChangeAndShowsTheDocument)
