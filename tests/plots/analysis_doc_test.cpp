@@ -179,3 +179,17 @@ TEST_F(AnalysisDocListTest, RepaintResultIsTheLastFailureElseThePendingMathError
     EXPECT_EQ(quiet.RepaintViews(false, true), 15102);
     EXPECT_EQ(quiet.RepaintViews(false, true), 0);
 }
+
+TEST_F(AnalysisDocListTest, AnUncoveredViewRepaintsAsTheRunGoes)
+{
+    TestDoc a("a");
+    TestView shown(&a, true), covered(&a, false);
+    a.Subscribe(shown);
+    a.Subscribe(covered);
+    for (const CDocChangeKind kind : {CDocChangeKind::kRunStarted, CDocChangeKind::kPointsAdded,
+                                      CDocChangeKind::kBranchEnded, CDocChangeKind::kRunEnded})
+        a.Notify(CDocChange::Run(kind));
+    a.NotifyChanged();   // an edit of the document is no step of a run
+    EXPECT_EQ(g_events, (Events{"repaint a", "repaint a", "repaint a", "repaint a"}));
+    EXPECT_EQ(a.Views(), (std::vector<CANView*>{&shown, &covered}));
+}
