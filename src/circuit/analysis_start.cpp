@@ -308,7 +308,7 @@ void CCTDoc::closeallanalysisports(int keepText)
         document->probeRunFlag = 0;
     WorkspaceState().analysisClosing = 0;
     // An analysis document without a view has no window whose closing would forget it.
-    if (!document->view) {
+    if (document->Views().empty()) {
         if (WorkspaceState().runningCircuit == this)
             ClearCurrentAnalysisDoc();
         if (WorkspaceState().currentAnalysis == document)

@@ -43,7 +43,7 @@ CTextEditHistory::CTextEditHistory(QPlainTextEdit& view, CTxtDoc& document)
     view_.installEventFilter(this);
     view_.viewport()->installEventFilter(this);
     document_->editor = this;
-    document_->view = this;
+    document_->Subscribe(*this);
     last_ = EditorView();
     connect(view_.document(), &QTextDocument::contentsChanged, this, &CTextEditHistory::OnContentsChanged);
     connect(&view_, &QPlainTextEdit::cursorPositionChanged, this, [this] {
@@ -63,8 +63,7 @@ void CTextEditHistory::Detach()
         return;
     if (document_->editor == this)
         document_->editor = nullptr;
-    if (document_->view == this)
-        document_->view = nullptr;
+    document_->Unsubscribe(*this);
     document_ = nullptr;
 }
 

@@ -29,6 +29,29 @@ bool CANView::IsUncovered()
 
 void CANView::Repaint() {}
 
+void CANView::OnDocChange(CDoc&, const CDocChange& change)
+{
+    switch (change.kind) {
+    case CDocChangeKind::kRunStarted:
+    case CDocChangeKind::kPointsAdded:
+    case CDocChangeKind::kBranchEnded:
+    case CDocChangeKind::kRunEnded:
+        if (IsUncovered())
+            Repaint();
+        break;
+    default: break;
+    }
+}
+
+std::vector<CANView*> CANDoc::Views() const
+{
+    std::vector<CANView*> views;
+    for (CDocObserver* observer : Observers())
+        if (auto* view = dynamic_cast<CANView*>(observer))
+            views.push_back(view);
+    return views;
+}
+
 void CANDoc::OnCloseDocument() {}
 
 int CANDoc::GetDocData()
@@ -105,8 +128,8 @@ void CAnalysisDocList::CloseViews()
     // Closing a view may take its document out of this list, so the views are gathered first.
     std::vector<CANView*> views;
     for (CANDoc* doc = head; doc; doc = doc->anaNext)
-        if (doc->view)
-            views.push_back(doc->view);
+        for (CANView* view : doc->Views())
+            views.push_back(view);
     for (CANView* view : views)
         view->CloseDocumentView();
 }
@@ -114,7 +137,7 @@ void CAnalysisDocList::CloseViews()
 void CAnalysisDocList::CallFlagged()
 {
     for (CANDoc* doc = head; doc; doc = doc->anaNext)
-        if (doc->view && (doc->analysisFlags & kAnalysisClearsPlotData))
+        if ((doc->analysisFlags & kAnalysisClearsPlotData) && !doc->Views().empty())
             doc->ClearPlotData();
 }
 
@@ -122,12 +145,16 @@ int CAnalysisDocList::RepaintViews(bool uncoveredOnly, bool force)
 {
     int result = 0;
     for (CANDoc* doc = head; doc; doc = doc->anaNext) {
-        if (!doc->view || (uncoveredOnly && !doc->view->IsUncovered()))
+        std::vector<CANView*> views = doc->Views();
+        if (uncoveredOnly)
+            std::erase_if(views, [](CANView* view) { return !view->IsUncovered(); });
+        if (views.empty())
             continue;
         const int status = doc->GetDocData();
         const uint32_t now = TickCount();
         if (force || !doc->repainted || now - doc->lastRepaintTick > kRepaintIntervalMs) {
-            doc->view->Repaint();
+            for (CANView* view : views)
+                view->Repaint();
             doc->lastRepaintTick = now;
             doc->repainted = true;
         }

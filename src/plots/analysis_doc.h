@@ -28,10 +28,14 @@ struct CPlotCursors {
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
 constexpr uint32_t kAnalysisClearsPlotData = 0x400;
 
-class CANView {
+// A view of an analysis document: one of the document's observers (CANDoc::Subscribe); it hears
+// of the document's runs (run started, points added, branch ended, run ended) and redraws.
+class CANView : public CDocObserver {
 public:
     explicit CANView(CANDoc* doc = nullptr) : document(doc) {}
-    virtual ~CANView() = default;
+    // A view that is not covered repaints as the run goes: when it starts, as points are added,
+    // when a branch and when the run ends.
+    void OnDocChange(CDoc& doc, const CDocChange& change) override;
 
     // Takes the view's document out of the open-documents list and closes the view's frame; the
     // status of the main frame's refresh.
@@ -95,7 +99,8 @@ public:
 
     CANDoc* anaNext = nullptr;   // links of the circuit's analysis-document list
     CANDoc* anaPrev = nullptr;
-    CANView* view = nullptr;     // null when the document has no view
+    // The views among the document's observers, in the order they subscribed; empty when it has none.
+    std::vector<CANView*> Views() const;
     uint32_t analysisFlags = 0;
     uint32_t lastRepaintTick = 0;
     bool repainted = false;      // whether lastRepaintTick holds a repaint yet

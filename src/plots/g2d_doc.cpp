@@ -199,7 +199,9 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
     if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
         FillDistortionStepping(run);
     if (!optimizerRun) {
-        RunRoutine(*run, routine, argument);
+        Notify(CDocChange::Run(CDocChangeKind::kRunStarted));
+        const int status = RunRoutine(*run, routine, argument);
+        Notify(CDocChange::Run(CDocChangeKind::kRunEnded, 0, status));
         if (kind == kAnalysisTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion) {
             transientTotals.iterations += run->tranLoop.iterationCount;
             transientTotals.rejected += run->tranLoop.rejectedCount;

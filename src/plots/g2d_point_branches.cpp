@@ -118,6 +118,8 @@ void CG2DDoc::StorePointBranches()
             pointBranchStatus = waveforms.AddPoint(nullptr, plot.imagPlot, imag, 2);
         }
     }
+    if (pointBranchStatus == kStatusOk)
+        Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
 }
 
 void CG2DDoc::BeginPointBranchTable(CThread& run, const std::string& branchText)
@@ -144,6 +146,7 @@ void CG2DDoc::EndPointBranchTable(CThread& run)
     context.steppingCase = steppingCounter;
     context.monteCarloCase = caseCounter;
     waveforms.EndBranch(nullptr, context);
+    Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
     if (!pointTables.empty()) {
         pointTables.back().points = std::move(pointRows);
         pointTables.back().swept = std::move(pointBranchSwept);

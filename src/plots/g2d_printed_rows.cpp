@@ -426,6 +426,7 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
             }
         }
     }
+    Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
 }
 
 void CG2DDoc::ResetCaseBranch(CThread&)
@@ -456,6 +457,7 @@ void CG2DDoc::EndBranch(CThread* run)
     context.monteCarloCase = caseCounter;
     waveforms.EndBranch(run, context);
     printedBranchOpen = 0;
+    Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
 }
 
 void CG2DDoc::EndPlotCase(CThread& run, int status)

@@ -8,6 +8,7 @@
 #include "support/wait_dialog.h"
 #include "support/workspace_state.h"
 
+#include <algorithm>
 #include <string>
 #include <strings.h>
 
@@ -17,25 +18,68 @@ CDoc::~CDoc()
     // Without a workspace no document is open.
     if (WorkspaceStateInstalled())
         WorkspaceState().openDocuments.Remove(this);
+    for (CDocObserver* observer : observers_)
+        if (observer)
+            std::erase(observer->observed_, this);
 }
 
-void CDoc::ClearUndo()
+CDocObserver::~CDocObserver()
 {
-    undoList.RemoveAll();
-    currentUndo = nullptr;
+    // Unsubscribe edits observed_, so the documents are taken from a copy.
+    const std::vector<CDoc*> documents = observed_;
+    for (CDoc* doc : documents)
+        doc->Unsubscribe(*this);
 }
 
-void CDoc::TrimUndoForMemory()
+void CDoc::Subscribe(CDocObserver& observer)
 {
-    if (undoList.count <= 2) {
-        ClearUndo();
+    if (std::find(observers_.begin(), observers_.end(), &observer) != observers_.end())
         return;
-    }
-    CLinkNode* first = undoList.head;
-    undoList.DeleteFrom(first->next);
-    // The marker may have named a deleted record; the kept record is the only one it can name now.
-    if (currentUndo)
-        currentUndo = first;
+    observers_.push_back(&observer);
+    observer.observed_.push_back(this);
+}
+
+void CDoc::Unsubscribe(CDocObserver& observer)
+{
+    const auto found = std::find(observers_.begin(), observers_.end(), &observer);
+    if (found == observers_.end())
+        return;
+    // While a notification walks the list the entry is only emptied; the walk's end compacts it.
+    if (notifying_ > 0)
+        *found = nullptr;
+    else
+        observers_.erase(found);
+    std::erase(observer.observed_, this);
+}
+
+void CDoc::Notify(const CDocChange& change)
+{
+    // The walk ends also when an observer throws (an undo step reports what it threw).
+    struct CWalk {
+        CDoc& doc;
+        explicit CWalk(CDoc& d) : doc(d) { ++doc.notifying_; }
+        ~CWalk()
+        {
+            if (--doc.notifying_ == 0)
+                std::erase(doc.observers_, nullptr);
+        }
+    } walk(*this);
+    // Observers added by an observer come after the count taken here: they hear the next change.
+    const size_t count = observers_.size();
+    for (size_t i = 0; i < count; ++i)
+        if (CDocObserver* observer = observers_[i])
+            observer->OnDocChange(*this, change);
+}
+
+bool CDoc::HasView() const
+{
+    return std::any_of(observers_.begin(), observers_.end(),
+                       [](const CDocObserver* observer) { return observer && observer->ShowsDocument(); });
+}
+
+void CDoc::NotifyChanged()
+{
+    Notify(CDocChange::Edited());
 }
 
 void CDocList::Init()

@@ -1,26 +1,38 @@
 // The document base: what every open document has (its place in the open-documents list and its
 // undo history), and the list of open documents.
 #pragma once
-#include "support/link_list.h"
+#include "support/doc_change.h"
 #include "support/undo_record.h"
 #include "support/virtual_object.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class CWnd;
 
-// What a document's window shows of it (support/document_view.h).
-class CDocView;
-
 class CDoc : public CVirtualObject {
 public:
-    // The undo list takes records of CUndoRecord's size with FreeUndoEntry as their destructor.
-    CDoc();
+    CDoc() = default;
     CDoc(const CDoc&) = delete;
     CDoc& operator=(const CDoc&) = delete;
-    // A document destroyed while still open leaves the open-documents list first.
+    // A document destroyed while still open leaves the open-documents list first; its observers
+    // forget it.
     ~CDoc() override;
+
+    // ---- observers (support/doc_change.h) ----
+    // Adds the observer at the end (nothing when it watches already); one added during a
+    // notification receives the changes after it.
+    void Subscribe(CDocObserver& observer);
+    // Removes the observer; safe during a notification (it receives nothing more of it).
+    void Unsubscribe(CDocObserver& observer);
+    // Sends the change to every observer, in the order they subscribed.
+    void Notify(const CDocChange& change);
+    // The observers (an entry may be null while a notification runs).
+    const std::vector<CDocObserver*>& Observers() const { return observers_; }
+    // Whether an observer shows the document in a window (CDocObserver::ShowsDocument).
+    bool HasView() const;
 
     // Deletes every undo record and clears the current-record marker.
     void ClearUndo();
@@ -33,14 +45,18 @@ public:
     virtual bool IsTextDocument() const { return false; }
     virtual int ReloadFromFile() { return 0; }
 
-    // ---- undo and redo (app/document_undo.cpp) ----
+    // ---- undo and redo (support/document_undo.cpp) ----
     // Every edit saves a record named after its action (SaveUndo for changes of many items,
     // SaveObjectUndo before one object changes in place), changes the data, NotifyChanged, and
-    // redraws. Undo and Redo move currentUndo back and forth; a record serves both directions,
-    // because both swap the saved state with the live one.
+    // redraws. Undo and Redo move the current record back and forth; a record serves both
+    // directions, because both swap the saved state with the live one.
     //
-    // Called after every edit; the documents mark themselves changed here.
-    virtual void NotifyChanged() {}
+    // Called after every edit; the documents mark themselves changed here, and the observers hear
+    // of it (CDocChange::Edited).
+    virtual void NotifyChanged();
+    // The record NewUndoRecord appends for the kind: a document that saves more makes its longer
+    // records here (CUndoRecord and its kinds, support/undo_record.h); null when memory runs out.
+    virtual std::unique_ptr<CUndoRecord> MakeUndoRecord(int kind, const char* name);
     // Appends a new current record of the kind (kUndo... of support/undo_record.h) and name, after
     // dropping every record after the current one (the whole list when there is none). Nothing
     // while the undo lock is set or the document has no window; no record when memory runs out.
@@ -53,8 +69,8 @@ public:
     // The steps of the other kinds (14: one text page); nothing in the base.
     virtual void ApplyUndoRecord(CUndoRecord& record);
     // Kind 7: one object and its copy; empty in the base (documents with objects fill them).
-    virtual void SaveObjectUndo(void* object, const char* name);
-    virtual void ReplaceObject(void* object);
+    virtual void SaveObjectUndo(CCirObject* object, const char* name);
+    virtual void ReplaceObject(CObjectUndoRecord& record);
     // One step back (undo) or forward; 1 when a record was applied, else 0. An exception during
     // the step is reported and the history stays as it was.
     int UndoRedoCommand(bool undo);
@@ -72,10 +88,9 @@ public:
     // the current record is among them, the history starts afresh with the next record.
     void TrimUndoHistory(int limit);
     // Whether records can be made now: the document has a window and the undo lock is clear.
-    bool CanRecordUndo() const { return undoLock == 0 && (window || view); }
+    bool CanRecordUndo() const { return undoLock == 0 && (window || HasView()); }
 
     int32_t undoLock = 0;      // while nonzero no record is made or dropped
-    CDocView* view = nullptr;  // what its window shows of it; null while it has none
     CUndoBox selectBox;        // saved and swapped with every snapshot record
     // The editing mode (a mode command id, app/view_modes.h) and the one before it; 0 until set.
     int32_t mode = 0;
@@ -87,8 +102,11 @@ public:
 
     CDoc* docNext = nullptr;   // open-documents list links
     CDoc* docPrev = nullptr;
-    CLinkList undoList;        // undo records, oldest first
-    CLinkNode* currentUndo = nullptr;
+    CUndoList undoList;        // undo records, oldest first, and the current one
+
+private:
+    std::vector<CDocObserver*> observers_;
+    int32_t notifying_ = 0;    // depth of the notifications under way
 };
 
 // A list of documents linked through their own docNext/docPrev fields; it does not own them.

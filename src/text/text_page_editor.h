@@ -2,16 +2,9 @@
 // window library: its text, selection and first visible line, which the undo steps of the page
 // save and swap.
 #pragma once
-#include <string>
+#include "support/undo_record.h"
 
-// Where the editor stands in its text: the selection (start and end as character positions; equal
-// for a plain cursor) and the first line shown.
-struct CTextPageView {
-    int selStart = 0;
-    int selEnd = 0;
-    int firstLine = 0;
-    bool operator==(const CTextPageView&) const = default;
-};
+#include <string>
 
 class CTextPageEditor {
 public:

@@ -162,7 +162,6 @@ bool IsNonSpiceExtension(const std::string& filePath)
 
 CTxtDoc::CTxtDoc() : CCTDoc(kDocText)
 {
-    InitTextUndoList();
     CThread* run = GetThread();
     if (!run)
         return;

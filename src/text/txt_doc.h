@@ -85,6 +85,8 @@ public:
     void NotifyChanged() override;
     // Keeps at most UndoDepthForObjects(0) records before a new one (the records hold whole texts).
     void NewUndoRecord(int kind, const char* name) override;
+    // Snapshots and text-page records save the text page (CTextPageUndoRecord).
+    std::unique_ptr<CUndoRecord> MakeUndoRecord(int kind, const char* name) override;
     // A snapshot of the text page with the select box; 0 or 15002.
     int SaveUndo(const char* name) override;
     void UndoRedoStep() override;
@@ -105,8 +107,6 @@ private:
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;
-    // The undo list takes the records of the text page (text/txt_doc_undo.cpp).
-    void InitTextUndoList();
     // Exchanges the live text page (the editor's, when there is one) with the record's.
     void SwapTextPage(CUndoRecord& record);
     // Takes the settings lines off the end of the file's bytes (see LoadFile).

@@ -2,8 +2,6 @@
 // selection and first visible line); a step exchanges them with the live page.
 #include "text/txt_doc.h"
 
-#include "support/document_view.h"
-#include "support/allocation.h"
 #include "support/undo_record.h"
 
 #include <new>
@@ -13,53 +11,24 @@ namespace {
 
 constexpr int kStatusOutOfMemory = 15002;
 
-// The records of the text page (kinds 12 and 14).
-struct CTextUndoRecord {
-    CUndoRecord common;
-    int32_t section;
-    int32_t page;
-    char* text;
-    size_t length;
-    CTextPageView view;
-};
-
-CTextUndoRecord& AsTextRecord(CUndoRecord& record)
+CTextPageUndoRecord& AsTextRecord(CUndoRecord& record)
 {
-    return reinterpret_cast<CTextUndoRecord&>(record);
-}
-
-void FreeTextUndoEntry(CLinkNode* node)
-{
-    auto* record = reinterpret_cast<CTextUndoRecord*>(node);
-    MyFree(record->text);
-    record->text = nullptr;
-    FreeUndoEntry(node);
-}
-
-// Fills the record with the text; false when memory runs out.
-bool StoreText(CTextUndoRecord& record, const std::string& text, const CTextPageView& view)
-{
-    char* copy = CopyUndoText(text.data(), text.size());
-    if (!copy)
-        return false;
-    MyFree(record.text);
-    record.text = copy;
-    record.length = text.size();
-    record.view = view;
-    return true;
+    return static_cast<CTextPageUndoRecord&>(record);
 }
 
 } // namespace
 
-void CTxtDoc::InitTextUndoList()
+std::unique_ptr<CUndoRecord> CTxtDoc::MakeUndoRecord(int kind, const char* name)
 {
-    undoList.nodeSize = sizeof(CTextUndoRecord);
-    undoList.destructor = &FreeTextUndoEntry;
+    if (kind != kUndoSnapshot && kind != kUndoTextPage)
+        return CDoc::MakeUndoRecord(kind, name);
+    return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTextPageUndoRecord(kind, name ? name : ""));
 }
 
 void CTxtDoc::NotifyChanged()
 {
     MarkChanged();
+    CDoc::NotifyChanged();
 }
 
 void CTxtDoc::NewUndoRecord(int kind, const char* name)
@@ -76,10 +45,10 @@ int CTxtDoc::SaveUndo(const char* name)
         return 0;
     if (const int status = CDoc::SaveUndo(name))
         return status;
-    CTextUndoRecord& record = AsTextRecord(*UndoRecord());
+    CTextPageUndoRecord& record = AsTextRecord(*UndoRecord());
     record.section = 0;
     record.page = 0;
-    if (!StoreText(record, GetText(), editor ? editor->EditorView() : CTextPageView{})) {
+    if (!record.Store(GetText(), editor ? editor->EditorView() : CTextPageView{})) {
         PopUndoStep();
         return kStatusOutOfMemory;
     }
@@ -94,11 +63,11 @@ int CTxtDoc::SaveTextUndo(const char* name, const CTextPageView* before)
     CUndoRecord* common = UndoRecord();
     if (!common || common->kind != kUndoTextPage)
         return kStatusOutOfMemory;
-    CTextUndoRecord& record = AsTextRecord(*common);
+    CTextPageUndoRecord& record = AsTextRecord(*common);
     record.section = 0;
     record.page = 0;
     const CTextPageView view = before ? *before : editor ? editor->EditorView() : CTextPageView{};
-    if (!StoreText(record, GetText(), view)) {
+    if (!record.Store(GetText(), view)) {
         PopUndoStep();
         return kStatusOutOfMemory;
     }
@@ -107,13 +76,13 @@ int CTxtDoc::SaveTextUndo(const char* name, const CTextPageView* before)
 
 void CTxtDoc::SwapTextPage(CUndoRecord& common)
 {
-    CTextUndoRecord& record = AsTextRecord(common);
-    std::string saved(record.text ? record.text : "", record.text ? record.length : 0);
+    CTextPageUndoRecord& record = AsTextRecord(common);
+    const std::string saved = record.text;
     const CTextPageView savedView = record.view;
     const std::string live = editor ? editor->EditorText() : GetText();
     // The record takes the live page before the page changes, so that a step that fails here
     // leaves both as they were.
-    if (!StoreText(record, live, editor ? editor->EditorView() : CTextPageView{}))
+    if (!record.Store(live, editor ? editor->EditorView() : CTextPageView{}))
         throw std::bad_alloc();
     SetText(saved);
     if (editor)
@@ -133,6 +102,5 @@ void CTxtDoc::ApplyUndoRecord(CUndoRecord& record)
         return;
     SwapTextPage(record);
     NotifyChanged();
-    if (view)
-        view->Redraw(kRedrawAfterUndo);
+    Notify(CDocChange::UndoStep(CRedrawFlags::kAfterUndo));
 }

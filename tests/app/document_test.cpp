@@ -27,7 +27,7 @@ using Docs = std::vector<CDoc*>;
 void AddUndoRecords(CDoc& doc, int records)
 {
     for (int i = 0; i < records; ++i)
-        doc.undoList.AddNew(kUndoRecordValue);
+        doc.undoList.Append(std::make_unique<CUndoRecord>(kUndoNone, ""));
 }
 
 } // namespace
@@ -79,18 +79,18 @@ TEST(Document, UndoTrimForMemory)
     for (const auto& c : cases) {
         CDoc doc;
         AddUndoRecords(doc, c.records);
-        CLinkNode* first = doc.undoList.head;
-        doc.currentUndo = doc.undoList.tail;
+        CUndoRecord* first = doc.undoList.At(0);
+        doc.undoList.SetCurrent(doc.undoList.Count() - 1);
         doc.TrimUndoForMemory();
-        EXPECT_EQ(doc.undoList.count, c.kept) << c.records;
+        EXPECT_EQ(doc.undoList.Count(), c.kept) << c.records;
         if (c.kept) {
-            EXPECT_EQ(doc.undoList.head, first);
-            EXPECT_EQ(doc.undoList.tail, first);
-            EXPECT_EQ(first->next, nullptr);
-            EXPECT_EQ(doc.currentUndo, first);  // never left naming a deleted record
+            EXPECT_EQ(doc.undoList.At(0), first);
+            EXPECT_EQ(doc.undoList.At(doc.undoList.Count() - 1), first);
+            EXPECT_EQ(doc.undoList.At(1), nullptr);
+            EXPECT_EQ(doc.undoList.Current(), first);  // never left naming a deleted record
         } else {
-            EXPECT_EQ(doc.undoList.head, nullptr);
-            EXPECT_EQ(doc.currentUndo, nullptr);
+            EXPECT_EQ(doc.undoList.At(0), nullptr);
+            EXPECT_EQ(doc.undoList.Current(), nullptr);
         }
     }
 }
@@ -102,7 +102,7 @@ TEST(Document, GiveBackWalksOnlyTheOpenDocuments)
     AddUndoRecords(closed, 4);
     WorkspaceState().openDocuments.Add(&open);
     GiveBackUndoMemory();
-    EXPECT_EQ(open.undoList.count, 1);
-    EXPECT_EQ(closed.undoList.count, 4);
+    EXPECT_EQ(open.undoList.Count(), 1);
+    EXPECT_EQ(closed.undoList.Count(), 4);
     WorkspaceState().openDocuments.Remove(&open);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,9 +15,9 @@
 namespace {
 
 // A document whose data is one number; its snapshot records keep the number.
-struct NumberRecord {
-    CUndoRecord common;
-    int value;
+struct NumberRecord : CUndoRecord {
+    using CUndoRecord::CUndoRecord;
+    int value = 0;
 };
 
 class CountingView : public CDocView {
@@ -27,10 +28,10 @@ public:
 
 class NumberDoc : public CDoc {
 public:
-    NumberDoc()
+    NumberDoc() { Subscribe(shown); }
+    std::unique_ptr<CUndoRecord> MakeUndoRecord(int kind, const char* name) override
     {
-        undoList.nodeSize = sizeof(NumberRecord);
-        view = &shown;
+        return std::make_unique<NumberRecord>(kind, name ? name : "");
     }
     ~NumberDoc() override { ClearUndo(); }
     void NotifyChanged() override { ++notices; }
@@ -40,14 +41,14 @@ public:
             return 0;
         if (const int status = CDoc::SaveUndo(name))
             return status;
-        reinterpret_cast<NumberRecord*>(UndoRecord())->value = value;
+        static_cast<NumberRecord*>(UndoRecord())->value = value;
         return 0;
     }
     void UndoRedoStep() override
     {
         if (failStep)
             throw std::runtime_error("the step failed");
-        std::swap(value, reinterpret_cast<NumberRecord*>(UndoRecord())->value);
+        std::swap(value, static_cast<NumberRecord*>(UndoRecord())->value);
         CDoc::UndoRedoStep();
     }
     // One edit as every editing command makes it: the record first, then the change.
@@ -60,8 +61,8 @@ public:
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        for (CLinkNode* node = undoList.head; node; node = node->next)
-            names.push_back(reinterpret_cast<CUndoRecord*>(node)->Name());
+        for (int i = 0; i < undoList.Count(); ++i)
+            names.push_back(undoList.At(i)->Name());
         return names;
     }
 
@@ -146,7 +147,7 @@ TEST(DocumentUndo, ARecordNeverFilledDisablesUndo)
 {
     NumberDoc doc;
     doc.NewUndoRecord(kUndoNone, "Nothing");
-    EXPECT_EQ(doc.undoList.count, 1);
+    EXPECT_EQ(doc.undoList.Count(), 1);
     EXPECT_FALSE(CanUndo(doc));
     EXPECT_EQ(UndoMenuText(doc), "Can't Undo");
 }
@@ -154,11 +155,11 @@ TEST(DocumentUndo, ARecordNeverFilledDisablesUndo)
 TEST(DocumentUndo, NoRecordWithoutAWindowOrUnderTheLock)
 {
     NumberDoc doc;
-    doc.view = nullptr;   // a document read for a batch run
+    doc.Unsubscribe(doc.shown);   // a document read for a batch run
     EXPECT_EQ(doc.SaveUndo("Edit"), 0);
-    EXPECT_EQ(doc.undoList.count, 0);
+    EXPECT_EQ(doc.undoList.Count(), 0);
 
-    doc.view = &doc.shown;
+    doc.Subscribe(doc.shown);
     doc.Edit("Edit 1", 1);
     doc.undoLock = 1;
     // The lock reports success and neither makes nor drops a record.

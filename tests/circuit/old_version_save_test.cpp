@@ -111,15 +111,15 @@ TEST_F(OldVersionSave, TheCircuitStaysAsItWas)
     for (const bool changed : {true, false}) {
         SCOPED_TRACE(changed);
         doc.changed = changed;
-        const int undoRecords = doc.undoList.count;
-        CLinkNode* const current = doc.currentUndo;
+        const int undoRecords = doc.undoList.Count();
+        const CUndoRecord* const current = doc.undoList.Current();
         ASSERT_EQ(SaveCircuitAsOldVersion(doc, 0x70000, "old"), kStatusOk);
         EXPECT_TRUE(fs::exists(dir / "old.cir"));
         EXPECT_EQ(PageNames(), before);
         EXPECT_EQ(first->page, 2);
         EXPECT_EQ(doc.changed, changed);
-        EXPECT_EQ(doc.undoList.count, undoRecords);
-        EXPECT_EQ(doc.currentUndo, current);
+        EXPECT_EQ(doc.undoList.Count(), undoRecords);
+        EXPECT_EQ(doc.undoList.Current(), current);
         EXPECT_EQ(LastOldVersion(), 0x70000u);
     }
     // The file holds the merged page.

@@ -147,7 +147,7 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     const std::string typed = std::string(kCircuit) + "R2 OUT 0 10k\n";
     ASSERT_EQ(view.toPlainText().toStdString(), typed);
     EXPECT_EQ(child->Document().GetText(), typed);   // the document follows every change
-    EXPECT_EQ(child->Document().undoList.count, 1);
+    EXPECT_EQ(child->Document().undoList.Count(), 1);
     EXPECT_EQ(ActionText(frame, kCmdUndo).toStdString(), "&Undo Text change");
     EXPECT_TRUE(frame.CommandAction(kCmdUndo)->isEnabled());
 
@@ -156,7 +156,7 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     Key(&view, Qt::Key_Backspace);
     const std::string erased = std::string(kCircuit) + "R2 OUT 0 10";
     ASSERT_EQ(view.toPlainText().toStdString(), erased);
-    EXPECT_EQ(child->Document().undoList.count, 2);
+    EXPECT_EQ(child->Document().undoList.Count(), 2);
 
     ASSERT_TRUE(frame.OnCommand(kCmdUndo));
     EXPECT_EQ(view.toPlainText().toStdString(), typed);
@@ -179,7 +179,7 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
     // A new edit after undoing drops the step that could be redone.
     MoveCursor(view, QTextCursor::Start);
     Type(&view, "*");
-    EXPECT_EQ(child->Document().undoList.count, 2);
+    EXPECT_EQ(child->Document().undoList.Count(), 2);
     EXPECT_EQ(ActionText(frame, kCmdRedo).toStdString(), "Can't Redo");
     EXPECT_FALSE(frame.CommandAction(kCmdRedo)->isEnabled());
 }
@@ -252,7 +252,7 @@ TEST_F(EditCommandsTest, CutCopyPasteAndClearWorkOnTheSelectionAndAreUndoneByNam
         EXPECT_TRUE(frame.CommandAction(id)->isEnabled()) << id;
     ASSERT_TRUE(frame.OnCommand(kCmdCopy));
     EXPECT_EQ(clipboard->text().toStdString(), "R1");
-    EXPECT_EQ(child->Document().undoList.count, 0);   // copying changes nothing
+    EXPECT_EQ(child->Document().undoList.Count(), 0);   // copying changes nothing
 
     ASSERT_TRUE(frame.OnCommand(kCmdCut));
     EXPECT_EQ(clipboard->text().toStdString(), "R1");

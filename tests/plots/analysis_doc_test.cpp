@@ -70,7 +70,7 @@ protected:
 
     void Attach(TestDoc& doc, TestView& view)
     {
-        doc.view = &view;
+        doc.Subscribe(view);
         list.Add(&doc);
     }
 
@@ -175,8 +175,22 @@ TEST_F(AnalysisDocListTest, RepaintResultIsTheLastFailureElseThePendingMathError
     CAnalysisDocList quiet;
     TestDoc ok("ok");
     TestView vok(&ok);
-    ok.view = &vok;
+    ok.Subscribe(vok);
     quiet.Add(&ok);
     EXPECT_EQ(quiet.RepaintViews(false, true), 15102);
     EXPECT_EQ(quiet.RepaintViews(false, true), 0);
+}
+
+TEST_F(AnalysisDocListTest, AnUncoveredViewRepaintsAsTheRunGoes)
+{
+    TestDoc a("a");
+    TestView shown(&a, true), covered(&a, false);
+    a.Subscribe(shown);
+    a.Subscribe(covered);
+    for (const CDocChangeKind kind : {CDocChangeKind::kRunStarted, CDocChangeKind::kPointsAdded,
+                                      CDocChangeKind::kBranchEnded, CDocChangeKind::kRunEnded})
+        a.Notify(CDocChange::Run(kind));
+    a.NotifyChanged();   // an edit of the document is no step of a run
+    EXPECT_EQ(g_events, (Events{"repaint a", "repaint a", "repaint a", "repaint a"}));
+    EXPECT_EQ(a.Views(), (std::vector<CANView*>{&shown, &covered}));
 }

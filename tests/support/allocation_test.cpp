@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -156,25 +158,20 @@ TEST_F(OutOfMemoryTest, NothingIsLoggedWhileTheLogIsOff)
 
 namespace {
 
-struct UndoRecord {
-    CLinkNode link;
+int g_undoRecordsFreed = 0;
+
+// A record that counts its own freeing.
+struct UndoRecord : CUndoRecord {
+    explicit UndoRecord(int number) : CUndoRecord(kUndoNone, ""), step(number) {}
+    ~UndoRecord() override { ++g_undoRecordsFreed; }
     int step;
 };
 
-int g_undoRecordsFreed = 0;
-
-void CountFreedRecord(CLinkNode*)
-{
-    ++g_undoRecordsFreed;
-}
-
 void FillUndo(CDoc& doc, int records)
 {
-    doc.undoList.nodeSize = sizeof(UndoRecord);
-    doc.undoList.destructor = CountFreedRecord;
     for (int i = 0; i < records; ++i)
-        reinterpret_cast<UndoRecord*>(doc.undoList.AddNew(kUndoRecordValue))->step = i;
-    doc.currentUndo = doc.undoList.tail;
+        doc.undoList.Append(std::make_unique<UndoRecord>(i));
+    doc.undoList.SetCurrent(doc.undoList.Count() - 1);
 }
 
 } // namespace
@@ -196,14 +193,14 @@ TEST_F(OutOfMemoryTest, GiveBackTrimsOpenDocumentsUndoAndTheRetrySucceeds)
     MyFree(block);
 
     EXPECT_EQ(g_undoRecordsFreed, 3 + 2);
-    ASSERT_EQ(longHistory.undoList.count, 1);
-    EXPECT_EQ(reinterpret_cast<UndoRecord*>(longHistory.undoList.head)->step, 0);
-    EXPECT_EQ(longHistory.undoList.head->next, nullptr);
-    EXPECT_EQ(longHistory.undoList.tail, longHistory.undoList.head);
-    EXPECT_EQ(longHistory.currentUndo, longHistory.undoList.head);
-    EXPECT_EQ(shortHistory.undoList.count, 0);
-    EXPECT_EQ(shortHistory.currentUndo, nullptr);
-    EXPECT_EQ(closed.undoList.count, 3);
+    ASSERT_EQ(longHistory.undoList.Count(), 1);
+    EXPECT_EQ(static_cast<UndoRecord*>(longHistory.undoList.At(0))->step, 0);
+    EXPECT_EQ(longHistory.undoList.At(1), nullptr);
+    EXPECT_EQ(longHistory.undoList.At(longHistory.undoList.Count() - 1), longHistory.undoList.At(0));
+    EXPECT_EQ(longHistory.undoList.Current(), longHistory.undoList.At(0));
+    EXPECT_EQ(shortHistory.undoList.Count(), 0);
+    EXPECT_EQ(shortHistory.undoList.Current(), nullptr);
+    EXPECT_EQ(closed.undoList.Count(), 3);
     EXPECT_TRUE(LoggedRoutines().empty());
     EXPECT_NE(ReserveBlock(), nullptr);
 }

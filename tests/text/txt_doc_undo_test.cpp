@@ -52,12 +52,12 @@ protected:
         doc.SetText("R1 1 0 1k\n");
         editor.text = doc.GetText();
         doc.editor = &editor;
-        doc.view = &editor;
+        doc.Subscribe(editor);
     }
     void TearDown() override
     {
         doc.editor = nullptr;
-        doc.view = nullptr;
+        doc.Unsubscribe(editor);
     }
     CTxtDoc doc;
     FakeEditor editor;
@@ -126,7 +126,7 @@ TEST_F(TextUndo, TheHistoryKeepsAtMostTwoHundredRecordsBeforeANewOne)
 {
     for (int i = 1; i <= 250; ++i)
         editor.Type(doc, "* edit " + std::to_string(i) + "\n", CTextPageView{});
-    EXPECT_EQ(doc.undoList.count, 201);
+    EXPECT_EQ(doc.undoList.Count(), 201);
     int steps = 0;
     while (doc.UndoStep())
         ++steps;
@@ -138,13 +138,13 @@ TEST_F(TextUndo, TheHistoryKeepsAtMostTwoHundredRecordsBeforeANewOne)
 TEST_F(TextUndo, NothingIsRecordedWithoutAWindow)
 {
     doc.editor = nullptr;
-    doc.view = nullptr;
+    doc.Unsubscribe(editor);
     EXPECT_EQ(doc.SaveTextUndo("Text change"), 0);
     EXPECT_EQ(doc.SaveUndo(".OPTIONS change"), 0);
     CThread* run = doc.GetThread();
     run->analysisTextPage->ReplaceText(".TRAN 1u 1m\n", kUndoAnalysisLimits);
     EXPECT_EQ(doc.GetText(), ".TRAN 1u 1m\n");
-    EXPECT_EQ(doc.undoList.count, 0);
+    EXPECT_EQ(doc.undoList.Count(), 0);
     EXPECT_FALSE(CanUndo(doc));
 }
 
@@ -156,7 +156,7 @@ TEST_F(TextUndo, ReadingTheFileAgainEmptiesTheHistory)
     std::ofstream(file, std::ios::binary) << "R2 1 0 2k\n";
     ASSERT_EQ(doc.LoadFile(file.string()), 0);
     EXPECT_EQ(doc.GetText(), "R2 1 0 2k\n");
-    EXPECT_EQ(doc.undoList.count, 0);
+    EXPECT_EQ(doc.undoList.Count(), 0);
     EXPECT_FALSE(CanUndo(doc));
     std::filesystem::remove(file);
 }
