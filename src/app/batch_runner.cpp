@@ -288,7 +288,7 @@ int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLin
     }
     // The netlist for path analysis, generated as an analysis start generates it; no analysis runs.
     constexpr int kGenerateForPaths = kGenerateForAnalysis | 0x80;
-    int status = run->generate(run->FindMainSection(), kGenerateForPaths);
+    int status = run->generate(run->Circuit().FindMainSection(), kGenerateForPaths);
     std::string text;
     if (status == kStatusOk) {
         try {

@@ -115,7 +115,7 @@ int CThread::setupforgen()
 {
     if (CG2DDoc* document = GetAnalysisDoc())
         document->windowsHiddenFlag = 0;
-    int status = generate(FindMainSection(), kGenerateFromStart);
+    int status = generate(Circuit().FindMainSection(), kGenerateFromStart);
     regenerationFlag = 0;
     generationStatus = status;
     return status;
@@ -144,7 +144,7 @@ int CCTDoc::RunAnalysisCommand(int kind, int probe)
         WaitDialog(run, 0, "E", status, "");   // a C library's text takes an argument
         return status;
     }
-    SelectAnalysisDoc(run->FindMainSection(), kind);
+    SelectAnalysisDoc(run->Circuit().FindMainSection(), kind);
     CG2DDoc* document = currentAnalysisDoc;
     int status = kStatusOutOfMemory;
     if (document) {

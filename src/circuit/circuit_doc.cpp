@@ -20,6 +20,7 @@ CCTDoc* RunningCircuitDocument = nullptr;
 
 CCTDoc::CCTDoc(int kind) : documentKind(kind)
 {
+    circuit.documentKind = kind;
     createStatus = CreateThreads();
 }
 
@@ -57,6 +58,9 @@ CThread* CCTDoc::NewRunObject(int index)
     run->slotIndex = index;
     run->circuitDocument = this;
     run->documentKind = documentKind;
+    if (index == 0)
+        run->UseCircuit(circuit);
+    run->Circuit().documentKind = documentKind;
     return run;
 }
 

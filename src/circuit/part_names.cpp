@@ -1,6 +1,6 @@
 #include "circuit/part_names.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
@@ -194,14 +194,14 @@ void CountPartName(CPartNameCounters& counters, const std::string& name, int com
 
 std::string CThread::MakeDefaultPartName(int section, int compKind)
 {
-    CCirSection* record = GetSection(section);
+    CCirSection* record = Circuit().GetSection(section);
     CPartNameCounters scratch;
     return NextDefaultPartName(record ? record->partNames : scratch, compKind);
 }
 
 std::string CThread::MakeBusName(int section)
 {
-    CCirSection* record = GetSection(section);
+    CCirSection* record = Circuit().GetSection(section);
     CPartNameCounters scratch;
     return NextBusName(record ? record->partNames : scratch);
 }
@@ -212,7 +212,7 @@ CCirAttrValue* CThread::AssignDefaultPartName(CCirRecord* component)
         return nullptr;
     const std::string name =
         component->compDef ? MakeDefaultPartName(component->section, component->compDef->compKind) : std::string();
-    CCirAttrValue* part = SetObjectAttr(component, CirAttr(kAttrPart), name.c_str(), true);
+    CCirAttrValue* part = Circuit().SetObjectAttr(component, CirAttr(kAttrPart), name.c_str(), true);
     part->flags = kAttrShowsValue;
     return part;
 }
@@ -221,7 +221,7 @@ void CThread::CountPartName(const CCirRecord* object)
 {
     if (!object || (object->kind != kObjComponent && object->kind != kObjBus))
         return;
-    CCirSection* section = GetSection(object->section);
+    CCirSection* section = Circuit().GetSection(object->section);
     if (!section)
         return;
     const int kind = object->compDef ? object->compDef->compKind : object->compKind;
@@ -230,18 +230,18 @@ void CThread::CountPartName(const CCirRecord* object)
 
 void CThread::ClearPartNameCounters(int section)
 {
-    if (CCirSection* record = GetSection(section))
+    if (CCirSection* record = Circuit().GetSection(section))
         record->partNames.Clear();
 }
 
 void CThread::RecountPartNames(int section)
 {
     if (section < 0)
-        for (CCirSection& record : sections)
+        for (CCirSection& record : Circuit().sections)
             record.partNames.Clear();
     else
         ClearPartNameCounters(section);
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->level == 1 && (section < 0 || object->section == section))
             CountPartName(object);
@@ -259,7 +259,7 @@ void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& 
     if (kind == kCompKindJumper)
         return;
     const auto set = [&](int id, const std::string& value) {
-        return SetObjectAttr(component, CirAttr(id), value.c_str(), true);
+        return Circuit().SetObjectAttr(component, CirAttr(id), value.c_str(), true);
     };
     if (kind != kCompKindGround && kind != kKindRowBlank && !component->FindAttr(CirAttr(kAttrPart)))
         set(kAttrPart, "");

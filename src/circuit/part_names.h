@@ -14,7 +14,7 @@
 // per pin ...). The run object's members that use these (CThread::MakeDefaultPartName ...,
 // CThread::AddDefaultAttrs ...) are declared in netlist/run_object.h and built here.
 #pragma once
-#include "netlist/part_name_counters.h"
+#include "cirdata/part_name_counters.h"
 
 #include <string>
 

@@ -58,7 +58,7 @@ bool LiesOnSection(const CThread& run, const CCirRecord& object, int section)
         return true;
     if (section >= 0 && object.section != section)
         return false;
-    const CCirSection* owner = run.GetSection(object.section);
+    const CCirSection* owner = run.Circuit().GetSection(object.section);
     return owner && owner->IsPageInUse(object.page) &&
            owner->Page(object.page)->kind == kPageSchematic;
 }
@@ -74,7 +74,7 @@ bool IsEditedComponent(const CThread& run, const CCirRecord& object, int section
 std::vector<std::pair<std::string, std::string>> PairComponents(const CThread& run, int section)
 {
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->kind != kObjComponent || object->madeByNetlist || !IsRenamedKind(*object) ||
             !run.IsObjectActive(*object, section))
@@ -189,7 +189,7 @@ std::string DefinedSymbol(const char* statement)
 // regard to case).
 bool NamesNodeInSection(const CThread& run, int section, const std::string& name)
 {
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if ((text->flags & kTextNamesNode) && text->section == section &&
             strcasecmp(text->text.c_str(), name.c_str()) == 0)
@@ -203,7 +203,7 @@ bool NamesNodeInSection(const CThread& run, int section, const std::string& name
 bool IsReadDefineText(const CThread& run, const CCirText& text)
 {
     return IsTextOnSchematicPage(run, text, -1) && text.section >= 0 &&
-           text.section < run.SectionCount();
+           text.section < run.Circuit().SectionCount();
 }
 
 } // namespace
@@ -291,7 +291,7 @@ void CThread::SortObjectsByPosition(bool byRows)
         maxX = std::max(maxX, point.x);
         maxY = std::max(maxY, point.y);
     };
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         CEntry entry{node, {}, false};
         if (object->kind == kObjComponent || object->kind == kObjBus) {
@@ -329,9 +329,9 @@ void CThread::SortObjectsByPosition(bool byRows)
         if (!scanned(entry))
             order.push_back(entry.node);
     for (CLinkNode* node : order)
-        objectList.Unlink(node);
+        Circuit().objectList.Unlink(node);
     for (CLinkNode* node : order)
-        objectList.AddTail(node);
+        Circuit().objectList.AddTail(node);
 }
 
 int CThread::RenameInString(int section, std::string& text, const char* oldName,
@@ -363,7 +363,7 @@ void CThread::RenameInAttrValue(int section, CCirAttrValue& attr, const char* ol
 
 void CThread::RenameInComponentAttrs(int section, const char* oldName, const char* newName)
 {
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         CCirRecord* object = ObjectOfNode(node);
         if (!IsEditedComponent(*this, *object, section))
             continue;
@@ -381,14 +381,14 @@ void CThread::RenameInComponentAttrs(int section, const char* oldName, const cha
 
 void CThread::RenameInGridTexts(int section, const char* oldName, const char* newName)
 {
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
         CCirText* text = GridTextOfNode(node);
         if (text->level != 1 || text->disabled || (text->flags & (kTextHidden | kTextIsFlag)))
             continue;
         if (text->placement1 == 1) {
             if (section >= 0 && text->section != section)
                 continue;
-            const CCirSection* owner = GetSection(text->section);
+            const CCirSection* owner = Circuit().GetSection(text->section);
             if (!owner || !owner->IsPageInUse(text->page) ||
                 owner->Page(text->page)->kind != kPageSchematic)
                 continue;
@@ -400,7 +400,7 @@ void CThread::RenameInGridTexts(int section, const char* oldName, const char* ne
 
 void CThread::RenameInTextPages(int section, const char* oldName, const char* newName)
 {
-    CCirSection* owner = GetSection(section);
+    CCirSection* owner = Circuit().GetSection(section);
     if (!owner || !owner->enabled)
         return;
     for (int index = 0; index < owner->PageCount(); ++index) {
@@ -434,27 +434,27 @@ void CThread::RenameComponents(int order)
         circuitDocument->SaveUndo("Rename Components");
     SortObjectsByPosition(order != kRenameLeftToRight);
     renamePairs.active = true;
-    for (int section = 0; section < SectionCount(); ++section) {
+    for (int section = 0; section < Circuit().SectionCount(); ++section) {
         renamePairs.kept = false;   // the previous names change
         ClearPartNameCounters(section);
-        const CCirSection& record = sections[static_cast<size_t>(section)];
+        const CCirSection& record = Circuit().sections[static_cast<size_t>(section)];
         for (int page = 0; page < record.PageCount(); ++page) {
             if (!record.IsPageInUse(page) || record.Page(page)->kind != kPageSchematic)
                 continue;
-            for (CLinkNode* node = objectList.head; node; node = node->next) {
+            for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
                 CCirRecord* object = ObjectOfNode(node);
                 if (!GetsNewName(*object) || object->section != section || object->page != page ||
                     object->pagePlacement != kPlacedOnSchematicPage)
                     continue;
                 const std::string previous = object->GetAttrValue(CirAttr(kAttrPart));
-                SetObjectAttr(object, CirAttr(kAttrTempPart), previous.c_str(), true)->flags =
+                Circuit().SetObjectAttr(object, CirAttr(kAttrTempPart), previous.c_str(), true)->flags =
                     kAttrTemporary;
                 const std::string name =
                     object->kind == kObjBus
                         ? MakeBusName(section)
                         : MakeDefaultPartName(section, object->compDef->compKind);
                 const bool hadPart = object->FindAttr(CirAttr(kAttrPart)) != nullptr;
-                CCirAttrValue* part = SetObjectAttr(object, CirAttr(kAttrPart), name.c_str(), true);
+                CCirAttrValue* part = Circuit().SetObjectAttr(object, CirAttr(kAttrPart), name.c_str(), true);
                 if (!hadPart)
                     part->flags = kAttrShowsValue;
             }
@@ -471,7 +471,7 @@ void CThread::RenameComponents(int order)
             RenameInSliderList(sliders);
     RenameInCarriedAnalysisTexts(*this, nullptr, nullptr);
     RenameInSteppedQuantities(nullptr, nullptr);
-    RemoveAllTempAttrs();
+    Circuit().RemoveAllTempAttrs();
     renamePairs = {};
     if (circuitDocument) {
         circuitDocument->MarkChanged();
@@ -497,8 +497,8 @@ bool CThread::RenameDefines()
         renamed = true;
         return true;
     };
-    for (int section = 0; section < SectionCount(); ++section) {
-        CCirSection& owner = sections[static_cast<size_t>(section)];
+    for (int section = 0; section < Circuit().SectionCount(); ++section) {
+        CCirSection& owner = Circuit().sections[static_cast<size_t>(section)];
         for (int index = 0; index < owner.PageCount(); ++index) {
             CCirPage* page = owner.Page(index);
             if (!owner.IsPageInUse(index) || page->kind != kPageText || !page->text)
@@ -514,7 +514,7 @@ bool CThread::RenameDefines()
             }
         }
     }
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (IsReadDefineText(*this, *text))
             renameSymbol(text->section, DefinedSymbol(text->text.c_str()));

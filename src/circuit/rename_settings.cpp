@@ -72,7 +72,7 @@ void RenameKeyLines(CThread& run, CCTDoc& doc, CKeptSection& section, const char
             continue;
         }
         if (renamed(key, kind) &&
-            run.RenameInString(run.FindMainSection(), value, oldName, newName, false))
+            run.RenameInString(run.Circuit().FindMainSection(), value, oldName, newName, false))
             SetKeyValue(line, value);
     }
 }
@@ -84,7 +84,7 @@ void CThread::RenameInAnalysisLimits(const char* oldName, const char* newName)
     CCTDoc* doc = circuitDocument;
     if (!doc)
         return;
-    const int main = FindMainSection();
+    const int main = Circuit().FindMainSection();
     for (int kind = 0; kind < kLimitKindCount; ++kind) {
         CG2DDoc* analysis = doc->AnalysisDoc(kind);
         if (!analysis)
@@ -120,7 +120,7 @@ void CThread::RenameInSliderList(CSliderList& sliders)
 {
     for (const auto& slider : sliders.sliders)
         if (slider)
-            RenameInString(FindMainSection(), slider->link, nullptr, nullptr, false);
+            RenameInString(Circuit().FindMainSection(), slider->link, nullptr, nullptr, false);
 }
 
 void CThread::RenameInSteppedQuantities(const char* oldName, const char* newName)
@@ -128,7 +128,7 @@ void CThread::RenameInSteppedQuantities(const char* oldName, const char* newName
     CCTDoc* doc = circuitDocument;
     if (!doc)
         return;
-    const int main = FindMainSection();
+    const int main = Circuit().FindMainSection();
     for (int kind = 0; kind < kLimitKindCount; ++kind)
         if (CG2DDoc* analysis = doc->AnalysisDoc(kind))
             for (CStepParam& entry : analysis->stepEntries)

@@ -20,7 +20,7 @@
 // negative coordinate is as good as any other: nothing is addressed below a table's start, and a
 // far coordinate costs no more than a near one. Grid cells are those of node numbering.
 #pragma once
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 
 #include <cstdint>
 #include <unordered_map>

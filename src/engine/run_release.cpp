@@ -94,7 +94,7 @@ void CThread::UpdateSchematicValues(int releasing)
     const bool schematic = documentKind == kSchematicDocument;
     std::vector<CNodeValueRecord>* records = nullptr;
     if (!busy && !site.PendingAnalysisDocument() && schematic && runSection >= 0 &&
-        runSection == FindMainSection() && mainRun)
+        runSection == Circuit().FindMainSection() && mainRun)
         records = site.MainSectionValues(*this);
 
     if (releasing) {

@@ -133,7 +133,7 @@ CThread::CComponentIndex CThread::BuildComponentIndex()
     // Without memory for it, the index is one that no look-up uses (its count matches no list).
     CComponentIndex index;
     try {
-        for (CLinkNode* node = objectList.head; node; node = node->next) {
+        for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
             CCirRecord* element = ObjectOfNode(node);
             if (!element || element->kind != kObjComponent)
                 continue;
@@ -151,7 +151,7 @@ CThread::CComponentIndex CThread::BuildComponentIndex()
         index.byName.clear();
         return index;
     }
-    index.objectCount = objectList.count;
+    index.objectCount = Circuit().objectList.count;
     return index;
 }
 
@@ -170,13 +170,13 @@ CCirRecord* CThread::FindComponent(const char* name, int level)
         return nullptr;
     const std::string wanted = scoped;
     str_free(&scoped);
-    if (indexComponents && componentIndex.objectCount != objectList.count)
+    if (indexComponents && componentIndex.objectCount != Circuit().objectList.count)
         componentIndex = BuildComponentIndex();
-    if (indexComponents && componentIndex.objectCount == objectList.count) {
+    if (indexComponents && componentIndex.objectCount == Circuit().objectList.count) {
         const auto found = componentIndex.byName.find(FoldedName(wanted.c_str()));
         return found == componentIndex.byName.end() ? nullptr : found->second;
     }
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!element || element->kind != kObjComponent)
             continue;

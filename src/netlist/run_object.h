@@ -7,7 +7,7 @@
 // classes are CCirThread (schematic circuits) and CTextThread (every other circuit document); a bare
 // CThread serves tests and the program's default run.
 #pragma once
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit.h"
 #include "components/comp_def.h"
 #include "engine/accepted_point.h"
 #include "engine/breakpoints.h"
@@ -43,7 +43,7 @@
 #include "netlist/run_parts.h"
 #include "netlist/schematic_macros.h"
 #include "netlist/section_definitions.h"
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 #include "netlist/space_scan.h"
 #include "netlist/subckt_lookup.h"
 #include "plots/graph_arrays.h"
@@ -402,37 +402,20 @@ public:
     // Frees the solution, complex and state vectors and sets them to null.
     void FreeSolutionVectors();
 
-    // Circuit records: objects and grid texts (records of netlist/circuit_records.h in the nodes of
-    // two lists), the sections with their pages, the circuit window's pane layout (4 schematic,
-    // 1 text, 0 bare run object) and current pane.
-    CLinkList objectList;
-    CLinkList gridTextList;
-    std::vector<CCirSection> sections;
+    // The circuit the run works on (cirdata/circuit.h): a document's slot 0 works on the document's
+    // circuit, every other run on a copy of its own.
+    CCircuit& Circuit() { return *circuit_; }
+    const CCircuit& Circuit() const { return *circuit_; }
+    // Makes the run work on the circuit, which outlives the run (a document's circuit for slot 0).
+    void UseCircuit(CCircuit& circuit) { circuit_ = &circuit; }
+    // The circuit window's pane layout (4 schematic, 1 text, 0 bare run object) and current pane.
     int paneLayout = 0;
     int currentPane = 0;
-    int SectionCount() const { return static_cast<int>(sections.size()); }
-    // Sets the number of sections (new ones empty); 0, or 15002 when memory runs out.
-    int ResizeSections(int count);
-    // Index of the first section that is not a macro section; -1 when none.
-    int FindMainSection() const;
-    // Copies the source section's name and settings into the destination, with withPages also its
-    // pages (page texts are not copied), with resetNodeTable clearing the destination's node-display
-    // table. 0, or 15002 when memory runs out.
-    static int CopySection(CCirSection& destination, const CCirSection& source, int withPages, int resetNodeTable);
-    // Lets the destination's text and info pages share the texts of the source's pages of the same
-    // index (a copy made with its pages reads the texts it was copied from).
-    static void ShareTextPages(CCirSection& destination, const CCirSection& source);
     // Frees every section with its pages, the define tables and the .ARRAY items; a run outside slot 0
     // first lets go of the page texts it shares with slot 0.
     void FreeSections();
-    // Clears the text handle of every text and info page without freeing the text.
-    void DetachSharedPages();
-    // The section's name; "" for an index outside the sections.
-    const char* GetSectionName(int section) const;
     // Interns the name as the run's origin tag and stamps it on every object and grid text.
     void SetOrigin(const char* name);
-    // Frees every object and grid text of the run.
-    void FreeCircuitRecords();
 
 
     // Sets the run's name: "<circuit file name>_<analysis name>_<slot index>".
@@ -1626,32 +1609,6 @@ public:
     // Sections and pages of the circuit (circuit/section_lookups.cpp). The shown sections are the
     // circuit's own: no window shows a loaded level instead. A text circuit shows one pane.
     bool IsTextCircuit() const { return documentKind == 2; }
-    // The first section whose name equals the name ignoring case; unless all is set, main sections
-    // take no part. -1 when none.
-    int FindSection(const char* name, bool all) const;
-    bool SectionNameExists(const char* name) const { return FindSection(name, true) >= 0; }
-    // The section record; null outside the sections.
-    CCirSection* GetSection(int section);
-    const CCirSection* GetSection(int section) const;
-    int GetPageCount(int section) const;
-    // First page of the kind that is in use when the section is in use, else the first of the kind;
-    // -1 when none. Info pages do not count as text pages. A text circuit's text page is 0.
-    int FindSchematicPage(int section) const;
-    int FindTextPage(int section) const;
-    int CountSchematicPages(int section) const;
-    int CountTextPages(int section) const;
-    // The first text page named exactly name (case counts); -1 when none; 0 for a text circuit.
-    int FindPage(int section, const char* name) const;
-    // -1 for a section without pages; else the text page "Text", else FindTextPage.
-    int FindTextAreaPage(int section) const;
-    // The text page "Models", else FindTextAreaPage; FindSubcktPage tries "Subckt" first.
-    int FindModelsPage(int section) const;
-    int FindSubcktPage(int section) const;
-    // The remembered schematic (text) page when it is valid and of its kind, else the first one.
-    int GetDrawPageIndex(int section) const;
-    int GetSectionTextPage(int section) const;
-    // Remembers a page index (from 0) as the section's text page or schematic page by its kind.
-    void RememberPage(int section, int page);
     // The section analyses run on: the chosen run section while it is valid, else the first main
     // section; -1 when none. GetRunSectionRec: its record, else the first; null without sections.
     int GetRunSection() const;
@@ -1667,19 +1624,10 @@ public:
     // True when the pane's section changed.
     bool SetPaneSection(int pane, int section);
     int paneSections[4] = {0, 0, 0, 0};
-    // Sets the section's page count (new pages are schematic pages without a name). 0, or 15002.
-    int ResizePages(int section, int count);
-    // Appends an enabled macro section without pages; its index, or -1 when memory runs out.
-    int AddSection(const char* name);
     // Keeps every pane's current page and first tab inside its section, and the remembered
     // schematic and text pages on pages of their kind.
     void ValidatePaneTabs();
 
-    // Attributes (circuit/section_lookups.cpp). SetObjectAttr finds the attribute or adds one below
-    // the last (netlist files keep helpers of their own named SetAttr, so the name differs); a
-    // new attribute of a schematic object takes, with usePageStyle, the attribute style of the page
-    // the object lies on. A null value leaves the value unchanged.
-    CCirAttrValue* SetObjectAttr(CCirRecord* object, CCirAttr attr, const char* value, bool usePageStyle);
     // Rewiring (circuit/rewiring.h, built in circuit/rewiring.cpp): splits the schematic's wires
     // where something connects in their middle and joins collinear ones, at the object (a wire also
     // at everything else) or, for null, everywhere; walk splits at every grid point of every wire.
@@ -1715,10 +1663,6 @@ public:
     void AddDefaultAttrsPlain(CCirRecord* component);
     // No presets and not always: what a component read from a circuit file gets.
     void AddDefaultAttrsForRead(CCirRecord* component, int mode);
-    // Removes the temporary attributes of every component and bus, and the warning attribute of
-    // every component.
-    void RemoveAllTempAttrs();
-    void RemoveWarningAttrs();
     // Renaming components (circuit/rename_components.h, built in circuit/rename_components.cpp
     // and circuit/rename_settings.cpp). While a rename runs, each renamed part keeps its previous
     // name in " TEMPPART": its rename pair is that value and its PART. The pair components of a
@@ -2129,6 +2073,9 @@ public:
 private:
     // The context of a run outside any analysis (Context()).
     mutable CRunContext ownContext_;
+    // The run's own circuit, and the circuit it works on (its own unless UseCircuit named another).
+    CCircuit ownCircuit_;
+    CCircuit* circuit_ = &ownCircuit_;
 
     // 1, counting a failure, when |new − old| exceeds the tolerance.
     int NotConverged(double newValue, double oldValue, double reltol, double absolute)

@@ -9,7 +9,7 @@
 #include "support/attr_kinds.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
@@ -124,7 +124,7 @@ TEST(PartNames, AReadCircuitCountsItsPartNamesPerSection)
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
     CThread& run = *doc.GetThread();
-    ASSERT_EQ(run.SectionCount(), 2);
+    ASSERT_EQ(run.Circuit().SectionCount(), 2);
     EXPECT_EQ(run.MakeDefaultPartName(0, kKindResistor), "R11");
     EXPECT_EQ(run.MakeDefaultPartName(0, kKindResistor), "R12");
     EXPECT_EQ(run.MakeDefaultPartName(1, kKindResistor), "R43");
@@ -270,7 +270,7 @@ protected:
         return out;
     }
 
-    void SetUp() override { ASSERT_EQ(run->ResizeSections(1), 0); }
+    void SetUp() override { ASSERT_EQ(run->Circuit().ResizeSections(1), 0); }
 
     CCTDoc doc{kDocSchematic};
     CThread* run = doc.GetThread();
@@ -432,7 +432,7 @@ TEST(DefaultAttrsOfFiles, AComponentReadGetsItsKindsAttributesBeforeTheFilesOwn)
                      "[Attr]\r\nON=0,0,POWER NODE\r\nV=VCC5\r\n\r\n");
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
-    CLinkNode* node = doc.GetThread()->objectList.head;
+    CLinkNode* node = doc.GetThread()->Circuit().objectList.head;
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->next, nullptr);
     const CCirRecord* first = ObjectOfNode(node);
@@ -450,7 +450,7 @@ TEST(DefaultAttrsOfFiles, AComponentReadGetsItsKindsAttributesBeforeTheFilesOwn)
     // With the read flag a component keeps what its file gives.
     CCTDoc plain(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(plain, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
-    EXPECT_EQ(attrs(ObjectOfNode(plain.GetThread()->objectList.head)), (AttrList{"Note=mine", "TIMING MODEL=D_INV", "PART=U1"}));
+    EXPECT_EQ(attrs(ObjectOfNode(plain.GetThread()->Circuit().objectList.head)), (AttrList{"Note=mine", "TIMING MODEL=D_INV", "PART=U1"}));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "analysis/slider_list.h"
 #include "plots/g2d_doc.h"
@@ -141,7 +141,7 @@ protected:
     // The part name of the component whose RESISTANCE is the value.
     std::string PartOf(const char* value)
     {
-        for (CLinkNode* node = Run().objectList.head; node; node = node->next) {
+        for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (object->GetAttrValue(CirAttr(kAttrResistance)) == value)
                 return object->GetAttrValue(CirAttr(kAttrPart));
@@ -152,7 +152,7 @@ protected:
     std::vector<std::string> Names()
     {
         std::vector<std::string> names;
-        for (CLinkNode* node = Run().objectList.head; node; node = node->next) {
+        for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (object->kind == kObjComponent || object->kind == kObjBus)
                 names.push_back(object->GetAttrValue(CirAttr(kAttrPart)));
@@ -161,7 +161,7 @@ protected:
     }
     bool AnyTempPart()
     {
-        for (CLinkNode* node = Run().objectList.head; node; node = node->next)
+        for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next)
             if (ObjectOfNode(node)->FindAttr(CirAttr(41)))
                 return true;
         return false;
@@ -222,7 +222,7 @@ TEST_F(RenameComponentsTest, EachSectionStartsAgainAndBusesAreNumberedApart)
     EXPECT_EQ(PartOf("2K"), "R1");
     EXPECT_EQ(PartOf("3K"), "R2");
     std::vector<std::string> buses;
-    for (CLinkNode* node = Run().objectList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next)
         if (ObjectOfNode(node)->kind == kObjBus)
             buses.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
     EXPECT_EQ(buses, (std::vector<std::string>{"Bus1", "Bus2"}));
@@ -249,11 +249,11 @@ TEST_F(RenameComponentsTest, TheTextsOfTheSectionFollowTheNewNames)
     // The macro section's part renames within its own section only: R1 stays R1 there.
     EXPECT_EQ(PartOf("R1+1"), "R1");
     std::vector<std::string> texts;
-    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node)->text);
     // Only statements follow: the plain text is no statement.
     EXPECT_EQ(texts, (std::vector<std::string>{".DEFINE RS R2+R3+1R", "R1+R2"}));
-    EXPECT_EQ(Run().sections[0].pages[1].Text(),
+    EXPECT_EQ(Run().Circuit().sections[0].pages[1].Text(),
               ".PARAM P={R2+R3} ; R1\r\n* R1\r\n.TRAN 1 R1\r\n.IC V(1)=1\r\n+ R3=1");
 }
 
@@ -302,7 +302,7 @@ TEST_F(RenameComponentsTest, ADefinedSymbolThatNamesANodeGetsUnderscoresUntilItI
         EXPECT_TRUE(Run().RenameDefines());
         EXPECT_TRUE(doc.changed);
         std::vector<std::string> read;
-        for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
             read.push_back(GridTextOfNode(node)->text);
         std::vector<std::string> expected(c.nodeTexts.begin(), c.nodeTexts.end());
         expected.push_back(std::string(".DEFINE ") + c.newName + " 1K");
@@ -333,11 +333,11 @@ TEST_F(RenameComponentsTest, DefinesOfTextPagesAndGridTextsFollowOnlyTheirSectio
     EXPECT_EQ(PartOf("_N+_M+Q+K+P"), "R1");
     EXPECT_EQ(PartOf("M+Q"), "R1");   // the macro section's node Q is not defined there
     std::vector<std::string> texts;
-    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node)->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"N", "M", "P", "Q", ".DEFINE _M 2", ".DEFINE Q 3",
                                                ".DEFINE P 5", ".DEFINE M 4"}));
-    EXPECT_EQ(Run().sections[0].pages[1].Text(), ".DEFINE _N 1 ; N\r\n* N\r\n.DEFINE K _N+_M");
+    EXPECT_EQ(Run().Circuit().sections[0].pages[1].Text(), ".DEFINE _N 1 ; N\r\n* N\r\n.DEFINE K _N+_M");
 }
 
 TEST_F(RenameComponentsTest, NoDefineThatNamesANodeLeavesTheCircuitAsItWas)
@@ -351,7 +351,7 @@ TEST_F(RenameComponentsTest, NoDefineThatNamesANodeLeavesTheCircuitAsItWas)
     EXPECT_FALSE(doc.changed);
     EXPECT_EQ(PartOf("RX"), "R1");
     std::vector<std::string> texts;
-    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node)->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"IN", ".DEFINE RX 1K", ".PARAM IN=1"}));
 }

@@ -6,7 +6,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"
@@ -43,8 +43,8 @@ protected:
     void SetUp() override
     {
         run.documentKind = kDocSchematic;
-        run.sections.resize(1);
-        run.sections[0].pages.resize(2);
+        run.Circuit().sections.resize(1);
+        run.Circuit().sections[0].pages.resize(2);
     }
 
     // A component whose pins lie on the points given (pixels).
@@ -90,7 +90,7 @@ protected:
     std::vector<Ends> Wires()
     {
         std::vector<Ends> wires;
-        for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (object->kind == kObjWire)
                 wires.push_back({object->pinPoints[0].x, object->pinPoints[0].y,
@@ -102,7 +102,7 @@ protected:
     std::vector<const CCirRecord*> WireRecords()
     {
         std::vector<const CCirRecord*> wires;
-        for (CLinkNode* node = run.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
             if (ObjectOfNode(node)->kind == kObjWire)
                 wires.push_back(ObjectOfNode(node));
         return wires;
@@ -111,7 +111,7 @@ protected:
     int Rewire(bool walk = false) { return run.Rewire(nullptr, walk); }
     int Number()
     {
-        return NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1);
+        return NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, run.Circuit().sections[0], 0, 1);
     }
 
     CThread run;
@@ -264,7 +264,7 @@ TEST_F(Rewiring, ANodeNameTextConnectsWhereItStands)
     Wire(0, 16, 80, 16, 1);
     NodeName("MID", 40, 0);
     NodeName("OFF", 40, 16, 1);
-    run.sections[0].pages[1].switchedOff = true; // a text on a page switched off connects nothing
+    run.Circuit().sections[0].pages[1].switchedOff = true; // a text on a page switched off connects nothing
     ASSERT_EQ(Rewire(), kStatusOk);
     EXPECT_EQ(Wires(), (std::vector<Ends>{{0, 0, 40, 0}, {0, 16, 80, 16}, {40, 0, 80, 0}}));
 }
@@ -433,8 +433,8 @@ TEST(RewiringShortOfMemory, ASplitThatCannotMakeItsPieceStopsWithTheMessage)
     testdoubles::MessageEnvironment env;
     ShortOfMemoryRun run;
     run.documentKind = kDocSchematic;
-    run.sections.resize(1);
-    run.sections[0].pages.resize(1);
+    run.Circuit().sections.resize(1);
+    run.Circuit().sections[0].pages.resize(1);
     CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
     wire->pinPoints = {{0, 0}, {80, 0}};
     CCirRecord* part = run.CreateObjectOfSize(kObjComponent);

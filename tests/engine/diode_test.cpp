@@ -3,7 +3,7 @@
 // netlist elements.
 #include "models/diode_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/junction_charge.h"
 #include "models/model_params.h"

@@ -5,7 +5,7 @@
 // netlist elements.
 #include "spice_circuit.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "solver/integration.h"
 #include "engine/newton.h"
 #include "models/jfet_devices.h"
