@@ -334,7 +334,7 @@ int CCircuitBatchRunner::RenameComponents(const std::string& path, const BatchLi
         return kStatusAlreadyReported;
     if (line.renameOrder != 0)
         SetRenameComponentsOrder(line.renameOrder);
-    run->RenameComponents(RenameComponentsOrder());
+    ::RenameComponents(*run, RenameComponentsOrder());
     return kStatusOk;
 }
 
@@ -343,7 +343,7 @@ int CCircuitBatchRunner::RenameDefines(const std::string& path, const BatchLineO
     CThread* run = SchematicRun(path, kMsgRenameDefinesNotSchematic);
     if (!run)
         return kStatusAlreadyReported;
-    run->RenameDefines();
+    ::RenameDefines(*run);
     return kStatusOk;
 }
 

@@ -32,8 +32,6 @@ constexpr int kKindHarmonicDistortion = 3;
 constexpr int kKindIntermodulation = 4;
 constexpr int kKindStability = 5;
 constexpr int kMatrixSetUpZeroed = 1;
-// Generation asked for by an analysis start.
-constexpr int kGenerateFromStart = kGenerateForAnalysis | 0x80;
 
 bool InDynamicMode()
 {
@@ -111,16 +109,6 @@ CCTDoc* ClearCurrentAnalysisDoc()
     return circuit;
 }
 
-int CThread::setupforgen()
-{
-    if (CG2DDoc* document = GetAnalysisDoc())
-        document->windowsHiddenFlag = 0;
-    int status = generate(Circuit().FindMainSection(), kGenerateFromStart);
-    regenerationFlag = 0;
-    generationStatus = status;
-    return status;
-}
-
 void CCTDoc::SelectAnalysisDoc(int section, int kind)
 {
     RunningCircuitDocument = this;
@@ -189,6 +177,7 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
                 stability->ShareStabilitySettings(*slotRun);
     }
 
+    windowsHiddenFlag = 0;
     int status = run->setupforgen();
     bool numericOutputOpen = false;
     if (status == kStatusOk) {

@@ -7,6 +7,7 @@
 #include "circuit/bus_lines.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
+#include "circuit/part_names.h"
 #include "circuit/rewiring.h"
 #include "circuit/circuit_doc.h"
 #include "cirdata/circuit_records.h"
@@ -697,7 +698,7 @@ private:
                 if (!(file_.readFlags & kReadNoDefaultAttrs)) {
                     // The file's attributes then find theirs by name and take their values.
                     comp->compDef = definition;
-                    run_.AddDefaultAttrsForRead(comp, file_.version < 0x80000 ? 2 : 1);
+                    AddDefaultAttrsForRead(run_, comp, file_.version < 0x80000 ? 2 : 1);
                 }
                 tracker.Known(0);
             } else if (std::strcmp(line.key, "ENABLE") == 0) {
@@ -2902,13 +2903,13 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     doc.changed = format.version != 0 && format.version != kLastPositionalVersion;
     // Macro calls of older files become the attributes the current files give them.
     doc.ConvertMacroParams(flags);
-    run->RecountPartNames(-1);
+    RecountPartNames(*run, -1);
     // A release IV circuit connects wherever wires cross or a pin or a wire end touches a wire:
     // its nodes are numbered after it is rewired walking along every wire. Running short of
     // memory there is reported by the pass.
     if (release4)
         run->rewiringRequest = kRewireWalking;
-    run->RewireIfRequested();
+    RewireIfRequested(*run);
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());

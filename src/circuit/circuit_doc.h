@@ -1,6 +1,7 @@
-// The circuit document as its run objects see it: the array of run-object slots. Slot 0 holds the
-// circuit itself and exists as long as the document; the other slots are made when an analysis first
-// needs them and dropped with the analysis's extra runs.
+// The circuit document as its run objects see it: its circuit and the array of run-object slots.
+// Slot 0 works on the document's circuit and exists as long as the document; the other slots, each
+// with a copy of the circuit, are made when an analysis first needs them and dropped with the
+// analysis's extra runs.
 #pragma once
 #include "analysis/slider_list.h"
 #include "cirdata/circuit.h"

@@ -400,15 +400,15 @@ private:
 
 } // namespace
 
-int CThread::Rewire(CCirRecord* object, bool walk)
+int Rewire(CThread& run, CCirRecord* object, bool walk)
 {
-    if (documentKind != kDocSchematic)
+    if (run.documentKind != kDocSchematic)
         return kStatusOk;
     const CRewireStatus status;
     bool changed = false;
     try {
-        NumberAllBusWires(*this);
-        CRewirePass pass(*this);
+        NumberAllBusWires(run);
+        CRewirePass pass(run);
         changed = pass.BuildWireIndex();
         if (object)
             changed |= pass.SplitAtObject(*object, walk);
@@ -418,28 +418,28 @@ int CThread::Rewire(CCirRecord* object, bool walk)
             changed |= pass.SplitAtEverything(object, walk);
             if (pass.MergeCollinearWires(object)) {
                 changed = true;
-                NumberAllBusWires(*this);
+                NumberAllBusWires(run);
                 pass.FreeConnectionMap();
                 pass.MergeCollinearWires(object);
             }
         }
     } catch (const std::bad_alloc&) {
         // The pass stops where memory ran out; what it did so far stays.
-        if (circuitDocument)
-            circuitDocument->MarkChanged();
-        WaitDialog(this, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
+        if (run.circuitDocument)
+            run.circuitDocument->MarkChanged();
+        WaitDialog(&run, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
         return kStatusAlreadyReported;
     }
-    if (changed && circuitDocument)
-        circuitDocument->MarkChanged();
+    if (changed && run.circuitDocument)
+        run.circuitDocument->MarkChanged();
     return kStatusOk;
 }
 
-int CThread::RewireIfRequested()
+int RewireIfRequested(CThread& run)
 {
-    if (rewiringRequest == kRewireNone)
+    if (run.rewiringRequest == kRewireNone)
         return kStatusOk;
-    const bool walk = rewiringRequest == kRewireWalking;
-    rewiringRequest = kRewireNone;
-    return Rewire(nullptr, walk);
+    const bool walk = run.rewiringRequest == kRewireWalking;
+    run.rewiringRequest = kRewireNone;
+    return Rewire(run, nullptr, walk);
 }

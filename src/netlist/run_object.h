@@ -77,8 +77,6 @@ class CG2DDoc;
 struct CRunMessage;
 struct CCurrentVariableTable;
 struct CMacroParams;
-struct CDefaultAttrPresets;
-struct CSliderList;
 
 // Part names a run's generation changed (characters that are not name characters become '_'): their
 // count, and while the error window is not open a text of at most ten "old changed to new" lines
@@ -1628,80 +1626,9 @@ public:
     // schematic and text pages on pages of their kind.
     void ValidatePaneTabs();
 
-    // Rewiring (circuit/rewiring.h, built in circuit/rewiring.cpp): splits the schematic's wires
-    // where something connects in their middle and joins collinear ones, at the object (a wire also
-    // at everything else) or, for null, everywhere; walk splits at every grid point of every wire.
-    // Only a schematic is rewired; a document that changed is marked so. 0, or 15055 after
-    // reporting that memory ran out.
-    int Rewire(CCirRecord* object, bool walk);
-    // The rewiring the request asks for (kRewireWalking walks), run before the nodes are numbered;
-    // clears the request. 0 or the pass's status.
-    int RewireIfRequested();
+    // The rewiring the next numbering runs (circuit/rewiring.h).
     int32_t rewiringRequest = 0;   // kRewireNone, kRewireBeforeNumbering or kRewireWalking
-    // Default part names and attributes (circuit/part_names.h, built in circuit/part_names.cpp).
-    // The next default part name of the kind in the section (its counter goes up; an index outside
-    // the sections keeps nothing), and the next bus name.
-    std::string MakeDefaultPartName(int section, int compKind);
-    std::string MakeBusName(int section);
-    // Gives the component the PART attribute with the next default name of its kind in its section
-    // ("" without definition), shown by its value only. The attribute; null for no component.
-    CCirAttrValue* AssignDefaultPartName(CCirRecord* component);
-    // Raises the counter of its section for the part name of a component or bus.
-    void CountPartName(const CCirRecord* object);
-    // Clears the counters of the section (-1: of every section) and counts the part names of its
-    // components and buses again.
-    void RecountPartNames(int section);
-    void ClearPartNameCounters(int section);
-    // Gives the component the default attributes of its definition's kind: an empty PART (not a
-    // Ground or placeholder), then one attribute per slot of the kind's row with its default value
-    // (the presets where given), the states of the switches and displays. With a window, or when
-    // always is set, also COST and POWER from the preset definition (not a Ground, Tie, placeholder
-    // or loop gain probe) and SHAPEGROUP "Default". mode bit 0: keep the package as it is. A Jumper
-    // and a component without definition get nothing.
-    void AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& presets, int mode, bool always);
-    // No presets, mode 0, always.
-    void AddDefaultAttrsPlain(CCirRecord* component);
-    // No presets and not always: what a component read from a circuit file gets.
-    void AddDefaultAttrsForRead(CCirRecord* component, int mode);
-    // Renaming components (circuit/rename_components.h, built in circuit/rename_components.cpp
-    // and circuit/rename_settings.cpp). While a rename runs, each renamed part keeps its previous
-    // name in " TEMPPART": its rename pair is that value and its PART. The pair components of a
-    // section are its active components (not Ground, Tie, Short, Jumper or Blank) whose previous
-    // name begins with a letter or '_'.
-    //
-    // Gives every component and bus of the schematic a fresh default name in reading order,
-    // section by section (order: kRenameLeftToRight by columns, else by rows), and carries the new
-    // names into the texts and analysis settings that name parts. One undo step.
-    void RenameComponents(int order);
-    // Reorders the object list: graphic objects first, then components, buses and wires by their
-    // keys on the 8-pixel raster (by rows, or by columns), then the rest in list order.
-    void SortObjectsByPosition(bool byRows);
-    // Renames in the text: with an old name only that pair, else every pair component of the
-    // section in list order (sharing one shadow, so a new name is never renamed again). 1 when the
-    // text changed, else 0.
-    int RenameInString(int section, std::string& text, const char* oldName, const char* newName,
-                       bool statementMode);
-    void RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName,
-                           const char* newName);
-    // The value attributes of the section's components (-1: every section); with an old name every
-    // attribute but PART.
-    void RenameInComponentAttrs(int section, const char* oldName, const char* newName);
-    // The .DEFINE, .IC, .NODESET, .PARAM, .FUNC and .WARNING grid texts of the section (-1: all).
-    void RenameInGridTexts(int section, const char* oldName, const char* newName);
-    // Those statements on the section's text pages in use.
-    void RenameInTextPages(int section, const char* oldName, const char* newName);
-    // "Rename Defines": every .DEFINE of the text pages and statement grid texts in use whose
-    // symbol a grid text of its section names a node with gets the name "_" + symbol (again until
-    // no node-name text of the section reads it), carried into the section's attributes (never
-    // PART), statement grid texts and text pages. One undo step; true when a symbol was renamed.
-    bool RenameDefines();
-    // The analysis settings of the circuit document that name parts, with the pair components of
-    // the main section (circuit/rename_settings.cpp).
-    void RenameInAnalysisLimits(const char* oldName, const char* newName);
-    void RenameInMeasurements(const char* oldName, const char* newName);
-    void RenameInSteppedQuantities(const char* oldName, const char* newName);
-    void RenameInSliderList(CSliderList& sliders);
-    // While RenameComponents runs (active), the rename pairs (previous name, new name) that
+    // While RenameComponents (circuit/rename_components.h) runs (active), the rename pairs (previous name, new name) that
     // RenameInString found last, kept for the further texts of the same section; the command drops
     // them whenever previous names change. Outside it every call finds its pairs itself.
     struct CRenamePairs {
@@ -1711,8 +1638,8 @@ public:
         std::vector<std::pair<std::string, std::string>> pairs;
     } renamePairs;
 
-    // Starting an analysis (circuit/analysis_start.cpp): generates the netlist of the first main
-    // section for an analysis; 0 or the generation's status.
+    // Starting an analysis (netlist/generate.cpp): generates the netlist of the first main section
+    // for an analysis; 0 or the generation's status.
     int setupforgen();
     // ---- end: circuit documents ----
     // ---- transient run ----

@@ -232,8 +232,8 @@ int ReadMutations(const std::string& base, int rounds, unsigned seed, const std:
                 << reread << "\n" << ReadBytes(older);
         }
         // Its components and defines renamed, it is written and reads again.
-        doc.GetThread()->RenameComponents(kRenameTopToBottom);
-        doc.GetThread()->RenameDefines();
+        RenameComponents(*doc.GetThread(), kRenameTopToBottom);
+        RenameDefines(*doc.GetThread());
         EXPECT_EQ(WriteCircuitFile(doc, dir / "renamed.cir"), kStatusOk);
         CCTDoc renamed(kDocSchematic);
         EXPECT_EQ(ReadCircuitFile(renamed, dir / "renamed.cir", kReadQuiet), kStatusOk)

@@ -24,6 +24,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
+#include "circuit/part_names.h"
 
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
@@ -436,7 +437,7 @@ TEST(OlderCircuitFiles, ReleaseFourRenamingKeepsTheRightNamesReadLater)
         parts.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
     EXPECT_EQ(parts, (std::vector<std::string>{"R8", "R1", "r7", "R9"}));
     // The section's counters count the names as renamed.
-    EXPECT_EQ(doc.GetThread()->MakeDefaultPartName(0, 2), "R10");
+    EXPECT_EQ(MakeDefaultPartName(*doc.GetThread(), 0, 2), "R10");
 }
 
 TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)

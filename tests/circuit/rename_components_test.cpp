@@ -189,7 +189,7 @@ TEST_F(RenameComponentsTest, TheOrderDecidesWhichPartComesFirst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
         ASSERT_TRUE(Read(parts));
-        Run().RenameComponents(c.order);
+        RenameComponents(Run(), c.order);
         EXPECT_EQ(PartOf("1K"), c.at96x40);
         EXPECT_EQ(PartOf("2K"), c.at40x96);
         EXPECT_EQ(PartOf("3K"), "R3");   // off the raster: after every key on it
@@ -206,7 +206,7 @@ TEST_F(RenameComponentsTest, ConnectionsBlanksAndDisabledPartsKeepTheirNames)
                               Component("Resistor", 8, 40, "R7", "Enable=False\r\n", "7K") +
                               Component("Resistor", 200, 40, "R8", "", "8K");
     ASSERT_TRUE(Read(parts));
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     EXPECT_EQ(Names(), (std::vector<std::string>{"G9", "R7", "T9", "J9", "B9", "R1"}));
 }
 
@@ -217,7 +217,7 @@ TEST_F(RenameComponentsTest, EachSectionStartsAgainAndBusesAreNumberedApart)
                               Component("Resistor", 40, 40, "R9", "Section=1\r\n", "2K") +
                               Component("Resistor", 80, 40, "R4", "Section=1\r\n", "3K");
     ASSERT_TRUE(Read(parts));
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     EXPECT_EQ(PartOf("1K"), "R1");
     EXPECT_EQ(PartOf("2K"), "R1");
     EXPECT_EQ(PartOf("3K"), "R2");
@@ -242,7 +242,7 @@ TEST_F(RenameComponentsTest, TheTextsOfTheSectionFollowTheNewNames)
         "[Text Area]\r\nSection=0\r\nPage=1\r\nText=.PARAM P={R1+R2} ; R1\r\n"
         "Text=* R1\r\nText=.TRAN 1 R1\r\nText=.IC V(1)=1\r\nText=+ R2=1\r\n\r\n";
     ASSERT_TRUE(Read(parts, area));
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     EXPECT_EQ(PartOf("1K"), "R1");
     EXPECT_EQ(PartOf("R3*2"), "R2");   // its value names the old R2
     EXPECT_EQ(PartOf("4K"), "R3");
@@ -261,7 +261,7 @@ TEST_F(RenameComponentsTest, AGivenPairRenamesEveryAttributeButThePartName)
 {
     const std::string parts = Component("Resistor", 40, 40, "A", "", "A+1");
     ASSERT_TRUE(Read(parts));
-    Run().RenameInComponentAttrs(-1, "A", "_A");
+    RenameInComponentAttrs(Run(), -1, "A", "_A");
     EXPECT_EQ(PartOf("_A+1"), "A");
 }
 
@@ -299,7 +299,7 @@ TEST_F(RenameComponentsTest, ADefinedSymbolThatNamesANodeGetsUnderscoresUntilItI
                                   texts + GridText(".DEFINE A 1K", 40, 200);
         ASSERT_TRUE(Read(parts));
         doc.changed = false;
-        EXPECT_TRUE(Run().RenameDefines());
+        EXPECT_TRUE(RenameDefines(Run()));
         EXPECT_TRUE(doc.changed);
         std::vector<std::string> read;
         for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
@@ -329,7 +329,7 @@ TEST_F(RenameComponentsTest, DefinesOfTextPagesAndGridTextsFollowOnlyTheirSectio
         "[Text Area]\r\nSection=0\r\nPage=1\r\nText=.DEFINE N 1 ; N\r\nText=* N\r\n"
         "Text=.DEFINE K N+M\r\n\r\n";
     ASSERT_TRUE(Read(parts, area));
-    EXPECT_TRUE(Run().RenameDefines());
+    EXPECT_TRUE(RenameDefines(Run()));
     EXPECT_EQ(PartOf("_N+_M+Q+K+P"), "R1");
     EXPECT_EQ(PartOf("M+Q"), "R1");   // the macro section's node Q is not defined there
     std::vector<std::string> texts;
@@ -347,7 +347,7 @@ TEST_F(RenameComponentsTest, NoDefineThatNamesANodeLeavesTheCircuitAsItWas)
                               GridText(".PARAM IN=1", 40, 240);
     ASSERT_TRUE(Read(parts));
     doc.changed = false;
-    EXPECT_FALSE(Run().RenameDefines());
+    EXPECT_FALSE(RenameDefines(Run()));
     EXPECT_FALSE(doc.changed);
     EXPECT_EQ(PartOf("RX"), "R1");
     std::vector<std::string> texts;
@@ -384,7 +384,7 @@ TEST_F(RenameComponentsTest, TheAnalysisSettingsFollowInTheDocumentsAndTheSavedF
     ASSERT_TRUE(Read(parts, settings));
     ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
     ApplyCarriedLimits(doc);
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     ASSERT_EQ(PartOf("2K"), "R1");
     ASSERT_EQ(PartOf("1K"), "R2");
 

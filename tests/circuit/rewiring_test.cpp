@@ -108,7 +108,7 @@ protected:
         return wires;
     }
 
-    int Rewire(bool walk = false) { return run.Rewire(nullptr, walk); }
+    int Rewire(bool walk = false) { return ::Rewire(run, nullptr, walk); }
     int Number()
     {
         return NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, run.Circuit().sections[0], 0, 1);
@@ -327,7 +327,7 @@ TEST_F(Rewiring, AWalkingRequestIsRunOnceAndCleared)
     Wire(0, 0, 80, 0);
     Wire(40, -40, 40, 40);
     run.rewiringRequest = kRewireWalking;
-    ASSERT_EQ(run.RewireIfRequested(), kStatusOk);
+    ASSERT_EQ(RewireIfRequested(run), kStatusOk);
     EXPECT_EQ(run.rewiringRequest, kRewireNone);
     EXPECT_EQ(Wires().size(), 4u);
 }
@@ -371,7 +371,7 @@ TEST_F(Rewiring, RewiringAtAComponentSplitsAtItsPinsOnly)
     Wire(0, 24, 80, 24);
     CCirRecord* part = Part({{16, 0}, {16, 48}});
     Part({{56, 24}}); // another component's pin: not this pass's business
-    ASSERT_EQ(run.Rewire(part, false), kStatusOk);
+    ASSERT_EQ(::Rewire(run, part, false), kStatusOk);
     EXPECT_EQ(Wires(),
               (std::vector<Ends>{{0, 0, 16, 0}, {0, 24, 80, 24}, {16, 0, 40, 0}, {40, 0, 80, 0}}));
 }
@@ -382,7 +382,7 @@ TEST_F(Rewiring, RewiringAtAWireAlsoSplitsAtEverythingElseAndJoins)
     Wire(0, 0, 40, 0);
     Wire(0, 24, 80, 24);
     Part({{56, 24}, {56, 72}});
-    ASSERT_EQ(run.Rewire(wire, false), kStatusOk);
+    ASSERT_EQ(::Rewire(run, wire, false), kStatusOk);
     EXPECT_EQ(Wires(), (std::vector<Ends>{{0, 0, 80, 0}, {0, 24, 56, 24}, {56, 24, 80, 24}}));
 }
 
@@ -442,7 +442,7 @@ TEST(RewiringShortOfMemory, ASplitThatCannotMakeItsPieceStopsWithTheMessage)
     part->compDef = &Definition();
     part->pinPoints = {{40, 0}, {40, 48}};
     run.failing = true;
-    EXPECT_EQ(run.Rewire(nullptr, false), kStatusAlreadyReported);
+    EXPECT_EQ(Rewire(run, nullptr, false), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("Insufficient memory."), std::string::npos)
         << env.presenter.boxes[0].text;

@@ -289,6 +289,30 @@ TEST_F(InitFromMainTest, ASchematicCopiesThePlacedObjectsWithoutTemporaryAttribu
     EXPECT_EQ(texts[0]->text, "VCC");
 }
 
+TEST_F(InitFromMainTest, SlotZeroWorksOnTheDocumentsCircuitAndAnExtraSlotOnACopyOfItsOwn)
+{
+    CCTDoc doc(kDocSchematic);
+    CThread* main = doc.GetThread();
+    EXPECT_EQ(&main->Circuit(), &doc.circuit);
+    EXPECT_EQ(doc.circuit.documentKind, kDocSchematic);
+    Fill(*main);
+    CThread* extra = doc.GetRunThread(1);
+    ASSERT_EQ(extra->InitFromMain(*main), kStatusOk);
+    EXPECT_NE(&extra->Circuit(), &doc.circuit);
+    EXPECT_EQ(extra->Circuit().documentKind, kDocSchematic);
+    EXPECT_EQ(extra->Circuit().SectionCount(), doc.circuit.SectionCount());
+    EXPECT_NE(extra->Circuit().objectList.head, doc.circuit.objectList.head);
+
+    // Dropping the extra slot leaves the document's circuit; the document's slot 0 empties it as it
+    // goes.
+    const int objects = doc.circuit.objectList.count;
+    doc.DeleteSlot(1);
+    EXPECT_EQ(doc.circuit.objectList.count, objects);
+    doc.DeleteThreads();
+    EXPECT_EQ(doc.circuit.objectList.count, 0);
+    EXPECT_EQ(doc.circuit.SectionCount(), 0);
+}
+
 TEST_F(InitFromMainTest, DestroyingAnExtraRunLeavesTheSharedPageTexts)
 {
     CCTDoc doc(kDocText);
