@@ -5,6 +5,7 @@
 #pragma once
 #include "analysis/slider_list.h"
 #include "cirdata/circuit.h"
+#include "cirdata/circuit_view.h"
 #include "analysis/warning_display.h"
 #include "support/document.h"
 #include "support/cir_object.h"
@@ -79,6 +80,8 @@ public:
     // The circuit (document kinds kDocSchematic and kDocText in cirdata/circuit.h); the run of slot 0
     // works on it.
     CCircuit circuit;
+    // What the document's window shows; the run of slot 0 reads it.
+    CCircuitView circuitView;
     int32_t slotsInUse = 0;        // bounds the slots that are visited when extra runs are dropped
     int32_t slotsPrepared = 0;     // slots the current analysis has prepared
     int32_t borrowedCircuit = 0;   // shows another document's circuit and shares its records

@@ -1,4 +1,5 @@
 // The sections a circuit's panes show, and the pages they keep within their sections.
+#include "circuit/section_panes.h"
 #include "netlist/run_object.h"
 
 #include <algorithm>
@@ -10,49 +11,49 @@ constexpr int kDynamicDcKind = 7;
 
 } // namespace
 
-bool CThread::HasSectionTabs() const
+bool HasSectionTabs(const CThread& run)
 {
-    if (IsTextCircuit())
+    if (run.IsTextCircuit())
         return false;
-    const int kind = AnalysisKindNow();
+    const int kind = run.AnalysisKindNow();
     if (kind >= 0 && kind != kDynamicAcKind && kind != kDynamicDcKind)
         return false;
-    return Circuit().SectionCount() > 1;
+    return run.Circuit().SectionCount() > 1;
 }
 
-bool CThread::IsSectionVisible(int section) const
+bool IsSectionVisible(const CThread& run, int section)
 {
-    const CCirSection* record = Circuit().GetSection(section);
-    return HasSectionTabs() || (record && record->Type() == kSectionMain);
+    const CCirSection* record = run.Circuit().GetSection(section);
+    return HasSectionTabs(run) || (record && record->Type() == kSectionMain);
 }
 
-int CThread::GetPaneSection(int pane) const
+int GetPaneSection(const CThread& run, int pane)
 {
-    if (IsTextCircuit())
+    if (run.IsTextCircuit())
         return 0;
-    if (HasSectionTabs() && pane >= 0 && pane < kPaneCount)
-        return paneSections[pane];
-    return GetRunSection();
+    if (HasSectionTabs(run) && pane >= 0 && pane < kPaneCount)
+        return run.View().paneSections[pane];
+    return run.GetRunSection();
 }
 
-bool CThread::SetPaneSection(int pane, int section)
+bool SetPaneSection(CThread& run, int pane, int section)
 {
-    if (section < 0 || section >= Circuit().SectionCount())
+    if (section < 0 || section >= run.Circuit().SectionCount())
         return false;
     bool changed = false;
-    if (HasSectionTabs() && pane >= 0 && pane < kPaneCount) {
-        changed = paneSections[pane] != section;
-        paneSections[pane] = section;
+    if (HasSectionTabs(run) && pane >= 0 && pane < kPaneCount) {
+        changed = run.View().paneSections[pane] != section;
+        run.View().paneSections[pane] = section;
     }
     // The section shown last is the one analyses run on.
-    runSection = section;
+    run.runSection = section;
     return changed;
 }
 
-void CThread::ValidatePaneTabs()
+void ValidatePaneTabs(CThread& run)
 {
-    const int panes = std::clamp(paneLayout, 1, kPaneCount);
-    for (CCirSection& section : Circuit().sections) {
+    const int panes = std::clamp(run.View().paneLayout, 1, kPaneCount);
+    for (CCirSection& section : run.Circuit().sections) {
         if (section.Type() == kSectionPlaceholder)
             continue;
         const int count = section.PageCount();
@@ -73,7 +74,7 @@ void CThread::ValidatePaneTabs()
                 remembered = 0;
             if (fits(remembered))
                 return;
-            const int current = section.currentPage[std::clamp(currentPane, 0, kPaneCount - 1)];
+            const int current = section.currentPage[std::clamp(run.View().currentPane, 0, kPaneCount - 1)];
             if (fits(current)) {
                 remembered = current;
                 return;
@@ -93,4 +94,9 @@ void CThread::ValidatePaneTabs()
         settle(section.schematicPage, false);
         settle(section.textPage, true);
     }
+}
+
+int GetCurSection(const CThread& run)
+{
+    return GetPaneSection(run, run.View().currentPane);
 }

@@ -182,28 +182,30 @@ int CThread::InitFromMain(CThread& main)
     SetRunName();
     spiceDialect = main.spiceDialect;
     FreeSections();
-    Circuit().FreeCircuitRecords();
+    CCircuit& circuit = Circuit();
+    const CCircuit& mainCircuit = main.Circuit();
+    circuit.FreeCircuitRecords();
 
-    if (Circuit().ResizeSections(main.Circuit().SectionCount()) != kStatusOk) {
-        Circuit().sections.clear();
+    if (circuit.ResizeSections(mainCircuit.SectionCount()) != kStatusOk) {
+        circuit.sections.clear();
         errorStatus = kStatusOutOfMemory;
         return kStatusOutOfMemory;
     }
-    for (size_t i = 0; i < Circuit().sections.size(); ++i) {
-        const CCirSection& source = main.Circuit().sections[i];
-        const int status = Circuit().CopySection(Circuit().sections[i], source, 1, 1);
+    for (size_t i = 0; i < circuit.sections.size(); ++i) {
+        const CCirSection& source = mainCircuit.sections[i];
+        const int status = CCircuit::CopySection(circuit.sections[i], source, 1, 1);
         if (status != kStatusOk) {
             errorStatus = status;
             return status;
         }
         // Text and info pages share the main run's text.
-        Circuit().ShareTextPages(Circuit().sections[i], source);
+        CCircuit::ShareTextPages(circuit.sections[i], source);
     }
     if (documentKind != kDocSchematic)
         return kStatusOk;
 
     // A copy stops at the first record that cannot be made: a later success must not hide it.
-    for (CLinkNode* node = main.Circuit().objectList.head; node; node = node->next) {
+    for (CLinkNode* node = mainCircuit.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->level != 1 || object->pagePlacement != kPlacedOnSchematicPage)
             continue;
@@ -217,7 +219,7 @@ int CThread::InitFromMain(CThread& main)
         copy->CopyFrom(*object);
         copy->RemoveTempAttrs();
     }
-    for (CLinkNode* node = main.Circuit().gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = mainCircuit.gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (text->placement1 != 1 || text->placement2 != 1)
             continue;
@@ -235,7 +237,7 @@ int CThread::InitFromMain(CThread& main)
 
 CCirThread::CCirThread()
 {
-    paneLayout = 4;
+    View().paneLayout = 4;
     fixupRecords.nodeSize = static_cast<int32_t>(sizeof(CLinkNode));
 }
 
@@ -254,6 +256,8 @@ CCirText* CCirThread::CreateTextOnPage()
     CCirText* text = CThread::CreateText();
     if (!text)
         return nullptr;
+    const int editSection = View().editSection;
+    const int editPage = View().editPage;
     if (editSection >= 0 && static_cast<size_t>(editSection) < Circuit().sections.size()) {
         const CCirSection& section = Circuit().sections[static_cast<size_t>(editSection)];
         if (editPage >= 0 && static_cast<size_t>(editPage) < section.pages.size())
@@ -279,5 +283,5 @@ CCirRecord* CCirThread::CreateObject(int kind)
 
 CTextThread::CTextThread()
 {
-    paneLayout = 1;
+    View().paneLayout = 1;
 }

@@ -8,6 +8,7 @@
 // CThread serves tests and the program's default run.
 #pragma once
 #include "cirdata/circuit.h"
+#include "cirdata/circuit_view.h"
 #include "components/comp_def.h"
 #include "engine/accepted_point.h"
 #include "engine/breakpoints.h"
@@ -406,9 +407,12 @@ public:
     const CCircuit& Circuit() const { return *circuit_; }
     // Makes the run work on the circuit, which outlives the run (a document's circuit for slot 0).
     void UseCircuit(CCircuit& circuit) { circuit_ = &circuit; }
-    // The circuit window's pane layout (4 schematic, 1 text, 0 bare run object) and current pane.
-    int paneLayout = 0;
-    int currentPane = 0;
+    // What the circuit's window shows (cirdata/circuit_view.h): a document's slot 0 reads the
+    // document's record, every other run a record of its own.
+    CCircuitView& View() { return *view_; }
+    const CCircuitView& View() const { return *view_; }
+    // Makes the run read the record, which outlives the run (a document's record for slot 0).
+    void UseView(CCircuitView& view) { view_ = &view; }
     // Frees every section with its pages, the define tables and the .ARRAY items; a run outside slot 0
     // first lets go of the page texts it shares with slot 0.
     void FreeSections();
@@ -1604,27 +1608,12 @@ public:
     void AdvanceSourceTriggers();
     // ---- end: own time sources ----
     // ---- circuit documents ----
-    // Sections and pages of the circuit (circuit/section_lookups.cpp). The shown sections are the
-    // circuit's own: no window shows a loaded level instead. A text circuit shows one pane.
+    // Sections and pages of the circuit (cirdata/circuit.h, through Circuit()).
     bool IsTextCircuit() const { return documentKind == 2; }
     // The section analyses run on: the chosen run section while it is valid, else the first main
     // section; -1 when none. GetRunSectionRec: its record, else the first; null without sections.
     int GetRunSection() const;
     CCirSection* GetRunSectionRec();
-    // Section tabs are shown: never for a text circuit or while an analysis other than a dynamic
-    // mode is open; otherwise when there is more than one section.
-    bool HasSectionTabs() const;
-    bool IsSectionVisible(int section) const;
-    // The section a pane shows (0 in a text circuit).
-    int GetPaneSection(int pane) const;
-    int GetCurSection() const { return GetPaneSection(currentPane); }
-    // Shows the section in the pane (when section tabs are shown) and makes it the run section.
-    // True when the pane's section changed.
-    bool SetPaneSection(int pane, int section);
-    int paneSections[4] = {0, 0, 0, 0};
-    // Keeps every pane's current page and first tab inside its section, and the remembered
-    // schematic and text pages on pages of their kind.
-    void ValidatePaneTabs();
 
     // The rewiring the next numbering runs (circuit/rewiring.h).
     int32_t rewiringRequest = 0;   // kRewireNone, kRewireBeforeNumbering or kRewireWalking
@@ -2003,6 +1992,9 @@ private:
     // The run's own circuit, and the circuit it works on (its own unless UseCircuit named another).
     CCircuit ownCircuit_;
     CCircuit* circuit_ = &ownCircuit_;
+    // The run's own window record, and the record it reads (its own unless UseView named another).
+    CCircuitView ownView_;
+    CCircuitView* view_ = &ownView_;
 
     // 1, counting a failure, when |new − old| exceeds the tolerance.
     int NotConverged(double newValue, double oldValue, double reltol, double absolute)
@@ -2032,8 +2024,6 @@ public:
     CCirRecord* CreateObject(int kind);
 
     CCTDoc* schematicDocument = nullptr;   // the owning schematic document
-    int editSection = 0;                   // the section and page being edited (new grid texts go there)
-    int editPage = 0;
     int32_t statisticsOptions[3] = {0, 0, 0};
     double lastStatisticsUpdate = 0.0;
     // 0 none, 1 after an edit, 3 after the circuit file was read (read and cleared by the node fix-up).

@@ -1115,10 +1115,10 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         if (contentSection < 0 || contentSection >= content->Circuit().SectionCount())
             return kStatusOk;
         auto levelSection = std::make_unique<CCirSection>();
-        if (const int copied = Circuit().CopySection(*levelSection, content->Circuit().sections[static_cast<size_t>(contentSection)], 1, 1))
+        if (const int copied = CCircuit::CopySection(*levelSection, content->Circuit().sections[static_cast<size_t>(contentSection)], 1, 1))
             return copied;
         // The level reads the macro's text pages: their definitions and .PARAMETERS.
-        Circuit().ShareTextPages(*levelSection, content->Circuit().sections[static_cast<size_t>(contentSection)]);
+        CCircuit::ShareTextPages(*levelSection, content->Circuit().sections[static_cast<size_t>(contentSection)]);
         macroLevelSections[static_cast<size_t>(level)] = std::move(levelSection);
         if (const int recursion = CheckMacroRecursion(level))
             return recursion;

@@ -166,7 +166,7 @@ CTxtDoc::CTxtDoc() : CCTDoc(kDocText)
     CThread* run = GetThread();
     if (!run)
         return;
-    run->paneLayout = kTextCircuitPanes;
+    run->View().paneLayout = kTextCircuitPanes;
     if (run->Circuit().ResizeSections(1) != kStatusOk) {
         createStatus = kStatusOutOfMemory;
         return;

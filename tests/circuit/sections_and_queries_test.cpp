@@ -1,6 +1,7 @@
 // Sections and pages as the run answers for them, and what components' attributes say about them.
 #include "circuit/circuit_doc.h"
 #include "circuit/comp_queries.h"
+#include "circuit/section_panes.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/run_object.h"
 #include "text/txt_doc.h"
@@ -104,29 +105,29 @@ TEST_F(SchematicSections, RunSectionIsTheChosenOneElseTheFirstMainSection)
 TEST_F(SchematicSections, SectionTabsHideWhileAnAnalysisOtherThanADynamicModeIsOpen)
 {
     AddSection("Main", kSectionMain, {{"Main", kPageSchematic}});
-    EXPECT_FALSE(run->HasSectionTabs()) << "one section";
+    EXPECT_FALSE(HasSectionTabs(*run)) << "one section";
     AddSection("Sub", kSectionMacro, {{"Main", kPageSchematic}});
-    EXPECT_TRUE(run->HasSectionTabs());
+    EXPECT_TRUE(HasSectionTabs(*run));
 
-    EXPECT_TRUE(run->SetPaneSection(2, 1));
-    EXPECT_EQ(run->GetPaneSection(2), 1);
+    EXPECT_TRUE(SetPaneSection(*run, 2, 1));
+    EXPECT_EQ(GetPaneSection(*run, 2), 1);
     EXPECT_EQ(run->runSection, 1) << "the section shown last is the one analyses run on";
-    EXPECT_FALSE(run->SetPaneSection(2, 1));
-    EXPECT_FALSE(run->SetPaneSection(2, 5));
+    EXPECT_FALSE(SetPaneSection(*run, 2, 1));
+    EXPECT_FALSE(SetPaneSection(*run, 2, 5));
 
     run->Context().SetAnalysisKind(0);
-    EXPECT_FALSE(run->HasSectionTabs());
-    EXPECT_EQ(run->GetPaneSection(2), run->GetRunSection()) << "every pane shows the run section";
-    EXPECT_FALSE(run->IsSectionVisible(1) && run->Circuit().sections[1].Type() != kSectionMain);
+    EXPECT_FALSE(HasSectionTabs(*run));
+    EXPECT_EQ(GetPaneSection(*run, 2), run->GetRunSection()) << "every pane shows the run section";
+    EXPECT_FALSE(IsSectionVisible(*run, 1) && run->Circuit().sections[1].Type() != kSectionMain);
     run->Context().SetAnalysisKind(7);
-    EXPECT_TRUE(run->HasSectionTabs());
+    EXPECT_TRUE(HasSectionTabs(*run));
 }
 
 TEST_F(SchematicSections, PaneTabsAndRememberedPagesAreKeptValid)
 {
     AddSection("Main", kSectionMain, {{"Main", kPageSchematic}, {"Text", kPageText}, {"Info", kPageInfo}});
     AddSection("Sub", kSectionMacro, {{"Main", kPageSchematic}, {"Draw", kPageSchematic}});
-    run->paneLayout = 4;
+    run->View().paneLayout = 4;
     CCirSection& main = run->Circuit().sections[0];
     main.currentPage[2] = 9;
     main.firstTab[1] = -1;
@@ -136,7 +137,7 @@ TEST_F(SchematicSections, PaneTabsAndRememberedPagesAreKeptValid)
     sub.textPage = 1;         // the section has no text pages
     sub.schematicPage = 5;
 
-    run->ValidatePaneTabs();
+    ValidatePaneTabs(*run);
     EXPECT_EQ(main.currentPage[2], 0);
     EXPECT_EQ(main.firstTab[1], 0);
     EXPECT_EQ(main.textPage, 2) << "an info page shown in a pane satisfies a text page";
@@ -165,11 +166,11 @@ TEST(TextCircuitSections, ANewTextCircuitHasOneMainSectionWithTextAndInfo)
     EXPECT_EQ(main.pages[1].name, "Info");
     EXPECT_EQ(main.pages[1].kind, kPageInfo);
     EXPECT_FALSE(main.pages[1].print);
-    EXPECT_EQ(run->paneLayout, 1);
+    EXPECT_EQ(run->View().paneLayout, 1);
 
     // A text circuit shows one section and answers page 0 for its text pages.
-    EXPECT_FALSE(run->HasSectionTabs());
-    EXPECT_EQ(run->GetPaneSection(0), 0);
+    EXPECT_FALSE(HasSectionTabs(*run));
+    EXPECT_EQ(GetPaneSection(*run, 0), 0);
     EXPECT_EQ(run->Circuit().FindTextPage(0), 0);
     EXPECT_EQ(run->Circuit().FindPage(0, "anything"), 0);
     EXPECT_EQ(run->Circuit().FindTextAreaPage(0), 0);

@@ -76,7 +76,7 @@ TEST(RunObject, AFreshRunObjectOfEveryClass)
         EXPECT_EQ(run->runSection, -1);
         EXPECT_DOUBLE_EQ(run->temperature, 25.0);
         EXPECT_EQ(run->errorStatus, 0);
-        EXPECT_EQ(run->paneLayout, c.paneLayout);
+        EXPECT_EQ(run->View().paneLayout, c.paneLayout);
         EXPECT_EQ(run->circuitDocument, nullptr);
         EXPECT_EQ(run->analysisDocument, nullptr);
         EXPECT_EQ(run->realSolution, nullptr);
@@ -153,8 +153,8 @@ TEST(RunObject, SchematicRunGivesNewGridTextsTheStyleOfTheEditedPage)
 {
     CCirThread run;
     run.Circuit().sections.push_back(MakeSection("Main", {kPageSchematic, kPageSchematic}));
-    run.editSection = 0;
-    run.editPage = 1;
+    run.View().editSection = 0;
+    run.View().editPage = 1;
     CCirText* text = run.CreateText();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->style, run.Circuit().sections[0].pages[1].textStyle);
@@ -295,10 +295,13 @@ TEST_F(InitFromMainTest, SlotZeroWorksOnTheDocumentsCircuitAndAnExtraSlotOnACopy
     CThread* main = doc.GetThread();
     EXPECT_EQ(&main->Circuit(), &doc.circuit);
     EXPECT_EQ(doc.circuit.documentKind, kDocSchematic);
+    EXPECT_EQ(&main->View(), &doc.circuitView);
+    EXPECT_EQ(doc.circuitView.paneLayout, 4);
     Fill(*main);
     CThread* extra = doc.GetRunThread(1);
     ASSERT_EQ(extra->InitFromMain(*main), kStatusOk);
     EXPECT_NE(&extra->Circuit(), &doc.circuit);
+    EXPECT_NE(&extra->View(), &doc.circuitView);
     EXPECT_EQ(extra->Circuit().documentKind, kDocSchematic);
     EXPECT_EQ(extra->Circuit().SectionCount(), doc.circuit.SectionCount());
     EXPECT_NE(extra->Circuit().objectList.head, doc.circuit.objectList.head);
