@@ -53,7 +53,7 @@ public:
     // two ends coincide are deleted on the way. True when any wire was deleted.
     bool BuildWireIndex();
 
-    // Splits the wires at what the object connects (CThread::Rewire): a component at its pins, a
+    // Splits the wires at what the object connects (Rewire): a component at its pins, a
     // wire at its ends (walking: a vertical or horizontal one at each of its grid points), a bus
     // at its bus end and pins. True when any wire was split.
     bool SplitAtObject(const CCirRecord& object, bool walk);
