@@ -8,7 +8,7 @@
 #include "components/comp_libraries.h"
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 #include "support/keys_and_sounds.h"
 #include "support/message_info.h"
 #include "support/message_text.h"

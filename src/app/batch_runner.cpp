@@ -277,7 +277,7 @@ int CCircuitBatchRunner::WritePathDelays(const std::string& path, const BatchLin
     }
     // The netlist for path analysis, generated as an analysis start generates it; no analysis runs.
     constexpr int kGenerateForPaths = kGenerateForAnalysis | 0x80;
-    int status = run->generate(run->FindMainSection(), kGenerateForPaths);
+    int status = run->generate(run->Circuit().FindMainSection(), kGenerateForPaths);
     std::string text;
     if (status == kStatusOk) {
         try {
@@ -323,7 +323,7 @@ int CCircuitBatchRunner::RenameComponents(const std::string& path, const BatchLi
         return kStatusAlreadyReported;
     if (line.renameOrder != 0)
         SetRenameComponentsOrder(line.renameOrder);
-    run->RenameComponents(RenameComponentsOrder());
+    ::RenameComponents(*run, RenameComponentsOrder());
     return kStatusOk;
 }
 
@@ -332,7 +332,7 @@ int CCircuitBatchRunner::RenameDefines(const std::string& path, const BatchLineO
     CThread* run = SchematicRun(path, kMsgRenameDefinesNotSchematic);
     if (!run)
         return kStatusAlreadyReported;
-    run->RenameDefines();
+    ::RenameDefines(*run);
     return kStatusOk;
 }
 

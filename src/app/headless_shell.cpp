@@ -52,5 +52,5 @@ void InstallHeadlessShell()
 void CHeadlessGenerationWindows::RenameComponents(CThread* run)
 {
     if (run)
-        run->RenameComponents(RenameComponentsOrder());
+        ::RenameComponents(*run, RenameComponentsOrder());
 }

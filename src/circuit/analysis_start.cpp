@@ -32,8 +32,6 @@ constexpr int kKindHarmonicDistortion = 3;
 constexpr int kKindIntermodulation = 4;
 constexpr int kKindStability = 5;
 constexpr int kMatrixSetUpZeroed = 1;
-// Generation asked for by an analysis start.
-constexpr int kGenerateFromStart = kGenerateForAnalysis | 0x80;
 
 bool InDynamicMode()
 {
@@ -112,16 +110,6 @@ CCTDoc* ClearCurrentAnalysisDoc()
     return circuit;
 }
 
-int CThread::setupforgen()
-{
-    if (CG2DDoc* document = GetAnalysisDoc())
-        document->windowsHiddenFlag = 0;
-    int status = generate(FindMainSection(), kGenerateFromStart);
-    regenerationFlag = 0;
-    generationStatus = status;
-    return status;
-}
-
 void CCTDoc::SelectAnalysisDoc(int section, int kind)
 {
     WorkspaceState().runningCircuit = this;
@@ -145,7 +133,7 @@ int CCTDoc::RunAnalysisCommand(int kind, int probe)
         WaitDialog(run, 0, "E", status, "");   // a C library's text takes an argument
         return status;
     }
-    SelectAnalysisDoc(run->FindMainSection(), kind);
+    SelectAnalysisDoc(run->Circuit().FindMainSection(), kind);
     CG2DDoc* document = currentAnalysisDoc;
     int status = kStatusOutOfMemory;
     if (document) {
@@ -190,6 +178,7 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
                 stability->ShareStabilitySettings(*slotRun);
     }
 
+    windowsHiddenFlag = 0;
     int status = run->setupforgen();
     bool numericOutputOpen = false;
     if (status == kStatusOk) {

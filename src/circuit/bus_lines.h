@@ -6,7 +6,7 @@
 // middle or below the last pin. "Up" and "Down" shift every pin one grid unit across the bar. The
 // object's orientation (RotateOffset) then turns the offsets around the bus's position.
 #pragma once
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 
 #include <string>
 

@@ -7,9 +7,10 @@
 #include "circuit/bus_lines.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
+#include "circuit/part_names.h"
 #include "circuit/rewiring.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "circuit/comp_queries.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_lib_file.h"
@@ -697,7 +698,7 @@ private:
                 if (!(file_.readFlags & kReadNoDefaultAttrs)) {
                     // The file's attributes then find theirs by name and take their values.
                     comp->compDef = definition;
-                    run_.AddDefaultAttrsForRead(comp, file_.version < 0x80000 ? 2 : 1);
+                    AddDefaultAttrsForRead(run_, comp, file_.version < 0x80000 ? 2 : 1);
                 }
                 tracker.Known(0);
             } else if (std::strcmp(line.key, "ENABLE") == 0) {
@@ -1173,7 +1174,7 @@ private:
             return file_.status;
         if (object->graphicKind == 0) {
             // An object of a type the program does not know is dropped.
-            run_.objectList.Delete(ListNodeOf(object));
+            run_.Circuit().objectList.Delete(ListNodeOf(object));
             return file_.status;
         }
         if (object->graphicKind == kGraphicPicture) {
@@ -1198,15 +1199,15 @@ private:
     // Makes room for a section index read; false (with a fault) for one that lies too far off.
     bool GrowSections(int index)
     {
-        if (index < run_.SectionCount())
+        if (index < run_.Circuit().SectionCount())
             return true;
-        if (index > run_.SectionCount() + kMaxIndexGrowth) {
+        if (index > run_.Circuit().SectionCount() + kMaxIndexGrowth) {
             file_.Fault("section index " + std::to_string(index) + " lies far beyond the " +
-                            std::to_string(run_.SectionCount()) + " sections read",
+                            std::to_string(run_.Circuit().SectionCount()) + " sections read",
                         indexLine_);
             return false;
         }
-        if (run_.ResizeSections(index + 1) != kStatusOk) {
+        if (run_.Circuit().ResizeSections(index + 1) != kStatusOk) {
             file_.RecordFailure(kStatusOutOfMemory);
             return false;
         }
@@ -1263,10 +1264,10 @@ private:
             record.macroName = record.name;
         record.keptKeys = std::move(tracker.kept);
         if (index < 0)
-            index = run_.SectionCount();
+            index = run_.Circuit().SectionCount();
         if (!GrowSections(index))
             return file_.status ? file_.status : kStatusBadFormat;
-        run_.sections[static_cast<size_t>(index)] = std::move(record);
+        run_.Circuit().sections[static_cast<size_t>(index)] = std::move(record);
         if (described_.size() <= static_cast<size_t>(index))
             described_.resize(static_cast<size_t>(index) + 1, false);
         described_[static_cast<size_t>(index)] = true;
@@ -1317,7 +1318,7 @@ private:
         record.keptKeys = std::move(tracker.kept);
         if (!GrowSections(section))
             return file_.status ? file_.status : kStatusBadFormat;
-        CCirSection& target = run_.sections[static_cast<size_t>(section)];
+        CCirSection& target = run_.Circuit().sections[static_cast<size_t>(section)];
         if (index < 0)
             index = target.PageCount();
         if (index > target.PageCount() + kMaxIndexGrowth)
@@ -1371,10 +1372,10 @@ private:
         if (file_.status)
             return file_.status;
         if (section < 0)
-            section = std::max(0, run_.FindMainSection());
-        if (section >= run_.SectionCount())
+            section = std::max(0, run_.Circuit().FindMainSection());
+        if (section >= run_.Circuit().SectionCount())
             return file_.Fault("it names section " + std::to_string(section) + ", which the file does not hold");
-        CCirSection& target = run_.sections[static_cast<size_t>(section)];
+        CCirSection& target = run_.Circuit().sections[static_cast<size_t>(section)];
         if (page < 0) {
             page = target.FindPage("Text");
             for (int i = 0; page < 0 && i < target.PageCount(); ++i)
@@ -1502,26 +1503,26 @@ private:
         // A file without "Section" sections (older versions have none) holds one main section,
         // "Main"; its pages and node records may have made it before. A section that only a page
         // or an object of a later index made is named as the repair below names them.
-        if (run_.SectionCount() == 0) {
-            if (run_.ResizeSections(1) != kStatusOk)
+        if (run_.Circuit().SectionCount() == 0) {
+            if (run_.Circuit().ResizeSections(1) != kStatusOk)
                 return kStatusOutOfMemory;
         }
-        for (int i = 0; i < run_.SectionCount(); ++i)
+        for (int i = 0; i < run_.Circuit().SectionCount(); ++i)
             if (static_cast<size_t>(i) >= described_.size() || !described_[static_cast<size_t>(i)])
-                run_.sections[static_cast<size_t>(i)].name = i == 0 ? "Main" : "Added";
+                run_.Circuit().sections[static_cast<size_t>(i)].name = i == 0 ? "Main" : "Added";
         auto ensure = [&](int& section, int& page) -> int {
-            if (section >= run_.SectionCount()) {
-                if (section > run_.SectionCount() + kRepairFarIndex) {
+            if (section >= run_.Circuit().SectionCount()) {
+                if (section > run_.Circuit().SectionCount() + kRepairFarIndex) {
                     section = 0;
                 } else {
-                    const int first = run_.SectionCount();
-                    if (run_.ResizeSections(section + 1) != kStatusOk)
+                    const int first = run_.Circuit().SectionCount();
+                    if (run_.Circuit().ResizeSections(section + 1) != kStatusOk)
                         return kStatusOutOfMemory;
                     for (int i = first; i <= section; ++i)
-                        run_.sections[static_cast<size_t>(i)].name = "Added";
+                        run_.Circuit().sections[static_cast<size_t>(i)].name = "Added";
                 }
             }
-            CCirSection& target = run_.sections[static_cast<size_t>(section)];
+            CCirSection& target = run_.Circuit().sections[static_cast<size_t>(section)];
             if (page >= target.PageCount()) {
                 if (page > target.PageCount() + kRepairFarIndex) {
                     page = 0;
@@ -1540,27 +1541,27 @@ private:
             return kStatusOk;
         };
         // A section without pages has a "Main" schematic page before indexes are repaired.
-        for (CCirSection& section : run_.sections)
+        for (CCirSection& section : run_.Circuit().sections)
             if (section.pages.empty()) {
                 section.pages.emplace_back();
                 section.pages.back().name = "Main";
             }
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next)
             if (CCirRecord* object = ObjectOfNode(node))
                 if (const int status = ensure(object->section, object->page))
                     return status;
-        for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next)
             if (CCirText* text = GridTextOfNode(node))
                 if (const int status = ensure(text->section, text->page))
                     return status;
-        for (CCirSection& section : run_.sections)
+        for (CCirSection& section : run_.Circuit().sections)
             if (section.pages.empty()) {
                 section.pages.emplace_back();
                 section.pages.back().name = "Main";
             }
-        int main = run_.FindMainSection();
+        int main = run_.Circuit().FindMainSection();
         if (main < 0) {
-            run_.sections[0].SetType(kSectionMain);
+            run_.Circuit().sections[0].SetType(kSectionMain);
             main = 0;
         }
         run_.runSection = main;
@@ -1833,7 +1834,7 @@ public:
     {
         WriteMain();
         KeptUpTo(kSlotObjects);
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (!WrittenHere(object))
                 continue;
@@ -1846,19 +1847,19 @@ public:
             }
         }
         KeptUpTo(kSlotTexts);
-        for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next)
             if (const CCirText* text = GridTextOfNode(node); WrittenHere(text))
                 WriteText(*text);
         KeptUpTo(kSlotSections);
         // Files before 9.00 hold the run section alone, without a record of it.
         if (!Older(0x90000))
-            for (size_t i = 0; i < run_.sections.size(); ++i)
-                WriteSectionRecord(static_cast<int>(i), run_.sections[i]);
+            for (size_t i = 0; i < run_.Circuit().sections.size(); ++i)
+                WriteSectionRecord(static_cast<int>(i), run_.Circuit().sections[i]);
         KeptUpTo(kSlotPages);
-        for (size_t s = 0; s < run_.sections.size(); ++s) {
+        for (size_t s = 0; s < run_.Circuit().sections.size(); ++s) {
             if (!SectionWritten(static_cast<int>(s)))
                 continue;
-            const std::vector<CCirPage>& pages = run_.sections[s].pages;
+            const std::vector<CCirPage>& pages = run_.Circuit().sections[s].pages;
             for (size_t p = 0; p < pages.size(); ++p) {
                 // Before 7.01 a section's last page (its text page) has no Page section; before
                 // 8.00 only the drawing pages have one.
@@ -1869,12 +1870,12 @@ public:
             }
         }
         KeptUpTo(kSlotTextAreas);
-        for (size_t s = 0; s < run_.sections.size(); ++s) {
+        for (size_t s = 0; s < run_.Circuit().sections.size(); ++s) {
             if (!SectionWritten(static_cast<int>(s)))
                 continue;
-            for (size_t p = 0; p < run_.sections[s].pages.size(); ++p)
-                if (run_.sections[s].pages[p].kind == kPageText) {
-                    WriteTextArea(static_cast<int>(s), static_cast<int>(p), run_.sections[s].pages[p]);
+            for (size_t p = 0; p < run_.Circuit().sections[s].pages.size(); ++p)
+                if (run_.Circuit().sections[s].pages[p].kind == kPageText) {
+                    WriteTextArea(static_cast<int>(s), static_cast<int>(p), run_.Circuit().sections[s].pages[p]);
                     // Files before 8.00 have one text page.
                     if (Older(0x80000))
                         break;
@@ -1892,7 +1893,7 @@ private:
     bool Older(uint32_t version) const { return file_.version < version; }
     int RunSection() const
     {
-        return run_.runSection >= 0 ? run_.runSection : std::max(0, run_.FindMainSection());
+        return run_.runSection >= 0 ? run_.runSection : std::max(0, run_.Circuit().FindMainSection());
     }
     // Files before 9.00 hold the run section alone.
     bool SectionWritten(int section) const { return !Older(0x90000) || section == RunSection(); }
@@ -2065,7 +2066,7 @@ private:
     {
         std::vector<const CCompDef*> sources;
         std::vector<CCompDef> used;   // copies, whose aliases are marked
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (!Written(object) || object->kind != kObjComponent || !object->compDef ||
                 object->compDef == NotFoundCompDef() || object->compDef->generated)
@@ -2174,10 +2175,10 @@ private:
     {
         const CCircuitFileState& state = doc_.circuitFile;
         int objects = 0;
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next)
             objects += WrittenHere(ObjectOfNode(node)) ? 1 : 0;
         int texts = 0;
-        for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next)
             texts += WrittenHere(GridTextOfNode(node)) ? 1 : 0;
         const bool release5 = file_.version == kOldestKeywordVersion;
         // The library formats that go with the file's version (named from 10.00 on).
@@ -2863,7 +2864,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     }
     std::snprintf(file.header, sizeof file.header, "%s", file.curLine);
 
-    run->FreeCircuitRecords();
+    run->Circuit().FreeCircuitRecords();
     run->FreeSections();
     doc.circuitFile = CCircuitFileState{};
     doc.opMethodLists = {};
@@ -2877,7 +2878,7 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         status = kStatusOk;   // a read that succeeded stays successful whatever the close says
     if (status != kStatusOk) {
         // Nothing of a partly read circuit stays.
-        run->FreeCircuitRecords();
+        run->Circuit().FreeCircuitRecords();
         run->FreeSections();
         doc.circuitFile = CCircuitFileState{};
         if (flags & kReadQuiet)
@@ -2896,18 +2897,19 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     if ((doc.circuitFile.version >> 16) > (kCircuitFileVersion >> 16) && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgNewerCircuitFile, path.c_str(), static_cast<int>(doc.circuitFile.version >> 16));
     run->documentKind = kDocSchematic;
+    run->Circuit().documentKind = kDocSchematic;
     doc.SetTitle(path);
     // A positional file other than the last positional version is not as its program wrote it.
     doc.changed = format.version != 0 && format.version != kLastPositionalVersion;
     // Macro calls of older files become the attributes the current files give them.
     doc.ConvertMacroParams(flags);
-    run->RecountPartNames(-1);
+    RecountPartNames(*run, -1);
     // A release IV circuit connects wherever wires cross or a pin or a wire end touches a wire:
     // its nodes are numbered after it is rewired walking along every wire. Running short of
     // memory there is reported by the pass.
     if (release4)
         run->rewiringRequest = kRewireWalking;
-    run->RewireIfRequested();
+    RewireIfRequested(*run);
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());

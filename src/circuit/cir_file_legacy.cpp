@@ -4,7 +4,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_positional.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/analysis_limits.h"
@@ -511,7 +511,7 @@ void FixUpOlderCircuit(CCTDoc& doc)
     if (version == 0 || version >= kCircuitFileVersion)
         return;
     if (CThread* run = doc.GetThread()) {
-        for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next) {
             CCirRecord* object = ObjectOfNode(node);
             if (!object || object->kind != kObjComponent)
                 continue;

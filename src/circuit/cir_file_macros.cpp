@@ -8,7 +8,7 @@
 #include "circuit/circuit_doc.h"
 
 #include "circuit/cir_file.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"
@@ -44,9 +44,9 @@ std::string ParametersList(const std::string& text)
 // The first .PARAMETERS list of the section of the run: its text pages first, then its grid texts.
 std::string SectionParametersList(const CThread& run, int section)
 {
-    if (section < 0 || section >= run.SectionCount())
+    if (section < 0 || section >= run.Circuit().SectionCount())
         return {};
-    for (const CCirPage& page : run.sections[static_cast<size_t>(section)].pages) {
+    for (const CCirPage& page : run.Circuit().sections[static_cast<size_t>(section)].pages) {
         if (page.kind != kPageText || !page.exists)
             continue;
         std::istringstream in(page.Text());
@@ -57,7 +57,7 @@ std::string SectionParametersList(const CThread& run, int section)
                 return list;
         }
     }
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (text && text->section == section && text->level == 1)
             if (std::string list = ParametersList(text->text); !list.empty())
@@ -118,15 +118,15 @@ std::string CCTDoc::GetMacroParamList(const std::string& macroName) const
             const int status = ReadCircuitFile(macro, found, kReadQuiet | kReadPositionsAsGiven | kReadKeepMacroCalls);
             if (status == kStatusOk || status == kStatusComponentsMissing) {
                 const CThread& run = *macro.GetThread();
-                return SectionParametersList(run, std::max(run.FindMainSection(), 0));
+                return SectionParametersList(run, std::max(run.Circuit().FindMainSection(), 0));
             }
         }
         return {};
     }
     // A macro kept as a section of this circuit is found by its name as well.
     if (const CThread* run = GetThread())
-        for (int s = 0; s < run->SectionCount(); ++s) {
-            const CCirSection& section = run->sections[static_cast<size_t>(s)];
+        for (int s = 0; s < run->Circuit().SectionCount(); ++s) {
+            const CCirSection& section = run->Circuit().sections[static_cast<size_t>(s)];
             if (section.macroSection && strcasecmp(section.macroName.c_str(), name.c_str()) == 0)
                 return SectionParametersList(*run, s);
         }
@@ -236,7 +236,7 @@ void CCTDoc::ConvertMacroParams(int readFlags)
     // The lookup cache lives for this pass only.
     std::string lastName;
     std::string lastList;
-    for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next) {
         CCirRecord* part = ObjectOfNode(node);
         if (!part || part->kind != kObjComponent || part->compKind != kCompMacro)
             continue;

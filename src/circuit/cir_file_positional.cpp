@@ -3,7 +3,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "circuit/comp_queries.h"
 #include "circuit/part_names.h"
 #include "components/comp_kind_rows.h"
@@ -1657,9 +1657,9 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
     }
     // The drawn objects of the run section, in list order; buses are left out: files before 9.00
     // hold none that this program reads.
-    const int section = std::max(run->FindMainSection(), 0);
+    const int section = std::max(run->Circuit().FindMainSection(), 0);
     std::vector<const CCirRecord*> objects;
-    for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (!object || !object->Drawn() || object->section != section)
             continue;
@@ -1724,8 +1724,8 @@ void CPositionalFile::WriteHeaderAndObjects(const CCTDoc& doc)
 void CPositionalFile::LoadBody(const CCTDoc& doc)
 {
     const CThread* run = const_cast<CCTDoc&>(doc).GetThread();
-    const int section = std::max(run->FindMainSection(), 0);
-    for (CLinkNode* node = run->gridTextList.head; node; node = node->next) {
+    const int section = std::max(run->Circuit().FindMainSection(), 0);
+    for (CLinkNode* node = run->Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (text->level != 1 || text->section != section)
             continue;
@@ -1822,7 +1822,7 @@ void CPositionalFile::LoadBody(const CCTDoc& doc)
     // The schematic pages of the run section; its text pages are written apart, their texts joined
     // into the one text page.
     const CCirSection* pages =
-        section < run->SectionCount() ? &run->sections[static_cast<size_t>(section)] : nullptr;
+        section < run->Circuit().SectionCount() ? &run->Circuit().sections[static_cast<size_t>(section)] : nullptr;
     long schematic = 0;
     if (pages) {
         for (const CCirPage& page : pages->pages) {

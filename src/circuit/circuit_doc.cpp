@@ -18,6 +18,8 @@
 
 CCTDoc::CCTDoc(int kind) : documentKind(kind)
 {
+    circuit.documentKind = kind;
+    circuitView.paneLayout = kind == kDocSchematic ? 4 : 1;   // as the run of the kind starts
     createStatus = CreateThreads();
 }
 
@@ -55,6 +57,11 @@ CThread* CCTDoc::NewRunObject(int index)
     run->slotIndex = index;
     run->circuitDocument = this;
     run->documentKind = documentKind;
+    if (index == 0) {
+        run->UseCircuit(circuit);
+        run->UseView(circuitView);
+    }
+    run->Circuit().documentKind = documentKind;
     return run;
 }
 

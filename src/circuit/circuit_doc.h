@@ -1,8 +1,11 @@
-// The circuit document as its run objects see it: the array of run-object slots. Slot 0 holds the
-// circuit itself and exists as long as the document; the other slots are made when an analysis first
-// needs them and dropped with the analysis's extra runs.
+// The circuit document as its run objects see it: its circuit and the array of run-object slots.
+// Slot 0 works on the document's circuit and exists as long as the document; the other slots, each
+// with a copy of the circuit, are made when an analysis first needs them and dropped with the
+// analysis's extra runs.
 #pragma once
 #include "analysis/slider_list.h"
+#include "cirdata/circuit.h"
+#include "cirdata/circuit_view.h"
 #include "analysis/warning_display.h"
 #include "support/document.h"
 #include "support/cir_object.h"
@@ -47,10 +50,6 @@ struct CCircuitFileState {
     std::list<CCompDef> carriedDefinitions;
 };
 
-// Document kinds.
-constexpr int kDocSchematic = 1;   // a schematic circuit: its runs are CCirThread
-constexpr int kDocText = 2;        // a SPICE text circuit
-
 class CCTDoc : public CDoc {
 public:
     // A document of the kind with its slot array and the run object of slot 0 (CreateThreads; its
@@ -78,6 +77,11 @@ public:
     int SlotCount() const { return slotCount; }
 
     int documentKind;
+    // The circuit (document kinds kDocSchematic and kDocText in cirdata/circuit.h); the run of slot 0
+    // works on it.
+    CCircuit circuit;
+    // What the document's window shows; the run of slot 0 reads it.
+    CCircuitView circuitView;
     int32_t slotsInUse = 0;        // bounds the slots that are visited when extra runs are dropped
     int32_t slotsPrepared = 0;     // slots the current analysis has prepared
     int32_t borrowedCircuit = 0;   // shows another document's circuit and shares its records

@@ -2,7 +2,7 @@
 // the small geometry helpers of pins and outlines. A null component answers with the default each
 // routine names.
 #pragma once
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 
 // The attribute that carries the component's main value: RESISTANCE, INDUCTANCE or CAPACITANCE for
 // resistors, inductors and capacitors, COUPLING for a coupling, VALUE for every other kind.

@@ -7,7 +7,7 @@
 #include "components/comp_kind_table.h"
 #include "models/model_lists.h"
 #include "models/model_types.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/if_stack.h"
 #include "netlist/netlist_keywords.h"
@@ -158,9 +158,9 @@ const char* LeadingBlanksSkipped(const std::string& text)
 std::string ParametersLineOfPages(CThread& run)
 {
     const int sectionIndex = run.GetRunSection();
-    if (sectionIndex < 0 || sectionIndex >= run.SectionCount())
+    if (sectionIndex < 0 || sectionIndex >= run.Circuit().SectionCount())
         return {};
-    const CCirSection& section = run.sections[static_cast<size_t>(sectionIndex)];
+    const CCirSection& section = run.Circuit().sections[static_cast<size_t>(sectionIndex)];
     for (const CCirPage& page : section.pages) {
         if (page.kind != kPageText || !page.IsEnabled())
             continue;
@@ -266,7 +266,7 @@ CComponentInfo MacroFileInfo(const std::string& path)
     }
     info.text = "File: " + path + "\r\n";
     std::string parameters = ParametersLineOfPages(*run);
-    for (CLinkNode* node = run->gridTextList.head; node && parameters.empty(); node = node->next) {
+    for (CLinkNode* node = run->Circuit().gridTextList.head; node && parameters.empty(); node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (text && IsTextOnSchematicPage(*run, *text, -1) &&
             IsKeyword(LeadingBlanksSkipped(text->text), kKwParameters))
@@ -275,7 +275,7 @@ CComponentInfo MacroFileInfo(const std::string& path)
     if (!parameters.empty())
         info.text += "\r\n" + parameters + "\r\n";
     bool first = true;
-    for (CLinkNode* node = run->gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run->Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (!text || !(text->flags & kTextNamesNode) || !IsTextOnSchematicPage(*run, *text, -1))
             continue;

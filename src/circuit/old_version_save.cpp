@@ -3,7 +3,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_positional.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/document.h"
 #include "support/file_utils.h"
@@ -39,7 +39,7 @@ uint32_t g_lastOldVersion = 0xA0001;
 
 int RunSectionOf(const CThread& run)
 {
-    return run.runSection >= 0 ? run.runSection : std::max(0, run.FindMainSection());
+    return run.runSection >= 0 ? run.runSection : std::max(0, run.Circuit().FindMainSection());
 }
 
 // What the merge changes, to put it back once the file is written: the run section's record (its
@@ -48,12 +48,12 @@ class CMergeBackup {
 public:
     explicit CMergeBackup(CThread& run) : run_(run), index_(RunSectionOf(run))
     {
-        if (index_ < run.SectionCount())
-            section_ = run.sections[static_cast<size_t>(index_)];
-        for (CLinkNode* node = run.objectList.head; node; node = node->next)
+        if (index_ < run.Circuit().SectionCount())
+            section_ = run.Circuit().sections[static_cast<size_t>(index_)];
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
             if (const CCirRecord* object = ObjectOfNode(node))
                 objectPages_.push_back(object->page);
-        for (CLinkNode* node = run.gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next)
             if (const CCirText* text = GridTextOfNode(node))
                 textPages_.push_back(text->page);
     }
@@ -62,14 +62,14 @@ public:
 
     ~CMergeBackup()
     {
-        if (index_ < run_.SectionCount())
-            run_.sections[static_cast<size_t>(index_)] = std::move(section_);
+        if (index_ < run_.Circuit().SectionCount())
+            run_.Circuit().sections[static_cast<size_t>(index_)] = std::move(section_);
         size_t i = 0;
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next)
             if (CCirRecord* object = ObjectOfNode(node); object && i < objectPages_.size())
                 object->page = objectPages_[i++];
         i = 0;
-        for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next)
             if (CCirText* text = GridTextOfNode(node); text && i < textPages_.size())
                 text->page = textPages_[i++];
     }
@@ -85,13 +85,13 @@ private:
 // Deletes a page of the section: the objects and texts of the later pages move down with them.
 void DeletePage(CThread& run, int section, int page)
 {
-    std::vector<CCirPage>& pages = run.sections[static_cast<size_t>(section)].pages;
+    std::vector<CCirPage>& pages = run.Circuit().sections[static_cast<size_t>(section)].pages;
     pages.erase(pages.begin() + page);
-    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
         if (CCirRecord* object = ObjectOfNode(node);
             object && object->section == section && object->page > page)
             --object->page;
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next)
         if (CCirText* text = GridTextOfNode(node);
             text && text->section == section && text->page > page)
             --text->page;
@@ -132,9 +132,9 @@ int MergeTextPagesForOldVersion(CCTDoc& doc)
     if (!run)
         return kStatusOutOfMemory;
     const int index = RunSectionOf(*run);
-    if (index >= run->SectionCount())
+    if (index >= run->Circuit().SectionCount())
         return kStatusOk;
-    CCirSection& section = run->sections[static_cast<size_t>(index)];
+    CCirSection& section = run->Circuit().sections[static_cast<size_t>(index)];
     CCirPage merged;
     bool copied = false;
     std::string text;

@@ -1,6 +1,6 @@
 #include "circuit/part_names.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
@@ -192,65 +192,65 @@ void CountPartName(CPartNameCounters& counters, const std::string& name, int com
 
 // ---- the run object's part names ----
 
-std::string CThread::MakeDefaultPartName(int section, int compKind)
+std::string MakeDefaultPartName(CThread& run, int section, int compKind)
 {
-    CCirSection* record = GetSection(section);
+    CCirSection* record = run.Circuit().GetSection(section);
     CPartNameCounters scratch;
     return NextDefaultPartName(record ? record->partNames : scratch, compKind);
 }
 
-std::string CThread::MakeBusName(int section)
+std::string MakeBusName(CThread& run, int section)
 {
-    CCirSection* record = GetSection(section);
+    CCirSection* record = run.Circuit().GetSection(section);
     CPartNameCounters scratch;
     return NextBusName(record ? record->partNames : scratch);
 }
 
-CCirAttrValue* CThread::AssignDefaultPartName(CCirRecord* component)
+CCirAttrValue* AssignDefaultPartName(CThread& run, CCirRecord* component)
 {
     if (!component)
         return nullptr;
     const std::string name =
-        component->compDef ? MakeDefaultPartName(component->section, component->compDef->compKind) : std::string();
-    CCirAttrValue* part = SetObjectAttr(component, CirAttr(kAttrPart), name.c_str(), true);
+        component->compDef ? MakeDefaultPartName(run, component->section, component->compDef->compKind) : std::string();
+    CCirAttrValue* part = run.Circuit().SetObjectAttr(component, CirAttr(kAttrPart), name.c_str(), true);
     part->flags = kAttrShowsValue;
     return part;
 }
 
-void CThread::CountPartName(const CCirRecord* object)
+void CountPartName(CThread& run, const CCirRecord* object)
 {
     if (!object || (object->kind != kObjComponent && object->kind != kObjBus))
         return;
-    CCirSection* section = GetSection(object->section);
+    CCirSection* section = run.Circuit().GetSection(object->section);
     if (!section)
         return;
     const int kind = object->compDef ? object->compDef->compKind : object->compKind;
     ::CountPartName(section->partNames, object->GetAttrValue(CirAttr(kAttrPart)), kind, object->kind == kObjBus);
 }
 
-void CThread::ClearPartNameCounters(int section)
+void ClearPartNameCounters(CThread& run, int section)
 {
-    if (CCirSection* record = GetSection(section))
+    if (CCirSection* record = run.Circuit().GetSection(section))
         record->partNames.Clear();
 }
 
-void CThread::RecountPartNames(int section)
+void RecountPartNames(CThread& run, int section)
 {
     if (section < 0)
-        for (CCirSection& record : sections)
+        for (CCirSection& record : run.Circuit().sections)
             record.partNames.Clear();
     else
-        ClearPartNameCounters(section);
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        ClearPartNameCounters(run, section);
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->level == 1 && (section < 0 || object->section == section))
-            CountPartName(object);
+            CountPartName(run, object);
     }
 }
 
 // ---- the run object's default attributes ----
 
-void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& presets, int mode, bool always)
+void AddDefaultAttrs(CThread& run, CCirRecord* component, const CDefaultAttrPresets& presets, int mode, bool always)
 {
     if (!component || !component->compDef)
         return;
@@ -259,7 +259,7 @@ void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& 
     if (kind == kCompKindJumper)
         return;
     const auto set = [&](int id, const std::string& value) {
-        return SetObjectAttr(component, CirAttr(id), value.c_str(), true);
+        return run.Circuit().SetObjectAttr(component, CirAttr(id), value.c_str(), true);
     };
     if (kind != kCompKindGround && kind != kKindRowBlank && !component->FindAttr(CirAttr(kAttrPart)))
         set(kAttrPart, "");
@@ -282,7 +282,7 @@ void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& 
                 if (id != 0)
                     show(id);
     }
-    if (always || documentWindow) {
+    if (always || run.documentWindow) {
         // Here the part would get its package from the package libraries, unless mode bit 0 keeps
         // the one it has (bit 1: from a part of the same definition). This program loads no
         // package library, so the part keeps its PACKAGE, GATE and COMPNAME as they are.
@@ -308,12 +308,12 @@ void CThread::AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& 
     }
 }
 
-void CThread::AddDefaultAttrsPlain(CCirRecord* component)
+void AddDefaultAttrsPlain(CThread& run, CCirRecord* component)
 {
-    AddDefaultAttrs(component, CDefaultAttrPresets{}, 0, true);
+    AddDefaultAttrs(run, component, CDefaultAttrPresets{}, 0, true);
 }
 
-void CThread::AddDefaultAttrsForRead(CCirRecord* component, int mode)
+void AddDefaultAttrsForRead(CThread& run, CCirRecord* component, int mode)
 {
-    AddDefaultAttrs(component, CDefaultAttrPresets{}, mode, false);
+    AddDefaultAttrs(run, component, CDefaultAttrPresets{}, mode, false);
 }

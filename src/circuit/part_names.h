@@ -11,14 +11,17 @@
 // A new part gets the default attributes of its kind: one attribute per slot of the kind's row, in
 // slot order, with the value that attribute takes for that kind (circuit/part_names.cpp has the
 // table: I/O MODEL "IO_STD", POWER NODE "$G_DPWR", GROUND NODE "$G_DGND", a STIM's FORMAT one "1"
-// per pin ...). The run object's members that use these (CThread::MakeDefaultPartName ...,
-// CThread::AddDefaultAttrs ...) are declared in netlist/run_object.h and built here.
+// per pin ...). MakeDefaultPartName ... and AddDefaultAttrs ... give a run's circuit its names and
+// attributes.
 #pragma once
-#include "netlist/part_name_counters.h"
+#include "cirdata/part_name_counters.h"
 
 #include <string>
 
 struct CCompDef;
+struct CCirAttrValue;
+class CCirRecord;
+class CThread;
 
 // The next default part name of a component of the kind; the counter of its class goes up by one
 // (not for a Tie).
@@ -42,3 +45,29 @@ struct CDefaultAttrPresets {
     // its cost and power fill COST and POWER.
     const CCompDef* preset = nullptr;
 };
+
+// The run's default part names and attributes.
+// The next default part name of the kind in the section (its counter goes up; an index outside
+// the sections keeps nothing), and the next bus name.
+std::string MakeDefaultPartName(CThread& run, int section, int compKind);
+std::string MakeBusName(CThread& run, int section);
+// Gives the component the PART attribute with the next default name of its kind in its section
+// ("" without definition), shown by its value only. The attribute; null for no component.
+CCirAttrValue* AssignDefaultPartName(CThread& run, CCirRecord* component);
+// Raises the counter of its section for the part name of a component or bus.
+void CountPartName(CThread& run, const CCirRecord* object);
+// Clears the counters of the section (-1: of every section) and counts the part names of its
+// components and buses again.
+void RecountPartNames(CThread& run, int section);
+void ClearPartNameCounters(CThread& run, int section);
+// Gives the component the default attributes of its definition's kind: an empty PART (not a
+// Ground or placeholder), then one attribute per slot of the kind's row with its default value
+// (the presets where given), the states of the switches and displays. With a window, or when
+// always is set, also COST and POWER from the preset definition (not a Ground, Tie, placeholder
+// or loop gain probe) and SHAPEGROUP "Default". mode bit 0: keep the package as it is. A Jumper
+// and a component without definition get nothing.
+void AddDefaultAttrs(CThread& run, CCirRecord* component, const CDefaultAttrPresets& presets, int mode, bool always);
+// No presets, mode 0, always.
+void AddDefaultAttrsPlain(CThread& run, CCirRecord* component);
+// No presets and not always: what a component read from a circuit file gets.
+void AddDefaultAttrsForRead(CThread& run, CCirRecord* component, int mode);

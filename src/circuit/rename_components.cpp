@@ -1,4 +1,5 @@
 #include "circuit/rename_components.h"
+#include "circuit/part_names.h"
 
 #include "circuit/circuit_doc.h"
 #include "circuit/comp_queries.h"
@@ -58,7 +59,7 @@ bool LiesOnSection(const CThread& run, const CCirRecord& object, int section)
         return true;
     if (section >= 0 && object.section != section)
         return false;
-    const CCirSection* owner = run.GetSection(object.section);
+    const CCirSection* owner = run.Circuit().GetSection(object.section);
     return owner && owner->IsPageInUse(object.page) &&
            owner->Page(object.page)->kind == kPageSchematic;
 }
@@ -74,7 +75,7 @@ bool IsEditedComponent(const CThread& run, const CCirRecord& object, int section
 std::vector<std::pair<std::string, std::string>> PairComponents(const CThread& run, int section)
 {
     std::vector<std::pair<std::string, std::string>> pairs;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->kind != kObjComponent || object->madeByNetlist || !IsRenamedKind(*object) ||
             !run.IsObjectActive(*object, section))
@@ -189,7 +190,7 @@ std::string DefinedSymbol(const char* statement)
 // regard to case).
 bool NamesNodeInSection(const CThread& run, int section, const std::string& name)
 {
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if ((text->flags & kTextNamesNode) && text->section == section &&
             strcasecmp(text->text.c_str(), name.c_str()) == 0)
@@ -203,7 +204,7 @@ bool NamesNodeInSection(const CThread& run, int section, const std::string& name
 bool IsReadDefineText(const CThread& run, const CCirText& text)
 {
     return IsTextOnSchematicPage(run, text, -1) && text.section >= 0 &&
-           text.section < run.SectionCount();
+           text.section < run.Circuit().SectionCount();
 }
 
 } // namespace
@@ -276,7 +277,7 @@ bool IsRenamableStatement(const char* text)
 
 // ---- the run object's members ----
 
-void CThread::SortObjectsByPosition(bool byRows)
+void SortObjectsByPosition(CThread& run, bool byRows)
 {
     struct CEntry {
         CLinkNode* node;
@@ -291,7 +292,7 @@ void CThread::SortObjectsByPosition(bool byRows)
         maxX = std::max(maxX, point.x);
         maxY = std::max(maxY, point.y);
     };
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         CEntry entry{node, {}, false};
         if (object->kind == kObjComponent || object->kind == kObjBus) {
@@ -329,12 +330,12 @@ void CThread::SortObjectsByPosition(bool byRows)
         if (!scanned(entry))
             order.push_back(entry.node);
     for (CLinkNode* node : order)
-        objectList.Unlink(node);
+        run.Circuit().objectList.Unlink(node);
     for (CLinkNode* node : order)
-        objectList.AddTail(node);
+        run.Circuit().objectList.AddTail(node);
 }
 
-int CThread::RenameInString(int section, std::string& text, const char* oldName,
+int RenameInString(CThread& run, int section, std::string& text, const char* oldName,
                             const char* newName, bool statementMode)
 {
     const std::string before = text;
@@ -342,65 +343,65 @@ int CThread::RenameInString(int section, std::string& text, const char* oldName,
         ReplaceWholeName(text, nullptr, oldName, newName, statementMode);
     } else {
         std::vector<std::pair<std::string, std::string>> found;
-        if (!renamePairs.active)
-            found = PairComponents(*this, section);
-        else if (!renamePairs.kept || renamePairs.section != section)
-            renamePairs = {true, true, section, PairComponents(*this, section)};
+        if (!run.renamePairs.active)
+            found = PairComponents(run, section);
+        else if (!run.renamePairs.kept || run.renamePairs.section != section)
+            run.renamePairs = {true, true, section, PairComponents(run, section)};
         std::string shadow = text;
-        for (const auto& [previous, now] : renamePairs.active ? renamePairs.pairs : found)
+        for (const auto& [previous, now] : run.renamePairs.active ? run.renamePairs.pairs : found)
             ReplaceWholeName(text, &shadow, previous.c_str(), now.c_str(), statementMode);
     }
     return text != before ? 1 : 0;
 }
 
-void CThread::RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName,
+void RenameInAttrValue(CThread& run, int section, CCirAttrValue& attr, const char* oldName,
                                 const char* newName)
 {
     std::string value = attr.value;
-    RenameInString(section, value, oldName, newName, false);
+    RenameInString(run, section, value, oldName, newName, false);
     attr.SetValue(value.c_str());
 }
 
-void CThread::RenameInComponentAttrs(int section, const char* oldName, const char* newName)
+void RenameInComponentAttrs(CThread& run, int section, const char* oldName, const char* newName)
 {
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         CCirRecord* object = ObjectOfNode(node);
-        if (!IsEditedComponent(*this, *object, section))
+        if (!IsEditedComponent(run, *object, section))
             continue;
         if (oldName) {
             for (CCirAttrValue& attr : object->attributes)
                 if (attr.id != kAttrPart && !attr.value.empty())
-                    RenameInAttrValue(section, attr, oldName, newName);
+                    RenameInAttrValue(run, section, attr, oldName, newName);
             continue;
         }
         for (const int id : {GetSpiceClass(object), kAttrFreq, kAttrLaplace, kAttrInductors})
             if (CCirAttrValue* attr = object->FindAttr(CirAttr(id)); attr && !attr->value.empty())
-                RenameInAttrValue(section, *attr, oldName, newName);
+                RenameInAttrValue(run, section, *attr, oldName, newName);
     }
 }
 
-void CThread::RenameInGridTexts(int section, const char* oldName, const char* newName)
+void RenameInGridTexts(CThread& run, int section, const char* oldName, const char* newName)
 {
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         CCirText* text = GridTextOfNode(node);
         if (text->level != 1 || text->disabled || (text->flags & (kTextHidden | kTextIsFlag)))
             continue;
         if (text->placement1 == 1) {
             if (section >= 0 && text->section != section)
                 continue;
-            const CCirSection* owner = GetSection(text->section);
+            const CCirSection* owner = run.Circuit().GetSection(text->section);
             if (!owner || !owner->IsPageInUse(text->page) ||
                 owner->Page(text->page)->kind != kPageSchematic)
                 continue;
         }
         if (IsRenamableStatement(text->text.c_str()))
-            RenameInString(section, text->text, oldName, newName, false);
+            RenameInString(run, section, text->text, oldName, newName, false);
     }
 }
 
-void CThread::RenameInTextPages(int section, const char* oldName, const char* newName)
+void RenameInTextPages(CThread& run, int section, const char* oldName, const char* newName)
 {
-    CCirSection* owner = GetSection(section);
+    CCirSection* owner = run.Circuit().GetSection(section);
     if (!owner || !owner->enabled)
         return;
     for (int index = 0; index < owner->PageCount(); ++index) {
@@ -414,7 +415,7 @@ void CThread::RenameInTextPages(int section, const char* oldName, const char* ne
         for (const auto& [begin, end] : PageStatements(text)) {
             std::string statement = text.substr(begin, end - begin);
             if (!IsRenamableStatement(statement.c_str()) ||
-                !RenameInString(section, statement, oldName, newName, true))
+                !RenameInString(run, section, statement, oldName, newName, true))
                 continue;
             rebuilt += text.substr(copied, begin - copied) + statement;
             copied = end;
@@ -428,77 +429,77 @@ void CThread::RenameInTextPages(int section, const char* oldName, const char* ne
     }
 }
 
-void CThread::RenameComponents(int order)
+void RenameComponents(CThread& run, int order)
 {
-    if (circuitDocument)
-        circuitDocument->SaveUndo("Rename Components");
-    SortObjectsByPosition(order != kRenameLeftToRight);
-    renamePairs.active = true;
-    for (int section = 0; section < SectionCount(); ++section) {
-        renamePairs.kept = false;   // the previous names change
-        ClearPartNameCounters(section);
-        const CCirSection& record = sections[static_cast<size_t>(section)];
+    if (run.circuitDocument)
+        run.circuitDocument->SaveUndo("Rename Components");
+    SortObjectsByPosition(run, order != kRenameLeftToRight);
+    run.renamePairs.active = true;
+    for (int section = 0; section < run.Circuit().SectionCount(); ++section) {
+        run.renamePairs.kept = false;   // the previous names change
+        ClearPartNameCounters(run, section);
+        const CCirSection& record = run.Circuit().sections[static_cast<size_t>(section)];
         for (int page = 0; page < record.PageCount(); ++page) {
             if (!record.IsPageInUse(page) || record.Page(page)->kind != kPageSchematic)
                 continue;
-            for (CLinkNode* node = objectList.head; node; node = node->next) {
+            for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
                 CCirRecord* object = ObjectOfNode(node);
                 if (!GetsNewName(*object) || object->section != section || object->page != page ||
                     object->pagePlacement != kPlacedOnSchematicPage)
                     continue;
                 const std::string previous = object->GetAttrValue(CirAttr(kAttrPart));
-                SetObjectAttr(object, CirAttr(kAttrTempPart), previous.c_str(), true)->flags =
+                run.Circuit().SetObjectAttr(object, CirAttr(kAttrTempPart), previous.c_str(), true)->flags =
                     kAttrTemporary;
                 const std::string name =
                     object->kind == kObjBus
-                        ? MakeBusName(section)
-                        : MakeDefaultPartName(section, object->compDef->compKind);
+                        ? MakeBusName(run, section)
+                        : MakeDefaultPartName(run, section, object->compDef->compKind);
                 const bool hadPart = object->FindAttr(CirAttr(kAttrPart)) != nullptr;
-                CCirAttrValue* part = SetObjectAttr(object, CirAttr(kAttrPart), name.c_str(), true);
+                CCirAttrValue* part = run.Circuit().SetObjectAttr(object, CirAttr(kAttrPart), name.c_str(), true);
                 if (!hadPart)
                     part->flags = kAttrShowsValue;
             }
         }
-        RenameInComponentAttrs(section, nullptr, nullptr);
-        RenameInGridTexts(section, nullptr, nullptr);
-        RenameInTextPages(section, nullptr, nullptr);
+        RenameInComponentAttrs(run, section, nullptr, nullptr);
+        RenameInGridTexts(run, section, nullptr, nullptr);
+        RenameInTextPages(run, section, nullptr, nullptr);
     }
-    renamePairs.kept = false;
-    RenameInAnalysisLimits(nullptr, nullptr);
-    RenameInMeasurements(nullptr, nullptr);
-    if (circuitDocument)
-        for (CSliderList& sliders : circuitDocument->sliderLists)
-            RenameInSliderList(sliders);
-    RenameInCarriedAnalysisTexts(*this, nullptr, nullptr);
-    RenameInSteppedQuantities(nullptr, nullptr);
-    RemoveAllTempAttrs();
-    renamePairs = {};
-    if (circuitDocument) {
-        circuitDocument->MarkChanged();
-        circuitDocument->NotifyChanged();
+    run.renamePairs.kept = false;
+    RenameInAnalysisLimits(run, nullptr, nullptr);
+    RenameInMeasurements(run, nullptr, nullptr);
+    if (run.circuitDocument)
+        for (CSliderList& sliders : run.circuitDocument->sliderLists)
+            RenameInSliderList(run, sliders);
+    RenameInCarriedAnalysisTexts(run, nullptr, nullptr);
+    RenameInSteppedQuantities(run, nullptr, nullptr);
+    run.Circuit().RemoveAllTempAttrs();
+    run.renamePairs = {};
+    if (run.circuitDocument) {
+        run.circuitDocument->MarkChanged();
+        run.circuitDocument->NotifyChanged();
     }
 }
 
-bool CThread::RenameDefines()
+bool RenameDefines(CThread& run)
 {
-    if (circuitDocument)
-        circuitDocument->SaveUndo("Rename Defines");
+    if (run.circuitDocument)
+        run.circuitDocument->SaveUndo("Rename Defines");
     bool renamed = false;
     // The symbol is renamed when a node-name text of its section reads it.
     const auto renameSymbol = [&](int section, const std::string& symbol) {
-        if (symbol.empty() || !NamesNodeInSection(*this, section, symbol))
+        if (symbol.empty() || !NamesNodeInSection(run, section, symbol))
             return false;
         std::string name = "_" + symbol;
-        while (NamesNodeInSection(*this, section, name))
+        while (NamesNodeInSection(run, section, name))
             name = "_" + name;
-        RenameInComponentAttrs(section, symbol.c_str(), name.c_str());
-        RenameInGridTexts(section, symbol.c_str(), name.c_str());
-        RenameInTextPages(section, symbol.c_str(), name.c_str());
+        RenameInComponentAttrs(run, section, symbol.c_str(), name.c_str());
+        RenameInGridTexts(run, section, symbol.c_str(), name.c_str());
+        RenameInTextPages(run, section, symbol.c_str(), name.c_str());
         renamed = true;
         return true;
     };
-    for (int section = 0; section < SectionCount(); ++section) {
-        CCirSection& owner = sections[static_cast<size_t>(section)];
+    for (int section = 0; section < run.Circuit().SectionCount(); ++section) {
+        CCirSection& owner = run.Circuit().sections[static_cast<size_t>(section)];
         for (int index = 0; index < owner.PageCount(); ++index) {
             CCirPage* page = owner.Page(index);
             if (!owner.IsPageInUse(index) || page->kind != kPageText || !page->text)
@@ -514,14 +515,14 @@ bool CThread::RenameDefines()
             }
         }
     }
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
-        if (IsReadDefineText(*this, *text))
+        if (IsReadDefineText(run, *text))
             renameSymbol(text->section, DefinedSymbol(text->text.c_str()));
     }
-    if (renamed && circuitDocument) {
-        circuitDocument->MarkChanged();
-        circuitDocument->NotifyChanged();
+    if (renamed && run.circuitDocument) {
+        run.circuitDocument->MarkChanged();
+        run.circuitDocument->NotifyChanged();
     }
     return renamed;
 }

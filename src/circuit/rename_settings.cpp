@@ -72,68 +72,68 @@ void RenameKeyLines(CThread& run, CCTDoc& doc, CKeptSection& section, const char
             continue;
         }
         if (renamed(key, kind) &&
-            run.RenameInString(run.FindMainSection(), value, oldName, newName, false))
+            RenameInString(run, run.Circuit().FindMainSection(), value, oldName, newName, false))
             SetKeyValue(line, value);
     }
 }
 
 } // namespace
 
-void CThread::RenameInAnalysisLimits(const char* oldName, const char* newName)
+void RenameInAnalysisLimits(CThread& run, const char* oldName, const char* newName)
 {
-    CCTDoc* doc = circuitDocument;
+    CCTDoc* doc = run.circuitDocument;
     if (!doc)
         return;
-    const int main = FindMainSection();
+    const int main = run.Circuit().FindMainSection();
     for (int kind = 0; kind < kLimitKindCount; ++kind) {
         CG2DDoc* analysis = doc->AnalysisDoc(kind);
         if (!analysis)
             continue;
         for (CLimitRow& row : analysis->plotRows) {
-            RenameInString(main, row.xExpression, oldName, newName, false);
-            RenameInString(main, row.yExpression, oldName, newName, false);
-            RenameInString(main, row.readYExpression, oldName, newName, false);
+            RenameInString(run, main, row.xExpression, oldName, newName, false);
+            RenameInString(run, main, row.yExpression, oldName, newName, false);
+            RenameInString(run, main, row.readYExpression, oldName, newName, false);
         }
         for (const CLimitField& field : LimitFieldsOf(kind))
             if (NamesPart(field))
-                RenameInString(main, analysis->limits.Field(field.id), oldName, newName, false);
+                RenameInString(run, main, analysis->limits.Field(field.id), oldName, newName, false);
     }
     for (CKeptSection* section : KeptSections(*doc, "WaveForm"))
-        RenameKeyLines(*this, *doc, *section, oldName, newName,
+        RenameKeyLines(run, *doc, *section, oldName, newName,
                        [](const std::string& key, int kind) {
                            return kind >= 0 && NamedAny(key, {"XExp", "YExp"});
                        });
     for (CKeptSection* section : KeptSections(*doc, "Limits"))
-        RenameKeyLines(*this, *doc, *section, oldName, newName,
+        RenameKeyLines(run, *doc, *section, oldName, newName,
                        [](const std::string& key, int kind) { return NamesPartField(kind, key); });
 }
 
-void CThread::RenameInMeasurements(const char* oldName, const char* newName)
+void RenameInMeasurements(CThread& run, const char* oldName, const char* newName)
 {
-    if (CCTDoc* doc = circuitDocument)
+    if (CCTDoc* doc = run.circuitDocument)
         for (CKeptSection* section : KeptSections(*doc, "Measurements"))
-            RenameKeyLines(*this, *doc, *section, oldName, newName,
+            RenameKeyLines(run, *doc, *section, oldName, newName,
                            [](const std::string& key, int) { return Named(key, "Waveform"); });
 }
 
-void CThread::RenameInSliderList(CSliderList& sliders)
+void RenameInSliderList(CThread& run, CSliderList& sliders)
 {
     for (const auto& slider : sliders.sliders)
         if (slider)
-            RenameInString(FindMainSection(), slider->link, nullptr, nullptr, false);
+            RenameInString(run, run.Circuit().FindMainSection(), slider->link, nullptr, nullptr, false);
 }
 
-void CThread::RenameInSteppedQuantities(const char* oldName, const char* newName)
+void RenameInSteppedQuantities(CThread& run, const char* oldName, const char* newName)
 {
-    CCTDoc* doc = circuitDocument;
+    CCTDoc* doc = run.circuitDocument;
     if (!doc)
         return;
-    const int main = FindMainSection();
+    const int main = run.Circuit().FindMainSection();
     for (int kind = 0; kind < kLimitKindCount; ++kind)
         if (CG2DDoc* analysis = doc->AnalysisDoc(kind))
             for (CStepParam& entry : analysis->stepEntries)
                 if (entry.flags & kStepComponent)
-                    RenameInString(main, entry.name, oldName, newName, false);
+                    RenameInString(run, main, entry.name, oldName, newName, false);
     // The carried lines: a quantity's keys run from its "Index" line to the next; its "Name" is
     // renamed when its "Parameter Type" is Component.
     for (CKeptSection* section : KeptSections(*doc, "Stepping")) {
@@ -152,7 +152,7 @@ void CThread::RenameInSteppedQuantities(const char* oldName, const char* newName
             for (size_t i = begin; i < end && component; ++i)
                 if (std::string key, value; SplitKeyLine(lines[i], &key, &value) &&
                                             Named(key, "Name") &&
-                                            RenameInString(main, value, oldName, newName, false))
+                                            RenameInString(run, main, value, oldName, newName, false))
                     SetKeyValue(lines[i], value);
             begin = end;
         }

@@ -41,9 +41,9 @@ bool IsBusWire(const CCirRecord& wire)
 
 bool OnEnabledSchematicPage(const CThread& run, int section, int page)
 {
-    if (section < 0 || section >= run.SectionCount())
+    if (section < 0 || section >= run.Circuit().SectionCount())
         return false;
-    const CCirSection& entry = run.sections[static_cast<size_t>(section)];
+    const CCirSection& entry = run.Circuit().sections[static_cast<size_t>(section)];
     return entry.IsPageInUse(page) && entry.Page(page)->kind == kPageSchematic;
 }
 
@@ -71,8 +71,8 @@ bool HasPins(const CCirRecord& object)
 
 void NumberAllBusWires(CThread& run)
 {
-    for (int section = 0; section < run.SectionCount(); ++section)
-        NumberBusWires(run.objectList, run.sections[static_cast<size_t>(section)], section, 1);
+    for (int section = 0; section < run.Circuit().SectionCount(); ++section)
+        NumberBusWires(run.Circuit().objectList, run.Circuit().sections[static_cast<size_t>(section)], section, 1);
 }
 
 } // namespace
@@ -92,14 +92,14 @@ bool CRewirePass::BuildWireIndex()
     vertical_.clear();
     horizontal_.clear();
     bool deleted = false;
-    for (CLinkNode* node = run_.objectList.head; node;) {
+    for (CLinkNode* node = run_.Circuit().objectList.head; node;) {
         CCirRecord* wire = ObjectOfNode(node);
         CLinkNode* next = node->next;
         if (wire && IsCircuitWire(*wire)) {
             CPixelPoint& a = wire->pinPoints[0];
             CPixelPoint& b = wire->pinPoints[1];
             if (a.x == b.x && a.y == b.y) {
-                run_.objectList.Delete(node);
+                run_.Circuit().objectList.Delete(node);
                 deleted = true;
                 node = next;
                 continue;
@@ -191,12 +191,12 @@ bool CRewirePass::SplitAtEverything(const CCirRecord* except, bool walk)
 {
     bool split = false;
     // Pieces cut off on the way are appended to the list and split at in their turn.
-    for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object && object != except && object->Drawn())
             split |= SplitAtObject(*object, walk);
     }
-    for (CLinkNode* node = run_.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (text && IsConnectingText(run_, *text))
             split |= SplitWiresAt(TextGridPixels(text->x), TextGridPixels(text->y), text->section,
@@ -216,13 +216,13 @@ void CRewirePass::AddConnection(const void* object, int gridX, int gridY, int ki
 void CRewirePass::BuildConnectionMap()
 {
     rows_.clear();
-    for (CLinkNode* node = run_.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (text && IsConnectingText(run_, *text))
             AddConnection(text, TextGridCellOf(text->x), TextGridCellOf(text->y), kConnectionPin,
                           text->section, text->page);
     }
-    for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (!object || !object->Drawn())
             continue;
@@ -330,7 +330,7 @@ bool CRewirePass::MergeAlong(CCirRecord& wire, bool vertical)
             RepointConnections(*other, wire);
             slot = nullptr;
             joined_.insert(other);
-            run_.objectList.Delete(ListNodeOf(other));
+            run_.Circuit().objectList.Delete(ListNodeOf(other));
             merged = mergedAny = true;
         }
     }
@@ -346,7 +346,7 @@ bool CRewirePass::MergeCollinearWires(CCirRecord* wire)
         if (IsCircuitWire(*wire))
             wires.push_back(wire);
     } else {
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next)
             if (CCirRecord* object = ObjectOfNode(node); object && IsCircuitWire(*object))
                 wires.push_back(object);
     }
@@ -400,15 +400,15 @@ private:
 
 } // namespace
 
-int CThread::Rewire(CCirRecord* object, bool walk)
+int Rewire(CThread& run, CCirRecord* object, bool walk)
 {
-    if (documentKind != kDocSchematic)
+    if (run.documentKind != kDocSchematic)
         return kStatusOk;
     const CRewireStatus status;
     bool changed = false;
     try {
-        NumberAllBusWires(*this);
-        CRewirePass pass(*this);
+        NumberAllBusWires(run);
+        CRewirePass pass(run);
         changed = pass.BuildWireIndex();
         if (object)
             changed |= pass.SplitAtObject(*object, walk);
@@ -418,28 +418,28 @@ int CThread::Rewire(CCirRecord* object, bool walk)
             changed |= pass.SplitAtEverything(object, walk);
             if (pass.MergeCollinearWires(object)) {
                 changed = true;
-                NumberAllBusWires(*this);
+                NumberAllBusWires(run);
                 pass.FreeConnectionMap();
                 pass.MergeCollinearWires(object);
             }
         }
     } catch (const std::bad_alloc&) {
         // The pass stops where memory ran out; what it did so far stays.
-        if (circuitDocument)
-            circuitDocument->MarkChanged();
-        WaitDialog(this, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
+        if (run.circuitDocument)
+            run.circuitDocument->MarkChanged();
+        WaitDialog(&run, 0, "dE", static_cast<CMDIView*>(nullptr), kStatusOutOfMemory);
         return kStatusAlreadyReported;
     }
-    if (changed && circuitDocument)
-        circuitDocument->MarkChanged();
+    if (changed && run.circuitDocument)
+        run.circuitDocument->MarkChanged();
     return kStatusOk;
 }
 
-int CThread::RewireIfRequested()
+int RewireIfRequested(CThread& run)
 {
-    if (rewiringRequest == kRewireNone)
+    if (run.rewiringRequest == kRewireNone)
         return kStatusOk;
-    const bool walk = rewiringRequest == kRewireWalking;
-    rewiringRequest = kRewireNone;
-    return Rewire(nullptr, walk);
+    const bool walk = run.rewiringRequest == kRewireWalking;
+    run.rewiringRequest = kRewireNone;
+    return Rewire(run, nullptr, walk);
 }

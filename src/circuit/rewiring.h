@@ -9,7 +9,7 @@
 // another connect: the rule of release IV circuit files, which are rewired so after they are
 // read. Only level-1 wires take part; diagonal wires are never split or joined.
 //
-// The pass (CThread::Rewire):
+// The pass (Rewire):
 //   number the bus wires; orient every vertical and horizontal wire (top or left end first);
 //   index them by their x or y, deleting wires whose two ends coincide;
 //   split at every level-1 object (pins, bus ends, wire ends; walking: every grid point of a
@@ -20,7 +20,7 @@
 // negative coordinate is as good as any other: nothing is addressed below a table's start, and a
 // far coordinate costs no more than a near one. Grid cells are those of node numbering.
 #pragma once
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -53,7 +53,7 @@ public:
     // two ends coincide are deleted on the way. True when any wire was deleted.
     bool BuildWireIndex();
 
-    // Splits the wires at what the object connects (CThread::Rewire): a component at its pins, a
+    // Splits the wires at what the object connects (Rewire): a component at its pins, a
     // wire at its ends (walking: a vertical or horizontal one at each of its grid points), a bus
     // at its bus end and pins. True when any wire was split.
     bool SplitAtObject(const CCirRecord& object, bool walk);
@@ -103,3 +103,12 @@ private:
     bool mapBuilt_ = false;
     std::unordered_set<const CCirRecord*> joined_; // wires joined into another and deleted
 };
+
+// Splits the schematic's wires where something connects in their middle and joins collinear ones,
+// at the object (a wire also at everything else) or, for null, everywhere; walk splits at every
+// grid point of every wire. Only a schematic is rewired; a document that changed is marked so. 0,
+// or 15055 after reporting that memory ran out.
+int Rewire(CThread& run, CCirRecord* object, bool walk);
+// The rewiring the run's request asks for (kRewireWalking walks), run before the nodes are
+// numbered; clears the request. 0 or the pass's status.
+int RewireIfRequested(CThread& run);

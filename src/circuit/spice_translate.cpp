@@ -6,7 +6,7 @@
 #include "circuit/analysis_session.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
@@ -340,7 +340,7 @@ int CSpiceTranslator::KindOf(const CCirRecord& record) const
 void CSpiceTranslator::CollectParts()
 {
     const int runSection = std::max(run_.GetRunSection(), 0);
-    for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
         CCirRecord* record = ObjectOfNode(node);
         if (!record || !TakesPart(*record))
             continue;
@@ -698,7 +698,7 @@ bool CSpiceTranslator::TextsUsePi() const
         for (const CCirAttrValue& attr : part.record->attributes)
             if (attr.id != kAttrPart && usesPi(attr.value))
                 return true;
-    for (CLinkNode* node = run_.gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next)
         if (const CCirText* text = GridTextOfNode(node); text && usesPi(text->text))
             return true;
     return false;
@@ -1958,9 +1958,9 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
 bool CSpiceTranslator::OriginalParam(const std::string& name, std::string& writtenName, std::string& value) const
 {
     const int runSection = std::max(run_.GetRunSection(), 0);
-    if (static_cast<size_t>(runSection) >= run_.sections.size())
+    if (static_cast<size_t>(runSection) >= run_.Circuit().sections.size())
         return false;
-    for (const CCirPage& page : run_.sections[static_cast<size_t>(runSection)].pages) {
+    for (const CCirPage& page : run_.Circuit().sections[static_cast<size_t>(runSection)].pages) {
         if (!page.IsTextPage() || !page.IsEnabled())
             continue;
         std::istringstream in(page.Text());
@@ -2252,7 +2252,7 @@ int CSpiceTranslator::WriteSubcktHeader(std::string& name)
 // the run section), as they are written (SPICE 2G with node numbers).
 void CSpiceTranslator::WriteInitialConditions()
 {
-    for (CLinkNode* node = run_.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run_.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (!text || !IsTextOnSchematicPage(run_, *text, run_.GetRunSection()))
             continue;
@@ -2350,7 +2350,7 @@ bool CheckSubcktName(CThread& run, const std::string& name)
     const CCompDef* existing = FindCompDef(name.c_str());
     if (!existing)
         return true;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* record = ObjectOfNode(node);
         if (record && record->compDef == existing) {
             WaitDialog(&run, 0, "E", kMsgSubcktNameInOpenCircuit, name.c_str());

@@ -1137,7 +1137,7 @@ int CRunDigitalSide::SetUp(CThread& run)
     run.digitalStates = nullptr;
     int result = kStatusOk;
     bool any = false;
-    for (CLinkNode* link = run.objectList.head; link; link = link->next) {
+    for (CLinkNode* link = run.Circuit().objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
         if (!element || !TakesPart(*element))
             continue;

@@ -31,7 +31,7 @@ std::vector<int32_t> PartDevices(const CDigitalSimulator& sim, const std::string
 
 bool CircuitHasPart(CThread& run, const std::string& part)
 {
-    for (CLinkNode* link = run.objectList.head; link; link = link->next) {
+    for (CLinkNode* link = run.Circuit().objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
         if (!element || element->kind != kObjComponent)
             continue;

@@ -71,7 +71,7 @@ int GenerateRun(CThread& run, CRunGenerationSteps& steps)
         run.iterationModeWords[1] = 1;
         run.iterationModeWords[2] = 0;
         run.analysisCommandsIgnored = 1;
-        int status = steps.Generate(run, run.FindMainSection(), kGenerateForAnalysis);
+        int status = steps.Generate(run, run.Circuit().FindMainSection(), kGenerateForAnalysis);
         run.Site().DropPlotExpressions(run);
         run.analysisCommandsIgnored = 0;
         if (status != kStatusOk)
@@ -143,7 +143,7 @@ int RegenerateIfNeeded(CThread& run)
 {
     if (run.realSolution)
         return run.errorStatus;
-    run.runSection = run.FindMainSection();
+    run.runSection = run.Circuit().FindMainSection();
     const int status = run.Site().ReRunGenerate(&run, 0);
     if (run.errorStatus == kStatusOk)
         run.errorStatus = status;

@@ -12,6 +12,7 @@
 // (CRunGenerationSteps); what the driver asks of the analysis goes through the run's analysis site
 // (netlist/analysis_site.h: the regeneration check, stepping, plot rows, the optimizer).
 #pragma once
+#include "netlist/generation_steps.h"
 
 class CThread;
 
@@ -22,8 +23,6 @@ using SlotRoutineFn = int (*)(CThread* run, void* argument);
 
 // The temperature at which a generation checks and updates the models.
 constexpr double kGenerationTemperature = 27.0;
-// The flags of the netlist generation a run driver asks for.
-constexpr int kGenerateForAnalysis = 0x04;
 
 // The steps of one generation of a run. Each calls the run's own routine; the driver's tests derive
 // from it to see the order in which GenerateRun takes them.

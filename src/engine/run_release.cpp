@@ -95,7 +95,7 @@ void UpdateSchematicValues(CThread& run, int releasing)
     const bool schematic = run.documentKind == kSchematicDocument;
     std::vector<CNodeValueRecord>* records = nullptr;
     if (!busy && !site.PendingAnalysisDocument() && schematic && run.runSection >= 0 &&
-        run.runSection == run.FindMainSection() && mainRun)
+        run.runSection == run.Circuit().FindMainSection() && mainRun)
         records = site.MainSectionValues(run);
 
     if (releasing) {

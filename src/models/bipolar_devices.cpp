@@ -1,6 +1,6 @@
 #include "models/bipolar_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/junction_charge.h"
 #include "solver/limiting.h"

@@ -1,6 +1,6 @@
 #include "models/controlled_sources.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_support.h"
 #include "solver/nonconvergence_table.h"
@@ -192,7 +192,7 @@ int32_t ControlSourceBranch(CThread& run, CCirObject* element)
 
 CCirRecord* FindControlSourceElement(CThread& run, const char* name, int level)
 {
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         CCirRecord* record = ObjectOfNode(node);
         if (!record || (record->compKind != kCompVSpice && record->compKind != kCompISpice) || record->level != level)
             continue;

@@ -1,6 +1,6 @@
 #include "models/device_support.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "models/model_params.h"

@@ -1,6 +1,6 @@
 #include "models/jfet_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/integration.h"
 #include "solver/junction_charge.h"

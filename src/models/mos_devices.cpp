@@ -4,7 +4,7 @@
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/limiting.h"
 #include "solver/load_helpers.h"

@@ -1,6 +1,6 @@
 #include "models/passive_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_header.h"

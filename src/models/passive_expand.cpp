@@ -1,6 +1,6 @@
 // The expanders of the Resistor, Inductor, Capacitor and K component kinds: an element of the netlist
 // becomes its device, with the parasitics its model gives as devices of their own.
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_support.h"
 #include "models/model_params.h"

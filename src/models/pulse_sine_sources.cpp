@@ -1,7 +1,7 @@
 // The pulse source and sine source families (see pulse_sine_sources.h).
 #include "models/pulse_sine_sources.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "models/device_support.h"
 #include "models/model_record.h"
 #include "models/model_types.h"

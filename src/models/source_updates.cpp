@@ -1,5 +1,5 @@
 // The run's side of the time-domain sources: present values, breakpoints and the step limit.
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "models/pulse_sine_sources.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"

@@ -1,7 +1,7 @@
 // Time-domain forms of the independent SPICE sources (see source_waveforms.h).
 #include "models/source_waveforms.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "models/device_support.h"
 #include "models/spice_sources.h"
 #include "netlist/dot_commands.h"

@@ -1,6 +1,6 @@
 #include "models/spice_sources.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_support.h"
 #include "models/source_waveforms.h"

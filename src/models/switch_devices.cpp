@@ -1,6 +1,6 @@
 #include "models/switch_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_parts.h"
 #include "solver/stamping.h"

@@ -4,7 +4,7 @@
 #include "models/device_load_guard.h"
 #include "models/device_support.h"
 #include "models/spice_sources.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
 #include "netlist/element_lines.h"

@@ -433,7 +433,7 @@ int CThread::RewriteAnalysisCommands(std::string& text)
         page.memLength = static_cast<int>(text.size());
         page.mode = kStreamRead;
         // Conditions see the main section's symbols and the current analysis (.if analysis=_TRANSIENT).
-        const int mainSection = FindMainSection();
+        const int mainSection = Circuit().FindMainSection();
         CIfStack blocks(1, this, 1, mainSection < 0 ? 0 : mainSection);
         char* owned = nullptr;
         int depth = 0;

@@ -12,7 +12,7 @@
 #pragma once
 #include "support/complex_math.h"
 #include "expr/rpn_header.h"
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 
 #include <cstdint>
 #include <memory>

@@ -54,7 +54,7 @@ public:
     std::vector<COptionsGridText> GridTexts() override
     {
         std::vector<COptionsGridText> texts;
-        for (CLinkNode* node = run_->gridTextList.head; node; node = node->next) {
+        for (CLinkNode* node = run_->Circuit().gridTextList.head; node; node = node->next) {
             CCirText* text = GridTextOfNode(node);
             if (!text)
                 continue;
@@ -68,7 +68,7 @@ public:
             if (IsSchematic() && text->level == 1 && text->placement1 == 1) {
                 place.boundToPage = true;
                 place.pageSection = text->section;
-                const CCirSection* section = run_->GetSection(text->section);
+                const CCirSection* section = run_->Circuit().GetSection(text->section);
                 const CCirPage* page = section ? section->Page(text->page) : nullptr;
                 place.pageExists = page != nullptr;
                 place.pageEnabled = section && section->IsPageInUse(text->page);
@@ -102,7 +102,7 @@ public:
         int index = 0;
         if (!DocumentPage()) {
             const std::vector<int> pages = Pages();
-            const int area = run_->FindTextAreaPage(RunSectionIndex());
+            const int area = run_->Circuit().FindTextAreaPage(RunSectionIndex());
             index = -1;
             for (size_t i = 0; i < pages.size(); ++i)
                 if (pages[i] == area)
@@ -133,9 +133,9 @@ private:
             return {0};
         std::vector<int> pages;
         const int section = RunSectionIndex();
-        if (section < 0 || section >= run_->SectionCount())
+        if (section < 0 || section >= run_->Circuit().SectionCount())
             return pages;
-        const CCirSection& owner = run_->sections[static_cast<size_t>(section)];
+        const CCirSection& owner = run_->Circuit().sections[static_cast<size_t>(section)];
         for (int page = 0; page < owner.PageCount(); ++page)
             if (owner.pages[static_cast<size_t>(page)].kind == kPageText && owner.IsPageInUse(page))
                 pages.push_back(page);
@@ -146,7 +146,7 @@ private:
         const std::vector<int> pages = Pages();
         if (index < 0 || static_cast<size_t>(index) >= pages.size())
             return nullptr;
-        CCirSection& owner = run_->sections[static_cast<size_t>(RunSectionIndex())];
+        CCirSection& owner = run_->Circuit().sections[static_cast<size_t>(RunSectionIndex())];
         return owner.Page(pages[static_cast<size_t>(index)]);
     }
 
@@ -215,11 +215,11 @@ int ReadLevelStatement(CThread& run, char* statement, int level)
 template <class Read>
 int ForEachTextPage(CThread& run, Read read)
 {
-    if (run.currentSection < 0 || run.currentSection >= run.SectionCount())
+    if (run.currentSection < 0 || run.currentSection >= run.Circuit().SectionCount())
         return kStatusOk;
     const std::string documentPath = run.circuitDocument ? run.circuitDocument->path : std::string();
     const int sourceIndex = documentPath.empty() ? -1 : SourceFileIndex(documentPath.c_str());
-    return run.ReadEachTextPage(run.sections[static_cast<size_t>(run.currentSection)], run.currentSection,
+    return run.ReadEachTextPage(run.Circuit().sections[static_cast<size_t>(run.currentSection)], run.currentSection,
                                 sourceIndex, [&](int) { return read(); });
 }
 
@@ -349,7 +349,7 @@ int CThread::PrepareGeneration(int flags)
     // of an old one).
     digitalDefs.clear();
     if (documentKind == kDocText) {
-        FreeCircuitRecords();
+        Circuit().FreeCircuitRecords();
         generatedCompDefs.clear();
         generatedCompDefCounter = 0;
         FindCompDefForKind(0);
@@ -359,13 +359,13 @@ int CThread::PrepareGeneration(int flags)
         // expansions added beside the drawn parts (kept, a second analysis of a mixed-mode circuit
         // met its interface instances twice), and the copies of a macro's parts and texts above
         // level 1 (kept, a second analysis met every macro's .PARAMETERS twice).
-        for (CLinkNode* node = objectList.head; node;) {
+        for (CLinkNode* node = Circuit().objectList.head; node;) {
             const CCirRecord* element = ObjectOfNode(node);
-            node = element && (element->madeByNetlist || element->level > 1) ? objectList.Delete(node) : node->next;
+            node = element && (element->madeByNetlist || element->level > 1) ? Circuit().objectList.Delete(node) : node->next;
         }
-        for (CLinkNode* node = gridTextList.head; node;) {
+        for (CLinkNode* node = Circuit().gridTextList.head; node;) {
             const CCirText* text = GridTextOfNode(node);
-            node = text && text->level > 1 ? gridTextList.Delete(node) : node->next;
+            node = text && text->level > 1 ? Circuit().gridTextList.Delete(node) : node->next;
         }
     }
     nodes.Clear();
@@ -403,8 +403,8 @@ int CThread::ReadCircuitText(int flags)
     }
     if (runSection >= 0)
         currentSection = runSection;
-    if (defineTables.size() < sections.size())
-        defineTables.resize(sections.size(), CDefineTable(circuitDocument));
+    if (defineTables.size() < Circuit().sections.size())
+        defineTables.resize(Circuit().sections.size(), CDefineTable(circuitDocument));
     if (const int status = InitLevels())
         return status;
     // Without a level-origin routine the circuit level still knows its file: messages and the
@@ -437,9 +437,9 @@ int CThread::ReadCircuitText(int flags)
 
     // A schematic numbers the nets of its run section from the geometry.
     if (!(flags & kDefinitionsOnly) && !(flags & kKeepNodeNumbering) && documentKind == kDocSchematic &&
-        runSection >= 0 && runSection < SectionCount()) {
-        CCirSection& section = sections[static_cast<size_t>(runSection)];
-        if (const int status = NumberSectionNodes(objectList, gridTextList, section, runSection, 1))
+        runSection >= 0 && runSection < Circuit().SectionCount()) {
+        CCirSection& section = Circuit().sections[static_cast<size_t>(runSection)];
+        if (const int status = NumberSectionNodes(Circuit().objectList, Circuit().gridTextList, section, runSection, 1))
             return status;
         if (!section.missingHiddenNode.empty()) {
             WaitDialog(this, 0, "dNE", nullptr, const_cast<CCirObject*>(static_cast<const CCirObject*>(section.missingHiddenElement)),
@@ -458,7 +458,7 @@ int CThread::ReadCircuitText(int flags)
             return status;
 
     // The .MODEL statements written in grid texts; the first that fails ends the loop.
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
         CCirText* text = GridTextOfNode(node);
         if (!text || text->disabled)
             continue;
@@ -564,7 +564,7 @@ int CThread::SetupInitialConditions()
     GetResString(statusText, sizeof statusText, kTextSetupIC);
     GetPresenter().SetStatusText(statusText);
     int result = kStatusOk;
-    for (CLinkNode* node = gridTextList.head; node && result == kStatusOk; node = node->next) {
+    for (CLinkNode* node = Circuit().gridTextList.head; node && result == kStatusOk; node = node->next) {
         CCirText* text = GridTextOfNode(node);
         if (!text || text->disabled || text->level != 1)
             continue;

@@ -1,6 +1,6 @@
 #include "netlist/component_expand.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 
 #include <array>

@@ -133,7 +133,7 @@ int CThread::LoadLevelModels(int level, CCirObject* first, bool flaggedOnly)
 {
     const int section = currentSection;
     bool started = first == nullptr;
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!element)
             continue;
@@ -150,9 +150,9 @@ int CThread::LoadLevelModels(int level, CCirObject* first, bool flaggedOnly)
             const int onPage = element->origin.column;
             if (section >= 0 && onSection != section)
                 continue;
-            if (onSection < 0 || onSection >= SectionCount())
+            if (onSection < 0 || onSection >= Circuit().SectionCount())
                 continue;
-            const CCirSection& owner = sections[static_cast<size_t>(onSection)];
+            const CCirSection& owner = Circuit().sections[static_cast<size_t>(onSection)];
             if (onPage < 0 || static_cast<size_t>(onPage) >= owner.pages.size() || !owner.pages[static_cast<size_t>(onPage)].exists ||
                 owner.pages[static_cast<size_t>(onPage)].switchedOff)
                 continue;

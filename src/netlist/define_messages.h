@@ -2,7 +2,7 @@
 // definition and the splitting of parameter and argument lists.
 #pragma once
 #include "support/message_source.h"
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 #include "support/wait_dialog.h"
 
 #include <string>

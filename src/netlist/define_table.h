@@ -7,7 +7,7 @@
 // symbol on its own level first, then a .PARAM of the circuit, then a global one (Lookup).
 #pragma once
 #include "models/tolerance.h"
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 #include "netlist/step_values.h"
 
 #include <cstdint>

@@ -77,7 +77,7 @@ bool IsNodeVoltage(const std::string& group, std::vector<std::string>& nodes)
 // Whether some element pin of the run is bound to that node name.
 bool NodeNameInUse(CThread& run, const std::string& name)
 {
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         for (const CElementPin& pin : ObjectOfNode(node)->pins) {
             if (strcasecmp(pin.node.c_str(), name.c_str()) == 0)
                 return true;

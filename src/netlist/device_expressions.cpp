@@ -1,7 +1,7 @@
 #include "netlist/device_expressions.h"
 
 #include "support/cir_object.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "expr/derivative.h"
 #include "expr/rpn_header.h"
 #include "expr/rpn_opcodes.h"

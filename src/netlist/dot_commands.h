@@ -5,7 +5,7 @@
 // statement services"); each takes the logical line as ReadSpiceLine delivers it (upper-cased, the
 // dot and the keyword first) and returns 0, 15055 after a message it has shown, 15002, or a message id.
 #pragma once
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 
 #include <string>
 #include <vector>

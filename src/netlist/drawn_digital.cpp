@@ -113,7 +113,7 @@ int TakeDrawnDigitalParts(CThread& run)
 {
     // A refused part is reported and the walk goes on, so that every refused part has its message.
     int result = kStatusOk;
-    for (CLinkNode* link = run.objectList.head; link; link = link->next) {
+    for (CLinkNode* link = run.Circuit().objectList.head; link; link = link->next) {
         CCirRecord* element = ObjectOfNode(link);
         if (!element || element->kind != kObjComponent ||
             !run.IsObjectActive(*element, run.runSection) || element->madeByNetlist ||

@@ -1,6 +1,6 @@
 // The element table of the run's name patterns: what R@ lists is filled from the netlist's element
 // records once the generation has built them.
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_names.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
@@ -13,7 +13,7 @@ void CThread::SyncElementNameTable()
     elements.clear();
     // A schematic's other sections (its macro sections among them) are not part of this netlist.
     const bool schematic = dynamic_cast<const CCirThread*>(this) != nullptr;
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent)
             continue;

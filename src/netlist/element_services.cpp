@@ -249,7 +249,7 @@ void CThread::CollectDuplicateParts()
         const CCirRecord* element;
     };
     std::vector<Named> named;
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* element = ObjectOfNode(node);
         if (!element || element->kind != kObjComponent || element->origin.kind != 2)
             continue;

@@ -1,7 +1,7 @@
 #include "netlist/element_text.h"
 
 #include "netlist/search_paths.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "support/source_files.h"
 #include "netlist/define_table.h"
 #include "netlist/element_lines.h"

@@ -7,7 +7,7 @@
 #include "models/logic_family.h"
 
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_table.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_header.h"
@@ -77,7 +77,7 @@ constexpr int kSingleConnectionKinds[] = {1, 13, 16, 17, 30, 37, 129, 154};
 int CheckFloatingNodes(CThread& run, int checkOn)
 {
     std::vector<CNodePins> perNode(static_cast<size_t>(std::max(run.nodes.highestNumber, 0)) + 1);
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!element || !TakesPart(run, *element) || HasNoDevice(element->compKind) ||
             IsDigitalPrimitive(element->compKind))
@@ -129,7 +129,7 @@ int CheckFloatingNodes(CThread& run, int checkOn)
 int CThread::MainGenLoop()
 {
     int result = kStatusOk;
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!element || !TakesPart(*this, *element))
             continue;

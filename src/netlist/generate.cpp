@@ -94,6 +94,14 @@ bool GenerationWindowsInstalled()
     return g_windows.Installed();
 }
 
+int CThread::setupforgen()
+{
+    const int status = generate(Circuit().FindMainSection(), kGenerateFromStart);
+    regenerationFlag = 0;
+    generationStatus = status;
+    return status;
+}
+
 int CThread::generate(int section, int flags)
 {
     generatingFlag = 1;

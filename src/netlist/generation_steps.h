@@ -5,6 +5,11 @@
 
 class CThread;
 
+// The flags of the netlist generation a run driver asks for, and the generation an analysis start
+// asks for (CThread::setupforgen).
+constexpr int kGenerateForAnalysis = 0x04;
+constexpr int kGenerateFromStart = kGenerateForAnalysis | 0x80;
+
 // The floating-node check of the netlist elements (macro and subcircuit instances and digital
 // primitives left out): with the check on, a node with exactly one analog pin gives 10842 unless that
 // pin's part may stand alone; with it off, a node whose only pins are O-device pins gives 10855. The

@@ -105,9 +105,9 @@ bool IsTextOnSchematicPage(const CThread& run, const CCirText& text, int section
         return true;
     if (section >= 0 && text.section != section)
         return false;
-    if (text.section < 0 || text.section >= run.SectionCount())
+    if (text.section < 0 || text.section >= run.Circuit().SectionCount())
         return false;
-    const CCirSection& owner = run.sections[static_cast<size_t>(text.section)];
+    const CCirSection& owner = run.Circuit().sections[static_cast<size_t>(text.section)];
     return owner.IsPageInUse(text.page) && owner.Page(text.page)->kind == kPageSchematic;
 }
 
@@ -180,7 +180,7 @@ int ReadGridTextStatement(CThread& run, int pass, int level, const CCirText& tex
 
 int CThread::ReadGridTextStatements(int pass, int level)
 {
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (!text || !IsActiveStatementText(*this, *text, level))
             continue;

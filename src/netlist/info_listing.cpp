@@ -131,9 +131,9 @@ void StatementPage(const CThread& run, const CSourceOrigin& origin, int* section
     }
     *section = run.currentSection;
     *page = -1;
-    if (run.currentSection < 0 || run.currentSection >= run.SectionCount())
+    if (run.currentSection < 0 || run.currentSection >= run.Circuit().SectionCount())
         return;
-    const std::vector<CCirPage>& pages = run.sections[static_cast<size_t>(run.currentSection)].pages;
+    const std::vector<CCirPage>& pages = run.Circuit().sections[static_cast<size_t>(run.currentSection)].pages;
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i].kind == kPageText && (*page < 0 || pages[i].name == "Text"))
             *page = static_cast<int>(i);
@@ -196,9 +196,9 @@ void CThread::MeasureLibName(std::string& path) const
 int CThread::FindInfoPage(int level, int section) const
 {
     const CThread* content = ContentRunOf(*this, level);
-    if (!content || section < 0 || section >= content->SectionCount())
+    if (!content || section < 0 || section >= content->Circuit().SectionCount())
         return -1;
-    const std::vector<CCirPage>& pages = content->sections[static_cast<size_t>(section)].pages;
+    const std::vector<CCirPage>& pages = content->Circuit().sections[static_cast<size_t>(section)].pages;
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i].kind == kPageInfo && pages[i].exists)
             return static_cast<int>(i);
@@ -208,17 +208,17 @@ int CThread::FindInfoPage(int level, int section) const
 void CThread::FormatPageLocation(std::string& out, int level, int section, int page)
 {
     const CThread* content = ContentRunOf(*this, level);
-    const bool hasPages = content && section >= 0 && section < content->SectionCount() &&
-                          !content->sections[static_cast<size_t>(section)].pages.empty();
-    const CCirSection* owner = hasPages ? &content->sections[static_cast<size_t>(section)] : nullptr;
+    const bool hasPages = content && section >= 0 && section < content->Circuit().SectionCount() &&
+                          !content->Circuit().sections[static_cast<size_t>(section)].pages.empty();
+    const CCirSection* owner = hasPages ? &content->Circuit().sections[static_cast<size_t>(section)] : nullptr;
     // A page index outside the section cannot be resolved either.
     if (!owner || page < 0 || page >= static_cast<int>(owner->pages.size())) {
         out = FormatId(kMsgInfoNotFound);
         return;
     }
-    int sectionCount = content->SectionCount();
+    int sectionCount = content->Circuit().SectionCount();
     if (const CNetLevel* net = GetNetLevel(level); net && net->sourceFile == originTag && originTag >= 0)
-        sectionCount = SectionCount();
+        sectionCount = Circuit().SectionCount();
     const char* pageName = owner->GetPageName(page);
     out = sectionCount > 1 ? owner->name + ":" + pageName : std::string(pageName);
 }

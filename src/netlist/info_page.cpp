@@ -62,7 +62,7 @@ CCirPage* InfoPageOf(CThread& run, int level, int section)
         return nullptr;
     const CNetLevel* net = run.GetNetLevel(level);
     CThread* content = net && net->contentRun ? net->contentRun : (level == 1 ? &run : nullptr);
-    return &content->sections[static_cast<size_t>(section)].pages[static_cast<size_t>(index)];
+    return &content->Circuit().sections[static_cast<size_t>(section)].pages[static_cast<size_t>(index)];
 }
 
 // The source-file indices that the level-0 lists may name: the files of the global symbols, items,
@@ -305,7 +305,7 @@ private:
     void ComponentWarnings()
     {
         bool first = true;
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (!object || object->kind != kObjComponent ||
                 !run_.IsObjectActive(*object, run_.currentSection) ||

@@ -108,7 +108,7 @@ int CThread::NameSchematicNodes(int level)
         if (pcbTranslation)
             return kStatusOk;
         // The components' pins take the node-table entries of their nets.
-        for (CLinkNode* node = objectList.head; node; node = node->next) {
+        for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
             CCirRecord* part = ObjectOfNode(node);
             if (!part || part->level != level || !IsActiveComponent(*part))
                 continue;
@@ -158,7 +158,7 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
         }
         // Macro instances: the walk reaches the instances inside a macro as they are appended.
         if (circuitSection && (flags & kExpandInstances)) {
-            for (CLinkNode* node = objectList.head; node; node = node->next) {
+            for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
                 CCirRecord* instance = ObjectOfNode(node);
                 if (!instance || !IsActiveComponent(*instance) || instance->compKind != kCompKindMacro)
                     continue;
@@ -199,7 +199,7 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
                     return status;
         }
         if (flags & kExpandInstances) {
-            for (CLinkNode* node = objectList.head; node; node = node->next) {
+            for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
                 CCirRecord* instance = ObjectOfNode(node);
                 if (instance && IsActiveComponent(*instance) && instance->compKind == kCompOpamp &&
                     (!only || instance == only)) {
@@ -240,13 +240,13 @@ int CThread::ExpandMacros(int flags, CCirRecord* only)
             }
             if (flags & kExpandInterfaces) {
                 ShowStatus(*this, kMsgScanInterfaces);
-                CLinkNode* lastBefore = objectList.tail;
+                CLinkNode* lastBefore = Circuit().objectList.tail;
                 if (const int status = CreateInterfaceElements())
                     return status;
                 // The interface instances just made call the A/D and D/A subcircuits of their I/O
                 // models: they expand as every subcircuit call does (what they hold follows them
                 // in the list and is reached by the same walk).
-                for (CLinkNode* node = lastBefore ? lastBefore->next : objectList.head; node; node = node->next) {
+                for (CLinkNode* node = lastBefore ? lastBefore->next : Circuit().objectList.head; node; node = node->next) {
                     CCirRecord* instance = ObjectOfNode(node);
                     if (!instance || !IsActiveComponent(*instance) || instance->compKind != kCompKindSubckt)
                         continue;

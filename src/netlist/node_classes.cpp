@@ -55,7 +55,7 @@ bool IsActive(const CThread& run, const CCirRecord* element)
 std::vector<CCirRecord*> ActiveElements(const CThread& run)
 {
     std::vector<CCirRecord*> elements;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
         if (CCirRecord* element = ObjectOfNode(node); IsActive(run, element))
             elements.push_back(element);
     return elements;

@@ -145,7 +145,7 @@ CThread::CComponentIndex CThread::BuildComponentIndex()
     CComponentIndex index;
     try {
         index.names = std::make_unique<CComponentIndex::CNames>();
-        for (CLinkNode* node = objectList.head; node; node = node->next) {
+        for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
             CCirRecord* element = ObjectOfNode(node);
             if (!element || element->kind != kObjComponent)
                 continue;
@@ -163,7 +163,7 @@ CThread::CComponentIndex CThread::BuildComponentIndex()
         index.names.reset();
         return index;
     }
-    index.objectCount = objectList.count;
+    index.objectCount = Circuit().objectList.count;
     return index;
 }
 
@@ -182,14 +182,14 @@ CCirRecord* CThread::FindComponent(const char* name, int level)
         return nullptr;
     const std::string wanted = scoped;
     str_free(&scoped);
-    if (indexComponents && componentIndex.objectCount != objectList.count)
+    if (indexComponents && componentIndex.objectCount != Circuit().objectList.count)
         componentIndex = BuildComponentIndex();
-    if (indexComponents && componentIndex.objectCount == objectList.count) {
+    if (indexComponents && componentIndex.objectCount == Circuit().objectList.count) {
         const auto& byName = componentIndex.names->byName;
         const auto found = byName.find(FoldedName(wanted.c_str()));
         return found == byName.end() ? nullptr : found->second;
     }
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         CCirRecord* element = ObjectOfNode(node);
         if (!element || element->kind != kObjComponent)
             continue;

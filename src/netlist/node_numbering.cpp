@@ -1,6 +1,6 @@
 #include "netlist/node_numbering.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/device_pin_names.h"
 #include "support/disjoint_sets.h"

@@ -21,10 +21,10 @@ constexpr int kFreeRecord = 86;
 
 int WriteNodeOffsets(CThread& run, CSectionFile& file, uint32_t fileVersion)
 {
-    for (int index = 0; index < run.SectionCount(); ++index) {
+    for (int index = 0; index < run.Circuit().SectionCount(); ++index) {
         if (fileVersion <= kLastSingleSectionVersion && index != run.runSection)
             continue;
-        const CCirSection& section = run.sections[static_cast<size_t>(index)];
+        const CCirSection& section = run.Circuit().sections[static_cast<size_t>(index)];
         if (!section.enabled)
             continue;
         bool opened = false;
@@ -66,10 +66,10 @@ int ReadNodeOffsetKey(CThread& run, CNodeOffsetReader& state, const char* key, c
     if (read < 6)
         return kStatusOk;
     try {
-        if (index >= run.SectionCount())
-            if (const int status = run.ResizeSections(index + 1))
+        if (index >= run.Circuit().SectionCount())
+            if (const int status = run.Circuit().ResizeSections(index + 1))
                 return status;
-        CCirSection& section = run.sections[static_cast<size_t>(index)];
+        CCirSection& section = run.Circuit().sections[static_cast<size_t>(index)];
         if (section.nodeRecords.empty())
             section.nodeRecords.emplace_back();   // index 0 holds no net
         CNodeRecord record;

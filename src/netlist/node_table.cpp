@@ -208,7 +208,7 @@ int CThread::AddNode(CCirObject* element, char* name, int* outIndex, int level, 
         number = ++nodes.highestNumber;
 
     const int index = nodes.count > 0 ? nodes.count : (ground ? 0 : 1);
-    const int firstStep = gridTextList.count + objectList.count + 100;
+    const int firstStep = Circuit().gridTextList.count + Circuit().objectList.count + 100;
     if (!nodes.Reserve(index, firstStep))
         return kStatusOutOfMemory;
     nodes.count = index + 1;

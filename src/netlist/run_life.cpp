@@ -37,10 +37,6 @@ void DetachList(CLinkList& list)
 CThread::CThread()
 {
     random.seed = static_cast<int>(TickCount());
-    objectList.nodeSize = ObjectSizeTable[kObjComponent];
-    objectList.destructor = DestroyListRecord<CCirRecord>;
-    gridTextList.nodeSize = ListRecordSize<CCirText>();
-    gridTextList.destructor = DestroyListRecord<CCirText>;
     currentVariables = std::make_unique<CCurrentVariableTable>();
 }
 
@@ -53,10 +49,10 @@ CThread::~CThread()
     FreeSolutionVectors();
     // A document that shows another document's circuit shares that circuit's records.
     if (circuitDocument && circuitDocument->borrowedCircuit) {
-        DetachList(objectList);
-        DetachList(gridTextList);
+        DetachList(Circuit().objectList);
+        DetachList(Circuit().gridTextList);
     } else {
-        FreeCircuitRecords();
+        Circuit().FreeCircuitRecords();
     }
     circuitDocument = nullptr;
     analysisDocument = nullptr;
@@ -81,15 +77,9 @@ CG2DDoc* CThread::GetAnalysisDoc() const
     return dynamic_cast<CG2DDoc*>(analysisDocument);
 }
 
-void CThread::FreeCircuitRecords()
-{
-    objectList.RemoveAll();
-    gridTextList.RemoveAll();
-}
-
 CCirText* CThread::CreateText()
 {
-    CCirText* text = AddListRecord<CCirText>(gridTextList);
+    CCirText* text = AddListRecord<CCirText>(Circuit().gridTextList);
     if (text)
         text->originTag = originTag;
     return text;
@@ -97,10 +87,10 @@ CCirText* CThread::CreateText()
 
 CCirRecord* CThread::CreateObjectOfSize(int kind)
 {
-    const int32_t defaultSize = objectList.nodeSize;
-    objectList.nodeSize = ObjectSizeOf(kind);
-    CCirRecord* object = AddListRecord<CCirRecord>(objectList);
-    objectList.nodeSize = defaultSize;
+    const int32_t defaultSize = Circuit().objectList.nodeSize;
+    Circuit().objectList.nodeSize = ObjectSizeOf(kind);
+    CCirRecord* object = AddListRecord<CCirRecord>(Circuit().objectList);
+    Circuit().objectList.nodeSize = defaultSize;
     if (!object)
         return nullptr;
     object->kind = kind;
@@ -143,94 +133,35 @@ void CThread::FreeSolutionVectors()
 
 // ---- sections and pages ----
 
-int CThread::ResizeSections(int count)
-{
-    if (count < 0)
-        count = 0;
-    try {
-        sections.resize(static_cast<size_t>(count));
-    } catch (const std::bad_alloc&) {
-        return kStatusOutOfMemory;
-    }
-    return kStatusOk;
-}
-
-int CThread::FindMainSection() const
-{
-    for (size_t i = 0; i < sections.size(); ++i)
-        if (!sections[i].macroSection)
-            return static_cast<int>(i);
-    return -1;
-}
-
-int CThread::CopySection(CCirSection& destination, const CCirSection& source, int withPages, int resetNodeTable)
-{
-    try {
-        destination.name = source.name;
-        destination.enabled = source.enabled;
-        destination.macroSection = source.macroSection;
-        destination.macroName = source.macroName;
-        if (withPages) {
-            destination.pages.clear();
-            destination.pages.reserve(source.pages.size());
-            for (const CCirPage& page : source.pages) {
-                CCirPage copy;
-                copy.name = page.name;
-                copy.kind = page.kind;
-                copy.exists = page.exists;
-                copy.switchedOff = page.switchedOff;
-                copy.textStyle = page.textStyle;
-                destination.pages.push_back(std::move(copy));
-            }
-        }
-        if (resetNodeTable)
-            destination.nodeDisplay.clear();
-        else
-            destination.nodeDisplay = source.nodeDisplay;
-    } catch (const std::bad_alloc&) {
-        return kStatusOutOfMemory;
-    }
-    return kStatusOk;
-}
-
-void CThread::ShareTextPages(CCirSection& destination, const CCirSection& source)
-{
-    for (size_t p = 0; p < source.pages.size() && p < destination.pages.size(); ++p)
-        if (source.pages[p].kind == kPageText || source.pages[p].kind == kPageInfo)
-            destination.pages[p].text = source.pages[p].text;
-}
-
-void CThread::DetachSharedPages()
-{
-    for (CCirSection& section : sections)
-        for (CCirPage& page : section.pages)
-            if (page.kind == kPageText || page.kind == kPageInfo)
-                page.text = nullptr;
-}
-
 void CThread::FreeSections()
 {
     if (slotIndex != 0)
-        DetachSharedPages();
-    sections.clear();
+        Circuit().DetachSharedPages();
+    Circuit().sections.clear();
     defineTables.clear();
     arrayItems.clear();
-}
-
-const char* CThread::GetSectionName(int section) const
-{
-    if (section < 0 || static_cast<size_t>(section) >= sections.size())
-        return "";
-    return sections[static_cast<size_t>(section)].name.c_str();
 }
 
 void CThread::SetOrigin(const char* name)
 {
     originTag = SourceFileIndex(name ? name : "");
-    for (CLinkNode* node = objectList.head; node; node = node->next)
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next)
         ObjectOfNode(node)->originTag = originTag;
-    for (CLinkNode* node = gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next)
         GridTextOfNode(node)->originTag = originTag;
+}
+
+int CThread::GetRunSection() const
+{
+    return Circuit().RunSectionOf(runSection);
+}
+
+CCirSection* CThread::GetRunSectionRec()
+{
+    const int section = GetRunSection();
+    if (section >= 0)
+        return &Circuit().sections[static_cast<size_t>(section)];
+    return Circuit().sections.empty() ? nullptr : &Circuit().sections.front();
 }
 
 // ---- the run's name and the copy of the main run ----
@@ -251,28 +182,30 @@ int CThread::InitFromMain(CThread& main)
     SetRunName();
     spiceDialect = main.spiceDialect;
     FreeSections();
-    FreeCircuitRecords();
+    CCircuit& circuit = Circuit();
+    const CCircuit& mainCircuit = main.Circuit();
+    circuit.FreeCircuitRecords();
 
-    if (ResizeSections(main.SectionCount()) != kStatusOk) {
-        sections.clear();
+    if (circuit.ResizeSections(mainCircuit.SectionCount()) != kStatusOk) {
+        circuit.sections.clear();
         errorStatus = kStatusOutOfMemory;
         return kStatusOutOfMemory;
     }
-    for (size_t i = 0; i < sections.size(); ++i) {
-        const CCirSection& source = main.sections[i];
-        const int status = CopySection(sections[i], source, 1, 1);
+    for (size_t i = 0; i < circuit.sections.size(); ++i) {
+        const CCirSection& source = mainCircuit.sections[i];
+        const int status = CCircuit::CopySection(circuit.sections[i], source, 1, 1);
         if (status != kStatusOk) {
             errorStatus = status;
             return status;
         }
         // Text and info pages share the main run's text.
-        ShareTextPages(sections[i], source);
+        CCircuit::ShareTextPages(circuit.sections[i], source);
     }
     if (documentKind != kDocSchematic)
         return kStatusOk;
 
     // A copy stops at the first record that cannot be made: a later success must not hide it.
-    for (CLinkNode* node = main.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = mainCircuit.objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (object->level != 1 || object->pagePlacement != kPlacedOnSchematicPage)
             continue;
@@ -286,7 +219,7 @@ int CThread::InitFromMain(CThread& main)
         copy->CopyFrom(*object);
         copy->RemoveTempAttrs();
     }
-    for (CLinkNode* node = main.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = mainCircuit.gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (text->placement1 != 1 || text->placement2 != 1)
             continue;
@@ -304,7 +237,7 @@ int CThread::InitFromMain(CThread& main)
 
 CCirThread::CCirThread()
 {
-    paneLayout = 4;
+    View().paneLayout = 4;
     fixupRecords.nodeSize = static_cast<int32_t>(sizeof(CLinkNode));
 }
 
@@ -323,8 +256,10 @@ CCirText* CCirThread::CreateTextOnPage()
     CCirText* text = CThread::CreateText();
     if (!text)
         return nullptr;
-    if (editSection >= 0 && static_cast<size_t>(editSection) < sections.size()) {
-        const CCirSection& section = sections[static_cast<size_t>(editSection)];
+    const int editSection = View().editSection;
+    const int editPage = View().editPage;
+    if (editSection >= 0 && static_cast<size_t>(editSection) < Circuit().sections.size()) {
+        const CCirSection& section = Circuit().sections[static_cast<size_t>(editSection)];
         if (editPage >= 0 && static_cast<size_t>(editPage) < section.pages.size())
             text->style = section.pages[static_cast<size_t>(editPage)].textStyle;
     }
@@ -348,5 +283,5 @@ CCirRecord* CCirThread::CreateObject(int kind)
 
 CTextThread::CTextThread()
 {
-    paneLayout = 1;
+    View().paneLayout = 1;
 }

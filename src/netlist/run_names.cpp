@@ -1,6 +1,6 @@
 #include "netlist/run_names.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/name_array.h"
@@ -104,9 +104,9 @@ bool CThread::IsObjectOnSchematicPage(const CCirRecord& object) const
         return false;
     if (object.pagePlacement != kPlacedOnSchematicPage || object.level != 1)
         return true;
-    if (object.section < 0 || object.section >= SectionCount())
+    if (object.section < 0 || object.section >= Circuit().SectionCount())
         return false;
-    const CCirSection& owner = sections[static_cast<size_t>(object.section)];
+    const CCirSection& owner = Circuit().sections[static_cast<size_t>(object.section)];
     return owner.IsPageInUse(object.page) && owner.Page(object.page)->kind == kPageSchematic;
 }
 
@@ -121,7 +121,7 @@ bool CThread::IsObjectActive(const CCirRecord& object, int section) const
 std::vector<CCirRecord*> CThread::PartsMatchingPattern(const char* pattern, int level)
 {
     std::vector<CCirRecord*> parts;
-    for (CLinkNode* node = objectList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().objectList.head; node; node = node->next) {
         CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent || record->disabled ||
             record->GetLevel() != level || !IsObjectOnSchematicPage(*record))

@@ -7,7 +7,8 @@
 // classes are CCirThread (schematic circuits) and CTextThread (every other circuit document); a bare
 // CThread serves tests and the program's default run.
 #pragma once
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit.h"
+#include "cirdata/circuit_view.h"
 #include "components/comp_def.h"
 #include "engine/accepted_point.h"
 #include "engine/breakpoints.h"
@@ -43,7 +44,7 @@
 #include "netlist/run_parts.h"
 #include "netlist/schematic_macros.h"
 #include "netlist/section_definitions.h"
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 #include "netlist/space_scan.h"
 #include "netlist/subckt_lookup.h"
 #include "plots/graph_arrays.h"
@@ -77,8 +78,6 @@ class CG2DDoc;
 struct CRunMessage;
 struct CCurrentVariableTable;
 struct CMacroParams;
-struct CDefaultAttrPresets;
-struct CSliderList;
 
 // Part names a run's generation changed (characters that are not name characters become '_'): their
 // count, and while the error window is not open a text of at most ten "old changed to new" lines
@@ -402,37 +401,23 @@ public:
     // Frees the solution, complex and state vectors and sets them to null.
     void FreeSolutionVectors();
 
-    // Circuit records: objects and grid texts (records of netlist/circuit_records.h in the nodes of
-    // two lists), the sections with their pages, the circuit window's pane layout (4 schematic,
-    // 1 text, 0 bare run object) and current pane.
-    CLinkList objectList;
-    CLinkList gridTextList;
-    std::vector<CCirSection> sections;
-    int paneLayout = 0;
-    int currentPane = 0;
-    int SectionCount() const { return static_cast<int>(sections.size()); }
-    // Sets the number of sections (new ones empty); 0, or 15002 when memory runs out.
-    int ResizeSections(int count);
-    // Index of the first section that is not a macro section; -1 when none.
-    int FindMainSection() const;
-    // Copies the source section's name and settings into the destination, with withPages also its
-    // pages (page texts are not copied), with resetNodeTable clearing the destination's node-display
-    // table. 0, or 15002 when memory runs out.
-    static int CopySection(CCirSection& destination, const CCirSection& source, int withPages, int resetNodeTable);
-    // Lets the destination's text and info pages share the texts of the source's pages of the same
-    // index (a copy made with its pages reads the texts it was copied from).
-    static void ShareTextPages(CCirSection& destination, const CCirSection& source);
+    // The circuit the run works on (cirdata/circuit.h): a document's slot 0 works on the document's
+    // circuit, every other run on a copy of its own.
+    CCircuit& Circuit() { return *circuit_; }
+    const CCircuit& Circuit() const { return *circuit_; }
+    // Makes the run work on the circuit, which outlives the run (a document's circuit for slot 0).
+    void UseCircuit(CCircuit& circuit) { circuit_ = &circuit; }
+    // What the circuit's window shows (cirdata/circuit_view.h): a document's slot 0 reads the
+    // document's record, every other run a record of its own.
+    CCircuitView& View() { return *view_; }
+    const CCircuitView& View() const { return *view_; }
+    // Makes the run read the record, which outlives the run (a document's record for slot 0).
+    void UseView(CCircuitView& view) { view_ = &view; }
     // Frees every section with its pages, the define tables and the .ARRAY items; a run outside slot 0
     // first lets go of the page texts it shares with slot 0.
     void FreeSections();
-    // Clears the text handle of every text and info page without freeing the text.
-    void DetachSharedPages();
-    // The section's name; "" for an index outside the sections.
-    const char* GetSectionName(int section) const;
     // Interns the name as the run's origin tag and stamps it on every object and grid text.
     void SetOrigin(const char* name);
-    // Frees every object and grid text of the run.
-    void FreeCircuitRecords();
 
 
     // Sets the run's name: "<circuit file name>_<analysis name>_<slot index>".
@@ -1502,141 +1487,16 @@ public:
     void AdvanceSourceTriggers();
     // ---- end: own time sources ----
     // ---- circuit documents ----
-    // Sections and pages of the circuit (circuit/section_lookups.cpp). The shown sections are the
-    // circuit's own: no window shows a loaded level instead. A text circuit shows one pane.
+    // Sections and pages of the circuit (cirdata/circuit.h, through Circuit()).
     bool IsTextCircuit() const { return documentKind == 2; }
-    // The first section whose name equals the name ignoring case; unless all is set, main sections
-    // take no part. -1 when none.
-    int FindSection(const char* name, bool all) const;
-    bool SectionNameExists(const char* name) const { return FindSection(name, true) >= 0; }
-    // The section record; null outside the sections.
-    CCirSection* GetSection(int section);
-    const CCirSection* GetSection(int section) const;
-    int GetPageCount(int section) const;
-    // First page of the kind that is in use when the section is in use, else the first of the kind;
-    // -1 when none. Info pages do not count as text pages. A text circuit's text page is 0.
-    int FindSchematicPage(int section) const;
-    int FindTextPage(int section) const;
-    int CountSchematicPages(int section) const;
-    int CountTextPages(int section) const;
-    // The first text page named exactly name (case counts); -1 when none; 0 for a text circuit.
-    int FindPage(int section, const char* name) const;
-    // -1 for a section without pages; else the text page "Text", else FindTextPage.
-    int FindTextAreaPage(int section) const;
-    // The text page "Models", else FindTextAreaPage; FindSubcktPage tries "Subckt" first.
-    int FindModelsPage(int section) const;
-    int FindSubcktPage(int section) const;
-    // The remembered schematic (text) page when it is valid and of its kind, else the first one.
-    int GetDrawPageIndex(int section) const;
-    int GetSectionTextPage(int section) const;
-    // Remembers a page index (from 0) as the section's text page or schematic page by its kind.
-    void RememberPage(int section, int page);
     // The section analyses run on: the chosen run section while it is valid, else the first main
     // section; -1 when none. GetRunSectionRec: its record, else the first; null without sections.
     int GetRunSection() const;
     CCirSection* GetRunSectionRec();
-    // Section tabs are shown: never for a text circuit or while an analysis other than a dynamic
-    // mode is open; otherwise when there is more than one section.
-    bool HasSectionTabs() const;
-    bool IsSectionVisible(int section) const;
-    // The section a pane shows (0 in a text circuit).
-    int GetPaneSection(int pane) const;
-    int GetCurSection() const { return GetPaneSection(currentPane); }
-    // Shows the section in the pane (when section tabs are shown) and makes it the run section.
-    // True when the pane's section changed.
-    bool SetPaneSection(int pane, int section);
-    int paneSections[4] = {0, 0, 0, 0};
-    // Sets the section's page count (new pages are schematic pages without a name). 0, or 15002.
-    int ResizePages(int section, int count);
-    // Appends an enabled macro section without pages; its index, or -1 when memory runs out.
-    int AddSection(const char* name);
-    // Keeps every pane's current page and first tab inside its section, and the remembered
-    // schematic and text pages on pages of their kind.
-    void ValidatePaneTabs();
 
-    // Attributes (circuit/section_lookups.cpp). SetObjectAttr finds the attribute or adds one below
-    // the last (netlist files keep helpers of their own named SetAttr, so the name differs); a
-    // new attribute of a schematic object takes, with usePageStyle, the attribute style of the page
-    // the object lies on. A null value leaves the value unchanged.
-    CCirAttrValue* SetObjectAttr(CCirRecord* object, CCirAttr attr, const char* value, bool usePageStyle);
-    // Rewiring (circuit/rewiring.h, built in circuit/rewiring.cpp): splits the schematic's wires
-    // where something connects in their middle and joins collinear ones, at the object (a wire also
-    // at everything else) or, for null, everywhere; walk splits at every grid point of every wire.
-    // Only a schematic is rewired; a document that changed is marked so. 0, or 15055 after
-    // reporting that memory ran out.
-    int Rewire(CCirRecord* object, bool walk);
-    // The rewiring the request asks for (kRewireWalking walks), run before the nodes are numbered;
-    // clears the request. 0 or the pass's status.
-    int RewireIfRequested();
+    // The rewiring the next numbering runs (circuit/rewiring.h).
     int32_t rewiringRequest = 0;   // kRewireNone, kRewireBeforeNumbering or kRewireWalking
-    // Default part names and attributes (circuit/part_names.h, built in circuit/part_names.cpp).
-    // The next default part name of the kind in the section (its counter goes up; an index outside
-    // the sections keeps nothing), and the next bus name.
-    std::string MakeDefaultPartName(int section, int compKind);
-    std::string MakeBusName(int section);
-    // Gives the component the PART attribute with the next default name of its kind in its section
-    // ("" without definition), shown by its value only. The attribute; null for no component.
-    CCirAttrValue* AssignDefaultPartName(CCirRecord* component);
-    // Raises the counter of its section for the part name of a component or bus.
-    void CountPartName(const CCirRecord* object);
-    // Clears the counters of the section (-1: of every section) and counts the part names of its
-    // components and buses again.
-    void RecountPartNames(int section);
-    void ClearPartNameCounters(int section);
-    // Gives the component the default attributes of its definition's kind: an empty PART (not a
-    // Ground or placeholder), then one attribute per slot of the kind's row with its default value
-    // (the presets where given), the states of the switches and displays. With a window, or when
-    // always is set, also COST and POWER from the preset definition (not a Ground, Tie, placeholder
-    // or loop gain probe) and SHAPEGROUP "Default". mode bit 0: keep the package as it is. A Jumper
-    // and a component without definition get nothing.
-    void AddDefaultAttrs(CCirRecord* component, const CDefaultAttrPresets& presets, int mode, bool always);
-    // No presets, mode 0, always.
-    void AddDefaultAttrsPlain(CCirRecord* component);
-    // No presets and not always: what a component read from a circuit file gets.
-    void AddDefaultAttrsForRead(CCirRecord* component, int mode);
-    // Removes the temporary attributes of every component and bus, and the warning attribute of
-    // every component.
-    void RemoveAllTempAttrs();
-    void RemoveWarningAttrs();
-    // Renaming components (circuit/rename_components.h, built in circuit/rename_components.cpp
-    // and circuit/rename_settings.cpp). While a rename runs, each renamed part keeps its previous
-    // name in " TEMPPART": its rename pair is that value and its PART. The pair components of a
-    // section are its active components (not Ground, Tie, Short, Jumper or Blank) whose previous
-    // name begins with a letter or '_'.
-    //
-    // Gives every component and bus of the schematic a fresh default name in reading order,
-    // section by section (order: kRenameLeftToRight by columns, else by rows), and carries the new
-    // names into the texts and analysis settings that name parts. One undo step.
-    void RenameComponents(int order);
-    // Reorders the object list: graphic objects first, then components, buses and wires by their
-    // keys on the 8-pixel raster (by rows, or by columns), then the rest in list order.
-    void SortObjectsByPosition(bool byRows);
-    // Renames in the text: with an old name only that pair, else every pair component of the
-    // section in list order (sharing one shadow, so a new name is never renamed again). 1 when the
-    // text changed, else 0.
-    int RenameInString(int section, std::string& text, const char* oldName, const char* newName,
-                       bool statementMode);
-    void RenameInAttrValue(int section, CCirAttrValue& attr, const char* oldName,
-                           const char* newName);
-    // The value attributes of the section's components (-1: every section); with an old name every
-    // attribute but PART.
-    void RenameInComponentAttrs(int section, const char* oldName, const char* newName);
-    // The .DEFINE, .IC, .NODESET, .PARAM, .FUNC and .WARNING grid texts of the section (-1: all).
-    void RenameInGridTexts(int section, const char* oldName, const char* newName);
-    // Those statements on the section's text pages in use.
-    void RenameInTextPages(int section, const char* oldName, const char* newName);
-    // "Rename Defines": every .DEFINE of the text pages and statement grid texts in use whose
-    // symbol a grid text of its section names a node with gets the name "_" + symbol (again until
-    // no node-name text of the section reads it), carried into the section's attributes (never
-    // PART), statement grid texts and text pages. One undo step; true when a symbol was renamed.
-    bool RenameDefines();
-    // The analysis settings of the circuit document that name parts, with the pair components of
-    // the main section (circuit/rename_settings.cpp).
-    void RenameInAnalysisLimits(const char* oldName, const char* newName);
-    void RenameInMeasurements(const char* oldName, const char* newName);
-    void RenameInSteppedQuantities(const char* oldName, const char* newName);
-    void RenameInSliderList(CSliderList& sliders);
-    // While RenameComponents runs (active), the rename pairs (previous name, new name) that
+    // While RenameComponents (circuit/rename_components.h) runs (active), the rename pairs (previous name, new name) that
     // RenameInString found last, kept for the further texts of the same section; the command drops
     // them whenever previous names change. Outside it every call finds its pairs itself.
     struct CRenamePairs {
@@ -1646,8 +1506,8 @@ public:
         std::vector<std::pair<std::string, std::string>> pairs;
     } renamePairs;
 
-    // Starting an analysis (circuit/analysis_start.cpp): generates the netlist of the first main
-    // section for an analysis; 0 or the generation's status.
+    // Starting an analysis (netlist/generate.cpp): generates the netlist of the first main section
+    // for an analysis; 0 or the generation's status.
     int setupforgen();
     // ---- end: circuit documents ----
     // ---- transient run ----
@@ -1893,6 +1753,12 @@ public:
 private:
     // The context of a run outside any analysis (Context()).
     mutable CRunContext ownContext_;
+    // The run's own circuit, and the circuit it works on (its own unless UseCircuit named another).
+    CCircuit ownCircuit_;
+    CCircuit* circuit_ = &ownCircuit_;
+    // The run's own window record, and the record it reads (its own unless UseView named another).
+    CCircuitView ownView_;
+    CCircuitView* view_ = &ownView_;
 };
 
 // The run object of a schematic circuit document (document kind 1): its objects are made by their
@@ -1912,8 +1778,6 @@ public:
     CCirRecord* CreateObject(int kind);
 
     CCTDoc* schematicDocument = nullptr;   // the owning schematic document
-    int editSection = 0;                   // the section and page being edited (new grid texts go there)
-    int editPage = 0;
     int32_t statisticsOptions[3] = {0, 0, 0};
     double lastStatisticsUpdate = 0.0;
     // 0 none, 1 after an edit, 3 after the circuit file was read (read and cleared by the node fix-up).

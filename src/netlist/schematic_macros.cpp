@@ -82,7 +82,7 @@ bool IsActiveComponent(const CCirRecord& object)
 std::vector<CCirText*> NodeNameTexts(CThread& run, int level)
 {
     std::vector<CCirText*> texts;
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         CCirText* text = GridTextOfNode(node);
         if (text && text->level == level && !text->disabled && (text->flags & kTextNamesNode) &&
             !(text->flags & kTextIsFlag))
@@ -94,7 +94,7 @@ std::vector<CCirText*> NodeNameTexts(CThread& run, int level)
 std::vector<CCirRecord*> LevelComponents(CThread& run, int level)
 {
     std::vector<CCirRecord*> parts;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         CCirRecord* part = ObjectOfNode(node);
         if (part && part->level == level && IsActiveComponent(*part))
             parts.push_back(part);
@@ -171,7 +171,7 @@ std::vector<std::string> TextPageLines(const CCirSection& section)
 template <class Visit>
 int ForEachLevelStatement(CThread& run, int level, Visit visit)
 {
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
@@ -262,7 +262,7 @@ CCirSection* CThread::LevelSection(int level)
 {
     if (level <= 1) {
         const int section = runSection >= 0 ? runSection : currentSection;
-        return section >= 0 && section < SectionCount() ? &sections[static_cast<size_t>(section)] : nullptr;
+        return section >= 0 && section < Circuit().SectionCount() ? &Circuit().sections[static_cast<size_t>(section)] : nullptr;
     }
     if (level < 0 || static_cast<size_t>(level) >= macroLevelSections.size())
         return nullptr;
@@ -352,8 +352,8 @@ int CThread::FindMacroSection(const CCirRecord* instance, const char* name) cons
         return -1;
     const CNetLevel* level = GetNetLevel(instance->level);
     const CThread* content = level && level->contentRun ? level->contentRun : this;
-    for (int i = 0; i < content->SectionCount(); ++i) {
-        const CCirSection& section = content->sections[static_cast<size_t>(i)];
+    for (int i = 0; i < content->Circuit().SectionCount(); ++i) {
+        const CCirSection& section = content->Circuit().sections[static_cast<size_t>(i)];
         if (section.macroSection && strcasecmp(section.macroName.c_str(), name) == 0)
             return i;
     }
@@ -366,7 +366,7 @@ CCirText* CThread::FindMacroStatement(char* buffer, int size, const char* name, 
         return nullptr;
     buffer[0] = '\0';
     const size_t nameLength = std::strlen(name);
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
         CCirText* text = GridTextOfNode(node);
         if (!text || text->disabled || text->level != instance->level)
             continue;
@@ -393,7 +393,7 @@ int CThread::FindParametersStatement(int group, int level, CMacroParams& record,
 {
     std::vector<std::string> statements;
     if (group == 1) {
-        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
             const CCirText* text = GridTextOfNode(node);
             if (text && text->level == level && !text->disabled && !(text->flags & kTextNamesNode))
                 for (const std::string& piece : GridTextStatements(text->text))
@@ -439,7 +439,7 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
     const std::string where = std::string("a grid text of '") + (file ? file : "") + "'";
     // The statements of the grid texts that the expansion cannot carry out stop the run, naming the
     // macro, the statement and where it is written.
-    for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
             continue;
@@ -480,7 +480,7 @@ int CThread::ProcessMacroTexts(CThread* content, CCirRecord* instance, int posit
         // The definitions of the grid texts are entered once the parameters they may use are bound.
         if (group != 1 || !table)
             continue;
-        for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+        for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
             const CCirText* text = GridTextOfNode(node);
             if (!text || text->level != level || text->disabled || (text->flags & kTextNamesNode))
                 continue;
@@ -1033,7 +1033,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         else if (!content) {
             content = openDocument(path);
             if (content)
-                contentSection = std::max(content->FindMainSection(), 0);
+                contentSection = std::max(content->Circuit().FindMainSection(), 0);
         }
         // The file the search report names: the macro's own name, or the file a .MACRO definition names.
         std::string sought = name;
@@ -1077,7 +1077,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
                 if (!std::filesystem::is_regular_file(path, error)) {
                     status = kStatusFileNotFound;
                 } else if ((content = openDocument(path))) {
-                    contentSection = std::max(content->FindMainSection(), 0);
+                    contentSection = std::max(content->Circuit().FindMainSection(), 0);
                     levelTable[static_cast<size_t>(level)].sourceFile = SourceFileIndex(path.c_str());
                     if (statementCount >= 0) {
                         argCount = statementCount;
@@ -1112,25 +1112,25 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
         step = 5;
         levelTable[static_cast<size_t>(level)].contentRun = content;
         levelTable[static_cast<size_t>(level)].runSection = contentSection;
-        if (contentSection < 0 || contentSection >= content->SectionCount())
+        if (contentSection < 0 || contentSection >= content->Circuit().SectionCount())
             return kStatusOk;
         auto levelSection = std::make_unique<CCirSection>();
-        if (const int copied = CopySection(*levelSection, content->sections[static_cast<size_t>(contentSection)], 1, 1))
+        if (const int copied = CCircuit::CopySection(*levelSection, content->Circuit().sections[static_cast<size_t>(contentSection)], 1, 1))
             return copied;
         // The level reads the macro's text pages: their definitions and .PARAMETERS.
-        ShareTextPages(*levelSection, content->sections[static_cast<size_t>(contentSection)]);
+        CCircuit::ShareTextPages(*levelSection, content->Circuit().sections[static_cast<size_t>(contentSection)]);
         macroLevelSections[static_cast<size_t>(level)] = std::move(levelSection);
         if (const int recursion = CheckMacroRecursion(level))
             return recursion;
 
         step = 7;
-        const CCirSection& source = content->sections[static_cast<size_t>(contentSection)];
+        const CCirSection& source = content->Circuit().sections[static_cast<size_t>(contentSection)];
         std::vector<CCirRecord*> objects;
-        for (CLinkNode* node = content->objectList.head; node; node = node->next)
+        for (CLinkNode* node = content->Circuit().objectList.head; node; node = node->next)
             if (CCirRecord* object = ObjectOfNode(node); object && object->level == 1 && object->section == contentSection)
                 objects.push_back(object);
         std::vector<CCirText*> texts;
-        for (CLinkNode* node = content->gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = content->Circuit().gridTextList.head; node; node = node->next)
             if (CCirText* text = GridTextOfNode(node); text && text->level == 1 && text->section == contentSection)
                 texts.push_back(text);
         for (CCirRecord* object : objects) {
@@ -1167,7 +1167,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
 
         step = 9;
         CCirSection& section = *macroLevelSections[static_cast<size_t>(level)];
-        if (const int numbered = NumberSectionNodes(objectList, gridTextList, section, contentSection, level))
+        if (const int numbered = NumberSectionNodes(Circuit().objectList, Circuit().gridTextList, section, contentSection, level))
             return numbered;
         if (!section.missingHiddenNode.empty()) {
             WaitDialog(this, 0, "NE", static_cast<CCirObject*>(instance), kMsgHiddenNodeMissing,

@@ -216,9 +216,9 @@ int CThread::UpdateDefinitions(int section, bool withText, bool force)
     int status = kStatusOk;
     if (!Context().analysisRunning || force) {
         // Every section gets its table before anything is read: tables never move while reading.
-        if (defineTables.size() < sections.size())
-            defineTables.resize(sections.size(), CDefineTable(circuitDocument));
-        for (int i = 0; i < SectionCount(); ++i) {
+        if (defineTables.size() < Circuit().sections.size())
+            defineTables.resize(Circuit().sections.size(), CDefineTable(circuitDocument));
+        for (int i = 0; i < Circuit().SectionCount(); ++i) {
             if (section != -1 && i != section)
                 continue;
             {
@@ -252,7 +252,7 @@ int CThread::UpdateDefinitions(int section, bool withText, bool force)
             }
         }
     }
-    const int runSectionNow = section == -1 ? FindMainSection() : section;
+    const int runSectionNow = section == -1 ? Circuit().FindMainSection() : section;
     currentSection = std::max(runSectionNow, 0);
     runSection = runSectionNow;
     updatingDefinitions = 0;
@@ -276,7 +276,7 @@ int CThread::LoadLibraryDefinitions(int level)
     // A macro section of the circuit is worked on outside a generation: the circuit's own definitions
     // (its file read as a library, and its .PARAM grid texts) are wanted too.
     CDefineTable* ownTable = RunDefineTable();
-    if (highestLevel == 1 && !Context().analysisRunning && currentSection != FindMainSection() && circuitDocument &&
+    if (highestLevel == 1 && !Context().analysisRunning && currentSection != Circuit().FindMainSection() && circuitDocument &&
         !circuitDocument->path.empty() && ownTable && !ownTable->circuitDefinitionsLoaded) {
         ownTable->circuitDefinitionsLoaded = 1;
         const int count = librarySearch.Count();
@@ -290,7 +290,7 @@ int CThread::LoadLibraryDefinitions(int level)
                 FindInLibraries("", kLibraryLastDefinitions, 1, i, nullptr, &ignored);
                 sectionTable.libraryDefinitionsLoaded = 1;
             }
-            for (CLinkNode* node = gridTextList.head; node; node = node->next) {
+            for (CLinkNode* node = Circuit().gridTextList.head; node; node = node->next) {
                 const CCirText* text = GridTextOfNode(node);
                 if (!text || !IsTextOnSchematicPage(*this, *text, currentSection))
                     continue;

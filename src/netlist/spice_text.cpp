@@ -248,8 +248,8 @@ int CThread::OpenOwnText()
     const std::string documentPath = circuitDocument ? circuitDocument->path : std::string();
     const int sourceIndex = documentPath.empty() ? -1 : SourceFileIndex(documentPath.c_str());
     const int section = currentSection;
-    if (section >= 0 && section < SectionCount()) {
-        const CCirSection& owner = sections[static_cast<size_t>(section)];
+    if (section >= 0 && section < Circuit().SectionCount()) {
+        const CCirSection& owner = Circuit().sections[static_cast<size_t>(section)];
         for (size_t page = 0; page < owner.pages.size(); ++page) {
             const CCirPage& candidate = owner.pages[page];
             if (candidate.kind != kPageText || !candidate.text || candidate.switchedOff)

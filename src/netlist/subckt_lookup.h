@@ -6,7 +6,7 @@
 // nesting only), then in the model libraries through their index files. Binding the call to the
 // .SUBCKT header gives the new level its pin map, its level nodes and its parameter symbols.
 #pragma once
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 
 #include <cstdint>
 #include <string>
@@ -39,7 +39,7 @@ constexpr int kAttrText = 31;          // "TEXT:"
 constexpr int kAttrIs = 35;            // "IS"
 constexpr int kAttrOptional = 108;     // "OPTIONAL:"
 
-// Attribute flags beside kAttrTemporary (netlist/circuit_records.h).
+// Attribute flags beside kAttrTemporary (cirdata/circuit_records.h).
 constexpr int kAttrUsedItem = 0x4000;      // a passed item that a .SUBCKT declaration took
 constexpr int kAttrParameterItem = 0x2000; // a parameter attribute of a call or a header
 

@@ -2,7 +2,7 @@
 // a quiet checking compile of "NAME(DESIGNATOR)" binds it to the part's device.
 #include "plots/expr_name_lists.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "netlist/run_object.h"

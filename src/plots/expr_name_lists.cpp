@@ -3,7 +3,7 @@
 // the .DEFINE substitution asks.
 #include "plots/expr_name_lists.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kinds.h"
 #include "models/device_output_names.h"
@@ -141,7 +141,7 @@ struct CListedPart {
 std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only)
 {
     std::vector<CListedPart> parts;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         CCirRecord* record = ObjectOfNode(node);
         if (!record || record->kind != kObjComponent || (only && record != only))
             continue;

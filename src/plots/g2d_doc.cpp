@@ -168,7 +168,7 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
 
     bool regenerated = false;
     if (run->slotIndex > 0 && !run->realSolution) {
-        run->runSection = run->FindMainSection();
+        run->runSection = run->Circuit().FindMainSection();
         const int status = ReRunGenerate(run, 0);
         if (status != kStatusOk && run->errorStatus == kStatusOk)
             run->errorStatus = status;

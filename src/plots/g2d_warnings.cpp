@@ -13,7 +13,7 @@
 // condition, the message and the value text becomes the part's name.
 #include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/define_messages.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"

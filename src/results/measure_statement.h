@@ -9,7 +9,7 @@
 //     TRIG expr VAL=v [TD=t] CROSS|RISE|FALL=n|LAST  TARG ...  (either side AT=x)    class 2
 //     FIND expr | DERIV[ATIVE] expr  WHEN a=b [TD=t] [CROSS|RISE|FALL=n]  or  AT=x   class 3
 #pragma once
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 
 #include <string>
 #include <vector>

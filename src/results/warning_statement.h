@@ -8,7 +8,7 @@
 //     title        shown before the message; without one the line starts with "Warning:"
 //     message      "\n" in it is a line break
 #pragma once
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 
 #include <string>
 

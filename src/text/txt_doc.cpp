@@ -165,12 +165,12 @@ CTxtDoc::CTxtDoc() : CCTDoc(kDocText)
     CThread* run = GetThread();
     if (!run)
         return;
-    run->paneLayout = kTextCircuitPanes;
-    if (run->ResizeSections(1) != kStatusOk) {
+    run->View().paneLayout = kTextCircuitPanes;
+    if (run->Circuit().ResizeSections(1) != kStatusOk) {
         createStatus = kStatusOutOfMemory;
         return;
     }
-    CCirSection& main = run->sections[0];
+    CCirSection& main = run->Circuit().sections[0];
     main.name = "Main";
     main.enabled = true;
     main.SetType(kSectionMain);
@@ -192,8 +192,8 @@ CCirPage* CTxtDoc::TextPage() const
     CThread* run = GetThread();
     if (!run)
         return nullptr;
-    CCirSection* main = run->GetSection(run->FindMainSection());
-    return main ? main->Page(run->FindTextAreaPage(run->FindMainSection())) : nullptr;
+    CCirSection* main = run->Circuit().GetSection(run->Circuit().FindMainSection());
+    return main ? main->Page(run->Circuit().FindTextAreaPage(run->Circuit().FindMainSection())) : nullptr;
 }
 
 const std::string& CTxtDoc::GetText() const

@@ -86,7 +86,7 @@ TEST(HeadlessShell, ARenameRunsInTheOrderChosenLast)
         CHeadlessGenerationWindows generation;
         generation.RenameComponents(doc.GetThread());
         const CCirRecord* ra = nullptr;
-        for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next)
+        for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next)
             if (ObjectOfNode(node)->fileData && ObjectOfNode(node)->fileData->x == 96)
                 ra = ObjectOfNode(node);
         ASSERT_NE(ra, nullptr);

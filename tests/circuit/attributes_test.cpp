@@ -1,7 +1,7 @@
 // Attribute kinds, attribute lookup and the defaults of new attributes.
 #include "support/attr_kinds.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 
 #include <gtest/gtest.h>
@@ -111,14 +111,14 @@ TEST(AttrAdding, RunSetsAttributeWithThePageStyleBelowTheLast)
     CCTDoc doc(kDocSchematic);
     CThread* run = doc.GetThread();
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->ResizeSections(1), 0);
-    ASSERT_EQ(run->ResizePages(0, 2), 0);
-    run->sections[0].pages[1].attrTextStyle = 7;
+    ASSERT_EQ(run->Circuit().ResizeSections(1), 0);
+    ASSERT_EQ(run->Circuit().ResizePages(0, 2), 0);
+    run->Circuit().sections[0].pages[1].attrTextStyle = 7;
     CCirRecord part;
     part.page = 1;
     part.AddAttr().EditPlace().offsetY = 30;
 
-    CCirAttrValue* value = run->SetObjectAttr(&part, CirAttr("VALUE"), nullptr, true);
+    CCirAttrValue* value = run->Circuit().SetObjectAttr(&part, CirAttr("VALUE"), nullptr, true);
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->id, kAttrValue);
     EXPECT_EQ(value->value, "");
@@ -127,24 +127,24 @@ TEST(AttrAdding, RunSetsAttributeWithThePageStyleBelowTheLast)
 
     // Found again: the value changes, nothing is added, the style stays.
     value->EditPlace().textStyle = 3;
-    EXPECT_EQ(run->SetObjectAttr(&part, CirAttr(kAttrValue), "10u", true)->value, "10u");
+    EXPECT_EQ(run->Circuit().SetObjectAttr(&part, CirAttr(kAttrValue), "10u", true)->value, "10u");
     EXPECT_EQ(part.attributes.size(), 2u);
     EXPECT_EQ(part.attributes[1].Place().textStyle, 3);
-    EXPECT_EQ(run->SetObjectAttr(nullptr, CirAttr(kAttrValue), "x", true), nullptr);
+    EXPECT_EQ(run->Circuit().SetObjectAttr(nullptr, CirAttr(kAttrValue), "x", true), nullptr);
 }
 
 TEST(AttrAdding, PageStyleIsNotUsedOutsideTheSectionsOrWhenNotAsked)
 {
     CCTDoc doc(kDocSchematic);
     CThread* run = doc.GetThread();
-    ASSERT_EQ(run->ResizeSections(1), 0);
-    ASSERT_EQ(run->ResizePages(0, 1), 0);
-    run->sections[0].pages[0].attrTextStyle = 5;
+    ASSERT_EQ(run->Circuit().ResizeSections(1), 0);
+    ASSERT_EQ(run->Circuit().ResizePages(0, 1), 0);
+    run->Circuit().sections[0].pages[0].attrTextStyle = 5;
     CCirRecord inside;
     CCirRecord outside;
     outside.section = 3;
-    EXPECT_EQ(run->SetObjectAttr(&inside, CirAttr(kAttrValue), "1", false)->Place().textStyle, DefaultAttrTextStyle);
-    EXPECT_EQ(run->SetObjectAttr(&outside, CirAttr(kAttrValue), "1", true)->Place().textStyle, DefaultAttrTextStyle);
+    EXPECT_EQ(run->Circuit().SetObjectAttr(&inside, CirAttr(kAttrValue), "1", false)->Place().textStyle, DefaultAttrTextStyle);
+    EXPECT_EQ(run->Circuit().SetObjectAttr(&outside, CirAttr(kAttrValue), "1", true)->Place().textStyle, DefaultAttrTextStyle);
 }
 
 TEST(AttrDisplay, ParamPrefixIsStrippedOnlyWhenSpeltExactly)
@@ -216,8 +216,8 @@ TEST(AttrWarnings, WarningsAppendAndAreRemovedByTheRun)
 
     part->PutAttr(CirAttr(kAttrValue), "1");
     part->SetAttrValue(CirAttr("GEN"), "x").flags = kAttrTemporary;
-    run->RemoveWarningAttrs();
-    run->RemoveAllTempAttrs();
+    run->Circuit().RemoveWarningAttrs();
+    run->Circuit().RemoveAllTempAttrs();
     ASSERT_EQ(part->attributes.size(), 1u);
     EXPECT_EQ(part->attributes[0].id, kAttrValue);
 }

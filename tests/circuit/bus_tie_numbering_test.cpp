@@ -2,7 +2,7 @@
 // numbering carries over from the previous node records.
 #include "netlist/node_numbering.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_def.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -61,7 +61,7 @@ protected:
         return grid;
     }
 
-    int Number() { return NumberSectionNodes(run.objectList, run.gridTextList, section, 0, 1); }
+    int Number() { return NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, section, 0, 1); }
 
     CThread run;
     CCirSection section;
@@ -108,7 +108,7 @@ TEST_F(SchematicConnectivity, TieStatementsJoinAPinOfTheListedParts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        run.FreeCircuitRecords();
+        run.Circuit().FreeCircuitRecords();
         CCirRecord* d1 = Part(kDiode, {{0, 0}, {0, 4}}, "D1");
         CCirRecord* d2 = Part(kDiode, {{10, 0}, {10, 4}}, "D2");
         CCirRecord* d3 = Part(kDiode, {{20, 0}, {20, 4}}, "D3");
@@ -134,7 +134,7 @@ TEST_F(SchematicConnectivity, HiddenPinsJoinTheNetOfTheirNodeNameText)
     EXPECT_TRUE(section.missingHiddenNode.empty());
 
     // Without the text the pin is grounded and the name is kept for the report.
-    run.FreeCircuitRecords();
+    run.Circuit().FreeCircuitRecords();
     Part(kResistor, {{0, 0}, {0, 4}});
     CCirRecord* x2 = Part(kMacro, {{10, 0}, {10, 4}}, "X2");
     x2->compDef = &definition;

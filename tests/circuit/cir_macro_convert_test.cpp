@@ -18,7 +18,7 @@
 #include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -69,7 +69,7 @@ std::string MacroFile(const std::string& textPage, const std::vector<std::string
 std::vector<std::string> Attributes(CCTDoc& doc)
 {
     std::vector<std::string> out;
-    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next) {
+    for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* part = ObjectOfNode(node);
         if (part->kind != kObjComponent || part->compKind != 22)
             continue;
@@ -188,7 +188,7 @@ TEST(MacroCallConversion, AMacroSectionOfTheCircuitDeclaresItsParameters)
     // VALUE in 6.00 files; the parameters are hidden in both).
     auto parts = [](CCTDoc& doc) {
         std::vector<std::string> out;
-        for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next) {
+        for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* part = ObjectOfNode(node);
             std::string line = std::to_string(part->compKind);
             for (const CCirAttrValue& attr : part->attributes)

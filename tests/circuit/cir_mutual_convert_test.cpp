@@ -9,7 +9,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -31,7 +31,7 @@ std::string Fixture()
 std::vector<std::string> Couplings(CCTDoc& doc)
 {
     std::vector<std::string> out;
-    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next) {
+    for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* part = ObjectOfNode(node);
         if (part->kind != kObjComponent || part->compKind != 123)
             continue;
@@ -48,7 +48,7 @@ std::vector<std::string> Couplings(CCTDoc& doc)
 std::vector<std::string> Texts(CCTDoc& doc)
 {
     std::vector<std::string> out;
-    for (CLinkNode* node = doc.GetThread()->gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = doc.GetThread()->Circuit().gridTextList.head; node; node = node->next)
         out.push_back(GridTextOfNode(node)->text);
     return out;
 }
@@ -109,7 +109,7 @@ TEST(MutualTextConversion, TheCouplingPartCountsTheKNamesRead)
     ASSERT_EQ(ReadCircuitFile(doc, dir / "k5.cir", kReadQuiet), kStatusOk);
     EXPECT_EQ(Couplings(doc), (std::vector<std::string>{"PART=K6 INDUCTORS=L1 L2 COUPLING=0.9 MODEL= @40,40"}));
     std::vector<std::string> resistors;
-    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next)
+    for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next)
         if (ObjectOfNode(node)->compKind == 2)
             resistors.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
     EXPECT_EQ(resistors, (std::vector<std::string>{"R1", "R2"}));

@@ -853,7 +853,7 @@ TEST(CircuitObjects, OnlyTheFourKindsCanBeCreated)
     auto* run = dynamic_cast<CCirThread*>(doc.GetThread());
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->CreateObject(4), nullptr);
-    EXPECT_EQ(run->objectList.count, 0);
+    EXPECT_EQ(run->Circuit().objectList.count, 0);
     for (int kind = kObjComponent; kind <= kObjBus; ++kind) {
         CCirRecord* object = run->CreateObject(kind);
         ASSERT_NE(object, nullptr);
@@ -861,7 +861,7 @@ TEST(CircuitObjects, OnlyTheFourKindsCanBeCreated)
         EXPECT_EQ(object->level, 1);
         EXPECT_TRUE(object->attributes.empty());
     }
-    EXPECT_EQ(run->objectList.count, 4);
+    EXPECT_EQ(run->Circuit().objectList.count, 4);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // its carried analysis sections.
 #pragma once
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -20,13 +20,13 @@
 inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = -1)
 {
     CThread& run = *doc.GetThread();
-    EXPECT_GT(run.SectionCount(), 0);
-    if (run.SectionCount() == 0)
+    EXPECT_GT(run.Circuit().SectionCount(), 0);
+    if (run.Circuit().SectionCount() == 0)
         return "";
-    EXPECT_EQ(NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1),
+    EXPECT_EQ(NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, run.Circuit().sections[0], 0, 1),
               kStatusOk);
     std::ostringstream out;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* object = ObjectOfNode(node);
         if (onlySection >= 0 && object->section != onlySection)
             continue;
@@ -50,7 +50,7 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
             out << "\n";
         }
     }
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next) {
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next) {
         const CCirText* text = GridTextOfNode(node);
         if (onlySection >= 0 && text->section != onlySection)
             continue;
@@ -59,7 +59,7 @@ inline std::string CircuitSummary(CCTDoc& doc, bool geometry, int onlySection = 
             out << " at " << text->x << "," << text->y;
         out << "\n";
     }
-    for (const CCirPage& page : run.sections[0].pages)
+    for (const CCirPage& page : run.Circuit().sections[0].pages)
         if (page.IsTextPage())
             out << "text page " << page.Text() << "\n";
     return out.str();

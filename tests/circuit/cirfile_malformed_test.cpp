@@ -16,7 +16,7 @@
 #include "../common/text_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -105,9 +105,9 @@ TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
             EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown << "\n" << c.text;
         EXPECT_NE(shown.find(std::string(": ") + c.reason + "."), std::string::npos) << shown;
         // Nothing of the circuit stays.
-        EXPECT_EQ(doc.GetThread()->objectList.count, 0);
-        EXPECT_EQ(doc.GetThread()->gridTextList.count, 0);
-        EXPECT_EQ(doc.GetThread()->SectionCount(), 0);
+        EXPECT_EQ(doc.GetThread()->Circuit().objectList.count, 0);
+        EXPECT_EQ(doc.GetThread()->Circuit().gridTextList.count, 0);
+        EXPECT_EQ(doc.GetThread()->Circuit().SectionCount(), 0);
         // Quiet, the status itself.
         env.presenter.boxes.clear();
         CCTDoc quiet(kDocSchematic);
@@ -221,7 +221,7 @@ int ReadMutations(const std::string& base, int rounds, unsigned seed, const std:
             const int saved = positional ? WriteOldVersionFile(doc, older)
                                          : WriteCircuitFile(doc, older, target.version);
             if (positional && saved == kStatusAlreadyReported &&
-                doc.GetThread()->sections[0].PageCount() > kMaxPositionalPages) {
+                doc.GetThread()->Circuit().sections[0].PageCount() > kMaxPositionalPages) {
                 EXPECT_FALSE(std::filesystem::exists(older));
                 continue;
             }
@@ -232,8 +232,8 @@ int ReadMutations(const std::string& base, int rounds, unsigned seed, const std:
                 << reread << "\n" << ReadBytes(older);
         }
         // Its components and defines renamed, it is written and reads again.
-        doc.GetThread()->RenameComponents(kRenameTopToBottom);
-        doc.GetThread()->RenameDefines();
+        RenameComponents(*doc.GetThread(), kRenameTopToBottom);
+        RenameDefines(*doc.GetThread());
         EXPECT_EQ(WriteCircuitFile(doc, dir / "renamed.cir"), kStatusOk);
         CCTDoc renamed(kDocSchematic);
         EXPECT_EQ(ReadCircuitFile(renamed, dir / "renamed.cir", kReadQuiet), kStatusOk)

@@ -20,7 +20,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
 #include "circuit_summary.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -201,15 +201,15 @@ TEST(PositionalSave, PositionsGoToTheGrid)
         << written;
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
-    const CCirRecord* resistor = ObjectOfNode(back.GetThread()->objectList.head);
+    const CCirRecord* resistor = ObjectOfNode(back.GetThread()->Circuit().objectList.head);
     EXPECT_EQ(resistor->fileData->x, 96);
     EXPECT_EQ(resistor->fileData->y, 56);
-    const CCirRecord* wire = ObjectOfNode(back.GetThread()->objectList.head->next);
+    const CCirRecord* wire = ObjectOfNode(back.GetThread()->Circuit().objectList.head->next);
     ASSERT_EQ(wire->kind, kObjWire);
     EXPECT_EQ(wire->pinPoints.begin()[0].x, 96);
     EXPECT_EQ(wire->pinPoints.begin()[0].y, 56);
     EXPECT_EQ(wire->pinPoints.begin()[1].y, 104);
-    const CCirText* label = GridTextOfNode(back.GetThread()->gridTextList.head);
+    const CCirText* label = GridTextOfNode(back.GetThread()->Circuit().gridTextList.head);
     EXPECT_EQ(label->x, 104);
     EXPECT_EQ(label->y, 64);
 }
@@ -286,7 +286,7 @@ TEST(PositionalSave, AttributesFollowTheRulesOfTheOlderRelease)
         WriteBytes(keyword, OnePart(c.definition, c.attrs));
         CCTDoc doc(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(doc, keyword, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
-        ASSERT_EQ(ObjectOfNode(doc.GetThread()->objectList.head)->attributes.size(),
+        ASSERT_EQ(ObjectOfNode(doc.GetThread()->Circuit().objectList.head)->attributes.size(),
                   c.attrs.size());
         const std::string path = dir / "part_503.cir";
         ASSERT_EQ(WriteOldVersionFile(doc, path), kStatusOk) << Messages(env);
@@ -295,7 +295,7 @@ TEST(PositionalSave, AttributesFollowTheRulesOfTheOlderRelease)
         ASSERT_EQ(ReadCircuitFile(back, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
         std::vector<std::string> attrs;
         for (const CCirAttrValue& attr :
-             ObjectOfNode(back.GetThread()->objectList.head)->attributes)
+             ObjectOfNode(back.GetThread()->Circuit().objectList.head)->attributes)
             attrs.push_back(attr.Name() + "=" + attr.value);
         EXPECT_EQ(attrs, c.readBack);
     }
@@ -346,7 +346,7 @@ TEST(PositionalSave, SliderAttributesAreLeftOut)
     WriteBytes(dir / "part.cir", OnePart("Resistor", {"PART=R1"}));
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, dir / "part.cir", kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
-    CCirRecord* part = ObjectOfNode(doc.GetThread()->objectList.head);
+    CCirRecord* part = ObjectOfNode(doc.GetThread()->Circuit().objectList.head);
     for (const int id : {45, 93, 127})
         part->SetAttrValue(CirAttr(id), "%g");
     ASSERT_EQ(part->attributes.size(), 4u);
@@ -363,7 +363,7 @@ TEST(PositionalSave, LineBreaksOfValuesBecomeBlanks)
     WriteBytes(dir / "part.cir", OnePart("Resistor", {"PART=R1"}));
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, dir / "part.cir", kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
-    CCirRecord* part = ObjectOfNode(doc.GetThread()->objectList.head);
+    CCirRecord* part = ObjectOfNode(doc.GetThread()->Circuit().objectList.head);
     part->SetAttrValue(CirAttr("NOTE"), "first\r\nsecond\nthird");
     ASSERT_EQ(WriteOldVersionFile(doc, dir / "part_503.cir"), kStatusOk) << Messages(env);
     const std::string written = ReadBytes(dir / "part_503.cir");
@@ -413,12 +413,12 @@ TEST(PositionalSave, AMacroPartCallsItsMacroInValue)
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
     std::vector<std::string> attrs;
-    for (const CCirAttrValue& attr : ObjectOfNode(back.GetThread()->objectList.head)->attributes)
+    for (const CCirAttrValue& attr : ObjectOfNode(back.GetThread()->Circuit().objectList.head)->attributes)
         attrs.push_back(attr.Name() + "=" + attr.value);
     EXPECT_EQ(attrs,
               (std::vector<std::string>{"PART=X1", "FILE=AMP", "Param:GAIN=1K", "Param:RIN=10"}));
     // The open circuit keeps its attributes.
-    EXPECT_EQ(ObjectOfNode(doc.GetThread()->objectList.head)->attributes.size(), 4u);
+    EXPECT_EQ(ObjectOfNode(doc.GetThread()->Circuit().objectList.head)->attributes.size(), 4u);
 }
 
 // Writing over a file: it becomes the backup. A read-only folder or one that does not exist: 15055

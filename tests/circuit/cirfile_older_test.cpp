@@ -24,6 +24,7 @@
 #include "circuit/cir_file.h"
 #include "circuit/cir_file_legacy.h"
 #include "circuit/cir_file_positional.h"
+#include "circuit/part_names.h"
 
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
@@ -31,7 +32,7 @@
 #include "circuit/circuit_doc.h"
 #include "circuit_summary.h"
 #include "components/comp_kind_table.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -78,9 +79,9 @@ TEST(OlderCircuitFiles, EveryOlderFixtureReadsIntoTheCurrentCircuit)
             // are changed documents, so that they are saved in the current format.
             EXPECT_EQ(older.changed, word < 0x50003);
             // The one section of files without "Section" sections is the circuit's "Main".
-            ASSERT_EQ(older.GetThread()->SectionCount(), 1);
-            EXPECT_EQ(older.GetThread()->sections[0].name, "Main");
-            EXPECT_FALSE(older.GetThread()->sections[0].macroSection);
+            ASSERT_EQ(older.GetThread()->Circuit().SectionCount(), 1);
+            EXPECT_EQ(older.GetThread()->Circuit().sections[0].name, "Main");
+            EXPECT_FALSE(older.GetThread()->Circuit().sections[0].macroSection);
         }
     }
 }
@@ -102,7 +103,7 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
     EXPECT_EQ(CircuitSummary(older, false), CircuitSummary(current, false));
     // The wire made of the Short stands where the current file's wire does.
     std::vector<std::pair<int, int>> wireEnds;
-    for (CLinkNode* node = older.GetThread()->objectList.head; node; node = node->next)
+    for (CLinkNode* node = older.GetThread()->Circuit().objectList.head; node; node = node->next)
         if (const CCirRecord* object = ObjectOfNode(node); object->kind == kObjWire)
             for (const CPixelPoint& p : object->pinPoints)
                 wireEnds.emplace_back(p.x, p.y);
@@ -176,7 +177,7 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     WriteBytes(positional, text);
     CCTDoc back(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(back, positional, kReadQuiet), kStatusOk);
-    const CCirRecord* comp = ObjectOfNode(back.GetThread()->objectList.head);
+    const CCirRecord* comp = ObjectOfNode(back.GetThread()->Circuit().objectList.head);
     // PART and the resistance (VALUE) first among the resistor's default attributes.
     ASSERT_EQ(comp->attributes.size(), 5u);
     EXPECT_EQ(comp->attributes[0].Name(), "PART");
@@ -187,7 +188,7 @@ TEST(OlderCircuitFiles, GridUnitsAndOffsetsOfPositionalFiles)
     EXPECT_EQ(comp->attributes[1].Place().offsetY, 1000);
     EXPECT_EQ(comp->pinPoints.begin()->x, 96);
     EXPECT_EQ(comp->pinPoints.begin()->y, 56);
-    const CCirText* label = GridTextOfNode(back.GetThread()->gridTextList.head);
+    const CCirText* label = GridTextOfNode(back.GetThread()->Circuit().gridTextList.head);
     EXPECT_EQ(label->x, 104);
     EXPECT_EQ(label->y, 64);
 }
@@ -248,7 +249,7 @@ TEST(OlderCircuitFiles, TheFirstLinesTellTheFormat)
             EXPECT_EQ(env.presenter.boxes[0].text, "The protected file '" + path + "' cannot be read.");
         else
             EXPECT_EQ(env.presenter.boxes[0].text, "Bad format in loading file '" + path + "'.\n" + detail);
-        EXPECT_EQ(doc.GetThread()->objectList.count, 0);
+        EXPECT_EQ(doc.GetThread()->Circuit().objectList.count, 0);
         CCTDoc quiet(kDocSchematic);
         EXPECT_EQ(ReadCircuitFile(quiet, path, kReadQuiet), detail.empty() ? kStatusProtectedCircuit : kStatusBadFormat);
     }
@@ -317,8 +318,8 @@ TEST(OlderCircuitFiles, EachFaultOfAPositionalFileIsNamed)
         if (c.line > 0)
             EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown;
         EXPECT_NE(shown.find(std::string(": ") + c.reason), std::string::npos) << shown;
-        EXPECT_EQ(doc.GetThread()->objectList.count, 0);
-        EXPECT_EQ(doc.GetThread()->gridTextList.count, 0);
+        EXPECT_EQ(doc.GetThread()->Circuit().objectList.count, 0);
+        EXPECT_EQ(doc.GetThread()->Circuit().gridTextList.count, 0);
     }
 }
 
@@ -378,7 +379,7 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
     std::vector<std::string> parts;
     std::vector<std::string> values;
     std::vector<std::string> models;
-    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next) {
+    for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next) {
         const CCirRecord* comp = ObjectOfNode(node);
         std::string part, value, model;
         for (const CCirAttrValue& attr : comp->attributes) {
@@ -399,13 +400,13 @@ TEST(OlderCircuitFiles, ReleaseFourPartsAreNamedAndValuedAnew)
                                                 "RESISTANCE=1K TC=.01"}));
     EXPECT_EQ(models, (std::vector<std::string>{"", "", "", "IND1", ""}));
     const CCirPage* textPage = nullptr;
-    for (const CCirPage& page : doc.GetThread()->sections[0].pages)
+    for (const CCirPage& page : doc.GetThread()->Circuit().sections[0].pages)
         if (page.IsTextPage())
             textPage = &page;
     ASSERT_NE(textPage, nullptr);
     EXPECT_EQ(textPage->Text(), ".MODEL IND1 IND (TC1=.01 TC2=.002)");
     std::vector<std::string> texts;
-    for (CLinkNode* node = doc.GetThread()->gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = doc.GetThread()->Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node)->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"*DEFINE A 1", "*DEFINE B A", ".DEFINE C 3", "*define DD 4",
                                                ".MODEL M1 D(IS={C} N=@DD)"}));
@@ -432,11 +433,11 @@ TEST(OlderCircuitFiles, ReleaseFourRenamingKeepsTheRightNamesReadLater)
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
     std::vector<std::string> parts;
-    for (CLinkNode* node = doc.GetThread()->objectList.head; node; node = node->next)
+    for (CLinkNode* node = doc.GetThread()->Circuit().objectList.head; node; node = node->next)
         parts.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
     EXPECT_EQ(parts, (std::vector<std::string>{"R8", "R1", "r7", "R9"}));
     // The section's counters count the names as renamed.
-    EXPECT_EQ(doc.GetThread()->MakeDefaultPartName(0, 2), "R10");
+    EXPECT_EQ(MakeDefaultPartName(*doc.GetThread(), 0, 2), "R10");
 }
 
 TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)
@@ -470,7 +471,7 @@ TEST(OlderCircuitFiles, KeywordFilesBeforeNineAreBroughtUpToDate)
         WriteBytes(path, Crlf(text));
         CCTDoc doc(kDocSchematic);
         ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
-        const CCirRecord* comp = ObjectOfNode(doc.GetThread()->objectList.head);
+        const CCirRecord* comp = ObjectOfNode(doc.GetThread()->Circuit().objectList.head);
         std::vector<std::string> names;
         for (const CCirAttrValue& attr : comp->attributes)
             names.push_back(attr.Name());

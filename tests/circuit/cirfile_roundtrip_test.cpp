@@ -12,7 +12,7 @@
 #include "circuit/bus_lines.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/node_classes.h"
 #include "netlist/node_numbering.h"
 #include "components/comp_kind_rows.h"
@@ -41,7 +41,7 @@ std::string Fixture(const char* name)
 std::vector<CCirRecord*> Objects(CThread& run)
 {
     std::vector<CCirRecord*> objects;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
         objects.push_back(ObjectOfNode(node));
     return objects;
 }
@@ -49,7 +49,7 @@ std::vector<CCirRecord*> Objects(CThread& run)
 std::vector<CCirText*> Texts(CThread& run)
 {
     std::vector<CCirText*> texts;
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node));
     return texts;
 }
@@ -180,11 +180,11 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
     EXPECT_FALSE(texts[2]->flags & kTextNamesNode);   // a flag never names a node
 
     // One main section of two schematic pages; it is the run section.
-    ASSERT_EQ(run.SectionCount(), 1);
+    ASSERT_EQ(run.Circuit().SectionCount(), 1);
     EXPECT_EQ(run.runSection, 0);
-    ASSERT_EQ(run.sections[0].PageCount(), 2);
-    EXPECT_EQ(run.sections[0].pages[1].name, "Second");
-    EXPECT_FALSE(run.sections[0].pages[1].print);
+    ASSERT_EQ(run.Circuit().sections[0].PageCount(), 2);
+    EXPECT_EQ(run.Circuit().sections[0].pages[1].name, "Second");
+    EXPECT_FALSE(run.Circuit().sections[0].pages[1].print);
 
     // Sections of other parts of the program are carried in file order.
     std::vector<std::string> carried;
@@ -200,9 +200,9 @@ TEST_F(CircuitFile, MacroSectionsTextAndInfoPages)
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, Fixture("pages.cir"), 0), kStatusOk) << Messages();
     CThread& run = *doc.GetThread();
-    ASSERT_EQ(run.SectionCount(), 2);
-    const CCirSection& main = run.sections[0];
-    const CCirSection& amp = run.sections[1];
+    ASSERT_EQ(run.Circuit().SectionCount(), 2);
+    const CCirSection& main = run.Circuit().sections[0];
+    const CCirSection& amp = run.Circuit().sections[1];
     EXPECT_EQ(main.Type(), kSectionMain);
     EXPECT_EQ(amp.Type(), kSectionMacro);
     EXPECT_EQ(amp.macroName, "AMP");
@@ -257,17 +257,17 @@ TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKindAndComesBackSectionBySect
         EXPECT_EQ(written[i], read[i]) << "section " << i;
 
     CThread& run = *doc.GetThread();
-    ASSERT_EQ(run.SectionCount(), 2);
-    EXPECT_EQ(run.sections[0].name, "Main");
-    EXPECT_EQ(run.sections[1].Type(), kSectionMacro);
-    EXPECT_EQ(run.sections[1].macroName, "AMP");
+    ASSERT_EQ(run.Circuit().SectionCount(), 2);
+    EXPECT_EQ(run.Circuit().sections[0].name, "Main");
+    EXPECT_EQ(run.Circuit().sections[1].Type(), kSectionMacro);
+    EXPECT_EQ(run.Circuit().sections[1].macroName, "AMP");
     std::vector<int> kinds;
-    for (const CCirPage& page : run.sections[0].pages)
+    for (const CCirPage& page : run.Circuit().sections[0].pages)
         kinds.push_back(page.kind);
     EXPECT_EQ(kinds, (std::vector<int>{kPageSchematic, kPageSchematic, kPageText, kPageInfo}));
-    EXPECT_EQ(run.sections[0].pages[2].Text(),
+    EXPECT_EQ(run.Circuit().sections[0].pages[2].Text(),
               ".SUBCKT HALF A B C D\r\nR1 A B 1K\r\nR2 B D 1K\r\n.ENDS HALF");
-    EXPECT_EQ(run.sections[1].PageCount(), 2);
+    EXPECT_EQ(run.Circuit().sections[1].PageCount(), 2);
 
     std::set<int> graphicTypes;
     int buses = 0, wires = 0, macroParts = 0, inMacro = 0;
@@ -362,8 +362,8 @@ TEST_F(CircuitFile, GridUnitsOfOlderFilesAndUnknownSections)
     EXPECT_TRUE(Texts(run)[0]->flags & kTextNamesNode);
     EXPECT_TRUE(doc.circuitFile.keptSections.empty());
     // Without sections in the file the circuit gets a main section with a "Main" page.
-    ASSERT_EQ(run.SectionCount(), 1);
-    EXPECT_EQ(run.sections[0].pages[0].name, "Main");
+    ASSERT_EQ(run.Circuit().SectionCount(), 1);
+    EXPECT_EQ(run.Circuit().sections[0].pages[0].name, "Main");
     // Written at the current version: pixels.
     ASSERT_EQ(WriteCircuitFile(doc, dir / "new.cir"), kStatusOk);
     const std::string written = ReadBytes(dir / "new.cir");
@@ -398,9 +398,9 @@ TEST_F(CircuitFile, PositionsAndIndexesOutOfRangeAreRepaired)
     EXPECT_EQ(texts[0]->y, 80);
     EXPECT_EQ(texts[0]->section, 0);        // section 205 of three lands in section 0
     EXPECT_EQ(texts[1]->page, 7);           // page 7 of two: pages named Added up to index 7
-    ASSERT_EQ(run.sections[0].PageCount(), 8);
-    EXPECT_EQ(run.sections[0].pages[2].name, "Added");
-    EXPECT_EQ(run.sections[0].pages[7].name, "Added");
+    ASSERT_EQ(run.Circuit().sections[0].PageCount(), 8);
+    EXPECT_EQ(run.Circuit().sections[0].pages[2].name, "Added");
+    EXPECT_EQ(run.Circuit().sections[0].pages[7].name, "Added");
     ASSERT_EQ(env.presenter.boxes.size(), 1u) << Messages();
     EXPECT_EQ(env.presenter.boxes[0].text, "Circuit '" + path + "' contains illegal coordinates.");
 }

@@ -9,7 +9,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -35,7 +35,7 @@ std::string Fixture(const char* name)
 // The value of R1's resistance in the document.
 void SetResistance(CCTDoc& doc, const char* value)
 {
-    CCirRecord* r1 = ObjectOfNode(doc.GetThread()->objectList.head);
+    CCirRecord* r1 = ObjectOfNode(doc.GetThread()->Circuit().objectList.head);
     ASSERT_NE(r1, nullptr);
     r1->SetAttrValue(CirAttr(101), value);
     doc.MarkChanged();

@@ -2,7 +2,7 @@
 // node-name texts, the order of the numbers and the node records.
 #include "netlist/node_numbering.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -55,7 +55,7 @@ protected:
         return label;
     }
 
-    int Number() { return NumberSectionNodes(run.objectList, run.gridTextList, section, 0, 1); }
+    int Number() { return NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, section, 0, 1); }
 
     CThread run;
     CCirSection section;

@@ -9,7 +9,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -47,13 +47,13 @@ protected:
         WriteBytes(path, ReadBytes(Fixture("parts.cir")));
         ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
         CThread& run = *doc.GetThread();
-        CCirSection& section = run.sections[static_cast<size_t>(run.runSection)];
+        CCirSection& section = run.Circuit().sections[static_cast<size_t>(run.runSection)];
         CCirPage second;
         second.name = "Second";
         section.pages = {section.pages[0], TextPage(kPageText, "Models", "A"), second,
                          TextPage(kPageText, "Notes", "B"), TextPage(kPageInfo, "Info", "info")};
         section.currentPage[1] = 4;
-        first = ObjectOfNode(run.objectList.head);
+        first = ObjectOfNode(run.Circuit().objectList.head);
         ASSERT_NE(first, nullptr);
         first->page = 2;
     }
@@ -61,7 +61,7 @@ protected:
     {
         std::vector<std::string> names;
         const CThread& run = *doc.GetThread();
-        for (const CCirPage& page : run.sections[static_cast<size_t>(run.runSection)].pages)
+        for (const CCirPage& page : run.Circuit().sections[static_cast<size_t>(run.runSection)].pages)
             names.push_back(page.name + ":" + page.Text());
         return names;
     }
@@ -102,7 +102,7 @@ TEST_F(OldVersionSave, TheTextPagesBecomeOnePage)
     // page.
     EXPECT_EQ(first->page, 1);
     const CThread& run = *doc.GetThread();
-    EXPECT_EQ(run.sections[static_cast<size_t>(run.runSection)].currentPage[1], 1);
+    EXPECT_EQ(run.Circuit().sections[static_cast<size_t>(run.runSection)].currentPage[1], 1);
 }
 
 TEST_F(OldVersionSave, TheCircuitStaysAsItWas)

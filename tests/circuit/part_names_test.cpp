@@ -9,7 +9,7 @@
 #include "support/attr_kinds.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_def.h"
 #include "components/comp_kind_rows.h"
 #include "components/comp_kind_table.h"
@@ -124,22 +124,22 @@ TEST(PartNames, AReadCircuitCountsItsPartNamesPerSection)
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
     CThread& run = *doc.GetThread();
-    ASSERT_EQ(run.SectionCount(), 2);
-    EXPECT_EQ(run.MakeDefaultPartName(0, kKindResistor), "R11");
-    EXPECT_EQ(run.MakeDefaultPartName(0, kKindResistor), "R12");
-    EXPECT_EQ(run.MakeDefaultPartName(1, kKindResistor), "R43");
-    EXPECT_EQ(run.MakeBusName(1), "Bus1");
+    ASSERT_EQ(run.Circuit().SectionCount(), 2);
+    EXPECT_EQ(MakeDefaultPartName(run, 0, kKindResistor), "R11");
+    EXPECT_EQ(MakeDefaultPartName(run, 0, kKindResistor), "R12");
+    EXPECT_EQ(MakeDefaultPartName(run, 1, kKindResistor), "R43");
+    EXPECT_EQ(MakeBusName(run, 1), "Bus1");
     // A recount forgets the names made since and counts what the parts are called.
-    run.RecountPartNames(-1);
-    EXPECT_EQ(run.MakeDefaultPartName(0, kKindResistor), "R11");
+    RecountPartNames(run, -1);
+    EXPECT_EQ(MakeDefaultPartName(run, 0, kKindResistor), "R11");
     // Clearing one section starts it again at 1; a recount of that section alone counts its parts.
-    run.ClearPartNameCounters(1);
-    EXPECT_EQ(run.MakeDefaultPartName(1, kKindResistor), "R1");
-    run.RecountPartNames(1);
-    EXPECT_EQ(run.MakeDefaultPartName(1, kKindResistor), "R43");
+    ClearPartNameCounters(run, 1);
+    EXPECT_EQ(MakeDefaultPartName(run, 1, kKindResistor), "R1");
+    RecountPartNames(run, 1);
+    EXPECT_EQ(MakeDefaultPartName(run, 1, kKindResistor), "R43");
     // A section that does not exist keeps nothing.
-    EXPECT_EQ(run.MakeDefaultPartName(5, kKindResistor), "R1");
-    EXPECT_EQ(run.MakeDefaultPartName(5, kKindResistor), "R1");
+    EXPECT_EQ(MakeDefaultPartName(run, 5, kKindResistor), "R1");
+    EXPECT_EQ(MakeDefaultPartName(run, 5, kKindResistor), "R1");
 }
 
 // ---- the kind table's default attributes ----
@@ -270,7 +270,7 @@ protected:
         return out;
     }
 
-    void SetUp() override { ASSERT_EQ(run->ResizeSections(1), 0); }
+    void SetUp() override { ASSERT_EQ(run->Circuit().ResizeSections(1), 0); }
 
     CCTDoc doc{kDocSchematic};
     CThread* run = doc.GetThread();
@@ -325,14 +325,14 @@ TEST_F(DefaultAttrs, EachKindGetsItsSlotsWithTheirValues)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CCirRecord* part = Part(c.kind, c.name, c.pins);
-        run->AddDefaultAttrsForRead(part, 1);
+        AddDefaultAttrsForRead(*run, part, 1);
         EXPECT_EQ(Attrs(part), c.attrs);
         for (const CCirAttrValue& attr : part->attributes)
             EXPECT_EQ(attr.flags, 0) << attr.Name();
     }
     // No definition: nothing.
     CCirRecord* bare = run->CreateObjectOfSize(kObjComponent);
-    run->AddDefaultAttrsForRead(bare, 1);
+    AddDefaultAttrsForRead(*run, bare, 1);
     EXPECT_TRUE(bare->attributes.empty());
 }
 
@@ -343,7 +343,7 @@ TEST_F(DefaultAttrs, PresetsAndAPlacingDefinitionGiveTheirValuesAndShowFlags)
     presets.power = "VCC5";
     presets.ground = "GND5";
     presets.ioModel = "IO_LS";
-    run->AddDefaultAttrs(led, presets, 1, false);
+    AddDefaultAttrs(*run, led, presets, 1, false);
     EXPECT_EQ(Attrs(led), (AttrList{"PART=", "I/O MODEL=IO_LS", "IO_LEVEL=0", "POWER NODE=VCC5", "GROUND NODE=GND5"}));
 
     // The definition placed from shows the model (TIMING MODEL of a digital primitive) and the
@@ -359,7 +359,7 @@ TEST_F(DefaultAttrs, PresetsAndAPlacingDefinitionGiveTheirValuesAndShowFlags)
     CDefaultAttrPresets fromDefinition;
     fromDefinition.model = "D_04";
     fromDefinition.preset = &placing;
-    run->AddDefaultAttrs(gate, fromDefinition, 1, true);
+    AddDefaultAttrs(*run, gate, fromDefinition, 1, true);
     EXPECT_EQ(Attrs(gate), (AttrList{"PART=", "TIMING MODEL=D_04", "I/O MODEL=IO_STD", "MNTYMXDLY=0", "IO_LEVEL=0",
                                   "POWER NODE=$G_DPWR", "GROUND NODE=$G_DGND", "COST=0.25", "POWER=", "SHAPEGROUP=Default"}));
     EXPECT_EQ(gate->FindAttr(CirAttr(6))->flags, kAttrShowsValue);
@@ -374,7 +374,7 @@ TEST_F(DefaultAttrs, PresetsAndAPlacingDefinitionGiveTheirValuesAndShowFlags)
     npnValues.value = "2N2222";
     npnValues.model = "Q2N2222";
     npnValues.preset = &analog;
-    run->AddDefaultAttrs(npn, npnValues, 1, false);
+    AddDefaultAttrs(*run, npn, npnValues, 1, false);
     EXPECT_EQ(Attrs(npn), (AttrList{"PART=", "VALUE=2N2222", "MODEL=Q2N2222"}));
     EXPECT_EQ(npn->attributes[1].flags, kAttrShowsValue);
     EXPECT_EQ(npn->attributes[2].flags, kAttrShowsValue);
@@ -383,16 +383,16 @@ TEST_F(DefaultAttrs, PresetsAndAPlacingDefinitionGiveTheirValuesAndShowFlags)
     CCirRecord* placeholder = Part(kKindBlank, "Blank", 0);
     CDefaultAttrPresets blankValues;
     blankValues.preset = &blank;
-    run->AddDefaultAttrs(placeholder, blankValues, 1, false);
+    AddDefaultAttrs(*run, placeholder, blankValues, 1, false);
     ASSERT_EQ(Attrs(placeholder), (AttrList{"TEXT="}));
     EXPECT_EQ(placeholder->attributes[0].flags, kAttrShowsValue);
 
     // The plain set: no presets, every attribute; a Ground gets SHAPEGROUP only.
     CCirRecord* ground = Part(kKindGround, "Ground", 1);
-    run->AddDefaultAttrsPlain(ground);
+    AddDefaultAttrsPlain(*run, ground);
     EXPECT_EQ(Attrs(ground), (AttrList{"SHAPEGROUP=Default"}));
     CCirRecord* resistor = Part(kKindResistor, "Resistor");
-    run->AddDefaultAttrsPlain(resistor);
+    AddDefaultAttrsPlain(*run, resistor);
     EXPECT_EQ(Attrs(resistor),
               (AttrList{"PART=", "RESISTANCE=", "FREQ=", "MODEL=", "FSV=", "COST=", "POWER=", "SHAPEGROUP=Default"}));
 }
@@ -400,20 +400,20 @@ TEST_F(DefaultAttrs, PresetsAndAPlacingDefinitionGiveTheirValuesAndShowFlags)
 TEST_F(DefaultAttrs, APartNameIsAssignedOnceAndExistingAttributesKeepTheirPlace)
 {
     CCirRecord* r1 = Part(kKindResistor, "Resistor");
-    const CCirAttrValue* part = run->AssignDefaultPartName(r1);
+    const CCirAttrValue* part = AssignDefaultPartName(*run, r1);
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->value, "R1");
     EXPECT_EQ(part->flags, kAttrShowsValue);
     // The defaults keep the name and add the rest after it.
-    run->AddDefaultAttrsForRead(r1, 1);
+    AddDefaultAttrsForRead(*run, r1, 1);
     EXPECT_EQ(Attrs(r1), (AttrList{"PART=R1", "RESISTANCE=", "FREQ=", "MODEL=", "FSV="}));
-    run->CountPartName(r1);
+    CountPartName(*run, r1);
     CCirRecord* r2 = Part(kKindResistor, "Resistor");
-    EXPECT_EQ(run->AssignDefaultPartName(r2)->value, "R2");
+    EXPECT_EQ(AssignDefaultPartName(*run, r2)->value, "R2");
     // Without a definition the name is empty.
     CCirRecord* bare = run->CreateObjectOfSize(kObjComponent);
-    EXPECT_EQ(run->AssignDefaultPartName(bare)->value, "");
-    EXPECT_EQ(run->AssignDefaultPartName(nullptr), nullptr);
+    EXPECT_EQ(AssignDefaultPartName(*run, bare)->value, "");
+    EXPECT_EQ(AssignDefaultPartName(*run, nullptr), nullptr);
 }
 
 // ---- components read from a file ----
@@ -432,7 +432,7 @@ TEST(DefaultAttrsOfFiles, AComponentReadGetsItsKindsAttributesBeforeTheFilesOwn)
                      "[Attr]\r\nON=0,0,POWER NODE\r\nV=VCC5\r\n\r\n");
     CCTDoc doc(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
-    CLinkNode* node = doc.GetThread()->objectList.head;
+    CLinkNode* node = doc.GetThread()->Circuit().objectList.head;
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->next, nullptr);
     const CCirRecord* first = ObjectOfNode(node);
@@ -450,7 +450,7 @@ TEST(DefaultAttrsOfFiles, AComponentReadGetsItsKindsAttributesBeforeTheFilesOwn)
     // With the read flag a component keeps what its file gives.
     CCTDoc plain(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(plain, path, kReadQuiet | kReadNoDefaultAttrs), kStatusOk);
-    EXPECT_EQ(attrs(ObjectOfNode(plain.GetThread()->objectList.head)), (AttrList{"Note=mine", "TIMING MODEL=D_INV", "PART=U1"}));
+    EXPECT_EQ(attrs(ObjectOfNode(plain.GetThread()->Circuit().objectList.head)), (AttrList{"Note=mine", "TIMING MODEL=D_INV", "PART=U1"}));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "analysis/slider_list.h"
 #include "plots/g2d_doc.h"
@@ -141,7 +141,7 @@ protected:
     // The part name of the component whose RESISTANCE is the value.
     std::string PartOf(const char* value)
     {
-        for (CLinkNode* node = Run().objectList.head; node; node = node->next) {
+        for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (object->GetAttrValue(CirAttr(kAttrResistance)) == value)
                 return object->GetAttrValue(CirAttr(kAttrPart));
@@ -152,7 +152,7 @@ protected:
     std::vector<std::string> Names()
     {
         std::vector<std::string> names;
-        for (CLinkNode* node = Run().objectList.head; node; node = node->next) {
+        for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (object->kind == kObjComponent || object->kind == kObjBus)
                 names.push_back(object->GetAttrValue(CirAttr(kAttrPart)));
@@ -161,7 +161,7 @@ protected:
     }
     bool AnyTempPart()
     {
-        for (CLinkNode* node = Run().objectList.head; node; node = node->next)
+        for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next)
             if (ObjectOfNode(node)->FindAttr(CirAttr(41)))
                 return true;
         return false;
@@ -189,7 +189,7 @@ TEST_F(RenameComponentsTest, TheOrderDecidesWhichPartComesFirst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
         ASSERT_TRUE(Read(parts));
-        Run().RenameComponents(c.order);
+        RenameComponents(Run(), c.order);
         EXPECT_EQ(PartOf("1K"), c.at96x40);
         EXPECT_EQ(PartOf("2K"), c.at40x96);
         EXPECT_EQ(PartOf("3K"), "R3");   // off the raster: after every key on it
@@ -206,7 +206,7 @@ TEST_F(RenameComponentsTest, ConnectionsBlanksAndDisabledPartsKeepTheirNames)
                               Component("Resistor", 8, 40, "R7", "Enable=False\r\n", "7K") +
                               Component("Resistor", 200, 40, "R8", "", "8K");
     ASSERT_TRUE(Read(parts));
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     EXPECT_EQ(Names(), (std::vector<std::string>{"G9", "R7", "T9", "J9", "B9", "R1"}));
 }
 
@@ -217,12 +217,12 @@ TEST_F(RenameComponentsTest, EachSectionStartsAgainAndBusesAreNumberedApart)
                               Component("Resistor", 40, 40, "R9", "Section=1\r\n", "2K") +
                               Component("Resistor", 80, 40, "R4", "Section=1\r\n", "3K");
     ASSERT_TRUE(Read(parts));
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     EXPECT_EQ(PartOf("1K"), "R1");
     EXPECT_EQ(PartOf("2K"), "R1");
     EXPECT_EQ(PartOf("3K"), "R2");
     std::vector<std::string> buses;
-    for (CLinkNode* node = Run().objectList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().objectList.head; node; node = node->next)
         if (ObjectOfNode(node)->kind == kObjBus)
             buses.push_back(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)));
     EXPECT_EQ(buses, (std::vector<std::string>{"Bus1", "Bus2"}));
@@ -242,18 +242,18 @@ TEST_F(RenameComponentsTest, TheTextsOfTheSectionFollowTheNewNames)
         "[Text Area]\r\nSection=0\r\nPage=1\r\nText=.PARAM P={R1+R2} ; R1\r\n"
         "Text=* R1\r\nText=.TRAN 1 R1\r\nText=.IC V(1)=1\r\nText=+ R2=1\r\n\r\n";
     ASSERT_TRUE(Read(parts, area));
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     EXPECT_EQ(PartOf("1K"), "R1");
     EXPECT_EQ(PartOf("R3*2"), "R2");   // its value names the old R2
     EXPECT_EQ(PartOf("4K"), "R3");
     // The macro section's part renames within its own section only: R1 stays R1 there.
     EXPECT_EQ(PartOf("R1+1"), "R1");
     std::vector<std::string> texts;
-    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node)->text);
     // Only statements follow: the plain text is no statement.
     EXPECT_EQ(texts, (std::vector<std::string>{".DEFINE RS R2+R3+1R", "R1+R2"}));
-    EXPECT_EQ(Run().sections[0].pages[1].Text(),
+    EXPECT_EQ(Run().Circuit().sections[0].pages[1].Text(),
               ".PARAM P={R2+R3} ; R1\r\n* R1\r\n.TRAN 1 R1\r\n.IC V(1)=1\r\n+ R3=1");
 }
 
@@ -261,7 +261,7 @@ TEST_F(RenameComponentsTest, AGivenPairRenamesEveryAttributeButThePartName)
 {
     const std::string parts = Component("Resistor", 40, 40, "A", "", "A+1");
     ASSERT_TRUE(Read(parts));
-    Run().RenameInComponentAttrs(-1, "A", "_A");
+    RenameInComponentAttrs(Run(), -1, "A", "_A");
     EXPECT_EQ(PartOf("_A+1"), "A");
 }
 
@@ -299,10 +299,10 @@ TEST_F(RenameComponentsTest, ADefinedSymbolThatNamesANodeGetsUnderscoresUntilItI
                                   texts + GridText(".DEFINE A 1K", 40, 200);
         ASSERT_TRUE(Read(parts));
         doc.changed = false;
-        EXPECT_TRUE(Run().RenameDefines());
+        EXPECT_TRUE(RenameDefines(Run()));
         EXPECT_TRUE(doc.changed);
         std::vector<std::string> read;
-        for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+        for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
             read.push_back(GridTextOfNode(node)->text);
         std::vector<std::string> expected(c.nodeTexts.begin(), c.nodeTexts.end());
         expected.push_back(std::string(".DEFINE ") + c.newName + " 1K");
@@ -329,15 +329,15 @@ TEST_F(RenameComponentsTest, DefinesOfTextPagesAndGridTextsFollowOnlyTheirSectio
         "[Text Area]\r\nSection=0\r\nPage=1\r\nText=.DEFINE N 1 ; N\r\nText=* N\r\n"
         "Text=.DEFINE K N+M\r\n\r\n";
     ASSERT_TRUE(Read(parts, area));
-    EXPECT_TRUE(Run().RenameDefines());
+    EXPECT_TRUE(RenameDefines(Run()));
     EXPECT_EQ(PartOf("_N+_M+Q+K+P"), "R1");
     EXPECT_EQ(PartOf("M+Q"), "R1");   // the macro section's node Q is not defined there
     std::vector<std::string> texts;
-    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node)->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"N", "M", "P", "Q", ".DEFINE _M 2", ".DEFINE Q 3",
                                                ".DEFINE P 5", ".DEFINE M 4"}));
-    EXPECT_EQ(Run().sections[0].pages[1].Text(), ".DEFINE _N 1 ; N\r\n* N\r\n.DEFINE K _N+_M");
+    EXPECT_EQ(Run().Circuit().sections[0].pages[1].Text(), ".DEFINE _N 1 ; N\r\n* N\r\n.DEFINE K _N+_M");
 }
 
 TEST_F(RenameComponentsTest, NoDefineThatNamesANodeLeavesTheCircuitAsItWas)
@@ -347,11 +347,11 @@ TEST_F(RenameComponentsTest, NoDefineThatNamesANodeLeavesTheCircuitAsItWas)
                               GridText(".PARAM IN=1", 40, 240);
     ASSERT_TRUE(Read(parts));
     doc.changed = false;
-    EXPECT_FALSE(Run().RenameDefines());
+    EXPECT_FALSE(RenameDefines(Run()));
     EXPECT_FALSE(doc.changed);
     EXPECT_EQ(PartOf("RX"), "R1");
     std::vector<std::string> texts;
-    for (CLinkNode* node = Run().gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
         texts.push_back(GridTextOfNode(node)->text);
     EXPECT_EQ(texts, (std::vector<std::string>{"IN", ".DEFINE RX 1K", ".PARAM IN=1"}));
 }
@@ -384,7 +384,7 @@ TEST_F(RenameComponentsTest, TheAnalysisSettingsFollowInTheDocumentsAndTheSavedF
     ASSERT_TRUE(Read(parts, settings));
     ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
     ApplyCarriedLimits(doc);
-    Run().RenameComponents(kRenameLeftToRight);
+    RenameComponents(Run(), kRenameLeftToRight);
     ASSERT_EQ(PartOf("2K"), "R1");
     ASSERT_EQ(PartOf("1K"), "R2");
 

@@ -6,7 +6,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "components/comp_def.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/node_numbering.h"
 #include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"
@@ -43,8 +43,8 @@ protected:
     void SetUp() override
     {
         run.documentKind = kDocSchematic;
-        run.sections.resize(1);
-        run.sections[0].pages.resize(2);
+        run.Circuit().sections.resize(1);
+        run.Circuit().sections[0].pages.resize(2);
     }
 
     // A component whose pins lie on the points given (pixels).
@@ -90,7 +90,7 @@ protected:
     std::vector<Ends> Wires()
     {
         std::vector<Ends> wires;
-        for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
             const CCirRecord* object = ObjectOfNode(node);
             if (object->kind == kObjWire)
                 wires.push_back({object->pinPoints[0].x, object->pinPoints[0].y,
@@ -102,16 +102,16 @@ protected:
     std::vector<const CCirRecord*> WireRecords()
     {
         std::vector<const CCirRecord*> wires;
-        for (CLinkNode* node = run.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
             if (ObjectOfNode(node)->kind == kObjWire)
                 wires.push_back(ObjectOfNode(node));
         return wires;
     }
 
-    int Rewire(bool walk = false) { return run.Rewire(nullptr, walk); }
+    int Rewire(bool walk = false) { return ::Rewire(run, nullptr, walk); }
     int Number()
     {
-        return NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1);
+        return NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, run.Circuit().sections[0], 0, 1);
     }
 
     CThread run;
@@ -264,7 +264,7 @@ TEST_F(Rewiring, ANodeNameTextConnectsWhereItStands)
     Wire(0, 16, 80, 16, 1);
     NodeName("MID", 40, 0);
     NodeName("OFF", 40, 16, 1);
-    run.sections[0].pages[1].switchedOff = true; // a text on a page switched off connects nothing
+    run.Circuit().sections[0].pages[1].switchedOff = true; // a text on a page switched off connects nothing
     ASSERT_EQ(Rewire(), kStatusOk);
     EXPECT_EQ(Wires(), (std::vector<Ends>{{0, 0, 40, 0}, {0, 16, 80, 16}, {40, 0, 80, 0}}));
 }
@@ -327,7 +327,7 @@ TEST_F(Rewiring, AWalkingRequestIsRunOnceAndCleared)
     Wire(0, 0, 80, 0);
     Wire(40, -40, 40, 40);
     run.rewiringRequest = kRewireWalking;
-    ASSERT_EQ(run.RewireIfRequested(), kStatusOk);
+    ASSERT_EQ(RewireIfRequested(run), kStatusOk);
     EXPECT_EQ(run.rewiringRequest, kRewireNone);
     EXPECT_EQ(Wires().size(), 4u);
 }
@@ -371,7 +371,7 @@ TEST_F(Rewiring, RewiringAtAComponentSplitsAtItsPinsOnly)
     Wire(0, 24, 80, 24);
     CCirRecord* part = Part({{16, 0}, {16, 48}});
     Part({{56, 24}}); // another component's pin: not this pass's business
-    ASSERT_EQ(run.Rewire(part, false), kStatusOk);
+    ASSERT_EQ(::Rewire(run, part, false), kStatusOk);
     EXPECT_EQ(Wires(),
               (std::vector<Ends>{{0, 0, 16, 0}, {0, 24, 80, 24}, {16, 0, 40, 0}, {40, 0, 80, 0}}));
 }
@@ -382,7 +382,7 @@ TEST_F(Rewiring, RewiringAtAWireAlsoSplitsAtEverythingElseAndJoins)
     Wire(0, 0, 40, 0);
     Wire(0, 24, 80, 24);
     Part({{56, 24}, {56, 72}});
-    ASSERT_EQ(run.Rewire(wire, false), kStatusOk);
+    ASSERT_EQ(::Rewire(run, wire, false), kStatusOk);
     EXPECT_EQ(Wires(), (std::vector<Ends>{{0, 0, 80, 0}, {0, 24, 56, 24}, {56, 24, 80, 24}}));
 }
 
@@ -433,8 +433,8 @@ TEST(RewiringShortOfMemory, ASplitThatCannotMakeItsPieceStopsWithTheMessage)
     testdoubles::MessageEnvironment env;
     ShortOfMemoryRun run;
     run.documentKind = kDocSchematic;
-    run.sections.resize(1);
-    run.sections[0].pages.resize(1);
+    run.Circuit().sections.resize(1);
+    run.Circuit().sections[0].pages.resize(1);
     CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
     wire->pinPoints = {{0, 0}, {80, 0}};
     CCirRecord* part = run.CreateObjectOfSize(kObjComponent);
@@ -442,7 +442,7 @@ TEST(RewiringShortOfMemory, ASplitThatCannotMakeItsPieceStopsWithTheMessage)
     part->compDef = &Definition();
     part->pinPoints = {{40, 0}, {40, 48}};
     run.failing = true;
-    EXPECT_EQ(run.Rewire(nullptr, false), kStatusAlreadyReported);
+    EXPECT_EQ(Rewire(run, nullptr, false), kStatusAlreadyReported);
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_NE(env.presenter.boxes[0].text.find("Insufficient memory."), std::string::npos)
         << env.presenter.boxes[0].text;

@@ -1,6 +1,7 @@
 // Sections and pages as the run answers for them, and what components' attributes say about them.
 #include "circuit/circuit_doc.h"
 #include "circuit/comp_queries.h"
+#include "circuit/section_panes.h"
 #include "netlist/grid_text_statements.h"
 #include "netlist/run_object.h"
 #include "text/txt_doc.h"
@@ -22,12 +23,12 @@ class SchematicSections : public ::testing::Test {
 protected:
     void AddSection(const char* name, int type, std::initializer_list<PageDesc> pages)
     {
-        const int index = run->SectionCount();
-        ASSERT_EQ(run->ResizeSections(index + 1), 0);
-        CCirSection& section = run->sections[static_cast<size_t>(index)];
+        const int index = run->Circuit().SectionCount();
+        ASSERT_EQ(run->Circuit().ResizeSections(index + 1), 0);
+        CCirSection& section = run->Circuit().sections[static_cast<size_t>(index)];
         section.name = name;
         section.SetType(type);
-        ASSERT_EQ(run->ResizePages(index, static_cast<int>(pages.size())), 0);
+        ASSERT_EQ(run->Circuit().ResizePages(index, static_cast<int>(pages.size())), 0);
         int page = 0;
         for (const PageDesc& desc : pages)
             section.pages[static_cast<size_t>(page++)].SetKind(desc.kind, desc.name);
@@ -43,47 +44,47 @@ TEST_F(SchematicSections, PageLookupsByNameAndKind)
                {{"Main", kPageSchematic}, {"Text", kPageText}, {"Models", kPageText}, {"Info", kPageInfo}});
     // The run's lookup finds text pages only and compares exactly; the section's finds any kind
     // and ignores case.
-    EXPECT_EQ(run->FindPage(0, "Models"), 2);
-    EXPECT_EQ(run->FindPage(0, "models"), -1);
-    EXPECT_EQ(run->FindPage(0, "Info"), -1);
-    EXPECT_EQ(run->sections[0].FindPage("models"), 2);
-    EXPECT_EQ(run->sections[0].FindPage("INFO"), 3);
-    EXPECT_FALSE(run->sections[0].HasPage("Subckt"));
+    EXPECT_EQ(run->Circuit().FindPage(0, "Models"), 2);
+    EXPECT_EQ(run->Circuit().FindPage(0, "models"), -1);
+    EXPECT_EQ(run->Circuit().FindPage(0, "Info"), -1);
+    EXPECT_EQ(run->Circuit().sections[0].FindPage("models"), 2);
+    EXPECT_EQ(run->Circuit().sections[0].FindPage("INFO"), 3);
+    EXPECT_FALSE(run->Circuit().sections[0].HasPage("Subckt"));
 
-    EXPECT_EQ(run->FindTextAreaPage(0), 1);
-    EXPECT_EQ(run->FindModelsPage(0), 2);
-    EXPECT_EQ(run->FindSubcktPage(0), 2);
-    EXPECT_EQ(run->FindSchematicPage(0), 0);
-    EXPECT_EQ(run->FindTextPage(0), 1);
-    EXPECT_EQ(run->CountTextPages(0), 2);
-    EXPECT_EQ(run->CountSchematicPages(0), 1);
-    EXPECT_TRUE(run->sections[0].pages[3].IsTextPage());
-    EXPECT_FALSE(run->sections[0].pages[0].IsTextPage());
-    EXPECT_STREQ(run->sections[0].GetPageName(9), "");
+    EXPECT_EQ(run->Circuit().FindTextAreaPage(0), 1);
+    EXPECT_EQ(run->Circuit().FindModelsPage(0), 2);
+    EXPECT_EQ(run->Circuit().FindSubcktPage(0), 2);
+    EXPECT_EQ(run->Circuit().FindSchematicPage(0), 0);
+    EXPECT_EQ(run->Circuit().FindTextPage(0), 1);
+    EXPECT_EQ(run->Circuit().CountTextPages(0), 2);
+    EXPECT_EQ(run->Circuit().CountSchematicPages(0), 1);
+    EXPECT_TRUE(run->Circuit().sections[0].pages[3].IsTextPage());
+    EXPECT_FALSE(run->Circuit().sections[0].pages[0].IsTextPage());
+    EXPECT_STREQ(run->Circuit().sections[0].GetPageName(9), "");
 }
 
 TEST_F(SchematicSections, PagesInUseComeFirstWhileTheSectionIsInUse)
 {
     AddSection("Main", kSectionMain, {{"A", kPageText}, {"B", kPageText}});
-    run->sections[0].pages[0].switchedOff = true;
-    EXPECT_EQ(run->FindTextPage(0), 1);
-    run->sections[0].enabled = false;
-    EXPECT_EQ(run->FindTextPage(0), 0);
-    EXPECT_EQ(run->FindSchematicPage(0), -1);
-    EXPECT_EQ(run->FindTextAreaPage(5), -1);
+    run->Circuit().sections[0].pages[0].switchedOff = true;
+    EXPECT_EQ(run->Circuit().FindTextPage(0), 1);
+    run->Circuit().sections[0].enabled = false;
+    EXPECT_EQ(run->Circuit().FindTextPage(0), 0);
+    EXPECT_EQ(run->Circuit().FindSchematicPage(0), -1);
+    EXPECT_EQ(run->Circuit().FindTextAreaPage(5), -1);
 }
 
 TEST_F(SchematicSections, SectionsByNameLeaveTheMainSectionOutUnlessAllAreAsked)
 {
     AddSection("Amp", kSectionMain, {{"Main", kPageSchematic}});
     AddSection("amp", kSectionMacro, {{"Main", kPageSchematic}});
-    EXPECT_EQ(run->FindSection("AMP", true), 0);
-    EXPECT_EQ(run->FindSection("AMP", false), 1);
-    EXPECT_EQ(run->FindSection("Filter", true), -1);
-    EXPECT_TRUE(run->SectionNameExists("aMp"));
-    EXPECT_EQ(run->AddSection("Filter"), 2);
-    EXPECT_EQ(run->sections[2].Type(), kSectionMacro);
-    EXPECT_TRUE(run->sections[2].pages.empty());
+    EXPECT_EQ(run->Circuit().FindSection("AMP", true), 0);
+    EXPECT_EQ(run->Circuit().FindSection("AMP", false), 1);
+    EXPECT_EQ(run->Circuit().FindSection("Filter", true), -1);
+    EXPECT_TRUE(run->Circuit().SectionNameExists("aMp"));
+    EXPECT_EQ(run->Circuit().AddSection("Filter"), 2);
+    EXPECT_EQ(run->Circuit().sections[2].Type(), kSectionMacro);
+    EXPECT_TRUE(run->Circuit().sections[2].pages.empty());
 }
 
 TEST_F(SchematicSections, RunSectionIsTheChosenOneElseTheFirstMainSection)
@@ -91,62 +92,62 @@ TEST_F(SchematicSections, RunSectionIsTheChosenOneElseTheFirstMainSection)
     AddSection("M1", kSectionMacro, {});
     AddSection("M2", kSectionMacro, {});
     EXPECT_EQ(run->GetRunSection(), -1) << "only macro sections";
-    EXPECT_EQ(run->GetRunSectionRec(), &run->sections[0]);
+    EXPECT_EQ(run->GetRunSectionRec(), &run->Circuit().sections[0]);
     run->runSection = 1;
     EXPECT_EQ(run->GetRunSection(), 1);
     run->runSection = 7;   // out of range: ignored
     EXPECT_EQ(run->GetRunSection(), -1);
     AddSection("Main", kSectionMain, {});
     EXPECT_EQ(run->GetRunSection(), 2);
-    EXPECT_EQ(run->GetRunSectionRec(), &run->sections[2]);
+    EXPECT_EQ(run->GetRunSectionRec(), &run->Circuit().sections[2]);
 }
 
 TEST_F(SchematicSections, SectionTabsHideWhileAnAnalysisOtherThanADynamicModeIsOpen)
 {
     AddSection("Main", kSectionMain, {{"Main", kPageSchematic}});
-    EXPECT_FALSE(run->HasSectionTabs()) << "one section";
+    EXPECT_FALSE(HasSectionTabs(*run)) << "one section";
     AddSection("Sub", kSectionMacro, {{"Main", kPageSchematic}});
-    EXPECT_TRUE(run->HasSectionTabs());
+    EXPECT_TRUE(HasSectionTabs(*run));
 
-    EXPECT_TRUE(run->SetPaneSection(2, 1));
-    EXPECT_EQ(run->GetPaneSection(2), 1);
+    EXPECT_TRUE(SetPaneSection(*run, 2, 1));
+    EXPECT_EQ(GetPaneSection(*run, 2), 1);
     EXPECT_EQ(run->runSection, 1) << "the section shown last is the one analyses run on";
-    EXPECT_FALSE(run->SetPaneSection(2, 1));
-    EXPECT_FALSE(run->SetPaneSection(2, 5));
+    EXPECT_FALSE(SetPaneSection(*run, 2, 1));
+    EXPECT_FALSE(SetPaneSection(*run, 2, 5));
 
     run->Context().SetAnalysisKind(0);
-    EXPECT_FALSE(run->HasSectionTabs());
-    EXPECT_EQ(run->GetPaneSection(2), run->GetRunSection()) << "every pane shows the run section";
-    EXPECT_FALSE(run->IsSectionVisible(1) && run->sections[1].Type() != kSectionMain);
+    EXPECT_FALSE(HasSectionTabs(*run));
+    EXPECT_EQ(GetPaneSection(*run, 2), run->GetRunSection()) << "every pane shows the run section";
+    EXPECT_FALSE(IsSectionVisible(*run, 1) && run->Circuit().sections[1].Type() != kSectionMain);
     run->Context().SetAnalysisKind(7);
-    EXPECT_TRUE(run->HasSectionTabs());
+    EXPECT_TRUE(HasSectionTabs(*run));
 }
 
 TEST_F(SchematicSections, PaneTabsAndRememberedPagesAreKeptValid)
 {
     AddSection("Main", kSectionMain, {{"Main", kPageSchematic}, {"Text", kPageText}, {"Info", kPageInfo}});
     AddSection("Sub", kSectionMacro, {{"Main", kPageSchematic}, {"Draw", kPageSchematic}});
-    run->paneLayout = 4;
-    CCirSection& main = run->sections[0];
+    run->View().paneLayout = 4;
+    CCirSection& main = run->Circuit().sections[0];
     main.currentPage[2] = 9;
     main.firstTab[1] = -1;
     main.textPage = 0;        // points at a schematic page
     main.currentPage[3] = 2;  // a pane shows the info page
-    CCirSection& sub = run->sections[1];
+    CCirSection& sub = run->Circuit().sections[1];
     sub.textPage = 1;         // the section has no text pages
     sub.schematicPage = 5;
 
-    run->ValidatePaneTabs();
+    ValidatePaneTabs(*run);
     EXPECT_EQ(main.currentPage[2], 0);
     EXPECT_EQ(main.firstTab[1], 0);
     EXPECT_EQ(main.textPage, 2) << "an info page shown in a pane satisfies a text page";
     EXPECT_EQ(sub.textPage, 0);
     EXPECT_EQ(sub.schematicPage, 0);
 
-    run->RememberPage(1, 1);
+    run->Circuit().RememberPage(1, 1);
     EXPECT_EQ(sub.schematicPage, 1);
-    EXPECT_EQ(run->GetDrawPageIndex(1), 1);
-    EXPECT_EQ(run->GetSectionTextPage(0), 2);
+    EXPECT_EQ(run->Circuit().GetDrawPageIndex(1), 1);
+    EXPECT_EQ(run->Circuit().GetSectionTextPage(0), 2);
 }
 
 TEST(TextCircuitSections, ANewTextCircuitHasOneMainSectionWithTextAndInfo)
@@ -154,8 +155,8 @@ TEST(TextCircuitSections, ANewTextCircuitHasOneMainSectionWithTextAndInfo)
     CTxtDoc doc;
     CThread* run = doc.GetThread();
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->SectionCount(), 1);
-    const CCirSection& main = run->sections[0];
+    ASSERT_EQ(run->Circuit().SectionCount(), 1);
+    const CCirSection& main = run->Circuit().sections[0];
     EXPECT_EQ(main.name, "Main");
     EXPECT_EQ(main.Type(), kSectionMain);
     ASSERT_EQ(main.PageCount(), 2);
@@ -165,14 +166,14 @@ TEST(TextCircuitSections, ANewTextCircuitHasOneMainSectionWithTextAndInfo)
     EXPECT_EQ(main.pages[1].name, "Info");
     EXPECT_EQ(main.pages[1].kind, kPageInfo);
     EXPECT_FALSE(main.pages[1].print);
-    EXPECT_EQ(run->paneLayout, 1);
+    EXPECT_EQ(run->View().paneLayout, 1);
 
     // A text circuit shows one section and answers page 0 for its text pages.
-    EXPECT_FALSE(run->HasSectionTabs());
-    EXPECT_EQ(run->GetPaneSection(0), 0);
-    EXPECT_EQ(run->FindTextPage(0), 0);
-    EXPECT_EQ(run->FindPage(0, "anything"), 0);
-    EXPECT_EQ(run->FindTextAreaPage(0), 0);
+    EXPECT_FALSE(HasSectionTabs(*run));
+    EXPECT_EQ(GetPaneSection(*run, 0), 0);
+    EXPECT_EQ(run->Circuit().FindTextPage(0), 0);
+    EXPECT_EQ(run->Circuit().FindPage(0, "anything"), 0);
+    EXPECT_EQ(run->Circuit().FindTextAreaPage(0), 0);
     EXPECT_EQ(run->GetRunSection(), 0);
 }
 
@@ -263,11 +264,11 @@ TEST_F(SchematicSections, WhatCountsAsShownOnASchematicPage)
     AddSection("Main", kSectionMain,
                {{"Main", kPageSchematic}, {"Text", kPageText}, {"Off", kPageSchematic}});
     AddSection("Second", kSectionMain, {{"Main", kPageSchematic}});
-    run->sections[0].pages[2].switchedOff = true;
-    EXPECT_TRUE(run->sections[0].IsPageInUse(0));
-    EXPECT_FALSE(run->sections[0].IsPageInUse(2));
-    EXPECT_FALSE(run->sections[0].IsPageInUse(3));
-    EXPECT_FALSE(run->sections[0].IsPageInUse(-1));
+    run->Circuit().sections[0].pages[2].switchedOff = true;
+    EXPECT_TRUE(run->Circuit().sections[0].IsPageInUse(0));
+    EXPECT_FALSE(run->Circuit().sections[0].IsPageInUse(2));
+    EXPECT_FALSE(run->Circuit().sections[0].IsPageInUse(3));
+    EXPECT_FALSE(run->Circuit().sections[0].IsPageInUse(-1));
 
     CCirRecord* part = run->CreateObjectOfSize(kObjComponent);
     ASSERT_NE(part, nullptr);
@@ -297,8 +298,8 @@ TEST_F(SchematicSections, WhatCountsAsShownOnASchematicPage)
     EXPECT_TRUE(run->IsObjectActive(*part, -1));
 
     // A page of a disabled section is never in use.
-    run->sections[1].enabled = false;
-    EXPECT_FALSE(run->sections[1].IsPageInUse(0));
+    run->Circuit().sections[1].enabled = false;
+    EXPECT_FALSE(run->Circuit().sections[1].IsPageInUse(0));
     EXPECT_FALSE(run->IsObjectOnSchematicPage(*part));
     EXPECT_FALSE(IsTextOnSchematicPage(*run, *text, -1));
 

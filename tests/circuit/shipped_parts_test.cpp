@@ -7,7 +7,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_libraries.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -55,7 +55,7 @@ TEST(ShippedParts, EveryDefinitionOfTheShippedLibraryOpensOnASchematic)
     EXPECT_EQ(messages, "");
     CThread& run = *doc.GetThread();
     size_t i = 0;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next, ++i) {
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next, ++i) {
         ASSERT_LT(i, placed.size());
         const CCirRecord& comp = *ObjectOfNode(node);
         SCOPED_TRACE(placed[i]->name);

@@ -7,7 +7,7 @@
 #include "../support/recording_presenter.h"
 #include "temp_dir.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "engine/gmin_stepping.h"
 #include "models/device_support.h"
 #include "engine/matrix_setup.h"
@@ -74,12 +74,12 @@ protected:
     // The text becomes the run's one page and the document's file.
     void SetText(const std::string& text)
     {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
         page.text->text = text;
-        run->sections[0].pages = {page};
+        run->Circuit().sections[0].pages = {page};
         WriteBytes(doc.path, text);
     }
 

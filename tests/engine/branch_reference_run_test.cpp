@@ -4,7 +4,7 @@
 // document adds only the fault of one case.
 #include "../common/spice_run.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"

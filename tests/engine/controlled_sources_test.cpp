@@ -2,7 +2,7 @@
 #include "models/controlled_sources.h"
 #include "models/switch_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/newton.h"
 #include "netlist/component_expand.h"
@@ -582,7 +582,7 @@ protected:
             if (entry > 0)
                 run.nodes.entries[static_cast<size_t>(entry)].number = i;
         }
-        for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
             CCirRecord& element = *ObjectOfNode(node);
             if (const ComponentExpander expander = GetComponentExpander(element.compKind))
                 if (const int status = expander(run, element))

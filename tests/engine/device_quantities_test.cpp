@@ -8,7 +8,7 @@
 //   I(R1) = 4.75 mA, I(V1) = −4.75 mA (SPICE sign: into the + terminal), I(R4) = 2.125 mA.
 #include "../common/spice_run.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"

@@ -5,7 +5,7 @@
 #include "engine/matrix_setup.h"
 #include "models/diode_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "solver/junction_charge.h"
 #include "models/model_params.h"

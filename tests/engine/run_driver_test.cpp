@@ -298,8 +298,8 @@ TEST_F(RunDriverTest, GenerateThreadRunsItsStepsInOrder)
     CThread run;
     run.Context().SetAnalysisKind(kAnalysisTransient);
     site_.InstallOn(run);
-    run.sections.resize(2);
-    run.sections[0].macroSection = true;
+    run.Circuit().sections.resize(2);
+    run.Circuit().sections[0].macroSection = true;
     ASSERT_EQ(RecordedGeneration(run), kStatusOk);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"generate 0 section 1 flags 4 ignored 1", "drop 0", "modchk 27",
                                                  "tmpupd 27", "setup 1 pending 1 nesting 1"}));
@@ -378,7 +378,7 @@ TEST_F(RunDriverTest, GenerateThreadsPreparesEverySlotThenCallsThePerSlotRoutine
 {
     CCTDoc doc(kDocText);
     doc.slotsInUse = 2;
-    doc.GetThread()->sections.resize(1);
+    doc.GetThread()->Circuit().sections.resize(1);
     RecordingAnalysis analysis;
     analysis.circuitDocument = &doc;
     analysis.slotsUsed = 2;
@@ -402,7 +402,7 @@ TEST_F(RunDriverTest, GenerateThreadsPreparesEverySlotThenCallsThePerSlotRoutine
     EXPECT_EQ(analysis.slotsPrepared, 2);
     CThread* extra = doc.SlotThread(1);
     ASSERT_NE(extra, nullptr);
-    EXPECT_EQ(extra->SectionCount(), 1);   // a copy of slot 0
+    EXPECT_EQ(extra->Circuit().SectionCount(), 1);   // a copy of slot 0
     EXPECT_EQ(extra->analysisDocument, &analysis);
     EXPECT_EQ(extra->runNumber, 0);
     EXPECT_EQ(doc.GetThread()->runName, "a.cir_AC_0");

@@ -47,7 +47,7 @@ protected:
 
         run.ApplyOptionDefaults(false);
         run.documentKind = 1;   // a schematic's main run on its main section
-        run.ResizeSections(1);
+        run.Circuit().ResizeSections(1);
         run.runSection = 0;
     }
     ~RunRelease() override

@@ -6,7 +6,7 @@
 // status, messages and points.
 #include "../common/spice_run.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "engine/gmin_stepping.h"
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!circuit)
         return 0;
     if (CThread* run = circuit->GetThread()) {
-        circuit->SelectAnalysisDoc(run->FindMainSection(), kAnalysisKindTransient);
+        circuit->SelectAnalysisDoc(run->Circuit().FindMainSection(), kAnalysisKindTransient);
         if (CG2DDoc* analysis = circuit->currentAnalysisDoc)
             analysis->runContext.SetAnalysisKind(kAnalysisKindTransient);
         status = run->setupforgen();

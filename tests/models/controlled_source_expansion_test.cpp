@@ -3,7 +3,7 @@
 
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/model_record.h"
 #include "netlist/component_expand.h"
@@ -59,7 +59,7 @@ protected:
     }
     CCirRecord* Element(const char* name)
     {
-        for (CLinkNode* node = run->objectList.head; node; node = node->next)
+        for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next)
             if (strcasecmp(ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)).c_str(), name) == 0)
                 return ObjectOfNode(node);
         return nullptr;

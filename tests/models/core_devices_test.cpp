@@ -2,7 +2,7 @@
 // and the tie resistor, and the fields it refuses.
 #include "models/core_devices.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/passive_devices.h"
 #include "netlist/component_expand.h"

@@ -261,9 +261,9 @@ TEST(SchematicParts, AnSpstSwitchAndASampleAndHoldOnASchematic)
     WriteBytes(doc.path, "");
     CThread* run = doc.GetThread();
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-    run->sections[0].name = "Main";
-    run->sections[0].pages.resize(1);
+    ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
+    run->Circuit().sections[0].name = "Main";
+    run->Circuit().sections[0].pages.resize(1);
     constexpr int g = kSchematicGridUnit;
     auto part = [&](int kind, const char* name, std::vector<CPixelPoint> cells,
                     std::vector<std::pair<std::string, std::string>> attributes) {

@@ -6,7 +6,7 @@
 #include "engine/matrix_setup.h"
 #include "spice_circuit.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "solver/integration.h"
 #include "engine/newton.h"
 #include "models/jfet_devices.h"

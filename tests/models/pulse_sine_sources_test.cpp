@@ -1,6 +1,6 @@
 #include "models/pulse_sine_sources.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/model_params.h"
 #include "models/passive_devices.h"

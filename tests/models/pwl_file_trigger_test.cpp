@@ -6,7 +6,7 @@
 #include "../engine/test_analysis_site.h"
 #include "../support/recording_presenter.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
 #include "engine/transient_loop.h"
@@ -175,13 +175,13 @@ protected:
 
     int Generate(const std::string& text)
     {
-        if (const int status = run->ResizeSections(1))
+        if (const int status = run->Circuit().ResizeSections(1))
             return status;
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
         page.text->text = text;
-        run->sections[0].pages = {page};
+        run->Circuit().sections[0].pages = {page};
         WriteBytes(doc.path, text);
         if (const int status = run->generate(0, kGenerateForAnalysis))
             return status;

@@ -6,7 +6,7 @@
 // transient records the nodes asked for at every accepted point.
 #pragma once
 #include "../common/spice_run.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/component_expand.h"
 #include "plots/g2d_doc.h"
 

@@ -23,7 +23,7 @@ protected:
     std::vector<CCirRecord*> Elements()
     {
         std::vector<CCirRecord*> all;
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next)
             all.push_back(ObjectOfNode(node));
         return all;
     }
@@ -99,7 +99,7 @@ TEST_F(DigitalLinesTest, InterfaceLineFaultsAreNamed)
         EXPECT_EQ(rc, kStatusAlreadyReported);
         EXPECT_EQ(FirstMessage(), c.message);
         // The element stays in place.
-        EXPECT_NE(run.objectList.head, nullptr);
+        EXPECT_NE(run.Circuit().objectList.head, nullptr);
     }
 }
 
@@ -211,8 +211,8 @@ TEST_F(DigitalLinesTest, TheRestOfAnExpressionLineIsJoinedAsAnExpression)
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         run.spiceDialect = c.dialect;
         ASSERT_EQ(run.AddDigitalPrimitive(c.line), kStatusOk) << FirstMessage();
-        ASSERT_NE(run.objectList.head, nullptr);
-        EXPECT_EQ(Attr(ObjectOfNode(run.objectList.head), c.attribute), c.text);
+        ASSERT_NE(run.Circuit().objectList.head, nullptr);
+        EXPECT_EQ(Attr(ObjectOfNode(run.Circuit().objectList.head), c.attribute), c.text);
     }
 }
 

@@ -352,7 +352,7 @@ TEST_F(DotCommandsTest, FuncStatementGivenToTheParamReaderBecomesAFunction)
     ASSERT_EQ(run.DotFunc(".FUNC H(X) {X+1}"), kStatusOk);
     ASSERT_NE(Symbol("H"), nullptr);
     EXPECT_EQ(Symbol("H")->kind, kDefineKindFunc);
-    EXPECT_EQ(run.gridTextList.count, 1);   // .FUNC keeps its statement in a grid text
+    EXPECT_EQ(run.Circuit().gridTextList.count, 1);   // .FUNC keeps its statement in a grid text
 }
 
 TEST_F(DotCommandsTest, MalformedParamItemsAreReportedWithFileAndLine)
@@ -397,7 +397,7 @@ TEST_F(DotCommandsTest, DefineParametersArrayAndVarEnterTheirTables)
     EXPECT_GE(run.FindArrayItem(0, "X", 1), 0);
 
     ASSERT_EQ(run.DotWarning(".WARNING \"too hot\" TEMP>100"), kStatusOk);
-    EXPECT_EQ(run.gridTextList.count, 1);
+    EXPECT_EQ(run.Circuit().gridTextList.count, 1);
     EXPECT_TRUE(TakeBoxes().empty());
 }
 
@@ -454,7 +454,7 @@ TEST_F(DotCommandsTest, FileArgumentWithOneQuoteIsRefused)
 TEST_F(DotCommandsTest, OptionsStatementIsKeptInAGridText)
 {
     ASSERT_EQ(run.DotOptions(".OPTIONS RELTOL=1M"), kStatusOk);
-    ASSERT_EQ(run.gridTextList.count, 1);
+    ASSERT_EQ(run.Circuit().gridTextList.count, 1);
     EXPECT_EQ(run.options.reltol, 0.0);   // read later by the option passes
 
     // The format option takes effect for the lines that follow: its statement is read at once.
@@ -463,7 +463,7 @@ TEST_F(DotCommandsTest, OptionsStatementIsKeptInAGridText)
         for (const auto& box : TakeBoxes())
             ADD_FAILURE() << box.text;
     }
-    EXPECT_EQ(run.gridTextList.count, 3);
+    EXPECT_EQ(run.Circuit().gridTextList.count, 3);
     EXPECT_DOUBLE_EQ(run.options.reltol, 3e-3);
 }
 
@@ -688,7 +688,7 @@ TEST_F(DotCommandDispatchTest, CircuitLevelStatementsOfATextTakeTheirEffect)
     EXPECT_DOUBLE_EQ(run.maxStepSchedule[1].time, 10e-6);
     ASSERT_EQ(run.relTolSchedule.size(), 1u);
     EXPECT_DOUBLE_EQ(run.relTolSchedule[0].value, 1e-3);
-    EXPECT_EQ(run.gridTextList.count, 1);   // the .WARNING statement
+    EXPECT_EQ(run.Circuit().gridTextList.count, 1);   // the .WARNING statement
 }
 
 // Inside a subcircuit the same text enters its definitions, initial conditions, options and
@@ -720,7 +720,7 @@ TEST_F(DotCommandDispatchTest, SubcircuitLevelStatementsOfATextTakeTheirEffect)
     EXPECT_TRUE(run.analysisStatements.empty());
     EXPECT_EQ(run.opMark, 0);
     // .FUNC and .OPTIONS keep their statements in grid texts.
-    EXPECT_EQ(run.gridTextList.count, 2);
+    EXPECT_EQ(run.Circuit().gridTextList.count, 2);
 }
 
 // .ARRAY, .VAR, .RELTOL, .WARNING, .PARAMETERS and .SKIP_L_LOOP are read by their own readers: never

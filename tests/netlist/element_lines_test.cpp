@@ -42,7 +42,7 @@ std::string DescribeElement(const CCirRecord& element)
 std::vector<std::string> Listing(CThread& run)
 {
     std::vector<std::string> lines;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
         lines.push_back(DescribeElement(*ObjectOfNode(node)));
     return lines;
 }
@@ -255,7 +255,7 @@ TEST_F(ElementLines, TheAuxiliaryNodeNameAvoidsNamesInUse)
 TEST_F(ElementLines, CurrentControlledSourcesKeepTheirSourceNamesReadable)
 {
     ListText(run, dir, "F1 1 2 VSENSE 3\n", kDialectNone);
-    const std::string value = ObjectOfNode(run.objectList.head)->GetAttrValue(CirAttr(kAttrValue));
+    const std::string value = ObjectOfNode(run.Circuit().objectList.head)->GetAttrValue(CirAttr(kAttrValue));
     const char* cursor = value.c_str();
     std::vector<CControlSourceEntry> entries;
     ASSERT_TRUE(ReadControlSourceNames(&cursor, 1, entries));
@@ -267,8 +267,8 @@ TEST_F(ElementLines, AnNpnWhoseModelNameIsAnExtraNodeGainsATerminal)
     ASSERT_EQ(run.AddModelStatement(0, ".MODEL QMOD NPN", CModelOrigin{}, 0), 0);
     ListText(run, dir, "Q1 C B E SUB QMOD BF=2\nQ2 C B E SUB OTHER\n", kDialectNone);
     int found = -1;
-    CCirRecord* first = ObjectOfNode(run.objectList.head);
-    CCirRecord* second = ObjectOfNode(run.objectList.head->next);
+    CCirRecord* first = ObjectOfNode(run.Circuit().objectList.head);
+    CCirRecord* second = ObjectOfNode(run.Circuit().objectList.head->next);
     EXPECT_EQ(run.ResolveExtraNode(first, &found), 0);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(DescribeElement(*first), "Q1 NPN4 (C,B,E,SUB) VALUE=BF=2 MODEL=QMOD");
@@ -284,7 +284,7 @@ TEST_F(ElementLines, PartNamesWithOtherCharactersAreCleanedAndCounted)
     for (int i = 1; i <= 11; ++i)
         text += "R#" + std::to_string(i) + " 1 0 1\n";
     ListText(run, dir, text, kDialectNone);
-    EXPECT_EQ(DescribeElement(*ObjectOfNode(run.objectList.head)), "R_1 Resistor (1,0) RESISTANCE=1");
+    EXPECT_EQ(DescribeElement(*ObjectOfNode(run.Circuit().objectList.head)), "R_1 Resistor (1,0) RESISTANCE=1");
     std::string expected;
     for (int i = 1; i <= 10; ++i)
         expected += "R#" + std::to_string(i) + " changed to R_" + std::to_string(i) + "\n";
@@ -417,8 +417,8 @@ TEST_F(ElementLines, GeneratedDefinitionsAreSharedByKindAndNamedByPrefixAndNumbe
     EXPECT_EQ(run.generatedCompDefs[0]->name, "R1$");
     EXPECT_EQ(run.generatedCompDefs[1]->name, "C2$");
     EXPECT_EQ(run.generatedCompDefs[1]->pinCount, 2);
-    const CCirRecord* first = ObjectOfNode(run.objectList.head);
-    const CCirRecord* third = ObjectOfNode(run.objectList.head->next->next);
+    const CCirRecord* first = ObjectOfNode(run.Circuit().objectList.head);
+    const CCirRecord* third = ObjectOfNode(run.Circuit().objectList.head->next->next);
     EXPECT_EQ(first->compDef, third->compDef);
     EXPECT_EQ(first->origin.line, 1);
     EXPECT_EQ(third->origin.line, 3);

@@ -3,7 +3,7 @@
 #include "netlist/element_text.h"
 
 #include "../support/recording_presenter.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/model_types.h"
 #include "netlist/run_object.h"

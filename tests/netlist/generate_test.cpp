@@ -91,12 +91,12 @@ protected:
     // The circuit's text as the page of its single section (and as its file).
     void SetText(const std::string& text)
     {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
         page.text->text = text;
-        run->sections[0].pages = {page};
+        run->Circuit().sections[0].pages = {page};
         WriteBytes(doc.path, text);
     }
 
@@ -400,11 +400,11 @@ TEST(InitialConditions, GridTextsOfTheRunSectionAreEntered)
     CCTDoc schematic{kDocSchematic};
     CThread* run = schematic.GetThread();
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    ASSERT_EQ(run->Circuit().ResizeSections(2), kStatusOk);
     // Two schematic pages in each section, the second of the run section switched off.
-    for (CCirSection& section : run->sections)
+    for (CCirSection& section : run->Circuit().sections)
         section.pages.resize(2);
-    run->sections[0].pages[1].switchedOff = true;
+    run->Circuit().sections[0].pages[1].switchedOff = true;
     run->runSection = 0;
     auto add = [&](const char* text, int section, bool disabled, int page = 0) {
         CCirText* grid = run->CreateText();
@@ -434,11 +434,11 @@ TEST(CircuitReading, ModelGridTextsOfTheRunSectionAreEntered)
     CCTDoc schematic{kDocSchematic};
     CThread* run = schematic.GetThread();
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
+    ASSERT_EQ(run->Circuit().ResizeSections(2), kStatusOk);
     // Two schematic pages in each section, the second of the run section switched off.
-    for (CCirSection& section : run->sections)
+    for (CCirSection& section : run->Circuit().sections)
         section.pages.resize(2);
-    run->sections[0].pages[1].switchedOff = true;
+    run->Circuit().sections[0].pages[1].switchedOff = true;
     run->runSection = 0;
     const std::tuple<const char*, int, bool, int> texts[] = {
         {".MODEL DGRID D(IS=1E-15)", 0, false, 0},

@@ -56,11 +56,11 @@ protected:
         WriteBytes(doc.path, "");
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
-        ASSERT_EQ(run->ResizeSections(2), kStatusOk);
-        run->sections[0].name = "Main";
-        run->sections[0].pages.resize(2);
-        run->sections[1].name = "Other";
-        run->sections[1].pages.resize(1);
+        ASSERT_EQ(run->Circuit().ResizeSections(2), kStatusOk);
+        run->Circuit().sections[0].name = "Main";
+        run->Circuit().sections[0].pages.resize(2);
+        run->Circuit().sections[1].name = "Other";
+        run->Circuit().sections[1].pages.resize(1);
         // V1 drives R1 to ground.
         Part(kVoltage, "V1", {{0, 0}, {0, 10}}, "1");
         Part(kGround, "", {{0, 10}});
@@ -97,7 +97,7 @@ protected:
     }
     void TextPage(int section, const char* text)
     {
-        CCirPage& page = run->sections[static_cast<size_t>(section)].pages.emplace_back();
+        CCirPage& page = run->Circuit().sections[static_cast<size_t>(section)].pages.emplace_back();
         page.SetKind(kPageText, "Text");
         page.text->text = text;
     }
@@ -158,7 +158,7 @@ TEST_F(GridTextStatements, TextPageDefinitionsOfASchematicAreRead)
     TextPage(0, ".DEFINE RVAL 7K\n.PARAM PAGEP=3\n");
     // A switched-off page and the page of another section give nothing.
     TextPage(0, ".DEFINE OFFP 1\n");
-    run->sections[0].pages.back().switchedOff = true;
+    run->Circuit().sections[0].pages.back().switchedOff = true;
     TextPage(1, ".DEFINE OTHERP 2\n");
     ASSERT_EQ(Generate(), kStatusOk) << Messages();
     EXPECT_EQ(Symbol("RVAL"), "7K");
@@ -180,7 +180,7 @@ TEST_F(GridTextStatements, AnOptionTheRunChangesIsWrittenIntoTheSchematic)
     EXPECT_EQ(grid->text, ".OPTIONS RELTOL=0.002");
     run->options.itl1 = 250;
     run->WriteOptions(&run->options.itl1);
-    CCirPage& page = run->sections[0].pages.back();
+    CCirPage& page = run->Circuit().sections[0].pages.back();
     EXPECT_EQ(page.Text(), "* options\n.OPTIONS ITL1=250\n");
     run->options.itl4 = 50;
     run->WriteOptions(&run->options.itl4);
@@ -258,7 +258,7 @@ TEST_F(GridTextStatements, TextsThatTakeNoPartAreSkipped)
         {"another section", [](CCirText& text, CThread&) { text.section = 1; }},
         {"a page switched off", [](CCirText& text, CThread& owner) {
              text.page = 1;
-             owner.sections[0].pages[1].switchedOff = true;
+             owner.Circuit().sections[0].pages[1].switchedOff = true;
          }},
     };
     Text(".PARAM RVAL=1K");
@@ -272,7 +272,7 @@ TEST_F(GridTextStatements, TextsThatTakeNoPartAreSkipped)
         EXPECT_EQ(Symbol("SKIPPED"), "");
         skipped->disabled = 1;
         broken->disabled = 1;
-        run->sections[0].pages[1].switchedOff = false;
+        run->Circuit().sections[0].pages[1].switchedOff = false;
     }
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 }

@@ -138,9 +138,9 @@ protected:
         doc.path = ONDRIX_TEST_DATA "/info_main.ckt";
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        run->sections[0].name = "Main";
-        run->sections[0].pages = {TextPage("Text", kPageText), TextPage("Info", kPageInfo)};
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
+        run->Circuit().sections[0].name = "Main";
+        run->Circuit().sections[0].pages = {TextPage("Text", kPageText), TextPage("Info", kPageInfo)};
         run->defineTables.resize(1);
         ASSERT_EQ(run->InitLevels(), kStatusOk);
         run->levelTable[0].sourceFile = SourceFileIndex(ONDRIX_TEST_DATA "/ONDX.INC");
@@ -172,7 +172,7 @@ protected:
         return page;
     }
 
-    std::string& InfoText() { return run->sections[0].pages[1].text->text; }
+    std::string& InfoText() { return run->Circuit().sections[0].pages[1].text->text; }
 
     // Reads the circuit file and its include files through the logical-line reader and enters its
     // statements the way the generation's definition reading does: symbols, models, items and
@@ -340,10 +340,10 @@ TEST_F(InfoListing, NothingIsWrittenOutsideSlotZeroOrDuringAutomation)
     EXPECT_EQ(InfoText(), "old");
     run->slotIndex = 0;
     // A section without an Info page keeps its pages as they are.
-    run->sections[0].pages.pop_back();
+    run->Circuit().sections[0].pages.pop_back();
     run->ListCircuitInfo(kStatusOk);
     EXPECT_EQ(doc.infoListing.listingLength, 0);
-    EXPECT_EQ(run->sections[0].pages[0].text->text, "");
+    EXPECT_EQ(run->Circuit().sections[0].pages[0].text->text, "");
 }
 
 TEST_F(InfoListing, ArrayElementsShowTheirIndicesValuesAndFailures)
@@ -383,9 +383,9 @@ TEST_F(InfoListing, PageLocationsNameTheSectionOnlyWhenThereAreSeveral)
     EXPECT_EQ(out, "Not Found");
     run->FormatPageLocation(out, 0, 0, 0);   // the global level shows no circuit
     EXPECT_EQ(out, "Not Found");
-    ASSERT_EQ(run->ResizeSections(2), kStatusOk);
-    run->sections[1].name = "Second";
-    run->sections[1].pages = {TextPage("Page 1", kPageSchematic)};
+    ASSERT_EQ(run->Circuit().ResizeSections(2), kStatusOk);
+    run->Circuit().sections[1].name = "Second";
+    run->Circuit().sections[1].pages = {TextPage("Page 1", kPageSchematic)};
     run->FormatPageLocation(out, 1, 1, 0);
     EXPECT_EQ(out, "Second:Page 1");
     run->FormatPageLocation(out, 1, 0, 1);
@@ -630,8 +630,8 @@ TEST_F(InfoListing, TheShownLevelReceivesTheCircuitsInfoPage)
     CCTDoc macroDoc{kDocText};
     CThread* macroRun = macroDoc.GetThread();
     ASSERT_NE(macroRun, nullptr);
-    ASSERT_EQ(macroRun->ResizeSections(1), kStatusOk);
-    macroRun->sections[0].pages = {TextPage("Info", kPageInfo)};
+    ASSERT_EQ(macroRun->Circuit().ResizeSections(1), kStatusOk);
+    macroRun->Circuit().sections[0].pages = {TextPage("Info", kPageInfo)};
     ASSERT_EQ(run->EnsureLevels(2), kStatusOk);
     run->levelTable[2].contentRun = macroRun;
     run->levelTable[2].runSection = 0;
@@ -640,10 +640,10 @@ TEST_F(InfoListing, TheShownLevelReceivesTheCircuitsInfoPage)
     doc.infoListing.lastRunTime = 1;
     g_shownLevel = 1;
     run->WriteRunStatistics();
-    EXPECT_EQ(macroRun->sections[0].pages[0].text->text, "");
+    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->text, "");
     g_shownLevel = 2;
     run->WriteRunStatistics();
-    EXPECT_EQ(macroRun->sections[0].pages[0].text->text, InfoText());
+    EXPECT_EQ(macroRun->Circuit().sections[0].pages[0].text->text, InfoText());
     run->levelTable[2].contentRun = nullptr;
 }
 

@@ -33,7 +33,7 @@ protected:
             buffer.push_back('\0');
             ASSERT_EQ(run.ProcessSpiceLine(buffer.data()), kStatusOk) << line;
         }
-        for (CLinkNode* node = run.objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
             for (CElementPin& pin : ObjectOfNode(node)->pins) {
                 std::vector<char> name(pin.node.begin(), pin.node.end());
                 name.push_back('\0');

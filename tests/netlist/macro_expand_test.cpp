@@ -67,13 +67,13 @@ protected:
         doc->path = dir / "circuit.cir";
         WriteBytes(doc->path, text);
         run = doc->GetThread();
-        if (int rc = run->ResizeSections(1))
+        if (int rc = run->Circuit().ResizeSections(1))
             return rc;
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
         page.text->text = text;
-        run->sections[0].pages = {page};
+        run->Circuit().sections[0].pages = {page};
         run->defineTables.resize(1);
         if (int rc = run->InitLevels())
             return rc;
@@ -87,7 +87,7 @@ protected:
     std::string Listing() const
     {
         std::string text;
-        for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next) {
             const CCirRecord& element = *ObjectOfNode(node);
             text += element.GetAttrValue(CirAttr(kAttrPart)) + " L" + std::to_string(element.level) + " (";
             for (size_t i = 0; i < element.pins.size(); ++i) {
@@ -119,7 +119,7 @@ protected:
 
     CCirRecord* Element(const std::string& part, int level) const
     {
-        for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next) {
             CCirRecord* element = ObjectOfNode(node);
             if (element->level == level && element->GetAttrValue(CirAttr(kAttrPart)) == part)
                 return element;
@@ -291,8 +291,8 @@ TEST(SchematicNodeNames, NetsAndNodeNamesEnterTheNodeTable)
     CThread run;
     run.documentKind = 1;
     run.defineTables.resize(1);
-    ASSERT_EQ(run.ResizeSections(1), kStatusOk);
-    run.sections[0].pages.resize(1);
+    ASSERT_EQ(run.Circuit().ResizeSections(1), kStatusOk);
+    run.Circuit().sections[0].pages.resize(1);
     ASSERT_EQ(run.InitLevels(), kStatusOk);
     ASSERT_EQ(run.levelTable[1].kind, kLevelKindMacro);
     auto part = [&](int compKind, std::vector<CPixelPoint> points) {
@@ -309,7 +309,7 @@ TEST(SchematicNodeNames, NetsAndNodeNamesEnterTheNodeTable)
     out->flags = kTextNamesNode;
     out->x = 32;
     out->y = 0;
-    ASSERT_EQ(NumberSectionNodes(run.objectList, run.gridTextList, run.sections[0], 0, 1), kStatusOk);
+    ASSERT_EQ(NumberSectionNodes(run.Circuit().objectList, run.Circuit().gridTextList, run.Circuit().sections[0], 0, 1), kStatusOk);
     ASSERT_EQ(r1->nodeArray, (std::vector<int32_t>{1, 2}));
 
     ASSERT_EQ(run.ExpandMacros(kExpandInstances, nullptr), kStatusOk);

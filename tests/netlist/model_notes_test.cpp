@@ -16,7 +16,7 @@ class ModelNotesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        run->sections.resize(1);
+        run->Circuit().sections.resize(1);
         run->runSection = 0;
         auto& models = run->ModelLists(0).models;
         models.resize(3);

@@ -117,13 +117,13 @@ protected:
     // The circuit's text as the page of its document; level 1 ready for element lines.
     int SetText(const std::string& text)
     {
-        if (int rc = run->ResizeSections(1))
+        if (int rc = run->Circuit().ResizeSections(1))
             return rc;
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
         page.text->text = text;
-        run->sections[0].pages = {page};
+        run->Circuit().sections[0].pages = {page};
         run->defineTables.resize(1);
         if (int rc = run->InitLevels())
             return rc;
@@ -143,7 +143,7 @@ protected:
         int result = kStatusOk;
         std::set<CCirRecord*> expanded;
         int count = 0;
-        for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next) {
             CCirRecord* call = ObjectOfNode(node);
             if (call->GetAttrValue(CirAttr(kAttrPart)).rfind('X', 0) != 0 || expanded.count(call))
                 continue;
@@ -226,7 +226,7 @@ protected:
     std::vector<std::string> Listing() const
     {
         std::vector<std::string> lines;
-        for (CLinkNode* node = run->objectList.head; node; node = node->next)
+        for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next)
             lines.push_back(DescribeElement(*ObjectOfNode(node), dir.Path()));
         return lines;
     }

@@ -59,7 +59,7 @@ struct Circuit {
     std::vector<CCirRecord*> Elements()
     {
         std::vector<CCirRecord*> all;
-        for (CLinkNode* node = run.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
             all.push_back(ObjectOfNode(node));
         return all;
     }

@@ -29,12 +29,12 @@ class NodeOffsets : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(run.ResizeSections(3), kStatusOk);
+        ASSERT_EQ(run.Circuit().ResizeSections(3), kStatusOk);
         run.runSection = 0;
-        run.sections[0].nodeRecords = {CNodeRecord{}, Record(1, 0, 16, 8, 0, 0), Record(2, 0, 32, 8, 4, -2)};
-        run.sections[1].nodeRecords = {CNodeRecord{}, Record(1, 1, 80, 40, 6, 0)};
-        run.sections[2].nodeRecords = {CNodeRecord{}, Record(1, 0, 8, 8, 1, 1)};
-        run.sections[2].enabled = false;
+        run.Circuit().sections[0].nodeRecords = {CNodeRecord{}, Record(1, 0, 16, 8, 0, 0), Record(2, 0, 32, 8, 4, -2)};
+        run.Circuit().sections[1].nodeRecords = {CNodeRecord{}, Record(1, 1, 80, 40, 6, 0)};
+        run.Circuit().sections[2].nodeRecords = {CNodeRecord{}, Record(1, 0, 8, 8, 1, 1)};
+        run.Circuit().sections[2].enabled = false;
     }
 
     std::string Write(uint32_t version)
@@ -63,7 +63,7 @@ TEST_F(NodeOffsets, EveryEnabledSectionWithOffsetsGetsItsOwnSection)
 TEST_F(NodeOffsets, RecordsAreReadIntoTheirSection)
 {
     CThread target;
-    ASSERT_EQ(target.ResizeSections(1), kStatusOk);
+    ASSERT_EQ(target.Circuit().ResizeSections(1), kStatusOk);
     target.runSection = 0;
     CNodeOffsetReader reader;
     ASSERT_EQ(ReadNodeOffsetKey(target, reader, "OFFSET", "2,0,32,8,4,-2"), kStatusOk);
@@ -71,16 +71,16 @@ TEST_F(NodeOffsets, RecordsAreReadIntoTheirSection)
     ASSERT_EQ(ReadNodeOffsetKey(target, reader, "Other", "1"), kStatusOk);
     ASSERT_EQ(ReadNodeOffsetKey(target, reader, "SECTION", "2"), kStatusOk);
     ASSERT_EQ(ReadNodeOffsetKey(target, reader, "OFFSET", "1,1,80,40,6,0"), kStatusOk);
-    ASSERT_EQ(target.SectionCount(), 3);
-    ASSERT_EQ(target.sections[0].nodeRecords.size(), 2u);
-    const CNodeRecord& first = target.sections[0].nodeRecords[1];
+    ASSERT_EQ(target.Circuit().SectionCount(), 3);
+    ASSERT_EQ(target.Circuit().sections[0].nodeRecords.size(), 2u);
+    const CNodeRecord& first = target.Circuit().sections[0].nodeRecords[1];
     EXPECT_EQ(first.node, 2);
     EXPECT_EQ(first.x, 32);
     EXPECT_EQ(first.labelOffsetX, 4);
     EXPECT_EQ(first.labelOffsetY, -2);
-    ASSERT_EQ(target.sections[2].nodeRecords.size(), 2u);
-    EXPECT_EQ(target.sections[2].nodeRecords[1].page, 1);
-    EXPECT_EQ(target.sections[2].nodeRecords[1].labelOffsetX, 6);
+    ASSERT_EQ(target.Circuit().sections[2].nodeRecords.size(), 2u);
+    EXPECT_EQ(target.Circuit().sections[2].nodeRecords[1].page, 1);
+    EXPECT_EQ(target.Circuit().sections[2].nodeRecords[1].labelOffsetX, 6);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "models/model_record.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -41,7 +41,7 @@ CCirSection MakeSection(const std::string& name, std::vector<int> pageKinds, boo
 std::vector<CCirRecord*> Objects(CThread& run)
 {
     std::vector<CCirRecord*> out;
-    for (CLinkNode* node = run.objectList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
         out.push_back(ObjectOfNode(node));
     return out;
 }
@@ -49,7 +49,7 @@ std::vector<CCirRecord*> Objects(CThread& run)
 std::vector<CCirText*> GridTexts(CThread& run)
 {
     std::vector<CCirText*> out;
-    for (CLinkNode* node = run.gridTextList.head; node; node = node->next)
+    for (CLinkNode* node = run.Circuit().gridTextList.head; node; node = node->next)
         out.push_back(GridTextOfNode(node));
     return out;
 }
@@ -76,11 +76,11 @@ TEST(RunObject, AFreshRunObjectOfEveryClass)
         EXPECT_EQ(run->runSection, -1);
         EXPECT_DOUBLE_EQ(run->temperature, 25.0);
         EXPECT_EQ(run->errorStatus, 0);
-        EXPECT_EQ(run->paneLayout, c.paneLayout);
+        EXPECT_EQ(run->View().paneLayout, c.paneLayout);
         EXPECT_EQ(run->circuitDocument, nullptr);
         EXPECT_EQ(run->analysisDocument, nullptr);
         EXPECT_EQ(run->realSolution, nullptr);
-        EXPECT_EQ(run->SectionCount(), 0);
+        EXPECT_EQ(run->Circuit().SectionCount(), 0);
         EXPECT_EQ(run->deviceFamilies.loadOrderCount, 67);
         for (CDeviceHeader* header : run->deviceFamilies)
             ASSERT_EQ(header->owner, run.get());
@@ -110,7 +110,7 @@ TEST(RunObject, DeletingThroughAnyPartDestroysTheWholeRun)
         run->CreateText();
         run->modelLists[0].push_back(std::make_unique<CModel>(0));
         run->modelLists[0].back()->name = "D1N4148";
-        run->ResizeSections(2);
+        run->Circuit().ResizeSections(2);
     };
     CThread* a = new CCirThread;
     fill(a);
@@ -140,8 +140,8 @@ TEST(RunObject, NewRecordsCarryTheRunsOriginTagAndDefaults)
     EXPECT_EQ(text->placement1, 1);
     EXPECT_EQ(text->placement2, 1);
     // The list keeps its default record size.
-    EXPECT_EQ(run.objectList.nodeSize, ObjectSizeTable[kObjComponent]);
-    EXPECT_EQ(run.objectList.count, 1);
+    EXPECT_EQ(run.Circuit().objectList.nodeSize, ObjectSizeTable[kObjComponent]);
+    EXPECT_EQ(run.Circuit().objectList.count, 1);
 
     // A new origin is stamped on what exists.
     run.SetOrigin("other.cir");
@@ -152,12 +152,12 @@ TEST(RunObject, NewRecordsCarryTheRunsOriginTagAndDefaults)
 TEST(RunObject, SchematicRunGivesNewGridTextsTheStyleOfTheEditedPage)
 {
     CCirThread run;
-    run.sections.push_back(MakeSection("Main", {kPageSchematic, kPageSchematic}));
-    run.editSection = 0;
-    run.editPage = 1;
+    run.Circuit().sections.push_back(MakeSection("Main", {kPageSchematic, kPageSchematic}));
+    run.View().editSection = 0;
+    run.View().editPage = 1;
     CCirText* text = run.CreateText();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->style, run.sections[0].pages[1].textStyle);
+    EXPECT_EQ(text->style, run.Circuit().sections[0].pages[1].textStyle);
     EXPECT_EQ(text->page, 1);
     EXPECT_EQ(run.CreateObjectOfSize(7), nullptr);   // no creator for an unknown kind
     EXPECT_NE(run.CreateObjectOfSize(kObjBus), nullptr);
@@ -166,24 +166,24 @@ TEST(RunObject, SchematicRunGivesNewGridTextsTheStyleOfTheEditedPage)
 TEST(RunObject, SectionsAndTheirNames)
 {
     CThread run;
-    EXPECT_EQ(run.FindMainSection(), -1);
-    ASSERT_EQ(run.ResizeSections(3), kStatusOk);
-    run.sections[0] = MakeSection("Macro1", {kPageSchematic}, true);
-    run.sections[1] = MakeSection("Main", {kPageText});
-    EXPECT_EQ(run.FindMainSection(), 1);
-    EXPECT_STREQ(run.GetSectionName(1), "Main");
-    EXPECT_STREQ(run.GetSectionName(3), "");
-    EXPECT_STREQ(run.GetSectionName(-1), "");
-    EXPECT_STREQ(run.sections[1].GetPageName(0), "Main-page0");
-    EXPECT_STREQ(run.sections[1].GetPageName(1), "");
+    EXPECT_EQ(run.Circuit().FindMainSection(), -1);
+    ASSERT_EQ(run.Circuit().ResizeSections(3), kStatusOk);
+    run.Circuit().sections[0] = MakeSection("Macro1", {kPageSchematic}, true);
+    run.Circuit().sections[1] = MakeSection("Main", {kPageText});
+    EXPECT_EQ(run.Circuit().FindMainSection(), 1);
+    EXPECT_STREQ(run.Circuit().GetSectionName(1), "Main");
+    EXPECT_STREQ(run.Circuit().GetSectionName(3), "");
+    EXPECT_STREQ(run.Circuit().GetSectionName(-1), "");
+    EXPECT_STREQ(run.Circuit().sections[1].GetPageName(0), "Main-page0");
+    EXPECT_STREQ(run.Circuit().sections[1].GetPageName(1), "");
 
     CCirSection copy;
     copy.nodeDisplay = {9};
-    ASSERT_EQ(CThread::CopySection(copy, run.sections[1], 0, 0), kStatusOk);
+    ASSERT_EQ(CCircuit::CopySection(copy, run.Circuit().sections[1], 0, 0), kStatusOk);
     EXPECT_EQ(copy.name, "Main");
     EXPECT_TRUE(copy.pages.empty());
-    EXPECT_EQ(copy.nodeDisplay, run.sections[1].nodeDisplay);
-    ASSERT_EQ(CThread::CopySection(copy, run.sections[1], 1, 1), kStatusOk);
+    EXPECT_EQ(copy.nodeDisplay, run.Circuit().sections[1].nodeDisplay);
+    ASSERT_EQ(CCircuit::CopySection(copy, run.Circuit().sections[1], 1, 1), kStatusOk);
     ASSERT_EQ(copy.pages.size(), 1u);
     EXPECT_EQ(copy.pages[0].text, nullptr);   // a page's text is not copied with the page
     EXPECT_TRUE(copy.nodeDisplay.empty());
@@ -195,8 +195,8 @@ protected:
     void Fill(CThread& main)
     {
         main.spiceDialect = 19604;
-        main.sections.push_back(MakeSection("Main", {kPageSchematic, kPageText, kPageInfo}));
-        main.sections.push_back(MakeSection("Sub", {kPageText}, true));
+        main.Circuit().sections.push_back(MakeSection("Main", {kPageSchematic, kPageText, kPageInfo}));
+        main.Circuit().sections.push_back(MakeSection("Sub", {kPageText}, true));
         auto add = [&](int kind, int level, int placement, int graphicKind = 0) {
             CCirRecord* object = main.CreateObjectOfSize(kind);
             object->level = level;
@@ -229,9 +229,9 @@ TEST_F(InitFromMainTest, AMainRunWithoutSectionsGivesACopyWithoutSections)
     CThread* main = doc.GetThread();
     CThread* extra = doc.GetRunThread(1);
     ASSERT_NE(extra, nullptr);
-    extra->sections.push_back(MakeSection("Stale", {kPageSchematic}));
+    extra->Circuit().sections.push_back(MakeSection("Stale", {kPageSchematic}));
     EXPECT_EQ(extra->InitFromMain(*main), kStatusOk);
-    EXPECT_EQ(extra->SectionCount(), 0);
+    EXPECT_EQ(extra->Circuit().SectionCount(), 0);
     EXPECT_EQ(extra->errorStatus, 0);
 }
 
@@ -247,16 +247,16 @@ TEST_F(InitFromMainTest, ATextDocumentCopiesSectionsAndPagesButNoObjects)
     EXPECT_EQ(extra->spiceDialect, 19604);
     EXPECT_EQ(extra->originTag, SourceFileIndex("/work/circuits/filter.cir"));
     EXPECT_EQ(extra->runName, "filter.cir__1");
-    ASSERT_EQ(extra->SectionCount(), 2);
-    EXPECT_EQ(extra->sections[1].name, "Sub");
-    EXPECT_TRUE(extra->sections[1].macroSection);
-    ASSERT_EQ(extra->sections[0].pages.size(), 3u);
-    EXPECT_TRUE(extra->sections[0].nodeDisplay.empty());
+    ASSERT_EQ(extra->Circuit().SectionCount(), 2);
+    EXPECT_EQ(extra->Circuit().sections[1].name, "Sub");
+    EXPECT_TRUE(extra->Circuit().sections[1].macroSection);
+    ASSERT_EQ(extra->Circuit().sections[0].pages.size(), 3u);
+    EXPECT_TRUE(extra->Circuit().sections[0].nodeDisplay.empty());
     // Text and info pages share the main run's texts.
-    EXPECT_EQ(extra->sections[0].pages[1].text, main->sections[0].pages[1].text);
-    EXPECT_EQ(extra->sections[0].pages[2].text, main->sections[0].pages[2].text);
-    EXPECT_EQ(extra->objectList.count, 0);
-    EXPECT_EQ(extra->gridTextList.count, 0);
+    EXPECT_EQ(extra->Circuit().sections[0].pages[1].text, main->Circuit().sections[0].pages[1].text);
+    EXPECT_EQ(extra->Circuit().sections[0].pages[2].text, main->Circuit().sections[0].pages[2].text);
+    EXPECT_EQ(extra->Circuit().objectList.count, 0);
+    EXPECT_EQ(extra->Circuit().gridTextList.count, 0);
 }
 
 TEST_F(InitFromMainTest, ASchematicCopiesThePlacedObjectsWithoutTemporaryAttributes)
@@ -289,27 +289,54 @@ TEST_F(InitFromMainTest, ASchematicCopiesThePlacedObjectsWithoutTemporaryAttribu
     EXPECT_EQ(texts[0]->text, "VCC");
 }
 
+TEST_F(InitFromMainTest, SlotZeroWorksOnTheDocumentsCircuitAndAnExtraSlotOnACopyOfItsOwn)
+{
+    CCTDoc doc(kDocSchematic);
+    CThread* main = doc.GetThread();
+    EXPECT_EQ(&main->Circuit(), &doc.circuit);
+    EXPECT_EQ(doc.circuit.documentKind, kDocSchematic);
+    EXPECT_EQ(&main->View(), &doc.circuitView);
+    EXPECT_EQ(doc.circuitView.paneLayout, 4);
+    Fill(*main);
+    CThread* extra = doc.GetRunThread(1);
+    ASSERT_EQ(extra->InitFromMain(*main), kStatusOk);
+    EXPECT_NE(&extra->Circuit(), &doc.circuit);
+    EXPECT_NE(&extra->View(), &doc.circuitView);
+    EXPECT_EQ(extra->Circuit().documentKind, kDocSchematic);
+    EXPECT_EQ(extra->Circuit().SectionCount(), doc.circuit.SectionCount());
+    EXPECT_NE(extra->Circuit().objectList.head, doc.circuit.objectList.head);
+
+    // Dropping the extra slot leaves the document's circuit; the document's slot 0 empties it as it
+    // goes.
+    const int objects = doc.circuit.objectList.count;
+    doc.DeleteSlot(1);
+    EXPECT_EQ(doc.circuit.objectList.count, objects);
+    doc.DeleteThreads();
+    EXPECT_EQ(doc.circuit.objectList.count, 0);
+    EXPECT_EQ(doc.circuit.SectionCount(), 0);
+}
+
 TEST_F(InitFromMainTest, DestroyingAnExtraRunLeavesTheSharedPageTexts)
 {
     CCTDoc doc(kDocText);
     CThread* main = doc.GetThread();
     Fill(*main);
-    const CPageTextHandle shared = main->sections[0].pages[1].text;
+    const CPageTextHandle shared = main->Circuit().sections[0].pages[1].text;
     const CPageText* text = shared.get();
     ASSERT_EQ(doc.GetRunThread(1)->InitFromMain(*main), kStatusOk);
     ASSERT_EQ(shared.use_count(), 3);   // the test, slot 0 and slot 1
     doc.DeleteSlot(1);
     EXPECT_EQ(shared.use_count(), 2);
-    EXPECT_EQ(main->sections[0].pages[1].text.get(), text);
+    EXPECT_EQ(main->Circuit().sections[0].pages[1].text.get(), text);
     EXPECT_EQ(text->text, "* text of Main-page1\r\n");
 
     // Before it frees its sections an extra run lets go of the texts without touching them.
     CThread* extra = doc.GetRunThread(1);
     ASSERT_EQ(extra->InitFromMain(*main), kStatusOk);
-    extra->DetachSharedPages();
-    EXPECT_EQ(extra->sections[0].pages[1].text, nullptr);
-    EXPECT_EQ(extra->sections[0].pages[2].text, nullptr);
-    EXPECT_EQ(main->sections[0].pages[2].text->text, "* text of Main-page2\r\n");
+    extra->Circuit().DetachSharedPages();
+    EXPECT_EQ(extra->Circuit().sections[0].pages[1].text, nullptr);
+    EXPECT_EQ(extra->Circuit().sections[0].pages[2].text, nullptr);
+    EXPECT_EQ(main->Circuit().sections[0].pages[2].text->text, "* text of Main-page2\r\n");
 }
 
 TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)
@@ -330,8 +357,8 @@ TEST_F(InitFromMainTest, OutOfMemoryWhileCopyingAnObjectIsTheRunsErrorStatus)
     AllocReserve();
     EXPECT_EQ(status, kStatusOutOfMemory);
     EXPECT_EQ(extra->errorStatus, kStatusOutOfMemory);
-    EXPECT_EQ(extra->objectList.count, 0);
-    EXPECT_EQ(extra->SectionCount(), 2);   // the sections were copied before
+    EXPECT_EQ(extra->Circuit().objectList.count, 0);
+    EXPECT_EQ(extra->Circuit().SectionCount(), 2);   // the sections were copied before
 }
 
 TEST(RunObject, DestroyingARunThatBorrowsAnotherCircuitLeavesItsRecords)
@@ -348,16 +375,16 @@ TEST(RunObject, DestroyingARunThatBorrowsAnotherCircuitLeavesItsRecords)
         viewer.borrowedCircuit = 1;
         CThread* shown = viewer.GetThread();
         // The viewer's run shows the owner's records.
-        shown->objectList.head = circuit->objectList.head;
-        shown->objectList.tail = circuit->objectList.tail;
-        shown->objectList.count = circuit->objectList.count;
-        shown->gridTextList.head = circuit->gridTextList.head;
-        shown->gridTextList.tail = circuit->gridTextList.tail;
-        shown->gridTextList.count = circuit->gridTextList.count;
+        shown->Circuit().objectList.head = circuit->Circuit().objectList.head;
+        shown->Circuit().objectList.tail = circuit->Circuit().objectList.tail;
+        shown->Circuit().objectList.count = circuit->Circuit().objectList.count;
+        shown->Circuit().gridTextList.head = circuit->Circuit().gridTextList.head;
+        shown->Circuit().gridTextList.tail = circuit->Circuit().gridTextList.tail;
+        shown->Circuit().gridTextList.count = circuit->Circuit().gridTextList.count;
     }
-    ASSERT_EQ(circuit->objectList.count, 1);
-    EXPECT_EQ(ObjectOfNode(circuit->objectList.head)->GetAttrValue(CirAttr(kAttrPart)), "Q1");
-    EXPECT_EQ(GridTextOfNode(circuit->gridTextList.head)->text, "OUT");
+    ASSERT_EQ(circuit->Circuit().objectList.count, 1);
+    EXPECT_EQ(ObjectOfNode(circuit->Circuit().objectList.head)->GetAttrValue(CirAttr(kAttrPart)), "Q1");
+    EXPECT_EQ(GridTextOfNode(circuit->Circuit().gridTextList.head)->text, "OUT");
 }
 
 // A run destroyed with its devices: a device made for an element besides the element's own device

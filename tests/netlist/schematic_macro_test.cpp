@@ -71,9 +71,9 @@ protected:
         WriteBytes(doc.path, "");
         run = doc.GetThread();
         ASSERT_NE(run, nullptr);
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        run->sections[0].name = "Main";
-        run->sections[0].pages.resize(1);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
+        run->Circuit().sections[0].name = "Main";
+        run->Circuit().sections[0].pages.resize(1);
         amp.compKind = kMacro;
         amp.pins = {{"IN", ""}, {"OUT", ""}};
     }
@@ -90,9 +90,9 @@ protected:
     // A new section that holds the schematic of macro NAME; its index.
     int MacroSection(const char* name)
     {
-        const int index = run->SectionCount();
-        EXPECT_EQ(run->ResizeSections(index + 1), kStatusOk);
-        CCirSection& section = run->sections[static_cast<size_t>(index)];
+        const int index = run->Circuit().SectionCount();
+        EXPECT_EQ(run->Circuit().ResizeSections(index + 1), kStatusOk);
+        CCirSection& section = run->Circuit().sections[static_cast<size_t>(index)];
         section.name = name;
         section.macroSection = true;
         section.macroName = name;
@@ -266,8 +266,8 @@ TEST_F(SchematicMacros, PinsJoinedInsideTheMacroJoinTheOuterNets)
         doc.DeleteThreads();
         ASSERT_EQ(doc.CreateThreads(), kStatusOk);
         run = doc.GetThread();
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        run->sections[0].pages.resize(1);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
+        run->Circuit().sections[0].pages.resize(1);
         g_elements.clear();
         const int section = MacroSection("LINK");
         Text(section, "IN", {0, 0});
@@ -339,13 +339,13 @@ TEST_F(SchematicMacros, FaultsOfAnInstanceAreReportedAgainstIt)
         doc.DeleteThreads();
         ASSERT_EQ(doc.CreateThreads(), kStatusOk);
         run = doc.GetThread();
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        run->sections[0].pages.resize(1);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
+        run->Circuit().sections[0].pages.resize(1);
         env.presenter.boxes.clear();
         const int section = MacroSection("AMP");
         AmpContent(*run, section, c.declaration);
         if (c.dropOutText)
-            for (CLinkNode* node = run->gridTextList.head; node; node = node->next)
+            for (CLinkNode* node = run->Circuit().gridTextList.head; node; node = node->next)
                 if (GridTextOfNode(node)->text == "OUT")
                     GridTextOfNode(node)->disabled = 1;
         TopCircuit(c.file);
@@ -384,7 +384,7 @@ TEST_F(SchematicMacros, APurelyNumericNodeNameDrawsOneWarning)
 {
     TopCircuit("NOSUCH");
     // Drop the instance: only the circuit's own nets remain.
-    for (CLinkNode* node = run->objectList.head; node; node = node->next)
+    for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next)
         if (ObjectOfNode(node)->compKind == kMacro)
             ObjectOfNode(node)->disabled = 1;
     Text(0, "7", {10, 0});
@@ -411,8 +411,8 @@ TEST_F(SchematicMacros, AMacroFileIsFoundWithItsExtensionAndOpened)
     // The macro circuit as the circuit-file reader would give it.
     CCTDoc macroDoc{kDocSchematic};
     CThread* content = macroDoc.GetThread();
-    ASSERT_EQ(content->ResizeSections(1), kStatusOk);
-    content->sections[0].pages.resize(1);
+    ASSERT_EQ(content->Circuit().ResizeSections(1), kStatusOk);
+    content->Circuit().sections[0].pages.resize(1);
     AmpContent(*content, 0, ".PARAMETERS(GAIN=4, OFFSET=2)");
     g_macroRun = content;
     g_opened.clear();
@@ -448,8 +448,8 @@ TEST_F(SchematicMacros, AMacroStatementNamesTheFileOfTheMacro)
 {
     CCTDoc macroDoc{kDocSchematic};
     CThread* content = macroDoc.GetThread();
-    ASSERT_EQ(content->ResizeSections(1), kStatusOk);
-    content->sections[0].pages.resize(1);
+    ASSERT_EQ(content->Circuit().ResizeSections(1), kStatusOk);
+    content->Circuit().sections[0].pages.resize(1);
     AmpContent(*content, 0, ".PARAMETERS(GAIN, OFFSET=2)");
     g_macroRun = content;
     g_opened.clear();
@@ -472,8 +472,8 @@ TEST_F(SchematicMacros, MacrosDefinedInALibraryAndInTheCircuitAreTakenInOrder)
 {
     CCTDoc macroDoc{kDocSchematic};
     CThread* content = macroDoc.GetThread();
-    ASSERT_EQ(content->ResizeSections(1), kStatusOk);
-    content->sections[0].pages.resize(1);
+    ASSERT_EQ(content->Circuit().ResizeSections(1), kStatusOk);
+    content->Circuit().sections[0].pages.resize(1);
     AmpContent(*content, 0, ".PARAMETERS(GAIN, OFFSET=2)");
     g_macroRun = content;
     SetMacroDocumentOpener(OpenTestMacro);
@@ -506,8 +506,8 @@ TEST_F(SchematicMacros, MacrosDefinedInALibraryAndInTheCircuitAreTakenInOrder)
         doc.DeleteThreads();
         ASSERT_EQ(doc.CreateThreads(), kStatusOk);
         run = doc.GetThread();
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        run->sections[0].pages.resize(1);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
+        run->Circuit().sections[0].pages.resize(1);
         g_elements.clear();
         g_opened.clear();
         env.presenter.boxes.clear();
@@ -603,8 +603,8 @@ TEST_F(SchematicMacros, TheStatusTextAndBusyCounterAreRestoredOnEveryPath)
         doc.DeleteThreads();
         ASSERT_EQ(doc.CreateThreads(), kStatusOk);
         run = doc.GetThread();
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
-        run->sections[0].pages.resize(1);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
+        run->Circuit().sections[0].pages.resize(1);
         AmpContent(*run, MacroSection("AMP"), ".PARAMETERS(GAIN, OFFSET=2)");
         TopCircuit(file);
         Generate();

@@ -74,8 +74,8 @@ protected:
     // Three sections; the first is a macro section, so the main section is 1.
     void ThreeSections()
     {
-        ASSERT_EQ(run.ResizeSections(3), kStatusOk);
-        run.sections[0].macroSection = true;
+        ASSERT_EQ(run.Circuit().ResizeSections(3), kStatusOk);
+        run.Circuit().sections[0].macroSection = true;
     }
     bool HasSymbol(int section, const char* name, int level = 1)
     {

@@ -71,12 +71,12 @@ protected:
 
     void SetText(const std::string& text)
     {
-        ASSERT_EQ(run->ResizeSections(1), kStatusOk);
+        ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
         page.text->text = text;
-        run->sections[0].pages = {page};
+        run->Circuit().sections[0].pages = {page};
     }
     std::vector<std::string> SeenTexts() const
     {

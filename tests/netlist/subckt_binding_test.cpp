@@ -46,7 +46,7 @@ protected:
     // The call element of that part name.
     CCirRecord* Element(const std::string& part)
     {
-        for (CLinkNode* node = run_.objectList.head; node; node = node->next)
+        for (CLinkNode* node = run_.Circuit().objectList.head; node; node = node->next)
             if (ObjectOfNode(node)->GetAttrValue(CirAttr(kAttrPart)) == part)
                 return ObjectOfNode(node);
         return nullptr;
@@ -115,8 +115,8 @@ TEST_F(SubcktTest, ACallKeepsItsNodesNameAndLists)
         CThread run;
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         ASSERT_EQ(run.AddSubcktCall(c.line), kStatusOk);
-        ASSERT_NE(run.objectList.head, nullptr);
-        const CCirRecord* object = ObjectOfNode(run.objectList.head);
+        ASSERT_NE(run.Circuit().objectList.head, nullptr);
+        const CCirRecord* object = ObjectOfNode(run.Circuit().objectList.head);
         EXPECT_EQ(object->compKind, kCompKindSubckt);
         ASSERT_NE(object->compDef, nullptr);
         EXPECT_EQ(object->compDef->pinCount, 2);
@@ -214,7 +214,7 @@ TEST_F(SubcktTest, BindingFailuresNameWhatIsWrong)
         run.defineTables.resize(1);
         ASSERT_EQ(run.InitLevels(), kStatusOk);
         ASSERT_EQ(run.AddSubcktCall(c.call), kStatusOk);
-        CCirRecord* call = ObjectOfNode(run.objectList.head);
+        CCirRecord* call = ObjectOfNode(run.Circuit().objectList.head);
         ASSERT_EQ(run.EnsureLevels(2), kStatusOk);
         run.levelTable[2].kind = kLevelKindSubckt;
         run.SetLevelScope(2, "AMP", call);

@@ -74,7 +74,7 @@ protected:
         CDeviceFamilies& families = run->deviceFamilies;
         const std::map<char, CDeviceHeader*> familyOf = {
             {'R', &families.resistor}, {'C', &families.capacitor}, {'D', &families.diode}, {'V', &families.spiceSource}};
-        for (CLinkNode* node = run->objectList.head; node; node = node->next) {
+        for (CLinkNode* node = run->Circuit().objectList.head; node; node = node->next) {
             CCirRecord* element = ObjectOfNode(node);
             const std::string part = element->GetAttrValue(CirAttr(kAttrPart));
             auto* device = new ValueDevice;
@@ -163,12 +163,12 @@ TEST_F(ValueStatistics, PartsOutsideSchematicLevelsAndAfterAnInterfaceDeviceAreL
     // A resistor of a subcircuit level takes no part.
     ASSERT_EQ(run->EnsureLevels(2), kStatusOk);
     run->levelTable[2].kind = kLevelKindSubckt;
-    ObjectOfNode(run->objectList.head)->level = 2;
+    ObjectOfNode(run->Circuit().objectList.head)->level = 2;
     run->PrepareCurrentDisplay();
     EXPECT_EQ(run->currentVariables->Count(), 3 + 3 + 4);
 
     // A digital interface part ends the walk of its family: the capacitor behind it is not listed.
-    ObjectOfNode(run->objectList.head)->level = 1;
+    ObjectOfNode(run->Circuit().objectList.head)->level = 1;
     CCirRecord* interfacePart = run->CreateObjectOfSize(kObjComponent);
     ASSERT_NE(interfacePart, nullptr);
     interfacePart->compKind = kCompKindDigitalInput;

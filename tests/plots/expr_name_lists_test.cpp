@@ -1,6 +1,6 @@
 #include "plots/expr_name_lists.h"
 
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "expr/expr_symbols.h"
 #include "models/device_instance.h"
@@ -311,9 +311,9 @@ TEST_F(ExprNameLists, PartsThatAreNotShownOrUnnamedAreSkipped)
     AddPart("Q2", kCompNpn, &run.deviceFamilies.bipolar)->disabled = 1;
     AddPart("", kCompNpn, &run.deviceFamilies.bipolar);                      // no designator
     CCirRecord* off = AddPart("Q4", kCompNpn, &run.deviceFamilies.bipolar);
-    run.sections.resize(1);
-    run.sections[0].pages.resize(2);
-    run.sections[0].pages[1].switchedOff = true;
+    run.Circuit().sections.resize(1);
+    run.Circuit().sections[0].pages.resize(2);
+    run.Circuit().sections[0].pages[1].switchedOff = true;
     off->pagePlacement = kPlacedOnSchematicPage;
     off->page = 1;
     AddPart("Q5", kCompNpn, &run.deviceFamilies.bipolar);

@@ -6,9 +6,9 @@
 // for now; the size table still gives each kind its own entry, so kinds can get their own classes.
 #pragma once
 #include "support/cir_object.h"
-#include "netlist/part_name_counters.h"
+#include "cirdata/part_name_counters.h"
 #include "support/page_source.h"
-#include "netlist/source_origin.h"
+#include "cirdata/source_origin.h"
 #include "support/compact_text.h"
 #include "support/compact_value.h"
 #include "support/compact_vector.h"

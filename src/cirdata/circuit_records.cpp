@@ -1,4 +1,4 @@
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 
 #include "support/attr_kinds.h"
 #include "support/list_records.h"

@@ -1,0 +1,167 @@
+// The circuit as data: its copy and the lookups of its sections and pages.
+#include "cirdata/circuit.h"
+#include "support/attr_kinds.h"
+#include "support/list_records.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+struct PageDesc {
+    const char* name;
+    int kind;
+};
+
+// Appends a section of the type with the pages given; its index.
+int AddSection(CCircuit& circuit, const char* name, int type, std::initializer_list<PageDesc> pages)
+{
+    const int index = circuit.SectionCount();
+    EXPECT_EQ(circuit.ResizeSections(index + 1), 0);
+    CCirSection& section = circuit.sections[static_cast<size_t>(index)];
+    section.name = name;
+    section.SetType(type);
+    EXPECT_EQ(circuit.ResizePages(index, static_cast<int>(pages.size())), 0);
+    int page = 0;
+    for (const PageDesc& desc : pages)
+        section.pages[static_cast<size_t>(page++)].SetKind(desc.kind, desc.name);
+    return index;
+}
+
+CCirRecord* AddObject(CCircuit& circuit, int kind, const char* part)
+{
+    CCirRecord* object = AddListRecord<CCirRecord>(circuit.objectList);
+    object->kind = kind;
+    object->attributes = {{.id = kAttrPart, .value = part}};
+    return object;
+}
+
+// A schematic circuit: a main section with a drawing page, a text page "Text" and an info page,
+// one object and one grid text.
+CCircuit SmallSchematic()
+{
+    CCircuit circuit;
+    circuit.documentKind = kDocSchematic;
+    AddSection(circuit, "Main", kSectionMain, {{"Page 1", kPageSchematic}, {"Text", kPageText}, {"Info", kPageInfo}});
+    circuit.sections[0].pages[1].text->text = ".PARAM A=1";
+    AddObject(circuit, kObjComponent, "R1");
+    CCirText* label = AddListRecord<CCirText>(circuit.gridTextList);
+    label->text = "OUT";
+    return circuit;
+}
+
+} // namespace
+
+TEST(CircuitCopy, CopiesEveryRecordAndSharesThePageTexts)
+{
+    CCircuit circuit = SmallSchematic();
+    const CCircuit copy(circuit);
+
+    EXPECT_EQ(copy.documentKind, kDocSchematic);
+    ASSERT_EQ(copy.objectList.count, 1);
+    ASSERT_EQ(copy.gridTextList.count, 1);
+    EXPECT_NE(copy.objectList.head, circuit.objectList.head);
+    EXPECT_EQ(ObjectOfNode(copy.objectList.head)->GetAttrValue(CirAttr(kAttrPart)), "R1");
+    EXPECT_EQ(GridTextOfNode(copy.gridTextList.head)->text, "OUT");
+    ASSERT_EQ(copy.SectionCount(), 1);
+    ASSERT_EQ(copy.GetPageCount(0), 3);
+    // Text and info pages read the texts they were copied from, as run slots share them.
+    EXPECT_EQ(copy.sections[0].pages[1].text, circuit.sections[0].pages[1].text);
+    EXPECT_EQ(copy.sections[0].pages[2].text, circuit.sections[0].pages[2].text);
+    EXPECT_EQ(copy.sections[0].pages[0].text, nullptr);
+    circuit.sections[0].pages[1].text->text = ".PARAM A=2";
+    EXPECT_EQ(copy.sections[0].pages[1].Text(), ".PARAM A=2");
+
+    // The records are the copy's own: editing or freeing the circuit leaves them.
+    ObjectOfNode(circuit.objectList.head)->PutAttr(CirAttr(kAttrPart), "R2");
+    circuit.FreeCircuitRecords();
+    EXPECT_EQ(circuit.objectList.count, 0);
+    EXPECT_EQ(ObjectOfNode(copy.objectList.head)->GetAttrValue(CirAttr(kAttrPart)), "R1");
+    EXPECT_EQ(GridTextOfNode(copy.gridTextList.head)->text, "OUT");
+}
+
+TEST(CircuitCopy, AssigningReplacesTheRecordsAndSections)
+{
+    const CCircuit source = SmallSchematic();
+    CCircuit target;
+    target.documentKind = kDocText;
+    AddSection(target, "Other", kSectionMacro, {{"", kPageSchematic}});
+    AddObject(target, kObjWire, "");
+    AddObject(target, kObjComponent, "C1");
+
+    target = source;
+    EXPECT_EQ(target.documentKind, kDocSchematic);
+    ASSERT_EQ(target.objectList.count, 1);
+    EXPECT_EQ(ObjectOfNode(target.objectList.head)->GetAttrValue(CirAttr(kAttrPart)), "R1");
+    ASSERT_EQ(target.SectionCount(), 1);
+    EXPECT_EQ(std::string(target.GetSectionName(0)), "Main");
+    EXPECT_EQ(target.sections[0].pages[1].text, source.sections[0].pages[1].text);
+}
+
+TEST(CircuitLookups, SectionsByNameAndTheRunSection)
+{
+    CCircuit circuit;
+    circuit.documentKind = kDocSchematic;
+    AddSection(circuit, "Amp", kSectionMacro, {{"", kPageSchematic}});
+    AddSection(circuit, "Main", kSectionMain, {{"", kPageSchematic}});
+    EXPECT_EQ(circuit.FindSection("amp", false), 0);
+    EXPECT_EQ(circuit.FindSection("MAIN", false), -1) << "main sections take no part";
+    EXPECT_EQ(circuit.FindSection("MAIN", true), 1);
+    EXPECT_TRUE(circuit.SectionNameExists("main"));
+    EXPECT_EQ(circuit.FindMainSection(), 1);
+    EXPECT_EQ(circuit.RunSectionOf(0), 0);
+    EXPECT_EQ(circuit.RunSectionOf(-1), 1) << "no chosen section: the first main section";
+    EXPECT_EQ(circuit.RunSectionOf(7), 1);
+    EXPECT_EQ(circuit.GetSection(2), nullptr);
+    EXPECT_EQ(std::string(circuit.GetSectionName(2)), "");
+    EXPECT_EQ(circuit.AddSection("Filter"), 2);
+    EXPECT_EQ(circuit.sections[2].Type(), kSectionMacro);
+    EXPECT_EQ(circuit.GetPageCount(2), 0);
+}
+
+TEST(CircuitLookups, PagesByNameAndKind)
+{
+    CCircuit circuit;
+    circuit.documentKind = kDocSchematic;
+    AddSection(circuit, "Main", kSectionMain,
+               {{"Page 1", kPageSchematic}, {"Notes", kPageText}, {"Subckt", kPageText}, {"Info", kPageInfo}});
+    EXPECT_EQ(circuit.FindSchematicPage(0), 0);
+    EXPECT_EQ(circuit.FindTextPage(0), 1);
+    EXPECT_EQ(circuit.CountTextPages(0), 2);
+    EXPECT_EQ(circuit.CountSchematicPages(0), 1);
+    EXPECT_EQ(circuit.FindPage(0, "Subckt"), 2);
+    EXPECT_EQ(circuit.FindPage(0, "subckt"), -1) << "case counts";
+    EXPECT_EQ(circuit.FindTextAreaPage(0), 1) << "no page \"Text\": the first text page";
+    EXPECT_EQ(circuit.FindModelsPage(0), 1);
+    EXPECT_EQ(circuit.FindSubcktPage(0), 2);
+
+    circuit.RememberPage(0, 2);
+    circuit.RememberPage(0, 0);
+    EXPECT_EQ(circuit.GetSectionTextPage(0), 2);
+    EXPECT_EQ(circuit.GetDrawPageIndex(0), 0);
+    circuit.sections[0].schematicPage = 3;   // the info page is no drawing page
+    EXPECT_EQ(circuit.GetDrawPageIndex(0), 0);
+
+    // A text circuit's text page is its first page whatever its name.
+    circuit.documentKind = kDocText;
+    EXPECT_EQ(circuit.FindTextPage(0), 0);
+    EXPECT_EQ(circuit.FindPage(0, "Anything"), 0);
+}
+
+TEST(CircuitAttributes, ANewAttributeTakesThePageStyleInASchematicOnly)
+{
+    CCircuit circuit;
+    circuit.documentKind = kDocSchematic;
+    AddSection(circuit, "Main", kSectionMain, {{"", kPageSchematic}, {"", kPageSchematic}});
+    circuit.sections[0].pages[1].attrTextStyle = 7;
+    CCirRecord* part = AddObject(circuit, kObjComponent, "R1");
+    part->page = 1;
+    EXPECT_EQ(circuit.SetObjectAttr(part, CirAttr(kAttrValue), "1k", true)->Place().textStyle, 7);
+
+    circuit.documentKind = kDocText;
+    EXPECT_EQ(circuit.SetObjectAttr(part, CirAttr(kAttrModel), "RMOD", true)->Place().textStyle,
+              DefaultAttrTextStyle);
+    EXPECT_EQ(part->GetAttrValue(CirAttr(kAttrValue)), "1k");
+}
