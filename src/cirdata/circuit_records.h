@@ -1,7 +1,7 @@
-// The circuit records a run object holds: the objects of its object list, the sections with their
-// pages, and the page texts that an extra run shares with the main run.
+// The circuit records a circuit holds (cirdata/circuit.h): the objects of its object list, the
+// sections with their pages, and the page texts that a run slot's copy shares with the document's.
 //
-// Objects and grid texts live in the run's intrusive lists (support/list_records.h): a record is
+// Objects and grid texts live in the circuit's intrusive lists (support/list_records.h): a record is
 // built in place in a list node and destroyed by the list. All object kinds share one record class
 // for now; the size table still gives each kind its own entry, so kinds can get their own classes.
 #pragma once
