@@ -10,6 +10,7 @@
 #include "expr/rpn_header.h"
 #include "expr/running_functions.h"
 #include "models/passive_devices.h"
+#include "models/source_updates.h"
 #include "models/spice_sources.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
@@ -191,7 +192,7 @@ int DCSetupCallback(CThread& run, CDCSweepSite& site)
     if (const int status = PrepareFamilyRun(run))
         return status;
     // DC work: the sources give their DC values, not their time forms.
-    if (const int status = run.UpdateSourceValues(0))
+    if (const int status = UpdateSourceValues(run, 0))
         return status;
     run.dcRun.totalIterations = 0;
     run.dcRun.acceptedPoints = 0;
@@ -254,7 +255,7 @@ int DCThread(CThread& run, CDCSweepSite& site)
         dc.value[1] = 0.0;
         if (const int status = site.PrepareDCPrintedRows(run))
             return fail(status);
-        if (const int status = run.UpdateSourceValues(0))
+        if (const int status = UpdateSourceValues(run, 0))
             return fail(status);
 
         // Step 4: variable 1 at its first value.
@@ -332,7 +333,7 @@ int DCThread(CThread& run, CDCSweepSite& site)
             dc.firstIteration = 1;
             const double present = dc.value[1];
 
-            if ((status = run.UpdateSourceValues(0)) != kStatusOk)
+            if ((status = UpdateSourceValues(run, 0)) != kStatusOk)
                 return fail(status);
             ClampSweepValue(sweep, dc, 1);
             regenerated = 0;
@@ -352,7 +353,7 @@ int DCThread(CThread& run, CDCSweepSite& site)
                 if ((status = site.PrepareDCPrintedRows(run)) != kStatusOk)
                     return fail(status);
                 kept.HandTo(run);
-                if ((status = run.UpdateSourceValues(0)) != kStatusOk)
+                if ((status = UpdateSourceValues(run, 0)) != kStatusOk)
                     return fail(status);
                 run.newton.stateVariablesMode = kStateVariablesZero;
             }

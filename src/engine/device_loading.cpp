@@ -3,6 +3,7 @@
 
 #include "engine/periodic_steady_state.h"
 #include "netlist/family_walks.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/run_object.h"
 #include "support/bounded_text.h"
 #include "support/math_error.h"
@@ -115,7 +116,7 @@ int Devices(CThread& run)
         if (run.powerRequestSummary & CExprRun::kPowerTotalsRead)
             if (const int status = SumPowerTotals(run))
                 return status;
-        run.LoadInitialConditions();
+        LoadInitialConditions(run);
         return kStatusOk;
     } catch (std::exception& e) {
         TraceException(e, "CThread::Devices");

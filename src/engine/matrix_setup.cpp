@@ -1,5 +1,6 @@
 #include "engine/matrix_setup.h"
 
+#include "netlist/initial_conditions.h"
 #include "solver/run_matrix.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
@@ -194,7 +195,7 @@ int SetupAllDevices(CThread& run)
     }
     state.reservedFrom[state.loadOrderCount] = reservedSoFar();
     // The node conditions (.IC, .NODESET) reserve after every family: their elements come last.
-    if (const int status = run.ReserveInitialConditionElements())
+    if (const int status = ReserveInitialConditionElements(run))
         return status;
     state.reservedNodeConditions = reservedSoFar() - state.reservedFrom[state.loadOrderCount];
     return kStatusOk;

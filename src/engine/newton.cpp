@@ -2,6 +2,7 @@
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
 
+#include "models/source_updates.h"
 #include "netlist/analysis_site.h"
 #include "engine/nonconvergence.h"
 #include "netlist/family_walks.h"
@@ -167,7 +168,7 @@ int iter8(CThread& run, int limit, double conductance)
                                        ? 0
                                        : (run.iterationMode != kIteratePredictor && state.lastIterationCount >= 2 ? 1 : 0);
                     if (run.operatingPointFlag && run.newton.hasSourcesToUpdate)
-                        if ((status = run.UpdateSourceValues(1)) != kStatusOk)
+                        if ((status = UpdateSourceValues(run, 1)) != kStatusOk)
                             break;
                     if ((status = Devices(run)) != kStatusOk)
                         break;

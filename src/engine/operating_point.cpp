@@ -7,6 +7,7 @@
 
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/tick_count.h"
@@ -119,7 +120,7 @@ int BeginOperatingPoint(CThread& run)
         if (const int status = SaveLoadStateVariables(run, false))
             return status;
     if (mode != kStateVariablesRetrace)
-        if (const int status = run.ApplyInitialConditionsToSolution())
+        if (const int status = ApplyInitialConditionsToSolution(run))
             return status;
     if (integration.delta == 0.0)
         integration.delta = 1.0;

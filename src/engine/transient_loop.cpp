@@ -9,6 +9,7 @@
 #include "engine/state_variables_file.h"
 #include "expr/analysis_kinds.h"
 
+#include "models/source_updates.h"
 #include "netlist/analysis_site.h"
 #include "expr/rpn_opcodes.h"
 #include "netlist/family_walks.h"
@@ -113,7 +114,7 @@ int SetUpBreakpoints(CThread& run)
     if (status == kStatusOk)
         status = AddBreakpoint(run, kRunEndUnits, 0, 0, kBreakpointAnalog);
     if (status == kStatusOk)
-        status = run.SourceBreakpoints(1);
+        status = SourceBreakpoints(run, 1);
     if (status == kStatusOk)
         status = AddScheduleBreakpoints(run);
     points.cursor = nullptr;
@@ -143,10 +144,10 @@ int dctran(CThread& run)
         run.time = TransientKind(kind) ? run.grid.runStart : 0.0;
         loop.pointUnits = SecondsToUnits(run.time, run.breakpointTimeUnit);
         if (kind == kAnalysisAc || kind == kAnalysisDc || kind == kAnalysisStability)
-            if (const int status = run.SourceBreakpoints(1))
+            if (const int status = SourceBreakpoints(run, 1))
                 return status;
         if (kind != kAnalysisDc)
-            if (const int status = run.UpdateSourceValues(1))
+            if (const int status = UpdateSourceValues(run, 1))
                 return status;
         const int phase = run.Context().operatingPoint.phase;
         if (phase == 0 && run.operatingPointFlag) {
@@ -336,7 +337,7 @@ int StartTimeLoop(CTimeLoop& t)
     // stretched time unit would stay in the list and cut the real run's steps at wrong times (a
     // pulse train gives millions of them).
     if (!t.pseudo)
-        if (const int status = run.SourceBreakpoints(1); status != kStatusOk)
+        if (const int status = SourceBreakpoints(run, 1); status != kStatusOk)
             return status;
     t.loop.retraceRule = 0;
     if (t.mode == kStateVariablesRetrace && run.Context().transient.retraceCount > 0) {
@@ -577,7 +578,7 @@ LoopFlow AttemptStep(CTimeLoop& t, int& status, double passStartTime, bool first
         loop.pointUnits = points.nextPointUnits;
     if (!t.pseudo) {
         RefreshIntervalRandoms(run);
-        if ((status = run.UpdateSourceValues(1)) != kStatusOk)
+        if ((status = UpdateSourceValues(run, 1)) != kStatusOk)
             return LoopFlow::kEndLoop;
     }
 

@@ -11,8 +11,10 @@
 #include "engine/frequency_domain.h"
 #include "engine/newton.h"
 #include "engine/state_variables_file.h"
+#include "models/source_updates.h"
 #include "netlist/family_walks.h"
 #include "netlist/global_settings.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
@@ -180,7 +182,7 @@ int TransientThread(CThread& run)
                 const int points = run.Context().transient.numberOfPoints;
                 if (!tranState.noPointStepLimit && !lossy && points > 1)
                     integration.maxStep = std::min(integration.maxStep, run.grid.span / (points - 1));
-                run.ApplySourceStepLimit(&integration.maxStep);
+                ApplySourceStepLimit(run, &integration.maxStep);
                 if ((status = SetUpFrequencyDomainDevices(run)) != kStatusOk) {
                     run.setupFailedFlag = 1;
                     guard.Leave();
@@ -356,7 +358,7 @@ int TransientThread(CThread& run)
                         tranState.stepMarker = 80;
                         run.operatingPointFlag = 0;
                         loop.matrixPhase = kMatrixPhaseTransient;
-                        run.HoldInductorCurrents();
+                        HoldInductorCurrents(run);
                         state.analysisMode = kAnalysisModeTransient;
                         // The time loop goes on with the operating point's matrix, ordered
                         // afresh for its own values at its first factorisation; when it has a

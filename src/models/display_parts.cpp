@@ -407,8 +407,8 @@ void ExpandMotor(Expansion& e)
 
 // The probe the stability settings name breaks the loop: the injection node "_ol" joins Minus
 // through Vol (0 V) and Plus through Vinj, and Iinj drives current into it from ground; the tests
-// of the analysis give Vinj or Iinj an AC magnitude of 1 (CThread::ApplyLoopGainTest). Any other
-// probe is the 0 V source Vol between its pins.
+// of the analysis give Vinj or Iinj an AC magnitude of 1 (ApplyLoopGainTest,
+// models/loop_gain_probe.h). Any other probe is the 0 V source Vol between its pins.
 void ExpandLoopGainProbe(Expansion& e)
 {
     const CLoopGainState& settings = e.run.loopGainState;

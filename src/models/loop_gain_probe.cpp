@@ -11,8 +11,10 @@
 //   Middlebrook:  the first test is the current test, MIDDLEBROOK = I(Vinj) / I(Vol), the current
 //                 that returns over the current sent on; the second the voltage test,
 //                 MIDDLEBROOK = V(a) / -V(b), the voltage that returns over the voltage sent on.
-#include "models/display_parts.h"
+#include "models/loop_gain_probe.h"
+
 #include "expr/analysis_kinds.h"
+#include "models/display_parts.h"
 #include "models/spice_sources.h"
 #include "netlist/run_object.h"
 #include "support/complex_math.h"
@@ -38,9 +40,9 @@ CComplex SolutionValue(const CThread& run, int index)
 
 } // namespace
 
-bool CThread::BindLoopGainProbe(CDeviceInstance* device)
+bool BindLoopGainProbe(CThread& run, CDeviceInstance* device)
 {
-    CLoopGainState& state = loopGainState;
+    CLoopGainState& state = run.loopGainState;
     state.Unbind();
     auto* part = dynamic_cast<CDisplayPart*>(device);
     if (!part || part->family != kFamilyLoopGainProbe || !part->selected || part->senses.size() < 2 ||
@@ -55,9 +57,9 @@ bool CThread::BindLoopGainProbe(CDeviceInstance* device)
     return true;
 }
 
-void CThread::ApplyLoopGainTest()
+void ApplyLoopGainTest(CThread& run)
 {
-    const CLoopGainState& state = loopGainState;
+    const CLoopGainState& state = run.loopGainState;
     if (!state.probe)
         return;
     const bool firstTest = state.testValue == 1.0;
@@ -69,32 +71,32 @@ void CThread::ApplyLoopGainTest()
     voltage.acPhase = current.acPhase = 0.0;
 }
 
-int CThread::StoreLoopGainValues(int skip)
+int StoreLoopGainValues(CThread& run, int skip)
 {
-    const CLoopGainState& state = loopGainState;
+    const CLoopGainState& state = run.loopGainState;
     if (skip || !state.probe)
         return kStatusOk;
-    const CComplex injectionCurrent = SolutionValue(*this, AsSource(state.injection)->branch);
+    const CComplex injectionCurrent = SolutionValue(run, AsSource(state.injection)->branch);
     if (state.tian) {
-        loopGainVOl = SolutionValue(*this, state.nodeB);
-        loopGainIVinj = injectionCurrent;
+        run.loopGainVOl = SolutionValue(run, state.nodeB);
+        run.loopGainIVinj = injectionCurrent;
         return kStatusOk;
     }
     if (state.testValue == 1.0) {
-        ComplexDivide(middlebrook, injectionCurrent, SolutionValue(*this, AsSource(state.second)->branch));
+        ComplexDivide(run.middlebrook, injectionCurrent, SolutionValue(run, AsSource(state.second)->branch));
     } else {
-        const CComplex b = SolutionValue(*this, state.nodeB);
-        ComplexDivide(middlebrook, SolutionValue(*this, state.nodeA), CComplex{-b.re, -b.im});
+        const CComplex b = SolutionValue(run, state.nodeB);
+        ComplexDivide(run.middlebrook, SolutionValue(run, state.nodeA), CComplex{-b.re, -b.im});
     }
     return kStatusOk;
 }
 
-bool CThread::IsLoopGainInjection(const CDeviceInstance* device) const
+bool IsLoopGainInjection(const CThread& run, const CDeviceInstance* device)
 {
-    return device && (device == loopGainState.injection || device == loopGainState.currentInjection);
+    return device && (device == run.loopGainState.injection || device == run.loopGainState.currentInjection);
 }
 
-bool CThread::ExcitesInAc(const CDeviceInstance* device) const
+bool ExcitesInAc(const CThread& run, const CDeviceInstance* device)
 {
-    return analysisKind != kAnalysisStability || IsLoopGainInjection(device);
+    return run.analysisKind != kAnalysisStability || IsLoopGainInjection(run, device);
 }

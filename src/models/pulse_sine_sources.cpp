@@ -3,6 +3,7 @@
 
 #include "cirdata/circuit_records.h"
 #include "models/device_support.h"
+#include "models/loop_gain_probe.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
@@ -335,7 +336,7 @@ int UnitSourceAc(CThread& run, CDeviceInstance& device, CCurrentRecord& record, 
         ACBranchSourcePower(ac, device.power->generatedAC, record.ac, branch, driven, minus);
         return kStatusOk;
     }
-    if (run.ExcitesInAc(&device))
+    if (ExcitesInAc(run, &device))
         ACAddRhs(ac, branch, {1.0, 0.0});
     return ACAddIncidence(ac, branch, driven, minus);
 }

@@ -84,7 +84,7 @@ struct CPulseSourceDevice : CDeviceInstance, CBranchUnknowns {
     int32_t minus = 0;
     CCirRecord* element = nullptr;   // not owned
     CPulseShape shape;               // from the model (temperature update)
-    // The value at the run's present time (CThread::UpdateSourceValues); VZERO while timeValueActive
+    // The value at the run's present time (UpdateSourceValues); VZERO while timeValueActive
     // is clear.
     bool timeValueActive = false;
     double timeValue = 0.0;

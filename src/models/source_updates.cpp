@@ -1,4 +1,6 @@
 // The run's side of the time-domain sources: present values, breakpoints and the step limit.
+#include "models/source_updates.h"
+
 #include "cirdata/circuit_records.h"
 #include "models/pulse_sine_sources.h"
 #include "models/source_waveforms.h"
@@ -155,45 +157,92 @@ int EvaluateTrigger(CThread& run, CSpiceSource& source, bool& truth)
     return kStatusAlreadyReported;
 }
 
-int CompileTriggers(CThread& run, int* status)
+// Compiles the TRIGGER expressions of the PWL sources (the expression step of the generation):
+// returns 1 when some source has one; a failure becomes *status (the first failure wins).
+int CompileSourceTriggers(CThread& run, int* status)
 {
-    return run.CompileSourceTriggers(status);
+    int unused = kStatusOk;
+    int& result = status ? *status : unused;
+    run.sourceTriggerMark = 0;
+    run.sourceTriggerStatus = kStatusOk;
+    ForEachSource(run, [&](CSpiceSource& source) {
+        source.trigger.reset();
+        const std::string& text = source.waveform.pwl.triggerText;
+        if (source.waveform.function != kSourceFunctionPwl || text.empty())
+            return kStatusOk;
+        auto expression = std::make_unique<CRPNHeader>();
+        run.CompileDeviceExpression(*expression, text.c_str(), source.component, &result, nullptr);
+        if (expression->code.count > 0) {
+            source.trigger = std::move(expression);
+            run.sourceTriggerMark = 1;
+        }
+        return kStatusOk;
+    });
+    return run.sourceTriggerMark;
+}
+
+// At an accepted point: evaluates every trigger; one that turns non-zero starts its waveform at
+// the present time and enters the corners from there on as breakpoints.
+void AdvanceSourceTriggers(CThread& run)
+{
+    // The pseudo-transient operating point runs the time loop on a time of its own.
+    if (!run.sourceTriggerMark || run.engine.setUp.pseudoTransient)
+        return;
+    ForEachSource(run, [&](CSpiceSource& source) {
+        if (!source.trigger || run.sourceTriggerStatus != kStatusOk)
+            return kStatusOk;
+        bool truth = false;
+        if (const int status = EvaluateTrigger(run, source, truth)) {
+            run.sourceTriggerStatus = status;
+            return kStatusOk;
+        }
+        const bool fires = truth && !source.triggerTrue;
+        source.triggerTrue = truth;
+        if (!fires)
+            return kStatusOk;
+        source.triggered = true;
+        source.triggerTime = run.time;
+        run.breakpoints.cursor = nullptr;
+        if (const int status = PwlBreakpointsFrom(run, source, run.time, run.time))
+            run.sourceTriggerStatus = status;
+        return kStatusOk;
+    });
 }
 
 } // namespace
 
-CSourceTimeDefaults CThread::SourceTimeDefaults() const
+CSourceTimeDefaults SourceTimeDefaults(const CThread& run)
 {
-    return {grid.printStep, tmax};
+    return {run.grid.printStep, run.tmax};
 }
 
-int CThread::UpdateSourceValues(int flag)
+int UpdateSourceValues(CThread& run, int flag)
 {
-    CRunSectionTimer timer(runTimes, CRunTimeCounters::kDeviceUpdate);
-    return deviceFamilies.Walk(kWorkUpdateSources,
-                               [&](CDeviceHeader& family) { return family.UpdateSources(*this, flag); });
+    CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kDeviceUpdate);
+    return run.deviceFamilies.Walk(kWorkUpdateSources,
+                                   [&](CDeviceHeader& family) { return family.UpdateSources(run, flag); });
 }
 
-int CThread::SourceBreakpoints(int flag)
+int SourceBreakpoints(CThread& run, int flag)
 {
-    if (KindKeepsNoBreakpoints(analysisKind))
+    if (KindKeepsNoBreakpoints(run.analysisKind))
         return kStatusOk;
     // A trigger failure left by an earlier run is not this run's.
-    sourceTriggerStatus = kStatusOk;
+    run.sourceTriggerStatus = kStatusOk;
     // The corners of one source arrive in ascending order: each insertion starts where the last one
     // happened.
-    breakpoints.cursorInUse = 1;
-    const int status = deviceFamilies.Walk(
-        kWorkEnterBreakpoints, [&](CDeviceHeader& family) { return family.EnterBreakpoints(*this, flag); });
-    breakpoints.cursorInUse = 0;
-    breakpoints.cursor = nullptr;
+    run.breakpoints.cursorInUse = 1;
+    const int status = run.deviceFamilies.Walk(
+        kWorkEnterBreakpoints, [&](CDeviceHeader& family) { return family.EnterBreakpoints(run, flag); });
+    run.breakpoints.cursorInUse = 0;
+    run.breakpoints.cursor = nullptr;
     return status;
 }
 
-void CThread::ApplySourceStepLimit(double* step) const
+void ApplySourceStepLimit(const CThread& run, double* step)
 {
-    deviceFamilies.VisitAll(kWorkLimitMaximumStep,
-                            [&](const CDeviceHeader& family) { family.LimitMaximumStep(*this, step, true); });
+    run.deviceFamilies.VisitAll(kWorkLimitMaximumStep,
+                                [&](const CDeviceHeader& family) { family.LimitMaximumStep(run, step, true); });
 }
 
 // ---- SPICE sources ----
@@ -205,7 +254,7 @@ int CSpiceSourceHead::UpdateSources(CThread& run, int flag)
         run.sourceTriggerStatus = 0;
         return status;
     }
-    const CSourceTimeDefaults defaults = run.SourceTimeDefaults();
+    const CSourceTimeDefaults defaults = SourceTimeDefaults(run);
     return ForEachSource(*this, [&](CSpiceSource& source) {
         source.timeValueActive = flag && HasTimeForm(source.waveform.function);
         if (!source.timeValueActive)
@@ -220,7 +269,7 @@ int CSpiceSourceHead::UpdateSources(CThread& run, int flag)
 
 int CSpiceSourceHead::EnterBreakpoints(CThread& run, int flag)
 {
-    const CSourceTimeDefaults defaults = run.SourceTimeDefaults();
+    const CSourceTimeDefaults defaults = SourceTimeDefaults(run);
     return ForEachSource(*this, [&](CSpiceSource& source) {
         run.breakpoints.cursor = nullptr;
         // The time loop starts: triggers wait for their first turn to non-zero again.
@@ -246,7 +295,7 @@ void CSpiceSourceHead::LimitMaximumStep(const CThread& run, double* step, bool c
 {
     if (!caseStart)
         return;
-    const CSourceTimeDefaults defaults = run.SourceTimeDefaults();
+    const CSourceTimeDefaults defaults = SourceTimeDefaults(run);
     for (CDeviceInstance* item = head; item; item = item->next) {
         const double limit = SourceStepLimit(static_cast<const CSpiceSource&>(*item).waveform, defaults);
         if (limit > 0.0)
@@ -256,7 +305,7 @@ void CSpiceSourceHead::LimitMaximumStep(const CThread& run, double* step, bool c
 
 int CSpiceSourceHead::AcceptPoint(CThread& run)
 {
-    run.AdvanceSourceTriggers();
+    AdvanceSourceTriggers(run);
     return kStatusOk;
 }
 
@@ -307,55 +356,7 @@ void CSineSourceHeader::LimitMaximumStep(const CThread&, double* step, bool case
     }
 }
 
-int CThread::CompileSourceTriggers(int* status)
-{
-    int unused = kStatusOk;
-    int& result = status ? *status : unused;
-    sourceTriggerMark = 0;
-    sourceTriggerStatus = kStatusOk;
-    ForEachSource(*this, [&](CSpiceSource& source) {
-        source.trigger.reset();
-        const std::string& text = source.waveform.pwl.triggerText;
-        if (source.waveform.function != kSourceFunctionPwl || text.empty())
-            return kStatusOk;
-        auto expression = std::make_unique<CRPNHeader>();
-        CompileDeviceExpression(*expression, text.c_str(), source.component, &result, nullptr);
-        if (expression->code.count > 0) {
-            source.trigger = std::move(expression);
-            sourceTriggerMark = 1;
-        }
-        return kStatusOk;
-    });
-    return sourceTriggerMark;
-}
-
-void CThread::AdvanceSourceTriggers()
-{
-    // The pseudo-transient operating point runs the time loop on a time of its own.
-    if (!sourceTriggerMark || engine.setUp.pseudoTransient)
-        return;
-    ForEachSource(*this, [&](CSpiceSource& source) {
-        if (!source.trigger || sourceTriggerStatus != kStatusOk)
-            return kStatusOk;
-        bool truth = false;
-        if (const int status = EvaluateTrigger(*this, source, truth)) {
-            sourceTriggerStatus = status;
-            return kStatusOk;
-        }
-        const bool fires = truth && !source.triggerTrue;
-        source.triggerTrue = truth;
-        if (!fires)
-            return kStatusOk;
-        source.triggered = true;
-        source.triggerTime = time;
-        breakpoints.cursor = nullptr;
-        if (const int status = PwlBreakpointsFrom(*this, source, time, time))
-            sourceTriggerStatus = status;
-        return kStatusOk;
-    });
-}
-
 void InstallSourceTimeForms()
 {
-    SetDeviceExpressionCompiler(kFamilySpiceSource, CompileTriggers);
+    SetDeviceExpressionCompiler(kFamilySpiceSource, CompileSourceTriggers);
 }

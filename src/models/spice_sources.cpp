@@ -3,6 +3,7 @@
 #include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/device_support.h"
+#include "models/loop_gain_probe.h"
 #include "models/source_waveforms.h"
 #include "netlist/component_expand.h"
 #include "netlist/element_lines.h"
@@ -256,7 +257,7 @@ int CSpiceSourceHead::ACLoad(CThread& run, int flag)
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& source = static_cast<CSpiceSource&>(*item);
-        const CComplex value = run.ExcitesInAc(&source) ? AcValueOf(source) : CComplex{};
+        const CComplex value = ExcitesInAc(run, &source) ? AcValueOf(source) : CComplex{};
         if (flag == kAcStamp) {
             if (ac.transposed && ((source.n1 == ac.inputSource[0] && source.n2 == ac.inputSource[1]) ||
                                   (source.n1 == ac.inputSource[1] && source.n2 == ac.inputSource[0])))

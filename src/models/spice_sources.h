@@ -58,7 +58,7 @@ struct CSpiceSource : CDeviceInstance, CBranchUnknowns {
     CSourceValue waveform;
     double dcWorking = 0.0;      // the DC value the loads use
     double current = 0.0;        // of the last load (a current source: its value)
-    // The value of the transient function at the run's present time (CThread::UpdateSourceValues);
+    // The value of the transient function at the run's present time (UpdateSourceValues);
     // while timeValueActive is clear the loads use dcWorking.
     bool timeValueActive = false;
     double timeValue = 0.0;

@@ -3,6 +3,7 @@
 
 #include "expr/rpn_header.h"
 #include "models/device_support.h"
+#include "models/loop_gain_probe.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_expressions.h"
 #include "netlist/element_lines.h"
@@ -553,7 +554,7 @@ int CUserSourceHeader::ACLoad(CThread& run, int flag)
             return kStatusOk;
         }
         CComplex value{};
-        if (run.ExcitesInAc(&source)) {
+        if (ExcitesInAc(run, &source)) {
             if (source.IsWav()) {
                 value.re = WavSourceACValue(run, source);
             } else if (source.unitAc) {

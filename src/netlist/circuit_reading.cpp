@@ -2,6 +2,7 @@
 // levels, the statements a text circuit keeps at its own level (.MODEL, .LIB and the include files
 // that hold them), the default library, the symbols of level 1 and the .IC grid texts.
 #include "netlist/generation_steps.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/schematic_macros.h"
 
 #include "circuit/circuit_doc.h"
@@ -585,7 +586,7 @@ int CThread::SetupInitialConditions()
             }
             CSourceOrigin origin;
             origin.Set(2, text->level, text, 0, 0, text->sourceIndex);
-            if (const int status = AddInitialConditionText(substituted.c_str(), origin)) {
+            if (const int status = AddInitialConditionText(*this, substituted.c_str(), origin)) {
                 result = status;
                 break;
             }

@@ -6,6 +6,7 @@
 #include "netlist/define_messages.h"
 #include "netlist/define_table.h"
 #include "netlist/generation_steps.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/path_groups.h"
 #include "netlist/search_paths.h"
@@ -293,7 +294,7 @@ int CThread::DotOptions(const char* statement)
 
 int CThread::DotInitial(const char* statement)
 {
-    return AddInitialConditionText(statement, CurrentStatementOrigin());
+    return AddInitialConditionText(*this, statement, CurrentStatementOrigin());
 }
 
 int CThread::DotOp(const char*)
@@ -560,7 +561,7 @@ bool CThread::CheckSchematicDotCommand(const char* statement)
 
 void CThread::FreeDotCommandData()
 {
-    FreeInitialConditionTexts();
+    FreeInitialConditionTexts(*this);
     maxStepSchedule.clear();
     relTolSchedule.clear();
     measureBlockIndex = -1;

@@ -12,6 +12,7 @@
 #include "netlist/define_messages.h"
 #include "netlist/dot_commands.h"
 #include "netlist/element_lines.h"
+#include "netlist/initial_conditions.h"
 #include "netlist/netlist_keywords.h"
 #include "netlist/node_pairs.h"
 #include "netlist/options_statement.h"
@@ -302,7 +303,7 @@ int CThread::generate2(int flags)
         if (status == kStatusOk)
             KeepPassiveValues();
         if (status == kStatusOk)
-            status = CompileInitialConditions();
+            status = CompileInitialConditions(*this);
 
         CollectDuplicateParts();
         if (!duplicateParts.empty()) {

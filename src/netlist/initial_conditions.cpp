@@ -267,48 +267,48 @@ double* RhsAt(CThread& run, int node)
 
 } // namespace
 
-int CThread::AddInitialConditionText(const char* text, const CSourceOrigin& origin)
+int AddInitialConditionText(CThread& run, const char* text, const CSourceOrigin& origin)
 {
     try {
         std::string line = text ? text : "";
         for (char& c : line)
             c = c == '\r' || c == '\n' ? ' ' : static_cast<char>(ToUpperMap(c));
-        initialStatements.push_back({origin, std::move(line)});
+        run.initialStatements.push_back({origin, std::move(line)});
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
     }
     return kStatusOk;
 }
 
-void CThread::FreeInitialConditionTexts()
+void FreeInitialConditionTexts(CThread& run)
 {
-    std::vector<CInitialStatement>().swap(initialStatements);
+    std::vector<CInitialStatement>().swap(run.initialStatements);
 }
 
-int CThread::CompileInitialConditions()
+int CompileInitialConditions(CThread& run)
 {
-    CInitialConditionState& state = initialConditions;
+    CInitialConditionState& state = run.initialConditions;
     state.records.clear();
     state.forcedDigitalNodes.clear();
-    newton.hasInitialConditions = 0;
-    newton.hasNodesets = 0;
+    run.newton.hasInitialConditions = 0;
+    run.newton.hasNodesets = 0;
     CTokenTable tokens;
-    for (const CInitialStatement& statement : initialStatements) {
-        StatementReader reader(*this, statement, tokens);
+    for (const CInitialStatement& statement : run.initialStatements) {
+        StatementReader reader(run, statement, tokens);
         if (const int status = reader.Read())
             return status;
     }
     // Capacitors and inductors with an initial value. The families hold their own instance types.
     try {
-        for (CDeviceInstance* item = deviceFamilies[kFamilyCapacitor].head; item; item = item->next) {
+        for (CDeviceInstance* item = run.deviceFamilies[kFamilyCapacitor].head; item; item = item->next) {
             const auto& capacitor = static_cast<const CCapacitorDevice&>(*item);
             if (capacitor.ic.given)
-                StoreDeviceCondition(*this, 'V', capacitor, capacitor.ic.value);
+                StoreDeviceCondition(run, 'V', capacitor, capacitor.ic.value);
         }
-        for (CDeviceInstance* item = deviceFamilies[kFamilyInductor].head; item; item = item->next) {
+        for (CDeviceInstance* item = run.deviceFamilies[kFamilyInductor].head; item; item = item->next) {
             const auto& inductor = static_cast<const CInductorDevice&>(*item);
             if (inductor.ic.given)
-                StoreDeviceCondition(*this, 'I', inductor, inductor.ic.value);
+                StoreDeviceCondition(run, 'I', inductor, inductor.ic.value);
         }
     } catch (const std::bad_alloc&) {
         return kStatusOutOfMemory;
@@ -316,20 +316,20 @@ int CThread::CompileInitialConditions()
     return kStatusOk;
 }
 
-int CThread::ReserveInitialConditionElements()
+int ReserveInitialConditionElements(CThread& run)
 {
-    for (const CInitialCondition& record : initialConditions.records)
+    for (const CInitialCondition& record : run.initialConditions.records)
         if (record.letter == 'V')
-            if (const int status = GetMatrixElementPair(record.node, record.node2))
+            if (const int status = run.GetMatrixElementPair(record.node, record.node2))
                 return status;
     return kStatusOk;
 }
 
-void CThread::LoadInitialConditions()
+void LoadInitialConditions(CThread& run)
 {
-    const bool conditionsActive = ConditionsActive(*this);
-    CInitialConditionState& state = initialConditions;
-    const bool holdsIc = state.forceConditions || HoldsInitialConditions(*this);
+    const bool conditionsActive = ConditionsActive(run);
+    CInitialConditionState& state = run.initialConditions;
+    const bool holdsIc = state.forceConditions || HoldsInitialConditions(run);
     for (const CInitialCondition& record : state.records) {
         // A DC sweep's .NODESET stage leaves its .IC items idle.
         const bool active = conditionsActive && (record.kind != kInitialConditionIc || holdsIc);
@@ -338,11 +338,11 @@ void CThread::LoadInitialConditions()
             const double g = active ? kConditionConductance : kIdleConditionConductance;
             // Reservation order: (node, node2), (node2, node), (node, node), (node2, node2).
             for (const double value : {-g, -g, g, g})
-                *NextElement() += value;
+                *run.NextElement() += value;
             if (active) {
-                if (double* at = RhsAt(*this, record.node))
+                if (double* at = RhsAt(run, record.node))
                     *at += record.value * g;
-                if (double* at = RhsAt(*this, record.node2))
+                if (double* at = RhsAt(run, record.node2))
                     *at -= record.value * g;
             }
             break;
@@ -358,8 +358,8 @@ void CThread::LoadInitialConditions()
             if (state.forcedDigitalNodes.size() <= node)
                 state.forcedDigitalNodes.resize(node + 1, 0);
             state.forcedDigitalNodes[node] = active ? 1 : 0;
-            if (active && digitalStates && record.node > 0 && record.node <= DigitalNodeCount())
-                digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
+            if (active && run.digitalStates && record.node > 0 && record.node <= run.DigitalNodeCount())
+                run.digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
             break;
         }
         default:
@@ -368,48 +368,49 @@ void CThread::LoadInitialConditions()
     }
 }
 
-void CThread::HoldInductorCurrents()
+void HoldInductorCurrents(CThread& run)
 {
-    if (!realSolution || !newton.hasInitialConditions || initialConditions.skipInitialConditions ||
-        !HoldsInitialConditions(*this))
+    if (!run.realSolution || !run.newton.hasInitialConditions || run.initialConditions.skipInitialConditions ||
+        !HoldsInitialConditions(run))
         return;
-    for (const CInitialCondition& record : initialConditions.records)
+    for (const CInitialCondition& record : run.initialConditions.records)
         if (record.letter == 'I' && record.kind == kInitialConditionIc)
-            if (const int branch = InductorBranch(record); branch > 0 && branch <= solutionCount)
-                realSolution[branch] = record.value;
+            if (const int branch = InductorBranch(record); branch > 0 && branch <= run.solutionCount)
+                run.realSolution[branch] = record.value;
 }
 
-int CThread::ApplyInitialConditionsToSolution()
+int ApplyInitialConditionsToSolution(CThread& run)
 {
-    const bool nodesetStart = newton.hasNodesets && operatingPointFlag;
-    const bool icStart = newton.hasInitialConditions && HoldsInitialConditions(*this);
+    const bool nodesetStart = run.newton.hasNodesets && run.operatingPointFlag;
+    const bool icStart = run.newton.hasInitialConditions && HoldsInitialConditions(run);
     if (!nodesetStart && !icStart) {
-        TakeFamilyInitialConditions(*this, nullptr);
+        TakeFamilyInitialConditions(run, nullptr);
         return kStatusOk;
     }
-    CInitialConditionState& state = initialConditions;
+    CInitialConditionState& state = run.initialConditions;
     for (const CInitialCondition& record : state.records) {
         if (record.letter == 'D') {
             const size_t node = static_cast<size_t>(record.node);
             if (state.forcedDigitalNodes.size() <= node)
                 state.forcedDigitalNodes.resize(node + 1, 0);
             state.forcedDigitalNodes[node] = 1;
-            if (digitalStates && record.node > 0 && record.node <= DigitalNodeCount())
-                digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
+            if (run.digitalStates && record.node > 0 && record.node <= run.DigitalNodeCount())
+                run.digitalStates[node] = static_cast<int16_t>(record.state | kForcedStateBits);
         } else if (record.letter == 'V') {
             // A node's own value (not a pair): the start of a run with UIC, which solves no
             // operating point, and a nearer first guess of one that does.
             const bool skipped = record.kind == kInitialConditionIc && state.skipInitialConditions;
-            if (record.node2 == 0 && !skipped && realSolution && record.node > 0 && record.node <= solutionCount)
-                realSolution[record.node] = record.value;
-        } else if (record.letter == 'I' && realSolution) {
-            // The vector holds ground and every unknown: indices 0 to solutionCount.
-            if (const int branch = InductorBranch(record); branch > 0 && branch <= solutionCount)
-                realSolution[branch] = record.value;
+            if (record.node2 == 0 && !skipped && run.realSolution && record.node > 0 &&
+                record.node <= run.solutionCount)
+                run.realSolution[record.node] = record.value;
+        } else if (record.letter == 'I' && run.realSolution) {
+            // The vector holds ground and every unknown: indices 0 to run.solutionCount.
+            if (const int branch = InductorBranch(record); branch > 0 && branch <= run.solutionCount)
+                run.realSolution[branch] = record.value;
         }
     }
-    if (realSolution)
-        realSolution[0] = 0.0;
-    TakeFamilyInitialConditions(*this, icStart ? realSolution : nullptr);
+    if (run.realSolution)
+        run.realSolution[0] = 0.0;
+    TakeFamilyInitialConditions(run, icStart ? run.realSolution : nullptr);
     return kStatusOk;
 }

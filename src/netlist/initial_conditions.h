@@ -16,6 +16,7 @@
 
 class CCirRecord;
 class CThread;
+struct CSourceOrigin;
 
 // Kinds of initial-condition records.
 constexpr int16_t kInitialConditionIc = 1;
@@ -49,3 +50,20 @@ struct CInitialConditionState {
     // One mark per digital node (entry 0 unused): an initial condition forces its state.
     std::vector<uint8_t> forcedDigitalNodes;
 };
+
+// Appends a statement text (upper-cased, line breaks removed) with its origin. 0 or 15002.
+int AddInitialConditionText(CThread& run, const char* text, const CSourceOrigin& origin);
+void FreeInitialConditionTexts(CThread& run);
+// Builds the records of the .IC and .NODESET statements.
+int CompileInitialConditions(CThread& run);
+// Reserves a matrix element pair per 'V' record; the first failure is returned.
+int ReserveInitialConditionElements(CThread& run);
+// Adds the records' stamps in a load (after the families).
+void LoadInitialConditions(CThread& run);
+// Writes digital states, inductor currents and node voltages into the solution before an
+// operating point (the whole start of a transient with UIC).
+int ApplyInitialConditionsToSolution(CThread& run);
+// After the operating point of a run that .IC holds: every held inductor carries its own
+// current into the first load of the transient, whatever its DC current was (the operating
+// point solves it as a short, with the other node voltages as DC leaves them).
+void HoldInductorCurrents(CThread& run);

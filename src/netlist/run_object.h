@@ -1103,8 +1103,6 @@ public:
     // and renumbers each class compactly.
     int CreateInterfaceElements();
     int RemapDigitalNodes();
-    // Builds the records of the .IC and .NODESET statements.
-    int CompileInitialConditions();
     // Applies the analysis commands read from the text (.PLOT, .PRINT and the limits).
     int ApplyPlotStatements();
     // Rebuilds the Info page of the run section.
@@ -1377,22 +1375,8 @@ public:
     // records in list order (netlist/element_names.cpp).
     void SyncElementNameTable();
 
-    // Initial conditions (netlist/initial_conditions.h).
+    // Initial conditions (netlist/initial_conditions.h, whose routines take the run).
     CInitialConditionState initialConditions;
-    // Appends a statement text (upper-cased, line breaks removed) with its origin. 0 or 15002.
-    int AddInitialConditionText(const char* text, const CSourceOrigin& origin);
-    void FreeInitialConditionTexts();
-    // Reserves a matrix element pair per 'V' record; the first failure is returned.
-    int ReserveInitialConditionElements();
-    // Adds the records' stamps in a load (after the families).
-    void LoadInitialConditions();
-    // Writes digital states, inductor currents and node voltages into the solution before an
-    // operating point (the whole start of a transient with UIC).
-    int ApplyInitialConditionsToSolution();
-    // After the operating point of a run that .IC holds: every held inductor carries its own
-    // current into the first load of the transient, whatever its DC current was (the operating
-    // point solves it as a short, with the other node voltages as DC leaves them).
-    void HoldInductorCurrents();
 
     // Node classes (netlist/node_classes.h).
     // Digital node numbers of the power nodes "$D_HI", "$D_LO" and "$D_X" (-1 until found).
@@ -1424,25 +1408,9 @@ public:
     // ---- end: Transient time grid and breakpoints ----
 
     // ---- Time-domain sources ----
-    // The transient functions of the SPICE sources (models/source_waveforms.h). The three walks
-    // below call UpdateSources, EnterBreakpoints and LimitMaximumStep of every family in load
-    // order (the source families override them: models/source_updates.cpp).
-    // The run's time grid as the omitted PULSE, SIN, EXP and SFFM parameters read it: TSTEP the
-    // print step, TSTOP Tmax.
-    CSourceTimeDefaults SourceTimeDefaults() const;
-    // flag non-zero: every SPICE source with a PULSE, SIN, EXP, SFFM or PWL function takes its
-    // value at the present time; 0: every source goes back to its DC value (the operating points of
-    // the non-transient analyses). The loads scale the value by the source factor. 0, 15002 when
-    // the points of a PWL cannot be held, or the failure a trigger left at the last accepted point.
-    int UpdateSourceValues(int flag);
-    // Enters the corners of every PULSE period and of every PWL point up to Tmax as analog
-    // breakpoints (none in the AC, DC sweep and stability kinds, none for a PWL with NOBRKPNTS).
-    // flag non-zero asks once per source before more than a million pulse periods. 0, 15056 (Esc
-    // or the question answered No), 15002, or the analysis document's abort status.
-    int SourceBreakpoints(int flag);
-    // Lowers *step to the families' own limits (the sources: a tenth of the period of the SIN and
-    // SFFM sources).
-    void ApplySourceStepLimit(double* step) const;
+    // The transient functions of the SPICE sources (models/source_waveforms.h). The run's walks
+    // over UpdateSources, EnterBreakpoints and LimitMaximumStep of every family take the run
+    // (models/source_updates.h; the source families override them: models/source_updates.cpp).
     // ---- end: Time-domain sources ----
     // ---- Transient initial point and time loop ----
     // The initial point and the time loop of a transient run (engine/transient_loop.h).
@@ -1479,12 +1447,6 @@ public:
     // A trigger evaluation that failed at an accepted point (already reported); the next
     // UpdateSourceValues hands it out and clears it.
     int32_t sourceTriggerStatus = 0;
-    // Compiles the TRIGGER expressions of the PWL sources (the expression step of the generation):
-    // returns 1 when some source has one; a failure becomes *status (the first failure wins).
-    int CompileSourceTriggers(int* status);
-    // At an accepted point: evaluates every trigger; one that turns non-zero starts its waveform at
-    // the present time and enters the corners from there on as breakpoints.
-    void AdvanceSourceTriggers();
     // ---- end: own time sources ----
     // ---- circuit documents ----
     // Sections and pages of the circuit (cirdata/circuit.h, through Circuit()).
@@ -1716,22 +1678,7 @@ public:
 
     // ---- Loop gain of a stability run ----
     CLoopGainState loopGainState;
-    // The selected probe of the run: its two test points and the sources the tests drive, taken from
-    // the generated probe (models/loop_gain_probe.cpp); false when the device is no loop-gain probe.
-    bool BindLoopGainProbe(CDeviceInstance* probe);
-    // The AC magnitudes of the probe's sources for the present test: the voltage test drives the
-    // injection voltage source, the current test the injection current source (1 each, the other 0).
-    // Tian's method runs the voltage test first, Middlebrook's the current test.
-    void ApplyLoopGainTest();
-    // The probe quantities at the present point into LOOPGAIN_V_OL and LOOPGAIN_I_VINJ (Tian) or
-    // MIDDLEBROOK (Middlebrook); nothing when skip is non-zero or no probe is bound. 0.
-    int StoreLoopGainValues(int skip);
-    // Whether the device is one of the probe's injection sources.
-    bool IsLoopGainInjection(const CDeviceInstance* device) const;
-    // Whether an independent source excites the small-signal system: in a stability run only the
-    // probe's injection sources do (the loop gain is that of the circuit at rest), in every other
-    // AC-type run every source with an AC value.
-    bool ExcitesInAc(const CDeviceInstance* device) const;
+    // The probe's routines take the run (models/loop_gain_probe.h).
     // ---- end: Loop gain of a stability run ----
 
     // ---- Engine integration state ----

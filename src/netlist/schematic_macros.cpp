@@ -2,6 +2,7 @@
 // own, its parameters bound, its nets numbered and mapped onto the run's node numbers.
 #include "netlist/schematic_macros.h"
 
+#include "netlist/initial_conditions.h"
 #include "netlist/search_paths.h"
 #include "circuit/circuit_doc.h"
 #include "netlist/node_numbering.h"
@@ -684,7 +685,7 @@ int CThread::EnterMacroInitialConditions(int level)
         }
         CSourceOrigin origin;
         origin.Set(2, level, text, line ? line->line : 0, 0, text ? text->sourceIndex : sourceFile);
-        return AddInitialConditionText(result.c_str(), origin);
+        return AddInitialConditionText(*this, result.c_str(), origin);
     });
 }
 

@@ -15,6 +15,7 @@
 
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_opcodes.h"
+#include "models/loop_gain_probe.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
 #include "plots/loop_gain.h"
@@ -131,7 +132,7 @@ int CG2DDoc::FindLoopGainProbe(CThread& run)
         WaitDialog(&run, 0, "E", kMsgNoProbeName);
         return kStatusAlreadyReported;
     }
-    if (!run.BindLoopGainProbe(run.FindPartDevice(name.c_str(), 1))) {
+    if (!BindLoopGainProbe(run, run.FindPartDevice(name.c_str(), 1))) {
         WaitDialog(&run, 0, "E", kMsgProbeNotFound);
         return kStatusAlreadyReported;
     }
@@ -177,7 +178,7 @@ void CG2DDoc::BeginStabilityTest()
 
 int CG2DDoc::StoreStabilityPoint(CThread& run, double frequency)
 {
-    run.StoreLoopGainValues(0);
+    StoreLoopGainValues(run, 0);
     run.loopGain = {};
     if (StabilityTest() == 1)
         return kStatusOk;

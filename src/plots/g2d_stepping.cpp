@@ -6,6 +6,7 @@
 #include "circuit/circuit_doc.h"
 #include "models/device_instance.h"
 #include "models/instance_params.h"
+#include "models/loop_gain_probe.h"
 #include "models/model_parameters.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
@@ -680,7 +681,7 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     if (analysisKind == kAnalysisStability) {
         if (const int status = FindLoopGainProbe(*run))
             return status;
-        run->ApplyLoopGainTest();
+        ApplyLoopGainTest(*run);
     }
     return kStatusOk;
 }

@@ -1,6 +1,7 @@
 // The engine's walks over the device families: which families each walk visits.
 #include "netlist/family_walks.h"
 
+#include "models/source_updates.h"
 #include "netlist/run_object.h"
 #include "test_families.h"
 
@@ -27,10 +28,10 @@ std::vector<WalkCase> AllWalks()
 {
     double step = 1.0;
     return {
-        {"UpdateSources", kWorkUpdateSources, [](CThread& run) { run.UpdateSourceValues(1); }},
-        {"EnterBreakpoints", kWorkEnterBreakpoints, [](CThread& run) { run.SourceBreakpoints(0); }},
+        {"UpdateSources", kWorkUpdateSources, [](CThread& run) { UpdateSourceValues(run, 1); }},
+        {"EnterBreakpoints", kWorkEnterBreakpoints, [](CThread& run) { SourceBreakpoints(run, 0); }},
         {"LimitMaximumStep", kWorkLimitMaximumStep,
-         [step](CThread& run) mutable { run.ApplySourceStepLimit(&step); }},
+         [step](CThread& run) mutable { ApplySourceStepLimit(run, &step); }},
         {"NextStepLimit", kWorkNextStepLimit, [](CThread& run) { FamilyNextStepLimit(run); }},
         {"TruncationBound", kWorkTruncationBound, [](CThread& run) { FamilyTruncationBound(run, 1.0); }},
         {"ShiftHistory", kWorkShiftHistory, ShiftFamilyHistories},

@@ -69,8 +69,8 @@ protected:
     {
         CSourceOrigin origin;
         origin.Set(2, 1, nullptr, 1, 0, -1);
-        EXPECT_EQ(run.AddInitialConditionText(statement, origin), kStatusOk);
-        return run.CompileInitialConditions();
+        EXPECT_EQ(AddInitialConditionText(run, statement, origin), kStatusOk);
+        return CompileInitialConditions(run);
     }
     // Sets up the DC matrix of an operating point and iterates it from junction initialisation.
     int OperatingPoint()
@@ -125,7 +125,7 @@ TEST_F(InitialConditionRun, SkippedIcAndNodesetLeaveTheDividerAlone)
     EXPECT_NEAR(V(2), 7.5, 1e-5);
     EXPECT_EQ(run.engine.setUp.reservedNodeConditions, 4);   // the pattern stays
 
-    run.FreeInitialConditionTexts();
+    FreeInitialConditionTexts(run);
     run.initialConditions.skipInitialConditions = 0;
     ASSERT_EQ(Compile(".NODESET V(OUT)=2"), kStatusOk);
     ASSERT_EQ(OperatingPoint(), kStatusOk);
@@ -152,7 +152,7 @@ TEST_F(InitialConditionRun, NodesetHoldsOnlyDuringJunctionInitialisation)
 TEST_F(InitialConditionRun, DeviceInitialValuesBecomeIcRecords)
 {
     capacitors.AddDevice(ChargedCapacitor(2, 0, 3.0));
-    ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
+    ASSERT_EQ(CompileInitialConditions(run), kStatusOk);
     ASSERT_EQ(run.initialConditions.records.size(), 1u);
     const CInitialCondition& record = run.initialConditions.records[0];
     EXPECT_EQ(record.letter, 'V');
@@ -196,12 +196,12 @@ TEST_F(InitialConditionRun, InductorCurrentAndDigitalStateAreWrittenBeforeATrans
 
     // An operating point with .IC only writes nothing; a transient start does.
     run.analysisKind = 2;
-    ASSERT_EQ(run.ApplyInitialConditionsToSolution(), kStatusOk);
+    ASSERT_EQ(ApplyInitialConditionsToSolution(run), kStatusOk);
     EXPECT_EQ(run.realSolution[3], 0.0);
     EXPECT_EQ(states[1], 0);
 
     run.analysisKind = 0;
-    ASSERT_EQ(run.ApplyInitialConditionsToSolution(), kStatusOk);
+    ASSERT_EQ(ApplyInitialConditionsToSolution(run), kStatusOk);
     EXPECT_EQ(run.realSolution[3], 0.25);
     EXPECT_EQ(run.realSolution[0], 0.0);
     EXPECT_EQ(states[1], 3 | kForcedStateBits);

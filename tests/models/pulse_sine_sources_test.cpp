@@ -4,6 +4,7 @@
 #include "components/comp_kind_rows.h"
 #include "models/model_params.h"
 #include "models/passive_devices.h"
+#include "models/source_updates.h"
 #include "netlist/component_expand.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
@@ -186,7 +187,7 @@ TEST_F(OwnSources, BothSourcesFollowTheirClosedFormsAtManyTimes)
     for (int k = 0; k < 400; ++k) {
         // 0.37 of a 0.25 µs grid keeps the times off the corners.
         run.time = (k + 0.37) * 0.25e-6;
-        ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+        ASSERT_EQ(UpdateSourceValues(run, 1), kStatusOk);
         for (size_t i = 0; i < std::size(cases); ++i) {
             const CDeviceInstance* device = elements[i].device;
             const double value = cases[i].kind == kCompPulseSource
@@ -196,7 +197,7 @@ TEST_F(OwnSources, BothSourcesFollowTheirClosedFormsAtManyTimes)
         }
     }
     // Outside the transient the sources stand at their DC values: VZERO and DC.
-    ASSERT_EQ(run.UpdateSourceValues(0), kStatusOk);
+    ASSERT_EQ(UpdateSourceValues(run, 0), kStatusOk);
     EXPECT_EQ(static_cast<const CPulseSourceDevice*>(elements[1].device)->PresentValue(), -1.0);
     EXPECT_EQ(static_cast<const CSineSourceDevice*>(elements[4].device)->PresentValue(), 0.5);
 }
@@ -233,7 +234,7 @@ TEST_F(OwnSources, EveryPulseEdgeAndEveryRestartOfADampedSineIsABreakpoint)
             expected.push_back(corner + k * 20e-6);
     for (const double restart : {30e-6, 60e-6, 90e-6})
         expected.push_back(restart);
-    ASSERT_EQ(run.SourceBreakpoints(1), kStatusOk);
+    ASSERT_EQ(SourceBreakpoints(run, 1), kStatusOk);
     EXPECT_EQ(BreakpointUnits(), Units(expected));
 }
 
@@ -245,15 +246,15 @@ TEST_F(OwnSources, ASineLimitsTheStepToATenthOfItsPeriod)
     ASSERT_EQ(Add(kCompPulseSource, "V1", {1, 0}, "P"), kStatusOk);
     ASSERT_EQ(CheckAndUpdate(), kStatusOk);
     double step = 1.0;
-    run.ApplySourceStepLimit(&step);
+    ApplySourceStepLimit(run, &step);
     EXPECT_EQ(step, 1.0);   // a pulse sets no limit
     ASSERT_EQ(Model(".MODEL S SIN(F=40k)"), kStatusOk);
     ASSERT_EQ(Add(kCompSineSource, "V2", {2, 0}, "S"), kStatusOk);
     ASSERT_EQ(CheckAndUpdate(), kStatusOk);
-    run.ApplySourceStepLimit(&step);
+    ApplySourceStepLimit(run, &step);
     EXPECT_DOUBLE_EQ(step, 0.1 / 40e3);
     step = 1e-7;
-    run.ApplySourceStepLimit(&step);
+    ApplySourceStepLimit(run, &step);
     EXPECT_EQ(step, 1e-7);
 }
 
@@ -278,13 +279,13 @@ TEST_F(OwnSources, TheSineDrivesItsLoadThroughItsSourceResistance)
     ASSERT_EQ(CheckAndUpdate(), kStatusOk);
 
     // The DC operating point: DC and VZERO.
-    ASSERT_EQ(run.UpdateSourceValues(0), kStatusOk);
+    ASSERT_EQ(UpdateSourceValues(run, 0), kStatusOk);
     ASSERT_EQ(Solve(), kStatusOk);
     EXPECT_NEAR(run.realSolution[1], 1.0 * 150 / 200, 1e-9);
     EXPECT_NEAR(run.realSolution[2], -1.0, 1e-9);
     // At a time of the transient, scaled by the source factor.
     run.time = 0.15e-3;
-    ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+    ASSERT_EQ(UpdateSourceValues(run, 1), kStatusOk);
     run.newton.sourceFactor = 0.5;
     ASSERT_EQ(Solve(), kStatusOk);
     run.newton.sourceFactor = 1.0;

@@ -2,6 +2,7 @@
 
 #include "components/comp_kind_rows.h"
 #include "models/model_params.h"
+#include "models/source_updates.h"
 #include "models/spice_sources.h"
 #include "netlist/component_expand.h"
 #include "netlist/run_object.h"
@@ -233,7 +234,7 @@ TEST_F(SourceRun, EveryPulseEdgeAndPwlCornerIsABreakpoint)
         expected.push_back(corner);
     for (int k = 0; k * 7e-6 <= 100e-6; ++k)
         expected.push_back(k * 7e-6);
-    ASSERT_EQ(run.SourceBreakpoints(1), kStatusOk);
+    ASSERT_EQ(SourceBreakpoints(run, 1), kStatusOk);
     std::set<uint32_t> actual = BreakpointUnits();
     actual.erase(kRunEndUnits);
     EXPECT_EQ(actual, Units(expected));
@@ -241,7 +242,7 @@ TEST_F(SourceRun, EveryPulseEdgeAndPwlCornerIsABreakpoint)
     // AC, DC sweep and stability runs keep none.
     run.breakpoints.list.RemoveAll();
     run.analysisKind = 1;
-    ASSERT_EQ(run.SourceBreakpoints(1), kStatusOk);
+    ASSERT_EQ(SourceBreakpoints(run, 1), kStatusOk);
     EXPECT_TRUE(run.breakpoints.Empty());
 }
 
@@ -249,7 +250,7 @@ TEST_F(SourceRun, OmittedAndZeroParametersTakeTheTimeGrid)
 {
     run.Context().transient.numberOfPoints = 1001;
     GridTo(1e-3);
-    const CSourceTimeDefaults grid = run.SourceTimeDefaults();
+    const CSourceTimeDefaults grid = SourceTimeDefaults(run);
     EXPECT_DOUBLE_EQ(grid.tstep, 1e-6);
     EXPECT_EQ(grid.tstop, 1e-3);
     Nodes(6);
@@ -280,18 +281,18 @@ TEST_F(SourceRun, OmittedAndZeroParametersTakeTheTimeGrid)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source->name + " at " + std::to_string(c.t));
         run.time = c.t;
-        ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+        ASSERT_EQ(UpdateSourceValues(run, 1), kStatusOk);
         EXPECT_NEAR(c.source->PresentValue(), c.expected, 1e-9);
     }
     // Long after its time constants an EXP has settled without an underflow that the run's
     // floating-point guard would report.
     std::feclearexcept(FE_ALL_EXCEPT);
     run.time = 900e-6;
-    ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+    ASSERT_EQ(UpdateSourceValues(run, 1), kStatusOk);
     EXPECT_EQ(std::fetestexcept(FE_UNDERFLOW), 0);
     EXPECT_EQ(exp->PresentValue(), 0.0);
     // Back to the DC values.
-    ASSERT_EQ(run.UpdateSourceValues(0), kStatusOk);
+    ASSERT_EQ(UpdateSourceValues(run, 0), kStatusOk);
     EXPECT_EQ(sine->PresentValue(), 4.0);
     EXPECT_EQ(pulse->PresentValue(), 0.0);
 }
@@ -305,7 +306,7 @@ TEST_F(SourceRun, TheLoadsScaleThePresentValueByTheSourceFactor)
     Add(kCompISpice, "I1", {0, 2}, "PULSE(0 1m 0 1u 1u 1 2)");
     Add(kCompResistor, "R2", {2, 0}, "2k");
     run.time = 250e-6;
-    ASSERT_EQ(run.UpdateSourceValues(1), kStatusOk);
+    ASSERT_EQ(UpdateSourceValues(run, 1), kStatusOk);
     run.newton.sourceFactor = 0.5;
     // The solve's floating-point guard reads the flags; earlier computations of the program may
     // have left some.
@@ -323,15 +324,15 @@ TEST_F(SourceRun, SinusoidalSourcesLimitTheStepToATenthOfTheirPeriod)
     Add(kCompVSpice, "V1", {1, 0}, "SIN(0 1 25k)");
     Add(kCompVSpice, "V2", {2, 0}, "PULSE(0 1 0 1n 1n 1n 2n)");   // sets no limit
     double step = 1.0;
-    run.ApplySourceStepLimit(&step);
+    ApplySourceStepLimit(run, &step);
     EXPECT_DOUBLE_EQ(step, 0.1 / 25e3);
     step = 1e-6;
-    run.ApplySourceStepLimit(&step);
+    ApplySourceStepLimit(run, &step);
     EXPECT_EQ(step, 1e-6);
     // SFFM at its highest instantaneous frequency FC + MDI·FS.
     Add(kCompVSpice, "V3", {3, 0}, "SFFM(0 1 100k 3 10k)");
     step = 1.0;
-    run.ApplySourceStepLimit(&step);
+    ApplySourceStepLimit(run, &step);
     EXPECT_DOUBLE_EQ(step, 0.1 / 130e3);
 }
 

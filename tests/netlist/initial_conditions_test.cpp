@@ -43,12 +43,12 @@ protected:
     }
     int Compile(const std::vector<std::string>& statements)
     {
-        run.FreeInitialConditionTexts();
+        FreeInitialConditionTexts(run);
         CSourceOrigin origin;
         origin.Set(2, 1, nullptr, 7, 0, -1);
         for (const std::string& statement : statements)
-            EXPECT_EQ(run.AddInitialConditionText(statement.c_str(), origin), kStatusOk);
-        return run.CompileInitialConditions();
+            EXPECT_EQ(AddInitialConditionText(run, statement.c_str(), origin), kStatusOk);
+        return CompileInitialConditions(run);
     }
     int Node(const char* name) { return run.FindNodeNumber(name, 1, 0); }
     const std::vector<CInitialCondition>& Records() const { return run.initialConditions.records; }
@@ -101,16 +101,16 @@ TEST_F(InitialConditionsTest, StatementsKeptByTheDotCommandHandlerAreCompiledAtT
     run.currentLevel = 1;
     ASSERT_EQ(run.initialStatements.size(), 2u);
     EXPECT_EQ(run.initialStatements[0].origin.level, 2);
-    ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
+    ASSERT_EQ(CompileInitialConditions(run), kStatusOk);
     ASSERT_EQ(Records().size(), 1u);
     EXPECT_EQ(Records()[0].kind, kInitialConditionIc);
     EXPECT_EQ(Records()[0].node, 9);
     EXPECT_DOUBLE_EQ(Records()[0].value, 1.0);
     // Compiling again starts from the statements, not from the records of the last generation.
-    ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
+    ASSERT_EQ(CompileInitialConditions(run), kStatusOk);
     EXPECT_EQ(Records().size(), 1u);
-    run.FreeInitialConditionTexts();
-    ASSERT_EQ(run.CompileInitialConditions(), kStatusOk);
+    FreeInitialConditionTexts(run);
+    ASSERT_EQ(CompileInitialConditions(run), kStatusOk);
     EXPECT_TRUE(Records().empty());
     EXPECT_EQ(run.newton.hasNodesets, 0);
 }
