@@ -2,7 +2,7 @@
 // The loop-gain probe of a stability run (models/loop_gain_probe.cpp): the run's probe state is
 // CThread::loopGainState.
 
-class CDeviceInstance;
+struct CDeviceInstance;
 class CThread;
 
 // The selected probe of the run: its two test points and the sources the tests drive, taken from
