@@ -276,7 +276,8 @@ TEST(NPortInterpolation, OutsideTheDataTheEndPointsHold)
 
 TEST(NPortInterpolation, ASinglePointHoldsAtEveryFrequency)
 {
-    const OneEntryDevice device({{1e6, {0.25, 0.5}}});
+    const std::vector<std::pair<double, Complex>> point = {{1e6, Complex(0.25, 0.5)}};
+    const OneEntryDevice device(point);
     for (const double f : {0.0, 1e3, 1e6, 1e9})
         ExpectNear(device.InterpolateParameter(device.PointIndexFor(f), 0, f), Complex(0.25, 0.5), 0.0, "single");
 }
