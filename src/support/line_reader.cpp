@@ -16,6 +16,12 @@ int CountTextLines(const char* text, int length)
     return lines;
 }
 
+void DropDosEndOfFile(std::string& bytes)
+{
+    if (!bytes.empty() && bytes.back() == static_cast<char>(kDosEndOfFile))
+        bytes.pop_back();
+}
+
 int CTextFile::GetByte()
 {
     if (memText)
@@ -38,6 +44,13 @@ void CTextFile::UngetByte(int c)
 int CTextFile::GetLineByte()
 {
     const int c = GetByte();
+    if (c == kDosEndOfFile) {
+        const int next = GetByte();
+        if (next == EOF)
+            return EOF;
+        UngetByte(next);
+        return c;
+    }
     if (c == '\n')
         return kLineEndByte;
     if (c == '\r') {

@@ -4,6 +4,7 @@
 #include "platform/file_names.h"
 #include "netlist/run_object.h"
 #include "support/file_header.h"
+#include "support/line_reader.h"
 #include "support/spice_dialect.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -340,6 +341,7 @@ int CTxtDoc::LoadFile(const std::string& filePath)
     }
     if (!TextPage())
         return kStatusOutOfMemory;
+    DropDosEndOfFile(bytes);
     TakeSettingsTrailer(bytes, filePath);
     SetText(bytes);
     // The steps of the history were steps of the text before.

@@ -57,6 +57,11 @@ TEST(ReadTextLine, SameFieldsFromTheFileAndFromMemory)
          {{0, "x", 1}, {0, "", 2}, {0, "  y", 3}, {kStatusEndOfInput, "", 3}}},
         {"a last line without a line end is a line", "only", 10, 0, {{0, "only", 1}, {kStatusEndOfInput, "", 1}}},
         {"empty input", "", 10, 0, {{kStatusEndOfInput, "", 0}}},
+        {"a DOS end-of-file mark as the last byte is no line", "a\r\nb\r\n\x1a", 10, 0,
+         {{0, "a", 1}, {0, "b", 2}, {kStatusEndOfInput, "", 2}}},
+        {"the mark right after the last line's text", "a\x1a", 10, 0, {{0, "a", 1}, {kStatusEndOfInput, "", 1}}},
+        {"a mark inside the text stays", "a\x1a\nb\n", 10, 0,
+         {{0, "a\x1a", 1}, {0, "b", 2}, {kStatusEndOfInput, "", 2}}},
     };
     TempDir dir;
     for (const Case& c : cases) {
