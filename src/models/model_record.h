@@ -53,6 +53,10 @@ struct CModel : CModelValues {
     CModelOrigin origin;
     bool fromInclude = false;        // read from an include file or a library
     bool used = false;               // a device or another model asked for it
+    // A statement of an include file that does not read (a value that is no number ...): kept by its
+    // name and keyword type, and reported with this text when something uses the model, so that one
+    // broken card of a large file stops only the circuits that use it.
+    std::string readFault;
     // Parameters given as expressions ({KPN*2} or 'KPN*2'): evaluated with the run's symbols when the
     // model is resolved for a device; until then their slots hold the defaults.
     struct CExpressionValue {

@@ -203,7 +203,7 @@ double ReleaseNumber(const std::string& text, int* error)
 
 ModelTextResult Fault(ModelTextFault fault, std::string parameter, std::string message)
 {
-    return {fault, std::move(parameter), std::move(message), {}, {}};
+    return {fault, std::move(parameter), std::move(message), {}, {}, {}};
 }
 
 } // namespace
@@ -284,9 +284,18 @@ ModelTextResult ReadPairs(StatementScanner& scan, std::vector<Pair>& pairs)
     const bool parenthesised = scan.Take('(');
     bool closed = false;
     std::vector<std::string> warnings;
+    bool readPastClose = false;
     while (!scan.AtEnd()) {
         if (scan.Take(')')) {
             closed = true;
+            // Makers' cards close the list and go on with continuation lines: "(BF=20 IS=1E-14)"
+            // then "+ VAF=50 BR=2)". Every item is read.
+            if (parenthesised && !scan.AtEnd()) {
+                if (!readPastClose)
+                    warnings.push_back("the items after ')' are read as well.");
+                readPastClose = true;
+                continue;
+            }
             break;
         }
         if (scan.Take(','))
@@ -375,7 +384,8 @@ ModelTextResult TypeOfPairs(std::vector<Pair>& pairs, int keywordType, const std
 }
 
 // Sets the given pairs into a model whose arrays are allocated for its type.
-ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const std::string& keyword,
+// A parameter the type does not have is read past, by name in unknown (once each).
+ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, std::vector<std::string>& unknown,
                            std::vector<std::string>* duplicates = nullptr)
 {
     const int type = read.modelType;
@@ -383,9 +393,12 @@ ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, const s
     std::vector<size_t> seen;
     for (const Pair& pair : pairs) {
         const int found = FindModelParameter(type, pair.name.c_str());
-        if (found < 0 || static_cast<size_t>(found) >= records.size())
-            return Fault(ModelTextFault::kUnknownParameter, pair.name,
-                         "Unknown parameter " + pair.name + " for model type " + keyword + ".");
+        if (found < 0 || static_cast<size_t>(found) >= records.size()) {
+            const std::string name = UpperCopy(pair.name);
+            if (std::find(unknown.begin(), unknown.end(), name) == unknown.end())
+                unknown.push_back(name);
+            continue;
+        }
         const size_t index = static_cast<size_t>(found);
         if (duplicates && std::find(seen.begin(), seen.end(), index) != seen.end()) {
             if (std::find(duplicates->begin(), duplicates->end(), records[index].name) == duplicates->end())
@@ -457,7 +470,7 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
         return Fault(ModelTextFault::kOutOfMemory, {}, "Insufficient memory.");
     SetModelDefaults(read, type, true);
     std::vector<std::string> duplicates;
-    if (ModelTextResult result = ApplyPairs(pairs, read, keyword, &duplicates); !result.ok())
+    if (ModelTextResult result = ApplyPairs(pairs, read, items.unknown, &duplicates); !result.ok())
         return result;
     model = std::move(read);
     items.duplicates = std::move(duplicates);
@@ -482,7 +495,7 @@ ModelTextResult ApplyModelParameterText(std::string_view items, CModel& model)
     if (selected != type)
         return Fault(ModelTextFault::kBadLevel, "LEVEL", "LEVEL does not select the type of the model.");
     CModel changed = model;
-    if (ModelTextResult result = ApplyPairs(pairs, changed, keyword); !result.ok())
+    if (ModelTextResult result = ApplyPairs(pairs, changed, read.unknown); !result.ok())
         return result;
     model = std::move(changed);
     return read;

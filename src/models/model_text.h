@@ -36,7 +36,6 @@ enum class ModelTextFault {
     kUnknownType,        // the keyword names no model type
     kBadLevel,           // LEVEL is no whole number or selects no entry of the keyword's type
     kSyntax,             // a missing '=', value or closing parenthesis, or text after it
-    kUnknownParameter,
     kBadValue,           // a value that does not read as the parameter's kind
     kOutOfMemory,
 };
@@ -51,6 +50,9 @@ struct ModelTextResult {
     // Parameters given more than once (the last item holds), by name as the type spells them; the
     // numeric output lists them as model warnings.
     std::vector<std::string> duplicates;
+    // Parameters the type does not have (makers' cards carry their own, such as VCEO or MFG): read
+    // past, each name once, upper case; the numeric output lists them as model warnings.
+    std::vector<std::string> unknown;
 
     bool ok() const { return fault == ModelTextFault::kNone; }
 };

@@ -53,6 +53,25 @@ void ShowWarnings(CThread& run, const CModelOrigin& origin, const std::string& s
         ReportStatement(&run, origin, statement, kMsgModelStatementWarning, name.c_str(), warning.c_str());
 }
 
+// The fault of a kept card that does not read (CModel::readFault), reported at its file and line.
+int ReportReadFault(CThread& run, const CModel& entry)
+{
+    return ReportStatement(&run, entry.origin, entry.statement, kMsgBadModelStatement, entry.name.c_str(),
+                           entry.readFault.c_str());
+}
+
+// The model warnings of the parameters a statement gave twice and of those its type does not have.
+int RecordParameterWarnings(CThread& run, const ModelTextResult& read, const std::string& name)
+{
+    for (const std::string& duplicate : read.duplicates)
+        if (const int status = AddModelWarning(run, kWarningDuplicatedParameter, duplicate, name))
+            return status;
+    for (const std::string& unknown : read.unknown)
+        if (const int status = AddModelWarning(run, kWarningUnknownParameter, unknown, name))
+            return status;
+    return kStatusOk;
+}
+
 // Whether a model of modelType serves a request for wanted: the same base type or, with
 // pairAllowed, its polarity pair. Any known type serves a request for -1.
 bool TypeMatches(int modelType, int wanted, bool pairAllowed)
@@ -230,13 +249,16 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
         if (!result.ok()) {
             if (result.fault == ModelTextFault::kOutOfMemory)
                 return kStatusOutOfMemory;
-            return ReportStatement(this, origin, text, kMsgBadModelStatement, head.name.c_str(),
-                                   result.message.c_str());
-        }
-        ShowWarnings(*this, origin, text, head.name, result.warnings);
-        for (const std::string& duplicate : result.duplicates)
-            if (const int status = AddModelWarning(*this, kWarningDuplicatedParameter, duplicate, head.name))
+            if (!fromInclude || keywordType < 0)
+                return ReportStatement(this, origin, text, kMsgBadModelStatement, head.name.c_str(),
+                                       result.message.c_str());
+            model = std::make_unique<CModel>(keywordType);
+            model->readFault = result.message;
+        } else {
+            ShowWarnings(*this, origin, text, head.name, result.warnings);
+            if (const int status = RecordParameterWarnings(*this, result, head.name))
                 return status;
+        }
         model->name = head.name;
     } else {
         // Its parameters are read on top of the parent's values when the model is resolved.
@@ -302,6 +324,14 @@ int CThread::FindModel(int type, int level, const char* name, int* status, bool 
     if (index < 0 && report && result == kStatusOk) {
         WaitDialog(this, 0, "E", kMsgMissingModel, name ? name : "");
         result = kStatusAlreadyReported;
+    }
+    // A card that does not read is reported once something asks for it.
+    if (index >= 0 && result == kStatusOk) {
+        const CModel& entry = *ModelLists(currentSection).models[static_cast<size_t>(index)];
+        if (!entry.readFault.empty()) {
+            result = ReportReadFault(*this, entry);
+            index = -1;
+        }
     }
     if (status)
         *status = result;
@@ -473,6 +503,10 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
         return nullptr;
     }
     ResolveGuard guard(chain, entry);
+    if (!entry->readFault.empty()) {
+        result = ReportReadFault(*this, *entry);
+        return nullptr;
+    }
 
     std::unique_ptr<CModel> complete;
     try {
@@ -521,6 +555,8 @@ CModel* CThread::ResolveModel(int section, int modelIndex, int* status)
                 return nullptr;
             }
             ShowWarnings(*this, entry->origin, entry->statement, entry->name, read.warnings);
+            if ((result = RecordParameterWarnings(*this, read, entry->name)) != kStatusOk)
+                return nullptr;
             complete->name = entry->name;
             complete->akoName = entry->akoName;
             complete->statement = entry->statement;

@@ -36,4 +36,63 @@ TEST_F(VendorFilesBatch, AnEndOfFileMarkAfterTheLastLineIsNoLine)
     EXPECT_NEAR(tables[0].rows[0][static_cast<size_t>(column)], 3.0, 1e-9);
 }
 
+// A maker's card with parameters of its own and a list closed before its continuation line: it was
+// refused ("Unknown parameter VCEO for model type PNP.", "Unexpected text after ')'."), so every
+// circuit that used it stopped. Now the card runs: the unknown names are model warnings of the
+// numeric output, and VAF after the early ')' is read. Two PNPs at VEB = 0.6 V, VCB = -4.4 V: the one
+// with VAF = 50 carries 1 + 4.4/50 times the current of the one without (the Early factor of the
+// base charge; the reverse terms are below 1e-9 of it).
+TEST_F(VendorFilesBatch, AMakersCardRunsWithWarningsForItsOwnParameters)
+{
+    ASSERT_EQ(RunText("card.cir",
+                      "* maker's card\n"
+                      "VE E 0 DC 0\nVB B 0 DC -0.6\nVC1 C1 0 DC -5\nVC2 C2 0 DC -5\n"
+                      "Q1 C1 B E QV\nQ2 C2 B E QPLAIN\n"
+                      ".MODEL QV PNP (BF=20 IS=1.0E-14 VCEO=40 ICRATING=1 MFG=ACME)\n+ VAF=50 BR=2 VCEO=45)\n"
+                      ".MODEL QPLAIN PNP (BF=20 IS=1.0E-14 BR=2)\n"
+                      ".DC VE 0 0 1\n.PRINT DC I(VC1) I(VC2)\n.END\n",
+                      "/D"),
+              0)
+        << Report();
+    const std::string output = Text("card.DNO");
+    for (const char* name : {"VCEO", "ICRATING", "MFG"}) {
+        const std::string line = std::string("Warning unknown parameter ") + name + " in model QV.";
+        const size_t at = output.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << output;
+        EXPECT_EQ(output.find(line, at + 1), std::string::npos) << "listed once: " << line;
+    }
+    const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(output);
+    ASSERT_FALSE(tables.empty()) << output;
+    const int early = tables[0].Column("I(VC1)");
+    const int plain = tables[0].Column("I(VC2)");
+    ASSERT_GE(early, 0);
+    ASSERT_GE(plain, 0);
+    ASSERT_FALSE(tables[0].rows.empty());
+    const std::vector<double>& row = tables[0].rows[0];
+    EXPECT_NEAR(row[static_cast<size_t>(early)] / row[static_cast<size_t>(plain)], 1.0 + 4.4 / 50.0, 1e-6) << output;
+}
+
+// One broken card in a large included file (a value that is no number) stopped every circuit that
+// included the file. Now it stops only a circuit that uses that model, with the card's file and line.
+TEST_F(VendorFilesBatch, ABrokenCardStopsOnlyTheCircuitsThatUseIt)
+{
+    WriteBytes(dir / "big.lib", "* maker's models\n.MODEL DGOOD D (IS=1E-14)\n.MODEL QBAD NPN (BF=100 CJC=30.5-12)\n");
+    // 1 V, 1k and DGOOD: the current solves I = IS (exp((1 - 1k I) / Vt) - 1) at about 0.37 mA.
+    ASSERT_EQ(RunText("uses_good.cir",
+                      "* good\n.INC big.lib\nV1 1 0 DC 1\nR1 1 2 1k\nD1 2 0 DGOOD\n.DC V1 1 1 1\n.PRINT DC I(R1)\n.END\n",
+                      "/D"),
+              0)
+        << Report();
+    EXPECT_NE(Report().find("Total runs with Error/Warnings 0"), std::string::npos) << Report();
+    EXPECT_NE(Text("uses_good.DNO").find("I(R1)"), std::string::npos) << Text("uses_good.DNO");
+
+    EXPECT_NE(RunText("uses_bad.cir",
+                      "* bad\n.INC big.lib\nV1 1 0 DC 1\nR1 1 2 1k\nQ1 2 2 0 QBAD\n.DC V1 1 1 1\n.PRINT DC I(R1)\n.END\n",
+                      "/D"),
+              0);
+    EXPECT_TRUE(ReportHas("Error in .MODEL 'QBAD': CJC=30.5-12: the value is not a number.")) << Report();
+    EXPECT_TRUE(ReportHas("big.lib")) << Report();
+    EXPECT_TRUE(ReportHas("Line:\t3")) << Report();
+}
+
 } // namespace

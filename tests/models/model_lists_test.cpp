@@ -109,7 +109,8 @@ TEST_F(ModelListsTest, DuplicatesAndBadStatementsAreReportedWithTheirMessages)
         {".MODEL D1 D (IS=3E-15)", 2, ""},
         {".MODEL D1 NPN", 1, ""},
         {".MODEL Q1 XYZ (BF=100)", 1, "Unknown model type 'XYZ'."},
-        {".MODEL Q3 NPN (BFF=100)", 1, "Error in .MODEL 'Q3': Unknown parameter BFF for model type NPN."},
+        // A parameter the type does not have is a warning of the run's numeric output.
+        {".MODEL Q3 NPN (BFF=100)", 1, ""},
         {".MODEL Q4 NPN (BF=abc)", 1, "Error in .MODEL 'Q4': BF=abc: the value is not a number."},
         {".MODEL M1 NMOS (LEVEL=6)", 1, "Error in .MODEL 'M1': LEVEL=6 is not a level of model type NMOS."},
         // A release with two dots is read as a number only for VERSION, and only when it is all digits.
@@ -133,7 +134,8 @@ TEST_F(ModelListsTest, DuplicatesAndBadStatementsAreReportedWithTheirMessages)
         EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find(c.statement)) << c.statement;
         EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("Line:\t7")) << c.statement;
     }
-    EXPECT_EQ(4u, run_->ModelLists(0).models.size());
+    // D1, Q1, the other level's D1, D1 of NPN and Q3.
+    EXPECT_EQ(5u, run_->ModelLists(0).models.size());
 }
 
 TEST_F(ModelListsTest, AReleaseWithTwoDotsIsItsMajorAndMinorNumber)
@@ -211,7 +213,7 @@ TEST_F(ModelListsTest, AkoFaultsAreReported)
     ASSERT_EQ(kStatusOk, Add(".MODEL LB AKO:LA D"));
     ASSERT_EQ(kStatusOk, Add(".MODEL QP NPN (BF=50)"));
     ASSERT_EQ(kStatusOk, Add(".MODEL QX AKO:QP D", 1, &wrongType));
-    ASSERT_EQ(kStatusOk, Add(".MODEL QY AKO:QP (XYZ=1)", 1, &badParameter));
+    ASSERT_EQ(kStatusOk, Add(".MODEL QY AKO:QP (BF=X1)", 1, &badParameter));
 
     const struct {
         int index;
@@ -220,7 +222,7 @@ TEST_F(ModelListsTest, AkoFaultsAreReported)
         {missing, "Can't find the AKO model 'NOBODY' of 'ORPHAN'."},
         {loopA, "The AKO models of 'LA' refer to each other."},
         {wrongType, "The AKO model 'QP' is not of type D."},
-        {badParameter, "Error in .MODEL 'QY': Unknown parameter XYZ for model type NPN."},
+        {badParameter, "Error in .MODEL 'QY': BF=X1: the value is not a number."},
     };
     for (const auto& c : cases) {
         env_.presenter.boxes.clear();
@@ -482,16 +484,16 @@ TEST_F(ModelListsTest, LibrariesThatCannotBeReadAreReportedWithTheirPaths)
 TEST_F(ModelListsTest, AFaultyLibraryModelIsReportedAtItsLibraryLine)
 {
     std::filesystem::create_directory(dir_ / "sub");
-    WriteBytes(dir_ / "sub/Faulty.lib", "* first\n.MODEL DGOOD D\n.MODEL DBAD D (IS=1E-14\n+ NOPE=3)\n");
+    WriteBytes(dir_ / "sub/Faulty.lib", "* first\n.MODEL DGOOD D\n.MODEL DBAD D (IS=1E-14\n+ RS=ABC)\n");
     ASSERT_EQ(kStatusOk, run_->FindLibrary("SUB\\faulty.lib"));
     EXPECT_GE(run_->FindModel(kModelDiode, 1, "DGOOD", nullptr), 0);
     int status = 0;
     EXPECT_EQ(-1, run_->FindModel(kModelDiode, 1, "DBAD", &status));
     EXPECT_EQ(kStatusAlreadyReported, status);
     ASSERT_EQ(1u, env_.presenter.boxes.size());
-    EXPECT_EQ("Error in .MODEL 'DBAD': Unknown parameter NOPE for model type D.", env_.presenter.boxes[0].text);
+    EXPECT_EQ("Error in .MODEL 'DBAD': RS=ABC: the value is not a number.", env_.presenter.boxes[0].text);
     EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("Line:\t3"));
-    EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("Text:\t.MODEL DBAD D (IS=1E-14   NOPE=3)")) << env_.presenter.boxes[0].infoText;
+    EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("Text:\t.MODEL DBAD D (IS=1E-14   RS=ABC)")) << env_.presenter.boxes[0].infoText;
     EXPECT_NE(std::string::npos, env_.presenter.boxes[0].infoText.find("File:\t" + (dir_ / "sub/Faulty.lib")));
 }
 

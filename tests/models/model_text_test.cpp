@@ -150,13 +150,12 @@ TEST_F(ModelTextTest, ReaderFaultsNameTheParameter)
         {"MODEL D1 D", ModelTextFault::kNotModelStatement, ""},
         {".MODEL", ModelTextFault::kMissingName, ""},
         {".MODEL D1 NOSUCH (IS=1)", ModelTextFault::kUnknownType, "NOSUCH"},
-        {".MODEL D1 D (IS=1 BOGUS=2)", ModelTextFault::kUnknownParameter, "BOGUS"},
         {".MODEL D1 D (IS=abc)", ModelTextFault::kBadValue, "IS"},
         {".MODEL D1 D (IS=\"1\")", ModelTextFault::kBadValue, "IS"},
         {".MODEL D1 D (IS 1)", ModelTextFault::kSyntax, "IS"},
         {".MODEL D1 D (IS=)", ModelTextFault::kSyntax, "IS"},
         {".MODEL D1 D (IS=1", ModelTextFault::kSyntax, ""},
-        {".MODEL D1 D (IS=1) RS=2", ModelTextFault::kSyntax, ""},
+        {".MODEL D1 D IS=1) RS=2", ModelTextFault::kSyntax, ""},
         {".MODEL M1 NMOS (LEVEL=6)", ModelTextFault::kBadLevel, "LEVEL"},
         {".MODEL M1 NMOS (LEVEL=1.5)", ModelTextFault::kBadLevel, "LEVEL"},
     };
@@ -172,6 +171,35 @@ TEST_F(ModelTextTest, ReaderFaultsNameTheParameter)
         }
         EXPECT_TRUE(model.values.empty());
     }
+}
+
+// Makers' cards carry parameters of their own (VCEO, MFG ...) and close the list before continuation
+// lines: every parameter the type has is read, the others are named once each, and a close before
+// the last item is a warning.
+TEST_F(ModelTextTest, MakersCardsAreReadWhole)
+{
+    CModel model;
+    const ModelTextResult read =
+        ParseModelStatement(".MODEL QP PNP (BF=20 IS=1.0E-14 VCEO=40 mfg=ACME)\n+ VAF=50 BR=2 VCEO=45)", model);
+    ASSERT_TRUE(read.ok()) << read.message;
+    EXPECT_EQ(read.unknown, (std::vector<std::string>{"VCEO", "MFG"}));
+    ASSERT_EQ(read.warnings.size(), 1u);
+    EXPECT_EQ(read.warnings[0], "the items after ')' are read as well.");
+    for (const auto& [name, value] : {std::pair{"BF", 20.0}, {"IS", 1e-14}, {"VAF", 50.0}, {"BR", 2.0}}) {
+        const int index = FindModelParameter(model.modelType, name);
+        ASSERT_GE(index, 0) << name;
+        EXPECT_DOUBLE_EQ(model.values[static_cast<size_t>(index)], value) << name;
+    }
+    // Without a second close too.
+    ASSERT_TRUE(ParseModelStatement(".MODEL D1 D (IS=1) RS=2", model).ok());
+    EXPECT_DOUBLE_EQ(model.values[static_cast<size_t>(FindModelParameter(kModelDiode, "RS"))], 2.0);
+
+    CModel bsim4;
+    ASSERT_TRUE(ParseModelStatement(".MODEL N1 NMOS (LEVEL=54)", bsim4).ok());
+    const ModelTextResult more = ApplyModelParameterText("(VTH0=0.3 NOPE=1)", bsim4);
+    ASSERT_TRUE(more.ok()) << more.message;
+    EXPECT_EQ(more.unknown, (std::vector<std::string>{"NOPE"}));
+    EXPECT_DOUBLE_EQ(bsim4.values[static_cast<size_t>(FindModelParameter(kModelBsim4N, "VTH0"))], 0.3);
 }
 
 // In display order the LEVEL comes first and the other names follow alphabetically; the text still
@@ -197,7 +225,6 @@ TEST_F(ModelTextTest, ParameterTextSetsItemsOnAModelOfItsType)
         ModelTextFault fault;
     } faults[] = {
         {"(VTH0=0.3 LEVEL=8)", ModelTextFault::kBadLevel},   // another entry of the keyword's type
-        {"(VTH0=0.3 NOPE=1)", ModelTextFault::kUnknownParameter},
         {"(VTH0=0.3", ModelTextFault::kSyntax},
     };
     for (const auto& f : faults) {
