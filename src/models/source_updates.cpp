@@ -2,6 +2,7 @@
 #include "models/source_updates.h"
 
 #include "cirdata/circuit_records.h"
+#include "expr/analysis_kinds.h"
 #include "models/pulse_sine_sources.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
@@ -255,8 +256,13 @@ int CSpiceSourceHead::UpdateSources(CThread& run, int flag)
         return status;
     }
     const CSourceTimeDefaults defaults = SourceTimeDefaults(run);
+    // The operating point of a small-signal run is that of the DC values the sources give: "DC 0.7
+    // AC 1 SIN(0 1 1K)" biases an AC run at 0.7, not at the sine's value at time 0. A source without
+    // a DC value is taken at time 0.
+    const bool smallSignal = IsAcTypeKind(run.AnalysisKindNow());
     return ForEachSource(*this, [&](CSpiceSource& source) {
-        source.timeValueActive = flag && HasTimeForm(source.waveform.function);
+        source.timeValueActive =
+            flag && !(smallSignal && source.waveform.dcGiven) && HasTimeForm(source.waveform.function);
         if (!source.timeValueActive)
             return kStatusOk;
         if (source.waveform.function == kSourceFunctionPwl)

@@ -77,7 +77,10 @@ SwitchStamp EvaluateSwitch(CThread& run, CSwitchDeviceBase& sw, double c)
     double r = 0.0;
     bool fullyOn = (on < off && c <= on) || (on > off && c >= on);
     bool fullyOff = (on < off && c >= off) || (on > off && c <= off);
-    if (on == off) {
+    if (sw.lineState != 0 && run.iterationMode == kIterateJunctionInit) {
+        fullyOn = sw.lineState == kSwitchOn;
+        fullyOff = !fullyOn;
+    } else if (on == off) {
         // No in-between region: the threshold itself counts as on.
         fullyOn = c >= on;
         fullyOff = !fullyOn;
@@ -363,6 +366,27 @@ int CSwitchHeader::LoadDevices()
 
 // ---- expansion ----
 
+namespace {
+
+// The initial state an S or W line gives after its model: ON, OFF or nothing (off). Any other text
+// of an element line is refused; a drawn part's VALUE is not the switch's.
+int ReadInitialState(CThread& run, CCirRecord& element, CSwitchDeviceBase& sw)
+{
+    const std::string text = element.GetAttrValue(CirAttr(kAttrValue));
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string state = first == std::string::npos ? std::string() : UpperCopy(text.substr(first, last - first + 1));
+    if (state.empty() || state == "ON" || state == "OFF") {
+        sw.lineState = state == "ON" ? kSwitchOn : state == "OFF" ? kSwitchOff : 0;
+        return kStatusOk;
+    }
+    if (!element.madeByNetlist)
+        return kStatusOk;
+    return run.CheckNoExtraText(text.c_str(), &element);
+}
+
+} // namespace
+
 int ExpandSDevice(CThread& run, CCirRecord& element)
 {
     CModel* model = nullptr;
@@ -379,6 +403,8 @@ int ExpandSDevice(CThread& run, CCirRecord& element)
     sw->model = model;
     sw->component = &element;
     sw->family = kFamilySDevice;
+    if (const int status = ReadInitialState(run, element, *sw))
+        return status;
     sw->PrepareFromModel();
     CSDevice* device = sw.release();
     run.deviceFamilies[kFamilySDevice].AddDevice(device);
@@ -406,6 +432,8 @@ int ExpandWDevice(CThread& run, CCirRecord& element)
     sw->model = model;
     sw->component = &element;
     sw->family = kFamilyWDevice;
+    if (const int status = ReadInitialState(run, element, *sw))
+        return status;
     sw->PrepareFromModel();
     CWDevice* device = sw.release();
     run.deviceFamilies[kFamilyWDevice].AddDevice(device);

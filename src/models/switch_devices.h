@@ -54,6 +54,10 @@ struct CSwitchDeviceBase : CDeviceInstance {
     double lr = 0.0;
     double lm = 0.0;
     double lastResistance = 0.0;
+    // The state its line gives (ON: kSwitchOn, OFF: kSwitchOff; 0 none): the first iteration of an
+    // operating point takes it whatever the control, so that a control inside the hysteresis band
+    // keeps it.
+    int32_t lineState = 0;
     int32_t lastState = 0;
     int32_t state = 0;
     uint8_t outputs = 0;        // kSourceOutput* bits (models/controlled_sources.h)

@@ -335,6 +335,13 @@ int CThread::AddCurrentSwitchLine(char* line)
     if (!word[0])
         return ReportElementError(this, element, kMsgMissingModelName, slots.slots[0]);
     element->SetAttrValue(CirAttr(kAttrModel), word);
+    // The initial state, ON or OFF, as on an S line (the switch's expander reads it).
+    const char* after = cursor;
+    ScanIdentifier(word, sizeof word, &after, 1);
+    if (strcasecmp(word, "ON") == 0 || strcasecmp(word, "OFF") == 0) {
+        element->SetAttrValue(CirAttr(kAttrValue), word);
+        cursor = after;
+    }
     return CheckNoExtraText(cursor, element);
 }
 
