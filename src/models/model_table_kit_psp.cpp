@@ -40,6 +40,22 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("SWJUNASYM", 0, "Flag for asymmetric junctions, 0=drain uses the source parameters"), \
     KitParam("QMC", 1, "Quantum-mechanical correction factor")
 
+// The instance parameters of every form: the threshold and mobility adjustments and the source and
+// drain junction geometry.
+#define PSP_DEVICE_INSTANCES \
+    KitInstance("DELVTO", 0, "Threshold voltage shift"), \
+    KitInstance("FACTUO", 1, "Zero-field mobility pre-factor"), \
+    KitInstance("ABSOURCE", 1e-12, "Junction area of the source"), \
+    KitInstance("LSSOURCE", 1e-06, "STI-edge part of the source junction perimeter"), \
+    KitInstance("LGSOURCE", 1e-06, "Gate-edge part of the source junction perimeter"), \
+    KitInstance("ABDRAIN", 1e-12, "Junction area of the drain"), \
+    KitInstance("LSDRAIN", 1e-06, "STI-edge part of the drain junction perimeter"), \
+    KitInstance("LGDRAIN", 1e-06, "Gate-edge part of the drain junction perimeter"), \
+    KitInstance("AS", 0, "Source junction area (used when ABSOURCE is not given)"), \
+    KitInstance("PS", 0, "Source junction perimeter (used when LSSOURCE is not given)"), \
+    KitInstance("AD", 0, "Drain junction area (used when ABDRAIN is not given)"), \
+    KitInstance("PD", 0, "Drain junction perimeter (used when LSDRAIN is not given)")
+
 // Electrical form: the switches and the local parameters up to the flicker noise (indices 1 to 80).
 #define PSP_ELECTRICAL_HEAD \
     PSP_SWITCH_ROWS, \
@@ -126,18 +142,7 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("RJUND", 0, "Drain-side bulk resistance between the internal bulk node and the drain junction"), \
     PSP_JUNCTION_ROWS, \
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"), \
-    KitInstance("DELVTO", 0, "Threshold voltage shift"), \
-    KitInstance("FACTUO", 1, "Zero-field mobility pre-factor"), \
-    KitInstance("ABSOURCE", 1e-12, "Junction area of the source"), \
-    KitInstance("LSSOURCE", 1e-06, "STI-edge part of the source junction perimeter"), \
-    KitInstance("LGSOURCE", 1e-06, "Gate-edge part of the source junction perimeter"), \
-    KitInstance("ABDRAIN", 1e-12, "Junction area of the drain"), \
-    KitInstance("LSDRAIN", 1e-06, "STI-edge part of the drain junction perimeter"), \
-    KitInstance("LGDRAIN", 1e-06, "Gate-edge part of the drain junction perimeter"), \
-    KitInstance("AS", 0, "Source junction area (used when ABSOURCE is not given)"), \
-    KitInstance("PS", 0, "Source junction perimeter (used when LSSOURCE is not given)"), \
-    KitInstance("AD", 0, "Drain junction area (used when ABDRAIN is not given)"), \
-    KitInstance("PD", 0, "Drain junction perimeter (used when LSDRAIN is not given)"), \
+    PSP_DEVICE_INSTANCES, \
     KitInstance("JW", 1e-06, "Gate-edge length of the source and drain junctions"), \
     KitMultiplier()
 
@@ -447,18 +452,7 @@ constexpr const char* kMosfetLevelHelp =
     KitInstance("SCB", 0, "Second well proximity integral"), \
     KitInstance("SCC", 0, "Third well proximity integral"), \
     KitInstance("SC", 0, "Distance between the device and the well edge"), \
-    KitInstance("DELVTO", 0, "Threshold voltage shift"), \
-    KitInstance("FACTUO", 1, "Zero-field mobility pre-factor"), \
-    KitInstance("ABSOURCE", 1e-12, "Junction area of the source"), \
-    KitInstance("LSSOURCE", 1e-06, "STI-edge part of the source junction perimeter"), \
-    KitInstance("LGSOURCE", 1e-06, "Gate-edge part of the source junction perimeter"), \
-    KitInstance("ABDRAIN", 1e-12, "Junction area of the drain"), \
-    KitInstance("LSDRAIN", 1e-06, "STI-edge part of the drain junction perimeter"), \
-    KitInstance("LGDRAIN", 1e-06, "Gate-edge part of the drain junction perimeter"), \
-    KitInstance("AS", 0, "Source junction area (used when ABSOURCE is not given)"), \
-    KitInstance("PS", 0, "Source junction perimeter (used when LSSOURCE is not given)"), \
-    KitInstance("AD", 0, "Drain junction area (used when ABDRAIN is not given)"), \
-    KitInstance("PD", 0, "Drain junction perimeter (used when LSDRAIN is not given)"), \
+    PSP_DEVICE_INSTANCES, \
     KitMultiplier(), \
     KitInstance("NF", 1, "Number of fingers"), \
     KitInstance("NGCON", 1, "Number of gate contacts"), \
@@ -490,6 +484,7 @@ ModelParamRecord PspNqs102BinningRecords[] = {
 #undef PSP_SWITCH_ROWS
 #undef PSP_NQS_ROWS
 #undef PSP_JUNCTION_ROWS
+#undef PSP_DEVICE_INSTANCES
 #undef PSP_ELECTRICAL_HEAD
 #undef PSP_ELECTRICAL_TAIL
 #undef PSP_GEOMETRICAL_HEAD
