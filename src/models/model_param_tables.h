@@ -44,20 +44,20 @@ extern const ModelParamAlias Bsim1Aliases[10];
 extern std::array<ModelParamRecord, 154> Bsim2Records;
 extern const ModelParamAlias Bsim2Aliases[10];
 // model_table_digital.cpp
-extern ModelParamRecord DOutputRecords[64];
-extern ModelParamRecord DInputRecords[82];
-extern ModelParamRecord UAdcRecords[9];
-extern ModelParamRecord UDacRecords[3];
-extern ModelParamRecord UGateRecords[6];
-extern ModelParamRecord UTGateRecords[18];
-extern ModelParamRecord UEffRecords[30];
-extern ModelParamRecord UGffRecords[33];
-extern ModelParamRecord UDlyRecords[3];
-extern ModelParamRecord UPldRecords[10];
-extern ModelParamRecord URomRecords[18];
-extern ModelParamRecord URamRecords[36];
-extern ModelParamRecord UBgtRecords[1];  // no parameters: one empty row for the record pointer
-extern ModelParamRecord UIoRecords[21];
+extern std::array<ModelParamRecord, 64> DOutputRecords;
+extern std::array<ModelParamRecord, 82> DInputRecords;
+extern std::array<ModelParamRecord, 9> UAdcRecords;
+extern std::array<ModelParamRecord, 3> UDacRecords;
+extern std::array<ModelParamRecord, 6> UGateRecords;
+extern std::array<ModelParamRecord, 18> UTGateRecords;
+extern std::array<ModelParamRecord, 30> UEffRecords;
+extern std::array<ModelParamRecord, 33> UGffRecords;
+extern std::array<ModelParamRecord, 3> UDlyRecords;
+extern std::array<ModelParamRecord, 10> UPldRecords;
+extern std::array<ModelParamRecord, 18> URomRecords;
+extern std::array<ModelParamRecord, 36> URamRecords;
+extern std::array<ModelParamRecord, 1> UBgtRecords;  // no parameters: one empty row for the record pointer
+extern std::array<ModelParamRecord, 21> UIoRecords;
 // model_table_bsim3.cpp
 extern std::array<ModelParamRecord, 421> Bsim3Records;
 extern const ModelParamAlias Bsim3Aliases[6];

@@ -3,6 +3,8 @@
 // Each array is the LEVEL record, the parameters of the published model (the kit's own names) and the
 // instance parameters; a thermal variant adds the thermal network before the first instance
 // parameter. The models carry their own reference temperature and temperature offset.
+// Rows are never reordered: the kit takes the records by name, but a record's position is the index
+// of its value slot in a model.
 #include "models/kit_param_rows.h"
 #include "models/model_param_tables.h"
 
@@ -98,17 +100,10 @@ constexpr const char* kJuncapLevelHelp = "Model level(1=SPICE2G,2=PSPICE 4=JUNCA
     KitParam("AS", 1.58, "Temperature coefficient of the mobility in the substrate")
 
 ModelParamRecord Mextram504Records[] = {
-    KitLevel(2, kBipolarLevelHelp),
-    MEXTRAM504_MODEL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),  // 80
-};
+    KitLevel(2, kBipolarLevelHelp), MEXTRAM504_MODEL_ROWS, KitMultiplier()};
 
 ModelParamRecord Mextram504ThermalRecords[] = {
-    KitLevel(21, kBipolarLevelHelp),
-    MEXTRAM504_MODEL_ROWS,
-    KIT_THERMAL_ROWS,  // 80 to 82
-    KitInstance("MULT", 1, "Number of devices in parallel"),  // 83
-};
+    KitLevel(21, kBipolarLevelHelp), MEXTRAM504_MODEL_ROWS, KIT_THERMAL_ROWS, KitMultiplier()};
 
 // The Modella 500 parameters (indices 1 to 60).
 #define MODELLA_MODEL_ROWS \
@@ -175,17 +170,10 @@ ModelParamRecord Mextram504ThermalRecords[] = {
     KitParam("EXPHI", 0, "Flag for the distributed high-frequency effects in transient")
 
 ModelParamRecord ModellaRecords[] = {
-    KitLevel(500, kBipolarLevelHelp),
-    MODELLA_MODEL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),  // 61
-};
+    KitLevel(500, kBipolarLevelHelp), MODELLA_MODEL_ROWS, KitMultiplier()};
 
 ModelParamRecord ModellaThermalRecords[] = {
-    KitLevel(501, kBipolarLevelHelp),
-    MODELLA_MODEL_ROWS,
-    KIT_THERMAL_ROWS,  // 61 to 63
-    KitInstance("MULT", 1, "Number of devices in parallel"),  // 64
-};
+    KitLevel(501, kBipolarLevelHelp), MODELLA_MODEL_ROWS, KIT_THERMAL_ROWS, KitMultiplier()};
 
 // JUNCAP: the junction type selects the polarity of the diode; the P column is the p+/n junction.
 ModelParamRecord JuncapRecords[] = {
@@ -217,7 +205,7 @@ ModelParamRecord JuncapRecords[] = {
     KitInstance("AB", 1e-12, "Diffusion area"),
     KitInstance("LS", 1e-06, "Length of the sidewall of the diffusion area that is not under the gate"),
     KitInstance("LG", 1e-06, "Length of the sidewall of the diffusion area that is under the gate"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
 
 ModelParamRecord Juncap2Records[] = {
@@ -226,58 +214,14 @@ ModelParamRecord Juncap2Records[] = {
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"),
     KitParam("IMAX", 1000, "Maximum current up to which forward current behaves exponentially"),
     KitParam("TRJ", 21, "Reference temperature of the junction parameters"),
-    KitParam("CJORBOT", 0.001, "Zero-bias capacitance per unit area of the bottom component"),
-    KitParam("CJORSTI", 1e-09, "Zero-bias capacitance per unit length of the STI-edge component"),
-    KitParam("CJORGAT", 1e-09, "Zero-bias capacitance per unit length of the gate-edge component"),
-    KitParam("VBIRBOT", 1, "Built-in voltage at the reference temperature of the bottom component"),
-    KitParam("VBIRSTI", 1, "Built-in voltage at the reference temperature of the STI-edge component"),
-    KitParam("VBIRGAT", 1, "Built-in voltage at the reference temperature of the gate-edge component"),
-    KitParam("PBOT", 0.5, "Grading coefficient of the bottom component"),
-    KitParam("PSTI", 0.5, "Grading coefficient of the STI-edge component"),
-    KitParam("PGAT", 0.5, "Grading coefficient of the gate-edge component"),
-    KitParam("PHIGBOT", 1.16, "Zero-temperature bandgap voltage of the bottom component"),
-    KitParam("PHIGSTI", 1.16, "Zero-temperature bandgap voltage of the STI-edge component"),
-    KitParam("PHIGGAT", 1.16, "Zero-temperature bandgap voltage of the gate-edge component"),
-    KitParam("IDSATRBOT", 1e-12, "Saturation current density at the reference temperature of the bottom component"),
-    KitParam("IDSATRSTI", 1e-18, "Saturation current density at the reference temperature of the STI-edge component"),
-    KitParam("IDSATRGAT", 1e-18,
-             "Saturation current density at the reference temperature of the gate-edge component"),
-    KitParam("CSRHBOT", 100, "Shockley-Read-Hall prefactor of the bottom component"),
-    KitParam("CSRHSTI", 0.0001, "Shockley-Read-Hall prefactor of the STI-edge component"),
-    KitParam("CSRHGAT", 0.0001, "Shockley-Read-Hall prefactor of the gate-edge component"),
-    KitParam("XJUNSTI", 1e-07, "Junction depth of the STI-edge component"),
-    KitParam("XJUNGAT", 1e-07, "Junction depth of the gate-edge component"),
-    KitParam("CTATBOT", 100, "Trap-assisted tunneling prefactor of the bottom component"),
-    KitParam("CTATSTI", 0.0001, "Trap-assisted tunneling prefactor of the STI-edge component"),
-    KitParam("CTATGAT", 0.0001, "Trap-assisted tunneling prefactor of the gate-edge component"),
-    KitParam("MEFFTATBOT", 0.25, "Effective mass for trap-assisted tunneling of the bottom component"),
-    KitParam("MEFFTATSTI", 0.25, "Effective mass for trap-assisted tunneling of the STI-edge component"),
-    KitParam("MEFFTATGAT", 0.25, "Effective mass for trap-assisted tunneling of the gate-edge component"),
-    KitParam("CBBTBOT", 1e-12, "Band-to-band tunneling prefactor of the bottom component"),
-    KitParam("CBBTSTI", 1e-18, "Band-to-band tunneling prefactor of the STI-edge component"),
-    KitParam("CBBTGAT", 1e-18, "Band-to-band tunneling prefactor of the gate-edge component"),
-    KitParam("FBBTRBOT", 1000000000, "Band-to-band tunneling field at the reference temperature, bottom component"),
-    KitParam("FBBTRSTI", 1000000000, "Band-to-band tunneling field at the reference temperature, STI-edge component"),
-    KitParam("FBBTRGAT", 1000000000,
-             "Band-to-band tunneling field at the reference temperature, gate-edge component"),
-    KitParam("STFBBTBOT", -0.001, "Temperature scaling of the band-to-band tunneling field of the bottom component"),
-    KitParam("STFBBTSTI", -0.001,
-             "Temperature scaling of the band-to-band tunneling field of the STI-edge component"),
-    KitParam("STFBBTGAT", -0.001,
-             "Temperature scaling of the band-to-band tunneling field of the gate-edge component"),
-    KitParam("VBRBOT", 10, "Breakdown voltage of the bottom component"),
-    KitParam("VBRSTI", 10, "Breakdown voltage of the STI-edge component"),
-    KitParam("VBRGAT", 10, "Breakdown voltage of the gate-edge component"),
-    KitParam("PBRBOT", 4, "Breakdown onset tuning parameter of the bottom component"),
-    KitParam("PBRSTI", 4, "Breakdown onset tuning parameter of the STI-edge component"),
-    KitParam("PBRGAT", 4, "Breakdown onset tuning parameter of the gate-edge component"),
+    KIT_JUNCAP2_ROWS("", ""),
     KitParam("SWJUNEXP", 0, "Flag for the JUNCAP express model"),
     KitParam("VJUNREF", 2.5, "Typical maximum junction voltage, used by the express model"),
     KitParam("FJUNQ", 0.03, "Fraction below which a junction capacitance component is neglected (express model)"),
     KitInstance("AB", 1e-12, "Junction area"),
     KitInstance("LS", 1e-06, "STI-edge part of the junction perimeter"),
     KitInstance("LG", 1e-06, "Gate-edge part of the junction perimeter"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
 
 #undef MEXTRAM504_MODEL_ROWS

@@ -5,6 +5,8 @@
 // entries share an array, and only MOS Model 11 gives the polarities different defaults. A thermal
 // variant adds the thermal network before the first instance parameter; the 11.02 arrays are the
 // 11.01 arrays with the Coulomb scattering, gate resistance and finger records added.
+// Rows are never reordered: the kit takes the records by name, but a record's position is the index
+// of its value slot in a model.
 #include "models/kit_param_rows.h"
 #include "models/model_param_tables.h"
 
@@ -58,7 +60,7 @@ ModelParamRecord Mos1100ElectricalRecords[] = {
     KitParam("NFB", 25140000, 5043000, "Second coefficient of the flicker noise"),
     KitParam("NFC", 0, 3.627e-10, "Third coefficient of the flicker noise"),
     KitParam("TOX", 3.2e-09, "Gate oxide thickness"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
 
 // MOS Model 11.00, geometrical.
@@ -151,7 +153,7 @@ ModelParamRecord Mos1100GeometricalRecords[] = {
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"),
     KitInstance("L", 2e-06, "Drawn channel length"),
     KitInstance("W", 1e-05, "Drawn channel width"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
 
 // MOS Model 11.01 and 11.02, electrical: the model parameters (indices 1 to 55).
@@ -219,32 +221,17 @@ ModelParamRecord Mos1100GeometricalRecords[] = {
     KitParam("RG", 0, "Gate resistance")
 
 ModelParamRecord Mos1101ElectricalRecords[] = {
-    KitLevel(11011, kMosfetLevelHelp),
-    MOS11_ELECTRICAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11011, kMosfetLevelHelp), MOS11_ELECTRICAL_ROWS, KitMultiplier()};
 
 ModelParamRecord Mos1101ElectricalThermalRecords[] = {
-    KitLevel(11014, kMosfetLevelHelp),
-    MOS11_ELECTRICAL_ROWS,
-    KIT_THERMAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11014, kMosfetLevelHelp), MOS11_ELECTRICAL_ROWS, KIT_THERMAL_ROWS, KitMultiplier()};
 
 ModelParamRecord Mos1102ElectricalRecords[] = {
-    KitLevel(11021, kMosfetLevelHelp),
-    MOS11_ELECTRICAL_ROWS,
-    MOS1102_ELECTRICAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11021, kMosfetLevelHelp), MOS11_ELECTRICAL_ROWS, MOS1102_ELECTRICAL_ROWS, KitMultiplier()};
 
 ModelParamRecord Mos1102ElectricalThermalRecords[] = {
-    KitLevel(11024, kMosfetLevelHelp),
-    MOS11_ELECTRICAL_ROWS,
-    MOS1102_ELECTRICAL_ROWS,
-    KIT_THERMAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11024, kMosfetLevelHelp), MOS11_ELECTRICAL_ROWS, MOS1102_ELECTRICAL_ROWS, KIT_THERMAL_ROWS,
+    KitMultiplier()};
 
 // The drawn gate of the geometrical and binning forms.
 #define MOS11_GEOMETRY_INSTANCES \
@@ -256,6 +243,14 @@ ModelParamRecord Mos1102ElectricalThermalRecords[] = {
     KitInstance("NF", 1, "Number of fingers"), \
     KitInstance("NGCON", 1, "Number of gate contacts"), \
     KitInstance("XGW", 1e-07, "Distance from the gate contact to the channel edge")
+
+// Added by 11.02 to the geometrical and binning forms: the gate resistance network.
+#define MOS1102_GATE_RESISTANCE_ROWS \
+    KitParam("RGO", 0, "Gate resistance of the gate electrode outside the channel"), \
+    KitParam("RINT", 0, "Contact resistance between silicide and poly-silicon"), \
+    KitParam("RVPOLY", 0, "Vertical poly-silicon resistance"), \
+    KitParam("RSHG", 0, "Sheet resistance of the gate electrode"), \
+    KitParam("DLSIL", 0, "Silicide extension over the physical gate length")
 
 // MOS Model 11.01 and 11.02, geometrical: the model parameters (indices 1 to 91).
 #define MOS11_GEOMETRICAL_ROWS \
@@ -359,48 +354,27 @@ ModelParamRecord Mos1102ElectricalThermalRecords[] = {
     KitParam("CSEXP", 1, "Exponent of the length dependence of Coulomb scattering"), \
     KitParam("SWCS", 0, "Coefficient of the width dependence of Coulomb scattering"), \
     KitParam("ETACS", 0, "Exponent of the temperature dependence of CS"), \
-    KitParam("RGO", 0, "Gate resistance of the gate electrode outside the channel"), \
-    KitParam("RINT", 0, "Contact resistance between silicide and poly-silicon"), \
-    KitParam("RVPOLY", 0, "Vertical poly-silicon resistance"), \
-    KitParam("RSHG", 0, "Sheet resistance of the gate electrode"), \
-    KitParam("DLSIL", 0, "Silicide extension over the physical gate length")
+    MOS1102_GATE_RESISTANCE_ROWS
 
 ModelParamRecord Mos1101GeometricalRecords[] = {
-    KitLevel(11012, kMosfetLevelHelp),
-    MOS11_GEOMETRICAL_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11012, kMosfetLevelHelp), MOS11_GEOMETRICAL_ROWS, MOS11_GEOMETRY_INSTANCES,
+    KitMultiplier()};
 
 ModelParamRecord Mos1101GeometricalThermalRecords[] = {
-    KitLevel(11015, kMosfetLevelHelp),
-    MOS11_GEOMETRICAL_ROWS,
-    KIT_THERMAL_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11015, kMosfetLevelHelp), MOS11_GEOMETRICAL_ROWS, KIT_THERMAL_ROWS,
+    MOS11_GEOMETRY_INSTANCES, KitMultiplier()};
 
 ModelParamRecord Mos1102GeometricalRecords[] = {
-    KitLevel(11022, kMosfetLevelHelp),
-    MOS11_GEOMETRICAL_ROWS,
-    MOS1102_GEOMETRICAL_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    MOS1102_FINGER_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11022, kMosfetLevelHelp), MOS11_GEOMETRICAL_ROWS, MOS1102_GEOMETRICAL_ROWS,
+    MOS11_GEOMETRY_INSTANCES, MOS1102_FINGER_INSTANCES, KitMultiplier()};
 
 ModelParamRecord Mos1102GeometricalThermalRecords[] = {
-    KitLevel(11025, kMosfetLevelHelp),
-    MOS11_GEOMETRICAL_ROWS,
-    MOS1102_GEOMETRICAL_ROWS,
-    KIT_THERMAL_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    MOS1102_FINGER_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11025, kMosfetLevelHelp), MOS11_GEOMETRICAL_ROWS, MOS1102_GEOMETRICAL_ROWS,
+    KIT_THERMAL_ROWS, MOS11_GEOMETRY_INSTANCES, MOS1102_FINGER_INSTANCES, KitMultiplier()};
 
 // MOS Model 11.01 and 11.02, binning: the model parameters (indices 1 to 189). A binned parameter X
-// has four coefficients: POX (geometry-independent), PLX (length), PWX (width) and PLWX (length times width).
+// has four coefficients: POX (geometry-independent), PLX (length), PWX (width) and PLWX (length times
+// width); KIT_BINNED gives the four.
 #define MOS11_BINNING_ROWS \
     KitParam("LVAR", -2.2e-07, "Difference between the actual and the programmed poly-silicon gate length"), \
     KitParam("LAP", 1e-08, "Effective channel length reduction per side due to lateral diffusion"), \
@@ -412,235 +386,80 @@ ModelParamRecord Mos1102GeometricalThermalRecords[] = {
     KitParam("WMIN", 0, "Minimum channel width of the binning range"), \
     KitParam("WMAX", 1, "Maximum channel width of the binning range"), \
     KitParam("VFB", -1.05, "Flat-band voltage at the reference temperature"), \
-    KitParam("POKO", 0.5, "Geometry-independent part of KO"), \
-    KitParam("PLKO", 0, "Coefficient of the length dependence of KO"), \
-    KitParam("PWKO", 0, "Coefficient of the width dependence of KO"), \
-    KitParam("PLWKO", 0, "Coefficient of the length times width dependence of KO"), \
+    KIT_BINNED("KO", 0.5), \
     KitParam("KPINV", 0, "Inverse of the body factor of the poly-silicon gate"), \
-    KitParam("POPHIB", 0.95, "Geometry-independent part of PHIB"), \
-    KitParam("PLPHIB", 0, "Coefficient of the length dependence of PHIB"), \
-    KitParam("PWPHIB", 0, "Coefficient of the width dependence of PHIB"), \
-    KitParam("PLWPHIB", 0, "Coefficient of the length times width dependence of PHIB"), \
-    KitParam("POBET", 0.001922, 0.0003814, "Geometry-independent part of BET"), \
-    KitParam("PLBET", 0, "Coefficient of the length dependence of BET"), \
-    KitParam("PWBET", 0, "Coefficient of the width dependence of BET"), \
-    KitParam("PLWBET", 0, "Coefficient of the length times width dependence of BET"), \
-    KitParam("POTHESR", 0.3562, 0.73, "Geometry-independent part of THESR"), \
-    KitParam("PLTHESR", 0, "Coefficient of the length dependence of THESR"), \
-    KitParam("PWTHESR", 0, "Coefficient of the width dependence of THESR"), \
-    KitParam("PLWTHESR", 0, "Coefficient of the length times width dependence of THESR"), \
-    KitParam("POTHEPH", 0.0129, 0.001, "Geometry-independent part of THEPH"), \
-    KitParam("PLTHEPH", 0, "Coefficient of the length dependence of THEPH"), \
-    KitParam("PWTHEPH", 0, "Coefficient of the width dependence of THEPH"), \
-    KitParam("PLWTHEPH", 0, "Coefficient of the length times width dependence of THEPH"), \
-    KitParam("POETAMOB", 1.4, 3, "Geometry-independent part of ETAMOB"), \
-    KitParam("PLETAMOB", 0, "Coefficient of the length dependence of ETAMOB"), \
-    KitParam("PWETAMOB", 0, "Coefficient of the width dependence of ETAMOB"), \
-    KitParam("PLWETAMOB", 0, "Coefficient of the length times width dependence of ETAMOB"), \
-    KitParam("POTHER", 0.0812, 0.079, "Geometry-independent part of THER"), \
-    KitParam("PLTHER", 0, "Coefficient of the length dependence of THER"), \
-    KitParam("PWTHER", 0, "Coefficient of the width dependence of THER"), \
-    KitParam("PLWTHER", 0, "Coefficient of the length times width dependence of THER"), \
+    KIT_BINNED("PHIB", 0.95), \
+    KIT_BINNED("BET", 0.001922, 0.0003814), \
+    KIT_BINNED("THESR", 0.3562, 0.73), \
+    KIT_BINNED("THEPH", 0.0129, 0.001), \
+    KIT_BINNED("ETAMOB", 1.4, 3), \
+    KIT_BINNED("THER", 0.0812, 0.079), \
     KitParam("THER1", 0, "Numerator of the gate voltage dependent part of the series resistance"), \
     KitParam("THER2", 1, "Denominator of the gate voltage dependent part of the series resistance"), \
-    KitParam("POTHESAT", 0.2513, 0.1, "Geometry-independent part of THESAT"), \
-    KitParam("PLTHESAT", 0, "Coefficient of the length dependence of THESAT"), \
-    KitParam("PWTHESAT", 0, "Coefficient of the width dependence of THESAT"), \
-    KitParam("PLWTHESAT", 0, "Coefficient of the length times width dependence of THESAT"), \
-    KitParam("POTHETH", 1e-05, 0, "Geometry-independent part of THETH"), \
-    KitParam("PLTHETH", 0, "Coefficient of the length dependence of THETH"), \
-    KitParam("PWTHETH", 0, "Coefficient of the width dependence of THETH"), \
-    KitParam("PLWTHETH", 0, "Coefficient of the length times width dependence of THETH"), \
-    KitParam("POSDIBL", 0.000853, 3.551e-05, "Geometry-independent part of SDIBL"), \
-    KitParam("PLSDIBL", 0, "Coefficient of the length dependence of SDIBL"), \
-    KitParam("PWSDIBL", 0, "Coefficient of the width dependence of SDIBL"), \
-    KitParam("PLWSDIBL", 0, "Coefficient of the length times width dependence of SDIBL"), \
-    KitParam("POMO", 0, "Geometry-independent part of MO"), \
-    KitParam("PLMO", 0, "Coefficient of the length dependence of MO"), \
-    KitParam("PWMO", 0, "Coefficient of the width dependence of MO"), \
-    KitParam("PLWMO", 0, "Coefficient of the length times width dependence of MO"), \
-    KitParam("POSSF", 0.012, 0.01, "Geometry-independent part of SSF"), \
-    KitParam("PLSSF", 0, "Coefficient of the length dependence of SSF"), \
-    KitParam("PWSSF", 0, "Coefficient of the width dependence of SSF"), \
-    KitParam("PLWSSF", 0, "Coefficient of the length times width dependence of SSF"), \
-    KitParam("POALP", 0.025, "Geometry-independent part of ALP"), \
-    KitParam("PLALP", 0, "Coefficient of the length dependence of ALP"), \
-    KitParam("PWALP", 0, "Coefficient of the width dependence of ALP"), \
-    KitParam("PLWALP", 0, "Coefficient of the length times width dependence of ALP"), \
+    KIT_BINNED("THESAT", 0.2513, 0.1), \
+    KIT_BINNED("THETH", 1e-05, 0), \
+    KIT_BINNED("SDIBL", 0.000853, 3.551e-05), \
+    KIT_BINNED("MO", 0), \
+    KIT_BINNED("SSF", 0.012, 0.01), \
+    KIT_BINNED("ALP", 0.025), \
     KitParam("VP", 0.05, "Characteristic voltage of the channel length modulation"), \
-    KitParam("POMEXP", 5, "Geometry-independent part of MEXP"), \
-    KitParam("PLMEXP", 0, "Coefficient of the length dependence of MEXP"), \
-    KitParam("PWMEXP", 0, "Coefficient of the width dependence of MEXP"), \
-    KitParam("PLWMEXP", 0, "Coefficient of the length times width dependence of MEXP"), \
-    KitParam("POA1", 6, 6.858, "Geometry-independent part of A1"), \
-    KitParam("PLA1", 0, "Coefficient of the length dependence of A1"), \
-    KitParam("PWA1", 0, "Coefficient of the width dependence of A1"), \
-    KitParam("PLWA1", 0, "Coefficient of the length times width dependence of A1"), \
-    KitParam("POA2", 38, 57.32, "Geometry-independent part of A2"), \
-    KitParam("PLA2", 0, "Coefficient of the length dependence of A2"), \
-    KitParam("PWA2", 0, "Coefficient of the width dependence of A2"), \
-    KitParam("PLWA2", 0, "Coefficient of the length times width dependence of A2"), \
-    KitParam("POA3", 0.6, 0.4254, "Geometry-independent part of A3"), \
-    KitParam("PLA3", 0, "Coefficient of the length dependence of A3"), \
-    KitParam("PWA3", 0, "Coefficient of the width dependence of A3"), \
-    KitParam("PLWA3", 0, "Coefficient of the length times width dependence of A3"), \
-    KitParam("POIGINV", 0, "Geometry-independent part of IGINV"), \
-    KitParam("PLIGINV", 0, "Coefficient of the length dependence of IGINV"), \
-    KitParam("PWIGINV", 0, "Coefficient of the width dependence of IGINV"), \
-    KitParam("PLWIGINV", 0, "Coefficient of the length times width dependence of IGINV"), \
-    KitParam("POBINV", 48, 87.5, "Geometry-independent part of BINV"), \
-    KitParam("PLBINV", 0, "Coefficient of the length dependence of BINV"), \
-    KitParam("PWBINV", 0, "Coefficient of the width dependence of BINV"), \
-    KitParam("PLWBINV", 0, "Coefficient of the length times width dependence of BINV"), \
-    KitParam("POIGACC", 0, "Geometry-independent part of IGACC"), \
-    KitParam("PLIGACC", 0, "Coefficient of the length dependence of IGACC"), \
-    KitParam("PWIGACC", 0, "Coefficient of the width dependence of IGACC"), \
-    KitParam("PLWIGACC", 0, "Coefficient of the length times width dependence of IGACC"), \
-    KitParam("POBACC", 48, "Geometry-independent part of BACC"), \
-    KitParam("PLBACC", 0, "Coefficient of the length dependence of BACC"), \
-    KitParam("PWBACC", 0, "Coefficient of the width dependence of BACC"), \
-    KitParam("PLWBACC", 0, "Coefficient of the length times width dependence of BACC"), \
+    KIT_BINNED("MEXP", 5), \
+    KIT_BINNED("A1", 6, 6.858), \
+    KIT_BINNED("A2", 38, 57.32), \
+    KIT_BINNED("A3", 0.6, 0.4254), \
+    KIT_BINNED("IGINV", 0), \
+    KIT_BINNED("BINV", 48, 87.5), \
+    KIT_BINNED("IGACC", 0), \
+    KIT_BINNED("BACC", 48), \
     KitParam("VFBOV", 0, "Flat-band voltage of the source and drain overlaps"), \
     KitParam("KOV", 2.5, "Body factor of the source and drain overlaps"), \
-    KitParam("POIGOV", 0, "Geometry-independent part of IGOV"), \
-    KitParam("PLIGOV", 0, "Coefficient of the length dependence of IGOV"), \
-    KitParam("PWIGOV", 0, "Coefficient of the width dependence of IGOV"), \
-    KitParam("PLWIGOV", 0, "Coefficient of the length times width dependence of IGOV"), \
-    KitParam("POAGIDL", 0, "Geometry-independent part of AGIDL"), \
-    KitParam("PLAGIDL", 0, "Coefficient of the length dependence of AGIDL"), \
-    KitParam("PWAGIDL", 0, "Coefficient of the width dependence of AGIDL"), \
-    KitParam("PLWAGIDL", 0, "Coefficient of the length times width dependence of AGIDL"), \
-    KitParam("POBGIDL", 41, "Geometry-independent part of BGIDL"), \
-    KitParam("PLBGIDL", 0, "Coefficient of the length dependence of BGIDL"), \
-    KitParam("PWBGIDL", 0, "Coefficient of the width dependence of BGIDL"), \
-    KitParam("PLWBGIDL", 0, "Coefficient of the length times width dependence of BGIDL"), \
-    KitParam("POCGIDL", 0, "Geometry-independent part of CGIDL"), \
-    KitParam("PLCGIDL", 0, "Coefficient of the length dependence of CGIDL"), \
-    KitParam("PWCGIDL", 0, "Coefficient of the width dependence of CGIDL"), \
-    KitParam("PLWCGIDL", 0, "Coefficient of the length times width dependence of CGIDL"), \
+    KIT_BINNED("IGOV", 0), \
+    KIT_BINNED("AGIDL", 0), \
+    KIT_BINNED("BGIDL", 41), \
+    KIT_BINNED("CGIDL", 0), \
     KitParam("TOX", 3.2e-09, "Gate oxide thickness"), \
-    KitParam("POCOX", 2.98e-14, 2.979e-14, "Geometry-independent part of COX"), \
-    KitParam("PLCOX", 0, "Coefficient of the length dependence of COX"), \
-    KitParam("PWCOX", 0, "Coefficient of the width dependence of COX"), \
-    KitParam("PLWCOX", 0, "Coefficient of the length times width dependence of COX"), \
-    KitParam("POCGDO", 6.392e-15, 6.38e-15, "Geometry-independent part of CGDO"), \
-    KitParam("PLCGDO", 0, "Coefficient of the length dependence of CGDO"), \
-    KitParam("PWCGDO", 0, "Coefficient of the width dependence of CGDO"), \
-    KitParam("PLWCGDO", 0, "Coefficient of the length times width dependence of CGDO"), \
-    KitParam("POCGSO", 6.392e-15, 6.38e-15, "Geometry-independent part of CGSO"), \
-    KitParam("PLCGSO", 0, "Coefficient of the length dependence of CGSO"), \
-    KitParam("PWCGSO", 0, "Coefficient of the width dependence of CGSO"), \
-    KitParam("PLWCGSO", 0, "Coefficient of the length times width dependence of CGSO"), \
+    KIT_BINNED("COX", 2.98e-14, 2.979e-14), \
+    KIT_BINNED("CGDO", 6.392e-15, 6.38e-15), \
+    KIT_BINNED("CGSO", 6.392e-15, 6.38e-15), \
     KitParam("GATENOISE", 0, "Flag for the induced gate thermal noise"), \
     KitParam("NT", 1.62e-20, "Coefficient of the thermal noise"), \
-    KitParam("PONFA", 8.323e+22, 1.9e+22, "Geometry-independent part of NFA"), \
-    KitParam("PLNFA", 0, "Coefficient of the length dependence of NFA"), \
-    KitParam("PWNFA", 0, "Coefficient of the width dependence of NFA"), \
-    KitParam("PLWNFA", 0, "Coefficient of the length times width dependence of NFA"), \
-    KitParam("PONFB", 25140000, 5043000, "Geometry-independent part of NFB"), \
-    KitParam("PLNFB", 0, "Coefficient of the length dependence of NFB"), \
-    KitParam("PWNFB", 0, "Coefficient of the width dependence of NFB"), \
-    KitParam("PLWNFB", 0, "Coefficient of the length times width dependence of NFB"), \
-    KitParam("PONFC", 0, 3.627e-10, "Geometry-independent part of NFC"), \
-    KitParam("PLNFC", 0, "Coefficient of the length dependence of NFC"), \
-    KitParam("PWNFC", 0, "Coefficient of the width dependence of NFC"), \
-    KitParam("PLWNFC", 0, "Coefficient of the length times width dependence of NFC"), \
-    KitParam("POTVFB", 0.0005, "Geometry-independent part of STVFB"), \
-    KitParam("PLTVFB", 0, "Coefficient of the length dependence of STVFB"), \
-    KitParam("PWTVFB", 0, "Coefficient of the width dependence of STVFB"), \
-    KitParam("PLWTVFB", 0, "Coefficient of the length times width dependence of STVFB"), \
-    KitParam("POTPHIB", -0.00085, "Geometry-independent part of STPHIB"), \
-    KitParam("PLTPHIB", 0, "Coefficient of the length dependence of STPHIB"), \
-    KitParam("PWTPHIB", 0, "Coefficient of the width dependence of STPHIB"), \
-    KitParam("PLWTPHIB", 0, "Coefficient of the length times width dependence of STPHIB"), \
-    KitParam("POTETABET", 1.3, 0.5, "Geometry-independent part of ETABET"), \
-    KitParam("PLTETABET", 0, "Coefficient of the length dependence of ETABET"), \
-    KitParam("PWTETABET", 0, "Coefficient of the width dependence of ETABET"), \
-    KitParam("PLWTETABET", 0, "Coefficient of the length times width dependence of ETABET"), \
-    KitParam("POTETASR", 0.65, 0.5, "Geometry-independent part of ETASR"), \
-    KitParam("PLTETASR", 0, "Coefficient of the length dependence of ETASR"), \
-    KitParam("PWTETASR", 0, "Coefficient of the width dependence of ETASR"), \
-    KitParam("PLWTETASR", 0, "Coefficient of the length times width dependence of ETASR"), \
-    KitParam("POTETAPH", 1.35, 3.75, "Geometry-independent part of ETAPH"), \
-    KitParam("PLTETAPH", 0, "Coefficient of the length dependence of ETAPH"), \
-    KitParam("PWTETAPH", 0, "Coefficient of the width dependence of ETAPH"), \
-    KitParam("PLWTETAPH", 0, "Coefficient of the length times width dependence of ETAPH"), \
-    KitParam("POTETAMOB", 0, "Geometry-independent part of STETAMOB"), \
-    KitParam("PLTETAMOB", 0, "Coefficient of the length dependence of STETAMOB"), \
-    KitParam("PWTETAMOB", 0, "Coefficient of the width dependence of STETAMOB"), \
-    KitParam("PLWTETAMOB", 0, "Coefficient of the length times width dependence of STETAMOB"), \
+    KIT_BINNED("NFA", 8.323e+22, 1.9e+22), \
+    KIT_BINNED("NFB", 25140000, 5043000), \
+    KIT_BINNED("NFC", 0, 3.627e-10), \
+    KIT_BINNED_AS("TVFB", "STVFB", 0.0005), \
+    KIT_BINNED_AS("TPHIB", "STPHIB", -0.00085), \
+    KIT_BINNED_AS("TETABET", "ETABET", 1.3, 0.5), \
+    KIT_BINNED_AS("TETASR", "ETASR", 0.65, 0.5), \
+    KIT_BINNED_AS("TETAPH", "ETAPH", 1.35, 3.75), \
+    KIT_BINNED_AS("TETAMOB", "STETAMOB", 0), \
     KitParam("NU", 2, "Exponent of the field dependence of the mobility model"), \
-    KitParam("POTNUEXP", 5.25, 3.23, "Geometry-independent part of NUEXP"), \
-    KitParam("PLTNUEXP", 0, "Coefficient of the length dependence of NUEXP"), \
-    KitParam("PWTNUEXP", 0, "Coefficient of the width dependence of NUEXP"), \
-    KitParam("PLWTNUEXP", 0, "Coefficient of the length times width dependence of NUEXP"), \
-    KitParam("POTETAR", 0.95, 0.4, "Geometry-independent part of ETAR"), \
-    KitParam("PLTETAR", 0, "Coefficient of the length dependence of ETAR"), \
-    KitParam("PWTETAR", 0, "Coefficient of the width dependence of ETAR"), \
-    KitParam("PLWTETAR", 0, "Coefficient of the length times width dependence of ETAR"), \
-    KitParam("POTETASAT", 1.04, 0.86, "Geometry-independent part of ETASAT"), \
-    KitParam("PLTETASAT", 0, "Coefficient of the length dependence of ETASAT"), \
-    KitParam("PWTETASAT", 0, "Coefficient of the width dependence of ETASAT"), \
-    KitParam("PLWTETASAT", 0, "Coefficient of the length times width dependence of ETASAT"), \
-    KitParam("POTA1", 0, "Geometry-independent part of STA1"), \
-    KitParam("PLTA1", 0, "Coefficient of the length dependence of STA1"), \
-    KitParam("PWTA1", 0, "Coefficient of the width dependence of STA1"), \
-    KitParam("PLWTA1", 0, "Coefficient of the length times width dependence of STA1"), \
-    KitParam("POTBGIDL", -0.03638, "Geometry-independent part of STBGIDL"), \
-    KitParam("PLTBGIDL", 0, "Coefficient of the length dependence of STBGIDL"), \
-    KitParam("PWTBGIDL", 0, "Coefficient of the width dependence of STBGIDL"), \
-    KitParam("PLWTBGIDL", 0, "Coefficient of the length times width dependence of STBGIDL"), \
+    KIT_BINNED_AS("TNUEXP", "NUEXP", 5.25, 3.23), \
+    KIT_BINNED_AS("TETAR", "ETAR", 0.95, 0.4), \
+    KIT_BINNED_AS("TETASAT", "ETASAT", 1.04, 0.86), \
+    KIT_BINNED_AS("TA1", "STA1", 0), \
+    KIT_BINNED_AS("TBGIDL", "STBGIDL", -0.03638), \
     KitParam("DTA", 0, "Difference between the device and the ambient temperature")
 
 // Added by 11.02 before L: Coulomb scattering and the gate resistance network.
 #define MOS1102_BINNING_ROWS \
-    KitParam("POCS", 0, "Geometry-independent part of CS"), \
-    KitParam("PLCS", 0, "Coefficient of the length dependence of CS"), \
-    KitParam("PWCS", 0, "Coefficient of the width dependence of CS"), \
-    KitParam("PLWCS", 0, "Coefficient of the length times width dependence of CS"), \
-    KitParam("POTETACS", 0, "Geometry-independent part of ETACS"), \
-    KitParam("PLTETACS", 0, "Coefficient of the length dependence of ETACS"), \
-    KitParam("PWTETACS", 0, "Coefficient of the width dependence of ETACS"), \
-    KitParam("PLWTETACS", 0, "Coefficient of the length times width dependence of ETACS"), \
-    KitParam("RGO", 0, "Gate resistance of the gate electrode outside the channel"), \
-    KitParam("RINT", 0, "Contact resistance between silicide and poly-silicon"), \
-    KitParam("RVPOLY", 0, "Vertical poly-silicon resistance"), \
-    KitParam("RSHG", 0, "Sheet resistance of the gate electrode"), \
-    KitParam("DLSIL", 0, "Silicide extension over the physical gate length")
+    KIT_BINNED("CS", 0), \
+    KIT_BINNED_AS("TETACS", "ETACS", 0), \
+    MOS1102_GATE_RESISTANCE_ROWS
 
 ModelParamRecord Mos1101BinningRecords[] = {
-    KitLevel(11013, kMosfetLevelHelp),
-    MOS11_BINNING_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11013, kMosfetLevelHelp), MOS11_BINNING_ROWS, MOS11_GEOMETRY_INSTANCES, KitMultiplier()};
 
 ModelParamRecord Mos1101BinningThermalRecords[] = {
-    KitLevel(11016, kMosfetLevelHelp),
-    MOS11_BINNING_ROWS,
-    KIT_THERMAL_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11016, kMosfetLevelHelp), MOS11_BINNING_ROWS, KIT_THERMAL_ROWS, MOS11_GEOMETRY_INSTANCES,
+    KitMultiplier()};
 
 ModelParamRecord Mos1102BinningRecords[] = {
-    KitLevel(11023, kMosfetLevelHelp),
-    MOS11_BINNING_ROWS,
-    MOS1102_BINNING_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    MOS1102_FINGER_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11023, kMosfetLevelHelp), MOS11_BINNING_ROWS, MOS1102_BINNING_ROWS,
+    MOS11_GEOMETRY_INSTANCES, MOS1102_FINGER_INSTANCES, KitMultiplier()};
 
 ModelParamRecord Mos1102BinningThermalRecords[] = {
-    KitLevel(11026, kMosfetLevelHelp),
-    MOS11_BINNING_ROWS,
-    MOS1102_BINNING_ROWS,
-    KIT_THERMAL_ROWS,
-    MOS11_GEOMETRY_INSTANCES,
-    MOS1102_FINGER_INSTANCES,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(11026, kMosfetLevelHelp), MOS11_BINNING_ROWS, MOS1102_BINNING_ROWS, KIT_THERMAL_ROWS,
+    MOS11_GEOMETRY_INSTANCES, MOS1102_FINGER_INSTANCES, KitMultiplier()};
 
 // MOS Model 20.01, electrical: the model parameters (indices 1 to 44).
 #define MOS2001_ELECTRICAL_ROWS \
@@ -690,17 +509,10 @@ ModelParamRecord Mos1102BinningThermalRecords[] = {
     KitParam("DTA", 0, "Difference between the device and the ambient temperature")
 
 ModelParamRecord Mos2001ElectricalRecords[] = {
-    KitLevel(20011, kMosfetLevelHelp),
-    MOS2001_ELECTRICAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(20011, kMosfetLevelHelp), MOS2001_ELECTRICAL_ROWS, KitMultiplier()};
 
 ModelParamRecord Mos2001ElectricalThermalRecords[] = {
-    KitLevel(20014, kMosfetLevelHelp),
-    MOS2001_ELECTRICAL_ROWS,
-    KIT_THERMAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(20014, kMosfetLevelHelp), MOS2001_ELECTRICAL_ROWS, KIT_THERMAL_ROWS, KitMultiplier()};
 
 // MOS Model 20.01, geometrical: the model parameters (indices 1 to 52).
 #define MOS2001_GEOMETRICAL_ROWS \
@@ -762,7 +574,7 @@ ModelParamRecord Mos2001GeometricalRecords[] = {
     MOS2001_GEOMETRICAL_ROWS,
     KitInstance("W", 2e-05, "Drawn channel width"),
     KitInstance("WD", 2e-05, "Drawn width of the drift region"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
 
 ModelParamRecord Mos2001GeometricalThermalRecords[] = {
@@ -771,7 +583,7 @@ ModelParamRecord Mos2001GeometricalThermalRecords[] = {
     KIT_THERMAL_ROWS,
     KitInstance("W", 2e-05, "Drawn channel width"),
     KitInstance("WD", 2e-05, "Drawn width of the drift region"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
 
 // MOS Model 20.02: separate avalanche parameters of the channel and drift regions.
@@ -828,7 +640,7 @@ ModelParamRecord Mos2002ElectricalRecords[] = {
     KitParam("NFC", 0, "Third coefficient of the flicker noise"),
     KitParam("TOX", 5e-08, "Gate oxide thickness"),
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
 
 ModelParamRecord Mos2002GeometricalRecords[] = {
@@ -896,8 +708,19 @@ ModelParamRecord Mos2002GeometricalRecords[] = {
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"),
     KitInstance("W", 2e-05, "Drawn channel width"),
     KitInstance("WD", 2e-05, "Drawn width of the drift region"),
-    KitInstance("MULT", 1, "Number of devices in parallel"),
+    KitMultiplier(),
 };
+
+// The transit time and the temperature model of the channel, which MOS Model 31 and 40 end with.
+#define MOS_CHANNEL_TEMPERATURE_ROWS \
+    KitParam("TAUSC", 0, "Space charge transit time of the channel"), \
+    KitParam("ACH", 0, "Temperature coefficient of the resistivity of the channel"), \
+    KitParam("ACHMOD", 0, "Selector of the temperature model of the channel resistivity"), \
+    KitParam("ACHRON", 0, "Temperature coefficient of the ohmic resistance"), \
+    KitParam("ACHVSAT", 0, "Temperature coefficient of the critical voltage"), \
+    KitParam("ACHRSAT", 0, "Temperature coefficient of the space charge resistance"), \
+    KitParam("TREF", 25, "Reference temperature"), \
+    KitParam("DTA", 0, "Difference between the device and the ambient temperature")
 
 // MOS Model 31: the model parameters (indices 1 to 20).
 #define MOS3100_ROWS \
@@ -913,27 +736,13 @@ ModelParamRecord Mos2002GeometricalRecords[] = {
     KitParam("VGAP", 1.206, "Bandgap voltage of the channel"), \
     KitParam("CGATE", 0, "Gate capacitance at zero bias"), \
     KitParam("CSUB", 0, "Substrate capacitance at zero bias"), \
-    KitParam("TAUSC", 0, "Space charge transit time of the channel"), \
-    KitParam("ACH", 0, "Temperature coefficient of the resistivity of the channel"), \
-    KitParam("ACHMOD", 0, "Selector of the temperature model of the channel resistivity"), \
-    KitParam("ACHRON", 0, "Temperature coefficient of the ohmic resistance"), \
-    KitParam("ACHVSAT", 0, "Temperature coefficient of the critical voltage"), \
-    KitParam("ACHRSAT", 0, "Temperature coefficient of the space charge resistance"), \
-    KitParam("TREF", 25, "Reference temperature"), \
-    KitParam("DTA", 0, "Difference between the device and the ambient temperature")
+    MOS_CHANNEL_TEMPERATURE_ROWS
 
 ModelParamRecord Mos3100Records[] = {
-    KitLevel(31001, kMosfetLevelHelp),
-    MOS3100_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(31001, kMosfetLevelHelp), MOS3100_ROWS, KitMultiplier()};
 
 ModelParamRecord Mos3100ThermalRecords[] = {
-    KitLevel(31004, kMosfetLevelHelp),
-    MOS3100_ROWS,
-    KIT_THERMAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(31004, kMosfetLevelHelp), MOS3100_ROWS, KIT_THERMAL_ROWS, KitMultiplier()};
 
 // MOS Model 40: the model parameters (indices 1 to 18).
 #define MOS40_ROWS \
@@ -947,37 +756,25 @@ ModelParamRecord Mos3100ThermalRecords[] = {
     KitParam("TBOX", 1e-06, "Buried oxide thickness"), \
     KitParam("CGATE", 0, "Gate capacitance at zero bias"), \
     KitParam("CBOX", 0, "Buried oxide capacitance"), \
-    KitParam("TAUSC", 0, "Space charge transit time of the channel"), \
-    KitParam("ACH", 0, "Temperature coefficient of the resistivity of the channel"), \
-    KitParam("ACHMOD", 0, "Selector of the temperature model of the channel resistivity"), \
-    KitParam("ACHRON", 0, "Temperature coefficient of the ohmic resistance"), \
-    KitParam("ACHVSAT", 0, "Temperature coefficient of the critical voltage"), \
-    KitParam("ACHRSAT", 0, "Temperature coefficient of the space charge resistance"), \
-    KitParam("TREF", 25, "Reference temperature"), \
-    KitParam("DTA", 0, "Difference between the device and the ambient temperature")
+    MOS_CHANNEL_TEMPERATURE_ROWS
 
 ModelParamRecord Mos40ElectricalRecords[] = {
-    KitLevel(40001, kMosfetLevelHelp),
-    MOS40_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(40001, kMosfetLevelHelp), MOS40_ROWS, KitMultiplier()};
 
 ModelParamRecord Mos40ElectricalThermalRecords[] = {
-    KitLevel(40004, kMosfetLevelHelp),
-    MOS40_ROWS,
-    KIT_THERMAL_ROWS,
-    KitInstance("MULT", 1, "Number of devices in parallel"),
-};
+    KitLevel(40004, kMosfetLevelHelp), MOS40_ROWS, KIT_THERMAL_ROWS, KitMultiplier()};
 
 #undef MOS11_ELECTRICAL_ROWS
 #undef MOS1102_ELECTRICAL_ROWS
 #undef MOS11_GEOMETRY_INSTANCES
 #undef MOS1102_FINGER_INSTANCES
 #undef MOS11_GEOMETRICAL_ROWS
+#undef MOS1102_GATE_RESISTANCE_ROWS
 #undef MOS1102_GEOMETRICAL_ROWS
 #undef MOS11_BINNING_ROWS
 #undef MOS1102_BINNING_ROWS
 #undef MOS2001_ELECTRICAL_ROWS
 #undef MOS2001_GEOMETRICAL_ROWS
+#undef MOS_CHANNEL_TEMPERATURE_ROWS
 #undef MOS3100_ROWS
 #undef MOS40_ROWS

@@ -3,7 +3,9 @@
 // model's parameters (the kit's own names) and its instance parameters; N- and P-type entries share an
 // array. The NQS arrays add the NQS switch and mobility before the gate resistance. A binned parameter
 // X has four coefficients: POX (geometry-independent), PLX (length), PWX (width) and PLWX (length
-// times width). Each entry has one value slot more than it has records.
+// times width; KIT_BINNED gives the four). Each entry has one value slot more than it has records.
+// Rows are never reordered: the kit takes the records by name, but a record's position is the index
+// of its value slot in a model.
 #include "models/kit_param_rows.h"
 #include "models/model_param_tables.h"
 
@@ -18,106 +20,8 @@ constexpr const char* kMosfetLevelHelp =
 #define PSP_JUNCTION_ROWS \
     KitParam("IMAX", 1000, "Maximum current up to which forward current behaves exponentially"), \
     KitParam("TRJ", 21, "Reference temperature of the junction parameters"), \
-    KitParam("CJORBOT", 0.001, "Zero-bias capacitance per unit area of the bottom component"), \
-    KitParam("CJORSTI", 1e-09, "Zero-bias capacitance per unit length of the STI-edge component"), \
-    KitParam("CJORGAT", 1e-09, "Zero-bias capacitance per unit length of the gate-edge component"), \
-    KitParam("VBIRBOT", 1, "Built-in voltage at the reference temperature of the bottom component"), \
-    KitParam("VBIRSTI", 1, "Built-in voltage at the reference temperature of the STI-edge component"), \
-    KitParam("VBIRGAT", 1, "Built-in voltage at the reference temperature of the gate-edge component"), \
-    KitParam("PBOT", 0.5, "Grading coefficient of the bottom component"), \
-    KitParam("PSTI", 0.5, "Grading coefficient of the STI-edge component"), \
-    KitParam("PGAT", 0.5, "Grading coefficient of the gate-edge component"), \
-    KitParam("PHIGBOT", 1.16, "Zero-temperature bandgap voltage of the bottom component"), \
-    KitParam("PHIGSTI", 1.16, "Zero-temperature bandgap voltage of the STI-edge component"), \
-    KitParam("PHIGGAT", 1.16, "Zero-temperature bandgap voltage of the gate-edge component"), \
-    KitParam("IDSATRBOT", 1e-12, "Saturation current density at the reference temperature of the bottom component"), \
-    KitParam("IDSATRSTI", 1e-18, \
-             "Saturation current density at the reference temperature of the STI-edge component"), \
-    KitParam("IDSATRGAT", 1e-18, \
-             "Saturation current density at the reference temperature of the gate-edge component"), \
-    KitParam("CSRHBOT", 100, "Shockley-Read-Hall prefactor of the bottom component"), \
-    KitParam("CSRHSTI", 0.0001, "Shockley-Read-Hall prefactor of the STI-edge component"), \
-    KitParam("CSRHGAT", 0.0001, "Shockley-Read-Hall prefactor of the gate-edge component"), \
-    KitParam("XJUNSTI", 1e-07, "Junction depth of the STI-edge component"), \
-    KitParam("XJUNGAT", 1e-07, "Junction depth of the gate-edge component"), \
-    KitParam("CTATBOT", 100, "Trap-assisted tunneling prefactor of the bottom component"), \
-    KitParam("CTATSTI", 0.0001, "Trap-assisted tunneling prefactor of the STI-edge component"), \
-    KitParam("CTATGAT", 0.0001, "Trap-assisted tunneling prefactor of the gate-edge component"), \
-    KitParam("MEFFTATBOT", 0.25, "Effective mass for trap-assisted tunneling of the bottom component"), \
-    KitParam("MEFFTATSTI", 0.25, "Effective mass for trap-assisted tunneling of the STI-edge component"), \
-    KitParam("MEFFTATGAT", 0.25, "Effective mass for trap-assisted tunneling of the gate-edge component"), \
-    KitParam("CBBTBOT", 1e-12, "Band-to-band tunneling prefactor of the bottom component"), \
-    KitParam("CBBTSTI", 1e-18, "Band-to-band tunneling prefactor of the STI-edge component"), \
-    KitParam("CBBTGAT", 1e-18, "Band-to-band tunneling prefactor of the gate-edge component"), \
-    KitParam("FBBTRBOT", 1000000000, "Band-to-band tunneling field at the reference temperature, bottom component"), \
-    KitParam("FBBTRSTI", 1000000000, \
-             "Band-to-band tunneling field at the reference temperature, STI-edge component"), \
-    KitParam("FBBTRGAT", 1000000000, \
-             "Band-to-band tunneling field at the reference temperature, gate-edge component"), \
-    KitParam("STFBBTBOT", -0.001, \
-             "Temperature scaling of the band-to-band tunneling field of the bottom component"), \
-    KitParam("STFBBTSTI", -0.001, \
-             "Temperature scaling of the band-to-band tunneling field of the STI-edge component"), \
-    KitParam("STFBBTGAT", -0.001, \
-             "Temperature scaling of the band-to-band tunneling field of the gate-edge component"), \
-    KitParam("VBRBOT", 10, "Breakdown voltage of the bottom component"), \
-    KitParam("VBRSTI", 10, "Breakdown voltage of the STI-edge component"), \
-    KitParam("VBRGAT", 10, "Breakdown voltage of the gate-edge component"), \
-    KitParam("PBRBOT", 4, "Breakdown onset tuning parameter of the bottom component"), \
-    KitParam("PBRSTI", 4, "Breakdown onset tuning parameter of the STI-edge component"), \
-    KitParam("PBRGAT", 4, "Breakdown onset tuning parameter of the gate-edge component"), \
-    KitParam("CJORBOTD", 0.001, "Zero-bias capacitance per unit area of the bottom component, drain side"), \
-    KitParam("CJORSTID", 1e-09, "Zero-bias capacitance per unit length of the STI-edge component, drain side"), \
-    KitParam("CJORGATD", 1e-09, "Zero-bias capacitance per unit length of the gate-edge component, drain side"), \
-    KitParam("VBIRBOTD", 1, "Built-in voltage at the reference temperature of the bottom component, drain side"), \
-    KitParam("VBIRSTID", 1, "Built-in voltage at the reference temperature of the STI-edge component, drain side"), \
-    KitParam("VBIRGATD", 1, "Built-in voltage at the reference temperature of the gate-edge component, drain side"), \
-    KitParam("PBOTD", 0.5, "Grading coefficient of the bottom component, drain side"), \
-    KitParam("PSTID", 0.5, "Grading coefficient of the STI-edge component, drain side"), \
-    KitParam("PGATD", 0.5, "Grading coefficient of the gate-edge component, drain side"), \
-    KitParam("PHIGBOTD", 1.16, "Zero-temperature bandgap voltage of the bottom component, drain side"), \
-    KitParam("PHIGSTID", 1.16, "Zero-temperature bandgap voltage of the STI-edge component, drain side"), \
-    KitParam("PHIGGATD", 1.16, "Zero-temperature bandgap voltage of the gate-edge component, drain side"), \
-    KitParam("IDSATRBOTD", 1e-12, \
-             "Saturation current density at the reference temperature of the bottom component, drain side"), \
-    KitParam("IDSATRSTID", 1e-18, \
-             "Saturation current density at the reference temperature of the STI-edge component, drain side"), \
-    KitParam("IDSATRGATD", 1e-18, \
-             "Saturation current density at the reference temperature of the gate-edge component, drain side"), \
-    KitParam("CSRHBOTD", 100, "Shockley-Read-Hall prefactor of the bottom component, drain side"), \
-    KitParam("CSRHSTID", 0.0001, "Shockley-Read-Hall prefactor of the STI-edge component, drain side"), \
-    KitParam("CSRHGATD", 0.0001, "Shockley-Read-Hall prefactor of the gate-edge component, drain side"), \
-    KitParam("XJUNSTID", 1e-07, "Junction depth of the STI-edge component, drain side"), \
-    KitParam("XJUNGATD", 1e-07, "Junction depth of the gate-edge component, drain side"), \
-    KitParam("CTATBOTD", 100, "Trap-assisted tunneling prefactor of the bottom component, drain side"), \
-    KitParam("CTATSTID", 0.0001, "Trap-assisted tunneling prefactor of the STI-edge component, drain side"), \
-    KitParam("CTATGATD", 0.0001, "Trap-assisted tunneling prefactor of the gate-edge component, drain side"), \
-    KitParam("MEFFTATBOTD", 0.25, "Effective mass for trap-assisted tunneling of the bottom component, drain side"), \
-    KitParam("MEFFTATSTID", 0.25, \
-             "Effective mass for trap-assisted tunneling of the STI-edge component, drain side"), \
-    KitParam("MEFFTATGATD", 0.25, \
-             "Effective mass for trap-assisted tunneling of the gate-edge component, drain side"), \
-    KitParam("CBBTBOTD", 1e-12, "Band-to-band tunneling prefactor of the bottom component, drain side"), \
-    KitParam("CBBTSTID", 1e-18, "Band-to-band tunneling prefactor of the STI-edge component, drain side"), \
-    KitParam("CBBTGATD", 1e-18, "Band-to-band tunneling prefactor of the gate-edge component, drain side"), \
-    KitParam("FBBTRBOTD", 1000000000, \
-             "Band-to-band tunneling field at the reference temperature, bottom component, drain side"), \
-    KitParam("FBBTRSTID", 1000000000, \
-             "Band-to-band tunneling field at the reference temperature, STI-edge component, drain side"), \
-    KitParam("FBBTRGATD", 1000000000, \
-             "Band-to-band tunneling field at the reference temperature, gate-edge component, drain side"), \
-    KitParam("STFBBTBOTD", -0.001, \
-             "Temperature scaling of the band-to-band tunneling field of the bottom component, drain side"), \
-    KitParam("STFBBTSTID", -0.001, \
-             "Temperature scaling of the band-to-band tunneling field of the STI-edge component, drain side"), \
-    KitParam("STFBBTGATD", -0.001, \
-             "Temperature scaling of the band-to-band tunneling field of the gate-edge component, drain side"), \
-    KitParam("VBRBOTD", 10, "Breakdown voltage of the bottom component, drain side"), \
-    KitParam("VBRSTID", 10, "Breakdown voltage of the STI-edge component, drain side"), \
-    KitParam("VBRGATD", 10, "Breakdown voltage of the gate-edge component, drain side"), \
-    KitParam("PBRBOTD", 4, "Breakdown onset tuning parameter of the bottom component, drain side"), \
-    KitParam("PBRSTID", 4, "Breakdown onset tuning parameter of the STI-edge component, drain side"), \
-    KitParam("PBRGATD", 4, "Breakdown onset tuning parameter of the gate-edge component, drain side"), \
+    KIT_JUNCAP2_ROWS("", ""), \
+    KIT_JUNCAP2_ROWS("D", ", drain side"), \
     KitParam("SWJUNEXP", 0, "Flag for the JUNCAP express model"), \
     KitParam("VJUNREF", 2.5, "Typical maximum junction voltage, used by the express model"), \
     KitParam("FJUNQ", 0.03, "Fraction below which a junction capacitance component is neglected (express model)"), \
@@ -125,15 +29,36 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("FJUNQD", 0.03, \
              "Fraction below which a drain junction capacitance component is neglected (express model)")
 
-// Electrical form: the switches and the local parameters up to the flicker noise (indices 1 to 80).
-#define PSP_ELECTRICAL_HEAD \
+// The reference temperature, the switches and the quantum-mechanical correction that every form
+// begins with.
+#define PSP_SWITCH_ROWS \
     KitParam("TR", 21, "Nominal (reference) temperature"), \
     KitParam("SWIGATE", 0, "Flag for the gate current, 0=off"), \
     KitParam("SWIMPACT", 0, "Flag for the impact ionization current, 0=off"), \
     KitParam("SWGIDL", 0, "Flag for the GIDL and GISL currents, 0=off"), \
     KitParam("SWJUNCAP", 0, "Flag for the JUNCAP junction model, 0=off"), \
     KitParam("SWJUNASYM", 0, "Flag for asymmetric junctions, 0=drain uses the source parameters"), \
-    KitParam("QMC", 1, "Quantum-mechanical correction factor"), \
+    KitParam("QMC", 1, "Quantum-mechanical correction factor")
+
+// The instance parameters of every form: the threshold and mobility adjustments and the source and
+// drain junction geometry.
+#define PSP_DEVICE_INSTANCES \
+    KitInstance("DELVTO", 0, "Threshold voltage shift"), \
+    KitInstance("FACTUO", 1, "Zero-field mobility pre-factor"), \
+    KitInstance("ABSOURCE", 1e-12, "Junction area of the source"), \
+    KitInstance("LSSOURCE", 1e-06, "STI-edge part of the source junction perimeter"), \
+    KitInstance("LGSOURCE", 1e-06, "Gate-edge part of the source junction perimeter"), \
+    KitInstance("ABDRAIN", 1e-12, "Junction area of the drain"), \
+    KitInstance("LSDRAIN", 1e-06, "STI-edge part of the drain junction perimeter"), \
+    KitInstance("LGDRAIN", 1e-06, "Gate-edge part of the drain junction perimeter"), \
+    KitInstance("AS", 0, "Source junction area (used when ABSOURCE is not given)"), \
+    KitInstance("PS", 0, "Source junction perimeter (used when LSSOURCE is not given)"), \
+    KitInstance("AD", 0, "Drain junction area (used when ABDRAIN is not given)"), \
+    KitInstance("PD", 0, "Drain junction perimeter (used when LSDRAIN is not given)")
+
+// Electrical form: the switches and the local parameters up to the flicker noise (indices 1 to 80).
+#define PSP_ELECTRICAL_HEAD \
+    PSP_SWITCH_ROWS, \
     KitParam("VFB", -1, "Flat-band voltage at the reference temperature"), \
     KitParam("STVFB", 0.0005, "Temperature dependence of the flat-band voltage"), \
     KitParam("TOX", 2e-09, "Gate oxide thickness"), \
@@ -217,30 +142,13 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("RJUND", 0, "Drain-side bulk resistance between the internal bulk node and the drain junction"), \
     PSP_JUNCTION_ROWS, \
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"), \
-    KitInstance("DELVTO", 0, "Threshold voltage shift"), \
-    KitInstance("FACTUO", 1, "Zero-field mobility pre-factor"), \
-    KitInstance("ABSOURCE", 1e-12, "Junction area of the source"), \
-    KitInstance("LSSOURCE", 1e-06, "STI-edge part of the source junction perimeter"), \
-    KitInstance("LGSOURCE", 1e-06, "Gate-edge part of the source junction perimeter"), \
-    KitInstance("ABDRAIN", 1e-12, "Junction area of the drain"), \
-    KitInstance("LSDRAIN", 1e-06, "STI-edge part of the drain junction perimeter"), \
-    KitInstance("LGDRAIN", 1e-06, "Gate-edge part of the drain junction perimeter"), \
-    KitInstance("AS", 0, "Source junction area (used when ABSOURCE is not given)"), \
-    KitInstance("PS", 0, "Source junction perimeter (used when LSSOURCE is not given)"), \
-    KitInstance("AD", 0, "Drain junction area (used when ABDRAIN is not given)"), \
-    KitInstance("PD", 0, "Drain junction perimeter (used when LSDRAIN is not given)"), \
+    PSP_DEVICE_INSTANCES, \
     KitInstance("JW", 1e-06, "Gate-edge length of the source and drain junctions"), \
-    KitInstance("MULT", 1, "Number of devices in parallel")
+    KitMultiplier()
 
 // Geometrical form: the switches and the global parameters up to the well proximity effect (indices 1 to 169).
 #define PSP_GEOMETRICAL_HEAD \
-    KitParam("TR", 21, "Nominal (reference) temperature"), \
-    KitParam("SWIGATE", 0, "Flag for the gate current, 0=off"), \
-    KitParam("SWIMPACT", 0, "Flag for the impact ionization current, 0=off"), \
-    KitParam("SWGIDL", 0, "Flag for the GIDL and GISL currents, 0=off"), \
-    KitParam("SWJUNCAP", 0, "Flag for the JUNCAP junction model, 0=off"), \
-    KitParam("SWJUNASYM", 0, "Flag for asymmetric junctions, 0=drain uses the source parameters"), \
-    KitParam("QMC", 1, "Quantum-mechanical correction factor"), \
+    PSP_SWITCH_ROWS, \
     KitParam("LVARO", 0, "Geometry-independent difference between the actual and the programmed gate length"), \
     KitParam("LVARL", 0, "Length dependence of LVAR"), \
     KitParam("LVARW", 0, "Width dependence of LVAR"), \
@@ -409,13 +317,7 @@ constexpr const char* kMosfetLevelHelp =
 
 // Binning form: the switches, the binned parameters and the binning range (indices 1 to 221).
 #define PSP_BINNING_HEAD \
-    KitParam("TR", 21, "Nominal (reference) temperature"), \
-    KitParam("SWIGATE", 0, "Flag for the gate current, 0=off"), \
-    KitParam("SWIMPACT", 0, "Flag for the impact ionization current, 0=off"), \
-    KitParam("SWGIDL", 0, "Flag for the GIDL and GISL currents, 0=off"), \
-    KitParam("SWJUNCAP", 0, "Flag for the JUNCAP junction model, 0=off"), \
-    KitParam("SWJUNASYM", 0, "Flag for asymmetric junctions, 0=drain uses the source parameters"), \
-    KitParam("QMC", 1, "Quantum-mechanical correction factor"), \
+    PSP_SWITCH_ROWS, \
     KitParam("LVARO", 0, "Geometry-independent difference between the actual and the programmed gate length"), \
     KitParam("LVARL", 0, "Length dependence of LVAR"), \
     KitParam("LAP", 0, "Effective channel length reduction per side"), \
@@ -425,208 +327,82 @@ constexpr const char* kMosfetLevelHelp =
     KitParam("WOT", 0, "Effective channel width reduction per side"), \
     KitParam("DLQ", 0, "Effective channel length reduction for the capacitances"), \
     KitParam("DWQ", 0, "Effective channel width reduction for the capacitances"), \
-    KitParam("POVFB", -1, "Geometry-independent part of VFB"), \
-    KitParam("PLVFB", 0, "Coefficient of the length dependence of VFB"), \
-    KitParam("PWVFB", 0, "Coefficient of the width dependence of VFB"), \
-    KitParam("PLWVFB", 0, "Coefficient of the length times width dependence of VFB"), \
-    KitParam("POSTVFB", 0.0005, "Geometry-independent part of STVFB"), \
-    KitParam("PLSTVFB", 0, "Coefficient of the length dependence of STVFB"), \
-    KitParam("PWSTVFB", 0, "Coefficient of the width dependence of STVFB"), \
-    KitParam("PLWSTVFB", 0, "Coefficient of the length times width dependence of STVFB"), \
+    KIT_BINNED("VFB", -1), \
+    KIT_BINNED("STVFB", 0.0005), \
     KitParam("POTOX", 2e-09, "Geometry-independent part of TOX"), \
     KitParam("POEPSROX", 3.9, "Geometry-independent part of EPSROX"), \
-    KitParam("PONEFF", 5e+23, "Geometry-independent part of NEFF"), \
-    KitParam("PLNEFF", 0, "Coefficient of the length dependence of NEFF"), \
-    KitParam("PWNEFF", 0, "Coefficient of the width dependence of NEFF"), \
-    KitParam("PLWNEFF", 0, "Coefficient of the length times width dependence of NEFF"), \
+    KIT_BINNED("NEFF", 5e+23), \
     KitParam("POVNSUB", 0, "Geometry-independent part of VNSUB"), \
     KitParam("PONSLP", 0.05, "Geometry-independent part of NSLP"), \
     KitParam("PODNSUB", 0, "Geometry-independent part of DNSUB"), \
-    KitParam("PODPHIB", 0, "Geometry-independent part of DPHIB"), \
-    KitParam("PLDPHIB", 0, "Coefficient of the length dependence of DPHIB"), \
-    KitParam("PWDPHIB", 0, "Coefficient of the width dependence of DPHIB"), \
-    KitParam("PLWDPHIB", 0, "Coefficient of the length times width dependence of DPHIB"), \
-    KitParam("PONP", 1e+26, "Geometry-independent part of NP"), \
-    KitParam("PLNP", 0, "Coefficient of the length dependence of NP"), \
-    KitParam("PWNP", 0, "Coefficient of the width dependence of NP"), \
-    KitParam("PLWNP", 0, "Coefficient of the length times width dependence of NP"), \
-    KitParam("POCT", 0, "Geometry-independent part of CT"), \
-    KitParam("PLCT", 0, "Coefficient of the length dependence of CT"), \
-    KitParam("PWCT", 0, "Coefficient of the width dependence of CT"), \
-    KitParam("PLWCT", 0, "Coefficient of the length times width dependence of CT"), \
+    KIT_BINNED("DPHIB", 0), \
+    KIT_BINNED("NP", 1e+26), \
+    KIT_BINNED("CT", 0), \
     KitParam("POTOXOV", 2e-09, "Geometry-independent part of TOXOV"), \
     KitParam("POTOXOVD", 2e-09, "Geometry-independent part of TOXOVD"), \
-    KitParam("PONOV", 5e+25, "Geometry-independent part of NOV"), \
-    KitParam("PLNOV", 0, "Coefficient of the length dependence of NOV"), \
-    KitParam("PWNOV", 0, "Coefficient of the width dependence of NOV"), \
-    KitParam("PLWNOV", 0, "Coefficient of the length times width dependence of NOV"), \
-    KitParam("PONOVD", 5e+25, "Geometry-independent part of NOVD"), \
-    KitParam("PLNOVD", 0, "Coefficient of the length dependence of NOVD"), \
-    KitParam("PWNOVD", 0, "Coefficient of the width dependence of NOVD"), \
-    KitParam("PLWNOVD", 0, "Coefficient of the length times width dependence of NOVD"), \
-    KitParam("POCF", 0, "Geometry-independent part of CF"), \
-    KitParam("PLCF", 0, "Coefficient of the length dependence of CF"), \
-    KitParam("PWCF", 0, "Coefficient of the width dependence of CF"), \
-    KitParam("PLWCF", 0, "Coefficient of the length times width dependence of CF"), \
+    KIT_BINNED("NOV", 5e+25), \
+    KIT_BINNED("NOVD", 5e+25), \
+    KIT_BINNED("CF", 0), \
     KitParam("POCFB", 0, "Geometry-independent part of CFB"), \
-    KitParam("POBETN", 0.07, "Geometry-independent part of BETN"), \
-    KitParam("PLBETN", 0, "Coefficient of the length dependence of BETN"), \
-    KitParam("PWBETN", 0, "Coefficient of the width dependence of BETN"), \
-    KitParam("PLWBETN", 0, "Coefficient of the length times width dependence of BETN"), \
-    KitParam("POSTBET", 1, "Geometry-independent part of STBET"), \
-    KitParam("PLSTBET", 0, "Coefficient of the length dependence of STBET"), \
-    KitParam("PWSTBET", 0, "Coefficient of the width dependence of STBET"), \
-    KitParam("PLWSTBET", 0, "Coefficient of the length times width dependence of STBET"), \
-    KitParam("POMUE", 0.5, "Geometry-independent part of MUE"), \
-    KitParam("PLMUE", 0, "Coefficient of the length dependence of MUE"), \
-    KitParam("PWMUE", 0, "Coefficient of the width dependence of MUE"), \
-    KitParam("PLWMUE", 0, "Coefficient of the length times width dependence of MUE"), \
+    KIT_BINNED("BETN", 0.07), \
+    KIT_BINNED("STBET", 1), \
+    KIT_BINNED("MUE", 0.5), \
     KitParam("POSTMUE", 0, "Geometry-independent part of STMUE"), \
     KitParam("POTHEMU", 1.5, "Geometry-independent part of THEMU"), \
     KitParam("POSTTHEMU", 1.5, "Geometry-independent part of STTHEMU"), \
-    KitParam("POCS", 0, "Geometry-independent part of CS"), \
-    KitParam("PLCS", 0, "Coefficient of the length dependence of CS"), \
-    KitParam("PWCS", 0, "Coefficient of the width dependence of CS"), \
-    KitParam("PLWCS", 0, "Coefficient of the length times width dependence of CS"), \
+    KIT_BINNED("CS", 0), \
     KitParam("POSTCS", 0, "Geometry-independent part of STCS"), \
-    KitParam("POXCOR", 0, "Geometry-independent part of XCOR"), \
-    KitParam("PLXCOR", 0, "Coefficient of the length dependence of XCOR"), \
-    KitParam("PWXCOR", 0, "Coefficient of the width dependence of XCOR"), \
-    KitParam("PLWXCOR", 0, "Coefficient of the length times width dependence of XCOR"), \
+    KIT_BINNED("XCOR", 0), \
     KitParam("POSTXCOR", 0, "Geometry-independent part of STXCOR"), \
     KitParam("POFETA", 1, "Geometry-independent part of FETA"), \
-    KitParam("PORS", 30, "Geometry-independent part of RS"), \
-    KitParam("PLRS", 0, "Coefficient of the length dependence of RS"), \
-    KitParam("PWRS", 0, "Coefficient of the width dependence of RS"), \
-    KitParam("PLWRS", 0, "Coefficient of the length times width dependence of RS"), \
+    KIT_BINNED("RS", 30), \
     KitParam("POSTRS", 1, "Geometry-independent part of STRS"), \
     KitParam("PORSB", 0, "Geometry-independent part of RSB"), \
     KitParam("PORSG", 0, "Geometry-independent part of RSG"), \
-    KitParam("POTHESAT", 1, "Geometry-independent part of THESAT"), \
-    KitParam("PLTHESAT", 0, "Coefficient of the length dependence of THESAT"), \
-    KitParam("PWTHESAT", 0, "Coefficient of the width dependence of THESAT"), \
-    KitParam("PLWTHESAT", 0, "Coefficient of the length times width dependence of THESAT"), \
-    KitParam("POSTTHESAT", 1, "Geometry-independent part of STTHESAT"), \
-    KitParam("PLSTTHESAT", 0, "Coefficient of the length dependence of STTHESAT"), \
-    KitParam("PWSTTHESAT", 0, "Coefficient of the width dependence of STTHESAT"), \
-    KitParam("PLWSTTHESAT", 0, "Coefficient of the length times width dependence of STTHESAT"), \
-    KitParam("POTHESATB", 0, "Geometry-independent part of THESATB"), \
-    KitParam("PLTHESATB", 0, "Coefficient of the length dependence of THESATB"), \
-    KitParam("PWTHESATB", 0, "Coefficient of the width dependence of THESATB"), \
-    KitParam("PLWTHESATB", 0, "Coefficient of the length times width dependence of THESATB"), \
-    KitParam("POTHESATG", 0, "Geometry-independent part of THESATG"), \
-    KitParam("PLTHESATG", 0, "Coefficient of the length dependence of THESATG"), \
-    KitParam("PWTHESATG", 0, "Coefficient of the width dependence of THESATG"), \
-    KitParam("PLWTHESATG", 0, "Coefficient of the length times width dependence of THESATG"), \
-    KitParam("POAX", 3, "Geometry-independent part of AX"), \
-    KitParam("PLAX", 0, "Coefficient of the length dependence of AX"), \
-    KitParam("PWAX", 0, "Coefficient of the width dependence of AX"), \
-    KitParam("PLWAX", 0, "Coefficient of the length times width dependence of AX"), \
-    KitParam("POALP", 0.01, "Geometry-independent part of ALP"), \
-    KitParam("PLALP", 0, "Coefficient of the length dependence of ALP"), \
-    KitParam("PWALP", 0, "Coefficient of the width dependence of ALP"), \
-    KitParam("PLWALP", 0, "Coefficient of the length times width dependence of ALP"), \
-    KitParam("POALP1", 0, "Geometry-independent part of ALP1"), \
-    KitParam("PLALP1", 0, "Coefficient of the length dependence of ALP1"), \
-    KitParam("PWALP1", 0, "Coefficient of the width dependence of ALP1"), \
-    KitParam("PLWALP1", 0, "Coefficient of the length times width dependence of ALP1"), \
-    KitParam("POALP2", 0, "Geometry-independent part of ALP2"), \
-    KitParam("PLALP2", 0, "Coefficient of the length dependence of ALP2"), \
-    KitParam("PWALP2", 0, "Coefficient of the width dependence of ALP2"), \
-    KitParam("PLWALP2", 0, "Coefficient of the length times width dependence of ALP2"), \
+    KIT_BINNED("THESAT", 1), \
+    KIT_BINNED("STTHESAT", 1), \
+    KIT_BINNED("THESATB", 0), \
+    KIT_BINNED("THESATG", 0), \
+    KIT_BINNED("AX", 3), \
+    KIT_BINNED("ALP", 0.01), \
+    KIT_BINNED("ALP1", 0), \
+    KIT_BINNED("ALP2", 0), \
     KitParam("POVP", 0.05, "Geometry-independent part of VP"), \
-    KitParam("POA1", 1, "Geometry-independent part of A1"), \
-    KitParam("PLA1", 0, "Coefficient of the length dependence of A1"), \
-    KitParam("PWA1", 0, "Coefficient of the width dependence of A1"), \
-    KitParam("PLWA1", 0, "Coefficient of the length times width dependence of A1"), \
+    KIT_BINNED("A1", 1), \
     KitParam("POA2", 10, "Geometry-independent part of A2"), \
     KitParam("POSTA2", 0, "Geometry-independent part of STA2"), \
-    KitParam("POA3", 1, "Geometry-independent part of A3"), \
-    KitParam("PLA3", 0, "Coefficient of the length dependence of A3"), \
-    KitParam("PWA3", 0, "Coefficient of the width dependence of A3"), \
-    KitParam("PLWA3", 0, "Coefficient of the length times width dependence of A3"), \
-    KitParam("POA4", 0, "Geometry-independent part of A4"), \
-    KitParam("PLA4", 0, "Coefficient of the length dependence of A4"), \
-    KitParam("PWA4", 0, "Coefficient of the width dependence of A4"), \
-    KitParam("PLWA4", 0, "Coefficient of the length times width dependence of A4"), \
+    KIT_BINNED("A3", 1), \
+    KIT_BINNED("A4", 0), \
     KitParam("POGCO", 0, "Geometry-independent part of GCO"), \
-    KitParam("POIGINV", 0, "Geometry-independent part of IGINV"), \
-    KitParam("PLIGINV", 0, "Coefficient of the length dependence of IGINV"), \
-    KitParam("PWIGINV", 0, "Coefficient of the width dependence of IGINV"), \
-    KitParam("PLWIGINV", 0, "Coefficient of the length times width dependence of IGINV"), \
-    KitParam("POIGOV", 0, "Geometry-independent part of IGOV"), \
-    KitParam("PLIGOV", 0, "Coefficient of the length dependence of IGOV"), \
-    KitParam("PWIGOV", 0, "Coefficient of the width dependence of IGOV"), \
-    KitParam("PLWIGOV", 0, "Coefficient of the length times width dependence of IGOV"), \
-    KitParam("POIGOVD", 0, "Geometry-independent part of IGOVD"), \
-    KitParam("PLIGOVD", 0, "Coefficient of the length dependence of IGOVD"), \
-    KitParam("PWIGOVD", 0, "Coefficient of the width dependence of IGOVD"), \
-    KitParam("PLWIGOVD", 0, "Coefficient of the length times width dependence of IGOVD"), \
+    KIT_BINNED("IGINV", 0), \
+    KIT_BINNED("IGOV", 0), \
+    KIT_BINNED("IGOVD", 0), \
     KitParam("POSTIG", 2, "Geometry-independent part of STIG"), \
     KitParam("POGC2", 0.375, "Geometry-independent part of GC2"), \
     KitParam("POGC3", 0.063, "Geometry-independent part of GC3"), \
     KitParam("POCHIB", 3.1, "Geometry-independent part of CHIB"), \
-    KitParam("POAGIDL", 0, "Geometry-independent part of AGIDL"), \
-    KitParam("PLAGIDL", 0, "Coefficient of the length dependence of AGIDL"), \
-    KitParam("PWAGIDL", 0, "Coefficient of the width dependence of AGIDL"), \
-    KitParam("PLWAGIDL", 0, "Coefficient of the length times width dependence of AGIDL"), \
-    KitParam("POAGIDLD", 0, "Geometry-independent part of AGIDLD"), \
-    KitParam("PLAGIDLD", 0, "Coefficient of the length dependence of AGIDLD"), \
-    KitParam("PWAGIDLD", 0, "Coefficient of the width dependence of AGIDLD"), \
-    KitParam("PLWAGIDLD", 0, "Coefficient of the length times width dependence of AGIDLD"), \
+    KIT_BINNED("AGIDL", 0), \
+    KIT_BINNED("AGIDLD", 0), \
     KitParam("POBGIDL", 41, "Geometry-independent part of BGIDL"), \
     KitParam("POBGIDLD", 41, "Geometry-independent part of BGIDLD"), \
     KitParam("POSTBGIDL", 0, "Geometry-independent part of STBGIDL"), \
     KitParam("POSTBGIDLD", 0, "Geometry-independent part of STBGIDLD"), \
     KitParam("POCGIDL", 0, "Geometry-independent part of CGIDL"), \
     KitParam("POCGIDLD", 0, "Geometry-independent part of CGIDLD"), \
-    KitParam("POCOX", 1e-14, "Geometry-independent part of COX"), \
-    KitParam("PLCOX", 0, "Coefficient of the length dependence of COX"), \
-    KitParam("PWCOX", 0, "Coefficient of the width dependence of COX"), \
-    KitParam("PLWCOX", 0, "Coefficient of the length times width dependence of COX"), \
-    KitParam("POCGOV", 1e-15, "Geometry-independent part of CGOV"), \
-    KitParam("PLCGOV", 0, "Coefficient of the length dependence of CGOV"), \
-    KitParam("PWCGOV", 0, "Coefficient of the width dependence of CGOV"), \
-    KitParam("PLWCGOV", 0, "Coefficient of the length times width dependence of CGOV"), \
-    KitParam("POCGOVD", 1e-15, "Geometry-independent part of CGOVD"), \
-    KitParam("PLCGOVD", 0, "Coefficient of the length dependence of CGOVD"), \
-    KitParam("PWCGOVD", 0, "Coefficient of the width dependence of CGOVD"), \
-    KitParam("PLWCGOVD", 0, "Coefficient of the length times width dependence of CGOVD"), \
-    KitParam("POCGBOV", 0, "Geometry-independent part of CGBOV"), \
-    KitParam("PLCGBOV", 0, "Coefficient of the length dependence of CGBOV"), \
-    KitParam("PWCGBOV", 0, "Coefficient of the width dependence of CGBOV"), \
-    KitParam("PLWCGBOV", 0, "Coefficient of the length times width dependence of CGBOV"), \
-    KitParam("POCFR", 0, "Geometry-independent part of CFR"), \
-    KitParam("PLCFR", 0, "Coefficient of the length dependence of CFR"), \
-    KitParam("PWCFR", 0, "Coefficient of the width dependence of CFR"), \
-    KitParam("PLWCFR", 0, "Coefficient of the length times width dependence of CFR"), \
-    KitParam("POCFRD", 0, "Geometry-independent part of CFRD"), \
-    KitParam("PLCFRD", 0, "Coefficient of the length dependence of CFRD"), \
-    KitParam("PWCFRD", 0, "Coefficient of the width dependence of CFRD"), \
-    KitParam("PLWCFRD", 0, "Coefficient of the length times width dependence of CFRD"), \
+    KIT_BINNED("COX", 1e-14), \
+    KIT_BINNED("CGOV", 1e-15), \
+    KIT_BINNED("CGOVD", 1e-15), \
+    KIT_BINNED("CGBOV", 0), \
+    KIT_BINNED("CFR", 0), \
+    KIT_BINNED("CFRD", 0), \
     KitParam("POFNT", 1, "Geometry-independent part of FNT"), \
-    KitParam("PONFA", 8e+22, "Geometry-independent part of NFA"), \
-    KitParam("PLNFA", 0, "Coefficient of the length dependence of NFA"), \
-    KitParam("PWNFA", 0, "Coefficient of the width dependence of NFA"), \
-    KitParam("PLWNFA", 0, "Coefficient of the length times width dependence of NFA"), \
-    KitParam("PONFB", 30000000, "Geometry-independent part of NFB"), \
-    KitParam("PLNFB", 0, "Coefficient of the length dependence of NFB"), \
-    KitParam("PWNFB", 0, "Coefficient of the width dependence of NFB"), \
-    KitParam("PLWNFB", 0, "Coefficient of the length times width dependence of NFB"), \
-    KitParam("PONFC", 0, "Geometry-independent part of NFC"), \
-    KitParam("PLNFC", 0, "Coefficient of the length dependence of NFC"), \
-    KitParam("PWNFC", 0, "Coefficient of the width dependence of NFC"), \
-    KitParam("PLWNFC", 0, "Coefficient of the length times width dependence of NFC"), \
+    KIT_BINNED("NFA", 8e+22), \
+    KIT_BINNED("NFB", 30000000), \
+    KIT_BINNED("NFC", 0), \
     KitParam("POEF", 1, "Geometry-independent part of EF"), \
     KitParam("DTA", 0, "Difference between the device and the ambient temperature"), \
-    KitParam("POKVTHOWE", 0, "Geometry-independent part of KVTHOWE"), \
-    KitParam("PLKVTHOWE", 0, "Coefficient of the length dependence of KVTHOWE"), \
-    KitParam("PWKVTHOWE", 0, "Coefficient of the width dependence of KVTHOWE"), \
-    KitParam("PLWKVTHOWE", 0, "Coefficient of the length times width dependence of KVTHOWE"), \
-    KitParam("POKUOWE", 0, "Geometry-independent part of KUOWE"), \
-    KitParam("PLKUOWE", 0, "Coefficient of the length dependence of KUOWE"), \
-    KitParam("PWKUOWE", 0, "Coefficient of the width dependence of KUOWE"), \
-    KitParam("PLWKUOWE", 0, "Coefficient of the length times width dependence of KUOWE"), \
+    KIT_BINNED("KVTHOWE", 0), \
+    KIT_BINNED("KUOWE", 0), \
     KitParam("LMIN", 0, "Minimum channel length of the binning range"), \
     KitParam("LMAX", 1, "Maximum channel length of the binning range"), \
     KitParam("WMIN", 0, "Minimum channel width of the binning range"), \
@@ -676,66 +452,39 @@ constexpr const char* kMosfetLevelHelp =
     KitInstance("SCB", 0, "Second well proximity integral"), \
     KitInstance("SCC", 0, "Third well proximity integral"), \
     KitInstance("SC", 0, "Distance between the device and the well edge"), \
-    KitInstance("DELVTO", 0, "Threshold voltage shift"), \
-    KitInstance("FACTUO", 1, "Zero-field mobility pre-factor"), \
-    KitInstance("ABSOURCE", 1e-12, "Junction area of the source"), \
-    KitInstance("LSSOURCE", 1e-06, "STI-edge part of the source junction perimeter"), \
-    KitInstance("LGSOURCE", 1e-06, "Gate-edge part of the source junction perimeter"), \
-    KitInstance("ABDRAIN", 1e-12, "Junction area of the drain"), \
-    KitInstance("LSDRAIN", 1e-06, "STI-edge part of the drain junction perimeter"), \
-    KitInstance("LGDRAIN", 1e-06, "Gate-edge part of the drain junction perimeter"), \
-    KitInstance("AS", 0, "Source junction area (used when ABSOURCE is not given)"), \
-    KitInstance("PS", 0, "Source junction perimeter (used when LSSOURCE is not given)"), \
-    KitInstance("AD", 0, "Drain junction area (used when ABDRAIN is not given)"), \
-    KitInstance("PD", 0, "Drain junction perimeter (used when LSDRAIN is not given)"), \
-    KitInstance("MULT", 1, "Number of devices in parallel"), \
+    PSP_DEVICE_INSTANCES, \
+    KitMultiplier(), \
     KitInstance("NF", 1, "Number of fingers"), \
     KitInstance("NGCON", 1, "Number of gate contacts"), \
     KitInstance("XGW", 1e-07, "Distance from the gate contact to the channel edge")
 
+// The NQS switch and mobility that the NQS forms add before the gate resistance.
+#define PSP_NQS_ROWS(mobility) \
+    KitParam("SWNQS", 0, "Flag for NQS, 0=off, 1, 2, 3, 5, or 9=number of collocation points"), \
+    KitParam(mobility, 1, "Relative mobility for NQS modelling")
+
 ModelParamRecord Psp102ElectricalRecords[] = {
-    KitLevel(102, kMosfetLevelHelp),
-    PSP_ELECTRICAL_HEAD,
-    PSP_ELECTRICAL_TAIL,
-};
+    KitLevel(102, kMosfetLevelHelp), PSP_ELECTRICAL_HEAD, PSP_ELECTRICAL_TAIL};
 
 ModelParamRecord PspNqs102ElectricalRecords[] = {
-    KitLevel(1027, kMosfetLevelHelp),
-    PSP_ELECTRICAL_HEAD,
-    KitParam("SWNQS", 0, "Flag for NQS, 0=off, 1, 2, 3, 5, or 9=number of collocation points"),
-    KitParam("MUNQS", 1, "Relative mobility for NQS modelling"),
-    PSP_ELECTRICAL_TAIL,
-};
+    KitLevel(1027, kMosfetLevelHelp), PSP_ELECTRICAL_HEAD, PSP_NQS_ROWS("MUNQS"), PSP_ELECTRICAL_TAIL};
 
 ModelParamRecord Psp102GeometricalRecords[] = {
-    KitLevel(1020, kMosfetLevelHelp),
-    PSP_GEOMETRICAL_HEAD,
-    PSP_GEOMETRY_TAIL,
-};
+    KitLevel(1020, kMosfetLevelHelp), PSP_GEOMETRICAL_HEAD, PSP_GEOMETRY_TAIL};
 
 ModelParamRecord PspNqs102GeometricalRecords[] = {
-    KitLevel(10208, kMosfetLevelHelp),
-    PSP_GEOMETRICAL_HEAD,
-    KitParam("SWNQS", 0, "Flag for NQS, 0=off, 1, 2, 3, 5, or 9=number of collocation points"),
-    KitParam("MUNQSO", 1, "Relative mobility for NQS modelling"),
-    PSP_GEOMETRY_TAIL,
-};
+    KitLevel(10208, kMosfetLevelHelp), PSP_GEOMETRICAL_HEAD, PSP_NQS_ROWS("MUNQSO"), PSP_GEOMETRY_TAIL};
 
 ModelParamRecord Psp102BinningRecords[] = {
-    KitLevel(1021, kMosfetLevelHelp),
-    PSP_BINNING_HEAD,
-    PSP_GEOMETRY_TAIL,
-};
+    KitLevel(1021, kMosfetLevelHelp), PSP_BINNING_HEAD, PSP_GEOMETRY_TAIL};
 
 ModelParamRecord PspNqs102BinningRecords[] = {
-    KitLevel(10219, kMosfetLevelHelp),
-    PSP_BINNING_HEAD,
-    KitParam("SWNQS", 0, "Flag for NQS, 0=off, 1, 2, 3, 5, or 9=number of collocation points"),
-    KitParam("MUNQSO", 1, "Relative mobility for NQS modelling"),
-    PSP_GEOMETRY_TAIL,
-};
+    KitLevel(10219, kMosfetLevelHelp), PSP_BINNING_HEAD, PSP_NQS_ROWS("MUNQSO"), PSP_GEOMETRY_TAIL};
 
+#undef PSP_SWITCH_ROWS
+#undef PSP_NQS_ROWS
 #undef PSP_JUNCTION_ROWS
+#undef PSP_DEVICE_INSTANCES
 #undef PSP_ELECTRICAL_HEAD
 #undef PSP_ELECTRICAL_TAIL
 #undef PSP_GEOMETRICAL_HEAD

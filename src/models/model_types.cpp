@@ -29,20 +29,20 @@ constinit ModelTypeEntry ModelTypeTable[kModelTypeCount] = {
     {62, 74, 7, BipolarRecords.data(), 52, "PNP", 1, 0, 0, kModelTypeLibrary, "Bipolar Junction Transistors PNP", "PNP", 0, {}},  // 15
     {58, 63, 8, MosfetRecords.data(), 54, "PMOS", 1, 0, 0, kModelTypeLibrary, "Mosfet PMOS", "PMOS", 0, {}},  // 16
     {25, 31, 24, JfetRecords.data(), 16, "PJF", 1, 0, 0, kModelTypeLibrary, "Jfet PJF", "PJFET", 0, {}},  // 17
-    {64, 67, 55, DOutputRecords, 0, "DOUTPUT", 0, 2, 0, 0, "Doutput", "", 0, {}},  // 18
-    {82, 82, 54, DInputRecords, 0, "DINPUT", 0, 2, 0, 0, "Dinput", "", 0, {}},  // 19
-    {9, 10, 56, UAdcRecords, 0, "UADC", 0, 2, 0, 0, "UADC", "", 0, {}},  // 20
-    {3, 3, 57, UDacRecords, 0, "UDAC", 0, 2, 0, 0, "UDAC", "", 0, {}},  // 21
-    {6, 6, 74, UGateRecords, 0, "UGATE", 0, 1, 1, 0, "UGATE", "", 0, {}},  // 22
-    {18, 18, 78, UTGateRecords, 0, "UTGATE", 0, 1, 1, 0, "UTGATE", "", 0, {}},  // 23
-    {30, 30, 94, UEffRecords, 0, "UEFF", 0, 1, 1, 0, "UEFF", "", 0, {}},  // 24
-    {33, 33, 96, UGffRecords, 0, "UGFF", 0, 1, 1, 0, "UGFF", "", 0, {}},  // 25
-    {3, 3, 100, UDlyRecords, 0, "UDLY", 0, 1, 1, 0, "UDLY", "", 0, {}},  // 26
-    {10, 10, 101, UPldRecords, 0, "UPLD", 0, 1, 0, 0, "UPLD", "", 0, {}},  // 27
-    {18, 18, 113, URomRecords, 0, "UROM", 0, 1, 1, 0, "UROM", "", 0, {}},  // 28
-    {36, 36, 114, URamRecords, 0, "URAM", 0, 1, 1, 0, "URAM", "", 0, {}},  // 29
-    {0, 0, 118, UBgtRecords, 0, "UBGT", 0, 1, 1, 0, "UBGT", "", 0, {}},  // 30
-    {21, 21, 0, UIoRecords, 0, "UIO", 0, 1, 0, 0, "UIO", "", 0, {}},  // 31
+    {64, 67, 55, DOutputRecords.data(), 0, "DOUTPUT", 0, 2, 0, 0, "Doutput", "", 0, {}},  // 18
+    {82, 82, 54, DInputRecords.data(), 0, "DINPUT", 0, 2, 0, 0, "Dinput", "", 0, {}},  // 19
+    {9, 10, 56, UAdcRecords.data(), 0, "UADC", 0, 2, 0, 0, "UADC", "", 0, {}},  // 20
+    {3, 3, 57, UDacRecords.data(), 0, "UDAC", 0, 2, 0, 0, "UDAC", "", 0, {}},  // 21
+    {6, 6, 74, UGateRecords.data(), 0, "UGATE", 0, 1, 1, 0, "UGATE", "", 0, {}},  // 22
+    {18, 18, 78, UTGateRecords.data(), 0, "UTGATE", 0, 1, 1, 0, "UTGATE", "", 0, {}},  // 23
+    {30, 30, 94, UEffRecords.data(), 0, "UEFF", 0, 1, 1, 0, "UEFF", "", 0, {}},  // 24
+    {33, 33, 96, UGffRecords.data(), 0, "UGFF", 0, 1, 1, 0, "UGFF", "", 0, {}},  // 25
+    {3, 3, 100, UDlyRecords.data(), 0, "UDLY", 0, 1, 1, 0, "UDLY", "", 0, {}},  // 26
+    {10, 10, 101, UPldRecords.data(), 0, "UPLD", 0, 1, 0, 0, "UPLD", "", 0, {}},  // 27
+    {18, 18, 113, URomRecords.data(), 0, "UROM", 0, 1, 1, 0, "UROM", "", 0, {}},  // 28
+    {36, 36, 114, URamRecords.data(), 0, "URAM", 0, 1, 1, 0, "URAM", "", 0, {}},  // 29
+    {0, 0, 118, UBgtRecords.data(), 0, "UBGT", 0, 1, 1, 0, "UBGT", "", 0, {}},  // 30
+    {21, 21, 0, UIoRecords.data(), 0, "UIO", 0, 1, 0, 0, "UIO", "", 0, {}},  // 31
     {98, 100, 9, Bsim1Records.data(), 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM1 NMOS", "NMOS LEVEL 4 (BSIM 1)", 0, {}},  // 32
     {98, 100, 8, Bsim1Records.data(), 28, "PMOS", 1, 0, 0, kModelTypeLibrary, "BSIM1 PMOS", "PMOS LEVEL 4 (BSIM 1)", 0, {}},  // 33
     {154, 160, 9, Bsim2Records.data(), 28, "NMOS", 0, 0, 0, kModelTypeLibrary, "BSIM2 NMOS", "NMOS LEVEL 5 (BSIM 2)", 0, {}},  // 34
