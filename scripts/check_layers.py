@@ -2,7 +2,10 @@
 """Fails on any include in src/ that points to a higher layer than the including file's, and on any
 member defined in a higher layer than its class's header.
 
-The layer order lives in scripts/layers.txt. Exceptions still to remove live in
+The layer order lives in scripts/layers.txt. A line 'LAYER reaches: entry ...' there narrows what the
+files of that layer may include from the layers below it to the listed entries: a folder of src/
+(any header in it) or a header path as written in an include ('circuit/circuit_doc.h'); every entry
+must name a folder or header of a lower layer. Exceptions still to remove live in
 scripts/layer_allow.txt as exact (source file, included header) pairs under a reason line; an entry
 that no longer matches an upward include is an error too, so the list can only shrink. Every folder
 of src/ must have a layer.
@@ -32,9 +35,14 @@ from tree_check import InputError
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
+REACHES = " reaches"
+
+
 def read_layers(path):
-    """Returns {folder: (rank, layer name)} from the layer table."""
+    """Returns ({folder: (rank, layer name)}, {layer name: (line number, [entries])}) from the layer
+    table: the layers in order and the 'LAYER reaches: entry ...' lines."""
     folders = {}
+    reaches = {}
     rank = 0
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -44,12 +52,36 @@ def read_layers(path):
             name, sep, rest = text.partition(":")
             if not sep or not name.strip() or not rest.split():
                 raise InputError(f"{path}:{number}: expected 'LAYER: folder ...'")
+            if name.endswith(REACHES):
+                layer = name[:-len(REACHES)].strip()
+                if layer in reaches:
+                    raise InputError(f"{path}:{number}: layer '{layer}' has two 'reaches' lines")
+                reaches[layer] = (number, rest.split())
+                continue
             for folder in rest.split():
                 if folder in folders:
                     raise InputError(f"{path}:{number}: folder '{folder}' has two layers")
                 folders[folder] = (rank, name.strip())
             rank += 1
-    return folders
+    return folders, reaches
+
+
+def reach_lists(root, path, layers, reaches):
+    """Returns {layer name: set of entries} after checking that every entry of a 'reaches' line
+    names an existing folder or header of a lower layer."""
+    ranks = {name: rank for rank, name in layers.values()}
+    lists = {}
+    for layer, (number, entries) in reaches.items():
+        if layer not in ranks:
+            raise InputError(f"{path}:{number}: 'reaches' line of an unknown layer '{layer}'")
+        for entry in entries:
+            folder = entry.split("/", 1)[0]
+            if not os.path.exists(os.path.join(root, "src", entry)) or folder not in layers:
+                raise InputError(f"{path}:{number}: '{entry}' names no folder or header of src/")
+            if layers[folder][0] >= ranks[layer]:
+                raise InputError(f"{path}:{number}: '{entry}' is not below the layer {layer}")
+        lists[layer] = set(entries)
+    return lists
 
 
 def read_allow(path):
@@ -139,21 +171,27 @@ def definitions_above(root, layers):
 
 def check(root, layers_path, allow_path, definition_allow_path=None):
     """Returns the list of problems (empty when the tree keeps its layers)."""
-    layers = read_layers(layers_path)
+    layers, reaches = read_layers(layers_path)
+    reach = reach_lists(root, layers_path, layers, reaches)
     problems = [f"{layers_path}: src/{folder} has no layer" for folder in src_folders(root) if folder not in layers]
 
-    def upward_includes():
-        for source, number, folder, header in scan_includes(root):
-            target_folder = header.split("/", 1)[0] if "/" in header else folder
-            if folder not in layers or target_folder not in layers:
-                continue  # unknown source folder reported above; other quoted includes are not ours
-            from_rank, from_name = layers[folder]
-            to_rank, to_name = layers[target_folder]
-            if to_rank > from_rank:
-                yield source, header, f"{source}:{number}: include points up from {from_name} to {to_name} ({header})"
-
-    problems += tree_check.check_findings(allow_path, read_allow(allow_path), upward_includes(),
+    # (source, line, header, header's folder, source's layer, header's layer) of every include between
+    # folders with a layer; an unknown source folder is reported above, other quoted includes are not ours.
+    includes = []
+    for source, number, folder, header in scan_includes(root):
+        target_folder = header.split("/", 1)[0] if "/" in header else folder
+        if folder in layers and target_folder in layers:
+            includes.append((source, number, header, target_folder, layers[folder], layers[target_folder]))
+    upward = ((source, header, f"{source}:{number}: include points up from {from_name} to {to_name} ({header})")
+              for source, number, header, _, (from_rank, from_name), (to_rank, to_name) in includes
+              if to_rank > from_rank)
+    problems += tree_check.check_findings(allow_path, read_allow(allow_path), upward,
                                           lambda source, header: f"no upward include {source} -> {header}")
+    for source, number, header, target_folder, (from_rank, from_name), (to_rank, _) in includes:
+        listed = reach.get(from_name)
+        if listed is not None and to_rank < from_rank and target_folder not in listed and header not in listed:
+            problems.append(f"{source}:{number}: {from_name} reaches {header}, which its 'reaches' line in "
+                            f"{layers_path} does not list")
     # Overloads in one file share an entry: one finding per (file, member), at its first definition.
     definitions = {}
     for source, member, problem in definitions_above(root, layers):

@@ -63,6 +63,62 @@ class CheckLayersTest(TreeTestCase):
         self.assertEqual(check_layers.main(args), 1)
 
 
+class ReachesTest(TreeTestCase):
+    """A 'LAYER reaches:' line: what a layer may include from the layers below it."""
+
+    def setUp(self):
+        super().setUp()
+        self.layers = self.write("layers.txt", LAYERS + "high reaches: low mid/c.h\n")
+        self.allow = os.path.join(self.root, "allow.txt")
+        self.write("src/low/a.h", "#pragma once\n")
+        self.write("src/mid/c.h", '#pragma once\n#include "low/a.h"\n')
+        self.write("src/mid/d.h", "#pragma once\n")
+        self.write("src/other/e.h", "#pragma once\n")
+        self.write("src/high/f.h", "#pragma once\n")
+        self.write("src/high/g.cpp", '#include "high/f.h"\n#include "f.h"\n#include "low/a.h"\n#include "mid/c.h"\n'
+                   '#include "gtest/gtest.h"\n')
+
+    def check(self):
+        return check_layers.check(self.root, self.layers, self.allow)
+
+    def test_listed_folders_and_headers_and_the_own_layer_pass(self):
+        self.assertEqual(self.check(), [])
+
+    def test_an_unlisted_header_below_fails_with_its_file_line_and_header(self):
+        self.write("src/high/g.cpp", '#include "mid/c.h"\n\n#include "mid/d.h"\n#include "other/e.h"\n')
+        self.assertEqual(self.check(), [
+            f"src/high/g.cpp:3: high reaches mid/d.h, which its 'reaches' line in {self.layers} does not list",
+            f"src/high/g.cpp:4: high reaches other/e.h, which its 'reaches' line in {self.layers} does not list"])
+
+    def test_layers_without_a_reaches_line_are_not_narrowed(self):
+        self.write("src/mid/x.cpp", '#include "low/a.h"\n#include "other/e.h"\n')
+        self.assertEqual(self.check(), [])
+
+    def test_an_upward_include_is_reported_once_as_upward(self):
+        self.write("src/mid/x.cpp", '#include "high/f.h"\n')
+        self.assertEqual(self.check(), ["src/mid/x.cpp:1: include points up from mid to high (high/f.h)"])
+
+    def test_an_entry_that_names_nothing_or_no_lower_layer_is_rejected(self):
+        for entry in ("mid/gone.h", "nowhere", "high", "high/f.h"):
+            self.write("layers.txt", LAYERS + f"high reaches: low {entry}\n")
+            with self.assertRaises(check_layers.InputError):
+                self.check()
+
+    def test_a_reaches_line_of_an_unknown_layer_or_a_second_one_is_rejected(self):
+        self.write("layers.txt", LAYERS + "top reaches: low\n")
+        with self.assertRaises(check_layers.InputError):
+            self.check()
+        self.write("layers.txt", LAYERS + "high reaches: low\nhigh reaches: mid\n")
+        with self.assertRaises(check_layers.InputError):
+            self.check()
+
+    def test_the_command_exits_1_on_an_unlisted_header(self):
+        args = ["--root", self.root, "--layers", self.layers, "--allow", self.allow]
+        self.assertEqual(check_layers.main(args), 0)
+        self.write("src/high/g.cpp", '#include "mid/d.h"\n')
+        self.assertEqual(check_layers.main(args), 1)
+
+
 class DefinitionsTest(TreeTestCase):
     """The definitions pass: a member defined in a folder above its class's header."""
 

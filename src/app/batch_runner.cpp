@@ -9,7 +9,6 @@
 #include "circuit/analysis_session.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
-#include "circuit/circuit_open.h"
 #include "circuit/rename_components.h"
 #include "circuit/old_version_save.h"
 #include "circuit/spice_translate.h"
@@ -65,7 +64,7 @@ int CCircuitBatchRunner::OpenCircuit(const std::string& path, const BatchLineOpt
     CloseCircuit(false);
     const bool wasOpen = Workspace().CircuitOpen(path);
     int status = kStatusOk;
-    CCTDoc* circuit = OpenCircuitFile(path.c_str(), 0, &status);
+    CCTDoc* circuit = Workspace().OpenCircuit(path, &status);
     if (!circuit)
         return status != kStatusOk ? status : kStatusAlreadyReported;
     // A schematic whose components are not all defined is not run: the reader named them.

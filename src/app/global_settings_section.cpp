@@ -14,6 +14,38 @@ void ApplyGlobalSettingsToAll()
         ApplyGlobalSettings(*run, true);
 }
 
+std::vector<CGlobalSettingRow> GlobalSettingRows()
+{
+    std::vector<CGlobalSettingRow> rows;
+    for (const OptionRow& row : OptionTable())
+        rows.push_back({OptionRowIndex(&row), row.keyword,
+                        row.type == OptionType::kFlag || row.type == OptionType::kSwitch, row.hasDialogControl});
+    return rows;
+}
+
+const char* GlobalSettingDefaultText(int rowIndex, int set)
+{
+    return GlobalSettingDefault(OptionTable()[static_cast<size_t>(rowIndex)], set);
+}
+
+int GlobalSettingsMethod()
+{
+    return TransientSettings.integrationMethod;
+}
+
+void SetGlobalSettingsMethod(int method)
+{
+    TransientSettings.integrationMethod = method;
+}
+
+std::string GlobalOptionsStatement()
+{
+    CThread values;
+    ApplyGlobalSettings(values, true);
+    values.options.temp = 27.0;
+    return BuildOptionsStatement(values.options, TransientSettings.integrationMethod, values.options.width);
+}
+
 void SetDefaultGlobalSettings()
 {
     ResetGlobalSettings(true);

@@ -1,8 +1,9 @@
 #include "app/path_settings.h"
 
 #include "app/settings_file.h"
-#include "netlist/path_groups.h"
-#include "netlist/search_paths.h"
+#include "netlist/global_texts.h"
+#include "netlist/info_listing.h"
+#include "platform/path_resolve.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 
@@ -140,4 +141,20 @@ int ExchangePathGroups(CSettingsFile* file)
                     paths.lastFolders[row.index] = value.substr(0, 259);
         }
     });
+}
+
+std::string GlobalDefinitionsPath(bool measure)
+{
+    std::string path;
+    if (measure) {
+        GetLibraryPath(path, kMeasureLibraryName);
+        return path;
+    }
+    path = GlobalIncludePath();
+    if (path.empty()) {
+        // No data folder exists: the file of the first one listed is named in the message.
+        const std::vector<std::string> folders = SplitPathList(PathSettings().data);
+        path = (folders.empty() ? std::string(".") : NativePath(folders.front())) + "/" + kGlobalIncludeName;
+    }
+    return path;
 }

@@ -1,6 +1,7 @@
 #include "app/workspace.h"
 
 #include "circuit/circuit_doc.h"
+#include "circuit/circuit_open.h"
 
 bool CWorkspace::AnalysisOpen(const CCTDoc& circuit) const
 {
@@ -15,6 +16,11 @@ bool CWorkspace::CircuitOpen(const std::string& path) const
             return true;
     }
     return false;
+}
+
+CCTDoc* CWorkspace::OpenCircuit(const std::string& path, int* status)
+{
+    return OpenCircuitFile(path.c_str(), 0, status);
 }
 
 CWorkspace& Workspace()

@@ -17,6 +17,10 @@ public:
     bool AnalysisOpen(const CCTDoc& circuit) const;
     // An open circuit document has exactly this path.
     bool CircuitOpen(const std::string& path) const;
+    // The open circuit document of the path, or the file opened as a new document that joins the
+    // open documents (circuit/circuit_open.h). Null after a failure, whose status goes to *status;
+    // the caller owns a new document.
+    CCTDoc* OpenCircuit(const std::string& path, int* status);
 
 private:
     CWorkspaceState state_;

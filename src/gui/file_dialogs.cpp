@@ -1,10 +1,9 @@
 #include "gui/file_dialogs.h"
 
+#include "app/path_settings.h"
 #include "app/window_settings.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
-#include "models/library_path.h"
-#include "netlist/path_groups.h"
 #include "platform/path_resolve.h"
 #include "platform/presenter.h"
 #include "support/message_info.h"

@@ -2,11 +2,7 @@
 
 #include "app/global_settings_section.h"
 #include "app/options_statement_writer.h"
-#include "engine/transient_run.h"
 #include "gui/text_view.h"
-#include "netlist/global_settings.h"
-#include "netlist/option_table.h"
-#include "netlist/run_object.h"
 #include "text/txt_doc.h"
 
 #include <QButtonGroup>
@@ -35,15 +31,10 @@ void SetBold(QWidget& widget, bool bold)
     }
 }
 
-bool IsCheckRow(const OptionRow& row)
-{
-    return row.type == OptionType::kFlag || row.type == OptionType::kSwitch;
-}
-
 } // namespace
 
 CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
-    : QDialog(parent), top_(top), set_(GlobalSettingsDefaultSet()), keptMethod_(TransientSettings.integrationMethod),
+    : QDialog(parent), top_(top), set_(GlobalSettingsDefaultSet()), keptMethod_(GlobalSettingsMethod()),
       keptSet_(GlobalSettingsDefaultSet())
 {
     setObjectName("globalSettingsDialog");
@@ -52,17 +43,17 @@ CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
-    const auto table = OptionTable();
-    std::vector<const OptionRow*> edits;
-    std::vector<const OptionRow*> checks;
-    for (const OptionRow& row : table) {
-        keptTexts_.push_back(GlobalSettingText(OptionRowIndex(&row)));
-        if (row.hasDialogControl)
-            (IsCheckRow(row) ? checks : edits).push_back(&row);
+    const std::vector<CGlobalSettingRow> table = GlobalSettingRows();
+    std::vector<const CGlobalSettingRow*> edits;
+    std::vector<const CGlobalSettingRow*> checks;
+    for (const CGlobalSettingRow& row : table) {
+        keptTexts_.push_back(GlobalSettingText(row.index));
+        if (row.dialogControl)
+            (row.check ? checks : edits).push_back(&row);
     }
     // The numeric options first, in the table's order, then the switches.
     int cell = 0;
-    for (const OptionRow* row : edits) {
+    for (const CGlobalSettingRow* row : edits) {
         auto* label = new QLabel(row->keyword, this);
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString("edit_") + row->keyword);
@@ -70,16 +61,16 @@ CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
         label->setBuddy(edit);
         grid->addWidget(label, cell / kColumns, 2 * (cell % kColumns));
         grid->addWidget(edit, cell / kColumns, 2 * (cell % kColumns) + 1);
-        rows_.push_back({OptionRowIndex(row), edit, nullptr});
+        rows_.push_back({row->index, edit, nullptr});
         connect(edit, &QLineEdit::textEdited, this, &CGlobalSettingsDlg::UpdateFonts);
         ++cell;
     }
     cell = (cell + kColumns - 1) / kColumns * kColumns;
-    for (const OptionRow* row : checks) {
+    for (const CGlobalSettingRow* row : checks) {
         auto* check = new QCheckBox(row->keyword, this);
         check->setObjectName(QString("check_") + row->keyword);
         grid->addWidget(check, cell / kColumns, 2 * (cell % kColumns), 1, 2);
-        rows_.push_back({OptionRowIndex(row), nullptr, check});
+        rows_.push_back({row->index, nullptr, check});
         connect(check, &QCheckBox::clicked, this, &CGlobalSettingsDlg::UpdateFonts);
         ++cell;
     }
@@ -120,7 +111,7 @@ CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
 
     for (const Row& row : rows_)
         ShowRowText(row, keptTexts_[static_cast<size_t>(row.index)]);
-    const int method = TransientSettings.integrationMethod;
+    const int method = GlobalSettingsMethod();
     methods_[method == 0 ? 0 : method == 2 ? 2 : 1]->setChecked(true);
     UpdateFonts();
 }
@@ -158,10 +149,8 @@ int CGlobalSettingsDlg::CheckedMethod() const
 
 void CGlobalSettingsDlg::UpdateFonts()
 {
-    const auto table = OptionTable();
     for (const Row& row : rows_) {
-        const OptionRow& option = table[static_cast<size_t>(row.index)];
-        const std::string standard = GlobalSettingDefault(option, set_);
+        const std::string standard = GlobalSettingDefaultText(row.index, set_);
         if (row.check)
             SetBold(*row.check, (row.check->isChecked() ? "1" : "0") != standard);
         else
@@ -178,9 +167,8 @@ void CGlobalSettingsDlg::UpdateFonts()
 void CGlobalSettingsDlg::ShowDefaults(int set)
 {
     set_ = set == kGlobalDefaultPower ? kGlobalDefaultPower : kGlobalDefaultStandard;
-    const auto table = OptionTable();
     for (const Row& row : rows_)
-        ShowRowText(row, GlobalSettingDefault(table[static_cast<size_t>(row.index)], set_));
+        ShowRowText(row, GlobalSettingDefaultText(row.index, set_));
     methods_[set_ == kGlobalDefaultPower ? 1 : 2]->setChecked(true);
     UpdateFonts();
 }
@@ -194,7 +182,7 @@ void CGlobalSettingsDlg::StoreValues()
             SetGlobalSettingText(row.index, row.edit->text().trimmed().toStdString());
         }
     }
-    TransientSettings.integrationMethod = CheckedMethod();
+    SetGlobalSettingsMethod(CheckedMethod());
     SetGlobalSettingsDefaultSet(set_);
     ApplyGlobalSettingsToAll();
     // A corrected value shows as corrected.
@@ -208,23 +196,10 @@ void CGlobalSettingsDlg::WriteOptionsStatement()
     StoreValues();
     if (!top_ || !top_->HasDocument())
         return;
-    CThread values;
-    ApplyGlobalSettings(values, true);
-    values.options.temp = 27.0;
-    const std::string statement = BuildOptionsStatement(values.options, TransientSettings.integrationMethod, values.options.width);
+    const std::string statement = GlobalOptionsStatement();
     top_->UpdateDocument();
     CTxtDoc& document = top_->Document();
-    const std::string text = ReplaceOptionsStatements(document.GetText(), statement);
-    if (text == document.GetText())
-        return;
-    document.SaveTextUndo("Add .Options");
-    CTextPageView view;
-    if (document.editor)
-        view = document.editor->EditorView();
-    document.SetText(text);
-    if (document.editor)
-        document.editor->ShowText(text, view);
-    document.NotifyChanged();
+    document.ReplaceText(ReplaceOptionsStatements(document.GetText(), statement), "Add .Options");
 }
 
 void CGlobalSettingsDlg::accept()
@@ -237,7 +212,7 @@ void CGlobalSettingsDlg::reject()
 {
     for (size_t i = 0; i < keptTexts_.size(); ++i)
         SetGlobalSettingText(static_cast<int>(i), keptTexts_[i]);
-    TransientSettings.integrationMethod = keptMethod_;
+    SetGlobalSettingsMethod(keptMethod_);
     SetGlobalSettingsDefaultSet(keptSet_);
     ApplyGlobalSettingsToAll();
     QDialog::reject();

@@ -3,7 +3,7 @@
 // sets and ".Options", which writes the settings into the text circuit on top as its .OPTIONS
 // statement. A control whose text differs from the current default set's shows in bold, and so
 // does the button of the current set. OK stores what the dialog shows into the Global Settings
-// (netlist/global_settings.h; values out of range are corrected) and the command then writes the
+// (app/global_settings_section.h; values out of range are corrected) and the command then writes the
 // settings file; Cancel puts back the texts and the method the dialog started with.
 #pragma once
 #include <QDialog>

@@ -14,16 +14,11 @@
 #include "gui/status_progress.h"
 #include "gui/text_edit_history.h"
 #include "gui/windows_dialog.h"
+#include "app/path_settings.h"
 #include "app/status_texts.h"
 #include "app/system_info.h"
 #include "app/view_modes.h"
 #include "gui/text_view.h"
-#include "models/library_path.h"
-#include "netlist/global_texts.h"
-#include "netlist/info_listing.h"
-#include "netlist/path_groups.h"
-#include "netlist/search_paths.h"
-#include "platform/path_resolve.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
 #include "support/recent_list.h"
@@ -1348,16 +1343,5 @@ void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
 
 void CMainFrameWindow::OpenGlobalDefinitions(bool measure)
 {
-    std::string path;
-    if (measure) {
-        GetLibraryPath(path, kMeasureLibraryName);
-    } else {
-        path = GlobalIncludePath();
-        if (path.empty()) {
-            // No data folder exists: the file of the first one listed is named in the message.
-            const std::vector<std::string> folders = SplitPathList(PathSettings().data);
-            path = (folders.empty() ? std::string(".") : NativePath(folders.front())) + "/" + kGlobalIncludeName;
-        }
-    }
-    OpenFile(path);
+    OpenFile(GlobalDefinitionsPath(measure));
 }

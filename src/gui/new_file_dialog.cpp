@@ -4,7 +4,6 @@
 #include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
-#include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -201,8 +200,8 @@ CTxtFrame* NewDocumentOfKind(CMainFrameWindow& frame, int windowKind, const std:
     document->SetTitle(name);
     // A plain text or a script is no netlist: its run reads no definitions from it.
     const std::string upper = UpperCopy(extension);
-    if (CThread* run = document->GetThread(); run && (upper == "TXT" || upper == "BAT"))
-        run->spiceDialect = kDialectNone;
+    if (upper == "TXT" || upper == "BAT")
+        document->MarkPlainText();
     auto* window = new CTxtFrame(std::move(document));
     window->SetUntitled(true);
     frame.AddDocumentWindow(window);

@@ -1,6 +1,5 @@
 #include "gui/paths_dialog.h"
 
-#include "netlist/search_paths.h"
 #include "support/message_dialog.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"

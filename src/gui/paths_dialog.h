@@ -3,10 +3,10 @@
 // initial folder of the file dialogs and the two flags, and ".Path..." which writes the edited
 // lists as .PATH statements into the circuit on top. OK checks that every folder exists (unless
 // "Allow Non-existent Paths" is checked) and stores what the dialog shows into the folder lists
-// (netlist/path_groups.h); the command then writes the settings file. Cancel leaves the lists as
+// (app/path_settings.h); the command then writes the settings file. Cancel leaves the lists as
 // they were.
 #pragma once
-#include "netlist/path_groups.h"
+#include "app/path_settings.h"
 
 #include <QDialog>
 

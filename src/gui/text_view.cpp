@@ -1,6 +1,6 @@
 #include "gui/text_view.h"
 
-#include "circuit/circuit_open.h"
+#include "app/workspace.h"
 #include "gui/text_edit_history.h"
 #include "gui/file_dialogs.h"
 #include "support/message_dialog.h"
@@ -161,7 +161,7 @@ bool CTxtFrame::CloseWithoutAsking()
 CTxtFrame* OpenTextCircuitWindow(const std::string& path)
 {
     int status = kStatusOk;
-    std::unique_ptr<CCTDoc> circuit(OpenCircuitFile(path.c_str(), 0, &status));
+    std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
     if (!circuit)
         return nullptr;
     if (circuit->documentKind != kDocText) {

@@ -215,19 +215,25 @@ void CTxtDoc::SetText(const std::string& text)
     page->text->lineCount = 0;
 }
 
-void CTxtDoc::CTextPageLink::ReplaceText(const std::string& text, const char* undoLabel)
+void CTxtDoc::ReplaceText(const std::string& text, const char* undoLabel)
 {
-    if (text == document.GetText())
+    if (text == GetText())
         return;
     if (undoLabel)
-        document.SaveTextUndo(undoLabel);
+        SaveTextUndo(undoLabel);
     CTextPageView view;
-    if (document.editor)
-        view = document.editor->EditorView();
-    document.SetText(text);
-    if (document.editor)
-        document.editor->ShowText(text, view);
-    document.NotifyChanged();
+    if (editor)
+        view = editor->EditorView();
+    SetText(text);
+    if (editor)
+        editor->ShowText(text, view);
+    NotifyChanged();
+}
+
+void CTxtDoc::MarkPlainText()
+{
+    if (CThread* run = GetThread())
+        run->spiceDialect = kDialectNone;
 }
 
 void CTxtDoc::TakeSettingsTrailer(std::string& bytes, const std::string& filePath)
@@ -296,8 +302,8 @@ void CTxtDoc::TakeSettingsTrailer(std::string& bytes, const std::string& filePat
     }
     bytes.resize(cut);
 
-    if (!spiceTypeRead && run && IsNonSpiceExtension(filePath))
-        run->spiceDialect = kDialectNone;
+    if (!spiceTypeRead && IsNonSpiceExtension(filePath))
+        MarkPlainText();
     if (!versionRead) {
         // Written before the trailer had a version: these three were stored blue-green-red.
         if (textColorRead)

@@ -75,6 +75,12 @@ public:
     // The text of the main section's text page.
     const std::string& GetText() const;
     void SetText(const std::string& text);
+    // An edit of the whole text: nothing when it is the text already; else the undo record of that
+    // name first (none for a null name), then the text, shown by the editor where it stood, and the
+    // document marked changed.
+    void ReplaceText(const std::string& text, const char* undoLabel);
+    // A plain text, no netlist: its run reads no definitions from it (the dialect none).
+    void MarkPlainText();
 
     // ---- undo and redo of the text (text/txt_doc_undo.cpp) ----
     // The editor of the window that shows the text page; null while there is none (the records
@@ -103,7 +109,10 @@ private:
     public:
         explicit CTextPageLink(CTxtDoc& owner) : document(owner) {}
         std::string GetText() const override { return document.GetText(); }
-        void ReplaceText(const std::string& text, const char* undoLabel) override;
+        void ReplaceText(const std::string& text, const char* undoLabel) override
+        {
+            document.ReplaceText(text, undoLabel);
+        }
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;

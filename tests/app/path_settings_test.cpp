@@ -1,6 +1,7 @@
 // The folder lists in the settings file: the "Main" keys and the "Path Groups" section written and
 // read back, the files of older versions, and the defaults that fill what a file leaves empty.
 #include "../common/temp_dir.h"
+#include "app/path_settings.h"
 #include "app/window_settings.h"
 #include "models/library_path.h"
 #include "netlist/path_groups.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -103,6 +105,22 @@ TEST_F(PathSettingsTest, AFileOfAnotherTypePutsTheDefaultListsBack)
     EXPECT_EQ(LoadSettingsFile(path), kStatusBadFormat);
     EXPECT_NE(PathSettings().data, "/mine");
     EXPECT_EQ(PathSettings().lookInSubfolders, 1);
+}
+
+TEST_F(PathSettingsTest, TheGlobalDefinitionsAreTheDataFoldersIncludeFileOrTheLibrarysMeasurements)
+{
+    SetDefaultSettings();
+    std::filesystem::create_directory(dir / "data");
+    PathSettings().data = dir / "missing" + ";" + dir / "data";
+    EXPECT_EQ(GlobalDefinitionsPath(false), dir / "data/ONDX.INC");
+    // Without an existing data folder: the file in the first one listed, or in the working folder.
+    PathSettings().data = dir / "missing" + ";" + dir / "gone";
+    EXPECT_EQ(GlobalDefinitionsPath(false), dir / "missing/ONDX.INC");
+    PathSettings().data.clear();
+    EXPECT_EQ(GlobalDefinitionsPath(false), "./ONDX.INC");
+    SetLibraryFolders({dir.Path()});
+    WriteBytes(dir / "MEASURE.LIB", "* measurements\n");
+    EXPECT_EQ(GlobalDefinitionsPath(true), dir / "MEASURE.LIB");
 }
 
 } // namespace
