@@ -15,12 +15,13 @@
 
 namespace {
 
-// The pass of flag over the families of order (the registry's AC stamp or power order).
+// The pass of flag over the families of order (the registry's AC stamp or power order); the families
+// without small-signal terms of their own are passed over.
 int RunPass(CThread& run, std::span<const int> order, int flag)
 {
     for (const int family : order) {
         CDeviceHeader& header = run.deviceFamilies[family];
-        if (header.count == 0)
+        if (header.count == 0 || DeviceFamilyTable[family].traits.noSmallSignalTerms)
             continue;
         const int status = header.ACLoad(run, flag);
         if (status == kStatusNotAvailableYet)

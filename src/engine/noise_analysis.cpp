@@ -112,7 +112,7 @@ int BuildNoiseSources(CThread& run)
     run.engine.ac.noise.Clear();
     for (const int family : NoiseFamilies) {
         CDeviceHeader& header = run.deviceFamilies[family];
-        if (header.count == 0)
+        if (header.count == 0 || DeviceFamilyTable[family].traits.noSmallSignalTerms)
             continue;
         const int status = header.StampNoise(run);
         if (status == kStatusNotAvailableYet)

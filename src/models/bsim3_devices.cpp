@@ -817,13 +817,6 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
 
 // ---- Models and temperature ----
 
-int CBsim3Header::CheckModels(double /*celsius*/)
-{
-    // The check belongs with the temperature update, which rebuilds a model's working values from
-    // what it gives at every call and reports its findings (UpdateTemperature).
-    return 0;
-}
-
 int CBsim3Header::UpdateTemperature(double celsius)
 {
     sharedModels_.clear();

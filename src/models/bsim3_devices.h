@@ -101,11 +101,10 @@ public:
     // Devices whose element line gives no IC= take their initial voltages from the solution.
     void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
-    // Checks and defaults every model in use, reporting its findings once per model at its .MODEL
-    // statement; 15055 when a finding is fatal.
-    int CheckModels(double celsius) override;
     // The working values of each device's model at its temperature and its size-dependent values;
-    // 15055 after a reported finding that stops the run.
+    // 15055 after a reported finding that stops the run. The model check belongs here too (the
+    // family keeps the base CheckModels): a model's working values are rebuilt from what it gives at
+    // every call, and its findings are reported then, once per model at its .MODEL statement.
     int UpdateTemperature(double celsius) override;
     // Every device takes the accepted point into its history (terminal voltages, charge node).
     void ShiftHistory(CThread& run) override;

@@ -137,11 +137,6 @@ void CCoreDevice::Demagnetise()
 
 // ---- the family ----
 
-int CCoreHeader::AddNodePairs(CNodePairs&)
-{
-    return 0;
-}
-
 int CCoreHeader::CheckModels(double)
 {
     for (CDeviceInstance* item = head; item; item = item->next) {

@@ -88,17 +88,17 @@ struct CCoreDevice : CCouplingDevice {
 // Doubles per core in the state-variables file.
 inline constexpr int kCoreStateRecord = 6;
 
+// The windings are the inductors' node pairs; the core adds none.
 inline constexpr CFamilyTraits kCoreTraits{.family = kFamilyCore,
                                            .acRank = 40,
-                                           .stateFileRank = 10, .stateRecordDoubles = kCoreStateRecord};
+                                           .stateFileRank = 10, .stateRecordDoubles = kCoreStateRecord,
+                                           .noNodePairs = true};
 
 class CCoreHeader : public CDeviceHeader {
 public:
     // At the "Save All" level every core keeps the state expressions read of it (B, H, M ...) and
     // its accepted history.
     int SaveStates(CSnapshotWalk& walk, int full) override;
-    // The windings are the inductors' pairs; the core adds none.
-    int AddNodePairs(CNodePairs& pairs) override;
     // Checks every core model (AREA, PATH, MS, A, K greater than zero; GAP at least zero and below
     // PATH; C in [0, 1]) and the coupling value.
     int CheckModels(double celsius) override;

@@ -46,11 +46,6 @@ int CInductorHeader::AddNodePairs(CNodePairs& pairs)
     return EachDevice<CInductorDevice>(*this, [&](CInductorDevice& d) { pairs.Add(d.n1, d.n2, &d, DcPath::kShort); });
 }
 
-int CMutualInductorHeader::AddNodePairs(CNodePairs&)
-{
-    return 0;   // the coupled inductors state their own pairs
-}
-
 int CDiodeHeader::AddNodePairs(CNodePairs& pairs)
 {
     return EachDevice<CDiodeDevice>(*this, [&](CDiodeDevice& d) {

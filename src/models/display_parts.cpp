@@ -569,16 +569,6 @@ double* CDisplayPart::OutputValue(const char* name)
     return nullptr;
 }
 
-int CDisplayPartHeader::AddNodePairs(CNodePairs&)
-{
-    return kStatusOk;
-}
-
-int CDisplayPartHeader::ACLoad(CThread&, int)
-{
-    return kStatusOk;
-}
-
 int ExpandDisplayPart(CThread& run, CCirRecord& element)
 {
     const int family = FamilyOfKind(element.compKind);

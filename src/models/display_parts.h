@@ -75,13 +75,10 @@ struct CDisplayPart : CDeviceInstance {
     CCirRecord* controlRecord = nullptr;
 };
 
-class CDisplayPartHeader : public CDeviceHeader {
-public:
-    // The parts join nothing themselves: their devices state the pairs.
-    int AddNodePairs(CNodePairs& pairs) override;
-    // Nothing of their own in the small-signal passes either.
-    int ACLoad(CThread& run, int flag) override;
-};
+// The display parts' header: the parts join nothing themselves (their devices state the pairs) and
+// have nothing of their own in the small-signal passes; their registry rows say so
+// (CFamilyTraits::noNodePairs, noSmallSignalTerms).
+class CDisplayPartHeader : public CDeviceHeader {};
 
 // The expander of the kinds 125, 127, 137 to 145 and 155.
 int ExpandDisplayPart(CThread& run, CCirRecord& element);

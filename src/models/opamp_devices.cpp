@@ -166,13 +166,6 @@ int COpampDevice::TerminalNode(char pin) const
     }
 }
 
-int COpampHeader::AddNodePairs(CNodePairs&)
-{
-    // The stages are current sources: they join no nodes at DC (their resistors do, in their own
-    // family).
-    return 0;
-}
-
 int COpampHeader::SetupDevices()
 {
     for (CDeviceInstance* item = head; item; item = item->next) {

@@ -64,9 +64,10 @@ enum OpampParam : int {
     kOpaParamCount
 };
 
+// The stages are current sources: they join no nodes at DC (their resistors do, in their own family).
 inline constexpr CFamilyTraits kOpampTraits{.family = kFamilyOpamp, .setUpRank = 170,
                                             .acRank = 370, .acPowerRank = 220, .stateFileRank = 280,
-                                            .reportRank = 270};
+                                            .reportRank = 270, .noNodePairs = true};
 
 struct COpampDevice : CDeviceInstance {
     // Terminals by letter: 'P' plus input, 'M' minus input, 'E' VEE, 'O' output, 'C' VCC.
@@ -108,7 +109,6 @@ std::span<const DeviceOutputName> OpampOutputNames();
 
 class COpampHeader : public CDeviceHeader {
 public:
-    int AddNodePairs(CNodePairs& pairs) override;
     int SetupDevices() override;
     int LoadDevices() override;
     // The stages' transadmittances −g from their controlling pair into their node; the power each

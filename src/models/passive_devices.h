@@ -300,12 +300,12 @@ public:
 // The coupling elements are reserved and loaded by the inductor family (a flux takes every coupled
 // current before it is integrated), so this family only checks its couplings.
 // Couplings have no place in the set-up and load order: the inductor family visits their coupled pairs.
+// The coupled inductors state their own node pairs; the couplings add none.
 inline constexpr CFamilyTraits kMutualInductorTraits{.family = kFamilyMutualInductor,
-                                                     .acRank = 30, .stateFileRank = 250};
+                                                     .acRank = 30, .stateFileRank = 250, .noNodePairs = true};
 
 class CMutualInductorHeader : public CDeviceHeader {
 public:
-    int AddNodePairs(CNodePairs& pairs) override;
     // Checks the coupling of every K device (GetCouplingCoefficient).
     int CheckModels(double celsius) override;
     // The couplings' stamps (no power pass).

@@ -62,11 +62,6 @@ double* CTimerDevice::OutputValue(const char* name)
     return name && std::strcmp(name, "COUNT") == 0 ? &counted : nullptr;
 }
 
-int CTimerHeader::AddNodePairs(CNodePairs&)
-{
-    return kStatusOk;
-}
-
 int CTimerHeader::CompileExpressions(int* status)
 {
     CThread& run = *owner;
@@ -162,16 +157,6 @@ int CTimerHeader::AcceptPoint(CThread& run)
             SetSource(timer.elapsed, 0.0);
         }
     }
-    return kStatusOk;
-}
-
-int CTimerHeader::ACLoad(CThread&, int)
-{
-    return kStatusOk;
-}
-
-int CTimerHeader::StampNoise(CThread&)
-{
     return kStatusOk;
 }
 

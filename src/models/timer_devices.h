@@ -55,20 +55,18 @@ struct CTimerDevice : CDeviceInstance {
     bool triggered = false;
 };
 
+// The timer joins nothing itself (its sources state their pairs), and has nothing of its own in the
+// small-signal and noise passes (its sources are 0 V there).
 inline constexpr CFamilyTraits kTimerTraits{.family = kFamilyTimer, .setUpRank = 110,
-                                            .acRank = 470, .acPowerRank = 450, .noiseRank = 260};
+                                            .acRank = 470, .acPowerRank = 450, .noiseRank = 260,
+                                            .noNodePairs = true, .noSmallSignalTerms = true};
 
 class CTimerHeader : public CDeviceHeader {
 public:
-    // The timer joins nothing itself: its sources state their pairs.
-    int AddNodePairs(CNodePairs& pairs) override;
     int LoadDevices() override;
     void PrepareLoad(CThread& run) override;
     int AcceptPoint(CThread& run) override;
     void ResetHistories(CThread& run) override;
-    // Nothing of its own in the small-signal and noise passes: its sources are 0 V there.
-    int ACLoad(CThread& run, int flag) override;
-    int StampNoise(CThread& run) override;
 
     // Compiles every timer's INPUTEXPR; status: the first failure. Returns 1 (the expression is
     // evaluated at every accepted point).

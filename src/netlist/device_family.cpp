@@ -229,10 +229,12 @@ void CThread::InitDeviceHeaders()
 
 int CThread::AddAllNodePairs(CNodePairs& pairs)
 {
-    for (CDeviceHeader* header : deviceFamilies)
-        if (header->count > 0)
-            if (const int status = header->AddNodePairs(pairs))
+    for (int family = 0; family < deviceFamilies.loadOrderCount; ++family) {
+        CDeviceHeader& header = deviceFamilies[family];
+        if (header.count > 0 && !DeviceFamilyTable[family].traits.noNodePairs)
+            if (const int status = header.AddNodePairs(pairs))
                 return status;
+    }
     return kStatusOk;
 }
 

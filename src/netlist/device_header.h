@@ -147,7 +147,8 @@ public:
     // family's row of netlist/family_snapshot.h; families that keep more add their own.
     virtual int SaveStates(CSnapshotWalk& walk, int full);
     // States the node pairs the family's devices join at DC (netlist/node_pairs.h), in the list's
-    // counting or filling pass. The base does not know them and marks the list incomplete.
+    // counting or filling pass. The base does not know them and marks the list incomplete; a family
+    // whose devices join none says so in its traits row (noNodePairs) and is not asked.
     virtual int AddNodePairs(CNodePairs& pairs);
     // Loads the devices into the matrix and right-hand side. The families computed by the
     // compact-model kit share the base load and set-up routines; the adapter supplies them.
@@ -230,7 +231,8 @@ public:
     // admittances and excitations at the run's present omega into the complex matrix and
     // right-hand side (solver/ac_stamping.h), in the same order at every pass; flag kAcPower
     // computes its devices' AC currents and powers from the solution. The noise sources of a noise
-    // point. A family without them answers that they are not available, never a silent 0.
+    // point. A family without them answers that they are not available, never a silent 0; one with
+    // nothing of its own in these passes says so in its traits row (noSmallSignalTerms).
     virtual int ACLoad(CThread& run, int flag);
     virtual int StampNoise(CThread& run);
     // Whether the devices were made without nodes that the analysis's noise needs (families whose

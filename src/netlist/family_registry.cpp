@@ -90,6 +90,29 @@ constexpr DeviceFamilyEntry Kit(DeviceFamily family, const char* name, CFamilyTr
     return {family, name, 0, HeaderClass<CKitFamilyHeader>, traits, {}, nullptr, modelTypes, {}};
 }
 
+// A row's header class with the passes its traits row answers besides: a family without
+// small-signal terms of its own answers the AC load, and the noise where it has a noise rank, by
+// having none (CFamilyTraits::noSmallSignalTerms).
+constexpr CFamilyHeaderClass AnsweredBy(CFamilyHeaderClass header, const CFamilyTraits& traits)
+{
+    if (traits.noSmallSignalTerms)
+        header.answers |= kAnswersAcLoad | (traits.noiseRank > 0 ? kAnswersNoise : 0u);
+    return header;
+}
+
+// The row of a display part: the parts' header class and their expander installer. The parts join
+// no nodes themselves and have no small-signal terms of their own (their devices of other families
+// state the pairs and the terms), but take their places in the AC passes.
+constexpr DeviceFamilyEntry DisplayPart(DeviceFamily family, const char* name, int32_t flags, CFamilyTraits traits,
+                                        void (*installExpanders)())
+{
+    traits.family = family;
+    traits.noNodePairs = true;
+    traits.noSmallSignalTerms = true;
+    return {family, name, flags, AnsweredBy(HeaderClass<CDisplayPartHeader>, traits), traits, {}, installExpanders,
+            {}, {}};
+}
+
 // The row of a family that is not built yet: the base header class, no expanders; traits without
 // their family, which the row fills in.
 constexpr DeviceFamilyEntry Unbuilt(DeviceFamily family, const char* name, int32_t flags, CFamilyTraits traits,
@@ -104,7 +127,7 @@ constexpr DeviceFamilyEntry Unbuilt(DeviceFamily family, const char* name, int32
 
 // Field order: family, name, flags, header class; traits (states, truncation rule, state, set-up and
 // branch ranks; AC stamp and power, noise and state-file ranks, noise entries and state-file record
-// size; noise and operating-point report ranks); outputs (names, list rank), expander installer, model types, parameter aliases.
+// size; noise and operating-point report ranks; no node pairs, no small-signal terms); outputs (names, list rank), expander installer, model types, parameter aliases.
 constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyResistor, "Resistor", 1, HeaderClass<CResistorHeader>,
      kResistorTraits,
@@ -231,12 +254,10 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
      {}, nullptr, {}, {}},
     Unbuilt(kFamilyFlipFlop, "Flip FLop", 0, {}),
     Unbuilt(kFamilyConstraint, "Constraint", 0, {}),
-    {kFamilySevenSeg, "Seven Seg", 0, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilySevenSeg, .acRank = 480, .acPowerRank = 460},
-     {}, &InstallDisplayPartKinds<127>, {}, {}},
-    {kFamilyLed, "LED", 0, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyLed, .acRank = 490, .acPowerRank = 470},
-     {}, &InstallDisplayPartKinds<125>, {}, {}},
+    DisplayPart(kFamilySevenSeg, "Seven Seg", 0, {.acRank = 480, .acPowerRank = 460},
+                &InstallDisplayPartKinds<127>),
+    DisplayPart(kFamilyLed, "LED", 0, {.acRank = 490, .acPowerRank = 470},
+                &InstallDisplayPartKinds<125>),
     {kFamilySampleAndHold, "Sample and Hold", 1, HeaderClass<CSampleHoldHeader>,
      kSampleHoldTraits,
      {}, &InstallSampleHoldExpanders, {}, {}},
@@ -245,42 +266,33 @@ constexpr DeviceFamilyEntry DeviceFamilyTable[kDeviceFamilyCount] = {
     {kFamilyDac, "DAC", 0, HeaderClass<CDacHeader>,
      kDacTraits,
      {}, nullptr, {}, {}},
-    {kFamilyTrafficLight, "Traffic Light", 0, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyTrafficLight, .acRank = 500, .acPowerRank = 480, .stateFileRank = 360},
-     {}, &InstallDisplayPartKinds<140>, {}, {}},
-    {kFamilyAnimatedMeter, "Animated Meter", 1, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyAnimatedMeter, .acRank = 510, .acPowerRank = 490, .stateFileRank = 370},
-     {}, &InstallDisplayPartKinds<142>, {}, {}},
-    {kFamilyAnalogBar, "Analog Bar", 1, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyAnalogBar, .acRank = 520, .acPowerRank = 500, .stateFileRank = 380},
-     {}, &InstallDisplayPartKinds<143>, {}, {}},
-    {kFamilyRelay, "Relay", 0, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyRelay, .acRank = 530, .acPowerRank = 510, .stateFileRank = 390},
-     {}, &InstallDisplayPartKinds<144>, {}, {}},
-    {kFamilyAnalogLed, "Analog Led", 1, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyAnalogLed, .acRank = 540, .acPowerRank = 520, .stateFileRank = 400},
-     {}, &InstallDisplayPartKinds<141>, {}, {}},
-    {kFamilyMotor, "Motor", 1, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyMotor, .acRank = 550, .acPowerRank = 530, .stateFileRank = 410},
-     {}, &InstallDisplayPartKinds<145>, {}, {}},
-    {kFamilySpstSwitch, "SPST Switch", 0, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilySpstSwitch, .acRank = 560, .acPowerRank = 540, .stateFileRank = 420},
-     {}, &InstallDisplayPartKinds<137>, {}, {}},
-    {kFamilySpdtSwitch, "SPDTS witch", 0, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilySpdtSwitch, .acRank = 570, .acPowerRank = 550, .stateFileRank = 430},
-     {}, &InstallDisplayPartKinds<138>, {}, {}},
-    {kFamilyDpstSwitch, "DPST witch", 0, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyDpstSwitch, .acRank = 580, .acPowerRank = 560, .stateFileRank = 440},
-     {}, &InstallDisplayPartKinds<139>, {}, {}},
-    {kFamilyTimer, "Timer", 0, HeaderClass<CTimerHeader>,
+    DisplayPart(kFamilyTrafficLight, "Traffic Light", 0, {.acRank = 500, .acPowerRank = 480, .stateFileRank = 360},
+                &InstallDisplayPartKinds<140>),
+    DisplayPart(kFamilyAnimatedMeter, "Animated Meter", 1, {.acRank = 510, .acPowerRank = 490, .stateFileRank = 370},
+                &InstallDisplayPartKinds<142>),
+    DisplayPart(kFamilyAnalogBar, "Analog Bar", 1, {.acRank = 520, .acPowerRank = 500, .stateFileRank = 380},
+                &InstallDisplayPartKinds<143>),
+    DisplayPart(kFamilyRelay, "Relay", 0, {.acRank = 530, .acPowerRank = 510, .stateFileRank = 390},
+                &InstallDisplayPartKinds<144>),
+    DisplayPart(kFamilyAnalogLed, "Analog Led", 1, {.acRank = 540, .acPowerRank = 520, .stateFileRank = 400},
+                &InstallDisplayPartKinds<141>),
+    DisplayPart(kFamilyMotor, "Motor", 1, {.acRank = 550, .acPowerRank = 530, .stateFileRank = 410},
+                &InstallDisplayPartKinds<145>),
+    DisplayPart(kFamilySpstSwitch, "SPST Switch", 0, {.acRank = 560, .acPowerRank = 540, .stateFileRank = 420},
+                &InstallDisplayPartKinds<137>),
+    DisplayPart(kFamilySpdtSwitch, "SPDTS witch", 0, {.acRank = 570, .acPowerRank = 550, .stateFileRank = 430},
+                &InstallDisplayPartKinds<138>),
+    DisplayPart(kFamilyDpstSwitch, "DPST witch", 0, {.acRank = 580, .acPowerRank = 560, .stateFileRank = 440},
+                &InstallDisplayPartKinds<139>),
+    {kFamilyTimer, "Timer", 0, AnsweredBy(HeaderClass<CTimerHeader>, kTimerTraits),
      kTimerTraits,
      {}, &InstallTimerExpanders, {}, {}},
     {kFamilyIgbt, "IGBT", 0, HeaderClass<CIgbtHeader>,
      kIgbtTraits,
      {&IgbtOutputNames, 10}, &InstallIgbtExpanders, kIgbtTypes, {}},
-    {kFamilyLoopGainProbe, "Loop Gain Probe", 1, HeaderClass<CDisplayPartHeader>,
-     {.family = kFamilyLoopGainProbe, .setUpRank = 460, .acRank = 590, .acPowerRank = 570, .stateFileRank = 450},
-     {}, &InstallDisplayPartKinds<155>, {}, {}},
+    DisplayPart(kFamilyLoopGainProbe, "Loop Gain Probe", 1,
+                {.setUpRank = 460, .acRank = 590, .acPowerRank = 570, .stateFileRank = 450},
+                &InstallDisplayPartKinds<155>),
 };
 
 namespace {

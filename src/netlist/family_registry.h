@@ -8,6 +8,8 @@
 //                             -> NoiseFamilies (traits.noiseRank)
 //                             -> StateRecordFamilies (traits.stateFileRank, stateRecordDoubles)
 //                             -> NoiseReportFamilies, ReportFamilies (traits.noiseReportRank, reportRank)
+//                             -> the families the node-pair list and the small-signal passes pass
+//                                over (traits.noNodePairs, noSmallSignalTerms)
 //                             -> DeviceOutputNames: the device.variable lists (outputs)
 //                             -> InstallDeviceExpanders (installExpanders)
 //                             -> ModelParamAliases (modelTypes, aliases)
@@ -38,7 +40,9 @@ struct CFamilyOutputs {
 
 // The operations of CDeviceHeader whose base version a family's header class replaces (it or a
 // class between it and CDeviceHeader declares the virtual): the base versions answer that the work
-// is not available, or hold no record, so a family that replaces one takes part in its pass.
+// is not available, or hold no record, so a family that replaces one takes part in its pass. A
+// family whose traits row has no small-signal terms answers the AC load, and the noise where it has
+// a noise rank, by having none (its row's header class says so besides what the class declares).
 enum FamilyAnswers : uint32_t {
     kAnswersAcLoad = 1u << 0,         // ACLoad: the AC stamp and power passes
     kAnswersNoise = 1u << 1,          // StampNoise: the noise pass

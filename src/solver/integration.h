@@ -57,10 +57,11 @@ enum class TruncationRule : int32_t {
 };
 
 // What the run needs of a device family besides its loads: the states of each instance, the rule of
-// the step estimate, the sizes of its noise entries and state-file records, and where the family
+// the step estimate, the sizes of its noise entries and state-file records, where the family
 // stands in the orders of the run and of its reports besides the load order of the families (a rank
 // of 0: the family takes no part; ranks ascend, and are spaced so that a new family slots in between
-// two without renumbering). A built family declares its row beside its instance type (e.g. kBipolarTraits in
+// two without renumbering), and the operations its devices have nothing of their own for (in place of
+// header versions that would only say so). A built family declares its row beside its instance type (e.g. kBipolarTraits in
 // models/bipolar_devices.h); the family registry (netlist/family_registry.h) holds every family's
 // row and derives the orders from the ranks.
 struct CFamilyTraits {
@@ -89,6 +90,14 @@ struct CFamilyTraits {
     // operating-point report (results/device_table.h); 0: the report shows no table of the family.
     int noiseReportRank = 0;
     int reportRank = 0;
+    // The family's devices join no nodes at DC themselves (couplings, cores, op-amp stages, display
+    // parts, timers: their windings, resistors and sources, devices of other families, state what
+    // conducts), and the node-pair list is complete without them (netlist/node_pairs.h).
+    bool noNodePairs = false;
+    // The family has its places in the small-signal passes (AC stamp and power, and noise where it
+    // has a noise rank) but no terms of its own there (the display parts and the timers, whose
+    // sense sources and resistors belong to other families): the passes pass over its devices.
+    bool noSmallSignalTerms = false;
 };
 
 // The rule of a family (DeviceFamily index, netlist/device_family.h); kNone for a family without

@@ -358,6 +358,38 @@ TEST_F(RunDevicesTest, AddAllNodePairsVisitsFamiliesWithDevicesInLoadOrder)
     run->InitDeviceHeaders();
 }
 
+// A family whose traits row says its devices join no nodes is not asked, and the list stays
+// complete; a family that keeps the base version makes it incomplete.
+TEST_F(RunDevicesTest, AddAllNodePairsPassesOverFamiliesThatJoinNoNodes)
+{
+    ASSERT_TRUE(DeviceFamilyTable[kFamilyOpamp].traits.noNodePairs);
+    std::vector<std::pair<int, int>> log;
+    RecordingHeader stages(kFamilyOpamp, &log);
+    RecordingHeader diodes(kFamilyDiode, &log);
+    CDeviceHeader** table = run->deviceFamilies.loadOrder;
+    table[kFamilyOpamp] = &stages;
+    table[kFamilyDiode] = &diodes;
+    stages.AddDevice(new TestDevice(1, &destroyed));
+    diodes.AddDevice(new TestDevice(2, &destroyed));
+
+    CNodePairs counting(0);
+    EXPECT_EQ(run->AddAllNodePairs(counting), 0);
+    EXPECT_EQ(log, (std::vector<std::pair<int, int>>{{kFamilyDiode, 0}}));
+    EXPECT_TRUE(counting.complete);
+
+    // The run's own headers: the coupling family's is passed over, the base header of a family not
+    // yet built is asked and does not know its pairs.
+    run->InitDeviceHeaders();
+    run->deviceFamilies[kFamilyMutualInductor].AddDevice(new TestDevice(3, &destroyed));
+    CNodePairs couplings(0);
+    EXPECT_EQ(run->AddAllNodePairs(couplings), 0);
+    EXPECT_TRUE(couplings.complete);
+    run->deviceFamilies[kFamilyPinDelay].AddDevice(new TestDevice(4, &destroyed));
+    CNodePairs unbuilt(0);
+    EXPECT_EQ(run->AddAllNodePairs(unbuilt), 0);
+    EXPECT_FALSE(unbuilt.complete);
+}
+
 TEST_F(RunDevicesTest, DeleteAllDevicesKeepsTheDevicesOfPlacedCircuitParts)
 {
     CModel model;

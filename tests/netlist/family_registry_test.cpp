@@ -7,8 +7,10 @@
 #include "models/device_outputs.h"
 #include "models/model_param_tables.h"
 #include "models/model_types.h"
+#include "models/timer_devices.h"
 #include "netlist/component_expand.h"
 #include "netlist/device_family.h"
+#include "netlist/node_pairs.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 
@@ -261,6 +263,53 @@ TEST(FamilyRegistry, EveryFamilyThatAnswersAPassHasItsRank)
                                                                  : "has a record size but writes no records");
         EXPECT_TRUE(!records || t.stateFileRank > 0) << "writes state records but has no state-file rank";
     }
+}
+
+// The families whose devices join no nodes at DC themselves, and those with no small-signal terms
+// of their own: their traits rows say so, and their header classes keep the base versions, which
+// the node-pair list and the passes no longer ask.
+TEST(FamilyRegistry, TheFamiliesWithNothingOfTheirOwnSaySoInTheirRows)
+{
+    const std::set<int> displayParts = {
+        kFamilySevenSeg, kFamilyLed,       kFamilyTrafficLight, kFamilyAnimatedMeter, kFamilyAnalogBar,
+        kFamilyRelay,    kFamilyAnalogLed, kFamilyMotor,        kFamilySpstSwitch,    kFamilySpdtSwitch,
+        kFamilyDpstSwitch, kFamilyLoopGainProbe,
+    };
+    std::set<int> withoutPairs = {kFamilyMutualInductor, kFamilyOpamp, kFamilyCore, kFamilyTimer};
+    std::set<int> withoutTerms = {kFamilyTimer};
+    withoutPairs.insert(displayParts.begin(), displayParts.end());
+    withoutTerms.insert(displayParts.begin(), displayParts.end());
+
+    auto run = std::make_unique<CThread>();
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable) {
+        SCOPED_TRACE(row.name);
+        const CFamilyTraits& t = row.traits;
+        EXPECT_EQ(t.noNodePairs, withoutPairs.count(row.family) > 0);
+        EXPECT_EQ(t.noSmallSignalTerms, withoutTerms.count(row.family) > 0);
+        const std::unique_ptr<CDeviceHeader> header = row.header.make();
+        if (t.noNodePairs) {
+            EXPECT_TRUE(HasOwnHeaderClass(row)) << "a family that is not built states no pairs";
+            CNodePairs pairs(0);
+            EXPECT_EQ(header->AddNodePairs(pairs), kStatusOk);
+            EXPECT_FALSE(pairs.complete) << "the header class still states node pairs of its own";
+        }
+        if (t.noSmallSignalTerms) {
+            // In the AC passes, and in the noise pass where it has a place, with nothing to add.
+            EXPECT_GT(t.acRank, 0);
+            EXPECT_GT(t.acPowerRank, 0);
+            EXPECT_EQ(t.noiseEntries, 0);
+            EXPECT_EQ(t.noiseReportRank, 0);
+            EXPECT_NE(row.header.answers & kAnswersAcLoad, 0u);
+            EXPECT_EQ((row.header.answers & kAnswersNoise) != 0, t.noiseRank > 0);
+            EXPECT_EQ(header->ACLoad(*run, 0), kStatusNotAvailableYet) << "the header class still has an AC load";
+            EXPECT_EQ(header->StampNoise(*run), kStatusNotAvailableYet) << "the header class still has a noise load";
+        }
+    }
+    // A header class's own answers are what the class declares; the row adds the passes its
+    // traits answer with nothing.
+    EXPECT_EQ(HeaderClass<CTimerHeader>.answers, 0u);
+    EXPECT_EQ(DeviceFamilyTable[kFamilyTimer].header.answers, kAnswersAcLoad | kAnswersNoise);
+    EXPECT_EQ(DeviceFamilyTable[kFamilyLed].header.answers, kAnswersAcLoad);
 }
 
 // Two families with one rank of an order would stand in it in no fixed order.
