@@ -127,7 +127,7 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
             analysis->stateVariablesOption = analysis->stateVariablesMode = request.line->stateVariables;
         // "/S", "/SVI" and "/R" of the line or of the command line choose the snapshot mode.
         analysis->batchSnapshotMode = request.stateMode;
-        status = dynamic ? session.RunStep([](CG2DDoc& document) { return document.RunDynamicStep(); })
+        status = dynamic ? session.RunStep([](CG2DDoc& document) { return RunDynamicStep(document); })
                          : session.Run();
         context.unattended = savedUnattended;
         context.quiet = savedQuiet;

@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "plots/g2d_doc.h"
+#include "plots/run_dispatch.h"
 #include "support/status_codes.h"
 
 void CloseAnalysis(CCTDoc& circuit)
@@ -33,7 +34,7 @@ int CAnalysisSession::Start(int kind)
 
 int CAnalysisSession::Run()
 {
-    return RunStep([this](CG2DDoc& analysis) { return analysis.RunAnalysis(static_cast<unsigned>(kind_)); });
+    return RunStep([this](CG2DDoc& analysis) { return RunAnalysis(analysis, static_cast<unsigned>(kind_)); });
 }
 
 void CAnalysisSession::Close()

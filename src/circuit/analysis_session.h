@@ -3,7 +3,7 @@
 //
 //   CAnalysisSession session(circuit);
 //   session.Start(kind)          CCTDoc::RunAnalysisCommand(kind, 0); refused: its status
-//   session.Run()                CG2DDoc::RunAnalysis(kind) of the started analysis
+//   session.Run()                RunAnalysis(analysis, kind) of the started analysis
 //   session.RunStep(step)        any other step of the started analysis (step(CG2DDoc&) -> status)
 //   session.Close()              CCTDoc::closeallanalysisports(1): the circuit's text stays as written
 //

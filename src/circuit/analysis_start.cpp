@@ -142,7 +142,7 @@ int CCTDoc::RunAnalysisCommand(int kind, int probe)
         for (int index = 0; index < slotsInUse; ++index)
             if (CThread* slotRun = SlotThread(index))
                 slotRun->analysisDocument = document;
-        status = document->TryandRunAnAnalysis(kind);
+        status = TryandRunAnAnalysis(*document, kind);
         if (status != kStatusOk && PendingJump.kind != 0 && window)
             PendingJump.Go();
         if (status == kStatusOk && probe)
@@ -157,18 +157,18 @@ int CG2DDoc::AnalysisWindowStep(int, int)
     return kStatusOk;
 }
 
-int CG2DDoc::TryandRunAnAnalysis(int kind)
+int TryandRunAnAnalysis(CG2DDoc& doc, int kind)
 {
-    CCTDoc* circuit = circuitDocument;
+    CCTDoc* circuit = doc.circuitDocument;
     CThread* run = circuit ? circuit->GetThread() : nullptr;
     if (!run)
         return kStatusOutOfMemory;
     run->regenerationFlag = 0;
-    if (probeFlag)
-        probeRunFlag = 1;
-    runContext.SetAnalysisKind(kind);
+    if (doc.probeFlag)
+        doc.probeRunFlag = 1;
+    doc.runContext.SetAnalysisKind(kind);
     if (InDynamicMode())
-        runContext.analysisValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
+        doc.runContext.analysisValue = kind == kAnalysisKindTransient ? kAnalysisKindDynamicDc : kAnalysisKindDynamicAc;
     // The probe the stability settings name is generated as the loop-gain test circuit, in every run
     // slot of the circuit.
     if (CG2DDoc* stability = circuit->AnalysisDoc(kKindStability)) {
@@ -178,26 +178,26 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
                 stability->ShareStabilitySettings(*slotRun);
     }
 
-    windowsHiddenFlag = 0;
+    doc.windowsHiddenFlag = 0;
     int status = run->setupforgen();
     bool numericOutputOpen = false;
     if (status == kStatusOk) {
-        status = AnalysisWindowStep(kAnalysisStepOpenNumericOutput, kind);
+        status = doc.AnalysisWindowStep(kAnalysisStepOpenNumericOutput, kind);
         numericOutputOpen = true;
     }
     if (status == kStatusOk) {
         status = run->modchk(kStartTemperature);
         if (status == kStatusOk)
             status = run->tmpupd(kStartTemperature);
-        if (status == kStatusOk && kind != kAnalysisKindTransient && probeRunFlag)
+        if (status == kStatusOk && kind != kAnalysisKindTransient && doc.probeRunFlag)
             NumberBranchUnknowns(*run);
     }
     // Without a window (a batch run, a hidden circuit) nobody looks at the limits.
-    const bool limitsPrepared = circuit->window && !quietFlag;
+    const bool limitsPrepared = circuit->window && !doc.quietFlag;
     const auto prepareLimits = [&]() {
-        int result = AnalysisWindowStep(kAnalysisStepSetupAnalysis, kind);
-        if (result == kStatusOk && !probeRunFlag)
-            result = AnalysisWindowStep(kAnalysisStepOpenLimits, kind);
+        int result = doc.AnalysisWindowStep(kAnalysisStepSetupAnalysis, kind);
+        if (result == kStatusOk && !doc.probeRunFlag)
+            result = doc.AnalysisWindowStep(kAnalysisStepOpenLimits, kind);
         return result;
     };
     if (status == kStatusOk) {
@@ -217,15 +217,15 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
             if (status != kStatusOk)
                 break;
             if (kind != kAnalysisKindTransient)
-                status = limitsPrepared ? AnalysisWindowStep(kAnalysisStepPrepareDistortion, kind) : kStatusOk;
+                status = limitsPrepared ? doc.AnalysisWindowStep(kAnalysisStepPrepareDistortion, kind) : kStatusOk;
             else if (InDynamicMode())
-                status = AnalysisWindowStep(kAnalysisStepSetDefaultLimits, kind);
+                status = doc.AnalysisWindowStep(kAnalysisStepSetDefaultLimits, kind);
             else if (limitsPrepared)
                 status = prepareLimits();
             break;
         case kKindAc:
             if (InDynamicMode())
-                status = AnalysisWindowStep(kAnalysisStepSetDefaultLimits, kind);
+                status = doc.AnalysisWindowStep(kAnalysisStepSetDefaultLimits, kind);
             else if (limitsPrepared)
                 status = prepareLimits();
             break;
@@ -245,23 +245,23 @@ int CG2DDoc::TryandRunAnAnalysis(int kind)
     }
 
     if (status == kStatusOk) {
-        const bool warned = run->warningsFlag != 0 || !warnings.empty();
-        if (!InDynamicMode() && !keepWindowFlag && !quietFlag && warned && !probeRunFlag)
-            AnalysisWindowStep(kAnalysisStepWriteNumericOutput, kind);
+        const bool warned = run->warningsFlag != 0 || !doc.warnings.empty();
+        if (!InDynamicMode() && !doc.keepWindowFlag && !doc.quietFlag && warned && !doc.probeRunFlag)
+            doc.AnalysisWindowStep(kAnalysisStepWriteNumericOutput, kind);
         if (numericOutputOpen)
-            AnalysisWindowStep(kAnalysisStepCloseNumericOutput, kind);
+            doc.AnalysisWindowStep(kAnalysisStepCloseNumericOutput, kind);
         return kStatusOk;
     }
 
     // 15060 shows the run's stored text (nothing when it is empty); 15055 and 15056 show nothing.
     if (status != kStatusTextStoredAside || !run->errorText.empty())
         WaitDialog(run, 0, "E", status, "");   // a C library's text takes an argument
-    if (!keepWindowFlag) {
+    if (!doc.keepWindowFlag) {
         circuit->closeallanalysisports(1);
         ClearCurrentAnalysisDoc();
     }
     if (numericOutputOpen)
-        AnalysisWindowStep(kAnalysisStepCloseNumericOutput, kind);
+        doc.AnalysisWindowStep(kAnalysisStepCloseNumericOutput, kind);
     return status;
 }
 

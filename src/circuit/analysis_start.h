@@ -2,7 +2,7 @@
 // analysis window takes part in.
 //
 //   CCTDoc::RunAnalysisCommand(kind, probe)
-//     SelectAnalysisDoc -> bind the slots' runs -> CG2DDoc::TryandRunAnAnalysis(kind):
+//     SelectAnalysisDoc -> bind the slots' runs -> TryandRunAnAnalysis(analysis, kind):
 //       kind and ANALYSIS set in the analysis's run context
 //       -> CThread::setupforgen (netlist of the first main section)
 //       -> open numeric output -> modchk(27) -> tmpupd(27) -> by kind: transient matrix set-up,
@@ -17,6 +17,7 @@
 #pragma once
 
 class CCTDoc;
+class CG2DDoc;
 class CCirRecord;
 class CCirText;
 struct CCirAttrValue;
@@ -68,3 +69,9 @@ struct CJumpLocation {
 };
 
 extern CJumpLocation PendingJump;
+
+// Prepares an analysis of the kind for the circuit (circuit/analysis_start.cpp): netlist, model
+// checks and temperatures at 27 degrees, the transient matrix set-up, then the window's own
+// preparation through AnalysisWindowStep. 0, or the failing status after its report (the
+// circuit is then back to editing unless keepWindowFlag is set).
+int TryandRunAnAnalysis(CG2DDoc& doc, int kind);

@@ -2044,7 +2044,7 @@ void CSpiceTranslator::WriteOptions()
     CRunOptions options = run_.options;
     const int kind = settings_.transient ? 0 : settings_.ac ? 1 : settings_.dc ? 2 : 0;
     CG2DDoc* document = run_.circuitDocument ? run_.circuitDocument->AnalysisDoc(kind) : nullptr;
-    const std::string temperature = document ? TrimmedCopy(document->GetTemperatureText(kind)) : "";
+    const std::string temperature = document ? TrimmedCopy(GetTemperatureText(*document, kind)) : "";
     if (!temperature.empty())
         options.temp = EvalValue(temperature.c_str(), &run_);
     const uint32_t dialects = dialect_ == kSpice2G       ? kOptionDialectSpice2G
@@ -2170,20 +2170,20 @@ int CSpiceTranslator::WriteAnalyses()
         if (!document)
             continue;
         if (dialect_ != kSpice3 && !tempWritten) {
-            const std::string temperature = document->GetTemperatureText(kind);
+            const std::string temperature = GetTemperatureText(*document, kind);
             if (!temperature.empty())
                 lines.Add(1, ".TEMP " + temperature + "\n", false);
             tempWritten = true;
         }
         lines.Add(1, "*\n", false);
-        std::string statement = kind == 0 ? document->WriteTranCommand(&run_)
-                                : kind == 1 ? document->WriteAcCommand()
-                                            : document->WriteDcCommand(&run_, dialect_);
+        std::string statement = kind == 0 ? WriteTranCommand(*document, &run_)
+                                : kind == 1 ? WriteAcCommand(*document)
+                                            : WriteDcCommand(*document, &run_, dialect_);
         if (!statement.empty())
             lines.Add(1, statement + "\n", false);
         // Only our own dialect has the periodic steady state of a transient run.
         if (kind == 0 && dialect_ == kSpiceOndrix)
-            if (const std::string pss = document->WritePssCommand(); !pss.empty())
+            if (const std::string pss = WritePssCommand(*document); !pss.empty())
                 lines.Add(1, pss + "\n", false);
         WritePrintRows(*document, kind);
         WriteSteps(*document, kind);

@@ -61,7 +61,7 @@ public:
     virtual CThread* SlotRun(int slot) const = 0;
     // The run object the next case runs on (the batch position's slot); null when it is missing.
     virtual CThread* RunOfNextCase() const = 0;
-    // Runs one case on the run of the batch position (CG2DDoc::RunCase); 0 or the set-up's status.
+    // Runs one case on the run of the batch position (RunCase, plots/g2d_runs.h); 0 or the set-up's status.
     virtual int RunCase(RunRoutineFn routine, void* argument) = 0;
     // The runs finished since the last collection (the batch count).
     virtual int FinishedRunCount() const = 0;

@@ -1,6 +1,6 @@
 // The analysis table: every analysis kind the program knows, with its name and its steps.
 //
-//   RunAnalysisOfKind(runner, kind):             (CG2DDoc::RunAnalysis)
+//   RunAnalysisOfKind(runner, kind):             (RunAnalysis)
 //       row = the kind's row; no row: nothing runs (a kind no analysis window runs)
 //       prepare   -> a failure ends the analysis here
 //       run       -> the engine routine of the row, once or per repetition
@@ -34,7 +34,7 @@ public:
     // The "Periodic Steady State" option is on.
     virtual bool PeriodicSteadyStateAsked() const = 0;
     // The periodic steady state's routine: evaluates its settings and puts the run slots on the
-    // shooting path (CG2DDoc::PreparePSS). 0 or a reported status.
+    // shooting path (PreparePSS, plots/g2d_pss.h). 0 or a reported status.
     virtual int PreparePeriodicSteadyState() = 0;
     // A periodic steady state run was prepared and waits to be ended.
     virtual bool PeriodicSteadyStateFinished() const = 0;

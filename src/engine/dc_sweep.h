@@ -116,5 +116,5 @@ void WriteSweepTarget(CThread& run, const CSweepTarget& target, double value);
 // skipped. An exception is traced and its text becomes the run's error text.
 int DCThread(CThread& run, CDCSweepSite& site);
 
-// The set-up of every run slot before the cases (CG2DDoc::GenerateThreads). 0 or a status.
+// The set-up of every run slot before the cases (GenerateThreads, plots/g2d_runs.h). 0 or a status.
 int DCSetupCallback(CThread& run, CDCSweepSite& site);

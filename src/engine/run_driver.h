@@ -1,6 +1,6 @@
 // The run driver: how an analysis prepares the run objects of its slots and runs one case on a run.
 //
-//   CG2DDoc::GenerateThreads: for every slot the analysis uses (slot 0 first)
+//   GenerateThreads (plots/g2d_runs.h): for every slot the analysis uses (slot 0 first)
 //       make the slot (a copy of slot 0), bind it to the analysis, regenerate it when asked,
 //       allocate its value store, generate it when it has no solution vector
 //     then call the per-slot routine on every prepared slot
@@ -18,7 +18,7 @@ class CThread;
 
 // A run routine of an analysis: runs one case on the run object; 0 or a status.
 using RunRoutineFn = int (*)(CThread* run, void* argument);
-// A per-slot routine of CG2DDoc::GenerateThreads.
+// A per-slot routine of GenerateThreads (plots/g2d_runs.h).
 using SlotRoutineFn = int (*)(CThread* run, void* argument);
 
 // The temperature at which a generation checks and updates the models.

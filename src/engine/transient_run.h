@@ -28,13 +28,13 @@ class CThread;
 
 // The run's transient-case fields (CThread::tranRun).
 struct CTransientRunState {
-    // Set from the analysis document by CG2DDoc::SetRunOptions.
+    // Set from the analysis document by the transient adapter (plots/g2d_transient.cpp).
     int32_t operatingPointOption = 0;   // compute an operating point first
     int32_t operatingPointOnly = 0;     // the case ends after the operating point
     // Run flags the analysis may set.
     int32_t freshMatrices = 0;          // rebuild the DC and transient matrices in every case
     int32_t noPointStepLimit = 0;       // the maximum step is not limited to span / (points − 1)
-    int32_t periodicSteadyState = 0;    // the case runs the shooting method (CG2DDoc::PreparePSS)
+    int32_t periodicSteadyState = 0;    // the case runs the shooting method (PreparePSS, plots/g2d_pss.h)
     // Kept by PrepareTransientRun.
     int32_t savedItl1 = 0;
     // Bookkeeping of one case.
@@ -67,7 +67,7 @@ extern CTransientSettings TransientSettings;
 // The integration method a run of the circuit uses: its .OPTIONS METHOD, else the setting's.
 int RunIntegrationMethod(const CThread& run);
 
-// The set-up of every run slot before the cases (CG2DDoc::GenerateThreads calls it). 0 or a status.
+// The set-up of every run slot before the cases (GenerateThreads, plots/g2d_runs.h, calls it). 0 or a status.
 int PrepareTransientRun(CThread& run);
 
 // The run routine of one case. 0 or a status; an exception is traced with the step it reached

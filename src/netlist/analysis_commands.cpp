@@ -812,8 +812,8 @@ int CThread::ApplyPlotStatements()
             kept = status;
     }
     if (CG2DDoc* document = GetAnalysisDoc()) {
-        document->FinishPlotRows(this);
-        document->EnsureDefaultRows(this);
+        FinishPlotRows(*document, this);
+        EnsureDefaultRows(*document, this);
     }
     return kept;
 }

@@ -328,7 +328,7 @@ std::optional<std::string> CThread::WritePlotCommand(int kind, int dialect, int 
     const CG2DDoc* document = LimitsDocument(kind);
     if (!document)
         return std::nullopt;
-    const bool noise = kind == kAnalysisAc && document->PlotsUseNoise();
+    const bool noise = kind == kAnalysisAc && PlotsUseNoise(*document);
     std::string statement;
     size_t lineLength = 0;
     const CLimitRow* last = nullptr;
@@ -525,29 +525,29 @@ int CThread::RewriteAnalysisCommands(std::string& text)
     };
     std::string pending;
     if (kind == kAnalysisTransient) {
-        emit(document->WriteTranCommand(this));
+        emit(WriteTranCommand(*document, this));
     } else if (kind == kAnalysisAc) {
-        emit(document->WriteAcCommand());
-        if (noiseMark || document->PlotsUseNoise())
+        emit(WriteAcCommand(*document));
+        if (noiseMark || PlotsUseNoise(*document))
             pending = WriteNoiseCommand(dialect);
     } else if (kind == kAnalysisDc) {
-        emit(document->WriteDcCommand(this, dialect));
+        emit(WriteDcCommand(*document, this, dialect));
     }
     if ((document->optionBits & kOptionMonteCarlo) && !document->monteCarloRuns.empty()) {
         if (!pending.empty())
             emit(pending);
-        pending = document->WriteMcCommand(dialect);
+        pending = WriteMcCommand(*document, dialect);
     }
     if (pssPresent || (kind == kAnalysisTransient && dialect == kDialectOndxSpice && document->doPssOption)) {
         if (!pending.empty())
             emit(pending);
-        emit(document->WritePssCommand());
+        emit(WritePssCommand(*document));
         pending.clear();
     }
     if (!pending.empty())
         emit(pending);
     if (dialect != kDialectSpice3)
-        emit(WriteTempCommand(document->temperatureFromTemp, document->GetTemperatureText(kind), dialect));
+        emit(WriteTempCommand(document->temperatureFromTemp, GetTemperatureText(*document, kind), dialect));
     std::string steps;
     for (int entry = 0; entry < kStepEntryCount; ++entry) {
         const std::string step = WriteStepCommand(entry, kind);
@@ -591,7 +591,7 @@ int CThread::RewriteAnalysisCommands(std::string& text)
 
     if (dialect == kDialectSpice3) {
         // SPICE 3 takes the temperature as an option, written into this text with the commands.
-        options.temp = std::atof(document->GetTemperatureText(kind).c_str());
+        options.temp = std::atof(GetTemperatureText(*document, kind).c_str());
         const std::string value = OptionValueText(options.temp, true);
         if (!WriteOptionIntoPage(text, "TEMP", value.c_str()))
             InsertAtTextInsertLine(text, ".OPTIONS TEMP=" + value, true);

@@ -180,13 +180,13 @@ int EvalRangeValues(const char* text, double values[3], int* count, CThread* run
 
 // ---- the analysis document's rows ----
 
-void CG2DDoc::DeleteRow(int row)
+void DeleteRow(CG2DDoc& doc, int row)
 {
-    if (row >= 0 && static_cast<size_t>(row) < plotRows.size())
-        plotRows.erase(plotRows.begin() + row);
+    if (row >= 0 && static_cast<size_t>(row) < doc.plotRows.size())
+        doc.plotRows.erase(doc.plotRows.begin() + row);
 }
 
-void CG2DDoc::FinishPlotRows(const CThread* run)
+void FinishPlotRows(CG2DDoc& doc, const CThread* run)
 {
     const int kind = AnalysisKindOf(run);
     if (CommandsIgnored(run) || kind < 0)
@@ -197,24 +197,24 @@ void CG2DDoc::FinishPlotRows(const CThread* run)
     // rows go in one pass at the end (a comparison of every pair and a deletion per merged row made
     // long .PRINT lines quadratic).
     std::unordered_map<std::string, std::vector<size_t>> buckets;
-    for (size_t i = 0; i < plotRows.size(); ++i) {
-        const CLimitRow& row = plotRows[i];
+    for (size_t i = 0; i < doc.plotRows.size(); ++i) {
+        const CLimitRow& row = doc.plotRows[i];
         std::string key = row.xExpression;
         key += '\0';
         key += row.yExpression;
         buckets[std::move(key)].push_back(i);
     }
-    std::vector<char> merged(plotRows.size(), 0);
+    std::vector<char> merged(doc.plotRows.size(), 0);
     for (const auto& [key, members] : buckets) {
         for (size_t a = 0; a < members.size(); ++a) {
             if (merged[members[a]])
                 continue;
-            CLimitRow& kept = plotRows[members[a]];
+            CLimitRow& kept = doc.plotRows[members[a]];
             for (size_t b = a + 1; b < members.size(); ++b) {
                 const size_t k = members[b];
-                if (merged[k] || !RowsAreEqual(kept, plotRows[k]))
+                if (merged[k] || !RowsAreEqual(kept, doc.plotRows[k]))
                     continue;
-                const CLimitRow& other = plotRows[k];
+                const CLimitRow& other = doc.plotRows[k];
                 kept.flags |= other.flags;
                 if (RowGroupNumber(kept) == 0)
                     kept.plotGroup = other.plotGroup;
@@ -227,21 +227,21 @@ void CG2DDoc::FinishPlotRows(const CThread* run)
         }
     }
     size_t keptCount = 0;
-    for (size_t i = 0; i < plotRows.size(); ++i) {
+    for (size_t i = 0; i < doc.plotRows.size(); ++i) {
         if (merged[i])
             continue;
         if (keptCount != i)
-            plotRows[keptCount] = std::move(plotRows[i]);
+            doc.plotRows[keptCount] = std::move(doc.plotRows[i]);
         ++keptCount;
     }
-    plotRows.resize(keptCount);
+    doc.plotRows.resize(keptCount);
 
     bool anyNamed = false;
-    for (const CLimitRow& row : plotRows)
+    for (const CLimitRow& row : doc.plotRows)
         anyNamed = anyNamed || (row.flags & kRowNamedByPlot) != 0;
     int group = 0;
     int previousOld = -1;
-    for (CLimitRow& row : plotRows) {
+    for (CLimitRow& row : doc.plotRows) {
         if (anyNamed && !(row.flags & kRowNamedByPlot)) {
             row.SetPlotGroup(0);
             continue;
@@ -253,7 +253,7 @@ void CG2DDoc::FinishPlotRows(const CThread* run)
         row.SetPlotGroup(group);
     }
 
-    for (CLimitRow& row : plotRows) {
+    for (CLimitRow& row : doc.plotRows) {
         row.flags &= static_cast<uint16_t>(~kRowNamedByPlot);
         if (kind == kAnalysisAc || kind == kAnalysisStability) {
             row.flags &= static_cast<uint16_t>(~kRowDisplayA);
@@ -262,27 +262,27 @@ void CG2DDoc::FinishPlotRows(const CThread* run)
     }
 }
 
-void CG2DDoc::EnsureDefaultRows(const CThread* run)
+void EnsureDefaultRows(CG2DDoc& doc, const CThread* run)
 {
-    if (CommandsIgnored(run) || AnalysisKindOf(run) < 0 || !plotRows.empty())
+    if (CommandsIgnored(run) || AnalysisKindOf(run) < 0 || !doc.plotRows.empty())
         return;
-    SetRowCount(3);
-    for (size_t index = 0; index < plotRows.size(); ++index) {
-        CLimitRow& row = plotRows[index];
+    doc.SetRowCount(3);
+    for (size_t index = 0; index < doc.plotRows.size(); ++index) {
+        CLimitRow& row = doc.plotRows[index];
         row.SetPlotGroup(1);
         row.flags = kRowDisplayB;
-        if (analysisKind == kAnalysisTransient || analysisKind == kAnalysisDc)
+        if (doc.analysisKind == kAnalysisTransient || doc.analysisKind == kAnalysisDc)
             row.flags |= kRowDisplayA;
         row.SetDefaultStyle(static_cast<int>(index));
     }
 }
 
-std::string CG2DDoc::GetTemperatureText(int kind) const
+std::string GetTemperatureText(const CG2DDoc& doc, int kind)
 {
     const int field = GetTemperatureFieldIndex(kind);
     if (field < 0)
         return "27";
-    return limits.Text(field);
+    return doc.limits.Text(field);
 }
 
 bool IsNoiseExpression(const std::string& text)
@@ -291,9 +291,9 @@ bool IsNoiseExpression(const std::string& text)
     return upper.find("INOISE") != std::string::npos || upper.find("ONOISE") != std::string::npos;
 }
 
-bool CG2DDoc::PlotsUseNoise() const
+bool PlotsUseNoise(const CG2DDoc& doc)
 {
-    for (const CLimitRow& row : plotRows)
+    for (const CLimitRow& row : doc.plotRows)
         if (IsNoiseExpression(row.yExpression))
             return true;
     return false;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class CG2DDoc;
 class CThread;
 
 
@@ -172,3 +173,34 @@ const char* GetLimitFieldLabel(int kind, int field);
 // text evaluated with the run (may be null). An empty part after the first is not counted. Returns
 // 0 with *count set, or 1 when a part cannot be computed (count holds the parts computed before it).
 int EvalRangeValues(const char* text, double values[3], int* count, CThread* run);
+
+// ---- The limits of an analysis document (CG2DDoc, plots/g2d_doc.h) ----
+// The document without plot rows (their storage released).
+void FreeRows(CG2DDoc& doc);
+// Before the commands of a SPICE text are read: no plot rows, range texts, stepping entries, watch
+// or worst-case outputs, no temperature from .TEMP, and for the
+// transient, AC and stability analyses an operating point first.
+void ResetForSpiceText(CG2DDoc& doc);
+// Substitutes the run section's symbols into the range texts (quietly), the set-up texts and the
+// plot rows' expressions, so that the symbols they use are marked used (and library definitions
+// they need are loaded); the results are dropped.
+void MarkUsedSymbols(CG2DDoc& doc, CThread* run);
+// Deletes a plot row, moving the later ones down.
+void DeleteRow(CG2DDoc& doc, int row);
+// After a text's .PLOT and .PRINT statements were applied: merges equal rows, renumbers the plot
+// groups (only the rows the statements named are plotted when there are such rows) and settles the
+// display flags. Nothing while run ignores analysis commands or no analysis kind is current.
+void FinishPlotRows(CG2DDoc& doc, const CThread* run);
+// Three plotted rows when the document has none (same conditions as FinishPlotRows).
+void EnsureDefaultRows(CG2DDoc& doc, const CThread* run);
+// The temperature field text of the kind; "27" when the kind has none.
+std::string GetTemperatureText(const CG2DDoc& doc, int kind);
+// True when a plot row's Y expression is a noise output (INOISE or ONOISE).
+bool PlotsUseNoise(const CG2DDoc& doc);
+// Analysis statements written from the limits (no line end; "" when there is none). dialect: the
+// SPICE type being written; run (may be null) evaluates the value texts.
+std::string WriteTranCommand(const CG2DDoc& doc, CThread* run);
+std::string WriteAcCommand(const CG2DDoc& doc);
+std::string WriteDcCommand(const CG2DDoc& doc, CThread* run, int dialect);
+std::string WriteMcCommand(const CG2DDoc& doc, int dialect);
+std::string WritePssCommand(const CG2DDoc& doc);

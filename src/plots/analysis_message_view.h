@@ -1,5 +1,5 @@
 // The running 2D analysis document as the message routines see it (support/analysis_messages.h):
-// the analysis installs it for the time of its run (CG2DDoc::RunAnalysis).
+// the analysis installs it for the time of its run (RunAnalysis, plots/run_dispatch.h).
 #pragma once
 #include "support/analysis_messages.h"
 

@@ -5,6 +5,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "netlist/node_numbering.h"
+#include "plots/run_dispatch.h"
 #include "support/complex_math.h"
 #include "support/number_text.h"
 #include "support/safe_math.h"
@@ -196,22 +197,22 @@ const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit)
 
 // ---- the mode's analysis document ----
 
-const std::string& CG2DDoc::GetDynamicTemperatureText(bool forEdit) const
+const std::string& GetDynamicTemperatureText(const CG2DDoc& doc, bool forEdit)
 {
-    if (WorkspaceState().dynamicMode.mode == kDynamicDc || forEdit || dynamic.currentTemperature == 0.0)
-        return dynamic.temperature;
-    dynamic.currentTemperatureText = PrintG(dynamic.currentTemperature);
-    return dynamic.currentTemperatureText;
+    if (WorkspaceState().dynamicMode.mode == kDynamicDc || forEdit || doc.dynamic.currentTemperature == 0.0)
+        return doc.dynamic.temperature;
+    doc.dynamic.currentTemperatureText = PrintG(doc.dynamic.currentTemperature);
+    return doc.dynamic.currentTemperatureText;
 }
 
-const std::string& CG2DDoc::GetDynamicFrequencyText(bool forEdit) const
+const std::string& GetDynamicFrequencyText(const CG2DDoc& doc, bool forEdit)
 {
-    if (WorkspaceState().dynamicMode.mode < 0 || optimizerMode)
-        return limits.Text(kAcFrequencyRange);
-    if (forEdit || dynamic.currentFrequency == 0.0)
-        return dynamic.frequencyList;
-    dynamic.currentFrequencyText = PrintG(dynamic.currentFrequency);
-    return dynamic.currentFrequencyText;
+    if (WorkspaceState().dynamicMode.mode < 0 || doc.optimizerMode)
+        return doc.limits.Text(kAcFrequencyRange);
+    if (forEdit || doc.dynamic.currentFrequency == 0.0)
+        return doc.dynamic.frequencyList;
+    doc.dynamic.currentFrequencyText = PrintG(doc.dynamic.currentFrequency);
+    return doc.dynamic.currentFrequencyText;
 }
 
 CLimitsRecord CG2DDoc::RunLimits() const
@@ -220,20 +221,20 @@ CLimitsRecord CG2DDoc::RunLimits() const
     if (!WorkspaceState().dynamicMode.Running())
         return texts;
     if (analysisKind == kAnalysisTransient)
-        texts.SetText(kTranTemperature, GetDynamicTemperatureText(false));
+        texts.SetText(kTranTemperature, GetDynamicTemperatureText(*this, false));
     if (analysisKind == kAnalysisAc) {
-        texts.SetText(kAcTemperature, GetDynamicTemperatureText(false));
-        texts.SetText(kAcFrequencyRange, GetDynamicFrequencyText(false));
+        texts.SetText(kAcTemperature, GetDynamicTemperatureText(*this, false));
+        texts.SetText(kAcFrequencyRange, GetDynamicFrequencyText(*this, false));
     }
     return texts;
 }
 
-std::string& CG2DDoc::GetDynamicSliderStepText()
+std::string& GetDynamicSliderStepText(CG2DDoc& doc)
 {
-    return dynamic.sliderStep;
+    return doc.dynamic.sliderStep;
 }
 
-int CG2DDoc::RunDynamicStep()
+int RunDynamicStep(CG2DDoc& doc)
 {
     const int kind = DynamicRunKind();
     if (kind < 0)
@@ -251,10 +252,10 @@ int CG2DDoc::RunDynamicStep()
             doc.dynamicMode = 0;
             doc.analysisKind = slot;
         }
-    } runAs{*this};
-    analysisKind = kind;
-    dynamicMode = 1;
+    } runAs{doc};
+    doc.analysisKind = kind;
+    doc.dynamicMode = 1;
     if (kind == kAnalysisAc)
-        acSweepMethod = kSweepList;
-    return RunAnalysis(static_cast<unsigned>(kind));
+        doc.acSweepMethod = kSweepList;
+    return RunAnalysis(doc, static_cast<unsigned>(kind));
 }

@@ -4,7 +4,7 @@
 // settings in the circuit's analysis document of its slot (CDynamicSettings, plots/dynamic_settings.h).
 //
 //   StartDynamicMode(17628 | 17629) -> CCTDoc::RunAnalysisCommand(run kind) binds the run to the
-//   mode's document -> CG2DDoc::RunDynamicStep -> the numeric output (node voltages and device
+//   mode's document -> RunDynamicStep -> the numeric output (node voltages and device
 //   values; complex ones through FormatDynamicValue in Dynamic AC) -> StopDynamicMode.
 #pragma once
 #include "plots/dynamic_settings.h"
@@ -12,6 +12,7 @@
 #include <string>
 
 class CCTDoc;
+class CG2DDoc;
 
 constexpr int kCommandDynamicAc = 17628;
 constexpr int kCommandDynamicDc = 17629;
@@ -47,3 +48,16 @@ std::string GetDynamicFormatText(const CDynamicSettings& choices);
 // The choices complex values of the circuit are shown with: those of its Dynamic AC document (the
 // defaults without one).
 const CDynamicSettings& DynamicChoicesOf(const CCTDoc* circuit);
+
+// On the mode's analysis document:
+// The temperature text the run uses: in Dynamic DC the temperature; in Dynamic AC the list, or
+// the "%g" print of the temperature a walk of the list picked (never for an edit).
+const std::string& GetDynamicTemperatureText(const CG2DDoc& doc, bool forEdit);
+// The frequency text of Dynamic AC by the same rule.
+const std::string& GetDynamicFrequencyText(const CG2DDoc& doc, bool forEdit);
+// The slider-step text of the mode that is on.
+std::string& GetDynamicSliderStepText(CG2DDoc& doc);
+// One run of the mode that is on: Dynamic DC the operating point through the transient route,
+// Dynamic AC the AC analysis at its frequency list and temperature. The circuit's analysis was
+// started with the run kind (CCTDoc::RunAnalysisCommand). 0 or a reported status.
+int RunDynamicStep(CG2DDoc& doc);

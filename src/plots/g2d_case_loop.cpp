@@ -3,6 +3,8 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/g2d_runs.h"
+#include "support/status_codes.h"
 
 CThread* CG2DCaseLoop::MainRun() const
 {
@@ -21,12 +23,12 @@ void CG2DCaseLoop::KeepStartOptions(const CThread& main)
     doc_.savedRunOptions.pivrel = main.options.pivrel;
 }
 
-int CG2DCaseLoop::StartRun() { return doc_.StartRun(); }
-int CG2DCaseLoop::BuildStepValues(CThread& main) { return doc_.BuildStepValues(&main); }
+// The stepping and Monte Carlo set-up of the run (plots/g2d_stepping.cpp) is all the start it needs.
+int CG2DCaseLoop::StartRun() { return kStatusOk; }
 int CG2DCaseLoop::ProcessLimits(CThread& main) { return doc_.ProcessLimits(&main); }
 int CG2DCaseLoop::GenerateThreads(SlotRoutineFn perSlot, void* argument)
 {
-    return doc_.GenerateThreads(perSlot, argument);
+    return ::GenerateThreads(doc_, perSlot, argument);
 }
 int CG2DCaseLoop::OpenSnapshotFile() { return doc_.OpenSnapshotFile(); }
 int CG2DCaseLoop::PreparePlotWindows() { return doc_.PreparePlotWindows(); }
@@ -35,12 +37,17 @@ int CG2DCaseLoop::SteppingCount() const { return doc_.steppingCount; }
 int CG2DCaseLoop::MonteCarloCount() const { return doc_.monteCarloCount; }
 int32_t& CG2DCaseLoop::SteppingCounter() { return doc_.steppingCounter; }
 int32_t& CG2DCaseLoop::CaseCounter() { return doc_.caseCounter; }
-void CG2DCaseLoop::StartStepping() { doc_.StartStepping(); }
-int CG2DCaseLoop::StartMonteCarlo() { return doc_.StartMonteCarlo(); }
-void CG2DCaseLoop::AdvanceStepping() { doc_.AdvanceStepping(); }
-bool CG2DCaseLoop::HasMoreStepValues() { return doc_.HasMoreStepValues(); }
-void CG2DCaseLoop::EndStepping() { doc_.EndStepping(); }
-bool CG2DCaseLoop::IsMonteCarloRun() const { return doc_.IsMonteCarloRun(); }
+// The cases of a stepped run are the plan's (SetupCase puts each case's values into the run), not
+// a walk of the case loop: it starts no stepping of its own and finds no further step value.
+void CG2DCaseLoop::StartStepping() {}
+int CG2DCaseLoop::StartMonteCarlo()
+{
+    doc_.caseCounter = 1;
+    return kStatusOk;
+}
+void CG2DCaseLoop::AdvanceStepping() {}
+bool CG2DCaseLoop::HasMoreStepValues() { return false; }
+bool CG2DCaseLoop::IsMonteCarloRun() const { return doc_.monteCarloEnabled; }
 double CG2DCaseLoop::AnalysisTemperature() const { return doc_.analysisTemperature; }
 
 int CG2DCaseLoop::SlotCount() const { return doc_.circuitDocument ? doc_.circuitDocument->SlotCount() : 0; }
@@ -49,7 +56,7 @@ CThread* CG2DCaseLoop::SlotRun(int slot) const
     return doc_.circuitDocument ? doc_.circuitDocument->SlotThread(slot) : nullptr;
 }
 CThread* CG2DCaseLoop::RunOfNextCase() const { return doc_.RunAtBatchPosition(doc_.batchCount); }
-int CG2DCaseLoop::RunCase(RunRoutineFn routine, void* argument) { return doc_.RunCase(routine, argument, 0.0, 0.0); }
+int CG2DCaseLoop::RunCase(RunRoutineFn routine, void* argument) { return ::RunCase(doc_, routine, argument, 0.0, 0.0); }
 int CG2DCaseLoop::FinishedRunCount() const { return doc_.batchCount; }
 void CG2DCaseLoop::CollectFinishedRuns(int* status, int* anyFlag, int* warnings, int* setupFailure)
 {

@@ -14,6 +14,9 @@ public:
     void BindRun(CThread& main, int kind) override;
     void KeepStartOptions(const CThread& main) override;
     int StartRun() override;
+    // The stepped quantities of the run (plots/g2d_stepping.cpp): the temperature field's values
+    // (one value becomes the analysis temperature) and the stepping entries in use, bound in the
+    // run; the document's steppingCount becomes the number of cases. 0 or a reported status.
     int BuildStepValues(CThread& main) override;
     int ProcessLimits(CThread& main) override;
     int GenerateThreads(SlotRoutineFn perSlot, void* argument) override;
@@ -28,6 +31,7 @@ public:
     int StartMonteCarlo() override;
     void AdvanceStepping() override;
     bool HasMoreStepValues() override;
+    // The nominal values back into the run, the plan forgotten, one case again.
     void EndStepping() override;
     bool IsMonteCarloRun() const override;
     double AnalysisTemperature() const override;

@@ -8,6 +8,8 @@
 #include "netlist/run_object.h"
 #include "netlist/script_run.h"
 #include "plots/analysis_limits.h"
+#include "plots/g2d_pss.h"
+#include "plots/g2d_runs.h"
 #include "plots/limits_eval.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -64,63 +66,68 @@ CThread* CG2DDoc::RunAtBatchPosition(int position) const
     return circuitDocument->SlotThread(slot);
 }
 
-void CG2DDoc::SetRunOrder(int position, int slot)
+namespace {
+
+// The slot of a batch position, the run order grown to hold it.
+void SetRunOrder(CG2DDoc& doc, int position, int slot)
 {
     if (position < 0)
         return;
-    if (runOrder.size() <= static_cast<size_t>(position))
-        runOrder.resize(static_cast<size_t>(position) + 1, 0);
-    runOrder[static_cast<size_t>(position)] = slot;
+    if (doc.runOrder.size() <= static_cast<size_t>(position))
+        doc.runOrder.resize(static_cast<size_t>(position) + 1, 0);
+    doc.runOrder[static_cast<size_t>(position)] = slot;
 }
 
-int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
+} // namespace
+
+int GenerateThreads(CG2DDoc& doc, SlotRoutineFn perSlot, void* argument)
 {
-    runCounters[0] = runCounters[1] = 0;
-    transientTotals = CCaseTotals{};
-    firstFailingStatus = 0;
-    batchCount = 0;
-    CCTDoc* circuit = circuitDocument;
+    doc.runCounters[0] = doc.runCounters[1] = 0;
+    doc.transientTotals = CG2DDoc::CCaseTotals{};
+    doc.firstFailingStatus = 0;
+    doc.batchCount = 0;
+    CCTDoc* circuit = doc.circuitDocument;
     if (!circuit)
         return kStatusOk;
     circuit->slotsPrepared = 0;
-    slotsPrepared = 0;
+    doc.slotsPrepared = 0;
     CThread* main = circuit->GetRunThread(0);
     if (!main)
         return kStatusOutOfMemory;
 
     int status = kStatusOk;
-    const int slotCount = std::clamp(static_cast<int>(slotsUsed), 1, circuit->SlotCount());
+    const int slotCount = std::clamp(static_cast<int>(doc.slotsUsed), 1, circuit->SlotCount());
     for (int index = 0; index < slotCount && status == kStatusOk; ++index) {
         CThread* run = circuit->SlotThread(index);
         if (!run) {
             run = circuit->GetRunThread(index);
             if (!run)
                 return kStatusOutOfMemory;
-            run->analysisDocument = this;
+            run->analysisDocument = &doc;
             status = run->InitFromMain(*main);
             if (status != kStatusOk) {
-                firstFailingStatus = status;
+                doc.firstFailingStatus = status;
                 break;
             }
         }
         circuit->slotsPrepared = index + 1;
-        slotsPrepared = index + 1;
+        doc.slotsPrepared = index + 1;
 
-        run->analysisDocument = this;
+        run->analysisDocument = &doc;
         if (index == 0)
             run->SetRunName();
         run->runNumber = 0;
         run->dcSweepCounter = 0;
         run->dcSweepCounter2 = 0;
         run->runStarted = 0;
-        run->engineModeWord = engineModeWord;
+        run->engineModeWord = doc.engineModeWord;
         run->ClearStatistics();
         if (main->analysisKind == 0 || main->analysisKind == 1)
             FreeFamilyHistories(*run);
 
         if (run->regenerationFlag) {
             MessagesOff quiet(run->Context());
-            status = ReRunGenerate(run, 0);
+            status = doc.ReRunGenerate(run, 0);
             run->generationStatus = status;
             if (status != kStatusOk)
                 break;
@@ -134,14 +141,14 @@ int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
         }
         if (!run->realSolution) {
             MessagesOff quiet(run->Context());
-            status = GenerateSlot(run);
+            status = doc.GenerateSlot(run);
             run->generationStatus = status;
             run->rebuildFlag = 0;
         }
     }
 
     if (status == kStatusOk && perSlot) {
-        for (int index = 0; index < slotsPrepared; ++index) {
+        for (int index = 0; index < doc.slotsPrepared; ++index) {
             CThread* run = circuit->SlotThread(index);
             if (!run)
                 continue;
@@ -150,16 +157,16 @@ int CG2DDoc::GenerateThreads(SlotRoutineFn perSlot, void* argument)
                 break;
         }
     }
-    if (analysisKind != kNoRefreshKind1 && analysisKind != kNoRefreshKind2)
-        RefreshWindow();
+    if (doc.analysisKind != kNoRefreshKind1 && doc.analysisKind != kNoRefreshKind2)
+        doc.RefreshWindow();
     return status;
 }
 
-int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double valueB)
+int RunCase(CG2DDoc& doc, RunRoutineFn routine, void* argument, double valueA, double valueB)
 {
-    if (batchCount == 0)
-        ResetRunOutcomes();
-    CThread* run = RunAtBatchPosition(batchCount);
+    if (doc.batchCount == 0)
+        ResetRunOutcomes(doc);
+    CThread* run = doc.RunAtBatchPosition(doc.batchCount);
     if (!run)
         return kStatusOutOfMemory;   // slot 0 is missing only when it could not be made
     run->caseValueA = valueA;
@@ -169,7 +176,7 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
     bool regenerated = false;
     if (run->slotIndex > 0 && !run->realSolution) {
         run->runSection = run->Circuit().FindMainSection();
-        const int status = ReRunGenerate(run, 0);
+        const int status = doc.ReRunGenerate(run, 0);
         if (status != kStatusOk && run->errorStatus == kStatusOk)
             run->errorStatus = status;
         run->regeneratedFlag = 1;
@@ -177,12 +184,12 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
     }
     int setupStatus = kStatusOk;
     if (!regenerated) {
-        setupStatus = SetupCase(run, IsMonteCarloRun(), steppingSwitch != 0 && steppingCounter == 1);
+        setupStatus = doc.SetupCase(run, doc.monteCarloEnabled, doc.steppingSwitch != 0 && doc.steppingCounter == 1);
         if (setupStatus != kStatusOk) {
             run->setupFailedFlag = 1;
             run->errorStatus = setupStatus;
         }
-        EndBranch(run);
+        doc.EndBranch(run);
     }
     // The case's models checked and brought to the run's temperature (.TEMP): the generation left
     // them at the generation temperature.
@@ -196,39 +203,41 @@ int CG2DDoc::RunCase(RunRoutineFn routine, void* argument, double valueA, double
         }
     }
     const int kind = run->AnalysisKindNow();
-    if (kind == kHarmonicDistortion || kind == kIntermodulationDistortion)
-        FillDistortionStepping(run);
-    if (!optimizerRun) {
-        Notify(CDocChange::Run(CDocChangeKind::kRunStarted));
+    if (!doc.optimizerRun) {
+        doc.Notify(CDocChange::Run(CDocChangeKind::kRunStarted));
         const int status = RunRoutine(*run, routine, argument);
-        Notify(CDocChange::Run(CDocChangeKind::kRunEnded, 0, status));
+        doc.Notify(CDocChange::Run(CDocChangeKind::kRunEnded, 0, status));
         if (kind == kAnalysisTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion) {
-            transientTotals.iterations += run->tranLoop.iterationCount;
-            transientTotals.rejected += run->tranLoop.rejectedCount;
-            transientTotals.accepted += run->tranLoop.acceptedCount;
-            ++transientTotals.cases;
+            doc.transientTotals.iterations += run->tranLoop.iterationCount;
+            doc.transientTotals.rejected += run->tranLoop.rejectedCount;
+            doc.transientTotals.accepted += run->tranLoop.acceptedCount;
+            ++doc.transientTotals.cases;
         }
     }
     return setupStatus;
 }
 
-int CG2DDoc::ReadTemperatureField(CThread& run, int field, double* temperature)
+namespace {
+
+int ReadTemperatureField(CG2DDoc& doc, CThread& run, int field, double* temperature)
 {
-    if (TrimmedCopy(limits.Text(field)).empty())
+    if (TrimmedCopy(doc.limits.Text(field)).empty())
         return kStatusOk;
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    if (const int status = EvalLimitField(RunLimits(), run, field, &values[0], &values[1], &values[2], &count))
+    if (const int status = EvalLimitField(doc.RunLimits(), run, field, &values[0], &values[1], &values[2], &count))
         return status;
     if (count > 0)
         *temperature = values[0];
     return kStatusOk;
 }
 
+} // namespace
+
 int CG2DDoc::ReadCaseTemperature(CThread& run, int field, double* temperature)
 {
     *temperature = analysisTemperature;
-    if (const int status = ReadTemperatureField(run, field, temperature))
+    if (const int status = ReadTemperatureField(*this, run, field, temperature))
         return status;
     if (std::fabs(*temperature) <= kTemperatureLimit)
         return kStatusOk;
@@ -252,35 +261,34 @@ void CG2DDoc::TakeTemperatureText(CThread& run)
     }
 }
 
-void CG2DDoc::BeginRuns()
+void BeginRuns(CG2DDoc& doc)
 {
-    steppingCounter = 1;
-    caseCounter = 1;
-    sequenceRunCounter = 0;
-    NextStepValue();
-    SetRunOrder(batchCount, 0);
-    if (CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr) {
-        run->branchIndex = batchCount;
-        run->temperature = analysisTemperature;
+    doc.steppingCounter = 1;
+    doc.caseCounter = 1;
+    doc.sequenceRunCounter = 0;
+    SetRunOrder(doc, doc.batchCount, 0);
+    if (CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr) {
+        run->branchIndex = doc.batchCount;
+        run->temperature = doc.analysisTemperature;
     }
-    slotsInUse = 0;
+    doc.slotsInUse = 0;
 }
 
-CThread* CG2DDoc::SelectFirstRun()
+CThread* SelectFirstRun(CG2DDoc& doc)
 {
-    SetRunOrder(batchCount, 0);
-    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    SetRunOrder(doc, doc.batchCount, 0);
+    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
     if (run)
-        run->branchIndex = batchCount;
+        run->branchIndex = doc.batchCount;
     return run;
 }
 
-void CG2DDoc::ResetRunOutcomes()
+void ResetRunOutcomes(CG2DDoc& doc)
 {
-    if (!circuitDocument)
+    if (!doc.circuitDocument)
         return;
-    for (int index = 0; index < slotsPrepared; ++index) {
-        CThread* run = circuitDocument->SlotThread(index);
+    for (int index = 0; index < doc.slotsPrepared; ++index) {
+        CThread* run = doc.circuitDocument->SlotThread(index);
         if (!run)
             continue;
         run->errorStatus = 0;
@@ -296,79 +304,87 @@ void CG2DDoc::ResetRunOutcomes()
     }
 }
 
-void CG2DDoc::ResetRunSequence()
+void ResetRunSequence(CG2DDoc& doc)
 {
-    batchCount = 0;
-    steppingCounter = 1;
-    caseCounter = 1;
-    if (!circuitDocument)
+    doc.batchCount = 0;
+    doc.steppingCounter = 1;
+    doc.caseCounter = 1;
+    if (!doc.circuitDocument)
         return;
-    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
-        if (CThread* run = circuitDocument->SlotThread(index)) {
+    for (int index = 0; index < doc.circuitDocument->SlotCount(); ++index) {
+        if (CThread* run = doc.circuitDocument->SlotThread(index)) {
             run->lastStepValue = -1;
             run->lastCaseValue = -1;
         }
     }
-    ResetStepping(circuitDocument->GetThread());
 }
 
-void CG2DDoc::ApplyPendingChanges()
+void ApplyPendingChanges(CG2DDoc& doc)
 {
-    if (!circuitDocument)
+    if (!doc.circuitDocument)
         return;
-    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
-        CThread* run = circuitDocument->SlotThread(index);
+    for (int index = 0; index < doc.circuitDocument->SlotCount(); ++index) {
+        CThread* run = doc.circuitDocument->SlotThread(index);
         if (!run)
             continue;
         if (run->pendingSteppingChange)
-            ApplySteppingChange(run);
+            doc.ApplySteppingChange(run);
         if (run->pendingMonteCarloChange)
-            ApplyMonteCarloChange(run);
+            doc.ApplyMonteCarloChange(run);
         run->pendingSteppingChange = 0;
         run->pendingMonteCarloChange = 0;
     }
 }
 
-void CG2DDoc::ApplyAllChanges()
+void ApplyAllChanges(CG2DDoc& doc)
 {
-    if (optimizerRun || !circuitDocument)
+    if (doc.optimizerRun || !doc.circuitDocument)
         return;
-    for (int index = 0; index < circuitDocument->SlotCount(); ++index) {
-        if (CThread* run = circuitDocument->SlotThread(index)) {
-            ApplySteppingChange(run);
-            ApplyMonteCarloChange(run);
+    for (int index = 0; index < doc.circuitDocument->SlotCount(); ++index) {
+        if (CThread* run = doc.circuitDocument->SlotThread(index)) {
+            doc.ApplySteppingChange(run);
+            doc.ApplyMonteCarloChange(run);
         }
     }
 }
 
-int CG2DDoc::DrawsPlots() const
+int DrawsPlots(const CG2DDoc& doc)
 {
-    const CScriptRunContext* script = runContext.script;
+    const CScriptRunContext* script = doc.runContext.script;
     if (!script)
-        return drawsPlots;
+        return doc.drawsPlots;
     return script->outputMode == 2 || script->outputMode == 3 ? 1 : 0;
 }
 
 // ---- the analysis limits and a SPICE text ----
 
-void CG2DDoc::ResetForSpiceText()
+void CG2DDoc::ResetForSpiceCommands()
 {
-    FreeRows();
-    if (analysisKind == 0 || analysisKind == 1 || analysisKind == 5)
-        operPointOption = true;
-    pendingRowCount = 0;
-    noiseReportMark = 0;
-    limits.Clear();
-    // What only the text's commands give: reading the same text again must not add them twice.
-    for (CStepParam& entry : stepEntries)
-        entry = CStepParam();
-    watchList.clear();
-    worstCaseOutputs.clear();
-    temperatureFromTemp = 0;
-    temperatureMethod = 0;
+    ResetForSpiceText(*this);
+    PSSDefaults(*this);
+    doPssOption = false;
 }
 
-void CG2DDoc::MarkUsedSymbols(CThread* run)
+void FreeRows(CG2DDoc& doc) { std::vector<CLimitRow>().swap(doc.plotRows); }
+
+void ResetForSpiceText(CG2DDoc& doc)
+{
+    FreeRows(doc);
+    if (doc.analysisKind == 0 || doc.analysisKind == 1 || doc.analysisKind == 5)
+        doc.operPointOption = true;
+    doc.pendingRowCount = 0;
+    doc.noiseReportMark = 0;
+    doc.limits.Clear();
+    // What only the text's commands give: reading the same text again must not add them twice.
+    for (CStepParam& entry : doc.stepEntries)
+        entry = CStepParam();
+    doc.watchList.clear();
+    doc.worstCaseOutputs.clear();
+    doc.temperatureFromTemp = 0;
+    doc.temperatureMethod = 0;
+}
+
+void MarkUsedSymbols(CG2DDoc& doc, CThread* run)
 {
     CDefineTable* table = run ? run->RunDefineTable() : nullptr;
     if (!table)
@@ -380,12 +396,12 @@ void CG2DDoc::MarkUsedSymbols(CThread* run)
     };
     {
         CSwitchScope quiet(run->messagesSuppressed, 1);
-        for (const std::string& text : limits)
+        for (const std::string& text : doc.limits)
             mark(text);
     }
-    for (const std::string& text : setupTexts)
+    for (const std::string& text : doc.setupTexts)
         mark(text);
-    for (const CLimitRow& row : plotRows) {
+    for (const CLimitRow& row : doc.plotRows) {
         mark(row.xExpression);
         mark(row.yExpression);
     }

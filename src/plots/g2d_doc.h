@@ -1,9 +1,11 @@
-// The analysis document of the 2D plot windows as the run driver sees it: how it prepares the run
-// objects of its circuit's slots, runs one case on a run and keeps the bookkeeping of a run sequence.
+// The analysis document of the 2D plot windows as the run driver sees it: its limits, plot rows,
+// stored values and run settings, and the analysis site of its runs. The run sequence on its
+// circuit's slots is plots/g2d_runs.h; the free operations over it are plots/analysis_limits.h,
+// plots/plot_rows.h, plots/g2d_pss.h and plots/run_dispatch.h.
 //
-// The analysis's own steps (the regeneration check and the set-up of a case, the stepping, the plot
-// rows, the refresh of the window) are virtual operations; the window work overrides them. Their
-// base forms do nothing and succeed, except ReRunGenerate, which generates the run again.
+// The analysis's own steps (the regeneration, the set-up of a case, the plot rows, the refresh of
+// the window) are virtual operations. Their base forms do nothing and succeed, except
+// ReRunGenerate, which generates the run again.
 #pragma once
 #include "engine/ac_frequency.h"
 #include "engine/dc_sweep.h"
@@ -36,51 +38,20 @@ constexpr int kSetupTextCount = 3;    // further set-up texts that may name symb
 
 class CG2DDoc : public CANDoc {
 public:
-    CG2DDoc() = default;
-
-    // Prepares the slots the analysis uses and then calls perSlot on every prepared run object in
-    // slot order; the first non-zero status ends it. Returns 0 or the status.
-    int GenerateThreads(SlotRoutineFn perSlot, void* argument);
-    // Runs one case on the run object of the current batch position; returns the status of the
-    // case set-up (0 when it was left out). The run routine's status stands in the run's error status.
-    int RunCase(RunRoutineFn routine, void* argument, double valueA, double valueB);
-    // The start of a run sequence on slot 0.
-    void BeginRuns();
-    // Puts slot 0 at the current batch position and returns it (null without one).
-    CThread* SelectFirstRun();
-    // Clears the outcome of every prepared run.
-    void ResetRunOutcomes();
-    // Back to the first case: batch count 0, counters 1, every run's last step and case values -1.
-    void ResetRunSequence();
-    // Applies the pending stepping and Monte Carlo changes of every run object and clears its two
-    // pending flags.
-    void ApplyPendingChanges();
-    // Unless the optimizer drives the runs, applies both kinds of change to every run object.
-    void ApplyAllChanges();
-    // Whether the runs draw plots: the analysis's own flag, or during a command script whether its
-    // output mode is 2 or 3.
-    int DrawsPlots() const;
-
     // ---- The analysis's own steps ----
     // Regenerates the netlist of a run (and sets up the next stepped run); 0 or a status.
     int ReRunGenerate(CThread* run, int mode) override;
     // Generates a run of a slot (CThread::GenerateThread); GenerateThreads and ReRunGenerate take it.
     virtual int GenerateSlot(CThread* run);
     // RegenerationCheck, SetupStepping and ProcessLimits(run) are the analysis site's (their
-    // defaults succeed); the window work overrides them.
-    using CAnalysisSite::ProcessLimits;
+    // defaults succeed).
     // Sets up one case: the stepped values of case steppingCounter go into the run
     // (plots/g2d_stepping.cpp); 0 or a reported status.
     virtual int SetupCase(CThread* run, bool monteCarlo, bool firstStep);
     bool OptimizerDrivesRuns() const override { return optimizerRun != 0; }
     // Not for the kinds without a refresh after the preparation.
     bool RecordsRunStatus() const override { return analysisKind != 9 && analysisKind != 10; }
-    void ResetForSpiceCommands() override
-    {
-        ResetForSpiceText();
-        PSSDefaults();
-        doPssOption = false;
-    }
+    void ResetForSpiceCommands() override;
     void TakeOperatingPointMarks(int mark, bool operatingPointOnly) override
     {
         if (operatingPointOnly)
@@ -89,13 +60,8 @@ public:
         operPointMarks[1] = mark;
     }
     void CountStartedRun() override { ++batchCount; }
-    virtual void NextStepValue() {}
-    virtual bool IsMonteCarloRun() const { return monteCarloEnabled; }
     // Closes the branch records of the case.
     virtual void EndBranch(CThread* run);
-    // Fills the run's separate stepping record of a distortion analysis.
-    virtual void FillDistortionStepping(CThread* run) {}
-    virtual void ResetStepping(CThread* run) {}
     // Apply a changed stepping or Monte Carlo set-up to a run.
     virtual void ApplySteppingChange(CThread* run) {}
     virtual void ApplyMonteCarloChange(CThread* run) {}
@@ -143,15 +109,6 @@ public:
     int32_t operPointMarks[2] = {0, 0};
     // A SPICE text's .NOISE with a summary interval: the noise report goes into the numeric output.
     int32_t noiseReportMark = 0;
-    void FreeRows() { std::vector<CLimitRow>().swap(plotRows); }
-    // Before the commands of a SPICE text are read: no plot rows, range texts, stepping entries, watch
-    // or worst-case outputs, no temperature from .TEMP, and for the
-    // transient, AC and stability analyses an operating point first.
-    void ResetForSpiceText();
-    // Substitutes the run section's symbols into the range texts (quietly), the set-up texts and the
-    // plot rows' expressions, so that the symbols they use are marked used (and library definitions
-    // they need are loaded); the results are dropped.
-    void MarkUsedSymbols(CThread* run);
 
     // ---- Analysis limits that a SPICE text's analysis commands fill and are written from ----
     int32_t acSweepMethod = kSweepLog;               // 1 linear, 2 logarithmic
@@ -163,8 +120,6 @@ public:
     // E=), evaluated at the start of each run; "Show Plots" ("PSS_ShowPlots").
     std::string pssTexts[3] = {"1", "5", "1u"};
     int32_t pssShowPlots = 1;
-    // The four periodic-steady-state settings back to "1", "5", "1u" and Show Plots on.
-    void PSSDefaults();
     uint32_t optionBits = 0;                         // kOptionMonteCarlo
     std::string monteCarloRuns;
     std::string monteCarloSeed;
@@ -177,27 +132,6 @@ public:
     // The document has count plot rows; new rows are cleared and take the X expression of the
     // document's kind (time, frequency or the DC sweep variable).
     void SetRowCount(int count);
-    // Deletes a plot row, moving the later ones down.
-    void DeleteRow(int row);
-    // After a text's .PLOT and .PRINT statements were applied: merges equal rows, renumbers the plot
-    // groups (only the rows the statements named are plotted when there are such rows) and settles the
-    // display flags. Nothing while run ignores analysis commands or no analysis kind is current.
-    void FinishPlotRows(const CThread* run);
-    // Three plotted rows when the document has none (same conditions as FinishPlotRows).
-    void EnsureDefaultRows(const CThread* run);
-    // The temperature field text of the kind; "27" when the kind has none.
-    std::string GetTemperatureText(int kind) const;
-
-    // Analysis statements written from the limits (no line end; "" when there is none). dialect: the
-    // SPICE type being written; run (may be null) evaluates the value texts.
-    std::string WriteTranCommand(CThread* run) const;
-    std::string WriteAcCommand() const;
-    std::string WriteDcSweep(CThread* run, int variable, int dialect) const;   // variable 0 or 1
-    std::string WriteDcCommand(CThread* run, int dialect) const;
-    std::string WriteMcCommand(int dialect) const;
-    std::string WritePssCommand() const;
-    // True when a plot row's Y expression is a noise output (INOISE or ONOISE).
-    bool PlotsUseNoise() const;
 
     // ---- waveform store ----
     // The run's stored values: the paged store "graph11.tmp", the plots' columns and the branch
@@ -212,11 +146,6 @@ public:
     int AllocGraphArrays(int keep, int plotNumber);
     // ---- end: waveform store ----
     // ---- circuit documents ----
-    // Prepares an analysis of the kind for the circuit (circuit/analysis_start.cpp): netlist, model
-    // checks and temperatures at 27 degrees, the transient matrix set-up, then the window's own
-    // preparation through AnalysisWindowStep. 0, or the failing status after its report (the
-    // circuit is then back to editing unless keepWindowFlag is set).
-    int TryandRunAnAnalysis(int kind);
     // The steps of an analysis start and end that belong to the analysis window and the numeric
     // output (kAnalysisStep... in circuit/analysis_start.h). The base has no window: every step does
     // nothing and succeeds.
@@ -234,11 +163,6 @@ public:
     // Monte Carlo case of the circuit on the calling thread. 0 or a status (15055 after a reported
     // failure, 15056 stopped).
     int Transient();
-    // Copies the document's run options into the run: state-variables mode, operating-point flags.
-    void SetRunOptions(CThread* run);
-    // After a stopped periodic-steady-state or distortion run: removes the last count points of every
-    // plot branch of the unfinished case and redraws.
-    void DropUnfinishedPoints(int count);
     // The time-range field: Tmax and the print start (0 when the field gives none). 0, or 15055
     // after the field's message.
     int EvaluateTimeRange(CThread* run, double* tmax, double* printStart) override;
@@ -258,40 +182,19 @@ public:
     // GMIN and PIVREL back to their values at the start of the run (savedRunOptions).
     void RestoreStartOptions(CThread& run) override;
 
-    // Steps of the plot windows, stepping, Monte Carlo, snapshots and numeric output around a
-    // transient run. The base forms do nothing and succeed; the subsystems that own them override.
-    virtual int StartRun() { return 0; }
-    // The stepped quantities of the run (plots/stepping_plan.h): the temperature field's values
-    // (one value becomes the analysis temperature) and the stepping entries in use, bound in the
-    // run; steppingCount becomes the number of cases. 0 or a reported status.
-    virtual int BuildStepValues(CThread* run);
+    // The stepped quantities of the run (plots/stepping_plan.h), which the case loop builds
+    // (CG2DCaseLoop::BuildStepValues) and SetupCase applies case by case.
     CSteppingPlan stepping;
     int32_t steppedCase = -1;            // the case whose values the run holds now; -1 none
     // The branch-header lines naming the stepped values of a case ("R1=2K", ...; caseIndex from 0,
     // -1 the case the run holds now); "" when nothing is stepped.
     std::string SteppedCaseText(int caseIndex = -1) const;
-    // After a case made the netlist again: the printed rows' code compiled anew for the new
-    // netlist (the store and its plots stay). 0 or 15055 after the compiler's message.
-    int RecompilePrintedRows(CThread& run);
-    // The first value of a temperature field into *temperature; an empty field leaves it as it is.
-    int ReadTemperatureField(CThread& run, int field, double* temperature);
     // The temperature of a DC sweep's or an AC analysis's cases: the field's first value, else the
     // analysis's; one beyond kTemperatureLimit is reported at the field (15055). 0 or a status.
     int ReadCaseTemperature(CThread& run, int field, double* temperature);
     // A text circuit's temperature field of the present analysis: the TEMP option of a SPICE3 or
     // HSPICE netlist (after the first .OPTIONS pass). An empty field leaves the analysis temperature.
     void TakeTemperatureText(CThread& run) override;
-    virtual void StartStepping() {}
-    virtual bool HasMoreStepValues() { return false; }
-    virtual void AdvanceStepping() {}
-    // The nominal values back into the run, the plan forgotten, one case again.
-    virtual void EndStepping();
-    // Monte Carlo case counter back to 1.
-    virtual int StartMonteCarlo()
-    {
-        caseCounter = 1;
-        return 0;
-    }
     // ---- Simulation-state snapshots: the Probe/Retrieve file (plots/g2d_snapshots.cpp) ----
     // The mode of the run (runOption, a probe, the batch switches; ApplyBatchSnapshotMode), then
     // the file: written from the header on in Save, its header checked against the run in Retrieve.
@@ -407,10 +310,6 @@ public:
     int32_t setupChanged = 0;
     int32_t pssValid = 0;
     int32_t steppingSimultaneous = 0;     // the stepped quantities step together, not nested
-    // Sets the program-wide template selection from analysisKind and probeMode and the field count
-    // of the current analysis kind (into *count when given); the range texts, or null for a kind
-    // outside 0..5.
-    CLimitsRecord* SelectLimitsTemplate(int* count);
     // The load resistor the distortion settings name ("" none); the distortion set-up overrides it.
     virtual std::string KnownLoadResistor() const { return {}; }
 
@@ -421,64 +320,22 @@ public:
     int32_t changeMarks = 0;               // times the circuit was marked changed
     int32_t accumulatedRuns = 0;
     virtual void MarkCircuitChanged() { ++changeMarks; }
-    virtual void ResetAccumulatedRuns() { accumulatedRuns = 0; }
     virtual void RefreshLimitsGrid() {}
     // The nodes the default rows are filled from; the base reads the main run's node table.
     virtual std::vector<CNodeEntry> NodesForDefaultRows() const;
-    int InsertRow(int position, bool rawOnly);
-    int UserRowCount() const;
-    int NextFreeAliasId(int after) const;
-    bool CanDeleteRow(int row) const;
-    void DropDerivedRows();
-    // Deletes a user row, the rows derived from it and the links to it; false when it was refused.
-    bool DeleteUserRow(int row);
-    void SwapRows(int a, int b);
-    void SortRows(bool byPlotGroup);
-    // Writes a plot's axis scale (axis 0 X, 1 Y) back into its row.
-    void StoreRangeText(int plot, int axis, double high, double low, double grid);
-    std::string GetCellText(int row, int column) const;
-    void SetCellText(int row, int column, const std::string& text);
-    // Fills an empty set-up with the defaults of its kind; 1 when anything was filled.
-    int SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool refreshWindow);
 
-    // Dynamic modes (plots/dynamic_mode.h), on the mode's analysis document.
-    // The temperature text the run uses: in Dynamic DC the temperature; in Dynamic AC the list, or
-    // the "%g" print of the temperature a walk of the list picked (never for an edit).
-    const std::string& GetDynamicTemperatureText(bool forEdit) const;
-    // The frequency text of Dynamic AC by the same rule.
-    const std::string& GetDynamicFrequencyText(bool forEdit) const;
     // The limits as the run reads them: while a dynamic mode runs, its temperature in the transient
     // and AC temperature fields and its frequencies in the AC frequency field.
     CLimitsRecord RunLimits() const;
-    // The slider-step text of the mode that is on.
-    std::string& GetDynamicSliderStepText();
-    // One run of the mode that is on: Dynamic DC the operating point through the transient route,
-    // Dynamic AC the AC analysis at its frequency list and temperature. The circuit's analysis was
-    // started with the run kind (CCTDoc::RunAnalysisCommand). 0 or a reported status.
-    int RunDynamicStep();
 
     // Run dispatch (plots/run_dispatch.h).
     int SetupAnalysis(int kind);
-    int SetupTransient();
-    int RunAnalysis(unsigned kind);
-    int ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet);
     // What RunAnalysis calls of the engine and the window; the bases do nothing and succeed.
     // A kRoutine... value: the transient routine runs Transient(); the others are not built yet and
     // give their message (15055).
     virtual int RunAnalysisKind(int routine);
-    // Before the transient cases of a periodic-steady-state run (plots/g2d_pss.cpp): the settings
-    // evaluated (maximum iterations, maximum error, stabilization periods; the first text that
-    // fails shows its message and gives 15055), Retrace becomes Leave ("Ignoring Retrace"), Show
-    // Plots off draws no plots; every run slot takes the shooting path.
-    int PreparePSS();
-    // After those cases: the plots are drawn again, every run slot leaves the shooting path with
-    // the integration method it had.
-    void EndPSS();
-    virtual void FinishPeriodicSteadyState() { EndPSS(); }
-    virtual int RegenerateAfterEdit(CThread* run) { return 0; }
-    virtual bool CreateAnalysisWindow(int kind) { return true; }
+    virtual void FinishPeriodicSteadyState();
     virtual void OpenLimit(int mode) {}
-    virtual void ShowRunMessages(CThread* run) {}
     // What ProcessLimits calls to make plots. The base AddPlotRow appends a plot linked to the row.
     // 0, or 15057 (the expression failed and was reported; *failingColumn: the grid column) or a status.
     virtual int AddPlotRow(CThread* run, int row, const std::string& yExpression, int flags, int mode,
@@ -521,16 +378,13 @@ public:
     // Attaches a report stream to the run (the shared output, or a numbered file of the run's own
     // for a Monte Carlo case from 1 up); 0 or the open status.
     int OpenNumericOutput(CThread* run, bool useShared);
-    void DetachNumericOutput();
     int CloseNumericOutput();
-    void CloseCaseOutputs();
     // The once-per-file part and the branch header of the run; the milliseconds spent (0 also when
     // the document writes no report). branchText: the case's branch lines.
     int WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forceBranch,
                            const std::string& branchText, const class CCurveSource* curves);
-    // What the report holds: the settings, or the SPICE text's .OP and .NOISE.
+    // Whether the report holds the operating-point report: the settings, or a SPICE text's .OP.
     bool OperatingPointWanted() const { return numericOutput.includeOperatingPoint || operPointMarks[0]; }
-    bool NoiseReportWanted() const { return numericOutput.includeNoise || noiseReportMark; }
     // After an AC sweep, or at a transient run's operating point: the once-per-file part and
     // the branch header when not written yet, then the operating-point report (with the noise
     // report of an AC run) when the report asks for it.
@@ -543,13 +397,6 @@ public:
     // own.
     void WriteDeferredTableHeader(CThread& run, const std::string& branchText,
                                   const class CCurveSource* curves);
-    // At the end of the run, while the shared output is open: the junction potentials that went
-    // negative with temperature.
-    void PrintTemperatureWarnings(CTextFile& stream) const;
-    void PrintLimits(CTextFile& stream) const;
-    std::string PrintRunOptions() const;
-    void PrintAliases(CTextFile& stream, const class CCurveSource& curves) const;
-    void WriteBranchHeader(CThread* run, bool withOperatingPoint, const std::string& branchText);
     // The "Waveform Values" section of the run's case from the curves.
     void PrintWaveformValues(CThread* run, const class CCurveSource& curves);
     // The end of a case: with final waveform functions only their marker line (the values follow
@@ -844,7 +691,4 @@ public:
 
     // The run object of a batch position (run order, else slot 0).
     CThread* RunAtBatchPosition(int position) const;
-
-private:
-    void SetRunOrder(int position, int slot);
 };

@@ -5,6 +5,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "netlist/value_eval.h"
+#include "plots/g2d_pss.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -29,22 +30,22 @@ void ForEachSlot(CG2DDoc& document, Visit&& visit)
 
 } // namespace
 
-void CG2DDoc::PSSDefaults()
+void PSSDefaults(CG2DDoc& doc)
 {
-    pssTexts[kTextPeriods] = "1";
-    pssTexts[kTextIterations] = "5";
-    pssTexts[kTextError] = "1u";
-    pssShowPlots = 1;
+    doc.pssTexts[kTextPeriods] = "1";
+    doc.pssTexts[kTextIterations] = "5";
+    doc.pssTexts[kTextError] = "1u";
+    doc.pssShowPlots = 1;
 }
 
-int CG2DDoc::PreparePSS()
+int PreparePSS(CG2DDoc& doc)
 {
-    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
     int status = kStatusOk;
     double values[3] = {0.0, 0.0, 0.0};
     for (const int text : {kTextIterations, kTextError, kTextPeriods}) {
         char* failure = nullptr;
-        values[text] = EvalValueErr(pssTexts[text].c_str(), &failure, run, false);
+        values[text] = EvalValueErr(doc.pssTexts[text].c_str(), &failure, run, false);
         if (failure) {
             WaitDialog(run, 0, "sF", 'E', "%s", failure);
             std::free(failure);
@@ -53,39 +54,41 @@ int CG2DDoc::PreparePSS()
         }
     }
     if (status == kStatusOk) {
-        pssIterations = DoubleToInt(values[kTextIterations]);
-        pssMaximumError = values[kTextError];
-        pssPeriods = DoubleToInt(values[kTextPeriods]);
+        doc.pssIterations = DoubleToInt(values[kTextIterations]);
+        doc.pssMaximumError = values[kTextError];
+        doc.pssPeriods = DoubleToInt(values[kTextPeriods]);
         // Without an iteration there is no final run: the case would end with nothing to show.
-        if (pssIterations < 1) {
-            WaitDialog(run, 0, "E", kMsgPSSNoIterations, pssIterations);
+        if (doc.pssIterations < 1) {
+            WaitDialog(run, 0, "E", kMsgPSSNoIterations, doc.pssIterations);
             status = kStatusAlreadyReported;
         }
     }
-    pssSavedMethod = run ? run->engine.integration.method : -1;
-    if (stateVariablesMode == kStateVariablesRetrace) {
-        stateVariablesMode = stateVariablesOption = kStateVariablesLeave;
+    doc.pssSavedMethod = run ? run->engine.integration.method : -1;
+    if (doc.stateVariablesMode == kStateVariablesRetrace) {
+        doc.stateVariablesMode = doc.stateVariablesOption = kStateVariablesLeave;
         if (run)
             run->StatusMessage(kErrorWindowLine, "Ignoring Retrace\n");
     }
     if (status != kStatusOk)
         return status;
-    noPlotRun = !pssShowPlots || worstCaseDialogOpen ? 1 : 0;
-    if (noPlotRun)
-        RefreshWindow();
-    pssFinished = 1;
-    ForEachSlot(*this, [](CThread& slot) { slot.tranRun.periodicSteadyState = 1; });
+    doc.noPlotRun = !doc.pssShowPlots || doc.worstCaseDialogOpen ? 1 : 0;
+    if (doc.noPlotRun)
+        doc.RefreshWindow();
+    doc.pssFinished = 1;
+    ForEachSlot(doc, [](CThread& slot) { slot.tranRun.periodicSteadyState = 1; });
     return kStatusOk;
 }
 
-void CG2DDoc::EndPSS()
+void EndPSS(CG2DDoc& doc)
 {
-    noPlotRun = 0;
-    pssFinished = 0;
-    ForEachSlot(*this, [this](CThread& slot) {
+    doc.noPlotRun = 0;
+    doc.pssFinished = 0;
+    ForEachSlot(doc, [&doc](CThread& slot) {
         slot.tranRun.periodicSteadyState = 0;
         slot.engine.pss.active = 0;
-        if (pssSavedMethod >= 0)
-            slot.engine.integration.method = pssSavedMethod;
+        if (doc.pssSavedMethod >= 0)
+            slot.engine.integration.method = doc.pssSavedMethod;
     });
 }
+
+void CG2DDoc::FinishPeriodicSteadyState() { EndPSS(*this); }

@@ -18,6 +18,7 @@
 #include "netlist/run_object.h"
 #include "netlist/value_eval.h"
 #include "plots/analysis_limits.h"
+#include "plots/g2d_case_loop.h"
 #include "plots/limits_eval.h"
 #include "plots/step_sequence.h"
 #include "support/owned_string.h"
@@ -501,6 +502,25 @@ CBoundStep LoopGainTestStep()
     return step;
 }
 
+// After a case made the netlist again: the printed rows' code compiled anew for the new
+// netlist (the store and its plots stay). 0 or 15055 after the compiler's message.
+int RecompilePrintedRows(CG2DDoc& doc, CThread& run)
+{
+    // The measures and warnings read the new netlist's values too; their results and hits so far stay.
+    if (const int status = doc.PrepareMeasures(run, false))
+        return status;
+    for (std::vector<CPrintedRow>* rows : {&doc.printedRows, &doc.branchRows})
+        for (CPrintedRow& row : *rows) {
+            if (row.xCode)
+                if (const int status = doc.CompilePlotExpression(run, row.curve.xExpression, row.xCode, row.plot))
+                    return status;
+            if (row.yCode)
+                if (const int status = doc.CompilePlotExpression(run, row.curve.yExpression, row.yCode, row.plot))
+                    return status;
+        }
+    return kStatusOk;
+}
+
 } // namespace
 
 std::vector<int> CSteppingPlan::Positions(int caseIndex) const
@@ -512,23 +532,24 @@ std::vector<int> CSteppingPlan::Positions(int caseIndex) const
     return StepPositions(counts, simultaneous, caseIndex);
 }
 
-int CG2DDoc::BuildStepValues(CThread* run)
+int CG2DCaseLoop::BuildStepValues(CThread& main)
 {
-    stepping.Clear();
-    steppedCase = -1;
-    steppingCount = 1;
-    const int field = GetTemperatureFieldIndex(analysisKind);
+    CThread* const run = &main;
+    doc_.stepping.Clear();
+    doc_.steppedCase = -1;
+    doc_.steppingCount = 1;
+    const int field = GetTemperatureFieldIndex(doc_.analysisKind);
     if (!run)
         return kStatusOk;
 
     // The temperature list: the outermost loop; a single value is the analysis temperature.
     if (field >= 0) {
         std::vector<double> temperatures;
-        if (const int status = TemperatureValues(*this, *run, field, temperatures))
+        if (const int status = TemperatureValues(doc_, *run, field, temperatures))
             return status;
         if (temperatures.size() == 1)
-            analysisTemperature = temperatures.front();
-        if (std::fabs(analysisTemperature) > kTemperatureLimit)
+            doc_.analysisTemperature = temperatures.front();
+        if (std::fabs(doc_.analysisTemperature) > kTemperatureLimit)
             return kStatusAlreadyReported;
         if (temperatures.size() > 1) {
             CBoundStep step;
@@ -538,17 +559,17 @@ int CG2DDoc::BuildStepValues(CThread* run)
             step.values = temperatures;
             for (const double value : temperatures)
                 step.texts.push_back(FormatValue(value));
-            stepping.steps.push_back(std::move(step));
+            doc_.stepping.steps.push_back(std::move(step));
         }
     }
 
     // The entries bind to the parts and models of the netlist: a run released before the analysis
     // is generated now (the slots' preparation then finds it generated).
-    const bool anyEntry = std::any_of(stepEntries.begin(), stepEntries.end(), [](const CStepParam& entry) {
+    const bool anyEntry = std::any_of(doc_.stepEntries.begin(), doc_.stepEntries.end(), [](const CStepParam& entry) {
         return entry.InUse() && !TrimmedCopy(entry.name).empty();
     });
     if (anyEntry && !run->realSolution) {
-        const int status = GenerateSlot(run);
+        const int status = doc_.GenerateSlot(run);
         run->generationStatus = status;
         run->rebuildFlag = 0;
         if (status != kStatusOk)
@@ -556,63 +577,64 @@ int CG2DDoc::BuildStepValues(CThread* run)
     }
 
     // The stepping entries in row order: the last varies fastest.
-    for (size_t row = 0; row < stepEntries.size(); ++row) {
-        const CStepParam& entry = stepEntries[row];
+    for (size_t row = 0; row < doc_.stepEntries.size(); ++row) {
+        const CStepParam& entry = doc_.stepEntries[row];
         if (!entry.InUse() || TrimmedCopy(entry.name).empty())
             continue;
         CBoundStep step;
-        if (const int status = BindEntry(*run, entry, static_cast<int>(row), analysisKind == kAnalysisAc, step)) {
-            stepping.Clear();
+        if (const int status = BindEntry(*run, entry, static_cast<int>(row), doc_.analysisKind == kAnalysisAc, step)) {
+            doc_.stepping.Clear();
             return status;
         }
         if (step.values.size() > static_cast<size_t>(kMaxSteppingCases)) {
-            stepping.Clear();
+            doc_.stepping.Clear();
             WaitDialog(run, 0, "E", kMsgStepTooManyCases, kMaxSteppingCases);
             return kStatusAlreadyReported;
         }
-        for (const CBoundStep& earlier : stepping.steps)
+        for (const CBoundStep& earlier : doc_.stepping.steps)
             if (earlier.kind == step.kind && strcasecmp(earlier.label.c_str(), step.label.c_str()) == 0) {
                 const std::string label = step.label;
-                stepping.Clear();
+                doc_.stepping.Clear();
                 WaitDialog(run, 0, "E", kMsgStepTwice, label.c_str());
                 return kStatusAlreadyReported;
             }
-        stepping.steps.push_back(std::move(step));
+        doc_.stepping.steps.push_back(std::move(step));
     }
-    if (analysisKind == kAnalysisStability)
-        stepping.steps.insert(stepping.steps.begin(), LoopGainTestStep());
-    if (stepping.steps.empty())
+    if (doc_.analysisKind == kAnalysisStability)
+        doc_.stepping.steps.insert(doc_.stepping.steps.begin(), LoopGainTestStep());
+    if (doc_.stepping.steps.empty())
         return kStatusOk;
 
-    stepping.simultaneous = steppingSimultaneous != 0;
+    doc_.stepping.simultaneous = doc_.steppingSimultaneous != 0;
     std::vector<int> counts;
-    for (const CBoundStep& step : stepping.steps)
+    for (const CBoundStep& step : doc_.stepping.steps)
         counts.push_back(static_cast<int>(step.values.size()));
-    if (stepping.simultaneous && std::any_of(counts.begin(), counts.end(), [&](int c) { return c != counts[0]; })) {
+    if (doc_.stepping.simultaneous &&
+        std::any_of(counts.begin(), counts.end(), [&](int c) { return c != counts[0]; })) {
         std::string lines;
-        for (const CBoundStep& step : stepping.steps)
+        for (const CBoundStep& step : doc_.stepping.steps)
             lines += "\n" + step.label + " steps=" + std::to_string(step.values.size());
-        stepping.Clear();
+        doc_.stepping.Clear();
         WaitDialog(run, 0, "E", kMsgStepCountsDiffer, lines.c_str());
         return kStatusAlreadyReported;
     }
-    const long long cases = StepCaseCount(counts, stepping.simultaneous);
+    const long long cases = StepCaseCount(counts, doc_.stepping.simultaneous);
     if (cases > kMaxSteppingCases) {
-        stepping.Clear();
+        doc_.stepping.Clear();
         WaitDialog(run, 0, "E", kMsgStepTooManyCases, kMaxSteppingCases);
         return kStatusAlreadyReported;
     }
-    stepping.caseCount = static_cast<int>(cases);
-    steppingCount = stepping.caseCount;
-    for (CBoundStep& step : stepping.steps) {
-        KeepNominal(*this, *run, step);
+    doc_.stepping.caseCount = static_cast<int>(cases);
+    doc_.steppingCount = doc_.stepping.caseCount;
+    for (CBoundStep& step : doc_.stepping.steps) {
+        KeepNominal(doc_, *run, step);
         if (step.kind == StepTargetKind::kSymbol) {
             CSteppedQuantity quantity;
             quantity.flags = kStepDefinedSymbol;
             quantity.enabled = 1;
             quantity.name = step.name;
             quantity.currentValue = step.values.front();
-            stepping.symbols.quantities.push_back(quantity);
+            doc_.stepping.symbols.quantities.push_back(quantity);
         }
     }
     return kStatusOk;
@@ -662,7 +684,7 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
         if (run->AnalysisKindNow() == kAnalysisTransient) {
             if (const int prepared = PrepareTransientRun(*run))
                 return prepared;
-            if (const int compiled = RecompilePrintedRows(*run))
+            if (const int compiled = RecompilePrintedRows(*this, *run))
                 return compiled;
         }
         stepping.generatedCase = caseIndex;
@@ -686,37 +708,20 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     return kStatusOk;
 }
 
-void CG2DDoc::EndStepping()
+void CG2DCaseLoop::EndStepping()
 {
-    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
-    if (run && stepping.appliedCase >= 0)
-        for (const CBoundStep& step : stepping.steps)
+    CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
+    if (run && doc_.stepping.appliedCase >= 0)
+        for (const CBoundStep& step : doc_.stepping.steps)
             if (step.nominalKept && step.kind != StepTargetKind::kTemperature)
                 (void)ApplyStep(*run, step, step.nominal, true);
-    if (run && run->stepDescription == &stepping.symbols)
+    if (run && run->stepDescription == &doc_.stepping.symbols)
         run->stepDescription = nullptr;
-    if (run && stepping.generatedCase >= 0)
+    if (run && doc_.stepping.generatedCase >= 0)
         run->regenerationFlag = 1;   // the netlist holds stepped symbol values
-    stepping.Clear();
-    steppedCase = -1;
-    steppingCount = 1;
-}
-
-int CG2DDoc::RecompilePrintedRows(CThread& run)
-{
-    // The measures and warnings read the new netlist's values too; their results and hits so far stay.
-    if (const int status = PrepareMeasures(run, false))
-        return status;
-    for (std::vector<CPrintedRow>* rows : {&printedRows, &branchRows})
-        for (CPrintedRow& row : *rows) {
-            if (row.xCode)
-                if (const int status = CompilePlotExpression(run, row.curve.xExpression, row.xCode, row.plot))
-                    return status;
-            if (row.yCode)
-                if (const int status = CompilePlotExpression(run, row.curve.yExpression, row.yCode, row.plot))
-                    return status;
-        }
-    return kStatusOk;
+    doc_.stepping.Clear();
+    doc_.steppedCase = -1;
+    doc_.steppingCount = 1;
 }
 
 std::string CG2DDoc::SteppedCaseText(int caseIndex) const

@@ -74,7 +74,9 @@ public:
         doc_.printedCase = -1;
         ClearPerformanceCache();
     }
-    void SetRunOptions(CThread& run) override { doc_.SetRunOptions(&run); }
+    // The document's run options into the run: the state-variables mode, the periodic-steady-state
+    // settings and the operating-point flags.
+    void SetRunOptions(CThread& run) override;
 
     int ReadPointCounts(CThread& main, int kind, int points[2]) override
     {
@@ -101,7 +103,9 @@ public:
 
     void PrepareDistortion() override { doc_.PrepareDistortion(); }
     int SetupTHDNNoise() override { return doc_.SetupTHDNNoise(); }
-    void DropUnfinishedPoints(int count) override { doc_.DropUnfinishedPoints(count); }
+    // After a stopped periodic-steady-state or distortion run: removes the last count points of
+    // every plot branch of the unfinished case and redraws.
+    void DropUnfinishedPoints(int count) override;
     void ResetPlotRanges() override { doc_.ResetPlotRanges(); }
 
 private:
@@ -155,48 +159,48 @@ void CG2DDoc::MarkCircuitChanged(CThread& run)
         run.circuitDocument->MarkChanged();
 }
 
-void CG2DDoc::SetRunOptions(CThread* run)
+void CG2DTransientSite::SetRunOptions(CThread& run)
 {
-    CTransientRunState& options = run->tranRun;
+    CTransientRunState& options = run.tranRun;
     options.operatingPointOption = 0;
     options.operatingPointOnly = 0;
-    const bool lossy = run->deviceFamilies.lossyLine.count > 0;
-    int32_t mode = stateVariablesOption;
-    if (dynamicMode || quietRun || worstCaseDialogOpen)
+    const bool lossy = run.deviceFamilies.lossyLine.count > 0;
+    int32_t mode = doc_.stateVariablesOption;
+    if (doc_.dynamicMode || doc_.quietRun || doc_.worstCaseDialogOpen)
         mode = kStateVariablesZero;
     if (mode == kStateVariablesLeave && lossy)
         mode = kStateVariablesZero;
-    if (mode == kStateVariablesRetrace && (DistortionKind(analysisKind) || lossy))
+    if (mode == kStateVariablesRetrace && (DistortionKind(doc_.analysisKind) || lossy))
         mode = kStateVariablesZero;
-    run->newton.stateVariablesMode = mode;
+    run.newton.stateVariablesMode = mode;
     // The shooting path and its settings (PreparePSS evaluated them).
-    options.periodicSteadyState = doPssOption && pssFinished ? 1 : 0;
-    CPSSRunState& pss = run->engine.pss;
-    pss.stabilizationPeriods = pssPeriods;
-    pss.maximumIterations = pssIterations;
-    pss.maximumError = pssMaximumError;
-    if (mode == kStateVariablesRetrace && runContext.transient.retraceCount > 0)
+    options.periodicSteadyState = doc_.doPssOption && doc_.pssFinished ? 1 : 0;
+    CPSSRunState& pss = run.engine.pss;
+    pss.stabilizationPeriods = doc_.pssPeriods;
+    pss.maximumIterations = doc_.pssIterations;
+    pss.maximumError = doc_.pssMaximumError;
+    if (mode == kStateVariablesRetrace && doc_.runContext.transient.retraceCount > 0)
         return;
-    if (operPointOption)
+    if (doc_.operPointOption)
         options.operatingPointOption = 1;
-    if (operPointOnlyOption || operatingPointTiming) {
+    if (doc_.operPointOnlyOption || doc_.operatingPointTiming) {
         options.operatingPointOption = 1;
         options.operatingPointOnly = 1;
     }
-    if (dynamicMode || TransientSettings.forcedOperatingPoint) {
+    if (doc_.dynamicMode || TransientSettings.forcedOperatingPoint) {
         options.operatingPointOption = 1;
         options.operatingPointOnly = 1;
     }
 }
 
-void CG2DDoc::DropUnfinishedPoints(int count)
+void CG2DTransientSite::DropUnfinishedPoints(int count)
 {
-    if (!circuitDocument || count <= 0)
+    if (!doc_.circuitDocument || count <= 0)
         return;
-    for (int index = 0; index < circuitDocument->SlotCount(); ++index)
-        if (CThread* run = circuitDocument->SlotThread(index); run && run->runStarted)
-            RemoveLastPoints(*run, count);
-    RefreshWindow();
+    for (int index = 0; index < doc_.circuitDocument->SlotCount(); ++index)
+        if (CThread* run = doc_.circuitDocument->SlotThread(index); run && run->runStarted)
+            doc_.RemoveLastPoints(*run, count);
+    doc_.RefreshWindow();
 }
 
 int CG2DDoc::EndRun(int status)

@@ -62,13 +62,13 @@ int CeilCount(double value)
 
 } // namespace
 
-std::string CG2DDoc::WriteTranCommand(CThread* run) const
+std::string WriteTranCommand(const CG2DDoc& doc, CThread* run)
 {
     const std::string range =
-        limits.Text(kTranTimeRange).empty() ? GetLimitFieldLabel(kAnalysisTransient, kTranTimeRange)
-                                           : limits.Text(kTranTimeRange);
+        doc.limits.Text(kTranTimeRange).empty() ? GetLimitFieldLabel(kAnalysisTransient, kTranTimeRange)
+                                           : doc.limits.Text(kTranTimeRange);
     const ThreeFields times = Split(range, false);
-    double points = EvalValue(limits.Text(kTranPoints).c_str(), run);
+    double points = EvalValue(doc.limits.Text(kTranPoints).c_str(), run);
     if (points == 0)
         points = 51;
     const double tmax = EvalValue(times.first, run);
@@ -79,24 +79,24 @@ std::string CG2DDoc::WriteTranCommand(CThread* run) const
     else
         statement += FormatG(points >= 11 ? tmax / (points - 1) : tmax * 0.1) + " ";
     statement += std::string(times.first) + " " + times.second + " ";
-    if (EvalValue(limits.Text(kTranMaxStep).c_str(), run) > 0)
-        statement += limits.Text(kTranMaxStep) + " ";
-    if (!operPointOption && !operPointOnlyOption)
+    if (EvalValue(doc.limits.Text(kTranMaxStep).c_str(), run) > 0)
+        statement += doc.limits.Text(kTranMaxStep) + " ";
+    if (!doc.operPointOption && !doc.operPointOnlyOption)
         statement += "UIC";
     return TrimmedCopy(statement);
 }
 
-std::string CG2DDoc::WriteAcCommand() const
+std::string WriteAcCommand(const CG2DDoc& doc)
 {
-    const ThreeFields frequencies = Split(limits.Text(kAcFrequencyRange), false);
-    double points = NumberOf(limits.Text(kAcPoints).c_str());
+    const ThreeFields frequencies = Split(doc.limits.Text(kAcFrequencyRange), false);
+    double points = NumberOf(doc.limits.Text(kAcPoints).c_str());
     if (points == 0)
         points = 51;
     const double fmax = NumberOf(frequencies.first);
     const double fmin = NumberOf(frequencies.second);
     const char* word = "LIN";
     double count = 11;
-    if (acSweepMethod != kSweepNone && acSweepMethod != kSweepLinear) {
+    if (doc.acSweepMethod != kSweepNone && doc.acSweepMethod != kSweepLinear) {
         word = "DEC";
         if (fmin != 0) {
             const double ratio = std::fabs(fmax / fmin);
@@ -111,11 +111,13 @@ std::string CG2DDoc::WriteAcCommand() const
     return buffer;
 }
 
-std::string CG2DDoc::WriteDcSweep(CThread* run, int variable, int dialect) const
+namespace {
+
+std::string WriteDcSweep(const CG2DDoc& doc, CThread* run, int variable, int dialect)
 {
-    const std::string& nameField = limits.Text(variable == 0 ? kDcName1 : kDcName2);
-    const std::string& range = limits.Text(variable == 0 ? kDcRange1 : kDcRange2);
-    const int method = dcSweepMethod[variable];
+    const std::string& nameField = doc.limits.Text(variable == 0 ? kDcName1 : kDcName2);
+    const std::string& range = doc.limits.Text(variable == 0 ? kDcRange1 : kDcRange2);
+    const int method = doc.dcSweepMethod[variable];
     const std::string name = nameField.empty() ? "0" : nameField;
 
     if (method == kSweepList) {
@@ -165,29 +167,32 @@ std::string CG2DDoc::WriteDcSweep(CThread* run, int variable, int dialect) const
     return sweep;
 }
 
-std::string CG2DDoc::WriteDcCommand(CThread* run, int dialect) const
+} // namespace
+
+std::string WriteDcCommand(const CG2DDoc& doc, CThread* run, int dialect)
 {
-    std::string statement = ".DC" + WriteDcSweep(run, 0, dialect);
-    if (dcSweepMethod[1] != kSweepNone)
-        statement += WriteDcSweep(run, 1, dialect);
+    std::string statement = ".DC" + WriteDcSweep(doc, run, 0, dialect);
+    if (doc.dcSweepMethod[1] != kSweepNone)
+        statement += WriteDcSweep(doc, run, 1, dialect);
     return statement;
 }
 
-std::string CG2DDoc::WriteMcCommand(int dialect) const
+std::string WriteMcCommand(const CG2DDoc& doc, int dialect)
 {
-    if (!(optionBits & kOptionMonteCarlo))
+    if (!(doc.optionBits & kOptionMonteCarlo))
         return "";
     if (dialect != kDialectPSpice && dialect != kDialectOndxSpice && dialect != kDialectAmbiguous)
         return "";
-    std::string statement = ".MC " + monteCarloRuns + " " + AnalysisWordOfKind(monteCarloAnalysis) + " V(1) YMAX";
-    if (!monteCarloSeed.empty() && monteCarloSeed != "0")
-        statement += " SEED=" + monteCarloSeed;
+    std::string statement =
+        ".MC " + doc.monteCarloRuns + " " + AnalysisWordOfKind(doc.monteCarloAnalysis) + " V(1) YMAX";
+    if (!doc.monteCarloSeed.empty() && doc.monteCarloSeed != "0")
+        statement += " SEED=" + doc.monteCarloSeed;
     return statement;
 }
 
-std::string CG2DDoc::WritePssCommand() const
+std::string WritePssCommand(const CG2DDoc& doc)
 {
-    if (!doPssOption)
+    if (!doc.doPssOption)
         return "";
-    return ".PSS N=" + pssTexts[0] + " I=" + pssTexts[1] + " E=" + pssTexts[2];
+    return ".PSS N=" + doc.pssTexts[0] + " I=" + doc.pssTexts[1] + " E=" + doc.pssTexts[2];
 }

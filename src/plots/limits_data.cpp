@@ -107,21 +107,21 @@ const char* GetLimitsDialogTitle(int templateId)
     return "";
 }
 
-CLimitsRecord* CG2DDoc::SelectLimitsTemplate(int* count)
+CLimitsRecord* SelectLimitsTemplate(CG2DDoc& doc, int* count)
 {
-    const int kind = analysisKind;
-    const int current = AnalysisKindOf(circuitDocument ? circuitDocument->GetThread() : nullptr);
+    const int kind = doc.analysisKind;
+    const int current = AnalysisKindOf(doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr);
     if (kind < 0 || kind >= kLimitKindCount) {
         LimitsTemplate = CLimitsTemplateSelection{};
         if (count)
             *count = 0;
         return nullptr;
     }
-    LimitsTemplate.templateId = GetLimitsDialogId(kind, probeMode);
-    LimitsTemplate.limits = &limits;
+    LimitsTemplate.templateId = GetLimitsDialogId(kind, doc.probeMode);
+    LimitsTemplate.limits = &doc.limits;
     // The field count follows the analysis that runs now; without one, the document's own kind.
     LimitsTemplate.fieldCount = GetLimitFieldCount(current >= 0 ? current : kind);
     if (count)
         *count = LimitsTemplate.fieldCount;
-    return &limits;
+    return &doc.limits;
 }

@@ -32,7 +32,7 @@ const char* GetDefaultXExpression(int kind);
 // The title of the Analysis Limits window of a template id; "" for an unknown id.
 const char* GetLimitsDialogTitle(int templateId);
 
-// The template selection that CG2DDoc::SelectLimitsTemplate sets.
+// The template selection that SelectLimitsTemplate sets.
 struct CLimitsTemplateSelection {
     int templateId = 0;
     CLimitsRecord* limits = nullptr;   // the document's limits; null for a kind outside 0..5
@@ -58,3 +58,8 @@ struct CRangeValue {
 // be null) counts the values computed.
 int EvalRangeValues(const char* text, CRangeValue* first, CRangeValue* second, CRangeValue* third,
                     int* count, std::string* error, CThread* run);
+
+// Sets the program-wide template selection from analysisKind and probeMode and the field count
+// of the current analysis kind (into *count when given); the range texts, or null for a kind
+// outside 0..5.
+CLimitsRecord* SelectLimitsTemplate(CG2DDoc& doc, int* count);

@@ -5,8 +5,10 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
+#include "plots/dynamic_mode.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/plot_rows.h"
 #include "support/number_text.h"
 #include "support/text_copy.h"
 #include "support/text_scan.h"
@@ -115,133 +117,133 @@ void CG2DDoc::SetRowCount(int count)
     }
 }
 
-int CG2DDoc::UserRowCount() const
+int UserRowCount(const CG2DDoc& doc)
 {
-    for (size_t i = 0; i < plotRows.size(); ++i) {
-        if (plotRows[i].parentRow != -1)
+    for (size_t i = 0; i < doc.plotRows.size(); ++i) {
+        if (doc.plotRows[i].parentRow != -1)
             return static_cast<int>(i);
     }
-    return static_cast<int>(plotRows.size());
+    return static_cast<int>(doc.plotRows.size());
 }
 
-int CG2DDoc::NextFreeAliasId(int after) const
+int NextFreeAliasId(const CG2DDoc& doc, int after)
 {
-    return FreeAliasId(plotRows, UserRowCount(), after, -1);
+    return FreeAliasId(doc.plotRows, UserRowCount(doc), after, -1);
 }
 
-bool CG2DDoc::CanDeleteRow(int row) const
+bool CanDeleteRow(const CG2DDoc& doc, int row)
 {
-    if (UserRowCount() <= 1)
+    if (UserRowCount(doc) <= 1)
         return false;
-    return !(KeepsFixedRows(analysisKind) && row < fixedRows);
+    return !(KeepsFixedRows(doc.analysisKind) && row < doc.fixedRows);
 }
 
-int CG2DDoc::InsertRow(int position, bool rawOnly)
+int InsertRow(CG2DDoc& doc, int position, bool rawOnly)
 {
-    const int oldCount = static_cast<int>(plotRows.size());
-    SetRowCount(oldCount + 1);
-    if (KeepsFixedRows(analysisKind) && position < fixedRows)
-        position = fixedRows;
+    const int oldCount = static_cast<int>(doc.plotRows.size());
+    doc.SetRowCount(oldCount + 1);
+    if (KeepsFixedRows(doc.analysisKind) && position < doc.fixedRows)
+        position = doc.fixedRows;
     const int index = std::min(oldCount, std::max(position, 0));
     for (int i = oldCount; i > index; --i)
-        plotRows[static_cast<size_t>(i)] = plotRows[static_cast<size_t>(i - 1)];
-    for (int32_t& link : plotRowLinks) {
+        doc.plotRows[static_cast<size_t>(i)] = doc.plotRows[static_cast<size_t>(i - 1)];
+    for (int32_t& link : doc.plotRowLinks) {
         if (link >= index)
             ++link;
     }
     for (int i = 0; i <= oldCount; ++i) {
-        if (i != index && plotRows[static_cast<size_t>(i)].parentRow >= index)
-            ++plotRows[static_cast<size_t>(i)].parentRow;
+        if (i != index && doc.plotRows[static_cast<size_t>(i)].parentRow >= index)
+            ++doc.plotRows[static_cast<size_t>(i)].parentRow;
     }
     if (rawOnly)
         return index;
 
-    CLimitRow& row = plotRows[static_cast<size_t>(index)];
+    CLimitRow& row = doc.plotRows[static_cast<size_t>(index)];
     if (position > 0 && index > 0) {
-        row = plotRows[static_cast<size_t>(index - 1)];
+        row = doc.plotRows[static_cast<size_t>(index - 1)];
         row.SetDefaultStyle(std::min(oldCount, position));
     }
     row.flags &= static_cast<uint16_t>(~kRowInsertClearedBits);
     row.FillEmptyNumberFormats();
-    row.aliasId = FreeAliasId(plotRows, UserRowCount(), 0, index);
+    row.aliasId = FreeAliasId(doc.plotRows, UserRowCount(doc), 0, index);
     if (row.xRange.empty())
         row.xRange = "Auto";
     if (row.yRange.empty())
         row.yRange = "Auto";
-    if (visibleRowLimit <= 0 || visibleRows < visibleRowLimit)
-        ++visibleRows;
-    MarkCircuitChanged();
+    if (doc.visibleRowLimit <= 0 || doc.visibleRows < doc.visibleRowLimit)
+        ++doc.visibleRows;
+    doc.MarkCircuitChanged();
     return index;
 }
 
-void CG2DDoc::DropDerivedRows()
+void DropDerivedRows(CG2DDoc& doc)
 {
-    const int users = UserRowCount();
-    plotRows.resize(static_cast<size_t>(users));
-    for (int32_t& link : plotRowLinks) {
+    const int users = UserRowCount(doc);
+    doc.plotRows.resize(static_cast<size_t>(users));
+    for (int32_t& link : doc.plotRowLinks) {
         if (link >= users)
             link = -1;
     }
 }
 
-bool CG2DDoc::DeleteUserRow(int row)
+bool DeleteUserRow(CG2DDoc& doc, int row)
 {
-    if (UserRowCount() < 2 || row < 0 || row >= UserRowCount())
+    if (UserRowCount(doc) < 2 || row < 0 || row >= UserRowCount(doc))
         return false;
     // The row and the rows derived from it go; every later row moves up by the rows gone before it.
-    std::vector<int> newIndex(plotRows.size(), -1);
+    std::vector<int> newIndex(doc.plotRows.size(), -1);
     int next = 0;
-    for (size_t i = 0; i < plotRows.size(); ++i) {
-        const bool gone = static_cast<int>(i) == row || plotRows[i].parentRow == row;
+    for (size_t i = 0; i < doc.plotRows.size(); ++i) {
+        const bool gone = static_cast<int>(i) == row || doc.plotRows[i].parentRow == row;
         newIndex[i] = gone ? -1 : next++;
     }
     std::vector<CLimitRow> kept;
     kept.reserve(static_cast<size_t>(next));
-    for (size_t i = 0; i < plotRows.size(); ++i) {
+    for (size_t i = 0; i < doc.plotRows.size(); ++i) {
         if (newIndex[i] >= 0)
-            kept.push_back(std::move(plotRows[i]));
+            kept.push_back(std::move(doc.plotRows[i]));
     }
-    plotRows = std::move(kept);
-    for (CLimitRow& r : plotRows)
+    doc.plotRows = std::move(kept);
+    for (CLimitRow& r : doc.plotRows)
         Remap(r.parentRow, newIndex);
-    for (int32_t& link : plotRowLinks)
+    for (int32_t& link : doc.plotRowLinks)
         Remap(link, newIndex);
-    MarkCircuitChanged();
-    ResetAccumulatedRuns();
+    doc.MarkCircuitChanged();
+    doc.accumulatedRuns = 0;
     return true;
 }
 
-void CG2DDoc::SwapRows(int a, int b)
+void SwapRows(CG2DDoc& doc, int a, int b)
 {
-    const int users = UserRowCount();
+    const int users = UserRowCount(doc);
     if (a < 0 || b < 0 || a >= users || b >= users || a == b)
         return;
-    std::swap(plotRows[static_cast<size_t>(a)], plotRows[static_cast<size_t>(b)]);
+    std::swap(doc.plotRows[static_cast<size_t>(a)], doc.plotRows[static_cast<size_t>(b)]);
     auto exchange = [a, b](int32_t& index) {
         if (index == a)
             index = b;
         else if (index == b)
             index = a;
     };
-    for (int32_t& link : plotRowLinks)
+    for (int32_t& link : doc.plotRowLinks)
         exchange(link);
-    for (CLimitRow& r : plotRows)
+    for (CLimitRow& r : doc.plotRows)
         exchange(r.parentRow);
-    MarkCircuitChanged();
-    ResetAccumulatedRuns();
+    doc.MarkCircuitChanged();
+    doc.accumulatedRuns = 0;
 }
 
-void CG2DDoc::SortRows(bool byPlotGroup)
+void SortRows(CG2DDoc& doc, bool byPlotGroup)
 {
-    const int users = UserRowCount();
-    std::vector<int> order(plotRows.size());
+    const int users = UserRowCount(doc);
+    std::vector<int> order(doc.plotRows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = static_cast<int>(i);
     auto key = [&](int index) -> const std::string& {
-        const CLimitRow& row = plotRows[static_cast<size_t>(index)];
+        const CLimitRow& row = doc.plotRows[static_cast<size_t>(index)];
         return byPlotGroup ? row.plotGroup : row.page;
     };
-    const int first = std::max(fixedRows, 0);
+    const int first = std::max(doc.fixedRows, 0);
     for (bool swapped = true; swapped;) {
         swapped = false;
         for (int i = first; i + 1 < users; ++i) {
@@ -253,29 +255,29 @@ void CG2DDoc::SortRows(bool byPlotGroup)
         }
     }
     std::vector<CLimitRow> sorted;
-    sorted.reserve(plotRows.size());
-    std::vector<int> newIndex(plotRows.size());
+    sorted.reserve(doc.plotRows.size());
+    std::vector<int> newIndex(doc.plotRows.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(plotRows[static_cast<size_t>(order[i])]));
+        sorted.push_back(std::move(doc.plotRows[static_cast<size_t>(order[i])]));
         newIndex[static_cast<size_t>(order[i])] = static_cast<int>(i);
     }
-    plotRows = std::move(sorted);
-    for (CLimitRow& r : plotRows)
+    doc.plotRows = std::move(sorted);
+    for (CLimitRow& r : doc.plotRows)
         Remap(r.parentRow, newIndex);
-    for (int32_t& link : plotRowLinks)
+    for (int32_t& link : doc.plotRowLinks)
         Remap(link, newIndex);
-    MarkCircuitChanged();
-    ResetAccumulatedRuns();
+    doc.MarkCircuitChanged();
+    doc.accumulatedRuns = 0;
 }
 
-void CG2DDoc::StoreRangeText(int plot, int axis, double high, double low, double grid)
+void StoreRangeText(CG2DDoc& doc, int plot, int axis, double high, double low, double grid)
 {
-    if (plot < 0 || static_cast<size_t>(plot) >= plotRowLinks.size())
+    if (plot < 0 || static_cast<size_t>(plot) >= doc.plotRowLinks.size())
         return;
-    const int link = plotRowLinks[static_cast<size_t>(plot)];
-    if (link < 0 || static_cast<size_t>(link) >= plotRows.size())
+    const int link = doc.plotRowLinks[static_cast<size_t>(plot)];
+    if (link < 0 || static_cast<size_t>(link) >= doc.plotRows.size())
         return;
-    CLimitRow& row = plotRows[static_cast<size_t>(link)];
+    CLimitRow& row = doc.plotRows[static_cast<size_t>(link)];
     std::string text = RangeNumber("%.6g", high);
     if (low != 0.0)
         text += "," + RangeNumber("%.6g", low);
@@ -285,11 +287,11 @@ void CG2DDoc::StoreRangeText(int plot, int axis, double high, double low, double
 
 // ---- grid cells ----
 
-std::string CG2DDoc::GetCellText(int rowIndex, int column) const
+std::string GetCellText(const CG2DDoc& doc, int rowIndex, int column)
 {
-    if (rowIndex < 0 || static_cast<size_t>(rowIndex) >= plotRows.size())
+    if (rowIndex < 0 || static_cast<size_t>(rowIndex) >= doc.plotRows.size())
         return {};
-    const CLimitRow& row = plotRows[static_cast<size_t>(rowIndex)];
+    const CLimitRow& row = doc.plotRows[static_cast<size_t>(rowIndex)];
     switch (column) {
     case 0:
         return row.page;
@@ -319,22 +321,22 @@ std::string CG2DDoc::GetCellText(int rowIndex, int column) const
     }
 }
 
-void CG2DDoc::SetCellText(int rowIndex, int column, const std::string& text)
+void SetCellText(CG2DDoc& doc, int rowIndex, int column, const std::string& text)
 {
-    if (rowIndex < 0 || static_cast<size_t>(rowIndex) >= plotRows.size())
+    if (rowIndex < 0 || static_cast<size_t>(rowIndex) >= doc.plotRows.size())
         return;
-    CLimitRow& row = plotRows[static_cast<size_t>(rowIndex)];
-    auto store = [this](std::string& field, const std::string& value) {
+    CLimitRow& row = doc.plotRows[static_cast<size_t>(rowIndex)];
+    auto store = [&doc](std::string& field, const std::string& value) {
         if (field == value)
             return false;
         field = value;
-        MarkCircuitChanged();
+        doc.MarkCircuitChanged();
         return true;
     };
     switch (column) {
     case 0:
         if (store(row.page, TrimmedCopy(text)))
-            ResetAccumulatedRuns();
+            doc.accumulatedRuns = 0;
         break;
     case 1:
         row.plotGroup = text.substr(0, 3);
@@ -342,7 +344,7 @@ void CG2DDoc::SetCellText(int rowIndex, int column, const std::string& text)
     case 2:
     case 3:
         if (store(column == 2 ? row.xExpression : row.yExpression, text))
-            ResetAccumulatedRuns();
+            doc.accumulatedRuns = 0;
         break;
     case 4:
     case 5: {
@@ -411,50 +413,50 @@ std::vector<CNodeEntry> DefaultRowNodes(std::vector<CNodeEntry> nodes)
 
 } // namespace
 
-int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool refreshWindow)
+int SetDefaultLimits(CG2DDoc& doc, bool keepExpressions, bool forceAutoRanges, bool refreshWindow)
 {
-    SelectLimitsTemplate(nullptr);
+    SelectLimitsTemplate(doc, nullptr);
     int filled = 0;
 
     // A dynamic mode runs at 27 degrees unless told otherwise; the frequency list of Dynamic AC
     // has no default: a run without frequencies is refused.
     const CDynamicModeState& modeState = WorkspaceState().dynamicMode;
     if (modeState.mode == kDynamicDc || modeState.mode == kDynamicAc) {
-        if (std::string& temperature = dynamic.temperature; temperature.empty())
+        if (std::string& temperature = doc.dynamic.temperature; temperature.empty())
             temperature = "27";
-        if (std::string& step = GetDynamicSliderStepText(); step.empty())
+        if (std::string& step = GetDynamicSliderStepText(doc); step.empty())
             step = modeState.sliderStepDefault;
     }
 
     if (!keepExpressions) {
-        const int count = GetLimitFieldCount(analysisKind);
+        const int count = GetLimitFieldCount(doc.analysisKind);
         for (int field = 0; field < count; ++field) {
-            std::string& text = limits.Field(field);
+            std::string& text = doc.limits.Field(field);
             if (!text.empty())
                 continue;
-            text = GetLimitFieldDefault(this, analysisKind, field);
+            text = GetLimitFieldDefault(&doc, doc.analysisKind, field);
             if (!text.empty())
                 filled = 1;
         }
     }
 
-    const bool twoRowsPerNode = IsAcTypeKind(analysisKind);
+    const bool twoRowsPerNode = IsAcTypeKind(doc.analysisKind);
     const std::vector<CNodeEntry> nodes = keepExpressions ? std::vector<CNodeEntry>{}
-                                                          : DefaultRowNodes(NodesForDefaultRows());
+                                                          : DefaultRowNodes(doc.NodesForDefaultRows());
     size_t nextNode = 0;
     int servedByNode = 0;
-    const int users = UserRowCount();
+    const int users = UserRowCount(doc);
     // The rows without an id take the free ones in turn, as NextFreeAliasId(0) would give them.
-    CFreeAliasIds freeIds(plotRows, users, 0, -1);
+    CFreeAliasIds freeIds(doc.plotRows, users, 0, -1);
     for (int index = 0; index < users; ++index) {
-        CLimitRow& row = plotRows[static_cast<size_t>(index)];
+        CLimitRow& row = doc.plotRows[static_cast<size_t>(index)];
         if (!(row.flags & kRowPrintOnly) && !row.HasPlotGroup())
             continue;
         if (!keepExpressions && row.yExpression.empty()) {
             if (nextNode >= nodes.size()) {
                 // Every node has its row: the rows still empty are not plotted.
                 for (int rest = index; rest < users; ++rest) {
-                    CLimitRow& left = plotRows[static_cast<size_t>(rest)];
+                    CLimitRow& left = doc.plotRows[static_cast<size_t>(rest)];
                     if (left.yExpression.empty())
                         left.plotGroup.clear();
                 }
@@ -474,14 +476,14 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
             filled = 1;
         }
         if (row.xExpression.empty()) {
-            row.xExpression = GetDefaultXExpression(analysisKind);
+            row.xExpression = GetDefaultXExpression(doc.analysisKind);
             filled = 1;
         }
         if (row.FillEmptyNumberFormats())
             filled = 1;
         if (row.aliasId == -1)
             row.aliasId = freeIds.Next();
-        if (IsDistortionKind(analysisKind) && index < fixedRows)
+        if (IsDistortionKind(doc.analysisKind) && index < doc.fixedRows)
             continue;
         for (std::string* range : {&row.xRange, &row.yRange}) {
             if (range->empty() || forceAutoRanges) {
@@ -492,9 +494,9 @@ int CG2DDoc::SetDefaultLimits(bool keepExpressions, bool forceAutoRanges, bool r
     }
 
     if (filled) {
-        MarkCircuitChanged();
+        doc.MarkCircuitChanged();
         if (refreshWindow)
-            RefreshLimitsGrid();
+            doc.RefreshLimitsGrid();
     }
     return filled;
 }

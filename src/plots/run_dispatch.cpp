@@ -7,8 +7,10 @@
 #include "platform/tick_count.h"
 #include "plots/analysis_message_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/g2d_pss.h"
 #include "plots/limits_data.h"
 #include "plots/limits_eval.h"
+#include "plots/plot_rows.h"
 #include "plots/row_expressions.h"
 #include "results/noise_report.h"
 #include "results/numeric_output.h"
@@ -108,7 +110,7 @@ public:
     }
 
     bool PeriodicSteadyStateAsked() const override { return doc_.doPssOption; }
-    int PreparePeriodicSteadyState() override { return doc_.PreparePSS(); }
+    int PreparePeriodicSteadyState() override { return PreparePSS(doc_); }
     bool PeriodicSteadyStateFinished() const override { return doc_.pssFinished != 0; }
     void FinishPeriodicSteadyState() override { doc_.FinishPeriodicSteadyState(); }
 
@@ -122,8 +124,8 @@ public:
     {
         WriteRunFailures(doc_);
         if (doc_.sharedOutput && doc_.sharedOutput->mode == kStreamWrite)
-            doc_.PrintTemperatureWarnings(*doc_.sharedOutput);
-        doc_.CloseCaseOutputs();
+            PrintTemperatureWarnings(doc_, *doc_.sharedOutput);
+        CloseCaseOutputs(doc_);
         if (const int closeStatus = doc_.CloseNumericOutput(); closeStatus != kStatusOk && status == kStatusOk) {
             WaitDialog(MainRun(), 0, "E", closeStatus, doc_.GetNumericOutputName().c_str());
             return kStatusAlreadyReported;
@@ -163,55 +165,36 @@ int CG2DDoc::SetupAnalysis(int kind)
 {
     if (LogLevel == 1)
         VerboseLog("Setup Analysis\n");
-    if (!CreateAnalysisWindow(kind))
-        return kStatusOutOfMemory;
-    SetDefaultLimits(false, false, false);
+    SetDefaultLimits(*this, false, false, false);
     accumulatedRuns = 0;
     if (LogLevel == 1)
         VerboseLog("Exit Setup Analysis\n");
     return kStatusOk;
 }
 
-int CG2DDoc::SetupTransient()
-{
-    const int status = SetupAnalysis(kAnalysisTransient);
-    if (status == kStatusOk && probeMode == 0)
-        OpenLimit(1);
-    return status;
-}
-
 // ---- one run ----
 
-int CG2DDoc::RunAnalysis(unsigned kind)
+int RunAnalysis(CG2DDoc& doc, unsigned kind)
 {
     // The message routines read the case count of the analysis in progress while it runs.
-    CG2DMessageView messageView(*this);
+    CG2DMessageView messageView(doc);
     const CCurrentAnalysisMessageScope runningAnalysis(messageView);
     const uint32_t started = TickCount();
-    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
     if (run)
         run->runTimes.Reset();
 
-    ResetStepping(run);
-    if (run && run->regenerationFlag) {
-        if (const int status = RegenerateAfterEdit(run)) {
-            ClearPlotData();
-            accumulatedRuns = 0;
-            return status;
-        }
-    }
-    SetDefaultLimits(false, false, false);
-    runStopped = 0;
+    SetDefaultLimits(doc, false, false, false);
+    doc.runStopped = 0;
 
     // Attended: someone watches the run (the probe state aside).
-    const bool attended = WorkspaceState().dynamicMode.mode < 0 && !optimizerMode && !noPlotRun && !quietRun && !runContext.quiet;
-    CG2DRunner runner(*this, attended);
+    const bool attended = WorkspaceState().dynamicMode.mode < 0 && !doc.optimizerMode && !doc.noPlotRun &&
+                          !doc.quietRun && !doc.runContext.quiet;
+    CG2DRunner runner(doc, attended);
     const int status = RunAnalysisOfKind(runner, static_cast<int>(kind));
 
-    runCompleted = 1;
-    lastRunMilliseconds = static_cast<int32_t>(TickCount() - started);
-    if (attended)
-        ShowRunMessages(run);
+    doc.runCompleted = 1;
+    doc.lastRunMilliseconds = static_cast<int32_t>(TickCount() - started);
     return status;
 }
 
@@ -241,22 +224,22 @@ void CG2DDoc::RemovePlot(int plot)
     plotCount = static_cast<int32_t>(plotRowLinks.size());
 }
 
-int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet)
+int ProcessLimits(CG2DDoc& doc, CThread* run, int prepare, int rebuild, int fromSheet)
 {
     ShowStatusId(kMessageProcessLimits);
-    removedPlotIndex = 0;
+    doc.removedPlotIndex = 0;
     const bool mainRun = !run || run->slotIndex == 0;
-    const int users = UserRowCount();
+    const int users = UserRowCount(doc);
     std::vector<CPlotPage> oldPages;
     if (mainRun) {
-        oldPages = std::move(plotPages);
-        plotPages.clear();
+        oldPages = std::move(doc.plotPages);
+        doc.plotPages.clear();
         for (int i = 0; i < users; ++i)
-            plotRows[static_cast<size_t>(i)].errorMarks.fill(0);
-        plotRowLinks.clear();
-        plotCount = 0;
+            doc.plotRows[static_cast<size_t>(i)].errorMarks.fill(0);
+        doc.plotRowLinks.clear();
+        doc.plotCount = 0;
     }
-    for (int32_t& count : dataReduction)
+    for (int32_t& count : doc.dataReduction)
         count = std::max(count, 1);
 
     auto report = [run](int id) {
@@ -265,32 +248,32 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
     };
 
     int status = kStatusOk;
-    plotGroupCount = 0;
-    waveformOutput = 0;
+    doc.plotGroupCount = 0;
+    doc.waveformOutput = 0;
     bool anyPlotted = false;
     for (int i = 0; i < users; ++i) {
-        CLimitRow& row = plotRows[static_cast<size_t>(i)];
+        CLimitRow& row = doc.plotRows[static_cast<size_t>(i)];
         if (!row.plotGroup.empty() && row.plotGroup[0] == '0')
             row.plotGroup[0] = ' ';
         anyPlotted = anyPlotted || row.HasPlotGroup();
         if (row.flags & kRowPrintOnly)
-            waveformOutput = 1;
+            doc.waveformOutput = 1;
     }
-    if (!anyPlotted && analysisKind != kAnalysisHarmonic) {
+    if (!anyPlotted && doc.analysisKind != kAnalysisHarmonic) {
         report(kMessageNothingToPlot);
         status = kStatusAlreadyReported;
     }
 
-    const bool ignoreErrors = ignoreExpressionErrors && mainRun;
+    const bool ignoreErrors = doc.ignoreExpressionErrors && mainRun;
     for (int pass = 1; pass <= 2 && status == kStatusOk; ++pass) {
         for (int i = 0; i < users && status == kStatusOk; ++i) {
-            CLimitRow& row = plotRows[static_cast<size_t>(i)];
+            CLimitRow& row = doc.plotRows[static_cast<size_t>(i)];
             if (ignoreErrors && !row.plotGroup.empty() && !row.HasPlotGroup())
                 row.errorMarks[kColumnPlotGroup] = 1;
             const bool plotted = row.HasPlotGroup() && row.rowState != kRowStateNeverWritten;
             if (plotted != (pass == 1))
                 continue;
-            const bool distortionRole = IsDistortionKind(analysisKind) && (row.flags & kRowDistortionRoles);
+            const bool distortionRole = IsDistortionKind(doc.analysisKind) && (row.flags & kRowDistortionRoles);
             if (!distortionRole && row.rowState == kRowStateNeverWritten)
                 continue;
             if (!mainRun && std::any_of(row.errorMarks.begin(), row.errorMarks.end(), [](uint8_t m) { return m; }))
@@ -312,31 +295,31 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
                 bool shownMade = false;
                 auto makePlot = [&](int flags, int mode, bool shown) {
                     int failingColumn = kColumnYExpression;
-                    const int before = plotCount;
+                    const int before = doc.plotCount;
                     if (shown)
-                        ++plotGroupCount;
-                    int made = AddPlotRow(run, i, expression, flags, mode, &failingColumn);
+                        ++doc.plotGroupCount;
+                    int made = doc.AddPlotRow(run, i, expression, flags, mode, &failingColumn);
                     if (made == kStatusFailedUnreported) {
                         if (shown)
-                            --plotGroupCount;
+                            --doc.plotGroupCount;
                         if (ignoreErrors)
                             row.errorMarks[static_cast<size_t>(failingColumn) % 6] = 1;
                         return kStatusOk;
                     }
-                    if (made != kStatusOk || plotCount == before)
+                    if (made != kStatusOk || doc.plotCount == before)
                         return made;
-                    const int plot = plotCount - 1;
-                    made = SetupPlotForRun(run, plot, rebuild, ignoreErrors);
+                    const int plot = doc.plotCount - 1;
+                    made = doc.SetupPlotForRun(run, plot, rebuild, ignoreErrors);
                     if (made == kStatusOk) {
                         shownMade = shownMade || shown;
                         return kStatusOk;
                     }
                     if (!ignoreErrors)
                         return made;
-                    RemovePlot(plot);
+                    doc.RemovePlot(plot);
                     if (shown)
-                        --plotGroupCount;
-                    removedPlotIndex = plotCount;
+                        --doc.plotGroupCount;
+                    doc.removedPlotIndex = doc.plotCount;
                     row.errorMarks[kColumnYExpression] = 1;
                     return kStatusOk;
                 };
@@ -349,28 +332,28 @@ int CG2DDoc::ProcessLimits(CThread* run, int prepare, int rebuild, int fromSheet
                     break;
                 if (plotted && !shownMade) {
                     const std::string name = row.page.empty() ? "Main" : row.page;
-                    if (!FindPage(plotPages, name))
-                        plotPages.push_back(CPlotPage{name});
+                    if (!FindPage(doc.plotPages, name))
+                        doc.plotPages.push_back(CPlotPage{name});
                 }
             }
         }
     }
 
     if (status == kStatusOk) {
-        lastPlotIndex = plotCount - 1;
-        status = PrepareRunPlots(run, prepare);
+        doc.lastPlotIndex = doc.plotCount - 1;
+        status = doc.PrepareRunPlots(run, prepare);
     }
-    if (status == kStatusOk && plotGroupCount == 0 && !IsDistortionKind(analysisKind)) {
+    if (status == kStatusOk && doc.plotGroupCount == 0 && !IsDistortionKind(doc.analysisKind)) {
         report(kMessageNothingToPlot);
         status = kStatusAlreadyReported;
     }
 
     // Every way out: the pages keep the settings of the pages of the same name before the run.
     if (mainRun) {
-        if (plotPages.empty()) {
-            plotPages = std::move(oldPages);
+        if (doc.plotPages.empty()) {
+            doc.plotPages = std::move(oldPages);
         } else {
-            for (CPlotPage& page : plotPages) {
+            for (CPlotPage& page : doc.plotPages) {
                 if (const CPlotPage* old = FindPage(oldPages, page.name)) {
                     const std::string name = page.name;
                     page = *old;

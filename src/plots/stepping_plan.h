@@ -4,7 +4,7 @@
 // Where the stepping enters the case loops (engine/analysis_cases.h):
 //   BuildStepValues  binds the temperature list and every stepping entry in use, makes their value
 //                    sequences and the case count (steppingCount), and keeps the nominal values;
-//   SetupCase        (CG2DDoc::RunCase, before the case's model check and temperature update)
+//   SetupCase        (RunCase, before the case's model check and temperature update)
 //                    writes the values of case steppingCounter into the run: the temperature, part
 //                    attributes (a source's, a row of the part's instance tables) and model
 //                    parameters directly; symbols, and the instance values and model parameters

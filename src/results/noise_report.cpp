@@ -245,7 +245,7 @@ std::string NoiseReportText(const CG2DDoc& document, CThread& run)
 
 int PrintNoiseReport(CG2DDoc& document, CThread& run)
 {
-    if (!document.numericOutput.includeNumericOutput || !document.NoiseReportWanted() || run.noiseFileFailed)
+    if (!document.numericOutput.includeNumericOutput || !NoiseReportWanted(document) || run.noiseFileFailed)
         return kStatusOk;
     if (!run.noiseFile) {
         run.noiseFilePath = NoiseFilePath(document, run);

@@ -234,20 +234,22 @@ int CloseNumericOutput(CThread& run, const char* name)
     return status;
 }
 
-void CG2DDoc::DetachNumericOutput()
+bool NoiseReportWanted(const CG2DDoc& doc) { return doc.numericOutput.includeNoise || doc.noiseReportMark; }
+
+void DetachNumericOutput(CG2DDoc& doc)
 {
-    if (!circuitDocument || !sharedOutput)
+    if (!doc.circuitDocument || !doc.sharedOutput)
         return;
-    for (int slot = 0; slot < circuitDocument->SlotCount(); ++slot) {
-        CThread* run = circuitDocument->SlotThread(slot);
-        if (run && run->reportStream == sharedOutput.get())
+    for (int slot = 0; slot < doc.circuitDocument->SlotCount(); ++slot) {
+        CThread* run = doc.circuitDocument->SlotThread(slot);
+        if (run && run->reportStream == doc.sharedOutput.get())
             run->reportStream = nullptr;
     }
 }
 
 int CG2DDoc::CloseNumericOutput()
 {
-    DetachNumericOutput();
+    DetachNumericOutput(*this);
     if (!sharedOutput)
         return kStatusOk;
     if (sharedOutput->mode == kStreamClosed) {
@@ -258,12 +260,12 @@ int CG2DDoc::CloseNumericOutput()
     return sharedOutput->Close();
 }
 
-void CG2DDoc::CloseCaseOutputs()
+void CloseCaseOutputs(CG2DDoc& doc)
 {
-    if (!circuitDocument)
+    if (!doc.circuitDocument)
         return;
-    for (int slot = 0; slot < circuitDocument->SlotCount(); ++slot) {
-        if (CThread* run = circuitDocument->SlotThread(slot))
+    for (int slot = 0; slot < doc.circuitDocument->SlotCount(); ++slot) {
+        if (CThread* run = doc.circuitDocument->SlotThread(slot))
             ::CloseNumericOutput(*run, nullptr);
     }
 }
@@ -314,9 +316,9 @@ void RemoveEmptyNumericOutput(CG2DDoc& document)
 
 // ---- the once-per-file part ----
 
-std::string CG2DDoc::PrintRunOptions() const
+std::string PrintRunOptions(const CG2DDoc& doc)
 {
-    const int kind = analysisKind;
+    const int kind = doc.analysisKind;
     const int count = GetLimitFieldCount(kind);
     const char* extraLabel = kind == kAnalysisTransient ? "Operating Point Only"
                              : kind == kAnalysisDc      ? "Variable 1 Method"
@@ -333,7 +335,7 @@ std::string CG2DDoc::PrintRunOptions() const
         std::snprintf(buffer, sizeof buffer, "%-*s %s\n", width, label.c_str(), value.c_str());
         text += buffer;
     };
-    const CLimitsRecord texts = RunLimits();
+    const CLimitsRecord texts = doc.RunLimits();
     auto field = [&](int index, const char* prefix) {
         const std::string& value = texts.Text(index);
         line(GetLimitFieldName(kind, index), *prefix ? std::string(prefix) + " " + value : value);
@@ -343,12 +345,12 @@ std::string CG2DDoc::PrintRunOptions() const
     static constexpr const char* kValueMethods[] = {"Linear", "List", "Log"};
     auto pick = [](const char* const* names, int size, int value) { return value >= 0 && value < size ? names[value] : ""; };
 
-    const char* temperatureMethodName = pick(kValueMethods, 3, temperatureMethod);
+    const char* temperatureMethodName = pick(kValueMethods, 3, doc.temperatureMethod);
     if (kind == kAnalysisDc) {
-        line("Variable 1 Method", pick(kFrequencyMethods, 4, dcSweepMethod[0]));
+        line("Variable 1 Method", pick(kFrequencyMethods, 4, doc.dcSweepMethod[0]));
         field(kDcName1, "");
         field(kDcRange1, "");
-        line("Variable 2 Method", pick(kVariable2Methods, 4, dcSweepMethod[1]));
+        line("Variable 2 Method", pick(kVariable2Methods, 4, doc.dcSweepMethod[1]));
         field(kDcName2, "");
         field(kDcRange2, "");
         line(GetLimitFieldName(kind, kDcTemperature),
@@ -362,40 +364,40 @@ std::string CG2DDoc::PrintRunOptions() const
             if (index == temperatureField)
                 prefix = temperatureMethodName;
             else if ((kind == kAnalysisAc || kind == kAnalysisStability) && index == 0)
-                prefix = pick(kFrequencyMethods, 4, acSweepMethod);
+                prefix = pick(kFrequencyMethods, 4, doc.acSweepMethod);
             else if (kind == kAnalysisHarmonic && index == 0)
-                prefix = pick(kValueMethods, 3, fundamentalMethod);
+                prefix = pick(kValueMethods, 3, doc.fundamentalMethod);
             else if ((kind == kAnalysisHarmonic && index == 2) || (kind == kAnalysisIntermodulation && index == 5))
-                prefix = pick(kValueMethods, 3, amplitudeMethod);
+                prefix = pick(kValueMethods, 3, doc.amplitudeMethod);
             field(index, prefix);
         }
     }
-    line("Run Options", runOption == 1 ? (saveContent == 2 ? "Save All" : "Save V and I")
-                        : runOption == 2 ? "Retrieve"
+    line("Run Options", doc.runOption == 1 ? (doc.saveContent == 2 ? "Save All" : "Save V and I")
+                        : doc.runOption == 2 ? "Retrieve"
                                          : "Normal");
     if (kind != kAnalysisDc) {
         static constexpr const char* kStateModes[] = {"Zero", "Read", "Leave", "Retrace"};
-        line("State Variables", pick(kStateModes, 4, stateVariablesMode));
-        line("Operating Point", OnOff(operPointOption));
+        line("State Variables", pick(kStateModes, 4, doc.stateVariablesMode));
+        line("Operating Point", OnOff(doc.operPointOption));
         if (kind == kAnalysisTransient)
-            line("Operating Point Only", OnOff(operPointOnlyOption));
+            line("Operating Point Only", OnOff(doc.operPointOnlyOption));
     }
-    line("Auto Scale Ranges", OnOff(autoScaleRanges));
-    line("Accumulate Plots", OnOff(accumulatePlots));
+    line("Auto Scale Ranges", OnOff(doc.autoScaleRanges));
+    line("Accumulate Plots", OnOff(doc.accumulatePlots));
     if (kind == kAnalysisTransient)
-        line("Fixed Time Step", OnOff(fixedTimeStepOption));
+        line("Fixed Time Step", OnOff(doc.fixedTimeStepOption));
     if (kind == kAnalysisTransient || kind == kAnalysisHarmonic || kind == kAnalysisIntermodulation)
-        line("Periodic Steady State", OnOff(doPssOption));
-    line("Ignore Expression Errors", OnOff(ignoreExpressionErrors));
+        line("Periodic Steady State", OnOff(doc.doPssOption));
+    line("Ignore Expression Errors", OnOff(doc.ignoreExpressionErrors));
 
     bool steppingTitle = false;
     for (int i = 0; i < kStepEntryCount; ++i) {
-        const CStepParam& step = stepEntries[static_cast<size_t>(i)];
+        const CStepParam& step = doc.stepEntries[static_cast<size_t>(i)];
         if (!step.InUse())
             continue;
         if (!steppingTitle) {
             text += "\nStepping Options\n================\n";
-            text += steppingSimultaneous ? "Stepping is Simultaneous\n\n" : "Stepping is Nested\n\n";
+            text += doc.steppingSimultaneous ? "Stepping is Simultaneous\n\n" : "Stepping is Nested\n\n";
             steppingTitle = true;
         }
         text += "Step What  " + step.name + " " + step.parameter + "\n";
@@ -411,10 +413,10 @@ std::string CG2DDoc::PrintRunOptions() const
     return text;
 }
 
-void CG2DDoc::PrintLimits(CTextFile& stream) const
+void PrintLimits(const CG2DDoc& doc, CTextFile& stream)
 {
     WriteTitle(stream, "Limits");
-    stream.Write(PrintRunOptions().c_str());
+    stream.Write(PrintRunOptions(doc).c_str());
 }
 
 // ---- the main header ----
@@ -574,14 +576,14 @@ void PrintWarnings(const CG2DDoc& document, CTextFile& stream)
     stream.Write("\n");
 }
 
-void CG2DDoc::PrintTemperatureWarnings(CTextFile& stream) const
+void PrintTemperatureWarnings(const CG2DDoc& doc, CTextFile& stream)
 {
-    if (!numericOutput.includeNumericOutput || warnings.empty())
+    if (!doc.numericOutput.includeNumericOutput || doc.warnings.empty())
         return;
     // One line per model, however often its runs met it.
     std::vector<std::string> models;
     std::string text = "\n";
-    for (const CAnalysisWarning& warning : warnings) {
+    for (const CAnalysisWarning& warning : doc.warnings) {
         if (warning.kind != kWarningNegativePotential ||
             std::find(models.begin(), models.end(), warning.modelName) != models.end())
             continue;
@@ -599,9 +601,9 @@ void CG2DDoc::PrintTemperatureWarnings(CTextFile& stream) const
     stream.Write(text.c_str());
 }
 
-void CG2DDoc::PrintAliases(CTextFile& stream, const CCurveSource& curves) const
+void PrintAliases(const CG2DDoc& doc, CTextFile& stream, const CCurveSource& curves)
 {
-    if (!numericOutput.includeWaveformHeaders)
+    if (!doc.numericOutput.includeWaveformHeaders)
         return;
     bool any = false;
     for (int i = 0; i < curves.CurveCount(); ++i) {
@@ -659,20 +661,20 @@ std::string FormatBranchHeaderBox(const std::string& branchText, int lineWidth)
     return box + stars + "\n";
 }
 
-void CG2DDoc::WriteBranchHeader(CThread* run, bool withOperatingPoint, const std::string& branchText)
+void WriteBranchHeader(CG2DDoc& doc, CThread* run, bool withOperatingPoint, const std::string& branchText)
 {
-    if (!run || (!numericOutput.includeBranchHeader && !run->branchOutputOption))
+    if (!run || (!doc.numericOutput.includeBranchHeader && !run->branchOutputOption))
         return;
-    const CNumericOutputSettings& settings = numericOutput;
+    const CNumericOutputSettings& settings = doc.numericOutput;
     const bool somethingFollows = settings.includeWaveformValues || settings.includeModelParameters ||
                                   settings.includeOperatingPoint || withOperatingPoint;
     if (!somethingFollows || !run->reportStream)
         return;
     if (run->reportCaseIndex >= 0) {
         const size_t index = static_cast<size_t>(run->reportCaseIndex);
-        if (branchHeaderWritten.size() <= index)
-            branchHeaderWritten.resize(index + 1, 0);
-        branchHeaderWritten[index] = 1;
+        if (doc.branchHeaderWritten.size() <= index)
+            doc.branchHeaderWritten.resize(index + 1, 0);
+        doc.branchHeaderWritten[index] = 1;
     }
     run->reportStream->Write(FormatBranchHeaderBox(branchText, run->reportLineWidth).c_str());
 }
@@ -706,11 +708,11 @@ int CG2DDoc::WriteNumericOutput(CThread* run, bool withOperatingPoint, bool forc
                             static_cast<size_t>(run->reportCaseIndex) < branchHeaderWritten.size() &&
                             branchHeaderWritten[static_cast<size_t>(run->reportCaseIndex)];
     if (branchOutput && run->reportCaseIndex >= 0 && !headerDone)
-        WriteBranchHeader(run, false, branchText);
+        WriteBranchHeader(*this, run, false, branchText);
     if (withOperatingPoint) {
         const bool models = numericOutput.includeModelParameters != 0;
         const bool values = OperatingPointWanted();
-        const bool noise = NoiseReportWanted() && run->noiseFile != nullptr;
+        const bool noise = NoiseReportWanted(*this) && run->noiseFile != nullptr;
         if (models || values || noise)
             PrintOperatingPointReport(*run, *this, models, values, noise);
     }
@@ -731,10 +733,10 @@ bool CG2DDoc::WriteReportHead(CThread& run, CTextFile& stream, const CCurveSourc
         return false;
     }
     if (numericOutput.includeAnalysisLimits)
-        PrintLimits(stream);
+        PrintLimits(*this, stream);
     PrintWarnings(*this, stream);
     if (curves)
-        PrintAliases(stream, *curves);
+        PrintAliases(*this, stream, *curves);
     return true;
 }
 

@@ -79,3 +79,15 @@ extern std::string BatchNumericOutputName;
 // Detaches the shared report stream, or closes and frees the run's own (a close failure is
 // reported with name, or the source-file name); 0 or the close status.
 int CloseNumericOutput(CThread& run, const char* name);
+
+// Whether the report holds the noise report: the settings ask for it, or a SPICE text's .NOISE.
+bool NoiseReportWanted(const CG2DDoc& doc);
+void DetachNumericOutput(CG2DDoc& doc);
+void CloseCaseOutputs(CG2DDoc& doc);
+// At the end of the run, while the shared output is open: the junction potentials that went
+// negative with temperature.
+void PrintTemperatureWarnings(const CG2DDoc& doc, CTextFile& stream);
+void PrintLimits(const CG2DDoc& doc, CTextFile& stream);
+std::string PrintRunOptions(const CG2DDoc& doc);
+void PrintAliases(const CG2DDoc& doc, CTextFile& stream, const class CCurveSource& curves);
+void WriteBranchHeader(CG2DDoc& doc, CThread* run, bool withOperatingPoint, const std::string& branchText);

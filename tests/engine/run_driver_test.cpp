@@ -8,6 +8,7 @@
 #include "netlist/run_object.h"
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
+#include "plots/g2d_runs.h"
 #include "support/fp_guard.h"
 #include "support/status_codes.h"
 #include "support/workspace_state.h"
@@ -344,7 +345,7 @@ TEST_F(RunDriverTest, TheOptimizerSkipsMatrixSetUpAndTheRunRoutine)
 
     g_steps.clear();
     analysis.steppingSwitch = 1;
-    EXPECT_EQ(analysis.RunCase(RunRoutineDouble, nullptr, 1.5, 2.5), kStatusOk);
+    EXPECT_EQ(RunCase(analysis, RunRoutineDouble, nullptr, 1.5, 2.5), kStatusOk);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"setupcase 0 first", "endbranch"}));
     EXPECT_EQ(g_routineCalls, 0);
     EXPECT_EQ(analysis.batchCount, 0);
@@ -355,7 +356,7 @@ TEST_F(RunDriverTest, TheOptimizerSkipsMatrixSetUpAndTheRunRoutine)
     analysis.optimizerRun = 0;
     g_steps.clear();
     int routineStatus = 15110;
-    EXPECT_EQ(analysis.RunCase(RunRoutineDouble, &routineStatus, 0, 0), kStatusOk);
+    EXPECT_EQ(RunCase(analysis, RunRoutineDouble, &routineStatus, 0, 0), kStatusOk);
     EXPECT_EQ(g_steps.back(), "routine 0 started 1");
     EXPECT_EQ(run->errorStatus, 15110);
     EXPECT_EQ(analysis.batchCount, 1);
@@ -369,7 +370,7 @@ TEST_F(RunDriverTest, AFailedCaseSetUpIsKeptInTheRun)
     analysis.setupStatus = kStatusAlreadyReported;
     doc.GetThread()->analysisDocument = &analysis;
     analysis.optimizerRun = 1;
-    EXPECT_EQ(analysis.RunCase(RunRoutineDouble, nullptr, 0, 0), kStatusAlreadyReported);
+    EXPECT_EQ(RunCase(analysis, RunRoutineDouble, nullptr, 0, 0), kStatusAlreadyReported);
     EXPECT_EQ(doc.GetThread()->setupFailedFlag, 1);
     EXPECT_EQ(doc.GetThread()->errorStatus, kStatusAlreadyReported);
 }
@@ -390,7 +391,7 @@ TEST_F(RunDriverTest, GenerateThreadsPreparesEverySlotThenCallsThePerSlotRoutine
         g_steps.push_back("slot " + std::to_string(run->slotIndex));
         return 0;
     };
-    ASSERT_EQ(analysis.GenerateThreads(perSlot, nullptr), kStatusOk);
+    ASSERT_EQ(GenerateThreads(analysis, perSlot, nullptr), kStatusOk);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"generate 0 section 0 flags 4 ignored 1", "drop 0", "modchk 27",
                                                  "tmpupd 27", "setup 1 pending 1 nesting 1",
                                                  "generate 1 section 0 flags 4 ignored 1", "drop 1", "modchk 27",
@@ -409,13 +410,13 @@ TEST_F(RunDriverTest, GenerateThreadsPreparesEverySlotThenCallsThePerSlotRoutine
 
     // Generated runs are not generated again; a failed generation ends the preparation.
     g_steps.clear();
-    ASSERT_EQ(analysis.GenerateThreads(perSlot, nullptr), kStatusOk);
+    ASSERT_EQ(GenerateThreads(analysis, perSlot, nullptr), kStatusOk);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"slot 0", "slot 1", "refresh"}));
     doc.GetThread()->FreeSolutionVectors();
     g_generateStatus = kStatusAlreadyReported;
     g_steps.clear();
     analysis.analysisKind = 9;
-    EXPECT_EQ(analysis.GenerateThreads(perSlot, nullptr), kStatusAlreadyReported);
+    EXPECT_EQ(GenerateThreads(analysis, perSlot, nullptr), kStatusAlreadyReported);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"generate 0 section 0 flags 4 ignored 1", "drop 0"}));
     EXPECT_EQ(doc.GetThread()->generationStatus, kStatusAlreadyReported);
     EXPECT_EQ(doc.slotsPrepared, 1);
@@ -522,18 +523,18 @@ TEST_F(SlotsFixture, ARunSequenceStartsOnSlotZero)
     analysis.batchCount = 0;
     analysis.analysisTemperature = 85;
     analysis.slotsInUse = 4;
-    analysis.BeginRuns();
+    BeginRuns(analysis);
     EXPECT_EQ(main->temperature, 85);
     EXPECT_EQ(main->branchIndex, 0);
     EXPECT_EQ(analysis.slotsInUse, 0);
     analysis.batchCount = 1;
-    EXPECT_EQ(analysis.SelectFirstRun(), main);
+    EXPECT_EQ(SelectFirstRun(analysis), main);
     EXPECT_EQ(main->branchIndex, 1);
     ASSERT_GE(analysis.runOrder.size(), 2u);
     EXPECT_EQ(analysis.runOrder[1], 0);
 
     main->lastStepValue = extra->lastCaseValue = 4;
-    analysis.ResetRunSequence();
+    ResetRunSequence(analysis);
     EXPECT_EQ(analysis.batchCount, 0);
     EXPECT_EQ(main->lastStepValue, -1);
     EXPECT_EQ(extra->lastCaseValue, -1);
@@ -542,7 +543,7 @@ TEST_F(SlotsFixture, ARunSequenceStartsOnSlotZero)
     extra->errorStatus = 5;
     extra->errorText = "x";
     extra->runStarted = extra->storedValuesFlag = extra->warningsFlag = 1;
-    analysis.ResetRunOutcomes();
+    ResetRunOutcomes(analysis);
     EXPECT_EQ(extra->errorStatus, 0);
     EXPECT_TRUE(extra->errorText.empty());
     EXPECT_EQ(extra->runStarted + extra->storedValuesFlag + extra->warningsFlag, 0);
@@ -554,7 +555,7 @@ TEST_F(SlotsFixture, AnExtraRunWithoutNetlistIsRegeneratedInsteadOfSetUp)
     analysis.batchCount = 0;
     analysis.slotsPrepared = 2;
     g_generateStatus = kStatusAlreadyReported;
-    EXPECT_EQ(analysis.RunCase(RunRoutineDouble, nullptr, 0, 0), kStatusOk);
+    EXPECT_EQ(RunCase(analysis, RunRoutineDouble, nullptr, 0, 0), kStatusOk);
     EXPECT_EQ(extra->regeneratedFlag, 1);
     // The routine ran after the regeneration and its status replaced the regeneration's.
     EXPECT_EQ(g_steps.front(), "generate 1 section -1 flags 4 ignored 1");
@@ -577,25 +578,25 @@ TEST_F(SlotsFixture, PendingChangesAndWhetherPlotsAreDrawn)
 {
     main->pendingSteppingChange = 1;
     extra->pendingMonteCarloChange = 1;
-    analysis.ApplyPendingChanges();
+    ApplyPendingChanges(analysis);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"step change 0", "mc change 1"}));
     EXPECT_EQ(main->pendingSteppingChange + extra->pendingMonteCarloChange, 0);
 
     g_steps.clear();
     analysis.optimizerRun = 1;
-    analysis.ApplyAllChanges();
+    ApplyAllChanges(analysis);
     EXPECT_TRUE(g_steps.empty());
     analysis.optimizerRun = 0;
-    analysis.ApplyAllChanges();
+    ApplyAllChanges(analysis);
     EXPECT_EQ(g_steps, (std::vector<std::string>{"step change 0", "mc change 0", "step change 1", "mc change 1"}));
 
     analysis.drawsPlots = 0;
-    EXPECT_EQ(analysis.DrawsPlots(), 0);
+    EXPECT_EQ(DrawsPlots(analysis), 0);
     CScriptRunContext script;
     analysis.runContext.script = &script;
     for (int mode : {0, 1, 2, 3, 4}) {
         script.outputMode = mode;
-        EXPECT_EQ(analysis.DrawsPlots(), mode == 2 || mode == 3 ? 1 : 0) << mode;
+        EXPECT_EQ(DrawsPlots(analysis), mode == 2 || mode == 3 ? 1 : 0) << mode;
     }
     analysis.runContext.script = nullptr;
 }

@@ -59,7 +59,7 @@ protected:
     int ReadText(const std::string& text)
     {
         CG2DDoc& document = docs[run.AnalysisKindNow()];
-        document.ResetForSpiceText();
+        ResetForSpiceText(document);
         document.doPssOption = false;
         run.ResetPlotStatements();
         CTextFile source;
@@ -167,7 +167,7 @@ TEST_F(AnalysisCommandsTest, TranFillsTimeRangePointsAndMaxStep)
     };
     for (const Case& c : cases) {
         CG2DDoc& tran = docs[kAnalysisTransient];
-        tran.ResetForSpiceText();
+        ResetForSpiceText(tran);
         tran.operPointOnlyOption = true;
         tran.limits.SetText(kTranPoints, "7");
         run.uicFlag = 0;
@@ -247,7 +247,7 @@ TEST_F(AnalysisCommandsTest, DcReadsOneOrTwoSweeps)
     };
     for (const Case& c : cases) {
         CG2DDoc& dc = docs[kAnalysisDc];
-        dc.ResetForSpiceText();
+        ResetForSpiceText(dc);
         ASSERT_EQ(run.DotDc(c.statement), kStatusOk) << c.statement;
         EXPECT_EQ(dc.limits.Text(kDcName1), c.name1) << c.statement;
         EXPECT_EQ(dc.limits.Text(kDcRange1), c.range1) << c.statement;
@@ -302,7 +302,7 @@ TEST_F(AnalysisCommandsTest, StepFormsFillAFreeEntry)
     };
     for (const Case& c : cases) {
         CG2DDoc& document = docs[kAnalysisTransient];
-        document.ResetForSpiceText();
+        ResetForSpiceText(document);
         ASSERT_EQ(run.DotStep(c.statement), kStatusOk) << c.statement;
         const CStepParam& entry = document.stepEntries[0];
         EXPECT_EQ(entry.name, c.name) << c.statement;
@@ -522,37 +522,37 @@ TEST_F(AnalysisCommandsTest, AnalysisStatementWritersFollowTheLimits)
     tran.limits.SetText(kTranPoints, "1001");
     tran.limits.SetText(kTranMaxStep, "2N");
     tran.operPointOption = false;
-    EXPECT_EQ(tran.WriteTranCommand(&run), ".TRAN 1e-09 1U 0 2N UIC");
+    EXPECT_EQ(WriteTranCommand(tran, &run), ".TRAN 1e-09 1U 0 2N UIC");
     tran.limits.SetText(kTranPoints, "5");
     tran.operPointOption = true;
-    EXPECT_EQ(tran.WriteTranCommand(&run), ".TRAN 1e-07 1U 0 2N");
+    EXPECT_EQ(WriteTranCommand(tran, &run), ".TRAN 1e-07 1U 0 2N");
 
     CG2DDoc& ac = docs[kAnalysisAc];
     ac.limits.SetText(kAcFrequencyRange, "1MEG,1");
     ac.limits.SetText(kAcPoints, "61");
     ac.acSweepMethod = kSweepLog;
-    EXPECT_EQ(ac.WriteAcCommand(), ".AC DEC 10 1 1MEG");
+    EXPECT_EQ(WriteAcCommand(ac), ".AC DEC 10 1 1MEG");
     ac.acSweepMethod = kSweepLinear;
-    EXPECT_EQ(ac.WriteAcCommand(), ".AC LIN 61 1 1MEG");
+    EXPECT_EQ(WriteAcCommand(ac), ".AC LIN 61 1 1MEG");
     ac.limits.SetText(kAcFrequencyRange, "1MEG");
-    EXPECT_EQ(ac.WriteAcCommand(), ".AC LIN 11 0 1MEG");
+    EXPECT_EQ(WriteAcCommand(ac), ".AC LIN 11 0 1MEG");
 
     CG2DDoc& dc = docs[kAnalysisDc];
     dc.limits.SetText(kDcName1, "V1");
     dc.limits.SetText(kDcRange1, "1,2,5");
     dc.dcSweepMethod[0] = kSweepList;
-    EXPECT_EQ(dc.WriteDcCommand(&run, kDialectPSpice), ".DC V1 LIST 1 2 5");
-    EXPECT_EQ(dc.WriteDcCommand(&run, kDialectSpice3), ".DC V1 1 5 0.08");
+    EXPECT_EQ(WriteDcCommand(dc, &run, kDialectPSpice), ".DC V1 LIST 1 2 5");
+    EXPECT_EQ(WriteDcCommand(dc, &run, kDialectSpice3), ".DC V1 1 5 0.08");
     dc.limits.SetText(kDcRange1, "100,1,1.258925411794167");
     dc.dcSweepMethod[0] = kSweepLog;
-    EXPECT_EQ(dc.WriteDcCommand(&run, kDialectPSpice), ".DC DEC V1 1 100 10");
+    EXPECT_EQ(WriteDcCommand(dc, &run, kDialectPSpice), ".DC DEC V1 1 100 10");
     dc.limits.SetText(kDcRange1, "5,0");
     dc.dcSweepMethod[0] = kSweepLinear;
     dc.limits.SetText(kDcName2, "V2");
     dc.limits.SetText(kDcRange2, "1,0,0.5");
     dc.dcSweepMethod[1] = kSweepLinear;
-    EXPECT_EQ(dc.WriteDcCommand(&run, kDialectPSpice), ".DC LIN V1 0 5 0.1 LIN V2 0 1 0.5");
-    EXPECT_EQ(dc.WriteDcCommand(&run, kDialectSpice3), ".DC V1 0 5 0.1 V2 0 1 0.5");
+    EXPECT_EQ(WriteDcCommand(dc, &run, kDialectPSpice), ".DC LIN V1 0 5 0.1 LIN V2 0 1 0.5");
+    EXPECT_EQ(WriteDcCommand(dc, &run, kDialectSpice3), ".DC V1 0 5 0.1 V2 0 1 0.5");
 }
 
 TEST_F(AnalysisCommandsTest, PlotWriterRangesAndContinuationLines)

@@ -7,6 +7,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/run_dispatch.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -67,7 +68,7 @@ TEST_F(AnalysisMessages, TheRunningDocumentAnswersFromItsCasesAndGivesWayAfterTh
             second = seen && seen->CaseReportSecondSwitch();
             return kStatusOk;
         };
-        EXPECT_EQ(doc.RunAnalysis(0), kStatusOk);
+        EXPECT_EQ(RunAnalysis(doc, 0), kStatusOk);
         ASSERT_NE(seen, nullptr);
         EXPECT_NE(seen, &outer);
         EXPECT_EQ(caseCount, c.cases);
@@ -84,7 +85,7 @@ TEST_F(AnalysisMessages, TheRunningDocumentAnswersFromItsCasesAndGivesWayAfterTh
         throw std::runtime_error("run broke");
     };
     try {
-        doc.RunAnalysis(0);
+        RunAnalysis(doc, 0);
     } catch (const std::runtime_error&) {
     }
     EXPECT_TRUE(thrown);
@@ -108,7 +109,7 @@ TEST_F(AnalysisMessages, AnErrorOfOneCaseOfSeveralBecomesItsSkippedLine)
             return kStatusOk;
         };
         presenter.boxes.clear();
-        EXPECT_EQ(doc.RunAnalysis(0), kStatusOk);
+        EXPECT_EQ(RunAnalysis(doc, 0), kStatusOk);
         // One case: the error is the run's own and is shown; of several, it is the case's line only.
         EXPECT_EQ(presenter.boxes.size(), cases > 1 ? 0u : 1u);
         std::string lines;

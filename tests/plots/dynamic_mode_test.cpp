@@ -107,19 +107,19 @@ TEST_F(DynamicModeTest, TheRunReadsTheListsOrThePickedValues)
     doc.limits.SetText(kAcFrequencyRange, "1Meg,1");
     doc.dynamic.temperature = "25,50";
     doc.dynamic.frequencyList = "1k,10k";
-    EXPECT_EQ(doc.GetDynamicTemperatureText(false), "25,50");
-    EXPECT_EQ(doc.GetDynamicFrequencyText(false), "1k,10k");
+    EXPECT_EQ(GetDynamicTemperatureText(doc, false), "25,50");
+    EXPECT_EQ(GetDynamicFrequencyText(doc, false), "1k,10k");
     doc.dynamic.currentTemperature = 50.0;
     doc.dynamic.currentFrequency = 10000.0;
-    EXPECT_EQ(doc.GetDynamicTemperatureText(false), "50");
-    EXPECT_EQ(doc.GetDynamicFrequencyText(false), "10000");
-    EXPECT_EQ(doc.GetDynamicTemperatureText(true), "25,50");
-    EXPECT_EQ(doc.GetDynamicFrequencyText(true), "1k,10k");
+    EXPECT_EQ(GetDynamicTemperatureText(doc, false), "50");
+    EXPECT_EQ(GetDynamicFrequencyText(doc, false), "10000");
+    EXPECT_EQ(GetDynamicTemperatureText(doc, true), "25,50");
+    EXPECT_EQ(GetDynamicFrequencyText(doc, true), "1k,10k");
     // Dynamic DC has one temperature; outside the modes the frequency is the AC range.
     WorkspaceState().dynamicMode.mode = kDynamicDc;
-    EXPECT_EQ(doc.GetDynamicTemperatureText(false), "25,50");
+    EXPECT_EQ(GetDynamicTemperatureText(doc, false), "25,50");
     WorkspaceState().dynamicMode.mode = -1;
-    EXPECT_EQ(doc.GetDynamicFrequencyText(false), "1Meg,1");
+    EXPECT_EQ(GetDynamicFrequencyText(doc, false), "1Meg,1");
 }
 
 TEST_F(DynamicModeTest, TheCircuitFileKeysFillTheSettings)

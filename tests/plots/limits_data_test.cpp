@@ -6,6 +6,7 @@
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_rows.h"
 #include "support/workspace_state.h"
 
 #include <gtest/gtest.h>
@@ -105,14 +106,14 @@ TEST(LimitsTemplate, SelectionFollowsTheDocumentAndTheCurrentKind)
     doc.analysisKind = 2;
     doc.probeMode = 4;
     int count = -1;
-    EXPECT_EQ(doc.SelectLimitsTemplate(&count), &doc.limits);
+    EXPECT_EQ(SelectLimitsTemplate(doc, &count), &doc.limits);
     EXPECT_EQ(count, 7);
     EXPECT_EQ(LimitsTemplate.templateId, 16077);
     running.SetAnalysisKind(0);
-    doc.SelectLimitsTemplate(&count);
+    SelectLimitsTemplate(doc, &count);
     EXPECT_EQ(count, 5);
     doc.analysisKind = 8;
-    EXPECT_EQ(doc.SelectLimitsTemplate(&count), nullptr);
+    EXPECT_EQ(SelectLimitsTemplate(doc, &count), nullptr);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(LimitsTemplate.limits, nullptr);
 }
@@ -179,7 +180,7 @@ struct RunWithLimits : ::testing::Test {
 TEST_F(RunWithLimits, UntypedDcSetUpSweepsVariableOneOverTheDefaultRange)
 {
     doc.analysisKind = 2;
-    EXPECT_EQ(doc.SetDefaultLimits(false, false, false), 1);
+    EXPECT_EQ(SetDefaultLimits(doc, false, false, false), 1);
     double end = 0, start = -1, step = 0;
     int count = 0;
     ASSERT_EQ(EvalLimitField(doc.RunLimits(), run, 2, &end, &start, &step, &count), 0);

@@ -23,7 +23,7 @@ TEST(MarkUsedSymbols, RangeTextsSetupTextsAndPlotRowsMarkTheirSymbols)
     analysis.limits.SetText(0, "TSTOP");
     analysis.setupTexts[1] = "GAIN*2";
     analysis.plotRows.push_back({"T", "V(1)*K"});
-    analysis.MarkUsedSymbols(&run);
+    MarkUsedSymbols(analysis, &run);
 
     const auto used = [&](const char* name) {
         const int index = table.FindSymbolAtLevel(1, name);
@@ -36,7 +36,7 @@ TEST(MarkUsedSymbols, RangeTextsSetupTextsAndPlotRowsMarkTheirSymbols)
     EXPECT_EQ(run.messagesSuppressed, 0);
 
     analysis.analysisKind = 1;
-    analysis.ResetForSpiceText();
+    ResetForSpiceText(analysis);
     EXPECT_TRUE(analysis.plotRows.empty());
     EXPECT_TRUE(analysis.limits.Text(0).empty());
     EXPECT_TRUE(analysis.operPointOption);

@@ -1,6 +1,7 @@
 // Plot rows: styles, the row list with its plot links and derived rows, grid cell texts and the
 // defaults that fill an empty set-up.
 #include "plots/g2d_doc.h"
+#include "plots/plot_rows.h"
 
 #include "plots/limits_data.h"
 
@@ -88,15 +89,15 @@ TEST(PlotRows, StoreRangeTextWritesHighAndLowUnlessLowIsZero)
     CG2DDoc doc;
     doc.SetRowCount(2);
     doc.plotRowLinks = {1, -1};
-    doc.StoreRangeText(0, 1, 5, 0, 0);
+    StoreRangeText(doc, 0, 1, 5, 0, 0);
     EXPECT_EQ(doc.plotRows[1].yRange, "5");
-    doc.StoreRangeText(0, 0, 5, -2, 0.5);
+    StoreRangeText(doc, 0, 0, 5, -2, 0.5);
     EXPECT_EQ(doc.plotRows[1].xRange, "5,-2");
     EXPECT_EQ(doc.plotRows[1].xGrid, "0.5");
-    doc.StoreRangeText(0, 0, 1e-6, 0, 0);
+    StoreRangeText(doc, 0, 0, 1e-6, 0, 0);
     EXPECT_EQ(doc.plotRows[1].xRange, "1e-6");
     EXPECT_EQ(doc.plotRows[1].xGrid, "");
-    doc.StoreRangeText(1, 0, 9, 0, 0);   // an unlinked plot has no row
+    StoreRangeText(doc, 1, 0, 9, 0, 0);   // an unlinked plot has no row
     EXPECT_EQ(doc.plotRows[0].xRange, "");
 }
 
@@ -113,7 +114,7 @@ TEST(PlotRows, InsertingKeepsLinksAndCopiesTheRowAbove)
     doc.plotRowLinks = {0, 1};
 
     // At the top the new row keeps what the move left there: a copy of the first row.
-    EXPECT_EQ(doc.InsertRow(0, false), 0);
+    EXPECT_EQ(InsertRow(doc, 0, false), 0);
     EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"v(1)", "v(1)", "v(2)"}));
     EXPECT_EQ(doc.plotRows[0].flags, kRowPrintOnly);
     EXPECT_EQ(doc.plotRows[0].aliasId, 3);
@@ -121,7 +122,7 @@ TEST(PlotRows, InsertingKeepsLinksAndCopiesTheRowAbove)
     EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{1, 2}));
 
     // Further down: a copy of the row above with the default style of its position.
-    EXPECT_EQ(doc.InsertRow(3, false), 3);
+    EXPECT_EQ(InsertRow(doc, 3, false), 3);
     EXPECT_EQ(doc.plotRows[3].yExpression, "v(2)");
     EXPECT_EQ(doc.plotRows[3].styleIndex, 3);
     EXPECT_EQ(doc.plotRows[3].aliasId, 4);
@@ -139,17 +140,17 @@ TEST(PlotRows, DeletingAUserRowTakesItsDerivedRowsAndLinks)
     doc.plotRows[4].parentRow = 2;
     doc.plotRows[4].yExpression = "derived of 2";
     doc.plotRowLinks = {0, 1, 2, 3, 4};
-    EXPECT_EQ(doc.UserRowCount(), 3);
+    EXPECT_EQ(UserRowCount(doc), 3);
 
-    ASSERT_TRUE(doc.DeleteUserRow(1));
+    ASSERT_TRUE(DeleteUserRow(doc, 1));
     EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"v(0)", "v(2)", "derived of 2"}));
     EXPECT_EQ(doc.plotRows[2].parentRow, 1);
     EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{0, -1, 1, -1, 2}));
 
-    ASSERT_TRUE(doc.DeleteUserRow(0));
-    EXPECT_FALSE(doc.DeleteUserRow(0));   // the last user row stays
-    EXPECT_EQ(doc.UserRowCount(), 1);
-    EXPECT_FALSE(doc.CanDeleteRow(0));
+    ASSERT_TRUE(DeleteUserRow(doc, 0));
+    EXPECT_FALSE(DeleteUserRow(doc, 0));   // the last user row stays
+    EXPECT_EQ(UserRowCount(doc), 1);
+    EXPECT_FALSE(CanDeleteRow(doc, 0));
 }
 
 TEST(PlotRows, SwapAndSortKeepLinksAndTheFixedRowsOfDistortion)
@@ -162,20 +163,20 @@ TEST(PlotRows, SwapAndSortKeepLinksAndTheFixedRowsOfDistortion)
     for (size_t i = 0; i < 6; ++i)
         doc.plotRows[i].plotGroup = groups[i];
     doc.plotRowLinks = {0, 2, 5};
-    doc.SortRows(true);
+    SortRows(doc, true);
     std::vector<std::string> sorted;
     for (const CLimitRow& row : doc.plotRows)
         sorted.push_back(row.plotGroup);
     // An empty key sorts after every other; digit runs compare by value.
     EXPECT_EQ(sorted, (std::vector<std::string>{"9", "8", "1", "2", "10", ""}));
     EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{0, 4, 2}));
-    EXPECT_FALSE(doc.CanDeleteRow(1));
-    EXPECT_TRUE(doc.CanDeleteRow(2));
+    EXPECT_FALSE(CanDeleteRow(doc, 1));
+    EXPECT_TRUE(CanDeleteRow(doc, 2));
 
-    doc.SwapRows(2, 4);
+    SwapRows(doc, 2, 4);
     EXPECT_EQ(doc.plotRows[2].plotGroup, "10");
     EXPECT_EQ(doc.plotRowLinks, (std::vector<int32_t>{0, 2, 4}));
-    doc.SwapRows(2, 9);   // outside the user rows: nothing
+    SwapRows(doc, 2, 9);   // outside the user rows: nothing
     EXPECT_EQ(doc.plotRows[2].plotGroup, "10");
 }
 
@@ -184,26 +185,26 @@ TEST(PlotRows, RangeCellsJoinAndSplitGridsAndComments)
     CG2DDoc doc;
     doc.SetRowCount(1);
     CLimitRow& row = doc.plotRows[0];
-    doc.SetCellText(0, 4, " 5 , -5 , 1 , 2 ;volts \"a;b\"");
+    SetCellText(doc, 0, 4, " 5 , -5 , 1 , 2 ;volts \"a;b\"");
     EXPECT_EQ(row.xRange, "5,-5");
     EXPECT_EQ(row.xGrid, "1");
     EXPECT_EQ(row.xBoldGrid, "2");
     EXPECT_EQ(row.xComment, ";volts \"a;b\"");
-    EXPECT_EQ(doc.GetCellText(0, 4), "5,-5,1,2;volts \"a;b\"");
+    EXPECT_EQ(GetCellText(doc, 0, 4), "5,-5,1,2;volts \"a;b\"");
 
-    doc.SetCellText(0, 5, "max(1,2),0;x");
+    SetCellText(doc, 0, 5, "max(1,2),0;x");
     EXPECT_EQ(row.yRange, "max(1,2),0");
     EXPECT_EQ(row.yGrid, "");
 
     row.yRange = "5";
     row.yGrid = "1";
     row.yComment.clear();
-    EXPECT_EQ(doc.GetCellText(0, 5), "5,0,1");
+    EXPECT_EQ(GetCellText(doc, 0, 5), "5,0,1");
 
-    doc.SetCellText(0, 0, "  Out  ");
-    doc.SetCellText(0, 1, "12345");
-    EXPECT_EQ(doc.GetCellText(0, 0), "Out");
-    EXPECT_EQ(doc.GetCellText(0, 1), "123");
+    SetCellText(doc, 0, 0, "  Out  ");
+    SetCellText(doc, 0, 1, "12345");
+    EXPECT_EQ(GetCellText(doc, 0, 0), "Out");
+    EXPECT_EQ(GetCellText(doc, 0, 1), "123");
 }
 
 TEST(DefaultLimits, AcRowsAlternateDbAndPhaseNamedNodesFirst)
@@ -214,7 +215,7 @@ TEST(DefaultLimits, AcRowsAlternateDbAndPhaseNamedNodesFirst)
     doc.SetRowCount(5);
     for (CLimitRow& row : doc.plotRows)
         row.plotGroup = "1";
-    EXPECT_EQ(doc.SetDefaultLimits(false, false, false), 1);
+    EXPECT_EQ(SetDefaultLimits(doc, false, false, false), 1);
     EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"dB(v(OUT))", "ph(v(OUT))", "dB(v(IN))",
                                                            "ph(v(IN))", "dB(v(2))"}));
     EXPECT_EQ(doc.plotRows[0].xExpression, "F");
@@ -231,14 +232,14 @@ TEST(DefaultLimits, RowsBeyondTheNodesLoseTheirPlotGroup)
     for (CLimitRow& row : doc.plotRows)
         row.plotGroup = "1";
     doc.plotRows[3].yExpression = "i(R1)";
-    doc.SetDefaultLimits(false, false, false);
+    SetDefaultLimits(doc, false, false, false);
     EXPECT_EQ(YExpressions(doc), (std::vector<std::string>{"v(1)", "d(CLK)", "", "i(R1)"}));
     EXPECT_EQ(doc.plotRows[2].plotGroup, "");
     EXPECT_EQ(doc.plotRows[3].plotGroup, "1");
 
     // With expressions kept nothing is filled from nodes; forced ranges become "Auto".
     doc.plotRows[0].xRange = "1u";
-    EXPECT_EQ(doc.SetDefaultLimits(true, true, false), 1);
+    EXPECT_EQ(SetDefaultLimits(doc, true, true, false), 1);
     EXPECT_EQ(doc.plotRows[0].xRange, "Auto");
 }
 

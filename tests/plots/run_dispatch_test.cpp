@@ -78,7 +78,7 @@ TEST_F(Dispatch, EachKindRunsItsRoutine)
         doc.calls.clear();
         doc.runCompleted = 0;
         doc.analysisKind = static_cast<int32_t>(c.kind > 5 ? 0 : c.kind);
-        EXPECT_EQ(doc.RunAnalysis(c.kind), 0) << c.kind;
+        EXPECT_EQ(RunAnalysis(doc, c.kind), 0) << c.kind;
         EXPECT_EQ(doc.calls, c.calls) << c.kind;
         EXPECT_EQ(doc.runCompleted, 1);
     }
@@ -88,7 +88,7 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
 {
     doc.stateVariablesMode = 3;
     doc.limits.SetText(4, "3");
-    EXPECT_EQ(doc.RunAnalysis(0), 0);
+    EXPECT_EQ(RunAnalysis(doc, 0), 0);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"transient", "transient", "transient last"}));
 
     // Fewer than one retrace run is a wrong field, not a run that did nothing and succeeded.
@@ -98,7 +98,7 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
         circuit.GetThread()->messageList.clear();
         env.presenter.boxes.clear();
         doc.limits.SetText(4, count);
-        EXPECT_EQ(doc.RunAnalysis(0), kStatusAlreadyReported);
+        EXPECT_EQ(RunAnalysis(doc, 0), kStatusAlreadyReported);
         EXPECT_TRUE(doc.calls.empty());
         std::string shown = circuit.GetThread()->messageList;
         for (const auto& box : env.presenter.boxes)
@@ -113,10 +113,10 @@ TEST_F(Dispatch, RetraceRunsRepeatTheTransientRoutine)
     // Another mode, or an unattended run, runs once whatever the field says.
     doc.limits.SetText(4, "3");
     doc.stateVariablesMode = 2;
-    EXPECT_EQ(doc.RunAnalysis(0), 0);
+    EXPECT_EQ(RunAnalysis(doc, 0), 0);
     doc.stateVariablesMode = 3;
     doc.quietRun = 1;
-    EXPECT_EQ(doc.RunAnalysis(0), 0);
+    EXPECT_EQ(RunAnalysis(doc, 0), 0);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"transient last", "transient last"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(Dispatch, AStoppedRepetitionEndsTheLoop)
     doc.stateVariablesMode = 3;
     doc.limits.SetText(4, "4");
     doc.failAt = 1;
-    EXPECT_EQ(doc.RunAnalysis(0), kStatusStoppedByUser);
+    EXPECT_EQ(RunAnalysis(doc, 0), kStatusStoppedByUser);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"transient", "transient"}));
     EXPECT_EQ(doc.lastRepetition, 1);
     EXPECT_EQ(doc.runCompleted, 1);
@@ -135,20 +135,20 @@ TEST_F(Dispatch, BadRetraceCountStopsBeforeAnyRun)
 {
     doc.stateVariablesMode = 3;
     doc.limits.SetText(4, "(");
-    EXPECT_EQ(doc.RunAnalysis(0), kStatusAlreadyReported);
+    EXPECT_EQ(RunAnalysis(doc, 0), kStatusAlreadyReported);
     EXPECT_TRUE(doc.calls.empty());
 }
 
 TEST_F(Dispatch, PeriodicSteadyStateRunsFirstAndItsFailureEndsTheRun)
 {
     doc.doPssOption = true;
-    EXPECT_EQ(doc.RunAnalysis(3), 0);
+    EXPECT_EQ(RunAnalysis(doc, 3), 0);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"pss", "transient last", "finish pss"}));
 
     doc.calls.clear();
     doc.pssFinished = 0;
     doc.pssStatus = kStatusAlreadyReported;
-    EXPECT_EQ(doc.RunAnalysis(0), kStatusAlreadyReported);
+    EXPECT_EQ(RunAnalysis(doc, 0), kStatusAlreadyReported);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"pss"}));
 }
 
@@ -194,7 +194,7 @@ struct Limits : ::testing::Test {
 TEST_F(Limits, AListExpressionMakesOnePlotPerAlternative)
 {
     AddRow("1", "V([1,2,3])");
-    ASSERT_EQ(doc.ProcessLimits(&run, 1, 0, 0), 0);
+    ASSERT_EQ(ProcessLimits(doc, &run, 1, 0, 0), 0);
     ASSERT_EQ(doc.made.size(), 3u);
     EXPECT_EQ(doc.made[0].expression, "V(1)");
     EXPECT_EQ(doc.made[2].expression, "V(3)");
@@ -207,7 +207,7 @@ TEST_F(Limits, AListExpressionMakesOnePlotPerAlternative)
 TEST_F(Limits, PlotGroupZeroIsNotPlottedAndNothingToPlotIsAnError)
 {
     AddRow("0", "v(1)");
-    EXPECT_EQ(doc.ProcessLimits(&run, 1, 0, 0), kStatusAlreadyReported);
+    EXPECT_EQ(ProcessLimits(doc, &run, 1, 0, 0), kStatusAlreadyReported);
     EXPECT_TRUE(doc.made.empty());
     EXPECT_EQ(doc.plotRows[0].plotGroup, " ");
     ASSERT_FALSE(env.presenter.boxes.empty());
@@ -218,10 +218,10 @@ TEST_F(Limits, HarmonicDistortionNeedsNoPlottedRow)
 {
     doc.analysisKind = 3;
     AddRow("", "v(1)");
-    EXPECT_EQ(doc.ProcessLimits(&run, 1, 0, 0), 0);
+    EXPECT_EQ(ProcessLimits(doc, &run, 1, 0, 0), 0);
     EXPECT_TRUE(env.presenter.boxes.empty());
     doc.analysisKind = 0;
-    EXPECT_EQ(doc.ProcessLimits(&run, 1, 0, 0), kStatusAlreadyReported);
+    EXPECT_EQ(ProcessLimits(doc, &run, 1, 0, 0), kStatusAlreadyReported);
 }
 
 TEST_F(Limits, NumericOutputRowsMakeUnshownPlotsInTheSecondPass)
@@ -229,7 +229,7 @@ TEST_F(Limits, NumericOutputRowsMakeUnshownPlotsInTheSecondPass)
     CLimitRow& printed = AddRow("", "i(R1)");
     printed.flags = kRowPrintOnly;
     AddRow("1", "v(1)");
-    ASSERT_EQ(doc.ProcessLimits(&run, 0, 0, 1), 0);
+    ASSERT_EQ(ProcessLimits(doc, &run, 0, 0, 1), 0);
     ASSERT_EQ(doc.made.size(), 2u);
     EXPECT_EQ(doc.made[0].row, 1);
     EXPECT_EQ(doc.made[0].mode, 266 + kPlotModeNoPrepare);
@@ -245,7 +245,7 @@ TEST_F(Limits, IgnoredExpressionErrorsMarkTheColumnAndTheOtherRowsGoOn)
     doc.ignoreExpressionErrors = 1;
     AddRow("1", "v(1)", "BAD");
     AddRow("1", "v(2)");
-    ASSERT_EQ(doc.ProcessLimits(&run, 1, 0, 0), 0);
+    ASSERT_EQ(ProcessLimits(doc, &run, 1, 0, 0), 0);
     EXPECT_EQ(doc.plotRows[0].errorMarks[2], 1);
     ASSERT_EQ(doc.made.size(), 1u);
     EXPECT_EQ(doc.made[0].row, 1);
@@ -256,7 +256,7 @@ TEST_F(Limits, IgnoredExpressionErrorsMarkTheColumnAndTheOtherRowsGoOn)
 TEST_F(Limits, AMissingBracketIsReportedAndEndsTheRun)
 {
     AddRow("1", "V([1,2)");
-    EXPECT_EQ(doc.ProcessLimits(&run, 1, 0, 0), kStatusAlreadyReported);
+    EXPECT_EQ(ProcessLimits(doc, &run, 1, 0, 0), kStatusAlreadyReported);
     EXPECT_TRUE(doc.made.empty());
     ASSERT_FALSE(env.presenter.boxes.empty());
     EXPECT_NE(env.presenter.boxes.back().text.find("The ending bracket ']' is missing"), std::string::npos);
@@ -267,7 +267,7 @@ TEST_F(Limits, PagesKeepTheirSettingsByNameWhateverTheCase)
     doc.plotPages = {CPlotPage{"Main", 2, 7}, CPlotPage{"OUTPUT", 3, 9}};
     AddRow("1", "v(1)");
     AddRow("2", "v(2)").page = "Output";
-    ASSERT_EQ(doc.ProcessLimits(&run, 1, 0, 0), 0);
+    ASSERT_EQ(ProcessLimits(doc, &run, 1, 0, 0), 0);
     ASSERT_EQ(doc.plotPages.size(), 2u);
     EXPECT_EQ(doc.plotPages[1].name, "Output");
     EXPECT_EQ(doc.plotPages[1].plotsPerRow, 3);

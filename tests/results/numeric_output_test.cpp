@@ -10,6 +10,7 @@
 #include "models/library_path.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_rows.h"
 #include "plots/limits_data.h"
 #include "platform/window.h"
 #include "support/text_file.h"
@@ -66,7 +67,7 @@ struct Report : ::testing::Test {
     }
     void SetRangeDefaults()
     {
-        doc.SetDefaultLimits(false, false, false);
+        SetDefaultLimits(doc, false, false, false);
     }
     ~Report() override
     {

@@ -1,0 +1,23 @@
+// The plot rows of an analysis document's limits (CG2DDoc::plotRows) as the Analysis Limits grid
+// edits them: counting, inserting, deleting, swapping and sorting rows (the links of the plots to
+// their rows kept right), the cells as text, the axis scale written back and the default limits.
+#pragma once
+#include <string>
+
+class CG2DDoc;
+
+int UserRowCount(const CG2DDoc& doc);
+int NextFreeAliasId(const CG2DDoc& doc, int after);
+bool CanDeleteRow(const CG2DDoc& doc, int row);
+int InsertRow(CG2DDoc& doc, int position, bool rawOnly);
+void DropDerivedRows(CG2DDoc& doc);
+// Deletes a user row, the rows derived from it and the links to it; false when it was refused.
+bool DeleteUserRow(CG2DDoc& doc, int row);
+void SwapRows(CG2DDoc& doc, int a, int b);
+void SortRows(CG2DDoc& doc, bool byPlotGroup);
+// Writes a plot's axis scale (axis 0 X, 1 Y) back into its row.
+void StoreRangeText(CG2DDoc& doc, int plot, int axis, double high, double low, double grid);
+std::string GetCellText(const CG2DDoc& doc, int row, int column);
+void SetCellText(CG2DDoc& doc, int row, int column, const std::string& text);
+// Fills an empty set-up with the defaults of its kind; 1 when anything was filled.
+int SetDefaultLimits(CG2DDoc& doc, bool keepExpressions, bool forceAutoRanges, bool refreshWindow);
