@@ -277,6 +277,29 @@ TEST_F(CircuitEdits, MemoryRunningOutInTheSnapshotLeavesTheCircuitAndTheHistory)
     EXPECT_NE(env.presenter.boxes.back().text.find("Insufficient memory"), std::string::npos);
 }
 
+TEST_F(CircuitEdits, MemoryRunningOutAfterTheSnapshotIsTakenBackByIt)
+{
+    const std::string before = File();
+    ASSERT_TRUE(MoveObjects(doc, {Id(kObjWire)}, 0, 1).Ok());
+    ASSERT_EQ(doc.UndoStep(), 1);
+    const int records = doc.undoList.Count();
+    doc.changed = false;
+    // The snapshot's three object copies are made; the new wire is not.
+    static int copies;
+    copies = 0;
+    AllocationFailureInjector = [](size_t n) {
+        return n == static_cast<size_t>(ObjectSizeOf(kObjWire)) && ++copies > 3;
+    };
+    const CEditResult result = AddWire(doc, 0, 0, 40, 40, 40, 50);
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(result.status, kStatusAlreadyReported);
+    EXPECT_TRUE(result.added.empty());
+    EXPECT_EQ(File(), before);
+    EXPECT_FALSE(doc.changed);
+    EXPECT_EQ(doc.undoList.Count(), records - 1) << "the step is dropped with the redo record it replaced";
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+}
+
 TEST_F(CircuitEdits, AnOlderObjectRecordIsMovedToTheSnapshotsCopyOfItsObject)
 {
     CCirRecord* r1 = doc.circuit.FindObject(Id(kObjComponent));
