@@ -258,6 +258,7 @@ TEST_F(CircuitEdits, AnUnknownIdChangesNothingAndKeepsTheHistory)
     EXPECT_STREQ(doc.UndoRecord()->Name(), "Move");
     EXPECT_TRUE(firstLog.empty());
     EXPECT_FALSE(doc.changed);
+    EXPECT_TRUE(env.presenter.boxes.empty()) << "dropped silently";
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(File(), before);
 }
