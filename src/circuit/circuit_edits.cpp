@@ -99,13 +99,14 @@ CEditResult RunEdit(CCirDoc& doc, const char* action, Change&& change)
         doc.changed = wasChanged;
         return result;
     }
-    const CCircuitState after = StateOf(doc.circuit);
-    std::unordered_set<int32_t> touched(step.touched.begin(), step.touched.end());
+    const std::unordered_set<int32_t> touched(step.touched.begin(), step.touched.end());
+    std::unordered_set<int32_t> kept;
     std::vector<std::pair<int, int>> pages;
     for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
         const CCirRecord& object = *ObjectOfNode(node);
         if (!object.Drawn())
             continue;
+        kept.insert(object.objectId);
         const auto old = before.find(object.objectId);
         if (old == before.end()) {
             result.added.push_back(object.objectId);
@@ -120,7 +121,7 @@ CEditResult RunEdit(CCirDoc& doc, const char* action, Change&& change)
         pages.emplace_back(object.section, object.page);
     }
     for (const auto& [id, state] : before)
-        if (!after.count(id)) {
+        if (!kept.count(id)) {
             result.removed.push_back(id);
             pages.emplace_back(state.section, state.page);
         }
