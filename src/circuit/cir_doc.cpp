@@ -38,7 +38,6 @@ int CCirDoc::SaveUndo(const char* name)
     try {
         record->circuit.CopySnapshotOf(circuit);
     } catch (const std::bad_alloc&) {
-        record->circuit.FreeCircuitRecords();
         PopUndoStep();
         WaitDialog(GetThread(), 0, "E", kStatusOutOfMemory);
         return kStatusAlreadyReported;
@@ -46,11 +45,14 @@ int CCirDoc::SaveUndo(const char* name)
     std::copy(std::begin(circuitView.paneSections), std::end(circuitView.paneSections), record->paneSections);
     const CThread* run = GetThread();
     record->runSection = run ? run->runSection : -1;
-    // Undoing the snapshot makes its copies live: an older object record must then act on the copy.
+    // Undoing the snapshot makes its copies live: an older object record that names a live object
+    // must then act on its copy.
     for (int index = 0; index < undoList.CurrentIndex(); ++index) {
         auto* objectRecord = dynamic_cast<CObjectUndoRecord*>(undoList.At(index));
-        auto* live = objectRecord ? dynamic_cast<CCirRecord*>(objectRecord->object) : nullptr;
-        if (CCirRecord* copy = live ? record->circuit.FindObject(live->objectId) : nullptr)
+        auto* object = objectRecord ? dynamic_cast<CCirRecord*>(objectRecord->object) : nullptr;
+        if (!object || circuit.FindObject(object->objectId) != object)
+            continue;
+        if (CCirRecord* copy = record->circuit.FindObject(object->objectId))
             objectRecord->object = copy;
     }
     return 0;

@@ -315,6 +315,10 @@ TEST_F(CircuitEdits, AnOlderObjectRecordIsMovedToTheSnapshotsCopyOfItsObject)
     EXPECT_NE(objectRecord->object, r1);
     ASSERT_EQ(doc.UndoStep(), 1);
     EXPECT_EQ(objectRecord->object, doc.circuit.FindObject(r1->objectId)) << "live again after the undo";
+    ASSERT_EQ(doc.UndoRedoCommand(false), 1);
+    CCirRecord* copy = static_cast<CCirRecord*>(objectRecord->object);
+    ASSERT_TRUE(SetAttribute(doc, r1->objectId, "RESISTANCE", "3K").Ok());
+    EXPECT_EQ(objectRecord->object, copy) << "a record that names no live object is left alone";
 }
 
 TEST_F(CircuitEdits, TheHistoryKeepsTwoHundredRecordsUpTo499ObjectsAndOneFewerAt500)
