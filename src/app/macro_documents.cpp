@@ -1,7 +1,7 @@
 #include "app/macro_documents.h"
 
 #include "circuit/cir_file.h"
-#include "circuit/circuit_doc.h"
+#include "circuit/cir_doc.h"
 #include "netlist/schematic_macros.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
@@ -52,7 +52,7 @@ CThread* OpenMacroDocument(const std::string& path, int* status)
         *status = kStatusOk;
         return found->second.document->GetThread();
     }
-    auto document = std::make_unique<CCTDoc>(kDocSchematic);
+    std::unique_ptr<CCTDoc> document = std::make_unique<CCirDoc>();
     int read = ReadCircuitFile(*document, path, kReadAsMacro);
     if (read == kStatusNotSchematicCircuit) {
         // A macro's content is a drawn circuit; a text circuit cannot be a macro.

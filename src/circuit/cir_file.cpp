@@ -741,24 +741,7 @@ private:
             for (const std::string& kept : body.lines)
                 tracker.kept.push_back({13, kept});
         }
-        for (size_t i = 0; i < definition->pins.size(); ++i) {
-            const CCompDef::Pin& pin = definition->pins[i];
-            int px = pin.x;
-            int py = pin.y;
-            if (data->hasAutoMacro && i < data->autoMacro.pins.size()) {
-                px = data->autoMacro.pins[i].x;
-                py = data->autoMacro.pins[i].y;
-            }
-            int dx = 0;
-            int dy = 0;
-            RotateOffset(data->orientation, &dx, &dy, px, py);
-            // A body's pin offsets are as the file gives them: far ones saturate.
-            auto place = [](int at, int offset) {
-                const long long pixels = at + static_cast<long long>(offset) * kSchematicGridUnit;
-                return static_cast<int>(std::clamp<long long>(pixels, INT_MIN, INT_MAX));
-            };
-            comp->pinPoints.push_back({place(data->x, dx), place(data->y, dy)});
-        }
+        PlaceComponentPins(*comp, *definition, *data);
         if (definition == NotFoundCompDef()) {
             // The mark is at most 49 characters.
             const std::string text =

@@ -1,8 +1,8 @@
 #include "circuit/circuit_open.h"
 
 #include "support/document.h"
+#include "circuit/cir_doc.h"
 #include "circuit/cir_file.h"
-#include "circuit/circuit_doc.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
@@ -17,7 +17,7 @@ namespace {
 // is no schematic circuit).
 std::unique_ptr<CCTDoc> OpenSchematic(const std::string& path, int flags, int* result)
 {
-    std::unique_ptr<CCTDoc> document(new (std::nothrow) CCTDoc(kDocSchematic));
+    std::unique_ptr<CCTDoc> document(new (std::nothrow) CCirDoc);
     if (!document || document->createStatus != kStatusOk || !document->GetThread()) {
         WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
         *result = kStatusAlreadyReported;

@@ -1,5 +1,10 @@
 #include "circuit/comp_queries.h"
 
+#include "components/comp_def.h"
+#include "netlist/node_numbering.h"
+
+#include <algorithm>
+#include <climits>
 #include <strings.h>
 #include <utility>
 
@@ -101,4 +106,27 @@ void OrderCorners(CPixelPoint& first, CPixelPoint& second)
         std::swap(first.x, second.x);
     if (second.y < first.y)
         std::swap(first.y, second.y);
+}
+
+void PlaceComponentPins(CCirRecord& component, const CCompDef& definition, const CObjectFileData& data)
+{
+    component.pinPoints.clear();
+    for (size_t i = 0; i < definition.pins.size(); ++i) {
+        const CCompDef::Pin& pin = definition.pins[i];
+        int px = pin.x;
+        int py = pin.y;
+        if (data.hasAutoMacro && i < data.autoMacro.pins.size()) {
+            px = data.autoMacro.pins[i].x;
+            py = data.autoMacro.pins[i].y;
+        }
+        int dx = 0;
+        int dy = 0;
+        RotateOffset(data.orientation, &dx, &dy, px, py);
+        // A body's pin offsets are as the file gives them: far ones saturate.
+        auto place = [](int at, int offset) {
+            const long long pixels = at + static_cast<long long>(offset) * kSchematicGridUnit;
+            return static_cast<int>(std::clamp<long long>(pixels, INT_MIN, INT_MAX));
+        };
+        component.pinPoints.push_back({place(data.x, dx), place(data.y, dy)});
+    }
 }

@@ -21,6 +21,11 @@ bool IsBlankString(const char* text);
 
 // Rotates an offset by an orientation 0 to 7: bits 0 and 1 count quarter turns, 4 then mirrors y.
 void RotateOffset(int orientation, int* outX, int* outY, int dx, int dy);
+struct CCompDef;
+// Sets the component's pin points from the definition's pins (the automatic macro body's where the
+// data has one) turned by the data's orientation, in grid units from its position; a point beyond
+// the coordinate range saturates.
+void PlaceComponentPins(CCirRecord& component, const CCompDef& definition, const CObjectFileData& data);
 // The point equals (x, y) or lies within tolerance of it in both coordinates.
 bool IsPointNear(int x, int y, CPixelPoint point, int tolerance);
 // Swaps coordinates so that first holds the smaller x and the smaller y.

@@ -140,6 +140,7 @@ bool CRewirePass::SplitWiresAt(int x, int y, int section, int page, const CCirRe
             if (!piece)
                 throw std::bad_alloc();
             piece->CopyFrom(*wire);
+            piece->objectId = 0;   // a new object: it gets an id of its own
             const CPixelPoint at = vertical ? CPixelPoint{line, along} : CPixelPoint{along, line};
             piece->pinPoints = {at, wire->pinPoints[1]};
             wire->pinPoints[1] = at;

@@ -5,8 +5,10 @@
 #include "support/status_codes.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -82,32 +84,101 @@ void CCircuit::InitLists()
 void CCircuit::CopyRecordsFrom(const CCircuit& other)
 {
     documentKind = other.documentKind;
+    nextObjectId = other.nextObjectId;
     sections = other.sections;   // text and info pages share the texts copied
     // A macro expansion's note points into the other circuit's records.
     for (CCirSection& section : sections)
         section.missingHiddenElement = nullptr;
+    for (CLinkNode* node = other.objectList.head; node; node = node->next)
+        AppendCopy(*ObjectOfNode(node));
+    for (CLinkNode* node = other.gridTextList.head; node; node = node->next)
+        AppendCopy(*GridTextOfNode(node));
+}
+
+void CCircuit::AppendCopy(const CCirRecord& object)
+{
     const int32_t defaultSize = objectList.nodeSize;
-    for (CLinkNode* node = other.objectList.head; node; node = node->next) {
-        const CCirRecord* object = ObjectOfNode(node);
-        objectList.nodeSize = ObjectSizeOf(object->kind);
-        CCirRecord* copy = AddListRecord<CCirRecord>(objectList);
-        objectList.nodeSize = defaultSize;
-        if (!copy)
-            throw std::bad_alloc();
-        copy->CopyFrom(*object);
-    }
-    for (CLinkNode* node = other.gridTextList.head; node; node = node->next) {
-        CCirText* copy = AddListRecord<CCirText>(gridTextList);
-        if (!copy)
-            throw std::bad_alloc();
-        copy->CopyFrom(*GridTextOfNode(node));
-    }
+    objectList.nodeSize = ObjectSizeOf(object.kind);
+    CCirRecord* copy = AddListRecord<CCirRecord>(objectList);
+    objectList.nodeSize = defaultSize;
+    if (!copy)
+        throw std::bad_alloc();
+    copy->CopyFrom(object);
+}
+
+void CCircuit::AppendCopy(const CCirText& text)
+{
+    CCirText* copy = AddListRecord<CCirText>(gridTextList);
+    if (!copy)
+        throw std::bad_alloc();
+    copy->CopyFrom(text);
 }
 
 void CCircuit::FreeCircuitRecords()
 {
     objectList.RemoveAll();
     gridTextList.RemoveAll();
+}
+
+namespace {
+
+// The two lists exchange their nodes; both keep their settings.
+void SwapListNodes(CLinkList& one, CLinkList& other)
+{
+    std::swap(one.head, other.head);
+    std::swap(one.tail, other.tail);
+    std::swap(one.count, other.count);
+}
+
+} // namespace
+
+void CCircuit::Swap(CCircuit& other)
+{
+    SwapListNodes(objectList, other.objectList);
+    SwapListNodes(gridTextList, other.gridTextList);
+    sections.swap(other.sections);
+    std::swap(nextObjectId, other.nextObjectId);
+}
+
+void CCircuit::CopySnapshotOf(const CCircuit& live)
+{
+    FreeCircuitRecords();
+    documentKind = live.documentKind;
+    nextObjectId = live.nextObjectId;
+    sections = live.sections;
+    for (CCirSection& section : sections) {
+        section.missingHiddenElement = nullptr;
+        for (CCirPage& page : section.pages)
+            if (page.text)
+                page.text = std::make_shared<CPageText>(*page.text);
+    }
+    for (CLinkNode* node = live.objectList.head; node; node = node->next)
+        if (ObjectOfNode(node)->Drawn())
+            AppendCopy(*ObjectOfNode(node));
+    for (CLinkNode* node = live.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (text->level == 1 && !text->text.empty())
+            AppendCopy(*text);
+    }
+}
+
+void CCircuit::StampObjectIds()
+{
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (object->objectId == 0)
+            object->objectId = nextObjectId++;
+    }
+}
+
+CCirRecord* CCircuit::FindObject(int32_t id)
+{
+    for (CLinkNode* node = objectList.head; node; node = node->next) {
+        CCirRecord* object = ObjectOfNode(node);
+        if (object->objectId == id && id != 0 && object->Drawn())
+            return object;
+    }
+    return nullptr;
 }
 
 // ---- sections ----

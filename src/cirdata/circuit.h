@@ -27,6 +27,7 @@ public:
     CLinkList gridTextList;
     std::vector<CCirSection> sections;
     int documentKind = -1;   // the kind of the circuit's document (kDocSchematic, kDocText); -1 none
+    int32_t nextObjectId = 1;   // the id the next object without one gets (StampObjectIds)
 
     bool IsTextCircuit() const { return documentKind == kDocText; }
     int SectionCount() const { return static_cast<int>(sections.size()); }
@@ -47,6 +48,18 @@ public:
     const char* GetSectionName(int section) const;
     // Frees every object and grid text.
     void FreeCircuitRecords();
+    // Exchanges the objects, grid texts, sections and the id counter with the other circuit's (the
+    // lists' nodes stay where they are: no record is copied).
+    void Swap(CCircuit& other);
+    // Replaces this circuit's records by copies of what the live circuit saves: its sections with
+    // pages whose texts are copies of their own, the objects drawn on level 1 and the level-1 grid
+    // texts that hold a text; the id counter too. Throws std::bad_alloc when memory runs out.
+    void CopySnapshotOf(const CCircuit& live);
+
+    // Object ids: every object without one gets the next id, in list order.
+    void StampObjectIds();
+    // The drawn object of the id; null when none.
+    CCirRecord* FindObject(int32_t id);
 
     // The sections and pages. A text circuit shows one pane.
     // The first section whose name equals the name ignoring case; unless all is set, main sections
@@ -98,4 +111,7 @@ private:
     void InitLists();
     // Appends copies of the other circuit's records and sections (this circuit is empty).
     void CopyRecordsFrom(const CCircuit& other);
+    // Appends a copy of the record at the end of its list; throws std::bad_alloc.
+    void AppendCopy(const CCirRecord& object);
+    void AppendCopy(const CCirText& text);
 };

@@ -46,6 +46,7 @@ void CCirRecord::CopyFrom(const CCirRecord& other)
     flags = other.flags;
     disabled = other.disabled;
     originTag = other.originTag;
+    objectId = other.objectId;
     attributes = other.attributes;
     compKind = other.compKind;
     compDef = other.compDef;

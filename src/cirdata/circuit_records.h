@@ -201,6 +201,9 @@ public:
     int graphicKind = 0;   // graphic objects
     int flags = 0;         // 0x200 hidden and not netlisted; 0x40, 0x80 numbering marks; 0x10 display
     int originTag = -1;
+    // The object's id in its circuit (CCircuit::StampObjectIds); 0 until it gets one. Copies keep
+    // it, so that a snapshot and the circuit name the same object by the same id.
+    int32_t objectId = 0;
 
     // Components made from netlist element lines.
     int compKind = 0;                    // row of the component-kind table; 0 none

@@ -3,6 +3,7 @@
 // keeps any number of observers; an observer that is destroyed first leaves its documents itself.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CDoc;
@@ -36,15 +37,17 @@ struct CRedrawFlags {
     static constexpr int32_t kAfterUndo = kAfterEdit | kDynamicRefresh;
     // After the swap of one object and its copy (0x30438).
     static constexpr int32_t kAfterObjectUndo = kAfterUndo | kRecompute | kBusesChanged;
+    // After a schematic's snapshot step while no analysis runs (0x10438); with one, kAfterUndo.
+    static constexpr int32_t kAfterSchematicUndo = kAfterUndo | kRecompute;
 };
 static_assert(CRedrawFlags::kAfterEdit == 56 && CRedrawFlags::kAfterUndo == 0x10038 &&
-              CRedrawFlags::kAfterObjectUndo == 0x30438);
+              CRedrawFlags::kAfterObjectUndo == 0x30438 && CRedrawFlags::kAfterSchematicUndo == 0x10438);
 
 // What changed.
 enum class CDocChangeKind : int32_t {
     kObjectsAdded,
     kObjectsRemoved,
-    kObjectsChanged,   // no object ids: the document's data changed as a whole (an edit)
+    kObjectsChanged,   // the ids changed; no ids: the document's data changed as a whole (an edit)
     kPageSwitched,
     kSettings,
     kRunStarted,       // a run of the analysis begins
@@ -64,6 +67,17 @@ struct CDocChange {
     int32_t status = 0;             // kRunEnded: the run's status
 
     static CDocChange Edited() { return CDocChange{}; }
+    // Objects added, removed or changed by an edit, on the section and page (-1: more than one).
+    static CDocChange Objects(CDocChangeKind kind, std::vector<int32_t> ids, int32_t onSection, int32_t onPage)
+    {
+        CDocChange change;
+        change.kind = kind;
+        change.objects = std::move(ids);
+        change.section = onSection;
+        change.page = onPage;
+        change.redraw = CRedrawFlags::kAfterEdit;
+        return change;
+    }
     static CDocChange UndoStep(int32_t redrawWord)
     {
         CDocChange change;

@@ -1,4 +1,4 @@
-// The circuit as data: its copy and the lookups of its sections and pages.
+// The circuit as data: its copy, its snapshot and swap, and the lookups of its sections and pages.
 #include "cirdata/circuit.h"
 #include "support/attr_kinds.h"
 #include "support/list_records.h"
@@ -164,4 +164,47 @@ TEST(CircuitAttributes, ANewAttributeTakesThePageStyleInASchematicOnly)
     EXPECT_EQ(circuit.SetObjectAttr(part, CirAttr(kAttrModel), "RMOD", true)->Place().textStyle,
               DefaultAttrTextStyle);
     EXPECT_EQ(part->GetAttrValue(CirAttr(kAttrValue)), "1k");
+}
+
+TEST(CircuitSnapshot, KeepsTheDrawnObjectsAndTheTextsThatHoldATextWithPageTextsOfItsOwn)
+{
+    CCircuit live;
+    live.documentKind = kDocSchematic;
+    AddSection(live, "Main", kSectionMain, {{"", kPageSchematic}, {"Text", kPageText}});
+    live.sections[0].pages[1].text->text = ".TRAN 1u";
+    AddObject(live, kObjComponent, "R1");
+    AddObject(live, kObjComponent, "X1.R1")->level = 2;
+    AddObject(live, kObjComponent, "V$1")->madeByNetlist = true;
+    AddObject(live, kObjWire, "");
+    AddListRecord<CCirText>(live.gridTextList)->text = "IN";
+    AddListRecord<CCirText>(live.gridTextList)->text = "";
+    live.StampObjectIds();
+    EXPECT_EQ(live.nextObjectId, 5);
+
+    CCircuit snapshot;
+    snapshot.CopySnapshotOf(live);
+    EXPECT_EQ(snapshot.objectList.count, 2) << "the drawn component and the wire";
+    EXPECT_EQ(snapshot.gridTextList.count, 1) << "an empty grid text is left out";
+    ASSERT_NE(snapshot.FindObject(1), nullptr);
+    EXPECT_EQ(snapshot.FindObject(1)->GetAttrValue(CirAttr(kAttrPart)), "R1");
+    EXPECT_EQ(snapshot.FindObject(2), nullptr);
+    EXPECT_NE(snapshot.FindObject(4), nullptr) << "copies keep their ids";
+    EXPECT_EQ(snapshot.nextObjectId, 5);
+    live.sections[0].pages[1].text->text = "changed";
+    EXPECT_EQ(snapshot.sections[0].pages[1].Text(), ".TRAN 1u") << "its page text is its own";
+
+    CLinkNode* liveHead = live.objectList.head;
+    CLinkNode* snapshotHead = snapshot.objectList.head;
+    live.Swap(snapshot);
+    EXPECT_EQ(live.objectList.head, snapshotHead) << "a swap moves no record";
+    EXPECT_EQ(snapshot.objectList.head, liveHead);
+    EXPECT_EQ(live.objectList.count, 2);
+    EXPECT_EQ(snapshot.objectList.count, 4);
+    EXPECT_EQ(snapshot.gridTextList.count, 2);
+    EXPECT_EQ(live.sections[0].pages[1].Text(), ".TRAN 1u");
+    EXPECT_EQ(snapshot.sections[0].pages[1].Text(), "changed");
+    live.FindObject(4)->objectId = 0;
+    live.StampObjectIds();
+    ASSERT_NE(live.objectList.tail, nullptr);
+    EXPECT_EQ(ObjectOfNode(live.objectList.tail)->objectId, 5) << "an object without an id gets the next one";
 }

@@ -1,0 +1,357 @@
+// The window-free edit operations of a schematic document.
+#include "circuit/circuit_edits.h"
+
+#include "circuit/bus_lines.h"
+#include "circuit/cir_doc.h"
+#include "circuit/comp_queries.h"
+#include "circuit/part_names.h"
+#include "circuit/rewiring.h"
+#include "netlist/node_numbering.h"
+#include "netlist/run_object.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// What the diff of an edit compares of a drawn object: where it lies and what its file says.
+struct CObjectState {
+    int section = 0;
+    int page = 0;
+    std::vector<CPixelPoint> points;
+    const CObjectFileData* data = nullptr;
+};
+
+using CCircuitState = std::unordered_map<int32_t, CObjectState>;
+
+std::vector<CPixelPoint> PointsOf(const CCirRecord& object)
+{
+    return std::vector<CPixelPoint>(object.pinPoints.begin(), object.pinPoints.end());
+}
+
+bool SamePoints(const std::vector<CPixelPoint>& one, const std::vector<CPixelPoint>& other)
+{
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [](CPixelPoint a, CPixelPoint b) { return a.x == b.x && a.y == b.y; });
+}
+
+CCircuitState StateOf(CCircuit& circuit)
+{
+    circuit.StampObjectIds();
+    CCircuitState state;
+    for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
+        const CCirRecord& object = *ObjectOfNode(node);
+        if (object.Drawn())
+            state[object.objectId] = {object.section, object.page, PointsOf(object), object.fileData.get()};
+    }
+    return state;
+}
+
+// The change one operation makes, after the common steps have saved the undo step. It checks
+// everything before it changes anything: a nonzero status leaves the circuit as it was. It lists
+// the objects it changes beyond their geometry (their attributes) in touched and the ones whose
+// connections may have changed in rewire; changing is set before the first change.
+struct CEditStep {
+    CCirDoc& doc;
+    CThread& run;
+    std::vector<int32_t> touched;
+    std::vector<int32_t> rewire;
+    bool changing = false;
+};
+
+template <class Change>
+CEditResult RunEdit(CCirDoc& doc, const char* action, Change&& change)
+{
+    CEditResult result;
+    CThread* run = doc.GetThread();
+    if (!run) {
+        result.status = kStatusOutOfMemory;
+        return result;
+    }
+    const CUndoRecord* previous = doc.UndoRecord();
+    if ((result.status = doc.SaveUndo(action)) != 0)
+        return result;
+    const bool recorded = doc.UndoRecord() != previous;
+    const CCircuitState before = StateOf(doc.circuit);
+    CEditStep step{doc, *run, {}, {}};
+    try {
+        result.status = change(step);
+        doc.circuit.StampObjectIds();
+        for (int32_t id : step.rewire)
+            if (result.status == 0)
+                if (CCirRecord* object = doc.circuit.FindObject(id))
+                    result.status = Rewire(*run, object, false);
+    } catch (const std::bad_alloc&) {
+        WaitDialog(run, 0, "E", kStatusOutOfMemory);
+        result.status = kStatusAlreadyReported;
+    }
+    if (result.status != 0) {
+        // A change that failed half-way is taken back by its own snapshot; the document is as
+        // changed as it was.
+        const bool wasChanged = doc.changed;
+        if (recorded)
+            doc.CancelUndoStep(step.changing);
+        doc.changed = wasChanged;
+        return result;
+    }
+    const std::unordered_set<int32_t> touched(step.touched.begin(), step.touched.end());
+    std::unordered_set<int32_t> kept;
+    std::vector<std::pair<int, int>> pages;
+    for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+        const CCirRecord& object = *ObjectOfNode(node);
+        if (!object.Drawn())
+            continue;
+        kept.insert(object.objectId);
+        const auto old = before.find(object.objectId);
+        if (old == before.end()) {
+            result.added.push_back(object.objectId);
+        } else if (touched.count(object.objectId) || old->second.section != object.section ||
+                   old->second.page != object.page || old->second.data != object.fileData.get() ||
+                   !SamePoints(old->second.points, PointsOf(object))) {
+            result.changed.push_back(object.objectId);
+            pages.emplace_back(old->second.section, old->second.page);
+        } else {
+            continue;
+        }
+        pages.emplace_back(object.section, object.page);
+    }
+    for (const auto& [id, state] : before)
+        if (!kept.count(id)) {
+            result.removed.push_back(id);
+            pages.emplace_back(state.section, state.page);
+        }
+    std::sort(result.removed.begin(), result.removed.end());
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    result.pages = pages;
+    doc.MarkChanged();
+    const int section = pages.size() == 1 ? pages[0].first : -1;
+    const int page = pages.size() == 1 ? pages[0].second : -1;
+    if (!result.added.empty())
+        doc.Notify(CDocChange::Objects(CDocChangeKind::kObjectsAdded, result.added, section, page));
+    if (!result.removed.empty())
+        doc.Notify(CDocChange::Objects(CDocChangeKind::kObjectsRemoved, result.removed, section, page));
+    if (!result.changed.empty())
+        doc.Notify(CDocChange::Objects(CDocChangeKind::kObjectsChanged, result.changed, section, page));
+    return result;
+}
+
+// The drawn objects of the ids, in the order given; empty when any id names none.
+std::vector<CCirRecord*> FindObjects(CCircuit& circuit, const std::vector<int32_t>& ids)
+{
+    std::vector<CCirRecord*> objects;
+    for (int32_t id : ids) {
+        CCirRecord* object = circuit.FindObject(id);
+        if (!object)
+            return {};
+        objects.push_back(object);
+    }
+    return objects;
+}
+
+bool IsSchematicPage(const CCircuit& circuit, int section, int page)
+{
+    const CCirSection* record = circuit.GetSection(section);
+    const CCirPage* entry = record ? record->Page(page) : nullptr;
+    return entry && entry->kind == kPageSchematic;
+}
+
+// A point turned about a pivot (pixels).
+using CPointMap = CPixelPoint (*)(CPixelPoint point, CPixelPoint pivot);
+
+CPixelPoint Rotated(CPixelPoint point, CPixelPoint pivot)
+{
+    return {pivot.x - (point.y - pivot.y), pivot.y + (point.x - pivot.x)};
+}
+
+CPixelPoint Flipped(CPixelPoint point, CPixelPoint pivot)
+{
+    return {point.x, 2 * pivot.y - point.y};
+}
+
+CPixelPoint Mirrored(CPixelPoint point, CPixelPoint pivot)
+{
+    return {2 * pivot.x - point.x, point.y};
+}
+
+// The orientation after the turn: a quarter turn counts one up (down when mirrored, since the
+// mirror follows the turn); a flip toggles the mirror bit; a mirror of x toggles it and adds two.
+int RotatedOrientation(int orientation)
+{
+    const int turns = orientation & 3;
+    return (orientation & 4) ? 4 | ((turns + 3) & 3) : (turns + 1) & 3;
+}
+
+int FlippedOrientation(int orientation)
+{
+    return orientation ^ 4;
+}
+
+int MirroredOrientation(int orientation)
+{
+    return ((orientation ^ 4) & 4) | (((orientation & 3) + 2) & 3);
+}
+
+// Moves or turns one object: its points through map, its orientation through turn (null: kept).
+// Components take their pins from their definition again, buses their lines. 0 or a status.
+int Transform(CCirRecord& object, CPixelPoint pivot, CPointMap map, int (*turn)(int))
+{
+    for (CPixelPoint& point : object.pinPoints)
+        point = map(point, pivot);
+    if (object.kind == kObjWire || !object.fileData)
+        return 0;
+    auto data = std::make_shared<CObjectFileData>(*object.fileData);
+    const CPixelPoint first = map({data->x, data->y}, pivot);
+    data->x = first.x;
+    data->y = first.y;
+    if (object.kind == kObjGraphic) {
+        const CPixelPoint second = map({data->x2, data->y2}, pivot);
+        data->x2 = second.x;
+        data->y2 = second.y;
+    } else if (turn) {
+        data->orientation = turn(data->orientation) & 7;
+    }
+    int status = 0;
+    if (object.kind == kObjComponent && object.compDef)
+        PlaceComponentPins(object, *object.compDef, *data);
+    else if (object.kind == kObjBus)
+        status = MakeBusLines(object, data->bus, data->x, data->y, data->orientation & 7);
+    object.fileData = std::move(data);
+    return status;
+}
+
+// Moves or turns the objects (Transform) under the action's name; pivot is the point the map
+// turns about, or for a move the offset.
+CEditResult TransformObjects(CCirDoc& doc, const char* action, const std::vector<int32_t>& ids, CPixelPoint pivot,
+                             CPointMap map, int (*turn)(int))
+{
+    return RunEdit(doc, action, [&](CEditStep& step) {
+        const std::vector<CCirRecord*> objects = FindObjects(step.doc.circuit, ids);
+        if (objects.empty())
+            return kEditNoSuchObject;
+        step.changing = true;
+        for (CCirRecord* object : objects) {
+            step.rewire.push_back(object->objectId);
+            if (const int status = Transform(*object, pivot, map, turn))
+                return status;
+        }
+        return 0;
+    });
+}
+
+CPixelPoint GridPoint(int x, int y)
+{
+    return {x * kSchematicGridUnit, y * kSchematicGridUnit};
+}
+
+CPixelPoint Shifted(CPixelPoint point, CPixelPoint offset)
+{
+    return {point.x + offset.x, point.y + offset.y};
+}
+
+} // namespace
+
+CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, int gridY, int section, int page)
+{
+    return RunEdit(doc, "Add", [&](CEditStep& step) {
+        if (gridX < kGridPositionLow || gridX > kGridPositionHigh || gridY < kGridPositionLow ||
+            gridY > kGridPositionHigh || !IsSchematicPage(step.doc.circuit, section, page))
+            return kStatusAlreadyReported;
+        auto data = std::make_shared<CObjectFileData>();
+        data->definitionName = definition.name;
+        const CPixelPoint position = GridPoint(gridX, gridY);
+        data->x = position.x;
+        data->y = position.y;
+        step.changing = true;
+        CCirRecord* component = step.run.CreateObjectOfSize(kObjComponent);
+        if (!component)
+            throw std::bad_alloc();
+        component->section = section;
+        component->page = page;
+        component->pagePlacement = kPlacedOnSchematicPage;
+        component->compDef = &definition;
+        component->compKind = definition.compKind;
+        PlaceComponentPins(*component, definition, *data);
+        component->fileData = std::move(data);
+        CDefaultAttrPresets presets;
+        presets.preset = &definition;
+        AddDefaultAttrs(step.run, component, presets, 1, false);
+        AssignDefaultPartName(step.run, component);
+        step.doc.circuit.StampObjectIds();
+        step.rewire.push_back(component->objectId);
+        return 0;
+    });
+}
+
+CEditResult MoveObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int gridDx, int gridDy)
+{
+    return TransformObjects(doc, "Move", ids, GridPoint(gridDx, gridDy), Shifted, nullptr);
+}
+
+CEditResult RotateObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY)
+{
+    return TransformObjects(doc, "Rotate", ids, GridPoint(pivotX, pivotY), Rotated, RotatedOrientation);
+}
+
+CEditResult FlipObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY)
+{
+    return TransformObjects(doc, "Flip", ids, GridPoint(pivotX, pivotY), Flipped, FlippedOrientation);
+}
+
+CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY)
+{
+    return TransformObjects(doc, "Mirror", ids, GridPoint(pivotX, pivotY), Mirrored, MirroredOrientation);
+}
+
+CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids)
+{
+    return RunEdit(doc, "Delete", [&](CEditStep& step) {
+        if (FindObjects(step.doc.circuit, ids).empty())
+            return kEditNoSuchObject;
+        const std::unordered_set<int32_t> doomed(ids.begin(), ids.end());
+        step.changing = true;
+        CLinkList& list = step.doc.circuit.objectList;
+        for (CLinkNode* node = list.head; node;) {
+            const CCirRecord* object = ObjectOfNode(node);
+            node = object->Drawn() && doomed.count(object->objectId) ? list.Delete(node) : node->next;
+        }
+        return 0;
+    });
+}
+
+CEditResult AddWire(CCirDoc& doc, int section, int page, int x1, int y1, int x2, int y2)
+{
+    return RunEdit(doc, "Wire", [&](CEditStep& step) {
+        if ((x1 == x2 && y1 == y2) || !IsSchematicPage(step.doc.circuit, section, page))
+            return kStatusAlreadyReported;
+        step.changing = true;
+        CCirRecord* wire = step.run.CreateObjectOfSize(kObjWire);
+        if (!wire)
+            throw std::bad_alloc();
+        wire->section = section;
+        wire->page = page;
+        wire->pagePlacement = kPlacedOnSchematicPage;
+        wire->pinPoints = {GridPoint(x1, y1), GridPoint(x2, y2)};
+        step.doc.circuit.StampObjectIds();
+        step.rewire.push_back(wire->objectId);
+        return 0;
+    });
+}
+
+CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value)
+{
+    return RunEdit(doc, "Change Attribute", [&](CEditStep& step) {
+        CCirRecord* object = step.doc.circuit.FindObject(id);
+        if (!object || attrName.empty())
+            return kEditNoSuchObject;
+        step.changing = true;
+        step.doc.circuit.SetObjectAttr(object, CirAttr(attrName.c_str()), value.c_str(), true);
+        step.touched.push_back(id);
+        return 0;
+    });
+}

@@ -1,0 +1,52 @@
+// The edit operations on a schematic document's circuit, without windows: what a schematic view
+// calls to place, move, turn, delete and wire objects and to set an attribute. Each operation
+// saves its undo snapshot first (CCirDoc::SaveUndo with its action name), changes the circuit,
+// rewires it where the change can join or split wires (circuit/rewiring.h), marks the document
+// changed and tells the observers what changed (CDocChange::Objects: kObjectsAdded, kObjectsRemoved,
+// kObjectsChanged with the object ids). A failure changes nothing: the undo step is dropped and the
+// circuit is left as it was.
+//
+// Positions and offsets are in grid units (kSchematicGridUnit pixels each).
+#pragma once
+#include "cirdata/circuit_records.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CCirDoc;
+struct CCompDef;
+
+constexpr int kEditNoSuchObject = 15055;   // an id names no drawn object: nothing is done
+constexpr int kGridPositionLow = 1;        // a component is placed at 1 to 31999 grid units
+constexpr int kGridPositionHigh = 31999;
+
+// What an edit changed.
+struct CEditResult {
+    int status = 0;                       // 0, or why nothing changed
+    std::vector<int32_t> added;           // object ids, in list order
+    std::vector<int32_t> removed;
+    std::vector<int32_t> changed;
+    std::vector<std::pair<int, int>> pages;   // section and page of every page touched, sorted
+
+    bool Ok() const { return status == 0; }
+};
+
+// "Add": a component of the definition at the grid position on the section and page, in the
+// definition's orientation 0, with the default attributes of its kind and the next part name of
+// its section. 15055 for a position outside 1 to 31999.
+CEditResult PlaceComponent(CCirDoc& doc, const CCompDef& definition, int gridX, int gridY, int section, int page);
+// "Move": the objects by the grid offset.
+CEditResult MoveObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int gridDx, int gridDy);
+// "Rotate" (a quarter turn, x toward y), "Flip" (y negated) and "Mirror" (x negated) of the
+// objects about the grid point: positions, wire ends and the orientations of components and buses.
+CEditResult RotateObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
+CEditResult FlipObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
+CEditResult MirrorObjects(CCirDoc& doc, const std::vector<int32_t>& ids, int pivotX, int pivotY);
+// "Delete": the objects.
+CEditResult DeleteObjects(CCirDoc& doc, const std::vector<int32_t>& ids);
+// "Wire": a wire between two grid points of the section and page; 15055 when they coincide.
+CEditResult AddWire(CCirDoc& doc, int section, int page, int x1, int y1, int x2, int y2);
+// "Change Attribute": the attribute's value (the attribute is added when the object has none).
+CEditResult SetAttribute(CCirDoc& doc, int32_t id, const std::string& attrName, const std::string& value);

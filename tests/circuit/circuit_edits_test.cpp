@@ -1,0 +1,340 @@
+// The edit operations on a small schematic written here: each edit changes the saved file, Undo
+// gives back the file byte for byte and Redo the edited one; what changed is named by object ids;
+// two observers hear every change and one destroyed on the way hears nothing more; failures
+// (an unknown id, memory running out in the snapshot) leave the file and the history as they were;
+// and the history's depth follows the circuit's object count.
+#include "circuit/circuit_edits.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+#include "circuit/cir_doc.h"
+#include "circuit/cir_file.h"
+#include "cirdata/circuit_records.h"
+#include "components/comp_def.h"
+#include "netlist/run_object.h"
+#include "support/allocation.h"
+#include "support/status_codes.h"
+#include "support/undo_record.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two resistors joined by a wire and a grid text on one schematic page.
+constexpr const char* kSchematic = R"([Main]
+FileType=CIR
+Version=11.01
+Program=Ondrix
+
+[CompDef]
+Name=Resistor
+Definition=Resistor
+Shape=Resistor
+Mask=6144
+Label Offset=0,0,0,0
+PinCnt=2
+Pin="Plus",0,0
+Pin="Minus",6,0
+
+[Comp]
+Name=Resistor
+Px=96,104
+
+[Attr]
+ON=-28,4,PART
+V=R1
+Style=8192
+
+[Attr]
+ON=-28,18,RESISTANCE
+V=1K
+Style=8192
+
+[Comp]
+Name=Resistor
+Px=200,104
+Rot=1
+
+[Attr]
+ON=16,-12,PART
+V=R2
+Style=8192
+
+[Attr]
+ON=16,0,RESISTANCE
+V=2K
+Style=8192
+
+[Wire]
+Pxs=144,104,200,104
+
+[Grid Text]
+Text="IN"
+Px=96,104
+GridSnap=True
+)";
+
+// Records every change it hears into a log the test keeps; it stands for a window.
+class Watcher : public CDocObserver {
+public:
+    explicit Watcher(std::vector<CDocChange>& into) : log(into) {}
+    void OnDocChange(CDoc&, const CDocChange& change) override { log.push_back(change); }
+    bool ShowsDocument() const override { return true; }
+    std::vector<CDocChange>& log;
+};
+
+class CircuitEdits : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        const std::string path = dir / "start.cir";
+        WriteBytes(path, kSchematic);
+        ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
+        doc.Subscribe(first);
+        doc.Subscribe(*second);
+        doc.circuit.StampObjectIds();
+    }
+    void TearDown() override { AllocationFailureInjector = nullptr; }
+
+    // The circuit file the document writes now.
+    std::string File()
+    {
+        const std::string path = dir / ("f" + std::to_string(++written) + ".cir");
+        EXPECT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+        return ReadBytes(path);
+    }
+    // The id of the n-th drawn object of the kind, in list order.
+    int32_t Id(int kind, int n = 0)
+    {
+        for (CLinkNode* node = doc.circuit.objectList.head; node; node = node->next) {
+            const CCirRecord* object = ObjectOfNode(node);
+            if (object->Drawn() && object->kind == kind && n-- == 0)
+                return object->objectId;
+        }
+        return 0;
+    }
+    // The definition R1 is bound to.
+    const CCompDef& Resistor() { return *doc.circuit.FindObject(Id(kObjComponent))->compDef; }
+
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    CCirDoc doc;
+    std::vector<CDocChange> firstLog;
+    std::vector<CDocChange> secondLog;
+    Watcher first{firstLog};
+    std::unique_ptr<Watcher> second = std::make_unique<Watcher>(secondLog);
+    int written = 0;
+};
+
+struct EditCase {
+    const char* action;
+    std::function<CEditResult(CircuitEdits&, CCirDoc&)> edit;
+};
+
+TEST_F(CircuitEdits, EveryEditIsUndoneToTheSameFileAndRedoneToTheEditedOne)
+{
+    ASSERT_EQ(Resistor().name, "Resistor");
+    const std::vector<EditCase> cases = {
+        {"Add", [](CircuitEdits& t, CCirDoc& d) { return PlaceComponent(d, t.Resistor(), 40, 30, 0, 0); }},
+        {"Move", [](CircuitEdits& t, CCirDoc& d) { return MoveObjects(d, {t.Id(kObjComponent)}, 2, 3); }},
+        {"Rotate", [](CircuitEdits& t, CCirDoc& d) { return RotateObjects(d, {t.Id(kObjComponent, 1)}, 25, 13); }},
+        {"Flip", [](CircuitEdits& t, CCirDoc& d) { return FlipObjects(d, {t.Id(kObjComponent)}, 12, 20); }},
+        {"Mirror", [](CircuitEdits& t, CCirDoc& d) { return MirrorObjects(d, {t.Id(kObjComponent)}, 12, 13); }},
+        {"Delete", [](CircuitEdits& t, CCirDoc& d) { return DeleteObjects(d, {t.Id(kObjWire)}); }},
+        {"Wire", [](CircuitEdits&, CCirDoc& d) { return AddWire(d, 0, 0, 40, 40, 40, 50); }},
+        {"Change Attribute",
+         [](CircuitEdits& t, CCirDoc& d) { return SetAttribute(d, t.Id(kObjComponent), "RESISTANCE", "4.7K"); }},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.action);
+        const std::string before = File();
+        const CEditResult result = c.edit(*this, doc);
+        ASSERT_TRUE(result.Ok()) << result.status;
+        EXPECT_FALSE(result.added.empty() && result.removed.empty() && result.changed.empty());
+        EXPECT_EQ(result.pages, (std::vector<std::pair<int, int>>{{0, 0}}));
+        ASSERT_NE(doc.UndoRecord(), nullptr);
+        EXPECT_STREQ(doc.UndoRecord()->Name(), c.action);
+        EXPECT_TRUE(doc.changed);
+        const std::string after = File();
+        EXPECT_NE(after, before);
+        ASSERT_EQ(doc.UndoStep(), 1);
+        EXPECT_EQ(File(), before);
+        ASSERT_EQ(doc.UndoRedoCommand(false), 1);
+        EXPECT_EQ(File(), after);
+    }
+}
+
+TEST_F(CircuitEdits, TheResultNamesTheObjectsAddedRemovedAndChangedByTheirIds)
+{
+    const int32_t r1 = Id(kObjComponent);
+    const int32_t wire = Id(kObjWire);
+    const CEditResult placed = PlaceComponent(doc, Resistor(), 40, 30, 0, 0);
+    ASSERT_EQ(placed.added.size(), 1u);
+    EXPECT_TRUE(placed.removed.empty());
+    const CCirRecord* added = doc.circuit.FindObject(placed.added[0]);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->fileData->x, 320) << "the grid position times 8";
+    EXPECT_EQ(added->fileData->y, 240);
+    EXPECT_EQ(added->GetAttrValue(CirAttr(kAttrPart)), "R3") << "the next part name of the section";
+    EXPECT_EQ(added->pinPoints.size(), 2u);
+    EXPECT_EQ(added->pinPoints[1].x, 368);
+
+    const CEditResult moved = MoveObjects(doc, {r1}, 1, 0);
+    EXPECT_EQ(moved.changed.front(), r1);
+    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[0].x, 104);
+
+    const CEditResult deleted = DeleteObjects(doc, {wire});
+    EXPECT_EQ(deleted.removed, (std::vector<int32_t>{wire}));
+    EXPECT_EQ(doc.circuit.FindObject(wire), nullptr);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_NE(doc.circuit.FindObject(wire), nullptr) << "a snapshot keeps the ids";
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[0].x, 96);
+}
+
+TEST_F(CircuitEdits, TurnsChangeTheOrientationAsTheFileReaderPlacesThePins)
+{
+    const int32_t r1 = Id(kObjComponent);
+    ASSERT_TRUE(RotateObjects(doc, {r1}, 12, 13).Ok());
+    const CCirRecord* part = doc.circuit.FindObject(r1);
+    EXPECT_EQ(part->fileData->orientation, 1);
+    EXPECT_EQ(part->pinPoints[0].x, 96);
+    EXPECT_EQ(part->pinPoints[1].x, 96);
+    EXPECT_EQ(part->pinPoints[1].y, 152);
+    ASSERT_TRUE(FlipObjects(doc, {r1}, 12, 13).Ok());
+    EXPECT_EQ(doc.circuit.FindObject(r1)->fileData->orientation, 5);
+    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[1].y, 56);
+    ASSERT_TRUE(MirrorObjects(doc, {r1}, 12, 13).Ok());
+    EXPECT_EQ(doc.circuit.FindObject(r1)->fileData->orientation, 3);
+    EXPECT_EQ(doc.circuit.FindObject(r1)->pinPoints[1].y, 56);
+}
+
+TEST_F(CircuitEdits, BothObserversHearEveryChangeAndADestroyedOneNothingMore)
+{
+    ASSERT_TRUE(MoveObjects(doc, {Id(kObjComponent)}, 1, 1).Ok());
+    ASSERT_EQ(firstLog.size(), 1u);
+    EXPECT_EQ(firstLog[0].kind, CDocChangeKind::kObjectsChanged);
+    EXPECT_EQ(firstLog[0].section, 0);
+    EXPECT_EQ(firstLog[0].page, 0);
+    EXPECT_EQ(firstLog[0].redraw, CRedrawFlags::kAfterEdit);
+    ASSERT_EQ(secondLog.size(), 1u);
+    EXPECT_EQ(secondLog[0].objects, firstLog[0].objects);
+
+    ASSERT_EQ(doc.UndoStep(), 1);
+    ASSERT_EQ(firstLog.size(), 3u) << "the step's change, then the step itself";
+    EXPECT_EQ(firstLog[2].kind, CDocChangeKind::kUndoStep);
+    EXPECT_EQ(firstLog[2].redraw, 0x10438);
+    EXPECT_EQ(secondLog.size(), 3u);
+
+    second.reset();
+    ASSERT_TRUE(PlaceComponent(doc, Resistor(), 50, 30, 0, 0).Ok());
+    ASSERT_EQ(firstLog.size(), 4u);
+    EXPECT_EQ(firstLog[3].kind, CDocChangeKind::kObjectsAdded);
+    EXPECT_EQ(secondLog.size(), 3u);
+}
+
+TEST_F(CircuitEdits, AnUnknownIdChangesNothingAndKeepsTheHistory)
+{
+    const std::string before = File();
+    ASSERT_TRUE(MoveObjects(doc, {Id(kObjWire)}, 1, 0).Ok());
+    const std::string moved = File();
+    const int records = doc.undoList.Count();
+    firstLog.clear();
+    doc.changed = false;
+    for (const CEditResult& result :
+         {MoveObjects(doc, {Id(kObjWire), 9999}, 1, 0), RotateObjects(doc, {9999}, 0, 0), DeleteObjects(doc, {9999}),
+          SetAttribute(doc, 9999, "PART", "X"), PlaceComponent(doc, Resistor(), 0, 5, 0, 0),
+          AddWire(doc, 0, 0, 3, 3, 3, 3)}) {
+        EXPECT_NE(result.status, 0);
+        EXPECT_TRUE(result.added.empty() && result.removed.empty() && result.changed.empty());
+    }
+    EXPECT_EQ(File(), moved);
+    EXPECT_EQ(doc.undoList.Count(), records);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Move");
+    EXPECT_TRUE(firstLog.empty());
+    EXPECT_FALSE(doc.changed);
+    EXPECT_TRUE(env.presenter.boxes.empty()) << "dropped silently";
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(File(), before);
+}
+
+TEST_F(CircuitEdits, MemoryRunningOutInTheSnapshotLeavesTheCircuitAndTheHistory)
+{
+    const std::string before = File();
+    // The object copies of the snapshot fail; every other allocation succeeds.
+    AllocationFailureInjector = [](size_t n) { return n == static_cast<size_t>(ObjectSizeOf(kObjComponent)); };
+    const CEditResult result = MoveObjects(doc, {Id(kObjComponent)}, 1, 0);
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(result.status, kStatusAlreadyReported);
+    EXPECT_EQ(doc.undoList.Count(), 0);
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+    EXPECT_EQ(File(), before);
+    ASSERT_FALSE(env.presenter.boxes.empty());
+    EXPECT_NE(env.presenter.boxes.back().text.find("Insufficient memory"), std::string::npos);
+}
+
+TEST_F(CircuitEdits, MemoryRunningOutAfterTheSnapshotIsTakenBackByIt)
+{
+    const std::string before = File();
+    ASSERT_TRUE(MoveObjects(doc, {Id(kObjWire)}, 0, 1).Ok());
+    ASSERT_EQ(doc.UndoStep(), 1);
+    const int records = doc.undoList.Count();
+    doc.changed = false;
+    // The snapshot's three object copies are made; the new wire is not.
+    static int copies;
+    copies = 0;
+    AllocationFailureInjector = [](size_t n) {
+        return n == static_cast<size_t>(ObjectSizeOf(kObjWire)) && ++copies > 3;
+    };
+    const CEditResult result = AddWire(doc, 0, 0, 40, 40, 40, 50);
+    AllocationFailureInjector = nullptr;
+    EXPECT_EQ(result.status, kStatusAlreadyReported);
+    EXPECT_TRUE(result.added.empty());
+    EXPECT_EQ(File(), before);
+    EXPECT_FALSE(doc.changed);
+    EXPECT_EQ(doc.undoList.Count(), records - 1) << "the step is dropped with the redo record it replaced";
+    EXPECT_EQ(doc.UndoRecord(), nullptr);
+}
+
+TEST_F(CircuitEdits, AnOlderObjectRecordIsMovedToTheSnapshotsCopyOfItsObject)
+{
+    CCirRecord* r1 = doc.circuit.FindObject(Id(kObjComponent));
+    doc.NewUndoRecord(kUndoObject, "Change Object");
+    auto* objectRecord = dynamic_cast<CObjectUndoRecord*>(doc.UndoRecord());
+    ASSERT_NE(objectRecord, nullptr);
+    objectRecord->object = r1;
+    ASSERT_TRUE(MoveObjects(doc, {r1->objectId}, 1, 0).Ok());
+    auto* snapshot = dynamic_cast<CCirUndoRecord*>(doc.UndoRecord());
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(objectRecord->object, snapshot->circuit.FindObject(r1->objectId));
+    EXPECT_NE(objectRecord->object, r1);
+    ASSERT_EQ(doc.UndoStep(), 1);
+    EXPECT_EQ(objectRecord->object, doc.circuit.FindObject(r1->objectId)) << "live again after the undo";
+    ASSERT_EQ(doc.UndoRedoCommand(false), 1);
+    CCirRecord* copy = static_cast<CCirRecord*>(objectRecord->object);
+    ASSERT_TRUE(SetAttribute(doc, r1->objectId, "RESISTANCE", "3K").Ok());
+    EXPECT_EQ(objectRecord->object, copy) << "a record that names no live object is left alone";
+}
+
+TEST_F(CircuitEdits, TheHistoryKeepsTwoHundredRecordsUpTo499ObjectsAndOneFewerAt500)
+{
+    CThread& run = *doc.GetThread();
+    while (doc.circuit.objectList.count < 499) {
+        CCirRecord* wire = run.CreateObjectOfSize(kObjWire);
+        wire->pinPoints = {{0, 8 * doc.circuit.objectList.count}, {8, 8 * doc.circuit.objectList.count}};
+    }
+    for (int save = 0; save < 210; ++save)
+        ASSERT_EQ(doc.SaveUndo("Step"), 0);
+    EXPECT_EQ(doc.undoList.Count(), 201);
+    run.CreateObjectOfSize(kObjWire)->pinPoints = {{0, 9000}, {8, 9000}};
+    ASSERT_EQ(doc.circuit.objectList.count, 500);
+    ASSERT_EQ(doc.SaveUndo("Step"), 0);
+    EXPECT_EQ(doc.undoList.Count(), 200);
+}
+
+} // namespace
