@@ -78,8 +78,3 @@ CAnalysisSite& StandaloneAnalysisSite()
     static CAnalysisSite site;
     return site;
 }
-
-CAnalysisSite& CRunContext::Site() const
-{
-    return site_ ? *site_ : StandaloneAnalysisSite();
-}

@@ -7,6 +7,8 @@
 // saved, no case record is kept, no question is asked, and the operating point uses the default
 // method list untimed. A document overrides what it has; each default below says what it means.
 #pragma once
+#include "netlist/run_context.h"
+
 #include <string>
 #include <vector>
 
@@ -178,6 +180,3 @@ public:
     // computed. Default: no printed rows.
     virtual void CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& out) const;
 };
-
-// The site of a run with no analysis document behind it: every step as the defaults above say.
-CAnalysisSite& StandaloneAnalysisSite();

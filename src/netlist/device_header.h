@@ -289,6 +289,10 @@ private:
     bool instancesValid_ = false;
 };
 
+// Tells the run that a family's device list turned empty or non-empty: its walks find the families
+// they visit anew (CDeviceFamilies, netlist/device_family.h). A header without an owner tells no one.
+void NoteFamilyListChange(CThread& run);
+
 // The sample-and-hold family keeps a per-point expression flag of its own besides the header's.
 class CSAndHHeader : public CDeviceHeader {
 public:

@@ -156,10 +156,3 @@ void SaveDeviceValues(CDeviceInstance& device, int family, CSnapshotWalk& walk, 
         walk.MoveIf(device.OutputValue(name));
     MoveOutputValues(device, family, walk);
 }
-
-int CDeviceHeader::SaveStates(CSnapshotWalk& walk, int full)
-{
-    for (CDeviceInstance* device = head; device; device = device->next)
-        SaveDeviceValues(*device, familyIndex, walk, full);
-    return 0;
-}

@@ -132,14 +132,6 @@ int SubstituteInSection(CThread& run, int section, int level, const char* text, 
     return noSymbols.Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
 }
 
-// ---- CNewError ----
-
-CNewError::CNewError(const char* failedText, const char* failureMessage, int start, int end)
-    : text(failedText ? failedText : ""), message(failureMessage ? failureMessage : ""), errorStart(start),
-      errorEnd(end)
-{
-}
-
 // ---- the default run object ----
 
 CThread* GetDefaultThread()
