@@ -1,6 +1,6 @@
 // The one place that installs what the device families give the netlist generation: each family's
 // component expanders as its registry row names it.
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/family_registry.h"
 #include "netlist/run_object.h"
 

@@ -2,7 +2,7 @@
 
 #include "support/status_codes.h"
 
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 
 int CAnalysisSite::EvaluateTimeRange(CThread*, double*, double*) { return 0; }

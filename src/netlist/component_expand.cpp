@@ -1,4 +1,4 @@
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 
 #include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"

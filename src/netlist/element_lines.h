@@ -8,7 +8,7 @@
 // AddDependentSource (E, F, G, H), AddBLine (B), AddTableModelLine (A). A V line whose value
 // begins with the word USER or WAV makes a user-file or WAV-file source (models/usrwav_devices.h).
 #pragma once
-#include "netlist/element_messages.h"
+#include "run/element_messages.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "netlist/family_snapshot.h"
+#include "run/family_snapshot.h"
 
 #include "models/device_output_names.h"
 #include "models/snapshot_walk.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <array>
 #include <initializer_list>

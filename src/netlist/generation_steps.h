@@ -1,7 +1,7 @@
 // The netlist generation driver's own checks and switches (the driver is CThread::generate2,
 // netlist/generate.cpp).
 #pragma once
-#include "netlist/element_messages.h"
+#include "run/element_messages.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "models/device_outputs.h"
 #include "models/model_param_tables.h"
 #include "models/model_types.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/device_family.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"

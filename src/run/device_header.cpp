@@ -1,8 +1,8 @@
 // The device list of a family header and the base versions of its operations.
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
-#include "netlist/family_snapshot.h"
-#include "netlist/node_pairs.h"
+#include "run/family_snapshot.h"
+#include "run/node_pairs.h"
 #include "support/status_codes.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 
 #include "support/cir_object.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <new>
 
