@@ -21,7 +21,7 @@
 #include "models/model_params.h"
 #include "models/spice_sources.h"
 #include "netlist/circuit_run.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/generation_steps.h"
 #include "netlist/info_listing.h"
 #include "netlist/line_dispatch.h"

@@ -1,7 +1,7 @@
 #include "support/cir_object.h"
 
 #include "support/attr_kinds.h"
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 
 CCirObject::~CCirObject()
 {

@@ -6,7 +6,7 @@
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "netlist/search_paths.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "platform/file_names.h"
 #include "platform/path_resolve.h"
 #include "support/message_text.h"

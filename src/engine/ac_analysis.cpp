@@ -14,7 +14,7 @@
 #include "models/passive_devices.h"
 #include "netlist/analysis_site.h"
 #include "netlist/family_walks.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/nonconvergence.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "support/current_run.h"
 #include "support/math_error.h"

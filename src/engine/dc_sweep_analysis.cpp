@@ -6,7 +6,7 @@
 #include "engine/matrix_setup.h"
 #include "engine/newton.h"
 #include "engine/sweep_values.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "platform/presenter.h"

@@ -20,7 +20,7 @@
 // This header keeps what the engine does to set up a run's matrix.
 #pragma once
 #include "models/device_parts.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 #include "solver/load_state.h"
 #include "solver/sparse_matrix.h"

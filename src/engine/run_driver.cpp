@@ -80,7 +80,7 @@ int GenerateRun(CThread& run, CRunGenerationSteps& steps)
         run.engineSetUpWord = 1;
         guard.Enter();
         guarded = true;
-        // Devices keep no texts of their own (models/device_instance.h): nothing to free before
+        // Devices keep no texts of their own (run/device_instance.h): nothing to free before
         // the model check.
         status = steps.CheckModels(run, kGenerationTemperature);
         if (status == kStatusOk)

@@ -1,6 +1,6 @@
 #include "engine/sim_state.h"
 
-#include "netlist/family_snapshot.h"
+#include "run/family_snapshot.h"
 #include "netlist/run_object.h"
 
 #include <cstring>

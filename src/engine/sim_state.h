@@ -10,7 +10,7 @@
 //   5  level 0 of the current array of every state; at level 2 each followed by level 0 of its
 //      charge
 //   6  level 2 only: the power totals PGT, PDT, PST (real and imaginary parts in the complex kinds)
-//   7  the device block: every family of SnapshotFamilyOrder (netlist/family_snapshot.h), every
+//   7  the device block: every family of SnapshotFamilyOrder (run/family_snapshot.h), every
 //      device in list order, through the family's CDeviceHeader::SaveStates
 //
 // The solution block takes its slots even when no vector is given, so a size walk needs none.

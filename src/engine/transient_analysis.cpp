@@ -3,7 +3,7 @@
 #include "engine/transient_analysis.h"
 
 #include "engine/transient_run.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"

@@ -27,7 +27,7 @@
 #include "solver/load_helpers.h"
 #include "solver/stamping.h"
 #include "models/bipolar_equations.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <array>
 #include <cstdint>

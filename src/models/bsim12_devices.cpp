@@ -7,7 +7,7 @@
 #include "models/model_temperature.h"
 #include "models/model_types.h"
 #include "models/instance_params.h"
-#include "netlist/element_lines.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "solver/stamping.h"
 #include "solver/limiting.h"

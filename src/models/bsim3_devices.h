@@ -23,7 +23,7 @@
 #pragma once
 #include "models/bsim3_equations.h"
 #include "models/mos_devices.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 #include <memory>

@@ -31,7 +31,7 @@
 #include "models/bsim4_evaluate.h"
 #include "models/bsim4_stamps.h"
 #include "models/mos_devices.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,8 +4,8 @@
 #include "expr/rpn_header.h"
 #include "models/device_support.h"
 #include "models/passive_devices.h"
-#include "netlist/device_expressions.h"
-#include "netlist/element_lines.h"
+#include "run/device_expressions.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

@@ -16,7 +16,7 @@
 #include "solver/integration.h"
 #include "solver/stamping.h"
 #include "netlist/control_sources.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "models/model_types.h"
 #include "models/passive_devices.h"
 #include "models/snapshot_walk.h"
-#include "netlist/element_lines.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "solver/stamping.h"

@@ -27,7 +27,7 @@
 #include "models/core_state.h"
 #include "models/coupling_device.h"
 #include "solver/integration.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <string>
 #include <vector>

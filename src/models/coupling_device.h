@@ -17,7 +17,7 @@
 //     the first node of the one to the first node of the other ("<K>.RPM") and one across each
 //     ("<K>.RP", "<K>.RM"), so that a winding nothing else joins to ground still has a DC path.
 #pragma once
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "models/core_devices.h"
 #include "models/device_support.h"
 #include "models/passive_devices.h"
-#include "netlist/element_lines.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

@@ -2,8 +2,8 @@
 
 #include "models/device_support.h"
 #include "models/device_load_guard.h"
-#include "netlist/element_lines.h"
-#include "netlist/node_pairs.h"
+#include "run/element_messages.h"
+#include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "solver/load_state.h"

@@ -15,7 +15,7 @@
 // message that says so.
 #pragma once
 #include "models/device_parts.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>

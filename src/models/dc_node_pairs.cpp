@@ -1,10 +1,10 @@
 // The node pairs each device family joins at DC, for the generation's connectivity checks
-// (netlist/node_pairs.h). A conducting pair is a resistance, a junction or a channel; a DC short fixes
+// (run/node_pairs.h). A conducting pair is a resistance, a junction or a channel; a DC short fixes
 // the voltage between its nodes (voltage sources, inductors, controlled voltage outputs, the sense
 // branches of current-controlled sources); an open pair only reaches its nodes (capacitors, current
 // sources and outputs, controlling inputs). Every junction conducts at DC (a GMIN conductance stands
 // across it), so a semiconductor device joins all its nodes; a MOSFET's gate only its own gate node.
-#include "netlist/node_pairs.h"
+#include "run/node_pairs.h"
 
 #include "models/bipolar_devices.h"
 #include "models/bsim12_devices.h"

@@ -4,7 +4,7 @@
 // the solution or a current record the device's load fills.
 #include "expr/device_kinds.h"
 #include "expr/expr_scan.h"
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "models/device_support.h"
 #include "netlist/run_object.h"
 

@@ -2,9 +2,9 @@
 // under the family's routine name and reported with the device being loaded (the report's status is
 // returned); any other exception gives 15111.
 #pragma once
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "models/device_support.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstddef>
 #include <vector>

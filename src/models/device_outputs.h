@@ -7,7 +7,7 @@
 // (CBE(Q1)), or by the family's own callers only.
 #pragma once
 #include "models/device_output_names.h"
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "models/row_tables.h"
 
 #include <array>

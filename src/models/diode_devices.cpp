@@ -12,14 +12,14 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
-#include "netlist/component_expand.h"
-#include "netlist/element_lines.h"
+#include "run/component_expand.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "support/math_error.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>

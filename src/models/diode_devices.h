@@ -15,7 +15,7 @@
 #include "solver/load_helpers.h"
 #include "solver/stamping.h"
 #include "models/diode_equations.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 

@@ -9,11 +9,10 @@
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
-#include "netlist/component_expand.h"
-#include "netlist/element_lines.h"
-#include "netlist/generation_steps.h"
+#include "run/component_expand.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/status_codes.h"
 
 #include <cctype>

@@ -26,8 +26,8 @@
 //                 any other: Vol, a 0 V source from Plus to Minus
 //   digital LED, seven segment: their pins only (no analog circuit).
 #pragma once
-#include "netlist/component_expand.h"
-#include "netlist/device_header.h"
+#include "run/component_expand.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 #include <string>

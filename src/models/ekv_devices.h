@@ -22,7 +22,7 @@
 #pragma once
 #include "models/ekv_equations.h"
 #include "models/mos_devices.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 #include "solver/limiting.h"
 

@@ -18,7 +18,7 @@
 #include "models/device_parts.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 #include <memory>

@@ -17,7 +17,7 @@
 #pragma once
 #include "models/device_parts.h"
 #include "models/gaasfet_equations.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
 

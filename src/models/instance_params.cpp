@@ -17,7 +17,7 @@
 #include "models/mos_devices.h"
 #include "models/passive_devices.h"
 #include "models/tline_devices.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"

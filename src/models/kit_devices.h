@@ -20,7 +20,7 @@
 #include "models/compact_model_kit.h"
 #include "solver/load_helpers.h"
 #include "models/device_parts.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 #include <memory>
@@ -72,7 +72,7 @@ class CKitFamilyHeader : public CDeviceHeader {
 public:
     CKitDevice* NewInstance();
 
-    // The family's row of netlist/family_snapshot.h, then at the "Save All" level each device's
+    // The family's row of run/family_snapshot.h, then at the "Save All" level each device's
     // kit state (CopyKitInstanceState).
     int SaveStates(CSnapshotWalk& walk, int full) override;
 

@@ -22,7 +22,7 @@
 #pragma once
 #include "models/device_parts.h"
 #include "models/freq_convolution.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 // and RejectPoint after each analog point (the journal is forgotten or replayed backwards), and
 // PrepareLoad before every load (the interface resistances).
 #pragma once
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,7 +6,7 @@
 // resistive two-port at every frequency.
 #include "models/ltra_devices.h"
 
-#include "netlist/element_lines.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "solver/ac_stamping.h"
 #include "support/safe_math.h"

@@ -21,7 +21,7 @@
 #include "models/device_parts.h"
 #include "models/ltra_kernels.h"
 #include "models/tline_devices.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>

@@ -25,7 +25,7 @@
 #include "solver/stamping.h"
 #include "models/mos_element_line.h"
 #include "models/mos_equations.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "models/device_support.h"
 #include "models/mos_devices.h"
-#include "netlist/element_lines.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

@@ -18,7 +18,7 @@
 //   flicker (D', S')     NLEV 0: KF·|Id|^AF/(Cox·Leff²·f); 1: KF·|Id|^AF/(Cox·Weff·Leff·f);
 //                        2 and 3: KF·gm²/(Cox·Weff·Leff·f^AF); none without Cox or for another NLEV
 #pragma once
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 
 struct CMosDevice;
 

@@ -32,7 +32,7 @@
 #include "models/device_parts.h"
 #include "models/freq_convolution.h"
 #include "models/nport_matrices.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <string>

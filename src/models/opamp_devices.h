@@ -27,7 +27,7 @@
 #pragma once
 #include "models/device_output_names.h"
 #include "models/device_parts.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>

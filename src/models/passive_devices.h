@@ -30,7 +30,7 @@
 #include "models/device_parts.h"
 #include "solver/integration.h"
 #include "solver/stamping.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "support/compact_value.h"
 
 #include <limits>
@@ -241,7 +241,7 @@ public:
     ~CFrequencyValues();
     // Forgets the expressions of an earlier generation and, in an AC or stability run, compiles the
     // "FREQ" text of every device of the family made from an element. status as for the device
-    // expression compilers (netlist/device_expressions.h). Returns 1 when one must be evaluated at
+    // expression compilers (run/device_expressions.h). Returns 1 when one must be evaluated at
     // every accepted point.
     int Compile(CThread& run, CDeviceHeader& family, int* status);
     // Each expression's value becomes its device's value: 0 becomes floor, a magnitude below floor

@@ -8,7 +8,7 @@
 #include "models/model_temperature.h"
 #include "models/model_types.h"
 #include "models/instance_params.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/owned_string.h"
 #include "support/message_source.h"
 #include "netlist/model_notes.h"

@@ -19,7 +19,7 @@
 // otherwise a 0 V source.
 #pragma once
 #include "models/device_parts.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>

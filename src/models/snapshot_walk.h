@@ -4,7 +4,7 @@
 // CDeviceHeader::SaveStates moves its values through this cursor, so writer, reader and size always
 // agree on the layout.
 #pragma once
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 
 enum SnapshotWalkMode : int { kSnapshotRestore = 0, kSnapshotSave = 1, kSnapshotSize = 2 };
 

@@ -6,7 +6,7 @@
 #include "models/pulse_sine_sources.h"
 #include "models/source_waveforms.h"
 #include "models/spice_sources.h"
-#include "netlist/device_expressions.h"
+#include "run/device_expressions.h"
 #include "netlist/run_object.h"
 #include "support/math_error.h"
 #include "support/status_codes.h"

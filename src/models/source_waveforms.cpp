@@ -5,7 +5,7 @@
 #include "models/device_support.h"
 #include "models/spice_sources.h"
 #include "netlist/dot_commands.h"
-#include "netlist/element_lines.h"
+#include "run/element_messages.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "platform/path_resolve.h"

@@ -12,7 +12,7 @@
 #include "solver/stamping.h"
 #include "expr/rpn_header.h"
 #include "models/source_waveforms.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <memory>
 #include <string>

@@ -11,7 +11,7 @@
 // and off below it, without an in-between region.
 #pragma once
 #include "solver/integration.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstdint>
 

@@ -24,7 +24,7 @@
 #pragma once
 #include "models/device_parts.h"
 #include "solver/integration.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <cstddef>
 #include <cstdint>

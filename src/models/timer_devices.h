@@ -15,7 +15,7 @@
 // So the count steps once per rising crossing of 1 by the input, ElapsedTime is the time since the
 // last trigger (scaled), and LastTime the time of that trigger.
 #pragma once
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>

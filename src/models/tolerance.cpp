@@ -3,7 +3,7 @@
 #include "support/owned_string.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "models/touchstone_reader.h"
 
 #include "models/nport_devices.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 

@@ -25,7 +25,7 @@
 #include "components/comp_kind_rows.h"
 #include "models/device_parts.h"
 #include "models/usrwav_files.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/token_table.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/wait_dialog.h"
 
 #include <cctype>

@@ -17,7 +17,7 @@
 #include "support/text_copy.h"
 #include "support/text_file.h"
 #include "support/token_table.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>

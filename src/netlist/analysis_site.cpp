@@ -2,7 +2,7 @@
 
 #include "support/status_codes.h"
 
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 
 int CAnalysisSite::EvaluateTimeRange(CThread*, double*, double*) { return 0; }
@@ -77,9 +77,4 @@ CAnalysisSite& StandaloneAnalysisSite()
     // Stateless: every member is a default, so one instance serves every run.
     static CAnalysisSite site;
     return site;
-}
-
-CAnalysisSite& CRunContext::Site() const
-{
-    return site_ ? *site_ : StandaloneAnalysisSite();
 }

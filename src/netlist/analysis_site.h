@@ -1,12 +1,14 @@
 // What the engine asks of the analysis its runs belong to: the analysis limits, the plot windows, the
 // run's progress display and its run control. The analysis document implements it (CANDoc and
-// CG2DDoc in plots/); a run reaches it through its run context (netlist/run_context.h).
+// CG2DDoc in plots/); a run reaches it through its run context (run/run_context.h).
 //
 // The defaults are those of a run that no analysis document stands behind (a generation without a
 // window, the engine's tests): the run's own time range stands, nothing is plotted, drawn, shown or
 // saved, no case record is kept, no question is asked, and the operating point uses the default
 // method list untimed. A document overrides what it has; each default below says what it means.
 #pragma once
+#include "run/run_context.h"
+
 #include <string>
 #include <vector>
 
@@ -178,6 +180,3 @@ public:
     // computed. Default: no printed rows.
     virtual void CollectPrintedRowHeaders(int groups, std::vector<CRunHeaderRef>& out) const;
 };
-
-// The site of a run with no analysis document behind it: every step as the defaults above say.
-CAnalysisSite& StandaloneAnalysisSite();

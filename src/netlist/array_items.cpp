@@ -14,7 +14,7 @@
 #include "support/message_text.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/wait_dialog.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 
 #include "cirdata/circuit_records.h"
+#include "netlist/family_registry.h"
 #include "netlist/run_object.h"
 
 #include <array>
@@ -43,4 +44,12 @@ int ElementPinNode(const CThread& run, const CCirRecord& element, int pin)
     if (index < 0 || index >= run.nodes.count)
         return -1;
     return run.nodes.entries[static_cast<size_t>(index)].number;
+}
+
+// Each family's component expanders, as its registry row names them.
+void InstallDeviceExpanders()
+{
+    for (const DeviceFamilyEntry& row : DeviceFamilyTable)
+        if (row.installExpanders)
+            row.installExpanders();
 }

@@ -1,10 +1,10 @@
 // The connectivity checks of a generated netlist: loops of DC shorts (voltage sources, inductors,
 // controlled voltage sources) and nodes that no DC path joins to ground. Either leaves the matrix of
 // the operating point singular, so the generation reports them by name before any analysis runs.
-#include "netlist/node_pairs.h"
+#include "run/node_pairs.h"
 
-#include "models/device_instance.h"
-#include "netlist/device_header.h"
+#include "run/device_instance.h"
+#include "run/device_header.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
 #include "support/disjoint_sets.h"

@@ -3,7 +3,7 @@
 // element when the line is expanded, once every element of the circuit is read
 // (models/controlled_sources.h), and its branch at set-up.
 #pragma once
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "netlist/device_expressions.h"
+#include "run/device_expressions.h"
 
 #include "support/cir_object.h"
 #include "cirdata/circuit_records.h"
 #include "expr/derivative.h"
 #include "expr/rpn_header.h"
 #include "expr/rpn_opcodes.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "netlist/run_object.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"

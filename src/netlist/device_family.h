@@ -1,8 +1,8 @@
-// The family headers of a run (the header base class is in netlist/device_header.h, the family
+// The family headers of a run (the header base class is in run/device_header.h, the family
 // table in netlist/family_registry.h; a family's own header class is declared in its family's
 // header).
 #pragma once
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "netlist/family_registry.h"
 
 #include <array>

@@ -8,6 +8,8 @@
 // AddDependentSource (E, F, G, H), AddBLine (B), AddTableModelLine (A). A V line whose value
 // begins with the word USER or WAV makes a user-file or WAV-file source (models/usrwav_devices.h).
 #pragma once
+#include "run/element_messages.h"
+
 #include <string>
 
 class CCirRecord;
@@ -23,13 +25,11 @@ constexpr int kItemTripDt = 0x20;
 
 // Message ids of element lines.
 constexpr int kMsgUnknownCommand = 10905;     // "%EUnknown command."
-constexpr int kMsgMissingNodes = 10908;       // "%EMissing nodes."
 constexpr int kMsgNoChebyshev = 10902;        // "%EOndrix does not support CHEBYSHEV."
 constexpr int kMsgMeasureBlockOnly = 11036;   // "%EOnly .Measure statements are allowed in a ..."
 constexpr int kMsgPartNamesChanged = 10828;   // the driver's warning with the changed-names text
 constexpr int kMsgMissingWSource = 10854;     // "%EMissing voltage source in W Switch."
 constexpr int kMsgMissingModelName = 29978;   // "%EMissing model name after the nodes of %s."
-constexpr int kMsgNameTooLong = 29954;        // "%EThe name '%s' is longer than 99 characters."
 
 // Replaces the characters of the element's PART text that are not name characters by '_' and
 // records the change (error window, or the changed-names text of the run,
@@ -39,9 +39,6 @@ void CheckPartNameCharacters(CCirRecord* element, CThread& run);
 // The cursor must stand on '=': it is moved past it and the blanks behind it. Else 11900 with "="
 // against the element, and 15055.
 int ExpectEquals(CThread* run, const char** cursor, CCirRecord* element);
-
-// Reports the message about an element with the file and line it was read from; returns 15055.
-int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument = "");
 
 // Whether the dialect takes the whole rest of an R, L or C line as its value and knows B sources.
 bool IsSpice3Dialect(int dialect);

@@ -24,7 +24,7 @@
 #pragma once
 #include "models/device_output_names.h"
 #include "models/model_params.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 #include "solver/integration.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
-#include "netlist/family_snapshot.h"
+#include "run/family_snapshot.h"
 
 #include "models/device_output_names.h"
 #include "models/snapshot_walk.h"
-#include "netlist/device_header.h"
+#include "run/device_header.h"
 
 #include <array>
 #include <initializer_list>
@@ -155,11 +155,4 @@ void SaveDeviceValues(CDeviceInstance& device, int family, CSnapshotWalk& walk, 
     for (const char* name : row->extra)
         walk.MoveIf(device.OutputValue(name));
     MoveOutputValues(device, family, walk);
-}
-
-int CDeviceHeader::SaveStates(CSnapshotWalk& walk, int full)
-{
-    for (CDeviceInstance* device = head; device; device = device->next)
-        SaveDeviceValues(*device, familyIndex, walk, full);
-    return 0;
 }

@@ -1,5 +1,5 @@
 // The engine's walks over the device families for the work of a run besides the load (the
-// operations of CDeviceHeader in netlist/device_header.h). Each walk visits the families of the run
+// operations of CDeviceHeader in run/device_header.h). Each walk visits the families of the run
 // that have devices, in load order; a family without such work does nothing.
 #pragma once
 

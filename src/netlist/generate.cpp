@@ -14,7 +14,7 @@
 #include "netlist/element_lines.h"
 #include "netlist/initial_conditions.h"
 #include "netlist/netlist_keywords.h"
-#include "netlist/node_pairs.h"
+#include "run/node_pairs.h"
 #include "netlist/options_statement.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"

@@ -1,6 +1,8 @@
 // The netlist generation driver's own checks and switches (the driver is CThread::generate2,
 // netlist/generate.cpp).
 #pragma once
+#include "run/element_messages.h"
+
 #include <string>
 
 class CThread;
@@ -26,8 +28,6 @@ extern int WarnChangedPartNames;
 // More than this many messages in one generation stop the main loop.
 constexpr int kMaxGenerationMessages = 100;
 
-// The message of a component kind that no device family can expand yet.
-constexpr int kMsgKindNotSimulated = 29990;   // "%EThis kind of part cannot be simulated yet."
 // The message of a digital primitive, which no logic family simulates yet; the primitive's type.
 constexpr int kMsgPrimitiveNotSimulated = 29991;   // "%EThe digital primitive %s cannot be simulated yet."
 // A drawn LOGICEXP, PINDLY or CONSTRAINT whose definition's pins are not in the order its line takes.

@@ -16,7 +16,7 @@
 #include "support/name_array.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "netlist/model_notes.h"
 
 #include "models/bipolar_equations.h"
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "models/diode_equations.h"
 #include "models/model_params.h"
 #include "models/model_record.h"

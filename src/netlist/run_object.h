@@ -16,7 +16,7 @@
 #include "engine/engine_run_state.h"
 #include "engine/gmin_stepping.h"
 #include "engine/newton.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "engine/run_time_counters.h"
 #include "engine/transient_grid.h"
 #include "models/source_waveforms.h"
@@ -1094,7 +1094,7 @@ public:
     // The generation proper: the driver and its body. 0 or a status (15055 after its message).
     int generate(int section, int flags);
     int generate2(int flags);
-    // Expands every component element into device instances (netlist/component_expand.h).
+    // Expands every component element into device instances (run/component_expand.h).
     int MainGenLoop();
     // Expands the macro and subcircuit instances level by level and numbers their nodes; `only`
     // restricts it to one element (null: all).
@@ -1282,7 +1282,7 @@ public:
     // Enters the .IC and .NODESET grid texts of the run section. 0 or 15055.
     int SetupInitialConditions();
     // Compiles the .WARNING conditions and the value expressions of every device family (see
-    // netlist/device_expressions.h); a status already set stays.
+    // run/device_expressions.h); a status already set stays.
     void CompileDeviceExpressions(int* status);
     // Compiles one device expression text into expression with the component as the origin of its
     // messages. With numericValue and a component, a plain number, or a text that compiles to one

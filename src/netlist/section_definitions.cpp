@@ -16,7 +16,7 @@
 #include "support/owned_string.h"
 #include "support/status_codes.h"
 #include "support/switch_scope.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include "support/workspace_state.h"
 #include "expr/expr_compile.h"
@@ -130,14 +130,6 @@ int SubstituteInSection(CThread& run, int section, int level, const char* text, 
     CDefineTable noSymbols;   // its messages are still the run's
     noSymbols.run = &run;
     return noSymbols.Substitute(out, level, text, kSubstituteList, kSubstituteOptions);
-}
-
-// ---- CNewError ----
-
-CNewError::CNewError(const char* failedText, const char* failureMessage, int start, int end)
-    : text(failedText ? failedText : ""), message(failureMessage ? failureMessage : ""), errorStart(start),
-      errorEnd(end)
-{
 }
 
 // ---- the default run object ----

@@ -5,7 +5,7 @@
 #include "support/res_string.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <new>
 

@@ -3,7 +3,7 @@
 //
 // When a run is prepared (CThread::PrepareCurrentDisplay) the devices that stand for schematic
 // components are classified once by component kind, and the value records they keep
-// (models/device_values.h) are gathered into one flat table. At every accepted time point t, with t0
+// (run/device_values.h) are gathered into one flat table. At every accepted time point t, with t0
 // the time of the previous update and v the record's current sample:
 //   RMS     = sqrt((RMS^2 * t0 + v^2 * (t - t0)) / t)        (entries with the RMS flag only)
 //   average = ((v + previous) * 0.5 * (t - t0) + t0 * average) / t
@@ -11,7 +11,7 @@
 // The RMS of a power is not integrated: it is the product of the RMS of its branch voltage and
 // the RMS of its current.
 #pragma once
-#include "models/device_values.h"
+#include "run/device_values.h"
 #include "netlist/subckt_lookup.h"
 
 #include <cstdint>

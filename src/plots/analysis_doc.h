@@ -5,7 +5,7 @@
 #include "support/document.h"
 #include "netlist/analysis_site.h"
 #include "netlist/model_notes.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "plots/row_curves.h"
 
 #include <cstdint>

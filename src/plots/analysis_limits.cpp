@@ -6,7 +6,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "support/text_copy.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "expr/expr_run.h"
 #include "plots/analysis_doc.h"
 #include "support/owned_string.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "netlist/define_table.h"
 #include "netlist/digital_state_text.h"
 #include "netlist/run_object.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/allocation.h"
 #include "support/char_class.h"
 #include "support/math_error.h"

@@ -325,7 +325,7 @@ int CG2DDoc::ApplySweepValue(CThread* run, int i, int* regenerated)
         if ((status = RebindSweepTargets(run)) != kStatusOk)
             return status;
     }
-    // Devices keep no texts of their own (models/device_instance.h): nothing to free before the
+    // Devices keep no texts of their own (run/device_instance.h): nothing to free before the
     // model check.
     if ((status = run->modchk(run->temperature)) != kStatusOk)
         return status;

@@ -4,7 +4,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "netlist/run_object.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "plots/g2d_pss.h"
 #include "support/number_text.h"
 #include "support/status_codes.h"

@@ -11,7 +11,7 @@
 #include "plots/stored_result_ops.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <cmath>
 #include <cstdlib>

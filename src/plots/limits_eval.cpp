@@ -7,7 +7,7 @@
 #include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <cstdlib>
 

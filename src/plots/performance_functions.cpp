@@ -1,6 +1,6 @@
 #include "plots/performance_functions.h"
 
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "plots/curve_math.h"
 #include "plots/analysis_doc.h"
 #include "support/number_text.h"

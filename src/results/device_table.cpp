@@ -4,7 +4,7 @@
 #include "models/bsim12_devices.h"
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "models/diode_devices.h"
 #include "models/ekv_devices.h"
 #include "models/gaasfet_devices.h"

@@ -2,7 +2,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "engine/noise_analysis.h"
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "models/model_record.h"
 #include "models/model_types.h"
 #include "netlist/device_family.h"

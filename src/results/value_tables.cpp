@@ -7,7 +7,7 @@
 #include "support/owned_string.h"
 #include "support/section_file.h"
 #include "support/text_file.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 

@@ -92,7 +92,7 @@ struct CFamilyTraits {
     int reportRank = 0;
     // The family's devices join no nodes at DC themselves (couplings, cores, op-amp stages, display
     // parts, timers: their windings, resistors and sources, devices of other families, state what
-    // conducts), and the node-pair list is complete without them (netlist/node_pairs.h).
+    // conducts), and the node-pair list is complete without them (run/node_pairs.h).
     bool noNodePairs = false;
     // The family has its places in the small-signal passes (AC stamp and power, and noise where it
     // has a noise rank) but no terms of its own there (the display parts and the timers, whose

@@ -4,7 +4,7 @@
 // of a file gives its message id and the line it lies on.
 #include "digital/file_stimulus.h"
 
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 #include "support/owned_string.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "models/model_params.h"
 #include "models/passive_devices.h"
 #include "models/spice_sources.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/generation_steps.h"
 #include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"

@@ -5,7 +5,7 @@
 #include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "engine/newton.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/spice_lines.h"
 #include "support/owned_string.h"

@@ -20,7 +20,7 @@
 #include "expr/rpn_opcodes.h"
 #include "models/model_params.h"
 #include "models/source_waveforms.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/generation_steps.h"
 #include "netlist/initial_conditions.h"
 #include "netlist/line_dispatch.h"

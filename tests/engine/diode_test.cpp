@@ -13,7 +13,7 @@
 #include "models/model_temperature.h"
 #include "models/model_types.h"
 #include "models/passive_devices.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"

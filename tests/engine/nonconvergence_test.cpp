@@ -1,6 +1,6 @@
 #include "engine/nonconvergence.h"
 
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "netlist/run_object.h"
 #include "support/text_file.h"
 

@@ -6,7 +6,7 @@
 #include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/model_record.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"

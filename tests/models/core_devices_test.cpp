@@ -5,7 +5,7 @@
 #include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "models/passive_devices.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"

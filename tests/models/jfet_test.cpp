@@ -12,7 +12,7 @@
 #include "models/jfet_devices.h"
 #include "models/model_params.h"
 #include "models/model_record.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
 #include "engine/run_driver.h"

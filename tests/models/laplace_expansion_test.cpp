@@ -6,7 +6,7 @@
 #include "../common/temp_dir.h"
 #include "../support/recording_presenter.h"
 #include "cirdata/circuit_records.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "netlist/spice_lines.h"

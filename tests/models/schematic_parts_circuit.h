@@ -7,7 +7,7 @@
 #pragma once
 #include "../common/spice_run.h"
 #include "cirdata/circuit_records.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "plots/g2d_doc.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "models/model_params.h"
 #include "models/source_updates.h"
 #include "models/spice_sources.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
 #include "support/status_codes.h"

@@ -12,7 +12,7 @@
 #include "support/status_codes.h"
 #include "support/text_file.h"
 #include "support/token_table.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The analysis kind belongs to the analysis a run is bound to (its run context): two runs of two
 // analyses each see their own kind, in what expressions read as ANALYSIS and in the AC-type answer,
 // however the other analysis starts and ends.
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"

@@ -11,7 +11,7 @@
 #include "netlist/run_object.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include <gtest/gtest.h>
 

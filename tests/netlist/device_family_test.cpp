@@ -12,7 +12,7 @@
 #include "models/pulse_sine_sources.h"
 #include "models/spice_sources.h"
 #include "models/switch_devices.h"
-#include "netlist/node_pairs.h"
+#include "run/node_pairs.h"
 #include "netlist/run_object.h"
 
 #include <gtest/gtest.h>

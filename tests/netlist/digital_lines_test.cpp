@@ -1,7 +1,7 @@
 #include "netlist/digital_primitives.h"
 
 #include "../support/recording_presenter.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"
 #include "support/status_codes.h"

@@ -8,9 +8,9 @@
 #include "models/model_param_tables.h"
 #include "models/model_types.h"
 #include "models/timer_devices.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/device_family.h"
-#include "netlist/node_pairs.h"
+#include "run/node_pairs.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
 

@@ -11,7 +11,7 @@
 #include "models/library_index.h"
 #include "models/library_path.h"
 #include "models/model_types.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/define_table.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"

@@ -12,7 +12,7 @@
 #include "components/comp_def.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/generation_steps.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/macro_expand.h"

@@ -4,7 +4,7 @@
 #include "../support/recording_presenter.h"
 #include "models/library_index.h"
 #include "models/library_path.h"
-#include "netlist/component_expand.h"
+#include "run/component_expand.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"

@@ -3,7 +3,7 @@
 #include "cirdata/circuit_records.h"
 #include "components/comp_kind_rows.h"
 #include "expr/expr_symbols.h"
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 #include "models/device_output_names.h"
 #include "models/bsim3_devices.h"
 #include "models/bsim4_devices.h"

@@ -2,7 +2,7 @@
 // its runs, and the scope that gives a run's analysis mode back.
 #include "netlist/analysis_site.h"
 #include "engine/matrix_setup.h"
-#include "netlist/run_context.h"
+#include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 

@@ -1,4 +1,4 @@
-#include "netlist/value_eval.h"
+#include "run/value_eval.h"
 
 #include "support/workspace_state.h"
 #include "expr/expr_compile.h"

@@ -21,7 +21,11 @@ class CThread;
 // Thrown by value; copies carry both texts and the span.
 class CNewError : public std::exception {
 public:
-    CNewError(const char* text, const char* message, int errorStart, int errorEnd);
+    CNewError(const char* failedText, const char* failureMessage, int start, int end)
+        : text(failedText ? failedText : ""), message(failureMessage ? failureMessage : ""),
+          errorStart(start), errorEnd(end)
+    {
+    }
     const char* what() const noexcept override { return message.c_str(); }
 
     // The text that failed, as the compiler read it (blanks trimmed, a redundant outer pair of

@@ -1,7 +1,7 @@
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 
 #include "support/cir_object.h"
-#include "netlist/device_family.h"
+#include "run/device_header.h"
 
 #include <new>
 

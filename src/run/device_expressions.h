@@ -14,7 +14,7 @@ class CThread;
 // at every accepted point (the family's per-point flag is then set), else 0.
 using DeviceExpressionCompiler = int (*)(CThread& run, int* status);
 
-// Installs the compiler of a family (netlist/device_header.h DeviceFamily; null removes it) and
+// Installs the compiler of a family (run/device_header.h DeviceFamily; null removes it) and
 // returns the one it replaces. Families outside the compiling order are refused (null returned).
 DeviceExpressionCompiler SetDeviceExpressionCompiler(int family, DeviceExpressionCompiler compiler);
 

@@ -8,7 +8,7 @@
 // plain references, and each side clears the other's link when it goes away.
 #pragma once
 #include "support/complex_math.h"
-#include "models/device_values.h"
+#include "run/device_values.h"
 
 #include <cstdint>
 #include <string>

@@ -16,6 +16,10 @@
 class CAnalysisSite;
 struct CScriptRunContext;
 
+// The site of a run with no analysis document behind it: every step as the defaults of
+// CAnalysisSite say.
+CAnalysisSite& StandaloneAnalysisSite();
+
 // Operating-point retries of the analysis.
 struct COperatingPointRetry {
     int32_t phase = 0;             // the "%d" of every "Phase %d:" line; the run driver resets it
@@ -67,7 +71,7 @@ public:
 
     // The analysis the engine calls back into; never null (the do-nothing site when no analysis
     // document stands behind the runs).
-    CAnalysisSite& Site() const;
+    CAnalysisSite& Site() const { return site_ ? *site_ : StandaloneAnalysisSite(); }
     void SetSite(CAnalysisSite* site) { site_ = site; }
 
 private:

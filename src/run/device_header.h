@@ -1,13 +1,13 @@
 // Device families of a run.
 //
-// Every device of a netlist is an instance record (models/device_instance.h) of one of 67 device
+// Every device of a netlist is an instance record (run/device_instance.h) of one of 67 device
 // families. Each family has one header inside the run object; the header keeps the family's devices
 // in an intrusive list and offers the four operations through which the engine drives the family,
 // in this order: SaveStates, AddNodePairs, LoadDevices, SetupDevices. The engine and every run-level
 // visit walk the families in one fixed load order, the order of DeviceFamilyTable
 // (netlist/family_registry.h).
 #pragma once
-#include "models/device_instance.h"
+#include "run/device_instance.h"
 
 #include <cstdint>
 #include <vector>
@@ -144,9 +144,9 @@ public:
     // Engine operations, in slot order. Each returns 0 or a status.
     // Moves the family's device values through a simulation-state snapshot walk (save, restore or
     // size; full: the "Save All" level, else "Save V and I"). The base walks every device with the
-    // family's row of netlist/family_snapshot.h; families that keep more add their own.
+    // family's row of run/family_snapshot.h; families that keep more add their own.
     virtual int SaveStates(CSnapshotWalk& walk, int full);
-    // States the node pairs the family's devices join at DC (netlist/node_pairs.h), in the list's
+    // States the node pairs the family's devices join at DC (run/node_pairs.h), in the list's
     // counting or filling pass. The base does not know them and marks the list incomplete; a family
     // whose devices join none says so in its traits row (noNodePairs) and is not asked.
     virtual int AddNodePairs(CNodePairs& pairs);
@@ -290,6 +290,10 @@ private:
     std::vector<CDeviceInstance*> instances_;   // Instances(), valid while instancesValid_
     bool instancesValid_ = false;
 };
+
+// Tells the run that a family's device list turned empty or non-empty: its walks find the families
+// they visit anew (CDeviceFamilies, netlist/device_family.h). A header without an owner tells no one.
+void NoteFamilyListChange(CThread& run);
 
 // The sample-and-hold family keeps a per-point expression flag of its own besides the header's.
 class CSAndHHeader : public CDeviceHeader {
