@@ -28,7 +28,7 @@ int CG2DCaseLoop::GenerateThreads(SlotRoutineFn perSlot, void* argument)
 {
     return doc_.GenerateThreads(perSlot, argument);
 }
-int CG2DCaseLoop::OpenSnapshotFile() { return doc_.OpenSnapshotFile(); }
+int CG2DCaseLoop::OpenSnapshotFile() { return doc_.snapshots.OpenSnapshotFile(); }
 int CG2DCaseLoop::PreparePlotWindows() { return doc_.PreparePlotWindows(); }
 
 int CG2DCaseLoop::SteppingCount() const { return doc_.steppingCount; }
