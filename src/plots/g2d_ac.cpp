@@ -258,7 +258,7 @@ private:
 int CG2DDoc::AC()
 {
     acSettings.configuredMethod = acSweepMethod;
-    pointTablesWritten = 0;
+    pointState.pointTablesWritten = 0;
     ForgetPointTables(*this);
     CG2DACSite site(*this, false);
     return RunACAnalysis(site);
@@ -268,7 +268,7 @@ int CG2DDoc::Stability()
 {
     // Both tests of a case run at the same frequencies.
     acSettings.configuredMethod = acSweepMethod == kAcStepAuto ? kAcStepLog : acSweepMethod;
-    pointTablesWritten = 0;
+    pointState.pointTablesWritten = 0;
     ForgetPointTables(*this);
     stabilityRun.Clear();
     stabilityResults.clear();

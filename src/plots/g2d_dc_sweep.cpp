@@ -58,7 +58,7 @@ public:
         doc_.dcSweepRun.dcSweep.method[1] = doc_.dcSweepMethod[0];
         doc_.dcSweepRun.dcSweep.method[2] = doc_.dcSweepMethod[1];
         doc_.dcSweepRun.dcSweep.variable2Name = doc_.limits.Text(kDcName2);
-        doc_.pointTablesWritten = 0;
+        doc_.pointState.pointTablesWritten = 0;
         ForgetPointTables(doc_);
     }
     int PrepareSweep(CThread& run, int i, bool set) override { return doc_.dcSweepRun.PrepareSweep(&run, i, set); }
@@ -441,11 +441,11 @@ double CDCSweepRun::AutoStepSpan(CThread&)
             return std::fabs(high - low);
         break;
     }
-    if (doc_.pointRows.empty())
+    if (doc_.pointState.pointRows.empty())
         return 0.0;
-    double lowest = doc_.pointRows.front().size() > 1 ? doc_.pointRows.front()[1] : 0.0;
+    double lowest = doc_.pointState.pointRows.front().size() > 1 ? doc_.pointState.pointRows.front()[1] : 0.0;
     double highest = lowest;
-    for (const std::vector<double>& point : doc_.pointRows) {
+    for (const std::vector<double>& point : doc_.pointState.pointRows) {
         if (point.size() < 2)
             continue;
         lowest = std::min(lowest, point[1]);

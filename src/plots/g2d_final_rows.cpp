@@ -194,7 +194,7 @@ int ComputeFinalRows(CG2DDoc& doc, CThread& run, std::vector<CPrintedRow>& rows,
 
 int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
 {
-    if (!doc.pointRowsFinal || doc.pointRows.empty())
+    if (!doc.pointState.pointRowsFinal || doc.pointState.pointRows.empty())
         return kStatusOk;
     const size_t rowCount = doc.printedRows.size();
     const size_t plotCount = rowCount + doc.branchRows.size();
@@ -218,9 +218,10 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
         return status;
     doc.waveforms.store.InitPages();
     doc.waveforms.BeginBranch(nullptr);
-    for (size_t p = 0; p < doc.pointRows.size(); ++p) {
-        const std::vector<double>& point = doc.pointRows[p];
-        const std::vector<double>* parts = p < doc.pointRowParts.size() ? &doc.pointRowParts[p] : nullptr;
+    for (size_t p = 0; p < doc.pointState.pointRows.size(); ++p) {
+        const std::vector<double>& point = doc.pointState.pointRows[p];
+        const std::vector<std::vector<double>>& allParts = doc.pointState.pointRowParts;
+        const std::vector<double>* parts = p < allParts.size() ? &allParts[p] : nullptr;
         for (size_t r = 0; r < rowCount; ++r) {
             const double x = point[r * 2];
             double re = point[r * 2 + 1];
@@ -238,12 +239,12 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
                     return status;
             }
         }
-        if (p >= doc.pointHiddenValues.size() || p >= doc.pointBranchSwept.size())
+        if (p >= doc.pointState.pointHiddenValues.size() || p >= doc.pointState.pointBranchSwept.size())
             continue;
-        for (size_t h = 0; h < doc.branchRows.size() && h < doc.pointHiddenValues[p].size(); ++h) {
-            const CComplex value = doc.pointHiddenValues[p][h];
+        for (size_t h = 0; h < doc.branchRows.size() && h < doc.pointState.pointHiddenValues[p].size(); ++h) {
+            const CComplex value = doc.pointState.pointHiddenValues[p][h];
             const int plot = doc.branchRows[h].plot;
-            const double x = doc.pointBranchSwept[p];
+            const double x = doc.pointState.pointBranchSwept[p];
             // A DC value with an imaginary part is its magnitude, as in a printed row.
             const double y = complex || value.im == 0.0 ? value.re : std::hypot(value.re, value.im);
             const double real[2] = {x, y};
@@ -261,7 +262,7 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
     doc.waveforms.EndBranch(nullptr, context);
     const int branch = doc.waveforms.branchCount - 1;
     // The store holds this case alone; the measures of the case are those of its table.
-    doc.measureCaseOfRows = std::max(doc.pointTablesWritten - 1, 0);
+    doc.measureCaseOfRows = std::max(doc.pointState.pointTablesWritten - 1, 0);
     const int status = ComputeFinalRows(doc, run, doc.printedRows, branch);
     doc.measureCaseOfRows = -1;
     if (status != kStatusOk)
@@ -271,8 +272,8 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
             continue;
         const CPlot& plot = doc.waveforms.plots[r];
         const int first = plot.branchFirst[static_cast<size_t>(branch)];
-        for (size_t p = 0; p < doc.pointRows.size(); ++p)
-            doc.pointRows[p][r * 2 + 1] =
+        for (size_t p = 0; p < doc.pointState.pointRows.size(); ++p)
+            doc.pointState.pointRows[p][r * 2 + 1] =
                 *doc.waveforms.GetValue(nullptr, plot.column[kPlotY], first + static_cast<int>(p));
     }
     return kStatusOk;

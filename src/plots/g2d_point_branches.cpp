@@ -58,13 +58,13 @@ int PreparePointBranches(CG2DDoc& doc, CThread& run, bool finalRows)
         row.plot = plot;
         doc.branchRows.push_back(std::move(row));
     }
-    doc.pointBranches = 1;
-    doc.pointBranchValues.assign(doc.branchRows.size(), CComplex{});
-    if (doc.pointTablesWritten > 0 && !doc.pointTables.empty())
+    doc.pointState.pointBranches = 1;
+    doc.pointState.pointBranchValues.assign(doc.branchRows.size(), CComplex{});
+    if (doc.pointState.pointTablesWritten > 0 && !doc.pointState.pointTables.empty())
         return kStatusOk;
     // The analysis's first table: a plot per branch row (in AC runs one more, its imaginary part).
-    doc.pointTables.clear();
-    doc.pointBranchStatus = kStatusOk;
+    doc.pointState.pointTables.clear();
+    doc.pointState.pointBranchStatus = kStatusOk;
     const bool complex = IsAcTypeKind(run.AnalysisKindNow());
     doc.waveforms.plots.clear();
     doc.branchRowBase = -1;
@@ -94,11 +94,11 @@ int PreparePointBranches(CG2DDoc& doc, CThread& run, bool finalRows)
 
 int EvaluatePointBranches(CG2DDoc& doc, CThread& run, double x)
 {
-    doc.pointBranchX = x;
+    doc.pointState.pointBranchX = x;
     for (size_t i = 0; i < doc.branchRows.size(); ++i) {
         CPrintedRow& row = doc.branchRows[i];
         EvalImportTables(row.yImports, x);
-        const int status = EvaluateRowCode(run, *row.yCode, doc.pointBranchValues[i], row.statement);
+        const int status = EvaluateRowCode(run, *row.yCode, doc.pointState.pointBranchValues[i], row.statement);
         if (status)
             return status;
     }
@@ -107,38 +107,39 @@ int EvaluatePointBranches(CG2DDoc& doc, CThread& run, double x)
 
 void StorePointBranches(CG2DDoc& doc)
 {
-    if (doc.pointBranchStatus != kStatusOk)
+    if (doc.pointState.pointBranchStatus != kStatusOk)
         return;
-    const double x = doc.pointBranchX;
-    doc.pointBranchSwept.push_back(x);
-    for (size_t i = 0; i < doc.branchRows.size() && doc.pointBranchStatus == kStatusOk; ++i) {
+    const double x = doc.pointState.pointBranchX;
+    doc.pointState.pointBranchSwept.push_back(x);
+    for (size_t i = 0; i < doc.branchRows.size() && doc.pointState.pointBranchStatus == kStatusOk; ++i) {
         const CPlot& plot = doc.waveforms.plots[i];
-        const double real[2] = {x, doc.pointBranchValues[i].re};
-        doc.pointBranchStatus = doc.waveforms.AddPoint(nullptr, static_cast<int>(i), real, 2);
-        if (doc.pointBranchStatus == kStatusOk && plot.imagPlot >= 0) {
-            const double imag[2] = {x, doc.pointBranchValues[i].im};
-            doc.pointBranchStatus = doc.waveforms.AddPoint(nullptr, plot.imagPlot, imag, 2);
+        const double real[2] = {x, doc.pointState.pointBranchValues[i].re};
+        doc.pointState.pointBranchStatus = doc.waveforms.AddPoint(nullptr, static_cast<int>(i), real, 2);
+        if (doc.pointState.pointBranchStatus == kStatusOk && plot.imagPlot >= 0) {
+            const double imag[2] = {x, doc.pointState.pointBranchValues[i].im};
+            doc.pointState.pointBranchStatus = doc.waveforms.AddPoint(nullptr, plot.imagPlot, imag, 2);
         }
     }
-    if (doc.pointBranchStatus == kStatusOk)
+    if (doc.pointState.pointBranchStatus == kStatusOk)
         doc.Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
 }
 
 void BeginPointBranchTable(CG2DDoc& doc, CThread& run, const std::string& branchText)
 {
-    CG2DDoc::CPointTable table;
+    CPointTableState& points = doc.pointState;
+    CPointTableState::CPointTable table;
     table.branchText = branchText;
-    table.reportCase = doc.pointTablesWritten++;
+    table.reportCase = points.pointTablesWritten++;
     run.reportCaseIndex = table.reportCase;
     table.variable2 = run.AnalysisKindNow() == kAnalysisDc ? run.dcRun.variable2Index : 0;
     // A pass over the stepped values begins with its first case's first table.
     const bool passBegins =
-        doc.pointTables.empty() || (doc.steppingCounter <= 1 && doc.caseCounter <= 1 && table.variable2 == 0);
+        points.pointTables.empty() || (doc.steppingCounter <= 1 && doc.caseCounter <= 1 && table.variable2 == 0);
     table.groupFirst =
-        passBegins ? static_cast<int32_t>(doc.pointTables.size()) : doc.pointTables.back().groupFirst;
-    doc.pointTables.push_back(std::move(table));
-    doc.pointTablesRun = &run;
-    doc.pointBranchSwept.clear();
+        passBegins ? static_cast<int32_t>(points.pointTables.size()) : points.pointTables.back().groupFirst;
+    points.pointTables.push_back(std::move(table));
+    points.pointTablesRun = &run;
+    points.pointBranchSwept.clear();
     doc.waveforms.BeginBranch(nullptr);
 }
 
@@ -149,29 +150,29 @@ void EndPointBranchTable(CG2DDoc& doc, CThread& run)
     context.monteCarloCase = doc.caseCounter;
     doc.waveforms.EndBranch(nullptr, context);
     doc.Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
-    if (!doc.pointTables.empty()) {
-        doc.pointTables.back().points = std::move(doc.pointRows);
-        doc.pointTables.back().swept = std::move(doc.pointBranchSwept);
+    if (!doc.pointState.pointTables.empty()) {
+        doc.pointState.pointTables.back().points = std::move(doc.pointState.pointRows);
+        doc.pointState.pointTables.back().swept = std::move(doc.pointState.pointBranchSwept);
     }
-    doc.pointRows.clear();
-    doc.pointBranchSwept.clear();
-    if (doc.pointBranchStatus != kStatusOk && run.errorStatus == kStatusOk)
-        run.errorStatus = doc.pointBranchStatus;
+    doc.pointState.pointRows.clear();
+    doc.pointState.pointBranchSwept.clear();
+    if (doc.pointState.pointBranchStatus != kStatusOk && run.errorStatus == kStatusOk)
+        run.errorStatus = doc.pointState.pointBranchStatus;
 }
 
 int WritePointBranchTables(CG2DDoc& doc, CThread& run)
 {
     // Branches per case: the values of a DC sweep's variable 2.
     int32_t stride = 1;
-    for (const CG2DDoc::CPointTable& table : doc.pointTables)
+    for (const CPointTableState::CPointTable& table : doc.pointState.pointTables)
         stride = std::max(stride, table.variable2 + 1);
     const int32_t savedCase = run.reportCaseIndex;
     const int32_t savedGroup = run.branchGroupFirstCase;
     double* independent = run.IndependentVariable(nullptr);
     const double savedX = *independent;
     int status = kStatusOk;
-    for (size_t t = 0; t < doc.pointTables.size(); ++t) {
-        CG2DDoc::CPointTable& table = doc.pointTables[t];
+    for (size_t t = 0; t < doc.pointState.pointTables.size(); ++t) {
+        CPointTableState::CPointTable& table = doc.pointState.pointTables[t];
         run.branchGroupFirstCase = table.groupFirst + table.variable2;
         doc.branchCaseStride = stride;
         const int first = !doc.waveforms.plots.empty() && t < doc.waveforms.plots.front().branchFirst.size()
@@ -208,15 +209,15 @@ int WritePointBranchTables(CG2DDoc& doc, CThread& run)
 
 void ForgetPointTables(CG2DDoc& doc)
 {
-    doc.pointTables.clear();
-    doc.pointBranches = 0;
-    doc.pointTablesRun = nullptr;
+    doc.pointState.pointTables.clear();
+    doc.pointState.pointBranches = 0;
+    doc.pointState.pointTablesRun = nullptr;
 }
 
 void CG2DDoc::FinishPlots(int* status)
 {
-    if (!pointTables.empty() && pointTablesRun) {
-        const int written = WritePointBranchTables(*this, *pointTablesRun);
+    if (!pointState.pointTables.empty() && pointState.pointTablesRun) {
+        const int written = WritePointBranchTables(*this, *pointState.pointTablesRun);
         if (written != kStatusOk && status && *status == kStatusOk)
             *status = written;
     }

@@ -52,11 +52,11 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
 {
     doc.printedRows.clear();
     doc.branchRows.clear();
-    doc.pointRowsFinal = 0;
-    doc.pointRowParts.clear();
-    doc.pointHiddenValues.clear();
+    doc.pointState.pointRowsFinal = 0;
+    doc.pointState.pointRowParts.clear();
+    doc.pointState.pointHiddenValues.clear();
     // The measures first: the rows may read their results by name.
-    if (const int status = PrepareMeasures(doc, run, doc.pointTablesWritten == 0))
+    if (const int status = PrepareMeasures(doc, run, doc.pointState.pointTablesWritten == 0))
         return status;
     bool anyFinal = false;
     // expr@n: the rows compile with the document's branch references.
@@ -158,14 +158,14 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
                 plot.yExpression = expression;
                 printed.plot = static_cast<int>(doc.waveforms.plots.size());
                 doc.waveforms.plots.push_back(plot);
-                doc.pointRowsFinal = 1;
+                doc.pointState.pointRowsFinal = 1;
             }
             doc.printedRows.push_back(std::move(printed));
         }
     }
     if (doc.printedRows.empty() && !HasMeasures(doc))
         WarnNothingPrinted(doc, run);
-    doc.pointBranches = 0;
+    doc.pointState.pointBranches = 0;
     if (branches && !doc.printedRows.empty())
         return PreparePointBranches(doc, run, anyFinal);
     if (!anyFinal)
@@ -174,36 +174,36 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
     // computed at every point over the swept quantity and never printed.
     if (const int status = PrepareHiddenRows(doc, run, sweptName))
         return status;
-    doc.pointBranchValues.assign(doc.branchRows.size(), CComplex{});
+    doc.pointState.pointBranchValues.assign(doc.branchRows.size(), CComplex{});
     return kStatusOk;
 }
 
 void BeginPointRowOutput(CG2DDoc& doc, CThread& run, const std::string& branchText)
 {
-    doc.pointRows.clear();
-    doc.pointRowParts.clear();
-    doc.pointHiddenValues.clear();
-    doc.pointBranchSwept.clear();
-    BeginMeasureBranch(doc, doc.pointTablesWritten);
+    doc.pointState.pointRows.clear();
+    doc.pointState.pointRowParts.clear();
+    doc.pointState.pointHiddenValues.clear();
+    doc.pointState.pointBranchSwept.clear();
+    BeginMeasureBranch(doc, doc.pointState.pointTablesWritten);
     if (doc.printedRows.empty())
         return;
-    if (doc.pointBranches) {
+    if (doc.pointState.pointBranches) {
         BeginPointBranchTable(doc, run, branchText);
         return;
     }
-    run.reportCaseIndex = doc.pointTablesWritten++;
-    CPointTableCurves curves(doc.printedRows, doc.pointRows);
+    run.reportCaseIndex = doc.pointState.pointTablesWritten++;
+    CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
     doc.WriteNumericOutput(&run, false, true, branchText, &curves);
 }
 
 int EvaluatePointRows(CG2DDoc& doc, CThread& run, double x, std::vector<double>& point)
 {
     point.assign(doc.printedRows.size() * 2, 0.0);
-    if (doc.pointBranches)
+    if (doc.pointState.pointBranches)
         if (const int status = EvaluatePointBranches(doc, run, *run.IndependentVariable(nullptr)))
             return status;
     // The hidden rows the performance functions read.
-    if (doc.pointRowsFinal && !doc.branchRows.empty())
+    if (doc.pointState.pointRowsFinal && !doc.branchRows.empty())
         if (const int status = EvaluatePointBranches(doc, run, x))
             return status;
     for (size_t i = 0; i < doc.printedRows.size(); ++i) {
@@ -212,7 +212,7 @@ int EvaluatePointRows(CG2DDoc& doc, CThread& run, double x, std::vector<double>&
         for (int axis = 0; axis < 2; ++axis) {
             CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
             // A row that reads the branches is computed once every case is stored.
-            if (!code || (doc.pointBranches && row.readsOtherCases))
+            if (!code || (doc.pointState.pointBranches && row.readsOtherCases))
                 continue;
             if (axis == 1 && row.final)
                 continue;   // computed from the stored curves when the run is complete
@@ -222,10 +222,10 @@ int EvaluatePointRows(CG2DDoc& doc, CThread& run, double x, std::vector<double>&
                 return status;
             // As a plot shows it: a value with an imaginary part is its magnitude.
             point[i * 2 + static_cast<size_t>(axis)] = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
-            if (axis == 1 && doc.pointRowsFinal) {
-                doc.lastPointParts.resize(doc.printedRows.size() * 2, 0.0);
-                doc.lastPointParts[i * 2] = result.re;
-                doc.lastPointParts[i * 2 + 1] = result.im;
+            if (axis == 1 && doc.pointState.pointRowsFinal) {
+                doc.pointState.lastPointParts.resize(doc.printedRows.size() * 2, 0.0);
+                doc.pointState.lastPointParts[i * 2] = result.re;
+                doc.pointState.lastPointParts[i * 2 + 1] = result.im;
             }
         }
     }
@@ -237,14 +237,14 @@ void AcceptPointRow(CG2DDoc& doc, const std::vector<double>& point)
     CommitMeasureSample(doc);
     if (doc.printedRows.empty())
         return;
-    if (doc.pointBranches)
+    if (doc.pointState.pointBranches)
         StorePointBranches(doc);
-    doc.pointRows.push_back(point);
-    if (doc.pointRowsFinal)
-        doc.pointRowParts.push_back(doc.lastPointParts);
-    if (doc.pointRowsFinal && !doc.branchRows.empty()) {
-        doc.pointBranchSwept.push_back(doc.pointBranchX);
-        doc.pointHiddenValues.push_back(doc.pointBranchValues);
+    doc.pointState.pointRows.push_back(point);
+    if (doc.pointState.pointRowsFinal)
+        doc.pointState.pointRowParts.push_back(doc.pointState.lastPointParts);
+    if (doc.pointState.pointRowsFinal && !doc.branchRows.empty()) {
+        doc.pointState.pointBranchSwept.push_back(doc.pointState.pointBranchX);
+        doc.pointState.pointHiddenValues.push_back(doc.pointState.pointBranchValues);
     }
 }
 
@@ -253,7 +253,7 @@ void EndPointRowOutput(CG2DDoc& doc, CThread& run)
     FinishMeasureBranch(doc, run);
     if (doc.printedRows.empty())
         return;
-    if (doc.pointBranches) {
+    if (doc.pointState.pointBranches) {
         EndPointBranchTable(doc, run);
         return;
     }
@@ -262,6 +262,6 @@ void EndPointRowOutput(CG2DDoc& doc, CThread& run)
             run.errorStatus = kStatusAlreadyReported;
         return;
     }
-    CPointTableCurves curves(doc.printedRows, doc.pointRows);
+    CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
     doc.EndBranchOutput(&run, curves, false);
 }

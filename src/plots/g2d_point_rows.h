@@ -3,12 +3,46 @@
 // variable 1, an AC run's frequency), compiled for the run, evaluated at every point and written
 // with the run's branch header into the numeric output.
 #pragma once
+#include "support/complex_math.h"
+
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 class CG2DDoc;
 class CThread;
+
+// What the point tables of the analysis in progress hold.
+struct CPointTableState {
+    std::vector<std::vector<double>> pointRows;   // per point: X, then each row's Y
+    // With rows that use performance functions: per point the real and imaginary part of each row.
+    std::vector<std::vector<double>> pointRowParts;
+    int32_t pointRowsFinal = 0;
+    std::vector<double> lastPointParts;   // the parts of the point EvaluatePointRows computed last
+    // With hidden rows (the curves of performance functions that no row prints, in branchRows):
+    // per accepted point their values; the swept values go into pointBranchSwept.
+    std::vector<std::vector<CComplex>> pointHiddenValues;
+    int32_t pointTablesWritten = 0;                // run tables written in this analysis
+    // Point rows that select other cases' values (expr@n, plots/g2d_point_branches.cpp): every
+    // run's points of the branch expressions go into the waveform store, a branch per table, and
+    // the tables wait for the end of the analysis, when every case is known.
+    struct CPointTable {
+        std::string branchText;
+        int32_t reportCase = 0;
+        int32_t groupFirst = 0; // the first table of its pass over the stepped values
+        int32_t variable2 = 0;  // a DC sweep's index of variable 2
+        std::vector<std::vector<double>> points;
+        std::vector<double> swept; // per point: the swept value (a DC input, the frequency)
+    };
+    int32_t pointBranches = 0; // the rows of this run read the store's branches
+    std::vector<CPointTable> pointTables;
+    std::vector<CComplex> pointBranchValues; // the branch rows at the point being evaluated
+    double pointBranchX = 0.0;               // and its swept value
+    std::vector<double> pointBranchSwept;    // the swept values of the table's accepted points
+    CThread* pointTablesRun = nullptr;
+    int32_t pointBranchStatus = 0;
+};
 
 // Compiles the point rows for the run. A row whose X is empty or one of sweptX prints the swept
 // quantity under sweptName. 0 or 15055 after the compiler's message.

@@ -310,7 +310,7 @@ int CStabilityRun::FillStabilityRows(CThread& run, int caseIndex)
             continue;
         const int32_t savedCase = row.yCode->caseIndex;
         row.yCode->caseIndex = caseIndex;
-        for (std::vector<double>& point : doc_.pointRows) {
+        for (std::vector<double>& point : doc_.pointState.pointRows) {
             run.frequency = point[r * 2];
             CComplex value;
             status = row.yCode->gettotal(&run.mathErrorContext, &value, nullptr);
