@@ -126,7 +126,7 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
         if (kind == kAnalysisTransient && request.line && request.line->stateVariables >= 0)
             analysis->stateVariablesOption = analysis->stateVariablesMode = request.line->stateVariables;
         // "/S", "/SVI" and "/R" of the line or of the command line choose the snapshot mode.
-        analysis->batchSnapshotMode = request.stateMode;
+        analysis->snapshots.batchSnapshotMode = request.stateMode;
         status = dynamic ? session.RunStep([](CG2DDoc& document) { return RunDynamicStep(document); })
                          : session.Run();
         context.unattended = savedUnattended;

@@ -172,10 +172,10 @@ int TryandRunAnAnalysis(CG2DDoc& doc, int kind)
     // The probe the stability settings name is generated as the loop-gain test circuit, in every run
     // slot of the circuit.
     if (CG2DDoc* stability = circuit->AnalysisDoc(kKindStability)) {
-        stability->ShareStabilitySettings(*run);
+        stability->stabilityRun.ShareStabilitySettings(*run);
         for (int slot = 1; slot < circuit->SlotCount(); ++slot)
             if (CThread* slotRun = circuit->SlotThread(slot))
-                stability->ShareStabilitySettings(*slotRun);
+                stability->stabilityRun.ShareStabilitySettings(*slotRun);
     }
 
     doc.windowsHiddenFlag = 0;

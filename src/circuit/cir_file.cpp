@@ -3297,7 +3297,7 @@ void ApplyCarriedLimits(CCTDoc& doc)
                 else if (strcasecmp(key.c_str(), "FixedTimeStep") == 0 && windowKind == 0)
                     analysis->fixedTimeStepOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "Reduce_Save") == 0)
-                    analysis->reduceSave = std::max(std::atoi(value.c_str()), 1);
+                    analysis->snapshots.reduceSave = std::max(std::atoi(value.c_str()), 1);
                 else if (strcasecmp(key.c_str(), "DoPSS") == 0)
                     analysis->doPssOption = strcasecmp(value.c_str(), "True") == 0;
                 else if (strcasecmp(key.c_str(), "PSS_ShowPlots") == 0)

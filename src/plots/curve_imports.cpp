@@ -149,18 +149,18 @@ CImportScanRun ImportScanRunOf(const CG2DDoc& document, const CThread& run)
     if (IsAcTypeKind(kind)) {
         scan.xNames = {"FREQUENCY", "FREQ", "F"};
     } else if (kind == kAnalysisDc) {
-        std::string name = document.SweepVariableHeader();
+        std::string name = document.dcSweepRun.SweepVariableHeader();
         for (char& c : name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         scan.xNames = {name};
-        if (document.dcSweep.method[2] != 0 && !document.dcSweep.variable2Name.empty()) {
-            std::string second = document.dcSweep.variable2Name;
+        if (document.dcSweepRun.dcSweep.method[2] != 0 && !document.dcSweepRun.dcSweep.variable2Name.empty()) {
+            std::string second = document.dcSweepRun.dcSweep.variable2Name;
             if (strncasecmp(second.c_str(), "PARAM ", 6) == 0)
                 second = second.substr(6);
             for (char& c : second)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             scan.dcName = second;
-            scan.dcValue = document.dcSweep.variable2Value;
+            scan.dcValue = document.dcSweepRun.dcSweep.variable2Value;
         }
     } else {
         scan.xNames = {"TIME", "T"};

@@ -2,11 +2,13 @@
 // limits of the run, the printed rows of a case (a table row per frequency) and the adapter that
 // answers the engine's questions with them.
 #include "plots/g2d_doc.h"
+#include "plots/g2d_point_rows.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/ac_analysis.h"
 #include "engine/noise_analysis.h"
 #include "netlist/run_object.h"
+#include "platform/presenter.h"
 #include "plots/analysis_limits.h"
 #include "plots/limits_eval.h"
 #include "plots/g2d_case_loop.h"
@@ -16,6 +18,7 @@
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -130,22 +133,22 @@ public:
         return doc_.dynamicMode && doc_.OperatingPointWanted();
     }
 
-    int PrepareACPrintedRows(CThread& run) override { return doc_.PreparePointRows(run, "F", {"F", "FREQ"}); }
+    int PrepareACPrintedRows(CThread& run) override { return PreparePointRows(doc_, run, "F", {"F", "FREQ"}); }
     void BeginACRunOutput(CThread& run) override
     {
         if (stability_) {
-            doc_.BeginStabilityTest();
+            doc_.stabilityRun.BeginStabilityTest();
             if (FirstTest())
                 return;
         }
-        doc_.BeginPointRowOutput(run, BranchText());
+        BeginPointRowOutput(doc_, run, BranchText());
     }
     int EvaluateACPoint(CThread& run, std::vector<double>& point) override
     {
         if (stability_)
-            if (const int status = doc_.StoreStabilityPoint(run, run.frequency))
+            if (const int status = doc_.stabilityRun.StoreStabilityPoint(run, run.frequency))
                 return status;
-        return doc_.EvaluatePointRows(run, run.frequency, point);
+        return EvaluatePointRows(doc_, run, run.frequency, point);
     }
     // Without a window the plot is the first printed row over a fixed square of 200 units: X the
     // frequency across the range, Y the row's value one unit per unit, so that a run steps the same
@@ -163,31 +166,65 @@ public:
     void AcceptACPoint(CThread& run, const std::vector<double>& point) override
     {
         if (stability_) {
-            doc_.AcceptStabilityPoint(run, run.frequency);
+            doc_.stabilityRun.AcceptStabilityPoint(run, run.frequency);
             if (FirstTest())
                 return;
         }
-        doc_.AcceptPointRow(point);
+        AcceptPointRow(doc_, point);
     }
     void EndACRunOutput(CThread& run) override
     {
         if (stability_) {
             if (FirstTest())
                 return;
-            doc_.CalcStabilityMeasures(doc_.StabilityCase());
-            if (doc_.FillStabilityRows(run, doc_.StabilityCase()) != kStatusOk && run.errorStatus == kStatusOk)
+            CStabilityRun& stability = doc_.stabilityRun;
+            stability.CalcStabilityMeasures(stability.StabilityCase());
+            if (stability.FillStabilityRows(run, stability.StabilityCase()) != kStatusOk &&
+                run.errorStatus == kStatusOk)
                 run.errorStatus = kStatusAlreadyReported;
         }
         // The operating point and the noise report of every frequency come before the case's tables.
         doc_.WriteOperatingPointOutput(run, BranchText());
-        doc_.EndPointRowOutput(run);
+        EndPointRowOutput(doc_, run);
     }
     void ReportNoisePoint(CThread& run) override { PrintNoiseReport(doc_, run); }
-    void UpdateACProgress(CThread& run) override { doc_.ShowAcProgress(run); }
+    // The meter: how far the accepted frequency lies through the range (on a log scale unless the
+    // steps are linear; the List method by its count), the cases one after the other; nothing in
+    // dynamic and optimizer runs.
+    void UpdateACProgress(CThread& run) override
+    {
+        if (doc_.dynamicMode || doc_.optimizerMode)
+            return;
+        const CACSettings& settings = doc_.acSettings;
+        double fraction = 0.0;
+        if (settings.method == kAcStepList) {
+            const size_t count = settings.frequencies.size();
+            const auto index = static_cast<double>(run.engine.acRun.points.pointIndex);
+            fraction = count > 1 ? index / static_cast<double>(count - 1) : 1.0;
+        } else if (settings.method == kAcStepLinear || !(settings.low > 0.0) || !(settings.high > settings.low)) {
+            fraction =
+                settings.high > settings.low ? (run.frequency - settings.low) / (settings.high - settings.low) : 1.0;
+        } else {
+            fraction = std::log(run.frequency / settings.low) / std::log(settings.high / settings.low);
+        }
+        if (!std::isfinite(fraction))
+            return;
+        // Several cases share the meter, one after the other.
+        const int cases = std::max(run.accepted.caseCount, 1);
+        const int caseIndex = std::clamp(run.accepted.caseIndex, 0, cases - 1);
+        const double done = (caseIndex + std::clamp(fraction, 0.0, 1.0)) / cases;
+        const int percent = static_cast<int>(std::clamp(done, 0.0, 1.0) * 100.0);
+        if (run.engine.acRun.acceptedPoints <= 1 && caseIndex == 0)
+            doc_.shownProgress = -1;
+        if (percent == doc_.shownProgress)
+            return;
+        doc_.shownProgress = percent;
+        GetPresenter().SetProgress(percent);
+    }
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
 
 private:
-    bool FirstTest() const { return doc_.StabilityTest() == 1; }
+    bool FirstTest() const { return doc_.stabilityRun.StabilityTest() == 1; }
 
     std::string BranchText() const
     {
@@ -221,8 +258,8 @@ private:
 int CG2DDoc::AC()
 {
     acSettings.configuredMethod = acSweepMethod;
-    pointTablesWritten = 0;
-    ForgetPointTables();
+    pointState.pointTablesWritten = 0;
+    ForgetPointTables(*this);
     CG2DACSite site(*this, false);
     return RunACAnalysis(site);
 }
@@ -231,12 +268,11 @@ int CG2DDoc::Stability()
 {
     // Both tests of a case run at the same frequencies.
     acSettings.configuredMethod = acSweepMethod == kAcStepAuto ? kAcStepLog : acSweepMethod;
-    pointTablesWritten = 0;
-    ForgetPointTables();
-    loopGainFirstTests.clear();
-    loopGainCurve.clear();
+    pointState.pointTablesWritten = 0;
+    ForgetPointTables(*this);
+    stabilityRun.Clear();
     stabilityResults.clear();
-    LoopGainPlots();
+    stabilityRun.LoopGainPlots();
     CG2DACSite site(*this, true);
     return RunACAnalysis(site);
 }

@@ -30,7 +30,7 @@ int CG2DCaseLoop::GenerateThreads(SlotRoutineFn perSlot, void* argument)
 {
     return ::GenerateThreads(doc_, perSlot, argument);
 }
-int CG2DCaseLoop::OpenSnapshotFile() { return doc_.OpenSnapshotFile(); }
+int CG2DCaseLoop::OpenSnapshotFile() { return doc_.snapshots.OpenSnapshotFile(); }
 int CG2DCaseLoop::PreparePlotWindows() { return doc_.PreparePlotWindows(); }
 
 int CG2DCaseLoop::SteppingCount() const { return doc_.steppingCount; }

@@ -2,7 +2,10 @@
 // ranges, the limits of the run, the printed rows of every run and the progress display, and the
 // adapter that answers the engine's questions with them. One run is DCThread
 // (engine/dc_sweep.h).
+#include "plots/dc_sweep_run.h"
+
 #include "plots/g2d_doc.h"
+#include "plots/g2d_point_rows.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/dc_sweep_analysis.h"
@@ -48,28 +51,28 @@ public:
 
     CCaseLoopSite& Cases() override { return cases_; }
 
-    CDCSweepSettings& Sweep() override { return doc_.dcSweep; }
+    CDCSweepSettings& Sweep() override { return doc_.dcSweepRun.dcSweep; }
     void ResetSweep() override
     {
-        doc_.dcSweep = CDCSweepSettings{};
-        doc_.dcSweep.method[1] = doc_.dcSweepMethod[0];
-        doc_.dcSweep.method[2] = doc_.dcSweepMethod[1];
-        doc_.dcSweep.variable2Name = doc_.limits.Text(kDcName2);
-        doc_.pointTablesWritten = 0;
-        doc_.ForgetPointTables();
+        doc_.dcSweepRun.dcSweep = CDCSweepSettings{};
+        doc_.dcSweepRun.dcSweep.method[1] = doc_.dcSweepMethod[0];
+        doc_.dcSweepRun.dcSweep.method[2] = doc_.dcSweepMethod[1];
+        doc_.dcSweepRun.dcSweep.variable2Name = doc_.limits.Text(kDcName2);
+        doc_.pointState.pointTablesWritten = 0;
+        ForgetPointTables(doc_);
     }
-    int PrepareSweep(CThread& run, int i, bool set) override { return doc_.PrepareSweep(&run, i, set); }
+    int PrepareSweep(CThread& run, int i, bool set) override { return doc_.dcSweepRun.PrepareSweep(&run, i, set); }
     int ResolveSweepVariable(CThread& run, int i, CSweepTarget* out) override
     {
-        return doc_.ResolveSweepVariable(&run, i, true, out, false);
+        return doc_.dcSweepRun.ResolveSweepVariable(&run, i, true, out, false);
     }
-    int ReadSweepRange(CThread& run, int i) override { return doc_.ReadSweepRange(&run, i); }
-    int ComputeSweepStep(CThread& run, int i) override { return doc_.ComputeSweepStep(&run, i); }
+    int ReadSweepRange(CThread& run, int i) override { return doc_.dcSweepRun.ReadSweepRange(&run, i); }
+    int ComputeSweepStep(CThread& run, int i) override { return doc_.dcSweepRun.ComputeSweepStep(&run, i); }
     int ApplySweepValue(CThread& run, int i, int* regenerated) override
     {
-        return doc_.ApplySweepValue(&run, i, regenerated);
+        return doc_.dcSweepRun.ApplySweepValue(&run, i, regenerated);
     }
-    std::string SweepPointText(const CThread& run) const override { return doc_.SweepPointText(run); }
+    std::string SweepPointText(const CThread& run) const override { return doc_.dcSweepRun.SweepPointText(run); }
 
     // The field's first value; the analysis's temperature when the field is empty or gives none.
     int ReadTemperature(CThread& main, double* temperature) override
@@ -102,17 +105,17 @@ public:
 
     int PrepareDCPrintedRows(CThread& run) override
     {
-        return doc_.PreparePointRows(run, doc_.SweepVariableHeader(), {"DCINPUT1"});
+        return PreparePointRows(doc_, run, doc_.dcSweepRun.SweepVariableHeader(), {"DCINPUT1"});
     }
-    void BeginDCRunOutput(CThread& run) override { doc_.BeginDCRunOutput(run); }
+    void BeginDCRunOutput(CThread& run) override { doc_.dcSweepRun.BeginDCRunOutput(run); }
     int EvaluateDCPoint(CThread& run, std::vector<double>& point) override
     {
-        return doc_.EvaluatePointRows(run, run.dcRun.value[1], point);
+        return EvaluatePointRows(doc_, run, run.dcRun.value[1], point);
     }
-    void AcceptDCPoint(CThread&, const std::vector<double>& point) override { doc_.AcceptPointRow(point); }
-    void EndDCRunOutput(CThread& run) override { doc_.EndPointRowOutput(run); }
-    double AutoStepSpan(CThread& run) override { return doc_.AutoStepSpan(run); }
-    void UpdateDCProgress() override { doc_.UpdateDCProgress(); }
+    void AcceptDCPoint(CThread&, const std::vector<double>& point) override { AcceptPointRow(doc_, point); }
+    void EndDCRunOutput(CThread& run) override { EndPointRowOutput(doc_, run); }
+    double AutoStepSpan(CThread& run) override { return doc_.dcSweepRun.AutoStepSpan(run); }
+    void UpdateDCProgress() override { doc_.dcSweepRun.UpdateDCProgress(); }
     int PreparePlotRun(CThread& run) override { return doc_.PreparePlotRun(run); }
 
 private:
@@ -124,7 +127,7 @@ private:
 
 // ---- the variables ----
 
-int CG2DDoc::PrepareSweep(CThread* run, int i, bool set)
+int CDCSweepRun::PrepareSweep(CThread* run, int i, bool set)
 {
     CDCRunState& dc = run->dcRun;
     if (set)
@@ -151,10 +154,10 @@ int CG2DDoc::PrepareSweep(CThread* run, int i, bool set)
     return kStatusOk;
 }
 
-int CG2DDoc::ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget* out, bool set)
+int CDCSweepRun::ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget* out, bool set)
 {
     const int field = NameField(i);
-    const std::string fieldText = limits.Text(field);
+    const std::string fieldText = doc_.limits.Text(field);
     std::string text = UpperCopy(TrimmedCopy(fieldText));
     CDCRunState& dc = run->dcRun;
     *out = CSweepTarget{};
@@ -251,13 +254,14 @@ int CG2DDoc::ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget
     return kStatusAlreadyReported;
 }
 
-int CG2DDoc::ReadSweepRange(CThread* run, int i)
+int CDCSweepRun::ReadSweepRange(CThread* run, int i)
 {
     if (dcSweep.method[i] == kSweepMethodList)
         return ReadSweepList(run, i);
     double values[3] = {0.0, 0.0, 0.0};
     int count = 0;
-    if (const int status = EvalLimitField(RunLimits(), *run, RangeField(i), &values[0], &values[1], &values[2], &count))
+    if (const int status =
+            EvalLimitField(doc_.RunLimits(), *run, RangeField(i), &values[0], &values[1], &values[2], &count))
         return status;
     dcSweep.end[i] = count > 0 ? values[0] : 0.0;
     dcSweep.start[i] = count > 1 ? values[1] : 0.0;
@@ -265,12 +269,12 @@ int CG2DDoc::ReadSweepRange(CThread* run, int i)
     return kStatusOk;
 }
 
-int CG2DDoc::ReadSweepList(CThread* run, int i)
+int CDCSweepRun::ReadSweepList(CThread* run, int i)
 {
     const int field = RangeField(i);
     std::vector<double>& list = dcSweep.list[i];
     list.clear();
-    const std::string text = GetLimitField(RunLimits(), *run, field);
+    const std::string text = GetLimitField(doc_.RunLimits(), *run, field);
     if (const std::optional<std::string> error = run->ParseValueList(text.c_str(), list)) {
         list.clear();
         dcSweep.count[i] = 0;
@@ -287,20 +291,20 @@ int CG2DDoc::ReadSweepList(CThread* run, int i)
     return kStatusOk;
 }
 
-int CG2DDoc::ComputeSweepStep(CThread* run, int i)
+int CDCSweepRun::ComputeSweepStep(CThread* run, int i)
 {
     const int message = SetSweepStep(dcSweep, run->dcRun, i);
     if (message == kStatusOk)
         return kStatusOk;
     const int field = RangeField(i);
-    run->ReportRunMessageAt(kLimitsFieldPlace, field, 0, limits.Text(field).c_str(), message,
-                            TrimmedCopy(limits.Text(NameField(i))).c_str(), nullptr);
+    run->ReportRunMessageAt(kLimitsFieldPlace, field, 0, doc_.limits.Text(field).c_str(), message,
+                            TrimmedCopy(doc_.limits.Text(NameField(i))).c_str(), nullptr);
     return kStatusAlreadyReported;
 }
 
 // ---- writing a value into the circuit ----
 
-int CG2DDoc::ApplySweepValue(CThread* run, int i, int* regenerated)
+int CDCSweepRun::ApplySweepValue(CThread* run, int i, int* regenerated)
 {
     CDCRunState& dc = run->dcRun;
     if (regenerated)
@@ -320,7 +324,7 @@ int CG2DDoc::ApplySweepValue(CThread* run, int i, int* regenerated)
         if (regenerated)
             *regenerated = 1;
         dc.regenerated = 1;
-        if ((status = ReRunGenerate(run, i == 1 ? 1 : 0)) != kStatusOk)
+        if ((status = doc_.ReRunGenerate(run, i == 1 ? 1 : 0)) != kStatusOk)
             return status;
         if ((status = RebindSweepTargets(run)) != kStatusOk)
             return status;
@@ -332,7 +336,7 @@ int CG2DDoc::ApplySweepValue(CThread* run, int i, int* regenerated)
     return run->tmpupd(run->temperature);
 }
 
-bool CG2DDoc::WriteSweepValues(CThread* run, int* status)
+bool CDCSweepRun::WriteSweepValues(CThread* run, int* status)
 {
     CDCRunState& dc = run->dcRun;
     bool needsNetlist = false;
@@ -347,7 +351,7 @@ bool CG2DDoc::WriteSweepValues(CThread* run, int* status)
     return needsNetlist;
 }
 
-bool CG2DDoc::WriteModelParameterSweep(CThread* run, int i, int* status)
+bool CDCSweepRun::WriteModelParameterSweep(CThread* run, int i, int* status)
 {
     const double value = run->dcRun.value[i];
     const int index = dcSweep.parameterIndex[i];
@@ -364,14 +368,14 @@ bool CG2DDoc::WriteModelParameterSweep(CThread* run, int i, int* status)
         const int field = NameField(i);
         char text[256];
         std::snprintf(text, sizeof text, "%%EThe value %g is not allowed for this model parameter.", value);
-        run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, limits.Text(field).c_str(), text);
+        run->ReportRunMessageFmt(kLimitsFieldPlace, field, 0, doc_.limits.Text(field).c_str(), text);
         *status = kStatusAlreadyReported;
     }
     // The devices read the parameters through the model check; none changes the netlist's shape.
     return false;
 }
 
-int CG2DDoc::RebindSweepTargets(CThread* run)
+int CDCSweepRun::RebindSweepTargets(CThread* run)
 {
     CDCRunState& dc = run->dcRun;
     if (dcSweep.method[2] != kSweepMethodAuto)
@@ -384,9 +388,9 @@ int CG2DDoc::RebindSweepTargets(CThread* run)
     return status;
 }
 
-std::string CG2DDoc::SweepVariableHeader() const
+std::string CDCSweepRun::SweepVariableHeader() const
 {
-    const std::string name = TrimmedCopy(limits.Text(kDcName1));
+    const std::string name = TrimmedCopy(doc_.limits.Text(kDcName1));
     if (dcSweep.kind[1] == kSweepKindParam)
         return dcSweep.paramName[1];
     if (dcSweep.kind[1] == kSweepKindModelParameter) {
@@ -396,13 +400,13 @@ std::string CG2DDoc::SweepVariableHeader() const
     return name;
 }
 
-std::string CG2DDoc::SweepPointText(const CThread& run) const
+std::string CDCSweepRun::SweepPointText(const CThread& run) const
 {
     char text[512];
     std::snprintf(text, sizeof text, "%s=%g", SweepVariableHeader().c_str(), run.dcRun.value[1]);
     std::string result = text;
     if (run.dcRun.target[2].address) {
-        std::snprintf(text, sizeof text, " %s=%g", TrimmedCopy(limits.Text(kDcName2)).c_str(), run.dcRun.value[2]);
+        std::snprintf(text, sizeof text, " %s=%g", TrimmedCopy(doc_.limits.Text(kDcName2)).c_str(), run.dcRun.value[2]);
         result += text;
     }
     return result;
@@ -410,24 +414,25 @@ std::string CG2DDoc::SweepPointText(const CThread& run) const
 
 // ---- the printed rows of a run ----
 
-void CG2DDoc::BeginDCRunOutput(CThread& run)
+void CDCSweepRun::BeginDCRunOutput(CThread& run)
 {
     std::string branchText = "DC Analysis";
-    if (circuitDocument)
-        branchText = std::filesystem::path(circuitDocument->path).filename().string() + "\n" + branchText;
-    if (const std::string stepped = SteppedCaseText(); !stepped.empty())
+    if (doc_.circuitDocument)
+        branchText = std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
+    if (const std::string stepped = doc_.SteppedCaseText(); !stepped.empty())
         branchText += "\n" + stepped;
     if (run.dcRun.target[2].address) {
         char text[256];
-        std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(limits.Text(kDcName2)).c_str(), run.dcRun.value[2]);
+        std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(doc_.limits.Text(kDcName2)).c_str(),
+                      run.dcRun.value[2]);
         branchText += text;
     }
-    BeginPointRowOutput(run, branchText);
+    BeginPointRowOutput(doc_, run, branchText);
 }
 
-double CG2DDoc::AutoStepSpan(CThread&)
+double CDCSweepRun::AutoStepSpan(CThread&)
 {
-    for (const CLimitRow& row : plotRows) {
+    for (const CLimitRow& row : doc_.plotRows) {
         if (!row.Prints())
             continue;
         double high = 0.0;
@@ -436,11 +441,11 @@ double CG2DDoc::AutoStepSpan(CThread&)
             return std::fabs(high - low);
         break;
     }
-    if (pointRows.empty())
+    if (doc_.pointState.pointRows.empty())
         return 0.0;
-    double lowest = pointRows.front().size() > 1 ? pointRows.front()[1] : 0.0;
+    double lowest = doc_.pointState.pointRows.front().size() > 1 ? doc_.pointState.pointRows.front()[1] : 0.0;
     double highest = lowest;
-    for (const std::vector<double>& point : pointRows) {
+    for (const std::vector<double>& point : doc_.pointState.pointRows) {
         if (point.size() < 2)
             continue;
         lowest = std::min(lowest, point[1]);
@@ -459,11 +464,11 @@ int CG2DDoc::SetupDCAnalysis()
     return status;
 }
 
-void CG2DDoc::UpdateDCProgress()
+void CDCSweepRun::UpdateDCProgress()
 {
-    if (dynamicMode || optimizerMode || (probeMode != 0 && probeMode != 1) || !circuitDocument)
+    if (doc_.dynamicMode || doc_.optimizerMode || (doc_.probeMode != 0 && doc_.probeMode != 1) || !doc_.circuitDocument)
         return;
-    const CThread* main = circuitDocument->GetThread();
+    const CThread* main = doc_.circuitDocument->GetThread();
     if (!main)
         return;
     const bool list = dcSweep.method[1] == kSweepMethodList;

@@ -10,18 +10,20 @@
 #include "engine/ac_frequency.h"
 #include "engine/dc_sweep.h"
 #include "engine/run_driver.h"
-#include "engine/sim_state.h"
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
+#include "plots/dc_sweep_run.h"
 #include "plots/dynamic_settings.h"
+#include "plots/g2d_point_rows.h"
 #include "results/branch_records.h"
 #include "netlist/node_table.h"
 #include "plots/plot_page.h"
 #include "plots/printed_rows.h"
+#include "plots/snapshot_writer.h"
+#include "plots/stability_run.h"
 #include "plots/stepping_plan.h"
 #include "results/numeric_output_settings.h"
 #include "engine/stability_results.h"
-#include "support/bin_file.h"
 #include "support/complex_math.h"
 #include "support/text_file.h"
 
@@ -195,47 +197,14 @@ public:
     // A text circuit's temperature field of the present analysis: the TEMP option of a SPICE3 or
     // HSPICE netlist (after the first .OPTIONS pass). An empty field leaves the analysis temperature.
     void TakeTemperatureText(CThread& run) override;
-    // ---- Simulation-state snapshots: the Probe/Retrieve file (plots/g2d_snapshots.cpp) ----
-    // The mode of the run (runOption, a probe, the batch switches; ApplyBatchSnapshotMode), then
-    // the file: written from the header on in Save, its header checked against the run in Retrieve.
-    // 0, or 15055 after the message (5355, 5360 or the open's), or a stream status, or 15002.
-    virtual int OpenSnapshotFile();
-    // An accepted point of a save-mode run (every reduceSave-th, and every point while a digital
-    // step is pending; force writes it at once); the others wait as the pending point. 0 or 15055
-    // after the message of a failed write.
-    int SaveSim(CThread& run, double value, double* solution, int force);
-    // The next record into the run in place of computing the point: *value becomes its value and
-    // *step its distance (ratio 0) or ratio (ratio 1; 0 after a value 0) to the value before.
-    // 0, or 15055 after the message (13519, 13520 or the stream's); the end-of-data flag follows.
-    int GetSim(CThread& run, int ratio, double* value, double* step, double* solution);
-    int PrepareSnapshotBuffer(CThread& run);
-    int FlushPendingSnapshot(CThread& run);
-    void CloseSnapshotFile();
-    // A batch run's "/S", "/SVI" or "/R" (batchSnapshotMode) decides the mode.
-    void ApplyBatchSnapshotMode();
-    int SaveSnapshot(CThread& run) override;
-    bool ReplayingSnapshots() const override { return snapshotMode == kSnapshotModeRead; }
-    int ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more) override;
-    std::string SnapshotFilePath() const;
-    enum : int { kSnapshotModeOff = 0, kSnapshotModeSave = 1, kSnapshotModeRead = 2 };
-    int32_t snapshotMode = kSnapshotModeOff;
-    int32_t batchSnapshotMode = 0;       // the batch mode word of the run's batch line; 0 none
-    int32_t reduceSave = 1;              // "Reduce_Save": every N-th accepted point is saved
-    int32_t snapshotFileActive = 0;
-    int32_t snapshotFileLevel = 0;
-    int32_t snapshotCheckWord = 0;
-    int32_t snapshotRecordsRead = 0;
-    int32_t snapshotEndOfData = 0;
-    int32_t snapshotPointCount = 0;      // accepted points handed to SaveSim since the open
-    struct CPendingSnapshot {
-        bool pending = false;
-        double value = 0.0;
-        double* solution = nullptr;
-    } pendingSnapshot;
-    CSimState simState;
-    CBinFile snapshotFile;
-    std::string snapshotPath;
-    long snapshotFileLength = 0;
+    // ---- Simulation-state snapshots: the Probe/Retrieve file (plots/snapshot_writer.h) ----
+    CSnapshotWriter snapshots{*this};
+    int SaveSnapshot(CThread& run) override { return snapshots.SaveSnapshot(run); }
+    bool ReplayingSnapshots() const override { return snapshots.Replaying(); }
+    int ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more) override
+    {
+        return snapshots.ReadSnapshot(run, ratio, value, step, more);
+    }
     virtual int PreparePlotWindows() { return 0; }
     virtual void PrepareDistortion() {}
     virtual int SetupTHDNNoise() { return 0; }
@@ -250,10 +219,6 @@ public:
     // The share of the transient run done (its cases together) in the progress meter, whenever the
     // whole percent changes; nothing in dynamic and optimizer runs.
     void ShowRunProgress(CThread& run) override;
-    // The meter of an AC run: how far the accepted frequency lies through the range (on a log
-    // scale unless the steps are linear; the List method by its count), the cases one after the
-    // other.
-    void ShowAcProgress(CThread& run);
     int32_t shownProgress = -1;          // the percent the meter shows now; -1 none yet
     // The case restarts at T=0: the points it stored so far are void.
     void ResetCaseBranch(CThread& run) override;
@@ -410,24 +375,17 @@ public:
     // StoreAcceptedPoint, EndBranch and EndPlotCase do this work.
     std::vector<CPrintedRow> printedRows;
     int32_t printedBranchOpen = 0;     // a branch of the store takes points
-    // Compiles the printed rows for the run and sizes the store; 0 or 15055 after the message.
-    int PreparePrintedRows(CThread& run);
-    // Fills the tables of the row's imported curves for the run (plots/curve_imports.h); 0 or 15055.
-    int FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource* where);
-    // The warning of a batch run whose analysis has no printed rows (once per document).
-    void WarnNothingPrinted(CThread& run);
     int32_t nothingPrintedReported = 0;
     // ---- end: printed rows ----
     // ---- stored results ----
-    // What expressions read of the document (plots/stored_results.cpp). The rows are the plots of
+    // What expressions read of the document (plots/stored_results.cpp; the routines that compile
+    // and compute the rows: plots/stored_rows.h). The rows are the plots of
     // the waveform store; a case is a branch of it. The texts of expr@n references are registered
     // while the rows compile; a hidden row is made for each of them, computed and stored before the
     // rows that read it at every point and never printed.
     std::vector<std::string> branchExpressions;
     // Per branch expression: the statement of the first row that reads it.
     std::vector<CMessageSource> branchSources;
-    // The statement of branch expression index; null when no row with a statement reads it.
-    const CMessageSource* BranchSource(size_t index) const;
     std::vector<CPrintedRow> branchRows;
     std::vector<int32_t> caseGroupFirst;   // per case: the first case of its stepping group
     int32_t printedCase = -1;              // the case whose branch the printed rows fill
@@ -438,51 +396,6 @@ public:
     int GetRowCount() const override;
     bool GetRowTexts(int row, CRowTexts& texts) const override;
     int DocumentKind() const override { return kDocKind2D; }
-    // Compiles a plot row's expression for the run with this document's references (branch
-    // selection, other rows, whole waveforms). 0, or 15055 after the compiler's message, which names
-    // the statement's file and line when where (may be null) gives them.
-    // imports (may be null): the tables of the text's imported curves, whose references it holds.
-    // lateCurves: a performance function's curve that is no row yet is left for
-    // ResolveLateCurves.
-    int CompilePlotExpression(CThread& run, const std::string& text,
-                              std::unique_ptr<CRPNHeader>& code, int row,
-                              const CMessageSource* where = nullptr,
-                              std::vector<CImportTable>* imports = nullptr,
-                              bool lateCurves = false);
-    // Makes the hidden rows of the registered branch expressions after the rows numbered below
-    // firstHidden (with their imported curves), over xText (the time, an AC run's frequency, a DC
-    // sweep's variable 1); 0 or 15055.
-    int PrepareBranchRows(CThread& run, int firstHidden, const std::string& xText = "T");
-    // The curves of the printed rows' performance functions that named no row when they were
-    // compiled: a row of that text (a later one), else a hidden row of the text, registered as a
-    // branch expression. unresolved receives the others: the node and the branch expression's
-    // index; the caller points a node at its hidden row once PrepareBranchRows made it.
-    struct CLateCurve {
-        CRPNNode* node;
-        int expression;
-    };
-    void ResolveLateCurves(std::vector<CLateCurve>& unresolved);
-    // The hidden rows after the printed rows' plots: the registered branch expressions and the
-    // curves ResolveLateCurves left, whose nodes then read them; 0 or 15055.
-    int PrepareHiddenRows(CThread& run, const std::string& xText);
-    // After the last case: the rows that read other cases are computed again at every stored point
-    // of every case (the later cases were not there when the earlier ones ran). 0 or a status.
-    int ComputeCrossCaseRows(CThread& run);
-    // The rows that use performance functions (CPrintedRow::final), computed at every stored point
-    // of a complete branch from the stored curves (plots/g2d_final_rows.cpp). 0 or 15055 after the
-    // message of the failing row.
-    int ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int branch);
-    // Whether a compiled row uses performance functions.
-    static bool UsesFinalFunctions(const CRPNHeader* code);
-    // Refuses (message, 15055) a performance function the run's analysis kind does not offer.
-    // Its messages name the row's statement.
-    static int CheckFinalRow(CThread& run, const CRPNHeader& code, const CMessageSource& statement);
-    // The point rows of an AC or DC run with performance functions: the rows' values go into the
-    // waveform store as one branch and the final rows are computed from it. 0 or 15055.
-    int ComputeFinalPointRows(CThread& run);
-    // Whether a printed row of the transient run uses performance functions: its branches' tables
-    // are left as markers in the numeric output until the run is complete.
-    bool HasFinalExpressions() const;
     // After the run: computes the final rows of every branch that left a marker. True when a row
     // was computed.
     bool CalcFinalFunctions(CThread& run);
@@ -509,121 +422,27 @@ public:
 
     // ---- DC sweep ----
     // The DC transfer sweep of the document (engine/dc_sweep_analysis.h, through the document's
-    // adapter in plots/g2d_dc_sweep.cpp; one run: DCThread). dcSweep holds the sweep
-    // settings of the analysis in progress.
-    CDCSweepSettings dcSweep;
+    // adapter in plots/g2d_dc_sweep.cpp; one run: DCThread). dcSweepRun holds the sweep settings of
+    // the analysis in progress (plots/dc_sweep_run.h).
+    CDCSweepRun dcSweepRun{*this};
     // Runs every stepping, Monte Carlo and variable-2 case on the calling thread. 0 or a status
     // (15055 after a reported failure, 15056 stopped).
     int DCSweep();
     // The analysis set-up of a DC window (kind 2), then its limits when not probing.
     int SetupDCAnalysis();
-    void UpdateDCProgress();
-    // The variables (i = 1 or 2). set: the resolution keeps what it found in dcSweep. Their values
-    // and steps are the engine's (engine/sweep_values.h); ComputeSweepStep reports a range that
-    // cannot be stepped at its field.
-    int PrepareSweep(CThread* run, int i, bool set);
-    int ResolveSweepVariable(CThread* run, int i, bool report, CSweepTarget* out, bool set);
-    int ReadSweepRange(CThread* run, int i);
-    int ReadSweepList(CThread* run, int i);
-    int ComputeSweepStep(CThread* run, int i);
-    // Writes the variable's value into the circuit; *regenerated (may be null) tells whether the
-    // netlist was generated again. 0 or a status.
-    int ApplySweepValue(CThread* run, int i, int* regenerated);
-    bool WriteSweepValues(CThread* run, int* status);
-    bool WriteModelParameterSweep(CThread* run, int i, int* status);
-    int RebindSweepTargets(CThread* run);
-    // The name variable 1 is shown with (the X column of the printed rows).
-    std::string SweepVariableHeader() const;
-    // The DC run's branch lines (and the value of variable 2), then its table (BeginPointRowOutput).
-    void BeginDCRunOutput(CThread& run);
-    // The Y-axis span the Auto step control compares changes with. Without a plot window: the first
-    // printed row's range text ("max,min") when it has one, else the range its values took so far
-    // in this run (0 while there is none).
-    double AutoStepSpan(CThread& run);
-    // "NAME=value" of the present point of variable 1 (and of variable 2 when it is on).
-    std::string SweepPointText(const CThread& run) const;
     // ---- end: DC sweep ----
 
-    // ---- point tables (plots/g2d_point_rows.cpp) ----
-    // The printed rows of the runs whose table has a row per accepted point (a DC sweep's value of
-    // variable 1, an AC run's frequency): compiled for the run, evaluated at every point, written
-    // with the run's branch header into the numeric output. A row whose X is empty or one of sweptX
-    // prints the swept quantity under sweptName. 0 or 15055 after the compiler's message.
-    int PreparePointRows(CThread& run, const std::string& sweptName, std::initializer_list<const char*> sweptX);
-    void BeginPointRowOutput(CThread& run, const std::string& branchText);
-    // x, then each printed row's Y, at the present point, as a plot shows them (a value with an
-    // imaginary part is its magnitude); 0 or the failing expression's status.
-    int EvaluatePointRows(CThread& run, double x, std::vector<double>& point);
-    void AcceptPointRow(const std::vector<double>& point);
-    void EndPointRowOutput(CThread& run);
-    std::vector<std::vector<double>> pointRows;   // per point: X, then each row's Y
-    // With rows that use performance functions: per point the real and imaginary part of each row.
-    std::vector<std::vector<double>> pointRowParts;
-    int32_t pointRowsFinal = 0;
-    std::vector<double> lastPointParts;   // the parts of the point EvaluatePointRows computed last
-    // With hidden rows (the curves of performance functions that no row prints, in branchRows):
-    // per accepted point their values; the swept values go into pointBranchSwept.
-    std::vector<std::vector<CComplex>> pointHiddenValues;
-    int32_t pointTablesWritten = 0;                // run tables written in this analysis
-    // Point rows that select other cases' values (expr@n, plots/g2d_point_branches.cpp): every
-    // run's points of the branch expressions go into the waveform store, a branch per table, and
-    // the tables wait for the end of the analysis, when every case is known.
-    struct CPointTable {
-        std::string branchText;
-        int32_t reportCase = 0;
-        int32_t groupFirst = 0; // the first table of its pass over the stepped values
-        int32_t variable2 = 0;  // a DC sweep's index of variable 2
-        std::vector<std::vector<double>> points;
-        std::vector<double> swept; // per point: the swept value (a DC input, the frequency)
-    };
-    int32_t pointBranches = 0; // the rows of this run read the store's branches
-    std::vector<CPointTable> pointTables;
-    std::vector<CComplex> pointBranchValues; // the branch rows at the point being evaluated
-    double pointBranchX = 0.0;               // and its swept value
-    std::vector<double> pointBranchSwept;    // the swept values of the table's accepted points
-    CThread* pointTablesRun = nullptr;
-    int32_t pointBranchStatus = 0;
-    // Compiles the branch rows of the printed point rows and, for the analysis's first table, lays
-    // out the store; 0 or 15055 after the message.
-    int PreparePointBranches(CThread& run, bool finalRows);
-    int EvaluatePointBranches(CThread& run, double x);
-    void StorePointBranches();
-    void BeginPointBranchTable(CThread& run, const std::string& branchText);
-    void EndPointBranchTable(CThread& run);
-    int WritePointBranchTables(CThread& run);
-    // An analysis starts without the tables of one that ended early.
-    void ForgetPointTables();
+    // ---- point tables (plots/g2d_point_rows.h) ----
+    // The tables of the runs that print a row per accepted point (a DC sweep's value of variable 1,
+    // an AC run's frequency) while an analysis runs.
+    CPointTableState pointState;
     // ---- end: point tables ----
 
     // ---- measures (plots/g2d_measures.h) ----
-    // The .MEASURE statements of the run: read, ordered and compiled when a run starts (every
-    // earlier result is dropped with freshAnalysis), sampled at every accepted point (SampleMeasures;
-    // an AC or DC point is kept once CommitMeasureSample accepts it), computed at the end of each
-    // branch into measureResults and written as the case's "Measurement Values" section.
+    // The .MEASURE statements of the run (compiled, sampled and computed by the free routines of
+    // plots/g2d_measures.h) and its .WARNING statements (plots/g2d_warnings.cpp).
     std::shared_ptr<class CMeasureSet> measureSet;
-    int PrepareMeasures(CThread& run, bool freshAnalysis);
-    // The printed rows' texts as their compiles read them (plots/g2d_measure_rows.cpp): the block
-    // calls they make get their instances with the measures. A later case must prepare the same
-    // measures as the run's first (10464 otherwise).
-    std::vector<std::string> PrintedRowTexts(CThread& run) const;
-    int CheckSameMeasures(CThread& run, const class CMeasureSet& set);
-    // Whether the run measures anything (blocks without a call measure nothing).
-    bool HasMeasures() const;
-    // Whether the text names a measure or calls a measure block of the prepared measures.
-    bool TextNamesMeasure(const std::string& text) const;
-    void BeginMeasureBranch(int branch);
-    void DropMeasureBranch();
-    int SampleMeasures(CThread& run, double x, bool commit);
-    void CommitMeasureSample();
-    void FinishMeasureBranch(CThread& run);
-    // ---- warnings (plots/g2d_warnings.cpp) ----
-    // The .WARNING statements of the run: read and compiled with the measures (a later case of the
-    // same run keeps the hits), tested with the measure samples at every point (an AC or DC point
-    // fires once CommitMeasureSample accepts it); each fires once per run.
     std::shared_ptr<class CWarningSet> warningSet;
-    int PrepareWarnings(CThread& run, bool freshAnalysis);
-    int TestWarnings(CThread& run, double x, bool commit);
-    void CommitWarningHits();
     // The FROM and TO times of the measures and their AT times, as breakpoints of the case.
     int AddCaseBreakpoints(CThread& run) override;
     // ---- end: measures ----
@@ -646,46 +465,13 @@ public:
 
     // ---- stability analysis (plots/g2d_stability.cpp) ----
     // The loop gain at the probe the "Probe Name" field names, by the method of the "Method" field
-    // ("Tian", else Middlebrook's): the AC sweep runs twice per case, the stepped quantity LOOP_GAIN
-    // at 1 (the first test) for every case, then at 2 (the second test). The first test's probe
-    // values are kept per case; during the second test LOOPGAIN is formed at every frequency from
-    // both, the case's rows are printed then, and its margins computed. 0 or a status.
+    // ("Tian", else Middlebrook's): the AC sweep runs twice per case (plots/stability_run.h). The
+    // first test's probe values are kept per case; during the second test LOOPGAIN is formed at
+    // every frequency from both, the case's rows are printed then, and its margins computed into
+    // stabilityResults. 0 or a status.
     int Stability();
-    // The probe name and method of the settings for the run's generation, which makes the probe they
-    // name the test circuit; a method other than "Middlebrook" or "Tian" becomes "Tian".
-    void ShareStabilitySettings(CThread& run);
-    // Binds the probe the settings name in the run (11230 no name, 11231 no such probe: 15055 after
-    // the message).
-    int FindLoopGainProbe(CThread& run);
-    // The default rows when the analysis has fewer than three: dB(LoopGain) and ph(LoopGain) over F,
-    // Im(LoopGain) over Re(LoopGain); all three printed.
-    void LoopGainPlots();
-    // The cases of one test (the user's stepped and temperature cases).
-    int StabilityCaseCount() const { return std::max(steppingCount / 2, 1); }
-    // Where the run stands: the test (1 or 2) and the user case of the stepping case in progress.
-    int StabilityTest() const;
-    int StabilityCase() const;
-    // A case's test starts: its first-test values (first test) or its loop-gain curve (second) begin anew.
-    void BeginStabilityTest();
-    // The probe values of the present point; in the second test the loop gain too.
-    int StoreStabilityPoint(CThread& run, double frequency);
-    void AcceptStabilityPoint(CThread& run, double frequency);
-    // The margins and crossings of a case from its loop-gain curve.
-    void CalcStabilityMeasures(int caseIndex);
+    CStabilityRun stabilityRun{*this};
     const CStabilityResult* StabilityResultOf(int caseIndex) const override;
-    // The printed rows that read the results of the case (STABILITY_GM, PM_RE ...) evaluated again
-    // at every point once the case's margins are known. 0 or a reported status.
-    int FillStabilityRows(CThread& run, int caseIndex);
-    struct CLoopGainSample {
-        double frequency = 0.0;
-        CComplex vOl, iVinj, middlebrook;
-    };
-    struct CLoopGainPoint {
-        double frequency = 0.0;
-        CComplex value;
-    };
-    std::vector<std::vector<CLoopGainSample>> loopGainFirstTests;   // per case
-    std::vector<CLoopGainPoint> loopGainCurve;                      // of the case in its second test
     std::vector<CStabilityResult> stabilityResults;                 // per case
     // ---- end: stability analysis ----
 

@@ -3,6 +3,7 @@
 // or DC run) they are computed at every stored point from the stored curves, and the branch's table
 // is written with those values.
 #include "plots/g2d_doc.h"
+#include "plots/stored_rows.h"
 
 #include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
@@ -25,7 +26,7 @@ constexpr uint32_t kMeasureReferenceFlag2 = 0x00080000u;   // header flags2: rea
 
 } // namespace
 
-bool CG2DDoc::UsesFinalFunctions(const CRPNHeader* code)
+bool UsesFinalFunctions(const CRPNHeader* code)
 {
     if (!code)
         return false;
@@ -95,7 +96,7 @@ const CRPNNode* PerPointValue(const CRPNHeader& code, const CRPNNode* failing)
 
 } // namespace
 
-int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code, const CMessageSource& statement)
+int CheckFinalRow(CThread& run, const CRPNHeader& code, const CMessageSource& statement)
 {
     const int analysisKind = run.AnalysisKindNow();
     for (const CRPNNode* node = code.code.head; node; node = node->next) {
@@ -148,7 +149,7 @@ int CG2DDoc::CheckFinalRow(CThread& run, const CRPNHeader& code, const CMessageS
     return kStatusOk;
 }
 
-int CG2DDoc::ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int branch)
+int ComputeFinalRows(CG2DDoc& doc, CThread& run, std::vector<CPrintedRow>& rows, int branch)
 {
     // The stored curves changed since any earlier result.
     ClearPerformanceCache();
@@ -157,14 +158,14 @@ int CG2DDoc::ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int 
     for (CPrintedRow& row : rows) {
         if (!row.final || !row.yCode || row.plot < 0)
             continue;
-        const CPlot& plot = waveforms.plots[static_cast<size_t>(row.plot)];
+        const CPlot& plot = doc.waveforms.plots[static_cast<size_t>(row.plot)];
         const auto at = static_cast<size_t>(branch);
         if (branch < 0 || at >= plot.branchFirst.size())
             continue;
         // One computation per call of the branch: the calls' arguments do not change from point to point.
         row.yCode->perfCacheState = 1;
         for (int i = plot.branchFirst[at]; i <= plot.branchLast[at]; ++i) {
-            run.time = *waveforms.GetValue(nullptr, plot.column[kPlotX], i);
+            run.time = *doc.waveforms.GetValue(nullptr, plot.column[kPlotX], i);
             row.yCode->caseIndex = branch;
             row.yCode->pointIndex = i;
             CComplex result;
@@ -178,7 +179,7 @@ int CG2DDoc::ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int 
                 break;
             }
             const double value = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
-            waveforms.SetValue(nullptr, plot.column[kPlotY], i, &value);
+            doc.waveforms.SetValue(nullptr, plot.column[kPlotY], i, &value);
         }
         row.yCode->perfCacheState = 0;
         if (status != kStatusOk)
@@ -191,35 +192,36 @@ int CG2DDoc::ComputeFinalRows(CThread& run, std::vector<CPrintedRow>& rows, int 
     return status;
 }
 
-int CG2DDoc::ComputeFinalPointRows(CThread& run)
+int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
 {
-    if (!pointRowsFinal || pointRows.empty())
+    if (!doc.pointState.pointRowsFinal || doc.pointState.pointRows.empty())
         return kStatusOk;
-    const size_t rowCount = printedRows.size();
-    const size_t plotCount = rowCount + branchRows.size();
+    const size_t rowCount = doc.printedRows.size();
+    const size_t plotCount = rowCount + doc.branchRows.size();
     const bool complex = IsAcTypeKind(run.AnalysisKindNow());
     // A plot per row (its real part), the printed rows' and then the hidden rows', and, in AC runs,
     // one per row for the imaginary part.
-    waveforms.plots.resize(plotCount);
+    doc.waveforms.plots.resize(plotCount);
     for (size_t r = 0; r < plotCount; ++r)
-        waveforms.plots[r].imagPlot = -1;
+        doc.waveforms.plots[r].imagPlot = -1;
     for (size_t r = 0; r < rowCount; ++r)
-        printedRows[r].plot = static_cast<int>(r);
+        doc.printedRows[r].plot = static_cast<int>(r);
     if (complex) {
         for (size_t r = 0; r < plotCount; ++r) {
             CPlot imag;
-            imag.xExpression = waveforms.plots[r].xExpression;
-            waveforms.plots[r].imagPlot = static_cast<int>(waveforms.plots.size());
-            waveforms.plots.push_back(imag);
+            imag.xExpression = doc.waveforms.plots[r].xExpression;
+            doc.waveforms.plots[r].imagPlot = static_cast<int>(doc.waveforms.plots.size());
+            doc.waveforms.plots.push_back(imag);
         }
     }
-    if (const int status = AllocGraphArrays(0, 0))
+    if (const int status = doc.AllocGraphArrays(0, 0))
         return status;
-    waveforms.store.InitPages();
-    waveforms.BeginBranch(nullptr);
-    for (size_t p = 0; p < pointRows.size(); ++p) {
-        const std::vector<double>& point = pointRows[p];
-        const std::vector<double>* parts = p < pointRowParts.size() ? &pointRowParts[p] : nullptr;
+    doc.waveforms.store.InitPages();
+    doc.waveforms.BeginBranch(nullptr);
+    for (size_t p = 0; p < doc.pointState.pointRows.size(); ++p) {
+        const std::vector<double>& point = doc.pointState.pointRows[p];
+        const std::vector<std::vector<double>>& allParts = doc.pointState.pointRowParts;
+        const std::vector<double>* parts = p < allParts.size() ? &allParts[p] : nullptr;
         for (size_t r = 0; r < rowCount; ++r) {
             const double x = point[r * 2];
             double re = point[r * 2 + 1];
@@ -229,56 +231,57 @@ int CG2DDoc::ComputeFinalPointRows(CThread& run)
                 im = (*parts)[r * 2 + 1];
             }
             const double real[2] = {x, complex ? re : point[r * 2 + 1]};
-            if (const int status = waveforms.AddPoint(nullptr, static_cast<int>(r), real, 2))
+            if (const int status = doc.waveforms.AddPoint(nullptr, static_cast<int>(r), real, 2))
                 return status;
             if (complex) {
                 const double imag[2] = {x, im};
-                if (const int status = waveforms.AddPoint(nullptr, waveforms.plots[r].imagPlot, imag, 2))
+                if (const int status = doc.waveforms.AddPoint(nullptr, doc.waveforms.plots[r].imagPlot, imag, 2))
                     return status;
             }
         }
-        if (p >= pointHiddenValues.size() || p >= pointBranchSwept.size())
+        if (p >= doc.pointState.pointHiddenValues.size() || p >= doc.pointState.pointBranchSwept.size())
             continue;
-        for (size_t h = 0; h < branchRows.size() && h < pointHiddenValues[p].size(); ++h) {
-            const CComplex value = pointHiddenValues[p][h];
-            const int plot = branchRows[h].plot;
-            const double x = pointBranchSwept[p];
+        for (size_t h = 0; h < doc.branchRows.size() && h < doc.pointState.pointHiddenValues[p].size(); ++h) {
+            const CComplex value = doc.pointState.pointHiddenValues[p][h];
+            const int plot = doc.branchRows[h].plot;
+            const double x = doc.pointState.pointBranchSwept[p];
             // A DC value with an imaginary part is its magnitude, as in a printed row.
             const double y = complex || value.im == 0.0 ? value.re : std::hypot(value.re, value.im);
             const double real[2] = {x, y};
-            if (const int status = waveforms.AddPoint(nullptr, plot, real, 2))
+            if (const int status = doc.waveforms.AddPoint(nullptr, plot, real, 2))
                 return status;
             if (complex) {
                 const double imag[2] = {x, value.im};
-                const int imagPlot = waveforms.plots[static_cast<size_t>(plot)].imagPlot;
-                if (const int status = waveforms.AddPoint(nullptr, imagPlot, imag, 2))
+                const int imagPlot = doc.waveforms.plots[static_cast<size_t>(plot)].imagPlot;
+                if (const int status = doc.waveforms.AddPoint(nullptr, imagPlot, imag, 2))
                     return status;
             }
         }
     }
     CBranchContext context;
-    waveforms.EndBranch(nullptr, context);
-    const int branch = waveforms.branchCount - 1;
+    doc.waveforms.EndBranch(nullptr, context);
+    const int branch = doc.waveforms.branchCount - 1;
     // The store holds this case alone; the measures of the case are those of its table.
-    measureCaseOfRows = std::max(pointTablesWritten - 1, 0);
-    const int status = ComputeFinalRows(run, printedRows, branch);
-    measureCaseOfRows = -1;
+    doc.measureCaseOfRows = std::max(doc.pointState.pointTablesWritten - 1, 0);
+    const int status = ComputeFinalRows(doc, run, doc.printedRows, branch);
+    doc.measureCaseOfRows = -1;
     if (status != kStatusOk)
         return status;
     for (size_t r = 0; r < rowCount; ++r) {
-        if (!printedRows[r].final)
+        if (!doc.printedRows[r].final)
             continue;
-        const CPlot& plot = waveforms.plots[r];
+        const CPlot& plot = doc.waveforms.plots[r];
         const int first = plot.branchFirst[static_cast<size_t>(branch)];
-        for (size_t p = 0; p < pointRows.size(); ++p)
-            pointRows[p][r * 2 + 1] = *waveforms.GetValue(nullptr, plot.column[kPlotY], first + static_cast<int>(p));
+        for (size_t p = 0; p < doc.pointState.pointRows.size(); ++p)
+            doc.pointState.pointRows[p][r * 2 + 1] =
+                *doc.waveforms.GetValue(nullptr, plot.column[kPlotY], first + static_cast<int>(p));
     }
     return kStatusOk;
 }
 
-bool CG2DDoc::HasFinalExpressions() const
+bool HasFinalExpressions(const CG2DDoc& doc)
 {
-    for (const CPrintedRow& row : printedRows)
+    for (const CPrintedRow& row : doc.printedRows)
         if (row.final)
             return true;
     return false;
@@ -288,7 +291,7 @@ bool CG2DDoc::CalcFinalFunctions(CThread& run)
 {
     bool computed = false;
     for (CFinalBranch& branch : finalBranches) {
-        if (ComputeFinalRows(run, printedRows, branch.branch) != kStatusOk) {
+        if (ComputeFinalRows(*this, run, printedRows, branch.branch) != kStatusOk) {
             branch.failed = true;
             continue;
         }

@@ -120,10 +120,10 @@ void InstallMeasureNameLookup()
     SetMeasureNameLookup(FindRowMeasure);
 }
 
-std::vector<std::string> CG2DDoc::PrintedRowTexts(CThread& run) const
+std::vector<std::string> PrintedRowTexts(const CG2DDoc& doc, CThread& run)
 {
     std::vector<std::string> texts;
-    for (const CLimitRow& row : plotRows) {
+    for (const CLimitRow& row : doc.plotRows) {
         if (!row.Prints())
             continue;
         for (const std::string* text : {&row.xExpression, &row.yExpression}) {
@@ -139,11 +139,11 @@ std::vector<std::string> CG2DDoc::PrintedRowTexts(CThread& run) const
     return texts;
 }
 
-int CG2DDoc::CheckSameMeasures(CThread& run, const CMeasureSet& set)
+int CheckSameMeasures(CG2DDoc& doc, CThread& run, const CMeasureSet& set)
 {
-    const size_t kept = measureResults.size();
+    const size_t kept = doc.measureResults.size();
     for (size_t r = 0; r < set.records.size() || r < kept; ++r) {
-        if (r < set.records.size() && r < kept && measureResults[r].name == set.records[r].DisplayText())
+        if (r < set.records.size() && r < kept && doc.measureResults[r].name == set.records[r].DisplayText())
             continue;
         if (set.records.empty()) {
             WaitDialog(&run, 0, "E", kMsgMeasureChangedInRun);
@@ -157,16 +157,16 @@ int CG2DDoc::CheckSameMeasures(CThread& run, const CMeasureSet& set)
     return kStatusOk;
 }
 
-bool CG2DDoc::HasMeasures() const
+bool HasMeasures(const CG2DDoc& doc)
 {
-    return measureSet && !measureSet->records.empty();
+    return doc.measureSet && !doc.measureSet->records.empty();
 }
 
-bool CG2DDoc::TextNamesMeasure(const std::string& text) const
+bool TextNamesMeasure(const CG2DDoc& doc, const std::string& text)
 {
-    if (!measureSet)
+    if (!doc.measureSet)
         return false;
-    const CMeasureSet& set = *measureSet;
+    const CMeasureSet& set = *doc.measureSet;
     for (size_t i = 0; i < text.size();) {
         if (const size_t skipped = SkipQuotedOrNumber(text, i); skipped != i) {
             i = skipped;

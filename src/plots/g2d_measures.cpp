@@ -815,17 +815,17 @@ int MeasureEntryValue(const CANDoc& document, int entry, int branch, double* val
     return static_cast<size_t>(branch) < result.errorCodes.size() ? result.errorCodes[static_cast<size_t>(branch)] : 0;
 }
 
-int CG2DDoc::PrepareMeasures(CThread& run, bool freshAnalysis)
+int PrepareMeasures(CG2DDoc& doc, CThread& run, bool freshAnalysis)
 {
     if (freshAnalysis)
-        measureResults.clear();
-    measureSet.reset();
-    if (const int status = PrepareWarnings(run, freshAnalysis))
+        doc.measureResults.clear();
+    doc.measureSet.reset();
+    if (const int status = PrepareWarnings(doc, run, freshAnalysis))
         return status;
     if (run.measureStatements.empty() && run.measureBlocks.empty())
         return kStatusOk;
     auto set = std::make_shared<CMeasureSet>();
-    CPreparation preparation(*this, run, *set, PrintedRowTexts(run));
+    CPreparation preparation(doc, run, *set, PrintedRowTexts(doc, run));
     if (const int status = preparation.Run())
         return status;
     // Blocks without a call yet stay: a printed row's call of the wrong size is reported by name.
@@ -834,23 +834,23 @@ int CG2DDoc::PrepareMeasures(CThread& run, bool freshAnalysis)
     // The document's results: one entry per record, kept across the runs of the analysis. A later
     // case of the same run measures what the first one did: a different set of measures (a call
     // whose arguments a stepped value changes) would lose the cases measured so far.
-    if (!freshAnalysis && !measureResults.empty())
-        if (const int status = CheckSameMeasures(run, *set))
+    if (!freshAnalysis && !doc.measureResults.empty())
+        if (const int status = CheckSameMeasures(doc, run, *set))
             return status;
-    if (measureResults.size() != set->records.size())
-        measureResults.assign(set->records.size(), {});
+    if (doc.measureResults.size() != set->records.size())
+        doc.measureResults.assign(set->records.size(), {});
     for (size_t r = 0; r < set->records.size(); ++r)
-        measureResults[r].name = set->records[r].DisplayText();
+        doc.measureResults[r].name = set->records[r].DisplayText();
     set->samples.assign(set->sampled.size(), {});
-    measureSet = std::move(set);
+    doc.measureSet = std::move(set);
     return kStatusOk;
 }
 
-void CG2DDoc::BeginMeasureBranch(int branch)
+void BeginMeasureBranch(CG2DDoc& doc, int branch)
 {
-    if (!measureSet)
+    if (!doc.measureSet)
         return;
-    CMeasureSet& set = *measureSet;
+    CMeasureSet& set = *doc.measureSet;
     set.branch = std::max(branch, 0);
     set.branchOpen = true;
     set.pendingValid = false;
@@ -859,19 +859,19 @@ void CG2DDoc::BeginMeasureBranch(int branch)
         column.clear();
 }
 
-void CG2DDoc::DropMeasureBranch()
+void DropMeasureBranch(CG2DDoc& doc)
 {
-    if (measureSet && measureSet->branchOpen)
-        BeginMeasureBranch(measureSet->branch);
+    if (doc.measureSet && doc.measureSet->branchOpen)
+        BeginMeasureBranch(doc, doc.measureSet->branch);
 }
 
-int CG2DDoc::SampleMeasures(CThread& run, double x, bool commit)
+int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit)
 {
-    if (const int status = TestWarnings(run, x, commit))
+    if (const int status = TestWarnings(doc, run, x, commit))
         return status;
-    if (!measureSet || !measureSet->branchOpen)
+    if (!doc.measureSet || !doc.measureSet->branchOpen)
         return kStatusOk;
-    CMeasureSet& set = *measureSet;
+    CMeasureSet& set = *doc.measureSet;
     set.pending.resize(set.sampled.size());
     set.pendingValid = false;
     for (size_t i = 0; i < set.sampled.size(); ++i) {
@@ -892,28 +892,28 @@ int CG2DDoc::SampleMeasures(CThread& run, double x, bool commit)
     set.pendingX = x;
     set.pendingValid = true;
     if (commit)
-        CommitMeasureSample();
+        CommitMeasureSample(doc);
     return kStatusOk;
 }
 
-void CG2DDoc::CommitMeasureSample()
+void CommitMeasureSample(CG2DDoc& doc)
 {
-    CommitWarningHits();
-    if (!measureSet || !measureSet->pendingValid)
+    CommitWarningHits(doc);
+    if (!doc.measureSet || !doc.measureSet->pendingValid)
         return;
-    CMeasureSet& set = *measureSet;
+    CMeasureSet& set = *doc.measureSet;
     set.x.push_back(set.pendingX);
     for (size_t i = 0; i < set.samples.size(); ++i)
         set.samples[i].push_back(set.pending[i]);
     set.pendingValid = false;
 }
 
-void CG2DDoc::FinishMeasureBranch(CThread& run)
+void FinishMeasureBranch(CG2DDoc& doc, CThread& run)
 {
-    if (!measureSet || !measureSet->branchOpen)
+    if (!doc.measureSet || !doc.measureSet->branchOpen)
         return;
     CRunSectionTimer timer(run.runTimes, CRunTimeCounters::kInputOutput);
-    CMeasureSet& set = *measureSet;
+    CMeasureSet& set = *doc.measureSet;
     set.branchOpen = false;
     const auto branch = static_cast<size_t>(set.branch);
     std::fill(set.nameValues.begin(), set.nameValues.end(), 0.0);
@@ -930,7 +930,7 @@ void CG2DDoc::FinishMeasureBranch(CThread& run)
             value = 0.0;
         }
         set.nameValues[static_cast<size_t>(r)] = value;
-        CMeasureResult& result = measureResults[static_cast<size_t>(r)];
+        CMeasureResult& result = doc.measureResults[static_cast<size_t>(r)];
         if (result.values.size() <= branch) {
             result.values.resize(branch + 1, 0.0);
             result.errorCodes.resize(branch + 1, 0);
@@ -939,25 +939,25 @@ void CG2DDoc::FinishMeasureBranch(CThread& run)
         result.errorCodes[branch] = status;
     }
     // The "Measurement Values" section of the case.
-    if (set.records.empty() || !numericOutput.includeNumericOutput || !numericOutput.includeMeasurementValues ||
-        optimizerMode)
+    if (set.records.empty() || !doc.numericOutput.includeNumericOutput || !doc.numericOutput.includeMeasurementValues ||
+        doc.optimizerMode)
         return;
     if (!run.reportStream)
-        OpenNumericOutput(&run, false);
+        doc.OpenNumericOutput(&run, false);
     CTextFile* stream = run.reportStream;
     if (!stream)
         return;
     const uint32_t started = TickCount();
     CNumFormat format;
-    format.Set(numericOutput.otherValuesFormat.c_str());
-    const char delimiter = numericOutput.delimiter ? numericOutput.delimiter : ' ';
+    format.Set(doc.numericOutput.otherValuesFormat.c_str());
+    const char delimiter = doc.numericOutput.delimiter ? doc.numericOutput.delimiter : ' ';
     stream->Write("Measurement Values\n==================\n");
     stream->Printf("%s\n", ".Measure");
     for (size_t r = 0; r < set.records.size(); ++r) {
         const CMeasureRecord& record = set.records[r];
         if (!Shown(record, static_cast<int>(r)))
             continue;
-        const CMeasureResult& result = measureResults[r];
+        const CMeasureResult& result = doc.measureResults[r];
         char number[64] = "Error";
         if (result.errorCodes[branch] == 0)
             format.Format(number, sizeof number, result.values[branch], 0, 0);

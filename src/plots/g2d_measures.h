@@ -17,6 +17,7 @@
 #include <vector>
 
 class CANDoc;
+class CG2DDoc;
 class CRPNHeader;
 class CThread;
 
@@ -75,3 +76,30 @@ public:
     // instantiation reports the count).
     int FindCalledBlock(const std::string& key, const std::string& name, int argCount) const;
 };
+
+// ---- the measures and warnings of a document's run ----
+// The .MEASURE statements of the run: read, ordered and compiled when a run starts (every earlier
+// result is dropped with freshAnalysis), sampled at every accepted point (SampleMeasures; an AC or
+// DC point is kept once CommitMeasureSample accepts it), computed at the end of each branch into
+// the document's measure results and written as the case's "Measurement Values" section.
+int PrepareMeasures(CG2DDoc& doc, CThread& run, bool freshAnalysis);
+// The printed rows' texts as their compiles read them (plots/g2d_measure_rows.cpp): the block
+// calls they make get their instances with the measures. A later case must prepare the same
+// measures as the run's first (10464 otherwise).
+std::vector<std::string> PrintedRowTexts(const CG2DDoc& doc, CThread& run);
+int CheckSameMeasures(CG2DDoc& doc, CThread& run, const CMeasureSet& set);
+// Whether the run measures anything (blocks without a call measure nothing).
+bool HasMeasures(const CG2DDoc& doc);
+// Whether the text names a measure or calls a measure block of the prepared measures.
+bool TextNamesMeasure(const CG2DDoc& doc, const std::string& text);
+void BeginMeasureBranch(CG2DDoc& doc, int branch);
+void DropMeasureBranch(CG2DDoc& doc);
+int SampleMeasures(CG2DDoc& doc, CThread& run, double x, bool commit);
+void CommitMeasureSample(CG2DDoc& doc);
+void FinishMeasureBranch(CG2DDoc& doc, CThread& run);
+// The .WARNING statements of the run (plots/g2d_warnings.cpp): read and compiled with the
+// measures (a later case of the same run keeps the hits), tested with the measure samples at every
+// point (an AC or DC point fires once CommitMeasureSample accepts it); each fires once per run.
+int PrepareWarnings(CG2DDoc& doc, CThread& run, bool freshAnalysis);
+int TestWarnings(CG2DDoc& doc, CThread& run, double x, bool commit);
+void CommitWarningHits(CG2DDoc& doc);

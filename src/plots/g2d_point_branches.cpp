@@ -3,6 +3,8 @@
 // stored at every accepted point; the rows that read them are computed, and every table is written,
 // at the end of the analysis, when every case's curves are there.
 #include "plots/g2d_doc.h"
+#include "plots/stored_rows.h"
+#include "plots/g2d_point_rows.h"
 
 #include "expr/analysis_kinds.h"
 #include "expr/rpn_opcodes.h"
@@ -31,7 +33,7 @@ bool ReadsBranches(const CRPNHeader& code)
 
 } // namespace
 
-int CG2DDoc::PreparePointBranches(CThread& run, bool finalRows)
+int PreparePointBranches(CG2DDoc& doc, CThread& run, bool finalRows)
 {
     if (finalRows) {
         MessagePrintf(
@@ -40,145 +42,146 @@ int CG2DDoc::PreparePointBranches(CThread& run, bool finalRows)
             "use performance functions or .MEASURE results.");
         return kStatusAlreadyReported;
     }
-    for (CPrintedRow& row : printedRows)
+    for (CPrintedRow& row : doc.printedRows)
         row.readsOtherCases = row.yCode && ReadsBranches(*row.yCode);
-    branchRows.clear();
-    for (const std::string& text : branchExpressions) {
+    doc.branchRows.clear();
+    for (const std::string& text : doc.branchExpressions) {
         CPrintedRow row;
         row.curve.yExpression = text;
-        const int plot = static_cast<int>(branchRows.size());
+        const int plot = static_cast<int>(doc.branchRows.size());
         // The messages of a hidden row name the statement of the row that reads it.
-        const CMessageSource* where = BranchSource(static_cast<size_t>(plot));
+        const CMessageSource* where = BranchSource(doc, static_cast<size_t>(plot));
         if (where)
             row.statement = *where;
-        if (const int status = CompilePlotExpression(run, text, row.yCode, plot, where))
+        if (const int status = CompilePlotExpression(doc, run, text, row.yCode, plot, where))
             return status;
         row.plot = plot;
-        branchRows.push_back(std::move(row));
+        doc.branchRows.push_back(std::move(row));
     }
-    pointBranches = 1;
-    pointBranchValues.assign(branchRows.size(), CComplex{});
-    if (pointTablesWritten > 0 && !pointTables.empty())
+    doc.pointState.pointBranches = 1;
+    doc.pointState.pointBranchValues.assign(doc.branchRows.size(), CComplex{});
+    if (doc.pointState.pointTablesWritten > 0 && !doc.pointState.pointTables.empty())
         return kStatusOk;
     // The analysis's first table: a plot per branch row (in AC runs one more, its imaginary part).
-    pointTables.clear();
-    pointBranchStatus = kStatusOk;
+    doc.pointState.pointTables.clear();
+    doc.pointState.pointBranchStatus = kStatusOk;
     const bool complex = IsAcTypeKind(run.AnalysisKindNow());
-    waveforms.plots.clear();
-    branchRowBase = -1;
-    for (const CPrintedRow& row : branchRows) {
+    doc.waveforms.plots.clear();
+    doc.branchRowBase = -1;
+    for (const CPrintedRow& row : doc.branchRows) {
         CPlot plot;
         plot.xExpression = complex ? "F" : "DCINPUT1";
         plot.yExpression = row.curve.yExpression;
-        waveforms.plots.push_back(plot);
+        doc.waveforms.plots.push_back(plot);
     }
     if (complex) {
-        const size_t count = waveforms.plots.size();
+        const size_t count = doc.waveforms.plots.size();
         for (size_t r = 0; r < count; ++r) {
-            waveforms.plots[r].imagPlot = static_cast<int>(waveforms.plots.size());
-            waveforms.plots.emplace_back();
+            doc.waveforms.plots[r].imagPlot = static_cast<int>(doc.waveforms.plots.size());
+            doc.waveforms.plots.emplace_back();
         }
     }
-    runSizing.steppingCases = std::max(steppingCount, 1);
-    runSizing.monteCarloCases = std::max(monteCarloCount, 1);
+    doc.runSizing.steppingCases = std::max(doc.steppingCount, 1);
+    doc.runSizing.monteCarloCases = std::max(doc.monteCarloCount, 1);
     // A DC sweep makes a table per value of its variable 2 in every case.
-    runSizing.dcSweep = run.AnalysisKindNow() == kAnalysisDc;
-    runSizing.dcSecondCount = runSizing.dcSweep ? std::max(dcSweep.count[2], 1) : 1;
-    if (const int status = AllocGraphArrays(0, 0))
+    doc.runSizing.dcSweep = run.AnalysisKindNow() == kAnalysisDc;
+    doc.runSizing.dcSecondCount = doc.runSizing.dcSweep ? std::max(doc.dcSweepRun.dcSweep.count[2], 1) : 1;
+    if (const int status = doc.AllocGraphArrays(0, 0))
         return status;
-    waveforms.store.InitPages();
+    doc.waveforms.store.InitPages();
     return kStatusOk;
 }
 
-int CG2DDoc::EvaluatePointBranches(CThread& run, double x)
+int EvaluatePointBranches(CG2DDoc& doc, CThread& run, double x)
 {
-    pointBranchX = x;
-    for (size_t i = 0; i < branchRows.size(); ++i) {
-        CPrintedRow& row = branchRows[i];
+    doc.pointState.pointBranchX = x;
+    for (size_t i = 0; i < doc.branchRows.size(); ++i) {
+        CPrintedRow& row = doc.branchRows[i];
         EvalImportTables(row.yImports, x);
-        const int status = EvaluateRowCode(run, *row.yCode, pointBranchValues[i], row.statement);
+        const int status = EvaluateRowCode(run, *row.yCode, doc.pointState.pointBranchValues[i], row.statement);
         if (status)
             return status;
     }
     return kStatusOk;
 }
 
-void CG2DDoc::StorePointBranches()
+void StorePointBranches(CG2DDoc& doc)
 {
-    if (pointBranchStatus != kStatusOk)
+    if (doc.pointState.pointBranchStatus != kStatusOk)
         return;
-    const double x = pointBranchX;
-    pointBranchSwept.push_back(x);
-    for (size_t i = 0; i < branchRows.size() && pointBranchStatus == kStatusOk; ++i) {
-        const CPlot& plot = waveforms.plots[i];
-        const double real[2] = {x, pointBranchValues[i].re};
-        pointBranchStatus = waveforms.AddPoint(nullptr, static_cast<int>(i), real, 2);
-        if (pointBranchStatus == kStatusOk && plot.imagPlot >= 0) {
-            const double imag[2] = {x, pointBranchValues[i].im};
-            pointBranchStatus = waveforms.AddPoint(nullptr, plot.imagPlot, imag, 2);
+    const double x = doc.pointState.pointBranchX;
+    doc.pointState.pointBranchSwept.push_back(x);
+    for (size_t i = 0; i < doc.branchRows.size() && doc.pointState.pointBranchStatus == kStatusOk; ++i) {
+        const CPlot& plot = doc.waveforms.plots[i];
+        const double real[2] = {x, doc.pointState.pointBranchValues[i].re};
+        doc.pointState.pointBranchStatus = doc.waveforms.AddPoint(nullptr, static_cast<int>(i), real, 2);
+        if (doc.pointState.pointBranchStatus == kStatusOk && plot.imagPlot >= 0) {
+            const double imag[2] = {x, doc.pointState.pointBranchValues[i].im};
+            doc.pointState.pointBranchStatus = doc.waveforms.AddPoint(nullptr, plot.imagPlot, imag, 2);
         }
     }
-    if (pointBranchStatus == kStatusOk)
-        Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
+    if (doc.pointState.pointBranchStatus == kStatusOk)
+        doc.Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
 }
 
-void CG2DDoc::BeginPointBranchTable(CThread& run, const std::string& branchText)
+void BeginPointBranchTable(CG2DDoc& doc, CThread& run, const std::string& branchText)
 {
-    CPointTable table;
+    CPointTableState& points = doc.pointState;
+    CPointTableState::CPointTable table;
     table.branchText = branchText;
-    table.reportCase = pointTablesWritten++;
+    table.reportCase = points.pointTablesWritten++;
     run.reportCaseIndex = table.reportCase;
     table.variable2 = run.AnalysisKindNow() == kAnalysisDc ? run.dcRun.variable2Index : 0;
     // A pass over the stepped values begins with its first case's first table.
     const bool passBegins =
-        pointTables.empty() || (steppingCounter <= 1 && caseCounter <= 1 && table.variable2 == 0);
+        points.pointTables.empty() || (doc.steppingCounter <= 1 && doc.caseCounter <= 1 && table.variable2 == 0);
     table.groupFirst =
-        passBegins ? static_cast<int32_t>(pointTables.size()) : pointTables.back().groupFirst;
-    pointTables.push_back(std::move(table));
-    pointTablesRun = &run;
-    pointBranchSwept.clear();
-    waveforms.BeginBranch(nullptr);
+        passBegins ? static_cast<int32_t>(points.pointTables.size()) : points.pointTables.back().groupFirst;
+    points.pointTables.push_back(std::move(table));
+    points.pointTablesRun = &run;
+    points.pointBranchSwept.clear();
+    doc.waveforms.BeginBranch(nullptr);
 }
 
-void CG2DDoc::EndPointBranchTable(CThread& run)
+void EndPointBranchTable(CG2DDoc& doc, CThread& run)
 {
     CBranchContext context;
-    context.steppingCase = steppingCounter;
-    context.monteCarloCase = caseCounter;
-    waveforms.EndBranch(nullptr, context);
-    Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
-    if (!pointTables.empty()) {
-        pointTables.back().points = std::move(pointRows);
-        pointTables.back().swept = std::move(pointBranchSwept);
+    context.steppingCase = doc.steppingCounter;
+    context.monteCarloCase = doc.caseCounter;
+    doc.waveforms.EndBranch(nullptr, context);
+    doc.Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
+    if (!doc.pointState.pointTables.empty()) {
+        doc.pointState.pointTables.back().points = std::move(doc.pointState.pointRows);
+        doc.pointState.pointTables.back().swept = std::move(doc.pointState.pointBranchSwept);
     }
-    pointRows.clear();
-    pointBranchSwept.clear();
-    if (pointBranchStatus != kStatusOk && run.errorStatus == kStatusOk)
-        run.errorStatus = pointBranchStatus;
+    doc.pointState.pointRows.clear();
+    doc.pointState.pointBranchSwept.clear();
+    if (doc.pointState.pointBranchStatus != kStatusOk && run.errorStatus == kStatusOk)
+        run.errorStatus = doc.pointState.pointBranchStatus;
 }
 
-int CG2DDoc::WritePointBranchTables(CThread& run)
+int WritePointBranchTables(CG2DDoc& doc, CThread& run)
 {
     // Branches per case: the values of a DC sweep's variable 2.
     int32_t stride = 1;
-    for (const CPointTable& table : pointTables)
+    for (const CPointTableState::CPointTable& table : doc.pointState.pointTables)
         stride = std::max(stride, table.variable2 + 1);
     const int32_t savedCase = run.reportCaseIndex;
     const int32_t savedGroup = run.branchGroupFirstCase;
     double* independent = run.IndependentVariable(nullptr);
     const double savedX = *independent;
     int status = kStatusOk;
-    for (size_t t = 0; t < pointTables.size(); ++t) {
-        CPointTable& table = pointTables[t];
+    for (size_t t = 0; t < doc.pointState.pointTables.size(); ++t) {
+        CPointTableState::CPointTable& table = doc.pointState.pointTables[t];
         run.branchGroupFirstCase = table.groupFirst + table.variable2;
-        branchCaseStride = stride;
-        const int first = !waveforms.plots.empty() && t < waveforms.plots.front().branchFirst.size()
-                              ? waveforms.plots.front().branchFirst[t]
+        doc.branchCaseStride = stride;
+        const int first = !doc.waveforms.plots.empty() && t < doc.waveforms.plots.front().branchFirst.size()
+                              ? doc.waveforms.plots.front().branchFirst[t]
                               : 0;
         for (size_t p = 0; p < table.points.size() && status == kStatusOk; ++p) {
             std::vector<double>& point = table.points[p];
-            for (size_t r = 0; r < printedRows.size() && status == kStatusOk; ++r) {
-                CPrintedRow& row = printedRows[r];
+            for (size_t r = 0; r < doc.printedRows.size() && status == kStatusOk; ++r) {
+                CPrintedRow& row = doc.printedRows[r];
                 if (!row.readsOtherCases || !row.yCode || point.size() < r * 2 + 2)
                     continue;
                 *independent = p < table.swept.size() ? table.swept[p] : point[0];
@@ -193,30 +196,30 @@ int CG2DDoc::WritePointBranchTables(CThread& run)
         if (status != kStatusOk)
             break;
         run.reportCaseIndex = table.reportCase;
-        CPointTableCurves curves(printedRows, table.points);
-        WriteDeferredTableHeader(run, table.branchText, &curves);
-        EndBranchOutput(&run, curves, false);
+        CPointTableCurves curves(doc.printedRows, table.points);
+        doc.WriteDeferredTableHeader(run, table.branchText, &curves);
+        doc.EndBranchOutput(&run, curves, false);
     }
     *independent = savedX;
     run.reportCaseIndex = savedCase;
     run.branchGroupFirstCase = savedGroup;
-    branchCaseStride = 1;
+    doc.branchCaseStride = 1;
     return status;
 }
 
-void CG2DDoc::ForgetPointTables()
+void ForgetPointTables(CG2DDoc& doc)
 {
-    pointTables.clear();
-    pointBranches = 0;
-    pointTablesRun = nullptr;
+    doc.pointState.pointTables.clear();
+    doc.pointState.pointBranches = 0;
+    doc.pointState.pointTablesRun = nullptr;
 }
 
 void CG2DDoc::FinishPlots(int* status)
 {
-    if (!pointTables.empty() && pointTablesRun) {
-        const int written = WritePointBranchTables(*pointTablesRun);
+    if (!pointState.pointTables.empty() && pointState.pointTablesRun) {
+        const int written = WritePointBranchTables(*this, *pointState.pointTablesRun);
         if (written != kStatusOk && status && *status == kStatusOk)
             *status = written;
     }
-    ForgetPointTables();
+    ForgetPointTables(*this);
 }

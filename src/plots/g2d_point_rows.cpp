@@ -2,10 +2,13 @@
 // sweep (a row per value of variable 1) and the AC analysis (a row per frequency). The rows are
 // compiled for the run, evaluated at every point and written with the run's branch header.
 #include "plots/g2d_doc.h"
+#include "plots/stored_rows.h"
+#include "plots/g2d_point_rows.h"
 #include "plots/row_expressions.h"
 
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
+#include "plots/g2d_measures.h"
 #include "plots/curve_imports.h"
 #include "plots/performance_functions.h"
 #include "plots/plot.h"
@@ -44,22 +47,23 @@ bool CallsPerformanceFunction(const std::string& text)
 
 } // namespace
 
-int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::initializer_list<const char*> sweptX)
+int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
+                     std::initializer_list<const char*> sweptX)
 {
-    printedRows.clear();
-    branchRows.clear();
-    pointRowsFinal = 0;
-    pointRowParts.clear();
-    pointHiddenValues.clear();
+    doc.printedRows.clear();
+    doc.branchRows.clear();
+    doc.pointState.pointRowsFinal = 0;
+    doc.pointState.pointRowParts.clear();
+    doc.pointState.pointHiddenValues.clear();
     // The measures first: the rows may read their results by name.
-    if (const int status = PrepareMeasures(run, pointTablesWritten == 0))
+    if (const int status = PrepareMeasures(doc, run, doc.pointState.pointTablesWritten == 0))
         return status;
     bool anyFinal = false;
     // expr@n: the rows compile with the document's branch references.
     bool branches = false;
-    for (const CLimitRow& row : plotRows) {
+    for (const CLimitRow& row : doc.plotRows) {
         if (row.Prints() &&
-            (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(row.yExpression)))
+            (CallsPerformanceFunction(row.yExpression) || TextNamesMeasure(doc, row.yExpression)))
             anyFinal = true;
         if (row.Prints() && (row.yExpression.find('@') != std::string::npos ||
              row.xExpression.find('@') != std::string::npos))
@@ -68,16 +72,16 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
     // The texts the rows read: expr@n references, or the curves of performance functions that no
     // row prints.
     if (branches || anyFinal) {
-        branchExpressions.clear();
-        branchSources.clear();
+        doc.branchExpressions.clear();
+        doc.branchSources.clear();
     }
     // The rows' texts, for the performance functions' curve arguments.
     if (anyFinal)
-        waveforms.plots.clear();
+        doc.waveforms.plots.clear();
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
     // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
     const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
-    for (const CLimitRow& row : plotRows) {
+    for (const CLimitRow& row : doc.plotRows) {
         if (!row.Prints())
             continue;
         // A row with an expansion list prints one column per expression.
@@ -98,7 +102,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             printed.curve.yFormat.Set(format.c_str());
             printed.curve.digitalY = IsDigitalStateText(expression);
             // The rows share the swept variable's column: only the first prints it.
-            printed.curve.printX = printedRows.empty() || !swept;
+            printed.curve.printX = doc.printedRows.empty() || !swept;
             const CMessageSource* where = &row.statement;
             printed.statement = row.statement;
             const auto compile = [&run, where](const std::string& text,
@@ -112,7 +116,7 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             };
             // Imported curves are looked up at the swept value: their calls become table
             // references.
-            const int plotIndex = static_cast<int>(printedRows.size());
+            const int plotIndex = static_cast<int>(doc.printedRows.size());
             std::string xText = row.xExpression;
             std::string yText = expression;
             if (!swept)
@@ -122,23 +126,23 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
             if (const int status =
                     PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, where))
                 return status;
-            if (const int status = FillRowImports(run, printed, where))
+            if (const int status = FillRowImports(doc, run, printed, where))
                 return status;
             const auto compileRow = [&](const std::string& text, std::unique_ptr<CRPNHeader>& code,
                                         std::vector<CImportTable>& imports) {
                 if (!branches && imports.empty())
                     return compile(text, code);
-                return CompilePlotExpression(run, text, code, plotIndex, where,
+                return CompilePlotExpression(doc, run, text, code, plotIndex, where,
                                              imports.empty() ? nullptr : &imports);
             };
             if (!swept)
                 if (const int status = compileRow(xText, printed.xCode, printed.xImports))
                     return status;
-            if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(yText))) {
+            if (anyFinal && (CallsPerformanceFunction(yText) || TextNamesMeasure(doc, yText))) {
                 // Compiled with the document's rows: the curve argument names an earlier row.
                 std::vector<CImportTable>* imports =
                     printed.yImports.empty() ? nullptr : &printed.yImports;
-                if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex,
+                if (const int status = CompilePlotExpression(doc, run, yText, printed.yCode, plotIndex,
                                                              where, imports, true))
                     return status;
                 printed.final = UsesFinalFunctions(printed.yCode.get());
@@ -152,63 +156,63 @@ int CG2DDoc::PreparePointRows(CThread& run, const std::string& sweptName, std::i
                 CPlot plot;
                 plot.xExpression = printed.curve.xExpression;
                 plot.yExpression = expression;
-                printed.plot = static_cast<int>(waveforms.plots.size());
-                waveforms.plots.push_back(plot);
-                pointRowsFinal = 1;
+                printed.plot = static_cast<int>(doc.waveforms.plots.size());
+                doc.waveforms.plots.push_back(plot);
+                doc.pointState.pointRowsFinal = 1;
             }
-            printedRows.push_back(std::move(printed));
+            doc.printedRows.push_back(std::move(printed));
         }
     }
-    if (printedRows.empty() && !HasMeasures())
-        WarnNothingPrinted(run);
-    pointBranches = 0;
-    if (branches && !printedRows.empty())
-        return PreparePointBranches(run, anyFinal);
+    if (doc.printedRows.empty() && !HasMeasures(doc))
+        WarnNothingPrinted(doc, run);
+    doc.pointState.pointBranches = 0;
+    if (branches && !doc.printedRows.empty())
+        return PreparePointBranches(doc, run, anyFinal);
     if (!anyFinal)
         return kStatusOk;
     // A curve of a later row is found now; the others are hidden rows of the run's branch,
     // computed at every point over the swept quantity and never printed.
-    if (const int status = PrepareHiddenRows(run, sweptName))
+    if (const int status = PrepareHiddenRows(doc, run, sweptName))
         return status;
-    pointBranchValues.assign(branchRows.size(), CComplex{});
+    doc.pointState.pointBranchValues.assign(doc.branchRows.size(), CComplex{});
     return kStatusOk;
 }
 
-void CG2DDoc::BeginPointRowOutput(CThread& run, const std::string& branchText)
+void BeginPointRowOutput(CG2DDoc& doc, CThread& run, const std::string& branchText)
 {
-    pointRows.clear();
-    pointRowParts.clear();
-    pointHiddenValues.clear();
-    pointBranchSwept.clear();
-    BeginMeasureBranch(pointTablesWritten);
-    if (printedRows.empty())
+    doc.pointState.pointRows.clear();
+    doc.pointState.pointRowParts.clear();
+    doc.pointState.pointHiddenValues.clear();
+    doc.pointState.pointBranchSwept.clear();
+    BeginMeasureBranch(doc, doc.pointState.pointTablesWritten);
+    if (doc.printedRows.empty())
         return;
-    if (pointBranches) {
-        BeginPointBranchTable(run, branchText);
+    if (doc.pointState.pointBranches) {
+        BeginPointBranchTable(doc, run, branchText);
         return;
     }
-    run.reportCaseIndex = pointTablesWritten++;
-    CPointTableCurves curves(printedRows, pointRows);
-    WriteNumericOutput(&run, false, true, branchText, &curves);
+    run.reportCaseIndex = doc.pointState.pointTablesWritten++;
+    CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
+    doc.WriteNumericOutput(&run, false, true, branchText, &curves);
 }
 
-int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& point)
+int EvaluatePointRows(CG2DDoc& doc, CThread& run, double x, std::vector<double>& point)
 {
-    point.assign(printedRows.size() * 2, 0.0);
-    if (pointBranches)
-        if (const int status = EvaluatePointBranches(run, *run.IndependentVariable(nullptr)))
+    point.assign(doc.printedRows.size() * 2, 0.0);
+    if (doc.pointState.pointBranches)
+        if (const int status = EvaluatePointBranches(doc, run, *run.IndependentVariable(nullptr)))
             return status;
     // The hidden rows the performance functions read.
-    if (pointRowsFinal && !branchRows.empty())
-        if (const int status = EvaluatePointBranches(run, x))
+    if (doc.pointState.pointRowsFinal && !doc.branchRows.empty())
+        if (const int status = EvaluatePointBranches(doc, run, x))
             return status;
-    for (size_t i = 0; i < printedRows.size(); ++i) {
-        CPrintedRow& row = printedRows[i];
+    for (size_t i = 0; i < doc.printedRows.size(); ++i) {
+        CPrintedRow& row = doc.printedRows[i];
         point[i * 2] = x;
         for (int axis = 0; axis < 2; ++axis) {
             CRPNHeader* code = axis == 0 ? row.xCode.get() : row.yCode.get();
             // A row that reads the branches is computed once every case is stored.
-            if (!code || (pointBranches && row.readsOtherCases))
+            if (!code || (doc.pointState.pointBranches && row.readsOtherCases))
                 continue;
             if (axis == 1 && row.final)
                 continue;   // computed from the stored curves when the run is complete
@@ -218,46 +222,46 @@ int CG2DDoc::EvaluatePointRows(CThread& run, double x, std::vector<double>& poin
                 return status;
             // As a plot shows it: a value with an imaginary part is its magnitude.
             point[i * 2 + static_cast<size_t>(axis)] = result.im == 0.0 ? result.re : std::hypot(result.re, result.im);
-            if (axis == 1 && pointRowsFinal) {
-                lastPointParts.resize(printedRows.size() * 2, 0.0);
-                lastPointParts[i * 2] = result.re;
-                lastPointParts[i * 2 + 1] = result.im;
+            if (axis == 1 && doc.pointState.pointRowsFinal) {
+                doc.pointState.lastPointParts.resize(doc.printedRows.size() * 2, 0.0);
+                doc.pointState.lastPointParts[i * 2] = result.re;
+                doc.pointState.lastPointParts[i * 2 + 1] = result.im;
             }
         }
     }
-    return SampleMeasures(run, x, false);
+    return SampleMeasures(doc, run, x, false);
 }
 
-void CG2DDoc::AcceptPointRow(const std::vector<double>& point)
+void AcceptPointRow(CG2DDoc& doc, const std::vector<double>& point)
 {
-    CommitMeasureSample();
-    if (printedRows.empty())
+    CommitMeasureSample(doc);
+    if (doc.printedRows.empty())
         return;
-    if (pointBranches)
-        StorePointBranches();
-    pointRows.push_back(point);
-    if (pointRowsFinal)
-        pointRowParts.push_back(lastPointParts);
-    if (pointRowsFinal && !branchRows.empty()) {
-        pointBranchSwept.push_back(pointBranchX);
-        pointHiddenValues.push_back(pointBranchValues);
+    if (doc.pointState.pointBranches)
+        StorePointBranches(doc);
+    doc.pointState.pointRows.push_back(point);
+    if (doc.pointState.pointRowsFinal)
+        doc.pointState.pointRowParts.push_back(doc.pointState.lastPointParts);
+    if (doc.pointState.pointRowsFinal && !doc.branchRows.empty()) {
+        doc.pointState.pointBranchSwept.push_back(doc.pointState.pointBranchX);
+        doc.pointState.pointHiddenValues.push_back(doc.pointState.pointBranchValues);
     }
 }
 
-void CG2DDoc::EndPointRowOutput(CThread& run)
+void EndPointRowOutput(CG2DDoc& doc, CThread& run)
 {
-    FinishMeasureBranch(run);
-    if (printedRows.empty())
+    FinishMeasureBranch(doc, run);
+    if (doc.printedRows.empty())
         return;
-    if (pointBranches) {
-        EndPointBranchTable(run);
+    if (doc.pointState.pointBranches) {
+        EndPointBranchTable(doc, run);
         return;
     }
-    if (ComputeFinalPointRows(run) != kStatusOk) {
+    if (ComputeFinalPointRows(doc, run) != kStatusOk) {
         if (run.errorStatus == kStatusOk)
             run.errorStatus = kStatusAlreadyReported;
         return;
     }
-    CPointTableCurves curves(printedRows, pointRows);
-    EndBranchOutput(&run, curves, false);
+    CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
+    doc.EndBranchOutput(&run, curves, false);
 }

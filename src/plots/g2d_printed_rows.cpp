@@ -1,6 +1,8 @@
 // The .PRINT rows of a transient run: compiled when a case starts, computed at every accepted point
 // into the waveform store, printed at the print step into the numeric output when the case ends.
 #include "plots/g2d_doc.h"
+#include "plots/stored_rows.h"
+#include "plots/g2d_point_rows.h"
 #include "plots/row_expressions.h"
 
 #include "circuit/circuit_doc.h"
@@ -9,6 +11,7 @@
 #include "expr/run_header_lists.h"
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
+#include "plots/g2d_measures.h"
 #include "plots/curve_imports.h"
 #include "expr/analysis_kinds.h"
 #include "platform/presenter.h"
@@ -136,17 +139,17 @@ std::string PrintedUnit(const std::string& text)
     return {};
 }
 
-void CG2DDoc::WarnNothingPrinted(CThread& run)
+void WarnNothingPrinted(CG2DDoc& doc, CThread& run)
 {
     // A batch run shows only what .PRINT names: without it the run would end with nothing written.
     // A dynamic run writes the circuit's values instead.
-    if (IsBatchReportOpen() && !nothingPrintedReported && !dynamicMode) {
-        nothingPrintedReported = 1;
-        WaitDialog(&run, 0, "E", kMsgNothingPrinted, AnalysisWordOfKind(analysisKind));
+    if (IsBatchReportOpen() && !doc.nothingPrintedReported && !doc.dynamicMode) {
+        doc.nothingPrintedReported = 1;
+        WaitDialog(&run, 0, "E", kMsgNothingPrinted, AnalysisWordOfKind(doc.analysisKind));
     }
 }
 
-int CG2DDoc::FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource* where)
+int FillRowImports(CG2DDoc& doc, CThread& run, CPrintedRow& row, const CMessageSource* where)
 {
     if (row.xImports.empty() && row.yImports.empty())
         return kStatusOk;
@@ -164,15 +167,15 @@ int CG2DDoc::FillRowImports(CThread& run, CPrintedRow& row, const CMessageSource
         }
     }
     std::vector<const std::vector<CImportTable>*> earlier;
-    for (const CPrintedRow& before : printedRows) {
+    for (const CPrintedRow& before : doc.printedRows) {
         earlier.push_back(&before.xImports);
         earlier.push_back(&before.yImports);
     }
-    const CImportScanRun scan = ImportScanRunOf(*this, run);
-    if (const int status = FillImportTables(*this, run, row.xImports, earlier, scan, where))
+    const CImportScanRun scan = ImportScanRunOf(doc, run);
+    if (const int status = FillImportTables(doc, run, row.xImports, earlier, scan, where))
         return status;
     earlier.push_back(&row.xImports);
-    return FillImportTables(*this, run, row.yImports, earlier, scan, where);
+    return FillImportTables(doc, run, row.yImports, earlier, scan, where);
 }
 
 namespace {
@@ -198,20 +201,20 @@ std::string WithImportCalls(std::string text, const CPrintedRow& row)
 
 } // namespace
 
-void CG2DDoc::ResolveLateCurves(std::vector<CLateCurve>& unresolved)
+void ResolveLateCurves(CG2DDoc& doc, std::vector<CLateCurve>& unresolved)
 {
-    for (const CPrintedRow& row : printedRows) {
+    for (const CPrintedRow& row : doc.printedRows) {
         const auto resolve = [&](auto& self, CRPNHeader& code) -> void {
             for (CRPNNode* node = code.code.head; node; node = node->next) {
                 if (node->opcode != kOpWaveIndex || node->operand.index != kLateWaveformReference)
                     continue;
                 const std::string text = WithImportCalls(node->text ? node->text : "", row);
-                const int found = FindPlotRowByText(this, text.c_str(), -1, -1, -1);
+                const int found = FindPlotRowByText(&doc, text.c_str(), -1, -1, -1);
                 if (found >= 0) {
                     node->operand.index = found;
                     continue;
                 }
-                const int hidden = RegisterBranchExpression(text.c_str(), &row.statement);
+                const int hidden = doc.RegisterBranchExpression(text.c_str(), &row.statement);
                 unresolved.push_back({node, hidden});
             }
             for (const auto& nested : code.nested)
@@ -223,32 +226,32 @@ void CG2DDoc::ResolveLateCurves(std::vector<CLateCurve>& unresolved)
     }
 }
 
-int CG2DDoc::PrepareHiddenRows(CThread& run, const std::string& xText)
+int PrepareHiddenRows(CG2DDoc& doc, CThread& run, const std::string& xText)
 {
     std::vector<CLateCurve> hiddenCurves;
-    ResolveLateCurves(hiddenCurves);
-    if (const int status = PrepareBranchRows(run, static_cast<int>(waveforms.plots.size()), xText))
+    ResolveLateCurves(doc, hiddenCurves);
+    if (const int status = PrepareBranchRows(doc, run, static_cast<int>(doc.waveforms.plots.size()), xText))
         return status;
     for (const CLateCurve& curve : hiddenCurves)
-        curve.node->operand.index = (branchRowBase + 1 + curve.expression) * 2 + 1;
+        curve.node->operand.index = (doc.branchRowBase + 1 + curve.expression) * 2 + 1;
     return kStatusOk;
 }
 
-int CG2DDoc::PreparePrintedRows(CThread& run)
+int PreparePrintedRows(CG2DDoc& doc, CThread& run)
 {
-    ForgetPointTables();
-    printedRows.clear();
-    finalBranches.clear();
-    branchRows.clear();
-    branchExpressions.clear();
-    branchSources.clear();
-    rowsReadOtherCases = 0;
-    printedBranchOpen = 0;
-    waveforms.plots.clear();
+    ForgetPointTables(doc);
+    doc.printedRows.clear();
+    doc.finalBranches.clear();
+    doc.branchRows.clear();
+    doc.branchExpressions.clear();
+    doc.branchSources.clear();
+    doc.rowsReadOtherCases = 0;
+    doc.printedBranchOpen = 0;
+    doc.waveforms.plots.clear();
     // The measures first: the rows may read their results by name.
-    if (const int status = PrepareMeasures(run, true))
+    if (const int status = PrepareMeasures(doc, run, true))
         return status;
-    for (const CLimitRow& row : plotRows) {
+    for (const CLimitRow& row : doc.plotRows) {
         if (!row.Prints())
             continue;
         // A row with an expansion list prints one column per expression.
@@ -266,8 +269,8 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             printed.curve.yFormat.Set("6E");
             printed.curve.digitalY = IsDigitalStateText(printed.curve.yExpression);
             // Every curve of a transient table shares its time column: only the first prints it.
-            printed.curve.printX = printedRows.empty();
-            const int plotIndex = static_cast<int>(waveforms.plots.size());
+            printed.curve.printX = doc.printedRows.empty();
+            const int plotIndex = static_cast<int>(doc.waveforms.plots.size());
             // The imported curves' calls become references to their tables, which are filled here
             // for the run.
             std::string xText = printed.curve.xExpression;
@@ -281,13 +284,13 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             if (const int status =
                     PrepareExpressionImports(run, yText, plotIndex, false, printed.yImports, where))
                 return status;
-            if (const int status = FillRowImports(run, printed, where))
+            if (const int status = FillRowImports(doc, run, printed, where))
                 return status;
             if (!IsTimeText(xText))
-                if (const int status = CompilePlotExpression(run, xText, printed.xCode,
+                if (const int status = CompilePlotExpression(doc, run, xText, printed.xCode,
                                                              plotIndex, where, &printed.xImports))
                     return status;
-            if (const int status = CompilePlotExpression(run, yText, printed.yCode, plotIndex,
+            if (const int status = CompilePlotExpression(doc, run, yText, printed.yCode, plotIndex,
                                                          where, &printed.yImports, true))
                 return status;
             printed.final = UsesFinalFunctions(printed.yCode.get());
@@ -300,28 +303,28 @@ int CG2DDoc::PreparePrintedRows(CThread& run)
             plot.yExpression = printed.curve.yExpression;
             plot.xPrint = printed.curve.printX;
             plot.yPrint = true;
-            printed.plot = static_cast<int>(waveforms.plots.size());
-            waveforms.plots.push_back(plot);
-            printedRows.push_back(std::move(printed));
+            printed.plot = static_cast<int>(doc.waveforms.plots.size());
+            doc.waveforms.plots.push_back(plot);
+            doc.printedRows.push_back(std::move(printed));
         }
     }
-    if (printedRows.empty()) {
-        if (!HasMeasures())
-            WarnNothingPrinted(run);
+    if (doc.printedRows.empty()) {
+        if (!HasMeasures(doc))
+            WarnNothingPrinted(doc, run);
         return kStatusOk;
     }
     // The rows of the branch expressions the printed rows read.
-    if (const int status = PrepareHiddenRows(run, "T"))
+    if (const int status = PrepareHiddenRows(doc, run, "T"))
         return status;
-    waveformOutput = 1;
+    doc.waveformOutput = 1;
     // Every case keeps its branch: expressions read the curves of other cases.
-    runSizing.steppingCases = std::max(steppingCount, 1);
-    runSizing.monteCarloCases = std::max(monteCarloCount, 1);
-    if (const int status = AllocGraphArrays(0, 0))
+    doc.runSizing.steppingCases = std::max(doc.steppingCount, 1);
+    doc.runSizing.monteCarloCases = std::max(doc.monteCarloCount, 1);
+    if (const int status = doc.AllocGraphArrays(0, 0))
         return status;
-    waveforms.store.InitPages();
-    waveforms.BeginBranch(nullptr);
-    printedBranchOpen = 1;
+    doc.waveforms.store.InitPages();
+    doc.waveforms.BeginBranch(nullptr);
+    doc.printedBranchOpen = 1;
     return kStatusOk;
 }
 
@@ -343,7 +346,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
     const int caseIndex = run.accepted.caseIndex;
     if (caseIndex <= 0 || printedCase < 0) {
         // The first case prepares the rows and the store; a restart of it prepares them again.
-        if (const int status = PreparePrintedRows(run))
+        if (const int status = PreparePrintedRows(*this, run))
             return status;
         caseGroupFirst.clear();
     } else if (caseIndex == printedCase) {
@@ -356,9 +359,9 @@ int CG2DDoc::PreparePlotCase(CThread& run)
         printedBranchOpen = 1;
     }
     if (caseIndex == printedCase && caseIndex > 0)
-        DropMeasureBranch();
+        DropMeasureBranch(*this);
     else
-        BeginMeasureBranch(caseIndex);
+        BeginMeasureBranch(*this, caseIndex);
     printedCase = caseIndex;
     if (caseIndex >= 0) {
         if (caseGroupFirst.size() <= static_cast<size_t>(caseIndex))
@@ -376,7 +379,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
 
 void CG2DDoc::StoreAcceptedPoint(CThread& run)
 {
-    if (SampleMeasures(run, run.time, true) != kStatusOk) {
+    if (SampleMeasures(*this, run, run.time, true) != kStatusOk) {
         // The run ends with the expression's message.
         if (run.errorStatus == kStatusOk)
             run.errorStatus = kStatusAlreadyReported;
@@ -431,7 +434,7 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
 
 void CG2DDoc::ResetCaseBranch(CThread&)
 {
-    DropMeasureBranch();
+    DropMeasureBranch(*this);
     if (!printedBranchOpen)
         return;
     if (printedCase > 0) {
@@ -463,7 +466,7 @@ void CG2DDoc::EndBranch(CThread* run)
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
     if (status == kStatusOk)
-        FinishMeasureBranch(run);
+        FinishMeasureBranch(*this, run);
     if (!printedBranchOpen)
         return;
     if (status == kStatusOk && ProcessAdd(&run) != kStatusOk)
@@ -471,10 +474,10 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     EndBranch(nullptr);
     // The rows of performance functions wait for the end of the run: the table becomes a marker in
     // the shared report. A case with a report of its own (a Monte Carlo case) computes them now.
-    bool finalRows = HasFinalExpressions();
+    bool finalRows = HasFinalExpressions(*this);
     if (finalRows && run.monteCarloCase >= 1) {
         finalRows = false;
-        if (status == kStatusOk && ComputeFinalRows(run, printedRows, waveforms.branchCount - 1) != kStatusOk)
+        if (status == kStatusOk && ComputeFinalRows(*this, run, printedRows, waveforms.branchCount - 1) != kStatusOk)
             status = kStatusAlreadyReported;
     }
     const bool lastCase = run.accepted.caseIndex + 1 >= std::max(run.accepted.caseCount, 1);
@@ -503,7 +506,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     }
     // Every case is complete now: the rows that read other cases are computed again, and the
     // cases' tables written.
-    if (ComputeCrossCaseRows(run) != kStatusOk)
+    if (ComputeCrossCaseRows(*this, run) != kStatusOk)
         return;
     const int32_t savedCase = run.reportCaseIndex;
     for (int c = 0; c < waveforms.branchCount; ++c) {

@@ -70,44 +70,44 @@ int IsSnapshotFileStale(const CCTDoc* circuit, int kind, const std::string& circ
     return circuitTime > snapshotTime ? 1 : 0;
 }
 
-std::string CG2DDoc::SnapshotFilePath() const
+std::string CSnapshotWriter::SnapshotFilePath() const
 {
-    const bool text = !circuitDocument || circuitDocument->documentKind != kDocSchematic;
-    const int kind = dynamicMode ? (analysisKind == kAnalysisAc ? 6 : 7) : analysisKind;
-    return FindCircuitFileName(circuitDocument, kind, "SA", text);
+    const bool text = !doc_.circuitDocument || doc_.circuitDocument->documentKind != kDocSchematic;
+    const int kind = doc_.dynamicMode ? (doc_.analysisKind == kAnalysisAc ? 6 : 7) : doc_.analysisKind;
+    return FindCircuitFileName(doc_.circuitDocument, kind, "SA", text);
 }
 
-void CG2DDoc::ApplyBatchSnapshotMode()
+void CSnapshotWriter::ApplyBatchSnapshotMode()
 {
-    if (batchSnapshotMode == 0 || probeMode != 0)
+    if (batchSnapshotMode == 0 || doc_.probeMode != 0)
         return;
     if (batchSnapshotMode == kBatchSave || batchSnapshotMode == kBatchSaveVI) {
         snapshotMode = kSnapshotModeSave;
-        saveContent = batchSnapshotMode == kBatchSave ? kSnapshotLevelAll : kSnapshotLevelVI;
-        runOption = 1;
+        doc_.saveContent = batchSnapshotMode == kBatchSave ? kSnapshotLevelAll : kSnapshotLevelVI;
+        doc_.runOption = 1;
     } else if (batchSnapshotMode == kBatchRetrieve) {
         snapshotMode = kSnapshotModeRead;
-        runOption = 2;
+        doc_.runOption = 2;
     } else {
         snapshotMode = kSnapshotModeOff;
-        runOption = 0;
+        doc_.runOption = 0;
     }
 }
 
-int CG2DDoc::OpenSnapshotFile()
+int CSnapshotWriter::OpenSnapshotFile()
 {
     CloseSnapshotFile();
-    CThread* run = circuitDocument ? circuitDocument->GetThread() : nullptr;
+    CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
     if (!run)
         return kStatusOk;
     // The mode of this run.
-    snapshotMode = runOption;
+    snapshotMode = doc_.runOption;
     if (GetWorstCaseMessages())
         snapshotMode = kSnapshotModeOff;
-    else if (probeMode == kProbeWrites)
+    else if (doc_.probeMode == kProbeWrites)
         snapshotMode = kSnapshotModeSave;
-    else if (probeMode == kProbeReplays)
-        snapshotMode = analysisKind == kAnalysisAc && RequestsNoise() ? kSnapshotModeOff : kSnapshotModeRead;
+    else if (doc_.probeMode == kProbeReplays)
+        snapshotMode = doc_.analysisKind == kAnalysisAc && doc_.RequestsNoise() ? kSnapshotModeOff : kSnapshotModeRead;
     ApplyBatchSnapshotMode();
 
     snapshotFileActive = snapshotMode == kSnapshotModeSave || snapshotMode == kSnapshotModeRead ? 1 : 0;
@@ -117,18 +117,18 @@ int CG2DDoc::OpenSnapshotFile()
     snapshotEndOfData = 0;
     snapshotPointCount = 0;
     pendingSnapshot = {};
-    const int checkWord = analysisKind == kAnalysisAc && RequestsNoise() ? 1 : 0;
+    const int checkWord = doc_.analysisKind == kAnalysisAc && doc_.RequestsNoise() ? 1 : 0;
     const int unknowns = run->GetMatrixSize();
-    const std::string tag = Tag(analysisKind);
+    const std::string tag = Tag(doc_.analysisKind);
     const auto fail = [&](int status) {
         CloseSnapshotFile();
         return status;
     };
 
-    if (snapshotMode == kSnapshotModeRead && !probeMode) {
+    if (snapshotMode == kSnapshotModeRead && !doc_.probeMode) {
         // What a record cannot tell: the case a point belongs to, and the noise of an AC point.
-        const bool secondVariable = analysisKind == kAnalysisDc && dcSweep.method[2] != 0;
-        if (steppingCount > 1 || monteCarloCount > 1 || secondVariable) {
+        const bool secondVariable = doc_.analysisKind == kAnalysisDc && doc_.dcSweepRun.dcSweep.method[2] != 0;
+        if (doc_.steppingCount > 1 || doc_.monteCarloCount > 1 || secondVariable) {
             WaitDialog(run, 0, "E", kMsgRetrieveOneCase);
             return fail(kStatusAlreadyReported);
         }
@@ -138,8 +138,9 @@ int CG2DDoc::OpenSnapshotFile()
         }
     }
     if (snapshotMode == kSnapshotModeRead) {
-        const std::string circuitPath = circuitDocument->path;
-        if (probeMode == kProbeWrites && IsSnapshotFileStale(circuitDocument, analysisKind, circuitPath, snapshotPath))
+        const std::string circuitPath = doc_.circuitDocument->path;
+        if (doc_.probeMode == kProbeWrites &&
+            IsSnapshotFileStale(doc_.circuitDocument, doc_.analysisKind, circuitPath, snapshotPath))
             return fail(kStatusAlreadyReported);
         uint32_t version = 0;
         int status = snapshotFile.OpenRead(snapshotPath.c_str());
@@ -156,28 +157,28 @@ int CG2DDoc::OpenSnapshotFile()
         if (snapshotFile.status != kStatusOk || version != kSnapshotVersion ||
             (level != kSnapshotLevelVI && level != kSnapshotLevelAll) || fileUnknowns != unknowns ||
             fileCheck != checkWord) {
-            if (!probeMode)
+            if (!doc_.probeMode)
                 WaitDialog(run, 0, "ME", "File", snapshotPath.c_str(), kMsgObsoleteDataFile);
             snapshotEndOfData = 1;
             return fail(kStatusAlreadyReported);
         }
         snapshotFileLevel = level;
-        saveContent = level;
+        doc_.saveContent = level;
         snapshotCheckWord = fileCheck;
         std::error_code error;
         snapshotFileLength = static_cast<long>(std::filesystem::file_size(snapshotPath, error));
     } else {
         if (const int status = snapshotFile.OpenWrite(snapshotPath.c_str()))
             return fail(status);
-        if (analysisKind >= 0 && analysisKind < 6)
-            circuitDocument->snapshotsStale[analysisKind] = 0;
+        if (doc_.analysisKind >= 0 && doc_.analysisKind < 6)
+            doc_.circuitDocument->snapshotsStale[doc_.analysisKind] = 0;
         snapshotFile.WriteHeader(tag.c_str(), kSnapshotVersion);
-        snapshotFile.WriteInt(saveContent);
+        snapshotFile.WriteInt(doc_.saveContent);
         snapshotFile.WriteInt(unknowns);
         snapshotFile.WriteInt(checkWord);
         if (snapshotFile.status != kStatusOk)
             return fail(snapshotFile.status);
-        snapshotFileLevel = saveContent;
+        snapshotFileLevel = doc_.saveContent;
         snapshotCheckWord = checkWord;
     }
     snapshotRecordsRead = 0;
@@ -186,7 +187,7 @@ int CG2DDoc::OpenSnapshotFile()
     return kStatusOk;
 }
 
-int CG2DDoc::PrepareSnapshotBuffer(CThread& run)
+int CSnapshotWriter::PrepareSnapshotBuffer(CThread& run)
 {
     try {
         simState.Size(snapshotFileLevel, run);
@@ -196,7 +197,7 @@ int CG2DDoc::PrepareSnapshotBuffer(CThread& run)
     return kStatusOk;
 }
 
-int CG2DDoc::SaveSim(CThread& run, double value, double* solution, int force)
+int CSnapshotWriter::SaveSim(CThread& run, double value, double* solution, int force)
 {
     try {
         if (!force && !SnapshotPointDue(snapshotPointCount, reduceSave, run.newton.interleaveState)) {
@@ -222,22 +223,22 @@ int CG2DDoc::SaveSim(CThread& run, double value, double* solution, int force)
     }
 }
 
-int CG2DDoc::SaveSnapshot(CThread& run)
+int CSnapshotWriter::SaveSnapshot(CThread& run)
 {
     if (snapshotMode != kSnapshotModeSave || !snapshotFileActive)
         return kStatusOk;
     ++snapshotPointCount;
-    return SaveSim(run, PointValue(run, analysisKind), PointSolution(run), 0);
+    return SaveSim(run, PointValue(run, doc_.analysisKind), PointSolution(run), 0);
 }
 
-int CG2DDoc::FlushPendingSnapshot(CThread& run)
+int CSnapshotWriter::FlushPendingSnapshot(CThread& run)
 {
     if (snapshotMode != kSnapshotModeSave || !snapshotFileActive || !pendingSnapshot.pending)
         return kStatusOk;
     return SaveSim(run, pendingSnapshot.value, pendingSnapshot.solution, 1);
 }
 
-int CG2DDoc::GetSim(CThread& run, int ratio, double* value, double* step, double* solution)
+int CSnapshotWriter::GetSim(CThread& run, int ratio, double* value, double* step, double* solution)
 {
     try {
         ++snapshotRecordsRead;
@@ -275,7 +276,7 @@ int CG2DDoc::GetSim(CThread& run, int ratio, double* value, double* step, double
     }
 }
 
-int CG2DDoc::ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more)
+int CSnapshotWriter::ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more)
 {
     *more = false;
     if (!snapshotFileActive)
@@ -289,7 +290,7 @@ int CG2DDoc::ReadSnapshot(CThread& run, int ratio, double* value, double* step, 
     return status;
 }
 
-void CG2DDoc::CloseSnapshotFile()
+void CSnapshotWriter::CloseSnapshotFile()
 {
     if (!snapshotFileActive && !snapshotFile.stream)
         return;

@@ -11,6 +11,8 @@
 //   Middlebrook:  T = (M1 M2 - 1) / (M1 + M2 + 2) with M = MIDDLEBROOK of each test.
 // T is the return ratio: a negative-feedback loop has T > 0 at low frequencies and oscillates
 // where T = -1. A case's rows are printed in its second test, with LOOPGAIN at each point.
+#include "plots/stability_run.h"
+
 #include "plots/g2d_doc.h"
 
 #include "expr/analysis_kinds.h"
@@ -113,20 +115,20 @@ void UnitCircleCrossing(double x1, double y1, double x2, double y2, double* cx, 
     *cy = y1 + s * dy;
 }
 
-void CG2DDoc::ShareStabilitySettings(CThread& run)
+void CStabilityRun::ShareStabilitySettings(CThread& run)
 {
-    std::string& method = limits.Field(kStabilityMethod);
+    std::string& method = doc_.limits.Field(kStabilityMethod);
     if (!IsMiddlebrook(method) && strcasecmp(TrimmedCopy(method).c_str(), "Tian") != 0)
         method = "Tian";
     CLoopGainState& state = run.loopGainState;
-    state.name = TrimmedCopy(limits.Text(kStabilityProbeName));
+    state.name = TrimmedCopy(doc_.limits.Text(kStabilityProbeName));
     state.tian = !IsMiddlebrook(method);
     state.Unbind();
 }
 
-int CG2DDoc::FindLoopGainProbe(CThread& run)
+int CStabilityRun::FindLoopGainProbe(CThread& run)
 {
-    const std::string name = TrimmedCopy(limits.Text(kStabilityProbeName));
+    const std::string name = TrimmedCopy(doc_.limits.Text(kStabilityProbeName));
     run.loopGainState.Unbind();
     if (name.empty()) {
         WaitDialog(&run, 0, "E", kMsgNoProbeName);
@@ -139,15 +141,15 @@ int CG2DDoc::FindLoopGainProbe(CThread& run)
     return kStatusOk;
 }
 
-void CG2DDoc::LoopGainPlots()
+void CStabilityRun::LoopGainPlots()
 {
-    const size_t before = plotRows.size();
+    const size_t before = doc_.plotRows.size();
     if (before < 3)
-        SetRowCount(3);
+        doc_.SetRowCount(3);
     static constexpr const char* kRows[3][2] = {
         {"F", "dB(LoopGain)"}, {"F", "ph(LoopGain)"}, {"Re(LoopGain)", "Im(LoopGain)"}};
-    for (size_t i = 0; i < 3 && i < plotRows.size(); ++i) {
-        CLimitRow& row = plotRows[i];
+    for (size_t i = 0; i < 3 && i < doc_.plotRows.size(); ++i) {
+        CLimitRow& row = doc_.plotRows[i];
         row.xExpression = kRows[i][0];
         row.yExpression = kRows[i][1];
         if (i >= before)
@@ -155,17 +157,28 @@ void CG2DDoc::LoopGainPlots()
     }
 }
 
-int CG2DDoc::StabilityTest() const
+void CStabilityRun::Clear()
 {
-    return steppedCase >= StabilityCaseCount() ? 2 : 1;
+    loopGainFirstTests.clear();
+    loopGainCurve.clear();
 }
 
-int CG2DDoc::StabilityCase() const
+int CStabilityRun::StabilityCaseCount() const
 {
-    return steppedCase < 0 ? 0 : steppedCase % StabilityCaseCount();
+    return std::max(doc_.steppingCount / 2, 1);
 }
 
-void CG2DDoc::BeginStabilityTest()
+int CStabilityRun::StabilityTest() const
+{
+    return doc_.steppedCase >= StabilityCaseCount() ? 2 : 1;
+}
+
+int CStabilityRun::StabilityCase() const
+{
+    return doc_.steppedCase < 0 ? 0 : doc_.steppedCase % StabilityCaseCount();
+}
+
+void CStabilityRun::BeginStabilityTest()
 {
     const int c = StabilityCase();
     if (loopGainFirstTests.size() < static_cast<size_t>(StabilityCaseCount()))
@@ -176,7 +189,7 @@ void CG2DDoc::BeginStabilityTest()
         loopGainCurve.clear();
 }
 
-int CG2DDoc::StoreStabilityPoint(CThread& run, double frequency)
+int CStabilityRun::StoreStabilityPoint(CThread& run, double frequency)
 {
     StoreLoopGainValues(run, 0);
     run.loopGain = {};
@@ -195,7 +208,7 @@ int CG2DDoc::StoreStabilityPoint(CThread& run, double frequency)
     return kStatusOk;
 }
 
-void CG2DDoc::AcceptStabilityPoint(CThread& run, double frequency)
+void CStabilityRun::AcceptStabilityPoint(CThread& run, double frequency)
 {
     if (StabilityTest() == 1) {
         const auto c = static_cast<size_t>(StabilityCase());
@@ -206,13 +219,13 @@ void CG2DDoc::AcceptStabilityPoint(CThread& run, double frequency)
     loopGainCurve.push_back({frequency, run.loopGain});
 }
 
-void CG2DDoc::CalcStabilityMeasures(int caseIndex)
+void CStabilityRun::CalcStabilityMeasures(int caseIndex)
 {
     if (caseIndex < 0)
         return;
-    if (stabilityResults.size() <= static_cast<size_t>(caseIndex))
-        stabilityResults.resize(static_cast<size_t>(caseIndex) + 1);
-    CStabilityResult& result = stabilityResults[static_cast<size_t>(caseIndex)];
+    if (doc_.stabilityResults.size() <= static_cast<size_t>(caseIndex))
+        doc_.stabilityResults.resize(static_cast<size_t>(caseIndex) + 1);
+    CStabilityResult& result = doc_.stabilityResults[static_cast<size_t>(caseIndex)];
     result = CStabilityResult{};
 
     // The margins as Gain_Margin(dB(LoopGain)) and Phase_Margin(dB(LoopGain)) find them; a margin
@@ -283,21 +296,21 @@ const CStabilityResult* CG2DDoc::StabilityResultOf(int caseIndex) const
     if (caseIndex < 0 || stabilityResults.empty())
         return nullptr;
     // A branch of the second test reads the results of its case.
-    const auto at = static_cast<size_t>(caseIndex % StabilityCaseCount());
+    const auto at = static_cast<size_t>(caseIndex % stabilityRun.StabilityCaseCount());
     return at < stabilityResults.size() ? &stabilityResults[at] : nullptr;
 }
 
-int CG2DDoc::FillStabilityRows(CThread& run, int caseIndex)
+int CStabilityRun::FillStabilityRows(CThread& run, int caseIndex)
 {
     const double savedFrequency = run.frequency;
     int status = kStatusOk;
-    for (size_t r = 0; r < printedRows.size() && status == kStatusOk; ++r) {
-        CPrintedRow& row = printedRows[r];
+    for (size_t r = 0; r < doc_.printedRows.size() && status == kStatusOk; ++r) {
+        CPrintedRow& row = doc_.printedRows[r];
         if (!row.yCode || !ReadsStabilityResults(*row.yCode))
             continue;
         const int32_t savedCase = row.yCode->caseIndex;
         row.yCode->caseIndex = caseIndex;
-        for (std::vector<double>& point : pointRows) {
+        for (std::vector<double>& point : doc_.pointState.pointRows) {
             run.frequency = point[r * 2];
             CComplex value;
             status = row.yCode->gettotal(&run.mathErrorContext, &value, nullptr);

@@ -2,6 +2,7 @@
 // stepping entries bound in the run, the values of each case written into the run's devices and
 // models before the case's model check, and the nominal values written back after the run.
 #include "plots/g2d_doc.h"
+#include "plots/stored_rows.h"
 
 #include "circuit/circuit_doc.h"
 #include "run/device_instance.h"
@@ -19,6 +20,7 @@
 #include "run/value_eval.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
+#include "plots/g2d_measures.h"
 #include "plots/limits_eval.h"
 #include "plots/step_sequence.h"
 #include "support/owned_string.h"
@@ -507,15 +509,15 @@ CBoundStep LoopGainTestStep()
 int RecompilePrintedRows(CG2DDoc& doc, CThread& run)
 {
     // The measures and warnings read the new netlist's values too; their results and hits so far stay.
-    if (const int status = doc.PrepareMeasures(run, false))
+    if (const int status = PrepareMeasures(doc, run, false))
         return status;
     for (std::vector<CPrintedRow>* rows : {&doc.printedRows, &doc.branchRows})
         for (CPrintedRow& row : *rows) {
             if (row.xCode)
-                if (const int status = doc.CompilePlotExpression(run, row.curve.xExpression, row.xCode, row.plot))
+                if (const int status = CompilePlotExpression(doc, run, row.curve.xExpression, row.xCode, row.plot))
                     return status;
             if (row.yCode)
-                if (const int status = doc.CompilePlotExpression(run, row.curve.yExpression, row.yCode, row.plot))
+                if (const int status = CompilePlotExpression(doc, run, row.curve.yExpression, row.yCode, row.plot))
                     return status;
         }
     return kStatusOk;
@@ -679,7 +681,7 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
         if (status != kStatusOk)
             return status;
         if (run->AnalysisKindNow() == kAnalysisDc)
-            if (const int bound = RebindSweepTargets(run))
+            if (const int bound = dcSweepRun.RebindSweepTargets(run))
                 return bound;
         if (run->AnalysisKindNow() == kAnalysisTransient) {
             if (const int prepared = PrepareTransientRun(*run))
@@ -701,7 +703,7 @@ int CG2DDoc::SetupCase(CThread* run, bool, bool)
     steppedCase = caseIndex;
     // The probe of a netlist made again is bound anew; its sources take the case's test.
     if (analysisKind == kAnalysisStability) {
-        if (const int status = FindLoopGainProbe(*run))
+        if (const int status = stabilityRun.FindLoopGainProbe(*run))
             return status;
         ApplyLoopGainTest(*run);
     }

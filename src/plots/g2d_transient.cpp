@@ -208,10 +208,10 @@ int CG2DDoc::EndRun(int status)
     if (CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr) {
         WriteBackRetryOptions(*main);
         // The last accepted point of the run is always in the snapshot file.
-        if (const int flushed = FlushPendingSnapshot(*main); flushed != kStatusOk && status == kStatusOk)
+        if (const int flushed = snapshots.FlushPendingSnapshot(*main); flushed != kStatusOk && status == kStatusOk)
             status = flushed;
     }
-    CloseSnapshotFile();
+    snapshots.CloseSnapshotFile();
     return status;
 }
 

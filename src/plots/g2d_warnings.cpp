@@ -18,6 +18,7 @@
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
 #include "plots/g2d_doc.h"
+#include "plots/g2d_measures.h"
 #include "results/warning_statement.h"
 #include "support/main_frame.h"
 #include "support/message_info.h"
@@ -198,10 +199,10 @@ std::string FormattedNumber(const CNumFormat& format, double value)
 
 } // namespace
 
-int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
+int PrepareWarnings(CG2DDoc& doc, CThread& run, bool freshAnalysis)
 {
-    std::shared_ptr<CWarningSet> earlier = freshAnalysis ? nullptr : warningSet;
-    warningSet.reset();
+    std::shared_ptr<CWarningSet> earlier = freshAnalysis ? nullptr : doc.warningSet;
+    doc.warningSet.reset();
     if (run.warningStatements.empty())
         return kStatusOk;
     auto set = std::make_shared<CWarningSet>();
@@ -216,17 +217,17 @@ int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
         if (read != kStatusOk)
             return read;
         const CWarningStatement& statement = item.statement;
-        if (const int status = CompileWarningText(*this, run, statement, statement.condition,
+        if (const int status = CompileWarningText(doc, run, statement, statement.condition,
                                                   item.condition, true))
             return status;
         if (item.condition->globalDesignator && item.condition->designatorTemplate) {
-            if (const int status = ExpandPartPattern(*this, run, item, set->items, further))
+            if (const int status = ExpandPartPattern(doc, run, item, set->items, further))
                 return status;
             continue;
         }
         if (!statement.valueText.empty())
             if (const int status =
-                    CompileWarningText(*this, run, statement, statement.valueText, item.value))
+                    CompileWarningText(doc, run, statement, statement.valueText, item.value))
                 return status;
         set->items.push_back(std::move(item));
     }
@@ -243,15 +244,15 @@ int CG2DDoc::PrepareWarnings(CThread& run, bool freshAnalysis)
             set->items[i].xAtHit = earlier->items[i].xAtHit;
         }
     }
-    warningSet = std::move(set);
+    doc.warningSet = std::move(set);
     return kStatusOk;
 }
 
-int CG2DDoc::TestWarnings(CThread& run, double x, bool commit)
+int TestWarnings(CG2DDoc& doc, CThread& run, double x, bool commit)
 {
-    if (!warningSet)
+    if (!doc.warningSet)
         return kStatusOk;
-    CWarningSet& set = *warningSet;
+    CWarningSet& set = *doc.warningSet;
     for (CWarningItem& item : set.items) {
         item.pending = false;
         if (item.hit)
@@ -279,18 +280,18 @@ int CG2DDoc::TestWarnings(CThread& run, double x, bool commit)
         item.xAtHit = x;
     }
     if (commit)
-        CommitWarningHits();
+        CommitWarningHits(doc);
     return kStatusOk;
 }
 
-void CG2DDoc::CommitWarningHits()
+void CommitWarningHits(CG2DDoc& doc)
 {
-    if (!warningSet || !warningSet->run)
+    if (!doc.warningSet || !doc.warningSet->run)
         return;
-    CWarningSet& set = *warningSet;
+    CWarningSet& set = *doc.warningSet;
     CThread& run = *set.run;
     CNumFormat format;
-    format.Set(numericOutput.otherValuesFormat.c_str());
+    format.Set(doc.numericOutput.otherValuesFormat.c_str());
     for (CWarningItem& item : set.items) {
         if (!item.pending)
             continue;
@@ -308,12 +309,12 @@ void CG2DDoc::CommitWarningHits()
         // The numeric output only when the document writes one; the error window and the batch
         // report always.
         CTextFile* stream = nullptr;
-        if (numericOutput.includeNumericOutput && !optimizerMode) {
+        if (doc.numericOutput.includeNumericOutput && !doc.optimizerMode) {
             if (!run.reportStream)
-                OpenNumericOutput(&run, false);
+                doc.OpenNumericOutput(&run, false);
             stream = run.reportStream;
             // A hit before the first table still comes after the report's head.
-            if (stream && !mainHeaderWritten && !WriteReportHead(run, *stream, nullptr))
+            if (stream && !doc.mainHeaderWritten && !doc.WriteReportHead(run, *stream, nullptr))
                 stream = nullptr;
         }
         CPresenter& presenter = GetPresenter();

@@ -3,6 +3,7 @@
 // and the late waveform references.
 #include "engine/state_passes.h"
 #include "plots/g2d_doc.h"
+#include "plots/stored_rows.h"
 
 #include "expr/analysis_kinds.h"
 #include "expr/expr_compile.h"
@@ -139,14 +140,14 @@ int CG2DDoc::RegisterBranchExpression(const char* text, const CMessageSource* wh
     return static_cast<int>(branchExpressions.size()) - 1;
 }
 
-const CMessageSource* CG2DDoc::BranchSource(size_t index) const
+const CMessageSource* BranchSource(const CG2DDoc& doc, size_t index)
 {
-    if (index < branchSources.size() && branchSources[index].kind != 0)
-        return &branchSources[index];
+    if (index < doc.branchSources.size() && doc.branchSources[index].kind != 0)
+        return &doc.branchSources[index];
     return nullptr;
 }
 
-int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
+int CompilePlotExpression(CG2DDoc& doc, CThread& run, const std::string& text,
                                    std::unique_ptr<CRPNHeader>& code, int row,
                                    const CMessageSource* where, std::vector<CImportTable>* imports,
                                    bool lateCurves)
@@ -169,7 +170,7 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
         CExpr expr(&run);
         expr.SetExpression(0, run.circuitDocument, substituted.c_str(), code.get(),
                            analysisBit | 0x40 | kModeWholeWaveform, 0x840);
-        expr.document = this;
+        expr.document = &doc;
         expr.ownerRow = row;
         expr.ownerAxis = kPlotY;
         expr.lateWaveforms = lateCurves ? 1 : 0;
@@ -182,7 +183,7 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
             expr.partContext = where;
         status = expr.setuprpn();
     }
-    code->perfDocument = this;
+    code->perfDocument = &doc;
     if (code->errorText && *code->errorText) {
         ReportRowText(run, where ? *where : CMessageSource{}, code->errorText);
         status = kStatusAlreadyReported;
@@ -193,17 +194,17 @@ int CG2DDoc::CompilePlotExpression(CThread& run, const std::string& text,
     return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
 }
 
-int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden, const std::string& xText)
+int PrepareBranchRows(CG2DDoc& doc, CThread& run, int firstHidden, const std::string& xText)
 {
-    branchRows.clear();
-    branchRowBase = firstHidden - 1;
-    for (size_t i = 0; i < branchExpressions.size(); ++i) {
-        const std::string text = branchExpressions[i];
+    doc.branchRows.clear();
+    doc.branchRowBase = firstHidden - 1;
+    for (size_t i = 0; i < doc.branchExpressions.size(); ++i) {
+        const std::string text = doc.branchExpressions[i];
         CPrintedRow row;
         row.curve.xExpression = xText;
         row.curve.yExpression = text;
         // The messages of a hidden row name the statement of the row that reads it.
-        const CMessageSource* where = BranchSource(i);
+        const CMessageSource* where = BranchSource(doc, i);
         if (where)
             row.statement = *where;
         const int rowIndex = firstHidden + static_cast<int>(i);
@@ -211,55 +212,56 @@ int CG2DDoc::PrepareBranchRows(CThread& run, int firstHidden, const std::string&
         if (const int status =
                 PrepareExpressionImports(run, yText, rowIndex, false, row.yImports, where))
             return status;
-        if (const int status = FillRowImports(run, row, where))
+        if (const int status = FillRowImports(doc, run, row, where))
             return status;
         if (const int status =
-                CompilePlotExpression(run, yText, row.yCode, rowIndex, where,
+                CompilePlotExpression(doc, run, yText, row.yCode, rowIndex, where,
                                       row.yImports.empty() ? nullptr : &row.yImports))
             return status;
         CPlot plot;
         plot.xMark = xText == "T" ? 'T' : 0;
         plot.xExpression = xText;
         plot.yExpression = text;
-        row.plot = static_cast<int>(waveforms.plots.size());
-        waveforms.plots.push_back(plot);
-        branchRows.push_back(std::move(row));
+        row.plot = static_cast<int>(doc.waveforms.plots.size());
+        doc.waveforms.plots.push_back(plot);
+        doc.branchRows.push_back(std::move(row));
     }
-    rowsReadOtherCases = 0;
-    for (CPrintedRow& row : printedRows) {
+    doc.rowsReadOtherCases = 0;
+    for (CPrintedRow& row : doc.printedRows) {
         row.readsOtherCases = row.yCode && ReadsOtherCases(*row.yCode);
         if (row.readsOtherCases)
-            rowsReadOtherCases = 1;
+            doc.rowsReadOtherCases = 1;
     }
     return kStatusOk;
 }
 
-int CG2DDoc::ComputeCrossCaseRows(CThread& run)
+int ComputeCrossCaseRows(CG2DDoc& doc, CThread& run)
 {
-    if (!rowsReadOtherCases || branchRows.empty())
+    if (!doc.rowsReadOtherCases || doc.branchRows.empty())
         return kStatusOk;
     // The hidden rows' X is the time of every stored point.
-    const CPlot& timePlot = waveforms.plots[static_cast<size_t>(branchRows.front().plot)];
+    const CPlot& timePlot = doc.waveforms.plots[static_cast<size_t>(doc.branchRows.front().plot)];
     const double savedTime = run.time;
     const int32_t savedGroup = run.branchGroupFirstCase;
     int status = kStatusOk;
-    for (int c = 0; c < waveforms.branchCount && status == kStatusOk; ++c) {
-        run.branchGroupFirstCase = static_cast<size_t>(c) < caseGroupFirst.size() ? caseGroupFirst[static_cast<size_t>(c)] : 0;
-        for (CPrintedRow& row : printedRows) {
+    for (int c = 0; c < doc.waveforms.branchCount && status == kStatusOk; ++c) {
+        run.branchGroupFirstCase =
+            static_cast<size_t>(c) < doc.caseGroupFirst.size() ? doc.caseGroupFirst[static_cast<size_t>(c)] : 0;
+        for (CPrintedRow& row : doc.printedRows) {
             if (!row.readsOtherCases || !row.yCode)
                 continue;
-            const CPlot& plot = waveforms.plots[static_cast<size_t>(row.plot)];
+            const CPlot& plot = doc.waveforms.plots[static_cast<size_t>(row.plot)];
             const auto at = static_cast<size_t>(c);
             if (at >= plot.branchFirst.size())
                 continue;
             for (int i = plot.branchFirst[at]; i <= plot.branchLast[at]; ++i) {
-                run.time = *waveforms.GetValue(nullptr, timePlot.column[kPlotX], i);
+                run.time = *doc.waveforms.GetValue(nullptr, timePlot.column[kPlotX], i);
                 row.yCode->caseIndex = c;
                 row.yCode->pointIndex = i;
                 CComplex result;
                 if ((status = EvaluateRowCode(run, *row.yCode, result, row.statement)) != kStatusOk)
                     break;
-                waveforms.SetValue(nullptr, plot.column[kPlotY], i, &result.re);
+                doc.waveforms.SetValue(nullptr, plot.column[kPlotY], i, &result.re);
             }
             if (status != kStatusOk)
                 break;

@@ -27,10 +27,10 @@ struct DcRanges : ::testing::Test {
     }
     void Range(int i, int method, double start, double end, double step)
     {
-        doc.dcSweep.method[i] = method;
-        doc.dcSweep.start[i] = start;
-        doc.dcSweep.end[i] = end;
-        doc.dcSweep.step[i] = step;
+        doc.dcSweepRun.dcSweep.method[i] = method;
+        doc.dcSweepRun.dcSweep.start[i] = start;
+        doc.dcSweepRun.dcSweep.end[i] = end;
+        doc.dcSweepRun.dcSweep.step[i] = step;
     }
     // The values variable 1 takes from its first to its last, as the run steps through them.
     std::vector<double> Values()
@@ -38,16 +38,17 @@ struct DcRanges : ::testing::Test {
         std::vector<double> values;
         CDCRunState& dc = run->dcRun;
         dc.pointIndex = 0;
-        InitSweepValue(doc.dcSweep, dc, 1);
-        if (doc.dcSweep.method[1] == kSweepMethodLinear || doc.dcSweep.method[1] == kSweepMethodLog)
-            dc.runStep[1] = doc.dcSweep.step[1];
+        InitSweepValue(doc.dcSweepRun.dcSweep, dc, 1);
+        if (doc.dcSweepRun.dcSweep.method[1] == kSweepMethodLinear ||
+            doc.dcSweepRun.dcSweep.method[1] == kSweepMethodLog)
+            dc.runStep[1] = doc.dcSweepRun.dcSweep.step[1];
         do {
             if (dc.pointIndex > 0)
-                AdvanceSweepValue(doc.dcSweep, dc, 1);
-            ClampSweepValue(doc.dcSweep, dc, 1);
+                AdvanceSweepValue(doc.dcSweepRun.dcSweep, dc, 1);
+            ClampSweepValue(doc.dcSweepRun.dcSweep, dc, 1);
             values.push_back(dc.value[1]);
             ++dc.pointIndex;
-        } while (values.size() < 1000 && HasMoreSweepPoints(doc.dcSweep, dc, 1, dc.value[1]));
+        } while (values.size() < 1000 && HasMoreSweepPoints(doc.dcSweepRun.dcSweep, dc, 1, dc.value[1]));
         return values;
     }
 };
@@ -69,8 +70,8 @@ TEST_F(DcRanges, DefaultStepsByMethodAndVariable)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method * 10 + c.variable);
         Range(c.variable, c.method, c.start, c.end, 0.0);
-        ASSERT_EQ(doc.ComputeSweepStep(run, c.variable), kStatusOk);
-        EXPECT_NEAR(doc.dcSweep.step[c.variable], c.step, 1e-12);
+        ASSERT_EQ(doc.dcSweepRun.ComputeSweepStep(run, c.variable), kStatusOk);
+        EXPECT_NEAR(doc.dcSweepRun.dcSweep.step[c.variable], c.step, 1e-12);
         EXPECT_NEAR(run->dcRun.runStep[c.variable], c.step, 1e-12);
     }
 }
@@ -78,8 +79,8 @@ TEST_F(DcRanges, DefaultStepsByMethodAndVariable)
 TEST_F(DcRanges, LinearStepIsLimitedToTheSpan)
 {
     Range(1, kSweepMethodLinear, 0, 2, 10);
-    ASSERT_EQ(doc.ComputeSweepStep(run, 1), kStatusOk);
-    EXPECT_EQ(doc.dcSweep.step[1], 2.0);
+    ASSERT_EQ(doc.dcSweepRun.ComputeSweepStep(run, 1), kStatusOk);
+    EXPECT_EQ(doc.dcSweepRun.dcSweep.step[1], 2.0);
     EXPECT_EQ(Values(), (std::vector<double>{0, 2}));
 }
 
@@ -95,9 +96,9 @@ TEST_F(DcRanges, LogFactorTurnsTowardsTheEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << " by " << c.step);
         Range(1, kSweepMethodLog, c.start, c.end, c.step);
-        ASSERT_EQ(doc.ComputeSweepStep(run, 1), kStatusOk);
-        EXPECT_NEAR(doc.dcSweep.step[1], c.factor, 1e-15 * c.factor);
-        EXPECT_EQ(run->dcRun.runStep[1], doc.dcSweep.step[1]);
+        ASSERT_EQ(doc.dcSweepRun.ComputeSweepStep(run, 1), kStatusOk);
+        EXPECT_NEAR(doc.dcSweepRun.dcSweep.step[1], c.factor, 1e-15 * c.factor);
+        EXPECT_EQ(run->dcRun.runStep[1], doc.dcSweepRun.dcSweep.step[1]);
         const std::vector<double> values = Values();
         ASSERT_FALSE(values.empty());
         EXPECT_NEAR(values.back(), c.end, 1e-9 * std::fabs(c.end));
@@ -122,8 +123,8 @@ TEST_F(DcRanges, ValuesAndCountsAgree)
         SCOPED_TRACE(c.start * 100 + c.step);
         Range(1, c.method, c.start, c.end, c.step);
         run->dcRun.runStep[1] = c.step;
-        CountSweepPoints(doc.dcSweep, run->dcRun, 1);
-        EXPECT_EQ(doc.dcSweep.count[1], static_cast<int>(c.values.size()));
+        CountSweepPoints(doc.dcSweepRun.dcSweep, run->dcRun, 1);
+        EXPECT_EQ(doc.dcSweepRun.dcSweep.count[1], static_cast<int>(c.values.size()));
         const std::vector<double> values = Values();
         ASSERT_EQ(values.size(), c.values.size());
         for (size_t i = 0; i < values.size(); ++i)
@@ -136,25 +137,25 @@ TEST_F(DcRanges, SecondVariableRecordsItsValues)
 {
     Range(2, kSweepMethodLinear, 1, 3, 1);
     run->dcRun.runStep[2] = 1;
-    CountSweepPoints(doc.dcSweep, run->dcRun, 2);
-    ASSERT_EQ(doc.dcSweep.count[2], 3);
-    doc.dcSweep.variable2Index = 0;
-    InitSweepValue(doc.dcSweep, run->dcRun, 2);
+    CountSweepPoints(doc.dcSweepRun.dcSweep, run->dcRun, 2);
+    ASSERT_EQ(doc.dcSweepRun.dcSweep.count[2], 3);
+    doc.dcSweepRun.dcSweep.variable2Index = 0;
+    InitSweepValue(doc.dcSweepRun.dcSweep, run->dcRun, 2);
     while (true) {
-        ++doc.dcSweep.variable2Index;
-        if (!HasMoreSweepPoints(doc.dcSweep, run->dcRun, 2, doc.dcSweep.variable2Value))
+        ++doc.dcSweepRun.dcSweep.variable2Index;
+        if (!HasMoreSweepPoints(doc.dcSweepRun.dcSweep, run->dcRun, 2, doc.dcSweepRun.dcSweep.variable2Value))
             break;
-        AdvanceSweepValue(doc.dcSweep, run->dcRun, 2);
+        AdvanceSweepValue(doc.dcSweepRun.dcSweep, run->dcRun, 2);
     }
-    EXPECT_EQ(doc.dcSweep.list[2], (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(doc.dcSweepRun.dcSweep.list[2], (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(run->dcRun.value[2], 3.0);
 }
 
 TEST_F(DcRanges, ListKeepsItsOrderAndCount)
 {
     Range(1, kSweepMethodList, 0, 0, 0);
-    doc.dcSweep.list[1] = {3, 1, 2};
-    doc.dcSweep.count[1] = 3;
+    doc.dcSweepRun.dcSweep.list[1] = {3, 1, 2};
+    doc.dcSweepRun.dcSweep.count[1] = 3;
     EXPECT_EQ(Values(), (std::vector<double>{3, 1, 2}));
 }
 
@@ -173,7 +174,7 @@ TEST_F(DcRanges, BadLogRangesAreReported)
         env.presenter.boxes.clear();
         doc.runMessageShown = 0;   // a run shows its first message only
         Range(1, kSweepMethodLog, c.start, c.end, c.step);
-        EXPECT_EQ(doc.ComputeSweepStep(run, 1), kStatusAlreadyReported);
+        EXPECT_EQ(doc.dcSweepRun.ComputeSweepStep(run, 1), kStatusAlreadyReported);
         ASSERT_FALSE(env.presenter.boxes.empty());
         EXPECT_NE(env.presenter.boxes.back().text.find(c.text), std::string::npos) << env.presenter.boxes.back().text;
     }
