@@ -18,6 +18,7 @@
 #include "support/wait_dialog.h"
 
 #include <algorithm>
+#include <utility>
 #include <cinttypes>
 #include <cmath>
 #include <cstdarg>
@@ -1188,8 +1189,10 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
                   line_.oldVersionTarget.c_str(), line_.oldVersionOutput.c_str());
         if (line_.paths && !stop_ && writeOutput(&CBatchCircuitRunner::WritePathDelays))
             Print("%s Path delays written to \"%s\"\n", FileNameOf(path).c_str(), line_.pathsOutput.c_str());
-        if (!stop_)
+        if (!stop_) {
             RunAnalyses(path, info);
+            ReportRequestsNotRun(path);
+        }
         // With the command line's "/SAVE" the circuit is saved under its path after its runs.
         if (runner.CloseCircuit(Startup().save) != 0)
             ++linesWithErrors;
@@ -1276,6 +1279,29 @@ int CBatchRun::RunIbis(const std::string& path)
     line_.analyses[kAnalysisTransient] = true;
     RunOne(path, kAnalysisTransient, -1);
     return 0;
+}
+
+void CBatchRun::ReportRequestsNotRun(const std::string& path)
+{
+    // The switch of each image kind (BatchOutputRequest::kind).
+    static constexpr std::pair<int, const char*> kImageSwitches[] = {{1, "/IC"}, {5, "/IA"}, {12, "/IP"},
+                                                                     {13, "/IF"}, {7, "/I3"}, {6, "/IH"}};
+    std::vector<std::string> requests;
+    for (const BatchOutputRequest& request : line_.outputs)
+        for (const auto& [kind, name] : kImageSwitches)
+            if (request.kind == kind && std::find(requests.begin(), requests.end(), name) == requests.end())
+                requests.emplace_back(name);
+    if (line_.printCircuit)
+        requests.emplace_back("/PC");
+    if (line_.printAnalysis)
+        requests.emplace_back("/PA");
+    if (line_.probe)
+        requests.emplace_back("/PROBE");
+    for (const std::string& request : requests)
+        Print("%s Error %s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
+              request.c_str());
+    if (!requests.empty())
+        ++runsWithErrors;
 }
 
 void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& info)

@@ -267,6 +267,9 @@ private:
     void CountCommandLine(std::string command, BatchCounts* counts);
     bool ReportLeftovers(const std::string& asRead, const std::string& leftover);
     void RunAnalyses(const std::string& path, const BatchCircuitInfo& info);
+    // The line's requests this program cannot carry out yet (window images, printing, the probe):
+    // each is reported as not run, and the line counts as a run with errors.
+    void ReportRequestsNotRun(const std::string& path);
     void RunOne(const std::string& path, int analysis, int checkIndex);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);

@@ -200,6 +200,37 @@ TEST_F(BatchRunTest, OutputRequestKeysAndTheirErrors)
     EXPECT_EQ(runner.runs[0].outputRequests, 0u);
 }
 
+// Window images, printing and the probe are not in this program yet: a line that asks for them
+// still runs its analyses, says which request was not run, and counts as a run with errors (it
+// ended with exit code 0 and no word).
+TEST_F(BatchRunTest, RequestsThisProgramCannotDoAreReportedAsNotRun)
+{
+    Circuits({"a.cir"});
+    const struct {
+        const char* line;
+        std::vector<const char*> notRun;
+    } cases[] = {
+        {"a.cir /T /IA PAGE=\"Main\" OUTPUT=\"a.png\" /IA PAGE=\"Two\" OUTPUT=\"b.png\"\n", {"/IA"}},
+        {"a.cir /T /IC OUTPUT=\"c.png\"\n", {"/IC"}},
+        {"a.cir /T /PC\n", {"/PC"}},
+        {"a.cir /T /PA\n", {"/PA"}},
+        {"a.cir /T /P\n", {"/PC", "/PA"}},
+        {"a.cir /T /PROBE\n", {"/PROBE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        runner.runs.clear();
+        EXPECT_EQ(RunBatch(c.line), kBatchExitErrors) << report;
+        ASSERT_EQ(runner.runs.size(), 1u);
+        for (const char* request : c.notRun) {
+            const std::string text = std::string("a.cir Error ") + request + " was not run: this program cannot do it yet.\n";
+            EXPECT_TRUE(ReportHas(text)) << report;
+            EXPECT_EQ(report.find(text), report.rfind(text)) << "once: " << request;
+        }
+        EXPECT_TRUE(ReportHas("Total runs with Error/Warnings 1\n")) << report;
+    }
+}
+
 TEST_F(BatchRunTest, WorstCaseAndOptimizerLinesDoNotRunWithoutTheirChecks)
 {
     Circuits({"a.cir"});
