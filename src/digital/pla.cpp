@@ -326,26 +326,15 @@ void CPlaTermScan::Add(StateWord input, bool complemented)
         level = kLevelX;
     if (complemented)
         level = NotLevel(level);
+    // The gates' tables: an array's AND and OR are the gates' AND and OR of its terms.
     switch (function_) {
     case PlaFunction::kAnd:
-        if (level == kLevel0) {
-            result_ = kLevel0;
-            decided_ = true;
-        } else if (level == kLevelX) {
-            result_ = kLevelX;
-        } else if (result_ != kLevelX && level != kLevel1) {
-            sawRise_ = sawRise_ || level == kLevelR;
-            sawFall_ = sawFall_ || level == kLevelF;
-            result_ = std::min(result_, level);
-        }
+        result_ = AndLevels(result_, level);
+        decided_ = result_ == kLevel0;
         break;
     case PlaFunction::kOr:
-        if (level == kLevel1) {
-            result_ = kLevel1;
-            decided_ = true;
-        } else {
-            result_ = std::max(result_, level);
-        }
+        result_ = OrLevels(result_, level);
+        decided_ = result_ == kLevel1;
         break;
     case PlaFunction::kXor:
         result_ = XorLevels(result_, level);
@@ -355,10 +344,7 @@ void CPlaTermScan::Add(StateWord input, bool complemented)
 
 int CPlaTermScan::Result(bool inverted) const
 {
-    int level = result_;
-    if (function_ == PlaFunction::kAnd && level != kLevel0 && level != kLevelX && sawRise_ && sawFall_)
-        level = kLevelF;
-    return inverted ? NotLevel(level) : level;
+    return inverted ? NotLevel(result_) : result_;
 }
 
 } // namespace digital

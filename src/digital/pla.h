@@ -104,12 +104,13 @@ int PlaOutputTerms(const CFuseMap& map, const CFuseLayout& layout, int inputs, i
                    std::vector<CPlaTerm>& terms);
 
 // The level of one output from its terms, taken in order with Add (a complemented term reads the
-// NOT of its input; an input at strength 0 or of an unknown level reads "X"):
-//  - AND: "0" if any term is "0"; else "X" if any is "X"; else "1" when all are "1"; else the
-//    smallest transition level, and "F" when both "R" and "F" terms were seen;
-//  - OR: "1" if any term is "1"; else "X" if any is "X"; else the largest level ("F" over "R"
-//    over "0");
-//  - XOR: the XOR of the terms by the simulator's two-operand table, "0" without terms.
+// NOT of its input; an input at strength 0 or of an unknown level reads "X"), by the simulator's
+// two-operand tables, as the gates combine their inputs:
+//  - AND: "0" if any term is "0"; else "X" if any is "X" or both "R" and "F" were seen; else "1"
+//    when all are "1"; else the transition level seen;
+//  - OR: "1" if any term is "1"; else "X" if any is "X" or both "R" and "F" were seen; else the
+//    transition level seen, or "0";
+//  - XOR: the XOR of the terms, "0" without terms.
 // An AND without terms gives "1", an OR without terms "0". Result applies the inversion.
 class CPlaTermScan {
 public:
@@ -123,8 +124,6 @@ private:
     PlaFunction function_;
     int result_;
     bool decided_ = false;
-    bool sawRise_ = false;
-    bool sawFall_ = false;
 };
 
 } // namespace digital

@@ -142,6 +142,40 @@ TEST_F(PlaBatch, EveryArrayKindOverZeroOneUnknownAndHighImpedance)
     }
 }
 
+// An array's AND and OR are the gates' AND and OR: on every pair of 0, 1, R, F, X and Z the PLAND,
+// PLOR, PLNAND and PLNOR outputs equal those of AND, OR, NAND and NOR gates on the same nodes. The
+// arrays gave "F" for a rising and a falling input, where the gates give "X".
+TEST_F(PlaBatch, ArraysAndGatesAgreeOnEveryPairOfStates)
+{
+    const char* states = "01RFXZ";
+    std::string stim = "U0 STIM(2,11) $G_DPWR $G_DGND A B IO_STD";
+    for (int i = 0; i < 36; ++i)
+        stim += " " + std::to_string(10 * i) + "NS " + states[i / 6] + states[i % 6];
+    const char* pairs[4][2] = {{"PLAND", "AND"}, {"PLOR", "OR"}, {"PLNAND", "NAND"}, {"PLNOR", "NOR"}};
+    std::string text = "arrays and gates\n" + stim + "\n";
+    std::string print = ".PRINT TRAN";
+    for (int k = 0; k < 4; ++k) {
+        const std::string n = std::to_string(k + 1);
+        text += "UP" + n + " " + pairs[k][0] + "(2,1) $G_DPWR $G_DGND A B P" + n + " PLA0 IO_STD DATA=B$11$\n";
+        text += "UG" + n + " " + pairs[k][1] + "(2) $G_DPWR $G_DGND A B G" + n + " GATE0 IO_STD\n";
+        print += " D(P" + n + ") D(G" + n + ")";
+    }
+    text += ".MODEL PLA0 UPLD\n.MODEL GATE0 UGATE\n.MODEL IO_STD UIO\n.TRAN 5NS 360NS\n" + print + "\n.END\n";
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    ASSERT_EQ(table.rows.size(), 73u);
+    for (int k = 0; k < 4; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const std::vector<std::string> arrays = table.Texts("D(P" + n + ")");
+        const std::vector<std::string> gates = table.Texts("D(G" + n + ")");
+        ASSERT_EQ(arrays.size(), 73u);
+        ASSERT_EQ(gates.size(), 73u);
+        for (int i = 0; i < 36; ++i)
+            EXPECT_EQ(Letter(arrays[static_cast<size_t>(2 * i + 1)]), Letter(gates[static_cast<size_t>(2 * i + 1)]))
+                << pairs[k][0] << " A=" << states[i / 6] << " B=" << states[i % 6];
+    }
+}
+
 TEST_F(PlaBatch, FailuresStopWithTheirMessage)
 {
     const std::string tail = ".MODEL PLA0 UPLD\n.MODEL IO_STD UIO\n.TRAN 1NS 100NS\n.PRINT TRAN D(Y)\n.END\n";

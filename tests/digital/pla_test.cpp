@@ -32,11 +32,11 @@ int Evaluate(PlaFunction function, bool inverted, const std::vector<StateWord>& 
 }
 
 // Rows: first term, columns: second term, both in the order 0 R F 1 X Z. A Z term reads "X".
-// AND: a "0" decides; an "X" (or Z) gives "X" unless a "0" comes; otherwise the smallest level,
-// and "F" once both a rising and a falling term were seen.
-constexpr const char* kAndTable[6] = {"000000", "0RFRXX", "0FFFXX", "0RF1XX", "0XXXXX", "0XXXXX"};
-// OR: a "1" decides; an "X" gives "X" otherwise; else the largest level (F over R over 0).
-constexpr const char* kOrTable[6] = {"0RF1XX", "RRF1XX", "FFF1XX", "111111", "XXX1XX", "XXX1XX"};
+// AND: a "0" decides; an "X" (or Z) gives "X" unless a "0" comes, and so do a rising and a falling
+// term together (as in the gates); otherwise the transition level.
+constexpr const char* kAndTable[6] = {"000000", "0RXRXX", "0XFFXX", "0RF1XX", "0XXXXX", "0XXXXX"};
+// OR: a "1" decides; an "X" gives "X" otherwise, and so do "R" with "F"; else the transition level.
+constexpr const char* kOrTable[6] = {"0RF1XX", "RRX1XX", "FXF1XX", "111111", "XXX1XX", "XXX1XX"};
 // XOR: the simulator's two-operand table (0 XOR R = R, 1 XOR R = F, two transitions unknown).
 constexpr const char* kXorTable[6] = {"0RF1XX", "RXXFXX", "FXXRXX", "1FR0XX", "XXXXXX", "XXXXXX"};
 
@@ -106,13 +106,15 @@ TEST(PlaLogic, LongerTermListsAndEmptyOnes)
         std::vector<StateWord> inputs;
         int expected;
     } cases[] = {
-        {"AND R 1 F: both directions give F", PlaFunction::kAnd, {rise, one, fall}, kLevelF},
-        {"AND F R: F", PlaFunction::kAnd, {fall, rise}, kLevelF},
+        {"AND R 1 F: both directions give X, as in the gates", PlaFunction::kAnd, {rise, one, fall}, kLevelX},
+        {"AND F R: X", PlaFunction::kAnd, {fall, rise}, kLevelX},
+        {"AND R F then 0: the 0 decides", PlaFunction::kAnd, {rise, fall, zero}, kLevel0},
         {"AND R R 1", PlaFunction::kAnd, {rise, rise, one}, kLevelR},
         {"AND X then 0: the 0 decides", PlaFunction::kAnd, {x, one, zero}, kLevel0},
         {"AND Z then 1: unknown", PlaFunction::kAnd, {z, one}, kLevelX},
         {"AND R F X: unknown", PlaFunction::kAnd, {rise, fall, x}, kLevelX},
-        {"OR R F 0", PlaFunction::kOr, {rise, fall, zero}, kLevelF},
+        {"OR R F 0: X", PlaFunction::kOr, {rise, fall, zero}, kLevelX},
+        {"OR R F then 1: the 1 decides", PlaFunction::kOr, {rise, fall, one}, kLevel1},
         {"OR X then 1: the 1 decides", PlaFunction::kOr, {x, zero, one}, kLevel1},
         {"XOR 1 1 1", PlaFunction::kXor, {one, one, one}, kLevel1},
         {"XOR 0 R 1", PlaFunction::kXor, {zero, rise, one}, kLevelF},
