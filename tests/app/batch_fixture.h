@@ -77,7 +77,12 @@ public:
 
 class BatchRunTest : public ::testing::Test {
 protected:
-    BatchRunTest() { previous_ = SetBatchCircuitRunner(&runner); }
+    // Every batch starts from the program's default command-line state, whatever a test before set.
+    BatchRunTest()
+    {
+        previous_ = SetBatchCircuitRunner(&runner);
+        Startup() = CStartupState{};
+    }
     ~BatchRunTest() override
     {
         SetBatchCircuitRunner(previous_);

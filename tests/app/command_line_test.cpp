@@ -140,7 +140,12 @@ TEST(BlankWhiteSpaceTest, EveryWhiteSpaceBecomesABlank)
 
 class StartupLine : public ::testing::Test {
 protected:
-    void TearDown() override { BatchMode = kBatchModeNone; }
+    // The switches a test reads into the program's state go with it.
+    void TearDown() override
+    {
+        BatchMode = kBatchModeNone;
+        Startup() = CStartupState{};
+    }
 };
 
 TEST_F(StartupLine, BatchSwitchesAndStateModes)
