@@ -92,7 +92,7 @@ void PublishSolution(CThread& run)
 }
 
 // Factors and solves the present stamps; a singular matrix is ordered again with PIVREL 1 once per
-// case.
+// case, from stamps loaded again (the failed factorization has overwritten the values).
 int FactorAndSolve(CThread& run)
 {
     CAcLoadState& ac = run.engine.ac;
@@ -107,7 +107,9 @@ int FactorAndSolve(CThread& run)
     const double relative = ac.matrix->RelativeThreshold();
     ac.matrix->SetPivotThresholds(kRetryPivrel, ac.matrix->AbsoluteThreshold());
     ac.matrix->StripFills();
-    status = ac.matrix->Factor();
+    status = ACLoad(run);
+    if (status == kStatusOk)
+        status = ac.matrix->Factor();
     ac.matrix->SetPivotThresholds(relative, ac.matrix->AbsoluteThreshold());
     if (status != kStatusOk)
         return status;

@@ -169,6 +169,34 @@ TEST_F(RunFailuresBatch, AZeroPivotOfTheKeptOrderIsOrderedAnew)
     EXPECT_NEAR(a.back(), 2.25, 1e-6);
 }
 
+// The AC run's second factorization after a singular one (PIVREL 1, ordered anew) works on stamps
+// loaded again: it factored what the failed attempt had left of the matrix. A tank of L = C = 1 at
+// omega = 1 driven by a current source alone is exactly singular: the run ends with "Matrix is
+// singular." (it printed V(A) = 0 and exited 0). Beside a negative conductance that cancels its
+// resistor's, the tank makes node A's own admittance exactly 0 while the circuit stays regular: by
+// hand V(A) = -I1 R1 = -1 V and V(C) = 0.
+TEST_F(RunFailuresBatch, TheAcRetryOfASingularMatrixLoadsItAgain)
+{
+    const std::string sweep = ".AC LIN 1 0.15915494309189535 0.15915494309189535\n";
+    EXPECT_EQ(RunText("tank.cir", "* tank\nI1 0 A AC 1\nL1 A 0 1\nC1 A 0 1\n" + sweep + ".PRINT AC VM(A)\n.END\n", "/A"),
+              kBatchExitErrors)
+        << Everything();
+    EXPECT_TRUE(ReportHas("Error Matrix is singular.")) << Everything();
+
+    ASSERT_EQ(RunText("beside.cir",
+                      "* beside\nI1 0 C AC 1M\nR1 A C 1K\nR2 C 0 1K\nG1 A 0 A 0 -1M\nL1 A 0 1\nC1 A 0 1\n" + sweep +
+                          ".PRINT AC VR(A) VI(A) VM(C)\n.END\n",
+                      "/A"),
+              kBatchExitOk)
+        << Everything();
+    const std::vector<ValueTable> tables = ParseTables(Text("beside.ANO"));
+    ASSERT_EQ(tables.size(), 1u) << Text("beside.ANO");
+    ASSERT_EQ(tables[0].rows.size(), 1u);
+    EXPECT_NEAR(tables[0].Values("RE(V(A))")[0], -1.0, 1e-9);
+    EXPECT_NEAR(tables[0].Values("IM(V(A))")[0], 0.0, 1e-9);
+    EXPECT_NEAR(tables[0].Values("MAG(V(C))")[0], 0.0, 1e-9);
+}
+
 // Time steps that cannot run are refused at their line; a maximum step of 0 asks for the default
 // (span / 50) and a print step of 0 keeps the number of points, each with the run going on.
 TEST_F(RunFailuresBatch, TimeStepsAreCheckedAtTheirLine)
