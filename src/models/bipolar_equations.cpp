@@ -47,9 +47,9 @@ void JunctionAtTemperature(double vj, double cj, double m, double kelvin, double
 // Coefficients of the depletion charge's continuation beyond fc·vj (see solver/junction_charge.h).
 void ChargeCoefficients(double vj, double m, double fc, double out[6])
 {
-    m = std::min(m, 0.99);
     const double limit = fc * vj;
-    const double f1 = vj * (1.0 - std::pow(1.0 - fc, 1.0 - m)) / (1.0 - m);
+    // m = 1: the limit of the integral, −vj·ln(1 − fc).
+    const double f1 = m == 1.0 ? -vj * std::log(1.0 - fc) : vj * (1.0 - std::pow(1.0 - fc, 1.0 - m)) / (1.0 - m);
     const double f2 = std::pow(1.0 - fc, 1.0 + m);
     const double f3 = 1.0 - fc * (1.0 + m);
     out[0] = limit;

@@ -45,7 +45,6 @@
 namespace {
 
 constexpr double kMaxForwardCoefficient = 0.95;   // FC
-constexpr double kMaxGrading = 0.9;                // MJ, MJSW
 constexpr double kMinJunctionPotential = 0.1;      // PB, PBSW
 
 double& Slot(CModel& model, int index)
@@ -709,8 +708,6 @@ int CMosfetHeader::CheckModels(double /*celsius*/)
             continue;
         checked.push_back(model);
         CeilingIfGiven(*model, kMosFc, kMaxForwardCoefficient);
-        CeilingIfGiven(*model, kMosMj, kMaxGrading);
-        CeilingIfGiven(*model, kMosMjsw, kMaxGrading);
         FloorIfGiven(*model, kMosPb, kMinJunctionPotential);
         FloorIfGiven(*model, kMosPbsw, kMinJunctionPotential);
         for (const int index : {kMosRd, kMosRs, kMosRg, kMosRb, kMosRds, kMosRsh})

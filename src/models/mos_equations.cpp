@@ -58,7 +58,7 @@ inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, const CD
     if (v < limit) {
         const double arg = 1.0 - v * factors.invPb;
         const double sarg = m == 0.5 ? 1.0 / std::sqrt(arg) : std::exp(-m * std::log(arg));
-        out.charge = factors.chargeFactor * cz * (1.0 - arg * sarg);
+        out.charge = factors.chargeFactor * cz * DepletionChargeTerm(arg, sarg, m);
         out.capacitance = cz * sarg;
         return out;
     }
@@ -66,7 +66,8 @@ inline CMosJunctionCharge DepletionPart(double cz, double pb, double m, const CD
     const double sarg = forwardPower;
     const double f2 = cz * (1.0 - fc * (1.0 + m)) * sarg / arg;
     const double f3 = cz * m * sarg / arg / pb;
-    const double f4 = factors.chargeFactor * cz * (1.0 - arg * sarg) - f3 / 2.0 * limit * limit - limit * f2;
+    const double f4 =
+        factors.chargeFactor * cz * DepletionChargeTerm(arg, sarg, m) - f3 / 2.0 * limit * limit - limit * f2;
     out.charge = f4 + v * (f2 + v * f3 / 2.0);
     out.capacitance = f2 + f3 * v;
     return out;

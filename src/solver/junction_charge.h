@@ -13,10 +13,13 @@
 #include <cmath>
 #include <span>
 
-// A grading coefficient at or near 1 would divide the depletion charge by zero; the charge and the
-// capacitance both use at most this value so that they stay consistent (C = dQ/dv). The model
-// checks keep real models well below it.
-constexpr double kMaxJunctionGrading = 0.99;
+// A grading coefficient of exactly 1 would divide the depletion charge by zero: the charge then
+// takes the limit of (1 − arg^(1−m)) / (1 − m), −ln(arg), and DepletionFactors keeps pb alone.
+// Any other grading, below or above 1, is used as given.
+inline double DepletionChargeTerm(double arg, double sarg, double m)
+{
+    return m == 1 ? -std::log(arg) : 1 - arg * sarg;
+}
 
 struct CJunctionCharge {
     double charge = 0.0;
@@ -41,7 +44,7 @@ inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int th
     }
     if (cj0 > 0) {
         if (v < coefficients[thresholdIndex]) {
-            const double grading = std::min(m, kMaxJunctionGrading);
+            const double grading = m;
             double arg = 1 - v * coefficients[coefficientIndex + 3];
             if (arg <= 0)
                 arg = 1e-100;
@@ -52,7 +55,7 @@ inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int th
                 sarg = 1 / std::sqrt(arg);
             else
                 sarg = std::pow(arg, -grading);
-            result.charge += coefficients[coefficientIndex + 4] * cj0 * (1 - arg * sarg);
+            result.charge += coefficients[coefficientIndex + 4] * cj0 * DepletionChargeTerm(arg, sarg, grading);
             result.capacitance += cj0 * sarg;
         } else {
             const double k0 = coefficients[coefficientIndex];
@@ -65,15 +68,15 @@ inline CJunctionCharge EvaluateJunctionCharge(const double* coefficients, int th
     return result;
 }
 
-// What a depletion charge below its limit divides by, as factors: 1/pb and pb/(1 − m), m held at
-// kMaxJunctionGrading as the charge holds it. Made once at the temperature update.
+// What a depletion charge below its limit divides by, as factors: 1/pb and pb/(1 − m) (pb for
+// m = 1, whose charge term is a logarithm). Made once at the temperature update.
 struct CDepletionFactors {
     double invPb = 0.0;
     double chargeFactor = 0.0;
 };
 inline CDepletionFactors DepletionFactors(double pb, double m)
 {
-    return {1 / pb, pb / (1 - std::min(m, kMaxJunctionGrading))};
+    return {1 / pb, m == 1 ? pb : pb / (1 - m)};
 }
 
 // The entries coefficientIndex + 3 and + 4 of a junction's coefficients: its DepletionFactors.

@@ -95,4 +95,39 @@ TEST_F(VendorFilesBatch, ABrokenCardStopsOnlyTheCircuitsThatUseIt)
     EXPECT_TRUE(ReportHas("Line:\t3")) << Report();
 }
 
+// Junction gradings as makers' cards give them, MJSW = 1.067 and MJ = 0.916, are used as given (the
+// MOSFET held both at 0.9 without a word). The drain of an NMOS that stays off ramps at 1 V/us to
+// 3 V: the current is that of its sidewall (or bottom) junction's capacitance, by hand
+// cz·(1 + v/PB)^(-M)·dv/dt with cz = CJSW·PD (or CJ·AD): at 2.99 us, -1.9019e-8 A for the sidewall
+// and -2.1813e-8 A for the bottom (GMIN across the junction adds 3e-12 A).
+TEST_F(VendorFilesBatch, JunctionGradingsAboveNineTenthsAreUsedAsGiven)
+{
+    struct Case {
+        const char* junction;
+        double expected;
+    };
+    for (const auto& [junction, expected] : {Case{"CJ=0 CJSW=1N PBSW=0.8 MJSW=1.067", -1e-13 * std::pow(1 + 2.99 / 0.8, -1.067) * 1e6},
+                                             Case{"CJ=1E-4 CJSW=0 PB=0.7 MJ=0.916", -1e-13 * std::pow(1 + 2.99 / 0.7, -0.916) * 1e6}}) {
+        SCOPED_TRACE(junction);
+        ASSERT_EQ(RunText("grading.cir",
+                          std::string("* grading\nVD D 0 PWL(0 0 3U 3 4U 3)\nM1 D 0 0 0 NM W=10U L=10U PD=100U AD=1N AS=0 PS=0\n"
+                                      ".MODEL NM NMOS (LEVEL=1 VTO=1 KP=2E-5 IS=0 ") +
+                              junction + ")\n.TRAN 10N 3U 0 1N\n.PRINT TRAN I(VD)\n.END\n",
+                          "/T"),
+                  0)
+            << Report();
+        const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text("grading.TNO"));
+        ASSERT_EQ(tables.size(), 1u) << Text("grading.TNO");
+        const std::vector<double> times = tables[0].Values("T");
+        const std::vector<double> currents = tables[0].Values("I(VD)");
+        bool found = false;
+        for (size_t i = 0; i < times.size(); ++i)
+            if (std::fabs(times[i] - 2.99e-6) < 1e-12) {
+                found = true;
+                EXPECT_NEAR(currents[i], expected, 1e-3 * std::fabs(expected));
+            }
+        EXPECT_TRUE(found) << Text("grading.TNO");
+    }
+}
+
 } // namespace

@@ -111,21 +111,29 @@ TEST(JunctionCharge, TransitTimeAddsDiffusionCharge)
     EXPECT_EQ(model.At(0.3, kCj0, -1e-9, i, g).charge, depletion.charge);
 }
 
-TEST(JunctionCharge, GradingOfOneIsHeldBelowOneAndStaysConsistent)
+// Gradings are used as given, 1 and above included (makers' cards write MJSW = 1.067): a grading of
+// exactly 1 takes the limit of the charge, Q = pb·cj0·(−ln(1 − v/pb)), with C = cj0/(1 − v/pb); every
+// grading keeps C = dQ/dv. (The gradings were held at 0.99, and the MOSFET's at 0.9.)
+TEST(JunctionCharge, GradingsOfOneAndAboveAreUsedAsGivenAndStayConsistent)
 {
     // Below the depletion limit (fc·pb = 0.375) only the grading and its factors count.
     const JunctionModel one(0.75, 1.0, 0.5);
-    const JunctionModel held(0.75, kMaxJunctionGrading, 0.5);
     for (double v : {-2.0, -0.2, 0.3}) {
         const CJunctionCharge q = one.At(v, kCj0);
-        ASSERT_TRUE(std::isfinite(q.charge)) << v;
-        ASSERT_TRUE(std::isfinite(q.capacitance)) << v;
-        EXPECT_EQ(q.charge, held.At(v, kCj0).charge) << v;
-        EXPECT_EQ(q.capacitance, held.At(v, kCj0).capacitance) << v;
+        EXPECT_NEAR(q.charge, 0.75 * kCj0 * -std::log(1 - v / 0.75), 1e-12 * 0.75 * kCj0) << v;
+        EXPECT_NEAR(q.capacitance, kCj0 / (1 - v / 0.75), 1e-12 * kCj0) << v;
         EXPECT_NEAR(ChargeSlope(one, v), q.capacitance, 1e-6 * q.capacitance) << v;
     }
-    // A grading just below the limit is used as given.
-    EXPECT_NE(JunctionModel(0.75, 0.98, 0.5).At(-0.2, kCj0).charge, one.At(-0.2, kCj0).charge);
+    for (double m : {0.98, 0.99, 1.067, 1.5}) {
+        const JunctionModel graded(0.75, m, 0.5);
+        for (double v : {-3.0, -0.2, 0.3}) {
+            SCOPED_TRACE(m);
+            const CJunctionCharge q = graded.At(v, kCj0);
+            EXPECT_NEAR(q.capacitance, kCj0 * std::pow(1 - v / 0.75, -m), 1e-12 * q.capacitance) << v;
+            EXPECT_NEAR(q.charge, 0.75 * kCj0 * (1 - std::pow(1 - v / 0.75, 1 - m)) / (1 - m), 1e-12 * kCj0) << v;
+            EXPECT_NEAR(ChargeSlope(graded, v), q.capacitance, 1e-6 * q.capacitance) << v;
+        }
+    }
 }
 
 TEST(JunctionCharge, VoltageAtOrPastTheBuiltInPotentialStaysFinite)
