@@ -33,7 +33,6 @@
 namespace {
 
 constexpr double kMaxForwardCoefficient = 0.95;   // FC
-constexpr double kMaxGrading = 0.9;                // M
 constexpr double kMinJunctionPotential = 0.1;      // VJ
 constexpr double kMinBandGap = 0.1;                // EG
 constexpr double kDefaultReltol = 1e-3;
@@ -211,7 +210,6 @@ int CDiodeHeader::CheckModels(double /*celsius*/)
             continue;
         checked.push_back(model);
         Ceiling(*model, kDiodeFc, kMaxForwardCoefficient);
-        Ceiling(*model, kDiodeM, kMaxGrading);
         Floor(*model, kDiodeVj, kMinJunctionPotential);
         Floor(*model, kDiodeEg, kMinBandGap);
         Floor(*model, kDiodeRs, 0.0);

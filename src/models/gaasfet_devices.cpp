@@ -35,7 +35,6 @@
 namespace {
 
 constexpr double kMaxForwardCoefficient = 0.95;   // FC
-constexpr double kMaxGrading = 0.9;                // M
 constexpr double kSqrt2 = 1.4142135623730951;
 constexpr double kNegligibleVoltage = 1e-90;
 
@@ -450,7 +449,6 @@ int CGaasfetHeader::CheckModels(double /*celsius*/)
         if (const std::string problem = GaasfetRangeProblem(*model); !problem.empty())
             return ReportModelCheck(*owner, *model, true, problem);
         Slot(*model, kGfFc) = std::min(Slot(*model, kGfFc), kMaxForwardCoefficient);
-        Slot(*model, kGfM) = std::min(Slot(*model, kGfM), kMaxGrading);
         const double rg = Slot(*model, kGfRg);
         const double rd = Slot(*model, kGfRd);
         const double rs = Slot(*model, kGfRs);

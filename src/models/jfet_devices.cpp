@@ -33,7 +33,6 @@
 namespace {
 
 constexpr double kMaxForwardCoefficient = 0.95;   // FC
-constexpr double kMaxGrading = 0.9;                // M
 constexpr double kMinJunctionPotential = 0.1;      // PB
 constexpr double kSqrt2 = 1.4142135623730951;
 constexpr double kNegligibleVoltage = 1e-90;
@@ -364,7 +363,6 @@ int CJfetHeader::CheckModels(double /*celsius*/)
         checked.push_back(model);
         const CJfetParams defaults;
         Slot(*model, kJfetFc) = std::min(Slot(*model, kJfetFc), kMaxForwardCoefficient);
-        Slot(*model, kJfetM) = std::min(Slot(*model, kJfetM), kMaxGrading);
         Slot(*model, kJfetPb) = std::max(Slot(*model, kJfetPb), kMinJunctionPotential);
         Slot(*model, kJfetRd) = std::max(Slot(*model, kJfetRd), 0.0);
         Slot(*model, kJfetRs) = std::max(Slot(*model, kJfetRs), 0.0);

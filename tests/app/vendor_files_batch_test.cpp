@@ -96,7 +96,7 @@ TEST_F(VendorFilesBatch, ABrokenCardStopsOnlyTheCircuitsThatUseIt)
 }
 
 // Junction gradings as makers' cards give them, MJSW = 1.067 and MJ = 0.916, are used as given (the
-// MOSFET held both at 0.9 without a word). The drain of an NMOS that stays off ramps at 1 V/us to
+// MOSFET held both at 0.9 without a word, and the diode, JFET and GaAsFET their M). The drain of an NMOS that stays off ramps at 1 V/us to
 // 3 V: the current is that of its sidewall (or bottom) junction's capacitance, by hand
 // cz·(1 + v/PB)^(-M)·dv/dt with cz = CJSW·PD (or CJ·AD): at 2.99 us, -1.9019e-8 A for the sidewall
 // and -2.1813e-8 A for the bottom (GMIN across the junction adds 3e-12 A).
@@ -128,6 +128,23 @@ TEST_F(VendorFilesBatch, JunctionGradingsAboveNineTenthsAreUsedAsGiven)
             }
         EXPECT_TRUE(found) << Text("grading.TNO");
     }
+    // A diode with M = 0.95 under the same ramp: -CJO·(1 + v/VJ)^(-M)·dv/dt.
+    ASSERT_EQ(RunText("diode_grading.cir",
+                      "* diode grading\nVD D 0 PWL(0 0 3U 3 4U 3)\nD1 0 D DM\n.MODEL DM D (IS=0 CJO=0.1P VJ=0.75 M=0.95)\n"
+                      ".TRAN 10N 3U 0 1N\n.PRINT TRAN I(VD)\n.END\n",
+                      "/T"),
+              0)
+        << Report();
+    const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text("diode_grading.TNO"));
+    ASSERT_EQ(tables.size(), 1u) << Text("diode_grading.TNO");
+    const std::vector<double> times = tables[0].Values("T");
+    const std::vector<double> currents = tables[0].Values("I(VD)");
+    const double expected = -1e-13 * std::pow(1 + 2.99 / 0.75, -0.95) * 1e6;
+    size_t at = 0;
+    while (at < times.size() && std::fabs(times[at] - 2.99e-6) >= 1e-12)
+        ++at;
+    ASSERT_LT(at, times.size()) << Text("diode_grading.TNO");
+    EXPECT_NEAR(currents[at], expected, 1e-3 * std::fabs(expected));
 }
 
 } // namespace

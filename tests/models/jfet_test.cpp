@@ -314,10 +314,11 @@ TEST_F(JfetCircuit, ValueItemsInternalNodesAndChannelType)
     EXPECT_NE(j2->sourcePrime, j2->source);
     EXPECT_DOUBLE_EQ(j2->type, -1.0);
     EXPECT_DOUBLE_EQ(j2->sourceConductance, 0.5 / 4.0);
-    // The check holds PB, FC and M inside their limits and keeps the family's slots.
+    // The check holds PB and FC inside their limits and keeps the family's slots; the grading M is
+    // used as given (it was held at 0.9).
     EXPECT_DOUBLE_EQ(j2->params.pb, 0.1);
     EXPECT_DOUBLE_EQ(j2->params.fc, 0.95);
-    EXPECT_DOUBLE_EQ(j2->params.m, 0.9);
+    EXPECT_DOUBLE_EQ(j2->params.m, 0.95);
     EXPECT_DOUBLE_EQ(j2->model->values[kJfetSlotType], -1.0);
     EXPECT_DOUBLE_EQ(j2->model->values[kJfetSlotSourceConductance], 0.25);
     EXPECT_DOUBLE_EQ(j2->model->values[kJfetSlotCelsius], 27.0);
