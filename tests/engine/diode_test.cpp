@@ -665,6 +665,7 @@ TEST_F(DiodeRun, OffDiodeStartsAtZeroAndOthersAtCriticalVoltage)
 }
 
 // ---- Model check ----
+// (The grading M is used as given: a grading of 0.95 was held at 0.9.)
 
 TEST_F(DiodeRun, ModelCheckHoldsParametersInsideTheirLimits)
 {
@@ -674,7 +675,7 @@ TEST_F(DiodeRun, ModelCheckHoldsParametersInsideTheirLimits)
         double checked;
     };
     const Case cases[] = {
-        {kDiodeFc, 0.99, 0.95}, {kDiodeFc, 0.5, 0.5},   {kDiodeM, 0.95, 0.9},    {kDiodeM, 0.3, 0.3},
+        {kDiodeFc, 0.99, 0.95}, {kDiodeFc, 0.5, 0.5},   {kDiodeM, 0.95, 0.95},   {kDiodeM, 0.3, 0.3},
         {kDiodeVj, 0.01, 0.1},  {kDiodeEg, 0.0, 0.1},   {kDiodeN, 0.0, 1.0},     {kDiodeIbv, -1.0, 1e-10},
         {kDiodeRs, -5.0, 0.0},  {kDiodeIs, 0.0, 1e-14}, {kDiodeNr, 0.0, 2.0},    {kDiodeNbv, -1.0, 1.0},
     };
