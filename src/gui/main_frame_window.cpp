@@ -301,7 +301,12 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
     actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
     actions_.at(kCmdUndo)->setShortcut(QKeySequence::Undo);
-    actions_.at(kCmdRedo)->setShortcut(QKeySequence::Redo);
+    // Ctrl+Y on every desktop, beside the desktop's own Redo key (Ctrl+Shift+Z on most).
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    actions_.at(kCmdRedo)->setShortcuts(redoKeys);
     actions_.at(kCmdCut)->setShortcut(QKeySequence::Cut);
     actions_.at(kCmdCopy)->setShortcut(QKeySequence::Copy);
     actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);

@@ -218,15 +218,18 @@ bool CTextEditHistory::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // The editor's own undo list is off: its keys step through the document's history, and
         // Cut and Paste make records of their names.
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste)) {
+        // Ctrl+Y redoes on every desktop, as the Edit menu says.
+        const bool redo = key->matches(QKeySequence::Redo) ||
+                          (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier);
+        if (key->matches(QKeySequence::Undo) || redo || key->matches(QKeySequence::Cut) ||
+            key->matches(QKeySequence::Paste)) {
             if (event->type() == QEvent::ShortcutOverride) {
                 event->accept();
                 return true;
             }
             if (key->matches(QKeySequence::Undo))
                 Undo();
-            else if (key->matches(QKeySequence::Redo))
+            else if (redo)
                 Redo();
             else if (key->matches(QKeySequence::Cut))
                 Cut();

@@ -170,7 +170,11 @@ TEST_F(EditCommandsTest, ARunOfTypingIsOneStepThatUndoAndRedoTakeBackAndForth)
 
     ASSERT_TRUE(frame.OnCommand(kCmdRedo));
     EXPECT_EQ(view.toPlainText().toStdString(), typed);
-    // Ctrl+Y and Ctrl+Z in the editor step through the same history.
+    // Ctrl+Y and Ctrl+Z in the editor step through the same history; the Edit menu's Redo answers
+    // Ctrl+Y on every desktop, beside the desktop's own Redo key.
+    EXPECT_TRUE(frame.CommandAction(kCmdRedo)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+        EXPECT_TRUE(frame.CommandAction(kCmdRedo)->shortcuts().contains(key)) << key.toString().toStdString();
     Key(&view, Qt::Key_Y, {}, Qt::ControlModifier);
     EXPECT_EQ(view.toPlainText().toStdString(), erased);
     Key(&view, Qt::Key_Z, {}, Qt::ControlModifier);
