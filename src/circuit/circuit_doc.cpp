@@ -143,9 +143,10 @@ std::unique_ptr<CG2DDoc> MakePlainAnalysisDoc(int)
 }
 
 // Finds the analysis document whose limits the analysis commands of a text fill.
-CG2DDoc* LimitsDocumentOfRun(CThread* run, int kind)
+CAnalysisStatementTarget* LimitsTargetOfRun(CThread* run, int kind)
 {
-    return run && run->circuitDocument ? run->circuitDocument->AnalysisDoc(kind) : nullptr;
+    CG2DDoc* document = run && run->circuitDocument ? run->circuitDocument->AnalysisDoc(kind) : nullptr;
+    return document ? &document->statementTarget : nullptr;
 }
 
 } // namespace
@@ -172,7 +173,7 @@ int CCTDoc::CreateAnalysisDocs()
         analysisDocs[static_cast<size_t>(kind)] = std::move(document);
     }
     if (CThread* run = GetThread())
-        run->limitsDocumentFinder = LimitsDocumentOfRun;
+        run->limitsTargetFinder = LimitsTargetOfRun;
     return kStatusOk;
 }
 

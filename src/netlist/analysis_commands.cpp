@@ -2,11 +2,11 @@
 #include "netlist/analysis_commands.h"
 
 #include "models/model_types.h"
+#include "netlist/analysis_statement_target.h"
 #include "netlist/define_messages.h"
 #include "netlist/run_object.h"
 #include "netlist/space_scan.h"
 #include "netlist/statement_services.h"
-#include "plots/g2d_doc.h"
 #include "support/number_text.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
@@ -224,12 +224,12 @@ std::string JoinTokens(const CTokenTable& table, int first, int* consumed)
     return joined;
 }
 
-CG2DDoc* CThread::LimitsDocument(int kind)
+CAnalysisStatementTarget* CThread::LimitsTarget(int kind)
 {
-    if (limitsDocumentFinder)
-        return limitsDocumentFinder(this, kind);
-    CG2DDoc* document = GetAnalysisDoc();
-    return document && document->analysisKind == kind ? document : nullptr;
+    if (limitsTargetFinder)
+        return limitsTargetFinder(this, kind);
+    CAnalysisStatementTarget* target = StatementTarget();
+    return target && target->AnalysisKind() == kind ? target : nullptr;
 }
 
 void CThread::ResetPlotStatements()
@@ -247,14 +247,14 @@ int CThread::DotTran(const char* statement)
     if (analysisCommandsIgnored)
         return kStatusOk;
     tranMark = 1;
-    CG2DDoc* document = LimitsDocument(kAnalysisTransient);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisTransient);
+    if (!target)
         return kStatusOk;
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
     const Tokens t(table);
-    CLimitsRecord& fields = document->limits;
+    CLimitsRecord& fields = target->Limits();
     if (t[2].empty()) {
         fields.SetText(kTranTimeRange, t[1]);
         return kStatusOk;
@@ -286,8 +286,7 @@ int CThread::DotTran(const char* statement)
     }
     if (t[next] == "UIC") {
         uicFlag = 1;
-        document->operPointOption = false;
-        document->operPointOnlyOption = false;
+        target->DropOperatingPoint();
     }
     return kStatusOk;
 }
@@ -296,8 +295,8 @@ int CThread::DotAc(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
-    CG2DDoc* document = LimitsDocument(kAnalysisAc);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisAc);
+    if (!target)
         return kStatusOk;
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
@@ -305,12 +304,12 @@ int CThread::DotAc(const char* statement)
     const Tokens t(table);
     const std::string sweep = t[1];
     const bool keyword = sweep == "DEC" || sweep == "OCT" || sweep == "LIN";
-    document->acSweepMethod = sweep == "LIN" ? kSweepLinear : kSweepLog;
+    target->SetAcSweepMethod(sweep == "LIN" ? kSweepLinear : kSweepLog);
     const int values = keyword ? 2 : 1;
     const double count = NumberOf(t[values]);
     const double fmin = NumberOf(t[values + 1]);
     const double fmax = NumberOf(t[values + 2]);
-    CLimitsRecord& fields = document->limits;
+    CLimitsRecord& fields = target->Limits();
     if (sweep == "LIN") {
         // As every SPICE reads it, LIN gives the number of points, not of intervals.
         fields.SetText(kAcPoints, FormatG(count));
@@ -330,8 +329,8 @@ int CThread::DotNoise(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
-    CG2DDoc* document = LimitsDocument(kAnalysisAc);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisAc);
+    if (!target)
         return kStatusOk;
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
@@ -344,24 +343,30 @@ int CThread::DotNoise(const char* statement)
     for (; t.Has(index) && t[index] != ")"; ++index)
         if (t[index] != "[" && t[index] != "]")
             output += t[index];
-    document->limits.SetText(kAcNoiseOutput, output);
+    target->Limits().SetText(kAcNoiseOutput, output);
     int input = index + 1;
     if (t[input + 1] == "(")
         input += 2;
-    document->limits.SetText(kAcNoiseInput, t[input]);
+    target->Limits().SetText(kAcNoiseInput, t[input]);
     // A summary interval after the source asks for the noise report of every frequency.
     if (t.Has(input + 1)) {
         int error = 0;
         const double interval = StrToValue(t[input + 1].c_str(), &error, nullptr, nullptr);
-        document->noiseReportMark = !error && interval > 0.0 ? 1 : 0;
+        target->SetNoiseReport(!error && interval > 0.0);
     }
     return kStatusOk;
 }
 
 // ---- .DC ----
 
-int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2DDoc& document, const char* statement,
-                         int& status)
+namespace {
+
+// One sweep of a .DC statement from the token index into the fields of variable (0 or 1); returns the
+// index of the token after the sweep. A range that cannot be swept (a log step away from the end
+// value, more than kMaxSweepPoints values) is reported against the statement and status becomes
+// 15055.
+int ReadDcSweep(CThread* run, const CTokenTable& table, int first, int variable, CAnalysisStatementTarget& target,
+                const char* statement, int& status)
 {
     const Tokens t(table);
     const int nameField = variable == 0 ? kDcName1 : kDcName2;
@@ -409,11 +414,11 @@ int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2D
             name += ' ';
         name += token;
     }
-    document.limits.SetText(nameField, name);
-    document.dcSweepMethod[variable] = method;
-    document.dcVariableKind[variable] = variableKind;
+    CLimitsRecord& fields = target.Limits();
+    fields.SetText(nameField, name);
+    target.SetDcSweepMethod(variable, method);
+    target.SetDcVariableKind(variable, variableKind);
 
-    CLimitsRecord& fields = document.limits;
     if (method == kSweepList) {
         int consumed = 0;
         fields.SetText(rangeField, JoinTokens(table, index, &consumed));
@@ -425,38 +430,40 @@ int CThread::ReadDcSweep(const CTokenTable& table, int first, int variable, CG2D
     std::string range = end;
     if (!start.empty())
         range += "," + start;
-    const double stepValue = ::EvalValue(step.c_str(), this);
+    const double stepValue = ::EvalValue(step.c_str(), run);
     if (method == kSweepLog && stepValue != 0)
         range += "," + FormatG(std::exp(std::log(logBase) / stepValue), "%.16g");
     else if (!step.empty())
         range += "," + step;
     fields.SetText(rangeField, range);
-    const double startValue = ::EvalValue(start.c_str(), this);
-    const double endValue = ::EvalValue(end.c_str(), this);
+    const double startValue = ::EvalValue(start.c_str(), run);
+    const double endValue = ::EvalValue(end.c_str(), run);
     if (variable == 0 && stepValue != 0)
         fields.SetText(kDcPoints, FormatG((endValue - startValue) / stepValue));
     if (!step.empty())
         if (const int message = CheckSweepRange(logBase, startValue, endValue, stepValue))
-            status = ReportAtOrigin(this, CurrentStatementOrigin(), statement, message, name.c_str());
+            status = ReportAtOrigin(run, run->CurrentStatementOrigin(), statement, message, name.c_str());
     return index + 3;
 }
+
+} // namespace
 
 int CThread::DotDc(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
-    CG2DDoc* document = LimitsDocument(kAnalysisDc);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisDc);
+    if (!target)
         return kStatusOk;
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
     int status = kStatusOk;
-    const int next = ReadDcSweep(table, 1, 0, *document, statement, status);
+    const int next = ReadDcSweep(this, table, 1, 0, *target, statement, status);
     if (Tokens(table).Has(next))
-        ReadDcSweep(table, next, 1, *document, statement, status);
+        ReadDcSweep(this, table, next, 1, *target, statement, status);
     else
-        document->dcSweepMethod[1] = kSweepNone;   // the limits hold what the text says: one sweep
+        target->SetDcSweepMethod(1, kSweepNone);   // the limits hold what the text says: one sweep
     return status;
 }
 
@@ -473,10 +480,9 @@ int CThread::DotTemp(const char* statement)
     for (uint32_t i = 1; i < table.count && !table.slots[i].IsEmpty(); ++i)
         values += std::strcmp(table.Token(i), ",") != 0;
     for (const int kind : {kAnalysisTransient, kAnalysisAc, kAnalysisDc}) {
-        if (CG2DDoc* document = LimitsDocument(kind)) {
-            document->temperatureFromTemp = 1;
-            document->limits.SetText(GetTemperatureFieldIndex(kind), list);
-            document->temperatureMethod = values > 1 ? 1 : 0;   // a list, or one value
+        if (CAnalysisStatementTarget* target = LimitsTarget(kind)) {
+            target->Limits().SetText(GetTemperatureFieldIndex(kind), list);
+            target->SetTemperatureFromTemp(values > 1);
         }
     }
     return kStatusOk;
@@ -493,15 +499,13 @@ int CThread::DotMc(const char* statement)
     const int kind = WordKind(t[2]);
     if (kind >= 0 && kind == AnalysisKindNow())
         KeepNotRunnable(statement);   // Monte Carlo runs of the analysis that runs
-    CG2DDoc* document = kind >= 0 ? LimitsDocument(kind) : nullptr;
-    if (!document)
+    CAnalysisStatementTarget* target = kind >= 0 ? LimitsTarget(kind) : nullptr;
+    if (!target)
         return kStatusOk;
-    document->monteCarloRuns = t[1];
-    document->optionBits |= kOptionMonteCarlo;
-    document->monteCarloAnalysis = kind;
+    target->SetMonteCarlo(t[1], kind);
     for (int index = 2; t.Has(index); ++index) {
         if (t[index] == "SEED" && t[index + 1] == "=") {
-            document->monteCarloSeed = t[index + 2];
+            target->SetMonteCarloSeed(t[index + 2]);
             break;
         }
     }
@@ -512,10 +516,10 @@ int CThread::DotPss(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
-    CG2DDoc* document = LimitsDocument(kAnalysisTransient);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisTransient);
+    if (!target)
         return kStatusOk;
-    document->doPssOption = true;
+    target->EnablePss();
     const char* text = statement && std::strlen(statement) >= 4 ? statement + 4 : "";
     while (true) {
         while (*text == ' ' || *text == '\t')
@@ -543,7 +547,7 @@ int CThread::DotPss(const char* statement)
         const int length = ScanToken(this, text, currentLevel, value, sizeof value, 0);
         if (length <= 0)
             break;
-        document->pssTexts[slot] = TrimmedCopy(value);
+        target->SetPssText(slot, TrimmedCopy(value));
         text += length;
     }
     return kStatusOk;
@@ -555,8 +559,8 @@ int CThread::DotStep(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
-    CG2DDoc* document = GetAnalysisDoc();
-    if (!document || !statement)
+    CAnalysisStatementTarget* target = StatementTarget();
+    if (!target || !statement)
         return kStatusOk;
     std::string text = statement;
     std::string attribute = "Value";
@@ -566,13 +570,7 @@ int CThread::DotStep(const char* statement)
         attribute = TrimmedCopy(after);
         text.resize(marker);
     }
-    CStepParam* entry = nullptr;
-    for (CStepParam& candidate : document->stepEntries) {
-        if (!candidate.InUse()) {
-            entry = &candidate;
-            break;
-        }
-    }
+    CStepParam* entry = target->FreeStepEntry();
     if (!entry)
         return kStatusOk;
 
@@ -659,7 +657,7 @@ int CThread::DotWatch(const char* statement)
     }
     if (kind != AnalysisKindNow())
         return kStatusOk;
-    CG2DDoc* document = LimitsDocument(kind);
+    CAnalysisStatementTarget* target = LimitsTarget(kind);
     AdvanceSpace(&cursor, 0);
     while (*cursor) {
         std::string token;
@@ -679,8 +677,8 @@ int CThread::DotWatch(const char* statement)
         }
         if (token[0] == '(' && !IsSingleValueGroup(token))
             continue;
-        if (document)
-            document->watchList.push_back(token);
+        if (target)
+            target->AddWatch(token);
     }
     return kStatusOk;
 }
@@ -697,8 +695,8 @@ int CThread::DotWcase(const char* statement)
     if (kind < 0 || kind != AnalysisKindNow())
         return kStatusOk;
     KeepNotRunnable(statement);   // worst case of the analysis that runs
-    CG2DDoc* document = LimitsDocument(kind);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kind);
+    if (!target)
         return kStatusOk;
     AdvanceSpace(&cursor, 0);
     std::string token;
@@ -707,7 +705,7 @@ int CThread::DotWcase(const char* statement)
         if (upper == "YMAX" || upper == "MAX" || upper == "MIN" || upper.rfind("RISE_EDGE", 0) == 0 ||
             upper.rfind("FALL_EDGE", 0) == 0)
             break;
-        document->worstCaseOutputs.push_back(token);
+        target->AddWorstCaseOutput(token);
     }
     return kStatusOk;
 }
@@ -740,36 +738,26 @@ int CThread::ReadPlotStatement(const CKeptStatement& statement)
         return ReportAtOrigin(this, statement.origin, statement.text.c_str(), kMsgIllegalAnalysis, word.c_str());
     if (kind != AnalysisKindNow() || kind > kAnalysisDc)
         return kStatusOk;
-    CG2DDoc* document = LimitsDocument(kind);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kind);
+    if (!target)
         return kStatusOk;
 
     std::vector<int> statementRows;
     int index = 2;
     while (t.Has(index)) {
         const int row = plotRowCounters[kind];
-        if (static_cast<size_t>(row) >= document->plotRows.size()) {
-            document->SetRowCount(row + 1);
-            if (kind == kAnalysisTransient || kind == kAnalysisDc)
-                document->plotRows[static_cast<size_t>(row)].flags |= kRowDisplayA | kRowDisplayB;
-        }
-        CLimitRow& limitRow = document->plotRows[static_cast<size_t>(row)];
-        limitRow.SetDefaultStyle(row);
-        limitRow.statement = MessageSourceOf(statement.origin);
-        std::string converted;
-        std::string raw;
-        int next = ReadPlotItem(this, table, converted, &raw, index);
+        CPlotRowRead read;
+        read.statement = MessageSourceOf(statement.origin);
+        read.linearAxes = kind == kAnalysisTransient || kind == kAnalysisDc;
+        int next = ReadPlotItem(this, table, read.expression, &read.spiceText, index);
         t.Recount();
         if (next <= index)
             next = index + 1;
-        limitRow.yExpression = converted;
-        limitRow.ySpiceText = raw;
-        limitRow.readYExpression = converted;
+        read.plotGroup = plot ? plotStatementCounter + 1 : 0;
+        target->ReadPlotRow(row, read);
         if (plot) {
             if (statementRows.size() < kMaxRowsPerPlot)
                 statementRows.push_back(row);
-            limitRow.SetPlotGroup(plotStatementCounter + 1);
-            limitRow.flags |= kRowNamedByPlot;
             // A Y range "(lo, hi)" may end the statement.
             int at = next;
             const bool parenthesis = t[at] == "(";
@@ -786,13 +774,11 @@ int CThread::ReadPlotStatement(const CKeptStatement& statement)
                         ++at;
                     if (closed && !t.Has(at)) {
                         for (const int named : statementRows)
-                            document->plotRows[static_cast<size_t>(named)].yRange = high + "," + low;
+                            target->SetPlotRowYRange(named, high + "," + low);
                         next = at;
                     }
                 }
             }
-        } else {
-            limitRow.flags |= kRowPrintOnly;
         }
         ++plotRowCounters[kind];
         index = next;
@@ -811,9 +797,7 @@ int CThread::ApplyPlotStatements()
         if (status != kStatusOk && kept == kStatusOk)
             kept = status;
     }
-    if (CG2DDoc* document = GetAnalysisDoc()) {
-        FinishPlotRows(*document, this);
-        EnsureDefaultRows(*document, this);
-    }
+    if (CAnalysisStatementTarget* target = StatementTarget())
+        target->FinishPlotRows(this);
     return kept;
 }

@@ -1,7 +1,8 @@
 // The analysis commands of a SPICE text circuit (.TRAN, .AC, .NOISE, .DC, .TEMP, .MC, .PSS, .STEP,
-// .WATCH, .WCASE, .PLOT, .PRINT) and the analysis limits (plots/analysis_limits.h): the handlers of
-// CThread read them into the limits when an analysis is set up, and CThread::WriteAnalysisCommands
-// writes the limits of the analysis that was run back into the text.
+// .WATCH, .WCASE, .PLOT, .PRINT) and the analysis limits, reached through the interface the
+// analysis document answers (netlist/analysis_statement_target.h): the handlers of CThread read them
+// into the limits when an analysis is set up, and CThread::WriteAnalysisCommands writes the limits
+// of the analysis that was run back into the text.
 //
 // Reading: while a run object is generated for a run (analysisCommandsIgnored set) the limits window
 // is the master and the handlers do nothing, except .TEMP and .WCASE. .PLOT and .PRINT are kept until

@@ -1,5 +1,6 @@
 // Writing the analysis limits back into a SPICE text as analysis commands.
 #include "netlist/analysis_commands.h"
+#include "netlist/analysis_statement_target.h"
 
 #include "netlist/dialect_rewrite.h"
 #include "netlist/if_stack.h"
@@ -10,7 +11,6 @@
 #include "netlist/spice_translation.h"
 #include "netlist/value_lists.h"
 #include "platform/presenter.h"
-#include "plots/g2d_doc.h"
 #include "support/owned_string.h"
 #include "support/res_string.h"
 #include "support/status_codes.h"
@@ -188,10 +188,10 @@ private:
 
 std::string CThread::WriteNoiseCommand(int dialect)
 {
-    const CG2DDoc* document = LimitsDocument(kAnalysisAc);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisAc);
+    if (!target)
         return "";
-    const std::string& field = document->limits.Text(kAcNoiseOutput);
+    const std::string& field = target->Limits().Text(kAcNoiseOutput);
     const size_t comma = field.find(',');
     const std::string output = TrimmedCopy(field.substr(0, comma));
     const std::string reference = comma == std::string::npos ? "" : TrimmedCopy(field.substr(comma + 1));
@@ -212,7 +212,7 @@ std::string CThread::WriteNoiseCommand(int dialect)
         const std::string second = written(reference);
         nodes += "," + (second.empty() ? reference : second);
     }
-    return ".NOISE V(" + nodes + ") " + document->limits.Text(kAcNoiseInput) + " 10";
+    return ".NOISE V(" + nodes + ") " + target->Limits().Text(kAcNoiseInput) + " 10";
 }
 
 std::string CThread::WriteTempCommand(int fromTemp, const std::string& temperature, int dialect)
@@ -261,10 +261,10 @@ std::string CThread::WriteTempCommand(int fromTemp, const std::string& temperatu
 
 std::string CThread::WriteStepCommand(int index, int kind)
 {
-    const CG2DDoc* document = GetAnalysisDoc();
-    if (!document || index < 0 || index >= kStepEntryCount)
+    const CAnalysisStatementTarget* target = StatementTarget();
+    if (!target || index < 0 || index >= kStepEntryCount)
         return "";
-    const CStepParam& entry = document->stepEntries[static_cast<size_t>(index)];
+    const CStepParam& entry = target->StepEntry(index);
     if (!entry.InUse())
         return "";
     const char* word = entry.flags & kStepLinear ? "LIN" : entry.flags & kStepLog ? "DEC" : "";
@@ -314,34 +314,29 @@ std::string CThread::WriteStepCommand(int index, int kind)
 
 std::string CThread::WriteWatchCommand(int kind)
 {
-    const CG2DDoc* document = LimitsDocument(kind);
-    if (!document || document->watchList.empty())
+    const CAnalysisStatementTarget* target = LimitsTarget(kind);
+    if (!target || target->WatchList().empty())
         return "";
     std::string statement = std::string(".WATCH ") + AnalysisWordOfKind(kind);
-    for (const std::string& item : document->watchList)
+    for (const std::string& item : target->WatchList())
         statement += " " + item;
     return statement;
 }
 
 std::optional<std::string> CThread::WritePlotCommand(int kind, int dialect, int print, int* continuations, int group)
 {
-    const CG2DDoc* document = LimitsDocument(kind);
-    if (!document)
+    const CAnalysisStatementTarget* target = LimitsTarget(kind);
+    if (!target)
         return std::nullopt;
-    const bool noise = kind == kAnalysisAc && PlotsUseNoise(*document);
+    const bool noise = kind == kAnalysisAc && target->PlotsUseNoise();
     std::string statement;
     size_t lineLength = 0;
-    const CLimitRow* last = nullptr;
-    for (const CLimitRow& row : document->plotRows) {
-        if (row.xExpression.empty() || row.yExpression.empty() || row.rowState == kRowStateNeverWritten)
-            continue;
-        if (print ? !(row.flags & kRowPrintOnly) || row.PlotGroup() != group
-                  : group == 0 || row.PlotGroup() != group || row.rowState != kRowStatePlotted)
-            continue;
-        const std::string text = row.yExpression == row.readYExpression && !row.ySpiceText.empty()
-                                     ? row.ySpiceText
-                                     : ConvertPlotExpression(row.yExpression, dialect, noise);
-        if (!last) {
+    const std::vector<CPlotRowWritten> rows = target->WrittenRows(print, group);
+    for (const CPlotRowWritten& row : rows) {
+        const std::string text = row.expression == row.readExpression && !row.spiceText.empty()
+                                     ? row.spiceText
+                                     : ConvertPlotExpression(row.expression, dialect, noise);
+        if (&row == &rows.front()) {
             statement = std::string(print ? ".PRINT " : ".PLOT ") + (noise ? "NOISE" : AnalysisWordOfKind(kind)) +
                         " " + text;
             lineLength = statement.size();
@@ -354,14 +349,14 @@ std::optional<std::string> CThread::WritePlotCommand(int kind, int dialect, int 
             statement += " " + text;
             lineLength += 1 + text.size();
         }
-        last = &row;
     }
-    if (!last)
+    if (rows.empty())
         return std::nullopt;
-    if (!print && !document->autoScaleRanges && !IsNoRange(last->yRange)) {
-        const size_t comma = last->yRange.find(',');
-        const std::string high = last->yRange.substr(0, comma);
-        const std::string low = comma == std::string::npos ? "0" : last->yRange.substr(comma + 1);
+    const std::string& yRange = rows.back().yRange;
+    if (!print && !target->AutoScaleRanges() && !IsNoRange(yRange)) {
+        const size_t comma = yRange.find(',');
+        const std::string high = yRange.substr(0, comma);
+        const std::string low = comma == std::string::npos ? "0" : yRange.substr(comma + 1);
         statement += " " + low + "," + high;
     }
     return statement;
@@ -409,8 +404,8 @@ std::string CThread::ConvertPlotExpression(const std::string& expression, int di
 int CThread::RewriteAnalysisCommands(std::string& text)
 {
     const int kind = AnalysisKindNow();
-    CG2DDoc* document = LimitsDocument(kind);
-    if (!document)
+    CAnalysisStatementTarget* target = LimitsTarget(kind);
+    if (!target)
         return kStatusOk;
     const int dialect = spiceDialect;
     SpiceWriteDialectScope dialectScope(dialect);
@@ -524,30 +519,25 @@ int CThread::RewriteAnalysisCommands(std::string& text)
         added += kLineEnd;
     };
     std::string pending;
-    if (kind == kAnalysisTransient) {
-        emit(WriteTranCommand(*document, this));
-    } else if (kind == kAnalysisAc) {
-        emit(WriteAcCommand(*document));
-        if (noiseMark || PlotsUseNoise(*document))
-            pending = WriteNoiseCommand(dialect);
-    } else if (kind == kAnalysisDc) {
-        emit(WriteDcCommand(*document, this, dialect));
-    }
-    if ((document->optionBits & kOptionMonteCarlo) && !document->monteCarloRuns.empty()) {
+    if (kind == kAnalysisTransient || kind == kAnalysisAc || kind == kAnalysisDc)
+        emit(target->SweepStatement(kind, this, dialect));
+    if (kind == kAnalysisAc && (noiseMark || target->PlotsUseNoise()))
+        pending = WriteNoiseCommand(dialect);
+    if (target->WritesMonteCarlo()) {
         if (!pending.empty())
             emit(pending);
-        pending = WriteMcCommand(*document, dialect);
+        pending = target->MonteCarloStatement(dialect);
     }
-    if (pssPresent || (kind == kAnalysisTransient && dialect == kDialectOndxSpice && document->doPssOption)) {
+    if (pssPresent || (kind == kAnalysisTransient && dialect == kDialectOndxSpice && target->PssOn())) {
         if (!pending.empty())
             emit(pending);
-        emit(WritePssCommand(*document));
+        emit(target->PssStatement());
         pending.clear();
     }
     if (!pending.empty())
         emit(pending);
     if (dialect != kDialectSpice3)
-        emit(WriteTempCommand(document->temperatureFromTemp, GetTemperatureText(*document, kind), dialect));
+        emit(WriteTempCommand(target->TemperatureFromTemp(), target->TemperatureText(kind), dialect));
     std::string steps;
     for (int entry = 0; entry < kStepEntryCount; ++entry) {
         const std::string step = WriteStepCommand(entry, kind);
@@ -591,7 +581,7 @@ int CThread::RewriteAnalysisCommands(std::string& text)
 
     if (dialect == kDialectSpice3) {
         // SPICE 3 takes the temperature as an option, written into this text with the commands.
-        options.temp = std::atof(GetTemperatureText(*document, kind).c_str());
+        options.temp = std::atof(target->TemperatureText(kind).c_str());
         const std::string value = OptionValueText(options.temp, true);
         if (!WriteOptionIntoPage(text, "TEMP", value.c_str()))
             InsertAtTextInsertLine(text, ".OPTIONS TEMP=" + value, true);

@@ -77,6 +77,12 @@ CG2DDoc* CThread::GetAnalysisDoc() const
     return dynamic_cast<CG2DDoc*>(analysisDocument);
 }
 
+CAnalysisStatementTarget* CThread::StatementTarget() const
+{
+    CG2DDoc* document = GetAnalysisDoc();
+    return document ? &document->statementTarget : nullptr;
+}
+
 CCirText* CThread::CreateText()
 {
     CCirText* text = AddListRecord<CCirText>(Circuit().gridTextList);

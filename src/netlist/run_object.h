@@ -74,6 +74,7 @@ class CANDoc;
 class CCTDoc;
 class CCirObject;
 class CExpr;
+class CAnalysisStatementTarget;
 class CG2DDoc;
 struct CRunMessage;
 struct CCurrentVariableTable;
@@ -346,6 +347,8 @@ public:
     int errorStatus = 0;         // the result of the last run routine, or of a failed copy
     std::string messageList;     // the messages of the run
     CG2DDoc* GetAnalysisDoc() const;
+    // The run's analysis document as the analysis statements see it; null without one.
+    CAnalysisStatementTarget* StatementTarget() const;
 
     // Generation state the run driver reads and writes.
     int runSection = -1;             // the section a netlist is generated from; -1 none
@@ -1164,25 +1167,21 @@ public:
     // ---- end: Circuit information listing ----
     // ---- Analysis commands of SPICE text ----
     // The analysis commands of a text circuit fill the analysis limits of its analysis documents
-    // (plots/analysis_limits.h) and are written back from them (netlist/analysis_commands.h). The
-    // .PLOT and .PRINT statements are kept in analysisStatements until ApplyPlotStatements.
+    // (through netlist/analysis_statement_target.h) and are written back from them
+    // (netlist/analysis_commands.h). The .PLOT and .PRINT statements are kept in analysisStatements
+    // until ApplyPlotStatements.
     int32_t plotRowCounters[3] = {0, 0, 0};   // the next plot row to fill, per kind 0 to 2
     int32_t plotStatementCounter = 0;         // .PLOT and .PRINT statements of the current kind applied
     int32_t uicFlag = 0;                      // .TRAN ... UIC: transient from initial conditions
     int32_t statementLineWidth = 80;          // written statements continue on a "+ " line beyond it
-    // The analysis document of a kind (0 transient, 1 AC, 2 DC) whose limits the commands fill;
-    // installed by the circuit document. Without it, the run's own analysis document serves its kind.
-    CG2DDoc* (*limitsDocumentFinder)(CThread* run, int kind) = nullptr;
-    CG2DDoc* LimitsDocument(int kind);
+    // The analysis of a kind (0 transient, 1 AC, 2 DC) whose limits the commands fill, as the
+    // commands see it; the finder is installed by the circuit document. Without it, the run's own
+    // analysis (StatementTarget) serves its kind.
+    CAnalysisStatementTarget* (*limitsTargetFinder)(CThread* run, int kind) = nullptr;
+    CAnalysisStatementTarget* LimitsTarget(int kind);
     // Where WriteAnalysisCommands reads and writes the text page of the main section; installed by
     // the circuit document (null: nothing is written).
     class CAnalysisTextPage* analysisTextPage = nullptr;
-    // One sweep of a .DC statement from the token index into the fields of variable (0 or 1); returns
-    // the index of the token after the sweep. A range that cannot be swept (a log step away from the
-    // end value, more than kMaxSweepPoints values) is reported against the statement and status
-    // becomes 15055.
-    int ReadDcSweep(const CTokenTable& tokens, int first, int variable, CG2DDoc& document, const char* statement,
-                    int& status);
     // Applies one stored .PLOT or .PRINT statement to the plot rows. 0, or 15055 after its message.
     int ReadPlotStatement(const CKeptStatement& statement);
     // Forgets the stored plot statements and the row counters.

@@ -15,6 +15,7 @@
 #include "plots/dc_sweep_run.h"
 #include "plots/dynamic_settings.h"
 #include "plots/g2d_point_rows.h"
+#include "plots/g2d_statement_target.h"
 #include "results/branch_records.h"
 #include "netlist/node_table.h"
 #include "plots/plot_page.h"
@@ -130,6 +131,8 @@ public:
     std::vector<std::string> watchList;
     std::vector<std::string> worstCaseOutputs;
     std::array<CStepParam, kStepEntryCount> stepEntries;
+    // What the readers and writers of the analysis statements of a SPICE text reach the above by.
+    CG2DStatementTarget statementTarget{*this};
 
     // The document has count plot rows; new rows are cleared and take the X expression of the
     // document's kind (time, frequency or the DC sweep variable).

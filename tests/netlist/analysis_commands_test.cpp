@@ -35,8 +35,8 @@ protected:
         for (int kind = 0; kind < 3; ++kind)
             docs[kind].analysisKind = kind;
         current = this;
-        run.limitsDocumentFinder = [](CThread*, int kind) -> CG2DDoc* {
-            return kind >= 0 && kind < 3 ? &current->docs[kind] : nullptr;
+        run.limitsTargetFinder = [](CThread*, int kind) -> CAnalysisStatementTarget* {
+            return kind >= 0 && kind < 3 ? &current->docs[kind].statementTarget : nullptr;
         };
         SetKind(kAnalysisTransient);
     }
