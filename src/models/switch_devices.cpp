@@ -373,9 +373,7 @@ namespace {
 int ReadInitialState(CThread& run, CCirRecord& element, CSwitchDeviceBase& sw)
 {
     const std::string text = element.GetAttrValue(CirAttr(kAttrValue));
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    const std::string state = first == std::string::npos ? std::string() : UpperCopy(text.substr(first, last - first + 1));
+    const std::string state = UpperCopy(TrimmedCopy(text));
     if (state.empty() || state == "ON" || state == "OFF") {
         sw.lineState = state == "ON" ? kSwitchOn : state == "OFF" ? kSwitchOff : 0;
         return kStatusOk;
