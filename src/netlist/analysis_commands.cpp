@@ -69,6 +69,25 @@ double NumberOf(const std::string& text)
 
 // A message about a value of a .TRAN statement (its text starts with its severity), with the
 // statement's file and line.
+} // namespace
+
+void ReportNoiseWithoutSweep(CThread& run)
+{
+    if (run.noiseWithoutSweep.empty() || run.acMark || run.AnalysisKindNow() != kAnalysisAc)
+        return;
+    CAnalysisStatementTarget* target = run.LimitsTarget(kAnalysisAc);
+    std::string range = target ? target->Limits().Text(kAcFrequencyRange) : std::string();
+    if (range.empty())
+        if (const CLimitField* field = FindLimitField(kAnalysisAc, kAcFrequencyRange))
+            range = field->defaultText;
+    CMessageSource source = MessageSourceOf(run.noiseWithoutSweepOrigin);
+    WaitDialog(&run, 0, "dWtF", nullptr, &source, run.noiseWithoutSweep.c_str(), "%s",
+               ("%W.NOISE gives no frequency sweep and the text has no .AC statement: the noise runs over the "
+                "frequency range of the analysis limits, " + range + ".").c_str());
+}
+
+namespace {
+
 int ReportTranValue(CThread& run, const char* statement, const std::string& text)
 {
     CMessageSource source = MessageSourceOf(run.CurrentStatementOrigin());
@@ -295,6 +314,7 @@ int CThread::DotAc(const char* statement)
 {
     if (analysisCommandsIgnored)
         return kStatusOk;
+    acMark = 1;
     CAnalysisStatementTarget* target = LimitsTarget(kAnalysisAc);
     if (!target)
         return kStatusOk;
@@ -348,10 +368,26 @@ int CThread::DotNoise(const char* statement)
     if (t[input + 1] == "(")
         input += 2;
     target->Limits().SetText(kAcNoiseInput, t[input]);
-    // A summary interval after the source asks for the noise report of every frequency.
-    if (t.Has(input + 1)) {
+    int next = input + 1;
+    // SPICE3 and HSPICE carry the sweep on the statement: .NOISE V(OUT) V1 DEC 5 1 100K [interval].
+    // It is read as the .AC statement of the same words would be.
+    if (t[next] == "DEC" || t[next] == "OCT" || t[next] == "LIN") {
+        std::string sweep = ".AC";
+        for (int word = next; word < next + 4; ++word)
+            sweep += " " + t[word];
+        if (const int status = DotAc(sweep.c_str()))
+            return status;
+        next += 4;
+    } else if (noiseWithoutSweep.empty()) {
+        const std::string text = statement;
+        noiseWithoutSweep = text.substr(0, text.find('\n'));
+        noiseWithoutSweepOrigin = CurrentStatementOrigin();
+    }
+    // A summary interval after the source (and the sweep) asks for the noise report of every
+    // frequency.
+    if (t.Has(next)) {
         int error = 0;
-        const double interval = StrToValue(t[input + 1].c_str(), &error, nullptr, nullptr);
+        const double interval = StrToValue(t[next].c_str(), &error, nullptr, nullptr);
         target->SetNoiseReport(!error && interval > 0.0);
     }
     return kStatusOk;

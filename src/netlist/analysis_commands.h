@@ -15,7 +15,12 @@
 #pragma once
 #include <string>
 
+class CThread;
 class CTokenTable;
+
+// At the end of a SPICE text read for an AC run: a .NOISE that gave no sweep while the text has no
+// .AC runs over the analysis limits' frequency range, and a warning at its line says so.
+void ReportNoiseWithoutSweep(CThread& run);
 
 // Messages of the analysis commands.
 constexpr int kMsgDistoInPlot = 10911;        // "%WCan't use DISTO in print/plot statement."

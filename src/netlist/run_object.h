@@ -736,6 +736,11 @@ public:
     // The reader's state (netlist/spice_text.h).
     int32_t subcktDepth = 0;         // .SUBCKT nesting of the line just read
     int32_t tranMark = 0;            // the text held .TRAN
+    int32_t acMark = 0;              // the text held .AC (or a .NOISE with its sweep)
+    // A .NOISE without a sweep of its own, reported when the text ends without .AC (its statement
+    // and where it was read); empty when none.
+    std::string noiseWithoutSweep;
+    CSourceOrigin noiseWithoutSweepOrigin;
     std::string currentIncludeName;  // the include file being read, for messages
     int32_t pendingIncludeCounters[2] = {0, 0};
     int32_t readerAtStart = 1;

@@ -1,4 +1,6 @@
 #include "netlist/spice_text.h"
+
+#include "netlist/analysis_commands.h"
 #include "netlist/spice_type.h"
 
 #include "platform/file_names.h"
@@ -340,6 +342,8 @@ int CThread::genspice_processfile()
         Site().ResetForSpiceCommands();
     opMark = 0;
     tranMark = 0;
+    acMark = 0;
+    noiseWithoutSweep.clear();
 
     struct CloseOnExit {
         CThread& run;
@@ -445,5 +449,7 @@ int CThread::genspice_processfile()
             return models;
     }
     Site().TakeOperatingPointMarks(opMark, result == kStatusOk && !analysisCommandsIgnored && opMark && !tranMark);
+    if (result == kStatusOk && !analysisCommandsIgnored)
+        ReportNoiseWithoutSweep(*this);
     return result;
 }

@@ -87,4 +87,34 @@ TEST_F(NetlistFormsBatch, TheSmallSignalRunIsBiasedAtTheSourcesDcValue)
     EXPECT_NEAR(20.0 * std::log10(FirstValue("bias.ANO", "MAG(V(2))")), -10.2875, 0.003) << Text("bias.ANO");
 }
 
+// SPICE3 and HSPICE write the noise sweep on .NOISE itself. It was ignored, and a text without .AC
+// ran 1 MHz to 100 MHz at 1,001 points without a word. The sweep is read as .AC's (DEC 5 from 1 Hz
+// to 100 kHz: 26 points); the divider of two 10k gives √(4kT·5k) at 27 C at every one. A .NOISE
+// without a sweep in a text without .AC says which range it runs over.
+TEST_F(NetlistFormsBatch, TheNoiseStatementCarriesItsSweep)
+{
+    const std::string divider = "* noise\nV1 IN 0 DC 5 AC 1\nR1 IN OUT 10K\nR2 OUT 0 10K\n";
+    ASSERT_EQ(RunText("sweep.cir", divider + ".NOISE V(OUT) V1 DEC 5 1 100K\n.PRINT NOISE ONOISE\n.END\n", "/A"), 0)
+        << Report();
+    const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text("sweep.ANO"));
+    ASSERT_EQ(tables.size(), 1u) << Text("sweep.ANO");
+    const std::vector<double> frequencies = tables[0].Values("F");
+    const std::vector<double> noise = tables[0].Values("ONOISE");
+    ASSERT_EQ(frequencies.size(), 26u) << Text("sweep.ANO");
+    EXPECT_NEAR(frequencies.front(), 1.0, 1e-9);
+    EXPECT_NEAR(frequencies.back(), 1e5, 1e-4);
+    for (double value : noise)
+        EXPECT_NEAR(value, std::sqrt(5.5224904e-23 * 300.15 * 5000.0), 1e-3 * value);
+
+    ASSERT_EQ(RunText("nosweep.cir", divider + ".NOISE V(OUT) V1\n.PRINT NOISE ONOISE\n.END\n", "/A"), 0) << Report();
+    EXPECT_TRUE(ReportHas("Warning .NOISE gives no frequency sweep and the text has no .AC statement: the noise runs "
+                          "over the frequency range of the analysis limits, 1E8,1Meg."))
+        << Report();
+    EXPECT_TRUE(ReportHas("Line:\t5")) << Report();
+    // With .AC there is nothing to say.
+    ASSERT_EQ(RunText("withac.cir", divider + ".AC DEC 1 1 10\n.NOISE V(OUT) V1\n.PRINT NOISE ONOISE\n.END\n", "/A"), 0)
+        << Report();
+    EXPECT_FALSE(ReportHas("no frequency sweep")) << Report();
+}
+
 } // namespace
