@@ -845,6 +845,11 @@ void ReadQuotedKey(std::string& text, const char* key, std::string* value, std::
 
 } // namespace
 
+// The image requests of a batch line, each its kind (BatchOutputRequest::kind) and switch, in the
+// order the line is read.
+constexpr std::pair<int, const char*> kImageRequests[] = {{1, "/IC"}, {5, "/IA"}, {12, "/IP"},
+                                                          {13, "/IF"}, {7, "/I3"}, {6, "/IH"}};
+
 void CBatchRun::ParseOutputRequests(std::string& line, const char* name, int kind)
 {
     const size_t n = std::strlen(name);
@@ -996,12 +1001,8 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     line_.performanceTolerance = std::atof(GetSwitchText(line, "/TOL", "1e-3").c_str());
     for (size_t before = line.size() + 1; line.size() < before;) {
         before = line.size();
-        ParseOutputRequests(line, "/IC", 1);
-        ParseOutputRequests(line, "/IA", 5);
-        ParseOutputRequests(line, "/IP", 12);
-        ParseOutputRequests(line, "/IF", 13);
-        ParseOutputRequests(line, "/I3", 7);
-        ParseOutputRequests(line, "/IH", 6);
+        for (const auto& [kind, name] : kImageRequests)
+            ParseOutputRequests(line, name, kind);
     }
     if (FindCommandLineSwitch(line, "/PC") >= 0)
         line_.printCircuit = true;
@@ -1283,12 +1284,9 @@ int CBatchRun::RunIbis(const std::string& path)
 
 void CBatchRun::ReportRequestsNotRun(const std::string& path)
 {
-    // The switch of each image kind (BatchOutputRequest::kind).
-    static constexpr std::pair<int, const char*> kImageSwitches[] = {{1, "/IC"}, {5, "/IA"}, {12, "/IP"},
-                                                                     {13, "/IF"}, {7, "/I3"}, {6, "/IH"}};
     std::vector<std::string> requests;
     for (const BatchOutputRequest& request : line_.outputs)
-        for (const auto& [kind, name] : kImageSwitches)
+        for (const auto& [kind, name] : kImageRequests)
             if (request.kind == kind && std::find(requests.begin(), requests.end(), name) == requests.end())
                 requests.emplace_back(name);
     if (line_.printCircuit)

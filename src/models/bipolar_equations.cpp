@@ -44,21 +44,6 @@ void JunctionAtTemperature(double vj, double cj, double m, double kelvin, double
     *cjT = c;
 }
 
-// Coefficients of the depletion charge's continuation beyond fc·vj (see solver/junction_charge.h).
-void ChargeCoefficients(double vj, double m, double fc, double out[6])
-{
-    const double limit = fc * vj;
-    // m = 1: the limit of the integral, −vj·ln(1 − fc).
-    const double f1 = m == 1.0 ? -vj * std::log(1.0 - fc) : vj * (1.0 - std::pow(1.0 - fc, 1.0 - m)) / (1.0 - m);
-    const double f2 = std::pow(1.0 - fc, 1.0 + m);
-    const double f3 = 1.0 - fc * (1.0 + m);
-    out[0] = limit;
-    out[1] = f3 / f2;
-    out[2] = m / (vj * f2);
-    out[3] = f1 - f3 * limit / f2 - 0.5 * out[2] * limit * limit;
-    JunctionChargeFactors(out, 1, vj, m);
-}
-
 double Inverse(double x)
 {
     return x != 0.0 ? 1.0 / x : 0.0;
@@ -92,9 +77,9 @@ CBipolarTemperatureValues BipolarAtTemperature(const CBipolarParams& p, double k
     JunctionAtTemperature(p.vje, p.cje, p.mje, kelvin, nominalKelvin, &t.vje, &t.cje);
     JunctionAtTemperature(p.vjc, p.cjc, p.mjc, kelvin, nominalKelvin, &t.vjc, &t.cjc);
     JunctionAtTemperature(p.vjs, p.cjs, p.mjs, kelvin, nominalKelvin, &t.vjs, &t.cjs);
-    ChargeCoefficients(t.vje, p.mje, p.fc, t.beCharge);
-    ChargeCoefficients(t.vjc, p.mjc, p.fc, t.bcCharge);
-    ChargeCoefficients(t.vjs, p.mjs, 0.0, t.csCharge);
+    DepletionContinuation(t.vje, p.mje, p.fc, t.beCharge);
+    DepletionContinuation(t.vjc, p.mjc, p.fc, t.bcCharge);
+    DepletionContinuation(t.vjs, p.mjs, 0.0, t.csCharge);
 
     t.gamma = p.gamma;
     if (p.quasimod != 0.0)

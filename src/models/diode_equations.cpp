@@ -98,17 +98,7 @@ CDiodeTemperatureValues DiodeAtTemperature(const CDiodeParams& p, double kelvin,
     }
 
     // Depletion charge beyond FC·VJ: Q = cj0·(k2 + k0·v + ½·k1·v²), continuing value and slope.
-    const double m = p.m;
-    const double depletionLimit = p.fc * t.vj;
-    // m = 1: the limit of the integral, −vj·ln(1 − fc).
-    const double f1 = m == 1.0 ? -t.vj * std::log(1.0 - p.fc) : t.vj * (1.0 - std::pow(1.0 - p.fc, 1.0 - m)) / (1.0 - m);
-    const double f2 = std::pow(1.0 - p.fc, 1.0 + m);
-    const double f3 = 1.0 - p.fc * (1.0 + m);
-    t.charge[0] = depletionLimit;
-    t.charge[1] = f3 / f2;
-    t.charge[2] = m / (t.vj * f2);
-    t.charge[3] = f1 - f3 * depletionLimit / f2 - 0.5 * t.charge[2] * depletionLimit * depletionLimit;
-    JunctionChargeFactors(t.charge, 1, t.vj, m);
+    DepletionContinuation(t.vj, p.m, p.fc, t.charge);
     return t;
 }
 

@@ -87,6 +87,22 @@ inline void JunctionChargeFactors(double* coefficients, int coefficientIndex, do
     coefficients[coefficientIndex + 4] = factors.chargeFactor;
 }
 
+// The coefficients of a junction whose depletion charge continues beyond vd = fc·pb: vd, k0, k1, k2
+// (the quadratic that joins the depletion charge and capacitance at vd) and the DepletionFactors.
+// m = 1 takes the limit of the integral, −pb·ln(1 − fc).
+inline void DepletionContinuation(double pb, double m, double fc, double out[6])
+{
+    const double limit = fc * pb;
+    const double f1 = m == 1.0 ? -pb * std::log(1.0 - fc) : pb * (1.0 - std::pow(1.0 - fc, 1.0 - m)) / (1.0 - m);
+    const double f2 = std::pow(1.0 - fc, 1.0 + m);
+    const double f3 = 1.0 - fc * (1.0 + m);
+    out[0] = limit;
+    out[1] = f3 / f2;
+    out[2] = m / (pb * f2);
+    out[3] = f1 - f3 * limit / f2 - 0.5 * out[2] * limit * limit;
+    JunctionChargeFactors(out, 1, pb, m);
+}
+
 // Writes the junction charge into level 0 of the state (charges[stateIndex]) and returns the
 // capacitance, which also goes to *capacitance when that is not null.
 inline double JunctionCharge(std::span<double> charges, const double* coefficients, int thresholdIndex,
