@@ -201,9 +201,6 @@ int StartAC(CACSite& site, CThread& main, double* temperature)
     main.engine.acRun.analysisIterations = 0;
     main.engine.acRun.analysisPoints = 0;
     main.engine.acRun.operatingPointsComputed = 0;
-    if (const int status = cases.StartRun())
-        return status;
-
     CACSettings& settings = site.Settings();
     int noise = 0;
     if (const int status = site.CheckNoisePlots(main, &noise))

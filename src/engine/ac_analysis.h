@@ -2,14 +2,14 @@
 // complex linear system per frequency point.
 //
 //   RunACAnalysis(site):
-//     1  main run bound to the analysis (kind AC), case 0 -> StartRun
+//     1  main run bound to the analysis (kind AC), case 0
 //     2  the plot rows may not mix noise with other quantities (13575)
 //     3  the frequency field read (a single value makes the method List), the stepped values
 //     4  plot rows -> "Running AC Analysis." in the status pane
 //     5  the steps of the method (ranges that cannot be stepped: 13577-13580, 15055)
 //     6  every slot set up -> snapshot file -> plot windows
 //     7  stepping cases { Monte Carlo cases { one case on the batch position's run (ACCase) ->
-//        results collected } } while there are more stepped values
+//        results collected } }
 //     8  FinishPlots -> a failure of the repeated solves shows 14191 -> EndRun -> EndStepping;
 //        a failed analysis forgets the operating point of every run
 //

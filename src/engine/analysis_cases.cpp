@@ -38,27 +38,20 @@ int PrepareCaseSlots(CCaseLoopSite& cases, SlotRoutineFn perSlot, void* argument
     return cases.PreparePlotWindows();
 }
 
-int RunCaseLoops(CCaseLoopSite& cases, CCaseLoopState& state, CFunctionRef<int(CCaseLoopState&)> perCase, bool repeat)
+int RunCaseLoops(CCaseLoopSite& cases, CCaseLoopState& state, CFunctionRef<int(CCaseLoopState&)> perCase)
 {
     int32_t& steppingCounter = cases.SteppingCounter();
     int32_t& caseCounter = cases.CaseCounter();
-    do {
-        cases.StartStepping();
-        for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !state.stopped &&
-                                  !state.fatal;
-             ++steppingCounter) {
-            if ((state.status = cases.StartMonteCarlo()) != kStatusOk) {
-                state.fatal = true;
-                break;
-            }
-            for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !state.stopped && !state.fatal;
-                 ++caseCounter)
-                if (const int abort = perCase(state))
-                    return abort;
-            if (!state.stopped)
-                cases.AdvanceStepping();
+    for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !state.stopped && !state.fatal;
+         ++steppingCounter) {
+        if ((state.status = cases.StartMonteCarlo()) != kStatusOk) {
+            state.fatal = true;
+            break;
         }
-    } while (state.status == kStatusOk && !state.stopped && !state.fatal && repeat && cases.HasMoreStepValues());
+        for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !state.stopped && !state.fatal; ++caseCounter)
+            if (const int abort = perCase(state))
+                return abort;
+    }
     return kStatusOk;
 }
 

@@ -2,12 +2,15 @@
 // the stepping and Monte Carlo sequence, and the plot side around the run. The transient analysis
 // (engine/transient_analysis.h) and the DC sweep (engine/dc_sweep_analysis.h) share these steps:
 //
-//   bind the main run -> start options kept -> StartRun -> ... -> GenerateThreads(per slot)
+//   bind the main run -> start options kept -> ... -> BuildStepValues -> GenerateThreads(per slot)
 //     -> snapshot file -> plot windows
-//   do { StartStepping; for each stepping case { StartMonteCarlo; for each Monte Carlo case {
-//          RunOfNextCase -> RunCase -> CollectFinishedRuns } AdvanceStepping } }
-//     while HasMoreStepValues
+//   for each stepping case { StartMonteCarlo; for each Monte Carlo case {
+//       RunOfNextCase -> RunCase -> CollectFinishedRuns } }
 //   CollectFinishedRuns -> FinishPlots -> EndRun -> EndStepping
+//
+// The stepping plan (plots/stepping_plan.h) holds every stepped quantity, the temperature list among
+// them, as one sequence of cases: one pass over the stepping cases runs them all, and RunCase puts
+// each case's values into its run.
 //
 // The analysis document implements it (plots/g2d_case_loop.h); the engine never sees the document.
 #pragma once
@@ -30,8 +33,6 @@ public:
     virtual void BindRun(CThread& main, int kind) = 0;
     // Keeps GMIN and PIVREL of the run start (CAnalysisSite::RestoreStartOptions gives them back).
     virtual void KeepStartOptions(const CThread& main) = 0;
-    // The plot windows, stepping and numeric output start; 0 or a status.
-    virtual int StartRun() = 0;
     // The stepped values of the run; 0 or a status.
     virtual int BuildStepValues(CThread& main) = 0;
     // The plot rows of the run (CAnalysisSite::ProcessLimits); 0 or a status.
@@ -47,11 +48,8 @@ public:
     // The counters the loops run; the document's stepping and run driver read them.
     virtual int32_t& SteppingCounter() = 0;
     virtual int32_t& CaseCounter() = 0;
-    virtual void StartStepping() = 0;
     // The Monte Carlo case counter back to 1; 0 or a status.
     virtual int StartMonteCarlo() = 0;
-    virtual void AdvanceStepping() = 0;
-    virtual bool HasMoreStepValues() = 0;
     virtual void EndStepping() = 0;
     virtual bool IsMonteCarloRun() const = 0;
     // The temperature the cases run at unless a sweep sets another.
@@ -92,13 +90,11 @@ struct CCaseLoopState {
     int stopped = 0;
     bool fatal = false;
 };
-// The stepping and Monte Carlo loops of an analysis: StartStepping, then for every stepping case
-// StartMonteCarlo (a failure is fatal) and perCase for every Monte Carlo case, AdvanceStepping after
-// a case that was not stopped; all again while nothing stopped or failed, the status is 0, repeat
-// allows and the document has more stepped values. perCase runs one case and collects its results
-// into the state; a non-zero return ends the loops at once and is returned (else 0).
-int RunCaseLoops(CCaseLoopSite& cases, CCaseLoopState& state, CFunctionRef<int(CCaseLoopState&)> perCase,
-                 bool repeat = true);
+// The stepping and Monte Carlo loops of an analysis: for every stepping case StartMonteCarlo (a
+// failure is fatal) and perCase for every Monte Carlo case, until a case is stopped or fails. perCase
+// runs one case and collects its results into the state; a non-zero return ends the loops at once and
+// is returned (else 0).
+int RunCaseLoops(CCaseLoopSite& cases, CCaseLoopState& state, CFunctionRef<int(CCaseLoopState&)> perCase);
 
 // A status of kStatusFailedToConverge becomes the message (with the time or value the run failed
 // at) and kStatusAlreadyReported; any other status stands.

@@ -72,16 +72,13 @@ int NotBuilt(CAnalysisRunner& runner, const CAnalysisRow& row)
     return kStatusAlreadyReported;
 }
 
-// The distortion kinds run the transient routine over the time range their set-up gives; their
-// own rows' engine steps are never asked for.
+// The distortion kinds are not built yet: their runs say so and stop.
 constexpr CAnalysisRow kAnalysisRows[] = {
     {kAnalysisTransient, "Transient", PrepareTransient, RunTransientRepetitions, FinishTransient, TransientEngine},
     {kAnalysisAc, "AC", NothingToPrepare, RunOnce, NothingToFinish, ACEngine},
     {kAnalysisDc, "DC", NothingToPrepare, RunOnce, NothingToFinish, DCSweepEngine},
-    {kAnalysisHarmonic, "Harmonic Distortion", PrepareTransient, RunTransientRepetitions, FinishTransient,
-     TransientEngine},
-    {kAnalysisIntermodulation, "Intermodulation Distortion", PrepareTransient, RunTransientRepetitions,
-     FinishTransient, TransientEngine},
+    {kAnalysisHarmonic, "Harmonic Distortion", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
+    {kAnalysisIntermodulation, "Intermodulation Distortion", NothingToPrepare, RunOnce, NothingToFinish, NotBuilt},
     {kAnalysisStability, "Stability", NothingToPrepare, RunOnce, NothingToFinish, StabilityEngine},
     {kAnalysisPeriodicSteadyState, "Periodic Steady State", NothingToPrepare, RunOnce, NothingToFinish,
      PeriodicSteadyStateEngine},

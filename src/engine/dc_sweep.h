@@ -58,7 +58,6 @@ struct CDCSweepSettings {
     std::string modelName[3];
     int32_t parameterIndex[3] = {0, 0, 0};
     int32_t modelType[3] = {0, 0, 0};
-    int32_t temperatureSwept = 0;
     int32_t updateModels[3] = {0, 0, 0};   // PARAM, TEMP or model parameter: models are re-checked
     std::string variable2Name;             // copy of limits field 1
     double start[3] = {0.0, 0.0, 0.0};

@@ -52,8 +52,6 @@ int StartDCSweep(CDCSweepSite& site, CThread& main, double* temperature, int* po
     BeginAnalysis(cases, main, kAnalysisDc);
     main.newton.stateVariablesMode = kStateVariablesZero;
     ClearRunFailures(main);
-    if (const int status = cases.StartRun())
-        return status;
     main.engine.setUp.matrixSize = NumberBranchUnknowns(main);
 
     // Step 3: both variables.
@@ -82,8 +80,6 @@ int StartDCSweep(CDCSweepSite& site, CThread& main, double* temperature, int* po
     sweep.severalValues = sweep.count[2] > 1 ? 1 : 0;
     for (const int i : {1, 2}) {
         const int kind = sweep.kind[i];
-        if (kind == kSweepKindTemperature)
-            sweep.temperatureSwept = 1;
         sweep.updateModels[i] =
             kind == kSweepKindParam || kind == kSweepKindTemperature || kind == kSweepKindModelParameter;
     }
@@ -150,8 +146,7 @@ int DCSweep(CDCSweepSite& site, CThread& main)
         }
         return kStatusOk;
     };
-    // A swept temperature takes no stepped values.
-    if (const int abort = RunCaseLoops(cases, loops, perCase, !sweep.temperatureSwept))
+    if (const int abort = RunCaseLoops(cases, loops, perCase))
         return abort;
     int status = loops.status;
     int stopped = loops.stopped;

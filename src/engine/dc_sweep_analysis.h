@@ -4,7 +4,7 @@
 //
 //   RunDCSweepAnalysis(site):
 //     1  main run bound to the analysis (kind DC), state variables zeroed, case 0, operating-point
-//        retry phase 0, start options kept -> StartRun
+//        retry phase 0, start options kept
 //     2  the unknowns counted
 //     3  the sweep settings start afresh from the limits -> both variables prepared
 //     4  a worst-case run takes no second variable (16969)
@@ -13,8 +13,7 @@
 //     7  plot rows -> maximum change (Auto step control) -> "running DC" in the status pane
 //     8  every slot set up (DCSetupCallback) -> snapshot file -> plot windows
 //     9  stepping cases { Monte Carlo cases { every value of variable 2: one run on the batch
-//        position's run (DCThread) -> results collected } }; repeated while there are
-//        more stepped values (never when the temperature is swept)
+//        position's run (DCThread) -> results collected } }
 //    10  results collected: the main run keeps the iterations and points of every run ->
 //        FinishPlots -> 14192 with the failing value -> EndRun -> EndStepping
 //   An exception anywhere ends the analysis with its text ("Error" box), status 15055.

@@ -53,9 +53,6 @@ int StartTransient(CTransientSite& site, CThread& main, int kind, int points[2])
     BeginAnalysis(cases, main, kind);
     site.ResetRunOutput();
     CRunContext& context = main.Context();
-    if (const int status = cases.StartRun())
-        return status;
-
     site.SetRunOptions(main);
 
     if (const int status = site.ReadPointCounts(main, kind, points))
@@ -74,16 +71,10 @@ int StartTransient(CTransientSite& site, CThread& main, int kind, int points[2])
 
     if (const int status = cases.ProcessLimits(main))
         return status;
-    if (DistortionKind(kind))
-        site.PrepareDistortion();
-
     if (const int status = cases.GenerateThreads(PrepareSlot, nullptr))
         return status;
     if (const int status = cases.OpenSnapshotFile())
         return status;
-    if (DistortionKind(kind))
-        if (const int status = site.SetupTHDNNoise())
-            return status;
     return cases.PreparePlotWindows();
 }
 
@@ -105,53 +96,46 @@ int Transient(CTransientSite& site, CThread& main)
     int caseIndex = 0;
     int32_t& steppingCounter = cases.SteppingCounter();
     int32_t& caseCounter = cases.CaseCounter();
-    do {
-        // expr@n counts the cases of this pass over the stepped values.
-        const int groupFirst = caseIndex;
-        cases.StartStepping();
-        for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !stopped && !runFailed;
-             ++steppingCounter) {
-            cases.StartMonteCarlo();
-            for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !stopped && !runFailed; ++caseCounter) {
-                CThread* run = cases.RunOfNextCase();
-                if (!run)
-                    return kStatusOutOfMemory;
-                run->tranRun.retryRestart = 0;
-                run->tranRun.reordered = 0;
-                run->tranRun.reorderRequested = 0;
-                run->newton.restartedOnce = 0;
-                run->tranRun.caseCount = caseTotal;
-                run->tranRun.pointCounts[0] = points[0];
-                run->tranRun.pointCounts[1] = points[1];
-                run->accepted.caseIndex = caseIndex++;
-                run->branchGroupFirstCase = groupFirst;
-                run->accepted.caseCount = caseTotal;
-                site.SetRunOptions(*run);
-                run->temperature = cases.AnalysisTemperature();
-                run->stopRequest = 0;
-                cases.RunCase(TransientCase, nullptr);
-                if (run->tranRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
-                    stopped = 1;
+    for (steppingCounter = 1; steppingCounter <= std::max(cases.SteppingCount(), 1) && !stopped && !runFailed;
+         ++steppingCounter) {
+        cases.StartMonteCarlo();
+        for (; caseCounter <= std::max(cases.MonteCarloCount(), 1) && !stopped && !runFailed; ++caseCounter) {
+            CThread* run = cases.RunOfNextCase();
+            if (!run)
+                return kStatusOutOfMemory;
+            run->tranRun.retryRestart = 0;
+            run->tranRun.reordered = 0;
+            run->tranRun.reorderRequested = 0;
+            run->newton.restartedOnce = 0;
+            run->tranRun.caseCount = caseTotal;
+            run->tranRun.pointCounts[0] = points[0];
+            run->tranRun.pointCounts[1] = points[1];
+            run->accepted.caseIndex = caseIndex++;
+            run->branchGroupFirstCase = 0;   // expr@n counts the cases of the run from the first
+            run->accepted.caseCount = caseTotal;
+            site.SetRunOptions(*run);
+            run->temperature = cases.AnalysisTemperature();
+            run->stopRequest = 0;
+            cases.RunCase(TransientCase, nullptr);
+            if (run->tranRun.runStopped && (run->stopRequest || UserBreak.stopFlag1))
+                stopped = 1;
 
-                int setupFailure = 0;
-                CollectTransientResults(cases, &status, &setupFailure, &failureTime);
-                if (setupFailure || run->setupFailedFlag)
-                    return status != kStatusOk ? status : kStatusAlreadyReported;
-                if (run->tranRun.runFailed)
-                    runFailed = true;
-                if (!stopped)
-                    cases.AdvanceStepping();
-                if (site.RunReason() != kRunReasonPlotSheet)
-                    ++context.transient.retraceCount;
-            }
+            int setupFailure = 0;
+            CollectTransientResults(cases, &status, &setupFailure, &failureTime);
+            if (setupFailure || run->setupFailedFlag)
+                return status != kStatusOk ? status : kStatusAlreadyReported;
+            if (run->tranRun.runFailed)
+                runFailed = true;
+            if (site.RunReason() != kRunReasonPlotSheet)
+                ++context.transient.retraceCount;
         }
-        if (status != kStatusOk && caseTotal > 1)
-            ReportSkippedCase(main, &status, nullptr);
-        if (UserBreak.pendingKey == kKeyEscape)
-            ResetUserBreak();
-        if (cases.IsMonteCarloRun() && status != kStatusStoppedByUser)
-            status = kStatusOk;
-    } while (status == kStatusOk && !stopped && !runFailed && cases.HasMoreStepValues());
+    }
+    if (status != kStatusOk && caseTotal > 1)
+        ReportSkippedCase(main, &status, nullptr);
+    if (UserBreak.pendingKey == kKeyEscape)
+        ResetUserBreak();
+    if (cases.IsMonteCarloRun() && status != kStatusStoppedByUser)
+        status = kStatusOk;
 
     // Step 8: the end of the run.
     CollectTransientResults(cases, &status, nullptr, &failureTime);

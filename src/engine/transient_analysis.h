@@ -4,7 +4,7 @@
 //
 //   RunTransientAnalysis(site):
 //     1  main run bound to the analysis (kind: transient, or the distortion kind), start options
-//        kept, case 0, operating-point retry phase 0 -> StartRun
+//        kept, case 0, operating-point retry phase 0
 //     2  the run options of the analysis (SetRunOptions)
 //     3  the number of points (distortion: its two variants; Number of Points 16384)
 //     4  non-convergence records cleared -> time grid (CalcTime) -> stepped values
@@ -12,7 +12,7 @@
 //     6  every slot prepared (PrepareTransientRun) -> snapshot file -> THD+N noise -> plot windows
 //     7  stepping cases { Monte Carlo cases { run options, temperature, one case on the batch
 //        position's run (TransientThread) -> results collected } }; a failed case of several is
-//        reported and skipped; repeated while there are more stepped values
+//        reported and skipped
 //     8  results collected -> stopped: the unfinished points of PSS and distortion dropped ->
 //        FinishPlots -> 14190 reported with its time -> EndRun -> EndStepping
 //   An exception anywhere ends the analysis with its text ("Error" box), status 15055.
@@ -42,9 +42,6 @@ public:
     // After the stepped values failed: a temperature out of range is reported as the cause
     // (kStatusAlreadyReported); 0 when the temperature is not the cause.
     virtual int ReportTemperatureOutOfRange(CThread& main) = 0;
-    // The distortion set-up of the plot rows and its THD+N noise (0 or a status).
-    virtual void PrepareDistortion() = 0;
-    virtual int SetupTHDNNoise() = 0;
     // After a stopped PSS or distortion run: the last count points of the unfinished case go.
     virtual void DropUnfinishedPoints(int count) = 0;
     virtual void ResetPlotRanges() = 0;

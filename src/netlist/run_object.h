@@ -435,8 +435,6 @@ public:
     int SeedRandom(int seed) { return random.SeedRandom(seed, nullptr); }
     int32_t monteCarloSeed = 0;   // the Monte Carlo seed option; at most 0: seeded from the tick count
     // A changed stepping or Monte Carlo set-up waits here until the analysis applies it.
-    int32_t pendingSteppingChange = 0;
-    int32_t pendingMonteCarloChange = 0;
 
     // Run messages about a place of the analysis limits (netlist/run_messages.h).
     void ReportRunMessage(const CRunMessage& message);

@@ -23,8 +23,6 @@ void CG2DCaseLoop::KeepStartOptions(const CThread& main)
     doc_.savedRunOptions.pivrel = main.options.pivrel;
 }
 
-// The stepping and Monte Carlo set-up of the run (plots/g2d_stepping.cpp) is all the start it needs.
-int CG2DCaseLoop::StartRun() { return kStatusOk; }
 int CG2DCaseLoop::ProcessLimits(CThread& main) { return doc_.ProcessLimits(&main); }
 int CG2DCaseLoop::GenerateThreads(SlotRoutineFn perSlot, void* argument)
 {
@@ -37,16 +35,11 @@ int CG2DCaseLoop::SteppingCount() const { return doc_.steppingCount; }
 int CG2DCaseLoop::MonteCarloCount() const { return doc_.monteCarloCount; }
 int32_t& CG2DCaseLoop::SteppingCounter() { return doc_.steppingCounter; }
 int32_t& CG2DCaseLoop::CaseCounter() { return doc_.caseCounter; }
-// The cases of a stepped run are the plan's (SetupCase puts each case's values into the run), not
-// a walk of the case loop: it starts no stepping of its own and finds no further step value.
-void CG2DCaseLoop::StartStepping() {}
 int CG2DCaseLoop::StartMonteCarlo()
 {
     doc_.caseCounter = 1;
     return kStatusOk;
 }
-void CG2DCaseLoop::AdvanceStepping() {}
-bool CG2DCaseLoop::HasMoreStepValues() { return false; }
 bool CG2DCaseLoop::IsMonteCarloRun() const { return doc_.monteCarloEnabled; }
 double CG2DCaseLoop::AnalysisTemperature() const { return doc_.analysisTemperature; }
 

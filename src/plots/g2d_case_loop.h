@@ -13,7 +13,6 @@ public:
     CThread* MainRun() const override;
     void BindRun(CThread& main, int kind) override;
     void KeepStartOptions(const CThread& main) override;
-    int StartRun() override;
     // The stepped quantities of the run (plots/g2d_stepping.cpp): the temperature field's values
     // (one value becomes the analysis temperature) and the stepping entries in use, bound in the
     // run; the document's steppingCount becomes the number of cases. 0 or a reported status.
@@ -27,10 +26,7 @@ public:
     int MonteCarloCount() const override;
     int32_t& SteppingCounter() override;
     int32_t& CaseCounter() override;
-    void StartStepping() override;
     int StartMonteCarlo() override;
-    void AdvanceStepping() override;
-    bool HasMoreStepValues() override;
     // The nominal values back into the run, the plan forgotten, one case again.
     void EndStepping() override;
     bool IsMonteCarloRun() const override;

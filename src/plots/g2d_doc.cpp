@@ -162,6 +162,11 @@ int GenerateThreads(CG2DDoc& doc, SlotRoutineFn perSlot, void* argument)
     return status;
 }
 
+void CG2DDoc::RefreshWindow()
+{
+    Notify(CDocChange::Redraw(CRedrawFlags::kAfterEdit));
+}
+
 int RunCase(CG2DDoc& doc, RunRoutineFn routine, void* argument, double valueA, double valueB)
 {
     if (doc.batchCount == 0)
@@ -315,35 +320,6 @@ void ResetRunSequence(CG2DDoc& doc)
         if (CThread* run = doc.circuitDocument->SlotThread(index)) {
             run->lastStepValue = -1;
             run->lastCaseValue = -1;
-        }
-    }
-}
-
-void ApplyPendingChanges(CG2DDoc& doc)
-{
-    if (!doc.circuitDocument)
-        return;
-    for (int index = 0; index < doc.circuitDocument->SlotCount(); ++index) {
-        CThread* run = doc.circuitDocument->SlotThread(index);
-        if (!run)
-            continue;
-        if (run->pendingSteppingChange)
-            doc.ApplySteppingChange(run);
-        if (run->pendingMonteCarloChange)
-            doc.ApplyMonteCarloChange(run);
-        run->pendingSteppingChange = 0;
-        run->pendingMonteCarloChange = 0;
-    }
-}
-
-void ApplyAllChanges(CG2DDoc& doc)
-{
-    if (doc.optimizerRun || !doc.circuitDocument)
-        return;
-    for (int index = 0; index < doc.circuitDocument->SlotCount(); ++index) {
-        if (CThread* run = doc.circuitDocument->SlotThread(index)) {
-            doc.ApplySteppingChange(run);
-            doc.ApplyMonteCarloChange(run);
         }
     }
 }

@@ -65,11 +65,8 @@ public:
     void CountStartedRun() override { ++batchCount; }
     // Closes the branch records of the case.
     virtual void EndBranch(CThread* run);
-    // Apply a changed stepping or Monte Carlo set-up to a run.
-    virtual void ApplySteppingChange(CThread* run) {}
-    virtual void ApplyMonteCarloChange(CThread* run) {}
-    // Refreshes the analysis window after its runs were prepared.
-    virtual void RefreshWindow() {}
+    // The runs were prepared or their points changed: the views of the analysis repaint.
+    void RefreshWindow();
 
     std::string analysisName;            // the name the run names are made with
     int32_t analysisKind = 0;            // 9 and 10: no refresh after the preparation
@@ -209,8 +206,6 @@ public:
         return snapshots.ReadSnapshot(run, ratio, value, step, more);
     }
     virtual int PreparePlotWindows() { return 0; }
-    virtual void PrepareDistortion() {}
-    virtual int SetupTHDNNoise() { return 0; }
     // The plot side of a case and its end (PreparePlotRun, EvaluatePlotExpressions and
     // ResumePlotCurves are the analysis site's, their defaults succeed and do nothing).
     int PreparePlotCase(CThread& run) override;
@@ -226,7 +221,7 @@ public:
     // The case restarts at T=0: the points it stored so far are void.
     void ResetCaseBranch(CThread& run) override;
     // Removes the last count points the run stored in the present case.
-    virtual void RemoveLastPoints(CThread& run, int count) {}
+    void RemoveLastPoints(CThread& run, int count) { waveforms.DropLastPoints(&run, count); }
     // StoreDistortionOperatingPoint is the analysis site's (its default stores nothing).
     // The transient run's operating point (operatingPoint 1): the operating-point report.
     void WriteNumericOutput(CThread& run, int operatingPoint) override;

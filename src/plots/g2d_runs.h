@@ -12,11 +12,6 @@ int GenerateThreads(CG2DDoc& doc, SlotRoutineFn perSlot, void* argument);
 void ResetRunOutcomes(CG2DDoc& doc);
 // Back to the first case: batch count 0, counters 1, every run's last step and case values -1.
 void ResetRunSequence(CG2DDoc& doc);
-// Applies the pending stepping and Monte Carlo changes of every run object and clears its two
-// pending flags.
-void ApplyPendingChanges(CG2DDoc& doc);
-// Unless the optimizer drives the runs, applies both kinds of change to every run object.
-void ApplyAllChanges(CG2DDoc& doc);
 // Whether the runs draw plots: the analysis's own flag, or during a command script whether its
 // output mode is 2 or 3.
 int DrawsPlots(const CG2DDoc& doc);

@@ -101,8 +101,6 @@ public:
         return kStatusAlreadyReported;
     }
 
-    void PrepareDistortion() override { doc_.PrepareDistortion(); }
-    int SetupTHDNNoise() override { return doc_.SetupTHDNNoise(); }
     // After a stopped periodic-steady-state or distortion run: removes the last count points of
     // every plot branch of the unfinished case and redraws.
     void DropUnfinishedPoints(int count) override;

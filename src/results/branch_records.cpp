@@ -154,6 +154,24 @@ void CPlottedData::OpenBranchSlot(CThread* run, int plotIndex)
     }
 }
 
+void CPlottedData::DropLastPoints(CThread* run, int count)
+{
+    if (count <= 0)
+        return;
+    const bool ownStore = KeepsOwnStore(run);
+    const int b = CurrentBranch(run);
+    for (CPlot& plot : plots) {
+        const bool hasBranch = b >= 0 && b < static_cast<int>(plot.branchLast.size());
+        if (ownStore && !hasBranch)
+            continue;
+        const int first = hasBranch ? plot.branchFirst[static_cast<size_t>(b)] : 0;
+        int32_t& last = ownStore ? plot.branchLast[static_cast<size_t>(b)] : plot.lastPoint;
+        last = std::max(last - count, first - 1);
+        if (!ownStore && hasBranch)
+            plot.branchLast[static_cast<size_t>(b)] = last;
+    }
+}
+
 int CPlottedData::GetBranchPointCount(CThread* run, int plotIndex)
 {
     if (plotIndex < 0 || plotIndex >= static_cast<int>(plots.size()))

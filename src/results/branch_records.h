@@ -137,6 +137,9 @@ public:
     int AddPoint(CThread* run, int plot, const double* values, int count);
     // Opens one point at the end of the run's current branch when later branches hold points.
     void OpenBranchSlot(CThread* run, int plot);
+    // Removes the last count points of the run's current branch from every plot (never more than
+    // the branch holds).
+    void DropLastPoints(CThread* run, int count);
     // Offset of the current branch's last point from its first.
     int GetBranchPointCount(CThread* run, int plot);
     // Closes the run's current branch (the branch count): its point range per plot and its record.

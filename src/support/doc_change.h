@@ -78,6 +78,13 @@ struct CDocChange {
         change.redraw = CRedrawFlags::kAfterEdit;
         return change;
     }
+    // The document's data changed as a whole: its views repaint by the redraw word.
+    static CDocChange Redraw(int32_t redrawWord)
+    {
+        CDocChange change;
+        change.redraw = redrawWord;
+        return change;
+    }
     static CDocChange UndoStep(int32_t redrawWord)
     {
         CDocChange change;

@@ -96,8 +96,11 @@ TEST_F(AnalysisEvents, ABatchTransientAnnouncesItsStartItsPointsAndItsEnd)
     const BatchRunResult result = runner.RunAnalysis(request);
     ASSERT_EQ(result.status, kStatusOk);
 
-    EXPECT_EQ(watcher.kinds, (std::vector<CDocChangeKind>{CDocChangeKind::kRunStarted, CDocChangeKind::kPointsAdded,
-                                                          CDocChangeKind::kBranchEnded, CDocChangeKind::kRunEnded}));
+    // The prepared runs ask the views to repaint (a change of the whole document) before the run starts.
+    EXPECT_EQ(watcher.kinds,
+              (std::vector<CDocChangeKind>{CDocChangeKind::kObjectsChanged, CDocChangeKind::kRunStarted,
+                                           CDocChangeKind::kPointsAdded, CDocChangeKind::kBranchEnded,
+                                           CDocChangeKind::kRunEnded}));
     EXPECT_EQ(watcher.endStatus, kStatusOk);
     ASSERT_FALSE(watcher.documents.empty());
     auto* transient = static_cast<CG2DDoc*>(watcher.documents.front());

@@ -108,8 +108,9 @@ TEST(AnalysisTable, EngineRoutineOfEachKind)
         Calls calls;
     } cases[] = {
         {kAnalysisTransient, kStatusOk, {"transient", "close 0"}},
-        {kAnalysisHarmonic, kStatusOk, {"transient", "close 0"}},
-        {kAnalysisIntermodulation, kStatusOk, {"transient", "close 0"}},
+        // The distortion kinds are not built: their runs say so and stop.
+        {kAnalysisHarmonic, kStatusAlreadyReported, {"not built: Harmonic Distortion"}},
+        {kAnalysisIntermodulation, kStatusAlreadyReported, {"not built: Intermodulation Distortion"}},
         {kAnalysisDc, kStatusOk, {"dc sweep", "close 0"}},
         {kAnalysisAc, kStatusOk, {"ac", "close 0"}},
         {kAnalysisStability, kStatusOk, {"stability", "close 0"}},
@@ -142,8 +143,9 @@ TEST(AnalysisTable, StepsOfEachKind)
         Calls calls;
     } cases[] = {
         {kAnalysisTransient, false, {"count 0", "repetitions 0"}},
-        {kAnalysisHarmonic, true, {"routine 10", "count 3", "repetitions 0", "finish pss"}},
-        {kAnalysisIntermodulation, false, {"count 4", "repetitions 0"}},
+        // No periodic steady state before a distortion kind: its routine refuses the run.
+        {kAnalysisHarmonic, true, {"routine 3"}},
+        {kAnalysisIntermodulation, false, {"routine 4"}},
         {kAnalysisAc, false, {"routine 1"}},
         {kAnalysisDc, true, {"routine 2"}},
         {kAnalysisStability, false, {"routine 5"}},

@@ -113,9 +113,8 @@ TEST_F(DcSweepAnalysis, EveryCaseRunsEveryValueOfVariable2)
     EXPECT_EQ(run.dcRun.analysisPoints, 12 * 10);
     EXPECT_EQ(run.analysisKind, kAnalysisDc);
     EXPECT_EQ(run.AnalysisKindNow(), kAnalysisDc);
-    const std::vector<std::string> steps = {"keep options", "start", "variable 1", "variable 2", "step values",
-                                            "plot rows", "slots", "snapshot", "plot windows", "start stepping",
-                                            "finish plots", "end run", "end stepping"};
+    const std::vector<std::string> steps = {"keep options", "variable 1", "variable 2", "step values",
+                                            "plot rows", "slots", "snapshot", "plot windows", "finish plots", "end run", "end stepping"};
     EXPECT_EQ(sweep.cases.steps, steps);
 }
 

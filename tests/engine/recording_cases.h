@@ -29,7 +29,6 @@ public:
     CThread* MainRun() const override { return &run_; }
     void BindRun(CThread& main, int kind) override { main.Context().SetAnalysisKind(kind); }
     void KeepStartOptions(const CThread&) override { steps.push_back("keep options"); }
-    int StartRun() override { return Step("start"); }
     int BuildStepValues(CThread&) override { return Step("step values"); }
     int ProcessLimits(CThread&) override { return Step("plot rows"); }
     int GenerateThreads(SlotRoutineFn, void*) override { return Step("slots"); }
@@ -40,14 +39,11 @@ public:
     int MonteCarloCount() const override { return monteCarloCount; }
     int32_t& SteppingCounter() override { return steppingCounter; }
     int32_t& CaseCounter() override { return caseCounter; }
-    void StartStepping() override { steps.push_back("start stepping"); }
     int StartMonteCarlo() override
     {
         caseCounter = 1;
         return 0;
     }
-    void AdvanceStepping() override {}
-    bool HasMoreStepValues() override { return false; }
     void EndStepping() override { steps.push_back("end stepping"); }
     bool IsMonteCarloRun() const override { return monteCarloCount > 1; }
     double AnalysisTemperature() const override { return temperature; }

@@ -96,16 +96,7 @@ public:
         g_steps.push_back("limits");
         return 0;
     }
-    void RefreshWindow() override { g_steps.push_back("refresh"); }
     void DropPlotExpressions(CThread& run) override { DropPlots(&run); }
-    void ApplySteppingChange(CThread* run) override
-    {
-        g_steps.push_back("step change " + std::to_string(run->slotIndex));
-    }
-    void ApplyMonteCarloChange(CThread* run) override
-    {
-        g_steps.push_back("mc change " + std::to_string(run->slotIndex));
-    }
     // The slots are generated with the recorded steps.
     int GenerateSlot(CThread* run) override { return RecordedGeneration(*run); }
     int setupStatus = 0;
@@ -386,6 +377,15 @@ TEST_F(RunDriverTest, GenerateThreadsPreparesEverySlotThenCallsThePerSlotRoutine
     analysis.analysisName = "AC";
     analysis.runContext.SetAnalysisKind(kAnalysisTransient);
     doc.path = "dir/a.cir";
+    // The views of the analysis hear that its runs were prepared.
+    struct RefreshRecorder final : CDocObserver {
+        void OnDocChange(CDoc&, const CDocChange& change) override
+        {
+            if (change.kind == CDocChangeKind::kObjectsChanged && change.redraw == CRedrawFlags::kAfterEdit)
+                g_steps.push_back("refresh");
+        }
+    } view;
+    analysis.Subscribe(view);
 
     auto perSlot = [](CThread* run, void*) {
         g_steps.push_back("slot " + std::to_string(run->slotIndex));
@@ -574,22 +574,8 @@ TEST_F(SlotsFixture, AnExtraRunWithoutNetlistIsRegeneratedInsteadOfSetUp)
     EXPECT_EQ(extra->regeneratedFlag, 0);
 }
 
-TEST_F(SlotsFixture, PendingChangesAndWhetherPlotsAreDrawn)
+TEST_F(SlotsFixture, WhetherPlotsAreDrawn)
 {
-    main->pendingSteppingChange = 1;
-    extra->pendingMonteCarloChange = 1;
-    ApplyPendingChanges(analysis);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"step change 0", "mc change 1"}));
-    EXPECT_EQ(main->pendingSteppingChange + extra->pendingMonteCarloChange, 0);
-
-    g_steps.clear();
-    analysis.optimizerRun = 1;
-    ApplyAllChanges(analysis);
-    EXPECT_TRUE(g_steps.empty());
-    analysis.optimizerRun = 0;
-    ApplyAllChanges(analysis);
-    EXPECT_EQ(g_steps, (std::vector<std::string>{"step change 0", "mc change 0", "step change 1", "mc change 1"}));
-
     analysis.drawsPlots = 0;
     EXPECT_EQ(DrawsPlots(analysis), 0);
     CScriptRunContext script;

@@ -49,12 +49,6 @@ public:
         return kStatusOk;
     }
     int ReportTemperatureOutOfRange(CThread&) override { return kStatusOk; }
-    void PrepareDistortion() override { cases.steps.push_back("distortion"); }
-    int SetupTHDNNoise() override
-    {
-        cases.steps.push_back("thd+n");
-        return kStatusOk;
-    }
     void DropUnfinishedPoints(int) override { cases.steps.push_back("drop points"); }
     void ResetPlotRanges() override { cases.steps.push_back("reset ranges"); }
 };
@@ -104,8 +98,8 @@ TEST_F(TransientAnalysis, EveryCaseRunsOnceWithItsNumber)
     EXPECT_EQ(run.Context().transient.numberOfPoints, 50);
     EXPECT_EQ(run.analysisKind, kAnalysisTransient);
     EXPECT_EQ(run.AnalysisKindNow(), kAnalysisTransient);
-    const std::vector<std::string> steps = {"keep options", "reset output", "start", "step values", "plot rows",
-                                            "slots", "snapshot", "plot windows", "start stepping", "finish plots",
+    const std::vector<std::string> steps = {"keep options", "reset output", "step values", "plot rows",
+                                            "slots", "snapshot", "plot windows", "finish plots",
                                             "end run", "end stepping"};
     EXPECT_EQ(site.cases.steps, steps);
 }
@@ -133,9 +127,9 @@ TEST_F(TransientAnalysis, DistortionRunsTakeTheirPointsAndTheirSetUp)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].points[0], 10);
     EXPECT_EQ(records[0].points[1], 20);
-    const std::vector<std::string> steps = {"keep options", "reset output", "start", "step values", "plot rows",
-                                            "distortion", "slots", "snapshot", "thd+n", "plot windows",
-                                            "start stepping", "finish plots", "end run", "end stepping"};
+    const std::vector<std::string> steps = {"keep options", "reset output", "step values", "plot rows",
+                                            "slots", "snapshot", "plot windows",
+                                            "finish plots", "end run", "end stepping"};
     EXPECT_EQ(site.cases.steps, steps);
 }
 

@@ -43,6 +43,11 @@ public:
                 return pssStatus;
             pssFinished = 1;
             break;
+        case kAnalysisHarmonic:
+        case kAnalysisIntermodulation:
+            // Not built: the document's own routine says so.
+            calls.push_back("distortion");
+            return CG2DDoc::RunAnalysisKind(routine);
         default:
             calls.push_back("?");
         }
@@ -70,15 +75,19 @@ TEST_F(Dispatch, EachKindRunsItsRoutine)
     const struct {
         unsigned kind;
         std::vector<std::string> calls;
+        int status = kStatusOk;
     } cases[] = {
-        {0, {"transient last"}}, {1, {"ac"}}, {2, {"dc"}}, {3, {"transient last"}},
-        {4, {"transient last"}}, {5, {"stability"}}, {9, {}},
+        {0, {"transient last"}}, {1, {"ac"}}, {2, {"dc"}},
+        // The distortion kinds are not built: the run says so and fails.
+        {3, {"distortion"}, kStatusAlreadyReported}, {4, {"distortion"}, kStatusAlreadyReported},
+        {5, {"stability"}}, {9, {}},
     };
     for (const auto& c : cases) {
         doc.calls.clear();
         doc.runCompleted = 0;
+        env.presenter.boxes.clear();
         doc.analysisKind = static_cast<int32_t>(c.kind > 5 ? 0 : c.kind);
-        EXPECT_EQ(RunAnalysis(doc, c.kind), 0) << c.kind;
+        EXPECT_EQ(RunAnalysis(doc, c.kind), c.status) << c.kind;
         EXPECT_EQ(doc.calls, c.calls) << c.kind;
         EXPECT_EQ(doc.runCompleted, 1);
     }
@@ -142,7 +151,7 @@ TEST_F(Dispatch, BadRetraceCountStopsBeforeAnyRun)
 TEST_F(Dispatch, PeriodicSteadyStateRunsFirstAndItsFailureEndsTheRun)
 {
     doc.doPssOption = true;
-    EXPECT_EQ(RunAnalysis(doc, 3), 0);
+    EXPECT_EQ(RunAnalysis(doc, 0), 0);
     EXPECT_EQ(doc.calls, (std::vector<std::string>{"pss", "transient last", "finish pss"}));
 
     doc.calls.clear();

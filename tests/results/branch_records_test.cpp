@@ -192,6 +192,41 @@ TEST_F(BranchRecords, AddedPlotTakesNewColumnsAndTheOthersKeepTheirs)
     EXPECT_EQ(*data.GetValue(nullptr, 3, 2), YOf(1, 0, 2));   // stored values survive
 }
 
+// A stopped periodic-steady-state case drops its unfinished points: only the open branch shrinks,
+// never below its first point, and the next point is written where the dropped ones began.
+TEST_F(BranchRecords, DroppedPointsLeaveTheEarlierBranchesAlone)
+{
+    ProbeScope probe(&PlentyOfMemory);
+    AddTwoPlots(data);
+    CRunSizing sizing;
+    sizing.steppingCases = 3;
+    ASSERT_EQ(data.AllocGraphArrays(0, 0, sizing), 0);
+    data.store.InitPages();
+    RunBranches({5});
+    data.BeginBranch(&run);
+    for (int point = 0; point < 4; ++point)
+        for (int plot = 0; plot < 2; ++plot) {
+            const double values[2] = {static_cast<double>(point), YOf(plot, 1, point)};
+            ASSERT_EQ(data.AddPoint(&run, plot, values, 2), 0);
+        }
+    data.DropLastPoints(&run, 3);
+    for (const CPlot& plot : data.plots) {
+        EXPECT_EQ(plot.branchFirst[0], 0);
+        EXPECT_EQ(plot.branchLast[0], 4);
+        EXPECT_EQ(plot.branchFirst[1], 5);
+        EXPECT_EQ(plot.branchLast[1], 5);
+        EXPECT_EQ(plot.lastPoint, 5);
+    }
+    EXPECT_EQ(data.GetBranchPointCount(&run, 1), 0);
+    const double next[2] = {9.0, -1.0};
+    ASSERT_EQ(data.AddPoint(&run, 1, next, 2), 0);
+    EXPECT_EQ(*data.GetBranchValue(data.plots[1].column[kPlotY], 1, 1, 1), -1.0);
+    data.DropLastPoints(&run, 100);
+    EXPECT_EQ(data.plots[1].lastPoint, 4);
+    EXPECT_EQ(data.plots[1].branchLast[1], 4);
+    EXPECT_EQ(data.plots[0].branchLast[0], 4);
+}
+
 TEST_F(BranchRecords, ARunWithItsOwnStoreCountsFromZero)
 {
     ProbeScope probe(&PlentyOfMemory);
