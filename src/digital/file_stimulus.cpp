@@ -73,6 +73,9 @@ int ReadHeaderLine(const std::string& line, int number, const StimTimeReader& re
                    double& timescale, CStimFileError& error)
 {
     const std::vector<std::string> words = HeaderWords(line);
+    // A line of separators alone names nothing.
+    if (words.empty())
+        return 0;
     if (words.front() == "TIMESCALE") {
         if (words.size() < 2 || words[1] != "=")
             return Fail(error, kMsgStimFileTimescaleEquals, number);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kMaxNameLength = 90;
-constexpr int kLargestExponent = 306;
+constexpr int kMsgNumberOutOfRange = 31544;  // "The number '%s' in '%.200s' is out of range: ..."
 constexpr int kMsgNoSuchDesignator = 10413;  // "Can't find label '%s' in %s(...)"
 
 // The value kinds that cannot be mixed at the top level, in bit order, with their names.
@@ -464,15 +464,12 @@ int CExpr::StepNumber(Scan& s, bool& handled)
         ++p;
         if (s.At(p) == '+' || s.At(p) == '-')
             ++p;
-        long exponent = 0;
         int exponentDigits = 0;
         while (IsDigit(s.At(p))) {
-            if (exponent <= kLargestExponent)
-                exponent = exponent * 10 + (s.At(p) - '0');
             ++exponentDigits;
             ++p;
         }
-        if (exponentDigits == 0 || exponent > kLargestExponent)
+        if (exponentDigits == 0)
             illegal = true;
     } else if (IsScaleLetter(s.At(p))) {
         scaled = true;
@@ -501,7 +498,10 @@ int CExpr::StepNumber(Scan& s, bool& handled)
     if (illegal)
         return ReportError(10404, literal.c_str(), text);
 
-    double value = StrToValue(literal.c_str(), nullptr, nullptr, nullptr);
+    int valueError = 0;
+    double value = StrToValue(literal.c_str(), &valueError, nullptr, nullptr);
+    if (valueError == 2)
+        return ReportError(kMsgNumberOutOfRange, literal.c_str(), text);
     std::string itemText = literal;
     if (minus) {
         value = -value;

@@ -425,6 +425,10 @@ ModelTextResult ApplyPairs(const std::vector<Pair>& pairs, CModel& read, std::ve
             double value = pair.quoted ? 0.0 : StrToValue(pair.value.c_str(), &error, nullptr, nullptr);
             if (error && !pair.quoted && strcasecmp(record.name, "VERSION") == 0)
                 value = ReleaseNumber(pair.value, &error);
+            if (error == 2)
+                return Fault(ModelTextFault::kBadValue, pair.name,
+                             pair.name + "=" + pair.value +
+                                 ": the value is out of range: no number is larger than 1.797693E308.");
             if (pair.quoted || error || !std::isfinite(value))
                 return Fault(ModelTextFault::kBadValue, pair.name,
                              pair.name + "=" + pair.value + ": the value is not a number.");

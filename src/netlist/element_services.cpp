@@ -3,6 +3,7 @@
 #include "components/comp_kind_rows.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "run/value_eval.h"
 #include "support/source_files.h"
 #include "platform/presenter.h"
 #include "support/char_class.h"
@@ -40,9 +41,33 @@ bool TakesLibraryModels(int kind)
 
 } // namespace
 
+namespace {
+
+constexpr int kMsgIllegalValueBecause = 31545;   // "%EIllegal value '%.1000s': %s"
+
+// Why a value text does not evaluate when the cause is a number beyond the largest double (the
+// evaluator's message); empty for every other cause, whose "Illegal value" says enough.
+std::string OutOfRangeCause(CThread& run, const CCirRecord& element, const char* text)
+{
+    char* message = nullptr;
+    (void)EvalValueReport(text, &message, &run, element.section, element.level, false);
+    std::string cause = message ? message : "";
+    str_free(&message);
+    if (cause.size() > 2 && (cause[0] == '%' || cause[0] == '#') && cause[1] == 'E')
+        cause.erase(0, 2);   // the severity mark
+    return cause.find("' is out of range: ") != std::string::npos ? cause : std::string();
+}
+
+} // namespace
+
 int ReportElementError(CThread* run, CCirRecord* element, int id, const char* argument)
 {
     // The message names the element with its file and line.
+    if (id == kMsgIllegalValue && run && element && argument && *argument)
+        if (const std::string cause = OutOfRangeCause(*run, *element, argument); !cause.empty()) {
+            WaitDialog(run, 0, "dNE", nullptr, element, kMsgIllegalValueBecause, argument, cause.c_str());
+            return kStatusAlreadyReported;
+        }
     WaitDialog(run, 0, "dNE", nullptr, element, id, argument ? argument : "");
     return kStatusAlreadyReported;
 }

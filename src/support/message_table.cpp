@@ -826,6 +826,8 @@ constexpr MessageRow kMessageTable[] = {
     {31541, "%EThe schematic '%s' cannot be saved in an older version: the name of the file to save in is missing."},
     {31542, "%E'%s' is a SPICE text circuit: only a schematic can be saved in an older version."},
     {31543, "%EThe schematic '%s' cannot be saved as OX5 Version 1: its %d drawing pages are more than the %d that version holds."},
+    {31544, "%EThe number '%s' in '%.200s' is out of range: no number is larger than 1.797693E308."},
+    {31545, "%EIllegal value '%.1000s': %s"},
 };
 
 constexpr bool IdsAscendUnique()

@@ -299,12 +299,8 @@ double StrToValue(const char* text, int* error, const char** suffixPos, int* cFl
         ++p;
         if (*p == '+' || *p == '-')
             ++p;
-        int exponent = 0;
-        for (; IsDigit(*p); ++p)
-            if (exponent <= 300)
-                exponent = exponent * 10 + (*p - '0');
-        if (exponent > 300)
-            return fail();
+        while (IsDigit(*p))
+            ++p;
     }
     if (p == start && *p != 'V' && *p != 'R')
         return fail();
@@ -347,6 +343,12 @@ double StrToValue(const char* text, int* error, const char** suffixPos, int* cFl
         ++p;
     if ((*p || !digitSeen) && error)
         *error = 1;
+    // Beyond the largest double: out of range, not a value.
+    if (!std::isfinite(value * scale)) {
+        if (error)
+            *error = 2;
+        return 0.0;
+    }
     return value * scale;
 }
 

@@ -58,7 +58,9 @@ char* FormatValueToRead(char* buffer, size_t size, double value, int digits, cha
 const char* EngScale(double value, int flags, int digits, double& multiplier);
 
 // Reads a number with an optional exponent, scale suffix (4.7u, 10K, 1MEG, 4K7, 4R7) and unit letters.
-// error (may be null): 1 on a syntax error, else 0. suffixPos (may be null): where a scale suffix
+// Every exponent the C library reads is read.
+// error (may be null): 1 on a syntax error, 2 for a number beyond the largest double (1E309,
+// 1E306MEG; the value is then 0), else 0. suffixPos (may be null): where a scale suffix
 // begins, else null. cFlag (may be null): 1 when a 'C' or 'c' follows the number and its suffix.
 // A null text gives 0 with the outputs cleared.
 double StrToValue(const char* text, int* error, const char** suffixPos, int* cFlag);

@@ -121,6 +121,24 @@ TEST_F(FstimBatch, InsideASubcircuitPinsBindByTheirLocalNodeNames)
     EXPECT_EQ(Changes(table, "D(Y)"), "00 111 220");
 }
 
+// A header line of commas and blanks alone names no signal: the names around it stand, and a header
+// of such lines alone names none (its data lines then hold more values than names).
+TEST_F(FstimBatch, AHeaderLineOfSeparatorsAloneNamesNothing)
+{
+    const std::string text = "fstim\nU1 FSTIM(2) $G_DPWR $G_DGND A B IO_STD FILE=commas.stl\n"
+                             ".MODEL IO_STD UIO\n.TRAN 1NS 40NS\n.PRINT TRAN D(A) D(B)\n.END\n";
+    WriteBytes(dir / "commas.stl", "A , B\n , ,\t,\n\n0 00\n10NS 10\n20NS 01\n");
+    ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
+    const valuetable::ValueTable table = TableOf("TNO");
+    EXPECT_EQ(Changes(table, "D(A)"), "00 101 200");
+    EXPECT_EQ(Changes(table, "D(B)"), "00 201");
+    WriteBytes(dir / "commas.stl", ",,\n , \n\n0 00\n");
+    EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();
+    EXPECT_NE(Report().find("Number of signal names not equal to number of values 00."), std::string::npos)
+        << Report();
+    EXPECT_NE(Report().find("Stimulus line:\t4\n"), std::string::npos) << Report();
+}
+
 TEST_F(FstimBatch, FailuresStopWithTheirMessage)
 {
     const std::string tail = ".MODEL IO_STD UIO\n.TRAN 1NS 50NS\n.PRINT TRAN D(A)\n.END\n";

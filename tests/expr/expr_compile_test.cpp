@@ -340,8 +340,9 @@ TEST_F(ExprCompileTest, MalformedTextsReportTheirFaultAndSpan)
         {"2*/3", "#EOperand expected in '2*/3'.", 2, 3},
         {"MAX(1,,2)", "#EOperand expected in 'MAX(1,,2)'.", 6, 7},
         // Constants.
-        {"1E307", "#EIllegal constant '1E307' in '1E307'.", 0, 5},
-        {"2*1E-307", "#EIllegal constant '1E-307' in '2*1E-307'.", 2, 8},
+        // Every double the C library reads is a constant; beyond the largest one is out of range.
+        {"1E309", "#EThe number '1E309' in '1E309' is out of range: no number is larger than 1.797693E308.", 0, 5},
+        {"2*1E999", "#EThe number '1E999' in '2*1E999' is out of range: no number is larger than 1.797693E308.", 2, 7},
         {"1.2.3", "#EIllegal constant '1.2.3' in '1.2.3'.", 0, 5},
         {"1E+X", "#EIllegal constant '1E+X' in '1E+X'.", 0, 4},
         // Names and calls.

@@ -86,7 +86,16 @@ TEST(NumberText, FormatterAndParserEdgeCases)
         {"5x", 5, 0, kAny, 0},
         {"5 x", 5, 0, kAny, 0},
         {"1e300", 1e300, 0, kAny, 0},
-        {"1e400", 0, 1, kAny, 0},
+        // Every exponent the C library reads; beyond the largest double is out of range (2).
+        {"1E302", 1e302, 0, kAny, 0},
+        {"1.5E305", 1.5e305, 0, kAny, 0},
+        {"123E303", 1.23e305, 0, kAny, 0},
+        {"1E307", 1e307, 0, kAny, 0},
+        {"1.7976931348623157E308", 1.7976931348623157e308, 0, kAny, 0},
+        {"1e-320", 1e-320, 0, kAny, 0},
+        {"1e400", 0, 2, kAny, 0},
+        {"1E306MEG", 0, 2, kAny, 0},
+        {"-2E308", 0, 2, kAny, 0},
         {"abc", 0, 1, kAny, 0},
         {"\t12", 0, 1, kAny, 0},
         {"-", 0, 1, kAny, 0},
@@ -112,7 +121,8 @@ TEST(NumberText, FormatterAndParserEdgeCases)
 }
 
 // Every text written without the display-only flag reads back to the value within the digits it
-// shows. Magnitudes stay within 1e-300..1e300 because the parser refuses exponents beyond 300.
+// shows. Magnitudes stay within 1e-300..1e300: the largest doubles printed with few digits round
+// beyond the largest double, which reads as out of range.
 TEST(NumberText, TextsWrittenForReadingParseBackToTheirValue)
 {
     const double values[] = {0,      1e-300, -3.3e-21, 2.5e-20, 1e-16,   4.7e-6,    -0.0125,    0.00012345, 1,
@@ -241,7 +251,7 @@ TEST(NumberText, ParserJoinsDigitsAfterTheSuffixAndReadsSigns)
         {"+2", 2, 0},
         {"1.5e-3", 0.0015, 0},
         {"1e", 1, 0},
-        {"1e-301", 0, 1},
+        {"1e-301", 1e-301, 0},
         {"3meg3", 3.3e6, 0},
         {"10 pF", 10, 0},  // the blank is the scale of 1; "pF" are unit letters
         {longFraction, 4711.111111111111, 0},  // the joined text is cut, its digits are all stepped over
