@@ -20,6 +20,18 @@ std::string EnvOr(const char* name, const std::string& fallback)
     return value && *value ? std::string(value) : fallback;
 }
 
+#ifdef ONDRIX_SOURCE_LIBRARY_DIR
+// Whether this program is the one built in the build tree (not an installed copy): only then do the
+// source tree's libraries stand in for the installed ones.
+bool RunsFromBuildTree()
+{
+    std::error_code error;
+    const std::string program = fs::read_symlink("/proc/self/exe", error).string();
+    const std::string tree = std::string(ONDRIX_BUILD_TREE) + "/";
+    return !error && program.compare(0, tree.size(), tree) == 0;
+}
+#endif
+
 std::vector<std::string> DefaultLibraryFolders()
 {
     std::vector<std::string> folders;
@@ -29,7 +41,8 @@ std::vector<std::string> DefaultLibraryFolders()
     const std::string home = EnvOr("HOME", "/tmp");
     folders.push_back(EnvOr("XDG_DATA_HOME", home + "/.local/share") + "/ondrix/library");
 #ifdef ONDRIX_SOURCE_LIBRARY_DIR
-    folders.push_back(ONDRIX_SOURCE_LIBRARY_DIR);
+    if (RunsFromBuildTree())
+        folders.push_back(ONDRIX_SOURCE_LIBRARY_DIR);
 #endif
     return folders;
 }

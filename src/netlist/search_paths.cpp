@@ -7,6 +7,7 @@
 #include "support/text_copy.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <strings.h>
 #include <sys/stat.h>
@@ -184,6 +185,29 @@ int FindFileInPaths(std::string& path, const char* name, int kind, const char* b
         return kStatusFileNotFound;
     path = found;
     return kStatusOk;
+}
+
+std::string NotAFileCause(const char* name, const std::vector<std::string>& tried)
+{
+    const std::string native = NativePath(TrimmedCopy(name ? name : ""));
+    if (native.empty())
+        return {};
+    for (const std::string& place : tried) {
+        // An absolute name was tried as itself; a relative one in each folder.
+        const std::string candidate =
+            ResolvePath(native.front() == '/' ? place.c_str() : Joined(ResolvePath(place.c_str()), native).c_str());
+        std::error_code error;
+        const fs::file_status status = fs::status(candidate, error);
+        if (error.value() == ELOOP)
+            return "'" + candidate + "' is a loop of symbolic links";
+        if (error || !fs::exists(status))
+            continue;
+        if (fs::is_directory(status))
+            return "'" + candidate + "' is a folder, not a file";
+        if (!fs::is_regular_file(status))
+            return "'" + candidate + "' is not a regular file (a device, a pipe or a socket)";
+    }
+    return {};
 }
 
 std::string WriteFileSearchReport(const std::vector<std::string>& tried)

@@ -33,5 +33,10 @@ const std::vector<std::string>& CircuitSearchPaths(int kind);
 int FindFileInPaths(std::string& path, const char* name, int kind, const char* baseFolder,
                     std::vector<std::string>* tried);
 
+// Why name, not found in the places FindFileInPaths tried, is no file there although something of
+// that name exists: "'<path>' is a folder, not a file", "... is not a regular file (a device, a pipe
+// or a socket)" or "... is a loop of symbolic links"; empty when nothing of that name exists.
+std::string NotAFileCause(const char* name, const std::vector<std::string>& tried);
+
 // The folders looked in, one a line, for the message about a missing file.
 std::string WriteFileSearchReport(const std::vector<std::string>& tried);

@@ -186,6 +186,10 @@ void CThread::PopInclude()
     includeStack.Pop();
 }
 
+namespace {
+constexpr int kMsgIncludeNotAFile = 31546;   // "%ECan't include '%s': %s."
+}
+
 int CThread::OpenIncludeFile(const char* name, const char* section)
 {
     CTextFile* including = includeStack.Current();
@@ -202,6 +206,11 @@ int CThread::OpenIncludeFile(const char* name, const char* section)
         const std::string report = WriteFileSearchReport(tried);
         const std::string file = including ? SourceFileName(including->sourceIndex) : "";
         const std::string line = including ? std::to_string(including->statementLine + 1) : "";
+        if (const std::string cause = NotAFileCause(name, tried); !cause.empty()) {
+            WaitDialog(this, 0, "MME", including ? "File:" : nullptr, file.c_str(), including ? "Line:" : nullptr,
+                       line.c_str(), kMsgIncludeNotAFile, name, cause.c_str());
+            return kStatusAlreadyReported;
+        }
         WaitDialog(this, 0, "MMMME", "Name:", name, including ? "File:" : nullptr, file.c_str(),
                    including ? "Line:" : nullptr, line.c_str(), "Searched:", report.c_str(), found, name);
         return kStatusAlreadyReported;

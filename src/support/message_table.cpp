@@ -828,6 +828,7 @@ constexpr MessageRow kMessageTable[] = {
     {31543, "%EThe schematic '%s' cannot be saved as OX5 Version 1: its %d drawing pages are more than the %d that version holds."},
     {31544, "%EThe number '%s' in '%.200s' is out of range: no number is larger than 1.797693E308."},
     {31545, "%EIllegal value '%.1000s': %s"},
+    {31546, "%ECan't include '%s': %s."},
 };
 
 constexpr bool IdsAscendUnique()
