@@ -1,7 +1,9 @@
 // BSIM4 MOSFETs through the built program against ngspice-39's BSIM4 (its 4.8 code: VERSION=4.8 on
 // every card) on the model cards of ngspice's BSIM4 test folder (data/bsim4/modelcard.nmos N1 and
 // modelcard.pmos P1, the QA cards qa_nmos.lib NQA and qa_pmos.lib PQA, and variants.lib: whole copies
-// of them with selectors changed). data/bsim4/make_refs.py made every .ref; each names its deck.
+// of them with selectors changed). data/bsim4/make_refs.py made every .ref; each names its deck
+// (ngspice's copies of the MTRLMOD=1 cards state the fringing capacitance CF that they take here,
+// see tests/app/bsim4_material_batch_test.cpp).
 //  - dc_grid_27, dc_grid_m55, dc_grid_100: output characteristics of N1 and P1 devices (fingers with
 //    GEOMOD 0 and RGEOMOD 1, body bias, reverse mode, stress distances, a long device) at 27, -55
 //    and 100 degrees, with the gate currents (IGCMOD and IGBMOD are on in the cards) and body
