@@ -29,6 +29,7 @@
 //  - noise_*: the output and input noise of a common-source stage of the QA card for TNOIMOD 0, 1,
 //    2 with FNOIMOD 0 and 1, with the gate and body resistance networks (RGATEMOD 1, 2, 3,
 //    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1);
+//    TNOIMOD 1's source-end (drain-end reversed) part of the channel noise to 100 GHz;
 //    TNOIMOD 2's induced gate noise and its correlation in 1 um stages to 100 GHz (partition
 //    coefficients, reversed mode, RDSMOD 1 with fingers, PMOS), within 1e-4 relative at every
 //    frequency.
@@ -308,12 +309,14 @@ void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector
 }
 
 // TNOIMOD 0 and 1 with FNOIMOD 0 and 1, the gate and body resistance networks, and (noise_t1f0_rs)
-// source and drain diffusion resistances, which TNOIMOD 1's source-side partition would change.
+// source and drain diffusion resistances beside TNOIMOD 1's source-end part of the channel noise.
+// That part cancels at low frequency; noise_t1_hf and noise_t1_rev (reversed, with diffusion
+// resistances) show it to 100 GHz, where the stage's output noise is 14 % and 17 % lower without it.
 TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
 {
     for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t0f1_rg0rb0",
                              "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3", "noise_t0f1_rb2",
-                             "noise_t1f0_rs"}) {
+                             "noise_t1f0_rs", "noise_t1_hf", "noise_t1_rev"}) {
         SCOPED_TRACE(name);
         ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
