@@ -193,7 +193,7 @@ struct CBsim4NoisePoint {
 // Power densities (A²/Hz) of the instance's sources between the nodes named; a source whose nodes
 // the caller finds equal is not registered. thermal and flicker are between dP and sP.
 struct CBsim4Noise {
-    double rd = 0, rs = 0;          // (dP, d), (sP, s): 4kT·gdpr, 4kT·gspr
+    double rd = 0, rs = 0;          // (dP, d), (sP, s): 4kT·gdpr, 4kT·gspr (TNOIMOD 1 adjusted)
     double rg = 0;                  // (gP, g) rgateMod 1 and 2, (gM, g) rgateMod 3
     // Body resistances (rbodyMod): (bP, sb), (bP, db), (bP, b), (b, sb), (b, db).
     double rbps = 0, rbpd = 0, rbpb = 0, rbsb = 0, rbdb = 0;

@@ -108,9 +108,21 @@ CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& m, const CBsim4Size& s, const
     const double fourKT = kFourK * kelvin;
     const double leff = s.p.leff;
 
-    // Series resistances.
-    const double gdpr = m.rdsMod == 0 ? s.drainConductance : op.gdtot;
-    const double gspr = m.rdsMod == 0 ? s.sourceConductance : op.gstot;
+    // Series resistances. TNOIMOD 1 moves the part θ² of the channel noise to the channel's source
+    // end: the source-side conductance (the drain's in reversed mode) grows by the factor
+    // 1 + θ²·g/(Ids/Vdseff).
+    double gdpr = m.rdsMod == 0 ? s.drainConductance : op.gdtot;
+    double gspr = m.rdsMod == 0 ? s.sourceConductance : op.gstot;
+    double beta = 0.0, theta = 0.0;
+    if (m.tnoiMod == 1) {
+        const double r = op.Vgsteff / op.EsatL;
+        beta = m.V(kB4Rnoia) * (1.0 + r * r * m.V(kB4Tnoia) * leff);
+        theta = std::min({m.V(kB4Rnoib) * (1.0 + r * r * m.V(kB4Tnoib) * leff), 0.9, 0.9 * beta});
+        if (op.vds >= 0.0)
+            gspr *= 1.0 + theta * theta * gspr / op.IdovVds;
+        else
+            gdpr *= 1.0 + theta * theta * gdpr / op.IdovVds;
+    }
     out.rd = fourKT * gdpr;
     out.rs = fourKT * gspr;
 
@@ -137,14 +149,13 @@ CBsim4Noise Bsim4NoiseDensities(const CBsim4Model& m, const CBsim4Size& s, const
         const double t0 = op.ueff * std::fabs(op.qinv);
         out.thermal = fourKT * m.V(kB4Ntnoi) * t0 / (leff * leff + t0 * invGrdsw);
     } else if (m.tnoiMod == 1) {
-        // The holistic form: the drain part (β·(gm + gmbs) + gds)²/(Ids/Vdseff), β the partition
-        // factor RNOIA·(1 + TNOIA·Leff·(Vgsteff/EsatL)²). The source-side part of RNOIB is left out,
-        // from the drain noise and from the source resistance's alike: ngspice-39 (its 4.8 code)
-        // gives the same noise for every RNOIB and TNOIB, with and without source resistance.
-        const double r = op.Vgsteff / op.EsatL;
-        const double beta = m.V(kB4Rnoia) * (1.0 + r * r * m.V(kB4Tnoia) * leff);
-        const double t1 = beta * (op.gm + op.gmbs) + op.gds;
-        out.thermal = fourKT * t1 * t1 / op.IdovVds;
+        // The holistic form: (β·(gm + gmbs) + gds)² − θ²·(gm + gmbs + gds)², over Ids/Vdseff, with the
+        // partition factors β = RNOIA·(1 + TNOIA·Leff·(Vgsteff/EsatL)²) and θ of RNOIB and TNOIB.
+        // The θ² part, moved to the source end, cancels at low frequency only.
+        const double gsum = op.gm + op.gmbs;
+        const double t0 = gsum + op.gds;
+        const double t1 = beta * gsum + op.gds;
+        out.thermal = fourKT * (t1 * t1 - theta * theta * t0 * t0) / op.IdovVds;
     } else if (m.tnoiMod == 2) {
         CorrelatedChannelNoise(m, s, op, frequency, fourKT, out);
     }

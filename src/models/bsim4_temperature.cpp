@@ -263,10 +263,9 @@ void ApplyDefaults(CBsim4Model& m, CWork& v, std::string& text)
         }
     }
 
-    // The fringing capacitance from the oxide thickness; a card of the material form (MTRLMOD 1)
-    // has none unless it gives CF (as the 4.8 code of the reference simulator reads it).
-    const double fringe = 2.0 * v[kB4Epsrox] * kB4Eps0 * kB4InvPi * std::log(1.0 + 4e-7 / v[kB4Toxe]);
-    defaultOnly(kB4Cf, v[kB4Mtrlmod] == 0.0 ? fringe : 0.0);
+    // The fringing capacitance from the oxide parameters EPSROX and TOXE, on a card of the material
+    // form (MTRLMOD 1) too.
+    defaultOnly(kB4Cf, 2.0 * v[kB4Epsrox] * kB4Eps0 * kB4InvPi * std::log(1.0 + 4e-7 / v[kB4Toxe]));
     defaultOnly(kB4Gidlmod, 0);
     selector(kSelectors[sizeof(kSelectors) / sizeof(kSelectors[0]) - 1]);   // WPEMOD, after SCREF
 }

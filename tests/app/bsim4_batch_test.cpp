@@ -1,7 +1,9 @@
 // BSIM4 MOSFETs through the built program against ngspice-39's BSIM4 (its 4.8 code: VERSION=4.8 on
 // every card) on the model cards of ngspice's BSIM4 test folder (data/bsim4/modelcard.nmos N1 and
 // modelcard.pmos P1, the QA cards qa_nmos.lib NQA and qa_pmos.lib PQA, and variants.lib: whole copies
-// of them with selectors changed). data/bsim4/make_refs.py made every .ref; each names its deck.
+// of them with selectors changed). data/bsim4/make_refs.py made every .ref; each names its deck
+// (ngspice's copies of the MTRLMOD=1 cards state the fringing capacitance CF that they take here,
+// see tests/app/bsim4_material_batch_test.cpp).
 //  - dc_grid_27, dc_grid_m55, dc_grid_100: output characteristics of N1 and P1 devices (fingers with
 //    GEOMOD 0 and RGEOMOD 1, body bias, reverse mode, stress distances, a long device) at 27, -55
 //    and 100 degrees, with the gate currents (IGCMOD and IGBMOD are on in the cards) and body
@@ -27,6 +29,7 @@
 //  - noise_*: the output and input noise of a common-source stage of the QA card for TNOIMOD 0, 1,
 //    2 with FNOIMOD 0 and 1, with the gate and body resistance networks (RGATEMOD 1, 2, 3,
 //    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1);
+//    TNOIMOD 1's source-end (drain-end reversed) part of the channel noise to 100 GHz;
 //    TNOIMOD 2's induced gate noise and its correlation in 1 um stages to 100 GHz (partition
 //    coefficients, reversed mode, RDSMOD 1 with fingers, PMOS), within 1e-4 relative at every
 //    frequency.
@@ -306,12 +309,14 @@ void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector
 }
 
 // TNOIMOD 0 and 1 with FNOIMOD 0 and 1, the gate and body resistance networks, and (noise_t1f0_rs)
-// source and drain diffusion resistances, which TNOIMOD 1's source-side partition would change.
+// source and drain diffusion resistances beside TNOIMOD 1's source-end part of the channel noise.
+// That part cancels at low frequency; noise_t1_hf and noise_t1_rev (reversed, with diffusion
+// resistances) show it to 100 GHz, where the stage's output noise is 14 % and 17 % lower without it.
 TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
 {
     for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t0f1_rg0rb0",
                              "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3", "noise_t0f1_rb2",
-                             "noise_t1f0_rs"}) {
+                             "noise_t1f0_rs", "noise_t1_hf", "noise_t1_rev"}) {
         SCOPED_TRACE(name);
         ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }

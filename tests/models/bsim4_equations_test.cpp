@@ -548,19 +548,25 @@ TEST(Bsim4Noise, DensitiesByHand)
     EXPECT_LT(n.flicker, ssi);   // Swi·Ssi/(Swi + Ssi) is below either
 }
 
-// TNOIMOD 1: the drain part 4kT·(β(gm + gmbs) + gds)²/(Ids/Vdseff), β = RNOIA(1 + TNOIA·Leff·
-// (Vgsteff/EsatL)²), whatever RNOIB and TNOIB; the series resistances' noise is 4kT·g unchanged.
+// TNOIMOD 1: the channel noise 4kT·((β(gm + gmbs) + gds)² − θ²(gm + gmbs + gds)²)/(Ids/Vdseff), with
+// β = RNOIA(1 + TNOIA·Leff·(Vgsteff/EsatL)²) and θ = RNOIB(1 + TNOIB·Leff·(Vgsteff/EsatL)²), θ at
+// most 0.9 and 0.9·β (the second card's bound); the part θ² goes to the channel's source end, whose
+// resistance noise becomes 4kT·g(1 + θ²g/(Ids/Vdseff)): the source's for vds ≥ 0, the drain's below.
 TEST(Bsim4Noise, HolisticThermalNoiseByHand)
 {
-    for (const char* card : {"TNOIMOD=1 RNOIA=0.6 TNOIA=2e6", "TNOIMOD=1 RNOIA=0.6 TNOIA=2e6 RNOIB=0.8 TNOIB=9e6"}) {
-        SCOPED_TRACE(card);
-        const CPrepared p = Prepare('N', card, CInstance{});
+    const struct {
+        const char* card;
+        double rnoib, tnoib;
+    } cards[] = {{"TNOIMOD=1 RNOIA=0.6 TNOIA=2e6 RNOIB=0.37 TNOIB=3.5", 0.37, 3.5},
+                 {"TNOIMOD=1 RNOIA=0.6 TNOIA=2e6 RNOIB=0.8 TNOIB=9e6", 0.8, 9e6}};
+    for (const auto& c : cards) {
+        SCOPED_TRACE(c.card);
+        const CPrepared p = Prepare('N', c.card, CInstance{});
         ASSERT_TRUE(p.ok);
         const CBsim4Model& m = *p.model;
         const CBsim4Size& s = p.size;
         const CBsim4Dc dc = Bsim4Channel(m, s, Bsim4BiasFromTerminals(1.0, 1.0, 0.0, 1e-12));
         CBsim4NoisePoint op;
-        op.vds = 1.0;
         op.cd = dc.cd;
         op.gm = dc.gm;
         op.gds = dc.gds;
@@ -569,16 +575,28 @@ TEST(Bsim4Noise, HolisticThermalNoiseByHand)
         op.Vgsteff = dc.Vgsteff;
         op.EsatL = dc.EsatL;
         const double kelvin = 300.15;
-        const CBsim4Noise n = Bsim4NoiseDensities(m, s, op, 1e6, kelvin);
         const double r = op.Vgsteff / op.EsatL;
         const double beta = 0.6 * (1.0 + 2e6 * s.p.leff * r * r);
+        const double theta = std::min({c.rnoib * (1.0 + c.tnoib * s.p.leff * r * r), 0.9, 0.9 * beta});
         const double t = beta * (op.gm + op.gmbs) + op.gds;
+        const double t0 = op.gm + op.gmbs + op.gds;
         const double fourKT = 5.5224904e-23 * kelvin;
-        EXPECT_NEAR(n.thermal, fourKT * t * t / op.IdovVds, 1e-12 * n.thermal);
-        EXPECT_GT(n.thermal, 0.0);
-        ASSERT_GT(s.sourceConductance, 0.0);
-        EXPECT_DOUBLE_EQ(n.rs, fourKT * s.sourceConductance);
-        EXPECT_DOUBLE_EQ(n.rd, fourKT * s.drainConductance);
+        const double gs = s.sourceConductance, gd = s.drainConductance;
+        ASSERT_GT(gs, 0.0);
+        ASSERT_GT(gd, 0.0);
+        for (double vds : {1.0, -1.0}) {
+            op.vds = vds;
+            const CBsim4Noise n = Bsim4NoiseDensities(m, s, op, 1e6, kelvin);
+            const double thermal = fourKT * (t * t - theta * theta * t0 * t0) / op.IdovVds;
+            EXPECT_NEAR(n.thermal, thermal, 1e-12 * thermal);
+            EXPECT_GT(n.thermal, 0.0);
+            const double rs = fourKT * gs * (vds >= 0 ? 1.0 + theta * theta * gs / op.IdovVds : 1.0);
+            const double rd = fourKT * gd * (vds < 0 ? 1.0 + theta * theta * gd / op.IdovVds : 1.0);
+            EXPECT_NEAR(n.rs, rs, 1e-12 * rs) << vds;
+            EXPECT_NEAR(n.rd, rd, 1e-12 * rd) << vds;
+        }
+        if (c.tnoib > 1e6)
+            EXPECT_DOUBLE_EQ(theta, 0.9 * beta);   // the bound holds on this card
     }
 }
 

@@ -148,8 +148,9 @@ TEST(Bsim4Defaults, CapacitanceFactorAndVersion)
     // CF = 2·3.9·ε0/π·ln(1 + 4e-7/2e-9) = 2·3.9·8.854214871e-12/π·ln(201)
     ExpectNear(1.1658465294794986e-10, m->V(kB4Cf), 1e-12, "CF");
     EXPECT_EQ(m->version, "4.7.0");
-    // A card of the material form has no fringing capacitance unless it gives one.
-    EXPECT_EQ(Model(".MODEL N1 NMOS (LEVEL=14 TOXE=2n MTRLMOD=1)")->V(kB4Cf), 0.0);
+    // A card of the material form takes the same formula of its EPSROX and TOXE (not of 3.9 and EOT).
+    ExpectNear(1.1658465294794986e-10, Model(".MODEL N1 NMOS (LEVEL=14 TOXE=2n MTRLMOD=1 EOT=1n)")->V(kB4Cf), 1e-12,
+               "CF of MTRLMOD=1");
     ExpectNear(1e-10, Model(".MODEL N1 NMOS (LEVEL=14 TOXE=2n MTRLMOD=1 CF=1e-10)")->V(kB4Cf), 1e-12, "given CF");
 }
 

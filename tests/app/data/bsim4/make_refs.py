@@ -24,7 +24,13 @@ from the fixture depends on its analysis, and the .ref file's header says which 
 
 Model variants (variants.lib) are whole copies of a card with a few parameters changed, written
 by this script from the cards so that both simulators read the same statements.
+
+The fringing capacitance CF that a card does not give is 2 EPSROX eps0/pi ln(1 + 4e-7/TOXE) whatever
+the card's MTRLMOD; ngspice-39 takes 0 instead on a MTRLMOD=1 card of VERSION=4.8 (and the formula
+on one of VERSION=4.6.1). The copies of the cards that ngspice reads therefore state that CF on
+every MTRLMOD=1 statement that does not give one (fringe_stated).
 """
+import math
 import os
 import re
 import shutil
@@ -34,6 +40,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CARDS = ['modelcard.nmos', 'modelcard.pmos', 'qa_nmos.lib', 'qa_pmos.lib']
+# Cards that no variant copies: the material-form card (MTRLMOD=1) of this folder.
+OWN_CARDS = ['mtrl.lib']
 
 NOISE_N1 = {'FNOIMOD': '0', 'TNOIMOD': '0', 'KF': '1e-30', 'AF': '1.2', 'EF': '1.1'}
 NOISE_N2 = {'FNOIMOD': '1', 'TNOIMOD': '1', 'NOIA': '6.25e41', 'NOIB': '3.125e26', 'NOIC': '8.75',
@@ -166,6 +174,30 @@ def write_variants():
         f.write('\n'.join(out) + '\n')
 
 
+def fringe_stated(text):
+    """The card file's text with CF stated on each MTRLMOD=1 .MODEL statement that gives none: the
+    default 2 EPSROX eps0/pi ln(1 + 4e-7/TOXE) of the statement's EPSROX (3.9) and TOXE (3e-9)."""
+    lines = text.split('\n')
+    out = []
+    i = 0
+    while i < len(lines):
+        end = i + 1
+        if lines[i].lstrip().upper().startswith('.MODEL'):
+            while end < len(lines) and lines[end].startswith('+'):
+                end += 1
+        statement = ' '.join(l[1:] if l.startswith('+') else l for l in lines[i:end])
+        out += lines[i:end]
+        if lines[i].lstrip().upper().startswith('.MODEL'):
+            values = {k.upper(): v for k, v in re.findall(r'([A-Za-z_][A-Za-z0-9_]*)\s*=\s*([^\s=()]+)', statement)}
+            if float(values.get('MTRLMOD', '0')) != 0 and 'CF' not in values:
+                epsrox = float(values.get('EPSROX', '3.9'))
+                toxe = float(values.get('TOXE', '3e-9'))
+                cf = 2.0 * epsrox * 8.854214871e-12 * 0.3183098861837907 * math.log(1.0 + 4e-7 / toxe)
+                out.append('+ CF=%.17g' % cf)
+        i = end
+    return '\n'.join(out)
+
+
 def statements(text):
     """The fixture's lines with continuation lines joined (title first)."""
     joined = []
@@ -287,15 +319,19 @@ def reference(name, folder):
 def make(name):
     folder = tempfile.mkdtemp(prefix='bsim4ref_')
     try:
-        for card in CARDS + ['variants.lib']:
-            shutil.copy(os.path.join(HERE, card), folder)
+        for card in CARDS + OWN_CARDS + ['variants.lib']:
+            with open(os.path.join(HERE, card)) as f:
+                text = f.read()
+            with open(os.path.join(folder, card), 'w') as f:
+                f.write(fringe_stated(text))
         items, how, rows = reference(name, folder)
     finally:
         shutil.rmtree(folder)
     if not rows:
         raise RuntimeError('%s: ngspice printed nothing' % name)
     head = ['* %s of %s.cir computed by ngspice-39 (Debian package ngspice) with make_refs.py:' % (
-        ' '.join(items), name)] + ['*   ' + h for h in how]
+        ' '.join(items), name)] + ['*   ' + h for h in how] + [
+        '*   MTRLMOD=1 cards without CF state CF = 2 EPSROX eps0/pi ln(1 + 4e-7/TOXE) in the copies ngspice reads.']
     with open(os.path.join(HERE, name + '.ref'), 'w') as f:
         f.write('\n'.join(head + rows) + '\n')
     print('%s: %d rows' % (name, len(rows)))
