@@ -2834,7 +2834,9 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
         file.memLength = static_cast<int>(olderText.size());
         file.readPos = 0;
     }
-    // The first line that is neither empty nor a comment tells the format.
+    // The first line that is neither empty nor a comment tells the format (after a UTF-8 mark that
+    // an editor may have put in front of it).
+    file.SkipUtf8Mark();
     do {
         if (file.ReadLine() != kStatusOk || file.status) {
             file.Close();

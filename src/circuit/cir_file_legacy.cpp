@@ -460,6 +460,8 @@ CCircuitFileFormat DetectCircuitFileFormat(const std::string& path)
     bool seenData = false;
     std::string line;
     while (lines < 3 && std::getline(in, line)) {
+        if (head.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            line.erase(0, 3);   // a UTF-8 byte-order mark
         if (line.size() > kLineLimit)
             line.resize(kLineLimit);
         const std::string trimmed = TrimmedLine(line);

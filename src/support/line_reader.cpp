@@ -1,5 +1,7 @@
 #include "support/line_reader.h"
 
+#include <cstring>
+
 #include "support/char_class.h"
 
 int CountTextLines(const char* text, int length)
@@ -27,6 +29,23 @@ int CTextFile::GetByte()
     if (memText)
         return readPos < memLength ? static_cast<unsigned char>(memText[readPos++]) : EOF;
     return stream ? std::getc(stream) : EOF;
+}
+
+void CTextFile::SkipUtf8Mark()
+{
+    static const char kMark[3] = {'\xEF', '\xBB', '\xBF'};
+    if (memText) {
+        if (readPos == 0 && memLength >= 3 && std::memcmp(memText, kMark, 3) == 0)
+            readPos = 3;
+        return;
+    }
+    if (!stream || std::ftell(stream) != 0)
+        return;
+    char bytes[3];
+    if (std::fread(bytes, 1, 3, stream) == 3 && std::memcmp(bytes, kMark, 3) == 0)
+        return;
+    std::clearerr(stream);
+    std::fseek(stream, 0, SEEK_SET);
 }
 
 void CTextFile::UngetByte(int c)

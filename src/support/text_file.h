@@ -179,6 +179,9 @@ public:
     char* ownedText2 = nullptr;    // read before the buffer, and its mask of the same length
     int spiceType = kDialectNone;
 
+    // At the start of the input: steps over a UTF-8 byte-order mark, else leaves the input as it is.
+    void SkipUtf8Mark();
+
 protected:
     // Closes what is open and resets the fields, for the open operations.
     void Reset();

@@ -97,6 +97,26 @@ TEST_F(ReaderInputBatch, EveryKindOfLineEndReadsTheSameCircuit)
     ExpectDivider(0.75);
 }
 
+// A schematic saved with a UTF-8 byte-order mark is the same schematic: the bundled loop-gain circuit's
+// loop gain gives the same values with the mark as without it.
+TEST_F(ReaderInputBatch, ASchematicWithAByteOrderMarkIsReadAsASchematic)
+{
+    const std::string schematic = ReadBytes(std::string(ONDRIX_EXAMPLES_DIR) + "/loop_gain.cir");
+    ASSERT_NE(schematic.find("[Main]"), std::string::npos);
+    std::vector<std::vector<std::vector<double>>> outputs;
+    for (const std::string& bytes : {schematic, "\xEF\xBB\xBF" + schematic}) {
+        WriteBytes(dir / "filter.cir", bytes);
+        WriteBytes(dir / "runs.bat", "filter.cir /STABILITY\n");
+        ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), 0) << Report();
+        EXPECT_FALSE(ReportHas("Missing nodes")) << Report();
+        const std::vector<ValueTable> tables = ParseTables(Text("filter.SNO"));
+        ASSERT_FALSE(tables.empty()) << Text("filter.SNO");
+        ASSERT_GT(tables[0].rows.size(), 10u);
+        outputs.push_back(tables[0].rows);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+}
+
 // An include file with CR-only line ends and a byte-order mark of its own reads like any other.
 TEST_F(ReaderInputBatch, IncludeFileWithCarriageReturnLineEnds)
 {
