@@ -6,11 +6,11 @@
 //    measure is taken on each curve by itself: a WHEN that one curve never reaches is "Error" for
 //    that curve (with its message) while the curve that reaches it has its crossing.
 #include "ac_run_fixture.h"
+#include "measure_sections.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,25 +21,7 @@ constexpr int kExitErrors = 2;
 
 class MeasureNamesBatch : public testdoubles::AcRunFixture {};
 
-// The "Measurement Values" sections of a numeric output in order: name -> value text.
-std::vector<std::map<std::string, std::string>> Sections(const std::string& output)
-{
-    std::vector<std::map<std::string, std::string>> sections;
-    std::istringstream lines(output);
-    bool inside = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "Measurement Values") {
-            sections.emplace_back();
-            inside = true;
-        } else if (inside && line.empty()) {
-            inside = false;
-        } else if (inside && line.rfind("==", 0) != 0 && line != ".Measure") {
-            const size_t blank = line.rfind(' ');
-            sections.back()[line.substr(0, blank)] = line.substr(blank + 1);
-        }
-    }
-    return sections;
-}
+using measuresections::MeasureSections;
 
 double Number(const std::map<std::string, std::string>& section, const std::string& name)
 {
@@ -57,7 +39,7 @@ TEST_F(MeasureNamesBatch, ANameWithDotsIsOneNameForTheMeasuresAndRowsThatReadIt)
                              ".MEASURE TRAN v.at FIND V(1) AT=t.half\n"
                              ".PRINT TRAN V(1) t.half*4\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    const auto sections = Sections(Text("circuit.TNO"));
+    const auto sections = MeasureSections(Text("circuit.TNO"));
     ASSERT_EQ(sections.size(), 1u) << Text("circuit.TNO");
     EXPECT_NEAR(Number(sections[0], "T.HALF"), 0.5e-3, 1e-12) << Text("circuit.TNO");
     EXPECT_NEAR(Number(sections[0], "TOP.V"), 1.0, 1e-9);
@@ -80,7 +62,7 @@ TEST_F(MeasureNamesBatch, ANestedDcSweepIsMeasuredCurveByCurve)
                              ".MEASURE DC lowest MIN I(VS)\n"
                              ".PRINT DC I(VS)\n.END\n";
     EXPECT_EQ(RunWith(text, "/D"), kExitErrors) << Report();
-    const auto sections = Sections(Text("circuit.DNO"));
+    const auto sections = MeasureSections(Text("circuit.DNO"));
     ASSERT_EQ(sections.size(), 3u) << Text("circuit.DNO");
     EXPECT_EQ(sections[0].at("REACH"), "Error");
     EXPECT_NEAR(Number(sections[1], "REACH"), 0.5, 1e-9);
