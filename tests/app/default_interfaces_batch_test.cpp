@@ -2,9 +2,10 @@
 // interface subcircuits (AtoDDefault, DtoADefault) and supply (DIGIFPWR), and the I/O model IO_STD,
 // come from the shipped NOM.LIB, so a circuit needs no library of its own:
 //  - a DC sweep through an inverter into 1k, with `.MODEL IO_STD UIO`, with DRVH and DRVL given,
-//    and with no IO_STD model in the circuit at all: the A/D reads 0 below 0.8 V, X from 0.8 V, 1
-//    from 2 V, and the D/A is DRVL (0), DRVH (1) or 1k to each side (X) against the 5 V supply,
-//    100 MEG on the other side, so V(Y) takes the Thevenin divider of each state;
+//    with no IO_STD model in the circuit at all, and at I/O levels 1 and 4: the A/D reads 0 below
+//    0.8 V, X from 0.8 V, 1 from 2 V, and the D/A is DRVL (0), DRVH (1) or 1k to each side (X)
+//    against the 5 V supply, 100 MEG on the other side, so V(Y) takes the Thevenin divider of each
+//    state;
 //  - INLD and OUTLD load the interfaces: the input charges as 10k · INLD, and after the output has
 //    gone to X it settles with the time constant (1k || 1k || 1k) · OUTLD.
 #include "ac_run_fixture.h"
@@ -31,18 +32,22 @@ double Loaded(double rLow, double rHigh, double load)
 
 TEST_F(DefaultInterfacesBatch, AnInverterOnAnalogNodesRunsOnTheShippedInterfaces)
 {
+    // Every I/O level names the same default interfaces: the level of the option and of the part.
     const struct {
-        const char* model;   // the circuit's I/O model line, if any
+        const char* model;   // the circuit's I/O model line and options, if any
+        const char* level;   // the part's IO_LEVEL, if any
         double drvh, drvl;
     } cases[] = {
-        {".MODEL IO_STD UIO\n", 50.0, 50.0},
-        {".MODEL IO_STD UIO (DRVH=100 DRVL=20)\n", 100.0, 20.0},
-        {"", 50.0, 50.0},
+        {".MODEL IO_STD UIO\n", "", 50.0, 50.0},
+        {".MODEL IO_STD UIO (DRVH=100 DRVL=20)\n", "", 100.0, 20.0},
+        {"", "", 50.0, 50.0},
+        {".MODEL IO_STD UIO\n.OPTIONS DIGIOLVL=1\n", "", 50.0, 50.0},
+        {".MODEL IO_STD UIO\n", " IO_LEVEL=4", 50.0, 50.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.model);
-        const std::string text = std::string("inverter\nV1 IN 0 0\nU1 INV $G_DPWR $G_DGND IN Y D0 IO_STD\nR2 Y 0 1K\n") +
-                                 ".MODEL D0 UGATE\n" + c.model + ".DC V1 0 3 0.25\n.PRINT DC V(Y)\n.END\n";
+        SCOPED_TRACE(std::string(c.model) + c.level);
+        const std::string text = std::string("inverter\nV1 IN 0 0\nU1 INV $G_DPWR $G_DGND IN Y D0 IO_STD") + c.level +
+                                 "\nR2 Y 0 1K\n.MODEL D0 UGATE\n" + c.model + ".DC V1 0 3 0.25\n.PRINT DC V(Y)\n.END\n";
         ASSERT_EQ(RunWith(text, "/D"), kExitOk) << Report();
         EXPECT_NE(Report().find("Total runs with Error/Warnings 0\n"), std::string::npos) << Report();
         const valuetable::ValueTable table = TableOf("DNO");
