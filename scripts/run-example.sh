@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs the bundled examples as a batch:
 # "ondrix @examples/runs.bat" writes the batch report examples/runs.DOC and, beside each circuit,
-# its numeric output (rc_filter.TNO, rc_filter.ANO, rectifier.TNO, transistor_curves.DNO) with the
-# printed values.
+# its numeric output (rc_filter.TNO, rc_filter.ANO, rectifier.TNO, transistor_curves.DNO,
+# mixed_signal.TNO) with the printed values.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,7 +14,8 @@ status=0
 echo
 echo "== Batch report: examples/runs.DOC (exit code $status)"
 tr -d '\r' <examples/runs.DOC
-for output in examples/rc_filter.TNO examples/rc_filter.ANO examples/rectifier.TNO examples/transistor_curves.DNO; do
+for output in examples/rc_filter.TNO examples/rc_filter.ANO examples/rectifier.TNO examples/transistor_curves.DNO \
+    examples/mixed_signal.TNO; do
     [ -f "$output" ] && echo "== Numeric output: $output"
 done
 if [ -f examples/rc_filter.TNO ]; then

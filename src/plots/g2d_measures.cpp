@@ -304,17 +304,30 @@ int CPreparation::Canonicalize(int recordIndex, std::string& text)
         }
         if (!call && !afterDot && !nodeArgument) {
             const CMeasureRecord& reader = set_.records[static_cast<size_t>(recordIndex)];
-            const int instance = reader.instance;
-            int found = instance ? FindRecord(word, instance) : -1;
-            // A statement of a subcircuit reads the measures of its own instance first.
-            if (found < 0 && reader.origin.level > 1)
-                found = FindRecord(ScopedName(word, reader.origin.level), 0);
-            if (found < 0)
-                found = FindRecord(word, 0);
+            auto measureNamed = [&](const std::string& name) {
+                int found = reader.instance ? FindRecord(name, reader.instance) : -1;
+                // A statement of a subcircuit reads the measures of its own instance first.
+                if (found < 0 && reader.origin.level > 1)
+                    found = FindRecord(ScopedName(name, reader.origin.level), 0);
+                return found < 0 ? FindRecord(name, 0) : found;
+            };
+            // A name may hold dots (t.half): the whole dotted run is tried before its first part.
+            size_t dottedEnd = end;
+            while (dottedEnd + 1 < text.size() && text[dottedEnd] == '.' && IsMeasureNameChar(text[dottedEnd + 1])) {
+                ++dottedEnd;
+                while (dottedEnd < text.size() && IsMeasureNameChar(text[dottedEnd]))
+                    ++dottedEnd;
+            }
+            size_t wordEnd = dottedEnd;
+            int found = dottedEnd > end ? measureNamed(text.substr(i, dottedEnd - i)) : -1;
+            if (found < 0) {
+                wordEnd = end;
+                found = measureNamed(word);
+            }
             if (found >= 0) {
                 set_.codes[static_cast<size_t>(recordIndex)]->references.insert(found);
                 out += "\x01" + std::to_string(found) + "\x01";
-                i = end;
+                i = wordEnd;
                 lastWord.clear();
                 continue;
             }

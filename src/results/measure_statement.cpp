@@ -67,6 +67,15 @@ public:
             ++pos_;
         return text_.substr(start, pos_ - start);
     }
+    // The NAME of a statement: everything up to the next blank, so that a name may hold a dot.
+    std::string Name()
+    {
+        SkipBlanks();
+        const size_t start = pos_;
+        while (pos_ < text_.size() && !IsBlank(text_[pos_]))
+            ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
     // The word at the cursor without moving past it.
     std::string PeekWord()
     {
@@ -385,10 +394,10 @@ int ParseMeasureStatement(const CMeasureParseInput& given, CMeasureRecord& recor
     const std::string dotWord = r.Word();
     if (!Same(dotWord, "MEASURE") && !Same(dotWord, "MEAS"))
         return r.Fail(kMsgMeasureNoFunction);
-    std::string first = r.Word();
+    std::string first = r.Name();
     const int kind = MeasureAnalysisWord(first);
     record.analysis = kind >= 0 ? kind : kMeasureAnyAnalysis;
-    record.name = kind >= 0 ? r.Word() : first;
+    record.name = kind >= 0 ? r.Name() : first;
     if (record.analysis != kMeasureAnyAnalysis && input.currentKind != -1) {
         // The dynamic modes run as AC and as DC.
         int current = input.currentKind;

@@ -23,7 +23,8 @@ class ExampleBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"rc_filter.cir", "rectifier.cir", "transistor_curves.cir", "loop_gain.cir", "runs.bat"})
+        for (const char* name : {"rc_filter.cir", "rectifier.cir", "transistor_curves.cir", "loop_gain.cir", "mixed_signal.cir",
+                                 "runs.bat"})
             std::filesystem::copy_file(std::string(ONDRIX_EXAMPLES_DIR) + "/" + name, dir / name);
     }
     int Run(const std::string& batch) { return testdoubles::RunBatchFile(dir, batch); }
@@ -53,8 +54,9 @@ TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
     EXPECT_EQ(runLine("rectifier.cir"), "/T") << report;
     EXPECT_EQ(runLine("transistor_curves.cir"), "/D") << report;
     EXPECT_EQ(runLine("loop_gain.cir"), "/STABILITY") << report;
-    EXPECT_NE(report.find("Total Circuits\t\t\t          5\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("Total Simulations\t\t          5\n"), std::string::npos) << report;
+    EXPECT_EQ(runLine("mixed_signal.cir"), "/T") << report;
+    EXPECT_NE(report.find("Total Circuits\t\t\t          6\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total Simulations\t\t          6\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Total runs with Error/Warnings 0\n"), std::string::npos) << report;
     // A run line counts the circuit's nodes and the accepted points.
     std::istringstream lines(report);
@@ -162,6 +164,33 @@ TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
     for (size_t i = 1; i < f.size(); ++i)
         if (f[i - 1] < 784e3 && f[i] >= 784e3)
             EXPECT_TRUE(db[i - 1] > 0.0 && db[i] < 0.02) << f[i];
+
+    // The logic inverter between analog nodes, through the default library's interfaces: V(OUT) is
+    // 5 V · 1k / (1k + 50) while the triangle is below 0.8 V, 5 V · 500 / 1500 between 0.8 V and 2 V,
+    // 5 V · (50 || 1k) / 100 MEG from 2 V on. The input is read at the run's time points, so each
+    // change may come up to one step (10 ns) and the switching time (1 ns) after its crossing.
+    ASSERT_TRUE(Exists("mixed_signal.TNO")) << report;
+    const ValueTable mixed = ParseWaveformValues(Text("mixed_signal.TNO"));
+    ASSERT_EQ(mixed.rows.size(), 401u) << Text("mixed_signal.TNO");
+    const std::vector<double> time = mixed.Values("T"), vin = mixed.Values("V(IN)"), vout = mixed.Values("V(OUT)");
+    ASSERT_EQ(vout.size(), time.size()) << Text("mixed_signal.TNO");
+    const double high = 5.0 * 1e3 / 1050.0, unknown = 5.0 * 500.0 / 1500.0, low = 5.0 * (50.0e3 / 1050.0) / 100e6;
+    size_t checked = 0;
+    for (size_t i = 0; i < time.size(); ++i) {
+        const double phase = std::fmod(time[i], 2e-6);
+        const double expectedIn = phase <= 1e-6 ? 3.0 * phase / 1e-6 : 3.0 * (2e-6 - phase) / 1e-6;
+        EXPECT_NEAR(vin[i], expectedIn, 1e-6) << time[i];
+        // The crossings of 0.8 V and 2 V in this period.
+        bool nearCrossing = false;
+        for (double crossing : {0.8e-6 / 3.0, 2e-6 / 3.0, 1e-6 + 1e-6 / 3.0, 2e-6 - 0.8e-6 / 3.0})
+            nearCrossing = nearCrossing || (phase >= crossing - 1e-12 && phase < crossing + 12e-9);
+        if (nearCrossing)
+            continue;
+        ++checked;
+        const double expected = expectedIn < 0.8 ? high : expectedIn < 2.0 ? unknown : low;
+        EXPECT_NEAR(vout[i], expected, 1e-5) << time[i];
+    }
+    EXPECT_GT(checked, 390u);
 }
 
 TEST_F(ExampleBatch, BadLinesAreReportedAndTheGoodOneStillRuns)

@@ -13,6 +13,7 @@
 //  - a measure that finds nothing: "Error" in the section, its message with file and line, exit 2;
 //  - every parse error with its message, the statement's line and exit code 2.
 #include "ac_run_fixture.h"
+#include "measure_sections.h"
 #include "reference_data.h"
 
 #include <gtest/gtest.h>
@@ -28,30 +29,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
-// The rows of every "Measurement Values" section of a numeric output, section by section: name ->
-// value text.
-std::vector<std::map<std::string, std::string>> MeasureSections(const std::string& output)
-{
-    std::vector<std::map<std::string, std::string>> sections;
-    std::istringstream lines(output);
-    bool inside = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "Measurement Values") {
-            sections.emplace_back();
-            inside = true;
-            continue;
-        }
-        if (!inside || line.rfind("==", 0) == 0 || line == ".Measure")
-            continue;
-        if (line.empty()) {
-            inside = false;
-            continue;
-        }
-        const size_t blank = line.rfind(' ');
-        sections.back()[line.substr(0, blank)] = line.substr(blank + 1);
-    }
-    return sections;
-}
+using measuresections::MeasureSections;
 
 // name value rows of a reference file ('*' lines are its header).
 std::map<std::string, double> NamedReference(const std::string& name)

@@ -13,6 +13,7 @@
 //    a call whose instance a stepped value would change during the run; each with its message, its
 //    line where it has one, and exit code 2.
 #include "ac_run_fixture.h"
+#include "measure_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -29,29 +30,7 @@ using valuetable::ValueTable;
 constexpr int kExitOk = 0;
 constexpr int kExitErrors = 2;
 
-// The value of every "Measurement Values" row of each case: name -> number.
-std::vector<std::map<std::string, double>> MeasureSections(const std::string& output)
-{
-    std::vector<std::map<std::string, double>> sections;
-    std::istringstream lines(output);
-    bool inside = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "Measurement Values") {
-            sections.emplace_back();
-            inside = true;
-            continue;
-        }
-        if (!inside || line.rfind("==", 0) == 0 || line == ".Measure")
-            continue;
-        if (line.empty()) {
-            inside = false;
-            continue;
-        }
-        const size_t blank = line.rfind(' ');
-        sections.back()[line.substr(0, blank)] = std::atof(line.c_str() + blank + 1);
-    }
-    return sections;
-}
+using measuresections::MeasureNumbers;
 
 class MeasureReferenceBatch : public testdoubles::AcRunFixture {
 protected:
@@ -95,7 +74,7 @@ TEST_F(MeasureReferenceBatch, TransientRowReadsTheHalfSwingTime)
     const double rc = 1e-3;
     EXPECT_NEAR(values[0], 2.0 * rc * std::log(2.0), 1e-6 * 2.0 * rc * std::log(2.0));
     // The row reads the measure the section lists (six printed digits).
-    const auto sections = MeasureSections(Text(circuit + ".TNO"));
+    const auto sections = MeasureNumbers(Text(circuit + ".TNO"));
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_NEAR(values[0], 2.0 * sections[0].at("T50"), 1e-6 * values[0]);
 }
@@ -192,7 +171,7 @@ TEST_F(MeasureReferenceBatch, RowsCallMeasureBlocks)
     EXPECT_NEAR(middle[0], 1e3 * rc * std::log(4.0), 1e-6 * 1e3 * rc * std::log(4.0));
     // The row and the statement share the instance of the call with the defaults.
     EXPECT_NEAR(statement[0], 1e3 * whole[0], 1e-6 * statement[0]);
-    const auto sections = MeasureSections(Text(circuit + ".TNO"));
+    const auto sections = MeasureNumbers(Text(circuit + ".TNO"));
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections[0].count("RISETIME(V(OUT),0.1,0.9)"), 1u) << Text(circuit + ".TNO");
     EXPECT_EQ(sections[0].count("RISETIME(V(OUT),0.2,0.8)"), 1u) << Text(circuit + ".TNO");
@@ -237,7 +216,7 @@ TEST_F(MeasureReferenceBatch, BlocksAreScopedBySubcircuitInstance)
                              ".MEASURE TRAN top PARAM cross(V(OUT1))\n"
                              ".TRAN 10U 5M 0 1U\n.PRINT TRAN V(OUT1) cross(V(OUT2))\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    const auto sections = MeasureSections(Text(circuit + ".TNO"));
+    const auto sections = MeasureNumbers(Text(circuit + ".TNO"));
     ASSERT_EQ(sections.size(), 1u);
     const std::map<std::string, double>& section = sections[0];
     const struct {
@@ -265,7 +244,7 @@ TEST_F(MeasureReferenceBatch, SubcircuitMeasuresAreScopedByInstance)
                              ".MEASURE TRAN tb WHEN V(B)=0.5\n.MEASURE TRAN twice PARAM tb*2\n.ENDS\n"
                              ".TRAN 10U 5M 0 1U\n.PRINT TRAN V(OUT1) 2*X2.tb 1*X1.twice\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    const auto sections = MeasureSections(Text(circuit + ".TNO"));
+    const auto sections = MeasureNumbers(Text(circuit + ".TNO"));
     ASSERT_EQ(sections.size(), 1u);
     const std::map<std::string, double>& section = sections[0];
     const double ln2 = std::log(2.0);

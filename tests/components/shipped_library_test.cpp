@@ -101,7 +101,12 @@ TEST_F(ShippedLibrary, KeepsTheNamesAndPinPlacesOfSchematicFiles)
 
 TEST_F(ShippedLibrary, ModelNamedPartsNameModelsOfTheDefaultModelLibrary)
 {
-    // The .MODEL statements of NOM.LIB: name and type ("AKO:base type" takes the type after it).
+    const std::map<std::string, std::string> typeOfKind = {
+        {"Diode", "D"}, {"NPN", "NPN"}, {"PNP", "PNP"}, {"PNP4", "LPNP"}, {"NJFET", "NJF"},
+        {"PJFET", "PJF"}, {"NMOS", "NMOS"}, {"PMOS", "PMOS"}, {"Opamp", "OPA"},
+    };
+    // The device models of NOM.LIB: name and type ("AKO:base type" takes the type after it). The
+    // models of the digital interfaces (DINPUT, DOUTPUT, UIO) belong to no part.
     std::map<std::string, std::string> models;
     std::istringstream lines(ReadBytes(ShippedFolder() + "/NOM.LIB"));
     for (std::string line; std::getline(lines, line);) {
@@ -112,12 +117,10 @@ TEST_F(ShippedLibrary, ModelNamedPartsNameModelsOfTheDefaultModelLibrary)
             continue;
         if (strncasecmp(type.c_str(), "AKO:", 4) == 0)
             words >> type;
+        if (type == "DINPUT" || type == "DOUTPUT" || type == "UIO")
+            continue;
         models[name] = type;
     }
-    const std::map<std::string, std::string> typeOfKind = {
-        {"Diode", "D"}, {"NPN", "NPN"}, {"PNP", "PNP"}, {"PNP4", "LPNP"}, {"NJFET", "NJF"},
-        {"PJFET", "PJF"}, {"NMOS", "NMOS"}, {"PMOS", "PMOS"}, {"Opamp", "OPA"},
-    };
     int named = 0;
     for (const CCompDef& definition : file.definitions) {
         if (!(definition.mask & kCompMaskNameIsModel))

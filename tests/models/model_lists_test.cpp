@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -516,7 +518,16 @@ TEST_F(ModelListsTest, ShippedNomLibLoadsWithoutErrors)
     const CLibraryIndex& index = *run_->librarySearch.entries[0].index;
 
     std::vector<int> types;
+    std::set<std::string> subcircuits;
     for (const CLibraryItem& item : index.items) {
+        // Beside the models, the interface subcircuits of digital parts on analog nodes.
+        if (item.kind == LibraryItemKind::kSubckt) {
+            std::string name = item.name;
+            for (char& c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            subcircuits.insert(name);
+            continue;
+        }
         ASSERT_EQ(LibraryItemKind::kModel, item.kind) << item.name;
         int status = -1;
         const int found = run_->FindModel(-1, 1, item.name.c_str(), &status);
@@ -530,8 +541,9 @@ TEST_F(ModelListsTest, ShippedNomLibLoadsWithoutErrors)
                                              model->values[i], nullptr, -1))
                 << item.name << " " << ModelParams(model->modelType)[i].name;
     }
-    for (const int type : {kModelDiode, kModelNpn, kModelPnp, kModelNmos, kModelPmos, kModelOpamp})
+    for (const int type : {kModelDiode, kModelNpn, kModelPnp, kModelNmos, kModelPmos, kModelOpamp, kModelUio})
         EXPECT_NE(types.end(), std::find(types.begin(), types.end(), type)) << type;
+    EXPECT_EQ(subcircuits, (std::set<std::string>{"ATODDEFAULT", "DIGIFPWR", "DTOADEFAULT"}));
     EXPECT_TRUE(env_.presenter.boxes.empty()) << Texts().front();
 }
 
