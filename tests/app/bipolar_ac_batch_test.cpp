@@ -6,12 +6,15 @@
 //    2e-5 dB and 3e-4 degree);
 //  - against the stamp's formulas worked by hand from the operating point the run reports (gm,
 //    rpi, rx, ro, Cpi, Cmu): the base resistance enters as its conductance gx = 1/rx alone, and
-//    the excess phase turns gm + go by -omega TD, TD = PTF/180 pi TF.
+//    the excess phase turns gm + go by -omega TD, TD = PTF/180 pi TF;
+//  - the powers by element from the printed voltages: PD of the base resistance at area/min(RB, RBM),
+//    gpi, gmu and go, PS of Cpi and Cmu, PG of the turned gm alone.
 #include "reference_data.h"
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <sstream>
@@ -124,6 +127,50 @@ TEST_F(BipolarAcBatch, StagesFollowTheStampByHand)
             const Complex ours(row[1], row[2]);
             EXPECT_NEAR(std::abs(ours - hand), 0.0, 1e-5 * std::abs(hand))
                 << ours << " by hand " << hand << " at " << row[0];
+        }
+    }
+}
+
+// The same stages with their voltages and powers printed. E is grounded and there is no RC or RE:
+//   PD = 0.5·[gbase·|vb − vb'|² + gpi·|vb'|² + gmu·|vb' − vc|² + go·|vc|²], gbase = 1/min(RB, RBM)
+//   PS = −0.5·j·[ω·Cpi·|vb'|² + ω·Cmu·|vb' − vc|²]
+//   PG = −0.5·Re(vc·conj(gm'·vb')), the part of PGT that the source VB does not generate (VCC has
+//   no AC value).
+TEST_F(BipolarAcBatch, PowersByElement)
+{
+    const struct {
+        const char* name;
+        double tf, ptf, rb, rbm;
+    } decks[] = {{"ce_irb", 0.1e-9, 0.0, 2e3, 50.0}, {"ce_ptf", 0.5e-9, 90.0, 100.0, 100.0}};
+    const double gmu = 1e-12;
+    for (const auto& d : decks) {
+        SCOPED_TRACE(d.name);
+        std::string text = referencedata::DataText("bipolar_ac", std::string(d.name) + ".cir");
+        const size_t print = text.find(".PRINT AC");
+        ASSERT_NE(print, std::string::npos);
+        text.replace(print, text.find('\n', print) - print,
+                     ".PRINT AC VR(B) VI(B) VR(Q1_BASE) VI(Q1_BASE) VR(C) VI(C) RE(PD(Q1)) RE(PS(Q1)) IM(PS(Q1))"
+                     " RE(PGT) RE(PG(VB))");
+        ASSERT_EQ(RunText(text, d.name), kExitOk) << Report();
+        const double gm = OperatingValue("GM"), gpi = 1.0 / OperatingValue("RPI");
+        const double go = 1.0 / OperatingValue("RO");
+        const double cpi = OperatingValue("CPI"), cmu = OperatingValue("CMU");
+        const double td = d.ptf / 180.0 * kPi * d.tf, gbase = 1.0 / std::min(d.rb, d.rbm);
+        const ValueTable table = Table();
+        ASSERT_EQ(table.rows.size(), 17u) << Output();
+        for (const std::vector<double>& row : table.rows) {
+            SCOPED_TRACE(row[0]);
+            const double omega = 2.0 * kPi * row[0];
+            const Complex vb(row[1], row[2]), vbp(row[3], row[4]), vc(row[5], row[6]);
+            const double pd = 0.5 * (gbase * std::norm(vb - vbp) + gpi * std::norm(vbp) + gmu * std::norm(vbp - vc) +
+                                     go * std::norm(vc));
+            const double ps = -0.5 * omega * (cpi * std::norm(vbp) + cmu * std::norm(vbp - vc));
+            const double gmTurned = (gm + go) * std::cos(omega * td) - go;
+            const double pg = -0.5 * (vc * std::conj(gmTurned * vbp)).real();
+            EXPECT_NEAR(row[7], pd, 1e-5 * pd);
+            EXPECT_NEAR(row[8], 0.0, 1e-12 * std::fabs(ps));
+            EXPECT_NEAR(row[9], ps, 1e-5 * std::fabs(ps));
+            EXPECT_NEAR(row[10] - row[11], pg, 1e-5 * std::fabs(row[10]));
         }
     }
 }
