@@ -1,6 +1,6 @@
 // The small-signal stamp of the bipolar transistor through the built program ("/A" lines):
 // common-emitter stages with a base resistance that falls with the base current (IRB, RBM), with
-// excess phase (PTF) and with every parasitic at once (NPN and PNP).
+// excess phase (PTF), with every parasitic at once (NPN and PNP) and of a lateral PNP.
 //  - against ngspice-39 (data/bipolar_ac; each .ref names the ngspice command that printed it):
 //    within 0.002 dB and 0.01 degree at every printed frequency (the printed digits agree to about
 //    2e-5 dB and 3e-4 degree);
@@ -95,13 +95,15 @@ TEST_F(BipolarAcBatch, StagesAgreeWithNgspice)
 //   [gm' − gmu + j(xgm − xcmu)]·vb' + [go + gmu + 1/RC + j·xcmu]·vc = 0
 // with gm' = (gm + go)·cos(ωTD) − go and xgm = −(gm + go)·sin(ωTD) (gm' = gm, xgm = 0 without TD),
 // xcmcb = ω·geqcb. Without IKF, VAR and XTF the charge TF·Ibf/qb falls with vbc by geqcb = −TF·go;
-// gmu of the reverse-biased junction is GMIN, 1e-12.
+// gmu of the reverse-biased junction is GMIN, 1e-12. The lateral PNP's substrate junction (its
+// capacitance CJS, the substrate held by a source) adds j·ω·CJS to the row of B'.
 TEST_F(BipolarAcBatch, StagesFollowTheStampByHand)
 {
     const struct {
         const char* name;
         double tf, ptf;   // of the deck's model
-    } decks[] = {{"ce_irb", 0.1e-9, 0.0}, {"ce_ptf", 0.5e-9, 90.0}};
+        bool substrateAtBase;
+    } decks[] = {{"ce_irb", 0.1e-9, 0.0, false}, {"ce_ptf", 0.5e-9, 90.0, false}, {"lpnp", 0.4e-9, 60.0, true}};
     const double rs = 500.0, rc = 4e3, gmu = 1e-12;
     for (const auto& d : decks) {
         SCOPED_TRACE(d.name);
@@ -110,6 +112,7 @@ TEST_F(BipolarAcBatch, StagesFollowTheStampByHand)
         const double gm = OperatingValue("GM"), gpi = 1.0 / OperatingValue("RPI");
         const double go = 1.0 / OperatingValue("RO"), rx = OperatingValue("RX");
         const double cpi = OperatingValue("CPI"), cmu = OperatingValue("CMU");
+        const double csub = d.substrateAtBase ? OperatingValue("CJS") : 0.0;
         const double geqcb = -d.tf * go, td = d.ptf / 180.0 * kPi * d.tf;
         const double gin = 1.0 / (rs + rx);
         const ValueTable table = Table();
@@ -119,7 +122,7 @@ TEST_F(BipolarAcBatch, StagesFollowTheStampByHand)
             const Complex turn = std::polar(1.0, -omega * td);
             const Complex transconductance = (gm + go) * turn - go;   // gm' + j·xgm
             const Complex j(0.0, 1.0);
-            const Complex y11 = gin + gpi + gmu + j * omega * (cmu + cpi + geqcb);
+            const Complex y11 = gin + gpi + gmu + j * omega * (cmu + cpi + geqcb + csub);
             const Complex y12 = -(gmu + j * omega * (cmu + geqcb));
             const Complex y21 = transconductance - gmu - j * omega * cmu;
             const Complex y22 = go + gmu + 1.0 / rc + j * omega * cmu;
