@@ -7,6 +7,8 @@
 //  - against the stamp's formulas worked by hand from the operating point the run reports (gm,
 //    rpi, rx, ro, Cpi, Cmu): the base resistance enters as its conductance gx = 1/rx alone, and
 //    the excess phase turns gm + go by -omega TD, TD = PTF/180 pi TF;
+//  - the noise of the excess-phase stage, whose transfer to the output is the same stamp, against
+//    ngspice-39 within 1e-4 (ngspice's spectra agree to 1e-5);
 //  - the powers by element from the printed voltages: PD of the base resistance at area/min(RB, RBM),
 //    gpi, gmu and go, PS of Cpi and Cmu, PG of the turned gm alone.
 #include "reference_data.h"
@@ -85,6 +87,24 @@ TEST_F(BipolarAcBatch, StagesAgreeWithNgspice)
                 EXPECT_NEAR(Degrees(a / b), 0.0, 0.01) << table.headers[1 + 2 * p] << " at " << theirs[0];
             }
         }
+    }
+}
+
+// The output and input noise of the excess-phase stage. (The IRB stage is not compared: its base
+// resistance's thermal noise is taken at area/RB here and at the base resistance of the bias in
+// ngspice.)
+TEST_F(BipolarAcBatch, NoiseOfTheExcessPhaseStageAgreesWithNgspice)
+{
+    ASSERT_EQ(RunText(referencedata::DataText("bipolar_ac", "ce_ptf_noise.cir"), "ce_ptf_noise"), kExitOk) << Report();
+    const ValueTable table = Table();
+    const std::vector<std::vector<double>> reference = referencedata::Reference("bipolar_ac", "ce_ptf_noise.ref");
+    ASSERT_EQ(table.rows.size(), reference.size()) << Output();
+    ASSERT_EQ(table.headers.size(), 3u);
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_NEAR(table.rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
+        for (size_t c = 1; c < 3; ++c)
+            EXPECT_NEAR(table.rows[i][c], reference[i][c], 1e-4 * reference[i][c])
+                << table.headers[c] << " at " << reference[i][0];
     }
 }
 
