@@ -1054,8 +1054,8 @@ struct CBipolarAcEntry {
 
 // The adds of the stamp in their order. The intrinsic transistor's collector (C' of gmu, go, gm,
 // Cbc and geqcb) is the slot behind the epitaxial region; RC, Cbx and the substrate junction meet
-// the collector node behind RC. They are one node without quasi-saturation, whose epitaxial
-// region's conductances and capacitances (within B', the two collector nodes) follow the table.
+// the collector node behind RC. The two are one node without quasi-saturation; with it the
+// epitaxial region's conductances and capacitances (among B' and the two collector nodes) follow.
 std::vector<CBipolarAcEntry> BipolarAcEntries(const CBipolarDevice& q, const CBipolarAcValues& v)
 {
     const int L = q.substrateSlot;

@@ -10,7 +10,7 @@
 //  - the noise of the excess-phase stage, whose transfer to the output is the same stamp, against
 //    ngspice-39 within 1e-4 (ngspice's spectra agree to 1e-5);
 //  - the powers by element from the printed voltages: PD of the base resistance at area/min(RB, RBM),
-//    gpi, gmu and go, PS of Cpi and Cmu, PG of the turned gm alone.
+//    gpi, gmu and go, PS of Cpi and Cmu, PG of the turned gm alone; the terminal currents.
 #include "reference_data.h"
 #include "ac_run_fixture.h"
 
@@ -159,13 +159,15 @@ TEST_F(BipolarAcBatch, StagesFollowTheStampByHand)
 //   PS = −0.5·j·[ω·Cpi·|vb'|² + ω·Cmu·|vb' − vc|²]
 //   PG = −0.5·Re(vc·conj(gm'·vb')), the part of PGT that the source VB does not generate (VCC has
 //   no AC value).
-TEST_F(BipolarAcBatch, PowersByElement)
+// The terminal currents are what RC and RS carry into the collector and the base: −vc/RC and
+// (1 − vb)/RS (the turned transconductance's imaginary part included).
+TEST_F(BipolarAcBatch, PowersAndTerminalCurrents)
 {
     const struct {
         const char* name;
         double tf, ptf, rb, rbm;
     } decks[] = {{"ce_irb", 0.1e-9, 0.0, 2e3, 50.0}, {"ce_ptf", 0.5e-9, 90.0, 100.0, 100.0}};
-    const double gmu = 1e-12;
+    const double rs = 500.0, rc = 4e3, gmu = 1e-12;
     for (const auto& d : decks) {
         SCOPED_TRACE(d.name);
         std::string text = referencedata::DataText("bipolar_ac", std::string(d.name) + ".cir");
@@ -173,7 +175,7 @@ TEST_F(BipolarAcBatch, PowersByElement)
         ASSERT_NE(print, std::string::npos);
         text.replace(print, text.find('\n', print) - print,
                      ".PRINT AC VR(B) VI(B) VR(Q1_BASE) VI(Q1_BASE) VR(C) VI(C) RE(PD(Q1)) RE(PS(Q1)) IM(PS(Q1))"
-                     " RE(PGT) RE(PG(VB))");
+                     " RE(PGT) RE(PG(VB)) RE(IC(Q1)) IM(IC(Q1)) RE(IB(Q1)) IM(IB(Q1))");
         ASSERT_EQ(RunText(text, d.name), kExitOk) << Report();
         const double gm = OperatingValue("GM"), gpi = 1.0 / OperatingValue("RPI");
         const double go = 1.0 / OperatingValue("RO");
@@ -194,6 +196,9 @@ TEST_F(BipolarAcBatch, PowersByElement)
             EXPECT_NEAR(row[8], 0.0, 1e-12 * std::fabs(ps));
             EXPECT_NEAR(row[9], ps, 1e-5 * std::fabs(ps));
             EXPECT_NEAR(row[10] - row[11], pg, 1e-5 * std::fabs(row[10]));
+            const Complex ic(row[12], row[13]), ib(row[14], row[15]);
+            EXPECT_NEAR(std::abs(ic + vc / rc), 0.0, 1e-5 * std::abs(ic));
+            EXPECT_NEAR(std::abs(ib - (1.0 - vb) / rs), 0.0, 1e-5 * std::abs(ib));
         }
     }
 }

@@ -145,6 +145,8 @@ TEST_F(AcLoad, PowerPassOfMarkedDevices)
 
 // At a low frequency the small-signal gain of a stage is the slope of its transfer curve: the
 // operating points a little above and below the bias, differenced, against the AC solution at 1 Hz.
+// (A bipolar base resistance that moves with the bias, by IRB or an RBM below RB, enters the AC
+// stamp as its conductance alone, without its slopes: the bipolar stage's base resistance is fixed.)
 struct SlopeCase {
     const char* name;
     const char* netlist;   // %g: the input's DC value
