@@ -1,6 +1,7 @@
 // The small-signal stamp of the bipolar transistor through the built program ("/A" lines):
 // common-emitter stages with a base resistance that falls with the base current (IRB, RBM), with
-// excess phase (PTF), with every parasitic at once (NPN and PNP) and of a lateral PNP.
+// excess phase (PTF), with every parasitic at once (NPN and PNP), in quasi-saturation and of a
+// lateral PNP.
 //  - against ngspice-39 (data/bipolar_ac; each .ref names the ngspice command that printed it):
 //    within 0.002 dB and 0.01 degree at every printed frequency (the printed digits agree to about
 //    2e-5 dB and 3e-4 degree);
@@ -66,7 +67,7 @@ TEST_F(BipolarAcBatch, StagesAgreeWithNgspice)
     const struct {
         const char* name;
         int pairs;
-    } fixtures[] = {{"ce_irb", 1}, {"ce_ptf", 1}, {"ce_parasitics", 2}};
+    } fixtures[] = {{"ce_irb", 1}, {"ce_ptf", 1}, {"ce_parasitics", 2}, {"ce_quasi_saturation", 1}};
     for (const auto& f : fixtures) {
         SCOPED_TRACE(f.name);
         ASSERT_EQ(RunText(referencedata::DataText("bipolar_ac", std::string(f.name) + ".cir"), f.name), kExitOk)
