@@ -3,8 +3,8 @@
 // excess phase (PTF), with every parasitic at once (NPN and PNP), in quasi-saturation and of a
 // lateral PNP.
 //  - against ngspice-39 (data/bipolar_ac; each .ref names the ngspice command that printed it):
-//    within 0.002 dB and 0.01 degree at every printed frequency (the printed digits agree to about
-//    2e-5 dB and 3e-4 degree);
+//    within 0.002 dB and 0.01 degree at every printed frequency (the printed digits agree within
+//    1e-4 dB and 3e-4 degree);
 //  - against the stamp's formulas worked by hand from the operating point the run reports (gm,
 //    rpi, rx, ro, Cpi, Cmu): the base resistance enters as its conductance gx = 1/rx alone, and
 //    the excess phase turns gm + go by -omega TD, TD = PTF/180 pi TF;
