@@ -658,8 +658,6 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     q.qbs = statesLaidOut ? charges[static_cast<size_t>(stateOf(kStateQcs))] : 0.0;
     q.forwardDvbe = forwardDvbe;
     q.forwardDvbc = forwardDvbc;
-    q.drbbdve = c.drbbdve;
-    q.drbbdvc = c.drbbdvc;
     q.dqo = epi.dqo;
     q.dqw = epi.dqw;
     q.betaDc = cb != 0.0 ? cc / cb : 0.0;
@@ -1013,96 +1011,161 @@ void InstallBipolarExpanders()
 
 namespace {
 
-// The operating point's linearisation split by the kind of element it came from, as matrices over
-// the slots: conductive parts (junction and series conductances, the epitaxial region, the base
-// resistance's slopes), the transport (with the excess phase's imaginary part) and ω × the
-// capacitances.
-struct CBipolarAcSystem {
-    CLocalSystem conductive;
-    CLocalSystem transport;
-    CLocalSystem transportImaginary;
-    CLocalSystem capacitive;   // already times ω
+// The small-signal values of the stamp at ω: the operating point's conductances and ω times its
+// capacitances; with an excess-phase delay TD the transconductance gm + go turns by −ω·TD, its
+// imaginary part xgm.
+struct CBipolarAcValues {
+    double gcpr = 0, gepr = 0, gx = 0, gpi = 0, gmu = 0, gm = 0, go = 0, gsub = 0;
+    double xcpi = 0, xcmu = 0, xcbx = 0, xcsub = 0, xcmcb = 0, xgm = 0;
 };
 
-CBipolarAcSystem BipolarAcSystem(const CBipolarDevice& q, const double* solution, double omega)
+CBipolarAcValues BipolarAcValues(const CBipolarDevice& q, double omega)
 {
-    using C = CLocalSystem::Control;
-    CBipolarAcSystem a;
-    const double pol = q.polarity;
-    const int sub = q.substrateSlot;
-    // The forward transport is delayed by TD: its slopes turn by e^(−jωTD).
-    double phaseRe = 1.0, phaseIm = 0.0;
-    if (q.atTemperature.td != 0.0) {
-        phaseRe = std::cos(omega * q.atTemperature.td);
-        phaseIm = -std::sin(omega * q.atTemperature.td);
+    CBipolarAcValues v;
+    v.gcpr = q.gc;
+    v.gepr = q.ge;
+    v.gx = q.nodes[kQB] != q.nodes[kQBp] ? q.gx : 0.0;
+    v.gpi = q.gpi;
+    v.gmu = q.gmu;
+    v.gm = q.gm;
+    v.go = q.go;
+    v.gsub = q.gsub;
+    v.xcpi = omega * q.cbe;
+    v.xcmu = omega * q.cbc;
+    v.xcbx = omega * q.cbx;
+    v.xcsub = omega * q.ccs;
+    v.xcmcb = omega * q.geqcb;
+    if (const double td = q.atTemperature.td; td != 0.0) {
+        const double arg = td * omega;
+        const double transconductance = q.gm + q.go;
+        v.gm = transconductance * std::cos(arg) - q.go;
+        v.xgm = -transconductance * std::sin(arg);
     }
-    const double transportDvbe = q.dccdvbe;
-    const double transportDvbc = q.dccdvbc + q.gmu;
-    const double reverseDvbe = transportDvbe - q.forwardDvbe;
-    const double reverseDvbc = transportDvbc - q.forwardDvbc;
-    a.transport.Branch(kQCi, kQEp, 0.0,
-                       {C{kQBp, kQEp, reverseDvbe + q.forwardDvbe * phaseRe, 0.0},
-                        C{kQBp, kQCi, reverseDvbc + q.forwardDvbc * phaseRe, 0.0}});
-    a.transportImaginary.Branch(kQCi, kQEp, 0.0,
-                                {C{kQBp, kQEp, q.forwardDvbe * phaseIm, 0.0}, C{kQBp, kQCi, q.forwardDvbc * phaseIm, 0.0}});
-    a.conductive.Branch(kQBp, kQEp, 0.0, {C{kQBp, kQEp, q.gpi, 0.0}});
-    a.capacitive.Branch(kQBp, kQEp, 0.0, {C{kQBp, kQEp, omega * q.cbe, 0.0}, C{kQBp, kQCi, omega * q.geqcb, 0.0}});
-    a.conductive.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, q.gmu, 0.0}});
-    a.capacitive.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, omega * q.cbc, 0.0}});
-    if (q.cbx != 0.0)
-        a.capacitive.Branch(kQB, kQCp, 0.0, {C{kQB, kQCp, omega * q.cbx, 0.0}});
-    if (q.atTemperature.iss > 0 || q.ccs != 0.0) {
-        a.conductive.Branch(kQS, sub, 0.0, {C{kQS, sub, q.gsub, 0.0}});
-        a.capacitive.Branch(kQS, sub, 0.0, {C{kQS, sub, omega * q.ccs, 0.0}});
-    }
-    if (q.quasiSaturation) {
-        a.conductive.Branch(kQCp, kQCi, 0.0, {C{kQBp, kQCi, q.diepidvbc, 0.0}, C{kQBp, kQCp, q.diepidvbn, 0.0}});
-        a.capacitive.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, omega * q.dqo, 0.0}});
-        a.capacitive.Branch(kQBp, kQCp, 0.0, {C{kQBp, kQCp, omega * q.dqw, 0.0}});
-    }
-    auto resistor = [&](int outer, int inner, double g) {
-        if (q.nodes[outer] != q.nodes[inner])
-            a.conductive.Branch(outer, inner, 0.0, {C{outer, inner, g, 0.0}});
-    };
-    resistor(kQC, kQCp, q.gc);
-    resistor(kQE, kQEp, q.ge);
-    if (q.nodes[kQB] != q.nodes[kQBp]) {
-        // The base resistance's slopes by vbe and vbc, at the operating point's voltage across it.
-        const double gx = q.gx;
-        const double vx = solution ? solution[q.nodes[kQB]] - solution[q.nodes[kQBp]] : 0.0;
-        const double byVbe = gx > 0 ? -vx * gx * gx * q.drbbdve : 0.0;
-        const double byVbc = gx > 0 ? -vx * gx * gx * q.drbbdvc : 0.0;
-        a.conductive.Branch(kQB, kQBp, 0.0,
-                            {C{kQB, kQBp, gx, 0.0}, C{kQBp, kQEp, pol * byVbe, 0.0}, C{kQBp, kQCi, pol * byVbc, 0.0}});
-    }
-    return a;
+    return v;
 }
 
-// The currents into the device at its slots, (re + j·im)·V, and their power 0.5·Σ V·conj(I).
-struct CSlotCurrents {
-    CComplex current[kBipolarSlots];
-    CComplex power;
+// One add of the stamp at slots (row, col): its real part, then its imaginary part, each only where
+// the entry has it.
+struct CBipolarAcEntry {
+    int row, col;
+    double re, im;
+    bool real, imaginary;
 };
 
-CSlotCurrents SlotCurrents(const CAcLoadState& ac, const CBipolarDevice& q, const CLocalSystem* re,
-                           const CLocalSystem* im)
+// The adds of the stamp in their order. The intrinsic transistor's collector (C' of gmu, go, gm,
+// Cbc and geqcb) is the slot behind the epitaxial region; RC, Cbx and the substrate junction meet
+// the collector node behind RC. The two are one node without quasi-saturation; with it the
+// epitaxial region's conductances and capacitances (among B' and the two collector nodes) follow.
+std::vector<CBipolarAcEntry> BipolarAcEntries(const CBipolarDevice& q, const CBipolarAcValues& v)
 {
-    CSlotCurrents out;
-    CComplex v[kBipolarSlots];
-    for (int slot = 0; slot < kBipolarSlots; ++slot)
-        v[slot] = ac.Value(q.nodes[slot]);
-    for (int r = 0; r < kBipolarSlots; ++r) {
-        CComplex sum;
-        for (int c = 0; c < kBipolarSlots; ++c) {
-            const double gr = re ? re->g[r][c] : 0.0, gi = im ? im->g[r][c] : 0.0;
-            sum.re += gr * v[c].re - gi * v[c].im;
-            sum.im += gr * v[c].im + gi * v[c].re;
-        }
-        out.current[r] = sum;
-        out.power.re += 0.5 * (v[r].re * sum.re + v[r].im * sum.im);
-        out.power.im += 0.5 * (v[r].im * sum.re - v[r].re * sum.im);
+    const int L = q.substrateSlot;
+    const int Cp = kQCp, Ci = kQCi;
+    auto re = [](int r, int c, double value) { return CBipolarAcEntry{r, c, value, 0.0, true, false}; };
+    auto im = [](int r, int c, double value) { return CBipolarAcEntry{r, c, 0.0, value, false, true}; };
+    auto both = [](int r, int c, double a, double b) { return CBipolarAcEntry{r, c, a, b, true, true}; };
+    std::vector<CBipolarAcEntry> e = {
+        re(L, kQS, -v.gsub), re(kQS, L, -v.gsub),
+        re(kQS, kQS, v.gsub), re(L, L, v.gsub),
+        re(kQC, kQC, v.gcpr),
+        both(kQB, kQB, v.gx, v.xcbx),
+        re(kQE, kQE, v.gepr),
+    };
+    if (q.quasiSaturation)
+        e.insert(e.end(), {re(Ci, Ci, v.go + v.gmu), re(Cp, Cp, v.gcpr)});
+    else
+        e.push_back(re(Cp, Cp, v.go + v.gmu + v.gcpr));
+    e.push_back(im(L, L, v.xcsub));
+    if (q.quasiSaturation)
+        e.insert(e.end(), {im(Cp, Cp, v.xcbx), im(Ci, Ci, v.xcmu)});
+    else
+        e.push_back(im(Cp, Cp, v.xcbx + v.xcmu));
+    e.insert(e.end(), {
+        both(kQBp, kQBp, v.gx + v.gpi + v.gmu, v.xcmu + v.xcpi + v.xcmcb),
+        both(kQEp, kQEp, v.gpi + v.gepr + v.gm + v.go, v.xcpi + v.xgm),
+        re(kQC, Cp, -v.gcpr),
+        re(kQB, kQBp, -v.gx),
+        re(kQE, kQEp, -v.gepr),
+        re(Cp, kQC, -v.gcpr),
+        both(Ci, kQBp, v.gm - v.gmu, v.xgm - v.xcmu),
+        both(Ci, kQEp, -(v.gm + v.go), -v.xgm),
+        re(kQBp, kQB, -v.gx),
+        both(kQBp, Ci, -v.gmu, -(v.xcmu + v.xcmcb)),
+        both(kQBp, kQEp, -v.gpi, -v.xcpi),
+        re(kQEp, kQE, -v.gepr),
+        both(kQEp, Ci, -v.go, v.xcmcb),
+        both(kQEp, kQBp, -(v.gpi + v.gm), -(v.xcpi + v.xgm + v.xcmcb)),
+        im(kQS, kQS, v.xcsub),
+        im(L, kQS, -v.xcsub), im(kQS, L, -v.xcsub),
+        im(kQB, Cp, -v.xcbx), im(Cp, kQB, -v.xcbx),
+    });
+    return e;
+}
+
+// The epitaxial region of a quasi-saturated transistor: the current from C' to the intrinsic
+// collector by vbc and vbn, and the charges Qo (B' to the intrinsic collector) and Qw (B' to C').
+void AddEpitaxialEntries(std::vector<CBipolarAcEntry>& e, const CBipolarDevice& q, double omega)
+{
+    using C = CLocalSystem::Control;
+    CLocalSystem conductive, capacitive;
+    conductive.Branch(kQCp, kQCi, 0.0, {C{kQBp, kQCi, q.diepidvbc, 0.0}, C{kQBp, kQCp, q.diepidvbn, 0.0}});
+    capacitive.Branch(kQBp, kQCi, 0.0, {C{kQBp, kQCi, omega * q.dqo, 0.0}});
+    capacitive.Branch(kQBp, kQCp, 0.0, {C{kQBp, kQCp, omega * q.dqw, 0.0}});
+    for (const int r : {kQBp, kQCp, kQCi})
+        for (const int c : {kQBp, kQCp, kQCi})
+            e.push_back(CBipolarAcEntry{r, c, conductive.g[r][c], capacitive.g[r][c], true, true});
+}
+
+std::vector<CBipolarAcEntry> BipolarAcStamp(const CBipolarDevice& q, const CBipolarAcValues& v, double omega)
+{
+    std::vector<CBipolarAcEntry> e = BipolarAcEntries(q, v);
+    if (q.quasiSaturation)
+        AddEpitaxialEntries(e, q, omega);
+    return e;
+}
+
+// The currents into the device at its slots under the whole stamp, gathered at the external
+// terminals as the load gathers them: each terminal takes the slots that share its node without a
+// resistance between them.
+std::array<CComplex, kBipolarSlots> TerminalAcCurrents(const CAcLoadState& ac, const CBipolarDevice& q,
+                                                      const std::vector<CBipolarAcEntry>& stamp)
+{
+    const std::array<int, kBipolarSlots> root = TerminalRoots(q);
+    std::array<CComplex, kBipolarSlots> terminal{};
+    for (const CBipolarAcEntry& entry : stamp) {
+        const CComplex v = ac.Value(q.nodes[entry.col]);
+        CComplex& sum = terminal[root[entry.row]];
+        sum.re += entry.re * v.re - entry.im * v.im;
+        sum.im += entry.re * v.im + entry.im * v.re;
     }
-    return out;
+    return terminal;
+}
+
+// The powers by element: PD of the series, junction and output conductances (the base resistance's
+// at area/min(RB, RBM)), PG of the transconductance gm, PS of the capacitances.
+void BipolarAcPowers(CAcLoadState& ac, CBipolarDevice& q, const CBipolarAcValues& v)
+{
+    const auto n = [&q](int slot) { return q.nodes[slot]; };
+    CComplex& pd = q.power->dissipatedAC;
+    CComplex& ps = q.power->storedAC;
+    CComplex current;
+    const double rbMin = std::min(q.atTemperature.rb, q.atTemperature.rbm);
+    const double gbase = rbMin > 0.0 ? q.area / rbMin : 0.0;
+    // The substrate pair: (S, B') lateral, (S, C') NPN, (C', S) PNP.
+    const int subA = q.substrateSign > 0 ? n(kQS) : n(kQCp);
+    const int subB = q.substrateSign > 0 ? n(q.substrateSlot) : n(kQS);
+    ACResistivePower(ac, pd, current, v.gcpr, n(kQC), n(kQCp));
+    ACResistivePower(ac, pd, current, v.gepr, n(kQE), n(kQEp));
+    ACResistivePower(ac, pd, current, gbase, n(kQB), n(kQBp));
+    ACResistivePower(ac, pd, current, v.gpi, n(kQBp), n(kQEp));
+    ACResistivePower(ac, pd, current, v.gmu, n(kQBp), n(kQCi));
+    ACResistivePower(ac, pd, current, v.go, n(kQCi), n(kQEp));
+    ACResistivePower(ac, pd, current, v.gsub, subA, subB);
+    ACVoltageControlledPower(ac, q.power->generatedAC, current, CComplex{v.gm, 0.0}, n(kQBp), n(kQEp), n(kQCi),
+                             n(kQEp));
+    ACCapacitivePower(ac, ps, current, v.xcpi, n(kQBp), n(kQEp));
+    ACCapacitivePower(ac, ps, current, v.xcmu, n(kQBp), n(kQCi));
+    ACCapacitivePower(ac, ps, current, v.xcbx, n(kQB), n(kQCp));
+    ACCapacitivePower(ac, ps, current, v.xcsub, subA, subB);
 }
 
 } // namespace
@@ -1134,35 +1197,23 @@ int CBipolarHeader::ACLoad(CThread& run, int flag)
     CAcLoadState& ac = run.engine.ac;
     for (CDeviceInstance* item = head; item; item = item->next) {
         auto& q = static_cast<CBipolarDevice&>(*item);
-        const CBipolarAcSystem a = BipolarAcSystem(q, run.realSolution, ac.omega);
+        const CBipolarAcValues values = BipolarAcValues(q, ac.omega);
+        const std::vector<CBipolarAcEntry> stamp = BipolarAcStamp(q, values, ac.omega);
         if (flag == kAcStamp) {
-            for (const auto& [r, c] : q.pattern) {
-                const double re = a.conductive.g[r][c] + a.transport.g[r][c];
-                const double im = a.capacitive.g[r][c] + a.transportImaginary.g[r][c];
-                if (const int status = ACAddReal(ac, q.nodes[r], q.nodes[c], re))
-                    return status;
-                if (const int status = ACAddImag(ac, q.nodes[r], q.nodes[c], im))
-                    return status;
+            for (const CBipolarAcEntry& entry : stamp) {
+                const int r = q.nodes[entry.row], c = q.nodes[entry.col];
+                if (entry.real)
+                    if (const int status = ACAddReal(ac, r, c, entry.re))
+                        return status;
+                if (entry.imaginary)
+                    if (const int status = ACAddImag(ac, r, c, entry.im))
+                        return status;
             }
             continue;
         }
         q.power->ClearAc();
-        const CSlotCurrents conductive = SlotCurrents(ac, q, &a.conductive, nullptr);
-        const CSlotCurrents stored = SlotCurrents(ac, q, nullptr, &a.capacitive);
-        const CSlotCurrents transport = SlotCurrents(ac, q, &a.transport, &a.transportImaginary);
-        q.power->dissipatedAC = conductive.power;
-        q.power->storedAC = stored.power;
-        q.power->generatedAC = {-transport.power.re, -transport.power.im};
-        ComplexAdd(ac.dissipated, conductive.power);
-        ComplexAdd(ac.stored, stored.power);
-        ComplexAdd(ac.generated, q.power->generatedAC);
-        // Terminal currents as the load gathers them: each external terminal takes the slots that
-        // share its node without a resistance between them.
-        const std::array<int, kBipolarSlots> root = TerminalRoots(q);
-        CComplex terminal[kBipolarSlots] = {};
-        for (int slot = 0; slot < kBipolarSlots; ++slot)
-            for (const CSlotCurrents* part : {&conductive, &stored, &transport})
-                ComplexAdd(terminal[root[slot]], part->current[slot]);
+        BipolarAcPowers(ac, q, values);
+        const std::array<CComplex, kBipolarSlots> terminal = TerminalAcCurrents(ac, q, stamp);
         q.ic.ac = terminal[kQC];
         q.ib.ac = terminal[kQB];
         q.is.ac = terminal[kQS];

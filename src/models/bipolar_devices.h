@@ -113,11 +113,9 @@ struct CBipolarDevice : CDeviceInstance, CStateOwner {
     double cbe = 0, cbc = 0, cbx = 0, ccs = 0;
     double betaDc = 0, betaAc = 0, rpi = 0, rx = 0, ro = 0, ft = 0;
     double qbs = 0;                      // the substrate charge
-    // What the small-signal stamp needs beside the values above: the forward transport's slopes
-    // (the excess phase delays them), the base resistance's slopes, the epitaxial charges'
-    // capacitances.
+    // The forward transport's slopes (a bypassed load moves the excess-phase state along them) and
+    // the epitaxial charges' capacitances.
     double forwardDvbe = 0, forwardDvbc = 0;
-    double drbbdve = 0, drbbdvc = 0;
     double dqo = 0, dqw = 0;
 
     // Terminal currents (into the device) and power.
@@ -133,9 +131,10 @@ public:
     void TakeInitialConditions(const double* solution) override;
     int LoadDevices() override;
     int SetupDevices() override;
-    // The small-signal stamp of the operating point through the load's own branches (conductances,
-    // ω × capacitances, the excess phase of the forward transport) on the reserved pattern; the
-    // powers and terminal currents.
+    // The small-signal stamp of the operating point: the stored gpi, gmu, gm, go, gx, gsub, the series
+    // conductances and ω × the capacitances, with the excess phase turning gm + go by −ω·TD (the
+    // base resistance enters as its conductance gx alone); the powers by element and the terminal
+    // currents.
     int ACLoad(CThread& run, int flag) override;
     // Thermal noise of the base, collector and emitter resistances (4kT times area/RB, area/RC,
     // area/RE), shot noise of the collector and base currents (2q|Ic|, 2q|Ib|) and flicker noise of

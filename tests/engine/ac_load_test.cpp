@@ -145,6 +145,8 @@ TEST_F(AcLoad, PowerPassOfMarkedDevices)
 
 // At a low frequency the small-signal gain of a stage is the slope of its transfer curve: the
 // operating points a little above and below the bias, differenced, against the AC solution at 1 Hz.
+// (A bipolar base resistance that moves with the bias, by IRB or an RBM below RB, enters the AC
+// stamp as its conductance alone, without its slopes: the bipolar stage's base resistance is fixed.)
 struct SlopeCase {
     const char* name;
     const char* netlist;   // %g: the input's DC value
@@ -205,7 +207,7 @@ const SlopeCase kSlopeCases[] = {
                         ".MODEL JM NJF (VTO=-2 BETA=1E-3 IS=1E-14)\n.END\n",
      0.7, "X"},
     {"BipolarCommonEmitter", "ce\nVCC VCC 0 DC 10\nVB B0 0 DC %g AC 1\nRBB B0 B 1K\nRC VCC C 5K\nQ1 C B 0 QN\n"
-                             ".MODEL QN NPN (IS=1E-15 BF=100 VAF=50 RB=100 IRB=1M RBM=20 RC=10 RE=2 CJE=1P CJC=0.5P)\n.END\n",
+                             ".MODEL QN NPN (IS=1E-15 BF=100 VAF=50 RB=100 RC=10 RE=2 CJE=1P CJC=0.5P)\n.END\n",
      0.75, "C"},
     {"BipolarQuasiSaturated", "qs\nVCC VCC 0 DC 3\nVB B0 0 DC %g AC 1\nRBB B0 B 2K\nRC VCC C 1K\nQ1 C B 0 QN\n"
                               ".MODEL QN NPN (IS=1E-15 BF=100 RCO=50 QCO=1E-12 GAMMA=1E-11 VO=5 CJC=1P)\n.END\n",
@@ -224,7 +226,10 @@ INSTANTIATE_TEST_SUITE_P(Stages, AcSlope, ::testing::ValuesIn(kSlopeCases),
 // magnitude within 0.3 % (0.026 dB) and phase within 0.1 degree. The level 3 stage's gain is 0.19 %
 // below ngspice's at every frequency, as its operating point's drain current is (the level 3
 // currents agree within 0.5 %); the others agree to the printed digits. The level 1 model gives
-// MJSW, whose default is 0.33 here and 0.5 in ngspice-39's level 1.
+// MJSW, whose default is 0.33 here and 0.5 in ngspice-39's level 1. The bipolar stages agree within
+// 3e-6 and 7e-5 degree: they are held to 3e-5 (0.0003 dB) and 0.001 degree, where a base
+// resistance's slopes by the junction voltages or an excess phase on another part of the transport
+// falls outside.
 struct ReferenceCase {
     const char* name;
     const char* netlist;
@@ -233,6 +238,8 @@ struct ReferenceCase {
         double frequency;
         Complex value;
     } points[5];
+    double magnitudeTolerance = 3e-3;   // of the magnitude's ratio to 1
+    double degreeTolerance = 0.1;
 };
 
 class AcReference : public AcLoad, public ::testing::WithParamInterface<ReferenceCase> {};
@@ -245,9 +252,9 @@ TEST_P(AcReference, AgreesWithTheReferenceSimulator)
         SCOPED_TRACE(point.frequency);
         ASSERT_EQ(SolveACPoint(*run, point.frequency), kStatusOk) << Messages();
         const Complex v = Vac(c.output);
-        EXPECT_NEAR(std::abs(v) / std::abs(point.value), 1.0, 3e-3) << v << " against " << point.value;
+        EXPECT_NEAR(std::abs(v) / std::abs(point.value), 1.0, c.magnitudeTolerance) << v << " against " << point.value;
         const double degrees = 57.29577951308232 * std::arg(v / point.value);
-        EXPECT_NEAR(degrees, 0.0, 0.1) << v << " against " << point.value;
+        EXPECT_NEAR(degrees, 0.0, c.degreeTolerance) << v << " against " << point.value;
     }
 }
 
@@ -257,9 +264,10 @@ const ReferenceCase kReferenceCases[] = {
     {"pmosExchanged", "t\nVDD VDD 0 DC 5\nVG G 0 DC 2.5 AC 1\nR1 VDD X 20K\nR2 Y 0 20K\nM1 X G Y VDD PM W=10U L=1U AD=20P AS=20P\n.MODEL PM PMOS (LEVEL=1 VTO=-0.8 KP=20U LAMBDA=0.03 CJ=3E-4 CGSO=3E-10 CGDO=3E-10 TOX=20N)\n.OPTIONS RELTOL=1E-7\n.END\n", "Y", {{1e5, {-0.738106, 9.573651e-05}}, {1e6, {-0.738105, 0.0009573646}}, {1e7, {-0.738035, 0.009573125}}, {1e8, {-0.731045, 0.09521369}}, {1e9, {-0.27959, 0.6175879}}}},
     {"jfet", "t\nVDD VDD 0 DC 10\nVG G 0 DC -0.8 AC 1\nRD VDD D 2K\nJ1 D G S JM\nRS S 0 100\n.MODEL JM NJF (VTO=-2 BETA=1E-3 LAMBDA=0.02 RD=10 RS=10 CGS=2P CGD=1P IS=1E-14)\n.OPTIONS RELTOL=1E-7\n.END\n", "D", {{1e5, {-3.69109, 0.002176893}}, {1e6, {-3.69101, 0.02176857}}, {1e7, {-3.68212, 0.2173262}}, {1e8, {-2.91819, 1.863981}}, {1e9, {1.226925, 0.8718699}}}},
     {"diode", "t\nV1 A 0 DC 1 AC 1\nR1 A B 1K\nD1 B 0 DM\n.MODEL DM D (IS=1E-14 RS=10 CJO=2P TT=1N)\n.OPTIONS RELTOL=1E-7\n.END\n", "B", {{1e5, {0.07446134, -4.64518e-05}}, {1e6, {0.07445803, -0.000464494}}, {1e7, {0.07412886, -0.00462126}}, {1e8, {0.05243945, -0.0306068}}, {1e9, {0.01112443, -0.00880279}}}},
-    {"bipolarCommonEmitter", "t\nVCC VCC 0 DC 10\nVB B0 0 DC 0.75 AC 1\nRBB B0 B 1K\nRC VCC C 5K\nQ1 C B 0 QN\n.MODEL QN NPN (IS=1E-15 BF=100 VAF=50 RB=100 RC=10 RE=2 CJE=1P CJC=0.5P TF=0.1N XCJC=0.8 CJS=0.2P)\n.OPTIONS RELTOL=1E-7\n.END\n", "C", {{1e5, {-153.804, 7.140301}}, {1e6, {-126.850, 58.92194}}, {1e7, {-6.48921, 31.88075}}, {1e8, {0.3199567, 3.293763}}, {1e9, {0.1851787, 0.142365}}}},
-    {"pnpCommonEmitter", "t\nVEE VEE 0 DC -10\nVB B0 0 DC -0.75 AC 1\nRBB B0 B 1K\nRC VEE C 5K\nQ1 C B 0 QP\n.MODEL QP PNP (IS=1E-15 BF=80 VAF=40 RB=50 RE=1 CJE=1P CJC=0.5P TF=0.2N)\n.OPTIONS RELTOL=1E-7\n.END\n", "C", {{1e5, {-141.800, 5.811333}}, {1e6, {-121.658, 49.88401}}, {1e7, {-7.60952, 32.89844}}, {1e8, {0.352439, 3.431501}}, {1e9, {0.1757427, 0.1318623}}}},
-    {"emitterFollowerWithIrb", "t\nVCC VCC 0 DC 5\nVB B 0 DC 2 AC 1\nQ1 VCC B E QN\nRE E 0 1K\n.MODEL QN NPN (IS=1E-15 BF=100 RB=200 IRB=1M RBM=20 CJE=1P CJC=0.5P TF=0.1N)\n.OPTIONS RELTOL=1E-7\n.END\n", "E", {{1e5, {0.9782941, -4.88807e-05}}, {1e6, {0.9782938, -0.000488807}}, {1e7, {0.9782577, -0.00488773}}, {1e8, {0.9746873, -0.0485428}}, {1e9, {0.7810484, -0.320001}}}},
+    {"bipolarCommonEmitter", "t\nVCC VCC 0 DC 10\nVB B0 0 DC 0.75 AC 1\nRBB B0 B 1K\nRC VCC C 5K\nQ1 C B 0 QN\n.MODEL QN NPN (IS=1E-15 BF=100 VAF=50 RB=100 RC=10 RE=2 CJE=1P CJC=0.5P TF=0.1N XCJC=0.8 CJS=0.2P)\n.OPTIONS RELTOL=1E-7\n.END\n", "C", {{1e5, {-153.804, 7.140301}}, {1e6, {-126.850, 58.92194}}, {1e7, {-6.48921, 31.88075}}, {1e8, {0.3199567, 3.293763}}, {1e9, {0.1851787, 0.142365}}}, 3e-5, 1e-3},
+    {"pnpCommonEmitter", "t\nVEE VEE 0 DC -10\nVB B0 0 DC -0.75 AC 1\nRBB B0 B 1K\nRC VEE C 5K\nQ1 C B 0 QP\n.MODEL QP PNP (IS=1E-15 BF=80 VAF=40 RB=50 RE=1 CJE=1P CJC=0.5P TF=0.2N)\n.OPTIONS RELTOL=1E-7\n.END\n", "C", {{1e5, {-141.800, 5.811333}}, {1e6, {-121.658, 49.88401}}, {1e7, {-7.60952, 32.89844}}, {1e8, {0.352439, 3.431501}}, {1e9, {0.1757427, 0.1318623}}}, 3e-5, 1e-3},
+    {"commonEmitterWithIrbAndExcessPhase", "t\nVCC VCC 0 DC 10\nVB B0 0 DC 0.75 AC 1\nRBB B0 B 1K\nRC VCC C 5K\nQ1 C B 0 QN\n.MODEL QN NPN (IS=1E-15 BF=100 VAF=30 RB=1K IRB=50U RBM=20 RC=10 RE=2 CJE=1P CJC=0.5P TF=0.3N PTF=45)\n.OPTIONS RELTOL=1E-7\n.END\n", "C", {{1e5, {-114.620, 5.789392}}, {1e6, {-91.6104, 46.31926}}, {1e7, {-3.91740, 22.06153}}, {1e8, {0.4253677, 2.262148}}, {1e9, {0.09693717, -0.229632}}}, 3e-5, 1e-3},
+    {"emitterFollowerWithIrb", "t\nVCC VCC 0 DC 5\nVB B 0 DC 2 AC 1\nQ1 VCC B E QN\nRE E 0 1K\n.MODEL QN NPN (IS=1E-15 BF=100 RB=200 IRB=1M RBM=20 CJE=1P CJC=0.5P TF=0.1N)\n.OPTIONS RELTOL=1E-7\n.END\n", "E", {{1e5, {0.9782941, -4.88807e-05}}, {1e6, {0.9782938, -0.000488807}}, {1e7, {0.9782577, -0.00488773}}, {1e8, {0.9746873, -0.0485428}}, {1e9, {0.7810484, -0.320001}}}, 3e-5, 1e-3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stages, AcReference, ::testing::ValuesIn(kReferenceCases),
