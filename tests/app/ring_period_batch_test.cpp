@@ -5,7 +5,9 @@
 //    50 ps maximum step, against the period the step limit converges to;
 //  - a CMOS ring of level-1 MOSFETs whose bottom junctions grade with MJ = 1.067 (and the sidewalls
 //    with MJSW = 0.3), with their drain areas and perimeters given, at a fine step, against the
-//    reference simulator's period to five digits.
+//    reference simulator's period to five digits; and at a 50 ps step, where the truncation estimate
+//    chooses the steps, against the reference simulator's period at that step with trapezoidal and
+//    with backward-differentiation integration.
 // The reference numbers were made by ngspice-39 (Debian package ngspice), `ngspice -b ring.cir`,
 // on the same texts (the text each test writes is the deck) with the step named at each number.
 #include "program_batch.h"
@@ -85,8 +87,9 @@ TEST_F(RingPeriodBatch, BackwardDifferentiationKeepsTheSwitchRingPeriodAtTheDeck
 }
 
 // A CMOS stage of level-1 devices with drain and source areas and perimeters; the gate charge is
-// that of the overlaps (no TOX: no channel charge), the rest that of the junctions.
-std::string CmosRing(const std::string& bottomGrading, const std::string& maximumStep)
+// that of the overlaps (no TOX: no channel charge), the rest that of the junctions. The integration
+// method is the default unless one is named.
+std::string CmosRing(const std::string& bottomGrading, const std::string& maximumStep, const std::string& method = "")
 {
     std::ostringstream text;
     text << "17-stage CMOS ring\nVDD VDD 0 5\n";
@@ -97,7 +100,7 @@ std::string CmosRing(const std::string& bottomGrading, const std::string& maximu
     const std::string junctions = " CJ=0.4M MJ=" + bottomGrading + " CJSW=0.5N MJSW=0.3 PB=0.8 CGSO=0.3N CGDO=0.3N CGBO=0.2N)\n";
     text << ".MODEL NM NMOS(LEVEL=1 VTO=0.8 KP=50U GAMMA=0.5 PHI=0.7 LAMBDA=0.02" << junctions
          << ".MODEL PM PMOS(LEVEL=1 VTO=-0.9 KP=20U GAMMA=0.6 PHI=0.7 LAMBDA=0.03" << junctions
-         << ".IC V(N1)=0\n.TRAN 0.1N 10N 0 " << maximumStep << "\n"
+         << (method.empty() ? "" : ".OPTIONS METHOD=" + method + "\n") << ".IC V(N1)=0\n.TRAN 0.1N 10N 0 " << maximumStep << "\n"
          << PeriodMeasures(3, 5) << ".END\n";
     return text.str();
 }
@@ -116,6 +119,24 @@ TEST_F(RingPeriodBatch, CmosRingWithSteepBottomJunctionsKeepsTheReferencePeriod)
         SCOPED_TRACE(c.grading);
         ASSERT_EQ(RunText("cmos.cir", CmosRing(c.grading, "1P")), 0) << Everything();
         EXPECT_NEAR(Measure("PER"), c.reference, 5e-5 * c.reference) << Output();
+    }
+}
+
+// At a 50 ps maximum step the truncation estimate sets the steps (over a third of the attempts are
+// rejected) and the period is 1.3 % (trapezoidal) and 2.3 % (backward differentiation) longer than the
+// converged one; the reference simulator's step control, run on the same text, lands within 2e-4 of
+// ours with either method (ngspice-39: 2.32228 ns and 2.34383 ns), which a different error constant,
+// coefficient or order rule would not (a 20 ps step, which the step limit sets, agrees as closely).
+TEST_F(RingPeriodBatch, CmosRingFollowsTheReferenceStepControlWithEitherMethod)
+{
+    struct Case {
+        const char* method;
+        double reference;
+    };
+    for (const Case& c : {Case{"TRAP", 2.32228e-9}, Case{"GEAR", 2.34383e-9}}) {
+        SCOPED_TRACE(c.method);
+        ASSERT_EQ(RunText("cmos.cir", CmosRing("1.067", "50P", c.method)), 0) << Everything();
+        EXPECT_NEAR(Measure("PER"), c.reference, 2e-4 * c.reference) << Output();
     }
 }
 
