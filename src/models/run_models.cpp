@@ -97,6 +97,25 @@ CModelOrigin LibraryOrigin(const LibrarySearchEntry& library, const CLibraryItem
     return origin;
 }
 
+// A model that a library holds under the name with a type keyword that names no model type here (a
+// VDMOS card, say) is what a device asking for the name gets told about, at the card's file and
+// line, rather than that there is no model of the name; 15055 when there is one, else 0.
+int ReportLibraryModelOfUnknownType(CThread& run, const std::string& name, int section)
+{
+    for (const LibrarySearchEntry& library : run.librarySearch.entries)
+        for (const CLibraryItem& item : library.index->items) {
+            if (item.kind != LibraryItemKind::kModel || item.name != name || item.keyword.rfind("AKO:", 0) == 0 ||
+                FindModelType(item.keyword.c_str()) >= 0)
+                continue;
+            std::string text;
+            if (ReadLibraryItemText(library.path, item, text) != kStatusOk)
+                continue;
+            return ReportStatement(&run, LibraryOrigin(library, item, section), text, kMsgUnknownModelType,
+                                   item.keyword.c_str());
+        }
+    return kStatusOk;
+}
+
 std::string FolderOf(const std::string& path)
 {
     return std::filesystem::path(path).parent_path().string();
@@ -321,7 +340,8 @@ int CThread::FindModel(int type, int level, const char* name, int* status, bool 
     int index = FindEntry(*this, currentSection, type, level, wanted, true, 0);
     if (index < 0)
         index = FindInLibraries(wanted.c_str(), kLibraryFindModel, type, currentSection, nullptr, &result);
-    if (index < 0 && report && result == kStatusOk) {
+    if (index < 0 && report && result == kStatusOk &&
+        (result = ReportLibraryModelOfUnknownType(*this, wanted, currentSection)) == kStatusOk) {
         WaitDialog(this, 0, "E", kMsgMissingModel, name ? name : "");
         result = kStatusAlreadyReported;
     }
@@ -407,7 +427,8 @@ int CThread::FindComponentModel(CCirObject* element, CCirAttr attr, int modelTyp
 
     const int type = UpperCopy(CirAttrKindName(attr).c_str()) == "I/O MODEL" ? kModelUio : modelType;
     const int index = FindModel(type, element->GetLevel(), name.c_str(), &result);
-    if (index < 0 && result == kStatusOk) {
+    if (index < 0 && result == kStatusOk &&
+        (result = ReportLibraryModelOfUnknownType(*this, UpperCopy(name.c_str()), currentSection)) == kStatusOk) {
         // An element read from netlist text is reported with the file and line it was read from.
         const auto* record = dynamic_cast<const CCirRecord*>(element);
         const bool placed = record && record->origin.file >= 0;
