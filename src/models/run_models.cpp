@@ -1,6 +1,7 @@
 // The run's model lists and model libraries: entering .MODEL statements, finding models by name and
 // type (and through the libraries), completing AKO models, and the library search list.
 #include "models/device_support.h"
+#include "models/library_model_types.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_text.h"
@@ -97,9 +98,13 @@ CModelOrigin LibraryOrigin(const LibrarySearchEntry& library, const CLibraryItem
     return origin;
 }
 
-// A model that a library holds under the name with a type keyword that names no model type here (a
-// VDMOS card, say) is what a device asking for the name gets told about, at the card's file and
-// line, rather than that there is no model of the name; 15055 when there is one, else 0.
+std::string FolderOf(const std::string& path)
+{
+    return std::filesystem::path(path).parent_path().string();
+}
+
+} // namespace
+
 int ReportLibraryModelOfUnknownType(CThread& run, const std::string& name, int section)
 {
     for (const LibrarySearchEntry& library : run.librarySearch.entries)
@@ -115,13 +120,6 @@ int ReportLibraryModelOfUnknownType(CThread& run, const std::string& name, int s
         }
     return kStatusOk;
 }
-
-std::string FolderOf(const std::string& path)
-{
-    return std::filesystem::path(path).parent_path().string();
-}
-
-} // namespace
 
 int ReportModelCheck(CThread& run, const CModel& model, bool fatal, const std::string& text)
 {

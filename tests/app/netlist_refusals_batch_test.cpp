@@ -17,16 +17,12 @@ constexpr int kExitErrors = 2;
 class NetlistRefusalsBatch : public ProgramBatchTest {
 protected:
     NetlistRefusalsBatch() : ProgramBatchTest("field") {}
-    // The value of a column in the first row of the run's one table.
+    // The first value of a column of the run's table.
     double FirstValue(const std::string& output, const std::string& column)
     {
-        const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text(output));
-        EXPECT_EQ(tables.size(), 1u) << Text(output);
-        if (tables.empty() || tables[0].rows.empty())
-            return -1e300;
-        const int at = tables[0].Column(column);
-        EXPECT_GE(at, 0) << column;
-        return at < 0 ? -1e300 : tables[0].rows[0][static_cast<size_t>(at)];
+        const std::vector<double> values = valuetable::ParseWaveformValues(Text(output)).Values(column);
+        EXPECT_FALSE(values.empty()) << column << "\n" << Text(output);
+        return values.empty() ? -1e300 : values.front();
     }
 };
 
@@ -93,7 +89,9 @@ TEST_F(NetlistRefusalsBatch, FormsThisProgramDoesNotReadAreRefusedByName)
 
 // Makers' libraries carry such cards too (power MOSFETs as VDMOS models). A device that asked for
 // one was told "Missing model statement", as if the library had nothing of the name; it is told the
-// card's type, with the library's file and line. Unused, the cards stop nothing.
+// card's type, with the library's file and line, also where the line is written with the three
+// nodes of such a device, so that the model stands where the bulk node would. Unused, the cards stop
+// nothing.
 TEST_F(NetlistRefusalsBatch, ALibraryCardOfATypeThisProgramDoesNotReadIsNamedToItsUser)
 {
     WriteBytes(dir / "power.lib", "* power devices\n.MODEL MV VDMOS (VTO=2 KP=1)\n.MODEL ZM NMF (VTO=-1.3)\n"
@@ -102,7 +100,8 @@ TEST_F(NetlistRefusalsBatch, ALibraryCardOfATypeThisProgramDoesNotReadIsNamedToI
         const char* line;
         const char* message;
     };
-    for (const Case& c : {Case{"M1 2 2 0 0 MV", "Error Unknown model type 'VDMOS'.\n\tText:\t.MODEL MV VDMOS (VTO=2 KP=1)"},
+    const char* vdmos = "Error Unknown model type 'VDMOS'.\n\tText:\t.MODEL MV VDMOS (VTO=2 KP=1)";
+    for (const Case& c : {Case{"M1 2 2 0 0 MV", vdmos}, Case{"M1 2 2 0 MV", vdmos},
                           Case{"Z1 2 2 0 ZM", "Error Unknown model type 'NMF'.\n\tText:\t.MODEL ZM NMF (VTO=-1.3)"},
                           Case{"D1 2 0 NONE", "Error Missing model statement 'NONE'."}}) {
         SCOPED_TRACE(c.line);
