@@ -3,7 +3,7 @@
 #include "components/comp_kind_rows.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
-#include "models/library_model_types.h"
+#include "models/unknown_model_type.h"
 #include "models/tolerance.h"
 #include "support/text_copy.h"
 
@@ -296,9 +296,9 @@ int CThread::AddDeviceLine(char* line, int compKind, int nodeCount)
         // A device line names its model: without one the device would run on made-up defaults.
         if (!model[0]) {
             // Written with fewer nodes (another simulator's three-terminal power MOSFET), the model
-            // stands as the last node: a library card of that name of a type this program does not
-            // read is reported as that.
-            if (const int rc = ReportLibraryModelOfUnknownType(*this, slots.slots[count], currentSection))
+            // stands as the last node: a card of that name of a type this program does not read is
+            // reported as that.
+            if (const int rc = ReportModelOfUnknownType(*this, slots.slots[count], currentSection))
                 return rc;
             return ReportElementError(this, element, kMsgMissingModelName, slots.slots[0]);
         }

@@ -87,12 +87,13 @@ TEST_F(NetlistRefusalsBatch, FormsThisProgramDoesNotReadAreRefusedByName)
     EXPECT_TRUE(ReportHas("\tText:\t.GLOBAL")) << Report();
 }
 
-// Makers' libraries carry such cards too (power MOSFETs as VDMOS models). A device that asked for
-// one was told "Missing model statement", as if the library had nothing of the name; it is told the
-// card's type, with the library's file and line, also where the line is written with the three
-// nodes of such a device, so that the model stands where the bulk node would. Unused, the cards stop
-// nothing.
-TEST_F(NetlistRefusalsBatch, ALibraryCardOfATypeThisProgramDoesNotReadIsNamedToItsUser)
+// Makers' files carry such cards too (power MOSFETs as VDMOS models) among models this program
+// reads. One in an included file stopped every circuit that included it; unused, it now stops
+// nothing, in an included file as in a library. A device that asks for one, in a library, was told
+// "Missing model statement", as if there were nothing of the name: it is told the card's type, with
+// the card's file and line, also where the line is written with the three nodes of such a device,
+// so that the model stands where the bulk node would.
+TEST_F(NetlistRefusalsBatch, ACardOfATypeThisProgramDoesNotReadStopsOnlyItsUser)
 {
     WriteBytes(dir / "power.lib", "* power devices\n.MODEL MV VDMOS (VTO=2 KP=1)\n.MODEL ZM NMF (VTO=-1.3)\n"
                                   ".MODEL DGOOD D (IS=1E-14)\n");
@@ -101,27 +102,34 @@ TEST_F(NetlistRefusalsBatch, ALibraryCardOfATypeThisProgramDoesNotReadIsNamedToI
         const char* message;
     };
     const char* vdmos = "Error Unknown model type 'VDMOS'.\n\tText:\t.MODEL MV VDMOS (VTO=2 KP=1)";
-    for (const Case& c : {Case{"M1 2 2 0 0 MV", vdmos}, Case{"M1 2 2 0 MV", vdmos},
-                          Case{"Z1 2 2 0 ZM", "Error Unknown model type 'NMF'.\n\tText:\t.MODEL ZM NMF (VTO=-1.3)"},
-                          Case{"D1 2 0 NONE", "Error Missing model statement 'NONE'."}}) {
-        SCOPED_TRACE(c.line);
-        EXPECT_EQ(RunText("uselib.cir",
-                          std::string("* library\n.LIB power.lib\nV1 1 0 1\nR1 1 2 1K\n") + c.line +
-                              "\n.DC V1 1 1 1\n.PRINT DC V(2)\n.END\n",
+    for (const char* include : {".LIB", ".INC"}) {
+        SCOPED_TRACE(include);
+        for (const Case& c : {Case{"M1 2 2 0 0 MV", vdmos}, Case{"M1 2 2 0 MV", vdmos},
+                              Case{"Z1 2 2 0 ZM", "Error Unknown model type 'NMF'.\n\tText:\t.MODEL ZM NMF (VTO=-1.3)"},
+                              Case{"D1 2 0 NONE", "Error Missing model statement 'NONE'."}}) {
+            SCOPED_TRACE(c.line);
+            EXPECT_EQ(RunText("uselib.cir",
+                              std::string("* library\n") + include + " power.lib\nV1 1 0 1\nR1 1 2 1K\n" + c.line +
+                                  "\n.DC V1 1 1 1\n.PRINT DC V(2)\n.END\n",
+                              "/D"),
+                      kExitErrors);
+            EXPECT_TRUE(ReportHas(c.message)) << Report();
+            EXPECT_EQ(ReportHas("Unknown model type"), c.message != std::string("Error Missing model statement 'NONE'."))
+                << Report();
+        }
+        EXPECT_TRUE(ReportHas("Line:\t"));
+        // A diode of the same file: 1 V through 1k into IS 1E-14 at 27 C solves (1 - V)/1k =
+        // IS·(exp(V/Vt) - 1) at V = 0.629 V (within the run's RELTOL on the current).
+        ASSERT_EQ(RunText("uselib.cir",
+                          std::string("* library\n") + include +
+                              " power.lib\nV1 1 0 1\nR1 1 2 1K\nD1 2 0 DGOOD\n.DC V1 1 1 1\n.PRINT DC V(2)\n.END\n",
                           "/D"),
-                  kExitErrors);
-        EXPECT_TRUE(ReportHas(c.message)) << Report();
+                  0)
+            << Report();
+        EXPECT_NE(Report().find("Total runs with Error/Warnings 0"), std::string::npos) << Report();
+        const double vd = FirstValue("uselib.DNO", "V(2)");
+        EXPECT_NEAR((1.0 - vd) / 1e3, 1e-14 * std::expm1(vd / 0.025864186), 2e-3 * (1.0 - vd) / 1e3);
     }
-    EXPECT_TRUE(ReportHas("Line:\t"));
-    // A diode of the same library: 1 V through 1k into IS 1E-14 at 27 C solves (1 - V)/1k =
-    // IS·(exp(V/Vt) - 1) at V = 0.629 V (within the run's RELTOL on the current).
-    ASSERT_EQ(RunText("uselib.cir",
-                      "* library\n.LIB power.lib\nV1 1 0 1\nR1 1 2 1K\nD1 2 0 DGOOD\n.DC V1 1 1 1\n.PRINT DC V(2)\n.END\n",
-                      "/D"),
-              0)
-        << Report();
-    const double vd = FirstValue("uselib.DNO", "V(2)");
-    EXPECT_NEAR((1.0 - vd) / 1e3, 1e-14 * std::expm1(vd / 0.025864186), 2e-3 * (1.0 - vd) / 1e3);
 }
 
 // A capacitor's temperature coefficients are its model's TC1 and TC2: at 50 C (TNOM 27 C) the
