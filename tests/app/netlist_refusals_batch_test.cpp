@@ -92,10 +92,12 @@ TEST_F(NetlistRefusalsBatch, FormsThisProgramDoesNotReadAreRefusedByName)
 // nothing, in an included file as in a library. A device that asks for one, in a library, was told
 // "Missing model statement", as if there were nothing of the name: it is told the card's type, with
 // the card's file and line, also where the line is written with the three nodes of such a device,
-// so that the model stands where the bulk node would.
+// so that the model stands where the bulk node would, and for the lines of the SPICE3 lossy line (O)
+// and distributed RC line (U), whose letters are this program's digital lines.
 TEST_F(NetlistRefusalsBatch, ACardOfATypeThisProgramDoesNotReadStopsOnlyItsUser)
 {
     WriteBytes(dir / "power.lib", "* power devices\n.MODEL MV VDMOS (VTO=2 KP=1)\n.MODEL ZM NMF (VTO=-1.3)\n"
+                                  ".MODEL LM LTRA (R=0.1 L=1N C=1P LEN=1)\n.MODEL UM URC (RPERL=10)\n"
                                   ".MODEL DGOOD D (IS=1E-14)\n");
     struct Case {
         const char* line;
@@ -106,6 +108,8 @@ TEST_F(NetlistRefusalsBatch, ACardOfATypeThisProgramDoesNotReadStopsOnlyItsUser)
         SCOPED_TRACE(include);
         for (const Case& c : {Case{"M1 2 2 0 0 MV", vdmos}, Case{"M1 2 2 0 MV", vdmos},
                               Case{"Z1 2 2 0 ZM", "Error Unknown model type 'NMF'.\n\tText:\t.MODEL ZM NMF (VTO=-1.3)"},
+                              Case{"O1 2 0 3 0 LM", "Error Unknown model type 'LTRA'.\n\tText:\t.MODEL LM LTRA"},
+                              Case{"U1 2 3 0 UM L=50U", "Error Unknown model type 'URC'.\n\tText:\t.MODEL UM URC"},
                               Case{"D1 2 0 NONE", "Error Missing model statement 'NONE'."}}) {
             SCOPED_TRACE(c.line);
             EXPECT_EQ(RunText("uselib.cir",
