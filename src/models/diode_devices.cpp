@@ -307,7 +307,8 @@ bool SplitValueItems(const std::string& source, std::vector<CValueWord>& words, 
         } else if (name == "OFF" && (IsBlank(*afterName) || !*afterName)) {
             p = afterName;
             words.push_back({name, ""});
-        } else if (words.empty()) {
+        } else if (words.empty() && (name.empty() || *p != '=')) {
+            // The leading value is the area; a keyword the line does not know is extra text.
             p = start;
             words.push_back({"", ReadItemText(p, true)});
         } else {

@@ -492,7 +492,8 @@ int ReadFetValueItems(CThread& run, CCirRecord* element, const std::string& sour
         } else if (name == "OFF" && (IsSeparator(*afterName) || !*afterName || *afterName == ',')) {
             p = afterName;
             items.off = 1;
-        } else if (firstItem) {
+        } else if (firstItem && (name.empty() || *p != '=')) {
+            // The leading value is the area; a keyword the line does not know is extra text.
             p = start;
             if (const int rc = Evaluate(run, element, "AREA", ReadItemText(p, true), items.area))
                 return rc;

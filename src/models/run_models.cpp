@@ -1,6 +1,7 @@
 // The run's model lists and model libraries: entering .MODEL statements, finding models by name and
 // type (and through the libraries), completing AKO models, and the library search list.
 #include "models/device_support.h"
+#include "models/unknown_model_type.h"
 #include "models/library_path.h"
 #include "models/model_lists.h"
 #include "models/model_text.h"
@@ -97,12 +98,38 @@ CModelOrigin LibraryOrigin(const LibrarySearchEntry& library, const CLibraryItem
     return origin;
 }
 
+// A card kept without a type because its keyword names none this program reads (AddModelStatement).
+bool IsUnreadTypeCard(const CModel& model)
+{
+    return model.modelType < 0 && model.akoName.empty();
+}
+
 std::string FolderOf(const std::string& path)
 {
     return std::filesystem::path(path).parent_path().string();
 }
 
 } // namespace
+
+int ReportModelOfUnknownType(CThread& run, const std::string& name, int section)
+{
+    for (const std::unique_ptr<CModel>& entry : run.ModelLists(section).models)
+        if (entry->name == name && IsUnreadTypeCard(*entry))
+            return ReportStatement(&run, entry->origin, entry->statement, kMsgUnknownModelType,
+                                   entry->secondName.c_str());
+    for (const LibrarySearchEntry& library : run.librarySearch.entries)
+        for (const CLibraryItem& item : library.index->items) {
+            if (item.kind != LibraryItemKind::kModel || item.name != name || item.keyword.rfind("AKO:", 0) == 0 ||
+                FindModelType(item.keyword.c_str()) >= 0)
+                continue;
+            std::string text;
+            if (ReadLibraryItemText(library.path, item, text) != kStatusOk)
+                continue;
+            return ReportStatement(&run, LibraryOrigin(library, item, section), text, kMsgUnknownModelType,
+                                   item.keyword.c_str());
+        }
+    return kStatusOk;
+}
 
 int ReportModelCheck(CThread& run, const CModel& model, bool fatal, const std::string& text)
 {
@@ -236,15 +263,20 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
         return ReportStatement(this, origin, text, kMsgBadModelStatement, head.name.c_str(),
                                "The statement needs a model name and a model type.");
 
-    int keywordType = -1;
-    if (!head.keyword.empty()) {
-        keywordType = FindModelType(head.keyword.c_str());
-        if (keywordType < 0 || keywordType >= kSearchableModelTypes)
-            return ReportStatement(this, origin, text, kMsgUnknownModelType, head.keyword.c_str());
-    }
+    const int keywordType = head.keyword.empty() ? -1 : FindModelType(head.keyword.c_str());
+    // A card of a type this program does not read (a maker's VDMOS card among models it reads) in an
+    // included file or a library is kept without a type: it stops only a device that asks for it
+    // (ReportModelOfUnknownType).
+    const bool unreadType = !head.keyword.empty() && (keywordType < 0 || keywordType >= kSearchableModelTypes);
+    if (unreadType && (!fromInclude || !head.akoParent.empty()))
+        return ReportStatement(this, origin, text, kMsgUnknownModelType, head.keyword.c_str());
 
     auto model = std::make_unique<CModel>(-1);
-    if (head.akoParent.empty()) {
+    if (unreadType) {
+        model->name = head.name;
+        model->secondName = head.keyword;
+        model->readFault = "Unknown model type '" + head.keyword + "'.";
+    } else if (head.akoParent.empty()) {
         const ModelTextResult result = ParseModelStatement(text, *model);
         if (!result.ok()) {
             if (result.fault == ModelTextFault::kOutOfMemory)
@@ -270,12 +302,13 @@ int CThread::AddModelStatement(int section, const char* statement, const CModelO
     model->origin = origin;
     model->fromInclude = fromInclude != 0;
 
-    // The same name in the same type group at the same level is a second definition.
+    // The same name in the same type group at the same level is a second definition; a card of a type
+    // this program does not read is in no group.
     SectionModelLists& lists = ModelLists(section);
     const int group = model->modelType >= 0 ? model->modelType : keywordType;
-    for (size_t i = 0; i < lists.models.size(); ++i) {
+    for (size_t i = 0; i < lists.models.size() && !unreadType; ++i) {
         const CModel& other = *lists.models[i];
-        if (other.origin.level != origin.level || other.name != model->name)
+        if (other.origin.level != origin.level || other.name != model->name || IsUnreadTypeCard(other))
             continue;
         const int otherType = other.modelType >= 0 ? other.modelType : FindModelType(other.secondName.c_str());
         if (group < 0 || otherType < 0 || ModelTypeGroup(group) == ModelTypeGroup(otherType))
@@ -321,7 +354,8 @@ int CThread::FindModel(int type, int level, const char* name, int* status, bool 
     int index = FindEntry(*this, currentSection, type, level, wanted, true, 0);
     if (index < 0)
         index = FindInLibraries(wanted.c_str(), kLibraryFindModel, type, currentSection, nullptr, &result);
-    if (index < 0 && report && result == kStatusOk) {
+    if (index < 0 && report && result == kStatusOk &&
+        (result = ReportModelOfUnknownType(*this, wanted, currentSection)) == kStatusOk) {
         WaitDialog(this, 0, "E", kMsgMissingModel, name ? name : "");
         result = kStatusAlreadyReported;
     }
@@ -407,7 +441,8 @@ int CThread::FindComponentModel(CCirObject* element, CCirAttr attr, int modelTyp
 
     const int type = UpperCopy(CirAttrKindName(attr).c_str()) == "I/O MODEL" ? kModelUio : modelType;
     const int index = FindModel(type, element->GetLevel(), name.c_str(), &result);
-    if (index < 0 && result == kStatusOk) {
+    if (index < 0 && result == kStatusOk &&
+        (result = ReportModelOfUnknownType(*this, UpperCopy(name.c_str()), currentSection)) == kStatusOk) {
         // An element read from netlist text is reported with the file and line it was read from.
         const auto* record = dynamic_cast<const CCirRecord*>(element);
         const bool placed = record && record->origin.file >= 0;

@@ -2,6 +2,7 @@
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/run_object.h"
+#include "models/unknown_model_type.h"
 #include "support/owned_string.h"
 #include "support/source_files.h"
 #include "netlist/space_scan.h"
@@ -177,6 +178,19 @@ public:
         return run_.EnterPinNode(element, name.data(), static_cast<int>(pin));
     }
 
+    // Another simulator's element of the same letter (the SPICE3 lossy line O, the distributed RC
+    // line U) names its model among its words: when a word not taken yet is a card of a type this
+    // program does not read, the card is reported (true), rather than the line's form.
+    bool ReportUnreadCard()
+    {
+        for (int64_t ahead = 0; ahead < Remaining(); ++ahead)
+            if (ReportModelOfUnknownType(run_, Peek(static_cast<int>(ahead)), run_.currentSection)) {
+                status_ = kStatusAlreadyReported;
+                return true;
+            }
+        return false;
+    }
+
     // The rest of the line joined by blanks; the tokens are used up.
     std::string Rest()
     {
@@ -217,6 +231,8 @@ int AddInterfaceLine(CThread& run, const char* text, int componentKind, int anal
     SetAttr(element, kAttrModel, line.Take());
     const std::string word = line.Take();
     if (word != kDigitalNetKeyword) {
+        if (componentKind == kCompKindDigitalOutput && line.ReportUnreadCard())
+            return line.status_;
         line.Report(element, kMsgExpectingFound, kDigitalNetKeyword, word.empty() ? "nothing" : word.c_str());
         if (componentKind == kCompKindDigitalOutput)
             return line.status_;
@@ -325,7 +341,8 @@ int CThread::AddDigitalPrimitive(const char* text)
     if (!first)
         return kStatusOutOfMemory;
     if (!row) {
-        line.Report(first, kMsgUnknownComponent, type.c_str());
+        if (!line.ReportUnreadCard())
+            line.Report(first, kMsgUnknownComponent, type.c_str());
         return line.status_;
     }
     std::vector<int> numbers;

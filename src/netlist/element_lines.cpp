@@ -3,6 +3,7 @@
 #include "components/comp_kind_rows.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
+#include "models/unknown_model_type.h"
 #include "models/tolerance.h"
 #include "support/text_copy.h"
 
@@ -293,8 +294,14 @@ int CThread::AddDeviceLine(char* line, int compKind, int nodeCount)
         std::string model(std::strlen(cursor) + 1, '\0');
         ScanValue(model.data(), static_cast<int>(model.size()), &cursor, 1);
         // A device line names its model: without one the device would run on made-up defaults.
-        if (!model[0])
+        if (!model[0]) {
+            // Written with fewer nodes (another simulator's three-terminal power MOSFET), the model
+            // stands as the last node: a card of that name of a type this program does not read is
+            // reported as that.
+            if (const int rc = ReportModelOfUnknownType(*this, slots.slots[count], currentSection))
+                return rc;
             return ReportElementError(this, element, kMsgMissingModelName, slots.slots[0]);
+        }
         element->SetAttrValue(CirAttr(kAttrModel), model.c_str());
     }
     SetValueText(element, cursor, kind);
