@@ -20,6 +20,7 @@ namespace {
 constexpr int kMsgVoltageLoop = 10853;        // "%EVoltage source loop found."
 constexpr int kMsgNoPathToGround = 10856;     // "%ENode %s has no DC path to ground."
 constexpr int kMsgNoPathToGroundMany = 10863; // "%ENodes %s have no DC path to ground."
+constexpr size_t kNamedNodes = 20;             // nodes a message names before it counts the rest
 
 size_t SetCount(const CNodePairs& pairs, int nodeCount)
 {
@@ -80,9 +81,13 @@ int CThread::CheckPathToGround(const CNodePairs& pairs, int nodeCount)
             names.push_back(GetNodeName(node, 1, 0));
     if (names.empty())
         return kStatusOk;
+    // A long list names its first nodes and counts the rest: the message stays one readable line.
     std::string joined;
-    for (const std::string& name : names)
-        joined += (joined.empty() ? "" : ", ") + name;
+    for (size_t i = 0; i < names.size() && i < kNamedNodes; ++i)
+        joined += (joined.empty() ? "" : ", ") + names[i];
+    if (names.size() > kNamedNodes)
+        joined += " and " + std::to_string(names.size() - kNamedNodes) + " more (" + std::to_string(names.size()) +
+                  " in all)";
     WaitDialog(this, 0, "dE", nullptr, names.size() == 1 ? kMsgNoPathToGround : kMsgNoPathToGroundMany,
                joined.c_str());
     return kStatusAlreadyReported;

@@ -118,6 +118,28 @@ TEST_F(GenerationChecks, CircuitsWithoutADcSolutionAreRefusedByName)
     }
 }
 
+// 20,000 floating resistors: the message names the first twenty nodes and counts the rest, one line
+// of the report instead of a quarter of a million characters.
+TEST_F(GenerationChecks, ALongListOfFloatingNodesNamesTheFirstAndCountsTheRest)
+{
+    std::string lines = "V1 A 0 DC 1\nR0 A 0 1K\n";
+    for (int i = 0; i < 20000; ++i)
+        lines += "R" + std::to_string(i + 1) + " N" + std::to_string(i) + " M" + std::to_string(i) + " 1K\n";
+    EXPECT_EQ(Run("Floating parts\n" + lines + ".TRAN 1u 10u\n.END\n"), 2) << Report().substr(0, 2000);
+    const std::string report = Report();
+    const std::string message = "Nodes N0, M0, N1, M1, N2, M2, N3, M3, N4, M4, N5, M5, N6, M6, N7, M7, N8, M8, N9, M9 "
+                                "and 39980 more (40000 in all) have no DC path to ground.";
+    EXPECT_NE(report.find(message), std::string::npos) << report.substr(0, 2000);
+    size_t longest = 0;
+    for (size_t start = 0, end; start < report.size(); start = end + 1) {
+        end = report.find('\n', start);
+        if (end == std::string::npos)
+            end = report.size();
+        longest = std::max(longest, end - start);
+    }
+    EXPECT_LT(longest, 400u);
+}
+
 // Monte Carlo, worst case, transfer functions and sensitivities are read but cannot run yet: the
 // run stops, naming the statement and its line, instead of finishing with the nominal results
 // only. (.MEASURE runs: tests/app/measure_batch_test.cpp; .WARNING: warning_batch_test.cpp;
