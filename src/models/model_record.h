@@ -64,6 +64,10 @@ struct CModel : CModelValues {
         std::string text;            // the expression, without its braces or quotes
     };
     std::vector<CExpressionValue> expressions;
+    // Read with SPICE3's switch keywords SW or CSW (PSpice's text and ours write VSWITCH and
+    // ISWITCH): the parameters it does not give take SPICE3's defaults, ROFF 1/GMIN and the
+    // threshold form with VT and VH (IT and IH) 0.
+    bool spice3Switch = false;
 };
 
 // Giving a diode model one of the parameters of the LEVEL 2 form (record flag kParamDiodeLevel2)

@@ -155,7 +155,7 @@ int PrepareFamily(CDeviceHeader& header)
 {
     for (CDeviceInstance* device = header.head; device; device = device->next) {
         auto* sw = static_cast<CSwitchDeviceBase*>(device);
-        sw->PrepareFromModel();
+        sw->PrepareFromModel(header.owner ? header.owner->options.gmin : 0.0);
         sw->lastResistance = sw->roff;
         sw->lastState = 0;
     }
@@ -182,12 +182,15 @@ void CSwitchFamilyHeader::TakeStateRecords(CThread&, const double* records)
     }
 }
 
-void CSwitchDeviceBase::PrepareFromModel()
+void CSwitchDeviceBase::PrepareFromModel(double gmin)
 {
     if (model) {
         ron = ValueOr(*model, kSwitchRon, ron);
-        roff = ValueOr(*model, kSwitchRoff, roff);
-        hysteresis = IsGiven(*model, kSwitchThreshold) || IsGiven(*model, kSwitchHysteresis);
+        // A SPICE3 switch that is not given ROFF is off at the conductance GMIN, and without VT and
+        // VH it switches at 0.
+        const bool spice3 = model->spice3Switch;
+        roff = spice3 && !IsGiven(*model, kSwitchRoff) && gmin > 0.0 ? 1.0 / gmin : ValueOr(*model, kSwitchRoff, roff);
+        hysteresis = spice3 || IsGiven(*model, kSwitchThreshold) || IsGiven(*model, kSwitchHysteresis);
         if (hysteresis) {
             const double threshold = ValueOr(*model, kSwitchThreshold, 0.0);
             const double width = ValueOr(*model, kSwitchHysteresis, 0.0);
@@ -403,7 +406,7 @@ int ExpandSDevice(CThread& run, CCirRecord& element)
     sw->family = kFamilySDevice;
     if (const int status = ReadInitialState(run, element, *sw))
         return status;
-    sw->PrepareFromModel();
+    sw->PrepareFromModel(run.options.gmin);
     CSDevice* device = sw.release();
     run.deviceFamilies[kFamilySDevice].AddDevice(device);
     element.device = device;
@@ -432,7 +435,7 @@ int ExpandWDevice(CThread& run, CCirRecord& element)
     sw->family = kFamilyWDevice;
     if (const int status = ReadInitialState(run, element, *sw))
         return status;
-    sw->PrepareFromModel();
+    sw->PrepareFromModel(run.options.gmin);
     CWDevice* device = sw.release();
     run.deviceFamilies[kFamilyWDevice].AddDevice(device);
     element.device = device;

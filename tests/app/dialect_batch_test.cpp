@@ -1,0 +1,80 @@
+// Points where the dialects a netlist may be written in differ, through the built program, against
+// hand values and ngspice-39 (the numbers quoted came from `ngspice -b` on the same deck with a
+// .control block that runs it and prints the nodes):
+//  - SPICE3's switch models SW and CSW: ROFF not given is 1/GMIN, VT and VH (IT and IH) not given
+//    are 0;
+#include "program_batch.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DialectBatch : public ProgramBatchTest {
+protected:
+    DialectBatch() : ProgramBatchTest("field") {}
+
+    // The one table of a run's numeric output.
+    valuetable::ValueTable Table(const std::string& output)
+    {
+        const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(Text(output));
+        EXPECT_EQ(tables.size(), 1u) << Text(output);
+        return tables.empty() ? valuetable::ValueTable{} : tables[0];
+    }
+    // The value of a column in the row whose first column is at (within 1e-12 relative).
+    double ValueAt(const valuetable::ValueTable& table, const std::string& column, double at)
+    {
+        const int c = table.Column(column);
+        EXPECT_GE(c, 0) << column;
+        for (const std::vector<double>& row : table.rows)
+            if (c >= 0 && std::fabs(row[0] - at) <= 1e-12 * std::max(1.0, std::fabs(at)))
+                return row[static_cast<size_t>(c)];
+        ADD_FAILURE() << column << " has no row at " << at;
+        return -1e300;
+    }
+};
+
+// A hold capacitor behind a SPICE3 SW switch without ROFF: the switch opens at 1 us, the input falls
+// to 0 at 2 us, and the 1 pF droops through ROFF = 1/GMIN = 1e12 ohm (tau = 1 s). The switch was
+// 1 MEG open (tau = 1 us), so the held value was gone within microseconds. By hand
+// V(t) = exp(-(t - 2 us)/1 s): 0.995015 at 5 ms, 0.990052 at 10 ms (ngspice: 9.950145e-01,
+// 9.900518e-01).
+TEST_F(DialectBatch, ASpice3SwitchWithoutRoffHoldsItsCapacitor)
+{
+    const std::string deck = "* hold\nV1 IN 0 PWL(0 1 2u 1 2.001u 0)\nVC CTRL 0 PWL(0 1 1u 1 1.001u 0)\n"
+                             "S1 IN HOLD CTRL 0 SWM\nC1 HOLD 0 1p\n.MODEL SWM SW(VT=0.5 VH=0.1 RON=1)\n"
+                             ".TRAN 1m 10m 0 10u\n.PRINT TRAN V(HOLD)\n.END\n";
+    ASSERT_EQ(RunText("hold.cir", deck), 0) << Everything();
+    const valuetable::ValueTable table = Table("hold.TNO");
+    for (const double t : {5e-3, 10e-3})
+        EXPECT_NEAR(ValueAt(table, "V(HOLD)", t), std::exp(-(t - 2.0005e-6)), 2e-6) << "at " << t;
+}
+
+// SW and CSW models that give only RON switch at a control of 0 (VT = VH = 0, IT = IH = 0) and are
+// off at 1/GMIN. The PSpice defaults (VON 1, VOFF 0 and ION 1 mA, IOFF 0, ROFF 1 MEG) put a control
+// of 0.5 V or 0.5 mA in the middle of the smooth transition, 1k ohm. Each switch feeds 1k from
+// 1 V: on 1000/1001 V, off 1000/(1000 + 1e12) V (ngspice: 9.990010e-01 and 1.000000e-09).
+TEST_F(DialectBatch, Spice3SwitchModelsTakeSpice3Defaults)
+{
+    const std::string deck = "* switches\nV1 IN 0 DC 1\nVC CTRL 0 DC 0.5\nVN NEG 0 DC -0.5\n"
+                             "S1 IN A CTRL 0 SWM\nR1 A 0 1k\nS2 IN B NEG 0 SWM\nR2 B 0 1k\n"
+                             "I1 0 M DC 0.5m\nVW M 0 DC 0\nW1 IN C VW CSWM\nR3 C 0 1k\n"
+                             "I2 M2 0 DC 0.5m\nVW2 M2 0 DC 0\nW2 IN D VW2 CSWM\nR4 D 0 1k\n"
+                             ".MODEL SWM SW(RON=1)\n.MODEL CSWM CSW(RON=1)\n.DC V1 1 1 1\n"
+                             ".PRINT DC V(A) V(B) V(C) V(D)\n.END\n";
+    ASSERT_EQ(RunText("switches.cir", deck, "/D"), 0) << Everything();
+    const valuetable::ValueTable table = Table("switches.DNO");
+    const struct {
+        const char* node;
+        double volts;
+    } cases[] = {{"V(A)", 1000.0 / 1001.0}, {"V(B)", 1000.0 / (1000.0 + 1e12)},
+                 {"V(C)", 1000.0 / 1001.0}, {"V(D)", 1000.0 / (1000.0 + 1e12)}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(ValueAt(table, c.node, 1.0), c.volts, 1e-6 * c.volts) << c.node;
+}
+
+} // namespace
