@@ -68,6 +68,9 @@ struct CModel : CModelValues {
     // ISWITCH): the parameters it does not give take SPICE3's defaults, ROFF 1/GMIN and the
     // threshold form with VT and VH (IT and IH) 0.
     bool spice3Switch = false;
+    // A run has told that a MOSFET of this model took the option squares where SPICE3 takes one
+    // (CThread::MosLineSquares); once per model.
+    bool squaresNoted = false;
 };
 
 // Giving a diode model one of the parameters of the LEVEL 2 form (record flag kParamDiodeLevel2)

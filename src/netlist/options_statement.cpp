@@ -460,6 +460,17 @@ int CThread::ProcessOptionsText(bool topLevel)
     return 0;
 }
 
+double CThread::MosLineSquares(const CCirRecord* element, bool drain, bool* unlikeSpice3) const
+{
+    const OptionRow* row = FindOptionRow(drain ? "DEFNRD" : "DEFNRS");
+    const double option = options.*row->realSlot;
+    const bool given = IsOptionSetByStatement(*this, OptionRowIndex(row));
+    const int dialect = element ? element->spiceDialect : 0;
+    if (unlikeSpice3)
+        *unlikeSpice3 = dialect == kDialectAmbiguous && !given && option != 1.0;
+    return dialect == kDialectSpice3 && !given ? 1.0 : option;
+}
+
 void CThread::WriteOptions(const void* slot)
 {
     const OptionRow* row = FindOptionRowBySlot(options, slot);

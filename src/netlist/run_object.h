@@ -1676,6 +1676,11 @@ public:
     // Writes the current value of the option slot (an address inside options) into the circuit's
     // texts as NAME=value; a slot of no table option changes nothing.
     void WriteOptions(const void* slot);
+    // The squares of a MOSFET drain or source whose line (element) gives no NRD or NRS: the option
+    // DEFNRD or DEFNRS (drain picks which); in a SPICE3 text that no .OPTIONS statement gave the
+    // option, SPICE3's one square. unlikeSpice3, when not null, is set when the element comes from
+    // a text of unknown dialect (ambiguous) and the option differs from that one square.
+    double MosLineSquares(const CCirRecord* element, bool drain, bool* unlikeSpice3 = nullptr) const;
     // Frees the controlling source names of every F and H device.
     void FreeControlNames();
     // ---- end: Simulation options ----

@@ -3,6 +3,9 @@
 // .control block that runs it and prints the nodes):
 //  - SPICE3's switch models SW and CSW: ROFF not given is 1/GMIN, VT and VH (IT and IH) not given
 //    are 0;
+//  - MOSFET lines without NRD or NRS: one square each of RSH in a SPICE3 text (the options DEFNRD
+//    and DEFNRS when a statement gives them), the options' squares elsewhere, with a warning in a
+//    text of unknown dialect;
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -75,6 +78,85 @@ TEST_F(DialectBatch, Spice3SwitchModelsTakeSpice3Defaults)
                  {"V(C)", 1000.0 / 1001.0}, {"V(D)", 1000.0 / (1000.0 + 1e12)}};
     for (const auto& c : cases)
         EXPECT_NEAR(ValueAt(table, c.node, 1.0), c.volts, 1e-6 * c.volts) << c.node;
+}
+
+// The drain current of a level 1 MOSFET in saturation behind a source resistance rs:
+// i = k·(vov - rs·i)², k = KP·W/(2·L), the root below k·vov².
+double SaturatedCurrent(double k, double vov, double rs)
+{
+    if (rs == 0.0)
+        return k * vov * vov;
+    const double a = k * rs * rs, b = -(2.0 * k * vov * rs + 1.0), c = k * vov * vov;
+    return (-b - std::sqrt(b * b - 4.0 * a * c)) / (2.0 * a);
+}
+
+constexpr const char* kSpice3Tag = ";$SpiceType=SPICE3\n";
+
+// Level 1 at VGS = 3 V, VTO = 1 V, KP = 50u, W/L = 10 (k = 250 uA/V²), RSH = 100 ohm: M1 gives no
+// NRD or NRS, M2 gives NRD=1 NRS=1. SPICE3 takes one square each, RS = RD = 100 ohm; the line's
+// squares were the options' 0, so M1 drew k·2² = 1 mA (ngspice: 9.109770e-04 for both).
+const char* const kSquaresDeck = "* squares\nVD D 0 DC 5\nVG G 0 DC 3\nV1 D A1 DC 0\nV2 D A2 DC 0\n"
+                                 "M1 A1 G 0 0 NM L=10u W=100u\nM2 A2 G 0 0 NM L=10u W=100u NRD=1 NRS=1\n"
+                                 "M3 D G 0 0 NM L=10u W=100u\n.MODEL NM NMOS LEVEL=1 VTO=1 KP=50u RSH=100\n"
+                                 ".DC VD 5 5 1\n.PRINT DC I(V1) I(V2)\n";
+
+TEST_F(DialectBatch, ASpice3MosfetWithoutNrdTakesOneSquareOfRsh)
+{
+    constexpr double k = 0.5 * 50e-6 * 10.0;
+    ASSERT_EQ(RunText("squares.cir", std::string(kSquaresDeck) + ".END\n" + kSpice3Tag, "/D"), 0) << Everything();
+    valuetable::ValueTable table = Table("squares.DNO");
+    EXPECT_NEAR(ValueAt(table, "I(V1)", 5.0), SaturatedCurrent(k, 2.0, 100.0), 1e-9);
+    EXPECT_NEAR(ValueAt(table, "I(V2)", 5.0), SaturatedCurrent(k, 2.0, 100.0), 1e-9);
+    EXPECT_NEAR(SaturatedCurrent(k, 2.0, 100.0), 9.109770e-04, 1e-9);
+    // DEFNRD and DEFNRS that a statement gives hold in a SPICE3 text too: two squares, 200 ohm.
+    ASSERT_EQ(RunText("options.cir", std::string(kSquaresDeck) + ".OPTIONS DEFNRD=2 DEFNRS=2\n.END\n" + kSpice3Tag,
+                      "/D"),
+              0)
+        << Everything();
+    table = Table("options.DNO");
+    EXPECT_NEAR(ValueAt(table, "I(V1)", 5.0), SaturatedCurrent(k, 2.0, 200.0), 1e-9);
+    EXPECT_NEAR(ValueAt(table, "I(V2)", 5.0), SaturatedCurrent(k, 2.0, 100.0), 1e-9);
+
+    // The other families that read the line the same way: levels 2 and 3 and BSIM3 without NRD and
+    // NRS draw what they draw with NRD=1 NRS=1 (VGS 1.5 V, VDS 2 V, RSH 100; ngspice:
+    // 2.382304e-04, 2.382304e-04, 7.677017e-10).
+    const struct {
+        const char* model;
+        double ngspice;
+    } families[] = {{"LEVEL=2 VTO=0.5 KP=50u", 2.382304e-04}, {"LEVEL=3 VTO=0.5 KP=50u", 2.382304e-04},
+                    {"LEVEL=8", 7.677017e-10}};
+    for (const auto& family : families) {
+        const std::string deck = std::string("* family\nVD D 0 DC 2\nVG G 0 DC 1.5\nV1 D A1 DC 0\nV2 D A2 DC 0\n") +
+                                 "M1 A1 G 0 0 NM L=1u W=10u\nM2 A2 G 0 0 NM L=1u W=10u NRD=1 NRS=1\n" +
+                                 ".MODEL NM NMOS " + family.model + " RSH=100\n.DC VD 2 2 1\n" +
+                                 ".PRINT DC I(V1) I(V2)\n.END\n" + kSpice3Tag;
+        ASSERT_EQ(RunText("family.cir", deck, "/D"), 0) << family.model << Everything();
+        table = Table("family.DNO");
+        const double lineless = ValueAt(table, "I(V1)", 2.0);
+        EXPECT_NEAR(lineless, ValueAt(table, "I(V2)", 2.0), 1e-9 * std::fabs(lineless)) << family.model;
+        EXPECT_NEAR(lineless, family.ngspice, 2e-6 * family.ngspice) << family.model;
+    }
+}
+
+// A text of unknown dialect keeps the options' squares (0: M1 draws 1 mA) and says so once for the
+// model, naming the first part, at its line; a PSpice text keeps them without a word.
+TEST_F(DialectBatch, AMosfetWithoutNrdInATextOfUnknownDialectIsTold)
+{
+    constexpr double k = 0.5 * 50e-6 * 10.0;
+    ASSERT_EQ(RunText("unknown.cir", std::string(kSquaresDeck) + ".END\n", "/D"), 0) << Everything();
+    const valuetable::ValueTable table = Table("unknown.DNO");
+    EXPECT_NEAR(ValueAt(table, "I(V1)", 5.0), SaturatedCurrent(k, 2.0, 0.0), 1e-9);
+    EXPECT_NEAR(ValueAt(table, "I(V2)", 5.0), SaturatedCurrent(k, 2.0, 100.0), 1e-9);
+    const std::string warning = "Warning MOSFET M1 (model NM) gives no NRD or NRS: its drain and source take DEFNRD=0 "
+                                "and DEFNRS=0 squares of RSH, where SPICE3 takes 1.";
+    EXPECT_TRUE(ReportHas(warning)) << Report();
+    EXPECT_TRUE(ReportHas("Line:\t6")) << Report();
+    EXPECT_FALSE(ReportHas("MOSFET M3")) << Report();
+
+    ASSERT_EQ(RunText("pspice.cir", std::string(kSquaresDeck) + ".END\n;$SpiceType=PSPICE\n", "/D"), 0)
+        << Everything();
+    EXPECT_NEAR(ValueAt(Table("pspice.DNO"), "I(V1)", 5.0), SaturatedCurrent(k, 2.0, 0.0), 1e-9);
+    EXPECT_FALSE(ReportHas("gives no NRD")) << Report();
 }
 
 } // namespace
