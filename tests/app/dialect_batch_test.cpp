@@ -6,6 +6,8 @@
 //  - MOSFET lines without NRD or NRS: one square each of RSH in a SPICE3 text (the options DEFNRD
 //    and DEFNRS when a statement gives them), the options' squares elsewhere, with a warning in a
 //    text of unknown dialect;
+//  - a node named GND: ground in SPICE3 and HSPICE texts, a node of its own in PSpice's and ours,
+//    with a warning in a text of unknown dialect;
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -157,6 +159,47 @@ TEST_F(DialectBatch, AMosfetWithoutNrdInATextOfUnknownDialectIsTold)
         << Everything();
     EXPECT_NEAR(ValueAt(Table("pspice.DNO"), "I(V1)", 5.0), SaturatedCurrent(k, 2.0, 0.0), 1e-9);
     EXPECT_FALSE(ReportHas("gives no NRD")) << Report();
+}
+
+// 1 V into 1k, then 1k to GND and 3k to gnd: grounded, V(OUT) = 750/1750 V; as a node of its own
+// GND carries nothing and V(OUT) = 1 V. It was a node of its own in every dialect, without a word.
+TEST_F(DialectBatch, ANodeNamedGndIsGroundWhereTheDialectSaysSo)
+{
+    const std::string deck = "* gnd\nV1 IN 0 DC 1\nR1 IN OUT 1k\nR2 OUT GND 1k\nR3 OUT gnd 3k\n.DC V1 1 1 1\n"
+                             ".PRINT DC V(OUT)\n.END\n";
+    const std::string warning = "Warning The node GND is a node of its own here, not ground (SPICE3 and HSPICE take "
+                                "it for ground). Name ground 0, or mark a SPICE3 text with ;$SpiceType=SPICE3.";
+    const struct {
+        const char* tag;
+        double volts;
+        bool told;
+    } cases[] = {{"", 1.0, true},
+                 {";$SpiceType=SPICE3\n", 750.0 / 1750.0, false},
+                 {";$SpiceType=HSPICE\n", 750.0 / 1750.0, false},
+                 {";$SpiceType=PSPICE\n", 1.0, false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(RunText("gnd.cir", deck + c.tag, "/D"), 0) << c.tag << Everything();
+        EXPECT_NEAR(ValueAt(Table("gnd.DNO"), "V(OUT)", 1.0), c.volts, 1e-6) << c.tag;
+        EXPECT_EQ(ReportHas(warning), c.told) << c.tag << Report();
+        if (c.told)
+            EXPECT_TRUE(ReportHas("Part:\tR2") && ReportHas("Line:\t4")) << Report();
+    }
+
+    // Inside a subcircuit and on a subcircuit call's pin too: 1k from IN to OUT, 1k to GND inside
+    // DIV and the 1k of LOAD from OUT to GND, 1/3 V.
+    const std::string calls = "* calls\nV1 IN 0 DC 1\nX1 IN OUT DIV\nX2 OUT GND LOAD\n.SUBCKT DIV A B\nR1 A B 1k\n"
+                              "R2 B GND 1k\n.ENDS\n.SUBCKT LOAD P M\nR1 P M 1k\n.ENDS\n.DC V1 1 1 1\n"
+                              ".PRINT DC V(OUT)\n.END\n;$SpiceType=SPICE3\n";
+    ASSERT_EQ(RunText("calls.cir", calls, "/D"), 0) << Everything();
+    EXPECT_NEAR(ValueAt(Table("calls.DNO"), "V(OUT)", 1.0), 1.0 / 3.0, 1e-6);
+
+    // A text of unknown dialect grounded only by GND fails for want of ground, and the warning
+    // says why.
+    const std::string floating = "* floating\nV1 IN GND DC 1\nR1 IN OUT 1k\nR2 OUT GND 1k\n.DC V1 1 1 1\n"
+                                 ".PRINT DC V(OUT)\n.END\n";
+    EXPECT_EQ(RunText("floating.cir", floating, "/D"), 2) << Everything();
+    EXPECT_TRUE(ReportHas("The SPICE circuit is missing a ground node.")) << Report();
+    EXPECT_TRUE(ReportHas(warning)) << Report();
 }
 
 } // namespace
