@@ -6,6 +6,7 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "models/mos_element_line.h"
 #include "models/instance_params.h"
 #include "run/element_messages.h"
 #include "run/node_pairs.h"
@@ -693,7 +694,7 @@ int ReadEkvLine(CThread& run, CCirRecord* element, const std::string& text, CEkv
         while (IsSeparator(*p))
             ++p;
         if (!*p)
-            return kStatusOk;
+            break;
         const char* word = p;
         const std::string keyword = ReadKeyword(p);
         const char* equals = SkipBlanks(p);
@@ -715,6 +716,18 @@ int ReadEkvLine(CThread& run, CCirRecord* element, const std::string& text, CEkv
             return status;
         line.given |= 1u << found->item;
     }
+    // The geometry is in the unit of SCALE.
+    const struct {
+        EkvLineItem item;
+        double CEkvElementValues::*value;
+        int power;
+    } geometry[] = {{kEkvLineL, &CEkvElementValues::l, 1},   {kEkvLineW, &CEkvElementValues::w, 1},
+                    {kEkvLineAd, &CEkvElementValues::ad, 2}, {kEkvLineAs, &CEkvElementValues::as, 2},
+                    {kEkvLinePd, &CEkvElementValues::pd, 1}, {kEkvLinePs, &CEkvElementValues::ps, 1}};
+    for (const auto& g : geometry)
+        if (line.given & (1u << g.item))
+            line.*(g.value) = ScaledLineGeometry(run, line.*(g.value), g.power);
+    return kStatusOk;
 }
 
 } // namespace

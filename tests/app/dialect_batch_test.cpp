@@ -8,6 +8,8 @@
 //    text of unknown dialect;
 //  - a node named GND: ground in SPICE3 and HSPICE texts, a node of its own in PSpice's and ours,
 //    with a warning in a text of unknown dialect;
+//  - .OPTIONS SCALE: the unit of MOSFET lines' L, W, PD and PS (AD and AS in its square), applied
+//    before a binned model is chosen.
 #include "program_batch.h"
 #include "../common/value_table.h"
 
@@ -200,6 +202,70 @@ TEST_F(DialectBatch, ANodeNamedGndIsGroundWhereTheDialectSaysSo)
     EXPECT_EQ(RunText("floating.cir", floating, "/D"), 2) << Everything();
     EXPECT_TRUE(ReportHas("The SPICE circuit is missing a ground node.")) << Report();
     EXPECT_TRUE(ReportHas(warning)) << Report();
+}
+
+// The same circuit with L=10 W=100 AD=100 AS=100 under SCALE=1u and with L=10u W=100u AD=100p
+// AS=100p: M1 (LD = 1u, Leff = 8u) draws KP/2·(W/Leff)·(VGS - VTO)² = 25u·12.5·4 = 1.25 mA, and
+// M2's two junctions, forward at 0.6 V, JS·AD·(exp(0.6/Vt) - 1) each (ngspice: 1.250000e-03 and
+// 2.374393e-04 for both). SCALE was an unknown option: the lengths were metres (M1 drew 1 mA).
+TEST_F(DialectBatch, ScaleIsTheUnitOfAMosfetLinesGeometry)
+{
+    const auto deck = [](const char* option, const char* m1, const char* m2) {
+        return std::string("* scale\n") + option + "VD D 0 DC 5\nVG G 0 DC 3\nV1 D A1 DC 0\nVB B 0 DC 0.6\n" +
+               "VBB B B2 DC 0\nM1 A1 G 0 0 NM " + m1 + "\nM2 0 0 0 B2 NJ " + m2 + "\n" +
+               ".MODEL NM NMOS LEVEL=1 VTO=1 KP=50u LD=1u\n.MODEL NJ NMOS LEVEL=1 VTO=1 KP=50u JS=1e-4\n" +
+               ".DC VD 5 5 1\n.PRINT DC I(V1) I(VBB)\n.END\n";
+    };
+    const double vt = 1.38064852e-23 * 300.15 / 1.6021766208e-19;
+    const double junctions = 2.0 * 1e-4 * 100e-12 * (std::exp(0.6 / vt) - 1.0);
+    EXPECT_NEAR(junctions, 2.374393e-04, 2e-6 * junctions);
+    for (const std::string& text : {deck(".OPTIONS SCALE=1u\n", "L=10 W=100", "L=10 W=100 AD=100 AS=100"),
+                                    deck("", "L=10u W=100u", "L=10u W=100u AD=100p AS=100p")}) {
+        ASSERT_EQ(RunText("scale.cir", text, "/D"), 0) << Everything();
+        const valuetable::ValueTable table = Table("scale.DNO");
+        EXPECT_NEAR(ValueAt(table, "I(V1)", 5.0), 25e-6 * 12.5 * 4.0, 1e-9) << text;
+        EXPECT_NEAR(ValueAt(table, "I(VBB)", 5.0), junctions, 1e-6 * junctions) << text;
+    }
+    // A factor that is not positive is refused at its statement.
+    EXPECT_EQ(RunText("zero.cir", deck(".OPTIONS SCALE=0\n", "L=10 W=100", "L=10 W=100"), "/D"), 2) << Everything();
+    EXPECT_TRUE(ReportHas("Bad value following SCALE.")) << Report();
+}
+
+// Binned BSIM3 and BSIM4 sets: NCH.1 for L from 0.1u to 1u (VTH0 0.4), NCH.2 from 1u to 10u (VTH0
+// 0.8). Under SCALE=1u, L=0.5 W=10 takes the first bin and L=2 W=10 the second, and both draw what
+// L=0.5u W=10u and L=2u W=10u draw without it (BSIM3, ngspice: 8.958946e-04 and 6.139417e-05). The
+// bins were chosen by the unscaled lengths, so no bin held them and the run was refused.
+TEST_F(DialectBatch, ABinIsChosenByTheScaledLengthAndWidth)
+{
+    const auto deck = [](const char* option, const char* m1, const char* m2, const char* family) {
+        return std::string("* bins\n") + option + "VD D 0 DC 1.5\nVG G 0 DC 1.2\nV1 D A1 DC 0\nV2 D A2 DC 0\n" +
+               "M1 A1 G 0 0 NCH " + m1 + "\nM2 A2 G 0 0 NCH " + m2 + "\n" + ".MODEL NCH.1 NMOS " + family +
+               " LMIN=0.1u LMAX=1u WMIN=1u WMAX=100u VTH0=0.4\n" + ".MODEL NCH.2 NMOS " + family +
+               " LMIN=1u LMAX=10u WMIN=1u WMAX=100u VTH0=0.8\n" + ".DC VD 1.5 1.5 1\n.PRINT DC I(V1) I(V2)\n.END\n";
+    };
+    const struct {
+        const char* family;
+        double first, second;   // ngspice's currents, 0 where the comparison is with the unscaled run only
+    } families[] = {{"LEVEL=8 VERSION=3.3 TOX=5n", 8.958946e-04, 6.139417e-05},
+                    {"LEVEL=14 VERSION=4.5 TOXE=5n", 0.0, 0.0}};
+    for (const auto& family : families) {
+        ASSERT_EQ(RunText("metres.cir", deck("", "L=0.5u W=10u", "L=2u W=10u", family.family), "/D"), 0)
+            << Everything();
+        const valuetable::ValueTable metres = Table("metres.DNO");
+        ASSERT_EQ(RunText("scaled.cir", deck(".OPTIONS SCALE=1u\n", "L=0.5 W=10", "L=2 W=10", family.family), "/D"),
+                  0)
+            << family.family << Everything();
+        const valuetable::ValueTable scaled = Table("scaled.DNO");
+        const double first = ValueAt(metres, "I(V1)", 1.5), second = ValueAt(metres, "I(V2)", 1.5);
+        EXPECT_NEAR(ValueAt(scaled, "I(V1)", 1.5), first, 1e-9 * first) << family.family;
+        EXPECT_NEAR(ValueAt(scaled, "I(V2)", 1.5), second, 1e-9 * second) << family.family;
+        // The bins differ by 0.4 V of threshold: the shorter device draws over ten times more.
+        EXPECT_GT(first, 10.0 * second) << family.family;
+        if (family.first > 0.0) {
+            EXPECT_NEAR(first, family.first, 2e-6 * family.first) << family.family;
+            EXPECT_NEAR(second, family.second, 2e-6 * family.second) << family.family;
+        }
+    }
 }
 
 } // namespace
