@@ -716,17 +716,9 @@ int ReadEkvLine(CThread& run, CCirRecord* element, const std::string& text, CEkv
             return status;
         line.given |= 1u << found->item;
     }
-    // The geometry is in the unit of SCALE.
-    const struct {
-        EkvLineItem item;
-        double CEkvElementValues::*value;
-        int power;
-    } geometry[] = {{kEkvLineL, &CEkvElementValues::l, 1},   {kEkvLineW, &CEkvElementValues::w, 1},
-                    {kEkvLineAd, &CEkvElementValues::ad, 2}, {kEkvLineAs, &CEkvElementValues::as, 2},
-                    {kEkvLinePd, &CEkvElementValues::pd, 1}, {kEkvLinePs, &CEkvElementValues::ps, 1}};
-    for (const auto& g : geometry)
-        if (line.given & (1u << g.item))
-            line.*(g.value) = ScaledLineGeometry(run, line.*(g.value), g.power);
+    const CLineGeometry geometry[] = {{kEkvLineL, &line.l, 1},   {kEkvLineW, &line.w, 1}, {kEkvLineAd, &line.ad, 2},
+                                      {kEkvLineAs, &line.as, 2}, {kEkvLinePd, &line.pd, 1}, {kEkvLinePs, &line.ps, 1}};
+    ApplyLineScale(run, line.given, geometry);
     return kStatusOk;
 }
 

@@ -65,8 +65,8 @@ struct CModel : CModelValues {
     };
     std::vector<CExpressionValue> expressions;
     // Read with SPICE3's switch keywords SW or CSW (PSpice's text and ours write VSWITCH and
-    // ISWITCH): the parameters it does not give take SPICE3's defaults, ROFF 1/GMIN and the
-    // threshold form with VT and VH (IT and IH) 0.
+    // ISWITCH): the parameters it does not give take SPICE3's defaults when a switch uses it, ROFF
+    // 1/GMIN and the threshold form with VT and VH (IT and IH) 0 (models/switch_devices.cpp).
     bool spice3Switch = false;
     // A run has told that a MOSFET of this model took the option squares where SPICE3 takes one
     // (CThread::MosLineSquares); once per model.

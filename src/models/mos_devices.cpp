@@ -873,8 +873,8 @@ int FindMosBinnedModel(CThread& run, CCirRecord& element, int* status)
     if (!evaluate(lengthText, length) || !evaluate(widthText, width))
         return -1;
     // The line's length and width are in the unit of SCALE; the bins' limits in metres.
-    length = ScaledLineGeometry(run, length, 1);
-    width = ScaledLineGeometry(run, width, 1);
+    length *= run.options.scale;
+    width *= run.options.scale;
     // A stepped length or width chooses the bin of its case.
     ApplySteppedLengthWidth(run, &element, length, width);
     std::vector<std::string> similar;

@@ -26,15 +26,14 @@ struct MosValueItem {
     double CMosElementValues::*field;
     double CRunOptions::*option;   // the .OPTIONS default of an item the line does not give
     bool bsim3Only;
-    int scalePower = 0;            // a length 1, an area 2 (ScaledLineGeometry)
 };
 constexpr MosValueItem kMosValueItems[] = {
-    {"L", kMosLineL, &CMosElementValues::l, nullptr, false, 1},
-    {"W", kMosLineW, &CMosElementValues::w, nullptr, false, 1},
-    {"AD", kMosLineAd, &CMosElementValues::ad, &CRunOptions::defad, false, 2},
-    {"AS", kMosLineAs, &CMosElementValues::as, &CRunOptions::defas, false, 2},
-    {"PD", kMosLinePd, &CMosElementValues::pd, &CRunOptions::defpd, false, 1},
-    {"PS", kMosLinePs, &CMosElementValues::ps, &CRunOptions::defps, false, 1},
+    {"L", kMosLineL, &CMosElementValues::l, nullptr, false},
+    {"W", kMosLineW, &CMosElementValues::w, nullptr, false},
+    {"AD", kMosLineAd, &CMosElementValues::ad, &CRunOptions::defad, false},
+    {"AS", kMosLineAs, &CMosElementValues::as, &CRunOptions::defas, false},
+    {"PD", kMosLinePd, &CMosElementValues::pd, &CRunOptions::defpd, false},
+    {"PS", kMosLinePs, &CMosElementValues::ps, &CRunOptions::defps, false},
     {"NRD", kMosLineNrd, &CMosElementValues::nrd, nullptr, false},
     {"NRS", kMosLineNrs, &CMosElementValues::nrs, nullptr, false},
     {"NRB", kMosLineNrb, &CMosElementValues::nrb, nullptr, false},
@@ -106,10 +105,12 @@ int ReadKeywordItems(CThread& run, CCirRecord* element, const char* text, std::s
     return kStatusOk;
 }
 
-double ScaledLineGeometry(const CThread& run, double value, int power)
+void ApplyLineScale(const CThread& run, uint64_t given, std::span<const CLineGeometry> items)
 {
     const double scale = run.options.scale;
-    return power == 2 ? value * scale * scale : power == 1 ? value * scale : value;
+    for (const CLineGeometry& item : items)
+        if ((given >> item.bit) & 1u)
+            *item.value *= item.power == 2 ? scale * scale : scale;
 }
 
 int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosLineDialect dialect,
@@ -130,13 +131,13 @@ int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosL
     line.given = static_cast<uint32_t>(given);
     if (rc)
         return rc;
-    // The geometry the line gives is in the unit of SCALE; areas, perimeters and squares it does not
-    // give take the .OPTIONS defaults (the squares by the dialect of the text,
-    // CThread::MosLineSquares).
+    const CLineGeometry geometry[] = {{kMosLineL, &line.l, 1},  {kMosLineW, &line.w, 1},   {kMosLineAd, &line.ad, 2},
+                                      {kMosLineAs, &line.as, 2}, {kMosLinePd, &line.pd, 1}, {kMosLinePs, &line.ps, 1}};
+    ApplyLineScale(run, line.given, geometry);
+    // Areas, perimeters and squares the line does not give take the .OPTIONS defaults (the squares
+    // by the dialect of the text, CThread::MosLineSquares).
     for (const MosValueItem& item : kMosValueItems)
-        if (line.Given(item.item))
-            line.*(item.field) = ScaledLineGeometry(run, line.*(item.field), item.scalePower);
-        else if (item.option)
+        if (!line.Given(item.item) && item.option)
             line.*(item.field) = run.options.*(item.option);
     if (!line.Given(kMosLineNrd))
         line.nrd = run.MosLineSquares(element, true);

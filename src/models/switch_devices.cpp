@@ -43,6 +43,26 @@ bool IsGiven(const CModel& model, int index)
     return model.values[i] != NOT_GIVEN && model.given.empty();
 }
 
+// A model read with SPICE3's keywords SW or CSW takes SPICE3's defaults for what it does not give:
+// ROFF 1/GMIN, the off conductance GMIN, and the threshold form with VT and VH (IT and IH) 0.
+void TakeSpice3Defaults(CModel& model, double gmin)
+{
+    if (!model.spice3Switch)
+        return;
+    const auto fill = [&model](int index, double value) {
+        const size_t i = static_cast<size_t>(index);
+        if (IsGiven(model, index) || i >= model.values.size())
+            return;
+        model.values[i] = value;
+        if (i < model.given.size())
+            model.given[i] = 1;
+    };
+    if (gmin > 0.0)
+        fill(kSwitchRoff, 1.0 / gmin);
+    fill(kSwitchThreshold, 0.0);
+    fill(kSwitchHysteresis, 0.0);
+}
+
 double ValueOr(const CModel& model, int index, double fallback)
 {
     const size_t i = static_cast<size_t>(index);
@@ -155,7 +175,7 @@ int PrepareFamily(CDeviceHeader& header)
 {
     for (CDeviceInstance* device = header.head; device; device = device->next) {
         auto* sw = static_cast<CSwitchDeviceBase*>(device);
-        sw->PrepareFromModel(header.owner ? header.owner->options.gmin : 0.0);
+        sw->PrepareFromModel();
         sw->lastResistance = sw->roff;
         sw->lastState = 0;
     }
@@ -182,15 +202,12 @@ void CSwitchFamilyHeader::TakeStateRecords(CThread&, const double* records)
     }
 }
 
-void CSwitchDeviceBase::PrepareFromModel(double gmin)
+void CSwitchDeviceBase::PrepareFromModel()
 {
     if (model) {
         ron = ValueOr(*model, kSwitchRon, ron);
-        // A SPICE3 switch that is not given ROFF is off at the conductance GMIN, and without VT and
-        // VH it switches at 0.
-        const bool spice3 = model->spice3Switch;
-        roff = spice3 && !IsGiven(*model, kSwitchRoff) && gmin > 0.0 ? 1.0 / gmin : ValueOr(*model, kSwitchRoff, roff);
-        hysteresis = spice3 || IsGiven(*model, kSwitchThreshold) || IsGiven(*model, kSwitchHysteresis);
+        roff = ValueOr(*model, kSwitchRoff, roff);
+        hysteresis = IsGiven(*model, kSwitchThreshold) || IsGiven(*model, kSwitchHysteresis);
         if (hysteresis) {
             const double threshold = ValueOr(*model, kSwitchThreshold, 0.0);
             const double width = ValueOr(*model, kSwitchHysteresis, 0.0);
@@ -393,6 +410,7 @@ int ExpandSDevice(CThread& run, CCirRecord& element)
     CModel* model = nullptr;
     if (const int status = ElementModel(run, element, kModelTypeVSwitch, &model))
         return status;
+    TakeSpice3Defaults(*model, run.options.gmin);
     auto sw = std::unique_ptr<CSDevice>(new (std::nothrow) CSDevice);
     if (!sw)
         return kStatusOutOfMemory;
@@ -406,7 +424,7 @@ int ExpandSDevice(CThread& run, CCirRecord& element)
     sw->family = kFamilySDevice;
     if (const int status = ReadInitialState(run, element, *sw))
         return status;
-    sw->PrepareFromModel(run.options.gmin);
+    sw->PrepareFromModel();
     CSDevice* device = sw.release();
     run.deviceFamilies[kFamilySDevice].AddDevice(device);
     element.device = device;
@@ -418,6 +436,7 @@ int ExpandWDevice(CThread& run, CCirRecord& element)
     CModel* model = nullptr;
     if (const int status = ElementModel(run, element, kModelTypeISwitch, &model))
         return status;
+    TakeSpice3Defaults(*model, run.options.gmin);
     std::string reference = element.GetAttrValue(CirAttr(kAttrRef));
     CCirRecord* controller = FindControlSourceElement(run, reference.c_str(), element.level);
     if (!controller) {
@@ -435,7 +454,7 @@ int ExpandWDevice(CThread& run, CCirRecord& element)
     sw->family = kFamilyWDevice;
     if (const int status = ReadInitialState(run, element, *sw))
         return status;
-    sw->PrepareFromModel(run.options.gmin);
+    sw->PrepareFromModel();
     CWDevice* device = sw.release();
     run.deviceFamilies[kFamilyWDevice].AddDevice(device);
     element.device = device;

@@ -2,9 +2,9 @@
 //
 // The control value c is V(c+) - V(c-) for S and the branch current of the controlling voltage
 // source for W. Two model forms:
-//  - threshold and hysteresis (VT/VH, for W IT/IH given, or a model of SPICE3's keywords SW and
-//    CSW): on at VT + VH, off at VT - VH; between them the switch keeps its last resistance, so it
-//    remembers its state;
+//  - threshold and hysteresis (VT/VH, for W IT/IH given; a model of SPICE3's keywords SW and CSW
+//    always, with VT = VH = 0 and ROFF = 1/GMIN unless it gives them): on at VT + VH, off at
+//    VT - VH; between them the switch keeps its last resistance, so it remembers its state;
 //  - smooth (VON/VOFF): between the thresholds R = exp(Lm + 1.5·Lr·x - 2·Lr·x³) with
 //    x = (c - Vm)/(on - off), Vm the middle of the thresholds, Lm = ln √(RON·ROFF) and
 //    Lr = ln(RON/ROFF); R meets RON and ROFF at the thresholds with zero slope.
@@ -41,9 +41,8 @@ constexpr int kModelTypeVSwitch = 10;
 constexpr int kModelTypeISwitch = 11;
 
 struct CSwitchDeviceBase : CDeviceInstance {
-    // Takes RON, ROFF and the thresholds from the model and prepares the smoothing constants; gmin
-    // is the run's GMIN, the off conductance of a SPICE3 switch model that gives no ROFF.
-    void PrepareFromModel(double gmin);
+    // Takes RON, ROFF and the thresholds from the model and prepares the smoothing constants.
+    void PrepareFromModel();
 
     int32_t nodePlus = 0;
     int32_t nodeMinus = 0;

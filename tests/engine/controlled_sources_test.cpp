@@ -308,7 +308,7 @@ protected:
         sw->onValue = on;
         sw->offValue = off;
         sw->hysteresis = hysteresis;
-        sw->PrepareFromModel(1e-12);
+        sw->PrepareFromModel();
         Family(kFamilySDevice).AddDevice(sw);
         return sw;
     }
@@ -425,7 +425,7 @@ TEST_F(SwitchRun, CurrentControlledSwitchReadsTheBranchOfItsSource)
     sw->roff = 5e5;
     sw->onValue = -1e-3;   // on at -1 mA and below
     sw->offValue = 0.0;
-    sw->PrepareFromModel(1e-12);
+    sw->PrepareFromModel();
     Family(kFamilyWDevice).AddDevice(sw);
     ASSERT_EQ(SetUpAndSolve(2), 0);
     EXPECT_EQ(sw->controlBranch, sense->branch);
