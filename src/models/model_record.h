@@ -68,8 +68,8 @@ struct CModel : CModelValues {
     // ISWITCH): the parameters it does not give take SPICE3's defaults when a switch uses it, ROFF
     // 1/GMIN and the threshold form with VT and VH (IT and IH) 0 (models/switch_devices.cpp).
     bool spice3Switch = false;
-    // A run has told that a MOSFET of this model took the option squares where SPICE3 takes one
-    // (CThread::MosLineSquares); once per model.
+    // A run has told that a MOSFET of this model took the option squares where a SPICE3 text takes
+    // others (models/mos_element_line.cpp); once per model.
     bool squaresNoted = false;
 };
 

@@ -44,6 +44,20 @@ constexpr MosValueItem kMosValueItems[] = {
     {"ACNQSMOD", kMosLineAcnqsMod, &CMosElementValues::acnqsMod, nullptr, true},
 };
 
+// The squares of a drain or source that a MOSFET line does not give, by the dialect of the text it
+// was read from: in a SPICE3 text one square (or what .OPTIONS gives), elsewhere DEFNRD or DEFNRS.
+// unlikeSpice3, when not null, tells whether a text of unknown dialect takes other squares than a
+// SPICE3 text would.
+double LineSquares(const CThread& run, const CCirRecord* element, bool drain, bool* unlikeSpice3 = nullptr)
+{
+    const double option = drain ? run.options.defnrd : run.options.defnrs;
+    const double spice3 = drain ? run.spice3DrainSquares : run.spice3SourceSquares;
+    const int dialect = element ? element->spiceDialect : 0;
+    if (unlikeSpice3)
+        *unlikeSpice3 = dialect == kDialectAmbiguous && option != spice3;
+    return dialect == kDialectSpice3 ? spice3 : option;
+}
+
 } // namespace
 
 int ReadKeywordItems(CThread& run, CCirRecord* element, const char* text, std::span<const CLineKeyword> keywords,
@@ -135,14 +149,14 @@ int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosL
                                       {kMosLineAs, &line.as, 2}, {kMosLinePd, &line.pd, 1}, {kMosLinePs, &line.ps, 1}};
     ApplyLineScale(run, line.given, geometry);
     // Areas, perimeters and squares the line does not give take the .OPTIONS defaults (the squares
-    // by the dialect of the text, CThread::MosLineSquares).
+    // by the dialect of the text).
     for (const MosValueItem& item : kMosValueItems)
         if (!line.Given(item.item) && item.option)
             line.*(item.field) = run.options.*(item.option);
     if (!line.Given(kMosLineNrd))
-        line.nrd = run.MosLineSquares(element, true);
+        line.nrd = LineSquares(run, element, true);
     if (!line.Given(kMosLineNrs))
-        line.nrs = run.MosLineSquares(element, false);
+        line.nrs = LineSquares(run, element, false);
     return kStatusOk;
 }
 
@@ -164,8 +178,8 @@ int MakeMosInternalNodes(CThread& run, CCirRecord& element, const CMosSeriesResi
     // A text of unknown dialect whose drain or source takes RSH times squares the line does not
     // give is told, once per model, that SPICE3 would take one square where the options give others.
     bool drainUnlike = false, sourceUnlike = false;
-    run.MosLineSquares(&element, true, &drainUnlike);
-    run.MosLineSquares(&element, false, &sourceUnlike);
+    LineSquares(run, &element, true, &drainUnlike);
+    LineSquares(run, &element, false, &sourceUnlike);
     if (r.rsh != 0.0 && device.model && !device.model->squaresNoted &&
         ((drainUnlike && !line.Given(kMosLineNrd)) || (sourceUnlike && !line.Given(kMosLineNrs)))) {
         device.model->squaresNoted = true;

@@ -464,21 +464,18 @@ int CThread::ProcessOptionsText(bool topLevel)
                 return status;
         }
     }
+    if (topLevel) {
+        const auto squares = [this](const char* keyword) {
+            const OptionRow* row = FindOptionRow(keyword);
+            return IsOptionSetByStatement(*this, OptionRowIndex(row)) ? options.*row->realSlot : 1.0;
+        };
+        spice3DrainSquares = squares("DEFNRD");
+        spice3SourceSquares = squares("DEFNRS");
+    }
     // The distortion analyses work with Gear integration whatever the circuit says.
     if (analysisKind == 3 || analysisKind == 4)
         options.integrationMethod = 1;
     return 0;
-}
-
-double CThread::MosLineSquares(const CCirRecord* element, bool drain, bool* unlikeSpice3) const
-{
-    const OptionRow* row = FindOptionRow(drain ? "DEFNRD" : "DEFNRS");
-    const double option = options.*row->realSlot;
-    const bool given = IsOptionSetByStatement(*this, OptionRowIndex(row));
-    const int dialect = element ? element->spiceDialect : 0;
-    if (unlikeSpice3)
-        *unlikeSpice3 = dialect == kDialectAmbiguous && !given && option != 1.0;
-    return dialect == kDialectSpice3 && !given ? 1.0 : option;
 }
 
 void CThread::WriteOptions(const void* slot)

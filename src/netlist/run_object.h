@@ -384,6 +384,10 @@ public:
     // starts: a bit per option row that a top-level statement set, METHOD given (the Global
     // Settings method is then not used), VAR1 and VAR2 (stored, with no effect of their own).
     uint64_t optionsSetByStatement = 0;
+    // The squares a MOSFET line of a SPICE3 text takes for the drain and the source it gives no NRD
+    // or NRS: SPICE3's one square, or DEFNRD and DEFNRS where a top-level statement gives them.
+    double spice3DrainSquares = 1.0;
+    double spice3SourceSquares = 1.0;
     int32_t methodGiven = 0;
     int32_t optionVar1 = 0;
     int32_t optionVar2 = 0;
@@ -1676,11 +1680,6 @@ public:
     // Writes the current value of the option slot (an address inside options) into the circuit's
     // texts as NAME=value; a slot of no table option changes nothing.
     void WriteOptions(const void* slot);
-    // The squares of a MOSFET drain or source whose line (element) gives no NRD or NRS: the option
-    // DEFNRD or DEFNRS (drain picks which); in a SPICE3 text that no .OPTIONS statement gave the
-    // option, SPICE3's one square. unlikeSpice3, when not null, is set when the element comes from
-    // a text of unknown dialect (ambiguous) and the option differs from that one square.
-    double MosLineSquares(const CCirRecord* element, bool drain, bool* unlikeSpice3 = nullptr) const;
     // Frees the controlling source names of every F and H device.
     void FreeControlNames();
     // ---- end: Simulation options ----
