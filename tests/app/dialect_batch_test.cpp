@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -183,8 +184,9 @@ TEST_F(DialectBatch, ANodeNamedGndIsGroundWhereTheDialectSaysSo)
         ASSERT_EQ(RunText("gnd.cir", deck + c.tag, "/D"), 0) << c.tag << Everything();
         EXPECT_NEAR(ValueAt(Table("gnd.DNO"), "V(OUT)", 1.0), c.volts, 1e-6) << c.tag;
         EXPECT_EQ(ReportHas(warning), c.told) << c.tag << Report();
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(ReportHas("Part:\tR2") && ReportHas("Line:\t4")) << Report();
+        }
     }
 
     // Inside a subcircuit and on a subcircuit call's pin too: 1k from IN to OUT, 1k to GND inside
