@@ -93,6 +93,7 @@ struct CRunOptions {
     int32_t bypassOpCheck = 0;
     double maxTimeStep = 0.0;     // 0: not given; the smallest positive value given wins
     int32_t numdgt = 0;           // digits of a text document's numeric output; -1 not given
+    double scale = 1.0;           // SCALE: the unit of MOSFET lines' lengths (areas in its square)
     int32_t integrationMethod = 0;   // 0 Euler, 1 Gear, 2 trapezoidal
     bool operator==(const CRunOptions&) const = default;
 };

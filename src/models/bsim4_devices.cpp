@@ -723,6 +723,9 @@ int ReadBsim4Line(CThread& run, CCirRecord& element, const char* text, CBsim4Ins
     if (const int rc = ReadKeywordItems(run, &element, text, keywords, ic, kB4iIcVds, given, off))
         return rc;
     line.given = given;
+    const CLineGeometry geometry[] = {{kB4iL, &line.l, 1},  {kB4iW, &line.w, 1},   {kB4iAd, &line.ad, 2},
+                                      {kB4iAs, &line.as, 2}, {kB4iPd, &line.pd, 1}, {kB4iPs, &line.ps, 1}};
+    ApplyLineScale(run, given, geometry);
     if (given & (uint64_t{1} << kB4iIcVds)) {
         // IC=vds[,vgs[,vbs]]: each value given counts as given.
         line.icVds = ic[0];

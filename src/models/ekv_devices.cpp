@@ -6,6 +6,7 @@
 #include "models/model_record.h"
 #include "models/model_temperature.h"
 #include "models/model_types.h"
+#include "models/mos_element_line.h"
 #include "models/instance_params.h"
 #include "run/element_messages.h"
 #include "run/node_pairs.h"
@@ -693,7 +694,7 @@ int ReadEkvLine(CThread& run, CCirRecord* element, const std::string& text, CEkv
         while (IsSeparator(*p))
             ++p;
         if (!*p)
-            return kStatusOk;
+            break;
         const char* word = p;
         const std::string keyword = ReadKeyword(p);
         const char* equals = SkipBlanks(p);
@@ -715,6 +716,10 @@ int ReadEkvLine(CThread& run, CCirRecord* element, const std::string& text, CEkv
             return status;
         line.given |= 1u << found->item;
     }
+    const CLineGeometry geometry[] = {{kEkvLineL, &line.l, 1},   {kEkvLineW, &line.w, 1}, {kEkvLineAd, &line.ad, 2},
+                                      {kEkvLineAs, &line.as, 2}, {kEkvLinePd, &line.pd, 1}, {kEkvLinePs, &line.ps, 1}};
+    ApplyLineScale(run, line.given, geometry);
+    return kStatusOk;
 }
 
 } // namespace

@@ -64,6 +64,13 @@ struct CModel : CModelValues {
         std::string text;            // the expression, without its braces or quotes
     };
     std::vector<CExpressionValue> expressions;
+    // Read with SPICE3's switch keywords SW or CSW (PSpice's text and ours write VSWITCH and
+    // ISWITCH): the parameters it does not give take SPICE3's defaults when a switch uses it, ROFF
+    // 1/GMIN and the threshold form with VT and VH (IT and IH) 0 (models/switch_devices.cpp).
+    bool spice3Switch = false;
+    // A run has told that a MOSFET of this model took the option squares where a SPICE3 text takes
+    // others (models/mos_element_line.cpp); once per model.
+    bool squaresNoted = false;
 };
 
 // Giving a diode model one of the parameters of the LEVEL 2 form (record flag kParamDiodeLevel2)

@@ -476,6 +476,8 @@ ModelTextResult ParseModelStatement(std::string_view text, CModel& model)
     std::vector<std::string> duplicates;
     if (ModelTextResult result = ApplyPairs(pairs, read, items.unknown, &duplicates); !result.ok())
         return result;
+    const std::string upperKeyword = UpperCopy(keyword);
+    read.spice3Switch = upperKeyword == "SW" || upperKeyword == "CSW";
     model = std::move(read);
     items.duplicates = std::move(duplicates);
     return items;

@@ -872,6 +872,9 @@ int FindMosBinnedModel(CThread& run, CCirRecord& element, int* status)
     double length = 0.0, width = 0.0;
     if (!evaluate(lengthText, length) || !evaluate(widthText, width))
         return -1;
+    // The line's length and width are in the unit of SCALE; the bins' limits in metres.
+    length *= run.options.scale;
+    width *= run.options.scale;
     // A stepped length or width chooses the bin of its case.
     ApplySteppedLengthWidth(run, &element, length, width);
     std::vector<std::string> similar;

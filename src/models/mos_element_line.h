@@ -55,9 +55,21 @@ struct CLineKeyword {
 int ReadKeywordItems(CThread& run, CCirRecord* element, const char* text, std::span<const CLineKeyword> keywords,
                      double* ic, int icBit, uint64_t& given, int32_t& off);
 
-// Reads the value text of a MOSFET element into line (and OFF into off), applying the .OPTIONS
-// defaults to the areas, perimeters and squares it does not give. 0, or 15055 after the reported
-// error (an unknown keyword, a keyword without its value, a value that does not evaluate).
+// A geometry item of a MOSFET line: its bit in the line's given word, where its value is, and its
+// power of length (L, W, PD, PS 1; AD, AS 2).
+struct CLineGeometry {
+    int bit = 0;
+    double* value = nullptr;
+    int power = 1;
+};
+// The option SCALE applied to the geometry items a line gives (their bits set in given): the line
+// writes lengths in the unit of SCALE and areas in its square.
+void ApplyLineScale(const CThread& run, uint64_t given, std::span<const CLineGeometry> items);
+
+// Reads the value text of a MOSFET element into line (and OFF into off), applying SCALE to the
+// geometry it gives and the .OPTIONS defaults to the areas, perimeters and squares it does not give.
+// 0, or 15055 after the reported error (an unknown keyword, a keyword without its value, a value that
+// does not evaluate).
 int ReadMosElementLine(CThread& run, CCirRecord* element, const char* text, MosLineDialect dialect,
                        CMosElementValues& line, int32_t& off);
 

@@ -43,6 +43,26 @@ bool IsGiven(const CModel& model, int index)
     return model.values[i] != NOT_GIVEN && model.given.empty();
 }
 
+// A model read with SPICE3's keywords SW or CSW takes SPICE3's defaults for what it does not give:
+// ROFF 1/GMIN, the off conductance GMIN, and the threshold form with VT and VH (IT and IH) 0.
+void TakeSpice3Defaults(CModel& model, double gmin)
+{
+    if (!model.spice3Switch)
+        return;
+    const auto fill = [&model](int index, double value) {
+        const size_t i = static_cast<size_t>(index);
+        if (IsGiven(model, index) || i >= model.values.size())
+            return;
+        model.values[i] = value;
+        if (i < model.given.size())
+            model.given[i] = 1;
+    };
+    if (gmin > 0.0)
+        fill(kSwitchRoff, 1.0 / gmin);
+    fill(kSwitchThreshold, 0.0);
+    fill(kSwitchHysteresis, 0.0);
+}
+
 double ValueOr(const CModel& model, int index, double fallback)
 {
     const size_t i = static_cast<size_t>(index);
@@ -390,6 +410,7 @@ int ExpandSDevice(CThread& run, CCirRecord& element)
     CModel* model = nullptr;
     if (const int status = ElementModel(run, element, kModelTypeVSwitch, &model))
         return status;
+    TakeSpice3Defaults(*model, run.options.gmin);
     auto sw = std::unique_ptr<CSDevice>(new (std::nothrow) CSDevice);
     if (!sw)
         return kStatusOutOfMemory;
@@ -415,6 +436,7 @@ int ExpandWDevice(CThread& run, CCirRecord& element)
     CModel* model = nullptr;
     if (const int status = ElementModel(run, element, kModelTypeISwitch, &model))
         return status;
+    TakeSpice3Defaults(*model, run.options.gmin);
     std::string reference = element.GetAttrValue(CirAttr(kAttrRef));
     CCirRecord* controller = FindControlSourceElement(run, reference.c_str(), element.level);
     if (!controller) {

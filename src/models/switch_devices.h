@@ -2,8 +2,9 @@
 //
 // The control value c is V(c+) - V(c-) for S and the branch current of the controlling voltage
 // source for W. Two model forms:
-//  - threshold and hysteresis (VT/VH, for W IT/IH given): on at VT + VH, off at VT - VH; between
-//    them the switch keeps its last resistance, so it remembers its state;
+//  - threshold and hysteresis (VT/VH, for W IT/IH given; a model of SPICE3's keywords SW and CSW
+//    always, with VT = VH = 0 and ROFF = 1/GMIN unless it gives them): on at VT + VH, off at
+//    VT - VH; between them the switch keeps its last resistance, so it remembers its state;
 //  - smooth (VON/VOFF): between the thresholds R = exp(Lm + 1.5·Lr·x - 2·Lr·x³) with
 //    x = (c - Vm)/(on - off), Vm the middle of the thresholds, Lm = ln √(RON·ROFF) and
 //    Lr = ln(RON/ROFF); R meets RON and ROFF at the thresholds with zero slope.

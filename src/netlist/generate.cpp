@@ -182,6 +182,7 @@ int CThread::generate2(int flags)
         ResetGlobalSettingsFlags(*this);
         status = GenerationWindows().CheckSmoothingFraction(this);
         nodes.grounded = 0;
+        nodes.groundNameTold = 0;
 
         // The definitions of every section are read again.
         ClearDefinitions(-1);

@@ -39,7 +39,7 @@ CNodeTable::CNodeTable() : index_(std::make_unique<CNameIndex>()) {}
 
 CNodeTable::CNodeTable(const CNodeTable& other)
     : entries(other.entries), count(other.count), highestNumber(other.highestNumber), grounded(other.grounded),
-      index_(std::make_unique<CNameIndex>(*other.index_))
+      groundNameTold(other.groundNameTold), index_(std::make_unique<CNameIndex>(*other.index_))
 {
 }
 
@@ -50,6 +50,7 @@ CNodeTable& CNodeTable::operator=(const CNodeTable& other)
         count = other.count;
         highestNumber = other.highestNumber;
         grounded = other.grounded;
+        groundNameTold = other.groundNameTold;
         *index_ = *other.index_;
     }
     return *this;
@@ -249,6 +250,18 @@ int CThread::AddElementNode(CCirRecord* element, char* name, int size, int pin)
 
 int CThread::EnterPinNode(CCirRecord* element, char* name, int pin)
 {
+    // SPICE3 and HSPICE take a node named GND for ground. In our own text and PSpice's it is a node
+    // of its own; a text of unknown dialect is told so, once.
+    if (element && EqualsNoCase(name, "GND")) {
+        if (IsSpice3Dialect(element->spiceDialect)) {
+            std::strcpy(name, "0");
+        } else if (element->spiceDialect == kDialectAmbiguous && !nodes.groundNameTold) {
+            nodes.groundNameTold = 1;
+            WaitDialog(this, 0, "dNF", nullptr, static_cast<CCirObject*>(element), "%s",
+                       "%WThe node GND is a node of its own here, not ground (SPICE3 and HSPICE take it for "
+                       "ground). Name ground 0, or mark a SPICE3 text with ;$SpiceType=SPICE3.");
+        }
+    }
     const int level = element ? element->level : currentLevel;
     int index = -1;
     if (const int status = AddNode(element, name, &index, level, -1, 0, 0, 0); status != kStatusOk)

@@ -29,6 +29,7 @@ public:
     int32_t count = 0;
     int32_t highestNumber = 0;   // the highest node number given so far
     int32_t grounded = 0;        // the name "0" was entered
+    int32_t groundNameTold = 0;  // a text of unknown dialect was told that its node GND is no ground
 
     int32_t Capacity() const { return static_cast<int32_t>(entries.size()); }
     // Indexes the name (upper-cased) for the entry; a name with a character outside the index's

@@ -45,7 +45,7 @@ bool IsIgnoredOption(const std::string& keyword)
 }
 
 // The keywords of .OPTIONS outside the table.
-enum class ExtraOption { kNone, kRefactor, kBypassOpCheck, kMaxTimeStep, kVar1, kVar2, kNumdgt, kMethod };
+enum class ExtraOption { kNone, kRefactor, kBypassOpCheck, kMaxTimeStep, kVar1, kVar2, kNumdgt, kMethod, kScale };
 
 ExtraOption FindExtraOption(const std::string& keyword, bool topLevel, bool textDocument)
 {
@@ -63,6 +63,8 @@ ExtraOption FindExtraOption(const std::string& keyword, bool topLevel, bool text
         return ExtraOption::kNumdgt;
     if (keyword == "METHOD" && topLevel)
         return ExtraOption::kMethod;
+    if (keyword == "SCALE" && topLevel)
+        return ExtraOption::kScale;
     return ExtraOption::kNone;
 }
 
@@ -311,6 +313,12 @@ int ParseOptions(CThread* run, const char* text, bool topLevel, CCirText* elemen
         case ExtraOption::kNumdgt:
             run->options.numdgt = DoubleToInt(value);
             break;
+        case ExtraOption::kScale:
+            // A factor that is not positive would fold every geometry to nothing.
+            if (!(value > 0.0))
+                return ReportStatement(run, element, kMsgBadOptionValue, keyword.c_str());
+            run->options.scale = value;
+            break;
         default:
             break;
         }
@@ -434,8 +442,10 @@ void InsertAtTextInsertLine(std::string& page, const std::string& statement, boo
 
 int CThread::ProcessOptionsText(bool topLevel)
 {
-    if (topLevel)
+    if (topLevel) {
         options.numdgt = -1;
+        options.scale = 1.0;
+    }
     if (optionsCircuit) {
         const int runSection = optionsCircuit->RunSection();
         for (const COptionsGridText& grid : optionsCircuit->GridTexts()) {
@@ -453,6 +463,14 @@ int CThread::ProcessOptionsText(bool topLevel)
             if (const int status = ParseOptions(this, substituted.c_str(), topLevel, grid.text))
                 return status;
         }
+    }
+    if (topLevel) {
+        const auto squares = [this](const char* keyword) {
+            const OptionRow* row = FindOptionRow(keyword);
+            return IsOptionSetByStatement(*this, OptionRowIndex(row)) ? options.*row->realSlot : 1.0;
+        };
+        spice3DrainSquares = squares("DEFNRD");
+        spice3SourceSquares = squares("DEFNRS");
     }
     // The distortion analyses work with Gear integration whatever the circuit says.
     if (analysisKind == 3 || analysisKind == 4)

@@ -384,6 +384,10 @@ public:
     // starts: a bit per option row that a top-level statement set, METHOD given (the Global
     // Settings method is then not used), VAR1 and VAR2 (stored, with no effect of their own).
     uint64_t optionsSetByStatement = 0;
+    // The squares a MOSFET line of a SPICE3 text takes for the drain and the source it gives no NRD
+    // or NRS: SPICE3's one square, or DEFNRD and DEFNRS where a top-level statement gives them.
+    double spice3DrainSquares = 1.0;
+    double spice3SourceSquares = 1.0;
     int32_t methodGiven = 0;
     int32_t optionVar1 = 0;
     int32_t optionVar2 = 0;
