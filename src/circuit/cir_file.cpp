@@ -681,6 +681,7 @@ private:
     int CompSection()
     {
         ++file_.objectSections;
+        const int sectionStart = file_.Tell();
         CCirRecord* comp = run_.CreateObjectOfSize(kObjComponent);
         if (!comp)
             return kStatusOutOfMemory;
@@ -726,8 +727,12 @@ private:
         }
         if (!body.fault.empty())
             return file_.Fault(body.fault, body.faultLine);
-        if (!definition)
+        if (data->definitionName.empty()) {
+            // A part that names no definition (no "Name" key, an empty one or a misspelt key) is
+            // kept with the placeholder, and the read reports it as missing, by where it lies.
+            file_.namelessComps.push_back(sectionStart);
             definition = LookupCompDef("");
+        }
         data->orientation &= 7;
         comp->compDef = definition;
         comp->compKind = definition->compKind;
@@ -1884,7 +1889,16 @@ private:
     bool WrittenHere(const CCirRecord* object) const
     {
         return Written(object) && SectionWritten(object->section) &&
-               (object->kind != kObjBus || !Older(0x90000));
+               (object->kind != kObjBus || !Older(0x90000)) &&
+               (object->kind != kObjGraphic || HasObjectSection(*object));
+    }
+    // Whether the file has an "Object" section for the graphic object: before 11.00 a title block
+    // only when placed by the user; never one of a kind without a name.
+    bool HasObjectSection(const CCirRecord& object) const
+    {
+        if (!*GraphicTypeName(object.graphicKind))
+            return false;
+        return !Older(0xB0000) || object.graphicKind != 19 || PlacedByUser(DataOf(object).keptKeys);
     }
     bool WrittenHere(const CCirText* text) const
     {
@@ -2445,18 +2459,11 @@ private:
     {
         const CObjectFileData& data = DataOf(object);
         const char* type = GraphicTypeName(object.graphicKind);
-        if (!*type)
-            return;
         const int kind = object.graphicKind;
-        // Before 11.00 a title block is a rectangle, written only when placed by the user; before
+        // Before 11.00 a title block is a rectangle (written only when placed by the user); before
         // 8.00 braces are rectangles, before 9.00 regions too.
-        bool asRectangle =
-            (Older(0x80000) && kind >= 13 && kind <= 15) || (Older(0x90000) && kind == 18);
-        if (Older(0xB0000) && kind == 19) {
-            if (!PlacedByUser(data.keptKeys))
-                return;
-            asRectangle = true;
-        }
+        const bool asRectangle = (Older(0x80000) && kind >= 13 && kind <= 15) ||
+                                 (Older(0x90000) && kind == 18) || (Older(0xB0000) && kind == 19);
         if (asRectangle)
             type = "Rectangle";
         std::vector<CKeptKey> kept = Gated("Object", data.keptKeys);
@@ -2898,6 +2905,9 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());
+    for (const int start : file.namelessComps)
+        file.missingList += (file.missingList.empty() ? "" : ", ") + std::string("Section [Comp], line ") +
+                            std::to_string(LineOfOffset(path, start)) + " of '" + path + "' names no component";
     if (!file.missingList.empty()) {
         doc.circuitFile.missingComponents = file.missingList;
         if (flags & kReadQuiet)
