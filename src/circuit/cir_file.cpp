@@ -2905,9 +2905,13 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());
+    // A file of an older format was read as the keyword text it stands for: its lines are not
+    // those of that text.
     for (const int start : file.namelessComps)
-        file.missingList += (file.missingList.empty() ? "" : ", ") + std::string("Section [Comp], line ") +
-                            std::to_string(LineOfOffset(path, start)) + " of '" + path + "' names no component";
+        file.missingList += (file.missingList.empty() ? "" : ", ") +
+                            (olderText.empty() ? "Section [Comp], line " + std::to_string(LineOfOffset(path, start)) + " of '"
+                                               : std::string("A part of '")) +
+                            path + "' names no component";
     if (!file.missingList.empty()) {
         doc.circuitFile.missingComponents = file.missingList;
         if (flags & kReadQuiet)

@@ -3,7 +3,7 @@
 //  - a "Comp" section of the RC filter (data/cirfile/rc_filter.cir) whose "Name" key is missing,
 //    empty or misspelt keeps its part as missing: the read names the file, the section and the line
 //    of its header in "Component(s) not found", the circuit is not run (exit code 2) and the next
-//    line of the batch still runs;
+//    line of the batch still runs; in a positional (5.03) file the message names the file;
 //  - the RC filter holding a title block placed by the program, with no definition in the file,
 //    saved for every older release ("OX10" to "OX5 Version 2" in keyword sections, "OX5 Version 1"
 //    positional) reads back and runs: its table equals the current file's within 1e-9 relative, and
@@ -85,6 +85,29 @@ TEST(CircuitReadbackBatch, APartWithoutItsNameIsReportedWhereItLies)
     }
     // The next line still ran.
     EXPECT_EQ(OnlyTable(dir, "rc_filter.TNO").rows.size(), 51u);
+}
+
+// The positional file (5.03) names no section or line of its own for the part: the message names
+// the file.
+TEST(CircuitReadbackBatch, APositionalPartWithoutItsNameIsReported)
+{
+    TempDir dir;
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("rc_filter.cir")));
+    WriteBytes(dir / "save.bat", "rc_filter.cir /OLDVERSION \"OX5 Version 1\" \"old.cir\"\n");
+    ASSERT_EQ(RunBatchFile(dir, "save.bat"), kExitOk) << BatchReport(dir, "save");
+    std::string text = ReadBytes(dir / "old.cir");
+    const size_t at = text.find("\r\nCapacitor\r\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 13, "\r\n\r\n");
+    WriteBytes(dir / "nameless.cir", text);
+    WriteBytes(dir / "runs.bat", "nameless.cir /T\n");
+    EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
+    const std::string report = BatchReport(dir, "runs");
+    EXPECT_NE(report.find("nameless.cir Error Component(s) not found.\n\tA part of '" + (dir / "nameless.cir") +
+                          "' names no component\n"),
+              std::string::npos)
+        << report;
+    EXPECT_FALSE(std::filesystem::exists(dir / "nameless.TNO"));
 }
 
 TEST(CircuitReadbackBatch, OlderReleaseSavesOfATitleBlockReadBack)
