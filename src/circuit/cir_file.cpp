@@ -727,6 +727,7 @@ private:
         }
         if (!body.fault.empty())
             return file_.Fault(body.fault, body.faultLine);
+        CheckPosition(data->x, data->y);
         if (data->definitionName.empty()) {
             // A part that names no definition (no "Name" key, an empty one or a misspelt key) is
             // kept with the placeholder, and the read reports it as missing, by where it lies.
@@ -965,6 +966,7 @@ private:
                 tracker.Keep(line.original);
             }
         }
+        CheckPosition(data->x, data->y);
         data->keptKeys = std::move(tracker.kept);
         buses_.push_back({bus, data.get(), headerEnd});
         bus->fileData = std::move(data);
@@ -972,12 +974,17 @@ private:
         return file_.status;
     }
 
-    // A position read from "Px" (pixels) or "Grid" (grid units), checked unless positions are taken
-    // as given.
-    void ReadPosition(bool grid, const int point[2], int& x, int& y)
+    // A position read from "Px" (pixels) or "Grid" (grid units).
+    static void ReadPosition(bool grid, const int point[2], int& x, int& y)
     {
         x = grid ? GridToPixels(point[0]) : point[0];
         y = grid ? GridToPixels(point[1]) : point[1];
+    }
+
+    // An object's position once its section is read (0,0 when the section gives none), checked
+    // unless positions are taken as given.
+    void CheckPosition(int& x, int& y)
+    {
         if (CheckPositions()) {
             file_.repaired |= CheckCoordinate(x, kObjectLow, kObjectHigh, kObjectRepaired);
             file_.repaired |= CheckCoordinate(y, kObjectLow, kObjectHigh, kObjectRepaired);

@@ -7,12 +7,15 @@
 //  - the RC filter holding a title block placed by the program, with no definition in the file,
 //    saved for every older release ("OX10" to "OX5 Version 2" in keyword sections, "OX5 Version 1"
 //    positional) reads back and runs: its table equals the current file's within 1e-9 relative, and
-//    a keyword file's object count (NLCnt) is the number of its object sections.
+//    a keyword file's object count (NLCnt) is the number of its object sections;
+//  - a circuit read from a damaged file and saved (/SAVE) is saved again byte for byte alike: a part
+//    whose section gives no position stands at the repaired position 10,10 in both.
 #include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -143,6 +146,38 @@ TEST(CircuitReadbackBatch, OlderReleaseSavesOfATitleBlockReadBack)
         const size_t objects = Count(saved, "\n[Comp]\r\n") + Count(saved, "\n[Wire]\r\n") +
                                Count(saved, "\n[Object]\r\n") + Count(saved, "\n[Bus]\r\n");
         EXPECT_NE(saved.find("\r\nNLCnt=" + std::to_string(objects) + "\r\n"), std::string::npos) << saved;
+    }
+}
+
+// The circuit saved, then its saved file read and saved again: the two saves are alike.
+TEST(CircuitReadbackBatch, ASecondSaveOfADamagedFileIsTheFirst)
+{
+    const std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    const struct {
+        const char* file;
+        const char* what;
+        const char* by;
+        const char* saved;   // in the first save
+    } kCases[] = {
+        {"no_position.cir", "[Comp]\r\nName=Capacitor\r\nPx=128,80\r\n", "[Comp]\r\nName=Capacitor\r\n",
+         "\r\nName=Capacitor\r\nPx=10,10\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        std::string text = rc;
+        const size_t at = text.find(c.what);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.what), c.by);
+        WriteBytes(dir / c.file, text);
+        WriteBytes(dir / "first.bat", std::string(c.file) + "\n");
+        ASSERT_EQ(RunBatchFile(dir, "first.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "first");
+        const std::string first = ReadBytes(dir / c.file);
+        EXPECT_NE(first.find(c.saved), std::string::npos) << first;
+        WriteBytes(dir / "again.cir", first);
+        WriteBytes(dir / "second.bat", "again.cir\n");
+        ASSERT_EQ(RunBatchFile(dir, "second.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "second");
+        EXPECT_EQ(ReadBytes(dir / "again.cir"), first);
     }
 }
 
