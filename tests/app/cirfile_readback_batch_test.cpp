@@ -9,7 +9,7 @@
 //    positional) reads back and runs: its table equals the current file's within 1e-9 relative, and
 //    a keyword file's object count (NLCnt) is the number of its object sections;
 //  - a circuit read from a damaged file and saved (/SAVE) is saved again byte for byte alike: a part
-//    whose section gives no position stands at the repaired position 10,10 in both.
+//    or a bus whose section gives no position stands at the repaired position 10,10 in both.
 #include "batch_tables.h"
 
 #include <gtest/gtest.h>
@@ -152,20 +152,22 @@ TEST(CircuitReadbackBatch, OlderReleaseSavesOfATitleBlockReadBack)
 // The circuit saved, then its saved file read and saved again: the two saves are alike.
 TEST(CircuitReadbackBatch, ASecondSaveOfADamagedFileIsTheFirst)
 {
-    const std::string rc = ReadBytes(Fixture("rc_filter.cir"));
     const struct {
+        const char* fixture;
         const char* file;
         const char* what;
         const char* by;
         const char* saved;   // in the first save
     } kCases[] = {
-        {"no_position.cir", "[Comp]\r\nName=Capacitor\r\nPx=128,80\r\n", "[Comp]\r\nName=Capacitor\r\n",
-         "\r\nName=Capacitor\r\nPx=10,10\r\n"},
+        {"rc_filter.cir", "no_position.cir", "[Comp]\r\nName=Capacitor\r\nPx=128,80\r\n",
+         "[Comp]\r\nName=Capacitor\r\n", "\r\nName=Capacitor\r\nPx=10,10\r\n"},
+        {"bus_dividers.cir", "bus_no_position.cir", "[Bus]\r\nShowPinNames=True\r\nPx=240,96\r\n",
+         "[Bus]\r\nShowPinNames=True\r\n", "[Bus]\r\nShowPinNames=True\r\nPx=10,10\r\n"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
         TempDir dir;
-        std::string text = rc;
+        std::string text = ReadBytes(Fixture(c.fixture));
         const size_t at = text.find(c.what);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, std::strlen(c.what), c.by);
