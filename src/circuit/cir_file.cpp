@@ -2912,13 +2912,14 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());
-    // A file of an older format was read as the keyword text it stands for: its lines are not
-    // those of that text.
-    for (const int start : file.namelessComps)
-        file.missingList += (file.missingList.empty() ? "" : ", ") +
-                            (olderText.empty() ? "Section [Comp], line " + std::to_string(LineOfOffset(path, start)) + " of '"
-                                               : std::string("A part of '")) +
-                            path + "' names no component";
+    // A part that names no definition is listed by the line of its section; in a file of an older
+    // format, read as the keyword text it stands for, by its file alone.
+    for (const int start : file.namelessComps) {
+        const std::string where = olderText.empty()
+                                      ? "Section [Comp], line " + std::to_string(LineOfOffset(path, start)) + " of '"
+                                      : std::string("A part of '");
+        file.missingList += (file.missingList.empty() ? "" : ", ") + where + path + "' names no component";
+    }
     if (!file.missingList.empty()) {
         doc.circuitFile.missingComponents = file.missingList;
         if (flags & kReadQuiet)
