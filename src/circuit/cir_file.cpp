@@ -681,6 +681,7 @@ private:
     int CompSection()
     {
         ++file_.objectSections;
+        const int sectionStart = file_.Tell();
         CCirRecord* comp = run_.CreateObjectOfSize(kObjComponent);
         if (!comp)
             return kStatusOutOfMemory;
@@ -726,8 +727,13 @@ private:
         }
         if (!body.fault.empty())
             return file_.Fault(body.fault, body.faultLine);
-        if (!definition)
+        CheckPosition(data->x, data->y);
+        if (data->definitionName.empty()) {
+            // A part that names no definition (no "Name" key, an empty one or a misspelt key) is
+            // kept with the placeholder, and the read reports it as missing, by where it lies.
+            file_.namelessComps.push_back(sectionStart);
             definition = LookupCompDef("");
+        }
         data->orientation &= 7;
         comp->compDef = definition;
         comp->compKind = definition->compKind;
@@ -960,6 +966,7 @@ private:
                 tracker.Keep(line.original);
             }
         }
+        CheckPosition(data->x, data->y);
         data->keptKeys = std::move(tracker.kept);
         buses_.push_back({bus, data.get(), headerEnd});
         bus->fileData = std::move(data);
@@ -967,12 +974,17 @@ private:
         return file_.status;
     }
 
-    // A position read from "Px" (pixels) or "Grid" (grid units), checked unless positions are taken
-    // as given.
-    void ReadPosition(bool grid, const int point[2], int& x, int& y)
+    // A position read from "Px" (pixels) or "Grid" (grid units).
+    static void ReadPosition(bool grid, const int point[2], int& x, int& y)
     {
         x = grid ? GridToPixels(point[0]) : point[0];
         y = grid ? GridToPixels(point[1]) : point[1];
+    }
+
+    // An object's position once its section is read (0,0 when the section gives none), checked
+    // unless positions are taken as given.
+    void CheckPosition(int& x, int& y)
+    {
         if (CheckPositions()) {
             file_.repaired |= CheckCoordinate(x, kObjectLow, kObjectHigh, kObjectRepaired);
             file_.repaired |= CheckCoordinate(y, kObjectLow, kObjectHigh, kObjectRepaired);
@@ -1884,7 +1896,16 @@ private:
     bool WrittenHere(const CCirRecord* object) const
     {
         return Written(object) && SectionWritten(object->section) &&
-               (object->kind != kObjBus || !Older(0x90000));
+               (object->kind != kObjBus || !Older(0x90000)) &&
+               (object->kind != kObjGraphic || HasObjectSection(*object));
+    }
+    // Whether the file has an "Object" section for the graphic object: before 11.00 a title block
+    // only when placed by the user; never one of a kind without a name.
+    bool HasObjectSection(const CCirRecord& object) const
+    {
+        if (!*GraphicTypeName(object.graphicKind))
+            return false;
+        return !Older(0xB0000) || object.graphicKind != 19 || PlacedByUser(DataOf(object).keptKeys);
     }
     bool WrittenHere(const CCirText* text) const
     {
@@ -2445,18 +2466,11 @@ private:
     {
         const CObjectFileData& data = DataOf(object);
         const char* type = GraphicTypeName(object.graphicKind);
-        if (!*type)
-            return;
         const int kind = object.graphicKind;
-        // Before 11.00 a title block is a rectangle, written only when placed by the user; before
+        // Before 11.00 a title block is a rectangle (written only when placed by the user); before
         // 8.00 braces are rectangles, before 9.00 regions too.
-        bool asRectangle =
-            (Older(0x80000) && kind >= 13 && kind <= 15) || (Older(0x90000) && kind == 18);
-        if (Older(0xB0000) && kind == 19) {
-            if (!PlacedByUser(data.keptKeys))
-                return;
-            asRectangle = true;
-        }
+        const bool asRectangle = (Older(0x80000) && kind >= 13 && kind <= 15) ||
+                                 (Older(0x90000) && kind == 18) || (Older(0xB0000) && kind == 19);
         if (asRectangle)
             type = "Rectangle";
         std::vector<CKeptKey> kept = Gated("Object", data.keptKeys);
@@ -2898,6 +2912,14 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
     doc.fileTime = FileModTime(path.c_str());
     if (file.repaired && !(flags & kReadQuiet))
         WaitDialog(nullptr, 0, "E", kMsgIllegalCoordinates, path.c_str());
+    // A part that names no definition is listed by the line of its section; in a file of an older
+    // format, read as the keyword text it stands for, by its file alone.
+    for (const int start : file.namelessComps) {
+        const std::string where = olderText.empty()
+                                      ? "Section [Comp], line " + std::to_string(LineOfOffset(path, start)) + " of '"
+                                      : std::string("A part of '");
+        file.missingList += (file.missingList.empty() ? "" : ", ") + where + path + "' names no component";
+    }
     if (!file.missingList.empty()) {
         doc.circuitFile.missingComponents = file.missingList;
         if (flags & kReadQuiet)

@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CCTDoc;
 class CThread;
@@ -72,6 +73,7 @@ public:
     int declaredObjects = -1;              // the Main section's counts; -1 not given
     int declaredTexts = -1;
     std::string missingList;               // "'name', 'name'" of definitions found nowhere
+    std::vector<int> namelessComps;        // where "Comp" sections without a usable "Name" begin
     // The first fault of the content: its reason (empty while there is none) and the section.
     std::string faultText;
     std::string faultSection;
