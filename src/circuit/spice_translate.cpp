@@ -1665,6 +1665,11 @@ int CSpiceTranslator::WriteModels(int level, int column)
         }
         std::string params;
         std::getline(words, params);
+        // A list glued to the type word ("NPN(IS=1E-16 BF=150)") begins at its parenthesis.
+        if (const size_t open = type.find('('); open != std::string::npos) {
+            params = type.substr(open) + " " + params;
+            type.erase(open);
+        }
         params = TrimmedCopy(params);
         // Full statements: every parameter of the type with its value, the defaults filled in (a
         // model that takes its values from an AKO parent stays as written).
