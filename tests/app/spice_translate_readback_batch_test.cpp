@@ -284,4 +284,35 @@ TEST_F(SpiceTranslationReadBack, TheSpice3TextsRunInNgspiceToTheSchematicsNumber
         }
 }
 
+// A value that begins and ends in parentheses that do not enclose the whole of it: mixed.cir with
+// the macro call X2 given RIN=(2K)/(2) (1K as before). Every dialect writes it whole
+// (RIN={(2K)/(2)}) and its text reads back to the schematic's numbers within 1e-9 relative.
+TEST(SpiceTranslationReadBackValues, ACallsValueInTwoParenthesisedPartsIsWrittenWhole)
+{
+    TempDir dir;
+    WriteBytes(dir / "divide.lib", ReadBytes(Fixture("divide.lib")));
+    std::string circuit = ReadBytes(Fixture("mixed.cir"));   // CR LF lines
+    const std::string rin = "ON=16,-12,Param:RIN\r\nV=1K\r\n";
+    ASSERT_NE(circuit.find(rin), std::string::npos);
+    circuit.replace(circuit.find(rin), rin.size(), "ON=16,-12,Param:RIN\r\nV=(2K)/(2)\r\n");
+    WriteBytes(dir / "values.cir", circuit);
+    std::string batch;
+    for (const char* dialect : kDialects)
+        batch += std::string("values.cir /TRANSLATE \"") + dialect + "\" \"values_" + dialect + ".ckt\"\n";
+    for (const char* dialect : kDialects)
+        batch += std::string("values_") + dialect + ".ckt /T\n";
+    batch += "values.cir /T\n";
+    WriteBytes(dir / "runs.bat", batch);
+    ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
+    const ValueTable schematic = OnlyTable(dir, "values.TNO");
+    for (const char* dialect : kDialects) {
+        SCOPED_TRACE(dialect);
+        const std::string text = ReadText(dir, std::string("values_") + dialect + ".ckt");
+        // SPICE 2G passes no parameters to a macro: its definitions take the values.
+        if (std::string(dialect) != "SPICE2G")
+            EXPECT_NE(text.find("X2 IN M1 AMP PARAMS: GAIN=2 RIN={(2K)/(2)}\n"), std::string::npos) << text;
+        ExpectSameNumbers(schematic, OnlyTable(dir, std::string("values_") + dialect + ".TNO"));
+    }
+}
+
 } // namespace
