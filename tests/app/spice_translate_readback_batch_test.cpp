@@ -23,6 +23,7 @@
 
 namespace {
 
+using testdoubles::ExpectSameValues;
 using testdoubles::OnlyTable;
 using testdoubles::Quoted;
 using testdoubles::ReadText;
@@ -115,19 +116,6 @@ void ExpectOneParameterList(const std::string& statement)
     for (std::string parameter; parameters >> parameter;)
         EXPECT_TRUE(std::regex_match(parameter, std::regex(R"([A-Za-z_][A-Za-z0-9_]*=\S+)"))) << parameter << " in "
                                                                                              << statement;
-}
-
-void ExpectSameNumbers(const ValueTable& schematic, const ValueTable& text)
-{
-    ASSERT_EQ(text.headers.size(), schematic.headers.size());
-    ASSERT_EQ(text.rows.size(), schematic.rows.size());
-    for (size_t r = 0; r < text.rows.size(); ++r)
-        for (size_t c = 0; c < text.headers.size(); ++c) {
-            const double a = schematic.rows[r][c];
-            const double b = text.rows[r][c];
-            EXPECT_LE(std::fabs(a - b), 1e-9 * std::max(std::fabs(a), 1e-12))
-                << "row " << r << " " << schematic.headers[c];
-        }
 }
 
 bool NgspiceOnPath()
@@ -240,7 +228,7 @@ TEST_F(SpiceTranslationReadBack, EveryTextReadsBackToTheSchematicsNumbers)
             ASSERT_GE(schematic.rows.size(), 20u) << base;
             for (const char* dialect : kDialects) {
                 SCOPED_TRACE(base + " " + dialect);
-                ExpectSameNumbers(schematic, OnlyTable(*dir_, base + "_" + dialect + ".TNO"));
+                ExpectSameValues(OnlyTable(*dir_, base + "_" + dialect + ".TNO"), schematic);
             }
         }
 }
@@ -311,7 +299,7 @@ TEST(SpiceTranslationReadBackValues, ACallsValueInTwoParenthesisedPartsIsWritten
         // SPICE 2G passes no parameters to a macro: its definitions take the values.
         if (std::string(dialect) != "SPICE2G")
             EXPECT_NE(text.find("X2 IN M1 AMP PARAMS: GAIN=2 RIN={(2K)/(2)}\n"), std::string::npos) << text;
-        ExpectSameNumbers(schematic, OnlyTable(dir, std::string("values_") + dialect + ".TNO"));
+        ExpectSameValues(OnlyTable(dir, std::string("values_") + dialect + ".TNO"), schematic);
     }
 }
 
