@@ -1055,6 +1055,21 @@ int CSpiceTranslator::WriteDigital(CPart& part, int column)
     return digitalStatus_;
 }
 
+// The text without the parentheses that enclose the whole of it ("(2K)" -> "2K"); a text whose
+// first parenthesis closes before its end ("(2K)/(2)") stays as it is.
+std::string WithoutEnclosingParentheses(const std::string& text)
+{
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+        return text;
+    int depth = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (depth == 0)
+            return text;
+    }
+    return TrimmedCopy(text.substr(1, text.size() - 2));
+}
+
 // The area, OFF and IC of a diode or transistor: "<[%g][AREA=%g][OFF][IC=%g[,%g]]>".
 std::string CSpiceTranslator::SemiconductorValue(CPart& part)
 {
@@ -1158,8 +1173,7 @@ std::string CSpiceTranslator::SubcktParams(CCirRecord& record)
             const std::string passed = record.GetAttrValue(CirAttr(("$XP " + entry.name).c_str()));
             value = TrimmedCopy(passed.empty() ? record.GetAttrValue(CirAttr(("$.P " + entry.name).c_str())) : passed);
         }
-        if (value.size() >= 2 && value.front() == '(' && value.back() == ')')
-            value = TrimmedCopy(value.substr(1, value.size() - 2));
+        value = WithoutEnclosingParentheses(value);
         if (dialect_ == kSpice2G)
             value = EvaluatedValue(record.GetLevel(), value);
         else if (IsExpressionText(value))
@@ -1665,6 +1679,11 @@ int CSpiceTranslator::WriteModels(int level, int column)
         }
         std::string params;
         std::getline(words, params);
+        // A list glued to the type word ("NPN(IS=1E-16 BF=150)") begins at its parenthesis.
+        if (const size_t open = type.find('('); open != std::string::npos) {
+            params = type.substr(open) + " " + params;
+            type.erase(open);
+        }
         params = TrimmedCopy(params);
         // Full statements: every parameter of the type with its value, the defaults filled in (a
         // model that takes its values from an AKO parent stays as written).
