@@ -1,0 +1,77 @@
+// The points of one run are bounded: a .DC with two sweeps, a .TRAN whose print step is tiny
+// against its end time and a .AC with a huge count are refused by the built program before any
+// point runs, with a message that names the statement, the number of points it asks for, how that
+// number comes about and the bound.
+#include "shell_command.h"
+#include "../common/temp_dir.h"
+#include "../common/value_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using valuetable::ParseTables;
+
+class RunBoundsBatch : public ::testing::Test {
+protected:
+    int RunText(const std::string& text, const std::string& analysis)
+    {
+        WriteBytes(dir / "circuit.cir", text);
+        WriteBytes(dir / "runs.bat", "circuit.cir " + analysis + "\n");
+        return testdoubles::RunBatchFile(dir, "runs.bat");
+    }
+    std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
+    std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+
+    TempDir dir;
+};
+
+const char kCircuit[] = "bounds\nVCE C 0 1\nIB 0 B 1U\nRB B 0 1K\nRC C 0 1K\nV1 A 0 1\nR1 A 0 1K\n";
+
+// Each row would run for hours (or fill the disk) if it ran: the refusal comes before the first
+// point, so the test ends at once and no table of values is written.
+TEST_F(RunBoundsBatch, RunsWithMoreThanTenMillionPointsAreRefusedBeforeTheyStart)
+{
+    const struct {
+        const char* statement;
+        const char* analysis;
+        const char* output;   // the numeric output file the run would write
+        const char* message;
+    } rows[] = {
+        // 10001 x 1000001 points: each sweep alone is within the bound.
+        {".DC VCE 0 10 1M IB 0 1 1U\n.PRINT DC V(C)", "/D", "circuit.DNO",
+         "The .DC statement asks for 10001010001 points (10001 of 'VCE' x 1000001 of 'IB'), more than 10000000."},
+        // Just past the bound: 5000001 x 2.
+        {".DC V1 0 5000000 1 R1 LIST 1K 2K\n.PRINT DC V(A)", "/D", "circuit.DNO",
+         "The .DC statement asks for 10000002 points (5000001 of 'V1' x 2 of 'R1'), more than 10000000."},
+        {".DC V1 LIST 1 2 3 R1 1 10MEG 1\n.PRINT DC V(A)", "/D", "circuit.DNO",
+         "The .DC statement asks for 30000000 points (3 of 'V1' x 10000000 of 'R1'), more than 10000000."},
+        // A print step of 1 fs over 1 s: 10^15 + 1 printed points, and as many time steps.
+        {".TRAN 1F 1\n.PRINT TRAN V(A)", "/T", "circuit.TNO",
+         "The .TRAN statement asks for 1e+15 points (TSTOP / TSTEP + 1), more than 10000000."},
+        {".TRAN 0.1U 1.00001\n.PRINT TRAN V(A)", "/T", "circuit.TNO",
+         "The .TRAN statement asks for 10000101 points (TSTOP / TSTEP + 1), more than 10000000."},
+        {".AC LIN 1E12 1 1MEG\n.PRINT AC VM(A)", "/A", "circuit.ANO",
+         "The .AC statement asks for 1000000000000 points (LIN), more than 10000000."},
+        {".AC DEC 2E6 1 1MEG\n.PRINT AC VM(A)", "/A", "circuit.ANO",
+         "The .AC statement asks for 12000001 points (N per decade x decades + 1), more than 10000000."},
+        // 10^6 x log2(10^6) + 1 = 19931569.6, shown rounded.
+        {".AC OCT 1E6 1 1MEG\n.PRINT AC VM(A)", "/A", "circuit.ANO",
+         "The .AC statement asks for 19931570 points (N per octave x octaves + 1), more than 10000000."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.statement);
+        std::filesystem::remove(dir / row.output);
+        EXPECT_EQ(RunText(std::string(kCircuit) + row.statement + "\n.END\n", row.analysis), 2) << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(row.message), std::string::npos) << report;
+        EXPECT_NE(report.find("Line:\t8\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
+        EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
+    }
+}
+
+} // namespace
