@@ -1,7 +1,7 @@
 // The points of one run are bounded: a .DC with two sweeps, a .TRAN whose print step is tiny
 // against its end time and a .AC with a huge count are refused by the built program before any
 // point runs, with a message that names the statement, the number of points it asks for, how that
-// number comes about and the bound.
+// number comes about and the bound; a schematic circuit's analysis limits likewise, at the field.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -69,6 +69,52 @@ TEST_F(RunBoundsBatch, RunsWithMoreThanTenMillionPointsAreRefusedBeforeTheyStart
         const std::string report = Report();
         EXPECT_NE(report.find(row.message), std::string::npos) << report;
         EXPECT_NE(report.find("Line:\t8\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
+        EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
+    }
+}
+
+// A schematic circuit's analysis limits are bounded alike: the Number of Points of a transient or
+// an AC run, and the two DC sweeps together, each reported at its limits field.
+TEST_F(RunBoundsBatch, SchematicLimitsWithMoreThanTenMillionPointsAreRefusedBeforeTheyStart)
+{
+    const std::string circuit = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/kinds/passive.cir");
+    const size_t points = circuit.find("NPts=21");
+    ASSERT_NE(points, std::string::npos);
+    // The sections added are written with the fixture's line ends.
+    const bool crlf = circuit.find("\r\n") != std::string::npos;
+    const auto sections = [&](std::string text) {
+        for (size_t at = 0; crlf && (at = text.find('\n', at)) != std::string::npos; at += 2)
+            text.insert(at, "\r");
+        return circuit + text;
+    };
+    const struct {
+        std::string text;
+        const char* analysis;
+        const char* output;
+        const char* message;
+        const char* field;
+    } rows[] = {
+        {std::string(circuit).replace(points, 7, "NPts=1E15"), "/T", "circuit.TNO",
+         "The Number of Points asks for 1e+15 points (1E15), more than 10000000.", "Number of Points"},
+        {sections("\n[AC]\n\n[Limits]\nAnalysis=AC\nFRange=1MEG,1\nNPts=1E12\n\n"
+                   "[WaveForm]\nAnalysis=AC\nXExp=F\nYExp=V(A)\nOptions=OUTPUT\n"),
+         "/A", "circuit.ANO", "The Number of Points asks for 1000000000000 points (1E12), more than 10000000.",
+         "Number of Points"},
+        {sections("\n[DC]\n\n[Limits]\nAnalysis=DC\nI1Range=10,0,1m\nI1=V1\nI2Range=2K,1K,1m\nI2=R1\n"
+                   "Sweep1 type=Linear\nSweep2 type=Linear\n\n"
+                   "[WaveForm]\nAnalysis=DC\nXExp=DCINPUT1\nYExp=V(A)\nOptions=OUTPUT\n"),
+         "/D", "circuit.DNO",
+         "The DC sweep asks for 10001010001 points (10001 of 'V1' x 1000001 of 'R1'), more than 10000000.",
+         "Variable 2 Range"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.analysis);
+        std::filesystem::remove(dir / row.output);
+        EXPECT_EQ(RunText(row.text, row.analysis), 2) << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(row.message), std::string::npos) << report;
+        EXPECT_NE(report.find(std::string("For Limit Field:\t") + row.field + "\n"), std::string::npos) << report;
         EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
         EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
     }
