@@ -327,22 +327,18 @@ int CThread::DotTran(const char* statement)
     return kStatusOk;
 }
 
-int CThread::DotAc(const char* statement)
+namespace {
+
+// The frequency sweep of a .AC statement, or the one a .NOISE statement carries, from the token
+// index first into the AC limits; a sweep of too many points is refused, reported as what (the
+// statement's name) against the statement.
+int ReadAcSweep(CThread& run, CAnalysisStatementTarget& target, const Tokens& t, int first, const char* statement,
+                const char* what)
 {
-    if (analysisCommandsIgnored)
-        return kStatusOk;
-    acMark = 1;
-    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisAc);
-    if (!target)
-        return kStatusOk;
-    CTokenTable table;
-    if (table.Tokenize(statement, kTokenWords))
-        return kStatusOutOfMemory;
-    const Tokens t(table);
-    const std::string sweep = t[1];
+    const std::string sweep = t[first];
     const bool keyword = sweep == "DEC" || sweep == "OCT" || sweep == "LIN";
-    target->SetAcSweepMethod(sweep == "LIN" ? kSweepLinear : kSweepLog);
-    const int values = keyword ? 2 : 1;
+    target.SetAcSweepMethod(sweep == "LIN" ? kSweepLinear : kSweepLog);
+    const int values = keyword ? first + 1 : first;
     const double count = NumberOf(t[values]);
     const double fmin = NumberOf(t[values + 1]);
     const double fmax = NumberOf(t[values + 2]);
@@ -362,14 +358,30 @@ int CThread::DotAc(const char* statement)
             points = (decades ? std::log10(fmax / fmin) : std::log2(fmax / fmin)) * count + 1;
     }
     if (known && points > kMaxSweepPoints)
-        return ReportRunTooLong(*this, statement, ".AC statement", points, how);
-    CLimitsRecord& fields = target->Limits();
+        return ReportRunTooLong(run, statement, what, points, how);
+    CLimitsRecord& fields = target.Limits();
     if (known)
         fields.SetText(kAcPoints, FormatG(points));
     fields.SetText(kAcFrequencyRange, t[values + 2]);
     if (!t[values + 1].empty())
         fields.Field(kAcFrequencyRange) += "," + t[values + 1];
     return kStatusOk;
+}
+
+} // namespace
+
+int CThread::DotAc(const char* statement)
+{
+    if (analysisCommandsIgnored)
+        return kStatusOk;
+    acMark = 1;
+    CAnalysisStatementTarget* target = LimitsTarget(kAnalysisAc);
+    if (!target)
+        return kStatusOk;
+    CTokenTable table;
+    if (table.Tokenize(statement, kTokenWords))
+        return kStatusOutOfMemory;
+    return ReadAcSweep(*this, *target, Tokens(table), 1, statement, ".AC statement");
 }
 
 int CThread::DotNoise(const char* statement)
@@ -399,10 +411,8 @@ int CThread::DotNoise(const char* statement)
     // SPICE3 and HSPICE carry the sweep on the statement: .NOISE V(OUT) V1 DEC 5 1 100K [interval].
     // It is read as the .AC statement of the same words would be.
     if (t[next] == "DEC" || t[next] == "OCT" || t[next] == "LIN") {
-        std::string sweep = ".AC";
-        for (int word = next; word < next + 4; ++word)
-            sweep += " " + t[word];
-        if (const int status = DotAc(sweep.c_str()))
+        acMark = 1;
+        if (const int status = ReadAcSweep(*this, *target, t, next, statement, ".NOISE statement"))
             return status;
         next += 4;
     } else if (noiseWithoutSweep.empty()) {
