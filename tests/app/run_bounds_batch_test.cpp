@@ -1,7 +1,8 @@
 // The points of one run are bounded: a .DC with two sweeps, a .TRAN whose print step is tiny
 // against its end time and a .AC with a huge count are refused by the built program before any
 // point runs, with a message that names the statement, the number of points it asks for, how that
-// number comes about and the bound; a schematic circuit's analysis limits likewise, at the field.
+// number comes about and the bound; a schematic circuit's analysis limits likewise, at the field,
+// and a stepped analysis for all its cases.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -58,6 +59,8 @@ TEST_F(RunBoundsBatch, RunsWithMoreThanTenMillionPointsAreRefusedBeforeTheyStart
          "The .AC statement asks for 1000000000000 points (LIN), more than 10000000."},
         {".AC DEC 2E6 1 1MEG\n.PRINT AC VM(A)", "/A", "circuit.ANO",
          "The .AC statement asks for 12000001 points (N per decade x decades + 1), more than 10000000."},
+        {".NOISE V(A) V1 DEC 2E6 1 1MEG\n.PRINT AC VM(A)", "/A", "circuit.ANO",
+         "The .NOISE statement asks for 12000001 points (N per decade x decades + 1), more than 10000000."},
         // 10^6 x log2(10^6) + 1 = 19931569.6, shown rounded.
         {".AC OCT 1E6 1 1MEG\n.PRINT AC VM(A)", "/A", "circuit.ANO",
          "The .AC statement asks for 19931570 points (N per octave x octaves + 1), more than 10000000."},
@@ -118,6 +121,44 @@ TEST_F(RunBoundsBatch, SchematicLimitsWithMoreThanTenMillionPointsAreRefusedBefo
         EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
         EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
     }
+}
+
+// A stepped analysis runs every case's points: the cases together are bounded as one run is. (The
+// .TRAN's number of points is kept as "%g" gives it: 5e+06.)
+TEST_F(RunBoundsBatch, SteppedAnalysesWithMoreThanTenMillionPointsInAllAreRefusedBeforeTheFirstCase)
+{
+    const struct {
+        const char* statement;
+        const char* analysis;
+        const char* output;
+        const char* message;
+    } rows[] = {
+        {".DC V1 0 5000000 1\n.PRINT DC V(A)", "/D", "circuit.DNO",
+         "The stepped analysis asks for 15000003 points (3 cases x 5000001 points), more than 10000000."},
+        {".TRAN 1N 5M\n.PRINT TRAN V(A)", "/T", "circuit.TNO",
+         "The stepped analysis asks for 15000000 points (3 cases x 5000000 points), more than 10000000."},
+        {".AC LIN 5E6 1 1MEG\n.PRINT AC VM(A)", "/A", "circuit.ANO",
+         "The stepped analysis asks for 15000000 points (3 cases x 5000000 points), more than 10000000."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.statement);
+        std::filesystem::remove(dir / row.output);
+        EXPECT_EQ(RunText(std::string("step\nV1 A 0 1\nR1 A 0 {X}\n.PARAM X=1K\n.STEP PARAM X LIST 1K 2K 3K\n") +
+                              row.statement + "\n.END\n",
+                          row.analysis),
+                  2)
+            << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(row.message), std::string::npos) << report;
+        EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
+        EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
+    }
+    // Within the bound the cases run: 3 x 1001 points.
+    ASSERT_EQ(RunText("step\nV1 A 0 1\nR1 A 0 {X}\n.PARAM X=1K\n.STEP PARAM X LIST 1K 2K 3K\n"
+                      ".TRAN 1U 1M\n.PRINT TRAN V(A)\n.END\n",
+                      "/T"),
+              0)
+        << Report();
 }
 
 } // namespace
