@@ -113,8 +113,8 @@ std::string ValueCheckText(int id, const char* name, double value)
 int ReportRunTooLong(CThread& run, const char* statement, const char* what, double points, const std::string& how)
 {
     CMessageSource source = MessageSourceOf(run.CurrentStatementOrigin());
-    WaitDialog(&run, 0, "dWtE", nullptr, &source, statement, kMsgRunTooLong, what, FormatG(std::round(points), "%.15g").c_str(),
-               how.c_str());
+    const std::string count = FormatG(std::round(points), "%.15g");
+    WaitDialog(&run, 0, "dWtE", nullptr, &source, statement, kMsgRunTooLong, what, count.c_str(), how.c_str());
     return kStatusAlreadyReported;
 }
 

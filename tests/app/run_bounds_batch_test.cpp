@@ -26,6 +26,19 @@ protected:
     }
     std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
     std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }
+    // The circuit's run fails (exit code 2, one run with errors) with the message and the place it
+    // names (a line or a limits field), and leaves no table of values in its numeric output.
+    void ExpectRefused(const std::string& text, const char* analysis, const char* output, const char* message,
+                       const std::string& place)
+    {
+        std::filesystem::remove(dir / output);
+        EXPECT_EQ(RunText(text, analysis), 2) << Report();
+        const std::string report = Report();
+        EXPECT_NE(report.find(message), std::string::npos) << report;
+        EXPECT_NE(report.find(place), std::string::npos) << report;
+        EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
+        EXPECT_TRUE(ParseTables(Text(output)).empty()) << Text(output);
+    }
 
     TempDir dir;
 };
@@ -67,13 +80,8 @@ TEST_F(RunBoundsBatch, RunsWithMoreThanTenMillionPointsAreRefusedBeforeTheyStart
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.statement);
-        std::filesystem::remove(dir / row.output);
-        EXPECT_EQ(RunText(std::string(kCircuit) + row.statement + "\n.END\n", row.analysis), 2) << Report();
-        const std::string report = Report();
-        EXPECT_NE(report.find(row.message), std::string::npos) << report;
-        EXPECT_NE(report.find("Line:\t8\n"), std::string::npos) << report;
-        EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
-        EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
+        ExpectRefused(std::string(kCircuit) + row.statement + "\n.END\n", row.analysis, row.output, row.message,
+                      "Line:\t8\n");
     }
 }
 
@@ -113,18 +121,16 @@ TEST_F(RunBoundsBatch, SchematicLimitsWithMoreThanTenMillionPointsAreRefusedBefo
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.analysis);
-        std::filesystem::remove(dir / row.output);
-        EXPECT_EQ(RunText(row.text, row.analysis), 2) << Report();
-        const std::string report = Report();
-        EXPECT_NE(report.find(row.message), std::string::npos) << report;
-        EXPECT_NE(report.find(std::string("For Limit Field:\t") + row.field + "\n"), std::string::npos) << report;
-        EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
-        EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
+        ExpectRefused(row.text, row.analysis, row.output, row.message,
+                      std::string("For Limit Field:\t") + row.field + "\n");
     }
 }
 
+const char kStepped[] = "step\nV1 A 0 1\nR1 A 0 {X}\n.PARAM X=1K\n.STEP PARAM X LIST 1K 2K 3K\n";
+
 // A stepped analysis runs every case's points: the cases together are bounded as one run is. (The
 // .TRAN's number of points is kept as "%g" gives it: 5e+06.)
+
 TEST_F(RunBoundsBatch, SteppedAnalysesWithMoreThanTenMillionPointsInAllAreRefusedBeforeTheFirstCase)
 {
     const struct {
@@ -142,23 +148,11 @@ TEST_F(RunBoundsBatch, SteppedAnalysesWithMoreThanTenMillionPointsInAllAreRefuse
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.statement);
-        std::filesystem::remove(dir / row.output);
-        EXPECT_EQ(RunText(std::string("step\nV1 A 0 1\nR1 A 0 {X}\n.PARAM X=1K\n.STEP PARAM X LIST 1K 2K 3K\n") +
-                              row.statement + "\n.END\n",
-                          row.analysis),
-                  2)
-            << Report();
-        const std::string report = Report();
-        EXPECT_NE(report.find(row.message), std::string::npos) << report;
-        EXPECT_NE(report.find("Total runs with Error/Warnings 1\n"), std::string::npos) << report;
-        EXPECT_TRUE(ParseTables(Text(row.output)).empty()) << Text(row.output);
+        ExpectRefused(std::string(kStepped) + row.statement + "\n.END\n", row.analysis, row.output, row.message,
+                      "Error The stepped analysis");
     }
     // Within the bound the cases run: 3 x 1001 points.
-    ASSERT_EQ(RunText("step\nV1 A 0 1\nR1 A 0 {X}\n.PARAM X=1K\n.STEP PARAM X LIST 1K 2K 3K\n"
-                      ".TRAN 1U 1M\n.PRINT TRAN V(A)\n.END\n",
-                      "/T"),
-              0)
-        << Report();
+    ASSERT_EQ(RunText(std::string(kStepped) + ".TRAN 1U 1M\n.PRINT TRAN V(A)\n.END\n", "/T"), 0) << Report();
 }
 
 } // namespace
