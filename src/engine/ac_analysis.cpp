@@ -226,6 +226,8 @@ int StartAC(CACSite& site, CThread& main, double* temperature)
     GetPresenter().SetStatusText(runningText);
     if (const int status = site.PrepareFrequencySteps(main))
         return status;
+    if (const int status = CheckCasePoints(cases, main, std::max(settings.points, 1)))
+        return status;
     settings.noiseAtOperatingPoint = settings.noise;
 
     return PrepareCaseSlots(cases, ACSetupSlot, &site);

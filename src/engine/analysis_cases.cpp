@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/nonconvergence.h"
+#include "netlist/analysis_commands.h"
 #include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "support/current_run.h"
@@ -27,6 +28,20 @@ void CollectCaseResults(CCaseLoopSite& cases, int* status, int* fatal, CFunction
         if (const CThread* run = cases.SlotRun(index))
             perRun(*run);
     cases.ForgetFinishedRuns();
+}
+
+int CheckCasePoints(CCaseLoopSite& cases, CThread& main, double casePoints)
+{
+    const double caseCount =
+        static_cast<double>(std::max(cases.SteppingCount(), 1)) * std::max(cases.MonteCarloCount(), 1);
+    if (!(caseCount * casePoints > kMaxSweepPoints))
+        return kStatusOk;
+    char points[32];
+    std::snprintf(points, sizeof points, "%.15g", caseCount * casePoints);
+    char how[96];
+    std::snprintf(how, sizeof how, "%.15g cases x %.15g points", caseCount, casePoints);
+    WaitDialog(&main, 0, "E", kMsgRunTooLong, "stepped analysis", points, how);
+    return kStatusAlreadyReported;
 }
 
 int PrepareCaseSlots(CCaseLoopSite& cases, SlotRoutineFn perSlot, void* argument)

@@ -74,6 +74,11 @@ public:
     virtual int EndRun(int status) = 0;
 };
 
+// The bound of a whole analysis: its stepping and Monte Carlo cases, each of casePoints points,
+// may run no more than kMaxSweepPoints points in all; more are refused before the first case,
+// with a message naming the cases and the points of each. 0, or 15055 after the message.
+int CheckCasePoints(CCaseLoopSite& cases, CThread& main, double casePoints);
+
 // The last steps before the first case of a DC sweep or an AC analysis: every slot prepared and
 // set up by perSlot, the snapshot file, the plot windows. 0 or the first failing status.
 int PrepareCaseSlots(CCaseLoopSite& cases, SlotRoutineFn perSlot, void* argument);

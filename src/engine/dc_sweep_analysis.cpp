@@ -87,6 +87,8 @@ int StartDCSweep(CDCSweepSite& site, CThread& main, double* temperature, int* po
     // Step 7.
     if (const int status = cases.ProcessLimits(main))
         return status;
+    if (const int status = CheckCasePoints(cases, main, static_cast<double>(sweep.count[1]) * sweep.count[2]))
+        return status;
     sweep.maximumChange = site.ReadMaximumChange(main);
     char runningText[128];
     GetResStringRaw(runningText, sizeof runningText, kMessageRunningDc);

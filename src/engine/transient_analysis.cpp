@@ -71,6 +71,8 @@ int StartTransient(CTransientSite& site, CThread& main, int kind, int points[2])
 
     if (const int status = cases.ProcessLimits(main))
         return status;
+    if (const int status = CheckCasePoints(cases, main, std::max(context.transient.numberOfPoints, 2)))
+        return status;
     if (const int status = cases.GenerateThreads(PrepareSlot, nullptr))
         return status;
     if (const int status = cases.OpenSnapshotFile())

@@ -15,6 +15,7 @@
 #include "run/value_eval.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -107,6 +108,16 @@ std::string ValueCheckText(int id, const char* name, double value)
     return marked ? std::string(format, 2) + text : std::string(text);
 }
 
+// Refuses a statement whose run would hold more than kMaxSweepPoints points: what it asks for, the
+// number (rounded: a log range gives a fraction) and how it comes about. Returns 15055.
+int ReportRunTooLong(CThread& run, const char* statement, const char* what, double points, const std::string& how)
+{
+    CMessageSource source = MessageSourceOf(run.CurrentStatementOrigin());
+    const std::string count = FormatG(std::round(points), "%.15g");
+    WaitDialog(&run, 0, "dWtE", nullptr, &source, statement, kMsgRunTooLong, what, count.c_str(), how.c_str());
+    return kStatusAlreadyReported;
+}
+
 // Reports id with its argument about the statement at its origin (its file and line). Returns 15055.
 int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statement, int id, const char* text)
 {
@@ -120,9 +131,11 @@ int ReportAtOrigin(CThread* run, const CSourceOrigin& origin, const char* statem
 // 10 or 2; 0 for a linear one) gives its number of points per decade or octave as the step: a
 // negative number would lead away from the end and never reach it. Neither may give more than
 // kMaxSweepPoints values; a log range whose ends are zero or of two signs is left to the sweep's
-// own check.
-int CheckSweepRange(double logBase, double start, double end, double step)
+// own check. *points receives the number of values the range gives (defaultPoints for the default
+// step).
+int CheckSweepRange(double logBase, double start, double end, double step, double defaultPoints, double* points)
 {
+    *points = start == end ? 1.0 : defaultPoints;
     if (step == 0.0 || start == end)
         return kStatusOk;
     const bool log = logBase > 0.0;
@@ -133,6 +146,7 @@ int CheckSweepRange(double logBase, double start, double end, double step)
         count = std::fabs((end - start) / step);
     else if (start != 0.0 && end / start > 0.0)
         count = std::fabs(std::log(end / start) / std::log(logBase)) * step;
+    *points = std::floor(count) + 1.0;
     // The negated test also refuses a count that is not a number.
     return !(count < kMaxSweepPoints) ? kMsgSweepTooLong : kStatusOk;
 }
@@ -288,7 +302,10 @@ int CThread::DotTran(const char* statement)
         ReportTranValue(*this, statement,
                         "%WTSTEP=0: the number of points stays " + (points.empty() ? "the default" : points) + ".");
     } else {
-        fields.SetText(kTranPoints, FormatG(::EvalValue(t[2].c_str(), this) / printStep + 1));
+        const double points = ::EvalValue(t[2].c_str(), this) / printStep + 1;
+        if (points > kMaxSweepPoints)
+            return ReportRunTooLong(*this, statement, ".TRAN statement", points, "TSTOP / TSTEP + 1");
+        fields.SetText(kTranPoints, FormatG(points));
     }
     fields.SetText(kTranTimeRange, t[2]);
     int next = 3;
@@ -310,6 +327,49 @@ int CThread::DotTran(const char* statement)
     return kStatusOk;
 }
 
+namespace {
+
+// The frequency sweep of a .AC statement, or the one a .NOISE statement carries, from the token
+// index first into the AC limits; a sweep of too many points is refused, reported as what (the
+// statement's name) against the statement.
+int ReadAcSweep(CThread& run, CAnalysisStatementTarget& target, const Tokens& t, int first, const char* statement,
+                const char* what)
+{
+    const std::string sweep = t[first];
+    const bool keyword = sweep == "DEC" || sweep == "OCT" || sweep == "LIN";
+    target.SetAcSweepMethod(sweep == "LIN" ? kSweepLinear : kSweepLog);
+    const int values = keyword ? first + 1 : first;
+    const double count = NumberOf(t[values]);
+    const double fmin = NumberOf(t[values + 1]);
+    const double fmax = NumberOf(t[values + 2]);
+    // As every SPICE reads it, LIN gives the number of points, not of intervals. A log range whose
+    // ends are zero or of two signs leaves the number of points as it is.
+    bool known = true;
+    double points = count + 1;
+    const char* how = "N + 1";
+    if (sweep == "LIN") {
+        points = count;
+        how = "LIN";
+    } else if (keyword) {
+        const bool decades = sweep == "DEC";
+        how = decades ? "N per decade x decades + 1" : "N per octave x octaves + 1";
+        known = fmin != 0 && fmax / fmin > 0;
+        if (known)
+            points = (decades ? std::log10(fmax / fmin) : std::log2(fmax / fmin)) * count + 1;
+    }
+    if (known && points > kMaxSweepPoints)
+        return ReportRunTooLong(run, statement, what, points, how);
+    CLimitsRecord& fields = target.Limits();
+    if (known)
+        fields.SetText(kAcPoints, FormatG(points));
+    fields.SetText(kAcFrequencyRange, t[values + 2]);
+    if (!t[values + 1].empty())
+        fields.Field(kAcFrequencyRange) += "," + t[values + 1];
+    return kStatusOk;
+}
+
+} // namespace
+
 int CThread::DotAc(const char* statement)
 {
     if (analysisCommandsIgnored)
@@ -321,28 +381,7 @@ int CThread::DotAc(const char* statement)
     CTokenTable table;
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
-    const Tokens t(table);
-    const std::string sweep = t[1];
-    const bool keyword = sweep == "DEC" || sweep == "OCT" || sweep == "LIN";
-    target->SetAcSweepMethod(sweep == "LIN" ? kSweepLinear : kSweepLog);
-    const int values = keyword ? 2 : 1;
-    const double count = NumberOf(t[values]);
-    const double fmin = NumberOf(t[values + 1]);
-    const double fmax = NumberOf(t[values + 2]);
-    CLimitsRecord& fields = target->Limits();
-    if (sweep == "LIN") {
-        // As every SPICE reads it, LIN gives the number of points, not of intervals.
-        fields.SetText(kAcPoints, FormatG(count));
-    } else if (!keyword) {
-        fields.SetText(kAcPoints, FormatG(count + 1));
-    } else if (fmin != 0 && fmax / fmin > 0) {
-        const double span = sweep == "DEC" ? std::log10(fmax / fmin) : std::log2(fmax / fmin);
-        fields.SetText(kAcPoints, FormatG(span * count + 1));
-    }
-    fields.SetText(kAcFrequencyRange, t[values + 2]);
-    if (!t[values + 1].empty())
-        fields.Field(kAcFrequencyRange) += "," + t[values + 1];
-    return kStatusOk;
+    return ReadAcSweep(*this, *target, Tokens(table), 1, statement, ".AC statement");
 }
 
 int CThread::DotNoise(const char* statement)
@@ -372,10 +411,8 @@ int CThread::DotNoise(const char* statement)
     // SPICE3 and HSPICE carry the sweep on the statement: .NOISE V(OUT) V1 DEC 5 1 100K [interval].
     // It is read as the .AC statement of the same words would be.
     if (t[next] == "DEC" || t[next] == "OCT" || t[next] == "LIN") {
-        std::string sweep = ".AC";
-        for (int word = next; word < next + 4; ++word)
-            sweep += " " + t[word];
-        if (const int status = DotAc(sweep.c_str()))
+        acMark = 1;
+        if (const int status = ReadAcSweep(*this, *target, t, next, statement, ".NOISE statement"))
             return status;
         next += 4;
     } else if (noiseWithoutSweep.empty()) {
@@ -400,9 +437,9 @@ namespace {
 // One sweep of a .DC statement from the token index into the fields of variable (0 or 1); returns the
 // index of the token after the sweep. A range that cannot be swept (a log step away from the end
 // value, more than kMaxSweepPoints values) is reported against the statement and status becomes
-// 15055.
+// 15055. points receives the number of values of the sweep.
 int ReadDcSweep(CThread* run, const CTokenTable& table, int first, int variable, CAnalysisStatementTarget& target,
-                const char* statement, int& status)
+                const char* statement, int& status, double& points)
 {
     const Tokens t(table);
     const int nameField = variable == 0 ? kDcName1 : kDcName2;
@@ -457,7 +494,9 @@ int ReadDcSweep(CThread* run, const CTokenTable& table, int first, int variable,
 
     if (method == kSweepList) {
         int consumed = 0;
-        fields.SetText(rangeField, JoinTokens(table, index, &consumed));
+        const std::string list = JoinTokens(table, index, &consumed);
+        fields.SetText(rangeField, list);
+        points = list.empty() ? 0.0 : 1.0 + static_cast<double>(std::count(list.begin(), list.end(), ','));
         return index + consumed;
     }
     const std::string start = t[index];
@@ -476,9 +515,12 @@ int ReadDcSweep(CThread* run, const CTokenTable& table, int first, int variable,
     const double endValue = ::EvalValue(end.c_str(), run);
     if (variable == 0 && stepValue != 0)
         fields.SetText(kDcPoints, FormatG((endValue - startValue) / stepValue));
-    if (!step.empty())
-        if (const int message = CheckSweepRange(logBase, startValue, endValue, stepValue))
-            status = ReportAtOrigin(run, run->CurrentStatementOrigin(), statement, message, name.c_str());
+    // The default step gives 50 intervals to the first variable and 10 to the second (and to a log
+    // range), as the sweep itself does.
+    const double defaultPoints = variable == 0 && method != kSweepLog ? 51.0 : 11.0;
+    if (const int message = CheckSweepRange(logBase, startValue, endValue, step.empty() ? 0.0 : stepValue,
+                                            defaultPoints, &points))
+        status = ReportAtOrigin(run, run->CurrentStatementOrigin(), statement, message, name.c_str());
     return index + 3;
 }
 
@@ -495,11 +537,20 @@ int CThread::DotDc(const char* statement)
     if (table.Tokenize(statement, kTokenWords))
         return kStatusOutOfMemory;
     int status = kStatusOk;
-    const int next = ReadDcSweep(this, table, 1, 0, *target, statement, status);
-    if (Tokens(table).Has(next))
-        ReadDcSweep(this, table, next, 1, *target, statement, status);
-    else
+    double points[2] = {1.0, 1.0};
+    const int next = ReadDcSweep(this, table, 1, 0, *target, statement, status, points[0]);
+    if (!Tokens(table).Has(next)) {
         target->SetDcSweepMethod(1, kSweepNone);   // the limits hold what the text says: one sweep
+        return status;
+    }
+    ReadDcSweep(this, table, next, 1, *target, statement, status, points[1]);
+    // The second sweep runs the whole first one at each of its values: the run holds the product.
+    if (status == kStatusOk && points[0] * points[1] > kMaxSweepPoints) {
+        const CLimitsRecord& fields = target->Limits();
+        status = ReportRunTooLong(*this, statement, ".DC statement", points[0] * points[1],
+                                  FormatG(points[0], "%.15g") + " of '" + fields.Text(kDcName1) + "' x " +
+                                      FormatG(points[1], "%.15g") + " of '" + fields.Text(kDcName2) + "'");
+    }
     return status;
 }
 

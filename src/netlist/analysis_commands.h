@@ -29,9 +29,12 @@ constexpr int kMsgIllegalWatchChar = 10950;   // "%EIllegal character in .Watch 
 constexpr int kMsgUpdatingSpiceFile = 17920;  // "Updating Spice file."
 constexpr int kMsgSweepStepSign = 29993;      // "%EThe step of the sweep of '%s' leads away from its end value."
 constexpr int kMsgSweepTooLong = 29994;       // "%EThe sweep of '%s' has more than 10000000 points."
+constexpr int kMsgRunTooLong = 29937;         // "%EThe %s asks for %s points (%s), more than 10000000."
 
-// The most values one DC sweep variable may take: a range with more is refused before it runs (its
-// points and their stored values would not fit in memory, nor end in a useful time).
+// The most values one DC sweep variable may take, and the most points of one run (the product of
+// two DC sweeps, the printed points of a .TRAN, the frequencies of a .AC): a range with more is
+// refused before it runs (its points and their stored values would not fit in memory, nor end in
+// a useful time).
 constexpr int kMaxSweepPoints = 10000000;
 constexpr int kAnalysisNameBase = 13980;      // + kind: "Transient Analysis" ...
 constexpr char kUndoAnalysisLimits[] = "Analysis limits change";

@@ -95,11 +95,8 @@ public:
             }
         }
         if (settings.method == kAcStepList || fields.count == 2) {
-            double points = 0.0;
-            if (!TrimmedCopy(limits.Text(kAcPoints)).empty())
-                if (const int status = EvalLimitValue(limits, main, kAcPoints, &points))
-                    return status;
-            fields.points = static_cast<int>(std::lround(points));
+            if (const int status = EvalRunPoints(limits, main, kAcPoints, &fields.points))
+                return status;
         }
         return Refused(main, SetFrequencyRange(settings, fields));
     }

@@ -12,6 +12,7 @@
 #include "engine/sweep_values.h"
 #include "models/model_params.h"
 #include "models/model_types.h"
+#include "netlist/analysis_commands.h"
 #include "netlist/define_table.h"
 #include "netlist/run_object.h"
 #include "platform/presenter.h"
@@ -81,14 +82,7 @@ public:
     }
     int ReadPointCount(CThread& main, int* points) override
     {
-        *points = 0;
-        if (TrimmedCopy(doc_.limits.Text(kDcPoints)).empty())
-            return kStatusOk;
-        double value = 0.0;
-        if (const int status = EvalLimitValue(doc_.RunLimits(), main, kDcPoints, &value))
-            return status;
-        *points = static_cast<int>(std::lround(value));
-        return kStatusOk;
+        return EvalRunPoints(doc_.RunLimits(), main, kDcPoints, points);
     }
     // A field that does not evaluate leaves no limit (0).
     double ReadMaximumChange(CThread& main) override
@@ -151,6 +145,15 @@ int CDCSweepRun::PrepareSweep(CThread* run, int i, bool set)
     }
     CountSweepPoints(dcSweep, run->dcRun, i);
     dc.runStep[i] = dcSweep.step[i];
+    // The second variable runs the whole first sweep at each of its values: the run holds the product.
+    const double points = static_cast<double>(dcSweep.count[1]) * dcSweep.count[2];
+    if (i == 2 && points > kMaxSweepPoints) {
+        const auto count = [&](int v) {
+            return std::to_string(dcSweep.count[v]) + " of '" + TrimmedCopy(doc_.limits.Text(NameField(v))) + "'";
+        };
+        return CheckRunPoints(*run, RangeField(2), doc_.limits.Text(RangeField(2)), "DC sweep", points,
+                              count(1) + " x " + count(2));
+    }
     return kStatusOk;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/transient_run.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
+#include "plots/limits_eval.h"
 #include "plots/stored_result_ops.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -57,6 +58,10 @@ int EvalFieldInt(CG2DDoc& document, CThread* run, int field, int* value)
     int count = 0;
     if (const int status = EvalField(document, run, field, values, &count))
         return status;
+    if (count > 0 && run)
+        if (const int status = CheckRunPoints(*run, field, document.limits.Text(field), "Number of Points",
+                                              values[0], document.limits.Text(field)))
+            return status;
     *value = count > 0 ? static_cast<int>(std::lround(values[0])) : 0;
     return kStatusOk;
 }

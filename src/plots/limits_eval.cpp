@@ -1,14 +1,18 @@
 #include "plots/limits_eval.h"
 
+#include "netlist/analysis_commands.h"
 #include "netlist/run_object.h"
 #include "netlist/value_lists.h"
 #include "plots/analysis_limits.h"
 #include "plots/limits_data.h"
 #include "support/number_text.h"
+#include "support/res_string.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "run/value_eval.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -103,6 +107,8 @@ int EvalRangeText(CThread& run, const char* text, double* first, double* second,
 
 namespace {
 
+constexpr char kNumberOfPoints[] = "Number of Points";
+
 int ReportFieldFailure(CThread& run, int field, const std::string& text, const std::string& error)
 {
     run.ReportRunMessageFmt(kLimitsFieldPlace, field, 0, text.c_str(), error.c_str());
@@ -137,6 +143,35 @@ int EvalLimitFieldTexts(const CLimitsRecord& limits, CThread& run, int field, CR
     std::string error;
     if (EvalRangeValues(text.c_str(), first, second, third, count, &error, &run))
         return ReportFieldFailure(run, field, text, error);
+    return kStatusOk;
+}
+
+int CheckRunPoints(CThread& run, int field, const std::string& text, const char* what, double points,
+                   const std::string& how)
+{
+    if (!(points > kMaxSweepPoints))
+        return kStatusOk;
+    char format[128];
+    GetResStringRaw(format, sizeof format, kMsgRunTooLong);
+    char number[32];
+    std::snprintf(number, sizeof number, "%.15g", points);
+    char message[320];
+    std::snprintf(message, sizeof message, format, what, number, how.c_str());
+    return ReportFieldFailure(run, field, text, message);
+}
+
+int EvalRunPoints(const CLimitsRecord& limits, CThread& run, int field, int* points)
+{
+    *points = 0;
+    if (TrimmedCopy(limits.Text(field)).empty())
+        return kStatusOk;
+    double value = 0.0;
+    if (const int status = EvalLimitValue(limits, run, field, &value))
+        return status;
+    const std::string text = GetLimitField(limits, run, field);
+    if (const int status = CheckRunPoints(run, field, text, kNumberOfPoints, value, text))
+        return status;
+    *points = static_cast<int>(std::lround(value));
     return kStatusOk;
 }
 

@@ -22,5 +22,13 @@ int EvalLimitField(const CLimitsRecord& limits, CThread& run, int field, double*
                    double* third, int* count);
 int EvalLimitFieldTexts(const CLimitsRecord& limits, CThread& run, int field, CRangeValue* first,
                         CRangeValue* second, CRangeValue* third, int* count);
+// The number of points a run is asked for in a field (0 when the field is empty): a value that does
+// not evaluate, or more than one run may hold (kMaxSweepPoints), is reported as a message of the
+// field; 15055, else 0.
+int EvalRunPoints(const CLimitsRecord& limits, CThread& run, int field, int* points);
+// The bound alone: points more than one run may hold are reported as a message of the field (its
+// text), saying what asked for them and how the number comes about; 15055, else 0.
+int CheckRunPoints(CThread& run, int field, const std::string& text, const char* what, double points,
+                   const std::string& how);
 // A point-count field: 1 for a value below 2; 5 (and 15055) when it does not evaluate.
 int EvalLimitPointCount(const CLimitsRecord& limits, CThread& run, int field, int* count);

@@ -711,6 +711,8 @@ constexpr MessageRow kMessageTable[] = {
     // EKV devices whose effective size is not positive: the model's name.
     {29934, "%E%s: effective channel length less than zero"},
     {29935, "%E%s: effective channel width less than zero"},
+    // Runs whose points would not fit.
+    {29937, "%EThe %s asks for %s points (%s), more than 10000000."},
     // Command scripts and batch runs.
     {kMsgCantFindLabel, "%ECan't Find LABEL %s"},
     {kMsgBatchReportProtected, "%EThe batch report '%s' would overwrite the batch file or one of the program's own files."},
