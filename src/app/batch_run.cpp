@@ -13,6 +13,7 @@
 #include "support/message_info.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
+#include "support/temp_file_cleanup.h"
 #include "support/verbose_log.h"
 #include "support/math_error.h"
 #include "support/wait_dialog.h"
@@ -1427,6 +1428,11 @@ int CBatchRun::FinishBatchRun()
     if (ReportOpen()) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        // A signal stopped the lines after the last one shown.
+        if (const int signal = StopSignal()) {
+            stoppedByUser_ = true;
+            Print("The batch run was stopped by %s.\n", StopSignalName(signal));
+        }
         Print("Total elapsed time             %s\n", FormatDuration(elapsed).c_str());
         Print("Total run time                 %s\n", FormatDuration(totals_.runSeconds).c_str());
         Print("Total setup time               %s\n", FormatDuration(totals_.setupMs * 0.001).c_str());
@@ -1516,5 +1522,9 @@ void CBatchRun::ReportBatchMemoryError(CWnd*, const char* title, const char* tex
 int RunStartupBatch()
 {
     CBatchRun run;
-    return run.Run(Startup().batchPath);
+    // SIGINT, SIGTERM or SIGHUP stops the batch with its report written; a second one ends it at once.
+    StopAtFirstSignal(true);
+    const int exitCode = run.Run(Startup().batchPath);
+    StopAtFirstSignal(false);
+    return exitCode;
 }

@@ -18,8 +18,15 @@ struct TempSlot {
 
 TempSlot g_slots[kSlotCount];
 
+volatile std::sig_atomic_t g_stopAtFirst = 0;
+volatile std::sig_atomic_t g_stopSignal = 0;
+
 extern "C" void RemoveTemporaryFilesAndEnd(int signal)
 {
+    if (g_stopAtFirst && !g_stopSignal) {
+        g_stopSignal = signal;
+        return;
+    }
     for (TempSlot& slot : g_slots)
         if (slot.used.load(std::memory_order_acquire))
             ::unlink(slot.path);
@@ -64,7 +71,28 @@ void InstallTemporaryFileCleanup()
     sigaddset(&action.sa_mask, SIGINT);
     sigaddset(&action.sa_mask, SIGTERM);
     sigaddset(&action.sa_mask, SIGHUP);
-    action.sa_flags = SA_RESETHAND;
+    // Writes that the signal interrupts go on: a stopped batch still writes its report whole.
+    action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+void StopAtFirstSignal(bool on)
+{
+    g_stopAtFirst = on ? 1 : 0;
+}
+
+int StopSignal()
+{
+    return g_stopSignal;
+}
+
+const char* StopSignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
 }
