@@ -57,14 +57,7 @@ protected:
         return tables.size() == 1 ? tables[0].Values(header) : std::vector<double>{};
     }
     // The files of the folder whose names begin with '.': the temporaries of unfinished writes.
-    std::vector<std::string> Temporaries() const
-    {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().front() == '.')
-                names.push_back(entry.path().filename().string());
-        return names;
-    }
+    std::vector<std::string> Temporaries() const { return testdoubles::HiddenFiles(dir); }
 
     TempDir dir;
 };

@@ -53,14 +53,7 @@ protected:
     }
     std::string Report() const { return testdoubles::ReadText(dir, "runs.DOC"); }
     // The files of the folder whose names begin with '.': the temporaries of unfinished writes.
-    std::vector<std::string> Temporaries() const
-    {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().front() == '.')
-                names.push_back(entry.path().filename().string());
-        return names;
-    }
+    std::vector<std::string> Temporaries() const { return testdoubles::HiddenFiles(dir); }
     // Starts the program on runs.bat and waits (at most 30 s) until it writes both the report and
     // the long run's numeric output; 0 when it could not be started.
     pid_t StartLongBatch(bool* writing)
