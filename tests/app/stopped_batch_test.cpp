@@ -3,6 +3,7 @@
 // next one, and an included file that is no netlist is refused with one short message.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "../common/value_table.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,30 @@ TEST_F(StoppedBatch, AnIncludedFileThatIsNoNetlistIsQuotedOnlyInShort)
         EXPECT_EQ(report.find("ROOT"), std::string::npos) << report;
         EXPECT_EQ(report.find("DAEMON"), std::string::npos) << report;
     }
+}
+
+// An included netlist that starts with a UTF-8 byte-order mark reads as any other: R1 = R2 halves
+// the 1 V.
+TEST_F(StoppedBatch, AnIncludedNetlistAfterAByteOrderMarkReads)
+{
+    WriteBytes(dir / "half.inc", "\xEF\xBB\xBFR2 OUT 0 1K\n");
+    WriteBytes(dir / "includes.cir", "A divider with an included resistor\n"
+                                     "V1 IN 0 DC 1\n"
+                                     "R1 IN OUT 1K\n"
+                                     ".INC half.inc\n"
+                                     ".PRINT TRAN V(OUT)\n"
+                                     ".TRAN 1M 2M\n"
+                                     ".END\n");
+    WriteBytes(dir / "runs.bat", "includes.cir /T\n");
+    EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), 0) << Report();
+    const std::string output = testdoubles::ReadText(dir, "includes.TNO");
+    const std::vector<valuetable::ValueTable> tables = valuetable::ParseTables(output);
+    ASSERT_EQ(tables.size(), 1u) << output;
+    const std::vector<double> out = tables[0].Values("V(OUT)");
+    ASSERT_FALSE(out.empty()) << output;
+    for (double value : out)
+        EXPECT_NEAR(value, 0.5, 1e-9);
+    EXPECT_EQ(Report().find("does not read as a netlist"), std::string::npos) << Report();
 }
 
 } // namespace
