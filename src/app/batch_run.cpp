@@ -9,6 +9,8 @@
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
 #include "cirdata/source_origin.h"
+#include "platform/file_names.h"
+#include "support/file_utils.h"
 #include "support/keys_and_sounds.h"
 #include "support/message_info.h"
 #include "support/message_text.h"
@@ -324,6 +326,8 @@ int CBatchRun::StartBatchRun(const std::string& batchPath)
         finished_ = true;
         return exitCode_ = kBatchExitFatal;
     }
+    sweptFolders_.clear();
+    RemoveLeftoversBeside(reportPath_);
     report_.quiet = 1;
     if (const int status = report_.OpenOutput(reportPath_.c_str())) {
         WaitDialog(nullptr, 0, "E", status, reportPath_.c_str());
@@ -1117,6 +1121,13 @@ void CBatchRun::CheckEscape()
         stop_ = stoppedByUser_ = true;
 }
 
+void CBatchRun::RemoveLeftoversBeside(const std::string& file)
+{
+    const std::string folder = GetFileFolder(file);
+    if (sweptFolders_.insert(folder).second)
+        RemoveStaleTemporaryFiles(folder);
+}
+
 void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
 {
     std::string name;
@@ -1138,6 +1149,7 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         return;
     }
     currentCircuit_ = path;
+    RemoveLeftoversBeside(path);
     if (line_.partsList) {
         // A component library's line: nothing is opened as a circuit.
         if (RunPartsList(path) != kStatusOk)

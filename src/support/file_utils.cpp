@@ -14,8 +14,6 @@
 #include <climits>
 #include <csignal>
 #include <filesystem>
-#include <mutex>
-#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,13 +131,6 @@ long TemporaryFileOwner(const std::string& name)
 
 void RemoveStaleTemporaryFiles(const std::string& folder)
 {
-    static std::mutex guard;
-    static std::set<std::string> swept;
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (!swept.insert(folder).second)
-            return;
-    }
     std::error_code error;
     std::filesystem::directory_iterator entries(folder.empty() ? std::string(".") : folder, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {

@@ -16,18 +16,23 @@ struct TempSlot {
     char path[kPathRoom];
 };
 
-TempSlot g_slots[kSlotCount];
+// All that the handler reads and writes: the slots, and whether the first signal only asks a batch
+// to stop (and which signal did).
+struct SignalTable {
+    TempSlot slots[kSlotCount];
+    volatile std::sig_atomic_t stopAtFirst = 0;
+    volatile std::sig_atomic_t stopSignal = 0;
+};
 
-volatile std::sig_atomic_t g_stopAtFirst = 0;
-volatile std::sig_atomic_t g_stopSignal = 0;
+SignalTable g_slots;
 
 extern "C" void RemoveTemporaryFilesAndEnd(int signal)
 {
-    if (g_stopAtFirst && !g_stopSignal) {
-        g_stopSignal = signal;
+    if (g_slots.stopAtFirst && !g_slots.stopSignal) {
+        g_slots.stopSignal = signal;
         return;
     }
-    for (TempSlot& slot : g_slots)
+    for (TempSlot& slot : g_slots.slots)
         if (slot.used.load(std::memory_order_acquire))
             ::unlink(slot.path);
     std::signal(signal, SIG_DFL);
@@ -44,7 +49,7 @@ int ListTemporaryFile(const char* path)
     if (length >= kPathRoom)
         return -1;
     for (int i = 0; i < kSlotCount; ++i) {
-        TempSlot& slot = g_slots[i];
+        TempSlot& slot = g_slots.slots[i];
         int expected = 0;
         // 2 reserves the slot while its path is copied; the handler reads only slots marked 1.
         if (!slot.used.compare_exchange_strong(expected, 2, std::memory_order_acq_rel))
@@ -59,7 +64,7 @@ int ListTemporaryFile(const char* path)
 void ForgetTemporaryFile(int slot)
 {
     if (slot >= 0 && slot < kSlotCount)
-        g_slots[slot].used.store(0, std::memory_order_release);
+        g_slots.slots[slot].used.store(0, std::memory_order_release);
 }
 
 void InstallTemporaryFileCleanup()
@@ -79,12 +84,12 @@ void InstallTemporaryFileCleanup()
 
 void StopAtFirstSignal(bool on)
 {
-    g_stopAtFirst = on ? 1 : 0;
+    g_slots.stopAtFirst = on ? 1 : 0;
 }
 
 int StopSignal()
 {
-    return g_stopSignal;
+    return g_slots.stopSignal;
 }
 
 const char* StopSignalName(int signal)

@@ -176,7 +176,6 @@ int CTextFile::OpenStream(const char* path, const char* openMode, bool atomic)
             const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
             const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
             const std::string prefix = folder + (folder == "/" ? "" : "/");
-            RemoveStaleTemporaryFiles(prefix);
             std::string temp = TemporaryFileTemplate(prefix, name);
             const int fd = mkostemp(temp.data(), O_CLOEXEC);
             if (fd >= 0) {
