@@ -9,10 +9,13 @@
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
 #include "cirdata/source_origin.h"
+#include "platform/file_names.h"
+#include "support/file_utils.h"
 #include "support/keys_and_sounds.h"
 #include "support/message_info.h"
 #include "support/message_text.h"
 #include "support/status_codes.h"
+#include "support/temp_file_cleanup.h"
 #include "support/verbose_log.h"
 #include "support/math_error.h"
 #include "support/wait_dialog.h"
@@ -323,6 +326,8 @@ int CBatchRun::StartBatchRun(const std::string& batchPath)
         finished_ = true;
         return exitCode_ = kBatchExitFatal;
     }
+    sweptFolders_.clear();
+    RemoveLeftoversBeside(reportPath_);
     report_.quiet = 1;
     if (const int status = report_.OpenOutput(reportPath_.c_str())) {
         WaitDialog(nullptr, 0, "E", status, reportPath_.c_str());
@@ -1116,6 +1121,13 @@ void CBatchRun::CheckEscape()
         stop_ = stoppedByUser_ = true;
 }
 
+void CBatchRun::RemoveLeftoversBeside(const std::string& file)
+{
+    const std::string folder = GetFileFolder(file);
+    if (sweptFolders_.insert(folder).second)
+        RemoveStaleTemporaryFiles(folder);
+}
+
 void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
 {
     std::string name;
@@ -1137,6 +1149,7 @@ void CBatchRun::RunCommandLine(const std::string& asRead, std::string command)
         return;
     }
     currentCircuit_ = path;
+    RemoveLeftoversBeside(path);
     if (line_.partsList) {
         // A component library's line: nothing is opened as a circuit.
         if (RunPartsList(path) != kStatusOk)
@@ -1427,6 +1440,11 @@ int CBatchRun::FinishBatchRun()
     if (ReportOpen()) {
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        // A signal stopped the lines after the last one shown.
+        if (const int signal = StopSignal()) {
+            stoppedByUser_ = true;
+            Print("The batch run was stopped by %s.\n", StopSignalName(signal));
+        }
         Print("Total elapsed time             %s\n", FormatDuration(elapsed).c_str());
         Print("Total run time                 %s\n", FormatDuration(totals_.runSeconds).c_str());
         Print("Total setup time               %s\n", FormatDuration(totals_.setupMs * 0.001).c_str());
@@ -1516,5 +1534,9 @@ void CBatchRun::ReportBatchMemoryError(CWnd*, const char* title, const char* tex
 int RunStartupBatch()
 {
     CBatchRun run;
-    return run.Run(Startup().batchPath);
+    // SIGINT, SIGTERM or SIGHUP stops the batch with its report written; a second one ends it at once.
+    StopAtFirstSignal(true);
+    const int exitCode = run.Run(Startup().batchPath);
+    StopAtFirstSignal(false);
+    return exitCode;
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,8 @@ private:
     bool TryVariableLine(const std::string& line);
     bool JumpToLabel(const std::string& label, size_t* next);
     void CheckEscape();
+    // Once per folder of a batch: removes the temporary files a killed earlier run left there.
+    void RemoveLeftoversBeside(const std::string& file);
     void QuoteExistingPaths(std::string& line) const;
     std::string ResolveCircuitPath(const std::string& name) const;
     int RunIbis(const std::string& path);
@@ -304,8 +307,9 @@ private:
     std::string batchFolder_;
     std::string reportPath_;
     // Written under a temporary name and renamed into place by FinishBatchRun: a batch run that
-    // is stopped keeps the previous report whole.
+    // ends at once (a second signal, a crash) keeps the previous report whole.
     CTextFile report_;
+    std::set<std::string> sweptFolders_;   // the folders RemoveLeftoversBeside has cleaned
     CBatchReportSink* previousSink_ = nullptr;
     bool sinkInstalled_ = false;
     std::vector<std::string> lines_;

@@ -29,6 +29,7 @@
 #include "support/verbose_log.h"
 #include "support/wait_dialog.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -188,7 +189,76 @@ void CThread::PopInclude()
 
 namespace {
 constexpr int kMsgIncludeNotAFile = 31546;   // "%ECan't include '%s': %s."
+
+// How many of an included file's first statement lines are looked at, and how much of a line a
+// message quotes.
+constexpr int kNetlistShapeLines = 5;
+constexpr size_t kExcerptLength = 40;
+
+// A line that may begin a netlist statement: a comment, a dot command, a continuation, or a name of
+// name characters followed by a blank, a delimiter or the line end.
+bool HasStatementShape(const std::string& line)
+{
+    const unsigned char first = static_cast<unsigned char>(line[0]);
+    if (first == '*' || first == '.' || first == '+' || first == ';')
+        return true;
+    if (!std::isalpha(first))
+        return false;
+    for (const char c : line) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte == ' ' || byte == '\t' || byte == ',' || byte == '(' || byte == '=')
+            return true;
+        if (byte < 0x20 || byte == 0x7f || byte == ':' || byte == '"')
+            return false;
+    }
+    return true;
 }
+
+// Why an included text is no netlist: none of its first statement lines has a statement's shape
+// (a password file, a binary file). The cause quotes a short excerpt of its first statement line,
+// unprintable bytes as '?'; empty for a text that may be a netlist.
+std::string NotANetlistCause(const CTextFile& text, const std::string& path)
+{
+    const char* data = text.memText;
+    const int length = text.memLength;
+    std::string firstLine;
+    int firstNumber = 0;
+    int looked = 0;
+    int number = 0;
+    // A UTF-8 byte-order mark before the first line is no part of it.
+    const int bom = length >= 3 && data && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    for (int start = bom; data && start < length && looked < kNetlistShapeLines;) {
+        int end = start;
+        while (end < length && data[end] != '\n')
+            ++end;
+        ++number;
+        std::string line(data + start, data + end);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t begin = line.find_first_not_of(" \t");
+        if (begin == std::string::npos)
+            continue;
+        line.erase(0, begin);
+        if (HasStatementShape(line))
+            return {};
+        if (looked++ == 0) {
+            firstLine = line;
+            firstNumber = number;
+        }
+    }
+    if (looked == 0)
+        return {};
+    std::string excerpt;
+    for (size_t i = 0; i < firstLine.size() && i < kExcerptLength; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(firstLine[i]);
+        excerpt += byte < 0x20 || byte >= 0x7f ? '?' : static_cast<char>(byte);
+    }
+    if (firstLine.size() > kExcerptLength)
+        excerpt += "...";
+    return "'" + path + "' does not read as a netlist (line " + std::to_string(firstNumber) + ": '" + excerpt + "')";
+}
+} // namespace
 
 int CThread::OpenIncludeFile(const char* name, const char* section)
 {
@@ -202,15 +272,18 @@ int CThread::OpenIncludeFile(const char* name, const char* section)
     if (folder.empty() && circuitDocument && !circuitDocument->path.empty())
         folder = GetFileFolder(NativePath(circuitDocument->path));
     const int found = FindFileInPaths(path, name, kPathKindLibrary, folder.empty() ? nullptr : folder.c_str(), &tried);
+    const std::string file = including ? SourceFileName(including->sourceIndex) : "";
+    const std::string line = including ? std::to_string(including->statementLine + 1) : "";
+    // A message about the include names the including file and line.
+    const auto refuse = [&](int message, const char* first, const char* second) {
+        WaitDialog(this, 0, "MME", including ? "File:" : nullptr, file.c_str(), including ? "Line:" : nullptr,
+                   line.c_str(), message, first, second);
+        return kStatusAlreadyReported;
+    };
     if (found == kStatusFileNotFound && name && *name) {
+        if (const std::string cause = NotAFileCause(name, tried); !cause.empty())
+            return refuse(kMsgIncludeNotAFile, name, cause.c_str());
         const std::string report = WriteFileSearchReport(tried);
-        const std::string file = including ? SourceFileName(including->sourceIndex) : "";
-        const std::string line = including ? std::to_string(including->statementLine + 1) : "";
-        if (const std::string cause = NotAFileCause(name, tried); !cause.empty()) {
-            WaitDialog(this, 0, "MME", including ? "File:" : nullptr, file.c_str(), including ? "Line:" : nullptr,
-                       line.c_str(), kMsgIncludeNotAFile, name, cause.c_str());
-            return kStatusAlreadyReported;
-        }
         WaitDialog(this, 0, "MMMME", "Name:", name, including ? "File:" : nullptr, file.c_str(),
                    including ? "Line:" : nullptr, line.c_str(), "Searched:", report.c_str(), found, name);
         return kStatusAlreadyReported;
@@ -220,11 +293,12 @@ int CThread::OpenIncludeFile(const char* name, const char* section)
         return status;
     if (section && *section && !KeepLibrarySection(*includeStack.Current(), section)) {
         PopInclude();
-        const std::string file = including ? SourceFileName(including->sourceIndex) : "";
-        const std::string line = including ? std::to_string(including->statementLine + 1) : "";
-        WaitDialog(this, 0, "MME", including ? "File:" : nullptr, file.c_str(), including ? "Line:" : nullptr,
-                   line.c_str(), kMsgLibrarySectionMissing, section, path.c_str());
-        return kStatusAlreadyReported;
+        return refuse(kMsgLibrarySectionMissing, section, path.c_str());
+    }
+    // A file that is no netlist is refused with one message, not one per line of its text.
+    if (const std::string cause = NotANetlistCause(*includeStack.Current(), path); !cause.empty()) {
+        PopInclude();
+        return refuse(kMsgIncludeNotAFile, name, cause.c_str());
     }
     NoteIncludedFile(includeStack.Current()->sourceIndex);
     return status;

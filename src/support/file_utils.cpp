@@ -11,6 +11,8 @@
 #include <fnmatch.h>
 #include <strings.h>
 #include <fcntl.h>
+#include <climits>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -89,6 +91,61 @@ std::string KeepFileAside(const char* path, int* status)
     }
     *status = ErrnoToCode(EEXIST);
     return "";
+}
+
+std::string TemporaryFileTemplate(const std::string& folder, const std::string& name)
+{
+    return folder + "." + name + ".part." + std::to_string(getpid()) + ".XXXXXX";
+}
+
+namespace {
+
+// The process id of a name made by TemporaryFileTemplate or KeepFileAside, 0 for any other name.
+long TemporaryFileOwner(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '.')
+        return 0;
+    for (const char* marker : {".part.", ".keep."}) {
+        const size_t at = name.rfind(marker);
+        if (at == std::string::npos || at == 0)
+            continue;
+        const size_t digits = at + std::strlen(marker);
+        size_t end = digits;
+        while (end < name.size() && end - digits < 10 && name[end] >= '0' && name[end] <= '9')
+            ++end;
+        if (end == digits || end == name.size())
+            continue;
+        // ".part.<pid>." and six characters of mkostemp; ".keep.<pid>_" and the attempt's number.
+        const std::string rest = name.substr(end);
+        const bool part = marker[1] == 'p';
+        const bool fits = part ? rest.size() == 7 && rest[0] == '.'
+                               : rest.size() > 1 && rest[0] == '_' &&
+                                     rest.find_first_not_of("0123456789", 1) == std::string::npos;
+        if (fits)
+            return std::stol(name.substr(digits, end - digits));
+    }
+    return 0;
+}
+
+} // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder.empty() ? std::string(".") : folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        const long owner = TemporaryFileOwner(name);
+        if (owner <= 0 || owner == getpid() || owner > INT_MAX)
+            continue;
+        // Only a regular file of ours, of a process that is gone: a live program keeps its files.
+        struct stat st {};
+        if (lstat(entries->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+            continue;
+        if (kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH)
+            continue;
+        unlink(entries->path().c_str());
+    }
 }
 
 int64_t FileLength(std::FILE* stream)

@@ -24,6 +24,13 @@ int MakeDir(const char* path);
 // fails. A link names the file a symbolic link points at. Returns that name; empty when nothing is
 // at path (then *status is 0) or when no second name could be made (*status 15950 + errno).
 std::string KeepFileAside(const char* path, int* status);
+// The template (for mkostemp) of a temporary file that is to replace the file of the name in the
+// folder (with its separator): ".name.part.<pid>.XXXXXX", so that a later run can tell whose it is.
+std::string TemporaryFileTemplate(const std::string& folder, const std::string& name);
+// Removes what a program ended by SIGKILL or a crash left in the folder (with its separator) while it
+// wrote a file, the temporary files ".name.part.<pid>.XXXXXX" and the second names
+// ".name.keep.<pid>_N" of a process that no longer runs.
+void RemoveStaleTemporaryFiles(const std::string& folder);
 // Files are always read and written as bytes here, so there is no translation mode to set: returns 0
 // and clears *status.
 int SetFileMode(int fd, int mode, int* status);

@@ -3,9 +3,13 @@
 #include "support/main_frame.h"
 #include "platform/presenter.h"
 #include "support/status_codes.h"
+#include "support/temp_file_cleanup.h"
 
 int PeekKeyMessages()
 {
+    // A signal that asked the run to stop reads as Esc at every poll, so that each loop stops.
+    if (StopSignal())
+        return kKeyEscape;
     return GetPresenter().PeekKey();
 }
 

@@ -16,11 +16,23 @@ struct TempSlot {
     char path[kPathRoom];
 };
 
-TempSlot g_slots[kSlotCount];
+// All that the handler reads and writes: the slots, and whether the first signal only asks a batch
+// to stop (and which signal did).
+struct SignalTable {
+    TempSlot slots[kSlotCount];
+    volatile std::sig_atomic_t stopAtFirst = 0;
+    volatile std::sig_atomic_t stopSignal = 0;
+};
+
+SignalTable g_slots;
 
 extern "C" void RemoveTemporaryFilesAndEnd(int signal)
 {
-    for (TempSlot& slot : g_slots)
+    if (g_slots.stopAtFirst && !g_slots.stopSignal) {
+        g_slots.stopSignal = signal;
+        return;
+    }
+    for (TempSlot& slot : g_slots.slots)
         if (slot.used.load(std::memory_order_acquire))
             ::unlink(slot.path);
     std::signal(signal, SIG_DFL);
@@ -37,7 +49,7 @@ int ListTemporaryFile(const char* path)
     if (length >= kPathRoom)
         return -1;
     for (int i = 0; i < kSlotCount; ++i) {
-        TempSlot& slot = g_slots[i];
+        TempSlot& slot = g_slots.slots[i];
         int expected = 0;
         // 2 reserves the slot while its path is copied; the handler reads only slots marked 1.
         if (!slot.used.compare_exchange_strong(expected, 2, std::memory_order_acq_rel))
@@ -52,7 +64,7 @@ int ListTemporaryFile(const char* path)
 void ForgetTemporaryFile(int slot)
 {
     if (slot >= 0 && slot < kSlotCount)
-        g_slots[slot].used.store(0, std::memory_order_release);
+        g_slots.slots[slot].used.store(0, std::memory_order_release);
 }
 
 void InstallTemporaryFileCleanup()
@@ -64,7 +76,28 @@ void InstallTemporaryFileCleanup()
     sigaddset(&action.sa_mask, SIGINT);
     sigaddset(&action.sa_mask, SIGTERM);
     sigaddset(&action.sa_mask, SIGHUP);
-    action.sa_flags = SA_RESETHAND;
+    // Writes that the signal interrupts go on: a stopped batch still writes its report whole.
+    action.sa_flags = SA_RESTART;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);
+}
+
+void StopAtFirstSignal(bool on)
+{
+    g_slots.stopAtFirst = on ? 1 : 0;
+}
+
+int StopSignal()
+{
+    return g_slots.stopSignal;
+}
+
+const char* StopSignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+    }
 }

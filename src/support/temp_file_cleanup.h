@@ -11,3 +11,11 @@ void ForgetTemporaryFile(int slot);
 // Installs the handler of SIGINT, SIGTERM and SIGHUP: it removes the listed files, then raises the
 // signal again with its default action. Start-up calls it once.
 void InstallTemporaryFileCleanup();
+// While on (a batch run of the command line), the first of these signals only asks the run to stop:
+// the keyboard poll reads Esc from then on, and the batch writes its report and ends. A second
+// signal ends the program at once, as above.
+void StopAtFirstSignal(bool on);
+// The signal that asked the run to stop, 0 for none.
+int StopSignal();
+// The name of SIGINT, SIGTERM or SIGHUP ("SIGTERM").
+const char* StopSignalName(int signal);

@@ -1,5 +1,6 @@
 #include "support/text_file.h"
 
+#include "support/file_utils.h"
 #include "support/message_text.h"
 
 #include "support/spice_dialect.h"
@@ -174,7 +175,8 @@ int CTextFile::OpenStream(const char* path, const char* openMode, bool atomic)
             const size_t slash = target.rfind('/');
             const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
             const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-            std::string temp = folder + (folder == "/" ? "" : "/") + "." + name + ".XXXXXX";
+            const std::string prefix = folder + (folder == "/" ? "" : "/");
+            std::string temp = TemporaryFileTemplate(prefix, name);
             const int fd = mkostemp(temp.data(), O_CLOEXEC);
             if (fd >= 0) {
                 fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask()));

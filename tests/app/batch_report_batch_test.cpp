@@ -1,7 +1,7 @@
 // The batch report and the numeric output of the built program: every message of a run reaches the
 // report, warnings reach the numeric output, a batch line's /DEF reaches the circuit, a run that
 // does not happen shows no figures of another, outputs that cannot be written fail the batch, and an
-// interrupted batch keeps the old report whole (tests/app/data/batch).
+// interrupted batch writes its report (tests/app/data/batch).
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -57,14 +57,7 @@ protected:
         return tables.size() == 1 ? tables[0].Values(header) : std::vector<double>{};
     }
     // The files of the folder whose names begin with '.': the temporaries of unfinished writes.
-    std::vector<std::string> Temporaries() const
-    {
-        std::vector<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir.Path()))
-            if (entry.path().filename().string().front() == '.')
-                names.push_back(entry.path().filename().string());
-        return names;
-    }
+    std::vector<std::string> Temporaries() const { return testdoubles::HiddenFiles(dir); }
 
     TempDir dir;
 };
@@ -252,9 +245,9 @@ TEST_F(BatchReport, AReadOnlyReportIsKept)
     fs::permissions(dir / "runs.DOC", fs::perms::owner_all);
 }
 
-// SIGTERM and SIGINT during a long batch: the program ends by the signal, the old report and the old
-// numeric output are whole, and no temporary file is left.
-TEST_F(BatchReport, ASignalKeepsTheOldFilesAndRemovesTheTemporaries)
+// SIGTERM and SIGINT during a long batch: the run stops as with Esc, the report and the stopped
+// run's numeric output replace the old ones, exit 27, and no temporary file is left.
+TEST_F(BatchReport, ASignalStopsTheBatchAndRemovesTheTemporaries)
 {
     // Five million steps of a pulse into an RC per run, repeated: far longer than the test waits.
     WriteBytes(dir / "long.cir", "A long transient\n"
@@ -296,10 +289,12 @@ TEST_F(BatchReport, ASignalKeepsTheOldFilesAndRemovesTheTemporaries)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(writing) << "the batch never wrote both files";
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), signal);
-        EXPECT_EQ(ReadBytes(dir / "runs.DOC"), oldReport);
-        EXPECT_EQ(ReadBytes(dir / "long.TNO"), oldOutput);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 27);
+        const std::string stopped = std::string("The batch run was stopped by ") +
+                                    (signal == SIGTERM ? "SIGTERM" : "SIGINT") + ".\n";
+        EXPECT_NE(Report().find(stopped), std::string::npos) << Report();
+        EXPECT_EQ(Text("long.TNO").rfind(std::string(80, '*') + "\n*** long.cir ", 0), 0u) << Text("long.TNO");
         EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     }
 }

@@ -46,6 +46,16 @@ inline int RunBatchFile(const TempDir& dir, const std::string& batch, const std:
     return RunCommand(command);
 }
 
+// The files of the folder whose names begin with '.': the temporaries of unfinished writes.
+inline std::vector<std::string> HiddenFiles(const TempDir& dir)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir.Path()))
+        if (entry.path().filename().string().front() == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
 // A file of the folder as text without carriage returns; empty when there is none.
 inline std::string ReadText(const TempDir& dir, const std::string& name)
 {
