@@ -1,16 +1,19 @@
 // Library index files and the folder walk, run by the built program. A damaged index file of a
 // library (cut short, an item past the end of the library, numbers that overflow, a negative line,
 // an item that points inside a statement) is checked against its library and rebuilt: the run finds
-// its model and the index file is the one a fresh scan writes.
+// its model and the index file is the one a fresh scan writes. A search of the sub-folders that
+// stops at its bound says so in the not-found message.
 //
 // The circuit is the divider V1 = 10 V, R1 = 1k over R2 = 1k with the library's model RMOD (R=2):
-// V(OUT) = 10 * 2k / 3k = 6.666667 V; the library's other model (R=5) would give 8.333333 V.
+// V(OUT) = 10 * 2k / 3k = 6.666667 V; the library's other model (R=5) would give 8.333333 V. The
+// folder walk's divider has R2 = {RLOW} from an included file (2k: the same 6.666667 V).
 #include "ac_run_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -106,6 +109,39 @@ TEST_F(LibraryIndexBatch, ADamagedIndexIsRebuiltAndTheModelFound)
         EXPECT_EQ(Report().find("Cannot access"), std::string::npos) << Report();
         EXPECT_EQ(IndexFile(), indexPath);
         EXPECT_EQ(ReadBytes(indexPath), good) << "the index file was not rebuilt";
+    }
+}
+
+// A folder of 4,001 sub-folders is wider than the walk's bound: the folder itself and the first 3,999
+// sub-folders are looked in, the last two not.
+TEST_F(LibraryIndexBatch, AWalkStoppedAtItsBoundSaysSo)
+{
+    char name[32];
+    for (int i = 0; i <= 4000; ++i) {
+        std::snprintf(name, sizeof name, "wide/d%04d", i);
+        fs::create_directories(dir / name);
+    }
+    const std::string statements = ".PATH MYLIBS \"" + (dir / "wide") + "\"\n.INC \"<MYLIBS>divider.inc\"\n";
+    const std::string note = "(the search stopped after 4000 folders)";
+    const struct {
+        const char* folder;
+        bool found;
+    } cases[] = {{"d3998", true}, {"d3999", false}, {"d4000", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string file = dir / (std::string("wide/") + c.folder + "/divider.inc");
+        WriteBytes(file, ".PARAM RLOW=2K\n");
+        const int code = RunDivider(statements, "R2 OUT 0 {RLOW}");
+        fs::remove(file);
+        if (c.found) {
+            EXPECT_EQ(code, kExitOk) << Report();
+            EXPECT_NEAR(Out(), 20.0 / 3.0, kPrinted * 20.0 / 3.0);
+            EXPECT_EQ(Report().find(note), std::string::npos) << Report();
+            continue;
+        }
+        EXPECT_EQ(code, kExitErrors);
+        // The message shows the start of the folders searched: the note comes first.
+        EXPECT_NE(Report().find("Searched:\t" + note + "\n"), std::string::npos) << Report();
     }
 }
 
