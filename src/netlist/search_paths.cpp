@@ -227,10 +227,15 @@ std::string NotAFileCause(const char* name, const std::vector<std::string>& trie
     return {};
 }
 
+bool SearchStopped(const std::vector<std::string>& tried)
+{
+    return !tried.empty() && tried.back() == StoppedNote();
+}
+
 std::string WriteFileSearchReport(const std::vector<std::string>& tried)
 {
     // A message shows the start of a long list: the note of a stopped walk goes first.
-    const bool stopped = !tried.empty() && tried.back() == StoppedNote();
+    const bool stopped = SearchStopped(tried);
     std::string report = stopped ? tried.back() : std::string();
     for (size_t i = 0; i + (stopped ? 1 : 0) < tried.size(); ++i) {
         if (!report.empty())

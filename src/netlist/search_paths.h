@@ -39,6 +39,9 @@ int FindFileInPaths(std::string& path, const char* name, int kind, const char* b
 // or a socket)" or "... is a loop of symbolic links"; empty when nothing of that name exists.
 std::string NotAFileCause(const char* name, const std::vector<std::string>& tried);
 
+// Whether the walk that filled tried stopped at its bound with folders left (its last line is the note).
+bool SearchStopped(const std::vector<std::string>& tried);
+
 // The folders looked in, one a line, for the message about a missing file; the note of a walk that
 // stopped at its bound comes first.
 std::string WriteFileSearchReport(const std::vector<std::string>& tried);

@@ -113,7 +113,7 @@ TEST_F(LibraryIndexBatch, ADamagedIndexIsRebuiltAndTheModelFound)
 }
 
 // A folder of 4,001 sub-folders is wider than the walk's bound: the folder itself and the first 3,999
-// sub-folders are looked in, the last two not.
+// sub-folders are looked in, the last two not. An include file and a library are looked for there.
 TEST_F(LibraryIndexBatch, AWalkStoppedAtItsBoundSaysSo)
 {
     char name[32];
@@ -121,27 +121,38 @@ TEST_F(LibraryIndexBatch, AWalkStoppedAtItsBoundSaysSo)
         std::snprintf(name, sizeof name, "wide/d%04d", i);
         fs::create_directories(dir / name);
     }
-    const std::string statements = ".PATH MYLIBS \"" + (dir / "wide") + "\"\n.INC \"<MYLIBS>divider.inc\"\n";
+    const std::string path = ".PATH MYLIBS \"" + (dir / "wide") + "\"\n";
     const std::string note = "(the search stopped after 4000 folders)";
+    const struct {
+        const char* file;
+        std::string text;
+        std::string statement;
+        std::string lower;
+    } kinds[] = {
+        {"divider.inc", ".PARAM RLOW=2K\n", ".INC \"<MYLIBS>divider.inc\"\n", "R2 OUT 0 {RLOW}"},
+        {"fixed.lib", kLibrary, ".LIB \"<MYLIBS>fixed.lib\"\n", "R2 OUT 0 RMOD 1K"},
+    };
     const struct {
         const char* folder;
         bool found;
     } cases[] = {{"d3998", true}, {"d3999", false}, {"d4000", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder);
-        const std::string file = dir / (std::string("wide/") + c.folder + "/divider.inc");
-        WriteBytes(file, ".PARAM RLOW=2K\n");
-        const int code = RunDivider(statements, "R2 OUT 0 {RLOW}");
-        fs::remove(file);
-        if (c.found) {
-            EXPECT_EQ(code, kExitOk) << Report();
-            EXPECT_NEAR(Out(), 20.0 / 3.0, kPrinted * 20.0 / 3.0);
-            EXPECT_EQ(Report().find(note), std::string::npos) << Report();
-            continue;
+    for (const auto& kind : kinds) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(kind.statement + c.folder);
+            const std::string file = dir / (std::string("wide/") + c.folder + "/" + kind.file);
+            WriteBytes(file, kind.text);
+            const int code = RunDivider(path + kind.statement, kind.lower);
+            fs::remove(file);
+            if (c.found) {
+                EXPECT_EQ(code, kExitOk) << Report();
+                EXPECT_NEAR(Out(), 20.0 / 3.0, kPrinted * 20.0 / 3.0);
+                EXPECT_EQ(Report().find(note), std::string::npos) << Report();
+                continue;
+            }
+            EXPECT_EQ(code, kExitErrors);
+            // The message shows the start of the folders searched: the note comes first.
+            EXPECT_NE(Report().find("Searched:\t" + note + "\n"), std::string::npos) << Report();
         }
-        EXPECT_EQ(code, kExitErrors);
-        // The message shows the start of the folders searched: the note comes first.
-        EXPECT_NE(Report().find("Searched:\t" + note + "\n"), std::string::npos) << Report();
     }
 }
 
