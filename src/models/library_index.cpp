@@ -275,7 +275,7 @@ bool ReadIndexFile(const std::string& path, const FileStamp& stamp, CLibraryInde
     const int64_t modified = ReadInt64(file);
     const int32_t count = file.ReadInt();
     if (file.status || storedPath != path || size != stamp.size || modified != stamp.modified || count < 0 ||
-        count > kMaxIndexItems)
+        count > kMaxIndexItems || count > size)
         return false;
     index.path = path;
     index.size = size;
@@ -292,11 +292,97 @@ bool ReadIndexFile(const std::string& path, const FileStamp& stamp, CLibraryInde
         item.offset = ReadInt64(file);
         item.length = ReadInt64(file);
         item.line = file.ReadInt();
-        if (item.offset < 0 || item.length < 0 || item.offset + item.length > size)
+        // Items stand in file order, one after the other, each of a line or more.
+        const int64_t previousEnd = index.items.empty() ? 0 : index.items.back().offset + index.items.back().length;
+        const int32_t previousLine = index.items.empty() ? 0 : index.items.back().line;
+        if (item.offset < previousEnd || item.offset >= size || item.length <= 0 || item.length > size - item.offset ||
+            item.line <= previousLine || item.line > item.offset + 1)
             return false;
         index.items.push_back(std::move(item));
     }
     return file.status == 0;
+}
+
+// Whether pos is where a line of the text begins (the text's end counts as one).
+bool AtLineStart(std::string_view text, size_t pos)
+{
+    if (pos == 0 || pos >= text.size())
+        return pos <= text.size();
+    return text[pos - 1] == '\n' || (text[pos - 1] == '\r' && text[pos] != '\n');
+}
+
+// The line ends in [from, to) of the text, to being the start of a line.
+int64_t LineEnds(std::string_view text, size_t from, size_t to)
+{
+    int64_t count = 0;
+    for (size_t i = from; i < to; ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++count;
+    return count;
+}
+
+// Where the statement that begins at the line start begin ends: after its first line and the
+// continuation lines that follow it.
+size_t StatementEnd(std::string_view text, size_t begin)
+{
+    PhysicalLine line;
+    NextLine(text, begin, line);
+    size_t end = line.next;
+    for (size_t from = end; NextLine(text, from, line); from = line.next) {
+        const char first = FirstChar(text, line);
+        if (first == '\0' || first == '*')
+            continue;
+        if (first != '+')
+            break;
+        end = line.next;
+    }
+    return end;
+}
+
+// Whether the last statement line of [begin, end) is an .ENDS line.
+bool EndsWithEnds(std::string_view text, size_t begin, size_t end)
+{
+    std::string_view last;
+    PhysicalLine line;
+    for (size_t from = begin; from < end && NextLine(text, from, line); from = line.next) {
+        const char first = FirstChar(text, line);
+        if (first != '\0' && first != '*')
+            last = Uncommented(text, line);
+    }
+    const std::vector<std::string_view> words = Words(last, 1);
+    return !words.empty() && UpperCopy(words[0]) == ".ENDS";
+}
+
+// Whether every item of an index read from its file stands where the library text has it: at the
+// start of its line number, a statement of its kind and name that the scan would give, ending at a
+// line end (a subcircuit at its .ENDS line or at the end of the text).
+bool IndexFitsLibrary(const CLibraryIndex& index, std::string_view text)
+{
+    if (static_cast<int64_t>(text.size()) != index.size)
+        return false;
+    size_t counted = 0;
+    int64_t line = 1;
+    for (const CLibraryItem& item : index.items) {
+        const size_t begin = static_cast<size_t>(item.offset);
+        const size_t end = begin + static_cast<size_t>(item.length);
+        if (!AtLineStart(text, begin) || !AtLineStart(text, end))
+            return false;
+        line += LineEnds(text, counted, begin);
+        counted = begin;
+        if (item.line != line)
+            return false;
+        const size_t statementEnd = StatementEnd(text, begin);
+        const std::vector<CLibraryItem> scanned = ScanLibraryText(text.substr(begin, statementEnd - begin));
+        if (scanned.size() != 1 || scanned[0].kind != item.kind || scanned[0].name != item.name ||
+            scanned[0].keyword != item.keyword)
+            return false;
+        const bool fits = item.kind == LibraryItemKind::kSubckt
+                              ? end >= statementEnd && (end == text.size() || EndsWithEnds(text, statementEnd, end))
+                              : end == statementEnd;
+        if (!fits)
+            return false;
+    }
+    return true;
 }
 
 struct CachedIndex {
@@ -463,10 +549,12 @@ int LoadLibraryIndex(const std::string& path, std::shared_ptr<const CLibraryInde
     }
     try {
         auto index = std::make_shared<CLibraryIndex>();
-        if (!ReadIndexFile(path, stamp, *index)) {
-            std::string text;
-            if (const int status = ReadLibraryFile(path, text))
-                return status;
+        std::string text;
+        if (const int status = ReadLibraryFile(path, text))
+            return status;
+        // An index file that does not fit the library (damaged, or of another text of the same
+        // size and time) is replaced.
+        if (!ReadIndexFile(path, stamp, *index) || !IndexFitsLibrary(*index, text)) {
             index->path = path;
             index->size = static_cast<int64_t>(text.size());
             index->modified = stamp.modified;
@@ -492,8 +580,8 @@ int ReadLibraryItemText(const std::string& path, const CLibraryItem& item, std::
 {
     text.clear();
     FileStamp stamp;
-    if (StampOf(path, stamp) != kStatusOk || item.offset < 0 || item.length <= 0 ||
-        item.offset + item.length > stamp.size || item.offset + item.length > INT32_MAX)
+    if (StampOf(path, stamp) != kStatusOk || item.offset < 0 || item.length <= 0 || item.line < 1 ||
+        item.offset > stamp.size || item.length > stamp.size - item.offset || item.offset + item.length > INT32_MAX)
         return kStatusEndOfInput;
     // The item's bytes become a text source of their own, read as the netlist reads any text.
     CTextFile source;

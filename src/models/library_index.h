@@ -3,7 +3,7 @@
 // needs. Indexes are kept in memory for the program's life (until ClearLibraryIndexCache) and in an
 // index file of the index folder (library_path.h), binary with the tag "INX", version 10.00, which
 // records the library's path, size and modification time; an index file that does not match its
-// library is rebuilt.
+// library, or whose items do not stand where the library has them (a damaged file), is rebuilt.
 //
 // Library text: '*' lines are comments, ';' starts a comment, a line that begins with '+' continues
 // the statement before it. Only statements outside .SUBCKT ... .ENDS blocks are indexed; a

@@ -111,14 +111,20 @@ void SetLibraryIndexFolder(const std::string& folder)
     IndexFolderOverride() = f;
 }
 
-int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
+int GetLibraryPath(std::string& path, const char* name, const char* baseFolder, std::string* stopped)
 {
+    std::vector<std::string> tried;
+    auto noteStopped = [&] {
+        if (stopped && SearchStopped(tried))
+            *stopped = WriteFileSearchReport(tried);
+    };
     std::string written = TrimmedCopy(name ? name : "");
     if (written.empty())
         written = kDefaultLibraryName;
     // "<name>file": only the named folder list is searched.
     if (written.front() == '<') {
-        const int status = FindFileInPaths(path, written.c_str(), kPathKindLibrary, nullptr, nullptr);
+        const int status = FindFileInPaths(path, written.c_str(), kPathKindLibrary, nullptr, &tried);
+        noteStopped();
         return status == kStatusOk || status == kStatusPathGroup ? status : kStatusLibraryNotFound;
     }
     const std::string native = NativePath(written);
@@ -155,10 +161,11 @@ int GetLibraryPath(std::string& path, const char* name, const char* baseFolder)
     // folders, level by level.
     if (firstStatus == kStatusLibraryNotFound && native.front() != '/' && PathSettings().lookInSubfolders) {
         std::string found;
-        if (FindFileInPaths(found, written.c_str(), kPathKindLibrary, nullptr, nullptr) == kStatusOk) {
+        if (FindFileInPaths(found, written.c_str(), kPathKindLibrary, nullptr, &tried) == kStatusOk) {
             path = found;
             return kStatusOk;
         }
+        noteStopped();
     }
     if (path.empty())
         path = ResolvePath(candidates.front().c_str());

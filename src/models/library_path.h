@@ -29,8 +29,11 @@ void SetLibraryIndexFolder(const std::string& folder);
 // given), then in the library folders, then in the working folder. '\\' separates folders as '/' does, and a name that differs only in case from
 // a file is found. path receives the completed path (the first candidate when none exists). Returns
 // 0 when it names a regular file, 15022 when nothing exists there, 15023 when it is not a regular file
-// (a folder, a device, a pipe).
-int GetLibraryPath(std::string& path, const char* name, const char* baseFolder = nullptr);
+// (a folder, a device, a pipe). stopped (may be null) receives the folders searched, the note first
+// (WriteFileSearchReport), when a search through a named list or the sub-folders stopped at its bound;
+// else it is left empty.
+int GetLibraryPath(std::string& path, const char* name, const char* baseFolder = nullptr,
+                   std::string* stopped = nullptr);
 
 // Keeps only the characters between double quotes when the text holds any (the parts of several
 // quoted pieces are joined; a last quote without its partner runs to the end), then trims blanks.

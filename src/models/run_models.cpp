@@ -644,19 +644,22 @@ CModel* CThread::ResolveModelDefault(CCirObject* /*element*/, int type, int mode
 
 int CThread::FindLibrary(const char* name, const CLibraryOrigin* origin, int quiet)
 {
-    auto report = [&](int id, const std::string& path) {
+    // A search of the sub-folders that stopped at its bound names the folders searched.
+    auto report = [&](int id, const std::string& path, const std::string& searched = std::string()) {
         if (quiet)
             return;
         const bool where = origin && !origin->file.empty();
         const std::string line = origin && origin->line > 0 ? std::to_string(origin->line) : std::string();
-        WaitDialog(this, 0, "MME", where ? "File:" : nullptr, where ? origin->file.c_str() : "",
-                   line.empty() ? nullptr : "Line:", line.c_str(), id, path.c_str());
+        WaitDialog(this, 0, "MMME", where ? "File:" : nullptr, where ? origin->file.c_str() : "",
+                   line.empty() ? nullptr : "Line:", line.c_str(), searched.empty() ? nullptr : "Searched:",
+                   searched.c_str(), id, path.c_str());
     };
 
     std::string path;
     const std::string base = origin && !origin->file.empty() ? FolderOf(origin->file) : std::string();
-    if (const int status = GetLibraryPath(path, name, base.empty() ? nullptr : base.c_str())) {
-        report(status, path);
+    std::string stopped;
+    if (const int status = GetLibraryPath(path, name, base.empty() ? nullptr : base.c_str(), &stopped)) {
+        report(status, path, stopped);
         return kStatusAlreadyReported;
     }
     if (librarySearch.Find(path))

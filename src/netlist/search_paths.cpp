@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <array>
+#include <string>
 #include <strings.h>
+#include <unordered_set>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -20,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kPathKindCount = 6;
-// A walk of sub-folders stops after this many folders (a list naming "/" must not walk the disk).
+// A walk of sub-folders stops after this many folders (a list naming "/" must not walk the disk); the
+// folders searched then end with a note that says so.
 constexpr size_t kMaxWalkedFolders = 4000;
 
 std::array<std::vector<std::string>, kPathKindCount>& Paths()
@@ -42,13 +45,26 @@ std::string Joined(const std::string& folder, const std::string& name)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+// The entry after the folders looked in when a walk of sub-folders stopped at its bound with folders
+// left: the report of the folders searched shows it.
+std::string StoppedNote()
+{
+    return "(the search stopped after " + std::to_string(kMaxWalkedFolders) + " folders)";
+}
+
 // Looks for name in each folder in order and, with the look-in-subfolders setting, then in their
-// sub-folders level by level (each level in name order). Every folder looked in goes to tried. The
-// file found, or empty.
+// sub-folders level by level (each level in name order). Every folder looked in goes to tried, and
+// the stopped note when the bound ended the walk before every folder was looked in. The file found,
+// or empty.
 std::string WalkFolders(std::vector<std::string> folders, const std::string& name, std::vector<std::string>* tried)
 {
     const bool subfolders = PathSettings().lookInSubfolders != 0;
-    for (size_t i = 0; i < folders.size() && i < kMaxWalkedFolders; ++i) {
+    // The folders met so far, without regard to case: a repeat is not walked again.
+    std::unordered_set<std::string> known;
+    for (const std::string& folder : folders)
+        known.insert(UpperCopy(folder));
+    size_t i = 0;
+    for (; i < folders.size() && i < kMaxWalkedFolders; ++i) {
         const std::string folder = NativePath(folders[i]);
         if (tried)
             tried->push_back(folder);
@@ -56,7 +72,8 @@ std::string WalkFolders(std::vector<std::string> folders, const std::string& nam
         const std::string candidate = ResolvePath(Joined(resolvedFolder, name).c_str());
         if (IsRegularFile(candidate))
             return candidate;
-        if (!subfolders || folder == ".")
+        // Past the bound no folder is looked in: one more than it is enough to know that.
+        if (!subfolders || folder == "." || folders.size() > kMaxWalkedFolders)
             continue;
         std::error_code error;
         std::vector<std::string> below;
@@ -66,14 +83,12 @@ std::string WalkFolders(std::vector<std::string> folders, const std::string& nam
                 below.push_back(it->path().string());
         }
         std::sort(below.begin(), below.end());
-        for (const std::string& sub : below) {
-            bool repeat = false;
-            for (const std::string& known : folders)
-                repeat = repeat || strcasecmp(known.c_str(), sub.c_str()) == 0;
-            if (!repeat)
+        for (const std::string& sub : below)
+            if (known.insert(UpperCopy(sub)).second)
                 folders.push_back(sub);
-        }
     }
+    if (tried && i < folders.size())
+        tried->push_back(StoppedNote());
     return {};
 }
 
@@ -193,6 +208,8 @@ std::string NotAFileCause(const char* name, const std::vector<std::string>& trie
     if (native.empty())
         return {};
     for (const std::string& place : tried) {
+        if (place == StoppedNote())
+            continue;
         // An absolute name was tried as itself; a relative one in each folder.
         const std::string candidate =
             ResolvePath(native.front() == '/' ? place.c_str() : Joined(ResolvePath(place.c_str()), native).c_str());
@@ -210,13 +227,20 @@ std::string NotAFileCause(const char* name, const std::vector<std::string>& trie
     return {};
 }
 
+bool SearchStopped(const std::vector<std::string>& tried)
+{
+    return !tried.empty() && tried.back() == StoppedNote();
+}
+
 std::string WriteFileSearchReport(const std::vector<std::string>& tried)
 {
-    std::string report;
-    for (const std::string& folder : tried) {
+    // A message shows the start of a long list: the note of a stopped walk goes first.
+    const bool stopped = SearchStopped(tried);
+    std::string report = stopped ? tried.back() : std::string();
+    for (size_t i = 0; i + (stopped ? 1 : 0) < tried.size(); ++i) {
         if (!report.empty())
             report += "\n";
-        report += folder;
+        report += tried[i];
     }
     return report;
 }

@@ -27,9 +27,10 @@ const std::vector<std::string>& CircuitSearchPaths(int kind);
 // setting is on, then in the working folder. A name "<name>file" is looked for only in the named
 // list (a user path or a .PATH name; a kind keyword names that kind's list). '\\' separates folders
 // as '/' does and a name differing only in case from a file is found. path receives the file found,
-// else the name as written. tried (may be null) receives every folder looked in. 0 when a regular
-// file was found, 15952 when none exists (or the prefix names no list), 10960 for a '<' without
-// its '>'.
+// else the name as written. tried (may be null) receives every folder looked in and, when the walk of
+// sub-folders stopped at its bound (4,000 folders) with folders left, the line "(the search stopped
+// after 4000 folders)" after them. 0 when a regular file was found, 15952 when none exists (or the
+// prefix names no list), 10960 for a '<' without its '>'.
 int FindFileInPaths(std::string& path, const char* name, int kind, const char* baseFolder,
                     std::vector<std::string>* tried);
 
@@ -38,5 +39,9 @@ int FindFileInPaths(std::string& path, const char* name, int kind, const char* b
 // or a socket)" or "... is a loop of symbolic links"; empty when nothing of that name exists.
 std::string NotAFileCause(const char* name, const std::vector<std::string>& tried);
 
-// The folders looked in, one a line, for the message about a missing file.
+// Whether the walk that filled tried stopped at its bound with folders left (its last line is the note).
+bool SearchStopped(const std::vector<std::string>& tried);
+
+// The folders looked in, one a line, for the message about a missing file; the note of a walk that
+// stopped at its bound comes first.
 std::string WriteFileSearchReport(const std::vector<std::string>& tried);

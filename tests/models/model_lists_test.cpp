@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -401,14 +402,25 @@ TEST_F(ModelListsTest, IndexFileServesUntilItsLibraryChanges)
     ASSERT_EQ(kStatusOk, LoadLibraryIndex(path, index));
     ASSERT_EQ(2u, index->items.size());
 
-    // Same size and time, other names: the index file, not the text, answers.
+    // An index file that fits its library answers: it is not written again.
+    const std::string indexPath = LibraryIndexPath(path);
+    const auto old = std::filesystem::last_write_time(indexPath) - std::chrono::hours(1);
+    std::filesystem::last_write_time(indexPath, old);
+    ClearLibraryIndexCache();
+    ASSERT_EQ(kStatusOk, LoadLibraryIndex(path, index));
+    ASSERT_EQ(2u, index->items.size());
+    EXPECT_EQ("AAA", index->items[0].name);
+    EXPECT_EQ(old, std::filesystem::last_write_time(indexPath));
+
+    // Same size and time, other names: the index file does not fit the text and is rebuilt.
     const auto stamp = std::filesystem::last_write_time(path);
     WriteBytes(path, ".MODEL XXX D\n.MODEL YYY D\n");
     std::filesystem::last_write_time(path, stamp);
     ClearLibraryIndexCache();
     ASSERT_EQ(kStatusOk, LoadLibraryIndex(path, index));
     ASSERT_EQ(2u, index->items.size());
-    EXPECT_EQ("AAA", index->items[0].name);
+    EXPECT_EQ("XXX", index->items[0].name);
+    EXPECT_NE(old, std::filesystem::last_write_time(indexPath));
 
     // A library that changed is read again, and its index file rewritten.
     WriteBytes(path, ".MODEL XXX D\n.MODEL YYY D\n.MODEL ZZZ D\n");
