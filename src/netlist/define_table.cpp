@@ -12,6 +12,7 @@
 #include "support/text_copy.h"
 #include "run/value_eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -255,7 +256,6 @@ void CDefineTable::Clear()
     levels.clear();
     levels.shrink_to_fit();
     nameIndex.clear();
-    nameIndexCount.clear();
     symbolCount = 0;
     libraryDefinitionsLoaded = 0;
     circuitDefinitionsLoaded = 0;
@@ -561,21 +561,23 @@ const std::vector<size_t>* CDefineTable::NamedAt(int level, const std::string& n
     if (level < 0 || level >= LevelCount())
         return nullptr;
     const size_t at = static_cast<size_t>(level);
-    if (nameIndex.size() < levels.size()) {
+    if (nameIndex.size() < levels.size())
         nameIndex.resize(levels.size());
-        nameIndexCount.resize(levels.size(), 0);
-    }
     const std::vector<CDefineEntry>& symbols = levels[at];
-    std::unordered_map<std::string, std::vector<size_t>>& index = nameIndex[at];
-    if (nameIndexCount[at] > symbols.size()) {
-        index.clear();
-        nameIndexCount[at] = 0;
+    NameIndex& index = nameIndex[at];
+    // Twice as many buckets as symbols: a level's array that outgrows them (or was emptied) is
+    // taken in again from its start.
+    if (index.buckets.empty() || index.count > symbols.size() || symbols.size() > index.buckets.size()) {
+        index.buckets.assign(std::max<size_t>(16, 2 * symbols.size()), {});
+        index.count = 0;
     }
-    for (size_t i = nameIndexCount[at]; i < symbols.size(); ++i)
-        index[UpperCopy(symbols[i].name)].push_back(i);
-    nameIndexCount[at] = symbols.size();
-    const auto found = index.find(UpperCopy(name));
-    return found == index.end() ? nullptr : &found->second;
+    const auto bucket = [&index](const std::string& text) -> std::vector<size_t>& {
+        return index.buckets[std::hash<std::string>{}(UpperCopy(text)) % index.buckets.size()];
+    };
+    for (; index.count < symbols.size(); ++index.count)
+        bucket(symbols[index.count].name).push_back(index.count);
+    const std::vector<size_t>& named = bucket(name);
+    return named.empty() ? nullptr : &named;
 }
 
 CDefineEntry* CDefineTable::FindEntry(const char* name, int level)
@@ -713,13 +715,14 @@ CDefineEntry* CDefineTable::DependencyEntry(const CDefineDependency& dependency)
     return &(*symbols)[static_cast<size_t>(dependency.index)];
 }
 
-std::vector<size_t> CDefineTable::MarkCycles(int level, const std::function<bool(const CDefineEntry&)>& checked)
+std::vector<size_t> CDefineTable::MarkCycles(int level, const std::vector<bool>& checked)
 {
     // The working marks of the walk: on the path being walked, or done and whether a cycle was met.
     enum : uint8_t { kUnseen = 0, kOnPath = 1, kClear = 2, kReachesCycle = 3 };
     struct Step {
         CDefineEntry* entry;
-        size_t index;   // within the entry's level
+        int level;      // whose array holds the entry
+        size_t index;   // within that array
         size_t next;    // the next dependency to follow
         bool cycle;
     };
@@ -729,11 +732,11 @@ std::vector<size_t> CDefineTable::MarkCycles(int level, const std::function<bool
     std::vector<CDefineEntry>* symbols = Level(level);
     for (size_t i = 0; symbols && i < symbols->size(); ++i) {
         CDefineEntry& root = (*symbols)[i];
-        if (!checked(root) || root.visited != kUnseen)
+        if (i >= checked.size() || !checked[i] || root.visited != kUnseen)
             continue;
         root.visited = kOnPath;
         marked.push_back(&root);
-        path.push_back({&root, i, 0, root.recursive != 0});
+        path.push_back({&root, level, i, 0, root.recursive != 0});
         while (!path.empty()) {
             Step& step = path.back();
             if (step.next < step.entry->dependencies.size()) {
@@ -744,7 +747,7 @@ std::vector<size_t> CDefineTable::MarkCycles(int level, const std::function<bool
                 if (q->visited == kUnseen) {
                     q->visited = kOnPath;
                     marked.push_back(q);
-                    path.push_back({q, static_cast<size_t>(dependency.index), 0, q->recursive != 0});
+                    path.push_back({q, dependency.level, static_cast<size_t>(dependency.index), 0, q->recursive != 0});
                 } else if (q->visited != kClear || q->recursive) {
                     step.cycle = true;
                 }
@@ -753,7 +756,7 @@ std::vector<size_t> CDefineTable::MarkCycles(int level, const std::function<bool
             const Step done = step;
             path.pop_back();
             done.entry->visited = done.cycle ? kReachesCycle : kClear;
-            if (done.entry->Level() == level && checked(*done.entry)) {
+            if (done.level == level && done.index < checked.size() && checked[done.index]) {
                 if (done.cycle) {
                     // The first symbol of a cycle to be finished tells of it; those finished after it
                     // use a recursive symbol finished before them.
@@ -838,7 +841,10 @@ int CDefineTable::ResolveLevel(int flags, int level)
     };
     // Each symbol is expanded after those it uses, so that their values are expanded (and numbers
     // where they can be) when it takes them in.
-    for (const size_t i : MarkCycles(level, resolvable)) {
+    std::vector<bool> checked(symbols->size());
+    for (size_t i = 0; i < symbols->size(); ++i)
+        checked[i] = resolvable((*symbols)[i]);
+    for (const size_t i : MarkCycles(level, checked)) {
         CDefineEntry& entry = (*symbols)[i];
         if (entry.recursive || entry.HasParameters())
             continue;

@@ -11,8 +11,6 @@
 #include "netlist/step_values.h"
 
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -168,20 +166,23 @@ private:
     CDefineEntry* FindAt(const char* name, int depth, int level, bool& passedHit, bool onlyParams, int* index);
     // The symbol a dependency names, or null when it names none.
     CDefineEntry* DependencyEntry(const CDefineDependency& dependency);
-    // Marks recursive each checked symbol of the level that lies on a cycle of dependencies or uses
+    // Marks recursive each checked symbol of the level (checked by its position) that lies on a cycle of dependencies or uses
     // a symbol that does, in one walk over the dependencies without recursion. The checked symbols'
     // indices, each after those of its level that it uses.
-    std::vector<size_t> MarkCycles(int level, const std::function<bool(const CDefineEntry&)>& checked);
+    std::vector<size_t> MarkCycles(int level, const std::vector<bool>& checked);
     // The positions in the level's array of the symbols whose names read as name in any letter case
     // (and perhaps a few others), in the array's order; null when there are none. Symbols are only
     // ever added at the end of a level's array, so the index takes in those added since it was last
     // asked.
     const std::vector<size_t>* NamedAt(int level, const std::string& name) const;
 
-    // The index of NamedAt: per level, the positions by upper-cased name, and how much of the
-    // level's array it has taken in.
-    mutable std::vector<std::unordered_map<std::string, std::vector<size_t>>> nameIndex;
-    mutable std::vector<size_t> nameIndexCount;
+    // The index of NamedAt for one level: the positions hashed by upper-cased name, and how much of
+    // the level's array it has taken in.
+    struct NameIndex {
+        std::vector<std::vector<size_t>> buckets;
+        size_t count = 0;
+    };
+    mutable std::vector<NameIndex> nameIndex;
 };
 
 // The /DEF definitions of the command line, consulted by every AddSymbol (level 0 overrides).
