@@ -7,10 +7,13 @@
 #include "netlist/run_object.h"
 #include "support/char_class.h"
 #include "support/owned_string.h"
+#include "support/number_text.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "run/value_eval.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +35,38 @@ bool IsLegalIdentifier(const std::string& name)
         if (!IsIdChar(c))
             return false;
     return true;
+}
+
+// The number an expanded value stands for, as text, when the value names nothing (only numbers and
+// operators remain) and is a real number; empty when it names something, is a plain number already,
+// or does not evaluate.
+std::string ConstantValueText(CThread* run, const std::string& value)
+{
+    if (value.find_first_of("\"'") != std::string::npos)
+        return {};
+    int syntaxError = 0;
+    StrToValue(value.c_str(), &syntaxError, nullptr, nullptr);
+    if (!syntaxError)
+        return {};
+    std::string text = value;
+    SymbolScanner scanner;
+    int length = 0;
+    for (const char* token = scanner.Next(text.data(), &length, false); token && length > 0;
+         token = scanner.Next(nullptr, &length, false))
+        if (IsIdStart(*token))
+            return {};
+    for (char& c : text)
+        c = c == kOpenMarker ? '(' : c == kCloseMarker ? ')' : c;
+    CComplex number;
+    if (char* message = EvalValueText(&number, text.c_str(), run, false, false)) {
+        str_free(&message);
+        return {};
+    }
+    if (number.im != 0.0 || !std::isfinite(number.re))
+        return {};
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.17g", number.re);
+    return buffer;
 }
 
 // Line breaks become blanks: a value is one line wherever it was written.
@@ -220,6 +255,7 @@ void CDefineTable::Clear()
 {
     levels.clear();
     levels.shrink_to_fit();
+    nameIndex.clear();
     symbolCount = 0;
     libraryDefinitionsLoaded = 0;
     circuitDefinitionsLoaded = 0;
@@ -520,23 +556,51 @@ int CDefineTable::AddFormatted(const char* name, const char* format, ...)
 
 // ---- finding symbols ----
 
+const std::vector<size_t>* CDefineTable::NamedAt(int level, const std::string& name) const
+{
+    if (level < 0 || level >= LevelCount())
+        return nullptr;
+    const size_t at = static_cast<size_t>(level);
+    if (nameIndex.size() < levels.size())
+        nameIndex.resize(levels.size());
+    const std::vector<CDefineEntry>& symbols = levels[at];
+    NameIndex& index = nameIndex[at];
+    // Twice as many buckets as symbols: a level's array that outgrows them (or was emptied) is
+    // taken in again from its start.
+    if (index.buckets.empty() || index.count > symbols.size() || symbols.size() > index.buckets.size()) {
+        index.buckets.assign(std::max<size_t>(16, 2 * symbols.size()), {});
+        index.count = 0;
+    }
+    const auto bucket = [&index](const std::string& text) -> std::vector<size_t>& {
+        return index.buckets[std::hash<std::string>{}(UpperCopy(text)) % index.buckets.size()];
+    };
+    for (; index.count < symbols.size(); ++index.count)
+        bucket(symbols[index.count].name).push_back(index.count);
+    const std::vector<size_t>& named = bucket(name);
+    return named.empty() ? nullptr : &named;
+}
+
 CDefineEntry* CDefineTable::FindEntry(const char* name, int level)
 {
     std::vector<CDefineEntry>* symbols = Level(level);
-    if (!name || !symbols)
+    const std::vector<size_t>* named = name && symbols ? NamedAt(level, name) : nullptr;
+    if (!named)
         return nullptr;
-    for (CDefineEntry& entry : *symbols)
+    for (const size_t i : *named) {
+        CDefineEntry& entry = (*symbols)[i];
         if (entry.Level() == level && entry.name == name)
             return &entry;
+    }
     return nullptr;
 }
 
 int CDefineTable::FindSymbolAtLevel(int level, const char* name) const
 {
-    if (!name || level < 0 || level >= LevelCount())
+    const std::vector<size_t>* named = name ? NamedAt(level, name) : nullptr;
+    if (!named)
         return -1;
     const std::vector<CDefineEntry>& symbols = levels[static_cast<size_t>(level)];
-    for (size_t i = 0; i < symbols.size(); ++i)
+    for (const size_t i : *named)
         if (strcasecmp(symbols[i].name.c_str(), name) == 0)
             return static_cast<int>(i);
     return -1;
@@ -574,12 +638,17 @@ CDefineEntry* CDefineTable::FindAt(const char* name, int depth, int level, bool&
     if (!symbols)
         return nullptr;
 
+    const std::vector<size_t>* named = NamedAt(searchLevel, searched);
+    if (!named)
+        return nullptr;
     if (translating && !onlyParams)
-        for (const CDefineEntry& entry : *symbols)
+        for (const size_t i : *named) {
+            const CDefineEntry& entry = (*symbols)[i];
             if (entry.kind == kDefineKindPassed && strcasecmp(entry.name.c_str(), searched.c_str()) == 0)
                 passedHit = true;
+        }
 
-    for (size_t i = 0; i < symbols->size(); ++i) {
+    for (const size_t i : *named) {
         CDefineEntry& entry = (*symbols)[i];
         if (onlyParams && entry.kind != kDefineKindParam)
             continue;
@@ -638,33 +707,75 @@ CDefineEntry* CDefineTable::Lookup(const char* token, int length, int depth, int
 
 // ---- after a level is read ----
 
-bool CDefineTable::DetectCycle(CDefineEntry* start, CDefineEntry* from, int depth)
+CDefineEntry* CDefineTable::DependencyEntry(const CDefineDependency& dependency)
 {
-    if (depth > deepestChain)
-        deepestChain = depth;
-    if (depth > 1000)
-        return true;
-    for (size_t i = 0; i < from->dependencies.size(); ++i) {
-        const CDefineDependency dependency = from->dependencies[i];
-        std::vector<CDefineEntry>* symbols = Level(dependency.level);
-        if (!symbols || dependency.index < 0 || static_cast<size_t>(dependency.index) >= symbols->size())
+    std::vector<CDefineEntry>* symbols = Level(dependency.level);
+    if (!symbols || dependency.index < 0 || static_cast<size_t>(dependency.index) >= symbols->size())
+        return nullptr;
+    return &(*symbols)[static_cast<size_t>(dependency.index)];
+}
+
+std::vector<size_t> CDefineTable::MarkCycles(int level, const std::vector<bool>& checked)
+{
+    // The working marks of the walk: on the path being walked, or done and whether a cycle was met.
+    enum : uint8_t { kUnseen = 0, kOnPath = 1, kClear = 2, kReachesCycle = 3 };
+    struct Step {
+        CDefineEntry* entry;
+        int level;      // whose array holds the entry
+        size_t index;   // within that array
+        size_t next;    // the next dependency to follow
+        bool cycle;
+    };
+    std::vector<size_t> order;
+    std::vector<CDefineEntry*> marked;
+    std::vector<Step> path;
+    std::vector<CDefineEntry>* symbols = Level(level);
+    for (size_t i = 0; symbols && i < symbols->size(); ++i) {
+        CDefineEntry& root = (*symbols)[i];
+        if (i >= checked.size() || !checked[i] || root.visited != kUnseen)
             continue;
-        CDefineEntry* q = &(*symbols)[static_cast<size_t>(dependency.index)];
-        if (q->recursive || q == start)
-            return true;
-        if (q->dependencies.empty())
-            continue;
-        if (!q->visited) {
-            q->visited = 1;
-            if (DetectCycle(q, q, depth + 1)) {
-                q->visited = 0;
-                return true;
+        root.visited = kOnPath;
+        marked.push_back(&root);
+        path.push_back({&root, level, i, 0, root.recursive != 0});
+        while (!path.empty()) {
+            Step& step = path.back();
+            if (step.next < step.entry->dependencies.size()) {
+                const CDefineDependency dependency = step.entry->dependencies[step.next++];
+                CDefineEntry* q = DependencyEntry(dependency);
+                if (!q)
+                    continue;
+                if (q->visited == kUnseen) {
+                    q->visited = kOnPath;
+                    marked.push_back(q);
+                    path.push_back({q, dependency.level, static_cast<size_t>(dependency.index), 0, q->recursive != 0});
+                } else if (q->visited != kClear || q->recursive) {
+                    step.cycle = true;
+                }
+                continue;
             }
+            const Step done = step;
+            path.pop_back();
+            done.entry->visited = done.cycle ? kReachesCycle : kClear;
+            if (done.level == level && done.index < checked.size() && checked[done.index]) {
+                if (done.cycle) {
+                    // The first symbol of a cycle to be finished tells of it; those finished after it
+                    // use a recursive symbol finished before them.
+                    done.entry->recursive = 1;
+                    for (const CDefineDependency& dependency : done.entry->dependencies) {
+                        const CDefineEntry* q = DependencyEntry(dependency);
+                        if (q && q != done.entry && q->recursive && q->visited != kOnPath)
+                            done.entry->recursiveThroughOther = 1;
+                    }
+                }
+                order.push_back(done.index);
+            }
+            if (!path.empty() && done.cycle)
+                path.back().cycle = true;
         }
-        if (DetectCycle(start, q, depth + 1))
-            return true;
     }
-    return false;
+    for (CDefineEntry* entry : marked)
+        entry->visited = kUnseen;
+    return order;
 }
 
 int CDefineTable::ResolveLevel(int flags, int level)
@@ -714,24 +825,28 @@ int CDefineTable::ResolveLevel(int flags, int level)
         symbols = Level(level);
     }
 
-    int result = kStatusOk;
-    deepestChain = 0;
-    for (size_t i = 0; i < symbols->size(); ++i) {
-        CDefineEntry& entry = (*symbols)[i];
-        if (!resolvable(entry))
-            continue;
-        if (DetectCycle(&entry, &entry, 0))
-            entry.recursive = 1;
-        if (deepestChain > 1000) {
-            ReportExpansionOrigin(this, &entry, level, entry.value.c_str(), &entry.origin, kMsgDefineRecursive,
-                                  nullptr);
-            result = kStatusAlreadyReported;
+    // A .PARAM symbol without tolerance that uses other .PARAM symbols, and nothing else: once
+    // expanded, a value of numbers only is kept as the number it stands for. A parameter that uses
+    // another then takes in a number and not the other's whole text, and each value of a chain of
+    // parameters stays short, however long the chain.
+    const auto usesOnlyParameters = [this](const CDefineEntry& entry) {
+        if (entry.kind != kDefineKindParam || entry.hasTolerance || entry.dependencies.empty())
+            return false;
+        for (const CDefineDependency& dependency : entry.dependencies) {
+            const CDefineEntry* used = DependencyEntry(dependency);
+            if (!used || used->kind != kDefineKindParam || used->HasParameters())
+                return false;
         }
-    }
-
-    for (size_t i = 0; i < symbols->size(); ++i) {
+        return true;
+    };
+    // Each symbol is expanded after those it uses, so that their values are expanded (and numbers
+    // where they can be) when it takes them in.
+    std::vector<bool> checked(symbols->size());
+    for (size_t i = 0; i < symbols->size(); ++i)
+        checked[i] = resolvable((*symbols)[i]);
+    for (const size_t i : MarkCycles(level, checked)) {
         CDefineEntry& entry = (*symbols)[i];
-        if (!resolvable(entry) || entry.recursive || entry.HasParameters())
+        if (entry.recursive || entry.HasParameters())
             continue;
         char* expanded = nullptr;
         const int status = Substitute(&expanded, level, entry.value.c_str(), 0, kSubstParenthesize | kSubstKeepSpelling);
@@ -743,12 +858,13 @@ int CDefineTable::ResolveLevel(int flags, int level)
         CDefineEntry& resolved = (*symbols)[i];
         resolved.value = expanded ? expanded : "";
         str_free(&expanded);
+        if (usesOnlyParameters(resolved))
+            if (const std::string number = ConstantValueText(run, resolved.value); !number.empty())
+                resolved.value = number;
         resolved.valueLength = static_cast<int32_t>(resolved.value.size());
         resolved.simpleValue = IsSimpleValue(resolved.value.c_str()) ? 1 : 0;
     }
-    if (const int arrays = evaluateArrays(); arrays != kStatusOk)
-        return arrays;
-    return result;
+    return evaluateArrays();
 }
 
 int CDefineTable::ReportRecursiveSymbols(int level)
@@ -758,7 +874,7 @@ int CDefineTable::ReportRecursiveSymbols(int level)
         return kStatusOk;
     int result = kStatusOk;
     for (CDefineEntry& entry : *symbols) {
-        if (!entry.recursive || entry.kind == kDefineKindPassed || entry.name.empty())
+        if (!entry.recursive || entry.recursiveThroughOther || entry.kind == kDefineKindPassed || entry.name.empty())
             continue;
         ReportExpansionOrigin(this, &entry, level, entry.value.c_str(), &entry.origin, kMsgDefineRecursive, nullptr);
         result = kStatusAlreadyReported;

@@ -60,6 +60,8 @@ struct CDefineEntry {
     uint8_t recursive = 0;            // the value is the name, or the symbol lies on a cycle
     uint8_t shadowsBuiltIn = 0;       // the name is also a name of the expression evaluator
     uint8_t visited = 0;              // working mark of the cycle check
+    // Recursive by way of another symbol of the same cycle, whose message tells of it: not reported.
+    uint8_t recursiveThroughOther = 0;
     std::vector<CDefineDependency> dependencies;
     bool hasTolerance = false;        // toleranceText holds the text between braces, LOT=5%
     std::string toleranceText;
@@ -95,7 +97,6 @@ public:
     // Set once the circuit's own definitions (its file read as a library, its .PARAM grid texts) were
     // entered for a macro section worked on outside a generation; they are entered once, not per name.
     int32_t circuitDefinitionsLoaded = 0;
-    int32_t deepestChain = 0;          // largest depth of the last cycle check
     // The owner document writes the circuit as SPICE text or a PCB netlist: passed parameters and
     // .PARAM symbols are then kept by name. Mirrors the document's translation mode.
     int32_t translating = 0;
@@ -153,9 +154,9 @@ public:
     // symbols seen again in this pass. 0, 15002 or 15055.
     int ResolveLevel(int flags, int level);
     // After ResolveLevel: reports each symbol of the level that stands for itself (10868, at its
-    // definition), whether or not a value uses it. 0, or 15055 when there was one.
+    // definition), one symbol for each cycle, whether or not a value uses it. 0, or 15055 when there
+    // was one.
     int ReportRecursiveSymbols(int level);
-    bool DetectCycle(CDefineEntry* start, CDefineEntry* from, int depth);
 
 private:
     // The expansion of a call of the function-like entry whose name stands at nameAt; callLength
@@ -163,6 +164,25 @@ private:
     int ExpandCall(const CDefineEntry& entry, const std::string& text, size_t nameAt, int level, uint32_t flags,
                    std::string& expansion, size_t& callLength);
     CDefineEntry* FindAt(const char* name, int depth, int level, bool& passedHit, bool onlyParams, int* index);
+    // The symbol a dependency names, or null when it names none.
+    CDefineEntry* DependencyEntry(const CDefineDependency& dependency);
+    // Marks recursive each checked symbol of the level (checked by its position) that lies on a cycle of dependencies or uses
+    // a symbol that does, in one walk over the dependencies without recursion. The checked symbols'
+    // indices, each after those of its level that it uses.
+    std::vector<size_t> MarkCycles(int level, const std::vector<bool>& checked);
+    // The positions in the level's array of the symbols whose names read as name in any letter case
+    // (and perhaps a few others), in the array's order; null when there are none. Symbols are only
+    // ever added at the end of a level's array, so the index takes in those added since it was last
+    // asked.
+    const std::vector<size_t>* NamedAt(int level, const std::string& name) const;
+
+    // The index of NamedAt for one level: the positions hashed by upper-cased name, and how much of
+    // the level's array it has taken in.
+    struct NameIndex {
+        std::vector<std::vector<size_t>> buckets;
+        size_t count = 0;
+    };
+    mutable std::vector<NameIndex> nameIndex;
 };
 
 // The /DEF definitions of the command line, consulted by every AddSymbol (level 0 overrides).

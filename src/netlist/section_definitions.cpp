@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <strings.h>
 #include <utility>
 
 namespace {
@@ -110,11 +109,8 @@ void CThread::EvaluateDefineValues()
             if (!saved)
                 continue;
             for (CDefineEntry& symbol : symbols)
-                for (const CDefineEntry& kept : *saved)
-                    if (strcasecmp(kept.name.c_str(), symbol.name.c_str()) == 0) {
-                        symbol.numericValue = kept.numericValue;
-                        break;
-                    }
+                if (const int kept = savedDefineTable.FindSymbolAtLevel(level, symbol.name.c_str()); kept >= 0)
+                    symbol.numericValue = (*saved)[static_cast<size_t>(kept)].numericValue;
             continue;
         }
         for (CDefineEntry& symbol : symbols) {

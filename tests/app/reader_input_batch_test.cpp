@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -230,27 +231,41 @@ TEST_F(ReaderInputBatch, SymbolsGiveValuesButNotModelNames)
 }
 
 // Symbols that each use the one before twice double their text with every line. Ten such lines are
-// fine (P10 = 3 * 2^9 = 1536 ohms); sixty pass the one expansion limit of .PARAM and .DEFINE alike
-// and end the run with a message instead of growing without end.
+// fine (P10 = 3 * 2^9 = 1536 ohms); sixty .DEFINE lines, or sixty .PARAM lines whose values also
+// name something (*PI/PI, 1 exactly), pass the one expansion limit and end the run with a message
+// instead of growing without end. Sixty plain .PARAM lines hold numbers and do not grow: P60 is
+// 3 * 2^59 ohms.
 TEST_F(ReaderInputBatch, DoublingSymbolsStopAtTheExpansionLimit)
 {
-    const auto doubling = [](const char* keyword, int count) {
+    const auto doubling = [](const char* keyword, int count, const char* factor) {
         std::string text = "Doubling\n";
         const bool param = std::string(keyword) == ".PARAM";
         text += std::string(keyword) + (param ? " P1=3\n" : " P1 3\n");
         for (int i = 2; i <= count; ++i) {
             const std::string name = "P" + std::to_string(i);
             const std::string before = "P" + std::to_string(i - 1);
-            text += std::string(keyword) + " " + name + (param ? "=" : " ") + "{" + before + "+" + before + "}\n";
+            text += std::string(keyword) + " " + name + (param ? "=" : " ") + "{" + before + "+" + before + factor +
+                    "}\n";
         }
         return text + "V1 IN 0 DC 1\nR1 IN OUT 1K\nR2 OUT 0 {P" + std::to_string(count) +
                "}\n.DC V1 0 2 1\n.PRINT DC V(OUT)\n";
     };
-    for (const char* keyword : {".PARAM", ".DEFINE"}) {
-        SCOPED_TRACE(keyword);
-        ASSERT_EQ(RunBytes(doubling(keyword, 10)), 0) << Report();
+    struct Case {
+        const char* keyword;
+        const char* factor;
+        bool sixtyRun;
+    };
+    for (const Case& c : {Case{".PARAM", "", true}, Case{".PARAM", "*PI/PI", false}, Case{".DEFINE", "", false}}) {
+        SCOPED_TRACE(std::string(c.keyword) + c.factor);
+        ASSERT_EQ(RunBytes(doubling(c.keyword, 10, c.factor)), 0) << Report();
         ExpectDivider(1536.0 / 2536.0);
-        ExpectRefused(RunBytes(doubling(keyword, 60)), "Statement too complex.");
+        if (c.sixtyRun) {
+            ASSERT_EQ(RunBytes(doubling(c.keyword, 60, c.factor)), 0) << Report();
+            const double r2 = 3.0 * std::ldexp(1.0, 59);
+            ExpectDivider(r2 / (1000.0 + r2));
+        } else {
+            ExpectRefused(RunBytes(doubling(c.keyword, 60, c.factor)), "Statement too complex.");
+        }
     }
 }
 
