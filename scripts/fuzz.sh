@@ -5,7 +5,7 @@
 # an input running over 10 s or using over 2 GB) fails the script; its input is left in the build
 # folder (fuzz/<harness>/crash-*, timeout-*, oom-*).
 #   scripts/fuzz.sh BUILD_DIR [SECONDS] [more libFuzzer options, e.g. -jobs=3 -workers=3 -runs=N]
-# FUZZ_HARNESSES="netlist" (or "expr") runs only those.
+# FUZZ_HARNESSES="netlist expr" (any of netlist, expr, schematic, complib) runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -14,8 +14,9 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 # Absolute paths: the harnesses work in a scratch folder of their own.
 work="$(cd "$build" && pwd)/fuzz"
-harnesses=${FUZZ_HARNESSES:-netlist expr}
-for harness in netlist expr; do
+all="netlist expr schematic complib"
+harnesses=${FUZZ_HARNESSES:-$all}
+for harness in $all; do
     mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
 done
 
@@ -44,6 +45,39 @@ for i, text in enumerate(sorted(texts)):
     for selector in range(0, 35, 7):
         with open(os.path.join(out, f'{i}-{selector}'), 'wb') as f:
             f.write(bytes([selector, selector % 6]) + text.encode('latin-1'))
+PY
+
+# Schematic files: the circuits above that begin with a "Main" section.
+for f in "$work"/seeds/netlist/*; do
+    head -c 6 "$f" | grep -qi '^\[main\]' && cp "$f" "$work/seeds/schematic/"
+done
+# Component libraries: the program's own and those of the fixtures, whole, and each definition on
+# its own in a library of one (with its groups), which the fuzzer mutates faster.
+python3 - "$work/seeds/complib" data tests/*/data <<'PY'
+import os, re, sys
+out, roots = sys.argv[1], sys.argv[2:]
+for root in roots:
+    for folder, _, files in os.walk(root):
+        for name in files:
+            if not name.lower().endswith('.cmp'):
+                continue
+            with open(os.path.join(folder, name), 'rb') as f:
+                text = f.read()
+            stem = os.path.join(folder, name).replace('/', '_')
+            with open(os.path.join(out, stem), 'wb') as f:
+                f.write(text)
+            sections = [s for s in re.split(rb'(?=^\[)', text, flags=re.M) if s]
+            head = re.sub(rb'Count=[0-9]+', b'Count=1', sections[0]) if sections[0].startswith(b'[Main]') else b''
+            groups = []
+            for i, section in enumerate(sections[1:]):
+                if section.startswith(b'[group]') and b'Name=' in section:
+                    groups.append(section)
+                elif section.startswith(b'[group]'):
+                    groups = groups[:-1]
+                elif section.lower().startswith(b'[compdef]'):
+                    ends = b''.join(b'[group]\r\nEnd=' + g.split(b'Name=', 1)[1] for g in reversed(groups))
+                    with open(os.path.join(out, f'{stem}-{i}'), 'wb') as f:
+                        f.write(head + b''.join(groups) + section + ends)
 PY
 
 # Each run builds and frees a whole circuit: a small quarantine and short allocation stacks keep the
