@@ -14,7 +14,7 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 # Absolute paths: the harnesses work in a scratch folder of their own.
 work="$(cd "$build" && pwd)/fuzz"
-all="netlist expr schematic complib"
+all="netlist expr schematic complib settings stimulus jedec usrwav csv wav touchstone"
 harnesses=${FUZZ_HARNESSES:-$all}
 for harness in $all; do
     mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
@@ -49,7 +49,7 @@ PY
 
 # Schematic files: the circuits above that begin with a "Main" section.
 for f in "$work"/seeds/netlist/*; do
-    head -c 6 "$f" | grep -qi '^\[main\]' && cp "$f" "$work/seeds/schematic/"
+    if head -c 6 "$f" | grep -qi '^\[main\]'; then cp "$f" "$work/seeds/schematic/"; fi
 done
 # Component libraries: the program's own and those of the fixtures, whole, and each definition on
 # its own in a library of one (with its groups), which the fuzzer mutates faster.
@@ -79,6 +79,21 @@ for root in roots:
                     with open(os.path.join(out, f'{stem}-{i}'), 'wb') as f:
                         f.write(head + b''.join(groups) + section + ends)
 PY
+# Settings files: the fixtures' .dat files that begin with a section header.
+find tests/*/data -type f -iname '*.dat' -print0 | while IFS= read -r -d '' f; do
+    if head -c 1 "$f" | grep -q '\['; then cp "$f" "$work/seeds/settings/$(echo "$f" | tr '/' '_')"; fi
+done
+# Data files by their extensions: stimulus (.stl), JEDEC (.jed), user waveforms (.usr), CSV, WAV.
+for pair in stimulus:stl jedec:jed usrwav:usr csv:csv wav:wav; do
+    find tests/*/data examples -type f -iname "*.${pair#*:}" -print0 | while IFS= read -r -d '' f; do
+        cp "$f" "$work/seeds/${pair%:*}/$(echo "$f" | tr '/' '_')"
+    done
+done
+# Touchstone files (.s2p, .y3p ...): the harness reads a byte of the port count before the text.
+find tests/*/data examples -type f -iregex '.*\.[syzhgat][0-9]+p' -print0 | while IFS= read -r -d '' f; do
+    ports=$(echo "$f" | sed 's/.*\.[a-zA-Z]\([0-9]*\)[pP]$/\1/')
+    { printf "\\$(printf '%03o' $((ports - 1)))"; cat "$f"; } > "$work/seeds/touchstone/$(echo "$f" | tr '/' '_')"
+done
 
 # Each run builds and frees a whole circuit: a small quarantine and short allocation stacks keep the
 # sanitizer's bookkeeping from costing more than the run itself (about three times the executions).

@@ -3,6 +3,7 @@
 #include "app/core_install.h"
 #include "circuit/analysis_start.h"
 #include "circuit/circuit_doc.h"
+#include "models/usrwav_files.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/console_presenter.h"
@@ -90,12 +91,32 @@ void CloseFuzzCircuit(CCTDoc* circuit)
     delete circuit;
 }
 
+void LookUpFuzzCurve(const CSourceCurve& curve)
+{
+    if (curve.x.empty())
+        return;
+    size_t hint = 0;
+    CurveValueAt(curve, curve.x.front() - 1.0, hint);
+    for (size_t i = 0; i < curve.x.size(); ++i) {
+        CurveValueAt(curve, curve.x[i], hint);
+        if (i + 1 < curve.x.size())
+            CurveValueAt(curve, 0.5 * (curve.x[i] + curve.x[i + 1]), hint);
+    }
+    CurveValueAt(curve, curve.x.back() + 1.0, hint);
+    CurveValueAt(curve, curve.x.front(), hint);
+}
+
 void RequireSameText(const char* what, const std::string& first, const std::string& second)
 {
     if (first == second)
         return;
     const auto differ = std::mismatch(first.begin(), first.end(), second.begin(), second.end());
-    std::fprintf(stderr, "ondrix fuzz: %s: written again, %zu bytes instead of %zu, first difference at %zu\n",
-                 what, second.size(), first.size(), static_cast<size_t>(differ.first - first.begin()));
+    WriteFuzzFile("mismatch-first", reinterpret_cast<const uint8_t*>(first.data()), first.size());
+    WriteFuzzFile("mismatch-second", reinterpret_cast<const uint8_t*>(second.data()), second.size());
+    std::fprintf(stderr,
+                 "ondrix fuzz: %s: written again, %zu bytes instead of %zu, first difference at %zu (both texts "
+                 "are in %s, mismatch-first and mismatch-second)\n",
+                 what, second.size(), first.size(), static_cast<size_t>(differ.first - first.begin()),
+                 PrepareFuzzProcess());
     std::abort();
 }

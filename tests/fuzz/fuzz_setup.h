@@ -3,13 +3,15 @@
 // the console presenter writing into /dev/null (the harnesses look for crashes, not messages; the
 // messages are still formatted). The scratch folder is removed when the process ends normally.
 // Also the steps several harnesses share: an input written as a file of the scratch folder, a file
-// read back whole, a circuit generated as a run does, and a round trip's two texts compared.
+// read back whole, a circuit generated as a run does, a source curve looked up, and a round trip's
+// two texts compared.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class CCTDoc;
+struct CSourceCurve;
 
 // Installs the program's services once; aborts when one is missing (a harness that cannot run
 // everything must not pass quietly). Returns the scratch folder.
@@ -26,6 +28,11 @@ void GenerateFuzzCircuit(CCTDoc& circuit);
 // Closes and deletes an opened circuit.
 void CloseFuzzCircuit(CCTDoc* circuit);
 
+// Looks a read source curve up before its first point, at each point, between points and after its
+// last point, as a source walks it.
+void LookUpFuzzCurve(const CSourceCurve& curve);
+
 // A written text that, read back and written again, must come back the same: when the second
-// differs the harness aborts (a finding) after naming what and the first offset that differs.
+// differs the harness aborts (a finding) after naming what and the first offset that differs; both
+// texts are left in the scratch folder (mismatch-first, mismatch-second).
 void RequireSameText(const char* what, const std::string& first, const std::string& second);
