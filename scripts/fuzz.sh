@@ -5,7 +5,9 @@
 # an input running over 10 s or using over 2 GB) fails the script; its input is left in the build
 # folder (fuzz/<harness>/crash-*, timeout-*, oom-*).
 #   scripts/fuzz.sh BUILD_DIR [SECONDS] [more libFuzzer options, e.g. -jobs=3 -workers=3 -runs=N]
-# FUZZ_HARNESSES="netlist expr" (any of netlist, expr, schematic, complib) runs only those.
+# SECONDS (60 when not given) is each harness's time; the seeds are all run even when they take
+# longer.
+# FUZZ_HARNESSES="netlist expr" (any of the harnesses in $all below) runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -14,7 +16,7 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 # Absolute paths: the harnesses work in a scratch folder of their own.
 work="$(cd "$build" && pwd)/fuzz"
-all="netlist expr schematic complib settings stimulus jedec usrwav csv wav touchstone"
+all="netlist expr schematic complib settings stimulus jedec usrwav csv wav touchstone libindex"
 harnesses=${FUZZ_HARNESSES:-$all}
 for harness in $all; do
     mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
@@ -88,6 +90,10 @@ for pair in stimulus:stl jedec:jed usrwav:usr csv:csv wav:wav; do
     find tests/*/data examples -type f -iname "*.${pair#*:}" -print0 | while IFS= read -r -d '' f; do
         cp "$f" "$work/seeds/${pair%:*}/$(echo "$f" | tr '/' '_')"
     done
+done
+# Model libraries (.lib, .inc) of the program and the fixtures for the library index.
+find data tests/*/data examples -type f \( -iname '*.lib' -o -iname '*.inc' \) -print0 | while IFS= read -r -d '' f; do
+    cp "$f" "$work/seeds/libindex/$(echo "$f" | tr '/' '_')"
 done
 # Touchstone files (.s2p, .y3p ...): the harness reads a byte of the port count before the text.
 find tests/*/data examples -type f -iregex '.*\.[syzhgat][0-9]+p' -print0 | while IFS= read -r -d '' f; do
