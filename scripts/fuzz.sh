@@ -5,7 +5,9 @@
 # an input running over 10 s or using over 2 GB) fails the script; its input is left in the build
 # folder (fuzz/<harness>/crash-*, timeout-*, oom-*).
 #   scripts/fuzz.sh BUILD_DIR [SECONDS] [more libFuzzer options, e.g. -jobs=3 -workers=3 -runs=N]
-# FUZZ_HARNESSES="netlist" (or "expr") runs only those.
+# SECONDS (60 when not given) is each harness's time; the seeds are all run even when they take
+# longer.
+# FUZZ_HARNESSES="netlist expr" (any of the harnesses in $all below) runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -14,8 +16,9 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 # Absolute paths: the harnesses work in a scratch folder of their own.
 work="$(cd "$build" && pwd)/fuzz"
-harnesses=${FUZZ_HARNESSES:-netlist expr}
-for harness in netlist expr; do
+all="netlist expr schematic complib settings stimulus jedec usrwav csv wav touchstone libindex"
+harnesses=${FUZZ_HARNESSES:-$all}
+for harness in $all; do
     mkdir -p "$work/seeds/$harness" "$work/corpus/$harness" "$work/$harness"
 done
 
@@ -45,6 +48,58 @@ for i, text in enumerate(sorted(texts)):
         with open(os.path.join(out, f'{i}-{selector}'), 'wb') as f:
             f.write(bytes([selector, selector % 6]) + text.encode('latin-1'))
 PY
+
+# Schematic files: the circuits above that begin with a "Main" section.
+for f in "$work"/seeds/netlist/*; do
+    if head -c 6 "$f" | grep -qi '^\[main\]'; then cp "$f" "$work/seeds/schematic/"; fi
+done
+# Component libraries: the program's own and those of the fixtures, whole, and each definition on
+# its own in a library of one (with its groups), which the fuzzer mutates faster.
+python3 - "$work/seeds/complib" data tests/*/data <<'PY'
+import os, re, sys
+out, roots = sys.argv[1], sys.argv[2:]
+for root in roots:
+    for folder, _, files in os.walk(root):
+        for name in files:
+            if not name.lower().endswith('.cmp'):
+                continue
+            with open(os.path.join(folder, name), 'rb') as f:
+                text = f.read()
+            stem = os.path.join(folder, name).replace('/', '_')
+            with open(os.path.join(out, stem), 'wb') as f:
+                f.write(text)
+            sections = [s for s in re.split(rb'(?=^\[)', text, flags=re.M) if s]
+            head = re.sub(rb'Count=[0-9]+', b'Count=1', sections[0]) if sections[0].startswith(b'[Main]') else b''
+            groups = []
+            for i, section in enumerate(sections[1:]):
+                if section.startswith(b'[group]') and b'Name=' in section:
+                    groups.append(section)
+                elif section.startswith(b'[group]'):
+                    groups = groups[:-1]
+                elif section.lower().startswith(b'[compdef]'):
+                    ends = b''.join(b'[group]\r\nEnd=' + g.split(b'Name=', 1)[1] for g in reversed(groups))
+                    with open(os.path.join(out, f'{stem}-{i}'), 'wb') as f:
+                        f.write(head + b''.join(groups) + section + ends)
+PY
+# Settings files: the fixtures' .dat files that begin with a section header.
+find tests/*/data -type f -iname '*.dat' -print0 | while IFS= read -r -d '' f; do
+    if head -c 1 "$f" | grep -q '\['; then cp "$f" "$work/seeds/settings/$(echo "$f" | tr '/' '_')"; fi
+done
+# Data files by their extensions: stimulus (.stl), JEDEC (.jed), user waveforms (.usr), CSV, WAV.
+for pair in stimulus:stl jedec:jed usrwav:usr csv:csv wav:wav; do
+    find tests/*/data examples -type f -iname "*.${pair#*:}" -print0 | while IFS= read -r -d '' f; do
+        cp "$f" "$work/seeds/${pair%:*}/$(echo "$f" | tr '/' '_')"
+    done
+done
+# Model libraries (.lib, .inc) of the program and the fixtures for the library index.
+find data tests/*/data examples -type f \( -iname '*.lib' -o -iname '*.inc' \) -print0 | while IFS= read -r -d '' f; do
+    cp "$f" "$work/seeds/libindex/$(echo "$f" | tr '/' '_')"
+done
+# Touchstone files (.s2p, .y3p ...): the harness reads a byte of the port count before the text.
+find tests/*/data examples -type f -iregex '.*\.[syzhgat][0-9]+p' -print0 | while IFS= read -r -d '' f; do
+    ports=$(echo "$f" | sed 's/.*\.[a-zA-Z]\([0-9]*\)[pP]$/\1/')
+    { printf "\\$(printf '%03o' $((ports - 1)))"; cat "$f"; } > "$work/seeds/touchstone/$(echo "$f" | tr '/' '_')"
+done
 
 # Each run builds and frees a whole circuit: a small quarantine and short allocation stacks keep the
 # sanitizer's bookkeeping from costing more than the run itself (about three times the executions).

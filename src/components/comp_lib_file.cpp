@@ -508,6 +508,13 @@ int ReadCompDefLines(CCompDef& definition, const std::vector<std::string>& lines
         }
         return kStatusBadLine;
     }
+    // A pin of a kind with its own pin names that no Pin line gave a class (fewer lines than the
+    // count, or the kind named after them) takes the class such a kind gives a pin without one, the
+    // class its written line reads back as.
+    if (CompKindInfo(definition.compKind).pinClass == kPinClassOwnNames)
+        for (size_t p = 0; p < definition.pins.size(); ++p)
+            if (!definition.pins[p].classLetter)
+                definition.SetPin(static_cast<int>(p), 0, definition.pins[p].name, definition.pins[p].hiddenNode);
     definition.NamePinsByKind();
     definition.pinCount = static_cast<int>(definition.pins.size());
     if (definition.compKind == kKindRowNPort && definition.data1 == 0)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -268,7 +269,8 @@ bool ParseUserWaveformText(const std::string& text, const std::string& name, CSo
             wave->curve.overFrequency = kind == 1;
         } else if (key == "POINTS") {
             double count = 0.0;
-            if (!ReadNumber(value, count) || count < 0.0 || count != static_cast<double>(static_cast<long>(count))) {
+            // A count is a whole number of the range of long (2^63 and above do not convert).
+            if (!ReadNumber(value, count) || !(count >= 0.0 && count < 0x1p63) || count != std::floor(count)) {
                 reason = LineReason(i, "Points is '" + value + "', not a count");
                 return false;
             }

@@ -260,7 +260,9 @@ void ParseKeyValue(const char* text, char* key, int keySize, char* value, int va
     for (char& c : keyText)
         c = ToUpperMap(c);
     std::string valueText(equals ? equals + 1 : "");
-    TrimBlanks(valueText);
+    const size_t first = valueText.find_first_not_of(" \r\n");
+    valueText = first == std::string::npos ? std::string()
+                                           : valueText.substr(first, valueText.find_last_not_of(" \r\n") - first + 1);
     CopyCut(key, keySize, keyText);
     CopyCut(value, valueSize, valueText);
 }

@@ -33,7 +33,9 @@ char* NextCsvField(char* buffer, int size, char* text, int breaks);
 // commas inside double quotes, which stay); empty when absent.
 char* GetKeyField(char* out, int outSize, const char* text, const char* key);
 // Splits "key=value" at its first '=': the key upper-cased, both trimmed of blanks and cut to their
-// buffers; without '=' the upper-cased text is the key and the value is empty.
+// buffers; without '=' the upper-cased text is the key and the value is empty. Line breaks at the
+// ends of the value (a lone CR of the line) go with its blanks: a value is written with blanks for
+// its breaks, and so reads back as it was read.
 void ParseKeyValue(const char* text, char* key, int keySize, char* value, int valueSize);
 // Reads a key written as "NAME[index]": -1 when the key has no '['; 0 and *index set when the part
 // before '[' equals name (with case: readers upper-case keys, so names are passed in upper case);

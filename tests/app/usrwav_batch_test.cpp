@@ -405,6 +405,8 @@ TEST_F(UsrWavBatch, FilesThatCannotBeUsedAreRefusedWithTheirName)
          "back.usr' cannot be read: line 6: the x values decrease."},
         {"a point count that does not match", "few.usr", "[Main]\n[Waveform]\nName=W\nPoints=3\n0 0\n1m 1\n",
          "USER FILE=few.usr", "few.usr' cannot be read: waveform 'W' has 2 data lines, its Points key says 3."},
+        {"a point count past the whole numbers", "huge.usr", "[Main]\n[Waveform]\nName=W\nPoints=2E45\n0 0\n1m 1\n",
+         "USER FILE=huge.usr", "huge.usr' cannot be read: line 4: Points is '2E45', not a count."},
         {"a waveform the file lacks", "few.usr", "[Main]\n[Waveform]\nName=W\n0 0\n1m 1\n", "USER FILE=few.usr EXPRESSION=Q",
          "few.usr' cannot be read: the file holds no waveform 'Q'."},
         {"a short CSV row", "bad.csv", "T,V\n0,1\n1m\n", "USER FILE=bad.csv",

@@ -1,0 +1,28 @@
+// libFuzzer harness over the user waveform files (.USR) of the sources: each input is a file's
+// text, its first waveform and the one named "V(OUT)" read, each read curve looked up at a few
+// points as a source does.
+#include "fuzz_setup.h"
+
+#include "models/usrwav_files.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    PrepareFuzzProcess();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const char* name : {"", "V(OUT)"}) {
+        CSourceCurve curve;
+        std::string reason;
+        if (ParseUserWaveformText(text, name, curve, reason))
+            LookUpFuzzCurve(curve);
+    }
+    return 0;
+}
