@@ -89,11 +89,6 @@ bool LooksUnreadable(const unsigned char* bytes, size_t n)
     return std::memchr(bytes, 0, n) != nullptr;
 }
 
-bool StartsWithUtf8Mark(const unsigned char* bytes, size_t n)
-{
-    return n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
-}
-
 } // namespace
 
 int CheckSourceEncoding(CTextFile& source)
@@ -105,8 +100,7 @@ int CheckSourceEncoding(CTextFile& source)
         const auto* bytes = reinterpret_cast<const unsigned char*>(source.memText);
         if (LooksUnreadable(bytes, n))
             return kMsgTextNotReadable;
-        if (source.readPos == 0 && StartsWithUtf8Mark(bytes, n))
-            source.readPos = 3;
+        source.SkipUtf8Mark();
         return 0;
     }
     std::FILE* f = source.stream;
@@ -117,9 +111,9 @@ int CheckSourceEncoding(CTextFile& source)
     const size_t n = std::fread(bytes, 1, sizeof bytes, f);
     if (LooksUnreadable(bytes, n))
         return kMsgTextNotReadable;
-    const bool utf8Mark = start == 0 && StartsWithUtf8Mark(bytes, n);
     std::clearerr(f);
-    std::fseek(f, start + (utf8Mark ? 3 : 0), SEEK_SET);
+    std::fseek(f, start, SEEK_SET);
+    source.SkipUtf8Mark();
     return 0;
 }
 

@@ -225,9 +225,8 @@ std::string NotANetlistCause(const CTextFile& text, const std::string& path)
     int firstNumber = 0;
     int looked = 0;
     int number = 0;
-    // A UTF-8 byte-order mark before the first line is no part of it.
-    const int bom = length >= 3 && data && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-    for (int start = bom; data && start < length && looked < kNetlistShapeLines;) {
+    // From where the reader starts: after a UTF-8 byte-order mark, which the opening stepped over.
+    for (int start = text.readPos; data && start < length && looked < kNetlistShapeLines;) {
         int end = start;
         while (end < length && data[end] != '\n')
             ++end;
