@@ -303,6 +303,17 @@ std::string Unquoted(const char* text)
 
 // Times 8 without overflow.
 
+// An attribute's name as an "ON" or "ONV" line can hold it: a comma or '=' would end the name and a
+// line break the line, so they are left out (when read as when written, so that a name read from a
+// file is the name written back).
+std::string FileAttrName(std::string name)
+{
+    name.erase(std::remove_if(name.begin(), name.end(),
+                              [](char c) { return c == ',' || c == '=' || c == '\r' || c == '\n'; }),
+               name.end());
+    return name;
+}
+
 // The lines of a text joined with CR LF; a line break at the end gives an empty last line.
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -794,6 +805,7 @@ private:
                         name.resize(comma);
                     }
                 }
+                name = FileAttrName(std::move(name));
                 if (file_.version <= 0x8FFFF && strcasecmp(name.c_str(), "VALUE") == 0) {
                     if (object->compKind == 2)
                         name = "RESISTANCE";
@@ -2362,8 +2374,7 @@ private:
             const CAttrPlacement& place = attr.Place();
             if (attr.value.empty() && !shown && place.fileKeys.empty() && attr.id != 0)
                 continue;
-            std::string name = attr.Name();
-            name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ',' || c == '='; }), name.end());
+            std::string name = FileAttrName(attr.Name());
             std::string value = attr.value;
             if (Older(kCircuitFileVersion) && !OlderAttr(object, attr, name, value))
                 continue;
