@@ -528,8 +528,9 @@ TEST_F(CircuitFile, PartNamesAndOrientationsSurviveASave)
             EXPECT_EQ(r.pinPoints[0].y, 400);
             EXPECT_EQ(r.pinPoints[1].x, first[static_cast<size_t>(rot)]->pinPoints[1].x);
             EXPECT_EQ(r.pinPoints[1].y, first[static_cast<size_t>(rot)]->pinPoints[1].y);
-            if (rot > 0)
+            if (rot > 0) {
                 EXPECT_NE(written.find("Rot=" + std::to_string(rot) + "\r\n"), std::string::npos);
+            }
         }
     }
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
@@ -800,8 +801,9 @@ TEST_F(CircuitFile, PicturesOfOlderFilesNameTheirFile)
         ASSERT_EQ(WriteCircuitFile(doc, dir / "picture_out.cir"), kStatusOk) << Messages();
         const std::string written = ReadBytes(dir / "picture_out.cir");
         EXPECT_NE(written.find(Crlf(std::string(c.written) + "\n[")), std::string::npos) << written;
-        if (std::strcmp(c.version, "11.01") != 0)
+        if (std::strcmp(c.version, "11.01") != 0) {
             EXPECT_EQ(written.find("FILE"), std::string::npos) << written;
+        }
     }
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 }
