@@ -549,6 +549,8 @@ public:
                 continue;
             }
             file_.faultSection = name;
+            if (row->kind != CSectionKind::Attr)
+                PlaceNotFoundMarkLast();
             int status = kStatusOk;
             switch (row->kind) {
             case CSectionKind::Main: status = MainSection(); break;
@@ -576,6 +578,7 @@ public:
             if (status != kStatusOk)
                 return status;
         }
+        PlaceNotFoundMarkLast();
         if (file_.status != 0)
             return file_.status;
         if (!mainRead_)
@@ -595,6 +598,24 @@ public:
     }
 
 private:
+    // Once the attribute sections of a part whose definition is missing are read, its notice
+    // attribute goes after the others: the part's default attributes depend on the file's version,
+    // and the notice, given before them, would otherwise stand elsewhere among them when the saved
+    // file is read again.
+    void PlaceNotFoundMarkLast()
+    {
+        if (!markedComp_)
+            return;
+        std::vector<CCirAttrValue>& attributes = markedComp_->attributes;
+        if (const CCirAttrValue* mark = markedComp_->FindAttr(CirAttr(kAttrText))) {
+            const auto at = attributes.begin() + (mark - attributes.data());
+            std::rotate(at, at + 1, attributes.end());
+        }
+        markedComp_ = nullptr;
+    }
+
+    CCirRecord* markedComp_ = nullptr;   // the last part given the notice of a missing definition
+
     // A bus read and where its section begins, for its lines once the circuit is read.
     struct CReadBus {
         CCirRecord* bus;
@@ -765,6 +786,7 @@ private:
                 ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
             CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
             mark.flags = kAttrShowsValue;
+            markedComp_ = comp;
         }
         data->keptKeys = std::move(tracker.kept);
         comp->fileData = std::move(data);
