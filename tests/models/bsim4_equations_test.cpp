@@ -2,9 +2,10 @@
 // operating points, their derivatives against central differences, and physical checks.
 //
 // Fixtures (tests/models/data/bsim4/): nmos_card.lib, pmos_card.lib (the cards N1 and P1 of a
-// fictional 0.1 um process written for these tests), bsim4_grid.py (writes one ngspice deck per row with the row's selector
-// overrides, runs ngspice -b, writes the table) and bsim4_reference.tsv (per row: case, card,
-// overrides, size, bias, temperature, the instance's stored voltages and ngspice's values).
+// fictional 0.1 um process written for these tests), bsim4_grid.py (writes one ngspice deck per
+// row with the row's selector overrides, runs ngspice -b, writes the table) and
+// bsim4_reference.tsv (per row: case, card, overrides, size, bias, temperature, the instance's
+// stored voltages and ngspice's values).
 // The equations are evaluated at ngspice's stored voltages (vds, vgs, vbs, device polarity).
 // Tolerances: currents 1e-6 relative and conductances 1e-5 relative of max(|value|, 1e-11 A or S)
 // (the permittivity and charge constants are those ngspice forms the currents
@@ -14,9 +15,9 @@
 // terms (VTL, XN): ngspice's analytic gm and gmbs are not the derivatives of its own drain current
 // (2.3e-5 apart from its central differences in the short NMOS's reverse rows); there they are
 // compared with ngspice's central differences (fdgm, fdgmbs) at 1e-5 (ngspice's fdgm agrees with its
-// gm elsewhere, so the fixture's difference is its own). Capacitances and charges 1e-4 relative of max(|value|, Cox·WeffCV·LeffCV·NF)
-// (times 1 V for charges), so that a capacitance near zero is measured against the device's gate
-// capacitance.
+// gm elsewhere, so the fixture's difference is its own). Capacitances and charges 1e-4 relative of
+// max(|value|, Cox·WeffCV·LeffCV·NF) (times 1 V for charges), so that a capacitance near zero is
+// measured against the device's gate capacitance.
 #include "models/bsim4_evaluate.h"
 
 #include "models/model_record.h"

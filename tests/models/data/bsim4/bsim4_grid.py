@@ -5,8 +5,8 @@ reference table bsim4_reference.tsv (kept in the tree: the tests do not need ngs
 One deck per row: one MOSFET of the cards nmos_card.lib / pmos_card.lib (a fictional process of
 this folder: VERSION 4.8, RGATEMOD 0 so that the gate node is the device's) with the row's selector
 overrides, its drain, gate and bulk held by sources (source grounded), an operating point and the
-instance's values printed with 15 digits. Biases are written in device polarity (PMOS node voltages are their
-negatives). The table holds, per row: the case, card, overrides, size, the temperature and the
+instance's values printed with 15 digits. Biases are written in device polarity (PMOS node voltages
+are their negatives). The table holds, per row: the case, card, overrides, size, the temperature and the
 instance's stored voltages and values as ngspice reports them; for the MOBMOD 3 rows and the
 reverse-mode rows (vds < 0) also ngspice's central differences of its drain current (fdgm, fdgds,
 fdgmbs; 0 elsewhere).
