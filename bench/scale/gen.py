@@ -11,7 +11,7 @@ FAMILY is one of
   b3ring  a ring oscillator of BSIM3 inverters (the same card); SIZE transistors, an odd number of
           inverters, run for 100 ns
   b4adder the same adder of BSIM4 MOSFETs (the test cards N1 and P1 of tests/app/data/bsim4/
-          modelcard.nmos and modelcard.pmos, 1.2 V)
+          n1.lib and p1.lib, 1.2 V)
   b4ring  a ring oscillator of BSIM4 inverters (the same cards); SIZE transistors, an odd number of
           inverters, run for 100 ns
   ecl     a chain of ECL inverters (a differential pair and an emitter follower, 3 NPNs a stage)
@@ -111,9 +111,9 @@ def bsim3_models():
     return test_cards('bsim3', 'cmos035.lib')
 
 
-# The models of the BSIM4 families: the NMOS and PMOS cards of ngspice's BSIM4 tests (N1, P1).
+# The models of the BSIM4 families: the NMOS and PMOS cards of the BSIM4 tests (N1, P1).
 def bsim4_models():
-    return test_cards('bsim4', 'modelcard.nmos', 'modelcard.pmos')
+    return test_cards('bsim4', 'n1.lib', 'p1.lib')
 
 
 # The transistors and supply of an adder: models, widths and length in um, supply in volts.
