@@ -1,8 +1,8 @@
 // The BSIM4 bias-dependent equations against ngspice-39 (its BSIM4, VERSION 4.8) at single-device
 // operating points, their derivatives against central differences, and physical checks.
 //
-// Fixtures (tests/models/data/bsim4/): modelcard.nmos, modelcard.pmos (the cards of ngspice's
-// tests/bsim4 folder), bsim4_grid.py (writes one ngspice deck per row with the row's selector
+// Fixtures: the cards N1 and P1 of the BSIM4 tests (tests/app/data/bsim4/n1.lib, p1.lib); in
+// tests/models/data/bsim4/, bsim4_grid.py (writes one ngspice deck per row with the row's selector
 // overrides, runs ngspice -b, writes the table) and bsim4_reference.tsv (per row: case, card,
 // overrides, size, bias, temperature, the instance's stored voltages and ngspice's values).
 // The equations are evaluated at ngspice's stored voltages (vds, vgs, vbs, device polarity).
@@ -10,14 +10,16 @@
 // (the permittivity and charge constants are those ngspice forms the currents
 // with, bsim4_equations.h; its gm and gmbs differ from our derivatives by up to 1.5e-6 in the rows
 // with body bias while the currents agree within 1e-8). Vth and Vdsat
-// 1e-6 relative of max(|V|, 1 V). MOBMOD 3: ngspice's analytic gm and gmbs are not the derivatives
-// of its own drain current; they are compared with ngspice's central differences (fdgm, fdgmbs) at
+// 1e-6 relative of max(|V|, 1 V). MOBMOD 3 and the thermal velocity (VTL, on P1): ngspice's analytic
+// gm and gmbs are not the derivatives of its own drain current (2e-5 off on P1 in reverse mode); they
+// are compared with ngspice's central differences (fdgm, fdgmbs) at
 // 1e-5 (ngspice's fdgm agrees with its gm elsewhere, so the fixture's difference is its own). Capacitances and charges 1e-4 relative of max(|value|, Cox·WeffCV·LeffCV·NF)
 // (times 1 V for charges), so that a capacitance near zero is measured against the device's gate
 // capacitance.
 #include "models/bsim4_evaluate.h"
 
 #include "models/model_record.h"
+#include "models/model_temperature.h"
 #include "models/model_text.h"
 #include "../common/spice_run.h"
 
@@ -37,11 +39,12 @@ namespace {
 
 std::string ReadData(const std::string& name) { return spicerun::ReadFixture("bsim4/" + name); }
 
-// The .MODEL statement of a card file, VERSION 4.8 and RGATEMOD 0 as the grid writes it, with
+// The .MODEL statement of a card file, RGATEMOD 0 as the grid writes it, with
 // overrides ("KEY=VALUE ...") appended as a last continuation line.
 std::string CardStatement(char card, const std::string& overrides)
 {
-    std::istringstream text(ReadData(card == 'N' ? "modelcard.nmos" : "modelcard.pmos"));
+    const std::string file = card == 'N' ? "n1.lib" : "p1.lib";
+    std::istringstream text(spicerun::ReadFixture("../../app/data/bsim4/" + file));
     std::string line, statement;
     bool inside = false;
     while (std::getline(text, line)) {
@@ -57,8 +60,7 @@ std::string CardStatement(char card, const std::string& overrides)
         if (at != std::string::npos)
             statement.replace(at, from.size(), to);
     };
-    replace("VERSION = 4.6.1", "VERSION = 4.8");
-    replace("RGATEMOD= 1", "RGATEMOD= 0");
+    replace("RGATEMOD=1 ", "RGATEMOD=0 ");
     if (!overrides.empty())
         statement += "\n+" + overrides;
     return statement;
@@ -84,7 +86,8 @@ CPrepared Prepare(char card, const std::string& overrides, const CInstance& inst
     out.type = card == 'N' ? 1.0 : -1.0;
     CBsim4Conditions conditions;
     conditions.deviceCelsius = celsius;
-    conditions.nominalCelsius = 27.0;
+    // The card's TNOM, else the grid's .OPTIONS TNOM=27, as a run takes it.
+    conditions.nominalCelsius = ModelValueGiven(model, kB4Tnom) ? model.values[kB4Tnom] : 27.0;
     CBsim4ModelUpdate mu = Bsim4ModelUpdate(model, out.type, conditions);
     out.model = mu.model;
     if (!out.model)
@@ -216,14 +219,15 @@ TEST(Bsim4EquationsReference, OperatingPointsMatchNgspice)
                 ADD_FAILURE() << row.Label() << ": " << key << " ours " << ours << " ngspice " << theirs;
             }
         };
-        const bool mob3 = row.overrides.find("MOBMOD=3") != std::string::npos;
+        // Rows with ngspice's central differences: its analytic gm and gmbs are not its derivatives.
+        const bool differences = row["fdgm"] != 0 || row["fdgmbs"] != 0;
         for (const char* key : kCurrents) {
-            if (mob3 && (std::string(key) == "gm" || std::string(key) == "gmbs"))
+            if (differences && (std::string(key) == "gm" || std::string(key) == "gmbs"))
                 continue;
             const bool conductance = key[0] == 'g';
             check(key, conductance ? 1e-5 : 1e-6, 1e-11);
         }
-        if (mob3) {
+        if (differences) {
             for (const auto& [ours, fd] : {std::pair<const char*, const char*>{"gm", "fdgm"}, {"gmbs", "fdgmbs"}}) {
                 const double a = e.v.at(ours), b = row[fd];
                 EXPECT_NEAR(a, b, 1e-5 * std::fabs(b) + 1e-15) << row.Label() << ": " << ours;
@@ -440,7 +444,7 @@ TEST(Bsim4Physics, NoTunnellingSelectorsGiveExactlyZeroGateCurrents)
 
 TEST(Bsim4Physics, JunctionChargeAtZeroBiasAndTheSquareRootGrading)
 {
-    const CPrepared p = Prepare('N', "", CInstance{});   // MJS = MJD = 0.5
+    const CPrepared p = Prepare('N', "MJS=0.5 MJD=0.5", CInstance{});
     ASSERT_TRUE(p.ok);
     const CBsim4Model& m = *p.model;
     const CBsim4Size& s = p.size;
