@@ -1,7 +1,8 @@
 // BSIM4 MOSFETs through the built program against ngspice-39's BSIM4 (its 4.8 code: VERSION=4.8 on
-// every card) on the model cards of ngspice's BSIM4 test folder (data/bsim4/modelcard.nmos N1 and
-// modelcard.pmos P1, the QA cards qa_nmos.lib NQA and qa_pmos.lib PQA, and variants.lib: whole copies
-// of them with selectors changed). data/bsim4/make_refs.py made every .ref; each names its deck
+// every card) on the model cards written for these tests (data/bsim4/n1.lib N1 and p1.lib P1, a
+// 90 nm process of the material form; nqa.lib NQA and pqa.lib PQA, a 65 nm process of the oxide
+// form; and variants.lib: whole copies of them with selectors changed). data/bsim4/make_refs.py
+// made every .ref; each names its deck
 // (ngspice's copies of the MTRLMOD=1 cards state the fringing capacitance CF that they take here,
 // see tests/app/bsim4_material_batch_test.cpp).
 //  - dc_grid_27, dc_grid_m55, dc_grid_100: output characteristics of N1 and P1 devices (fingers with
@@ -11,22 +12,22 @@
 //    through subthreshold to strong inversion; dc_body: a body sweep from forward to reverse bias
 //    by DIOMOD 0, 1, 2 and GIDLMOD 1; dc_modes: RGATEMOD 0 to 3, RBODYMOD 1 and 2, RDSMOD 1,
 //    MOBMOD 1 to 3, IGCMOD 0 and 2, IGBMOD 0, GIDLMOD 1, PERMOD 0; dc_tempmod: TEMPMOD 0 to 3 at
-//    100 degrees; dc_qa_27, dc_qa_150: the QA cards over the lengths, widths, stress distances,
-//    well proximity, NRS, NRD and GEOMOD variations of ngspice's QA test list. Every current
-//    within 1e-6 relative (and 1e-15 A).
+//    100 degrees; dc_qa_27, dc_qa_150: NQA and PQA over nine lengths and widths, stress distances,
+//    well proximity, NRS, NRD and GEOMOD variations at 27 and 150 degrees. Every current within
+//    1e-6 relative (and 1e-15 A).
 //  - cv_ac, cv_modes, cv_qa: the capacitances as the imaginary parts of the terminal currents at
 //    1 MHz (gate driven): N1 and P1 from accumulation to saturation; CAPMOD 0, 1, 2, CVCHARGEMOD 1
-//    and XPART 0, 0.5, 1; the QA variations (MOBMOD, CAPMOD, TRNQSMOD, ACNQSMOD, XPART, GEOMOD,
-//    WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative. ac_reverse: the real and imaginary gate and
+//    and XPART 0, 0.5, 1; the variations of NQA and PQA (MOBMOD, CAPMOD, TRNQSMOD, ACNQSMOD, XPART,
+//    GEOMOD, WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative. ac_reverse: the real and imaginary gate and
 //    drain currents at 3 GHz of devices in reverse mode (capacitance models, XPART 0, PMOS, ACNQSMOD,
 //    TRNQSMOD, RGATEMOD 2 and 3, RBODYMOD 1 and 2), within 1e-4 relative.
-//  - inverter_chain: five inverters, every printed node within 0.5 % of its swing; ring17: a
-//    17-stage ring oscillator with fingers and stress, its period within 1 % and its swing within
+//  - inverter_chain: five inverters, every printed node within 0.5 % of its swing; ring15: a
+//    15-stage ring oscillator with fingers and stress, its period within 1 % and its swing within
 //    0.5 %; nqs_step: a long device with TRNQSMOD=1, RGATEMOD 3 and 0 and RBODYMOD 1 beside a
 //    quasi-static one in a fast gate step, within 0.5 % of the swing.
 //  - cs_stage, ac_modes: common-source stages within 0.1 dB and 0.5 degree (ac_modes: RGATEMOD 0
 //    to 3, RBODYMOD 1 and 2, TRNQSMOD 1, ACNQSMOD 1 up to 100 GHz).
-//  - noise_*: the output and input noise of a common-source stage of the QA card for TNOIMOD 0, 1,
+//  - noise_*: the output and input noise of a common-source stage of the card NQA for TNOIMOD 0, 1,
 //    2 with FNOIMOD 0 and 1, with the gate and body resistance networks (RGATEMOD 1, 2, 3,
 //    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1);
 //    TNOIMOD 1's source-end (drain-end reversed) part of the channel noise to 100 GHz;
@@ -66,7 +67,7 @@ protected:
     // The model cards every fixture may include, beside it in the scratch folder.
     void CopyCards()
     {
-        for (const char* card : {"modelcard.nmos", "modelcard.pmos", "qa_nmos.lib", "qa_pmos.lib", "variants.lib"})
+        for (const char* card : {"n1.lib", "p1.lib", "nqa.lib", "pqa.lib", "variants.lib"})
             std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/bsim4/" + card, dir / card,
                                        std::filesystem::copy_options::overwrite_existing);
     }
@@ -148,11 +149,11 @@ TEST_F(Bsim4Batch, DcCurrentsFollowTheReferenceSimulator)
 TEST_F(Bsim4Batch, Level54IsReadAsBsim4)
 {
     CopyCards();
-    for (const char* card : {"modelcard.nmos", "modelcard.pmos"}) {
+    for (const char* card : {"n1.lib", "p1.lib"}) {
         std::string text = Text(card);
-        const std::string level = "LEVEL = 14";
+        const std::string level = "LEVEL=14";
         ASSERT_NE(text.find(level), std::string::npos) << card;
-        text.replace(text.find(level), level.size(), "LEVEL = 54");
+        text.replace(text.find(level), level.size(), "LEVEL=54");
         WriteBytes(dir / card, text);
     }
     ASSERT_EQ(RunFixture("dc_transfer.cir", "/D"), 0) << Report();
@@ -230,9 +231,9 @@ Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double
 
 TEST_F(Bsim4Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
 {
-    const ValueTable ours = Transient("ring17", {"V(N0)", "V(N8)"});
+    const ValueTable ours = Transient("ring15", {"V(N0)", "V(N7)"});
     ASSERT_FALSE(ours.rows.empty());
-    const std::vector<std::vector<double>> reference = Reference("ring17.ref");
+    const std::vector<std::vector<double>> reference = Reference("ring15.ref");
     std::vector<double> t, v;
     for (const std::vector<double>& row : reference) {
         t.push_back(row[0]);
@@ -241,8 +242,8 @@ TEST_F(Bsim4Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
     const double half = 0.6;   // of the 1.2 V supply
     const Oscillation expected = OscillationOf(t, v, half);
     const Oscillation got = OscillationOf(ours.Values("T"), ours.Values("V(N0)"), half);
-    ASSERT_GT(expected.period, 3e-9);
-    ASSERT_LT(expected.period, 4e-9);   // a dozen periods in the 40 ns run
+    ASSERT_GT(expected.period, 0.7e-9);
+    ASSERT_LT(expected.period, 1e-9);   // a dozen periods in the 12 ns run
     EXPECT_NEAR(got.period, expected.period, 0.01 * expected.period);
     EXPECT_NEAR(got.swing, expected.swing, 5e-3 * expected.swing);
 }
@@ -311,7 +312,7 @@ void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector
 // TNOIMOD 0 and 1 with FNOIMOD 0 and 1, the gate and body resistance networks, and (noise_t1f0_rs)
 // source and drain diffusion resistances beside TNOIMOD 1's source-end part of the channel noise.
 // That part cancels at low frequency; noise_t1_hf and noise_t1_rev (reversed, with diffusion
-// resistances) show it to 100 GHz, where the stage's output noise is 14 % and 17 % lower without it.
+// resistances) show it to 100 GHz.
 TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
 {
     for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t0f1_rg0rb0",
@@ -322,7 +323,7 @@ TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReference
     }
 }
 
-// TNOIMOD 2: the drain noise and the gate noise it induces, a correlated pair of sources. The QA
+// TNOIMOD 2: the drain noise and the gate noise it induces, a correlated pair of sources. The NQA
 // stages (noise_t2f0, noise_t2f1) to 100 MHz show the drain part beside the flicker noise; the
 // 1 um stages to 100 GHz (noise_t2_*) the induced gate noise as it grows with the frequency and
 // levels off, its correlation with the drain noise (noise_t2_uncorr has RNOIC=0), the partition
@@ -339,7 +340,7 @@ TEST_F(Bsim4Batch, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
 // The correlation of the induced gate noise with the drain noise is what lowers the stage's output
 // noise once the gate noise counts: the same stage without it (RNOIC=0) has the same noise at
 // 1 MHz, where the gate noise is a millionth of the drain noise's part, and more than 4 % more
-// at 1 GHz (ngspice-39: 5.98 against 5.64 nV/sqrt(Hz)).
+// at 1 GHz (ngspice-39: 5.87 against 5.56 nV/sqrt(Hz)).
 TEST_F(Bsim4Batch, CorrelationOfTheInducedGateNoiseLowersTheOutputNoise)
 {
     const std::vector<ValueTable> with = Run("noise_t2_hf", "/A", "ANO");
@@ -583,6 +584,64 @@ TEST_F(Bsim4Batch, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
         EXPECT_EQ(Report().find(card.unsaid), std::string::npos) << Report();
         EXPECT_EQ(Report().find("Warning:"), std::string::npos) << Report();
     }
+}
+
+// Our circuits of data/bsim4/public_cards over the public model cards of the shared test data folder
+// (ONDRIX_SHARED_TESTDATA/bsim4: the benchmark cards N1 and P1 of the material form, modelcard.nmos and
+// modelcard.pmos, and the QA cards NQA and PQA, qa_nmos.lib and qa_pmos.lib), which never come into
+// the tree; their references are ngspice-39's numbers for those circuits over those cards
+// (make_refs.py public_cards/NAME). Skipped, saying which folder is absent, where it is absent.
+class Bsim4PublicCards : public ProgramBatchTest {
+protected:
+    Bsim4PublicCards() : ProgramBatchTest("bsim4/public_cards") {}
+
+    void SetUp() override
+    {
+        if (!std::filesystem::is_directory(cards_))
+            GTEST_SKIP() << "the shared test data folder is absent: " << cards_.string();
+        for (const auto& card : std::filesystem::directory_iterator(cards_))
+            std::filesystem::copy_file(card.path(), dir / card.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::vector<ValueTable> Run(const std::string& name, const std::string& analysis, const std::string& extension)
+    {
+        EXPECT_EQ(RunFixture(name + ".cir", analysis), 0) << Report() << Text("stderr.txt");
+        return ParseTables(Text(name + "." + extension));
+    }
+
+    static std::vector<std::vector<double>> Reference(const std::string& name)
+    {
+        return referencedata::Reference("bsim4/public_cards", name + ".ref");
+    }
+
+private:
+    const std::filesystem::path cards_ = std::filesystem::path(ONDRIX_SHARED_TESTDATA) / "bsim4";
+};
+
+TEST_F(Bsim4PublicCards, DcCurrentsFollowTheReferenceSimulator)
+{
+    ExpectDcFollows(Run("qa_dc", "/D", "DNO"), Reference("qa_dc"), 12);
+    ExpectDcFollows(Run("n1_dc", "/D", "DNO"), Reference("n1_dc"), 9);
+}
+
+TEST_F(Bsim4PublicCards, CapacitancesFollowTheReferenceSimulator)
+{
+    ExpectOnePointFollows(Run("qa_cv", "/A", "ANO"), Reference("qa_cv"));
+}
+
+TEST_F(Bsim4PublicCards, NoiseFollowsTheReferenceSimulator)
+{
+    ExpectNoiseFollows(Run("qa_noise", "/A", "ANO"), Reference("qa_noise"));
+}
+
+// The benchmark cards give no CF: the gate capacitance takes the oxide formula's (ngspice's copies of
+// the cards state it, see data/bsim4/README.md).
+TEST_F(Bsim4PublicCards, GainStagesFollowTheReferenceSimulator)
+{
+    const std::vector<ValueTable> tables = Run("n1_stage", "/A", "ANO");
+    ASSERT_EQ(tables.size(), 1u);
+    ExpectAcFollows(tables[0], Reference("n1_stage"), 2);
 }
 
 }  // namespace
