@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -348,7 +349,8 @@ void CANDoc::AssignAxisOwners()
                             !earlier.digital && earlier.minimum[kPlotY] == plot.minimum[kPlotY] &&
                             earlier.maximum[kPlotY] == plot.maximum[kPlotY] &&
                             earlier.scaleMultiplier[kPlotY] == plot.scaleMultiplier[kPlotY] &&
-                            earlier.axisFormats.scaleFactor[kPlotY] == plot.axisFormats.scaleFactor[kPlotY])
+                            earlier.axisFormats.scaleFactor[kPlotY] == plot.axisFormats.scaleFactor[kPlotY] &&
+                            std::strcmp(earlier.axisFormats.scale[kPlotY].text, plot.axisFormats.scale[kPlotY].text) == 0)
                             owns = false;
                     }
                 }

@@ -108,9 +108,10 @@ char* CPlot::FormatAxisValue(char* out, size_t size, int kind, int axis, double 
     const CNumFormat* format = axisFormats.Get(kind, axis);
     if (!format)
         return out;
+    // The prepared scale, with or without its suffix letter; "None" writes plain numbers.
     int mode = (flags & kAxisValueWithSuffix) ? kNumFmtUseScale : kNumFmtUseScale | kNumFmtScaleNoSuffix;
     if (axis < 2 && axisFormats.scaleFactor[axis] == "None")
-        mode = kind == kFormatScaleNumbers ? kNumFmtUseScale : 0;
+        mode = 0;
     if (axis < 2 && IsLogFloor(axis, value)) {
         std::snprintf(out, size, "-INF");
         return out;

@@ -422,6 +422,18 @@ TEST(PlotScales, AxisValueTextsOfEachKind)
     char plain[64];
     plot.axisFormats.value[kPlotY].Format(plain, sizeof plain, 1234.5, 0, 0);
     EXPECT_EQ(AxisText(plot, kFormatCursorValues, kPlotY, 1234.5), plain);
+    EXPECT_EQ(AxisText(plot, kFormatScaleNumbers, kPlotY, 1234.5, kAxisValueWithSuffix), plain);
+    char plainOutput[64];
+    plot.axisFormats.numOut[kPlotY].Format(plainOutput, sizeof plainOutput, 1234.5, 0, 0);
+    EXPECT_EQ(AxisText(plot, kFormatNumericOutput, kPlotY, 1234.5), plainOutput);
+    EXPECT_EQ(std::string(plainOutput), "1.234500K");
+    // "Auto" takes the scale prepared from the range: 0 .. 4000 is shown in K.
+    plot.axisFormats.scaleFactor[kPlotY] = "Auto";
+    plot.minimum[kPlotY] = 0;
+    plot.maximum[kPlotY] = 4000;
+    plot.PrepareAxisFormats(kPlotY);
+    EXPECT_EQ(AxisText(plot, kFormatCursorValues, kPlotY, 1250, kAxisValueWithSuffix), "1.250K");
+    EXPECT_EQ(AxisText(plot, kFormatCursorValues, kPlotY, 1250), "1.250");
     // The Y axis of a digital plot shows states.
     plot.digital = true;
     EXPECT_EQ(AxisText(plot, kFormatCursorValues, kPlotY, 3), "1");
@@ -596,6 +608,9 @@ TEST(PlotScales, NiceScaleTable)
         {1, 0, 100, 0, 200, 100},
         // 5 .. 5 becomes 5 .. 5.5: raw 0.05; 0.05 from 5 reaches 5.45, 0.06 from 4.98 reaches 5.52.
         {10, 5, 5, 4.98, 5.58, 0.06},
+        // One step cannot cover 150.1 .. 330.1 (100 from 100, 120 from 120, 150 from 150 all fall
+        // short); with two: raw 60, and 120 from 120 reaches 360. The result step is 2 * 120.
+        {2, 150.1, 330.1, 120, 600, 240},
         // Logarithms of 2 .. 300 with 10 divisions: raw 0.2176; step 0.25 from 0.25 reaches 2.5.
         {10, std::log10(300.0), std::log10(2.0), 2.75, 0.25, 0.25},
     };
@@ -608,6 +623,14 @@ TEST(PlotScales, NiceScaleTable)
         EXPECT_NEAR(bOut, c.bOut, 1e-9) << c.divisions << " " << c.a << " " << c.b;
         EXPECT_NEAR(step, c.step, 1e-12) << c.divisions << " " << c.a << " " << c.b;
     }
+}
+
+TEST(PlotScales, NiceScaleFindsNoScaleForAnEndlessSpan)
+{
+    double aOut = 0;
+    double bOut = 0;
+    double step = 0;
+    EXPECT_EQ(NiceScale(10, -1e308, 1e308, &aOut, &bOut, &step), -1);
 }
 
 TEST(PlotScales, RoundAutoRangesRoundsFixesAndKeepsTheResult)
