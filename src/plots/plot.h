@@ -50,8 +50,6 @@ struct CPlotAxisFormats {
     // The format of a kind and axis; null for a pair that has none.
     const CNumFormat* Get(int kind, int axis) const;
     CNumFormat* Get(int kind, int axis);
-    // The formats from a plot row's format texts (scale, cursor, numeric output of each axis).
-    void SetTexts(const CAxisFormats& texts);
 };
 
 // The extent of a plot's stored points: the largest and smallest X and Y, the point numbers of the
@@ -190,6 +188,8 @@ public:
     // The pixel of a value, rounded half away from zero and saturated to the 32-bit range; on the Y
     // axis of a digital plot the row of its logic level (previous: the value before, for X and Z).
     int ValueToPixel(int pane, int axis, double value, double previous = 0.0) const;
+    // The unrounded pixel of a value.
+    double ValueToPixelF(int pane, int axis, double value) const;
     // The value of a pixel (10 to that power on a logarithmic axis).
     double PixelToValue(int axis, int pane, double pixel) const;
     // The relative height of a pixel in the digital lane: 0 at level 1, -1 at level 0.
@@ -199,8 +199,6 @@ public:
     void PrepareAxisFormats(int axis);
 
     // ---- Values and texts (plots/plot_values.cpp) ----
-    // The unrounded pixel of a value.
-    double ValueToPixelF(int pane, int axis, double value) const;
     // ValueToPixel kept 1000 inside the 32-bit range, so that arithmetic on pixels cannot overflow.
     int ValueToPixelClamped(int pane, int axis, double value) const;
     // The pixel, or on the Y axis of a digital plot the state code of the value.

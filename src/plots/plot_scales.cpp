@@ -235,16 +235,6 @@ CNumFormat* CPlotAxisFormats::Get(int kind, int axis)
     return const_cast<CNumFormat*>(static_cast<const CPlotAxisFormats*>(this)->Get(kind, axis));
 }
 
-void CPlotAxisFormats::SetTexts(const CAxisFormats& texts)
-{
-    for (int axis = 0; axis < 2; ++axis) {
-        const auto& row = texts.texts[static_cast<size_t>(axis)];
-        scale[axis].Set(row[0].c_str());
-        value[axis].Set(row[1].c_str());
-        numOut[axis].Set(row[2].c_str());
-    }
-}
-
 void CPlot::PrepareAxisFormats(int axis)
 {
     const int a = axis == kPlotX ? 0 : 1;

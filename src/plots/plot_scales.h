@@ -12,6 +12,9 @@
 
 #include <vector>
 
+// A pixel rounded half away from zero and kept within lowest .. highest; NaN gives 0.
+int RoundPixel(double pixel, double lowest, double highest);
+
 // Where a digital plot's lane lies in its graph: the graph's lane count and the plot's lane index
 // (lane 0 is the lowest).
 struct CDigitalLanes {

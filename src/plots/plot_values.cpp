@@ -1,6 +1,7 @@
 #include "plots/plot_values.h"
 
 #include "netlist/digital_state_text.h"
+#include "plots/plot_scales.h"
 #include "support/number_text.h"
 #include "support/safe_math.h"
 #include "support/small_conversions.h"

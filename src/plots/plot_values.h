@@ -10,9 +10,6 @@
 #include <cstddef>
 #include <string>
 
-// A pixel rounded half away from zero and kept within lowest .. highest; NaN gives 0.
-int RoundPixel(double pixel, double lowest, double highest);
-
 // The value from which the number format of the range a .. b is chosen: |b - a| when the two lie
 // 4 or more decades apart, else the one of larger decade (b when the decades tie).
 double FormatReferenceValue(double a, double b);

@@ -50,6 +50,16 @@ CPlot AutoPlot(int axis, double low, double high)
     return plot;
 }
 
+// The scale, cursor and numeric-output format texts of both axes.
+void SetFormats(CPlot& plot, const char* scale, const char* value, const char* numOut)
+{
+    for (int axis = 0; axis < 2; ++axis) {
+        plot.axisFormats.scale[axis].Set(scale);
+        plot.axisFormats.value[axis].Set(value);
+        plot.axisFormats.numOut[axis].Set(numOut);
+    }
+}
+
 std::string AxisText(const CPlot& plot, int kind, int axis, double value, int flags = 0)
 {
     char text[64] = "unchanged";
@@ -381,10 +391,7 @@ TEST(PlotScales, ScaleFactorTextsGiveTheirFactorAndLetter)
 TEST(PlotScales, ScaleFactorTextsScaleTheShownValues)
 {
     CPlot plot = LinearPlot(0, 4e6, 0, 0.005);
-    CAxisFormats texts;
-    for (auto& axis : texts.texts)
-        axis = {"3", "3", "6"};
-    plot.axisFormats.SetTexts(texts);
+    SetFormats(plot, "3", "3", "6");
     plot.axisFormats.scaleFactor[kPlotX] = "MEG";
     plot.axisFormats.scaleFactor[kPlotY] = "m";
     plot.PrepareAxisFormats(kPlotX);
@@ -406,10 +413,7 @@ TEST(PlotScales, AxisValueTextsOfEachKind)
     plot.linearX = false;
     plot.axisFormats.scaleFactor[kPlotX] = "None";
     plot.axisFormats.scaleFactor[kPlotY] = "None";
-    CAxisFormats texts;
-    for (auto& axis : texts.texts)
-        axis = {"3", "3", "6"};
-    plot.axisFormats.SetTexts(texts);
+    SetFormats(plot, "3", "3", "6");
     // The log floors of a logarithmic axis.
     EXPECT_EQ(AxisText(plot, kFormatScaleNumbers, kPlotX, 1e-50), "-INF");
     EXPECT_EQ(AxisText(plot, kFormatCursorValues, kPlotX, 1e-300), "-INF");
@@ -454,10 +458,7 @@ TEST(PlotScales, ReferenceValueOfARange)
 TEST(PlotScales, CursorDifferencesAndSlopes)
 {
     CPlot plot;
-    CAxisFormats texts;
-    for (auto& axis : texts.texts)
-        axis = {"3", "3", "6"};
-    plot.axisFormats.SetTexts(texts);
+    SetFormats(plot, "3", "3", "6");
     plot.axisFormats.scaleFactor[kPlotX] = "None";
     plot.axisFormats.scaleFactor[kPlotY] = "None";
     CPlotCursors cursors;
@@ -490,10 +491,7 @@ TEST(PlotScales, CursorDifferencesAndSlopes)
 TEST(PlotScales, ComplexValueTexts)
 {
     CPlot plot;
-    CAxisFormats texts;
-    for (auto& axis : texts.texts)
-        axis = {"3", "3", "6"};
-    plot.axisFormats.SetTexts(texts);
+    SetFormats(plot, "3", "3", "6");
     plot.axisFormats.scaleFactor[kPlotY] = "None";
     char text[64];
     EXPECT_STREQ(FormatComplexValue(text, sizeof text, kFormatCursorValues, plot, CComplex{1, -2}, false, 0), "1.000-2.000i");
