@@ -163,9 +163,10 @@ public:
     int SetAxisLimits(int plot, int axis, double low, double high);
     // Exchanges the limits so that the axis runs up (ascending) or down.
     void OrderAxisLimits(bool ascending, int plot, int axis);
-    // The number formats of both axes of every plot, and their transforms in every pane from the
-    // plot areas the layout set.
+    // The number formats of both axes of every plot.
     void PrepareAllAxisFormats();
+    // The number formats of a plot and its transforms in every pane, from the plot areas the layout
+    // set.
     void RebuildAxisMappings(int plot);
     // Every digital plot gets the Y limits 0 .. 20; the scales are rounded and the current limits
     // and steps of both axes become the limit scales of every plot.

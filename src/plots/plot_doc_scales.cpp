@@ -77,9 +77,12 @@ void CANDoc::RebuildAxisMappings(int plot)
 
 void CANDoc::PrepareAllAxisFormats()
 {
-    if (std::vector<CPlot>* plots = PlotArray())
-        for (size_t i = 0; i < plots->size(); ++i)
-            RebuildAxisMappings(static_cast<int>(i));
+    if (std::vector<CPlot>* plots = PlotArray()) {
+        for (CPlot& plot : *plots) {
+            plot.PrepareAxisFormats(kPlotX);
+            plot.PrepareAxisFormats(kPlotY);
+        }
+    }
 }
 
 void CANDoc::ResetDigitalRanges()

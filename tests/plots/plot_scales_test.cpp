@@ -769,8 +769,10 @@ TEST(PlotScales, DigitalRangesResetToZeroToTwenty)
     doc.waveforms.plots.push_back(digital);
     CPlot analog = LinearPlot(0, 2, -3, 3);
     analog.lastPoint = 0;
+    analog.axisFormats.scaleFactor[kPlotX] = "MEG";
     doc.waveforms.plots.push_back(analog);
     doc.ResetDigitalRanges();
+    EXPECT_DOUBLE_EQ(doc.waveforms.plots[1].scaleMultiplier[kPlotX], 1e-6);   // the formats are rebuilt
     EXPECT_EQ(doc.waveforms.plots[0].minimum[kPlotY], 0.0);
     EXPECT_EQ(doc.waveforms.plots[0].maximum[kPlotY], 20.0);
     EXPECT_EQ(doc.waveforms.plots[0].limitMaximum[kPlotY], 20.0);
