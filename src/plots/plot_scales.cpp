@@ -285,19 +285,24 @@ int NiceScale(int divisions, double a, double b, double* aOut, double* bOut, dou
     const double span = hi - lo;
     for (int k = 0; k < 3; ++k) {
         const double c = m * static_cast<double>(1 << k);
+        // raw is brought into 10 .. 100 by powers of ten; the scale is the power itself (10^-2 is
+        // nearer 0.01 than 0.1 * 0.1, so that 1 / 0.2 stays 5), until it no longer changes.
         double raw = span / (c + 1);
+        int decade = 0;
         double scale = 1.0;
         while (raw < 10) {
-            const double next = scale * 0.1;
+            const double next = std::pow(10.0, decade - 1);
             if (next == scale)
                 break;
+            --decade;
             scale = next;
             raw *= 10;
         }
         while (raw > 100) {
-            const double next = scale * 10;
+            const double next = std::pow(10.0, decade + 1);
             if (next == scale)
                 break;
+            ++decade;
             scale = next;
             raw *= 0.1;
         }

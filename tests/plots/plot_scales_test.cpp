@@ -2,6 +2,7 @@
 // divisions, limit checks, scale-factor texts, the rounding of automatic ranges, the scales of plot
 // groups and the value texts of axes and cursors. Every expected number is worked by hand from the
 // transform and rounding rules (noted beside each case).
+#include "../common/spice_run.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_scales.h"
 #include "plots/plot_values.h"
@@ -609,6 +610,9 @@ TEST(PlotScales, NiceScaleTable)
         // One step cannot cover 150.1 .. 330.1 (100 from 100, 120 from 120, 150 from 150 all fall
         // short); with two: raw 60, and 120 from 120 reaches 360. The result step is 2 * 120.
         {2, 150.1, 330.1, 120, 600, 240},
+        // raw 0.126 -> 12.6 at 0.01: 0.15 from 0.9 and 0.16 from 0.96 fall short of 1.63; 0.2 starts
+        // at 1 (1 / 0.2 is 5) and reaches 1.8.
+        {5, 1.0, 1.63, 1.0, 2.0, 0.2},
         // Logarithms of 2 .. 300 with 10 divisions: raw 0.2176; step 0.25 from 0.25 reaches 2.5.
         {10, std::log10(300.0), std::log10(2.0), 2.75, 0.25, 0.25},
     };
@@ -929,4 +933,59 @@ TEST(PlotScales, ResetPlotRangesEmptiesEveryExtent)
         EXPECT_EQ(plot.extent.minimum[kPlotX], 1e200);
         EXPECT_EQ(plot.extent.maxXPoint, -1);
     }
+}
+
+// ---- a run ----
+
+using PlotScalesRunTest = spicerun::SpiceTransientRun<CG2DDoc>;
+
+// The stored points of a transient run widen the extent of their plot, which the rounding of an
+// automatic range then turns into readable limits.
+TEST_F(PlotScalesRunTest, ARunsStoredPointsGiveTheExtentThatAutomaticRangesRound)
+{
+    Load("rc\nV1 IN 0 PULSE(1 2 0.5M 1U 1U 1M 4M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n.TRAN 0.1M 2M\n"
+         ".PRINT TRAN V(OUT)\n.END\n");
+    ASSERT_EQ(analysis.Transient(), kStatusOk) << Messages();
+    ASSERT_EQ(analysis.CloseNumericOutput(), kStatusOk);
+    ASSERT_EQ(analysis.waveforms.plots.size(), 1u);
+    CPlot& plot = analysis.waveforms.plots[0];
+    ASSERT_GT(plot.lastPoint, 10);
+    double low[2] = {1e200, 1e200};
+    double high[2] = {-1e200, -1e200};
+    for (int i = 0; i <= plot.lastPoint; ++i) {
+        for (int axis = 0; axis < 2; ++axis) {
+            const double v = *analysis.waveforms.GetValue(nullptr, plot.column[axis], i);
+            low[axis] = std::min(low[axis], v);
+            high[axis] = std::max(high[axis], v);
+        }
+    }
+    EXPECT_EQ(plot.extent.minimum[kPlotX], 0.0);
+    EXPECT_DOUBLE_EQ(plot.extent.maximum[kPlotX], 2e-3);
+    EXPECT_EQ(plot.extent.minXPoint, 0);
+    EXPECT_EQ(plot.extent.maxXPoint, plot.lastPoint);
+    for (int axis = 0; axis < 2; ++axis) {
+        EXPECT_EQ(plot.extent.minimum[axis], low[axis]) << axis;
+        EXPECT_EQ(plot.extent.maximum[axis], high[axis]) << axis;
+    }
+    // V(OUT) starts at 1 V and charges towards 2 V over the 1 ms pulse from 0.5 ms (tau 1 ms): its
+    // highest value is 2 - exp(-1) at 1.5 ms.
+    EXPECT_EQ(low[kPlotY], 1.0);
+    EXPECT_NEAR(high[kPlotY], 2.0 - std::exp(-1.0), 2e-3);
+
+    // The automatic Y axis from the extent, 5 divisions: raw 0.632 / 5 = 0.126 -> 12.6 at 0.01;
+    // 0.15 from 0.9 reaches 1.5 and 0.16 from 0.96 reaches 1.6, short of 1.632; 0.2 from 1.0 reaches
+    // 1.8; five steps of 0.2 from 1.
+    plot.minimum[kPlotY] = plot.extent.minimum[kPlotY];
+    plot.maximum[kPlotY] = plot.extent.maximum[kPlotY];
+    plot.scaleMode[kPlotY] = kScaleAuto;
+    analysis.grid.yDivisions = 5;
+    EXPECT_EQ(analysis.RoundAutoRanges(false, true), 1);
+    EXPECT_NEAR(plot.minimum[kPlotY], 1.0, 1e-12);
+    EXPECT_NEAR(plot.maximum[kPlotY], 2.0, 1e-12);
+    EXPECT_NEAR(plot.majorStep[kPlotY], 0.2, 1e-12);
+
+    // A periodic-steady-state run empties the extents at its end so that the next scaling starts
+    // afresh; the same reset serves any caller.
+    analysis.ResetPlotRanges();
+    EXPECT_EQ(plot.extent.maximum[kPlotY], -1e200);
 }
