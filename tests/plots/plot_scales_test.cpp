@@ -984,8 +984,10 @@ TEST_F(PlotScalesRunTest, ARunsStoredPointsGiveTheExtentThatAutomaticRangesRound
     EXPECT_NEAR(plot.maximum[kPlotY], 2.0, 1e-12);
     EXPECT_NEAR(plot.majorStep[kPlotY], 0.2, 1e-12);
 
-    // A periodic-steady-state run empties the extents at its end so that the next scaling starts
-    // afresh; the same reset serves any caller.
-    analysis.ResetPlotRanges();
-    EXPECT_EQ(plot.extent.maximum[kPlotY], -1e200);
+    // A case that starts again at T=0 drops every point stored so far, and with them the extents.
+    analysis.printedBranchOpen = 1;
+    analysis.printedCase = 0;
+    analysis.ResetCaseBranch(*run);
+    EXPECT_EQ(analysis.waveforms.plots[0].extent.maximum[kPlotY], -1e200);
+    EXPECT_EQ(analysis.waveforms.plots[0].extent.minimum[kPlotX], 1e200);
 }
