@@ -599,8 +599,9 @@ TEST(Bsim4Noise, HolisticThermalNoiseByHand)
             EXPECT_NEAR(n.rs, rs, 1e-12 * rs) << vds;
             EXPECT_NEAR(n.rd, rd, 1e-12 * rd) << vds;
         }
-        if (c.tnoib > 1e6)
+        if (c.tnoib > 1e6) {
             EXPECT_DOUBLE_EQ(theta, 0.9 * beta);   // the bound holds on this card
+        }
     }
 }
 
@@ -657,9 +658,10 @@ TEST(Bsim4Noise, CorrelatedChannelNoiseByHand)
             EXPECT_NEAR(n.thermal, drain, 1e-12 * drain);
             EXPECT_NEAR(n.gateInduced, drain * x / (1.0 + x), 1e-9 * drain * x / (1.0 + x));
             EXPECT_NEAR(n.correlation, correlation, 1e-12);
-            if (f == 1e6)   // the low-frequency form
+            if (f == 1e6) {   // the low-frequency form
                 EXPECT_NEAR(n.gateInduced, fourKT * delta * std::pow(6.283185307179586 * f * c0, 2) / 1e-3,
                             1e-6 * n.gateInduced);
+            }
         }
     }
     // The defaults keep the long-channel correlation 0.395 (2.5316·0.395 = 0.99998).
