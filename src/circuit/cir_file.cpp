@@ -767,9 +767,10 @@ private:
         }
         PlaceComponentPins(*comp, *definition, *data);
         if (definition == NotFoundCompDef()) {
-            // The mark is at most 49 characters.
-            const std::string text =
-                ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
+            // The mark is at most 49 characters, without blanks at its end (which its saved line
+            // would not keep).
+            std::string text = ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
+            text.erase(text.find_last_not_of(' ') + 1);
             CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
             mark.flags = kAttrShowsValue;
         }

@@ -432,6 +432,12 @@ TEST_F(CircuitFile, MissingDefinitionsAreNamedOnce)
     CCTDoc cut(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(cut, path, 0), kStatusOk);
     EXPECT_EQ(Objects(*cut.GetThread())[0]->GetAttrValue(CirAttr("TEXT")), "Component '" + std::string(38, 'x'));
+    // A cut that ends in a blank leaves the blank out: the saved line would not keep it.
+    WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=" + std::string(32, 'x') + "\nPx=80,80\n"));
+    CCTDoc blank(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(blank, path, 0), kStatusOk);
+    EXPECT_EQ(Objects(*blank.GetThread())[0]->GetAttrValue(CirAttr("TEXT")),
+              "Component '" + std::string(32, 'x') + "' Not");
 }
 
 // A part is of the definition its last "Name" line names: a damaged section with two gave the part
