@@ -52,9 +52,9 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
+constexpr double kBsim4RadiansToDegrees = 57.29577951308232;
 
-std::vector<std::vector<double>> Reference(const std::string& name)
+std::vector<std::vector<double>> Bsim4Reference(const std::string& name)
 {
     return referencedata::Reference("bsim4", name);
 }
@@ -105,7 +105,7 @@ protected:
 using Bsim4Batch = Bsim4BatchTest;
 
 // Every printed node within fraction of its swing of the reference at every time.
-void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
+void ExpectBsim4Follows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
 {
     referencedata::ExpectFollows(ours, reference, fraction, 1e-18);
 }
@@ -139,7 +139,7 @@ TEST_F(Bsim4Batch, DcCurrentsFollowTheReferenceSimulator)
                  {"dc_qa_150", 12}};
     for (const auto& grid : grids) {
         SCOPED_TRACE(grid.fixture);
-        ExpectDcFollows(Run(grid.fixture, "/D", "DNO"), Reference(std::string(grid.fixture) + ".ref"),
+        ExpectDcFollows(Run(grid.fixture, "/D", "DNO"), Bsim4Reference(std::string(grid.fixture) + ".ref"),
                         grid.pointsPerTable);
     }
 }
@@ -156,7 +156,7 @@ TEST_F(Bsim4Batch, Level54IsReadAsBsim4)
         WriteBytes(dir / card, text);
     }
     ASSERT_EQ(RunFixture("dc_transfer.cir", "/D"), 0) << Report();
-    ExpectDcFollows(ParseTables(Text("dc_transfer.DNO")), Reference("dc_transfer.ref"), 37);
+    ExpectDcFollows(ParseTables(Text("dc_transfer.DNO")), Bsim4Reference("dc_transfer.ref"), 37);
 }
 
 // The one frequency of a gate-driven fixture: every printed current part within 1e-4 relative.
@@ -176,7 +176,7 @@ TEST_F(Bsim4Batch, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceS
 {
     for (const char* name : {"cv_ac", "cv_modes", "cv_qa"}) {
         SCOPED_TRACE(name);
-        ExpectOnePointFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
+        ExpectOnePointFollows(Run(name, "/A", "ANO"), Bsim4Reference(std::string(name) + ".ref"));
     }
 }
 
@@ -185,12 +185,12 @@ TEST_F(Bsim4Batch, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceS
 // networks, at 3 GHz: real and imaginary parts of the gate and drain currents.
 TEST_F(Bsim4Batch, ReverseModeSmallSignalCurrentsFollowTheReferenceSimulator)
 {
-    ExpectOnePointFollows(Run("ac_reverse", "/A", "ANO"), Reference("ac_reverse.ref"));
+    ExpectOnePointFollows(Run("ac_reverse", "/A", "ANO"), Bsim4Reference("ac_reverse.ref"));
 }
 
 TEST_F(Bsim4Batch, InverterChainFollowsTheReferenceSimulator)
 {
-    ExpectFollows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Reference("inverter_chain.ref"), 5e-3);
+    ExpectBsim4Follows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Bsim4Reference("inverter_chain.ref"), 5e-3);
 }
 
 // Started from initial conditions (UIC), every device takes its voltages from the .IC values at its
@@ -203,22 +203,22 @@ TEST_F(Bsim4Batch, AChainStartedFromInitialConditionsFollowsTheReferenceSimulato
     ASSERT_FALSE(ours.rows.empty());
     ASSERT_EQ(ours.rows[0][0], 0.0);
     ours.rows.erase(ours.rows.begin());
-    ExpectFollows(ours, Reference("uic_start.ref"), 5e-3);
+    ExpectBsim4Follows(ours, Bsim4Reference("uic_start.ref"), 5e-3);
 }
 
 // The period (from the rising crossings of half the supply, the first one left out) and the swing
 // of the second half of the run.
-struct Oscillation {
+struct Bsim4Oscillation {
     double period = 0;
     double swing = 0;
 };
-Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double>& v, double half)
+Bsim4Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double>& v, double half)
 {
     std::vector<double> crossings;
     for (size_t i = 1; i < v.size(); ++i)
         if (v[i - 1] < half && v[i] >= half)
             crossings.push_back(t[i - 1] + (half - v[i - 1]) / (v[i] - v[i - 1]) * (t[i] - t[i - 1]));
-    Oscillation o;
+    Bsim4Oscillation o;
     if (v.empty())
         return o;
     if (crossings.size() >= 3)
@@ -232,15 +232,15 @@ TEST_F(Bsim4Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
 {
     const ValueTable ours = Transient("ring17", {"V(N0)", "V(N8)"});
     ASSERT_FALSE(ours.rows.empty());
-    const std::vector<std::vector<double>> reference = Reference("ring17.ref");
+    const std::vector<std::vector<double>> reference = Bsim4Reference("ring17.ref");
     std::vector<double> t, v;
     for (const std::vector<double>& row : reference) {
         t.push_back(row[0]);
         v.push_back(row[1]);
     }
     const double half = 0.6;   // of the 1.2 V supply
-    const Oscillation expected = OscillationOf(t, v, half);
-    const Oscillation got = OscillationOf(ours.Values("T"), ours.Values("V(N0)"), half);
+    const Bsim4Oscillation expected = OscillationOf(t, v, half);
+    const Bsim4Oscillation got = OscillationOf(ours.Values("T"), ours.Values("V(N0)"), half);
     ASSERT_GT(expected.period, 3e-9);
     ASSERT_LT(expected.period, 4e-9);   // a dozen periods in the 40 ns run
     EXPECT_NEAR(got.period, expected.period, 0.01 * expected.period);
@@ -249,13 +249,13 @@ TEST_F(Bsim4Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
 
 TEST_F(Bsim4Batch, ChargeDeficitChannelAndResistanceNetworksFollowTheReferenceSimulatorInAStep)
 {
-    ExpectFollows(Transient("nqs_step", {"V(OUT1)", "V(OUT2)", "V(OUT3)", "V(OUT4)", "V(OUT5)"}),
-                  Reference("nqs_step.ref"), 5e-3);
+    ExpectBsim4Follows(Transient("nqs_step", {"V(OUT1)", "V(OUT2)", "V(OUT3)", "V(OUT4)", "V(OUT5)"}),
+                  Bsim4Reference("nqs_step.ref"), 5e-3);
 }
 
 // Gains in dB within 0.1 dB and phases within 0.5 degree of the reference at every frequency (the
 // reference prints its phases in radians).
-void ExpectAcFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, size_t gains)
+void ExpectBsim4AcFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, size_t gains)
 {
     ASSERT_EQ(ours.rows.size(), reference.size());
     for (size_t i = 0; i < reference.size(); ++i) {
@@ -264,7 +264,7 @@ void ExpectAcFollows(const ValueTable& ours, const std::vector<std::vector<doubl
         ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
         for (size_t c = 1; c <= gains; ++c) {
             EXPECT_NEAR(ours.rows[i][c], reference[i][c], 0.1) << ours.headers[c] << " at " << reference[i][0];
-            double phase = ours.rows[i][c + gains] - reference[i][c + gains] * kRadiansToDegrees;
+            double phase = ours.rows[i][c + gains] - reference[i][c + gains] * kBsim4RadiansToDegrees;
             phase = std::remainder(phase, 360.0);
             EXPECT_NEAR(phase, 0.0, 0.5) << ours.headers[c + gains] << " at " << reference[i][0];
         }
@@ -281,7 +281,7 @@ TEST_F(Bsim4Batch, CommonSourceStagesFollowTheReferenceSimulator)
         SCOPED_TRACE(stage.fixture);
         const std::vector<ValueTable> tables = Run(stage.fixture, "/A", "ANO");
         ASSERT_EQ(tables.size(), 1u);
-        ExpectAcFollows(tables[0], Reference(std::string(stage.fixture) + ".ref"), stage.gains);
+        ExpectBsim4AcFollows(tables[0], Bsim4Reference(std::string(stage.fixture) + ".ref"), stage.gains);
     }
 }
 
@@ -318,7 +318,7 @@ TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReference
                              "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3", "noise_t0f1_rb2",
                              "noise_t1f0_rs", "noise_t1_hf", "noise_t1_rev"}) {
         SCOPED_TRACE(name);
-        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Bsim4Reference(std::string(name) + ".ref"));
     }
 }
 
@@ -332,7 +332,7 @@ TEST_F(Bsim4Batch, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
     for (const char* name : {"noise_t2f0", "noise_t2f1", "noise_t2_hf", "noise_t2_uncorr", "noise_t2_coef",
                              "noise_t2_rev", "noise_t2_rds1", "noise_t2_pmos"}) {
         SCOPED_TRACE(name);
-        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Bsim4Reference(std::string(name) + ".ref"));
     }
 }
 
