@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs the public test netlists of this folder (from the ngspice and Xyce test suites, see the
+# Runs the public test netlists kept beside the project (from the ngspice and Xyce test suites, see the
 # origin comment at the top of each) through our program and through ngspice, and prints one row per
 # netlist: the analysis, whether our program ran it (or the first error line of its batch report),
 # the largest difference of any printed quantity relative to that quantity's range, and whether the
 # two agree within the tolerance (1 % of the range for transients, 0.1 % for DC sweeps).
 #   bench/field/compare.sh path/to/ondrix [netlist-name ...]
+# The netlists are read from ../shared/testdata/field beside the repository's root, or from the
+# folder FIELD_NETLISTS names; without that folder the script says so and exits with status 3.
 # Needs ngspice (Debian package) and python3. Nothing is written outside a temporary folder; set
 # KEEP=1 to keep it (its path is printed) for a look at the outputs and the ngspice decks; set
 # TMAX=seconds to give both runs that maximum time step (the .TRAN line's fourth value), which shows
@@ -12,6 +14,15 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 path/to/ondrix [netlist-name ...]"; exit 2; }
+data=${FIELD_NETLISTS:-$here/../../../shared/testdata/field}
+if [ ! -d "$data" ]; then
+    echo "The folder of the field netlists is absent: $data"
+    echo "Put the ng_*.cir and xy_*.cir netlists and ex2.lib there (the field/ folder of the public"
+    echo "test data kept beside the project, ../shared/testdata/field), or name another folder that"
+    echo "holds them with FIELD_NETLISTS=folder."
+    exit 3
+fi
+data=$(cd "$data" && pwd)
 ondrix=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shift
 [ -x "$ondrix" ] || { echo "$ondrix is not an executable"; exit 2; }
@@ -390,6 +401,7 @@ PYTHON
 
 selected=("$@")
 echo "ours: $ondrix"
+echo "netlists: $data"
 echo "ngspice: $(ngspice --version 2>/dev/null | grep -m1 -o 'ngspice-[0-9.]*')"
 echo "largest diff: the largest |ours - ngspice| over every printed quantity and point, relative to"
 echo "  that quantity's range in ngspice's run (its largest magnitude where the range is below 0.1 % of"
@@ -404,11 +416,15 @@ for entry in "${cases[@]}"; do
     if [ ${#selected[@]} -gt 0 ] && ! printf '%s\n' "${selected[@]}" | grep -qx "$name"; then
         continue
     fi
+    if [ ! -f "$data/$name.cir" ]; then
+        echo "| $name: $data/$name.cir is absent |"
+        continue
+    fi
     ours=$work/ours/$name ng=$work/ng/$name
     mkdir -p "$ours" "$ng"
-    cp "$here/$name.cir" "$ours/"
-    cp "$here/$name.cir" "$ng/"
-    for lib in "$here"/*.lib "$here"/*.inc "$here"/*.mod; do
+    cp "$data/$name.cir" "$ours/"
+    cp "$data/$name.cir" "$ng/"
+    for lib in "$data"/*.lib "$data"/*.inc "$data"/*.mod; do
         [ -e "$lib" ] && cp "$lib" "$ours/" && cp "$lib" "$ng/"
     done
     if [ -n "${TMAX:-}" ] && [ "$analysis" = T ]; then

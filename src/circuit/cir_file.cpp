@@ -303,6 +303,17 @@ std::string Unquoted(const char* text)
 
 // Times 8 without overflow.
 
+// An attribute's name as an "ON" or "ONV" line can hold it: a comma or '=' would end the name and a
+// line break the line, so they are left out (when read as when written, so that a name read from a
+// file is the name written back).
+std::string FileAttrName(std::string name)
+{
+    name.erase(std::remove_if(name.begin(), name.end(),
+                              [](char c) { return c == ',' || c == '=' || c == '\r' || c == '\n'; }),
+               name.end());
+    return name;
+}
+
 // The lines of a text joined with CR LF; a line break at the end gives an empty last line.
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -538,6 +549,8 @@ public:
                 continue;
             }
             file_.faultSection = name;
+            if (row->kind != CSectionKind::Attr)
+                PlaceNotFoundMarkLast();
             int status = kStatusOk;
             switch (row->kind) {
             case CSectionKind::Main: status = MainSection(); break;
@@ -565,6 +578,7 @@ public:
             if (status != kStatusOk)
                 return status;
         }
+        PlaceNotFoundMarkLast();
         if (file_.status != 0)
             return file_.status;
         if (!mainRead_)
@@ -584,6 +598,24 @@ public:
     }
 
 private:
+    // Once the attribute sections of a part whose definition is missing are read, its notice
+    // attribute goes after the others: the part's default attributes depend on the file's version,
+    // and the notice, given before them, would otherwise stand elsewhere among them when the saved
+    // file is read again.
+    void PlaceNotFoundMarkLast()
+    {
+        if (!markedComp_)
+            return;
+        std::vector<CCirAttrValue>& attributes = markedComp_->attributes;
+        if (const CCirAttrValue* mark = markedComp_->FindAttr(CirAttr(kAttrText))) {
+            const auto at = attributes.begin() + (mark - attributes.data());
+            std::rotate(at, at + 1, attributes.end());
+        }
+        markedComp_ = nullptr;
+    }
+
+    CCirRecord* markedComp_ = nullptr;   // the last part given the notice of a missing definition
+
     // A bus read and where its section begins, for its lines once the circuit is read.
     struct CReadBus {
         CCirRecord* bus;
@@ -754,6 +786,7 @@ private:
                 ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
             CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
             mark.flags = kAttrShowsValue;
+            markedComp_ = comp;
         }
         data->keptKeys = std::move(tracker.kept);
         comp->fileData = std::move(data);
@@ -794,6 +827,7 @@ private:
                         name.resize(comma);
                     }
                 }
+                name = FileAttrName(std::move(name));
                 if (file_.version <= 0x8FFFF && strcasecmp(name.c_str(), "VALUE") == 0) {
                     if (object->compKind == 2)
                         name = "RESISTANCE";
@@ -2362,8 +2396,7 @@ private:
             const CAttrPlacement& place = attr.Place();
             if (attr.value.empty() && !shown && place.fileKeys.empty() && attr.id != 0)
                 continue;
-            std::string name = attr.Name();
-            name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ',' || c == '='; }), name.end());
+            std::string name = FileAttrName(attr.Name());
             std::string value = attr.value;
             if (Older(kCircuitFileVersion) && !OlderAttr(object, attr, name, value))
                 continue;

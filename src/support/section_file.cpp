@@ -76,7 +76,11 @@ int CSectionFile::ReadLine()
     curLine[0] = 0;
     for (;;) {
         int length = 0;
-        int keep = 0;  // end of the last character that is neither a blank nor a made line break
+        // End of the last character that is neither a blank, a carriage return nor a made line
+        // break, before any zero byte: the line's text ends at a zero byte, and a line of blanks and
+        // lone carriage returns is empty (written back, it would read as an empty line).
+        int keep = 0;
+        bool cut = false;  // a zero byte was read: what follows it on the line is not its text
         bool ended = false;
         for (;;) {
             int c = GetByte();
@@ -109,7 +113,8 @@ int CSectionFile::ReadLine()
                 return kStatusOutOfMemory;
             }
             curLine[length++] = static_cast<char>(c);
-            if (c != ' ')
+            cut = cut || c == 0;
+            if (!cut && c != ' ' && c != '\r')
                 keep = length;
         }
         curLine[keep] = 0;

@@ -161,8 +161,9 @@ TEST(CircuitFileBatch, AnRcFilterSchematicRunsAsItsSpiceText)
     double worst = 0.0;
     for (size_t i = 0; i < times.size(); ++i) {
         worst = std::max(worst, std::fabs(out[i] - RampResponse(times[i], rise, tau)));
-        if (times[i] > rise)
+        if (times[i] > rise) {
             EXPECT_NEAR(in[i], 1.0, 1e-9) << times[i];
+        }
     }
     EXPECT_LT(worst, 5e-5);
     EXPECT_NEAR(out.back(), 1.0 - std::exp(-5.0), 5e-5);

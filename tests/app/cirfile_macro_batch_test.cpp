@@ -1036,8 +1036,9 @@ TEST(MacroCallBatch, DefinitionsTranslateIntoTextThatReadsBackInEveryDialect)
         for (const std::string& dialect : dialects) {
             SCOPED_TRACE(dialect);
             const ValueTable translated = OnlyTable(dir, "c_" + dialect + ".TNO");
-            if (dialect != "SPICE2G")
+            if (dialect != "SPICE2G") {
                 EXPECT_EQ(translated.headers, schematic.headers);
+            }
             ExpectSameMacroValues(translated, schematic);
         }
     }

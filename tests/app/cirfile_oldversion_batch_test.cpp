@@ -248,10 +248,11 @@ TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
             after.erase(made);
         EXPECT_EQ(after, before);
         EXPECT_TRUE(fs::is_empty(dir / "ro"));
-        if (c.circuit == std::string("text.cir"))
+        if (c.circuit == std::string("text.cir")) {
             EXPECT_EQ(ReadBytes(dir / c.circuit), "RC\nR1 1 0 1K\nV1 1 0 1\n.TRAN 1m 1m\n.END\n");
-        else if (c.circuit == std::string("rc_filter.cir"))
+        } else if (c.circuit == std::string("rc_filter.cir")) {
             EXPECT_EQ(ReadBytes(dir / c.circuit), rc);
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -146,17 +147,31 @@ TEST(CircuitReadbackBatch, OlderReleaseSavesOfATitleBlockReadBack)
 // The circuit saved, then its saved file read and saved again: the two saves are alike.
 TEST(CircuitReadbackBatch, ASecondSaveOfADamagedFileIsTheFirst)
 {
+    using namespace std::string_view_literals;
     const struct {
         const char* fixture;
         const char* file;
-        const char* what;
-        const char* by;
-        const char* saved;   // in the first save
+        std::string_view what;
+        std::string_view by;
+        std::string_view saved;   // in the first save
+        const char* version = nullptr;   // the file's version, when not the fixture's
     } kCases[] = {
         {"rc_filter.cir", "no_position.cir", "[Comp]\r\nName=Capacitor\r\nPx=128,80\r\n",
          "[Comp]\r\nName=Capacitor\r\n", "\r\nName=Capacitor\r\nPx=10,10\r\n"},
         {"bus_dividers.cir", "bus_no_position.cir", "[Bus]\r\nShowPinNames=True\r\nPx=240,96\r\n",
          "[Bus]\r\nShowPinNames=True\r\n", "[Bus]\r\nShowPinNames=True\r\nPx=10,10\r\n"},
+        // A line of a lone CR and a zero byte before a header: the line is empty (its text ends at
+        // the zero byte, which hides the header, so the next attribute's lines join the section).
+        {"rc_filter.cir", "cr_zero_byte.cir", "V=R1\r\nStyle=8192\r\n\r\n[Attr]\r\n"sv,
+         "V=R1\r\nStyle=8192\r\n\r\0[Attr]\r\n"sv,
+         "ON=16,-12,PART\r\nStyle=8192\r\n\r\n[Attr]\r\nON=16,10,RESISTANCE\r\nV=R1\r\nV=1K\r\n"sv},
+        // An attribute name holding '=' or a comma, or a line break (the byte 254 of an older
+        // file's one-line values): the file cannot hold them in a name, which is read without them,
+        // as it is written (the part's name attribute, not one of its own named "PART=").
+        {"rc_filter.cir", "name_with_equals.cir", "ON=16,-12,PART\r\nV=R1\r\n", "ON=16,-12,PA=R,T\r\nV=R1\r\n",
+         "[Attr]\r\nON=16,-12,PART\r\nV=R1\r\n"},
+        {"rc_filter.cir", "name_with_break.cir", "ON=16,-12,PART\r\nV=R1\r\n", "ON=16,-12,PA\xfeRT\r\nV=R1\r\n",
+         "[Attr]\r\nON=16,-12,PART\r\nV=R1\r\n", "Version=10.00"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
@@ -164,7 +179,9 @@ TEST(CircuitReadbackBatch, ASecondSaveOfADamagedFileIsTheFirst)
         std::string text = ReadBytes(CirfileFixture(c.fixture));
         const size_t at = text.find(c.what);
         ASSERT_NE(at, std::string::npos);
-        text.replace(at, std::strlen(c.what), c.by);
+        text.replace(at, c.what.size(), c.by);
+        if (c.version)
+            text.replace(text.find("Version=11.01"), 13, c.version);
         WriteBytes(dir / c.file, text);
         WriteBytes(dir / "first.bat", std::string(c.file) + "\n");
         ASSERT_EQ(RunBatchFile(dir, "first.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "first");

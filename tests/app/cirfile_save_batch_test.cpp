@@ -326,8 +326,9 @@ TEST(CircuitSaveBatch, OperatingPointMethodListsAreReadUsedAndSaved)
             << now;
         EXPECT_EQ(now.find("No Such Method"), std::string::npos) << now;
         EXPECT_EQ(now.find("Pseudo Transient=1,1"), std::string::npos) << now;
-        if (pass == 1)
+        if (pass == 1) {
             EXPECT_EQ(now, saved);
+        }
         saved = now;
     }
 }
@@ -368,8 +369,9 @@ TEST(CircuitSaveBatch, SlidersAndWarningBlocksAreReadAndSaved)
         const std::string now = ReadBytes(dir / "x.cir");
         EXPECT_EQ(now, WithDefinitions(original));
         EXPECT_NE(now.find(linear), std::string::npos);
-        if (pass == 1)
+        if (pass == 1) {
             EXPECT_EQ(now, saved);
+        }
         saved = now;
     }
 
@@ -470,10 +472,11 @@ TEST(CircuitSaveBatch, AFailedSaveKeepsWhatWasSavedAndIsReported)
             EXPECT_EQ(file.rfind("[Main]\r\nFileType=CIR\r\nVersion=11.01\r\n", 0), 0u) << file.substr(0, 200);
         else
             EXPECT_EQ(file, c.content);
-        if (fs::exists(dir / "in/x.bak_cir/inside"))
+        if (fs::exists(dir / "in/x.bak_cir/inside")) {
             EXPECT_EQ(ReadBytes(dir / "in/x.bak_cir/inside"), "older backup");
-        else if (fs::exists(dir / "in/x.bak_cir"))
+        } else if (fs::exists(dir / "in/x.bak_cir")) {
             EXPECT_EQ(ReadBytes(dir / "in/x.bak_cir"), "older backup");
+        }
         // The next line ran and saved its circuit.
         EXPECT_EQ(ReadBytes(dir / "next.bak_cir"), current);
     }

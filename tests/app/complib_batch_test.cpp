@@ -123,8 +123,9 @@ TEST(ComponentLibraryBatch, DeviceSchematicRunsAsItsSpiceText)
         // at up to 1 us, where the trapezoidal rule damps it within a few steps; at 5 us it rang
         // from step to step by tens of millivolts, in whatever phase each run's steps fell.
         const bool settled = t[i] < 0.1e-3 || (t[i] > 0.3e-3 && t[i] < 0.51e-3) || t[i] > 0.7e-3;
-        if (settled)
+        if (settled) {
             EXPECT_LT(std::fabs(out[i] - vs[i]), 2e-3) << t[i];
+        }
         if (high) {
             ++on;
             EXPECT_NEAR(sw[i], 10.0 * 10.0 / 1010.0, 1e-9 * 10.0) << t[i];

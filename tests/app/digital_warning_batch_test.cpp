@@ -206,8 +206,9 @@ TEST_F(DigitalWarningBatch, DigerrlimitLimitsTheBlocksAndNooutmsgSuppressesThem)
         const std::string output = Text("circuit.TNO");
         EXPECT_EQ(BlockCount(output), c.blocks) << output;
         // The limit keeps the first blocks: the first one is always the edge at 10 ns.
-        if (c.blocks > 0)
+        if (c.blocks > 0) {
             EXPECT_NE(output.find("D input hold violation at t=1.1e-08\n"), std::string::npos);
+        }
         EXPECT_EQ(TableOf("TNO").rows.size(), 201u);
     }
 }

@@ -154,10 +154,12 @@ TEST_F(EkvBatch, InverterSwingsRailToRailAndConservesCharge)
     // The input is low before 2 ns and from 14 to 22 ns, high from 3 to 12 ns: the output is at
     // the other rail, within a microvolt, once each edge has settled.
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] < 2e-9 || (t[i] > 17e-9 && t[i] < 22e-9))
+        if (t[i] < 2e-9 || (t[i] > 17e-9 && t[i] < 22e-9)) {
             EXPECT_NEAR(out[i], kSupply, 1e-6) << "T=" << t[i];
-        if (t[i] > 7e-9 && t[i] < 12e-9)
+        }
+        if (t[i] > 7e-9 && t[i] < 12e-9) {
             EXPECT_NEAR(out[i], 0.0, 1e-6) << "T=" << t[i];
+        }
     }
     // The load takes CL·VDD on the rising edge and gives it back on the falling one.
     EXPECT_NEAR(Integral(table, "I(CL)", 11e-9, 20e-9), kLoad * kSupply, 2e-3 * kLoad * kSupply);

@@ -162,8 +162,9 @@ TEST_F(ExampleBatch, TheBundledBatchRunsEveryCircuitAndPrintsTheirValues)
     ASSERT_EQ(db.size(), f.size());
     EXPECT_NEAR(db.front(), 20.0 * std::log10(1000.0 / std::sqrt(1.0 + 1e-4)), 1e-3);
     for (size_t i = 1; i < f.size(); ++i)
-        if (f[i - 1] < 784e3 && f[i] >= 784e3)
+        if (f[i - 1] < 784e3 && f[i] >= 784e3) {
             EXPECT_TRUE(db[i - 1] > 0.0 && db[i] < 0.02) << f[i];
+        }
 
     // The logic inverter between analog nodes, through the default library's interfaces: V(OUT) is
     // 5 V · 1k / (1k + 50) while the triangle is below 0.8 V, 5 V · 500 / 1500 between 0.8 V and 2 V,

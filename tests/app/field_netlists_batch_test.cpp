@@ -323,15 +323,16 @@ TEST_F(FieldNetlistsBatch, BinnedModelsAreChosenByLengthAndWidth)
     const std::vector<double>& row = table.rows[0];
     EXPECT_NEAR(row.at(2), row.at(1), 1e-9) << Output();
     EXPECT_NEAR(row.at(4), row.at(3), 1e-9) << Output();
-    // VTH0 0.9 against 0.7 at about the same current: some 0.2 V higher.
+    // VTH0 0.65 against 0.45 at the same current per width: some 0.2 V higher.
     EXPECT_NEAR(row.at(3) - row.at(1), 0.2, 0.05) << Output();
 
     std::string text = Text("binned_models.cir");
-    text.replace(text.find("NMOS_TST L=5U W=6U"), 18, "NMOS_TST L=5U W=9U");
+    const std::string wide = "NSET L=2U W=5U";
+    text.replace(text.find(wide), wide.size(), "NSET L=2U W=9U");
     EXPECT_EQ(RunText("outside.cir", text, "/D"), 2) << Report();
-    EXPECT_TRUE(ReportHas("Missing model statement 'NMOS_TST' L=5e-06 W=9e-06. Found Similar Matches.")) << Report();
-    EXPECT_TRUE(ReportHas("NMOS_TST.1")) << Report();
-    EXPECT_TRUE(ReportHas("NMOS_TST.2")) << Report();
+    EXPECT_TRUE(ReportHas("Missing model statement 'NSET' L=2e-06 W=9e-06. Found Similar Matches.")) << Report();
+    EXPECT_TRUE(ReportHas("NSET.1")) << Report();
+    EXPECT_TRUE(ReportHas("NSET.2")) << Report();
 }
 
 // A run whose analysis has no .PRINT line wrote nothing and said nothing; it now names what is

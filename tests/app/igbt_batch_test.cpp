@@ -368,12 +368,14 @@ TEST_F(IgbtBatch, TurnOffRunsAtATightRelTolWithEitherIntegration)
             ASSERT_EQ(row[0], ref[0]);
             // The ramp: 1 mV of on-state voltage over the pulse moves the current by
             // 1 mV·20 µs/200 µH = 1e-4 A.
-            if (row[0] <= off)
+            if (row[0] <= off) {
                 ASSERT_NEAR(at(row, ic), at(ref, ic), 1e-3 * off / inductance) << row[0];
+            }
             // The clamp: the diode's drop moves by Vt·ΔI/I, microvolts for currents that agree to
             // 1e-4; the collector agrees to the printed 0.1 mV.
-            if (row[0] >= off + 2e-6)
+            if (row[0] >= off + 2e-6) {
                 ASSERT_NEAR(at(row, vc), at(ref, vc), 1.5e-4) << row[0];
+            }
         }
         // The current fall: half of the turn-off current is gone at the same printed time (20 ns),
         // and the tail carries the same charge; a shift of the tail by 1 % of its lifetime would

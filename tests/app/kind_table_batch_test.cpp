@@ -389,8 +389,9 @@ TEST(KindTableBatch, TheTableHasEveryRowOnceWithItsName)
         EXPECT_EQ(c.row, static_cast<int>(i));
         EXPECT_STREQ(c.name, CompKindInfo(c.row).name) << c.row;
         EXPECT_EQ(*CompKindInfo(c.row).name == '\0', c.row == 113 || c.row == 114 || c.row == 126) << c.row;
-        if (c.outcome == Outcome::kNoName)
+        if (c.outcome == Outcome::kNoName) {
             EXPECT_STREQ(CompKindInfo(c.row).name, "") << c.row;
+        }
     }
 }
 
@@ -413,8 +414,9 @@ TEST(KindTableBatch, EveryPlacedKindTranslatesIntoTheLinesOfItsRule)
             EXPECT_EQ(line.find("ERROR NULL"), std::string::npos) << c.fixture;
         if (c.outcome == Outcome::kNothing) {
             // A wiring or placeholder part writes no line and names no node of its own.
-            if (!c.part.empty())
+            if (!c.part.empty()) {
                 EXPECT_TRUE(ElementLines(text, c.part).empty()) << c.row << " " << c.name;
+            }
             continue;
         }
         std::vector<std::string> got = ElementLines(text, c.part);
@@ -477,10 +479,11 @@ TEST(KindTableBatch, TheSwitchPartSwitchesByTimeCurrentAndVoltage)
     const double closedAtMilliohm = 5.0 * 1e-3 / (1e3 + 1e-3);
     for (size_t i = 0; i < t.size(); ++i) {
         const double us = t[i] * 1e6;
-        if (us > 3.5 && us < 12.5)
+        if (us > 3.5 && us < 12.5) {
             EXPECT_NEAR(byTime[i], closed, 1e-9 * open) << us;
-        else if (us < 2.5 || us > 13.5)
+        } else if (us < 2.5 || us > 13.5) {
             EXPECT_NEAR(byTime[i], open, 1e-9 * open) << us;
+        }
         const bool high = (us > 1.5 && us < 6.5) || (us > 11.5 && us < 16.5);
         const bool low = us < 1.5 || (us > 6.5 && us < 11.5) || us > 16.5;
         if (high) {
@@ -731,8 +734,9 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
             const double expected = output.sign * (output.zDomain ? staircase(t[r]) : lowPass(t[r]));
             EXPECT_NEAR(v[r], expected, output.zDomain ? 2e-5 : 1e-5) << output.node << " at " << t[r];
         }
-        if (output.zDomain)
+        if (output.zDomain) {
             EXPECT_NEAR(v.back(), output.sign * 0.5 / (1.0 - 0.5), 1e-3) << output.node;
+        }
     }
     const ValueTable laplaceAc = TableIfOne(dir, "laplace.ANO");
     ASSERT_EQ(laplaceAc.rows.size(), 3u) << ReadText(dir, "laplace.ANO");

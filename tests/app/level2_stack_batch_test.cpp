@@ -106,8 +106,9 @@ TEST_F(Level2StackBatch, TheInnerNodeAtItsCutOffEdgeCostsNoMoreStepsThanTheRefer
         ASSERT_EQ(falls.size(), 2u);
         ASSERT_EQ(rises.size(), 1u);
         const bool level2 = std::string(c.file) == "level2.cir";
-        if (!level2)
+        if (!level2) {
             EXPECT_NEAR(falls[0], ng[kFirstFall], kEdgeTolerance);
+        }
         EXPECT_NEAR(falls[1], ng[kSecondFall], kEdgeTolerance);
         EXPECT_NEAR(rises[0], ng[kRise], kEdgeTolerance);
         EXPECT_NEAR(ValueAt(table, 2, 13.9e-9), ng[kMidLate], kMidTolerance);

@@ -271,8 +271,9 @@ TEST_F(LogicExpBatch, PinDelayBehindAnAtoDInterface)
             EXPECT_NEAR(at, 50e-9 - rise + blocks * 100e-9, 0.2e-9) << line;
             ++blocks;
         }
-        if (std::sscanf(line.c_str(), "Node IN, measured width was %lf", &measured) == 1)
+        if (std::sscanf(line.c_str(), "Node IN, measured width was %lf", &measured) == 1) {
             EXPECT_NEAR(measured, 50e-9 - 2.0 * rise, 0.2e-9) << line;
+        }
     }
     EXPECT_EQ(blocks, 4);
 }

@@ -330,8 +330,9 @@ TEST_F(MeasureReferenceBatch, FailuresAreReportedAndEndTheRun)
         EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();
         const std::string report = Report();
         EXPECT_NE(report.find(c.message), std::string::npos) << report;
-        if (c.line > 0)
+        if (c.line > 0) {
             EXPECT_NE(report.find("Line:\t" + std::to_string(c.line)), std::string::npos) << report;
+        }
     }
 }
 

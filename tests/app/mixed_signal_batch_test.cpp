@@ -74,8 +74,9 @@ TEST_F(MixedSignalBatch, DigitalClockThroughTheDtoAInterfaceChargesAnRc)
         }
         const double expected = target + (v0 - target) * std::exp(-(t - t0) / tau);
         worst = std::max(worst, std::abs(out[i] - expected));
-        if (!atEdge)   // at the instant of an edge either state may be printed
+        if (!atEdge) {   // at the instant of an edge either state may be printed
             EXPECT_EQ(Letter(clock[i]), target == vHigh ? '1' : '0') << t;
+        }
     }
     EXPECT_LT(worst, 0.005 * 5.0);
 }

@@ -404,10 +404,12 @@ TEST_F(OpampBatch, FollowerSlewsAtTheModelsSlewRates)
         ASSERT_GT(riseEnd, riseStart);
         ASSERT_GT(fallStart, 0.0);
         ASSERT_GT(fallEnd, fallStart);
-        if (c.srp > 0)
+        if (c.srp > 0) {
             EXPECT_NEAR(SlopeOver(table, 1, riseStart, riseEnd), c.srp, c.tolerance * c.srp);
-        if (c.srn > 0)
+        }
+        if (c.srn > 0) {
             EXPECT_NEAR(SlopeOver(table, 1, fallStart, fallEnd), -c.srn, c.tolerance * c.srn);
+        }
     }
 }
 

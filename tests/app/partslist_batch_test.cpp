@@ -199,8 +199,9 @@ TEST(PartsListBatch, FailuresNameTheirFileAndWriteNothing)
             message.replace(at, 1, folder.dir.Path());
         EXPECT_NE(folder.report.find(message), std::string::npos) << c.line << "\n"
                                                                   << folder.report;
-        if (*c.output)
+        if (*c.output) {
             EXPECT_FALSE(fs::exists(folder.dir / c.output)) << c.line;
+        }
     }
     // The refused lines chose nothing: the next line has the first values.
     EXPECT_EQ(ReadText(folder.dir, "libs/after.txt"),

@@ -84,8 +84,9 @@ TEST(OptionsStatementWriter, ValuesThatDifferFromTheirTextsAreWrittenAsNumbers)
     while (start < wrapped.size()) {
         const size_t end = std::min(wrapped.find('\n', start), wrapped.size());
         EXPECT_LE(end - start, 40u) << wrapped.substr(start, end - start);
-        if (lines > 0)
+        if (lines > 0) {
             EXPECT_EQ(wrapped.compare(start, 2, "+ "), 0) << wrapped.substr(start, end - start);
+        }
         ++lines;
         start = end + 1;
     }

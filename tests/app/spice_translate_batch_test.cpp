@@ -163,8 +163,9 @@ TEST_F(SpiceTranslationBatch, EveryDialectReadsBackToTheSchematicsNumbers)
         SCOPED_TRACE(dialect);
         const ValueTable text = OnlyTable(*dir_, std::string("mixed_") + dialect + ".TNO");
         // SPICE 2G prints V(4) where the schematic prints V(A): the columns are compared in order.
-        if (std::string(dialect) != "SPICE2G")
+        if (std::string(dialect) != "SPICE2G") {
             EXPECT_EQ(text.headers, schematic.headers);
+        }
         ExpectSameNumbers(schematic, text);
     }
     // The circuit does something: the RC charges towards the 1 V pulse, the macro with the larger
@@ -1221,8 +1222,9 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
         EXPECT_NE(report.find(c.message), std::string::npos) << report;
         EXPECT_EQ(report.find("Translated to"), std::string::npos) << report;
         EXPECT_EQ(ReadBytes(dir / "mixed.cir"), before);
-        if (*c.output)
+        if (*c.output) {
             EXPECT_FALSE(Exists(dir, c.output));
+        }
     }
 }
 
@@ -1344,8 +1346,9 @@ TEST(SpiceTranslationMeasures, ABlockIsWrittenLineByLine)
         const std::string text = ReadText(dir, std::string("rc_") + dialect + ".ckt");
         const size_t begin = text.find(".BEGIN_MEASURE RISE(SIG, LO=0.2, HI=0.8)\n   .MEASURE TRAN RISE TRIG SIG ");
         EXPECT_EQ(begin != std::string::npos, std::string(dialect) != "PSPICE") << text;
-        if (begin != std::string::npos)
+        if (begin != std::string::npos) {
             EXPECT_NE(text.find("\n.End_Measure\n", begin), std::string::npos) << text;
+        }
     }
     for (const char* output : {"rc.TNO", "rc_ONDXSPICE.TNO"}) {
         SCOPED_TRACE(output);

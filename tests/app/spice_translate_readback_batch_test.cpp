@@ -297,8 +297,9 @@ TEST(SpiceTranslationReadBackValues, ACallsValueInTwoParenthesisedPartsIsWritten
         SCOPED_TRACE(dialect);
         const std::string text = ReadText(dir, std::string("values_") + dialect + ".ckt");
         // SPICE 2G passes no parameters to a macro: its definitions take the values.
-        if (std::string(dialect) != "SPICE2G")
+        if (std::string(dialect) != "SPICE2G") {
             EXPECT_NE(text.find("X2 IN M1 AMP PARAMS: GAIN=2 RIN={(2K)/(2)}\n"), std::string::npos) << text;
+        }
         ExpectSameValues(OnlyTable(dir, std::string("values_") + dialect + ".TNO"), schematic);
     }
 }

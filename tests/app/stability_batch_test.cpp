@@ -99,9 +99,10 @@ void ExpectMargins(const ValueTable& table, const std::vector<double>& reference
     const double im = CaseValue(table, "PM_IM");
     EXPECT_NEAR(std::hypot(re, im), 1.0, 1e-6);
     EXPECT_NEAR(std::atan2(im, re) * 180.0 / M_PI + 180.0, phaseMargin, 0.5);
-    if (singleCrossing)
+    if (singleCrossing) {
         EXPECT_NEAR(CaseValue(table, "GM_RE"), -std::pow(10.0, -gainMargin / 20.0),
                     0.02 * std::pow(10.0, -gainMargin / 20.0));
+    }
 }
 
 TEST(StabilityBatch, ThreePoleLoopByBothMethods)

@@ -950,8 +950,9 @@ TEST_F(StepBatch, ABsim3sChargeModelSelectorsAreStepped)
                 differs = differs || std::fabs(row[1] - row[twin]) > 1e-2;
             }
             // The twin's stage differs from the quasi-static one somewhere.
-            if (c == 0)
+            if (c == 0) {
                 EXPECT_TRUE(differs);
+            }
         }
     }
 }

@@ -97,8 +97,9 @@ TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
         std::string expected = "Bad format in loading file '" + path + "'.\nSection [" + c.section + "], line ";
         const std::string& shown = env.presenter.boxes[0].text;
         EXPECT_EQ(shown.rfind(expected, 0), 0u) << shown;
-        if (c.line > 0)
+        if (c.line > 0) {
             EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown << "\n" << c.text;
+        }
         EXPECT_NE(shown.find(std::string(": ") + c.reason + "."), std::string::npos) << shown;
         // Nothing of the circuit stays.
         EXPECT_EQ(doc.GetThread()->Circuit().objectList.count, 0);

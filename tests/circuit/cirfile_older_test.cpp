@@ -311,8 +311,9 @@ TEST(OlderCircuitFiles, EachFaultOfAPositionalFileIsNamed)
         const std::string& shown = env.presenter.boxes.back().text;
         const std::string head = "Bad format in loading file '" + path + "'.\nSection [" + c.part + "], line ";
         EXPECT_EQ(shown.rfind(head, 0), 0u) << shown;
-        if (c.line > 0)
+        if (c.line > 0) {
             EXPECT_NE(shown.find("line " + std::to_string(c.line) + ": "), std::string::npos) << shown;
+        }
         EXPECT_NE(shown.find(std::string(": ") + c.reason), std::string::npos) << shown;
         EXPECT_EQ(doc.GetThread()->Circuit().objectList.count, 0);
         EXPECT_EQ(doc.GetThread()->Circuit().gridTextList.count, 0);

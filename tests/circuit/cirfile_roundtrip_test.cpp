@@ -430,6 +430,32 @@ TEST_F(CircuitFile, MissingDefinitionsAreNamedOnce)
     EXPECT_EQ(Objects(*cut.GetThread())[0]->GetAttrValue(CirAttr("TEXT")), "Component '" + std::string(38, 'x'));
 }
 
+// The notice of a missing definition stands after the part's other attributes: a part of an older
+// file gets more default attributes than one of a current file, given before the notice, so that
+// a notice given at once would stand elsewhere among them in the saved file read again.
+TEST_F(CircuitFile, TheNoticeOfAMissingDefinitionStaysAfterTheAttributes)
+{
+    // The damaged file the fuzzer found: a part of a version 6 file with a header without its
+    // bracket and a name line without '=' (the placeholder of a nameless part, which has an I/O
+    // MODEL attribute by default in such a file).
+    const std::string path = dir / "old.cir";
+    WriteBytes(path, "[Main]\nFileType=CIR\nVersion=6\n[Comp\nName=o\nName");
+    std::string saved[2];
+    for (std::string& text : saved) {
+        CCTDoc doc(kDocSchematic);
+        ReadCircuitFile(doc, path, kReadQuiet);
+        ASSERT_EQ(Objects(*doc.GetThread()).size(), 1u);
+        const std::vector<CCirAttrValue>& attributes = Objects(*doc.GetThread())[0]->attributes;
+        ASSERT_GE(attributes.size(), 2u);
+        EXPECT_EQ(attributes.back().Name(), "TEXT");
+        EXPECT_NE(attributes.back().value.find("Not Found"), std::string::npos);
+        ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk);
+        text = ReadBytes(dir / "saved.cir");
+        WriteBytes(path, text);
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+}
+
 // Attribute lines: ONV carries the value after the name (commas and all), offsets are kept within
 // 1000, an attribute without a name is dropped.
 TEST_F(CircuitFile, AttributeLines)
@@ -524,8 +550,9 @@ TEST_F(CircuitFile, PartNamesAndOrientationsSurviveASave)
             EXPECT_EQ(r.pinPoints[0].y, 400);
             EXPECT_EQ(r.pinPoints[1].x, first[static_cast<size_t>(rot)]->pinPoints[1].x);
             EXPECT_EQ(r.pinPoints[1].y, first[static_cast<size_t>(rot)]->pinPoints[1].y);
-            if (rot > 0)
+            if (rot > 0) {
                 EXPECT_NE(written.find("Rot=" + std::to_string(rot) + "\r\n"), std::string::npos);
+            }
         }
     }
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
@@ -796,8 +823,9 @@ TEST_F(CircuitFile, PicturesOfOlderFilesNameTheirFile)
         ASSERT_EQ(WriteCircuitFile(doc, dir / "picture_out.cir"), kStatusOk) << Messages();
         const std::string written = ReadBytes(dir / "picture_out.cir");
         EXPECT_NE(written.find(Crlf(std::string(c.written) + "\n[")), std::string::npos) << written;
-        if (std::strcmp(c.version, "11.01") != 0)
+        if (std::strcmp(c.version, "11.01") != 0) {
             EXPECT_EQ(written.find("FILE"), std::string::npos) << written;
+        }
     }
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
 }

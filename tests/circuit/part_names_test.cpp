@@ -158,8 +158,9 @@ TEST(KindDefaultAttrs, EverySlotNamesAPredefinedAttributeKind)
 {
     for (int row = 0; row < kCompKindRowCount; ++row)
         for (const int id : CompKindInfo(row).defaultAttrs)
-            if (id != 0)
+            if (id != 0) {
                 EXPECT_NE(CirAttrKindName(id), nullptr) << "row " << row << " id " << id;
+            }
     // Rows of each pattern, by the names the attributes carry.
     using Names = std::vector<std::string>;
     const Names standardDigital = {"", "TIMING MODEL", "I/O MODEL", "MNTYMXDLY", "IO_LEVEL", "POWER NODE", "GROUND NODE"};

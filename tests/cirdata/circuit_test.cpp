@@ -34,7 +34,7 @@ CCirRecord* AddObject(CCircuit& circuit, int kind, const char* part)
 {
     CCirRecord* object = AddListRecord<CCirRecord>(circuit.objectList);
     object->kind = kind;
-    object->attributes = {{.id = kAttrPart, .value = part}};
+    object->attributes = {{.id = kAttrPart, .name = {}, .value = part, .placement = {}}};
     return object;
 }
 

@@ -47,8 +47,9 @@ TEST(CompKindTable, NamesFindTheirRowsAndListsLeaveOutArraysAndUnnamedRows)
     EXPECT_EQ(FindCompKindByName("Flux Capacitor"), -1);
     EXPECT_EQ(FindCompKindByName(""), 113);   // only an empty name finds an unnamed row
     for (int row = 0; row < kCompKindRowCount; ++row)
-        if (*CompKindInfo(row).name)
+        if (*CompKindInfo(row).name) {
             EXPECT_EQ(FindCompKindByName(CompKindInfo(row).name), row) << CompKindInfo(row).name;
+        }
     const std::vector<int> offered = OfferedCompKinds();
     auto has = [&](int row) { return std::find(offered.begin(), offered.end(), row) != offered.end(); };
     EXPECT_TRUE(has(0));    // "NULL"

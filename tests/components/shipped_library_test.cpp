@@ -63,8 +63,9 @@ TEST_F(ShippedLibrary, DefinesEveryNamedKindWithItsPins)
             EXPECT_TRUE(places.insert({pin.x, pin.y}).second) << "two pins on " << pin.x << "," << pin.y;
     }
     for (int row = 0; row < kCompKindRowCount; ++row)
-        if (*CompKindInfo(row).name)
+        if (*CompKindInfo(row).name) {
             EXPECT_TRUE(kinds.count(row)) << "no definition of kind " << CompKindInfo(row).name;
+        }
     EXPECT_EQ(static_cast<int>(kinds.size()), kCompKindRowCount - 3);   // the three unnamed rows
 }
 

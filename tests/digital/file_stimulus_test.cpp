@@ -157,8 +157,9 @@ TEST(FileStimulus, FaultsGiveTheirMessageAndLine)
         EXPECT_EQ(error.line, c.line);
         EXPECT_EQ(error.argument, c.argument);
         EXPECT_EQ(error.argument2, c.argument2);
-        if (c.message == kStimFileEvaluatorFailed)
+        if (c.message == kStimFileEvaluatorFailed) {
             EXPECT_FALSE(error.evaluator.empty());
+        }
     }
 }
 

@@ -63,7 +63,7 @@ void Key(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifie
 void Type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
-        Key(widget, c == '\n' ? Qt::Key_Return : c.toUpper().unicode(), QString(c == '\n' ? QChar('\r') : c));
+        Key(widget, c == '\n' ? static_cast<int>(Qt::Key_Return) : static_cast<int>(c.toUpper().unicode()), QString(c == '\n' ? QChar('\r') : c));
 }
 
 void Click(QWidget* widget)

@@ -329,8 +329,9 @@ TEST_F(ShellTest, TimedAutosaveSavesTheChangedDocumentsOncePerInterval)
         QApplication::processEvents();
         EXPECT_EQ(window->IsChanged(), !step.saved);
         EXPECT_EQ(ReadBytes(circuit) != before, step.saved);
-        if (step.saved)
+        if (step.saved) {
             EXPECT_NE(ReadBytes(circuit).find(window->View().toPlainText().toStdString().substr(0, 10)), std::string::npos);
+        }
     }
     // Off: nothing is saved however long it waits.
     WindowSettings().autoSaveEvery = 0;

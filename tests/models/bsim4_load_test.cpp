@@ -91,8 +91,9 @@ TEST(Bsim4StampList, FirstAppearancesAreTheDistinctPairsInOrder)
             for (int k = 0; k < list.firstCount; ++k) {
                 const int place = list.firstPlace[k];
                 ASSERT_LT(place, list.count);
-                if (k > 0)
+                if (k > 0) {
                     EXPECT_GT(place, list.firstPlace[k - 1]);
+                }
                 EXPECT_TRUE(list.first[place]);
                 EXPECT_EQ(list.firstPair[k].row, list.pairs[place].row);
                 EXPECT_EQ(list.firstPair[k].column, list.pairs[place].column);

@@ -411,8 +411,9 @@ TEST(Bsim4Temperature, RebuiltFromTheGivenValues)
     EXPECT_DOUBLE_EQ(again.model->V(kB4Ndep), 3e17);
     EXPECT_DOUBLE_EQ(again.model->V(kB4Mjs), 1.0);   // the check's reset stays with that update
     for (int i = 0; i < kB4ValueCount; ++i)
-        if (i != kB4Mjs)
+        if (i != kB4Mjs) {
             EXPECT_EQ(first.model->V(i), again.model->V(i)) << Bsim4Records[std::min(i, kB4ParamCount - 1)].name << " " << i;
+        }
     EXPECT_EQ(Texts(first.messages), Texts(again.messages));
     EXPECT_EQ(s1.size.vth0, s2.size.vth0);
     EXPECT_EQ(s1.size.u0temp, s2.size.u0temp);

@@ -58,8 +58,9 @@ TEST_F(DisplayParts, SwitchesConnectByTheirState)
             << Messages();
         // The R_NODE_GND resistors (1e12) load the open side by less than 1e-8 relative.
         EXPECT_NEAR(V("A"), c.expectedA, 1e-7 * 10.0);
-        if (c.expectedB != 0.0)
+        if (c.expectedB != 0.0) {
             EXPECT_NEAR(V("B"), c.expectedB, 1e-7 * 10.0);
+        }
         if (c.kind == kSpst) {
             EXPECT_NEAR(V("TV"), c.expectedA, 1e-7 * 10.0);
             // (the E source that shows it settles to VNTOL, 1 uV)

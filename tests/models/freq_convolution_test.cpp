@@ -91,8 +91,9 @@ TEST(FreqConvolution, DelayShiftsTheStepAndTheRamp)
     for (const double t : {0.2e-3, 0.9e-3, 1.1e-3, 2e-3, 7e-3}) {
         const double ramp = std::max(0.0, t - delay);
         EXPECT_NEAR(response.Ramp(t), ramp, 0.05 * dt) << t;
-        if (std::abs(t - delay) > 20 * dt)
+        if (std::abs(t - delay) > 20 * dt) {
             EXPECT_NEAR(response.Step(t), t > delay ? 1.0 : 0.0, 0.02) << t;
+        }
     }
 }
 

@@ -202,8 +202,8 @@ protected:
             object->level = level;
             object->pagePlacement = placement;
             object->graphicKind = graphicKind;
-            object->attributes = {{.id = kAttrPart, .value = "R1"},
-                                  {.flags = kAttrTemporary, .name = "$.P X", .value = "1"}};
+            object->attributes = {{.id = kAttrPart, .name = {}, .value = "R1", .placement = {}},
+                                  {.flags = kAttrTemporary, .name = "$.P X", .value = "1", .placement = {}}};
             return object;
         };
         add(kObjComponent, 1, kPlacedOnSchematicPage);                  // copied
@@ -366,7 +366,7 @@ TEST(RunObject, DestroyingARunThatBorrowsAnotherCircuitLeavesItsRecords)
     CCTDoc owner(kDocSchematic);
     CThread* circuit = owner.GetThread();
     CCirRecord* part = circuit->CreateObjectOfSize(kObjComponent);
-    part->attributes = {{.id = kAttrPart, .value = "Q1"}};
+    part->attributes = {{.id = kAttrPart, .name = {}, .value = "Q1", .placement = {}}};
     CCirText* label = circuit->CreateText();
     label->text = "OUT";
 

@@ -382,8 +382,9 @@ TEST(PerformanceText, DefaultArguments)
     EXPECT_EQ(remembered.texts[kPerfYLevel][1], "TMAX");
     EXPECT_EQ(remembered.texts[kPerfRiseTime][2], "2");
     for (int k = 0; k < kPerfTableRows; ++k)
-        if (PerformanceFunctionTable[k].arguments[0] && std::string(PerformanceFunctionTable[k].arguments[0]) == "N")
+        if (PerformanceFunctionTable[k].arguments[0] && std::string(PerformanceFunctionTable[k].arguments[0]) == "N") {
             EXPECT_EQ(remembered.texts[k][0], "1") << PerformanceFunctionTable[k].name;
+        }
 }
 
 } // namespace

@@ -189,7 +189,7 @@ public:
 
     int SetParameters(std::span<const double> values, std::string* error) override
     {
-        if (values.size() != kParameterCount || rs_ > 0 != (values[kRs] > 0)) {
+        if (values.size() != kParameterCount || (rs_ > 0) != (values[kRs] > 0)) {
             *error = "RS cannot come or go without a new netlist";
             return 1;
         }
