@@ -11,9 +11,12 @@ Each line of the figures file is one ratchet:
                                function defined in the body is its declaration. Friends, data members
                                (pointers to functions too), using-declarations and the members of
                                nested classes do not count.
-  unit-lines UNIT FIGURE       The preprocessed lines of the compile unit UNIT (counted as
+  unit-lines UNIT gcc=FIGURE clang=FIGURE
+                               The preprocessed lines of the compile unit UNIT (counted as
                                scripts/include_cost.py --unit counts them, from the compile command
-                               of BUILD_DIR/compile_commands.json) may not exceed FIGURE.
+                               of BUILD_DIR/compile_commands.json) may not exceed the figure of the
+                               build's compiler (the two compilers' standard headers differ in size;
+                               the build type does not count).
 '#' starts a comment; paths are relative to the root.
 
 Usage: check_ratchets.py BUILD_DIR [--root DIR] [--figures FILE]
@@ -32,18 +35,23 @@ from tree_check import InputError
 
 
 def read_figures(path):
-    """Returns [(kind, arguments, figure, line number)]."""
-    forms = {"members": 2, "unit-lines": 1}
+    """Returns [(kind, arguments, figure, line number)]; a unit's figure is {compiler: figure}."""
     figures = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             fields = line.split("#", 1)[0].split()
             if not fields:
                 continue
-            if fields[0] not in forms or len(fields) != forms[fields[0]] + 2 or not fields[-1].isdigit():
-                raise InputError(f"{path}:{number}: expected 'members CLASS HEADER FIGURE' or "
-                                 f"'unit-lines UNIT FIGURE'")
-            figures.append((fields[0], fields[1:-1], int(fields[-1]), number))
+            if fields[0] == "members" and len(fields) == 4 and fields[3].isdigit():
+                figures.append((fields[0], fields[1:3], int(fields[3]), number))
+                continue
+            pairs = [field.split("=", 1) for field in fields[2:]]
+            if (fields[0] == "unit-lines" and len(fields) == 4 and all(len(p) == 2 and p[1].isdigit() for p in pairs)
+                    and sorted(p[0] for p in pairs) == ["clang", "gcc"]):
+                figures.append((fields[0], fields[1:2], {key: int(value) for key, value in pairs}, number))
+                continue
+            raise InputError(f"{path}:{number}: expected 'members CLASS HEADER FIGURE' or "
+                             f"'unit-lines UNIT gcc=FIGURE clang=FIGURE'")
     return figures
 
 
@@ -54,7 +62,7 @@ def member_count(root, class_name, header):
     return len(members)
 
 
-def unit_lines(root, build, unit):
+def unit_entry(root, build, unit):
     commands = os.path.join(build, "compile_commands.json")
     with open(commands, encoding="utf-8") as f:
         entries = json.load(f)
@@ -62,7 +70,11 @@ def unit_lines(root, build, unit):
     entry = next((e for e in entries if os.path.realpath(os.path.join(e["directory"], e["file"])) == wanted), None)
     if entry is None:
         raise InputError(f"{commands}: {unit} is not a compile unit")
-    run = include_cost.run_preprocessor(entry)
+    return entry
+
+
+def unit_lines(root, build, unit):
+    run = include_cost.run_preprocessor(unit_entry(root, build, unit))
     if run.returncode != 0:
         raise InputError(f"{unit}: the preprocessor failed:\n{run.stderr.strip()}")
     return run.stdout.count("\n")
@@ -84,10 +96,12 @@ def check(root, build, figures_path):
                                 f"fewer than the recorded {figure}: lower the figure to {count}")
         else:
             unit, = arguments
+            compiler = include_cost.compiler_family(unit_entry(root, build, unit))
             lines = unit_lines(root, build, unit)
-            if lines > figure:
-                problems.append(f"{where}: {unit} preprocesses to {lines} lines, more than the recorded {figure} "
-                                f"(scripts/include_cost.py {build} --unit {unit} shows where they come from)")
+            if lines > figure[compiler]:
+                problems.append(f"{where}: {unit} preprocesses to {lines} lines with {compiler}, more than the "
+                                f"recorded {figure[compiler]} (scripts/include_cost.py {build} --unit {unit} "
+                                f"shows where they come from)")
     return problems
 
 

@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_ratchets  # noqa: E402
+import include_cost  # noqa: E402
 from tree_test_case import TreeTestCase  # noqa: E402
 
 HEADER = """#pragma once
@@ -68,25 +69,44 @@ class CheckRatchetsTest(TreeTestCase):
                          [f"{self.figures}:1: class CRun (src/run.h) declares 7 member functions, fewer than the "
                           "recorded 9: lower the figure to 7"])
 
-    def test_a_unit_at_or_below_its_figure_passes_and_above_it_fails(self):
+    def figure_line(self, figure, other):
+        """A unit's line with the figure of this build's compiler and another for the other one."""
+        mine = include_cost.compiler_family(json.load(open(os.path.join(self.build, "compile_commands.json")))[0])
+        theirs = "gcc" if mine == "clang" else "clang"
+        return f"unit-lines src/unit.cpp {mine}={figure} {theirs}={other}\n", mine
+
+    def test_a_unit_at_or_below_its_compilers_figure_passes_and_above_it_fails(self):
         lines = check_ratchets.unit_lines(self.root, self.build, "src/unit.cpp")
         self.assertGreater(lines, 1000)   # <string> is in it
-        self.assertEqual(self.check(f"unit-lines src/unit.cpp {lines}\n"), [])
-        self.assertEqual(self.check(f"unit-lines src/unit.cpp {lines + 100}\n"), [])
-        problems = self.check(f"unit-lines src/unit.cpp {lines - 1}\n")
+        self.assertEqual(self.check(self.figure_line(lines, 1)[0]), [])
+        self.assertEqual(self.check(self.figure_line(lines + 100, 1)[0]), [])
+        line, compiler = self.figure_line(lines - 1, lines + 100)
+        problems = self.check(line)
         self.assertEqual(len(problems), 1)
-        self.assertIn(f"src/unit.cpp preprocesses to {lines} lines, more than the recorded {lines - 1}", problems[0])
+        self.assertIn(f"src/unit.cpp preprocesses to {lines} lines with {compiler}, more than the recorded {lines - 1}",
+                      problems[0])
+
+    def test_the_build_type_does_not_change_a_units_count(self):
+        lines = check_ratchets.unit_lines(self.root, self.build, "src/unit.cpp")
+        self.write("build/compile_commands.json", json.dumps([{
+            "directory": self.build, "file": self.unit,
+            "command": f"{COMPILER} -std=c++20 -O2 -DNDEBUG -g -I{self.root}/src -o unit.o -c {self.unit}"}]))
+        self.assertEqual(check_ratchets.unit_lines(self.root, self.build, "src/unit.cpp"), lines)
 
     def test_a_unit_that_does_not_preprocess_or_is_no_unit_is_an_input_error(self):
         self.write("src/unit.cpp", '#include "missing.h"\n')
         with self.assertRaises(check_ratchets.InputError):
-            self.check("unit-lines src/unit.cpp 100\n")
+            self.check("unit-lines src/unit.cpp gcc=100 clang=100\n")
         with self.assertRaises(check_ratchets.InputError):
-            self.check("unit-lines src/other.cpp 100\n")
+            self.check("unit-lines src/other.cpp gcc=100 clang=100\n")
 
     def test_a_malformed_line_or_a_class_without_body_is_an_input_error(self):
         with self.assertRaises(check_ratchets.InputError):
             self.check("members CRun 7\n")
+        for line in ("unit-lines src/unit.cpp 100\n", "unit-lines src/unit.cpp gcc=100\n",
+                     "unit-lines src/unit.cpp gcc=100 msvc=100\n"):
+            with self.assertRaises(check_ratchets.InputError):
+                self.check(line)
         with self.assertRaises(check_ratchets.InputError):
             self.check("members CBase src/run.h 0\n")
 

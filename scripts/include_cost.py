@@ -35,10 +35,19 @@ def compile_args(entry):
         if arg == '-o':
             skip = True
             continue
-        if arg == '-c' or arg == '-g' or arg.startswith('-fsanitize'):
+        # What the build type adds (optimisation, NDEBUG, debug information, sanitizers) changes the
+        # standard headers' text a little: a unit's count is that of its sources, whatever the build.
+        if arg in ('-c', '-g', '-DNDEBUG') or arg.startswith(('-fsanitize', '-O', '-g')):
             continue
         kept.append(arg)
     return kept
+
+
+def compiler_family(entry):
+    """'clang' or 'gcc': whose standard headers the unit's compiler reads (their counts differ)."""
+    run = subprocess.run([compile_args(entry)[0], '-dM', '-E', '-x', 'c++', os.devnull], capture_output=True,
+                         text=True)
+    return 'clang' if '#define __clang__ ' in run.stdout else 'gcc'
 
 
 def run_preprocessor(entry):

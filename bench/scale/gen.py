@@ -10,8 +10,8 @@ FAMILY is one of
   b3adder the same adder of BSIM3 MOSFETs (the 0.35 um card of tests/app/data/bsim3/cmos035.lib)
   b3ring  a ring oscillator of BSIM3 inverters (the same card); SIZE transistors, an odd number of
           inverters, run for 100 ns
-  b4adder the same adder of BSIM4 MOSFETs (the cards N1 and P1 of the BSIM4 equation tests,
-          tests/models/data/bsim4/nmos_card.lib and pmos_card.lib, 1.2 V)
+  b4adder the same adder of BSIM4 MOSFETs (the test cards N1 and P1 of tests/app/data/bsim4/
+          n1.lib and p1.lib, 1.2 V)
   b4ring  a ring oscillator of BSIM4 inverters (the same cards); SIZE transistors, an odd number of
           inverters, run for 100 ns
   ecl     a chain of ECL inverters (a differential pair and an emitter follower, 3 NPNs a stage)
@@ -96,24 +96,24 @@ def inv_chain(size, uic):
     return lines + closing(tstop, uic, 'N%d' % stages)
 
 
-# The statements of model cards kept with the tests (tests/FOLDER/NAME), comments left out.
+# The statements of model cards kept with the tests (tests/app/data/FOLDER/NAME), comments left out.
 def test_cards(folder, *names):
     here = os.path.dirname(os.path.abspath(__file__))
     lines = []
     for name in names:
-        with open(os.path.join(here, '..', '..', 'tests', folder, name)) as card:
+        with open(os.path.join(here, '..', '..', 'tests', 'app', 'data', folder, name)) as card:
             lines += [line.rstrip('\n') for line in card if not line.startswith('*')]
     return lines
 
 
 # The models of the BSIM3 families: the process card of the BSIM3 tests.
 def bsim3_models():
-    return test_cards('app/data/bsim3', 'cmos035.lib')
+    return test_cards('bsim3', 'cmos035.lib')
 
 
-# The models of the BSIM4 families: the NMOS and PMOS cards of the BSIM4 equation tests (N1, P1).
+# The models of the BSIM4 families: the NMOS and PMOS cards of the BSIM4 tests (N1, P1).
 def bsim4_models():
-    return test_cards('models/data/bsim4', 'nmos_card.lib', 'pmos_card.lib')
+    return test_cards('bsim4', 'n1.lib', 'p1.lib')
 
 
 # The transistors and supply of an adder: models, widths and length in um, supply in volts.

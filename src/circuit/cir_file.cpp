@@ -549,8 +549,6 @@ public:
                 continue;
             }
             file_.faultSection = name;
-            if (row->kind != CSectionKind::Attr)
-                PlaceNotFoundMarkLast();
             int status = kStatusOk;
             switch (row->kind) {
             case CSectionKind::Main: status = MainSection(); break;
@@ -578,7 +576,6 @@ public:
             if (status != kStatusOk)
                 return status;
         }
-        PlaceNotFoundMarkLast();
         if (file_.status != 0)
             return file_.status;
         if (!mainRead_)
@@ -598,20 +595,17 @@ public:
     }
 
 private:
-    // Once the attribute sections of a part whose definition is missing are read, its notice
-    // attribute goes after the others: the part's default attributes depend on the file's version,
-    // and the notice, given before them, would otherwise stand elsewhere among them when the saved
-    // file is read again.
-    void PlaceNotFoundMarkLast()
+    // After each attribute section of a part whose definition is missing, its notice attribute goes
+    // after the others: the part's default attributes depend on the file's version, and the notice,
+    // given before them, would otherwise stand elsewhere among them when the saved file is read
+    // again.
+    void PlaceNotFoundMarkLast(CCirRecord& comp)
     {
-        if (!markedComp_)
-            return;
-        std::vector<CCirAttrValue>& attributes = markedComp_->attributes;
-        if (const CCirAttrValue* mark = markedComp_->FindAttr(CirAttr(kAttrText))) {
+        std::vector<CCirAttrValue>& attributes = comp.attributes;
+        if (const CCirAttrValue* mark = comp.FindAttr(CirAttr(kAttrText))) {
             const auto at = attributes.begin() + (mark - attributes.data());
             std::rotate(at, at + 1, attributes.end());
         }
-        markedComp_ = nullptr;
     }
 
     CCirRecord* markedComp_ = nullptr;   // the last part given the notice of a missing definition
@@ -868,6 +862,8 @@ private:
         }
         if (object && attr && valueGiven)
             object->attributes[attrIndex].value = value;
+        if (object && object == markedComp_)
+            PlaceNotFoundMarkLast(*object);
         if (object && file_.version <= 0xB0000)
             TakePictureFileAttr(*object);
         return file_.status;

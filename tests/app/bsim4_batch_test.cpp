@@ -1,7 +1,8 @@
 // BSIM4 MOSFETs through the built program against ngspice-39's BSIM4 (its 4.8 code: VERSION=4.8 on
-// every card) on the model cards of ngspice's BSIM4 test folder (data/bsim4/modelcard.nmos N1 and
-// modelcard.pmos P1, the QA cards qa_nmos.lib NQA and qa_pmos.lib PQA, and variants.lib: whole copies
-// of them with selectors changed). data/bsim4/make_refs.py made every .ref; each names its deck
+// every card) on the model cards written for these tests (data/bsim4/n1.lib N1 and p1.lib P1, a
+// 90 nm process of the material form; nqa.lib NQA and pqa.lib PQA, a 65 nm process of the oxide
+// form; and variants.lib: whole copies of them with selectors changed). data/bsim4/make_refs.py
+// made every .ref; each names its deck
 // (ngspice's copies of the MTRLMOD=1 cards state the fringing capacitance CF that they take here,
 // see tests/app/bsim4_material_batch_test.cpp).
 //  - dc_grid_27, dc_grid_m55, dc_grid_100: output characteristics of N1 and P1 devices (fingers with
@@ -11,22 +12,22 @@
 //    through subthreshold to strong inversion; dc_body: a body sweep from forward to reverse bias
 //    by DIOMOD 0, 1, 2 and GIDLMOD 1; dc_modes: RGATEMOD 0 to 3, RBODYMOD 1 and 2, RDSMOD 1,
 //    MOBMOD 1 to 3, IGCMOD 0 and 2, IGBMOD 0, GIDLMOD 1, PERMOD 0; dc_tempmod: TEMPMOD 0 to 3 at
-//    100 degrees; dc_qa_27, dc_qa_150: the QA cards over the lengths, widths, stress distances,
-//    well proximity, NRS, NRD and GEOMOD variations of ngspice's QA test list. Every current
-//    within 1e-6 relative (and 1e-15 A).
+//    100 degrees; dc_qa_27, dc_qa_150: NQA and PQA over nine lengths and widths, stress distances,
+//    well proximity, NRS, NRD and GEOMOD variations at 27 and 150 degrees. Every current within
+//    1e-6 relative (and 1e-15 A).
 //  - cv_ac, cv_modes, cv_qa: the capacitances as the imaginary parts of the terminal currents at
 //    1 MHz (gate driven): N1 and P1 from accumulation to saturation; CAPMOD 0, 1, 2, CVCHARGEMOD 1
-//    and XPART 0, 0.5, 1; the QA variations (MOBMOD, CAPMOD, TRNQSMOD, ACNQSMOD, XPART, GEOMOD,
-//    WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative. ac_reverse: the real and imaginary gate and
+//    and XPART 0, 0.5, 1; the variations of NQA and PQA (MOBMOD, CAPMOD, TRNQSMOD, ACNQSMOD, XPART,
+//    GEOMOD, WPEMOD, IGCMOD, DIOMOD). Within 1e-4 relative. ac_reverse: the real and imaginary gate and
 //    drain currents at 3 GHz of devices in reverse mode (capacitance models, XPART 0, PMOS, ACNQSMOD,
 //    TRNQSMOD, RGATEMOD 2 and 3, RBODYMOD 1 and 2), within 1e-4 relative.
-//  - inverter_chain: five inverters, every printed node within 0.5 % of its swing; ring17: a
-//    17-stage ring oscillator with fingers and stress, its period within 1 % and its swing within
+//  - inverter_chain: five inverters, every printed node within 0.5 % of its swing; ring15: a
+//    15-stage ring oscillator with fingers and stress, its period within 1 % and its swing within
 //    0.5 %; nqs_step: a long device with TRNQSMOD=1, RGATEMOD 3 and 0 and RBODYMOD 1 beside a
 //    quasi-static one in a fast gate step, within 0.5 % of the swing.
 //  - cs_stage, ac_modes: common-source stages within 0.1 dB and 0.5 degree (ac_modes: RGATEMOD 0
 //    to 3, RBODYMOD 1 and 2, TRNQSMOD 1, ACNQSMOD 1 up to 100 GHz).
-//  - noise_*: the output and input noise of a common-source stage of the QA card for TNOIMOD 0, 1,
+//  - noise_*: the output and input noise of a common-source stage of the card NQA for TNOIMOD 0, 1,
 //    2 with FNOIMOD 0 and 1, with the gate and body resistance networks (RGATEMOD 1, 2, 3,
 //    RBODYMOD 1, 2) and without them, and with source and drain diffusion resistances (TNOIMOD 1);
 //    TNOIMOD 1's source-end (drain-end reversed) part of the channel noise to 100 GHz;
@@ -52,9 +53,9 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr double kBsim4RadiansToDegrees = 57.29577951308232;
+constexpr double kRadiansToDegrees = 57.29577951308232;
 
-std::vector<std::vector<double>> Bsim4Reference(const std::string& name)
+std::vector<std::vector<double>> Reference(const std::string& name)
 {
     return referencedata::Reference("bsim4", name);
 }
@@ -66,7 +67,7 @@ protected:
     // The model cards every fixture may include, beside it in the scratch folder.
     void CopyCards()
     {
-        for (const char* card : {"modelcard.nmos", "modelcard.pmos", "qa_nmos.lib", "qa_pmos.lib", "variants.lib"})
+        for (const char* card : {"n1.lib", "p1.lib", "nqa.lib", "pqa.lib", "variants.lib"})
             std::filesystem::copy_file(std::string(ONDRIX_TEST_DATA) + "/bsim4/" + card, dir / card,
                                        std::filesystem::copy_options::overwrite_existing);
     }
@@ -105,7 +106,7 @@ protected:
 using Bsim4Batch = Bsim4BatchTest;
 
 // Every printed node within fraction of its swing of the reference at every time.
-void ExpectBsim4Follows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
+void ExpectFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, double fraction)
 {
     referencedata::ExpectFollows(ours, reference, fraction, 1e-18);
 }
@@ -139,7 +140,7 @@ TEST_F(Bsim4Batch, DcCurrentsFollowTheReferenceSimulator)
                  {"dc_qa_150", 12}};
     for (const auto& grid : grids) {
         SCOPED_TRACE(grid.fixture);
-        ExpectDcFollows(Run(grid.fixture, "/D", "DNO"), Bsim4Reference(std::string(grid.fixture) + ".ref"),
+        ExpectDcFollows(Run(grid.fixture, "/D", "DNO"), Reference(std::string(grid.fixture) + ".ref"),
                         grid.pointsPerTable);
     }
 }
@@ -148,15 +149,15 @@ TEST_F(Bsim4Batch, DcCurrentsFollowTheReferenceSimulator)
 TEST_F(Bsim4Batch, Level54IsReadAsBsim4)
 {
     CopyCards();
-    for (const char* card : {"modelcard.nmos", "modelcard.pmos"}) {
+    for (const char* card : {"n1.lib", "p1.lib"}) {
         std::string text = Text(card);
-        const std::string level = "LEVEL = 14";
+        const std::string level = "LEVEL=14";
         ASSERT_NE(text.find(level), std::string::npos) << card;
-        text.replace(text.find(level), level.size(), "LEVEL = 54");
+        text.replace(text.find(level), level.size(), "LEVEL=54");
         WriteBytes(dir / card, text);
     }
     ASSERT_EQ(RunFixture("dc_transfer.cir", "/D"), 0) << Report();
-    ExpectDcFollows(ParseTables(Text("dc_transfer.DNO")), Bsim4Reference("dc_transfer.ref"), 37);
+    ExpectDcFollows(ParseTables(Text("dc_transfer.DNO")), Reference("dc_transfer.ref"), 37);
 }
 
 // The one frequency of a gate-driven fixture: every printed current part within 1e-4 relative.
@@ -176,7 +177,7 @@ TEST_F(Bsim4Batch, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceS
 {
     for (const char* name : {"cv_ac", "cv_modes", "cv_qa"}) {
         SCOPED_TRACE(name);
-        ExpectOnePointFollows(Run(name, "/A", "ANO"), Bsim4Reference(std::string(name) + ".ref"));
+        ExpectOnePointFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
 }
 
@@ -185,12 +186,12 @@ TEST_F(Bsim4Batch, CapacitancesAtEveryBiasAndCapacitanceModelFollowTheReferenceS
 // networks, at 3 GHz: real and imaginary parts of the gate and drain currents.
 TEST_F(Bsim4Batch, ReverseModeSmallSignalCurrentsFollowTheReferenceSimulator)
 {
-    ExpectOnePointFollows(Run("ac_reverse", "/A", "ANO"), Bsim4Reference("ac_reverse.ref"));
+    ExpectOnePointFollows(Run("ac_reverse", "/A", "ANO"), Reference("ac_reverse.ref"));
 }
 
 TEST_F(Bsim4Batch, InverterChainFollowsTheReferenceSimulator)
 {
-    ExpectBsim4Follows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Bsim4Reference("inverter_chain.ref"), 5e-3);
+    ExpectFollows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Reference("inverter_chain.ref"), 5e-3);
 }
 
 // Started from initial conditions (UIC), every device takes its voltages from the .IC values at its
@@ -203,22 +204,22 @@ TEST_F(Bsim4Batch, AChainStartedFromInitialConditionsFollowsTheReferenceSimulato
     ASSERT_FALSE(ours.rows.empty());
     ASSERT_EQ(ours.rows[0][0], 0.0);
     ours.rows.erase(ours.rows.begin());
-    ExpectBsim4Follows(ours, Bsim4Reference("uic_start.ref"), 5e-3);
+    ExpectFollows(ours, Reference("uic_start.ref"), 5e-3);
 }
 
 // The period (from the rising crossings of half the supply, the first one left out) and the swing
 // of the second half of the run.
-struct Bsim4Oscillation {
+struct Oscillation {
     double period = 0;
     double swing = 0;
 };
-Bsim4Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double>& v, double half)
+Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double>& v, double half)
 {
     std::vector<double> crossings;
     for (size_t i = 1; i < v.size(); ++i)
         if (v[i - 1] < half && v[i] >= half)
             crossings.push_back(t[i - 1] + (half - v[i - 1]) / (v[i] - v[i - 1]) * (t[i] - t[i - 1]));
-    Bsim4Oscillation o;
+    Oscillation o;
     if (v.empty())
         return o;
     if (crossings.size() >= 3)
@@ -230,32 +231,32 @@ Bsim4Oscillation OscillationOf(const std::vector<double>& t, const std::vector<d
 
 TEST_F(Bsim4Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
 {
-    const ValueTable ours = Transient("ring17", {"V(N0)", "V(N8)"});
+    const ValueTable ours = Transient("ring15", {"V(N0)", "V(N7)"});
     ASSERT_FALSE(ours.rows.empty());
-    const std::vector<std::vector<double>> reference = Bsim4Reference("ring17.ref");
+    const std::vector<std::vector<double>> reference = Reference("ring15.ref");
     std::vector<double> t, v;
     for (const std::vector<double>& row : reference) {
         t.push_back(row[0]);
         v.push_back(row[1]);
     }
     const double half = 0.6;   // of the 1.2 V supply
-    const Bsim4Oscillation expected = OscillationOf(t, v, half);
-    const Bsim4Oscillation got = OscillationOf(ours.Values("T"), ours.Values("V(N0)"), half);
-    ASSERT_GT(expected.period, 3e-9);
-    ASSERT_LT(expected.period, 4e-9);   // a dozen periods in the 40 ns run
+    const Oscillation expected = OscillationOf(t, v, half);
+    const Oscillation got = OscillationOf(ours.Values("T"), ours.Values("V(N0)"), half);
+    ASSERT_GT(expected.period, 0.7e-9);
+    ASSERT_LT(expected.period, 1e-9);   // a dozen periods in the 12 ns run
     EXPECT_NEAR(got.period, expected.period, 0.01 * expected.period);
     EXPECT_NEAR(got.swing, expected.swing, 5e-3 * expected.swing);
 }
 
 TEST_F(Bsim4Batch, ChargeDeficitChannelAndResistanceNetworksFollowTheReferenceSimulatorInAStep)
 {
-    ExpectBsim4Follows(Transient("nqs_step", {"V(OUT1)", "V(OUT2)", "V(OUT3)", "V(OUT4)", "V(OUT5)"}),
-                  Bsim4Reference("nqs_step.ref"), 5e-3);
+    ExpectFollows(Transient("nqs_step", {"V(OUT1)", "V(OUT2)", "V(OUT3)", "V(OUT4)", "V(OUT5)"}),
+                  Reference("nqs_step.ref"), 5e-3);
 }
 
 // Gains in dB within 0.1 dB and phases within 0.5 degree of the reference at every frequency (the
 // reference prints its phases in radians).
-void ExpectBsim4AcFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, size_t gains)
+void ExpectAcFollows(const ValueTable& ours, const std::vector<std::vector<double>>& reference, size_t gains)
 {
     ASSERT_EQ(ours.rows.size(), reference.size());
     for (size_t i = 0; i < reference.size(); ++i) {
@@ -264,7 +265,7 @@ void ExpectBsim4AcFollows(const ValueTable& ours, const std::vector<std::vector<
         ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-6 * reference[i][0]);
         for (size_t c = 1; c <= gains; ++c) {
             EXPECT_NEAR(ours.rows[i][c], reference[i][c], 0.1) << ours.headers[c] << " at " << reference[i][0];
-            double phase = ours.rows[i][c + gains] - reference[i][c + gains] * kBsim4RadiansToDegrees;
+            double phase = ours.rows[i][c + gains] - reference[i][c + gains] * kRadiansToDegrees;
             phase = std::remainder(phase, 360.0);
             EXPECT_NEAR(phase, 0.0, 0.5) << ours.headers[c + gains] << " at " << reference[i][0];
         }
@@ -281,7 +282,7 @@ TEST_F(Bsim4Batch, CommonSourceStagesFollowTheReferenceSimulator)
         SCOPED_TRACE(stage.fixture);
         const std::vector<ValueTable> tables = Run(stage.fixture, "/A", "ANO");
         ASSERT_EQ(tables.size(), 1u);
-        ExpectBsim4AcFollows(tables[0], Bsim4Reference(std::string(stage.fixture) + ".ref"), stage.gains);
+        ExpectAcFollows(tables[0], Reference(std::string(stage.fixture) + ".ref"), stage.gains);
     }
 }
 
@@ -311,18 +312,18 @@ void ExpectNoiseFollows(const std::vector<ValueTable>& tables, const std::vector
 // TNOIMOD 0 and 1 with FNOIMOD 0 and 1, the gate and body resistance networks, and (noise_t1f0_rs)
 // source and drain diffusion resistances beside TNOIMOD 1's source-end part of the channel noise.
 // That part cancels at low frequency; noise_t1_hf and noise_t1_rev (reversed, with diffusion
-// resistances) show it to 100 GHz, where the stage's output noise is 14 % and 17 % lower without it.
+// resistances) show it to 100 GHz.
 TEST_F(Bsim4Batch, NoiseOfEveryNoiseModelAndResistanceNetworkFollowsTheReferenceSimulator)
 {
     for (const char* name : {"noise_t0f0", "noise_t0f1", "noise_t1f0", "noise_t1f1", "noise_t0f1_rg0rb0",
                              "noise_t1f1_rg0rb0", "noise_t0f1_rg2", "noise_t0f1_rg3", "noise_t0f1_rb2",
                              "noise_t1f0_rs", "noise_t1_hf", "noise_t1_rev"}) {
         SCOPED_TRACE(name);
-        ExpectNoiseFollows(Run(name, "/A", "ANO"), Bsim4Reference(std::string(name) + ".ref"));
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
 }
 
-// TNOIMOD 2: the drain noise and the gate noise it induces, a correlated pair of sources. The QA
+// TNOIMOD 2: the drain noise and the gate noise it induces, a correlated pair of sources. The NQA
 // stages (noise_t2f0, noise_t2f1) to 100 MHz show the drain part beside the flicker noise; the
 // 1 um stages to 100 GHz (noise_t2_*) the induced gate noise as it grows with the frequency and
 // levels off, its correlation with the drain noise (noise_t2_uncorr has RNOIC=0), the partition
@@ -332,14 +333,14 @@ TEST_F(Bsim4Batch, CorrelatedChannelNoiseFollowsTheReferenceSimulator)
     for (const char* name : {"noise_t2f0", "noise_t2f1", "noise_t2_hf", "noise_t2_uncorr", "noise_t2_coef",
                              "noise_t2_rev", "noise_t2_rds1", "noise_t2_pmos"}) {
         SCOPED_TRACE(name);
-        ExpectNoiseFollows(Run(name, "/A", "ANO"), Bsim4Reference(std::string(name) + ".ref"));
+        ExpectNoiseFollows(Run(name, "/A", "ANO"), Reference(std::string(name) + ".ref"));
     }
 }
 
 // The correlation of the induced gate noise with the drain noise is what lowers the stage's output
 // noise once the gate noise counts: the same stage without it (RNOIC=0) has the same noise at
 // 1 MHz, where the gate noise is a millionth of the drain noise's part, and more than 4 % more
-// at 1 GHz (ngspice-39: 5.98 against 5.64 nV/sqrt(Hz)).
+// at 1 GHz (ngspice-39: 5.87 against 5.56 nV/sqrt(Hz)).
 TEST_F(Bsim4Batch, CorrelationOfTheInducedGateNoiseLowersTheOutputNoise)
 {
     const std::vector<ValueTable> with = Run("noise_t2_hf", "/A", "ANO");
@@ -583,6 +584,64 @@ TEST_F(Bsim4Batch, ParameterCheckOffAndUnusedNoiseCoefficientsWarnOfNothing)
         EXPECT_EQ(Report().find(card.unsaid), std::string::npos) << Report();
         EXPECT_EQ(Report().find("Warning:"), std::string::npos) << Report();
     }
+}
+
+// Our circuits of data/bsim4/public_cards over the public model cards of the shared test data folder
+// (ONDRIX_SHARED_TESTDATA/bsim4: the benchmark cards N1 and P1 of the material form, modelcard.nmos and
+// modelcard.pmos, and the QA cards NQA and PQA, qa_nmos.lib and qa_pmos.lib), which never come into
+// the tree; their references are ngspice-39's numbers for those circuits over those cards
+// (make_refs.py public_cards/NAME). Skipped, saying which folder is absent, where it is absent.
+class Bsim4PublicCards : public ProgramBatchTest {
+protected:
+    Bsim4PublicCards() : ProgramBatchTest("bsim4/public_cards") {}
+
+    void SetUp() override
+    {
+        if (!std::filesystem::is_directory(cards_))
+            GTEST_SKIP() << "the shared test data folder is absent: " << cards_.string();
+        for (const auto& card : std::filesystem::directory_iterator(cards_))
+            std::filesystem::copy_file(card.path(), dir / card.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::vector<ValueTable> Run(const std::string& name, const std::string& analysis, const std::string& extension)
+    {
+        EXPECT_EQ(RunFixture(name + ".cir", analysis), 0) << Report() << Text("stderr.txt");
+        return ParseTables(Text(name + "." + extension));
+    }
+
+    static std::vector<std::vector<double>> Reference(const std::string& name)
+    {
+        return referencedata::Reference("bsim4/public_cards", name + ".ref");
+    }
+
+private:
+    const std::filesystem::path cards_ = std::filesystem::path(ONDRIX_SHARED_TESTDATA) / "bsim4";
+};
+
+TEST_F(Bsim4PublicCards, DcCurrentsFollowTheReferenceSimulator)
+{
+    ExpectDcFollows(Run("qa_dc", "/D", "DNO"), Reference("qa_dc"), 12);
+    ExpectDcFollows(Run("n1_dc", "/D", "DNO"), Reference("n1_dc"), 9);
+}
+
+TEST_F(Bsim4PublicCards, CapacitancesFollowTheReferenceSimulator)
+{
+    ExpectOnePointFollows(Run("qa_cv", "/A", "ANO"), Reference("qa_cv"));
+}
+
+TEST_F(Bsim4PublicCards, NoiseFollowsTheReferenceSimulator)
+{
+    ExpectNoiseFollows(Run("qa_noise", "/A", "ANO"), Reference("qa_noise"));
+}
+
+// The benchmark cards give no CF: the gate capacitance takes the oxide formula's (ngspice's copies of
+// the cards state it, see data/bsim4/README.md).
+TEST_F(Bsim4PublicCards, GainStagesFollowTheReferenceSimulator)
+{
+    const std::vector<ValueTable> tables = Run("n1_stage", "/A", "ANO");
+    ASSERT_EQ(tables.size(), 1u);
+    ExpectAcFollows(tables[0], Reference("n1_stage"), 2);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 //  - mtrl_stage: NMOS and PMOS common-source stages to 100 GHz, within 0.005 dB and 0.01 degree.
 //  - mtrl_noise: the output and input noise of the NMOS stage to 100 GHz, within 1e-4 relative.
 //  - mtrl_dc: drain, gate and body currents, which CF does not enter, within 1e-6 relative.
-//  - the gain stage of the BSIM4.6.1 benchmark card of ngspice's test folder, read from
-//    ../shared/testdata/bsim4 (skipped when that folder is absent).
+// The public benchmark cards of the material form (no CF) are checked in tests/app/bsim4_batch_test.cpp
+// (Bsim4PublicCards), over the shared test data folder.
 #include "program_batch.h"
 #include "reference_data.h"
 #include "../common/value_table.h"
@@ -138,39 +138,6 @@ TEST_F(Bsim4MaterialBatch, NoiseFollowsTheReferenceSimulator)
 TEST_F(Bsim4MaterialBatch, DcCurrentsFollowTheReferenceSimulator)
 {
     ExpectRowsFollow(Run("mtrl_dc", "/D", "DNO"), referencedata::Reference("bsim4", "mtrl_dc.ref"), 1e-6, 1e-15);
-}
-
-// The gain stage of ngspice's BSIM4 test folder (its gstage circuit) on its BSIM4.6.1 benchmark
-// card N1 (MTRLMOD=1, no CF), as the public test data holds it. ngspice-39 with the card at its own
-// VERSION = 4.6.1 (the test data's copy says 4.8; `sed 's/VERSION = 4.8/VERSION = 4.6.1/'`), the
-// circuit below with '.width out=256' before the .AC line, `ngspice -b gstage.cir`; the same rows
-// come from the copy at VERSION = 4.8 with CF = 1.1888989517260172e-10 stated. Without the oxide
-// formula's CF the phase at 398 MHz is 83.25 degrees where these give 80.48.
-TEST_F(Bsim4MaterialBatch, GainStageOfTheBenchmarkCardFollowsTheReferenceSimulator)
-{
-    const std::filesystem::path card =
-        std::filesystem::path(ONDRIX_EXAMPLES_DIR) / ".." / ".." / "shared" / "testdata" / "bsim4" / "modelcard.nmos";
-    if (!std::filesystem::exists(card))
-        GTEST_SKIP() << "the public test data is absent: " << card.string();
-    const std::string text = "gstage\n.INCLUDE " + card.string() +
-                             "\nM1 OUT G 0 0 N1 L=0.09U W=4U\nRSOURCE IN G 100K\nRLOAD OUT VDD 25K\nVDD VDD 0 1.8\n"
-                             "VIN IN 0 DC 1.2 AC 1\n.AC DEC 5 100 10G\n.PRINT AC VDB(OUT) VP(OUT)\n.END\n";
-    ASSERT_EQ(RunText("gstage.cir", text, "/A"), 0) << Report() << Text("stderr.txt");
-    const std::vector<ValueTable> tables = ParseTables(Text("gstage.ANO"));
-    ASSERT_EQ(tables.size(), 1u);
-    ASSERT_EQ(tables[0].rows.size(), 41u);
-    // Frequency, dB, phase in radians; ngspice's rows 20, 25, 30 to 35, 38 and 40.
-    const std::vector<std::vector<double>> reference = {
-        {1.000000e+06, -4.35527e+01, 3.132719e+00}, {1.000000e+07, -4.35764e+01, 3.052998e+00},
-        {1.000000e+08, -4.54376e+01, 2.363181e+00}, {1.584893e+08, -4.72290e+01, 2.059816e+00},
-        {2.511886e+08, -4.97329e+01, 1.734155e+00}, {3.981072e+08, -5.25297e+01, 1.404568e+00},
-        {6.309573e+08, -5.50528e+01, 1.075563e+00}, {1.000000e+09, -5.68735e+01, 7.641296e-01},
-        {3.981072e+09, -5.86844e+01, 1.367319e-01}, {1.000000e+10, -5.89833e+01, -1.25546e-01}};
-    ValueTable ours = tables[0];
-    ours.rows.clear();
-    for (size_t row : {20, 25, 30, 31, 32, 33, 34, 35, 38, 40})
-        ours.rows.push_back(tables[0].rows[row]);
-    ExpectGainAndPhaseFollow(ours, reference, 0.005, 0.01);
 }
 
 } // namespace

@@ -896,13 +896,13 @@ TEST_F(OpReportBatch, Bsim3RowsMatchNgspice)
     EXPECT_EQ(std::count(level1.begin(), level1.end(), "Internal Voltage Terms:"), 0);
 }
 
-// The BSIM4 table against ngspice-39's BSIM4 4.8 (data/opreport/bsim4_op.ref) on ngspice's own
-// 90 nm test card (data/bsim4/modelcard.nmos): every row ngspice names the same way within 1e-6
+// The BSIM4 table against ngspice-39's BSIM4 4.8 (data/opreport/bsim4_op.ref) on the tests'
+// 90 nm card N1 (data/bsim4/n1.lib): every row ngspice names the same way within 1e-6
 // relative (1e-21 absolute for the near-zero capacitances and currents of a saturated channel); the
 // row order of the table and the device variables as the device uses them.
 TEST_F(OpReportBatch, Bsim4RowsMatchNgspice)
 {
-    WriteBytes(dir / "modelcard.nmos", referencedata::DataText("bsim4", "modelcard.nmos"));
+    WriteBytes(dir / "n1.lib", referencedata::DataText("bsim4", "n1.lib"));
     ASSERT_EQ(RunData("bsim4_op.cir", "/T"), kExitOk) << Report();
     const std::string report = Text("circuit.TNO");
     const std::string title = "Operating Point for Devices of Type BSIM4 NMOS";
@@ -930,7 +930,7 @@ TEST_F(OpReportBatch, Bsim4RowsMatchNgspice)
         double value;
     } variables[] = {{"M1", "l", 0.09e-6}, {"M1", "w", 4e-6}, {"M1", "nf", 2}, {"M1", "ad", 0.4e-12},
                      {"M1", "pd", 5e-6},  {"M2", "nrd", 2},     {"M2", "nrs", 2},     {"M2", "nf", 1},
-                     {"M2", "rbpb", 5},   {"M2", "rbdb", 15}};   // RBPB and RBDB: the card's
+                     {"M2", "rbpb", 20},  {"M2", "rbdb", 40}};   // RBPB and RBDB: the card's
     for (const auto& v : variables)
         EXPECT_DOUBLE_EQ(bsim4.at(v.device).at(v.row), v.value) << v.device << " " << v.row;
 }

@@ -70,8 +70,8 @@ TEST_F(RestBatch, EveryFamilyHoldsItsOperatingPointAtATightRelTol)
         {"BSIM3", ".INC " + Data("bsim3/cmos035.lib") +
                       "\nVDD VDD 0 3.3\nVG G 0 0.9\nRD VDD D 10K\nM1 D G 0 0 n35 L=0.35u W=10u AD=10p AS=10p PD=22u PS=22u\n"
                       "CL D 0 100F\n", "GEAR"},
-        {"BSIM4", ".INCLUDE " + Data("bsim4/modelcard.nmos") +
-                      "\nM1 D G 0 0 N1 L=0.09U W=4U\nRSOURCE IN G 100K\nRLOAD D VDD 25K\nVDD VDD 0 1.8\nVIN IN 0 1.2\n",
+        {"BSIM4", ".INCLUDE " + Data("bsim4/n1.lib") +
+                      "\nM1 D G 0 0 N1 L=0.13U W=6U\nRSOURCE IN G 20K\nRLOAD D VDD 8K\nVDD VDD 0 1.2\nVIN IN 0 0.45\n",
          "TRAP"},
     };
     for (const Case& c : cases) {

@@ -435,25 +435,29 @@ TEST_F(CircuitFile, MissingDefinitionsAreNamedOnce)
 // a notice given at once would stand elsewhere among them in the saved file read again.
 TEST_F(CircuitFile, TheNoticeOfAMissingDefinitionStaysAfterTheAttributes)
 {
-    // The damaged file the fuzzer found: a part of a version 6 file with a header without its
-    // bracket and a name line without '=' (the placeholder of a nameless part, which has an I/O
-    // MODEL attribute by default in such a file).
-    const std::string path = dir / "old.cir";
-    WriteBytes(path, "[Main]\nFileType=CIR\nVersion=6\n[Comp\nName=o\nName");
-    std::string saved[2];
-    for (std::string& text : saved) {
-        CCTDoc doc(kDocSchematic);
-        ReadCircuitFile(doc, path, kReadQuiet);
-        ASSERT_EQ(Objects(*doc.GetThread()).size(), 1u);
-        const std::vector<CCirAttrValue>& attributes = Objects(*doc.GetThread())[0]->attributes;
-        ASSERT_GE(attributes.size(), 2u);
-        EXPECT_EQ(attributes.back().Name(), "TEXT");
-        EXPECT_NE(attributes.back().value.find("Not Found"), std::string::npos);
-        ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk);
-        text = ReadBytes(dir / "saved.cir");
-        WriteBytes(path, text);
+    // The damaged files the fuzzer found, as it reduced them: a nameless part of a version 6 file
+    // (headers without their bracket, a name line without '='; such a part has an I/O MODEL
+    // attribute by default in such a file), and a part whose attribute follows another section.
+    for (const char* damaged : {"[Main]\nFileType=CIR\nVersion=6\n[Comp\nName=o\nName",
+                                "[Main]\nFileType=CIR\nVersion=11\n[Comp\n[WaveForm\n[Attr\nON=,,M"}) {
+        SCOPED_TRACE(damaged);
+        const std::string path = dir / "old.cir";
+        WriteBytes(path, damaged);
+        std::string saved[2];
+        for (std::string& text : saved) {
+            CCTDoc doc(kDocSchematic);
+            ReadCircuitFile(doc, path, kReadQuiet);
+            ASSERT_EQ(Objects(*doc.GetThread()).size(), 1u);
+            const std::vector<CCirAttrValue>& attributes = Objects(*doc.GetThread())[0]->attributes;
+            ASSERT_GE(attributes.size(), 2u);
+            EXPECT_EQ(attributes.back().Name(), "TEXT");
+            EXPECT_NE(attributes.back().value.find("Not Found"), std::string::npos);
+            ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk);
+            text = ReadBytes(dir / "saved.cir");
+            WriteBytes(path, text);
+        }
+        EXPECT_EQ(saved[1], saved[0]);
     }
-    EXPECT_EQ(saved[1], saved[0]);
 }
 
 // Attribute lines: ONV carries the value after the name (commas and all), offsets are kept within

@@ -1,26 +1,25 @@
 // The BSIM4 bias-dependent equations against ngspice-39 (its BSIM4, VERSION 4.8) at single-device
 // operating points, their derivatives against central differences, and physical checks.
 //
-// Fixtures (tests/models/data/bsim4/): nmos_card.lib, pmos_card.lib (the cards N1 and P1 of a
-// fictional 0.1 um process written for these tests), bsim4_grid.py (writes one ngspice deck per
-// row with the row's selector overrides, runs ngspice -b, writes the table) and
-// bsim4_reference.tsv (per row: case, card, overrides, size, bias, temperature, the instance's
-// stored voltages and ngspice's values).
+// Fixtures: the cards N1 and P1 of the BSIM4 tests (tests/app/data/bsim4/n1.lib, p1.lib); in
+// tests/models/data/bsim4/, bsim4_grid.py (writes one ngspice deck per row with the row's selector
+// overrides, runs ngspice -b, writes the table) and bsim4_reference.tsv (per row: case, card,
+// overrides, size, bias, temperature, the instance's stored voltages and ngspice's values).
 // The equations are evaluated at ngspice's stored voltages (vds, vgs, vbs, device polarity).
 // Tolerances: currents 1e-6 relative and conductances 1e-5 relative of max(|value|, 1e-11 A or S)
 // (the permittivity and charge constants are those ngspice forms the currents
 // with, bsim4_equations.h; its gm and gmbs differ from our derivatives by up to 1.5e-6 in the rows
 // with body bias while the currents agree within 1e-8). Vth and Vdsat
-// 1e-6 relative of max(|V|, 1 V). MOBMOD 3, and reverse mode (vds < 0) with the thermal-velocity
-// terms (VTL, XN): ngspice's analytic gm and gmbs are not the derivatives of its own drain current
-// (2.3e-5 apart from its central differences in the short NMOS's reverse rows); there they are
-// compared with ngspice's central differences (fdgm, fdgmbs) at 1e-5 (ngspice's fdgm agrees with its
-// gm elsewhere, so the fixture's difference is its own). Capacitances and charges 1e-4 relative of
-// max(|value|, Cox·WeffCV·LeffCV·NF) (times 1 V for charges), so that a capacitance near zero is
-// measured against the device's gate capacitance.
+// 1e-6 relative of max(|V|, 1 V). MOBMOD 3 and the thermal velocity (VTL, on P1): ngspice's analytic
+// gm and gmbs are not the derivatives of its own drain current (2e-5 off on P1 in reverse mode); they
+// are compared with ngspice's central differences (fdgm, fdgmbs) at
+// 1e-5 (ngspice's fdgm agrees with its gm elsewhere, so the fixture's difference is its own). Capacitances and charges 1e-4 relative of max(|value|, Cox·WeffCV·LeffCV·NF)
+// (times 1 V for charges), so that a capacitance near zero is measured against the device's gate
+// capacitance.
 #include "models/bsim4_evaluate.h"
 
 #include "models/model_record.h"
+#include "models/model_temperature.h"
 #include "models/model_text.h"
 #include "../common/spice_run.h"
 
@@ -40,11 +39,12 @@ namespace {
 
 std::string ReadBsim4Data(const std::string& name) { return spicerun::ReadFixture("bsim4/" + name); }
 
-// The .MODEL statement of a card file, with overrides ("KEY=VALUE ...") appended as a last
-// continuation line, as the grid writes it.
+// The .MODEL statement of a card file, RGATEMOD 0 as the grid writes it, with
+// overrides ("KEY=VALUE ...") appended as a last continuation line.
 std::string CardStatement(char card, const std::string& overrides)
 {
-    std::istringstream text(ReadBsim4Data(card == 'N' ? "nmos_card.lib" : "pmos_card.lib"));
+    const std::string file = card == 'N' ? "n1.lib" : "p1.lib";
+    std::istringstream text(spicerun::ReadFixture("../../app/data/bsim4/" + file));
     std::string line, statement;
     bool inside = false;
     while (std::getline(text, line)) {
@@ -55,6 +55,12 @@ std::string CardStatement(char card, const std::string& overrides)
             statement += "\n" + line;
         }
     }
+    auto replace = [&](const std::string& from, const std::string& to) {
+        const size_t at = statement.find(from);
+        if (at != std::string::npos)
+            statement.replace(at, from.size(), to);
+    };
+    replace("RGATEMOD=1 ", "RGATEMOD=0 ");
     if (!overrides.empty())
         statement += "\n+" + overrides;
     return statement;
@@ -80,7 +86,8 @@ CPrepared Prepare(char card, const std::string& overrides, const CInstance& inst
     out.type = card == 'N' ? 1.0 : -1.0;
     CBsim4Conditions conditions;
     conditions.deviceCelsius = celsius;
-    conditions.nominalCelsius = 27.0;
+    // The card's TNOM, else the grid's .OPTIONS TNOM=27, as a run takes it.
+    conditions.nominalCelsius = ModelValueGiven(model, kB4Tnom) ? model.values[kB4Tnom] : 27.0;
     CBsim4ModelUpdate mu = Bsim4ModelUpdate(model, out.type, conditions);
     out.model = mu.model;
     if (!out.model)
@@ -212,14 +219,15 @@ TEST(Bsim4EquationsReference, OperatingPointsMatchNgspice)
                 ADD_FAILURE() << row.Label() << ": " << key << " ours " << ours << " ngspice " << theirs;
             }
         };
-        const bool byDifferences = row.overrides.find("MOBMOD=3") != std::string::npos || row["vds"] < 0;
+        // Rows with ngspice's central differences: its analytic gm and gmbs are not its derivatives.
+        const bool differences = row["fdgm"] != 0 || row["fdgmbs"] != 0;
         for (const char* key : kCurrents) {
-            if (byDifferences && (std::string(key) == "gm" || std::string(key) == "gmbs"))
+            if (differences && (std::string(key) == "gm" || std::string(key) == "gmbs"))
                 continue;
             const bool conductance = key[0] == 'g';
             check(key, conductance ? 1e-5 : 1e-6, 1e-11);
         }
-        if (byDifferences) {
+        if (differences) {
             for (const auto& [ours, fd] : {std::pair<const char*, const char*>{"gm", "fdgm"}, {"gmbs", "fdgmbs"}}) {
                 const double a = e.v.at(ours), b = row[fd];
                 EXPECT_NEAR(a, b, 1e-5 * std::fabs(b) + 1e-15) << row.Label() << ": " << ours;
@@ -436,7 +444,7 @@ TEST(Bsim4Physics, NoTunnellingSelectorsGiveExactlyZeroGateCurrents)
 
 TEST(Bsim4Physics, JunctionChargeAtZeroBiasAndTheSquareRootGrading)
 {
-    const CPrepared p = Prepare('N', "", CInstance{});   // MJS = MJD = 0.5
+    const CPrepared p = Prepare('N', "MJS=0.5 MJD=0.5", CInstance{});
     ASSERT_TRUE(p.ok);
     const CBsim4Model& m = *p.model;
     const CBsim4Size& s = p.size;
@@ -592,8 +600,8 @@ TEST(Bsim4Noise, HolisticThermalNoiseByHand)
             EXPECT_NEAR(n.rd, rd, 1e-12 * rd) << vds;
         }
         if (c.tnoib > 1e6) {
-            EXPECT_DOUBLE_EQ(theta, 0.9 * beta);
-        }   // the bound holds on this card
+            EXPECT_DOUBLE_EQ(theta, 0.9 * beta);   // the bound holds on this card
+        }
     }
 }
 
@@ -602,7 +610,7 @@ TEST(Bsim4Noise, HolisticThermalNoiseByHand)
 //   saturation (Vdseff·Abulk/(Vgsteff + 2Vtm) = 1, η = 0): γ = 2/3, δ = 16/135, ε = 1/9;
 //   no drain bias (Vdseff = 0, η = 1): γ = 1, δ = 1/12, ε = 0 (no correlation);
 // with γ·3·RNOIA², δ·3.75·RNOIB² and c = ε/√(γδ)·2.5316·RNOIC (at most 1: RNOIC=5). The
-// coefficients are given on each card (the test card's own RNOIB is 0.4). The drain noise is
+// coefficients are given on each card (the test card's own RNOIB is 0.37). The drain noise is
 // 4kT·γ·gd0, the induced gate noise 4kT·γ·gd0·x/(1 + x) with x = (ω·C0/gd0)²·δ/γ and C0 =
 // Coxeff·WeffCV·NF·LeffCV: 4kT·δ·(ω·C0)²/gd0 at low frequency, the drain noise's density far above.
 TEST(Bsim4Noise, CorrelatedChannelNoiseByHand)

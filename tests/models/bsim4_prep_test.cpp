@@ -625,6 +625,37 @@ TEST(Bsim4Size, LayoutStressFactorsByHand)
     ExpectNear(plain.size.vsattemp * (1 + rho) / (1 + rhoRef), clamped.size.vsattemp, 1e-12, "vsattemp at KVSAT 1");
 }
 
+// Well proximity by hand: with S = SCA + WEB·SCB + WEC·SCC, VTH0 and K2 shift by S·KVTH0WE and S·K2WE
+// and the mobility at temperature takes the factor 1 + S·KU0WE, which is held at 0 (with its
+// warning) when it would be negative. (ngspice-39 leaves the mobility unscaled by KU0WE, so the batch
+// fixtures cannot check that factor: this is its check.)
+TEST(Bsim4Size, WellProximityFactorsByHand)
+{
+    const std::string card = ".MODEL N2 NMOS (LEVEL=14 K2=0.02 U0=0.03 WPEMOD=1 KVTH0WE=2e-3 K2WE=1e-3 KU0WE=-1e-2 "
+                             "WEB=10 WEC=20)";
+    const auto m = Model(card);
+    CBsim4InstanceParams in = Device(0.5e-6, 2e-6);
+    const CBsim4SizeUpdate plain = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
+    in.sca = 3;
+    in.scb = 0.02;
+    in.scc = 3e-4;
+    in.Set(kB4iSca);
+    in.Set(kB4iScb);
+    in.Set(kB4iScc);
+    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
+    ASSERT_FALSE(u.fatal);
+    const double s = 3 + 10 * 0.02 + 20 * 3e-4;
+    ExpectNear(plain.size.vth0 + 2e-3 * s, u.size.vth0, 1e-12, "vth0");
+    ExpectNear(plain.size.k2 + 1e-3 * s, u.size.k2, 1e-12, "k2");
+    ExpectNear(plain.size.u0temp * (1 - 1e-2 * s), u.size.u0temp, 1e-12, "u0temp");
+
+    std::string negative = card;
+    negative.replace(negative.find("KU0WE=-1e-2"), 11, "KU0WE=-1");
+    const CBsim4SizeUpdate v = Bsim4SizeUpdate(*Model(negative), in, ConditionsAt(27));
+    EXPECT_EQ(v.size.u0temp, 0.0);
+    EXPECT_TRUE(Contains(v.messages, "Warning: ku0we = -1 is negatively too high. Negative mobility!\n"));
+}
+
 TEST(Bsim4Size, BodyAndGateResistances)
 {
     // RBODYMOD 1: each conductance 1/R + GBMIN from the instance's (or the model's) resistances.

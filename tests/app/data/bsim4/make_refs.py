@@ -2,7 +2,12 @@
 """The reference numbers of the BSIM4 fixtures, computed by ngspice-39 (Debian package ngspice).
 
     python3 make_refs.py variants          writes variants.lib from the four model cards
-    python3 make_refs.py [FIXTURE ...]     writes FIXTURE.ref for each FIXTURE.cir (default: all)
+    python3 make_refs.py [FIXTURE ...]     writes FIXTURE.ref for each FIXTURE.cir (default: all, those
+                                           of public_cards/ too when the shared cards are there)
+
+The fixtures of public_cards/ (named public_cards/NAME) are run beside the cards of the shared test
+data folder (../shared/testdata/bsim4 from the project's root, or $ONDRIX_SHARED_TESTDATA/bsim4)
+instead of this folder's cards; those cards never come into the tree.
 
 ngspice reads LEVEL=14 as BSIM4 and, with VERSION=4.8 on every card, uses its BSIM4 4.8 code.
 Each fixture is run in a scratch folder beside copies of the model cards; how its deck is made
@@ -39,15 +44,16 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CARDS = ['modelcard.nmos', 'modelcard.pmos', 'qa_nmos.lib', 'qa_pmos.lib']
+CARDS = ['n1.lib', 'p1.lib', 'nqa.lib', 'pqa.lib']
+PUBLIC = 'public_cards'
+SHARED = os.path.join(os.environ.get('ONDRIX_SHARED_TESTDATA',
+                                     os.path.join(HERE, '..', '..', '..', '..', '..', 'shared', 'testdata')), 'bsim4')
 # Cards that no variant copies: the material-form card (MTRLMOD=1) of this folder.
 OWN_CARDS = ['mtrl.lib']
 
-NOISE_N1 = {'FNOIMOD': '0', 'TNOIMOD': '0', 'KF': '1e-30', 'AF': '1.2', 'EF': '1.1'}
-NOISE_N2 = {'FNOIMOD': '1', 'TNOIMOD': '1', 'NOIA': '6.25e41', 'NOIB': '3.125e26', 'NOIC': '8.75',
-            'EM': '4.1e7', 'EF': '1.1'}
-NOISE_N3 = dict(NOISE_N2, TNOIMOD='0')
-NOISE_N4 = dict(NOISE_N1, TNOIMOD='1')
+NOISE_N1 = {'FNOIMOD': '0', 'TNOIMOD': '0', 'KF': '4e-30', 'AF': '1.3', 'EF': '1.05'}
+NOISE_N2 = {'FNOIMOD': '1', 'TNOIMOD': '1', 'NOIA': '2.5e41', 'NOIB': '5e25', 'NOIC': '4e8',
+            'EM': '3.2e7', 'EF': '1.05'}
 # The noise variants raise the gate sheet resistance and the body resistances so that their noise stands
 # out of the channel's at the output.
 NOISE_RES = {'RSHG': '100', 'RBPB': '1000', 'RBPD': '1000', 'RBPS': '1000', 'RBDB': '1000', 'RBSB': '1000'}
@@ -57,10 +63,14 @@ NOISE_N3 = dict(NOISE_N2, TNOIMOD='0')
 NOISE_N4 = dict(NOISE_N1, TNOIMOD='1')
 # TNOIMOD 2's partition coefficients away from their defaults, with short-channel terms large enough
 # to show in a 1 um device.
-NOISE_T2_COEF = {'RNOIA': '0.8', 'RNOIB': '0.3', 'RNOIC': '0.6', 'TNOIA': '1e9', 'TNOIB': '3e8',
-                 'TNOIC': '2e8'}
-WPE = {'WPEMOD': '1', 'KVTH0WE': '4.11e-03', 'LKVTH0WE': '-2.1e-10', 'WKVTH0WE': '-1.66e-10',
-       'PKVTH0WE': '1.2e-17', 'K2WE': '1.77e-03', 'LK2WE': '1.89e-11', 'WK2WE': '-1.5e-10'}
+NOISE_T2_COEF = {'RNOIA': '0.75', 'RNOIB': '0.25', 'RNOIC': '0.5', 'TNOIA': '8e8', 'TNOIB': '2.5e8',
+                 'TNOIC': '1.5e8'}
+# Well proximity: the threshold and K2 shifts with their length and width terms (BINUNIT=1: per
+# micrometre). KU0WE stays 0: ngspice-39 leaves the mobility untouched by it (its drain current does
+# not move with KU0WE), which the published model multiplies by 1 + S KU0WE; that factor is checked by
+# hand in tests/models/bsim4_prep_test.cpp.
+WPE = {'WPEMOD': '1', 'KVTH0WE': '6e-3', 'LKVTH0WE': '1e-4', 'WKVTH0WE': '-2e-4', 'PKVTH0WE': '1e-5',
+       'K2WE': '2.5e-3', 'LK2WE': '5e-5', 'WK2WE': '-1e-4', 'KU0WE': '0'}
 
 # With TEMPMOD 1 and 2, AT, UA1, UB1 (and PRT) are relative changes per kelvin, with TEMPMOD 3 UA1 and
 # UB1 are exponents of T/TNOM: the cards' TEMPMOD 0 values would make the saturation velocity negative.
@@ -153,8 +163,8 @@ def write_variants():
         name, kind, pairs = read_card(card)
         cards[name] = (kind, pairs, card)
     out = ['* Model variants of the BSIM4 tests, written by make_refs.py (python3 make_refs.py variants):',
-           '* each is a whole copy of a card of this folder (modelcard.nmos N1, modelcard.pmos P1, qa_nmos.lib',
-           '* NQA, qa_pmos.lib PQA) with the parameters named in its comment changed or added.']
+           '* each is a whole copy of a card of this folder (n1.lib N1, p1.lib P1, nqa.lib NQA, pqa.lib PQA)',
+           '* with the parameters named in its comment changed or added.']
     for name, base, changes in VARIANTS:
         kind, pairs, card = cards[base]
         values = dict(pairs)
@@ -318,11 +328,14 @@ def reference(name, folder):
 
 def make(name):
     folder = tempfile.mkdtemp(prefix='bsim4ref_')
+    public = name.startswith(PUBLIC + '/')
+    cards = [os.path.join(SHARED, c) for c in sorted(os.listdir(SHARED))] if public else [
+        os.path.join(HERE, c) for c in CARDS + OWN_CARDS + ['variants.lib']]
     try:
-        for card in CARDS + OWN_CARDS + ['variants.lib']:
-            with open(os.path.join(HERE, card)) as f:
+        for card in cards:
+            with open(card) as f:
                 text = f.read()
-            with open(os.path.join(folder, card), 'w') as f:
+            with open(os.path.join(folder, os.path.basename(card)), 'w') as f:
                 f.write(fringe_stated(text))
         items, how, rows = reference(name, folder)
     finally:
@@ -342,6 +355,10 @@ def main(argv):
         write_variants()
         return 0
     names = argv or sorted(f[:-4] for f in os.listdir(HERE) if f.endswith('.cir'))
+    if not argv and os.path.isdir(SHARED):
+        names += sorted(PUBLIC + '/' + f[:-4] for f in os.listdir(os.path.join(HERE, PUBLIC)) if f.endswith('.cir'))
+    elif not argv:
+        print('%s is absent: the fixtures of %s are left as they are' % (SHARED, PUBLIC))
     for name in names:
         make(name)
     return 0

@@ -2,13 +2,13 @@
 """Writes the ngspice decks of the BSIM4 equation tests, runs `ngspice -b` on each and writes the
 reference table bsim4_reference.tsv (kept in the tree: the tests do not need ngspice).
 
-One deck per row: one MOSFET of the cards nmos_card.lib / pmos_card.lib (a fictional process of
-this folder: VERSION 4.8, RGATEMOD 0 so that the gate node is the device's) with the row's selector
-overrides, its drain, gate and bulk held by sources (source grounded), an operating point and the
-instance's values printed with 15 digits. Biases are written in device polarity (PMOS node voltages
-are their negatives). The table holds, per row: the case, card, overrides, size, the temperature and the
-instance's stored voltages and values as ngspice reports them; for the MOBMOD 3 rows and the
-reverse-mode rows (vds < 0) also ngspice's central differences of its drain current (fdgm, fdgds,
+One deck per row: one MOSFET of the BSIM4 tests' cards N1 / P1 (tests/app/data/bsim4/n1.lib and
+p1.lib, RGATEMOD 0 so that the gate node is the device's) with the row's selector overrides, its
+drain, gate and bulk held by sources (source grounded), an operating point and the instance's
+values printed with 15 digits. Biases are written in device polarity (PMOS node voltages are their
+negatives). The table holds, per row: the case, card, overrides, size, the temperature and the
+instance's stored voltages and values as ngspice reports them; for the MOBMOD 3 rows and those with the
+thermal velocity (VTL: card P1) also ngspice's central differences of its drain current (fdgm, fdgds,
 fdgmbs; 0 elsewhere).
 
 Usage: python3 bsim4_grid.py  (writes bsim4_reference.tsv beside this script)
@@ -81,9 +81,10 @@ add("noscbe", "N", "PSCBE2=0 PDITS=0 FPROUT=0 LAMBDA=0 VTL=0", "short", SHORT, [
 
 
 def card_text(card, overrides):
-    name = "nmos_card.lib" if card == "N" else "pmos_card.lib"
-    with open(os.path.join(HERE, name)) as f:
+    name = "n1.lib" if card == "N" else "p1.lib"
+    with open(os.path.join(HERE, "..", "..", "..", "app", "data", "bsim4", name)) as f:
         text = f.read()
+    text = text.replace("RGATEMOD=1 ", "RGATEMOD=0 ", 1)
     if overrides:
         # A later value of a parameter replaces the card's.
         text = text.rstrip() + "\n+" + overrides + "\n"
@@ -122,8 +123,7 @@ STEP = 1e-4
 
 def central_differences(case):
     """ngspice's own central differences of id against vgs, vds and vbs (h = 1e-4 V): its analytic
-    conductances of MOBMOD 3, and those of reverse mode where the thermal-velocity terms (VTL, XN)
-    act, are not the derivatives of its current."""
+    conductances of MOBMOD 3 are not the derivatives of its current."""
     name, card, overrides, size_name, size, bias_name, temp = case
     base = BIASES[bias_name]
     out = []
@@ -139,6 +139,13 @@ def central_differences(case):
     return out  # fdgm, fdgds, fdgmbs
 
 
+def differences_needed(card, overrides):
+    """MOBMOD 3, and the thermal velocity (VTL given and not 0): ngspice's analytic gm and gmbs are not
+    the derivatives of its drain current there."""
+    thermal = re.search(r"\bVTL=(\S+)", card_text(card, overrides).replace("\n+", " "))
+    return "MOBMOD=3" in overrides or (thermal is not None and "VTL=0" not in overrides)
+
+
 def main():
     rows = []
     header = ["case", "card", "overrides", "size", "bias", "temp", "l", "w", "nf", "ad", "pd"] + VALUES + [
@@ -146,8 +153,7 @@ def main():
     for case in CASES:
         values = run_case(case)
         name, card, overrides, size_name, size, bias_name, temp = case
-        by_differences = "MOBMOD=3" in overrides or BIASES[bias_name][0] < 0
-        fd = central_differences(case) if by_differences else ["0", "0", "0"]
+        fd = central_differences(case) if differences_needed(card, overrides) else ["0", "0", "0"]
         rows.append([name, card, overrides, size_name, bias_name, "%g" % temp, "%g" % size["l"], "%g" % size["w"],
                      "%g" % size["nf"], "%g" % size["ad"], "%g" % size["pd"]] + [values[v] for v in VALUES] + fd)
     with open(os.path.join(HERE, "bsim4_reference.tsv"), "w") as f:
