@@ -2,11 +2,11 @@
 # Installs what the build and the tests need on a Debian 12 machine (skips what is already there).
 set -euo pipefail
 # clang-14 and its runtime libraries (libFuzzer, the sanitizers) build the test programs and the fuzz
-# harnesses of scripts/test.sh.
+# harnesses of scripts/test.sh, g++ (GCC 12) builds them again there, and lld links both.
 # Qt 6 Widgets and Svg build the windows of the desktop program (src/gui/); its window tests run on
 # Qt's offscreen platform, whose text needs a font. poppler-utils (pdftoppm) turns the PDF pages of
 # the drawing tests back into pictures to compare with their golden PNGs.
-packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev
+packages=(g++ cmake make python3 libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev lld
           qt6-base-dev qt6-svg-dev fonts-dejavu-core poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 // switch work on one command-line text in which file names stand in double quotes, so that a file
 // name can never be taken for a switch.
 #pragma once
+#include "expr/analysis_kinds.h"
+
 #include <string>
 #include <vector>
 
@@ -46,13 +48,11 @@ std::string SplitCommandLine(std::string& line);
 // Every white-space character becomes a blank.
 void BlankWhiteSpace(std::string& line);
 
-// Analysis numbers of switches, batch lines and batch reports.
-constexpr int kAnalysisTransient = 0;
+// Analysis numbers of switches, batch lines and batch reports (with the transient, intermodulation
+// and stability kinds of expr/analysis_kinds.h).
 constexpr int kAnalysisAC = 1;
 constexpr int kAnalysisDC = 2;
 constexpr int kAnalysisHarmonicDistortion = 3;
-constexpr int kAnalysisIntermodulation = 4;
-constexpr int kAnalysisStability = 5;
 constexpr int kAnalysisDynamicAC = 6;
 constexpr int kAnalysisDynamicDC = 7;
 constexpr int kAnalysisOperatingPoint = 9;

@@ -36,7 +36,7 @@ namespace {
 constexpr int64_t kExcerptBytes = 10000;
 constexpr int kScrollFromLine = 8;      // an item's line beyond this one is scrolled to ...
 constexpr int kLinesAboveItem = 3;      // ... the fourth visible line
-constexpr int kAttrTimingModel = 6;     // "TIMING MODEL"
+constexpr int kTimingModelAttr = 6;     // "TIMING MODEL"
 
 std::string NoModelText(const CCompDef* definition)
 {
@@ -79,7 +79,7 @@ bool NamesItsModel(const CCompDef& definition)
     if (!(definition.mask & kCompMaskNameIsModel))
         return false;
     for (const int attribute : CompKindInfo(definition.compKind).defaultAttrs)
-        if (attribute == kAttrModel || attribute == kAttrTimingModel)
+        if (attribute == kAttrModel || attribute == kTimingModelAttr)
             return true;
     return false;
 }

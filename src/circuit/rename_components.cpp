@@ -32,12 +32,12 @@ bool IsNameStart(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 
-bool IsSeparator(char c)
+bool IsNameSeparator(char c)
 {
     return c != '\0' && std::strchr(" ,;=()[]<>{}^~*/+-='!|&.\r\n\t", c) != nullptr;
 }
 
-bool IsBlank(char c)
+bool IsNameBlank(char c)
 {
     return c == ' ' || (c >= 9 && c <= 13);
 }
@@ -172,13 +172,13 @@ constexpr size_t kDefineSymbolLimit = 500;   // the longest symbol "Rename Defin
 // that follow it (at most 500); empty when the statement is no .DEFINE.
 std::string DefinedSymbol(const char* statement)
 {
-    while (IsBlank(*statement))
+    while (IsNameBlank(*statement))
         ++statement;
     const int keyword = IsKeyword(statement, kKwDefine);
     if (keyword == 0)
         return {};
     const char* p = statement + keyword;
-    while (IsBlank(*p))
+    while (IsNameBlank(*p))
         ++p;
     std::string symbol;
     while (HasClass(*p, CC_IDENT) && symbol.size() < kDefineSymbolLimit)
@@ -241,7 +241,7 @@ void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldNam
         const bool match = (!shadow || p >= shadow->size() || (*shadow)[p] != ' ') && wordStart &&
                            (p == 0 || text[p - 1] != '.') && text.size() - p >= oldLength &&
                            strncasecmp(text.c_str() + p, oldName, oldLength) == 0 &&
-                           (p + oldLength == text.size() || IsSeparator(text[p + oldLength]));
+                           (p + oldLength == text.size() || IsNameSeparator(text[p + oldLength]));
         if (match) {
             text = text.substr(0, p) + newName + text.substr(p + oldLength);
             if (shadow && p <= shadow->size())
@@ -253,7 +253,7 @@ void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldNam
                 continue;   // the text after the removed name is looked at where it now stands
             p += newLength - 1;
         } else {
-            wordStart = IsSeparator(text[p]);
+            wordStart = IsNameSeparator(text[p]);
         }
         const int skipped = SkipSpace(text.c_str() + p, statementMode ? 1 : 0);
         if (skipped > 0) {
@@ -269,7 +269,7 @@ bool IsRenamableStatement(const char* text)
 {
     if (!text)
         return false;
-    while (IsBlank(*text))
+    while (IsNameBlank(*text))
         ++text;
     return IsKeyword(text, kKwDefine) || IsKeyword(text, kKwIc) || IsKeyword(text, kKwNodeset) ||
            IsKeyword(text, kKwParam) || IsKeyword(text, kKwWarning);

@@ -105,7 +105,7 @@ constexpr int kAttrZExp = 37;
 constexpr int kPinClassWiring = 1;
 constexpr int kModelTypeOpa = kModelOpamp;
 constexpr double kRadiansToDegrees = 57.29577951308232;
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiRadians = 3.14159265358979323846;
 
 bool AllDigits(const std::string& text)
 {
@@ -1949,8 +1949,8 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
         text += "RIN 1 2 1G\n";
     } else if (modelLevel == 2) {
         const double f1 = gbw / a;
-        const double f2 = gbw / std::tan(kPi - std::atan(gbw / f1) - pm / kRadiansToDegrees);
-        const double c1 = 1.0 / (2.0 * kPi * f1 * r);
+        const double f2 = gbw / std::tan(kPiRadians - std::atan(gbw / f1) - pm / kRadiansToDegrees);
+        const double c1 = 1.0 / (2.0 * kPiRadians * f1 * r);
         const double g = std::cbrt(a) / r;
         const double k = 1.0 / std::pow(a, 2.0 / 3.0);
         const double ip = k * value(kOpaSrp) * c1;
@@ -1961,7 +1961,7 @@ int CSpiceTranslator::WriteOpampMacro(CPart& part, int column)
             text += "G1 0 6 1 2 " + G(g, 16) + "\n";
         else
             text += "G1 0 6 TABLE {V(1,2)} = (-" + G(in / g, 16) + ",-" + G(in, 16) + ") (" + G(ip / g, 16) + "," + G(ip, 16) + ")\n";
-        text += "C2 7 0 " + G(1.0 / (2.0 * kPi * f2 * r), 16) + "\nR2 7 0 " + G(r, 16) + "\n";
+        text += "C2 7 0 " + G(1.0 / (2.0 * kPiRadians * f2 * r), 16) + "\nR2 7 0 " + G(r, 16) + "\n";
         text += "G2 0 7 6 0 " + G(g, 16) + "\n";
         text += "ROUT 4 0 " + G(r, 16) + "\n";
         text += "GOUT 0 4 7 0 " + G(g, 16) + "\n";

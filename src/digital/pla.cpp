@@ -22,7 +22,7 @@ constexpr uint8_t kFuseOpen = 0;
 constexpr uint8_t kFuseConnected = 1;
 constexpr uint8_t kFuseUndefined = 2;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsPlaBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 int Fail(CFuseError& error, int message, int argument = 0)
 {
@@ -81,13 +81,13 @@ private:
         if (count_ > 0)
             return Fail(error_, kMsgFuseSecondCount);
         size_t at = 0;
-        while (at < rest.size() && IsBlank(rest[at]))
+        while (at < rest.size() && IsPlaBlank(rest[at]))
             ++at;
         int64_t value = 0;
         size_t digits = 0;
         for (; at < rest.size() && std::isdigit(static_cast<unsigned char>(rest[at])); ++at, ++digits)
             value = std::min<int64_t>(value * 10 + (rest[at] - '0'), int64_t{kMaxFuseCount} + 1);
-        while (at < rest.size() && IsBlank(rest[at]))
+        while (at < rest.size() && IsPlaBlank(rest[at]))
             ++at;
         if (!digits || at != rest.size() || value < 1 || value > kMaxFuseCount)
             return Fail(error_, kMsgFuseCount, kMaxFuseCount);
@@ -98,7 +98,7 @@ private:
     int DefaultState(std::string_view rest)
     {
         size_t at = 0;
-        while (at < rest.size() && IsBlank(rest[at]))
+        while (at < rest.size() && IsPlaBlank(rest[at]))
             ++at;
         if (at >= rest.size() || (rest[at] != '0' && rest[at] != '1'))
             return Fail(error_, kMsgFuseDefault);
@@ -115,13 +115,13 @@ private:
         // The address: a decimal number up to the first blank.
         size_t at = 0;
         const size_t addressStart = at;
-        while (at < rest.size() && !IsBlank(rest[at]))
+        while (at < rest.size() && !IsPlaBlank(rest[at]))
             ++at;
         const std::string_view address = rest.substr(addressStart, at - addressStart);
         std::string_view bits = rest.substr(at);
         bool anyBit = false;
         for (char c : bits)
-            anyBit = anyBit || !IsBlank(c);
+            anyBit = anyBit || !IsPlaBlank(c);
         if (address.empty() || !anyBit)
             return Fail(error_, kMsgFuseAddress);
         bool negative = false;
@@ -143,7 +143,7 @@ private:
         std::string expanded;
         if (hexadecimal) {
             for (char c : bits) {
-                if (IsBlank(c))
+                if (IsPlaBlank(c))
                     continue;
                 const int digit = DigitValue(c, 4);
                 if (digit < 0)
@@ -155,7 +155,7 @@ private:
         }
         size_t next = static_cast<size_t>(value);
         for (char c : bits) {
-            if (IsBlank(c))
+            if (IsPlaBlank(c))
                 continue;
             if (c != '0' && c != '1')
                 return Fail(error_, kMsgFuseIllegalValue, static_cast<unsigned char>(c));
@@ -197,7 +197,7 @@ int ReadFuseData(std::string_view text, size_t fuseCount, CFuseMap& map, CFuseEr
     if (text.empty())
         return 0;
     size_t at = 0;
-    while (at < text.size() && (IsBlank(text[at]) || text[at] == '{' || text[at] == '('))
+    while (at < text.size() && (IsPlaBlank(text[at]) || text[at] == '{' || text[at] == '('))
         ++at;
     const char radix = at < text.size() ? text[at] : '\0';
     const int bits = radix == 'B' ? 1 : radix == 'O' ? 3 : radix == 'X' ? 4 : 0;
@@ -211,7 +211,7 @@ int ReadFuseData(std::string_view text, size_t fuseCount, CFuseMap& map, CFuseEr
         text.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
     size_t next = 0;
     for (char c : digits) {
-        if (IsBlank(c))
+        if (IsPlaBlank(c))
             continue;
         const int value = DigitValue(c, bits);
         if (value < 0)

@@ -22,6 +22,7 @@
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/res_string.h"
+#include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -34,7 +35,6 @@ namespace {
 constexpr int kMessageRunningAc = 13992;
 constexpr int kMessageFunctionSourceIterations = 14191;
 constexpr int kMessageOperatingPointFailed = 14193;
-constexpr int kKeyEscape = 27;
 constexpr int kUserBreakPeriod = 6;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kMatrixSetUpZeroed = 1;

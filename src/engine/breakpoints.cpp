@@ -5,6 +5,7 @@
 #include "netlist/family_walks.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
+#include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr int kBreakPollInterval = 1000;
 
 // Analysis kinds that keep no breakpoints: AC, DC sweep, stability.

@@ -18,6 +18,7 @@
 #include "netlist/user_break.h"
 #include "support/math_error.h"
 #include "support/message_text.h"
+#include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr int kSkippedPointLines = 6;        // status line and numeric output
 constexpr int kUserBreakPeriod = 6;
 constexpr int kMaximumShrinks = 10;          // Auto: shrinks of one point

@@ -11,6 +11,7 @@
 #include "netlist/user_break.h"
 #include "platform/presenter.h"
 #include "support/res_string.h"
+#include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr int kMessageRunningDc = 13993;
-constexpr int kKeyEscape = 27;
 
 int DCCase(CThread* run, void* site)
 {

@@ -4,11 +4,11 @@
 #include "netlist/analysis_site.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
+#include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 
 namespace {
 
-constexpr int kKeyEscape = 27;
 constexpr int kUserBreakPeriod = 6;
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "run/run_context.h"
 #include "netlist/run_object.h"
 #include "netlist/user_break.h"
+#include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 constexpr int kDistortionPoints = 16384;
 // A re-run asked for by the plot property sheet does not count as a further retrace case.
 constexpr int kRunReasonPlotSheet = 3;
-constexpr int kKeyEscape = 27;
 
 bool DistortionKind(int kind)
 {

@@ -22,6 +22,7 @@
 #include "support/math_error.h"
 #include "support/message_text.h"
 #include "support/res_string.h"
+#include "support/keys_and_sounds.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -41,7 +42,6 @@ constexpr int kMessageRunningBase = 13991;
 constexpr int kKindHarmonic = 3;
 constexpr int kKindIntermodulation = 4;
 constexpr double kMinimumStepFactor = 1e-18;
-constexpr int kKeyEscape = 27;
 
 bool OperatingPointFailed(int status)
 {

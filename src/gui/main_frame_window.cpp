@@ -63,8 +63,6 @@ namespace {
 constexpr int kKindTransient = 0;
 constexpr int kKindAc = 1;
 constexpr int kKindDc = 2;
-// The button set of Yes and No (a style's low four bits).
-constexpr int kButtonsYesNo = 4;
 
 const char* AnalysisName(int kind)
 {

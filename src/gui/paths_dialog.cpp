@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int kButtonsYesNo = 4;
-
 // The four list kinds in the order of the dialog, with their captions and browse titles.
 struct ListRow {
     int kind;

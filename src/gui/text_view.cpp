@@ -13,13 +13,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 
-namespace {
-
-// The button set of Yes, No and Cancel (a style's low four bits).
-constexpr int kButtonsYesNoCancel = 3;
-
-} // namespace
-
 CTxtView::CTxtView(QWidget* parent) : QPlainTextEdit(parent)
 {
     QFont font("Courier New", 10);

@@ -31,7 +31,7 @@ constexpr const char* kIndexTag = "INX";
 constexpr uint32_t kIndexVersion = MakeVersion(10, 0);
 constexpr int32_t kMaxIndexItems = 10'000'000;
 
-bool IsBlank(char c)
+bool IsIndexBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -66,7 +66,7 @@ bool NextLine(std::string_view text, size_t from, PhysicalLine& line)
 char FirstChar(std::string_view text, const PhysicalLine& line)
 {
     for (size_t i = line.begin; i < line.end; ++i)
-        if (!IsBlank(text[i]))
+        if (!IsIndexBlank(text[i]))
             return text[i];
     return '\0';
 }
@@ -84,7 +84,7 @@ std::vector<std::string_view> Words(std::string_view text, size_t limit)
 {
     std::vector<std::string_view> words;
     size_t pos = 0;
-    auto separator = [](char c) { return IsBlank(c) || c == '\n' || c == '(' || c == ')' || c == '=' || c == ','; };
+    auto separator = [](char c) { return IsIndexBlank(c) || c == '\n' || c == '(' || c == ')' || c == '=' || c == ','; };
     while (pos < text.size() && words.size() < limit) {
         while (pos < text.size() && separator(text[pos]))
             ++pos;
@@ -101,9 +101,9 @@ std::vector<std::string_view> Words(std::string_view text, size_t limit)
 std::string RestAfterKeyword(std::string_view statement)
 {
     size_t pos = 0;
-    while (pos < statement.size() && IsBlank(statement[pos]))
+    while (pos < statement.size() && IsIndexBlank(statement[pos]))
         ++pos;
-    while (pos < statement.size() && !IsBlank(statement[pos]))
+    while (pos < statement.size() && !IsIndexBlank(statement[pos]))
         ++pos;
     return KeepQuotedText(std::string(statement.substr(pos)).c_str());
 }
@@ -134,12 +134,12 @@ std::string DefinedSymbols(const std::string& keyword, std::string_view statemen
 {
     size_t pos = keyword.size();
     auto skipBlanks = [&] {
-        while (pos < statement.size() && IsBlank(statement[pos]))
+        while (pos < statement.size() && IsIndexBlank(statement[pos]))
             ++pos;
     };
     auto word = [&] {
         const size_t start = pos;
-        while (pos < statement.size() && !IsBlank(statement[pos]) && statement[pos] != '=' &&
+        while (pos < statement.size() && !IsIndexBlank(statement[pos]) && statement[pos] != '=' &&
                statement[pos] != '(' && statement[pos] != ',')
             ++pos;
         return UpperCopy(statement.substr(start, pos - start));
@@ -523,7 +523,7 @@ std::string JoinStatementLines(std::string_view text)
             joined += ' ';
         joined += part;
     }
-    while (!joined.empty() && IsBlank(joined.back()))
+    while (!joined.empty() && IsIndexBlank(joined.back()))
         joined.pop_back();
     return joined;
 }

@@ -104,7 +104,7 @@ constexpr CFunctionRow kFunctions[] = {
 };
 
 
-const CFunctionRow* FindFunction(const std::string& upper)
+const CFunctionRow* FindSourceFunction(const std::string& upper)
 {
     for (const CFunctionRow& row : kFunctions)
         if (upper == row.keyword)
@@ -146,7 +146,7 @@ int ParseSourceSpec(CThread& run, CCirRecord* element, const std::string& text, 
             i += 2;
             continue;
         }
-        const CFunctionRow* function = haveFunction ? nullptr : FindFunction(upper);
+        const CFunctionRow* function = haveFunction ? nullptr : FindSourceFunction(upper);
         if (function) {
             haveFunction = true;
             afterMagnitude = false;

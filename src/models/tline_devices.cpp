@@ -49,7 +49,7 @@ struct LineValues {
     bool given[4] = {false, false, false, false};
 };
 
-std::string Upper(std::string text)
+std::string UpperText(std::string text)
 {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -92,7 +92,7 @@ int ReadValueText(CThread& run, CCirRecord& element, std::string text, LineValue
         const size_t keyStart = at;
         while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_'))
             ++at;
-        const std::string key = Upper(text.substr(keyStart, at - keyStart));
+        const std::string key = UpperText(text.substr(keyStart, at - keyStart));
         skipBlanks();
         if (key.empty() || at >= text.size() || text[at] != '=')
             return ReportElementError(&run, &element, kMsgTlineFormat);
@@ -419,7 +419,7 @@ int ExpandTransmissionLine(CThread& run, CCirRecord& element)
     if (!model)
         return status != kStatusOk ? status : kStatusOutOfMemory;
     const std::string text = ElementValueText(run, element);
-    const std::string upper = Upper(text);
+    const std::string upper = UpperText(text);
     bool lossless = HasValueKeyword(upper, "F") || HasValueKeyword(upper, "TD") || HasValueKeyword(upper, "NL");
     for (const int slot : {kTlineZ0, kTlineTd, kTlineF, kTlineNl})
         lossless = lossless || ModelGives(*model, slot);

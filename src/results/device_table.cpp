@@ -948,7 +948,7 @@ const char* GroupTitleWord(int id)
 // ---- the writer ----
 
 CDeviceTable::CDeviceTable(CThread& run, const CG2DDoc* document, char delimiter)
-    : run(run), document_(document), delimiter_(delimiter ? delimiter : ' '),
+    : run(run), delimiter_(delimiter ? delimiter : ' '),
       dynamicAc_(WorkspaceState().dynamicMode.mode == kDynamicAc), choices_(&DynamicChoicesOf(run.circuitDocument))
 {
     format_.Set(document ? document->numericOutput.otherValuesFormat.c_str() : "9E");

@@ -108,7 +108,6 @@ public:
     CThread& run;
 
 private:
-    const CG2DDoc* document_;
     char delimiter_;
     int pass_ = 1;
     int columns_ = 1;

@@ -4,17 +4,12 @@
 #include "support/document.h"
 
 #include "support/message_text.h"
+#include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <exception>
 #include <new>
 #include <utility>
-
-namespace {
-
-constexpr int kStatusOutOfMemory = 15002;
-
-} // namespace
 
 std::unique_ptr<CUndoRecord> CDoc::MakeUndoRecord(int kind, const char* name)
 {

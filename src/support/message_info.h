@@ -27,6 +27,8 @@ constexpr int kMsgNoBox = 0x80;
 // Box style bits: buttons in the low 4 bits, the icon in bits 4 to 7.
 constexpr int kStyleButtonMask = 0x0F;
 constexpr int kStyleIconMask = 0xF0;
+constexpr int kButtonsYesNoCancel = 3;  // the button sets of Yes, No and Cancel and of Yes and No
+constexpr int kButtonsYesNo = 4;
 constexpr int kStyleErrorIcon = 0x10;
 constexpr int kStyleQuestionIcon = 0x20;
 constexpr int kStyleExclamationIcon = 0x30;

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsDigit(char c)
+bool IsDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -23,7 +23,7 @@ int LeadingDigits(const char* text, int* count)
 {
     int v = 0;
     int n = 0;
-    for (; IsDigit(text[n]); ++n)
+    for (; IsDecimalDigit(text[n]); ++n)
         if (v < 1000)
             v = v * 10 + (text[n] - '0');
     if (count)
@@ -243,7 +243,7 @@ void CNumFormat::ParseDigits(const char* numberText)
     bool seen = false;
     bool afterPoint = false;
     int decimals = 0;
-    for (; IsDigit(*p) || *p == '.'; ++p) {
+    for (; IsDecimalDigit(*p) || *p == '.'; ++p) {
         seen = true;
         if (*p == '.')
             afterPoint = true;

@@ -2,14 +2,13 @@
 // selection and first visible line); a step exchanges them with the live page.
 #include "text/txt_doc.h"
 
+#include "support/status_codes.h"
 #include "support/undo_record.h"
 
 #include <new>
 #include <utility>
 
 namespace {
-
-constexpr int kStatusOutOfMemory = 15002;
 
 CTextPageUndoRecord& AsTextRecord(CUndoRecord& record)
 {

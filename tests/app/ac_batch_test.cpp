@@ -9,6 +9,8 @@
 //    operating point as messages with exit code 2 and no table.
 #include "reference_data.h"
 #include "ac_run_fixture.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,6 @@ namespace {
 using Complex = std::complex<double>;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 std::string DataText(const std::string& name)
 {

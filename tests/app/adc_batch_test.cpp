@@ -6,6 +6,7 @@
 // equal to the ground gives all ones without over range; the operating point converts at once.
 // A line whose pin count does not match its bit count is refused.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,11 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
 class AdcBatch : public testdoubles::AcRunFixture {};
 
 constexpr const char* kModels = ".MODEL ADCTIME UADC(TPCSTY=5N TPSDTY=10N TPDSTY=5N)\n.MODEL IO_STD UIO\n";
 
-std::string Circuit(const char* reference)
+std::string AdcCircuit(const char* reference)
 {
     return std::string("ADC of a ramp\nVIN IN 0 PWL(0 0 1U 1)\n") + reference +
            "U0 STIM(1,1) $G_DPWR $G_DGND CNV IO_STD 0NS 0 REPEAT FOREVER +50NS 1 +50NS 0 ENDREPEAT\n"
@@ -40,7 +38,7 @@ char LetterAt(const valuetable::ValueTable& table, const std::string& column, do
 
 TEST_F(AdcBatch, ARampIsConvertedAtEveryConvertEdge)
 {
-    ASSERT_EQ(RunWith(Circuit("VREF REF 0 DC 1\n"), "/T"), kExitOk) << Report();
+    ASSERT_EQ(RunWith(AdcCircuit("VREF REF 0 DC 1\n"), "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
     ASSERT_EQ(table.rows.size(), 1001u) << Output();
     for (int k = 0; k < 10; ++k) {
@@ -71,7 +69,7 @@ TEST_F(AdcBatch, ARampIsConvertedAtEveryConvertEdge)
 
 TEST_F(AdcBatch, AReferenceEqualToTheGroundGivesAllOnes)
 {
-    ASSERT_EQ(RunWith(Circuit("VREF REF 0 DC 0\n"), "/T"), kExitOk) << Report();
+    ASSERT_EQ(RunWith(AdcCircuit("VREF REF 0 DC 0\n"), "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
     ASSERT_EQ(table.rows.size(), 1001u) << Output();
     for (const char* bit : {"D(B0)", "D(B1)", "D(B2)"}) {

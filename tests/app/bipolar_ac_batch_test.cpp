@@ -14,6 +14,8 @@
 //    gpi, gmu and go, PS of Cpi and Cmu, PG of the turned gm alone; the terminal currents.
 #include "reference_data.h"
 #include "ac_run_fixture.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +31,7 @@ namespace {
 using Complex = std::complex<double>;
 using valuetable::ValueTable;
 
-constexpr double kPi = 3.141592653589793;
-constexpr int kExitOk = 0;
-
-double Decibels(Complex z)
+double GainDecibels(Complex z)
 {
     return 20.0 * std::log10(std::abs(z));
 }
@@ -84,7 +83,7 @@ TEST_F(BipolarAcBatch, StagesAgreeWithNgspice)
             for (size_t p = 0; p < static_cast<size_t>(f.pairs); ++p) {
                 const Complex a(ours[1 + 2 * p], ours[2 + 2 * p]);
                 const Complex b(theirs[1 + 2 * p], theirs[2 + 2 * p]);
-                EXPECT_NEAR(Decibels(a), Decibels(b), 0.002) << table.headers[1 + 2 * p] << " at " << theirs[0];
+                EXPECT_NEAR(GainDecibels(a), GainDecibels(b), 0.002) << table.headers[1 + 2 * p] << " at " << theirs[0];
                 EXPECT_NEAR(Degrees(a / b), 0.0, 0.01) << table.headers[1 + 2 * p] << " at " << theirs[0];
             }
         }

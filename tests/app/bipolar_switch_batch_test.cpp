@@ -27,7 +27,7 @@ namespace {
 using valuetable::ParseWaveformValues;
 using valuetable::ValueTable;
 
-std::string DataText(const std::string& name)
+std::string SwitchDataText(const std::string& name)
 {
     std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/bipolar_switch/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
@@ -72,10 +72,10 @@ protected:
 
 TEST_F(BipolarSwitchBatch, TransitTimeSwitchFollowsTheReferenceSimulator)
 {
-    const ValueTable ours = Run("switch_tf", DataText("switch_tf.cir"));
+    const ValueTable ours = Run("switch_tf", SwitchDataText("switch_tf.cir"));
     ASSERT_EQ(ours.rows.size(), 201u);
     std::vector<std::vector<double>> reference;   // time, V(OUT), V(B)
-    std::istringstream lines(DataText("switch_tf.ref"));
+    std::istringstream lines(SwitchDataText("switch_tf.ref"));
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line[0] == '*')
             continue;
@@ -102,13 +102,13 @@ TEST_F(BipolarSwitchBatch, TransitTimeSwitchFollowsTheReferenceSimulator)
 
 TEST_F(BipolarSwitchBatch, QuasiSaturationSwitchKeepsItsWaveformAtTighterTolerances)
 {
-    const std::string text = DataText("switch_qs.cir");
+    const std::string text = SwitchDataText("switch_qs.cir");
     const ValueTable ours = Run("switch_qs", text);
     const std::string tight =
         Replaced(Replaced(text, ".OPTIONS RELTOL=1E-6 VNTOL=1E-9 ABSTOL=1E-12", ".OPTIONS RELTOL=1E-9 VNTOL=1E-12 ABSTOL=1E-15"),
                  ".TRAN 0.5N 100N", ".TRAN 0.5N 100N 0 20P");
     const ValueTable fine = Run("switch_qs_tight", tight);
-    const ValueTable plain = Run("switch_tf", DataText("switch_tf.cir"));
+    const ValueTable plain = Run("switch_tf", SwitchDataText("switch_tf.cir"));
     ASSERT_EQ(ours.rows.size(), 201u);
     ASSERT_EQ(fine.rows.size(), 201u);
     ASSERT_EQ(plain.rows.size(), 201u);

@@ -20,6 +20,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,6 @@ namespace {
 
 constexpr double kFourBoltzmann = 5.5224904e-23;
 constexpr double kKelvin = 300.15;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;   // a run that failed
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;

@@ -36,7 +36,7 @@ using valuetable::ValueTable;
 
 constexpr double kRadiansToDegrees = 57.29577951308232;
 
-std::vector<std::vector<double>> Reference(const std::string& name)
+std::vector<std::vector<double>> Bsim3Reference(const std::string& name)
 {
     return referencedata::Reference("bsim3", name);
 }
@@ -83,7 +83,7 @@ TEST_F(Bsim3Batch, DcCurrentsFollowTheReferenceSimulator)
     for (const auto& grid : grids) {
         SCOPED_TRACE(grid.fixture);
         const std::vector<ValueTable> tables = Run(grid.fixture, "/D", "DNO");
-        const std::vector<std::vector<double>> reference = Reference(std::string(grid.fixture) + ".ref");
+        const std::vector<std::vector<double>> reference = Bsim3Reference(std::string(grid.fixture) + ".ref");
         ASSERT_EQ(tables.size() * grid.pointsPerTable, reference.size());
         for (size_t t = 0; t < tables.size(); ++t) {
             ASSERT_EQ(tables[t].rows.size(), grid.pointsPerTable);
@@ -103,7 +103,7 @@ TEST_F(Bsim3Batch, CapacitancesAtEveryBiasFollowTheReferenceSimulator)
 {
     const std::vector<ValueTable> tables = Run("cv_ac", "/A", "ANO");
     ASSERT_EQ(tables.size(), 1u);
-    const std::vector<std::vector<double>> reference = Reference("cv_ac.ref");
+    const std::vector<std::vector<double>> reference = Bsim3Reference("cv_ac.ref");
     ASSERT_EQ(reference.size(), 1u);
     ASSERT_EQ(tables[0].rows.size(), 1u);
     const std::vector<double>& ours = tables[0].rows[0];
@@ -114,7 +114,7 @@ TEST_F(Bsim3Batch, CapacitancesAtEveryBiasFollowTheReferenceSimulator)
 
 TEST_F(Bsim3Batch, InverterChainFollowsTheReferenceSimulator)
 {
-    ExpectFollows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Reference("inverter_chain.ref"), 5e-3);
+    ExpectFollows(Transient("inverter_chain", {"V(N1)", "V(N3)", "V(OUT)"}), Bsim3Reference("inverter_chain.ref"), 5e-3);
 }
 
 // The period (from the rising crossings of half the supply, the first one left out) and the swing
@@ -140,7 +140,7 @@ Oscillation OscillationOf(const std::vector<double>& t, const std::vector<double
 TEST_F(Bsim3Batch, RingOscillatorKeepsThePeriodAndSwingOfTheReferenceSimulator)
 {
     const ValueTable ours = Transient("ring51", {"V(N0)", "V(N25)"});
-    const std::vector<std::vector<double>> reference = Reference("ring51.ref");
+    const std::vector<std::vector<double>> reference = Bsim3Reference("ring51.ref");
     std::vector<double> t, v;
     for (const std::vector<double>& row : reference) {
         t.push_back(row[0]);
@@ -173,15 +173,15 @@ TEST_F(Bsim3Batch, CommonSourceStageFollowsTheReferenceSimulator)
 {
     const std::vector<ValueTable> tables = Run("cs_stage", "/A", "ANO");
     ASSERT_EQ(tables.size(), 1u);
-    ExpectAcFollows(tables[0], Reference("cs_stage.ref"), 1);
+    ExpectAcFollows(tables[0], Bsim3Reference("cs_stage.ref"), 1);
 }
 
 TEST_F(Bsim3Batch, NonQuasiStaticChannelsFollowTheReferenceSimulator)
 {
-    ExpectFollows(Transient("nqs_step", {"V(OUT)", "V(OUT2)"}), Reference("nqs_step.ref"), 5e-3);
+    ExpectFollows(Transient("nqs_step", {"V(OUT)", "V(OUT2)"}), Bsim3Reference("nqs_step.ref"), 5e-3);
     const std::vector<ValueTable> tables = Run("acnqs_stage", "/A", "ANO");
     ASSERT_EQ(tables.size(), 1u);
-    ExpectAcFollows(tables[0], Reference("acnqs_stage.ref"), 3);
+    ExpectAcFollows(tables[0], Bsim3Reference("acnqs_stage.ref"), 3);
 }
 
 TEST_F(Bsim3Batch, NoiseOfEveryNoiseModelFollowsTheReferenceSimulator)
@@ -190,7 +190,7 @@ TEST_F(Bsim3Batch, NoiseOfEveryNoiseModelFollowsTheReferenceSimulator)
         SCOPED_TRACE(name);
         const std::vector<ValueTable> tables = Run(name, "/A", "ANO");
         ASSERT_EQ(tables.size(), 1u);
-        const std::vector<std::vector<double>> reference = Reference(std::string(name) + ".ref");
+        const std::vector<std::vector<double>> reference = Bsim3Reference(std::string(name) + ".ref");
         ASSERT_EQ(tables[0].rows.size(), reference.size());
         for (size_t i = 0; i < reference.size(); ++i) {
             ASSERT_EQ(tables[0].rows[i].size(), 3u);

@@ -16,6 +16,7 @@
 #include "program_batch.h"
 #include "reference_data.h"
 #include "../common/value_table.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +29,6 @@ namespace {
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr double kPi = 3.14159265358979323846;
 
 class Bsim4MaterialBatch : public ProgramBatchTest {
 protected:

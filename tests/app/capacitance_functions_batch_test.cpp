@@ -15,6 +15,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,6 @@ namespace
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 constexpr double kOxidePermittivity = 3.9 * 8.854214871e-12;
 
 double Depletion(double c0, double v, double vj, double m)
@@ -39,7 +38,7 @@ double Depletion(double c0, double v, double vj, double m)
     return c0 / std::pow(1.0 - v / vj, m);
 }
 
-struct Expected {
+struct ExpectedCapacitance {
     std::string function;
     double hand;
 };
@@ -47,7 +46,7 @@ struct Expected {
 struct FamilyCase {
     const char* what;
     std::string lines;   // sources, the device and its model
-    std::vector<Expected> expected;
+    std::vector<ExpectedCapacitance> expected;
     bool kit;            // run by the test kit driver
     std::string after;   // after .END: the netlist's dialect
 };
@@ -58,24 +57,24 @@ const std::string kMosBias = "VD D 0 DC 2\nVG G 0 DC -1\nM1 D G 0 0 NM L=2U W=10
 const double kCbd = Depletion(1e-4 * 20e-12, -2.0, 0.8, 0.5);
 const double kCbs = 1e-4 * 30e-12;
 
-std::vector<Expected> Junctions(const char* drain, const char* source)
+std::vector<ExpectedCapacitance> Junctions(const char* drain, const char* source)
 {
     return {{drain, kCbd}, {source, kCbs}};
 }
 
-std::vector<Expected> JunctionsBothWays()
+std::vector<ExpectedCapacitance> JunctionsBothWays()
 {
     return {{"CBD(M1)", kCbd}, {"CDB(M1)", kCbd}, {"CBS(M1)", kCbs}, {"CSB(M1)", kCbs}};
 }
 
 // Levels 1 to 3 in accumulation (VGS − VTO = −1.8 V below −PHI): the whole oxide to the bulk.
-std::vector<Expected> MeyerAccumulation()
+std::vector<ExpectedCapacitance> MeyerAccumulation()
 {
     const double cgs = 3e-10 * 10e-6, cgd = 2.5e-10 * 10e-6;
     const double cgb = kOxidePermittivity / 20e-9 * 2e-6 * 10e-6 + 2e-10 * 2e-6;
-    std::vector<Expected> e = {{"CGS(M1)", cgs}, {"CSG(M1)", cgs}, {"CGD(M1)", cgd},
+    std::vector<ExpectedCapacitance> e = {{"CGS(M1)", cgs}, {"CSG(M1)", cgs}, {"CGD(M1)", cgd},
                                {"CDG(M1)", cgd}, {"CGB(M1)", cgb}, {"CBG(M1)", cgb}};
-    for (const Expected& j : JunctionsBothWays())
+    for (const ExpectedCapacitance& j : JunctionsBothWays())
         e.push_back(j);
     return e;
 }
@@ -90,14 +89,14 @@ std::string MeyerCard(int level)
 const std::string kJunctionCard = " CJ=1E-4 MJ=0.5 PB=0.8)\n";
 
 // Gate −1 V, drain 2 V: VGS = −1 V, VGD = −3 V on junctions of PB (VBI) = 1 V.
-std::vector<Expected> GateJunctions(const char* part)
+std::vector<ExpectedCapacitance> GateJunctions(const char* part)
 {
     const std::string p = std::string("(") + part + ")";
     const double cgs = Depletion(1e-12, -1.0, 1.0, 0.5), cgd = Depletion(0.5e-12, -3.0, 1.0, 0.5);
     return {{"CGS" + p, cgs}, {"CSG" + p, cgs}, {"CGD" + p, cgd}, {"CDG" + p, cgd}};
 }
 
-FamilyCase Case(const char* what, std::string lines, std::vector<Expected> expected,
+FamilyCase Case(const char* what, std::string lines, std::vector<ExpectedCapacitance> expected,
                 bool kit = false, std::string after = "")
 {
     return {what, std::move(lines), std::move(expected), kit, std::move(after)};
@@ -176,7 +175,7 @@ TEST(CapacitanceFunctionsBatch, EachFamilyReadsItsOwnCapacitances)
         SCOPED_TRACE(c.what);
         TempDir dir;
         std::string print;
-        for (const Expected& e : c.expected)
+        for (const ExpectedCapacitance& e : c.expected)
             print += " " + e.function;
         ASSERT_EQ(RunAtRest(dir, c.lines, print, c.kit, c.after), kExitOk)
             << testdoubles::BatchReport(dir, "runs");
@@ -184,7 +183,7 @@ TEST(CapacitanceFunctionsBatch, EachFamilyReadsItsOwnCapacitances)
         ASSERT_EQ(tables.size(), 1u) << testdoubles::ReadText(dir, "rest.TNO");
         const ValueTable& t = tables[0];
         ASSERT_GE(t.rows.size(), 2u);
-        for (const Expected& e : c.expected) {
+        for (const ExpectedCapacitance& e : c.expected) {
             const int column = t.Column(e.function);
             ASSERT_GE(column, 0) << e.function;
             ASSERT_GT(e.hand, 0.0) << e.function;

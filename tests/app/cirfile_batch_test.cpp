@@ -45,6 +45,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +66,6 @@ using testdoubles::RunBatchFile;
 using testdoubles::SpanFrom;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 std::string Fixture(const char* name)
 {

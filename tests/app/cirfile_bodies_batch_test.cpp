@@ -15,6 +15,8 @@
 //    version naming its file as "OrgName", without the attribute and without the mirror; the
 //    circuit runs to the table of the file without the picture.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +32,10 @@ using testdoubles::RunBatchFile;
 using testdoubles::RunLineNumbers;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
 // The RC filter with lines on its text page and one grid text more.
 std::string FilterWith(const std::string& pageLines, const std::string& gridText)
 {
-    std::string text = ReadBytes(Fixture("rc_filter.cir"));
+    std::string text = ReadBytes(CirfileFixture("rc_filter.cir"));
     const std::string area = "[Text Area]\r\nSection=0\r\nPage=1\r\n";
     text.insert(text.find(area) + area.size(), pageLines);
     text.replace(text.find("TXCnt=2"), 7, "TXCnt=3");
@@ -49,13 +43,13 @@ std::string FilterWith(const std::string& pageLines, const std::string& gridText
     return text;
 }
 
-constexpr int kSolutions = 3;
+constexpr int kBodySolutions = 3;
 
 TEST(CircuitFileBodiesBatch, ScheduleGridTextsNameTheSymbolsOfTheTextPage)
 {
     TempDir dir;
     const std::string symbols = "Text=.PARAM TMAX=1u RTOL={TMAX}\r\nText=.DEFINE TEND 5m\r\n";
-    WriteBytes(dir / "plain.cir", ReadBytes(Fixture("rc_filter.cir")));
+    WriteBytes(dir / "plain.cir", ReadBytes(CirfileFixture("rc_filter.cir")));
     WriteBytes(dir / "tr_named.cir", FilterWith(symbols, ".TR {TMAX} TEND"));
     WriteBytes(dir / "tr_numbers.cir", FilterWith("", ".TR 1u 5m"));
     WriteBytes(dir / "reltol_named.cir", FilterWith(symbols, ".RELTOL RTOL TEND"));
@@ -72,36 +66,36 @@ TEST(CircuitFileBodiesBatch, ScheduleGridTextsNameTheSymbolsOfTheTextPage)
         const std::vector<double> b = RunLineNumbers(report, std::string(numbers) + ".cir");
         ASSERT_GT(a.size(), 4u) << report;
         ASSERT_GT(b.size(), 4u) << report;
-        EXPECT_EQ(a[kSolutions], b[kSolutions]);
+        EXPECT_EQ(a[kBodySolutions], b[kBodySolutions]);
         EXPECT_EQ(a[1], b[1]);   // iterations
         ExpectSameTables(OnlyTable(dir, std::string(named) + ".TNO"), OnlyTable(dir, std::string(numbers) + ".TNO"));
     }
-    EXPECT_GE(RunLineNumbers(report, "tr_named.cir")[kSolutions], 5000);
-    EXPECT_LT(RunLineNumbers(report, "plain.cir")[kSolutions], 1000);
+    EXPECT_GE(RunLineNumbers(report, "tr_named.cir")[kBodySolutions], 5000);
+    EXPECT_LT(RunLineNumbers(report, "plain.cir")[kBodySolutions], 1000);
 
     EXPECT_NE(report.find("unknown.cir Error Unknown identifier 'NOSUCH'"), std::string::npos) << report;
     EXPECT_NE(report.find("\tText:\t.TR NOSUCH TEND\n"), std::string::npos) << report;
-    EXPECT_EQ(RunLineNumbers(report, "unknown.cir").at(kSolutions), 0) << report;
+    EXPECT_EQ(RunLineNumbers(report, "unknown.cir").at(kBodySolutions), 0) << report;
     // The line after it runs: the filter's second report line.
     const size_t last = report.rfind("\nplain.cir ");
     ASSERT_NE(last, std::string::npos);
     EXPECT_GT(last, report.find("unknown.cir Error"));
     const std::vector<double> again = RunLineNumbers(report.substr(last), "plain.cir");
     ASSERT_GT(again.size(), 4u) << report;
-    EXPECT_EQ(again[kSolutions], RunLineNumbers(report, "plain.cir")[kSolutions]);
+    EXPECT_EQ(again[kBodySolutions], RunLineNumbers(report, "plain.cir")[kBodySolutions]);
 }
 
 TEST(CircuitFileBodiesBatch, AnAutomaticMacroBodyJoinsItsPinsWhereItPutsThem)
 {
     TempDir dir;
-    const std::string original = ReadBytes(Fixture("automacro_divider.cir"));
+    const std::string original = ReadBytes(CirfileFixture("automacro_divider.cir"));
     // The same circuit without the body's lines: the pins where the definition has them.
     std::string definitionPins = original;
     const size_t body = definitionPins.find("AutoMacroRectPx=");
     definitionPins.erase(body, definitionPins.find("\r\n\r\n", body) + 2 - body);
     WriteBytes(dir / "divider.cir", original);
     WriteBytes(dir / "definition_pins.cir", definitionPins);
-    WriteBytes(dir / "div2.lib", ReadBytes(Fixture("div2.lib")));
+    WriteBytes(dir / "div2.lib", ReadBytes(CirfileFixture("div2.lib")));
     WriteBytes(dir / "runs.bat", "divider.cir /T\ndefinition_pins.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
 
@@ -127,7 +121,7 @@ TEST(CircuitFileBodiesBatch, AnAutomaticMacroBodyJoinsItsPinsWhereItPutsThem)
 TEST(CircuitFileBodiesBatch, APictureOfAnOlderFileIsSavedNamingItsFile)
 {
     TempDir dir;
-    const std::string plain = ReadBytes(Fixture("older/rc_filter_700.cir"));
+    const std::string plain = ReadBytes(CirfileFixture("older/rc_filter_700.cir"));
     std::string withPicture = plain;
     withPicture.replace(withPicture.find("NLCnt=7"), 7, "NLCnt=8");
     withPicture.insert(withPicture.find("[Grid Text]"),

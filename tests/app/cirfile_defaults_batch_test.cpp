@@ -11,6 +11,7 @@
 //  - a resistor of data/cirfile/rc_filter.cir without its RESISTANCE attribute stops its run with
 //    the message an empty RESISTANCE gives ("Expecting '<value>'." naming R1), exit code 2.
 #include "batch_tables.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,7 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
+std::string DefaultsFixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/" + name;
 }
@@ -52,7 +50,7 @@ std::string ReplaceIoModels(std::string text, const std::string& by, size_t coun
 TEST(CircuitFileDefaultsBatch, ADigitalPartWithoutItsModelAndSuppliesRunsWithTheDefaults)
 {
     TempDir dir;
-    const std::string original = ReadBytes(Fixture("digsch/auto.cir"));
+    const std::string original = ReadBytes(DefaultsFixture("digsch/auto.cir"));
     WriteBytes(dir / "bare.cir", ReplaceIoModels(original, "", 2));
     WriteBytes(dir / "written.cir",
                ReplaceIoModels(original,
@@ -65,7 +63,7 @@ TEST(CircuitFileDefaultsBatch, ADigitalPartWithoutItsModelAndSuppliesRunsWithThe
     ASSERT_NE(noFormat.find(format), std::string::npos);
     noFormat.erase(noFormat.find(format), format.size());
     WriteBytes(dir / "no_format.cir", noFormat);
-    WriteBytes(dir / "digif.lib", ReadBytes(Fixture("digsch/digif.lib")));
+    WriteBytes(dir / "digif.lib", ReadBytes(DefaultsFixture("digsch/digif.lib")));
     WriteBytes(dir / "runs.bat", "bare.cir /T\nwritten.cir /T\nno_format.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << BatchReport(dir, "runs");
 
@@ -91,7 +89,7 @@ TEST(CircuitFileDefaultsBatch, ADigitalPartWithoutItsModelAndSuppliesRunsWithThe
 TEST(CircuitFileDefaultsBatch, ASavedCircuitWritesTheDefaultsOfAValue)
 {
     TempDir dir;
-    const std::string bare = ReplaceIoModels(ReadBytes(Fixture("digsch/chain.cir")), "", 3);
+    const std::string bare = ReplaceIoModels(ReadBytes(DefaultsFixture("digsch/chain.cir")), "", 3);
     WriteBytes(dir / "chain.cir", bare);
     WriteBytes(dir / "runs.bat", "chain.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
@@ -124,7 +122,7 @@ TEST(CircuitFileDefaultsBatch, ASavedCircuitWritesTheDefaultsOfAValue)
 TEST(CircuitFileDefaultsBatch, AMissingValueIsReportedAsAnEmptyOne)
 {
     TempDir dir;
-    const std::string original = ReadBytes(Fixture("cirfile/rc_filter.cir"));
+    const std::string original = ReadBytes(DefaultsFixture("cirfile/rc_filter.cir"));
     const std::string resistance = "[Attr]\r\nON=16,10,RESISTANCE\r\nV=1K\r\nStyle=8192\r\n\r\n";
     std::string missing = original;
     ASSERT_NE(missing.find(resistance), std::string::npos);

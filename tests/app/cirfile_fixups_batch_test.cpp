@@ -15,6 +15,7 @@
 //  - an empty grid text reads as "<Blank Text>" in every version; below 11.00 the texts stand on
 //    the grid ("GridSnap=False" saves as True), in a current file they stay off it.
 #include "batch_tables.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,7 @@ namespace {
 using testdoubles::BatchReport;
 using testdoubles::RunBatchFile;
 
-constexpr int kExitOk = 0;
-
-std::string Fixture(const std::string& name)
+std::string FixupsFixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
 }
@@ -119,7 +118,7 @@ TEST(CircuitFixUpBatch, AnOlderFileSavesWhatItNowReads)
     TempDir dir;
     std::string batch;
     for (size_t i = 0; i < cases.size(); ++i) {
-        std::string text = ReadBytes(Fixture(cases[i].fixture));
+        std::string text = ReadBytes(FixupsFixture(cases[i].fixture));
         const size_t at = text.find("[Grid Text]");
         ASSERT_NE(at, std::string::npos) << cases[i].fixture;
         text.insert(at, cases[i].sections);

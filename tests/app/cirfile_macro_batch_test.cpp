@@ -32,6 +32,8 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
+#include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -52,27 +54,18 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
+using testdoubles::OnlyTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
+std::string MacroFixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/macro/" + name;
-}
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
 }
 
 TEST(MacroCallBatch, AnOlderMacroCallRunsAsTheCurrentAttributes)
 {
     TempDir dir;
-    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
-    WriteBytes(dir / "amp_calls_600.cir", ReadBytes(Fixture("amp_calls_600.cir")));
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
+    WriteBytes(dir / "amp_calls_600.cir", ReadBytes(MacroFixture("amp_calls_600.cir")));
     WriteBytes(dir / "runs.bat", "amp_calls.cir /T\namp_calls_600.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable current = OnlyTable(dir, "amp_calls.TNO");
@@ -102,7 +95,7 @@ TEST(MacroCallBatch, AnOlderMacroCallRunsAsTheCurrentAttributes)
 TEST(MacroCallBatch, ASecondAnalysisOfTheLineExpandsTheMacrosAgain)
 {
     TempDir dir;
-    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
     WriteBytes(dir / "runs.bat", "amp_calls.cir /T /A\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const std::string report = ReadText(dir, "runs.DOC");
@@ -123,13 +116,13 @@ TEST(MacroCallBatch, ASecondAnalysisOfTheLineExpandsTheMacrosAgain)
 TEST(MacroCallBatch, ACallOfAMacroThatIsNowhereStopsItsLine)
 {
     TempDir dir;
-    std::string missing = ReadBytes(Fixture("amp_calls_600.cir"));
+    std::string missing = ReadBytes(MacroFixture("amp_calls_600.cir"));
     const std::string call = "V=AMP(2,1K,";
     const size_t at = missing.find(call);
     ASSERT_NE(at, std::string::npos);
     missing.replace(at, call.size(), "V=NOWHERE(2,1K");
     WriteBytes(dir / "missing.cir", missing);
-    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
     WriteBytes(dir / "runs.bat", "missing.cir /T\namp_calls.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
@@ -140,9 +133,9 @@ TEST(MacroCallBatch, ACallOfAMacroThatIsNowhereStopsItsLine)
 TEST(MacroCallBatch, AMacroInAFileOfItsOwnRunsAsTheMacroSection)
 {
     TempDir dir;
-    WriteBytes(dir / "amp_file_top.cir", ReadBytes(Fixture("amp_file_top.cir")));
-    WriteBytes(dir / "AMP.MAC", ReadBytes(Fixture("AMP.MAC")));
-    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "amp_file_top.cir", ReadBytes(MacroFixture("amp_file_top.cir")));
+    WriteBytes(dir / "AMP.MAC", ReadBytes(MacroFixture("AMP.MAC")));
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
     // The file is read once and its document kept: the second line opens it again from the cache.
     WriteBytes(dir / "runs.bat", "amp_file_top.cir /T\namp_calls.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -165,9 +158,9 @@ TEST(MacroCallBatch, AMacroInAFileOfItsOwnRunsAsTheMacroSection)
 TEST(MacroCallBatch, AMacroFileThatHoldsATextCircuitStopsItsLine)
 {
     TempDir dir;
-    WriteBytes(dir / "amp_file_top.cir", ReadBytes(Fixture("amp_file_top.cir")));
+    WriteBytes(dir / "amp_file_top.cir", ReadBytes(MacroFixture("amp_file_top.cir")));
     WriteBytes(dir / "AMP.MAC", "amplifier as text\nRA IN OUT 1K\nCA OUT 0 1U\n.END\n");
-    WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+    WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
     WriteBytes(dir / "runs.bat", "amp_file_top.cir /T\namp_calls.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC");
@@ -180,7 +173,7 @@ TEST(MacroCallBatch, AMacroFileThatHoldsATextCircuitStopsItsLine)
 // amp_calls.cir with its lines ending in LF alone.
 std::string AmpCallsLf()
 {
-    std::string circuit = ReadBytes(Fixture("amp_calls.cir"));
+    std::string circuit = ReadBytes(MacroFixture("amp_calls.cir"));
     std::erase(circuit, '\r');
     return circuit;
 }
@@ -261,7 +254,7 @@ TEST(MacroCallBatch, AStatementAMacroCannotRunStopsItsLine)
         ASSERT_FALSE(c.circuit.empty());
         TempDir dir;
         WriteBytes(dir / "checks.cir", c.circuit);
-        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
         WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
@@ -385,7 +378,7 @@ bool ReplaceOnce(std::string& text, const std::string& from, const std::string& 
 }
 
 // The text with the one occurrence of from replaced by to; empty when from is not there.
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
+std::string MacroReplaced(std::string text, const std::string& from, const std::string& to)
 {
     return ReplaceOnce(text, from, to) ? text : std::string();
 }
@@ -406,7 +399,7 @@ std::string WithMacroDiode(std::string circuit)
 // lines.
 std::string AmpFileWithDiode(const std::vector<std::string>& lines)
 {
-    std::string macro = ReadBytes(Fixture("AMP.MAC"));
+    std::string macro = ReadBytes(MacroFixture("AMP.MAC"));
     std::erase(macro, '\r');
     std::string capacitor = kMacroCapacitor;
     std::string diode = WithMacroDiode(kMacroCapacitor);
@@ -475,7 +468,7 @@ TEST(MacroCallBatch, AModelOnTheMacroTextPageIsTheMacros)
          diode(500.0), {}},
         {"MOSFET model on the text page", WithMacroMosfet(WithMacroTextPage({".model NMAC NMOS(LEVEL=1 VTO=1 KP=2m)"})),
          mosfet(1e3), mosfet(500.0), {}},
-        {"diode model on the text page of the macro's own file", ReadBytes(Fixture("amp_file_top.cir")), diode(1e3),
+        {"diode model on the text page of the macro's own file", ReadBytes(MacroFixture("amp_file_top.cir")), diode(1e3),
          diode(500.0), AmpFileWithDiode({".MODEL DMAC D(IS=1e-14 N=1)"})},
     };
     EXPECT_NEAR(mosfet(500.0), 3.0, 1e-12);
@@ -626,7 +619,7 @@ std::map<std::string, double> MeasuredValues(const std::string& report)
 
 // The values of two tables agree within 1e-9 relative, column by column in their order (SPICE 2G
 // text names its nodes by numbers).
-void ExpectSameValues(const ValueTable& a, const ValueTable& b)
+void ExpectSameMacroValues(const ValueTable& a, const ValueTable& b)
 {
     ASSERT_EQ(a.headers.size(), b.headers.size());
     ASSERT_EQ(a.rows.size(), b.rows.size());
@@ -637,10 +630,10 @@ void ExpectSameValues(const ValueTable& a, const ValueTable& b)
 }
 
 // The tables of two runs agree within 1e-9 relative, value by value.
-void ExpectSameTables(const ValueTable& a, const ValueTable& b)
+void ExpectSameMacroTables(const ValueTable& a, const ValueTable& b)
 {
     ASSERT_EQ(a.headers, b.headers);
-    ExpectSameValues(a, b);
+    ExpectSameMacroValues(a, b);
 }
 
 // A measure block of the macro's text page is each instance's: X1 charges with tau = 2 ms, X2 with
@@ -717,7 +710,7 @@ ValueTable RunAsTheFlatCircuit(const TempDir& dir, const char* flat, const std::
     const std::string report = ReadText(dir, "runs.DOC");
     EXPECT_NE(report.find("checks.cir   /T      5"), std::string::npos) << report;
     const ValueTable schematic = OnlyTable(dir, "checks.TNO");
-    ExpectSameTables(schematic, OnlyTable(dir, "flat.TNO"));
+    ExpectSameMacroTables(schematic, OnlyTable(dir, "flat.TNO"));
     return schematic;
 }
 
@@ -733,7 +726,7 @@ TEST(MacroCallBatch, AMacroSpiceBlockRunsAsTheFlatCircuit)
     ASSERT_EQ(schematic.rows.size(), 51u);
     for (const char* text : {"checks_own.TNO", "checks_p.TNO"}) {
         SCOPED_TRACE(text);
-        ExpectSameTables(OnlyTable(dir, text), schematic);
+        ExpectSameMacroTables(OnlyTable(dir, text), schematic);
     }
 }
 
@@ -770,7 +763,7 @@ TEST(MacroCallBatch, ASpiceBlockCallsASubcircuitOfItsTextPage)
         SCOPED_TRACE(dialect);
         const std::string text = ReadText(dir, "c_" + dialect + ".ckt");
         EXPECT_NE(text.find(".SUBCKT LOAD A B PARAMS: R=1K C=1U\nRL A M {R}\nCL M B {C}\n.ENDS\n"), std::string::npos) << text;
-        ExpectSameValues(OnlyTable(dir, "c_" + dialect + ".TNO"), schematic);
+        ExpectSameMacroValues(OnlyTable(dir, "c_" + dialect + ".TNO"), schematic);
     }
     const std::vector<std::vector<double>> ngspice = referencedata::Reference("cirfile/macro", "load_spice3.ref");
     ASSERT_EQ(ngspice.size(), schematic.rows.size());
@@ -804,7 +797,7 @@ TEST(MacroCallBatch, ASpiceBlockCallThatItsSubcircuitCannotTakeStopsItsLine)
         SCOPED_TRACE(c.what);
         TempDir dir;
         WriteBytes(dir / "checks.cir", WithMacroTextPage(c.lines));
-        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
         WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
@@ -857,7 +850,7 @@ TEST(MacroCallBatch, AMacroThatChoosesByItsParametersTranslatesPerInstance)
     const std::string written = ReadText(dir, "checks_own.ckt");
     for (const char* line : {"X1 IN OUT1 AMP ", "X2 IN OUT2 AMP_2 ", ".SUBCKT AMP IN OUT", ".SUBCKT AMP_2 IN OUT"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
-    ExpectSameTables(OnlyTable(dir, "checks_own.TNO"), OnlyTable(dir, "checks.TNO"));
+    ExpectSameMacroTables(OnlyTable(dir, "checks_own.TNO"), OnlyTable(dir, "checks.TNO"));
     const std::map<std::string, double> schematic = MeasuredValues(ReadText(dir, "checks.TNO"));
     const std::map<std::string, double> translated = MeasuredValues(ReadText(dir, "checks_own.TNO"));
     ASSERT_EQ(schematic.size(), 2u) << ReadText(dir, "checks.TNO");
@@ -913,7 +906,7 @@ TEST(MacroCallBatch, AMisplacedBlockLineOrABadDefinitionOfAMacroTextPageStopsIts
         SCOPED_TRACE(c.what);
         TempDir dir;
         WriteBytes(dir / "checks.cir", WithMacroTextPage(c.lines));
-        WriteBytes(dir / "amp_calls.cir", ReadBytes(Fixture("amp_calls.cir")));
+        WriteBytes(dir / "amp_calls.cir", ReadBytes(MacroFixture("amp_calls.cir")));
         WriteBytes(dir / "runs.bat", "checks.cir /T\namp_calls.cir /T\n");
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");
@@ -931,13 +924,13 @@ std::string WithCircuitTextPage(const std::vector<std::string>& lines)
     std::string page = "[Text Area]\nSection=0\nPage=1\n";
     for (const std::string& line : lines)
         page += "Text=" + line + "\n";
-    return Replaced(AmpCallsLf(), "[Text Area]\nSection=0\nPage=1\n", page);
+    return MacroReplaced(AmpCallsLf(), "[Text Area]\nSection=0\nPage=1\n", page);
 }
 
 // The circuit with the macro's capacitor CA of value {GAIN*1U} made {GAIN*CUNIT}.
 std::string WithUnitCapacitance(const std::string& circuit)
 {
-    return Replaced(circuit, "V={GAIN*1U}", "V={GAIN*CUNIT}");
+    return MacroReplaced(circuit, "V={GAIN*1U}", "V={GAIN*CUNIT}");
 }
 
 // amp_calls.cir whose macro AMP holds, in place of its capacitor CA, the call XC of a second macro
@@ -992,11 +985,11 @@ TEST(MacroCallBatch, DefinitionsTranslateIntoTextThatReadsBackInEveryDialect)
         return t > 0 ? DiodeVoltage(1.0, instance == 1 ? 1e3 : 500.0, 1e-14, vt) : 0.0;
     };
     const std::string pulse = "V=PULSE(0 1 0 1n 1n 10m 20m)";
-    const std::string sourced = Replaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 {VHI} 0 1n 1n 10m 20m)");
-    const std::string bareSourced = Replaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 VHI 0 1n 1n 10m 20m)");
-    const std::string chained = Replaced(WithMacroTextPage({".define CUNIT 2U", ".define CVAL GAIN*CUNIT"}), "V={GAIN*1U}", "V=CVAL");
-    const std::string function = Replaced(WithMacroTextPage({".FUNC CAPOF(G) {G*2U}"}), "V={GAIN*1U}", "V={CAPOF(GAIN)}");
-    const std::string passedDefine = Replaced(WithCircuitTextPage({".define RTOP 2K"}), "ON=12,58,Param:RIN\nV=1K\n",
+    const std::string sourced = MacroReplaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 {VHI} 0 1n 1n 10m 20m)");
+    const std::string bareSourced = MacroReplaced(WithCircuitTextPage({".define VHI 2"}), pulse, "V=PULSE(0 VHI 0 1n 1n 10m 20m)");
+    const std::string chained = MacroReplaced(WithMacroTextPage({".define CUNIT 2U", ".define CVAL GAIN*CUNIT"}), "V={GAIN*1U}", "V=CVAL");
+    const std::string function = MacroReplaced(WithMacroTextPage({".FUNC CAPOF(G) {G*2U}"}), "V={GAIN*1U}", "V={CAPOF(GAIN)}");
+    const std::string passedDefine = MacroReplaced(WithCircuitTextPage({".define RTOP 2K"}), "ON=12,58,Param:RIN\nV=1K\n",
                                               "ON=12,58,Param:RIN\nV=RTOP\n");
     const HandValue tau4And1 = Charge(4e-3, 1e-3, 1.0);
     const struct {
@@ -1046,7 +1039,7 @@ TEST(MacroCallBatch, DefinitionsTranslateIntoTextThatReadsBackInEveryDialect)
             if (dialect != "SPICE2G") {
                 EXPECT_EQ(translated.headers, schematic.headers);
             }
-            ExpectSameValues(translated, schematic);
+            ExpectSameMacroValues(translated, schematic);
         }
     }
 }
@@ -1063,7 +1056,7 @@ TEST(MacroCallBatch, TheCircuitsSpiceBlockCallsASubcircuitOfItsTextPage)
                                  ".TRAN 100u 5m 0 10u\n.PRINT TRAN V(OUT1) V(OUT2)\n.END\n");
     WriteBytes(dir / "runs.bat", "checks.cir /T\nflat.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    ExpectSameTables(OnlyTable(dir, "checks.TNO"), OnlyTable(dir, "flat.TNO"));
+    ExpectSameMacroTables(OnlyTable(dir, "checks.TNO"), OnlyTable(dir, "flat.TNO"));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
+#include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -29,27 +31,18 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
+using testdoubles::OnlyTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
+std::string MutualFixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/cirfile/mutual/" + name;
-}
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
 }
 
 TEST(MutualTextBatch, AReleaseFourCouplingRunsAsTheKPart)
 {
     TempDir dir;
-    WriteBytes(dir / "coupled.cir", ReadBytes(Fixture("coupled.cir")));
-    WriteBytes(dir / "coupled_400.cir", ReadBytes(Fixture("coupled_400.cir")));
+    WriteBytes(dir / "coupled.cir", ReadBytes(MutualFixture("coupled.cir")));
+    WriteBytes(dir / "coupled_400.cir", ReadBytes(MutualFixture("coupled_400.cir")));
     WriteBytes(dir / "runs.bat", "coupled.cir /T\ncoupled_400.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable current = OnlyTable(dir, "coupled.TNO");
@@ -78,13 +71,13 @@ TEST(MutualTextBatch, AReleaseFourCouplingRunsAsTheKPart)
 TEST(MutualTextBatch, ACouplingOfAnInductorThatIsNotThereStopsItsLine)
 {
     TempDir dir;
-    std::string file = ReadBytes(Fixture("coupled_400.cir"));
+    std::string file = ReadBytes(MutualFixture("coupled_400.cir"));
     const std::string text = ".MUTUAL L1 SEC @KC";
     const size_t at = file.find(text);
     ASSERT_NE(at, std::string::npos);
     file.replace(at, text.size(), ".MUTUAL L1 LNONE @KC");
     WriteBytes(dir / "bad.cir", file);
-    WriteBytes(dir / "coupled.cir", ReadBytes(Fixture("coupled.cir")));
+    WriteBytes(dir / "coupled.cir", ReadBytes(MutualFixture("coupled.cir")));
     WriteBytes(dir / "runs.bat", "bad.cir /T\ncoupled.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");

@@ -27,6 +27,8 @@
 // of lines to skip and its text ("R1 1K"); plot rows are stored column by column, then the row
 // flags; a Short makes the wire.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -45,14 +47,6 @@ using testdoubles::RunBatchFile;
 using testdoubles::SpanFrom;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 // The RC filter's transient (a 1 V step through R1 1k into C1 1u) against the hand values: the
 // charging curve, and the corner frequency from the time constant read off the printed points.
@@ -99,10 +93,10 @@ TEST(OlderCircuitFileBatch, TheRcFilterOfEveryVersionRunsAsTheCurrentFile)
 {
     TempDir dir;
     std::string batch = "rc_filter.cir /T\n";
-    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("rc_filter.cir")));
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(CirfileFixture("rc_filter.cir")));
     for (const char* version : kRcVersions) {
         const std::string name = std::string("rc_filter_") + version + ".cir";
-        WriteBytes(dir / name, ReadBytes(Fixture("older/" + name)));
+        WriteBytes(dir / name, ReadBytes(CirfileFixture("older/" + name)));
         batch += name + " /T\n";
     }
     WriteBytes(dir / "runs.bat", batch);
@@ -121,10 +115,10 @@ TEST(OlderCircuitFileBatch, TheAmplifierOfEveryVersionRunsAsTheCurrentFile)
 {
     TempDir dir;
     std::string batch = "amplifier.cir /T\namplifier.cir /D\n";
-    WriteBytes(dir / "amplifier.cir", ReadBytes(Fixture("amplifier.cir")));
+    WriteBytes(dir / "amplifier.cir", ReadBytes(CirfileFixture("amplifier.cir")));
     for (const char* version : kVersions) {
         const std::string name = std::string("amplifier_") + version + ".cir";
-        WriteBytes(dir / name, ReadBytes(Fixture("older/" + name)));
+        WriteBytes(dir / name, ReadBytes(CirfileFixture("older/" + name)));
         batch += name + " /T\n" + name + " /D\n";
     }
     WriteBytes(dir / "runs.bat", batch);
@@ -148,12 +142,12 @@ TEST(OlderCircuitFileBatch, UnreadableOlderFilesAreNamedAndTheBatchGoesOn)
 {
     TempDir dir;
     WriteBytes(dir / "protected.cir", "CRP\r\n\x13\x7f\x22\x05\r\n");
-    std::string bad = ReadBytes(Fixture("older/rc_filter_502.cir"));
+    std::string bad = ReadBytes(CirfileFixture("older/rc_filter_502.cir"));
     const size_t banner = bad.find(":**** analysis options ****");
     ASSERT_NE(banner, std::string::npos);
     bad.replace(banner, std::string(":**** analysis options ****").size(), ":**** options ****");
     WriteBytes(dir / "bad.cir", bad);
-    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("rc_filter.cir")));
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(CirfileFixture("rc_filter.cir")));
     WriteBytes(dir / "runs.bat", "protected.cir /T\nbad.cir /T\nrc_filter.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
@@ -172,7 +166,7 @@ TEST(OlderCircuitFileBatch, UnreadableOlderFilesAreNamedAndTheBatchGoesOn)
 TEST(OlderCircuitFileBatch, APositionalFileStepsItsQuantities)
 {
     TempDir dir;
-    const std::string base = ReadBytes(Fixture("older/rc_filter_503.cir"));
+    const std::string base = ReadBytes(CirfileFixture("older/rc_filter_503.cir"));
     const std::string texts = ":**** stepping ****\r\n5\r\n\r\n\r\n\r\n\r\n\r\n0\r\n";
     const size_t at = base.find(texts);
     ASSERT_NE(at, std::string::npos);

@@ -17,6 +17,8 @@
 //    drawing pages are refused with a message naming the circuit or the file, exit code 2, the
 //    next line still runs, and no file is left behind.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +35,7 @@ using testdoubles::ExpectSameTables;
 using testdoubles::OnlyTable;
 using testdoubles::RunBatchFile;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
-std::string Replaced(std::string text, const std::string& what, const std::string& by)
+std::string VersionReplaced(std::string text, const std::string& what, const std::string& by)
 {
     const size_t at = text.find(what);
     EXPECT_NE(at, std::string::npos) << what;
@@ -75,8 +69,8 @@ const struct {
 TEST(CircuitOldVersionBatch, SavedFilesRunAsTheCurrentFile)
 {
     TempDir dir;
-    const std::string rc = ReadBytes(Fixture("rc_filter.cir"));
-    const std::string amplifier = ReadBytes(Fixture("amplifier.cir"));
+    const std::string rc = ReadBytes(CirfileFixture("rc_filter.cir"));
+    const std::string amplifier = ReadBytes(CirfileFixture("amplifier.cir"));
     WriteBytes(dir / "rc_filter.cir", rc);
     WriteBytes(dir / "amplifier.cir", amplifier);
     std::string batch = "rc_filter.cir /T\namplifier.cir /T /D\n";
@@ -131,14 +125,14 @@ TEST(CircuitOldVersionBatch, SavedFilesRunAsTheCurrentFile)
 // The RC filter with the text pages "Models" (a comment line A) and "Notes" (B) and an info page.
 std::string WithThreePages()
 {
-    std::string text = ReadBytes(Fixture("rc_filter.cir"));
-    text = Replaced(text, "Type=Text\r\nPrint=True\r\nEnable=True\r\nName=Text\r\n",
+    std::string text = ReadBytes(CirfileFixture("rc_filter.cir"));
+    text = VersionReplaced(text, "Type=Text\r\nPrint=True\r\nEnable=True\r\nName=Text\r\n",
                     "Type=Text\r\nPrint=True\r\nEnable=True\r\nName=Models\r\n\r\n"
                     "[Page]\r\nIndex=2\r\nSection=0\r\nType=Text\r\nPrint=True\r\nEnable="
                     "True\r\nName=Notes\r\n\r\n"
                     "[Page]\r\nIndex=3\r\nSection=0\r\nType=Info\r\nPrint=False\r\nEnable="
                     "True\r\nName=Info\r\n");
-    return Replaced(text, "[Text Area]\r\nSection=0\r\nPage=1\r\n",
+    return VersionReplaced(text, "[Text Area]\r\nSection=0\r\nPage=1\r\n",
                     "[Text Area]\r\nSection=0\r\nPage=1\r\nText=* note A\r\n\r\n"
                     "[Text Area]\r\nSection=0\r\nPage=2\r\nText=* note B\r\n");
 }
@@ -196,7 +190,7 @@ TEST(CircuitOldVersionBatch, TheOpenCircuitKeepsItsPages)
 
 TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
 {
-    const std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    const std::string rc = ReadBytes(CirfileFixture("rc_filter.cir"));
     const struct {
         const char* what;
         const char* circuit;
@@ -230,7 +224,7 @@ TEST(CircuitOldVersionBatch, RefusalsNameTheCircuitAndLeaveNoFile)
         TempDir dir;
         WriteBytes(dir / "rc_filter.cir", rc);
         WriteBytes(dir / "next.cir", rc);
-        WriteBytes(dir / "many.cir", Replaced(rc, "[Page]\r\nIndex=0\r\n", "[Page]\r\nIndex=1000\r\n"));
+        WriteBytes(dir / "many.cir", VersionReplaced(rc, "[Page]\r\nIndex=0\r\n", "[Page]\r\nIndex=1000\r\n"));
         WriteBytes(dir / "text.cir", "RC\nR1 1 0 1K\nV1 1 0 1\n.TRAN 1m 1m\n.END\n");
         fs::create_directory(dir / "ro");
         fs::permissions(dir / "ro", fs::perms::owner_read | fs::perms::owner_exec);

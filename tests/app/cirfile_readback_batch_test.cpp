@@ -11,6 +11,8 @@
 //  - a circuit read from a damaged file and saved (/SAVE) is saved again byte for byte alike: a part
 //    or a bus whose section gives no position stands at the repaired position 10,10 in both.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +28,6 @@ using testdoubles::BatchReport;
 using testdoubles::ExpectSameTables;
 using testdoubles::OnlyTable;
 using testdoubles::RunBatchFile;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 // The line (from 1) on which a byte offset of a text lies.
 int LineOf(const std::string& text, size_t offset)
@@ -51,7 +45,7 @@ size_t Count(const std::string& text, const std::string& what)
 
 TEST(CircuitReadbackBatch, APartWithoutItsNameIsReportedWhereItLies)
 {
-    const std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    const std::string rc = ReadBytes(CirfileFixture("rc_filter.cir"));
     const std::string header = "[Comp]\r\nName=Capacitor\r\n";
     const size_t at = rc.find(header);
     ASSERT_NE(at, std::string::npos);
@@ -96,7 +90,7 @@ TEST(CircuitReadbackBatch, APartWithoutItsNameIsReportedWhereItLies)
 TEST(CircuitReadbackBatch, APositionalPartWithoutItsNameIsReported)
 {
     TempDir dir;
-    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("rc_filter.cir")));
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(CirfileFixture("rc_filter.cir")));
     WriteBytes(dir / "save.bat", "rc_filter.cir /OLDVERSION \"OX5 Version 1\" \"old.cir\"\n");
     ASSERT_EQ(RunBatchFile(dir, "save.bat"), kExitOk) << BatchReport(dir, "save");
     std::string text = ReadBytes(dir / "old.cir");
@@ -116,7 +110,7 @@ TEST(CircuitReadbackBatch, APositionalPartWithoutItsNameIsReported)
 
 TEST(CircuitReadbackBatch, OlderReleaseSavesOfATitleBlockReadBack)
 {
-    std::string rc = ReadBytes(Fixture("rc_filter.cir"));
+    std::string rc = ReadBytes(CirfileFixture("rc_filter.cir"));
     const std::string frame = "[Object]\r\nObject=Rectangle\r\n";
     const size_t at = rc.find(frame);
     ASSERT_NE(at, std::string::npos);
@@ -182,7 +176,7 @@ TEST(CircuitReadbackBatch, ASecondSaveOfADamagedFileIsTheFirst)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.file);
         TempDir dir;
-        std::string text = ReadBytes(Fixture(c.fixture));
+        std::string text = ReadBytes(CirfileFixture(c.fixture));
         const size_t at = text.find(c.what);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, c.what.size(), c.by);

@@ -15,6 +15,8 @@
 //    name and exit code 2, and its analysis still runs.
 // The table prints seven digits: the values are checked to 1e-6 relative.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +34,6 @@ using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 // The swept table against the hand values: V1 from 0 to 4 V, the first row V1 / 2k + V1 / 4k, the
 // second V1 / 1k.
@@ -69,7 +63,7 @@ std::string PartBefore(const std::string& saved, const std::string& resistance)
 TEST(RenameComponentsBatch, TheRenamedSchematicIsSavedWithItsNewNamesAndRunsAsBefore)
 {
     TempDir dir;
-    const std::string original = ReadBytes(Fixture("rename_parts.cir"));
+    const std::string original = ReadBytes(CirfileFixture("rename_parts.cir"));
     ASSERT_FALSE(original.empty());
     WriteBytes(dir / "x.cir", original);
     WriteBytes(dir / "runs.bat", "x.cir /D\n");
@@ -117,7 +111,7 @@ TEST(RenameComponentsBatch, TopToBottomIsTakenInAnyCase)
 {
     // The three resistors share their row: by rows they are numbered left to right as well.
     TempDir dir;
-    WriteBytes(dir / "x.cir", ReadBytes(Fixture("rename_parts.cir")));
+    WriteBytes(dir / "x.cir", ReadBytes(CirfileFixture("rename_parts.cir")));
     WriteBytes(dir / "runs.bat", "x.cir /RENAME \"top TO bottom\" /D\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
     EXPECT_NE(ReadText(dir, "runs.DOC").find("\nx.cir Components renamed\n"), std::string::npos);
@@ -130,7 +124,7 @@ TEST(RenameComponentsBatch, TopToBottomIsTakenInAnyCase)
 TEST(RenameComponentsBatch, AWordThatNamesNoOrderIsRefused)
 {
     TempDir dir;
-    const std::string original = ReadBytes(Fixture("rename_parts.cir"));
+    const std::string original = ReadBytes(CirfileFixture("rename_parts.cir"));
     WriteBytes(dir / "x.cir", original);
     WriteBytes(dir / "runs.bat", "x.cir /RENAME \"Sideways\" /D\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitErrors);

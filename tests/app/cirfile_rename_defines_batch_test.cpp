@@ -12,6 +12,8 @@
 //  - a SPICE text circuit is refused with its name and exit code 2, and its analysis still runs.
 // The table prints seven digits: the values are checked to 1e-6 relative.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +31,9 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
 // The swept table against the hand values: V1 from 0 to 4 V, I(R1) = V1 / (1k + 3k), V(B) =
 // V1 * 3k / (1k + 3k) and the current of the third resistor V1 / 2k.
-void ExpectHandValues(const ValueTable& table)
+void ExpectDefineHandValues(const ValueTable& table)
 {
     ASSERT_EQ(table.headers.size(), 4u);
     ASSERT_EQ(table.rows.size(), 5u);
@@ -55,14 +49,14 @@ void ExpectHandValues(const ValueTable& table)
 TEST(RenameDefinesBatch, TheDefinesOfNodeNamesAreRenamedAndTheCircuitRunsAsBefore)
 {
     TempDir dir;
-    const std::string original = ReadBytes(Fixture("rename_defines.cir"));
+    const std::string original = ReadBytes(CirfileFixture("rename_defines.cir"));
     ASSERT_FALSE(original.empty());
     WriteBytes(dir / "x.cir", original);
     WriteBytes(dir / "runs.bat", "x.cir /D\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << BatchReport(dir, "runs");
     const ValueTable before = OnlyTable(dir, "x.DNO");
     EXPECT_EQ(before.headers, (std::vector<std::string>{"V1", "I(R1)", "V(B)", "I(R7)"}));
-    ExpectHandValues(before);
+    ExpectDefineHandValues(before);
 
     fs::remove(dir / "x.DNO");
     WriteBytes(dir / "runs.bat", "x.cir /RENAMEDEFINES /D\n");
@@ -72,7 +66,7 @@ TEST(RenameDefinesBatch, TheDefinesOfNodeNamesAreRenamedAndTheCircuitRunsAsBefor
     EXPECT_EQ(report.find("Components renamed"), std::string::npos) << report;
     const ValueTable renamed = OnlyTable(dir, "x.DNO");
     EXPECT_EQ(renamed.headers, before.headers);
-    ExpectHandValues(renamed);
+    ExpectDefineHandValues(renamed);
 
     EXPECT_EQ(ReadBytes(dir / "x.bak_cir"), original);
     const std::string saved = ReadBytes(dir / "x.cir");
@@ -100,7 +94,7 @@ TEST(RenameDefinesBatch, BothRenamesOnOneLineRunComponentsFirst)
     for (const char* switches : {"/RENAME /RENAMEDEFINES", "/RENAMEDEFINES /RENAME"}) {
         SCOPED_TRACE(switches);
         TempDir dir;
-        WriteBytes(dir / "x.cir", ReadBytes(Fixture("rename_defines.cir")));
+        WriteBytes(dir / "x.cir", ReadBytes(CirfileFixture("rename_defines.cir")));
         WriteBytes(dir / "runs.bat", std::string("x.cir ") + switches + " /D\n");
         ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk)
             << BatchReport(dir, "runs");
@@ -110,7 +104,7 @@ TEST(RenameDefinesBatch, BothRenamesOnOneLineRunComponentsFirst)
             << report;
         const ValueTable table = OnlyTable(dir, "x.DNO");
         EXPECT_EQ(table.headers, (std::vector<std::string>{"V1", "I(R1)", "V(B)", "I(R3)"}));
-        ExpectHandValues(table);
+        ExpectDefineHandValues(table);
         const std::string saved = ReadBytes(dir / "x.cir");
         for (const char* line : {"Text=\".DEFINE _A 1K\"\r\n", "Text=.DEFINE _B 3K\r\n",
                                  "PART\r\nV=R3\r\n", "RESISTANCE\r\nV=_B\r\n"})

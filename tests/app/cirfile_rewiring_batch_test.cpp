@@ -17,6 +17,8 @@
 // (16,10); Shorts (16,10) to (20,10) to (24,10), and (18,8) to (18,12); R2 turned a quarter,
 // (18,12) to (18,18); R3 (24,10) to (24,16); grounds under V1, R2 and R3.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +35,6 @@ using testdoubles::ExpectSameTables;
 using testdoubles::OnlyTable;
 using testdoubles::RunBatchFile;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 // V(MID) and V(TAP) against V1 times their ratios, at every point of the sweep 0, 2, ... 10 V,
 // within the seven digits the table prints.
@@ -63,7 +58,7 @@ void ExpectDivider(const ValueTable& table, double mid, double tap)
     }
 }
 
-size_t Count(const std::string& text, const std::string& what)
+size_t CountOccurrences(const std::string& text, const std::string& what)
 {
     size_t count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -78,7 +73,7 @@ const char* const kRewiredWires[] = {"Pxs=128,80,144,80", "Pxs=144,80,192,80", "
 TEST(CircuitRewiringBatch, AReleaseIvCrossingOfWiresIsAConnection)
 {
     TempDir dir;
-    WriteBytes(dir / "x.cir", ReadBytes(Fixture("older/divider_tap_400.cir")));
+    WriteBytes(dir / "x.cir", ReadBytes(CirfileFixture("older/divider_tap_400.cir")));
     WriteBytes(dir / "runs.bat", "x.cir /D\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
     const ValueTable first = OnlyTable(dir, "x.DNO");
@@ -88,7 +83,7 @@ TEST(CircuitRewiringBatch, AReleaseIvCrossingOfWiresIsAConnection)
     const std::string saved = ReadBytes(dir / "x.cir");
     EXPECT_EQ(saved.rfind("[Main]\r\nFileType=CIR\r\nVersion=11.01\r\n", 0), 0u)
         << saved.substr(0, 200);
-    EXPECT_EQ(Count(saved, "[Wire]\r\n"), 4u) << saved;
+    EXPECT_EQ(CountOccurrences(saved, "[Wire]\r\n"), 4u) << saved;
     for (const char* wire : kRewiredWires)
         EXPECT_NE(saved.find("[Wire]\r\n" + std::string(wire) + "\r\n"), std::string::npos)
             << wire << saved;
@@ -100,7 +95,7 @@ TEST(CircuitRewiringBatch, AReleaseIvCrossingOfWiresIsAConnection)
 TEST(CircuitRewiringBatch, ACurrentFileConnectsAWireAtItsEndsOnly)
 {
     TempDir dir;
-    WriteBytes(dir / "x.cir", ReadBytes(Fixture("older/divider_tap_400.cir")));
+    WriteBytes(dir / "x.cir", ReadBytes(CirfileFixture("older/divider_tap_400.cir")));
     WriteBytes(dir / "runs.bat", "x.cir\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
     // The saved wires go back to the three of the release IV file: two horizontal ones, and the
@@ -124,7 +119,7 @@ TEST(CircuitRewiringBatch, ACurrentFileConnectsAWireAtItsEndsOnly)
     WriteBytes(dir / "runs.bat", "x.cir\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << BatchReport(dir, "runs");
     const std::string again = ReadBytes(dir / "x.cir");
-    EXPECT_EQ(Count(again, "[Wire]\r\n"), 3u) << again;
+    EXPECT_EQ(CountOccurrences(again, "[Wire]\r\n"), 3u) << again;
     EXPECT_NE(again.find("Pxs=144,64,144,96"), std::string::npos) << again;
 }
 

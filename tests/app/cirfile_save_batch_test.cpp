@@ -22,6 +22,8 @@
 //    fails part way (a file-size limit: "File too large");
 //  - files of 8.01, 9.00 and 10.01 save the circuit text of the current file.
 #include "batch_tables.h"
+#include "exit_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -43,14 +45,6 @@ using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 // The blocks of a sectioned file, each a section's header and key lines, as "\r\n\r\n" separates them.
 std::vector<std::string> Blocks(const std::string& text)
@@ -120,7 +114,7 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
     enum Form { kAsRead, kDefinitionsAdded, kWritersForm, kCurrentVersion };
     // The RC filter whose capacitor is a definition of its own ("CompDef"), which no library holds:
     // a save that dropped it would leave a circuit that cannot be read.
-    std::string ownDefinition = ReadBytes(Fixture("rc_filter.cir"));
+    std::string ownDefinition = ReadBytes(CirfileFixture("rc_filter.cir"));
     ownDefinition.replace(ownDefinition.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Film Capacitor");
     ownDefinition.insert(ownDefinition.find("[Comp]"),
                          "[CompDef]\r\nName=Film Capacitor\r\nDefinition=Capacitor\r\nShape=Capacitor\r\nMask=6144\r\n"
@@ -156,7 +150,7 @@ TEST(CircuitSaveBatch, ASavedSchematicReadsBackAndRunsAsBefore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         TempDir dir;
-        const std::string original = c.text.empty() ? ReadBytes(Fixture(c.fixture)) : c.text;
+        const std::string original = c.text.empty() ? ReadBytes(CirfileFixture(c.fixture)) : c.text;
         ASSERT_FALSE(original.empty());
         const std::string output = std::string("x.") + c.output;
         WriteBytes(dir / "x.cir", original);
@@ -202,10 +196,10 @@ TEST(CircuitSaveBatch, AnOlderFileSavesTheCircuitOfTheCurrentFile)
         TempDir dir;
         std::string batch = std::string(circuit) + ".cir\n";
         const std::string currentName = std::string(circuit) + ".cir";
-        WriteBytes(dir / currentName, ReadBytes(Fixture(currentName)));
+        WriteBytes(dir / currentName, ReadBytes(CirfileFixture(currentName)));
         for (const char* version : {"801", "900", "1001"}) {
             const std::string name = std::string(circuit) + "_" + version + ".cir";
-            WriteBytes(dir / name, ReadBytes(Fixture("older/" + name)));
+            WriteBytes(dir / name, ReadBytes(CirfileFixture("older/" + name)));
             batch += name + "\n";
         }
         WriteBytes(dir / "runs.bat", batch);
@@ -228,7 +222,7 @@ TEST(CircuitSaveBatch, AnOlderFileSavesTheCircuitOfTheCurrentFile)
 // alone, runs to the table of the first run and saves again without a changed byte.
 TEST(CircuitSaveBatch, WhatARunsNetlistMadeIsNotSaved)
 {
-    const std::string rc = ReadBytes(Fixture("rc_limits.cir"));
+    const std::string rc = ReadBytes(CirfileFixture("rc_limits.cir"));
     const std::string area = "[Text Area]\r\nSection=0\r\nPage=1\r\n";
     std::string block = rc;
     block.insert(block.find(area) + area.size(), "Text=.SPICE\r\nText=C9 OUT 0 1U\r\nText=.ENDSPICE\r\n");
@@ -304,7 +298,7 @@ TEST(CircuitSaveBatch, OperatingPointMethodListsAreReadUsedAndSaved)
 {
     TempDir dir;
     const std::string original =
-        ReadBytes(Fixture("rc_limits.cir")) +
+        ReadBytes(CirfileFixture("rc_limits.cir")) +
         "\r\n[OPMethods]\r\nAnalysis=AC\r\nPseudo Transient=12,40\r\nPseudo Transient=1,1\r\n"
         "No Such Method=3,3\r\n\r\n[OPMethods]\r\nAnalysis=Transient\r\n"
         "Junction Gmin Stepping=5,6\r\nSource Stepping\r\n";
@@ -347,7 +341,7 @@ TEST(CircuitSaveBatch, OperatingPointMethodListsAreReadUsedAndSaved)
 // section, line and reason; the next line of the batch still runs.
 TEST(CircuitSaveBatch, SlidersAndWarningBlocksAreReadAndSaved)
 {
-    const std::string rc = ReadBytes(Fixture("rc_limits.cir"));
+    const std::string rc = ReadBytes(CirfileFixture("rc_limits.cir"));
     const std::string font = "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\r\n";
     std::string original = rc;
     original.insert(original.find("[Transient]\r\n"),
@@ -424,8 +418,8 @@ TEST(CircuitSaveBatch, SlidersAndWarningBlocksAreReadAndSaved)
 
 TEST(CircuitSaveBatch, AFailedSaveKeepsWhatWasSavedAndIsReported)
 {
-    const std::string older = ReadBytes(Fixture("older/rc_filter_700.cir"));
-    const std::string current = ReadBytes(Fixture("rc_filter.cir"));
+    const std::string older = ReadBytes(CirfileFixture("older/rc_filter_700.cir"));
+    const std::string current = ReadBytes(CirfileFixture("rc_filter.cir"));
     const struct {
         const char* what;
         const char* file;
@@ -496,7 +490,7 @@ TEST(CircuitSaveBatch, AWriteThatFailsKeepsTheOldFileAndIsReported)
 {
     TempDir dir;
     const std::string original =
-        ReadBytes(Fixture("../../../circuit/data/cirfile/all_sections.cir"));
+        ReadBytes(CirfileFixture("../../../circuit/data/cirfile/all_sections.cir"));
     ASSERT_GT(original.size(), 10000u);
     WriteBytes(dir / "x.cir", original);
     WriteBytes(dir / "x.bak_cir", "older backup");

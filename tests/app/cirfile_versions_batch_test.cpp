@@ -24,6 +24,7 @@
 //  - a macro file of release IV is refused with its message, exit code 2, and the next line of
 //    the batch still runs.
 #include "batch_tables.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +43,14 @@ using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
+std::string VersionsFixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/" + name;
 }
 
 // The text with its first occurrence of what replaced; empty when it has none
 // (the test fails).
-std::string Replaced(std::string text, const std::string& what, const std::string& by)
+std::string VersionsReplaced(std::string text, const std::string& what, const std::string& by)
 {
     const size_t at = text.find(what);
     EXPECT_NE(at, std::string::npos) << what;
@@ -95,18 +93,18 @@ TEST(CircuitFileVersionsBatch, OlderFilesKeepTheirLineBreaksOnOneLine)
 {
     TempDir dir;
     const std::string note = "[Grid Text]\r\nText=first\xfesecond\r\nPx=200,200\r\n\r\n";
-    std::string older = ReadBytes(Fixture("cirfile/older/rc_filter_700.cir"));
-    older = Replaced(older, "TXCnt=2", "TXCnt=3");
-    older = Replaced(older, kGridTextIn, note + kGridTextIn);
-    older = Replaced(older, "ON=16,10,VALUE\r\nV=1K\r\nStyle=8192\r\n",
+    std::string older = ReadBytes(VersionsFixture("cirfile/older/rc_filter_700.cir"));
+    older = VersionsReplaced(older, "TXCnt=2", "TXCnt=3");
+    older = VersionsReplaced(older, kGridTextIn, note + kGridTextIn);
+    older = VersionsReplaced(older, "ON=16,10,VALUE\r\nV=1K\r\nStyle=8192\r\n",
                      "ON=16,10,VALUE\r\nV=1K\r\nStyle=8192\r\n\r\n[Attr]\r\n"
                      "ONV=0,30,NOTE,first\xfesecond\r\n");
     WriteBytes(dir / "older.cir", older);
-    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("cirfile/rc_filter.cir")));
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(VersionsFixture("cirfile/rc_filter.cir")));
     // The same byte in a current file is a character of its text.
-    std::string current = ReadBytes(Fixture("cirfile/rc_filter.cir"));
-    current = Replaced(current, "TXCnt=2", "TXCnt=3");
-    current = Replaced(current, "[Grid Text]\r\nText=\"IN\"",
+    std::string current = ReadBytes(VersionsFixture("cirfile/rc_filter.cir"));
+    current = VersionsReplaced(current, "TXCnt=2", "TXCnt=3");
+    current = VersionsReplaced(current, "[Grid Text]\r\nText=\"IN\"",
                        "[Grid Text]\r\nText=\"first\xfesecond\"\r\nPx=200,200\r\n\r\n"
                        "[Grid Text]\r\nText=\"IN\"");
     WriteBytes(dir / "current.cir", current);
@@ -128,9 +126,9 @@ TEST(CircuitFileVersionsBatch, OlderFilesKeepTheirLineBreaksOnOneLine)
 std::string RcFilterWith(const std::string& limitsLines,
                          const std::string& secondRow = "Options=OUTPUT")
 {
-    std::string text = ReadBytes(Fixture("cirfile/rc_filter.cir"));
-    text = Replaced(text, "NPts=51\r\nTemp=27\r\n", "NPts=51\r\n" + limitsLines);
-    return Replaced(text, "YExp=V(IN)\r\nOptions=OUTPUT", "YExp=V(IN)\r\n" + secondRow);
+    std::string text = ReadBytes(VersionsFixture("cirfile/rc_filter.cir"));
+    text = VersionsReplaced(text, "NPts=51\r\nTemp=27\r\n", "NPts=51\r\n" + limitsLines);
+    return VersionsReplaced(text, "YExp=V(IN)\r\nOptions=OUTPUT", "YExp=V(IN)\r\n" + secondRow);
 }
 
 TEST(CircuitFileVersionsBatch, TheRunOptionsOfTheLimitsAreTheRunsOwn)
@@ -195,7 +193,7 @@ TEST(CircuitFileVersionsBatch, TheRunOptionsOfTheLimitsAreTheRunsOwn)
 // types).
 std::string AmplifierDcWith(const std::string& text, const std::string& lines)
 {
-    return Replaced(text,
+    return VersionsReplaced(text,
                     "I1=VCC\r\nNPts=51\r\nTemp=27\r\nMaxChng=5\r\nSweep1 "
                     "type=Linear\r\nSweep2 type=None\r\n",
                     lines);
@@ -204,9 +202,9 @@ std::string AmplifierDcWith(const std::string& text, const std::string& lines)
 TEST(CircuitFileVersionsBatch, A520FileSweepsItsFirstDcVariableByTheAutoMethod)
 {
     TempDir dir;
-    const std::string amplifier = ReadBytes(Fixture("cirfile/amplifier.cir"));
-    const std::string older = ReadBytes(Fixture("cirfile/older/amplifier_700.cir"));
-    const std::string older520 = Replaced(older, "Version=7.00", "Version=5.20");
+    const std::string amplifier = ReadBytes(VersionsFixture("cirfile/amplifier.cir"));
+    const std::string older = ReadBytes(VersionsFixture("cirfile/older/amplifier_700.cir"));
+    const std::string older520 = VersionsReplaced(older, "Version=7.00", "Version=5.20");
     const std::string sweep = "I1=VCC\r\nI2Range=2K,1K,1K\r\nI2=RC\r\nNPts="
                               "51\r\nTemp=27\r\nMaxChng=5\r\n";
     WriteBytes(dir / "amp520.cir", AmplifierDcWith(older520, sweep));
@@ -236,8 +234,8 @@ TEST(CircuitFileVersionsBatch, A520FileSweepsItsFirstDcVariableByTheAutoMethod)
 TEST(CircuitFileVersionsBatch, A520FileStepsEveryAnalysisByTheTransientStepping)
 {
     TempDir dir;
-    std::string text = ReadBytes(Fixture("cirfile/older/rc_filter_520.cir"));
-    text = Replaced(text, "Options=LINEARY", "Options=OUTPUT,LINEARY");
+    std::string text = ReadBytes(VersionsFixture("cirfile/older/rc_filter_520.cir"));
+    text = VersionsReplaced(text, "Options=LINEARY", "Options=OUTPUT,LINEARY");
     text += "\r\n[Stepping]\r\nIndex=1\r\nStatus=On\r\nParameter "
             "Type=Component\r\nName=R1\r\nParam=Resistance\r\n"
             "From=1K\r\nTo=2K\r\nValue=1K\r\n";
@@ -268,27 +266,27 @@ TEST(CircuitFileVersionsBatch, ASavedOlderFileRunsAsTheOpenedOne)
     // The RC filter of 7.00 with the AC analysis of the 5.20 file: the transient's temperatures
     // as a list, its state variables Leave and its operating point in the old option word; the AC
     // analysis's word says a linear sweep and no operating point.
-    const std::string rc520 = ReadBytes(Fixture("cirfile/older/rc_filter_520.cir"));
-    std::string rc700 = Replaced(ReadBytes(Fixture("cirfile/older/rc_filter_700.cir")),
+    const std::string rc520 = ReadBytes(VersionsFixture("cirfile/older/rc_filter_520.cir"));
+    std::string rc700 = VersionsReplaced(ReadBytes(VersionsFixture("cirfile/older/rc_filter_700.cir")),
                                  "NPts=51\r\nTemp=27\r\n",
                                  "NPts=51\r\nTemp=100,0,50\r\nTemperature Type=List\r\n"
                                  "OPT=2112\r\n");
     std::string ac = rc520.substr(rc520.find("[Limits]\r\nAnalysis=AC"));
-    ac = Replaced(Replaced(ac, "Temp=27\r\n", "Temp=27\r\nOPT=4096\r\n"), "Options=LINEARY",
+    ac = VersionsReplaced(VersionsReplaced(ac, "Temp=27\r\n", "Temp=27\r\nOPT=4096\r\n"), "Options=LINEARY",
                   "Options=OUTPUT,LINEARY");
     rc700 = rc700.substr(0, rc700.find_last_not_of("\r\n") + 1) + "\r\n\r\n" + ac;
     // The amplifier of 7.00 sweeps its DC supply at the transient's temperatures.
-    const std::string amp700 = ReadBytes(Fixture("cirfile/older/amplifier_700.cir"));
+    const std::string amp700 = ReadBytes(VersionsFixture("cirfile/older/amplifier_700.cir"));
     const std::string ampTemperatures =
-        Replaced(amp700, "NPts=41\r\nTemp=27\r\n",
+        VersionsReplaced(amp700, "NPts=41\r\nTemp=27\r\n",
                  "NPts=41\r\nTemp=50,0,25\r\nTemperature Type=List\r\n");
     // The 5.20 RC filter steps R1 (its AC analysis too); the 5.20 amplifier sweeps RC as its
     // second DC variable.
-    std::string stepped = Replaced(rc520, "Options=LINEARY", "Options=OUTPUT,LINEARY");
+    std::string stepped = VersionsReplaced(rc520, "Options=LINEARY", "Options=OUTPUT,LINEARY");
     stepped += "\r\n[Stepping]\r\nIndex=1\r\nStatus=On\r\nParameter "
                "Type=Component\r\nName=R1\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n";
     const std::string amp520 =
-        AmplifierDcWith(Replaced(amp700, "Version=7.00", "Version=5.20"),
+        AmplifierDcWith(VersionsReplaced(amp700, "Version=7.00", "Version=5.20"),
                         "I1=VCC\r\nI2Range=2K,1K,1K\r\nI2=RC\r\nNPts=51\r\nTemp=27\r\n"
                         "MaxChng=5\r\n");
     const struct {
@@ -359,9 +357,9 @@ TEST(CircuitFileVersionsBatch, ASavedOlderFileRunsAsTheOpenedOne)
 TEST(CircuitFileVersionsBatch, An800FileNamesTheAnimatedSwitchesByTheirOlderNames)
 {
     TempDir dir;
-    const std::string current = ReadBytes(Fixture("complib/animated.cir"));
-    std::string older = Replaced(current, "Version=11.01", "Version=8.00");
-    older = Replaced(older, "Name=ANIMATED SPDT SWITCH\r\n", "Name=Animated DPST Switch\r\n");
+    const std::string current = ReadBytes(VersionsFixture("complib/animated.cir"));
+    std::string older = VersionsReplaced(current, "Version=11.01", "Version=8.00");
+    older = VersionsReplaced(older, "Name=ANIMATED SPDT SWITCH\r\n", "Name=Animated DPST Switch\r\n");
     WriteBytes(dir / "animated.cir", current);
     WriteBytes(dir / "older.cir", older);
     WriteBytes(dir / "runs.bat", "animated.cir /T\nolder.cir /T\n");
@@ -372,9 +370,9 @@ TEST(CircuitFileVersionsBatch, An800FileNamesTheAnimatedSwitchesByTheirOlderName
 TEST(CircuitFileVersionsBatch, ARelease4MacroFileIsRefused)
 {
     TempDir dir;
-    WriteBytes(dir / "amp_file_top.cir", ReadBytes(Fixture("cirfile/macro/amp_file_top.cir")));
-    WriteBytes(dir / "AMP.MAC", ReadBytes(Fixture("cirfile/older/rc_filter_400.cir")));
-    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("cirfile/rc_filter.cir")));
+    WriteBytes(dir / "amp_file_top.cir", ReadBytes(VersionsFixture("cirfile/macro/amp_file_top.cir")));
+    WriteBytes(dir / "AMP.MAC", ReadBytes(VersionsFixture("cirfile/older/rc_filter_400.cir")));
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(VersionsFixture("cirfile/rc_filter.cir")));
     WriteBytes(dir / "runs.bat", "amp_file_top.cir /T\nrc_filter.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = BatchReport(dir, "runs");

@@ -10,6 +10,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,6 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 constexpr double kAgreement = 1e-9;   // relative, between the kit's diode and the program's
 
 class CmkitBatch : public ::testing::Test {

@@ -39,6 +39,8 @@
 #include "../common/binary_bytes.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
+#include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -54,23 +56,14 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
+using testdoubles::OnlyTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& folder, const char* name)
+std::string ComplibFixture(const std::string& folder, const char* name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/" + folder + "/" + name;
 }
 
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
-}
-
-void ExpectSameTables(const ValueTable& schematic, const ValueTable& text, double relative)
+void ExpectSameComplibTables(const ValueTable& schematic, const ValueTable& text, double relative)
 {
     ASSERT_EQ(schematic.headers, text.headers);
     ASSERT_EQ(schematic.rows.size(), text.rows.size());
@@ -106,7 +99,7 @@ constexpr const char* kDevicesText =
 TEST(ComponentLibraryBatch, DeviceSchematicRunsAsItsSpiceText)
 {
     TempDir dir;
-    WriteBytes(dir / "devices.cir", ReadBytes(Fixture("complib", "devices.cir")));
+    WriteBytes(dir / "devices.cir", ReadBytes(ComplibFixture("complib", "devices.cir")));
     WriteBytes(dir / "devices_text.cir", kDevicesText);
     WriteBytes(dir / "runs.bat", "devices.cir /T\ndevices_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -114,7 +107,7 @@ TEST(ComponentLibraryBatch, DeviceSchematicRunsAsItsSpiceText)
     const ValueTable text = OnlyTable(dir, "devices_text.TNO");
     ASSERT_EQ(schematic.headers, (std::vector<std::string>{"T", "V(D1)", "V(S1)", "V(OUT)", "V(SW)", "I(RD)"}));
     ASSERT_EQ(schematic.rows.size(), 21u);
-    ExpectSameTables(schematic, text, 1e-9);
+    ExpectSameComplibTables(schematic, text, 1e-9);
 
     const std::vector<double> t = schematic.Values("T");
     const std::vector<double> vd = schematic.Values("V(D1)");
@@ -173,7 +166,7 @@ TEST(ComponentLibraryBatch, ALevelThreeOpampSchematicRunsItsMacromodel)
     TempDir dir;
     const std::string level2 = "LEVEL=2 A=200K GBW=1MEG VOFF=1M IBIAS=100N ROUTAC=75 ROUTDC=100";
     const std::string level3 = "LEVEL=3 A=200K GBW=1MEG VOFF=1M IBIAS=100N ROUTAC=75 ROUTDC=100";
-    std::string schematic = ReadBytes(Fixture("complib", "devices.cir"));
+    std::string schematic = ReadBytes(ComplibFixture("complib", "devices.cir"));
     std::string text = kDevicesText;
     for (std::string* body : {&schematic, &text}) {
         const size_t at = body->find(level2);
@@ -185,7 +178,7 @@ TEST(ComponentLibraryBatch, ALevelThreeOpampSchematicRunsItsMacromodel)
     WriteBytes(dir / "runs.bat", "devices3.cir /T\ndevices3_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable fromSchematic = OnlyTable(dir, "devices3.TNO");
-    ExpectSameTables(fromSchematic, OnlyTable(dir, "devices3_text.TNO"), 1e-9);
+    ExpectSameComplibTables(fromSchematic, OnlyTable(dir, "devices3_text.TNO"), 1e-9);
     // A follower: the output follows the JFET's source once settled.
     const std::vector<double> t = fromSchematic.Values("T");
     const std::vector<double> vs = fromSchematic.Values("V(S1)");
@@ -218,13 +211,13 @@ constexpr const char* kAnimatedStandIns =
 TEST(ComponentLibraryBatch, AnimatedPartsAndTheLoopGainProbeRunOnASchematic)
 {
     TempDir dir;
-    WriteBytes(dir / "animated.cir", ReadBytes(Fixture("complib", "animated.cir")));
+    WriteBytes(dir / "animated.cir", ReadBytes(ComplibFixture("complib", "animated.cir")));
     WriteBytes(dir / "standins.cir", kAnimatedStandIns);
     WriteBytes(dir / "runs.bat", "animated.cir /T\nstandins.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable schematic = OnlyTable(dir, "animated.TNO");
     ASSERT_EQ(schematic.rows.size(), 11u);
-    ExpectSameTables(schematic, OnlyTable(dir, "standins.TNO"), 1e-8);
+    ExpectSameComplibTables(schematic, OnlyTable(dir, "standins.TNO"), 1e-8);
     const double closed = 10.0 * 1.0 / 1001.0;
     const double open = 10.0 * 1e9 / (1e9 + 1e3);
     const struct {
@@ -252,7 +245,7 @@ std::string WithCarriedDefinition(const std::string& rc, const std::string& kind
     return text;
 }
 
-constexpr const char* kRcText =
+constexpr const char* kComplibRcText =
     "RC filter\n"
     "V1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\n"
     "R1 IN OUT 1K\n"
@@ -264,16 +257,16 @@ constexpr const char* kRcText =
 TEST(ComponentLibraryBatch, CarriedDefinitionsAreUsedAndTheUsersLibraryStaysAsItWas)
 {
     TempDir dir;
-    const std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    const std::string rc = ReadBytes(ComplibFixture("cirfile", "rc_filter.cir"));
     WriteBytes(dir / "carried.cir", WithCarriedDefinition(rc, "Definition=Capacitor"));
-    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "rc_text.cir", kComplibRcText);
     // A library of the user's own (the shipped one copied) in the root folder.
     std::filesystem::create_directories(dir / "root");
     const std::string own = ReadBytes(testdoubles::ShippedLibraryFile("ondrix.cmp"));
     WriteBytes(dir / "root/ondrix.cmp", own);
     WriteBytes(dir / "runs.bat", "carried.cir /T\nrc_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-    ExpectSameTables(OnlyTable(dir, "carried.TNO"), OnlyTable(dir, "rc_text.TNO"), 1e-9);
+    ExpectSameComplibTables(OnlyTable(dir, "carried.TNO"), OnlyTable(dir, "rc_text.TNO"), 1e-9);
     EXPECT_EQ(ReadBytes(dir / "root/ondrix.cmp"), own);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
         EXPECT_NE(entry.path().filename().string(), "import.cmp");
@@ -282,12 +275,12 @@ TEST(ComponentLibraryBatch, CarriedDefinitionsAreUsedAndTheUsersLibraryStaysAsIt
 TEST(ComponentLibraryBatch, ACarriedDefinitionOfNoKindAndAMissingOneAreNamed)
 {
     TempDir dir;
-    const std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    const std::string rc = ReadBytes(ComplibFixture("cirfile", "rc_filter.cir"));
     WriteBytes(dir / "nokind.cir", WithCarriedDefinition(rc, "Definition=Flux Capacitor"));
     std::string missing = rc;
     missing.replace(missing.find("Name=Resistor"), std::string("Name=Resistor").size(), "Name=Carbon Resistor");
     WriteBytes(dir / "missing.cir", missing);
-    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "rc_text.cir", kComplibRcText);
     WriteBytes(dir / "runs.bat", "nokind.cir /T\nmissing.cir /T\nrc_text.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
@@ -312,8 +305,8 @@ TEST(ComponentLibraryBatch, AMalformedLibraryIsNamedWithItsLine)
     const long line = 1 + std::count(library.begin(), library.begin() + static_cast<long>(at), '\n');
     std::filesystem::create_directories(dir / "root");
     WriteBytes(dir / "root/ondrix.cmp", library);
-    WriteBytes(dir / "rc_filter.cir", ReadBytes(Fixture("cirfile", "rc_filter.cir")));
-    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "rc_filter.cir", ReadBytes(ComplibFixture("cirfile", "rc_filter.cir")));
+    WriteBytes(dir / "rc_text.cir", kComplibRcText);
     WriteBytes(dir / "runs.bat", "rc_filter.cir /T\nrc_text.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
@@ -366,7 +359,7 @@ std::string SettingsListing(const std::vector<std::string>& libraries)
 
 TEST(ComponentLibraryBatch, BinaryLibrariesOfTheSettingsListAreReadOrNamed)
 {
-    std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    std::string rc = ReadBytes(ComplibFixture("cirfile", "rc_filter.cir"));
     rc.replace(rc.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Film Capacitor");
     const std::string library = FilmCapacitorLibrary();
     {
@@ -375,10 +368,10 @@ TEST(ComponentLibraryBatch, BinaryLibrariesOfTheSettingsListAreReadOrNamed)
         WriteBytes(dir / "film.cmp", library);
         WriteBytes(dir / "root/ondx.dat", SettingsListing({dir / "film.cmp"}));
         WriteBytes(dir / "film.cir", rc);
-        WriteBytes(dir / "rc_text.cir", kRcText);
+        WriteBytes(dir / "rc_text.cir", kComplibRcText);
         WriteBytes(dir / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
         ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
-        ExpectSameTables(OnlyTable(dir, "film.TNO"), OnlyTable(dir, "rc_text.TNO"), 1e-9);
+        ExpectSameComplibTables(OnlyTable(dir, "film.TNO"), OnlyTable(dir, "rc_text.TNO"), 1e-9);
         EXPECT_EQ(ReadBytes(dir / "film.cmp"), library);
     }
     TempDir dir;
@@ -391,7 +384,7 @@ TEST(ComponentLibraryBatch, BinaryLibrariesOfTheSettingsListAreReadOrNamed)
     WriteBytes(dir / "old.ox5", std::string("\x0d\x00\x09\x00", 4));
     WriteBytes(dir / "root/ondx.dat", SettingsListing({dir / "film.cmp", dir / "old.ox5"}));
     WriteBytes(dir / "film.cir", rc);
-    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "rc_text.cir", kComplibRcText);
     WriteBytes(dir / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");
@@ -412,7 +405,7 @@ TEST(ComponentLibraryBatch, BinaryLibrariesOfTheSettingsListAreReadOrNamed)
 
 TEST(ComponentLibraryBatch, ASavedSchematicCarriesTheDefinitionsOfItsParts)
 {
-    std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    std::string rc = ReadBytes(ComplibFixture("cirfile", "rc_filter.cir"));
     rc.replace(rc.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Film Capacitor");
     // The capacitor shows the shape of its "IEEE" alias.
     const size_t attr = rc.find("[Attr]", rc.find("Name=Film Capacitor"));
@@ -422,7 +415,7 @@ TEST(ComponentLibraryBatch, ASavedSchematicCarriesTheDefinitionsOfItsParts)
     WriteBytes(dir / "film.cmp", FilmCapacitorWithAliases());
     WriteBytes(dir / "root/ondx.dat", SettingsListing({dir / "film.cmp"}));
     WriteBytes(dir / "film.cir", rc);
-    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "rc_text.cir", kComplibRcText);
     WriteBytes(dir / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat", "", "/SAVE"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const std::string saved = ReadBytes(dir / "film.cir");
@@ -449,19 +442,19 @@ TEST(ComponentLibraryBatch, ASavedSchematicCarriesTheDefinitionsOfItsParts)
     // A start without the binary library: the saved circuit brings its capacitor along.
     TempDir other;
     WriteBytes(other / "film.cir", saved);
-    WriteBytes(other / "rc_text.cir", kRcText);
+    WriteBytes(other / "rc_text.cir", kComplibRcText);
     WriteBytes(other / "runs.bat", "film.cir /T\nrc_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(other, "runs.bat"), kExitOk) << ReadText(other, "runs.DOC") << ReadText(other, "stderr.txt");
-    ExpectSameTables(OnlyTable(other, "film.TNO"), OnlyTable(other, "rc_text.TNO"), 1e-9);
+    ExpectSameComplibTables(OnlyTable(other, "film.TNO"), OnlyTable(other, "rc_text.TNO"), 1e-9);
 }
 
 TEST(ComponentLibraryBatch, AShippedPartWithoutTheAttributesOfItsKindSaysSo)
 {
     TempDir dir;
-    std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    std::string rc = ReadBytes(ComplibFixture("cirfile", "rc_filter.cir"));
     rc.replace(rc.find("Name=Capacitor"), std::string("Name=Capacitor").size(), "Name=Timer");
     WriteBytes(dir / "timer.cir", rc);
-    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "rc_text.cir", kComplibRcText);
     WriteBytes(dir / "runs.bat", "timer.cir /T\nrc_text.cir /T\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
     const std::string report = ReadText(dir, "runs.DOC") + ReadText(dir, "stderr.txt");

@@ -15,6 +15,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,6 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
 constexpr int kDefinitions = 10000;
 constexpr int kGroups = 10;
 
@@ -94,7 +94,7 @@ CGenerated GeneratedLibrary()
     return made;
 }
 
-std::string Fixture(const std::string& folder, const char* name)
+std::string ScaleFixture(const std::string& folder, const char* name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/" + folder + "/" + name;
 }
@@ -118,13 +118,13 @@ TEST(ComponentLibraryScaleBatch, TenThousandDefinitionsLendTheirPartsAndWriteBac
     const std::string settings = ReadBytes(dir / "root/ondx.dat") + listed;
     WriteBytes(dir / "root/ondx.dat", settings);
 
-    std::string rc = ReadBytes(Fixture("cirfile", "rc_filter.cir"));
+    std::string rc = ReadBytes(ScaleFixture("cirfile", "rc_filter.cir"));
     Rename(rc, "Resistor", library.resistor);
     Rename(rc, "Capacitor", library.capacitor);
     WriteBytes(dir / "generated.cir", rc);
-    WriteBytes(dir / "rc_text.cir", ReadBytes(Fixture("cirfile", "rc_filter_text.cir")));
+    WriteBytes(dir / "rc_text.cir", ReadBytes(ScaleFixture("cirfile", "rc_filter_text.cir")));
     for (const char* name : {"mixed.cir", "divide.lib"})
-        WriteBytes(dir / name, ReadBytes(Fixture("spicetx", name)));
+        WriteBytes(dir / name, ReadBytes(ScaleFixture("spicetx", name)));
     const char* make =
         "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1,B\n";
     WriteBytes(dir / "runs.bat", std::string("generated.cir /T\nrc_text.cir /T\n") + make);

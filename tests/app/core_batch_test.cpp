@@ -20,6 +20,8 @@
 //  - the cores and couplings the program refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +38,7 @@ using Complex = std::complex<double>;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMu0 = 1.2566370614359173e-6;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 // The core of the fixtures: Jiles and Atherton's 1986 iron without mean-field coupling.
 constexpr double kMs = 1.6e6, kA = 1100.0, kK = 400.0, kC = 0.2;

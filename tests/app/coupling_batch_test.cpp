@@ -9,6 +9,8 @@
 //    across each): a floating secondary has its DC path, at the primary's first node;
 //  - the K lines the program refuses, each with its message, the K line named and exit code 2.
 #include "ac_run_fixture.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +25,6 @@ namespace {
 using Complex = std::complex<double>;
 using valuetable::ValueTable;
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
 class CouplingBatch : public testdoubles::AcRunFixture {};
 
 // ---- one core shared by several K lines ----
@@ -36,13 +34,13 @@ class CouplingBatch : public testdoubles::AcRunFixture {};
 // one K line of the shared forms.
 const char* const kWindings = "Shared core\nV1 IN 0 SIN(0 2 50)\nR1 IN P 1\nL1 P 0 200\nL2 S 0 100\nR2 S 0 50\n"
                               "L3 T 0 300\nR3 T 0 600\nL4 U 0 50\nR4 U 0 1MEG\n";
-const char* const kModels = ".MODEL IRON CORE(MS=1.6MEG A=1100 K=400 C=0.2 AREA=1 PATH=10)\n"
+const char* const kCouplingModels = ".MODEL IRON CORE(MS=1.6MEG A=1100 K=400 C=0.2 AREA=1 PATH=10)\n"
                             ".TRAN 0.2M 40M 0 0.2M\n";
 const char* const kPrinted = ".PRINT TRAN V(P) V(S) V(T) V(U) I(L1) I(L3) BSI(L1) HSI(L3) BSI(K1)";
 
 TEST_F(CouplingBatch, KLinesOnOneCoreModelThatShareAWindingWindOneCore)
 {
-    ASSERT_EQ(RunWith(std::string(kWindings) + "K1 L1 L2 L3 L4 1 IRON\n" + kModels + kPrinted + "\n.END\n", "/T"),
+    ASSERT_EQ(RunWith(std::string(kWindings) + "K1 L1 L2 L3 L4 1 IRON\n" + kCouplingModels + kPrinted + "\n.END\n", "/T"),
               kExitOk)
         << Report();
     const ValueTable one = TableOf("TNO");
@@ -57,7 +55,7 @@ TEST_F(CouplingBatch, KLinesOnOneCoreModelThatShareAWindingWindOneCore)
     };
     for (const auto& form : forms) {
         SCOPED_TRACE(form.what);
-        ASSERT_EQ(RunWith(std::string(kWindings) + form.lines + kModels + kPrinted + " BSI(K2)\n.END\n", "/T"),
+        ASSERT_EQ(RunWith(std::string(kWindings) + form.lines + kCouplingModels + kPrinted + " BSI(K2)\n.END\n", "/T"),
                   kExitOk)
             << Report();
         const ValueTable shared = TableOf("TNO");

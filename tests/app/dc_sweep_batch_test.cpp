@@ -47,7 +47,7 @@ protected:
     std::string circuit;
 };
 
-constexpr const char* kDivider = "Divider\n"
+constexpr const char* kSweepDivider = "Divider\n"
                                  "V1 IN 0 DC 1\n"
                                  "R1 IN OUT 1K\n"
                                  "R2 OUT 0 3K\n"
@@ -55,7 +55,7 @@ constexpr const char* kDivider = "Divider\n"
 
 TEST_F(DcSweepBatch, DividerFollowsTheSweptSourceExactly)
 {
-    ASSERT_EQ(RunText(std::string(kDivider) + ".DC V1 0 5 0.5\n.END\n"), 0) << Report();
+    ASSERT_EQ(RunText(std::string(kSweepDivider) + ".DC V1 0 5 0.5\n.END\n"), 0) << Report();
     // The run line counts the nodes (IN, OUT) and the accepted points.
     const std::string report = Report();
     const size_t line = report.find("\ncircuit.cir   /D");
@@ -81,7 +81,7 @@ TEST_F(DcSweepBatch, DividerFollowsTheSweptSourceExactly)
 // own analysis as ANALYSIS (0 transient, 2 DC), so the sweep never reads the transient's kind.
 TEST_F(DcSweepBatch, EachRunOfABatchPrintsTheKindOfItsOwnAnalysis)
 {
-    WriteBytes(dir / "circuit.cir", std::string(kDivider) +
+    WriteBytes(dir / "circuit.cir", std::string(kSweepDivider) +
                                         ".PRINT TRAN V(OUT) ANALYSIS\n"
                                         ".PRINT DC V(OUT) ANALYSIS\n"
                                         ".TRAN 1M 2M\n"
@@ -121,7 +121,7 @@ TEST_F(DcSweepBatch, RangesGiveTheirValuesInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_EQ(RunText(std::string(kDivider) + c.command + "\n.END\n"), 0) << Report();
+        ASSERT_EQ(RunText(std::string(kSweepDivider) + c.command + "\n.END\n"), 0) << Report();
         const std::vector<ValueTable> tables = Tables();
         ASSERT_EQ(tables.size(), 1u) << Output();
         const std::vector<double> swept = tables[0].Values("V1");
@@ -145,7 +145,7 @@ TEST_F(DcSweepBatch, RowsReadTheRangeOfVariableOne)
     } cases[] = {{".DC V1 5 0 1", 5, 0}, {".DC DEC V1 1 100 2", 1, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_EQ(RunText(std::string(kDivider) + ".PRINT DC DCMIN DCMAX\n" + c.command + "\n.END\n"), 0) << Report();
+        ASSERT_EQ(RunText(std::string(kSweepDivider) + ".PRINT DC DCMIN DCMAX\n" + c.command + "\n.END\n"), 0) << Report();
         const std::vector<ValueTable> tables = Tables();
         ASSERT_EQ(tables.size(), 1u) << Output();
         const size_t points = tables[0].Values("V1").size();
@@ -158,7 +158,7 @@ TEST_F(DcSweepBatch, RowsReadTheRangeOfVariableOne)
 // A step of 0 takes a fiftieth of the range.
 TEST_F(DcSweepBatch, ZeroStepUsesAFiftiethOfTheRange)
 {
-    ASSERT_EQ(RunText(std::string(kDivider) + ".DC V1 0 5 0\n.END\n"), 0) << Report();
+    ASSERT_EQ(RunText(std::string(kSweepDivider) + ".DC V1 0 5 0\n.END\n"), 0) << Report();
     const std::vector<ValueTable> tables = Tables();
     ASSERT_EQ(tables.size(), 1u) << Output();
     const std::vector<double> swept = tables[0].Values("V1");
@@ -382,7 +382,7 @@ TEST_F(DcSweepBatch, Bsim12CharacteristicsAgreeWithTheReferenceSimulator)
 // A resistor's own value, written straight into its device.
 TEST_F(DcSweepBatch, ResistorValueSweep)
 {
-    ASSERT_EQ(RunText(std::string(kDivider) + ".DC R2 1K 3K 1K\n.END\n"), 0) << Report();
+    ASSERT_EQ(RunText(std::string(kSweepDivider) + ".DC R2 1K 3K 1K\n.END\n"), 0) << Report();
     const std::vector<ValueTable> tables = Tables();
     ASSERT_EQ(tables.size(), 1u) << Output();
     const std::vector<double> r2 = tables[0].Values("R2");
@@ -468,7 +468,7 @@ TEST_F(DcSweepBatch, BadVariablesAndRangesAreReported)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_EQ(RunText(std::string(kDivider) + c.command + "\n.END\n"), 2) << Report();
+        EXPECT_EQ(RunText(std::string(kSweepDivider) + c.command + "\n.END\n"), 2) << Report();
         EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
         EXPECT_NE(Report().find("Total runs with Error/Warnings 1\n"), std::string::npos) << Report();
         EXPECT_TRUE(Tables().empty()) << Output();

@@ -9,6 +9,7 @@
 //  - INLD and OUTLD load the interfaces: the input charges as 10k · INLD, and after the output has
 //    gone to X it settles with the time constant (1k || 1k || 1k) · OUTLD.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitOk = 0;
 
 class DefaultInterfacesBatch : public testdoubles::AcRunFixture {};
 

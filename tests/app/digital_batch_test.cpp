@@ -11,6 +11,7 @@
 //    its message and exit code 2, none hangs.
 #include "digital_columns.h"
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,9 @@ namespace {
 using digitalcolumns::Letter;
 using digitalcolumns::Changes;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
 class DigitalBatch : public testdoubles::AcRunFixture {};
 
-constexpr const char* kModels = ".MODEL D_INV UGATE (TPLHTY=2NS TPHLTY=3NS)\n"
+constexpr const char* kDigitalModels = ".MODEL D_INV UGATE (TPLHTY=2NS TPHLTY=3NS)\n"
                                 ".MODEL D_FF UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS)\n"
                                 ".MODEL D_BUF5 UGATE (TPLHTY=5NS TPHLTY=5NS)\n"
                                 ".MODEL D0 UGATE\n"
@@ -45,7 +43,7 @@ TEST_F(DigitalBatch, StimulusInverterAndFlipFlopGiveTheHandEventList)
                              "U2 INV $G_DPWR $G_DGND A B D_INV IO_STD\n"
                              "U3 STIM(1,1) $G_DPWR $G_DGND CLK IO_STD 0NS 0 REPEAT FOREVER +10NS 1 +10NS 0 ENDREPEAT\n"
                              "U4 DFF(1) $G_DPWR $G_DGND $D_HI $D_HI CLK B Q QB D_FF IO_STD\n" +
-                             kModels + ".TRAN 0.5NS 100NS\n.PRINT TRAN D(A) D(B) D(CLK) D(Q) D(QB)\n.END\n";
+                             kDigitalModels + ".TRAN 0.5NS 100NS\n.PRINT TRAN D(A) D(B) D(CLK) D(Q) D(QB)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
     ASSERT_EQ(table.rows.size(), 201u);
@@ -65,7 +63,7 @@ TEST_F(DigitalBatch, PulseRejectionOnAndOffDiffer)
     // A 2 ns pulse (40 to 42 ns) into a buffer of 5 ns: with pulse rejection (the default) it never
     // reaches the output; without, the output is high from 45 to 47 ns.
     const std::string body = std::string("U1 STIM(1,1) $G_DPWR $G_DGND P IO_STD 0NS 0 40NS 1 42NS 0 60NS 1 80NS 0\n") +
-                             "U2 BUF $G_DPWR $G_DGND P Y D_BUF5 IO_STD\n" + kModels +
+                             "U2 BUF $G_DPWR $G_DGND P Y D_BUF5 IO_STD\n" + kDigitalModels +
                              ".TRAN 0.5NS 100NS\n.PRINT TRAN D(P) D(Y)\n";
     ASSERT_EQ(RunWith("pulse\n" + body + ".END\n", "/T"), kExitOk) << Report();
     EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "00 651 850");
@@ -93,7 +91,7 @@ TEST_F(DigitalBatch, GateFamiliesTristateAndOpenCollectorInOneRun)
         "U9 INV $G_DPWR $G_DGND B WIRED D0 IO_OC\n"
         "U10 PULLUP(1) $G_DPWR $G_DGND WIRED IO_PULL\n"
         ".MODEL D0T UTGATE\n.MODEL IO_OC UIO (DRVH=1MEG DRVL=50)\n.MODEL IO_PULL UIO (DRVH=1K DRVL=1K)\n" +
-        kModels + ".TRAN 5NS 90NS\n.PRINT TRAN D(YAND) D(YNAND) D(YOR) D(YNOR) D(YXOR) D(YNXOR) D(YTRI) D(WIRED)\n.END\n";
+        kDigitalModels + ".TRAN 5NS 90NS\n.PRINT TRAN D(YAND) D(YNAND) D(YOR) D(YNOR) D(YXOR) D(YNXOR) D(YTRI) D(WIRED)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
     ASSERT_EQ(table.rows.size(), 19u);
@@ -128,27 +126,27 @@ TEST_F(DigitalBatch, FailuresStopWithTheirMessage)
         {"loop of gates without delay",
          std::string("ring\nU1 STIM(1,1) $G_DPWR $G_DGND EN IO_STD 0NS 0 10NS 1\n"
                      "U2 NAND(2) $G_DPWR $G_DGND EN Y3 Y1 D0 IO_STD\nU3 INV $G_DPWR $G_DGND Y1 Y2 D0 IO_STD\n"
-                     "U4 INV $G_DPWR $G_DGND Y2 Y3 D0 IO_STD\n") + kModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(Y1)\n.END\n",
+                     "U4 INV $G_DPWR $G_DGND Y2 Y3 D0 IO_STD\n") + kDigitalModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(Y1)\n.END\n",
          "Failed to converge in specified number of iterations at time=1e-08."},
         {"stimulus loop that does not advance",
          std::string("loop\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 REPEAT FOREVER +0NS 1 +0NS 0 ENDREPEAT\n") +
-             kModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
+             kDigitalModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
          "The stimulus repeats for ever without advancing its time: it would never reach the end of the run."},
         {"stimulus program error",
-         std::string("bad\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 2\n") + kModels +
+         std::string("bad\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0 10NS 2\n") + kDigitalModels +
              ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
          "Invalid value '2'."},
         {"stimulus width against its pins",
-         std::string("width\nU1 STIM(2,1) $G_DPWR $G_DGND A B IO_STD 0NS 0\n") + kModels +
+         std::string("width\nU1 STIM(2,1) $G_DPWR $G_DGND A B IO_STD 0NS 0\n") + kDigitalModels +
              ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
          "Stimulus pin count does not match format statement."},
         {"primitive not built yet",
          std::string("pindly\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0\nU2 PBTG $G_DPWR $G_DGND A A B DTG IO_STD\n") +
-             kModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
+             kDigitalModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(A)\n.END\n",
          "The digital primitive PBTG cannot be simulated yet."},
         {"delay selector that is no number",
          std::string("selector\nU1 STIM(1,1) $G_DPWR $G_DGND A IO_STD 0NS 0\nU2 BUF $G_DPWR $G_DGND A Y D0 IO_STD MNTYMXDLY=MAX\n") +
-             kModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(Y)\n.END\n",
+             kDigitalModels + ".TRAN 1NS 100NS\n.PRINT TRAN D(Y)\n.END\n",
          "Invalid value 'MAX'."},
     };
     for (const auto& c : cases) {

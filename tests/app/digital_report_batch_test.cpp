@@ -3,6 +3,7 @@
 // the state's letter, five pairs to a line of 80 characters; and no such table for a circuit
 // without digital nodes; a DC sweep's printed D(node) column with the state letters.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitOk = 0;
 
 class DigitalReportBatch : public testdoubles::AcRunFixture {};
 

@@ -13,6 +13,7 @@
 //  - an A/D interface whose input ramps through the gap between its "0" and "1" ranges: one
 //    hazard warning per excursion, its voltage that of the ramp at the time it gives.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,10 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-
 class DigitalWarningBatch : public testdoubles::AcRunFixture {};
 
 // The changes of a printed digital column as "time(ns)letter" words.
-std::string Changes(const valuetable::ValueTable& table, const std::string& column)
+std::string CellChanges(const valuetable::ValueTable& table, const std::string& column)
 {
     const std::vector<double> times = table.Values("T");
     const std::vector<std::string> cells = table.Texts(column);
@@ -105,9 +104,9 @@ TEST_F(DigitalWarningBatch, SetupAndHoldViolationsWriteTheirLines)
     EXPECT_LT(output.find("Transient Analysis               ***"), output.find("Digital Warning"));
     const valuetable::ValueTable table = TableOf("TNO");
     ASSERT_EQ(table.rows.size(), 101u);
-    EXPECT_EQ(Changes(table, "D(D)"), "00 281 510 651 720");
+    EXPECT_EQ(CellChanges(table, "D(D)"), "00 281 510 651 720");
     // Q takes D as it was before each edge, 1 ns later: 0 at 10, 1 at 30, 50 and 70, 0 at 90.
-    EXPECT_EQ(Changes(table, "D(Q)"), "00 311 910");
+    EXPECT_EQ(CellChanges(table, "D(Q)"), "00 311 910");
 }
 
 TEST_F(DigitalWarningBatch, ClockWidthsPresetWidthAndPresetSetup)
@@ -181,7 +180,7 @@ TEST_F(DigitalWarningBatch, GatedLatchHoldGateWidthAndDataSetup)
                                              "Measured data setup time is 3e-09\n");
     // The latch follows D while the gate is high, 1 ns later: 0 until the gate opens on D = 1 at
     // 30 ns, 1 from 31 ns on (held through D's fall at 34 ns, and D is 1 again at 60 ns).
-    EXPECT_EQ(Changes(TableOf("TNO"), "D(Q)"), "00 311");
+    EXPECT_EQ(CellChanges(TableOf("TNO"), "D(Q)"), "00 311");
 }
 
 TEST_F(DigitalWarningBatch, DigerrlimitLimitsTheBlocksAndNooutmsgSuppressesThem)

@@ -42,6 +42,8 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
+#include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +61,9 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
+using testdoubles::OnlyTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const char* name) { return std::string(ONDRIX_TEST_DATA) + "/digsch/" + name; }
-
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
-}
+std::string DigschFixture(const char* name) { return std::string(ONDRIX_TEST_DATA) + "/digsch/" + name; }
 
 constexpr const char* kChainText =
     "chain as U lines\n"
@@ -105,7 +98,7 @@ void ExpectHandEvents(const ValueTable& table)
 TEST(DrawnDigitalBatch, AStimInverterAndFlipFlopRunAsTheirULines)
 {
     TempDir dir;
-    WriteBytes(dir / "chain.cir", ReadBytes(Fixture("chain.cir")));
+    WriteBytes(dir / "chain.cir", ReadBytes(DigschFixture("chain.cir")));
     WriteBytes(dir / "chain_text.cir", kChainText);
     WriteBytes(dir / "runs.bat", "chain.cir /T\nchain_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -117,7 +110,7 @@ TEST(DrawnDigitalBatch, AStimInverterAndFlipFlopRunAsTheirULines)
     ExpectHandEvents(drawn);
 }
 
-constexpr const char* kRcText =
+constexpr const char* kDigschRcText =
     "clock into RC\n"
     "V1 VH 0 5\n"
     "U1 STIM(4,1111) $G_DPWR $G_DGND CLK S1 S2 S3 IO_STD 0NS 0000 REPEAT FOREVER +50NS 1000 +50NS 0000 ENDREPEAT\n"
@@ -162,8 +155,8 @@ void ExpectRcFollowsTheInterface(const ValueTable& drawn)
 TEST(DrawnDigitalBatch, AGateDrivesAnRcThroughADrawnInterfaceAsItsTextDoes)
 {
     TempDir dir;
-    WriteBytes(dir / "rc.cir", ReadBytes(Fixture("rc.cir")));
-    WriteBytes(dir / "rc_text.cir", kRcText);
+    WriteBytes(dir / "rc.cir", ReadBytes(DigschFixture("rc.cir")));
+    WriteBytes(dir / "rc_text.cir", kDigschRcText);
     WriteBytes(dir / "runs.bat", "rc.cir /TRANSLATE \"PSPICE\" \"rc_p.ckt\"\nrc.cir /T\nrc_text.cir /T\nrc_p.ckt /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable drawn = OnlyTable(dir, "rc.TNO");
@@ -205,8 +198,8 @@ constexpr const char* kAutoText =
 TEST(DrawnDigitalBatch, AGateOnAnAnalogNodeGetsTheInterfaceItsTextGets)
 {
     TempDir dir;
-    WriteBytes(dir / "auto.cir", ReadBytes(Fixture("auto.cir")));
-    WriteBytes(dir / "digif.lib", ReadBytes(Fixture("digif.lib")));
+    WriteBytes(dir / "auto.cir", ReadBytes(DigschFixture("auto.cir")));
+    WriteBytes(dir / "digif.lib", ReadBytes(DigschFixture("digif.lib")));
     WriteBytes(dir / "auto_text.cir", kAutoText);
     WriteBytes(dir / "runs.bat",
                "auto.cir /TRANSLATE \"PSPICE\" \"auto_p.ckt\"\nauto.cir /T\nauto_text.cir /T\nauto_p.ckt /T\n");
@@ -231,8 +224,8 @@ TEST(DrawnDigitalBatch, AGateOnAnAnalogNodeGetsTheInterfaceItsTextGets)
 TEST(DrawnDigitalBatch, ASecondAnalysisOfTheLineMakesTheInterfaceAgain)
 {
     TempDir dir;
-    WriteBytes(dir / "auto.cir", ReadBytes(Fixture("auto.cir")));
-    WriteBytes(dir / "digif.lib", ReadBytes(Fixture("digif.lib")));
+    WriteBytes(dir / "auto.cir", ReadBytes(DigschFixture("auto.cir")));
+    WriteBytes(dir / "digif.lib", ReadBytes(DigschFixture("digif.lib")));
     WriteBytes(dir / "auto_text.cir", kAutoText);
     WriteBytes(dir / "runs.bat", "auto.cir /T /A\nauto_text.cir /T /A\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -253,7 +246,7 @@ TEST(DrawnDigitalBatch, ASecondAnalysisOfTheLineMakesTheInterfaceAgain)
 TEST(DrawnDigitalBatch, TheTranslationsOfTheDrawnChainReadBackToItsRows)
 {
     TempDir dir;
-    WriteBytes(dir / "chain.cir", ReadBytes(Fixture("chain.cir")));
+    WriteBytes(dir / "chain.cir", ReadBytes(DigschFixture("chain.cir")));
     WriteBytes(dir / "runs.bat",
                "chain.cir /TRANSLATE \"PSPICE\" \"chain_p.ckt\"\n"
                "chain.cir /TRANSLATE \"ONDXSPICE\" \"chain_o.ckt\"\n"
@@ -289,7 +282,7 @@ TEST(DrawnDigitalBatch, TheTranslationsOfTheDrawnChainReadBackToItsRows)
 TEST(DrawnDigitalBatch, ALogicExpressionReadsItsDefinitionsPinNamesAndTranslatesToItsNodes)
 {
     TempDir dir;
-    WriteBytes(dir / "logic.cir", ReadBytes(Fixture("logic.cir")));
+    WriteBytes(dir / "logic.cir", ReadBytes(DigschFixture("logic.cir")));
     WriteBytes(dir / "runs.bat", "logic.cir /TRANSLATE \"PSPICE\" \"logic_p.ckt\"\nlogic.cir /T\nlogic_p.ckt /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable drawn = OnlyTable(dir, "logic.TNO");
@@ -319,7 +312,7 @@ constexpr const char* kAdcText =
 TEST(DrawnDigitalBatch, ADrawnAdcReadsItsAnalogPinsAndWritesItsCodes)
 {
     TempDir dir;
-    WriteBytes(dir / "adc.cir", ReadBytes(Fixture("adc.cir")));
+    WriteBytes(dir / "adc.cir", ReadBytes(DigschFixture("adc.cir")));
     WriteBytes(dir / "adc_text.cir", kAdcText);
     WriteBytes(dir / "runs.bat", "adc.cir /T\nadc_text.cir /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -341,7 +334,7 @@ TEST(DrawnDigitalBatch, ADrawnAdcReadsItsAnalogPinsAndWritesItsCodes)
 TEST(DrawnDigitalBatch, ASwitchAndAStateDriveTheirAttributesAndTheSwitchIsNotTranslated)
 {
     TempDir dir;
-    WriteBytes(dir / "switch.cir", ReadBytes(Fixture("switch.cir")));
+    WriteBytes(dir / "switch.cir", ReadBytes(DigschFixture("switch.cir")));
     WriteBytes(dir / "runs.bat", "switch.cir /T\nswitch.cir /TRANSLATE \"PSPICE\" \"switch.ckt\"\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
     const ValueTable table = OnlyTable(dir, "switch.TNO");
@@ -359,7 +352,7 @@ TEST(DrawnDigitalBatch, ASwitchAndAStateDriveTheirAttributesAndTheSwitchIsNotTra
 TEST(DrawnDigitalBatch, AttributesGivenByDefinesRunWithTheDefinedValues)
 {
     TempDir dir;
-    WriteBytes(dir / "defines.cir", ReadBytes(Fixture("defines.cir")));
+    WriteBytes(dir / "defines.cir", ReadBytes(DigschFixture("defines.cir")));
     WriteBytes(dir / "runs.bat", "defines.cir /TRANSLATE \"PSPICE\" \"defines_p.ckt\"\n"
                                  "defines.cir /T\ndefines_p.ckt /T\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC") << ReadText(dir, "stderr.txt");
@@ -399,7 +392,7 @@ TEST(DrawnDigitalBatch, PrimitivesThatCannotRunStopWithTheirMessages)
     for (const CRefusal& c : cases) {
         SCOPED_TRACE(c.fixture);
         TempDir dir;
-        WriteBytes(dir / c.fixture, ReadBytes(Fixture(c.fixture)));
+        WriteBytes(dir / c.fixture, ReadBytes(DigschFixture(c.fixture)));
         WriteBytes(dir / "runs.bat", std::string(c.fixture) + " /T\n");
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = ReadText(dir, "runs.DOC");

@@ -3,14 +3,13 @@
 // transient whose report only warns that it wrote nothing.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-constexpr int kExitErrors = 2;
 
 class DistortionRefusalBatch : public testdoubles::AcRunFixture {};
 

@@ -24,6 +24,7 @@
 #include "reference_data.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,12 @@ namespace {
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const char* name)
+std::string DynamicFixture(const char* name)
 {
     return referencedata::DataText("dynamic", name);
 }
 
-std::vector<std::string> Words(const std::string& line)
+std::vector<std::string> LineWords(const std::string& line)
 {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -70,7 +68,7 @@ std::map<std::string, std::string> NodeTable(const std::string& report, const st
     std::getline(lines, line); // underline
     std::getline(lines, line); // heading
     while (std::getline(lines, line) && !line.empty()) {
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = LineWords(line);
         for (size_t i = 0; i + 1 < words.size(); i += 2)
             cells[words[i]] = words[i + 1];
     }
@@ -89,7 +87,7 @@ std::string DeviceCell(const std::string& report, const std::string& title,
     std::string line;
     int column = -1;
     while (std::getline(lines, line)) {
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = LineWords(line);
         if (words.empty())
             continue;
         // The next table ends the search.
@@ -134,7 +132,7 @@ std::vector<std::string> RunLine(const std::string& report, const std::string& c
 {
     std::istringstream lines(report);
     for (std::string line; std::getline(lines, line);) {
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = LineWords(line);
         if (words.size() > 2 && words[0] == circuit && words[1] == label)
             return words;
     }
@@ -147,8 +145,8 @@ std::vector<std::string> RunLine(const std::string& report, const std::string& c
 TEST(DynamicModeBatch, DynamicDcReSolvesTheOperatingPointOfAChangedSource)
 {
     TempDir dir;
-    WriteBytes(dir / "stages_dc.cir", Fixture("stages_dc.cir"));
-    std::string hot = Fixture("stages_dc.cir");
+    WriteBytes(dir / "stages_dc.cir", DynamicFixture("stages_dc.cir"));
+    std::string hot = DynamicFixture("stages_dc.cir");
     hot.replace(hot.find("Temp=27"), 7, "Temp=50");
     WriteBytes(dir / "hot.cir", hot);
     WriteBytes(dir / "runs.bat", "stages_dc.cir /DYNAMIC_DC\n"
@@ -157,11 +155,11 @@ TEST(DynamicModeBatch, DynamicDcReSolvesTheOperatingPointOfAChangedSource)
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     const std::string batchReport = ReadText(dir, "runs.DOC");
 
-    std::istringstream lines(Fixture("stages_dc.ref"));
+    std::istringstream lines(DynamicFixture("stages_dc.ref"));
     std::map<std::string, std::map<std::string, double>>
         expected; // supply -> "instance row" -> value
     for (std::string line; std::getline(lines, line);) {
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = LineWords(line);
         if (!words.empty() && words[0][0] != '*' && words.size() == 4)
             expected[words[0]][words[1] + " " + words[2]] = std::strtod(words[3].c_str(), nullptr);
     }
@@ -240,7 +238,7 @@ TEST(DynamicModeBatch, DynamicAcShowsTheValuesOfOneFrequencyAsTheCircuitFileChoo
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " " + c.second + " at " + c.frequency + c.define);
         TempDir dir;
-        std::string circuit = Fixture("rc_ac.cir");
+        std::string circuit = DynamicFixture("rc_ac.cir");
         const auto replace = [&circuit](const std::string& from, const std::string& to) {
             const size_t at = circuit.find(from);
             ASSERT_NE(at, std::string::npos) << from;
@@ -307,11 +305,11 @@ TEST(DynamicModeBatch, DynamicAcShowsTheValuesOfOneFrequencyAsTheCircuitFileChoo
 TEST(DynamicModeBatch, DynamicAcOfSemiconductorsShowsTheirAcCurrents)
 {
     TempDir dir;
-    std::string circuit = Fixture("stages_dc.cir");
+    std::string circuit = DynamicFixture("stages_dc.cir");
     circuit.replace(circuit.find("V=DC VSUP"), 9, "V=DC VSUP AC 1");
     circuit.replace(circuit.find("Analysis=DynamicDC"), 18, "Analysis=DynamicAC\nFreqList=1K");
     WriteBytes(dir / "stages_ac.cir", circuit);
-    WriteBytes(dir / "stages_dc.cir", Fixture("stages_dc.cir"));
+    WriteBytes(dir / "stages_dc.cir", DynamicFixture("stages_dc.cir"));
     WriteBytes(dir / "runs.bat", "stages_ac.cir /DYNAMIC_AC\nstages_dc.cir /DYNAMIC_DC\n");
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     const std::string report = ReadText(dir, "stages_ac.DANO");
@@ -349,19 +347,19 @@ TEST(DynamicModeBatch, DynamicAcOfSemiconductorsShowsTheirAcCurrents)
 TEST(DynamicModeBatch, EmptyListsAndASpiceTextAreRefused)
 {
     TempDir dir;
-    std::string empty = Fixture("rc_ac.cir");
+    std::string empty = DynamicFixture("rc_ac.cir");
     empty.replace(empty.find("FREQ_LIST"), 9, "");
     empty.replace(empty.find("=FIRST"), 6, "=Mag");
     empty.replace(empty.find("=SECOND"), 7, "=PhaseDeg");
     WriteBytes(dir / "empty.cir", empty);
-    std::string noTemperature = Fixture("rc_ac.cir");
+    std::string noTemperature = DynamicFixture("rc_ac.cir");
     noTemperature.replace(noTemperature.find("FREQ_LIST"), 9, "1K");
     noTemperature.replace(noTemperature.find("=FIRST"), 6, "=Mag");
     noTemperature.replace(noTemperature.find("=SECOND"), 7, "=PhaseDeg");
     noTemperature.replace(noTemperature.find("Temp=27"), 7, "Temp=,");
     WriteBytes(dir / "notemp.cir", noTemperature);
     WriteBytes(dir / "text.cir", "RC\nV1 IN 0 DC 1 AC 1\nR1 IN OUT 1K\nC1 OUT 0 1U\n.END\n");
-    WriteBytes(dir / "stages_dc.cir", Fixture("stages_dc.cir"));
+    WriteBytes(dir / "stages_dc.cir", DynamicFixture("stages_dc.cir"));
     WriteBytes(dir / "runs.bat", "empty.cir /DYNAMIC_AC\nnotemp.cir /DYNAMIC_AC\n"
                                  "text.cir /DYNAMIC_AC /DYNAMIC_DC\nstages_dc.cir /DYNAMIC_DC\n");
     EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors);

@@ -16,6 +16,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,8 @@ using valuetable::ParseTables;
 using valuetable::ValueTable;
 
 // The program's exit codes: every run ran, a run failed.
-enum : int { kExitOk = 0, kExitErrors = 2 };
 
-std::string ReadFile(const std::string& path)
+std::string ReadEkvFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     EXPECT_TRUE(file.good()) << path;
@@ -49,7 +49,7 @@ std::string ReadFile(const std::string& path)
 // The hand evaluation's files beside its script.
 std::string EvaluatorData(const std::string& name)
 {
-    return ReadFile(std::string(ONDRIX_TEST_DATA) + "/../../models/data/ekv/" + name);
+    return ReadEkvFile(std::string(ONDRIX_TEST_DATA) + "/../../models/data/ekv/" + name);
 }
 
 class EkvBatch : public ::testing::Test {
@@ -66,7 +66,7 @@ public:
     }
     int RunFixture(const std::string& name, const std::string& analysis)
     {
-        return Run(ReadFile(std::string(ONDRIX_TEST_DATA) + "/ekv/" + name), {analysis});
+        return Run(ReadEkvFile(std::string(ONDRIX_TEST_DATA) + "/ekv/" + name), {analysis});
     }
     std::string Text(const std::string& name) const { return testdoubles::ReadText(dir, name); }
     std::string Report() const { return Text("runs.DOC") + Text("stderr.txt"); }

@@ -55,7 +55,7 @@ protected:
 
 // A failing circuit, the analysis it is run with, the message it must give and the line of the
 // circuit text the message names.
-struct Refusal {
+struct ElementRefusal {
     const char* what;
     const char* circuit;
     const char* analysis;
@@ -67,7 +67,7 @@ constexpr const char* kTransient = ".TRAN 1U 10U\n.PRINT TRAN V(A)\n.END\n";
 
 // Model types and levels, element kinds and primitives whose families are not built yet (the
 // compact-model kit's types: the program has no kit).
-const Refusal kNotSimulated[] = {
+const ElementRefusal kNotSimulated[] = {
     {"compact-model level of a MOSFET",
      "psp\nVD D 0 5\nVG G 0 2\nM1 D G 0 0 NK W=10U L=1U\n.MODEL NK NMOS LEVEL=102\nR1 A 0 1K\nVA A 0 1\n",
      "/T", "The model 'NK' is of type MOS PSP 102 Electrical NMOS, which is computed by a compact-model kit: no compact-model kit is installed.", 4},
@@ -87,14 +87,14 @@ const Refusal kNotSimulated[] = {
 
 TEST_F(ElementChecksBatch, WhatCannotBeSimulatedYetIsRefusedByName)
 {
-    for (const Refusal& row : kNotSimulated) {
+    for (const ElementRefusal& row : kNotSimulated) {
         SCOPED_TRACE(row.what);
         ExpectRefused(std::string(row.circuit) + kTransient, row.analysis, row.message, row.line);
     }
 }
 
 // Element lines that a simulator cannot take as written.
-const Refusal kBadLines[] = {
+const ElementRefusal kBadLines[] = {
     {"negative PWL time", "pwl\nVA A 0 PWL(-1U 0 2U 1)\nR1 A 0 1K\n", "/T", "Time values must be >= 0.", 2},
     {"PWL times out of order", "pwl\nVA A 0 PWL(0 0 2U 1 1U 0)\nR1 A 0 1K\n", "/T",
      "Time values must be in increasing order.", 2},
@@ -117,7 +117,7 @@ const Refusal kBadLines[] = {
 
 TEST_F(ElementChecksBatch, BadElementLinesAreReportedWithTheirLine)
 {
-    for (const Refusal& row : kBadLines) {
+    for (const ElementRefusal& row : kBadLines) {
         SCOPED_TRACE(row.what);
         ExpectRefused(std::string(row.circuit) + kTransient, row.analysis, row.message, row.line);
     }

@@ -85,7 +85,7 @@ protected:
     }
 };
 
-struct Expected {
+struct FieldExpected {
     const char* column;
     double value;
     double tolerance;   // relative
@@ -93,7 +93,7 @@ struct Expected {
 
 struct FieldCase {
     const char* fixture;
-    std::vector<Expected> expected;   // the values of the first row
+    std::vector<FieldExpected> expected;   // the values of the first row
 };
 
 TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
@@ -125,7 +125,7 @@ TEST_F(FieldNetlistsBatch, OperatingPointsAgreeWithNgspice)
         EXPECT_NE(Report().find("Total runs with Error/Warnings 0"), std::string::npos) << Report();
         const ValueTable table = Table("/D");
         ASSERT_FALSE(table.rows.empty());
-        for (const Expected& e : c.expected) {
+        for (const FieldExpected& e : c.expected) {
             const int column = table.Column(e.column);
             ASSERT_GE(column, 0) << e.column;
             const double value = table.rows[0][static_cast<size_t>(column)];

@@ -3,6 +3,7 @@
 // line with "This function is not available yet.", fails the run (exit 2) and writes no numeric
 // output, instead of printing the function's argument as if it were its spectrum.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kExitErrors = 2;
 
 class FourierRefusalBatch : public testdoubles::AcRunFixture {};
 

@@ -13,6 +13,7 @@
 //    the file and the line where there is one, exit code 2, none hangs.
 #include "digital_columns.h"
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,6 @@
 namespace {
 
 using digitalcolumns::Changes;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class FstimBatch : public testdoubles::AcRunFixture {
 protected:
@@ -47,7 +45,7 @@ const std::string kLogic = "U2 INV $G_DPWR $G_DGND A B D_INV IO_STD\n"
                            ".TRAN 1NS 80NS\n"
                            ".PRINT TRAN D(A) D(CLK) D(B) D(Q) D(D3) D(D2) D(D1) D(D0) D(S1) D(S0)";
 
-const char* const kColumns[] = {"D(A)", "D(CLK)", "D(B)", "D(Q)", "D(D3)", "D(D2)", "D(D1)", "D(D0)", "D(S1)", "D(S0)"};
+const char* const kFstimColumns[] = {"D(A)", "D(CLK)", "D(B)", "D(Q)", "D(D3)", "D(D2)", "D(D1)", "D(D0)", "D(S1)", "D(S0)"};
 
 TEST_F(FstimBatch, FileDrivesAnInverterFlipFlopAndBusesAsTheSameStimProgramDoes)
 {
@@ -85,7 +83,7 @@ TEST_F(FstimBatch, FileDrivesAnInverterFlipFlopAndBusesAsTheSameStimProgramDoes)
     ASSERT_EQ(RunWith(fromProgram, "/T"), kExitOk) << Report();
     const valuetable::ValueTable program = TableOf("TNO");
     ASSERT_EQ(program.rows.size(), 81u);
-    for (const char* column : kColumns)
+    for (const char* column : kFstimColumns)
         EXPECT_EQ(program.Texts(column), file.Texts(column)) << column;
 }
 

@@ -7,6 +7,7 @@
 #include "batch_tables.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,7 @@ namespace {
 
 using testdoubles::RunBatchFile;
 
-constexpr int kExitOk = 0;
-
-std::string Fixture(const std::string& folder, const char* name)
+std::string ReadersFixture(const std::string& folder, const char* name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/" + folder + "/" + name;
 }
@@ -51,7 +50,7 @@ TEST(FuzzReadersBatch, ALibraryWrittenBackReadsAsItWasWritten)
     WriteBytes(dir / "root/ondx.dat", ReadBytes(dir / "root/ondx.dat") + "\r\n[Component Files]\r\nFile_0=" +
                                           (dir / "lib/Subckt.cmp") + "\r\n");
     for (const char* name : {"mixed.cir", "divide.lib"})
-        WriteBytes(dir / name, ReadBytes(Fixture("spicetx", name)));
+        WriteBytes(dir / name, ReadBytes(ReadersFixture("spicetx", name)));
     WriteBytes(dir / "make.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1,B\n");
 
     ASSERT_EQ(RunBatchFile(dir, "make.bat"), kExitOk) << testdoubles::BatchReport(dir, "make");

@@ -15,6 +15,7 @@
 //  - the models and element lines the program refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,6 @@ namespace {
 using Complex = std::complex<double>;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 constexpr double kGmin = 1e-12;
 constexpr double kThermalVoltage = 1.380649e-23 * 300.15 / 1.602176634e-19;   // 27 °C
 constexpr double kIs = 1e-14;
@@ -517,7 +516,7 @@ TEST_F(GaasfetBatch, StageNoiseIsTheSumOfItsSources)
 
 // ---- refusals ----
 
-struct Refusal {
+struct GaasfetRefusal {
     const char* what;
     const char* lines;
     const char* message;
@@ -525,7 +524,7 @@ struct Refusal {
 
 TEST_F(GaasfetBatch, WhatCannotBeRunIsRefusedWithItsMessage)
 {
-    const Refusal rows[] = {
+    const GaasfetRefusal rows[] = {
         {"missing model", "B1 D G 0 NOSUCH\n", "Missing model statement 'NOSUCH'."},
         {"model of another type", "B1 D G 0 JM\n.MODEL JM NJF(VTO=-2)\n", "Missing model statement 'JM'."},
         {"VBI not positive", "B1 D G 0 GF\n.MODEL GF GASFET(VBI=0)\n",
@@ -541,7 +540,7 @@ TEST_F(GaasfetBatch, WhatCannotBeRunIsRefusedWithItsMessage)
         {"missing nodes", "B1 D G\n", "Missing nodes."},
         {"IC without a value", "B1 D G 0 GF IC=\n.MODEL GF GASFET\n", "Bad value following IC."},
     };
-    for (const Refusal& row : rows) {
+    for (const GaasfetRefusal& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string text = std::string("refused\nVD D 0 DC 3\nVG G 0 DC -1\n") + row.lines +
                                  ".DC VD 0 3 1\n.PRINT DC I(VD)\n.END\n";

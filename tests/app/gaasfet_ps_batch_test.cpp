@@ -10,6 +10,7 @@
 // parameter names) and the numbers ngspice printed for it (.ref), kept for the level's load.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kExitErrors = 2;
 constexpr const char* kRefusal =
     "The model 'PS' is of type GaAsFET Parker-Skellern model, which cannot be simulated yet.";
 

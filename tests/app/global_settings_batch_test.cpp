@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPrinted = 1e-6;
+constexpr double kSettingsPrinted = 1e-6;
 
 double DividerVolts(double tnom)
 {
@@ -52,15 +52,15 @@ protected:
 
 TEST_F(GlobalSettingsBatch, TheSettingsFileGivesEveryRunItsOptions)
 {
-    EXPECT_NEAR(RunDivider(""), DividerVolts(27.0), kPrinted);
+    EXPECT_NEAR(RunDivider(""), DividerVolts(27.0), kSettingsPrinted);
     Settings("[Global Settings]\r\nDefault=Standard\r\nTNOM=50\r\n");
-    EXPECT_NEAR(RunDivider(""), DividerVolts(50.0), kPrinted);
+    EXPECT_NEAR(RunDivider(""), DividerVolts(50.0), kSettingsPrinted);
     // Out of its range (0 to 50) the value is clamped.
     Settings("[Global Settings]\r\ntnom=100\r\n");
-    EXPECT_NEAR(RunDivider(""), DividerVolts(50.0), kPrinted);
+    EXPECT_NEAR(RunDivider(""), DividerVolts(50.0), kSettingsPrinted);
     // The circuit's own .OPTIONS win for its run.
     Settings("[Global Settings]\r\nTNOM=50\r\n");
-    EXPECT_NEAR(RunDivider(".OPTIONS TNOM=37\n"), DividerVolts(37.0), kPrinted);
+    EXPECT_NEAR(RunDivider(".OPTIONS TNOM=37\n"), DividerVolts(37.0), kSettingsPrinted);
 }
 
 class GlobalSettingsSection : public ::testing::Test {

@@ -32,6 +32,7 @@
 #include "ac_run_fixture.h"
 #include "batch_tables.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,6 @@ namespace {
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 // The catalogue's defaults and the published equations, evaluated by hand at 27 °C (in cm, cm²).
 struct HandIgbt {

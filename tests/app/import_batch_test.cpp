@@ -19,6 +19,7 @@
 //    (and line) and exit code 2; a data line that holds neither column is skipped with a warning.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,6 @@ namespace {
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 struct Point {
     double x;
@@ -114,14 +112,14 @@ protected:
     bool ReportHas(const std::string& text) const { return Report().find(text) != std::string::npos; }
 };
 
-struct Column {
+struct ImportColumn {
     const char* item;                       // the .PRINT item
     std::function<double(double)> value;    // its hand value at time t
 };
 
 TEST_F(ImportBatch, ImportedCurvesFollowTheirDataInATransient)
 {
-    const Column columns[] = {
+    const ImportColumn columns[] = {
         {"(V(IN)-IMPORT(data.txt,V(OUT)))", [](double t) { return Interpolate(kIn, t) - Interpolate(kOut, t); }},
         {"V(IN)", [](double t) { return Interpolate(kIn, t); }},
         {"IMPORT(data.txt,V(OUT))", [](double t) { return Interpolate(kOut, t); }},
@@ -141,7 +139,7 @@ TEST_F(ImportBatch, ImportedCurvesFollowTheirDataInATransient)
          [](double t) { return Interpolate(Samples([](int k) { return -k / 32.0; }), t); }},
     };
     std::string print = ".PRINT TRAN";
-    for (const Column& column : columns)
+    for (const ImportColumn& column : columns)
         print += std::string(" ") + column.item;
     ASSERT_EQ(RunTransient(std::string(kCircuitHead) + ".TRAN 0.25m 5m\n" + print + "\n.END\n"), kExitOk) << Report();
     const ValueTable table = TranTable();
@@ -388,7 +386,7 @@ TEST_F(ImportBatch, APageFileThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(count, 1u) << report;
 }
 
-struct Refusal {
+struct ImportRefusal {
     const char* what;
     const char* extraFile;   // name and text of a file written beside the circuit ("" none)
     const char* extraText;
@@ -398,7 +396,7 @@ struct Refusal {
 
 TEST_F(ImportBatch, ImportsThatCannotBeReadStopTheRunWithTheirMessage)
 {
-    const Refusal refusals[] = {
+    const ImportRefusal refusals[] = {
         {"a missing file", "", "", "IMPORT(nofile.txt,V(OUT))", {"Can't open import input file 'NOFILE.TXT'.", "Searched:"}},
         {"a missing column", "", "", "IMPORT(data.txt,V(NOPE))",
          {"Couldn't find import waveform 'V(NOPE)' vs. 'TIME' or bad data in file '", "data.txt'."}},
@@ -417,7 +415,7 @@ TEST_F(ImportBatch, ImportsThatCannotBeReadStopTheRunWithTheirMessage)
         {"the program's own numeric output", "circuit.TNO", "TEMPERATURE=27\nT V(OUT)\n0 1\n",
          "IMPORT(circuit.TNO,V(OUT))", {"Can't read from import file while it is being written to."}},
     };
-    for (const Refusal& r : refusals) {
+    for (const ImportRefusal& r : refusals) {
         SCOPED_TRACE(r.what);
         if (*r.extraFile)
             WriteBytes(dir / r.extraFile, r.extraText);

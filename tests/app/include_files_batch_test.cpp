@@ -4,6 +4,7 @@
 // folders, never the source tree it was built from.
 #include "ac_run_fixture.h"
 #include "shell_command.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kExitErrors = 2;
 
 class IncludeFilesBatch : public testdoubles::AcRunFixture {
 protected:

@@ -29,7 +29,7 @@ using valuetable::ParseWaveformValues;
 using valuetable::ValueTable;
 
 // The rows of a reference: time, the first printed value, I(L1).
-std::vector<std::array<double, 3>> Reference(const std::string& name)
+std::vector<std::array<double, 3>> InitialReference(const std::string& name)
 {
     std::ifstream file(std::string(ONDRIX_TEST_DATA) + "/initial/" + name, std::ios::binary);
     EXPECT_TRUE(file.good()) << name;
@@ -77,7 +77,7 @@ protected:
     // reference's swing of each column.
     void ExpectFollows(const ValueTable& ours, const std::string& reference, double fraction)
     {
-        const std::vector<std::array<double, 3>> rows = Reference(reference);
+        const std::vector<std::array<double, 3>> rows = InitialReference(reference);
         ASSERT_FALSE(rows.empty());
         ASSERT_EQ(ours.headers.size(), 3u) << Output();
         for (const size_t column : {1u, 2u}) {

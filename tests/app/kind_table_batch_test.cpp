@@ -42,6 +42,8 @@
 #include "../common/value_table.h"
 
 #include "components/comp_kind_table.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +62,6 @@ using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 using Complex = std::complex<double>;
-
-constexpr double kPi = 3.141592653589793;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 // What a row of the table gives.
 enum class Outcome {
@@ -657,7 +655,7 @@ const FamilyRun kFrequencyDomainRuns[] = {
 };
 
 // The only table of a numeric output.
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
+ValueTable TableIfOne(const TempDir& dir, const std::string& name)
 {
     const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
     return tables.size() == 1 ? tables[0] : ValueTable{};
@@ -720,7 +718,7 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
             y += std::pow(0.5, n + 1) * step(t - n * clock);
         return y;
     };
-    const ValueTable laplace = OnlyTable(dir, "laplace.TNO");
+    const ValueTable laplace = TableIfOne(dir, "laplace.TNO");
     ASSERT_EQ(laplace.rows.size(), 21u) << ReadText(dir, "laplace.TNO");
     const struct {
         const char* node;
@@ -740,7 +738,7 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
             EXPECT_NEAR(v.back(), output.sign * 0.5 / (1.0 - 0.5), 1e-3) << output.node;
         }
     }
-    const ValueTable laplaceAc = OnlyTable(dir, "laplace.ANO");
+    const ValueTable laplaceAc = TableIfOne(dir, "laplace.ANO");
     ASSERT_EQ(laplaceAc.rows.size(), 3u) << ReadText(dir, "laplace.ANO");
     for (size_t r = 0; r < laplaceAc.rows.size(); ++r) {
         const double f = laplaceAc.rows[r][0];
@@ -754,7 +752,7 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
 
     // Frequency tables.
     const double halfGain = std::pow(10.0, -6.0 / 20.0);
-    const ValueTable tables = OnlyTable(dir, "freqtable.TNO");
+    const ValueTable tables = TableIfOne(dir, "freqtable.TNO");
     ASSERT_EQ(tables.rows.size(), 21u) << ReadText(dir, "freqtable.TNO");
     const struct {
         const char* node;
@@ -773,7 +771,7 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
         for (size_t r = 0; r < t.size(); ++r)
             EXPECT_NEAR(v[r], row.gain * Trapezoid(t[r] - delay, 0.5e-6, 1e-6, 3e-6), 1e-3) << row.node << " at " << t[r];
     }
-    const ValueTable tablesAc = OnlyTable(dir, "freqtable.ANO");
+    const ValueTable tablesAc = TableIfOne(dir, "freqtable.ANO");
     ASSERT_EQ(tablesAc.rows.size(), 3u) << ReadText(dir, "freqtable.ANO");
     for (const auto& row : rows) {
         const Complex at1G = row.gain * std::exp(Complex(0.0, row.phase * kPi / 180.0));
@@ -794,14 +792,14 @@ TEST(KindTableBatch, TheFrequencyDomainPartsRunAsTheirSpiceTextAndByHand)
         {1e6, std::polar(0.9047616597973952, -0.053956665415267328 * kPi / 180), std::polar(0.9429513529771133, 179.92054881080421 * kPi / 180)},
         {1e7, std::polar(0.90473740937734415, -0.53955829130585775 * kPi / 180), std::polar(0.94294293606410939, 179.20550104426209 * kPi / 180)},
     };
-    const ValueTable nportAc = OnlyTable(dir, "nport.ANO");
+    const ValueTable nportAc = TableIfOne(dir, "nport.ANO");
     ASSERT_EQ(nportAc.rows.size(), std::size(data)) << ReadText(dir, "nport.ANO");
     for (size_t r = 0; r < std::size(data); ++r) {
         EXPECT_NEAR(nportAc.rows[r][0], data[r].f, 1e-6 * data[r].f);
         ExpectPrinted(nportAc, r, "NO", data[r].s21 / 2.0);
         ExpectPrinted(nportAc, r, "IN", (1.0 + data[r].s11) / 2.0);
     }
-    const ValueTable nport = OnlyTable(dir, "nport.TNO");
+    const ValueTable nport = TableIfOne(dir, "nport.TNO");
     ASSERT_EQ(nport.rows.size(), 21u) << ReadText(dir, "nport.TNO");
     for (const std::vector<double>& row : nport.rows) {
         // The pulse is up from 0.51 us to 3.51 us.

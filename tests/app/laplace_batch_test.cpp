@@ -17,6 +17,8 @@
 //    exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +33,6 @@ namespace {
 using Complex = std::complex<double>;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr double kPi = 3.141592653589793;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class LaplaceBatch : public testdoubles::AcRunFixture {};
 
@@ -249,7 +247,7 @@ TEST_F(LaplaceBatch, DuplicateTableFrequenciesAreWarnedAbout)
 
 // ---- refusals ----
 
-struct Refusal {
+struct LaplaceRefusal {
     const char* what;
     const char* line;       // the source line (line 4 of the circuit)
     const char* analysis;
@@ -259,7 +257,7 @@ struct Refusal {
 
 TEST_F(LaplaceBatch, SourcesThatCannotBeMadeAreRefused)
 {
-    const Refusal cases[] = {
+    const LaplaceRefusal cases[] = {
         {"a transfer function of time", "E1 O 0 LAPLACE {V(IN)} = {1/(1+S*TIME)}\n", ".AC DEC 1 1 10\n", "/A",
          "Can't use variables that change during an analysis (like time or V(10)) in a Laplace source."},
         {"a transfer function of a node voltage", "E1 O 0 LAPLACE {V(IN)} = {V(10)/(1+S)}\nR10 10 IN 1K\n",
@@ -299,7 +297,7 @@ TEST_F(LaplaceBatch, SourcesThatCannotBeMadeAreRefused)
          "The time response of E1 comes before its input (a transfer function that advances it, such as a power of Z = "
          "EXP(S/clock)): it cannot be convolved."},
     };
-    for (const Refusal& c : cases) {
+    for (const LaplaceRefusal& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = std::string("Refused source\nV1 IN 0 1 AC 1\nRIN IN 0 1K\n") + c.line + "RO O 0 1K\n" +
                                  c.analysis + ".PRINT TRAN V(O)\n.PRINT AC VM(O)\n.END\n";

@@ -8,6 +8,7 @@
 // V(OUT) = 10 * 2k / 3k = 6.666667 V; the library's other model (R=5) would give 8.333333 V. The
 // folder walk's divider has R2 = {RLOW} from an included file (2k: the same 6.666667 V).
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 // The numeric output prints seven significant digits.
-constexpr double kPrinted = 1e-6;
+constexpr double kIndexPrinted = 1e-6;
 
 const char* const kLibrary = "* fixed library\n.MODEL ROTHER RES(R=5)\n* the one used\n.MODEL RMOD RES(R=2)\n";
 
@@ -68,7 +67,7 @@ TEST_F(LibraryIndexBatch, ADamagedIndexIsRebuiltAndTheModelFound)
 {
     WriteBytes(dir / "fixed.lib", kLibrary);
     ASSERT_EQ(RunDivider(".LIB fixed.lib\n"), kExitOk) << Report();
-    EXPECT_NEAR(Out(), 20.0 / 3.0, kPrinted * 20.0 / 3.0);
+    EXPECT_NEAR(Out(), 20.0 / 3.0, kIndexPrinted * 20.0 / 3.0);
     const std::string indexPath = IndexFile();
     ASSERT_FALSE(indexPath.empty()) << "no index file written";
     const std::string good = ReadBytes(indexPath);
@@ -105,7 +104,7 @@ TEST_F(LibraryIndexBatch, ADamagedIndexIsRebuiltAndTheModelFound)
         SCOPED_TRACE(c.name);
         WriteBytes(indexPath, c.bytes);
         EXPECT_EQ(RunDivider(".LIB fixed.lib\n"), kExitOk) << Report();
-        EXPECT_NEAR(Out(), 20.0 / 3.0, kPrinted * 20.0 / 3.0);
+        EXPECT_NEAR(Out(), 20.0 / 3.0, kIndexPrinted * 20.0 / 3.0);
         EXPECT_EQ(Report().find("Cannot access"), std::string::npos) << Report();
         EXPECT_EQ(IndexFile(), indexPath);
         EXPECT_EQ(ReadBytes(indexPath), good) << "the index file was not rebuilt";
@@ -145,7 +144,7 @@ TEST_F(LibraryIndexBatch, AWalkStoppedAtItsBoundSaysSo)
             fs::remove(file);
             if (c.found) {
                 EXPECT_EQ(code, kExitOk) << Report();
-                EXPECT_NEAR(Out(), 20.0 / 3.0, kPrinted * 20.0 / 3.0);
+                EXPECT_NEAR(Out(), 20.0 / 3.0, kIndexPrinted * 20.0 / 3.0);
                 EXPECT_EQ(Report().find(note), std::string::npos) << Report();
                 continue;
             }

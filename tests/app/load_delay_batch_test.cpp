@@ -7,6 +7,7 @@
 // sees its OUTLD 2p and U1's INLD 1p (207.9 ps rising, 104.0 ps falling). Without loads (INLD and
 // OUTLD 0) the changes come after the gate delays alone.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,9 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-
 class LoadDelayBatch : public testdoubles::AcRunFixture {};
 
-std::string Circuit(const char* io)
+std::string LoadDelayCircuit(const char* io)
 {
     return std::string("load delays\n") + "U0 STIM(1,1) $G_DPWR $G_DGND IN IO_LD 0NS 0 5NS 1 10NS 0\n" +
            "U1 BUF $G_DPWR $G_DGND IN Y D1N IO_LD\nU2 BUF $G_DPWR $G_DGND Y Z1 D1N IO_LD\n" +
@@ -53,7 +52,7 @@ TEST_F(LoadDelayBatch, LoadsSlowEachChangeByTheirRcTime)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.io);
-        ASSERT_EQ(RunWith(Circuit(c.io), "/T"), kExitOk) << Report();
+        ASSERT_EQ(RunWith(LoadDelayCircuit(c.io), "/T"), kExitOk) << Report();
         const valuetable::ValueTable table = TableOf("TNO");
         const std::vector<double> y = ChangeTimes(table, "D(Y)");
         const std::vector<double> z = ChangeTimes(table, "D(Z1)");

@@ -19,6 +19,7 @@
 //    expression without a final DELAY triple, the faults of constraint texts; each with its
 //    message naming the part, exit code 2, nothing hangs.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,10 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
 class LogicExpBatch : public testdoubles::AcRunFixture {};
 
 // The changes of a printed digital column as "time(ns)letter" words (times to 0.1 ns).
-std::string Changes(const valuetable::ValueTable& table, const std::string& column)
+std::string TenthChanges(const valuetable::ValueTable& table, const std::string& column)
 {
     const std::vector<double> times = table.Values("T");
     const std::vector<std::string> values = table.Texts(column);
@@ -81,13 +79,13 @@ TEST_F(LogicExpBatch, FullAdderAndPinDelaysGiveTheHandEventLists)
     ASSERT_EQ(table.rows.size(), 1801u);
     // The gate model has no delays: the LOGICEXP outputs change with their inputs. At 170 ns
     // X ^ Z is X, and (X & Z) | (X & 0) is X.
-    EXPECT_EQ(Changes(table, "D(SUM0)"), "00 201 800 1001 1200 170X");
-    EXPECT_EQ(Changes(table, "D(CARRY0)"), "00 401 600 801 1000 1201 1600 170X");
+    EXPECT_EQ(TenthChanges(table, "D(SUM0)"), "00 201 800 1001 1200 170X");
+    EXPECT_EQ(TenthChanges(table, "D(CARRY0)"), "00 401 600 801 1000 1201 1600 170X");
     // SUM: rises 2 ns and falls 4 ns later; the change to X from "0" reads as rising.
-    EXPECT_EQ(Changes(table, "D(SUM)"), "00 221 840 1021 1240 172X");
+    EXPECT_EQ(TenthChanges(table, "D(SUM)"), "00 221 840 1021 1240 172X");
     // CARRY: 5 ns where the sum input changed at the same time (80, 120 ns, and 170 ns to X),
     // 3 ns for the rise at 40 ns (sum input unchanged) and for every fall.
-    EXPECT_EQ(Changes(table, "D(CARRY)"), "00 431 630 851 1030 1251 1630 175X");
+    EXPECT_EQ(TenthChanges(table, "D(CARRY)"), "00 431 630 851 1030 1251 1630 175X");
 }
 
 TEST_F(LogicExpBatch, LogicExpressionOutputsTakeTheGateModelDelays)
@@ -98,7 +96,7 @@ TEST_F(LogicExpBatch, LogicExpressionOutputsTakeTheGateModelDelays)
                              ".MODEL D_DLY UGATE (TPLHTY=2NS TPHLTY=3NS)\n.MODEL IO_STD UIO\n"
                              ".TRAN 0.5NS 50NS\n.PRINT TRAN D(A) D(Y)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "01 130 321");
+    EXPECT_EQ(TenthChanges(TableOf("TNO"), "D(Y)"), "01 130 321");
 }
 
 TEST_F(LogicExpBatch, ExpressionsInsideASubcircuitNameItsLocalNodes)
@@ -109,7 +107,7 @@ TEST_F(LogicExpBatch, ExpressionsInsideASubcircuitNameItsLocalNodes)
                              "U1 LOGICEXP(2,1) $G_DPWR $G_DGND IN1 IN2 OUT D0 IO_STD LOGIC: OUT = { IN1 ^ IN2 }\n"
                              ".ENDS\n.MODEL D0 UGATE\n.MODEL IO_STD UIO\n.TRAN 1NS 40NS\n.PRINT TRAN D(Y)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "00 101 200 301");
+    EXPECT_EQ(TenthChanges(TableOf("TNO"), "D(Y)"), "00 101 200 301");
 }
 
 TEST_F(LogicExpBatch, TheDelaySelectorPicksTheMaximumColumn)
@@ -118,8 +116,8 @@ TEST_F(LogicExpBatch, TheDelaySelectorPicksTheMaximumColumn)
     // 4.8 ns.
     ASSERT_EQ(RunWith(Adder("MNTYMXDLY=3"), "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
-    EXPECT_EQ(Changes(table, "D(SUM)"), "00 23.21 86.40 103.21 126.40 173.2X");
-    EXPECT_EQ(Changes(table, "D(CARRY)"), "00 44.81 64.80 881 104.80 1281 164.80 178X");
+    EXPECT_EQ(TenthChanges(table, "D(SUM)"), "00 23.21 86.40 103.21 126.40 173.2X");
+    EXPECT_EQ(TenthChanges(table, "D(CARRY)"), "00 44.81 64.80 881 104.80 1281 164.80 178X");
 }
 
 TEST_F(LogicExpBatch, TristateEnableGivesZ)
@@ -136,18 +134,18 @@ TEST_F(LogicExpBatch, TristateEnableGivesZ)
         ".TRAN 0.5NS 100NS\n.PRINT TRAN D(IN) D(EN) D(OUT)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
     const valuetable::ValueTable table = TableOf("TNO");
-    EXPECT_EQ(Changes(table, "D(OUT)"), "0Z 141 320 56Z 941");
+    EXPECT_EQ(TenthChanges(table, "D(OUT)"), "0Z 141 320 56Z 941");
     // Active low: the same enable stream gives the opposite windows.
     std::string low = text;
     low.replace(low.find("ENABLE HI"), 9, "ENABLE LO");
     ASSERT_EQ(RunWith(low, "/T"), kExitOk) << Report();
     // 0: enabled, OUT 1 at once (operating point); 10: Z after 6; 50: enabled with IN 0, after 4;
     // 70: IN 1, after 2; 90: Z after 6.
-    EXPECT_EQ(Changes(TableOf("TNO"), "D(OUT)"), "01 16Z 540 721 96Z");
+    EXPECT_EQ(TenthChanges(TableOf("TNO"), "D(OUT)"), "01 16Z 540 721 96Z");
 }
 
 // The "Digital Warning" blocks of a numeric output, in order.
-std::string Warnings(const std::string& output)
+std::string LogicexpWarnings(const std::string& output)
 {
     std::string blocks;
     for (size_t at = output.find("\nDigital Warning\n"); at != std::string::npos;
@@ -185,16 +183,16 @@ constexpr const char* kWidthBlock = "\nDigital Warning\nWidth high violation at 
 TEST_F(LogicExpBatch, ConstraintSetupHoldAndWidthViolations)
 {
     ASSERT_EQ(RunWith(Constraint("", ""), "/T"), kExitOk) << Report();
-    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kSetupBlock) + kHoldBlock + kWidthBlock);
+    EXPECT_EQ(LogicexpWarnings(Text("circuit.TNO")), std::string(kSetupBlock) + kHoldBlock + kWidthBlock);
     // DIGERRLIMIT: the first two warnings of the run.
     ASSERT_EQ(RunWith(Constraint(".OPTIONS DIGERRLIMIT=2\n", ""), "/T"), kExitOk) << Report();
-    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kSetupBlock) + kHoldBlock);
+    EXPECT_EQ(LogicexpWarnings(Text("circuit.TNO")), std::string(kSetupBlock) + kHoldBlock);
     // ERRORLIMIT=1: the SETUP_HOLD: clause stops after its first warning; the WIDTH: clause goes on.
     ASSERT_EQ(RunWith(Constraint("", " ERRORLIMIT = 1"), "/T"), kExitOk) << Report();
-    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kSetupBlock) + kWidthBlock);
+    EXPECT_EQ(LogicexpWarnings(Text("circuit.TNO")), std::string(kSetupBlock) + kWidthBlock);
     // A WHEN that never holds silences the clause.
     ASSERT_EQ(RunWith(Constraint("", " WHEN = { CLK & ~CLK }"), "/T"), kExitOk) << Report();
-    EXPECT_EQ(Warnings(Text("circuit.TNO")), std::string(kWidthBlock));
+    EXPECT_EQ(LogicexpWarnings(Text("circuit.TNO")), std::string(kWidthBlock));
 }
 
 TEST_F(LogicExpBatch, ConstraintFrequencyAndGeneralChecks)
@@ -212,7 +210,7 @@ TEST_F(LogicExpBatch, ConstraintFrequencyAndGeneralChecks)
         "+ GENERAL: WHEN = { CLK & D }\n"
         ".MODEL IO_STD UIO\n.TRAN 1NS 50NS\n.PRINT TRAN D(CLK)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    EXPECT_EQ(Warnings(Text("circuit.TNO")),
+    EXPECT_EQ(LogicexpWarnings(Text("circuit.TNO")),
               "\nDigital Warning\nMaximum frequency violation at t=1.5e-08\nDevice U2\nMinimum period is 1e-08\n"
               "Node CLK, measured period was 5e-09\n\n"
               "\nDigital Warning\nGeneral violation at t=1.5e-08\nDevice U2\n\n");
@@ -229,8 +227,8 @@ TEST_F(LogicExpBatch, PinDelayWithItsOwnWidthCheck)
         "+ WIDTH: NODE = A MIN_LO = 5NS\n"
         ".MODEL D0_GATE UGATE\n.MODEL IO_STD UIO\n.TRAN 0.5NS 20NS\n.PRINT TRAN D(A) D(Y)\n.END\n";
     ASSERT_EQ(RunWith(text, "/T"), kExitOk) << Report();
-    EXPECT_EQ(Changes(TableOf("TNO"), "D(Y)"), "00 111 130 151");
-    EXPECT_EQ(Warnings(Text("circuit.TNO")), "\nDigital Warning\nWidth low violation at t=1.4e-08\nDevice U2\n"
+    EXPECT_EQ(TenthChanges(TableOf("TNO"), "D(Y)"), "00 111 130 151");
+    EXPECT_EQ(LogicexpWarnings(Text("circuit.TNO")), "\nDigital Warning\nWidth low violation at t=1.4e-08\nDevice U2\n"
                                              "Minimum low width is 5e-09\nNode A, measured width was 2e-09\n\n");
 }
 
@@ -264,7 +262,7 @@ TEST_F(LogicExpBatch, PinDelayBehindAnAtoDInterface)
         EXPECT_NEAR(changes[2 * k], rise + 3e-9 + k * 100e-9, 0.3e-9) << k;
         EXPECT_NEAR(changes[2 * k + 1], 50e-9 - rise + 7e-9 + k * 100e-9, 0.3e-9) << k;
     }
-    std::istringstream lines(Warnings(Text("circuit.TNO")));
+    std::istringstream lines(LogicexpWarnings(Text("circuit.TNO")));
     std::string line;
     int blocks = 0;
     while (std::getline(lines, line)) {

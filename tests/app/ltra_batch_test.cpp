@@ -11,6 +11,8 @@
 //  - the lines the program refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +30,6 @@ using valuetable::ParseTables;
 using valuetable::ValueAt;
 using valuetable::ValueTable;
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class LtraBatch : public testdoubles::AcRunFixture {};
 
@@ -388,7 +387,7 @@ TEST_F(LtraBatch, ABracedValueTakesTheCircuitParameters)
 
 // ---- refusals ----
 
-struct Refusal {
+struct LtraRefusal {
     const char* what;
     const char* line;       // the T line and its model
     const char* analysis;   // ".TRAN ..." or ".AC ..."
@@ -398,7 +397,7 @@ struct Refusal {
 TEST_F(LtraBatch, LinesThatCannotBeBuiltAreRefused)
 {
     const char* unsupported = "RLCG, RL, GL, and GC lossy transmission lines are not supported.";
-    const Refusal cases[] = {
+    const LtraRefusal cases[] = {
         {"an RLCG line", "T1 A 0 B 0 LINE\n.MODEL LINE TRN(R=1 L=250N G=1M C=100P LEN=1)\n", ".TRAN 1N 10N\n",
          unsupported},
         {"an RLCG line in AC", "T1 A 0 B 0 LINE\n.MODEL LINE TRN(R=1 L=250N G=1M C=100P LEN=1)\n",
@@ -423,7 +422,7 @@ TEST_F(LtraBatch, LinesThatCannotBeBuiltAreRefused)
         // Without TD, F or NL the line is a lossy one, whose first word Z0 is taken as its length.
         {"an impedance without delay", "T1 A 0 B 0 Z0=50\n", ".TRAN 1N 10N\n", "Bad 'Z0'."},
     };
-    for (const Refusal& c : cases) {
+    for (const LtraRefusal& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = std::string("Refused line\nV1 IN 0 1 AC 1\nRS IN A 50\n") + c.line + "RB B 0 50\n" +
                                  c.analysis + ".PRINT TRAN V(B)\n.PRINT AC VM(B)\n.END\n";

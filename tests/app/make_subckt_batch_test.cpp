@@ -29,6 +29,8 @@
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
 #include "components/comp_lib_file.h"
+#include "exit_codes.h"
+#include "batch_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +49,7 @@ using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
+using testdoubles::OnlyTable;
 
 std::string SpiceFixture(const char* name)
 {
@@ -65,14 +65,7 @@ void Prepare(const TempDir& dir)
     testdoubles::UseOwnLibraryFolder(dir);
 }
 
-ValueTable OnlyTable(const TempDir& dir, const std::string& name)
-{
-    const std::vector<ValueTable> tables = ParseTables(ReadText(dir, name));
-    EXPECT_EQ(tables.size(), 1u) << name << "\n" << ReadText(dir, name);
-    return tables.empty() ? ValueTable{} : tables[0];
-}
-
-size_t Count(const std::string& text, const std::string& part)
+size_t CountInText(const std::string& text, const std::string& part)
 {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -182,7 +175,7 @@ TEST(MakeSubcktBatch, TheSubcircuitBecomesALibraryComponentAndANomLibEntry)
     WriteBytes(dir / "again.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=MIX PINS=OUT1,A AddToNomLib\n");
     ASSERT_EQ(RunBatchFile(dir, "again.bat"), kExitOk) << ReadText(dir, "again.DOC");
     const std::string replaced = ReadText(dir, "lib/Subckt.cmp");
-    EXPECT_EQ(Count(replaced, "Name=MIX\n"), 1u) << replaced;
+    EXPECT_EQ(CountInText(replaced, "Name=MIX\n"), 1u) << replaced;
     EXPECT_EQ(Section(replaced, "MIX"), "[compdef]\nName=MIX\nDefinition=Subckt\nShape=AutoMacro\nMask=22528\n"
                                         "Label Offset=0,0,0,0\nPinCnt=2\nPin=\"OUT1\",a,-2,0\nPin=\"A\",a,-2,2\n"
                                         "AutoRect=0,0,6,2\n")

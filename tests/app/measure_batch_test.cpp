@@ -15,6 +15,7 @@
 #include "ac_run_fixture.h"
 #include "measure_sections.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 using measuresections::MeasureSections;
 

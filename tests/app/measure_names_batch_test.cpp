@@ -7,6 +7,7 @@
 //    that curve (with its message) while the curve that reaches it has its crossing.
 #include "ac_run_fixture.h"
 #include "measure_sections.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class MeasureNamesBatch : public testdoubles::AcRunFixture {};
 

@@ -14,6 +14,7 @@
 //    line where it has one, and exit code 2.
 #include "ac_run_fixture.h"
 #include "measure_sections.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,6 @@
 namespace {
 
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 using measuresections::MeasureNumbers;
 

@@ -12,6 +12,7 @@
 #include "digital_columns.h"
 #include "logic_interfaces.h"
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,13 @@ namespace {
 
 using digitalcolumns::Letter;
 
-constexpr int kExitOk = 0;
-
 class MixedSignalBatch : public testdoubles::AcRunFixture {};
 
 const std::string kInterfaces = std::string(logicinterfaces::kInterfaces) +
     ".MODEL D0 UGATE\n.MODEL D_FF UEFF (TPCLKQLHTY=1NS TPCLKQHLTY=1NS)\n";
 
 // The times of the changes of a printed digital column, with the letter taken.
-std::vector<std::pair<double, char>> Changes(const valuetable::ValueTable& table, const std::string& column)
+std::vector<std::pair<double, char>> ChangePairs(const valuetable::ValueTable& table, const std::string& column)
 {
     const std::vector<double> times = table.Values("T");
     const std::vector<std::string> values = table.Texts(column);
@@ -106,8 +105,8 @@ TEST_F(MixedSignalBatch, SineThroughTheAtoDInterfaceClocksACounterAsAnIdealClock
     const valuetable::ValueTable ideal = TableOf("TNO");
     for (const char* column : {"D(Q0)", "D(Q1)"}) {
         SCOPED_TRACE(column);
-        const auto a = Changes(mixed, column);
-        const auto b = Changes(ideal, column);
+        const auto a = ChangePairs(mixed, column);
+        const auto b = ChangePairs(ideal, column);
         ASSERT_EQ(a.size(), b.size());
         ASSERT_GE(a.size(), 3u);
         for (size_t i = 0; i < a.size(); ++i) {
@@ -116,7 +115,7 @@ TEST_F(MixedSignalBatch, SineThroughTheAtoDInterfaceClocksACounterAsAnIdealClock
         }
     }
     // Q0 first rises one clock-to-Q delay after the first crossing.
-    const auto q0 = Changes(ideal, "D(Q0)");
+    const auto q0 = ChangePairs(ideal, "D(Q0)");
     EXPECT_NEAR(q0[1].first, rise + 1e-9, 0.1e-9);
 }
 

@@ -8,6 +8,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,7 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Circuit(const std::string& print)
+std::string PrintCircuit(const std::string& print)
 {
     return "model parameters\nV1 A 0 DC 1\nR1 A K 1K\nD1 K 0 DX\n.MODEL DX D(IS=1E-14)\n"
            "VD D 0 DC 5\nVG G 0 DC 2\nM1 D G 0 0 NM\n.MODEL NM NMOS(LEVEL=1 VTO=1 KP=50U)\n"
@@ -44,7 +42,7 @@ TEST(ModelParameterReads, ADeviceNameReadsItsModelsParameter)
     for (const auto& c : cases)
         print += std::string(print.empty() ? "" : " ") + c.expression;
     TempDir dir;
-    WriteBytes(dir / "params.cir", Circuit(print));
+    WriteBytes(dir / "params.cir", PrintCircuit(print));
     WriteBytes(dir / "runs.bat", "params.cir /T\n");
     ASSERT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kExitOk)
         << testdoubles::ReadText(dir, "runs.DOC") << testdoubles::ReadText(dir, "stderr.txt");
@@ -73,7 +71,7 @@ TEST(ModelParameterReads, WhatIsNoParameterOrHasNoValueEndsTheRunAtItsLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.print);
         TempDir dir;
-        WriteBytes(dir / "params.cir", Circuit(c.print));
+        WriteBytes(dir / "params.cir", PrintCircuit(c.print));
         WriteBytes(dir / "runs.bat", "params.cir /T\n");
         EXPECT_EQ(testdoubles::RunBatchFile(dir, "runs.bat"), kExitErrors);
         const std::string report = testdoubles::ReadText(dir, "runs.DOC");

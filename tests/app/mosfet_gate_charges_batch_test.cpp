@@ -16,6 +16,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr double kOxidePermittivity = 3.9 * 8.854214871e-12;
+constexpr double kGateOxidePermittivity = 3.9 * 8.854214871e-12;
 
 struct Bias {
     double vd, vg, vb;
@@ -112,7 +112,7 @@ TEST(MosfetGateChargesBatch, AtRestTheyAreMeyersCapacitancesTimesTheVoltagesOnEv
             const ValueTable& t = tables[0];
             ASSERT_EQ(t.rows.size(), 21u);
 
-            const double cox = kOxidePermittivity / c.tox * c.l * c.w;
+            const double cox = kGateOxidePermittivity / c.tox * c.l * c.w;
             const HandCaps intrinsic = c.caps(cox, c.bias);
             const double cgs = intrinsic.cgs + kCgso * c.w;
             const double cgd = intrinsic.cgd + kCgdo * c.w;

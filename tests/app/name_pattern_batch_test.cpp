@@ -12,6 +12,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +27,6 @@ using testdoubles::OnlyTable;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class NamePatternBatch : public ::testing::Test {
 protected:
@@ -53,7 +51,7 @@ protected:
     TempDir dir;
 };
 
-const std::string kDivider = "Divider with patterns\n"
+const std::string kPatternDivider = "Divider with patterns\n"
                              "V1 IN 0 DC 1\n"
                              "R1 IN OUT 1K\n"
                              "R2 OUT 0 1K\n"
@@ -64,7 +62,7 @@ const std::string kDivider = "Divider with patterns\n"
 TEST_F(NamePatternBatch, PrintRowsExpandElementAndNodePatterns)
 {
     const std::string rows = ".PRINT TRAN V([OUT@@]) I([R@]) V([@@]) V([IN,OUT])/2\n.END\n";
-    ASSERT_EQ(Run(kDivider + rows, "/T"), kExitOk) << Shown();
+    ASSERT_EQ(Run(kPatternDivider + rows, "/T"), kExitOk) << Shown();
     const ValueTable table = OnlyTable(dir, "p.TNO");
     EXPECT_EQ(table.headers, (std::vector<std::string>{"T", "V(OUT)", "I(R1)", "I(R2)", "V(IN)",
                                                        "V(OUT)", "V(IN)/2", "V(OUT)/2"}))
@@ -80,7 +78,7 @@ TEST_F(NamePatternBatch, PrintRowsExpandElementAndNodePatterns)
 // The DC sweep's printed rows expand too: I(R1) = I(R2) = V1 / 2k at every swept value.
 TEST_F(NamePatternBatch, DcSweepRowsExpandElementPatterns)
 {
-    ASSERT_EQ(Run(kDivider + ".PRINT DC I([R@]) V([OUT@@])\n.END\n", "/D"), kExitOk)
+    ASSERT_EQ(Run(kPatternDivider + ".PRINT DC I([R@]) V([OUT@@])\n.END\n", "/D"), kExitOk)
         << Shown();
     const ValueTable table = OnlyTable(dir, "p.DNO");
     ASSERT_EQ(table.headers.size(), 4u) << ReadText(dir, "p.DNO");
@@ -143,7 +141,7 @@ TEST_F(NamePatternBatch, SubcircuitNamesAreScoped)
 // positive terminal (printed -1 mA).
 TEST_F(NamePatternBatch, ElementsTheNetlisterMakesAreNotListed)
 {
-    const std::string text = kDivider + "E1 E 0 TABLE {V(OUT)*2} = (0,0) (2,2)\nRE E 0 1K\n"
+    const std::string text = kPatternDivider + "E1 E 0 TABLE {V(OUT)*2} = (0,0) (2,2)\nRE E 0 1K\n"
                                         ".PRINT TRAN I([E@]) I([R@])\n.END\n";
     ASSERT_EQ(Run(text, "/T"), kExitOk) << Shown();
     const ValueTable table = OnlyTable(dir, "p.TNO");
@@ -199,7 +197,7 @@ TEST_F(NamePatternBatch, RowsThatDoNotExpandFail)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        const std::string text = kDivider + ".PRINT TRAN " + c.row + "\n.END\n";
+        const std::string text = kPatternDivider + ".PRINT TRAN " + c.row + "\n.END\n";
         ASSERT_EQ(Run(text, "/T"), kExitErrors) << Shown();
         const std::string line = std::string("p.cir Error ") + c.message;
         EXPECT_NE(Shown().find(line), std::string::npos) << Shown();

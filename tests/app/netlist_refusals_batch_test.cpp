@@ -4,6 +4,7 @@
 // program reads for the same purpose, against hand values.
 #include "program_batch.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kExitErrors = 2;
 
 class NetlistRefusalsBatch : public ProgramBatchTest {
 protected:

@@ -32,12 +32,12 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-std::string DataText(const std::string& name)
+std::string NgspiceDataText(const std::string& name)
 {
     return referencedata::DataText("numbers", name);
 }
 
-std::vector<std::vector<double>> Reference(const std::string& name)
+std::vector<std::vector<double>> NgspiceReference(const std::string& name)
 {
     return referencedata::Reference("numbers", name);
 }
@@ -47,7 +47,7 @@ protected:
     // Runs the fixture with the batch option (/D or /T); the one table of its numeric output.
     ValueTable Run(const std::string& name, const std::string& option, const std::string& output)
     {
-        WriteBytes(dir / (name + ".cir"), DataText(name + ".cir"));
+        WriteBytes(dir / (name + ".cir"), NgspiceDataText(name + ".cir"));
         WriteBytes(dir / (name + ".bat"), name + ".cir " + option + "\n");
         EXPECT_EQ(testdoubles::RunBatchFile(dir, name + ".bat"), 0)
             << testdoubles::ReadText(dir, name + ".DOC") << testdoubles::ReadText(dir, "stderr.txt");
@@ -64,7 +64,7 @@ protected:
         std::vector<std::string> headers{"T"};
         headers.insert(headers.end(), columns.begin(), columns.end());
         ASSERT_EQ(ours.headers, headers);
-        const std::vector<std::vector<double>> reference = Reference(name + ".ref");
+        const std::vector<std::vector<double>> reference = NgspiceReference(name + ".ref");
         ASSERT_FALSE(reference.empty());
         // The program also prints the end time a second time as its last row.
         ASSERT_GE(ours.rows.size(), reference.size());
@@ -90,7 +90,7 @@ TEST_F(NgspiceNumbersBatch, DiodeBreakdownFollowsItsSlopeAndMatchesIbv)
 {
     const ValueTable ours = Run("zener_breakdown", "/D", "DNO");
     ASSERT_EQ(ours.headers, (std::vector<std::string>{"V1", "I(VA)", "I(VB)", "I(VC)", "I(VD)"}));
-    const std::vector<std::vector<double>> reference = Reference("zener_breakdown.ref");
+    const std::vector<std::vector<double>> reference = NgspiceReference("zener_breakdown.ref");
     ASSERT_EQ(ours.rows.size(), reference.size());
     for (size_t i = 0; i < reference.size(); ++i) {
         ASSERT_NEAR(ours.rows[i][0], reference[i][0], 1e-9);
@@ -115,7 +115,7 @@ TEST_F(NgspiceNumbersBatch, Level2WithVmaxAgreesAboveThresholdAndIsCutOffBelowIt
 {
     const ValueTable ours = Run("mos2_vmax", "/D", "DNO");
     ASSERT_EQ(ours.headers, (std::vector<std::string>{"VG", "I(VD1)", "I(VD2)", "I(VD3)"}));
-    const std::vector<std::vector<double>> reference = Reference("mos2_vmax.ref");
+    const std::vector<std::vector<double>> reference = NgspiceReference("mos2_vmax.ref");
     ASSERT_EQ(ours.rows.size(), reference.size());
     constexpr double kGmin = 1e-12;
     constexpr double kJunctionSaturation = 1e-14;   // IS of the bulk junctions
@@ -155,7 +155,7 @@ TEST_F(NgspiceNumbersBatch, Level3WithoutChannelShorteningAgrees)
 {
     const ValueTable ours = Run("mos3_no_nsub", "/D", "DNO");
     ASSERT_EQ(ours.headers, (std::vector<std::string>{"VG", "I(VD1)", "I(VD2)", "I(VD3)"}));
-    const std::vector<std::vector<double>> reference = Reference("mos3_no_nsub.ref");
+    const std::vector<std::vector<double>> reference = NgspiceReference("mos3_no_nsub.ref");
     ASSERT_EQ(ours.rows.size(), reference.size());
     for (size_t i = 0; i < reference.size(); ++i)
         for (size_t column = 1; column <= 3; ++column) {

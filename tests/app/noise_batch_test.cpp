@@ -11,6 +11,7 @@
 //    cannot be compiled; each with its message, exit code 2 and no table.
 #include "reference_data.h"
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-constexpr double kFourBoltzmann = 5.5224904e-23;
+constexpr double kNoiseFourBoltzmann = 5.5224904e-23;
 
 class NoiseBatch : public testdoubles::AcRunFixture {};
 
@@ -40,7 +39,7 @@ TEST_F(NoiseBatch, DividersTakeTheHandValue)
         "R2 OUT 0 1K\n",
         "VC C 0 DC 5\nS1 OUT 0 C 0 SMOD\n.MODEL SMOD VSWITCH(RON=1K ROFF=1MEG VON=2 VOFF=1)\n",
     };
-    const double expected = std::sqrt(kFourBoltzmann * 300.15 * 500.0);
+    const double expected = std::sqrt(kNoiseFourBoltzmann * 300.15 * 500.0);
     for (const char* lower : lowerHalves) {
         SCOPED_TRACE(lower);
         ASSERT_EQ(RunText(std::string("Divider\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\n") + lower +
@@ -135,7 +134,7 @@ TEST_F(NoiseBatch, BehaviouralSourcesMakeNoiseThroughTheirNoiseExpression)
         return std::string("Behavioural\nV1 IN 0 DC 0 AC 1\nR1 IN OUT 1K\nG1 OUT 0 VALUE={V(OUT)/1K} ") + extra +
                "\n.AC DEC 1 1K 10K\n.NOISE V(OUT) V1\n.PRINT NOISE ONOISE\n.END\n;$SpiceType=ONDXSPICE";
     };
-    const double resistor = kFourBoltzmann * 300.15 / 1e3;   // A²/Hz
+    const double resistor = kNoiseFourBoltzmann * 300.15 / 1e3;   // A²/Hz
     const struct {
         const char* extra;
         double (*source)(double f);   // the source's own density, A²/Hz

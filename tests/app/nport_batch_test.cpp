@@ -16,6 +16,8 @@
 //  - refused files and lines, each with its message, the data file and line, and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +34,15 @@ using Complex = std::complex<double>;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
-const char* const kFixtures[] = {"pi.s2p", "rc_ma.s2p", "rc_db.s2p", "rc_ri.y2p",      "rc_ma.z2p",
+const char* const kNportFixtures[] = {"pi.s2p", "rc_ma.s2p", "rc_db.s2p", "rc_ri.y2p",      "rc_ma.z2p",
                                  "amp.s2p", "amp.y2p",   "rs.s1p",    "delta.y3p",      "delta_line.y3p"};
 
 class NPortBatch : public testdoubles::AcRunFixture {
 protected:
     NPortBatch()
     {
-        for (const char* name : kFixtures)
+        for (const char* name : kNportFixtures)
             WriteBytes(dir / name, referencedata::DataText("nport", name));
     }
 };
@@ -354,7 +353,7 @@ TEST_F(NPortBatch, PowerTotalsCountWhatThePortsTakeInAsGenerated)
 
 // ---- refusals ----
 
-struct Refusal {
+struct NportRefusal {
     const char* what;
     const char* file;   // the data file's name
     int ports;          // the X line's pin pairs
@@ -366,7 +365,7 @@ struct Refusal {
 
 TEST_F(NPortBatch, BadFilesAndLinesAreRefusedWithTheirPlace)
 {
-    const Refusal cases[] = {
+    const NportRefusal cases[] = {
         {"a token after the reference", "bad.s2p", 2, "! comment\n# GHZ S MA R 50 X\n1 .5 0 0 0 0 0 .5 0\n", "FILE=bad.s2p",
          "Illegal Format # GHZ S MA R 50 X\n\tFormat: # [HX/KHZ/MHZ/GHZ/THZ] [S/Y/Z/G/H/A/T] [MA/DB/RI] [R n].", 2},
         {"a unit run into the kind", "bad.s2p", 2, "# GHZS MA\n1 .5 0 0 0 0 0 .5 0\n", "FILE=bad.s2p", "Illegal Format # GHZS MA", 1},
@@ -392,7 +391,7 @@ TEST_F(NPortBatch, BadFilesAndLinesAreRefusedWithTheirPlace)
          "The N-port parameters at 1 Hz have no admittance form (a singular matrix).", 0},
         {"a point count that is no value", "", 2, nullptr, "FILE=pi.s2p NUMBER_OF_DATAPOINTS=many", "Bad 'MANY'.", 0},
     };
-    for (const Refusal& c : cases) {
+    for (const NportRefusal& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.data)
             WriteBytes(dir / c.file, c.data);

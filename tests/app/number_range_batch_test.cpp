@@ -2,15 +2,13 @@
 // 1E302 ohm resistor is an open, not a short), and a number beyond the largest double stops the run
 // with a message that says it is out of range, at the part or the model that holds it.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class NumberRangeBatch : public testdoubles::AcRunFixture {};
 

@@ -18,6 +18,8 @@
 //  - the model cards the level-3 value computation refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +34,6 @@ namespace {
 using Complex = std::complex<double>;
 using valuetable::ValueTable;
 
-constexpr double kPi = 3.141592653589793;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 constexpr const char* kSupplies = "VCC VP 0 15\nVEE VN 0 -15\n";
 
 class OpampBatch : public testdoubles::AcRunFixture {};

@@ -31,6 +31,7 @@
 #include "../common/wav_image.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,7 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-constexpr double kFourBoltzmann = 5.5224904e-23;
+constexpr double kOpFourBoltzmann = 5.5224904e-23;
 constexpr double kRoomKelvin = 300.15;
 constexpr double kTwoPiTest = 6.283185307179586;
 
@@ -140,7 +139,7 @@ double BlockFrequency(const std::string& block)
     return std::strtod(block.c_str() + std::string("***   NOISE ANALYSIS  FREQUENCY =  ").size(), nullptr);
 }
 
-size_t Count(const std::string& text, const std::string& part)
+size_t CountInReport(const std::string& text, const std::string& part)
 {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -148,7 +147,7 @@ size_t Count(const std::string& text, const std::string& part)
     return count;
 }
 
-void ExpectRelative(double ours, double reference, double tolerance, const std::string& what)
+void ExpectOpRelative(double ours, double reference, double tolerance, const std::string& what)
 {
     EXPECT_NEAR(ours, reference, tolerance * std::fabs(reference)) << what;
 }
@@ -184,7 +183,7 @@ bool ExpectReferenceNode(const std::map<std::string, double>& nodes, const Refer
         return false;
     EXPECT_EQ(nodes.count(reference.row), 1u) << reference.row;
     if (nodes.count(reference.row))
-        ExpectRelative(nodes.at(reference.row), reference.value, 1e-6, reference.row);
+        ExpectOpRelative(nodes.at(reference.row), reference.value, 1e-6, reference.row);
     return true;
 }
 
@@ -205,33 +204,33 @@ TEST_F(OpReportBatch, OperatingPointTablesMatchNgspice)
         const Cells& cells = instance == "D1" ? diode : instance == "Q1" ? bipolar : mosfet;
         ASSERT_EQ(cells.count(instance), 1u) << report;
         ASSERT_EQ(cells.at(instance).count(row), 1u) << report;
-        ExpectRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
+        ExpectOpRelative(cells.at(instance).at(row), value, 1e-6, instance + " " + row);
     }
 
     // By hand: the divider of 10k over 5k from 10 V; every resistor's power V·I = V²/R; the
     // transistor's BETADC = IC/IB and the source gives what the resistors and devices take.
     const Cells resistors = SectionCells(report, "Operating Point for Devices of Type Resistor");
     ASSERT_EQ(resistors.count("R1"), 1u) << report;
-    ExpectRelative(resistors.at("R1").at("V"), 20.0 / 3.0, 1e-9, "V(R1)");
-    ExpectRelative(resistors.at("R2").at("V"), 10.0 / 3.0, 1e-9, "V(R2)");
-    ExpectRelative(resistors.at("R1").at("Ir"), 1e-3 / 1.5, 1e-9, "I(R1)");
+    ExpectOpRelative(resistors.at("R1").at("V"), 20.0 / 3.0, 1e-9, "V(R1)");
+    ExpectOpRelative(resistors.at("R2").at("V"), 10.0 / 3.0, 1e-9, "V(R2)");
+    ExpectOpRelative(resistors.at("R1").at("Ir"), 1e-3 / 1.5, 1e-9, "I(R1)");
     double dissipated = 0.0;
     for (const auto& [name, rows] : resistors) {
         const double r = name == "R1" ? 10e3 : name == "R2" ? 5e3 : name == "RD" ? 1e3 : name == "RC" ? 2e3
                          : name == "RB" ? 470e3 : 5e3;
-        ExpectRelative(rows.at("PD"), rows.at("V") * rows.at("V") / r, 1e-8, name + " PD");
+        ExpectOpRelative(rows.at("PD"), rows.at("V") * rows.at("V") / r, 1e-8, name + " PD");
         dissipated += rows.at("PD");
     }
     const std::map<std::string, double>& q1 = bipolar.at("Q1");
-    ExpectRelative(q1.at("BETADC"), q1.at("IC") / q1.at("IB"), 1e-8, "BETADC");
-    ExpectRelative(q1.at("Ie"), -(q1.at("Ib") + q1.at("Ic")), 1e-8, "Ie");
+    ExpectOpRelative(q1.at("BETADC"), q1.at("IC") / q1.at("IB"), 1e-8, "BETADC");
+    ExpectOpRelative(q1.at("Ie"), -(q1.at("Ib") + q1.at("Ic")), 1e-8, "Ie");
     dissipated += diode.at("D1").at("PD") + q1.at("PD") + mosfet.at("M1").at("PD");
     const Cells sources = SectionCells(report, "Operating Point for Devices of Type SPICE Source");
-    ExpectRelative(sources.at("VCC").at("PG"), dissipated, 1e-6, "power balance");
+    ExpectOpRelative(sources.at("VCC").at("PG"), dissipated, 1e-6, "power balance");
     // The device variables: what the element lines give.
-    ExpectRelative(mosfet.at("M1").at("w"), 10e-6, 1e-9, "W");
-    ExpectRelative(mosfet.at("M1").at("l"), 1e-6, 1e-9, "L");
-    ExpectRelative(diode.at("D1").at("area"), 1.0, 1e-9, "area");
+    ExpectOpRelative(mosfet.at("M1").at("w"), 10e-6, 1e-9, "W");
+    ExpectOpRelative(mosfet.at("M1").at("l"), 1e-6, 1e-9, "L");
+    ExpectOpRelative(diode.at("D1").at("area"), 1.0, 1e-9, "area");
     // The waveform table of the run follows the report.
     EXPECT_EQ(TableOf("TNO").rows.size(), 11u);
 }
@@ -280,7 +279,7 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
             continue;
         ASSERT_EQ(gaasfet.count(instance), 1u) << report;
         ASSERT_EQ(gaasfet.at(instance).count(row), 1u) << report;
-        ExpectRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
+        ExpectOpRelative(gaasfet.at(instance).at(row), value, 1e-6, instance + " " + row);
     }
     ASSERT_EQ(gaasfet.count("B1"), 1u) << report;
     const std::map<std::string, double>& b1 = gaasfet.at("B1");
@@ -301,7 +300,7 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
     // The Statz capacitances of a saturated channel: CGS close to the source-side depletion value
     // CGS0/sqrt(1 - vgs/VBI) at the intrinsic vgs (ngspice's vgs, -1.00298671386 V; within 2 %, the
     // smoothing functions take the rest), CGD close to CGD0 (within 5 % above it).
-    ExpectRelative(b1.at("CGS"), 2e-12 / std::sqrt(1.0 + 1.00298671386 / 0.9), 0.02, "CGS");
+    ExpectOpRelative(b1.at("CGS"), 2e-12 / std::sqrt(1.0 + 1.00298671386 / 0.9), 0.02, "CGS");
     EXPECT_GE(b1.at("CGD"), 0.5e-12);
     EXPECT_LE(b1.at("CGD"), 0.5e-12 * 1.05);
 
@@ -312,30 +311,30 @@ TEST_F(OpReportBatch, GaasfetIgbtAndOpampTables)
     const std::map<std::string, double>& z1 = igbt.at("Z1");
     const double vc = nodes.at("C"), ic = (50.0 - vc) / 10.0;
     ASSERT_GT(ic, 0.1) << "the IGBT conducts";
-    ExpectRelative(z1.at("IC"), ic, 1e-6, "IC");
-    ExpectRelative(z1.at("PD"), vc * ic, 1e-6, "PD");
-    ExpectRelative(z1.at("IT"), ic, 1e-6, "IT");
-    ExpectRelative(z1.at("IBSS") + z1.at("ICSS"), z1.at("IT"), 1e-6, "IBSS + ICSS");
-    ExpectRelative(z1.at("VCE"), vc, 1e-12, "VCE");
-    ExpectRelative(z1.at("VGE"), 6.0, 1e-12, "VGE");
-    ExpectRelative(z1.at("VCG"), vc - 6.0, 1e-12, "VCG");
+    ExpectOpRelative(z1.at("IC"), ic, 1e-6, "IC");
+    ExpectOpRelative(z1.at("PD"), vc * ic, 1e-6, "PD");
+    ExpectOpRelative(z1.at("IT"), ic, 1e-6, "IT");
+    ExpectOpRelative(z1.at("IBSS") + z1.at("ICSS"), z1.at("IT"), 1e-6, "IBSS + ICSS");
+    ExpectOpRelative(z1.at("VCE"), vc, 1e-12, "VCE");
+    ExpectOpRelative(z1.at("VGE"), 6.0, 1e-12, "VGE");
+    ExpectOpRelative(z1.at("VCG"), vc - 6.0, 1e-12, "VCG");
     // The gate-source charge of Hefner's model is linear: CGS = CGS (1.24E-8 F/cm²) × AREA (2E-5 m²
     // = 0.2 cm²) and QGS = CGS × VGS (6 V across the MOSFET's gate and source).
-    ExpectRelative(z1.at("CGS"), 1.24e-8 * 0.2, 1e-9, "CGS");
-    ExpectRelative(z1.at("QGS"), 1.24e-8 * 0.2 * 6.0, 1e-9, "QGS");
+    ExpectOpRelative(z1.at("CGS"), 1.24e-8 * 0.2, 1e-9, "CGS");
+    ExpectOpRelative(z1.at("QGS"), 1.24e-8 * 0.2 * 6.0, 1e-9, "QGS");
     // The device variables: AREA from the element line, the others the model's defaults.
     const struct {
         const char* row;
         double value;
     } variables[] = {{"area", 2e-5}, {"wb", 9e-5}, {"agd", 5e-6}, {"kp", 0.38}, {"tau", 7.1e-6}, {"vgs", 0.0}};
     for (const auto& v : variables)
-        ExpectRelative(z1.at(v.row), v.value, 1e-9, v.row);
+        ExpectOpRelative(z1.at(v.row), v.value, 1e-9, v.row);
 
     // The op-amps: X1 amplifies 0.1 V by the closed loop of its finite gain (A = 1E5, Rout = 200 ohm
     // driving the 10k divider): V(OUT)·(1/Rout + 1/10k + A/(10·Rout)) = A/Rout · 0.1 V; X2 would
     // need 20 V and is held at its swing.
     const double a = 1e5, rout = 200.0;
-    ExpectRelative(nodes.at("OUT"), a / rout * 0.1 / (1.0 / rout + 1.0 / 10e3 + a / (10.0 * rout)), 1e-6, "V(OUT)");
+    ExpectOpRelative(nodes.at("OUT"), a / rout * 0.1 / (1.0 / rout + 1.0 / 10e3 + a / (10.0 * rout)), 1e-6, "V(OUT)");
     const std::map<std::string, std::string> amps = States(report, opampTitle);
     ASSERT_EQ(amps.size(), 2u) << report;
     EXPECT_EQ(amps.at("X1"), "LIN");
@@ -497,8 +496,8 @@ TEST_F(OpReportBatch, DividerNoiseIsTheHandValue)
     const valuetable::ValueTable table = Table();
     ASSERT_EQ(table.rows.size(), 3u) << report;
     const double r1 = 3e3, r2 = 1e3;
-    const double expected1 = kFourBoltzmann * kRoomKelvin * r1 * std::pow(r2 / (r1 + r2), 2);
-    const double expected2 = kFourBoltzmann * kRoomKelvin * r2 * std::pow(r1 / (r1 + r2), 2);
+    const double expected1 = kOpFourBoltzmann * kRoomKelvin * r1 * std::pow(r2 / (r1 + r2), 2);
+    const double expected2 = kOpFourBoltzmann * kRoomKelvin * r2 * std::pow(r1 / (r1 + r2), 2);
     const double frequencies[] = {1e3, 1e4, 1e5};
     for (size_t i = 0; i < blocks.size(); ++i) {
         SCOPED_TRACE(i);
@@ -507,9 +506,9 @@ TEST_F(OpReportBatch, DividerNoiseIsTheHandValue)
         ASSERT_EQ(cells.size(), 2u) << blocks[i];
         // A resistor has its total only.
         EXPECT_EQ(cells.at("R1").size(), 1u);
-        ExpectRelative(cells.at("R1").at("TOTAL"), expected1, 1e-8, "R1");
-        ExpectRelative(cells.at("R2").at("TOTAL"), expected2, 1e-8, "R2");
-        ExpectRelative(cells.at("R1").at("TOTAL") + cells.at("R2").at("TOTAL"), table.rows[i][1], 1e-9, "sum");
+        ExpectOpRelative(cells.at("R1").at("TOTAL"), expected1, 1e-8, "R1");
+        ExpectOpRelative(cells.at("R2").at("TOTAL"), expected2, 1e-8, "R2");
+        ExpectOpRelative(cells.at("R1").at("TOTAL") + cells.at("R2").at("TOTAL"), table.rows[i][1], 1e-9, "sum");
     }
     // The noise file was removed with the run.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
@@ -554,16 +553,16 @@ TEST_F(OpReportBatch, DeviceNoiseSourcesMatchNgspice)
             ASSERT_EQ(device.count(c.device), 1u) << blocks[i];
             size_t column = 1;
             for (const char* label : c.rows)
-                ExpectRelative(device.at(c.device).at(label), row[column++], 0.01, label);
+                ExpectOpRelative(device.at(c.device).at(label), row[column++], 0.01, label);
             double sum = device.at(c.device).at("TOTAL");
             for (const char* resistor : c.resistors) {
                 ASSERT_EQ(resistors.count(resistor), 1u) << blocks[i];
-                ExpectRelative(resistors.at(resistor).at("TOTAL"), row[column++], 0.01, resistor);
+                ExpectOpRelative(resistors.at(resistor).at("TOTAL"), row[column++], 0.01, resistor);
                 sum += resistors.at(resistor).at("TOTAL");
             }
-            ExpectRelative(table.rows[i][1], row[column], 0.01, "ONOISE^2");
+            ExpectOpRelative(table.rows[i][1], row[column], 0.01, "ONOISE^2");
             // The devices' totals make up the output noise.
-            ExpectRelative(sum, table.rows[i][1], 1e-9, "totals");
+            ExpectOpRelative(sum, table.rows[i][1], 1e-9, "totals");
         }
     }
 }
@@ -600,14 +599,14 @@ TEST_F(OpReportBatch, GaasfetNoiseMechanismsMakeUpTheTotal)
             EXPECT_GT(b1.at(mechanism), 0.0) << mechanism;
             sum += b1.at(mechanism);
         }
-        ExpectRelative(sum, b1.at("TOTAL"), 1e-9, "mechanisms");
+        ExpectOpRelative(sum, b1.at("TOTAL"), 1e-9, "mechanisms");
         ASSERT_EQ(resistors.size(), 2u) << blocks[i];
         const double totals = b1.at("TOTAL") + resistors.at("RL").at("TOTAL") + resistors.at("RGEN").at("TOTAL");
-        ExpectRelative(totals, table.rows[i][1], 1e-9, "ONOISE^2");
+        ExpectOpRelative(totals, table.rows[i][1], 1e-9, "ONOISE^2");
         flicker.push_back(b1.at("FN"));
     }
-    ExpectRelative(flicker[1], flicker[0] / 10.0, 1e-6, "FN at 10 kHz");
-    ExpectRelative(flicker[2], flicker[1] / 10.0, 1e-6, "FN at 100 kHz");
+    ExpectOpRelative(flicker[1], flicker[0] / 10.0, 1e-6, "FN at 10 kHz");
+    ExpectOpRelative(flicker[2], flicker[1] / 10.0, 1e-6, "FN at 100 kHz");
 }
 
 // The warnings a run's models and options raise, each listed once in the "Warnings" section, and
@@ -630,15 +629,15 @@ TEST_F(OpReportBatch, ModelWarningsAreListedOnce)
         "Warning unknown .options parameter FOOBAR.\n",
     };
     for (const std::string& line : lines)
-        EXPECT_EQ(Count(report, line), 1u) << line << report;
+        EXPECT_EQ(CountInReport(report, line), 1u) << line << report;
     // Within its limits or not limited: no line.
     EXPECT_EQ(report.find("VAF"), std::string::npos) << report;
     EXPECT_EQ(report.find("parameter IS="), std::string::npos) << report;
-    EXPECT_EQ(Count(report, "Warning DHOT temperature adjusted PHI (or PB, VJ, VJE, or VJC) went negative at "
+    EXPECT_EQ(CountInReport(report, "Warning DHOT temperature adjusted PHI (or PB, VJ, VJE, or VJC) went negative at "
                             "temperature=700.000000.\n"),
               1u)
         << report;
-    EXPECT_EQ(Count(report, "Check model parameter value and or the operating temperature.\n"), 1u) << report;
+    EXPECT_EQ(CountInReport(report, "Check model parameter value and or the operating temperature.\n"), 1u) << report;
     EXPECT_EQ(report.find("Warning DX temperature"), std::string::npos) << report;
 }
 
@@ -694,9 +693,9 @@ TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
     for (const auto& g : geometry) {
         SCOPED_TRACE(g.device);
         const std::map<std::string, double>& m = mosfet.at(g.device);
-        ExpectRelative(m.at("CGSOVL"), 1e-9 * g.w, 1e-12, "CGSOVL");
-        ExpectRelative(m.at("CGDOVL"), 2e-9 * g.w, 1e-12, "CGDOVL");
-        ExpectRelative(m.at("CGBOVL"), 0.5e-9 * g.l, 1e-12, "CGBOVL");
+        ExpectOpRelative(m.at("CGSOVL"), 1e-9 * g.w, 1e-12, "CGSOVL");
+        ExpectOpRelative(m.at("CGDOVL"), 2e-9 * g.w, 1e-12, "CGDOVL");
+        ExpectOpRelative(m.at("CGBOVL"), 0.5e-9 * g.l, 1e-12, "CGBOVL");
     }
     // Saturated: the gate-drain and gate-bulk capacitances are the overlaps alone.
     EXPECT_NEAR(mosfet.at("M1").at("CGD"), 0.0, 1e-6 * mosfet.at("M1").at("CGDOVL"));
@@ -711,7 +710,7 @@ TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
             continue;
         const std::string total = quantity == "cgs" ? "CGS" : quantity == "cgd" ? "CGD" : "CGB";
         const std::map<std::string, double>& m = mosfet.at(instance);
-        ExpectRelative(m.at(total) + m.at(total + "OVL"), value, 1e-6, instance + " " + quantity);
+        ExpectOpRelative(m.at(total) + m.at(total + "OVL"), value, 1e-6, instance + " " + quantity);
     }
     const std::vector<std::string> capacitances = {"CBD",  "CBS", "CGSOVL", "CGDOVL", "CGBOVL",
                                                    "CGS", "CGD", "CGB"};
@@ -723,15 +722,15 @@ TEST_F(OpReportBatch, MosfetOverlapRowsMatchNgspice)
     const Cells bsim1 = SectionCells(report, "Operating Point for Devices of Type BSIM1 NMOS");
     ASSERT_EQ(bsim1.count("M3"), 1u) << report;
     const std::map<std::string, double>& m3 = bsim1.at("M3");
-    ExpectRelative(m3.at("CGSOVL"), 2e-10 * 20e-6, 1e-12, "CGSOVL");
-    ExpectRelative(m3.at("CGDOVL"), 2e-10 * 20e-6, 1e-12, "CGDOVL");
-    ExpectRelative(m3.at("CGBOVL"), 1e-10 * 2e-6, 1e-12, "CGBOVL");
+    ExpectOpRelative(m3.at("CGSOVL"), 2e-10 * 20e-6, 1e-12, "CGSOVL");
+    ExpectOpRelative(m3.at("CGDOVL"), 2e-10 * 20e-6, 1e-12, "CGDOVL");
+    ExpectOpRelative(m3.at("CGBOVL"), 1e-10 * 2e-6, 1e-12, "CGBOVL");
     const valuetable::ValueTable printed = TableOf("TNO");
     ASSERT_FALSE(printed.rows.empty());
     ASSERT_EQ(printed.rows[0].size(), 5u);
-    ExpectRelative(m3.at("CGS") + m3.at("CGSOVL"), printed.rows[0][2], 1e-6, "CGS(M3)");
-    ExpectRelative(m3.at("CGD") + m3.at("CGDOVL"), printed.rows[0][3], 1e-6, "CGD(M3)");
-    ExpectRelative(m3.at("CGB") + m3.at("CGBOVL"), printed.rows[0][4], 1e-6, "CGB(M3)");
+    ExpectOpRelative(m3.at("CGS") + m3.at("CGSOVL"), printed.rows[0][2], 1e-6, "CGS(M3)");
+    ExpectOpRelative(m3.at("CGD") + m3.at("CGDOVL"), printed.rows[0][3], 1e-6, "CGD(M3)");
+    ExpectOpRelative(m3.at("CGB") + m3.at("CGBOVL"), printed.rows[0][4], 1e-6, "CGB(M3)");
 }
 
 // The JFET's condition by its channel's voltages (VTO = -2 V): OFF at a gate below VTO, LIN while
@@ -785,21 +784,21 @@ TEST_F(OpReportBatch, EkvComputedRowsByHand)
     const std::map<std::string, double>& m = ekv.at("M1");
     const double vd = NodeVoltages(report).at("D"), id = (3.0 - vd) / 10e3;
     ASSERT_GT(id, 1e-5) << "the channel conducts";
-    ExpectRelative(m.at("Id"), id, 1e-6, "Id");
+    ExpectOpRelative(m.at("Id"), id, 1e-6, "Id");
     EXPECT_EQ(m.at("ig"), 0.0);
     // The junctions leak no more than GMIN·V (pA at most).
     EXPECT_NEAR(m.at("ib"), m.at("Ibd") + m.at("Ibs"), 1e-11);
     EXPECT_NEAR(m.at("is"), -(m.at("Id") + m.at("ib") + m.at("ig")), 1e-11 + 1e-6 * id);
-    ExpectRelative(m.at("power"), vd * id, 1e-6, "power");
+    ExpectOpRelative(m.at("power"), vd * id, 1e-6, "power");
 
     // The family holds PHI smoothly above 0.2 V: PHI' = 0.2 + ((PHI - 0.2) + sqrt(Vt² + (PHI - 0.2)²)) / 2.
     const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
     const double phi = 0.2 + (0.5 + std::sqrt(vt * vt + 0.25)) / 2.0;
-    ExpectRelative(m.at("vgprime"), 1.0 - 0.5 + phi + 0.6 * std::sqrt(phi), 1e-6, "vgprime");
-    ExpectRelative(m.at("n_slope"), 1.0 + 0.6 / (2.0 * std::sqrt(m.at("vp") + phi + 4.0 * vt)), 1e-6, "n_slope");
-    ExpectRelative(m.at("Cbd(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbd(at v=0)");
-    ExpectRelative(m.at("Cbs(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbs(at v=0)");
-    ExpectRelative(m.at("Cbdsw(at v=0)"), 0.3e-9 * 14e-6, 1e-9, "Cbdsw(at v=0)");
+    ExpectOpRelative(m.at("vgprime"), 1.0 - 0.5 + phi + 0.6 * std::sqrt(phi), 1e-6, "vgprime");
+    ExpectOpRelative(m.at("n_slope"), 1.0 + 0.6 / (2.0 * std::sqrt(m.at("vp") + phi + 4.0 * vt)), 1e-6, "n_slope");
+    ExpectOpRelative(m.at("Cbd(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbd(at v=0)");
+    ExpectOpRelative(m.at("Cbs(at v=0)"), 0.5e-3 * 10e-12, 1e-9, "Cbs(at v=0)");
+    ExpectOpRelative(m.at("Cbdsw(at v=0)"), 0.3e-9 * 14e-6, 1e-9, "Cbdsw(at v=0)");
     // No series resistance is given: each is 0.
     for (const char* r : {"rd", "rs", "rg", "rb"})
         EXPECT_EQ(m.at(r), 0.0) << r;
@@ -857,7 +856,7 @@ TEST_F(OpReportBatch, Bsim3RowsMatchNgspice)
         };
         for (const auto& row : rows) {
             ASSERT_EQ(m.count(row.row), 1u) << row.row << report;
-            ExpectRelative(m.at(row.row), row.reference, 1e-6, row.row);
+            ExpectOpRelative(m.at(row.row), row.reference, 1e-6, row.row);
         }
     }
     const double omega = kTwoPiTest * 1e3;
@@ -879,10 +878,10 @@ TEST_F(OpReportBatch, Bsim3RowsMatchNgspice)
     const valuetable::ValueTable printed = TableOf("TNO");
     ASSERT_FALSE(printed.rows.empty());
     ASSERT_EQ(printed.rows[0].size(), 6u);
-    ExpectRelative(printed.rows[0][2], m1.at("CGSOVL"), 1e-6, "M1.COVLGS");
-    ExpectRelative(printed.rows[0][3], 10e-6, 1e-9, "M1.WVAL");
-    ExpectRelative(printed.rows[0][4], m1.at("CGS") + m1.at("CGSOVL"), 1e-6, "CGS(M1)");
-    ExpectRelative(printed.rows[0][5], m1.at("CGD") + m1.at("CGDOVL"), 1e-6, "CGD(M1)");
+    ExpectOpRelative(printed.rows[0][2], m1.at("CGSOVL"), 1e-6, "M1.COVLGS");
+    ExpectOpRelative(printed.rows[0][3], 10e-6, 1e-9, "M1.WVAL");
+    ExpectOpRelative(printed.rows[0][4], m1.at("CGS") + m1.at("CGSOVL"), 1e-6, "CGS(M1)");
+    ExpectOpRelative(printed.rows[0][5], m1.at("CGD") + m1.at("CGDOVL"), 1e-6, "CGD(M1)");
 
     const std::vector<std::string> labels = SectionLabels(report, title);
     EXPECT_EQ(GroupLabels(labels, "Charge Terms:", "Voltage Terms:"), (std::vector<std::string>{"qb", "qd", "qg"}))
@@ -973,33 +972,33 @@ TEST_F(OpReportBatch, EkvJunctionsAndTemperatureRowsByHand)
         // The junction sits behind RD: its voltage is the pin's less Id·RD.
         const double vbd = -(nodes.at(j.node) - m.at("Id") * m.at("rd"));
         ASSERT_LT(vbd, -1.0) << "the drain junction is reverse biased";
-        ExpectRelative(m.at("Ibd"), j.saturation * factor * vbd / vt, 1e-6, "Ibd");
-        ExpectRelative(m.at("vbd"), -nodes.at(j.node), 1e-9, "vbd");
+        ExpectOpRelative(m.at("Ibd"), j.saturation * factor * vbd / vt, 1e-6, "Ibd");
+        ExpectOpRelative(m.at("vbd"), -nodes.at(j.node), 1e-9, "vbd");
         // CJ(T) and CJSW(T) with MJ = MJSW = 0.5: the depletion charge of the square-root grading.
         const double pb = m.at("tpb"), arg = 1.0 - vbd / pb;
         const double charge = pb * (m.at("tcj") * 10e-12 + m.at("tcjsw") * 14e-6) * (1.0 - std::sqrt(arg)) / 0.5;
-        ExpectRelative(m.at("qbd"), charge, 1e-6, "qbd");
+        ExpectOpRelative(m.at("qbd"), charge, 1e-6, "qbd");
         EXPECT_EQ(m.at("qbs"), 0.0);
-        ExpectRelative(m.at("tis"), 1e-14 * factor, 1e-9, "tis");
-        ExpectRelative(m.at("tjs"), 1e-4 * factor, 1e-9, "tjs");
-        ExpectRelative(m.at("tvto"), 0.5 - 1e-3 * 50.0, 1e-9, "tvto");
-        ExpectRelative(m.at("tkp"), 100e-6 * std::pow(ratio, -1.5), 1e-9, "tkp");
-        ExpectRelative(m.at("tucrit"), 2e6 * std::pow(ratio, 0.8), 1e-9, "tucrit");
-        ExpectRelative(m.at("tibb"), 3e8 * (1.0 + 9e-4 * 50.0), 1e-9, "tibb");
-        ExpectRelative(m.at("trd"), 10.0 * (1.0 + 1e-3 * 50.0 / tnom), 1e-9, "trd");
-        ExpectRelative(m.at("rd"), m.at("trd"), 1e-9, "rd");
+        ExpectOpRelative(m.at("tis"), 1e-14 * factor, 1e-9, "tis");
+        ExpectOpRelative(m.at("tjs"), 1e-4 * factor, 1e-9, "tjs");
+        ExpectOpRelative(m.at("tvto"), 0.5 - 1e-3 * 50.0, 1e-9, "tvto");
+        ExpectOpRelative(m.at("tkp"), 100e-6 * std::pow(ratio, -1.5), 1e-9, "tkp");
+        ExpectOpRelative(m.at("tucrit"), 2e6 * std::pow(ratio, 0.8), 1e-9, "tucrit");
+        ExpectOpRelative(m.at("tibb"), 3e8 * (1.0 + 9e-4 * 50.0), 1e-9, "tibb");
+        ExpectOpRelative(m.at("trd"), 10.0 * (1.0 + 1e-3 * 50.0 / tnom), 1e-9, "trd");
+        ExpectOpRelative(m.at("rd"), m.at("trd"), 1e-9, "rd");
         // VG'' = (VG' + sqrt(VG'² + 32·Vt²)) / 2.
         const double vg = m.at("vgprime");
-        ExpectRelative(m.at("vgeff"), (vg + std::sqrt(vg * vg + 32.0 * vt * vt)) / 2.0, 1e-9, "vgeff");
+        ExpectOpRelative(m.at("vgeff"), (vg + std::sqrt(vg * vg + 32.0 * vt * vt)) / 2.0, 1e-9, "vgeff");
         // The device variables: the sizes as given and as used (ACM 0, M = 1, SCALE = 1: the same),
         // the device temperature.
         for (const char* size : {"l", "w", "ad", "as", "pd", "ps"})
             EXPECT_DOUBLE_EQ(m.at(size), m.at(std::string(size) + "(eff)")) << size;
-        ExpectRelative(m.at("ad"), 10e-12, 1e-12, "ad");
-        ExpectRelative(m.at("temp"), 77.0, 1e-12, "temp");
+        ExpectOpRelative(m.at("ad"), 10e-12, 1e-12, "ad");
+        ExpectOpRelative(m.at("temp"), 77.0, 1e-12, "temp");
     }
     EXPECT_EQ(ekv.at("M1").at("tjsw"), 0.0);
-    ExpectRelative(ekv.at("M2").at("tjsw"), 1e-9 * factor, 1e-9, "tjsw");
+    ExpectOpRelative(ekv.at("M2").at("tjsw"), 1e-9 * factor, 1e-9, "tjsw");
     const std::vector<std::string> labels = SectionLabels(report, title);
     EXPECT_EQ(GroupLabels(labels, "Charge Terms:", "Resistance Terms:"), (std::vector<std::string>{"qbd", "qbs"}))
         << report;
@@ -1035,17 +1034,17 @@ TEST_F(OpReportBatch, KitFamilyTableThroughTheTestKit)
     const std::map<std::string, double>& k1 = kit.at("DK1");
     const std::map<std::string, double>& k2 = kit.at("DK2");
     for (const auto* k : {&k1, &k2}) {
-        ExpectRelative(k->at("ID"), d1.at("ID"), 1e-6, "ID");
-        ExpectRelative(k->at("GD"), 1.0 / d1.at("REQ"), 1e-6, "GD");
+        ExpectOpRelative(k->at("ID"), d1.at("ID"), 1e-6, "ID");
+        ExpectOpRelative(k->at("GD"), 1.0 / d1.at("REQ"), 1e-6, "GD");
         EXPECT_EQ(k->at("RS"), 10.0);
     }
-    ExpectRelative(k1.at("CD"), d1.at("CAP"), 1e-6, "CD");
-    ExpectRelative(k2.at("CD"), d1.at("CAP") + 5e-9 / d1.at("REQ"), 1e-6, "CD with TT");
+    ExpectOpRelative(k1.at("CD"), d1.at("CAP"), 1e-6, "CD");
+    ExpectOpRelative(k2.at("CD"), d1.at("CAP") + 5e-9 / d1.at("REQ"), 1e-6, "CD with TT");
     EXPECT_EQ(k1.at("TT"), 0.0);
     EXPECT_EQ(k2.at("TT"), 5e-9);
     // The junction's voltage: the pin's less the drop across RS.
     const std::map<std::string, double> nodes = NodeVoltages(report);
-    ExpectRelative(k1.at("VD"), nodes.at("K1") - 10.0 * k1.at("ID"), 1e-9, "VD");
+    ExpectOpRelative(k1.at("VD"), nodes.at("K1") - 10.0 * k1.at("ID"), 1e-9, "VD");
 
     const std::vector<std::string> labels = {"Instance:", "Using model:", "Capacitance Terms:", "CD",
                                              "Conductance Terms:", "GD", "Current Terms:", "ID",
@@ -1082,13 +1081,13 @@ TEST_F(OpReportBatch, TransmissionLineTablesByHand)
     const std::map<std::string, double>& t2 = lossy.at("T2");
     ASSERT_EQ(lossless.count("T3"), 1u) << report;
     const std::map<std::string, double>& t3 = lossless.at("T3");
-    ExpectRelative(t1.at("Input"), 1.0 / 150.0, 1e-9, "T1 Input");
-    ExpectRelative(t1.at("Output"), -1.0 / 150.0, 1e-9, "T1 Output");
-    ExpectRelative(t3.at("Input"), 1.0 / 125.0, 1e-9, "T3 Input");
+    ExpectOpRelative(t1.at("Input"), 1.0 / 150.0, 1e-9, "T1 Input");
+    ExpectOpRelative(t1.at("Output"), -1.0 / 150.0, 1e-9, "T1 Output");
+    ExpectOpRelative(t3.at("Input"), 1.0 / 125.0, 1e-9, "T3 Input");
     EXPECT_NEAR(t1.at("PS"), 0.0, 1e-12);
-    ExpectRelative(t2.at("Input"), 1.0 / 160.0, 1e-9, "T2 Input");
-    ExpectRelative(t2.at("Output"), -1.0 / 160.0, 1e-9, "T2 Output");
-    ExpectRelative(t2.at("PS"), 10.0 / (160.0 * 160.0), 1e-9, "T2 PS");
+    ExpectOpRelative(t2.at("Input"), 1.0 / 160.0, 1e-9, "T2 Input");
+    ExpectOpRelative(t2.at("Output"), -1.0 / 160.0, 1e-9, "T2 Output");
+    ExpectOpRelative(t2.at("PS"), 10.0 / (160.0 * 160.0), 1e-9, "T2 PS");
     const struct {
         const std::map<std::string, double>& line;
         const char* row;
@@ -1152,7 +1151,7 @@ TEST_F(OpReportBatch, SwitchConditionsFollowTheirControls)
         ASSERT_EQ(c.states.count(c.device), 1u) << c.device << report;
         EXPECT_EQ(c.states.at(c.device), c.state) << c.device;
         if (c.current != 0)
-            ExpectRelative(c.cells.at(c.device).at("ISource"), c.current, 1e-6, c.device);
+            ExpectOpRelative(c.cells.at(c.device).at("ISource"), c.current, 1e-6, c.device);
     }
     const std::vector<std::string> layout = {
         "Instance:",        "Using model:", "Power DC Terms:", "PD",
@@ -1204,7 +1203,7 @@ TEST_F(OpReportBatch, SchematicSwitchConditionsAndModelTables)
     for (const auto& p : parts) {
         ASSERT_EQ(switches.count(p.device), 1u) << p.device << report;
         EXPECT_EQ(switches.at(p.device), p.state) << p.device;
-        ExpectRelative(switchCells.at(p.device).at("ISource"), p.current, 1e-6, p.device);
+        ExpectOpRelative(switchCells.at(p.device).at("ISource"), p.current, 1e-6, p.device);
     }
     EXPECT_EQ(States(report, "Operating Point for Devices of Type S").at("S1"), "ON");
 
@@ -1300,10 +1299,10 @@ TEST_F(OpReportBatch, FamilyTablesOfASpiceTextByHand)
     ASSERT_EQ(supplies.count("VD"), 1u) << report;
     const std::map<std::string, double>& m1 = mos.at("M1");
     EXPECT_GT(m1.at("ID"), 0.0);
-    ExpectRelative(m1.at("Id"), m1.at("ID"), 1e-9, "Id");
-    ExpectRelative(m1.at("Is"), -m1.at("Id"), 1e-6, "Is");
-    ExpectRelative(supplies.at("VD").at("ISource"), -m1.at("Id"), 1e-6, "VD current");
-    ExpectRelative(m1.at("PD"), 3.0 * m1.at("ID"), 1e-6, "PD");
+    ExpectOpRelative(m1.at("Id"), m1.at("ID"), 1e-9, "Id");
+    ExpectOpRelative(m1.at("Is"), -m1.at("Id"), 1e-6, "Is");
+    ExpectOpRelative(supplies.at("VD").at("ISource"), -m1.at("Id"), 1e-6, "VD current");
+    ExpectOpRelative(m1.at("PD"), 3.0 * m1.at("ID"), 1e-6, "PD");
     EXPECT_GE(m1.at("VDS"), m1.at("VDSAT"));
     EXPECT_EQ(States(report, "Operating Point for Devices of Type BSIM2 NMOS").at("M1"), "SAT");
 }

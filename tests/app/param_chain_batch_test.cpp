@@ -7,6 +7,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 constexpr const char* kRecursive = "Statement is Recursive.";
 
 class ParamChainBatch : public ::testing::Test {

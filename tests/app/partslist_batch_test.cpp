@@ -20,6 +20,7 @@
 //    exist, and a read-only folder.
 #include "shell_command.h"
 #include "../common/temp_dir.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 std::string Definition(const char* name, const char* kind, const char* pins, const char* memo,
                        const char* more)
@@ -154,7 +152,7 @@ TEST(PartsListBatch, ChoicesAreKeptFromLineToLineWithinOneRun)
     EXPECT_FALSE(fs::exists(folder.dir / "libs/parts.cmp.bak"));
 }
 
-struct FailureCase {
+struct PartsListFailureCase {
     const char* line;
     const char* message; // "%" stands for the folder's path
     const char* output;  // the file that must not be there ("" none)
@@ -167,7 +165,7 @@ TEST(PartsListBatch, FailuresNameTheirFileAndWriteNothing)
                "[Main]\r\nFileType=CMP\r\nVersion=10.00\r\nProgram=Ondrix\r\nCount=1\r\n"
                "\r\n[compdef]\r\nDefinition=Resistor\r\n");
     WriteBytes(folder.dir / "libs/text.cmp", "just some text\r\n");
-    const FailureCase cases[] = {
+    const PartsListFailureCase cases[] = {
         {"libs/bad.cmp /PARTSLIST \"1.txt\"", "Bad format in loading file '%/libs/bad.cmp'",
          "libs/1.txt"},
         {"libs/text.cmp /PARTSLIST \"2.txt\"", "%/libs/text.cmp", "libs/2.txt"},
@@ -191,11 +189,11 @@ TEST(PartsListBatch, FailuresNameTheirFileAndWriteNothing)
          "No such file or directory '%/libs/missing/9.txt'", "libs/missing"},
     };
     std::string lines;
-    for (const FailureCase& c : cases)
+    for (const PartsListFailureCase& c : cases)
         lines += std::string(c.line) + "\n";
     lines += "libs/parts.cmp /PARTSLIST \"after.txt\"\n";
     EXPECT_EQ(folder.Run(lines), kExitErrors) << folder.report;
-    for (const FailureCase& c : cases) {
+    for (const PartsListFailureCase& c : cases) {
         std::string message = c.message;
         for (size_t at; (at = message.find('%')) != std::string::npos;)
             message.replace(at, 1, folder.dir.Path());

@@ -5,6 +5,7 @@
 // short, the capacitor open, so 0 V and 1 V without a parasitic resistance; an RP of 1k halves the
 // capacitor's voltage, an inductor's RS of 1k makes it 0.5 V).
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr size_t kNodes = 0;   // the statistics column of the node count
+constexpr size_t kNodeColumn = 0;   // the statistics column of the node count
 
 class PassiveParasitics : public testdoubles::AcRunFixture {};
 
@@ -51,8 +51,8 @@ TEST_F(PassiveParasitics, AZeroParasiticResistanceMakesNoResistorAndNoNode)
         ASSERT_EQ(run(c.part), kExitOk) << Report();
         const std::vector<double> line = testdoubles::RunLineNumbers(Report(), "circuit.cir");
         ASSERT_FALSE(line.empty()) << Report();
-        const double plain = c.part[0] == 'L' ? plainInductor[kNodes] : plainCapacitor[kNodes];
-        EXPECT_EQ(line[kNodes], plain + c.extraNodes) << Report();
+        const double plain = c.part[0] == 'L' ? plainInductor[kNodeColumn] : plainCapacitor[kNodeColumn];
+        EXPECT_EQ(line[kNodeColumn], plain + c.extraNodes) << Report();
         EXPECT_EQ(Report().find("division by zero"), std::string::npos) << Report();
         const valuetable::ValueTable table = TableOf("DNO");
         const std::vector<double> v = table.Values("V(A)");

@@ -19,6 +19,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/text_lines.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,9 @@ namespace {
 using testdoubles::ReadText;
 using testdoubles::RunBatchFile;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
+std::string PathDelayFixture(const char* name) { return std::string(ONDRIX_TEST_DATA) + "/digsch/" + name; }
 
-std::string Fixture(const char* name) { return std::string(ONDRIX_TEST_DATA) + "/digsch/" + name; }
-
-constexpr const char* kModels =
+constexpr const char* kPathDelayModels =
     ".MODEL IO_STD UIO\n"
     ".MODEL D_BUF UGATE (TPLHTY=2NS TPHLTY=3NS)\n"
     ".MODEL D_SLOW UGATE (TPLHTY=5NS TPHLTY=7NS)\n"
@@ -46,7 +44,7 @@ constexpr const char* kModels =
     ".MODEL D_LINE UDLY (DLYTY=20NS)\n"
     ".END\n";
 
-std::string Circuit(const std::string& title, const std::string& lines) { return title + "\n" + lines + kModels; }
+std::string Circuit(const std::string& title, const std::string& lines) { return title + "\n" + lines + kPathDelayModels; }
 
 // The rows of a written list (the two header lines of each page left out).
 std::vector<std::string> Rows(const std::string& text)
@@ -195,7 +193,7 @@ TEST(PathDelayBatch, PagesColumnsAndLongPaths)
 TEST(PathDelayBatch, ADrawnSchematicListsWhatItsULinesList)
 {
     Batch batch;
-    WriteBytes(batch.dir / "chain.cir", ReadBytes(Fixture("chain.cir")));
+    WriteBytes(batch.dir / "chain.cir", ReadBytes(PathDelayFixture("chain.cir")));
     batch.Write("chain_text.cir",
                 "chain as U lines\n"
                 "U1 STIM(4,1111) $G_DPWR $G_DGND CLK A S2 S3 IO_STD 0NS 0000 40NS 1000\n"
@@ -218,7 +216,7 @@ TEST(PathDelayBatch, ADrawnSchematicListsWhatItsULinesList)
     EXPECT_EQ(Rows(batch.Out("from.txt")), (std::vector<std::string>{"0001     U1 U2  2.000n   3.000n"}));
 }
 
-struct FailureCase {
+struct PathDelayFailureCase {
     const char* line;
     const char* message;
 };
@@ -237,7 +235,7 @@ TEST(PathDelayBatch, FailuresNameTheirCauseAndWriteNothing)
             ladder += std::string("U") + side + std::to_string(s) + " BUF $G_DPWR $G_DGND N" + std::to_string(s - 1) +
                       " N" + std::to_string(s) + " D_BUF IO_STD\n";
     batch.Write("ladder.cir", Circuit("ladder", ladder));
-    const FailureCase cases[] = {
+    const PathDelayFailureCase cases[] = {
         {"tree.cir /PATHS", "Error in command line '/PATHS'."},
         {"tree.cir /PATHS \"1.txt\" TO=U3", "Error in command line '/PATHS \"1.txt\" TO=U3'."},
         {"tree.cir /PATHS \"2.txt\" FROM=", "Error in command line '/PATHS \"2.txt\" FROM='."},
@@ -254,11 +252,11 @@ TEST(PathDelayBatch, FailuresNameTheirCauseAndWriteNothing)
         {"tree.cir /PATHS \"missing/10.txt\"", "Can't write the path-delay list '"},
     };
     std::string lines;
-    for (const FailureCase& c : cases)
+    for (const PathDelayFailureCase& c : cases)
         lines += std::string(c.line) + "\n";
     batch.Run(lines);
     EXPECT_EQ(batch.exit, kExitErrors) << batch.report;
-    for (const FailureCase& c : cases)
+    for (const PathDelayFailureCase& c : cases)
         EXPECT_NE(batch.report.find(c.message), std::string::npos) << c.line << "\n" << batch.report;
     for (int k = 1; k <= 9; ++k)
         EXPECT_FALSE(batch.Exists(std::to_string(k) + ".txt")) << k;

@@ -9,6 +9,7 @@
 // 7.5 V).
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 // The numeric output prints seven significant digits.
-constexpr double kPrinted = 1e-6;
+constexpr double kGroupsPrinted = 1e-6;
 
-double DividerVolts(double rlow)
+double GroupDividerVolts(double rlow)
 {
     return 10.0 * rlow / (1000.0 + rlow);
 }
@@ -92,7 +91,7 @@ TEST_F(PathGroupsBatch, AnIncludeIsFoundThroughANamedList)
         fs::remove(fs::path(dir.Path()) / "root/ondx.dat");
         if (!c.settings.empty())
             Settings(c.settings);
-        EXPECT_NEAR(RunDivider(c.statements), DividerVolts(c.rlow), kPrinted);
+        EXPECT_NEAR(RunDivider(c.statements), GroupDividerVolts(c.rlow), kGroupsPrinted);
     }
 }
 
@@ -110,15 +109,15 @@ TEST_F(PathGroupsBatch, TheGlobalIncludeFileOfTheDataFolderDefinesForEveryCircui
     Write("mydata/ONDX.INC", ".PARAM RLOW=1K\n");
     Write("root/data/ondx.inc", ".PARAM RLOW=3K\n");
     Settings("ONDXDATA=" + Folder("missing") + ";" + Folder("mydata") + "\r\n");
-    EXPECT_NEAR(RunDivider(""), DividerVolts(1000.0), kPrinted);
+    EXPECT_NEAR(RunDivider(""), GroupDividerVolts(1000.0), kGroupsPrinted);
     fs::remove(fs::path(dir.Path()) / "root/ondx.dat");
-    EXPECT_NEAR(RunDivider(""), DividerVolts(3000.0), kPrinted);
+    EXPECT_NEAR(RunDivider(""), GroupDividerVolts(3000.0), kGroupsPrinted);
     // The circuit's own definition comes after the global one and wins.
-    EXPECT_NEAR(RunDivider(".PARAM RLOW=2K\n"), DividerVolts(2000.0), kPrinted);
+    EXPECT_NEAR(RunDivider(".PARAM RLOW=2K\n"), GroupDividerVolts(2000.0), kGroupsPrinted);
     // Lines inside a subcircuit block are not parts of the circuit; a part of its own is refused,
     // naming the file and the line's text.
     Write("root/data/ondx.inc", ".PARAM RLOW=3K\n.SUBCKT LOAD A\nR9 A 0 1K\n.ENDS\n");
-    EXPECT_NEAR(RunDivider(""), DividerVolts(3000.0), kPrinted);
+    EXPECT_NEAR(RunDivider(""), GroupDividerVolts(3000.0), kGroupsPrinted);
     Write("root/data/ondx.inc", ".PARAM RLOW=3K\nR9 OUT 0 1K\n");
     RunDivider("", kExitErrors);
     EXPECT_NE(Report().find("The element lines of the global include file '" + Folder("root/data/ondx.inc") +
@@ -131,7 +130,7 @@ TEST_F(PathGroupsBatch, TheMeasurementLibraryOfTheLibraryFoldersIsReadForAnAnaly
 {
     Write("libs/mine/MEASURE.LIB", ".PARAM RLOW=2K\n");
     Settings("ModelLibPath=" + Folder("libs/mine") + "\r\n");
-    EXPECT_NEAR(RunDivider(""), DividerVolts(2000.0), kPrinted);
+    EXPECT_NEAR(RunDivider(""), GroupDividerVolts(2000.0), kGroupsPrinted);
 }
 
 // A measure block of the measurement library is global: a circuit calls it by its bare name, and a
@@ -188,7 +187,7 @@ TEST_F(PathGroupsBatch, ADataFileIsFoundInTheDataFoldersOfTheSettings)
         const valuetable::ValueTable table = TableOf("TNO");
         ASSERT_EQ(table.rows.size(), 5u) << Text("circuit.TNO");
         EXPECT_NEAR(table.rows[2][0], 1e-3, 1e-12);
-        EXPECT_NEAR(table.rows[2][1], ramp, kPrinted * ramp);
+        EXPECT_NEAR(table.rows[2][1], ramp, kGroupsPrinted * ramp);
     }
 }
 

@@ -19,6 +19,7 @@
 //    (in a transient, an AC and a DC run); each with its message, the file and line of its .PRINT
 //    statement and exit code 2.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,6 @@
 namespace {
 
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class PerformanceBatch : public testdoubles::AcRunFixture {
 protected:
@@ -233,7 +231,7 @@ TEST_F(PerformanceBatch, LevelAndSlopeOfADcTransferLine)
     ExpectValues(cases, Columns(divider, ".DC V1 0 10 0.5", "V(OUT)", Rows(cases), "/DC", "DNO"));
 }
 
-struct FailureCase {
+struct PerformanceFailureCase {
     const char* what;
     const char* option;
     const char* analysis;
@@ -347,7 +345,7 @@ TEST_F(PerformanceBatch, SteppedCasesReadTheirOwnHiddenRows)
 TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
 {
     const char* circuit = "Failures\nV1 IN 0 AC 1 PWL(0 0 1m 1)\nR1 IN OUT 1k\nC1 OUT 0 1u\n";
-    const FailureCase cases[] = {
+    const PerformanceFailureCase cases[] = {
         {"nothing found", "/T", ".TRAN 0.1m 1m", "V(IN) X_LEVEL(V(IN),1,1,7)",
          "X_LEVEL(V(IN),1,1,7): Not found"},
         {"too few arguments", "/T", ".TRAN 0.1m 1m", "V(IN) PEAK_Y(V(IN),1)", "PEAK_Y"},
@@ -377,7 +375,7 @@ TEST_F(PerformanceBatch, FailuresAreReportedAndEndTheRun)
          "DB(V(OUT)) PHASE_MARGIN(DB(V(OUT)))",
          "The margins of 'DB(V(OUT))' need the row 'PH(V(OUT))' over the same X as well."},
     };
-    for (const FailureCase& c : cases) {
+    for (const PerformanceFailureCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = std::string(circuit) + c.analysis + "\n.PRINT " +
                                  (std::string(c.option) == "/A" ? "AC " : std::string(c.option) == "/D" ? "DC " : "TRAN ") + c.rows + "\n.END\n";

@@ -12,6 +12,7 @@
 //    exit code 2, none hangs.
 #include "digital_columns.h"
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,6 @@ namespace {
 
 using digitalcolumns::Letter;
 using digitalcolumns::Changes;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class PlaBatch : public testdoubles::AcRunFixture {
 protected:

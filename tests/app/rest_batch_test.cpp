@@ -6,6 +6,7 @@
 #include "ac_run_fixture.h"
 #include "batch_tables.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 namespace {
 
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
 
 class RestBatch : public testdoubles::AcRunFixture {
 protected:

@@ -8,6 +8,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,6 @@ namespace {
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 // Diodes, a bipolar transistor, a level 1 MOSFET, a BSIM3 MOSFET and a magnetic core, with the
 // device currents printed in every analysis.
@@ -100,7 +98,7 @@ protected:
 };
 
 // The two tables hold the same values, cell by cell (relative 1e-12).
-void ExpectSameValues(const ValueTable& saved, const ValueTable& replayed)
+void ExpectSameReplayedValues(const ValueTable& saved, const ValueTable& replayed)
 {
     ASSERT_EQ(saved.headers, replayed.headers);
     ASSERT_EQ(saved.rows.size(), replayed.rows.size());
@@ -151,7 +149,7 @@ TEST_F(SnapshotBatch, RetrieveReplaysTheSavedValuesOfEveryAnalysis)
         ASSERT_EQ(Run(std::string("fam.cir ") + analysis.option + " /R"), kExitOk) << Report();
         const std::string replayedText = Text(std::string("fam.") + analysis.extension);
         EXPECT_NE(replayedText.find("Run Options              Retrieve"), std::string::npos) << replayedText;
-        ExpectSameValues(saved, Table(std::string("fam.") + analysis.extension));
+        ExpectSameReplayedValues(saved, Table(std::string("fam.") + analysis.extension));
         // Nothing was solved: the report's line of the replayed run counts no iterations.
         const std::string report = Text("runs.DOC");
         const size_t line = report.find("\nfam.cir   " + std::string(analysis.option) + " ");
@@ -181,7 +179,7 @@ TEST_F(SnapshotBatch, SaveVAndIKeepsVoltagesAndCurrentsInShorterRecords)
     ASSERT_EQ(all.size(), vi.size());
     EXPECT_LT(vi[0], all[0]);
     ASSERT_EQ(Run("fam.cir /T /R"), kExitOk) << Report();
-    ExpectSameValues(saved, Table("fam.TNO"));
+    ExpectSameReplayedValues(saved, Table("fam.TNO"));
 }
 
 // The switches on the program's own command line hold for every line of the batch file.
@@ -192,7 +190,7 @@ TEST_F(SnapshotBatch, ProgramCommandLineSwitchesSaveAndRetrieve)
     ASSERT_TRUE(std::filesystem::exists(dir / "fam_cir.TSA"));
     ASSERT_EQ(Run("fam.cir /T", "/R"), kExitOk) << Report();
     EXPECT_NE(Text("fam.TNO").find("Run Options              Retrieve"), std::string::npos);
-    ExpectSameValues(saved, Table("fam.TNO"));
+    ExpectSameReplayedValues(saved, Table("fam.TNO"));
 }
 
 // "Reduce_Save=3" of a schematic circuit's transient window: every third accepted point and the last

@@ -20,6 +20,7 @@
 // display_parts_test.cpp.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,6 @@ TEST_F(SnhBatch, ADacConvertsTheStatesOfItsInputs)
     for (const std::vector<double>& row : ac.rows)
         EXPECT_NEAR(row[1], 0.625, 1e-6);
 }
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 double Sine(double t)
 {

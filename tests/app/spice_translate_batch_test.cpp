@@ -24,6 +24,7 @@
 //    that is no node, Add To Nom.lib without Make SUBCKT and a SPICE text circuit.
 #include "batch_tables.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,25 +50,23 @@ using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 constexpr const char* kDialects[] = {"SPICE2G", "PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
 
-std::string Fixture(const char* name)
+std::string TranslateFixture(const char* name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/spicetx/" + name;
 }
 
-void CopyFixtures(const TempDir& dir)
+void CopyTranslateFixtures(const TempDir& dir)
 {
-    WriteBytes(dir / "mixed.cir", ReadBytes(Fixture("mixed.cir")));
-    WriteBytes(dir / "divide.lib", ReadBytes(Fixture("divide.lib")));
+    WriteBytes(dir / "mixed.cir", ReadBytes(TranslateFixture("mixed.cir")));
+    WriteBytes(dir / "divide.lib", ReadBytes(TranslateFixture("divide.lib")));
 }
 
 // The fixtures with the mixed circuit's level-1 op-amp model replaced by another model text.
 bool CopyFixturesWithOpamp(const TempDir& dir, const std::string& model)
 {
-    CopyFixtures(dir);
+    CopyTranslateFixtures(dir);
     std::string circuit = ReadBytes(dir / "mixed.cir");
     const std::string level1 = "LEVEL=1 A=100K ROUTAC=50 ROUTDC=25";
     const size_t at = circuit.find(level1);
@@ -81,7 +80,7 @@ bool CopyFixturesWithOpamp(const TempDir& dir, const std::string& model)
 // The fixtures with lines added to the body of DIVIDE in divide.lib, after its first resistor.
 bool CopyFixturesWithDivideLines(const TempDir& dir, const std::string& lines)
 {
-    CopyFixtures(dir);
+    CopyTranslateFixtures(dir);
     std::string library = ReadBytes(dir / "divide.lib");
     const std::string element = "R1 IN OUT {RTOP}\n";
     const size_t at = library.find(element);
@@ -128,7 +127,7 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempDir;
-        CopyFixtures(*dir_);
+        CopyTranslateFixtures(*dir_);
         std::string batch = EveryDialectLines("mixed.cir", "mixed");
         batch += "mixed.cir /TRANSLATE \"PSPICE\" \"mixed_report.ckt\" Report NoOptions\n";
         batch += "mixed.cir /T\n";
@@ -282,7 +281,7 @@ TEST(SpiceTranslationHeader, TheSettingsNameTheUserAndThePreferencesStampTheDate
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        CopyFixtures(dir);
+        CopyTranslateFixtures(dir);
         std::filesystem::create_directories(dir / "root");
         WriteBytes(dir / "root/ondx.dat", std::string("[Main]\r\nFileType=ONDX.DAT\r\n") + c.settings);
         WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"out.ckt\" NoOptions\n");
@@ -318,7 +317,7 @@ TEST(SpiceTranslationHeader, TheSettingsNameTheUserAndThePreferencesStampTheDate
 TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 {
     TempDir dir;
-    WriteBytes(dir / "constructs.cir", ReadBytes(Fixture("constructs.cir")));
+    WriteBytes(dir / "constructs.cir", ReadBytes(TranslateFixture("constructs.cir")));
     std::string batch = EveryDialectLines("constructs.cir", "con");
     batch += "constructs.cir /T\ncon_PSPICE.ckt /T\ncon_SPICE3.ckt /T\ncon_HSPICE.ckt /T\ncon_ONDXSPICE.ckt /T\n";
     WriteBytes(dir / "runs.bat", batch);
@@ -472,7 +471,7 @@ TEST(SpiceTranslationConstructs, EachPartFollowsItsDialectsRules)
 TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
 {
     TempDir dir;
-    WriteBytes(dir / "passives.cir", ReadBytes(Fixture("passives.cir")));
+    WriteBytes(dir / "passives.cir", ReadBytes(TranslateFixture("passives.cir")));
     std::string batch = "passives.cir /T\n";
     for (const char* dialect : kDialects)
         batch += std::string("passives.cir /TRANSLATE \"") + dialect + "\" \"p_" + dialect + ".ckt\"\np_" + dialect + ".ckt /T\n";
@@ -521,7 +520,7 @@ TEST(SpiceTranslationPassives, ModelledPartsWriteWhatSpice2GCanExpress)
 TEST(SpiceTranslationPassives, TheTextPagesOptionsAndMethodAreWritten)
 {
     TempDir dir;
-    std::string circuit = ReadBytes(Fixture("passives.cir"));
+    std::string circuit = ReadBytes(TranslateFixture("passives.cir"));
     const size_t text = circuit.find("Text=.MODEL RM1 ");
     ASSERT_NE(text, std::string::npos);
     circuit.insert(text, "Text=.OPTIONS METHOD=GEAR RELTOL=1E-4\r\n");
@@ -549,7 +548,7 @@ TEST(SpiceTranslationPassives, TheTextPagesOptionsAndMethodAreWritten)
 TEST(SpiceTranslationPassives, OnlyInitialConditionsOnPagesInUseAreWritten)
 {
     TempDir dir;
-    std::string circuit = ReadBytes(Fixture("passives.cir"));
+    std::string circuit = ReadBytes(TranslateFixture("passives.cir"));
     const auto replace = [&circuit](const std::string& from, const std::string& to) {
         const size_t at = circuit.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -585,7 +584,7 @@ TEST(SpiceTranslationPassives, OnlyInitialConditionsOnPagesInUseAreWritten)
 TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 {
     TempDir dir;
-    WriteBytes(dir / "functions.cir", ReadBytes(Fixture("functions.cir")));
+    WriteBytes(dir / "functions.cir", ReadBytes(TranslateFixture("functions.cir")));
     std::string batch = EveryDialectLines("functions.cir", "fn");
     batch += "functions.cir /T\n";
     for (const char* dialect : kDialects)
@@ -660,7 +659,7 @@ TEST(SpiceTranslationFunctions, PowAndPiReadBackInEveryDialect)
 TEST(SpiceTranslationFunctions, APrintedPowReadsBackInEveryDialect)
 {
     TempDir dir;
-    std::string circuit = ReadBytes(Fixture("functions.cir"));
+    std::string circuit = ReadBytes(TranslateFixture("functions.cir"));
     circuit += "[WaveForm]\r\nAnalysis=Transient\r\nXExp=T\r\nYExp=POW(V(N1),2)+V(N2)\r\nOptions=OUTPUT\r\n\r\n";
     WriteBytes(dir / "functions.cir", circuit);
     std::string batch = EveryDialectLines("functions.cir", "fn");
@@ -764,7 +763,7 @@ TEST(SpiceTranslationMeasures, ASubcircuitsMeasureGoesWithItsDefinition)
 TEST(SpiceTranslationSettings, TheWordsAndTheSavedSettingsChooseWhatIsWritten)
 {
     TempDir dir;
-    CopyFixtures(dir);
+    CopyTranslateFixtures(dir);
     WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"SPICE3\" \"plain.ckt\"\n"
                                  "mixed.cir /TRANSLATE \"SPICE3\" \"full.ckt\" FullModels\n"
                                  "mixed.cir /TRANSLATE \"SPICE3\" \"called.ckt\" NoExpand\n");
@@ -811,8 +810,8 @@ TEST(SpiceTranslationSettings, TheWordsAndTheSavedSettingsChooseWhatIsWritten)
 TEST(SpiceTranslationFullModels, TheFullStatementsRunToTheSchematicsNumbers)
 {
     TempDir dir;
-    CopyFixtures(dir);
-    WriteBytes(dir / "devices.cir", ReadBytes(Fixture("devices.cir")));
+    CopyTranslateFixtures(dir);
+    WriteBytes(dir / "devices.cir", ReadBytes(TranslateFixture("devices.cir")));
     std::string batch;
     for (const char* circuit : {"devices", "mixed"})
         for (const char* dialect : {"SPICE3", "PSPICE", "ONDXSPICE"})
@@ -961,7 +960,7 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
     WriteBytes(dir / "pi.s2p", ReadBytes(std::string(ONDRIX_TEST_DATA) + "/nport/pi.s2p"));
     // The data file is named relative to the circuit, which is not in the working folder: the
     // schematic's N-port and the translated texts find it beside their files.
-    WriteBytes(dir / "nport.cir", ReadBytes(Fixture("nport.cir")));
+    WriteBytes(dir / "nport.cir", ReadBytes(TranslateFixture("nport.cir")));
     std::string batch = EveryDialectLines("nport.cir", "np", " AC");
     batch += "nport.cir /A\n";
     const char* keeping[] = {"PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
@@ -1019,7 +1018,7 @@ TEST(SpiceTranslationNPort, TheNPortBecomesItsDataLineOrFrequencyTables)
 TEST(SpiceTranslationMakeSubckt, TheCircuitBecomesOneSubcircuit)
 {
     TempDir dir;
-    CopyFixtures(dir);
+    CopyTranslateFixtures(dir);
     testdoubles::UseOwnLibraryFolder(dir);
     WriteBytes(dir / "top.cir", "Top\nX1 TA TO MIX\n.INC \"mix.lib\"\n.TRAN 2e-05 1m 0 2u\n.PRINT TRAN V(TA) V(TO)\n.END\n");
     WriteBytes(dir / "runs.bat", "mixed.cir /TRANSLATE \"PSPICE\" \"mix.lib\" MakeSubckt SUBCKT=Mix PINS=A,OUT1\n"
@@ -1118,7 +1117,7 @@ TEST_F(SpiceTranslationBatch, TheReportCountsThePartsOfTheSchematic)
 TEST(SpiceTranslationSteps, SteppedQuantitiesFollowTheDialect)
 {
     TempDir dir;
-    CopyFixtures(dir);
+    CopyTranslateFixtures(dir);
     WriteBytes(dir / "mixed.cir", ReadBytes(dir / "mixed.cir") +
                                       "\r\n[Stepping]\r\nAnalysis=Transient\r\nIndex=1\r\nStatus=On\r\nParameter "
                                       "Type=Component\r\nName=R2\r\nParam=Resistance\r\nFrom=1K\r\nTo=2K\r\nValue=1K\r\n");
@@ -1216,7 +1215,7 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        CopyFixtures(dir);
+        CopyTranslateFixtures(dir);
         const std::string before = ReadBytes(dir / "mixed.cir");
         EXPECT_EQ(RunLine(dir, c.line), kExitErrors) << ReadText(dir, "runs.DOC");
         const std::string report = ReadText(dir, "runs.DOC");
@@ -1236,7 +1235,7 @@ TEST(SpiceTranslationFailures, EachFailureIsReportedAndWritesNothing)
 TEST(SpiceTranslationDigital, ASchematicsDigitalPrimitivesBecomeDigitalLines)
 {
     TempDir dir;
-    WriteBytes(dir / "gates.cir", ReadBytes(Fixture("gates.cir")));
+    WriteBytes(dir / "gates.cir", ReadBytes(TranslateFixture("gates.cir")));
     std::string batch = EveryDialectLines("gates.cir", "gates");
     batch += "gates.cir /T\n";
     for (const char* dialect : kDialects)
@@ -1364,7 +1363,7 @@ TEST(SpiceTranslationFailures, AFailedTranslationLeavesTheOldFileAsItWas)
 {
     // A model the circuit names is missing: the generation stops with its message.
     TempDir dir;
-    CopyFixtures(dir);
+    CopyTranslateFixtures(dir);
     std::string circuit = ReadBytes(dir / "mixed.cir");
     const std::string model = "Text=.MODEL DX D (IS=1E-14 N=1.2 RS=5 CJO=2P)\r\n";
     const size_t at = circuit.find(model);

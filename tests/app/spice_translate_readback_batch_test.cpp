@@ -10,6 +10,7 @@
 #include "batch_tables.h"
 #include "reference_data.h"
 #include "shell_command.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ using testdoubles::RunBatchFile;
 using testdoubles::RunCommand;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr const char* kDialects[] = {"SPICE2G", "PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
+constexpr const char* kReadbackDialects[] = {"SPICE2G", "PSPICE", "SPICE3", "HSPICE", "ONDXSPICE"};
 constexpr const char* kCircuits[] = {"mixed", "devices"};
 
 // How far ngspice's run of a circuit's SPICE3 text may lie from the schematic's, as a fraction of
@@ -44,7 +44,7 @@ double NgspiceFraction(const std::string& circuit)
     return circuit == "devices" ? 0.025 : 0.005;
 }
 
-std::string Fixture(const std::string& name)
+std::string ReadbackFixture(const std::string& name)
 {
     return std::string(ONDRIX_TEST_DATA) + "/spicetx/" + name;
 }
@@ -163,15 +163,15 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = new TempDir;
-        WriteBytes(*dir_ / "divide.lib", ReadBytes(Fixture("divide.lib")));
+        WriteBytes(*dir_ / "divide.lib", ReadBytes(ReadbackFixture("divide.lib")));
         std::string translations, runs;
         for (const char* circuit : kCircuits) {
-            const std::string original = ReadBytes(Fixture(std::string(circuit) + ".cir"));
+            const std::string original = ReadBytes(ReadbackFixture(std::string(circuit) + ".cir"));
             for (const ListForm& form : kForms) {
                 const std::string base = std::string(circuit) + "_" + form.name;
                 WriteBytes(*dir_ / (base + ".cir"), Rewritten(original, form));
                 runs += base + ".cir /T\n";
-                for (const char* dialect : kDialects) {
+                for (const char* dialect : kReadbackDialects) {
                     translations += base + ".cir /TRANSLATE \"" + dialect + "\" \"" + base + "_" + dialect + ".ckt\"\n";
                     runs += base + "_" + dialect + ".ckt /T\n";
                 }
@@ -196,7 +196,7 @@ int SpiceTranslationReadBack::exitCode_ = -1;
 TEST_F(SpiceTranslationReadBack, EachFormRewritesTheModelStatements)
 {
     // Each form rewrites the statements, so that each run below reads what its form says.
-    const std::string original = ReadBytes(Fixture("devices.cir"));
+    const std::string original = ReadBytes(ReadbackFixture("devices.cir"));
     EXPECT_NE(Rewritten(original, kForms[0]).find("Text=.MODEL QB NPN(IS=1E-15 BF=100 "), std::string::npos);
     EXPECT_NE(Rewritten(original, kForms[1]).find("Text=.MODEL QB NPN( IS=1E-15 BF=100 VAF=50 IKF=10M RB=200 CJE=2P CJC=1P TF=1N )"),
               std::string::npos);
@@ -207,7 +207,7 @@ TEST_F(SpiceTranslationReadBack, EveryModelStatementHoldsOneParameterList)
 {
     for (const char* circuit : kCircuits)
         for (const ListForm& form : kForms)
-            for (const char* dialect : kDialects) {
+            for (const char* dialect : kReadbackDialects) {
                 const std::string name = std::string(circuit) + "_" + form.name + "_" + dialect + ".ckt";
                 SCOPED_TRACE(name);
                 const std::vector<std::string> statements = ModelStatements(ReadText(*dir_, name));
@@ -226,7 +226,7 @@ TEST_F(SpiceTranslationReadBack, EveryTextReadsBackToTheSchematicsNumbers)
             const std::string base = std::string(circuit) + "_" + form.name;
             const ValueTable schematic = OnlyTable(*dir_, base + ".TNO");
             ASSERT_GE(schematic.rows.size(), 20u) << base;
-            for (const char* dialect : kDialects) {
+            for (const char* dialect : kReadbackDialects) {
                 SCOPED_TRACE(base + " " + dialect);
                 ExpectSameValues(OnlyTable(*dir_, base + "_" + dialect + ".TNO"), schematic);
             }
@@ -278,22 +278,22 @@ TEST_F(SpiceTranslationReadBack, TheSpice3TextsRunInNgspiceToTheSchematicsNumber
 TEST(SpiceTranslationReadBackValues, ACallsValueInTwoParenthesisedPartsIsWrittenWhole)
 {
     TempDir dir;
-    WriteBytes(dir / "divide.lib", ReadBytes(Fixture("divide.lib")));
-    std::string circuit = ReadBytes(Fixture("mixed.cir"));   // CR LF lines
+    WriteBytes(dir / "divide.lib", ReadBytes(ReadbackFixture("divide.lib")));
+    std::string circuit = ReadBytes(ReadbackFixture("mixed.cir"));   // CR LF lines
     const std::string rin = "ON=16,-12,Param:RIN\r\nV=1K\r\n";
     ASSERT_NE(circuit.find(rin), std::string::npos);
     circuit.replace(circuit.find(rin), rin.size(), "ON=16,-12,Param:RIN\r\nV=(2K)/(2)\r\n");
     WriteBytes(dir / "values.cir", circuit);
     std::string batch;
-    for (const char* dialect : kDialects)
+    for (const char* dialect : kReadbackDialects)
         batch += std::string("values.cir /TRANSLATE \"") + dialect + "\" \"values_" + dialect + ".ckt\"\n";
-    for (const char* dialect : kDialects)
+    for (const char* dialect : kReadbackDialects)
         batch += std::string("values_") + dialect + ".ckt /T\n";
     batch += "values.cir /T\n";
     WriteBytes(dir / "runs.bat", batch);
     ASSERT_EQ(RunBatchFile(dir, "runs.bat"), kExitOk) << ReadText(dir, "runs.DOC");
     const ValueTable schematic = OnlyTable(dir, "values.TNO");
-    for (const char* dialect : kDialects) {
+    for (const char* dialect : kReadbackDialects) {
         SCOPED_TRACE(dialect);
         const std::string text = ReadText(dir, std::string("values_") + dialect + ".ckt");
         // SPICE 2G passes no parameters to a macro: its definitions take the values.

@@ -20,6 +20,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,7 @@ using testdoubles::RunBatchFile;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
-std::string Fixture(const std::string& name)
+std::string StabilityFixture(const std::string& name)
 {
     return referencedata::DataText("stability", name);
 }
@@ -115,7 +113,7 @@ TEST(StabilityBatch, ThreePoleLoopByBothMethods)
         SCOPED_TRACE(file);
         TempDir dir;
         const std::vector<ValueTable> tables = RunStability(
-            dir, Fixture(file), Row("Phase_Margin(dB(LoopGain))") + Row("Gain_Margin(dB(LoopGain))"));
+            dir, StabilityFixture(file), Row("Phase_Margin(dB(LoopGain))") + Row("Gain_Margin(dB(LoopGain))"));
         ASSERT_EQ(tables.size(), 1u) << ReadText(dir, "loop.SNO");
         const ValueTable& table = tables[0];
         const std::vector<double> f = table.Values("F");
@@ -169,7 +167,7 @@ TEST(StabilityBatch, OpAmpLoopAgreesWithTheLoopBrokenByHand)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir dir;
-        const std::vector<ValueTable> tables = RunStability(dir, Fixture(c.file));
+        const std::vector<ValueTable> tables = RunStability(dir, StabilityFixture(c.file));
         ASSERT_EQ(tables.size(), 1u) << ReadText(dir, "loop.SNO");
         const ValueTable& table = tables[0];
         // The method's own tests in ngspice: the printed digits at every frequency.
@@ -185,7 +183,7 @@ TEST(StabilityBatch, OpAmpLoopAgreesWithTheLoopBrokenByHand)
 TEST(StabilityBatch, EachSteppedCaseHasItsOwnLoopGain)
 {
     // The driver's resistance RO in series with the load RL = 10K: T(0) = 1010 RL / (RL + RO).
-    std::string text = Fixture("two_pole_loop.cir");
+    std::string text = StabilityFixture("two_pole_loop.cir");
     text += "\r\n[Stepping]\r\nAnalysis=Stability\r\nIndex=1\r\nStatus=On\r\nParameter Type=Component\r\n"
             "Name=RO\r\nParam=Resistance\r\nFrom=100\r\nTo=10K\r\nValue=9900\r\n";
     TempDir dir;
@@ -205,7 +203,7 @@ TEST(StabilityBatch, EachSteppedCaseHasItsOwnLoopGain)
 
 TEST(StabilityBatch, FailuresNameWhatIsMissing)
 {
-    const std::string loop = Fixture("two_pole_loop.cir");
+    const std::string loop = StabilityFixture("two_pole_loop.cir");
     const auto replaced = [&](const std::string& from, const std::string& to) {
         std::string text = loop;
         const size_t at = text.find(from);

@@ -28,6 +28,7 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,6 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 // RC = 1 ms, charged from 1 V from 0 V (UIC).
 std::string RcCircuit(const char* stop, const char* extra = "")
@@ -135,7 +134,7 @@ protected:
         return deviation;
     }
     // One case of the family table: the split, the single run, and the file without the records.
-    void CheckFamilySplit(const struct FamilyCase& c);
+    void CheckFamilySplit(const struct StateFamilyCase& c);
     // The continued run follows the single run within tolerance × the swing of each column.
     static void ExpectContinues(const ValueTable& continued, const ValueTable& single, double split, double tolerance)
     {
@@ -251,7 +250,7 @@ TEST_F(StateVariablesBatch, TheMosfetHistoryIsCarriedAcrossTheSplit)
 // The records sit at the end of the block's section 5 (98 bytes before the file's end: the logic
 // arrays, the first step, the integration data and the times follow), the cores' in section 3 (after
 // the three solution vectors, each of 8 × (unknowns + 1) + 8 bytes).
-struct FamilyCase {
+struct StateFamilyCase {
     const char* family;
     std::string circuit;   // "{STOP}" stands for the stop time
     const char* half;
@@ -275,7 +274,7 @@ std::string NmosStage(const std::string& card)
            card + ")\n.TRAN 0.2N {STOP} 0 1N UIC\n.PRINT TRAN V(OUT) I(VDD)\n.END\n";
 }
 
-constexpr const char* kSupplies = "VCC VP 0 15\nVEE VN 0 -15\n";
+constexpr const char* kStateSupplies = "VCC VP 0 15\nVEE VN 0 -15\n";
 constexpr const char* kMosCaps = " CGSO=3E-10 CGDO=3E-10 CGBO=2E-10 CJ=3E-4 MJ=0.5 PB=0.8";
 constexpr size_t kDoubles = sizeof(double);
 // 2.5 V, with 4.5 V from 0.2 ms to 0.4 ms and 0.5 V from 0.6 ms to 0.8 ms of every millisecond.
@@ -285,7 +284,7 @@ constexpr const char* kSwitchControl =
 
 TEST_F(StateVariablesBatch, EveryFamilyWithAHistoryIsCarriedAcrossTheSplit)
 {
-    const FamilyCase cases[] = {
+    const StateFamilyCase cases[] = {
         {"BSIM 1",
          NmosStage(std::string("LEVEL=4 VFB=-0.8 PHI=0.75 K1=0.9 K2=0.05 ETA=0.01 MUZ=600 MUS=700 U0=0.05 U1=0.1 "
                                "N0=200 TOX=0.02 VDD=5 XPART=1") +
@@ -329,7 +328,7 @@ TEST_F(StateVariablesBatch, EveryFamilyWithAHistoryIsCarriedAcrossTheSplit)
          ".PRINT TRAN V(N1) BSI(L1)\n.END\n",
          "20M", "40M", 20e-3, 2e-2, 6 * kDoubles, 24 + 4 + 4 + 3 * (3 * kDoubles + 8)},
     };
-    for (const FamilyCase& c : cases) {
+    for (const StateFamilyCase& c : cases) {
         SCOPED_TRACE(c.family);
         CheckFamilySplit(c);
     }
@@ -342,9 +341,9 @@ TEST_F(StateVariablesBatch, EveryFamilyWithAHistoryIsCarriedAcrossTheSplit)
 // integration at the split: an RC alone on the same drive shows 7e-4).
 TEST_F(StateVariablesBatch, FamiliesWithoutARecordOfTheirOwnAreCarriedAcrossTheSplit)
 {
-    const FamilyCase kept{
+    const StateFamilyCase kept{
         "Opamp, Table Source, Function Source",
-        std::string("Kept\n") + kSupplies +
+        std::string("Kept\n") + kStateSupplies +
             "VIN IN 0 SIN(0 1 1K)\nR1 IN M 1K\nR2 M OUT 10K\nC2 M OUT 10N\nX1 0 M VN OUT VP AMP\n"
             ".MODEL AMP OPA(LEVEL=2 A=200K GBW=1MEG VOFF=1M IBIAS=100N ROUTAC=75 ROUTDC=100 VCC=15 VEE=-15 VPS=13.5 "
             "VNS=-13.5)\nE1 T 0 TABLE {V(IN)} = (-2,-1) (0,0) (2,1)\nRT T TC 1K\nCT TC 0 100N\n"
@@ -354,7 +353,7 @@ TEST_F(StateVariablesBatch, FamiliesWithoutARecordOfTheirOwnAreCarriedAcrossTheS
     CheckFamilySplit(kept);
 }
 
-void StateVariablesBatch::CheckFamilySplit(const FamilyCase& c)
+void StateVariablesBatch::CheckFamilySplit(const StateFamilyCase& c)
 {
     ASSERT_EQ(RunSplit(WithStop(c.circuit, c.half), WithStop(c.circuit, c.whole)), kExitOk) << Report();
     const ValueTable first = TableOf("first.TNO");

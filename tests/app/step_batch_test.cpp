@@ -29,6 +29,8 @@
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +47,6 @@ using valuetable::ParseTables;
 using valuetable::ValueTable;
 using valuetable::Words;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kCapacitance = 1e-6;
 
 class StepBatch : public ::testing::Test {
@@ -89,7 +88,7 @@ protected:
 };
 
 // An RC low-pass driven by a 1 V step at T=0 (and 1 V AC); the statements follow.
-std::string RcCircuit(const std::string& statements)
+std::string StepRcCircuit(const std::string& statements)
 {
     return "stepped rc\nV1 IN 0 PULSE(0 1 0 1N 1N 1 2) AC 1\nR1 IN OUT RMOD 1K\nC1 OUT 0 1U\n"
            ".MODEL RMOD RES(R=1)\n.TRAN 0.1M 4M 0 10U\n.AC DEC 5 10 100K\n.PRINT TRAN V(OUT)\n"
@@ -162,7 +161,7 @@ TEST_F(StepBatch, FiveResistancesGiveFiveTransientAndFiveACBranches)
     };
     for (const SweepForm& form : forms) {
         SCOPED_TRACE(form.name);
-        ASSERT_EQ(Run(RcCircuit(form.statement), "/T /A"), kExitOk) << Report();
+        ASSERT_EQ(Run(StepRcCircuit(form.statement), "/T /A"), kExitOk) << Report();
         const std::vector<ValueTable> transient = Tables("TNO");
         const std::vector<ValueTable> ac = Tables("ANO");
         ASSERT_EQ(transient.size(), 5u) << Text("circuit.TNO");
@@ -259,7 +258,7 @@ TEST_F(StepBatch, SourceFunctionParametersAreStepped)
 // Two nested quantities: every pair, the last statement varying fastest.
 TEST_F(StepBatch, NestedQuantitiesGiveEveryPair)
 {
-    ASSERT_EQ(Run(RcCircuit(".STEP R1 LIST 1K 2K 3K\n.STEP C1 LIST 1U 2U"), "/T"), kExitOk) << Report();
+    ASSERT_EQ(Run(StepRcCircuit(".STEP R1 LIST 1K 2K 3K\n.STEP C1 LIST 1U 2U"), "/T"), kExitOk) << Report();
     const std::vector<ValueTable> tables = Tables("TNO");
     ASSERT_EQ(tables.size(), 6u) << Text("circuit.TNO");
     EXPECT_EQ(CaseLabels("TNO", "R1"), (std::vector<std::string>{"R1=1K", "R1=1K", "R1=2K", "R1=2K", "R1=3K", "R1=3K"}));
@@ -294,7 +293,7 @@ TEST_F(StepBatch, AStepppedSymbolReachesThePartsThatUseIt)
 TEST_F(StepBatch, ARowOfTheThirdCaseReadsItsCurveInEveryCase)
 {
     // With the operating-point reports, which come as each case runs: every table has its header.
-    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K 4K 5K\n.OP");
+    std::string text = StepRcCircuit(".STEP R1 LIST 1K 2K 3K 4K 5K\n.OP");
     // Also inside a call: the reference keeps the call's parenthesis.
     text.replace(text.find(".PRINT TRAN V(OUT)"), 18, ".PRINT TRAN V(OUT) V(OUT)@3 ABS(V(OUT)@3)");
     ASSERT_EQ(Run(text, "/T"), kExitOk) << Report();
@@ -321,7 +320,7 @@ TEST_F(StepBatch, ARowOfTheThirdCaseReadsItsCurveInEveryCase)
 // own. The AC and DC forms read alike: |H| less case 2's |H|, and the divider's difference.
 TEST_F(StepBatch, ADifferenceWithAnotherCaseIsOneColumn)
 {
-    std::string text = RcCircuit(".STEP R1 LIST 1K 2K 3K");
+    std::string text = StepRcCircuit(".STEP R1 LIST 1K 2K 3K");
     text.replace(text.find(".PRINT TRAN V(OUT)"), 18, ".PRINT TRAN V(OUT)-V(OUT)@2 -V(OUT)");
     text.replace(text.find(".PRINT AC VM(OUT) VP(OUT)"), 25, ".PRINT AC VM(OUT)-VM(OUT)@2");
     ASSERT_EQ(Run(text, "/T /A"), kExitOk) << Report();
@@ -547,7 +546,7 @@ TEST_F(StepBatch, TheBatchReportLineCountsEveryCase)
     }
 }
 
-struct Refusal {
+struct StepRefusal {
     const char* name;
     const char* statement;
     const char* message;
@@ -555,7 +554,7 @@ struct Refusal {
 
 TEST_F(StepBatch, WhatCannotBeSteppedStopsTheRun)
 {
-    const Refusal refusals[] = {
+    const StepRefusal refusals[] = {
         {"unknown part", ".STEP RX LIST 1K 2K", "Can't find a component named 'RX'."},
         {"unknown attribute", ".STEP C1(XYZ) LIST 1 2", "Can't find the parameter 'XYZ' for component 'C1'."},
         {"attribute of another source function", ".STEP V1(SIN.VA) LIST 1 2",
@@ -579,10 +578,10 @@ TEST_F(StepBatch, WhatCannotBeSteppedStopsTheRun)
         {"temperature below absolute zero", ".TEMP 27 -300",
          "The Temperature value is too small.  It must be greater than -273.15C."},
     };
-    for (const Refusal& refusal : refusals) {
+    for (const StepRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
-        WriteBytes(dir / "circuit.cir", RcCircuit(refusal.statement));
-        WriteBytes(dir / "plain.cir", RcCircuit(""));
+        WriteBytes(dir / "circuit.cir", StepRcCircuit(refusal.statement));
+        WriteBytes(dir / "plain.cir", StepRcCircuit(""));
         WriteBytes(dir / "runs.bat", "circuit.cir /T\nplain.cir /T\n");
         EXPECT_EQ(RunBatchFile(dir, "runs.bat"), kExitErrors) << Report();
         EXPECT_NE(Report().find(refusal.message), std::string::npos) << Report();
@@ -808,7 +807,7 @@ TEST_F(StepBatch, WhatAPartDoesNotOfferIsRefused)
         ".MODEL B4 NMOS LEVEL=14 VERSION=4.8\n.MODEL NE NMOS LEVEL=44 VTO=0.5 KP=100U\n"
         ".MODEL JMOD NJF(VTO=-2 BETA=1E-3)\n.MODEL BM GASFET (VTO=-1 BETA=10m)\n.MODEL ZM NIGBT (VT=2 KP=1)\n"
         ".MODEL RLC TRN(R=20 L=250N C=100P LEN=1)\n.TRAN 1U 10U\n.PRINT TRAN V(OUT)\n";
-    const Refusal refusals[] = {
+    const StepRefusal refusals[] = {
         {"resistor", ".STEP R1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'R1'."},
         {"inductor", ".STEP L1(value.tc1) LIST 1 2", "Can't find the parameter 'VALUE.TC1' for component 'L1'."},
         {"capacitor", ".STEP C1(value.xyz) LIST 1 2", "Can't find the parameter 'VALUE.XYZ' for component 'C1'."},
@@ -836,7 +835,7 @@ TEST_F(StepBatch, WhatAPartDoesNotOfferIsRefused)
         {"an area that is not positive", ".STEP D1(value.area) LIST 0 1",
          "The stepped value 0 is not allowed for D1.VALUE.AREA."},
     };
-    for (const Refusal& refusal : refusals) {
+    for (const StepRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
         EXPECT_EQ(Run(parts + refusal.statement + "\n.END\n"), kExitErrors) << Report();
         EXPECT_NE(Report().find(refusal.message), std::string::npos) << Report();

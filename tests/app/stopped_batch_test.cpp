@@ -33,7 +33,7 @@ constexpr const char* kLongTransient = "A long transient\n"
                                        ".TRAN 1U 50M 0 10N\n"
                                        ".END\n";
 
-constexpr const char* kDivider = "A divider\n"
+constexpr const char* kStoppedDivider = "A divider\n"
                                  "V1 IN 0 DC 1\n"
                                  "R1 IN OUT 1K\n"
                                  "R2 OUT 0 1K\n"
@@ -45,7 +45,7 @@ class StoppedBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(dir / "divider.cir", kDivider);
+        WriteBytes(dir / "divider.cir", kStoppedDivider);
         WriteBytes(dir / "long.cir", kLongTransient);
         std::string batch = "divider.cir /T\n";
         for (int i = 0; i < 20; ++i)
@@ -172,7 +172,7 @@ TEST_F(StoppedBatch, TheTemporariesOfAKilledBatchAreRemovedAtTheNextStart)
     // a running process (this test) and a hidden file of the user's.
     const std::string pid = std::to_string(child);
     const std::string own = std::to_string(getpid());
-    WriteBytes(dir / (".divider.cir.keep." + pid + "_0"), kDivider);
+    WriteBytes(dir / (".divider.cir.keep." + pid + "_0"), kStoppedDivider);
     WriteBytes(dir / (".divider.TNO.part." + own + ".Ab12Cd"), "written now\n");
     WriteBytes(dir / ".divider.part.notes", "the user's\n");
 

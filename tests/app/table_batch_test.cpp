@@ -13,6 +13,8 @@
 //  - the lines the program refuses, each with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +29,6 @@ namespace {
 using Complex = std::complex<double>;
 using valuetable::ParseTables;
 using valuetable::ValueTable;
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class TableBatch : public testdoubles::AcRunFixture {
 protected:

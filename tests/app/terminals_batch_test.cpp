@@ -11,6 +11,7 @@
 //  - the names a kind does not have, each refused with its message and exit code 2.
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,19 @@ namespace {
 
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-
 class TerminalsBatch : public testdoubles::AcRunFixture {};
 
-struct Expected {
+struct TerminalExpected {
     const char* column;
     double value;
     double tolerance;   // relative, or absolute for a value of 0
 };
 
 // Every row of the table holds every expected value (the DC circuits stay at their operating point).
-void ExpectColumns(const ValueTable& table, const Expected* begin, const Expected* end)
+void ExpectColumns(const ValueTable& table, const TerminalExpected* begin, const TerminalExpected* end)
 {
     ASSERT_FALSE(table.rows.empty());
-    for (const Expected* e = begin; e != end; ++e) {
+    for (const TerminalExpected* e = begin; e != end; ++e) {
         const int column = table.Column(e->column);
         ASSERT_GE(column, 0) << e->column;
         const double tolerance = e->value == 0.0 ? e->tolerance : e->tolerance * std::abs(e->value);
@@ -74,7 +72,7 @@ TEST_F(TerminalsBatch, SchematicPartsReadTheirTerminalsByName)
     const double sa = a0 + a1 * sc, sb = b0 + b1 * sc;
     const Amplifier one = Inverting(1000.0, 200.0);
     const Amplifier three = Inverting(2000.0, 125.0);
-    const Expected expected[] = {
+    const TerminalExpected expected[] = {
         // The relay: the coil's 20 mA through RIN 100; the output's RON 100 between 1k and 1k.
         {"VIN(K1)", 2.0, 1e-6},
         {"VOUT(K1)", 10.0 * 100.0 / 2100.0, 1e-6},
@@ -155,7 +153,7 @@ TEST_F(TerminalsBatch, LinesSourcesAndTransistorsOfASpiceText)
     const double va = 2.0 * rp / (1e3 + rp);
     const double sense = va / 1e6;   // I(VS)
     const double i = 10.0 / 600.0, lossy = 10.0 / 620.0;
-    const Expected expected[] = {
+    const TerminalExpected expected[] = {
         {"VA(T1)", 300.0 * i, 1e-8},  {"VAP(T1)", 10.0 - 100.0 * i, 1e-8}, {"VAM(T1)", 200.0 * i, 1e-8},
         {"VB(T1)", 300.0 * i, 1e-8},  {"VBP(T1)", 2.0 + 300.0 * i, 1e-8},  {"VBM(T1)", 2.0, 1e-8},
         {"VA(T2)", 320.0 * lossy, 1e-8}, {"VAP(T2)", 10.0 - 100.0 * lossy, 1e-8}, {"VAM(T2)", 200.0 * lossy, 1e-8},
@@ -188,7 +186,7 @@ TEST_F(TerminalsBatch, IgbtTerminalsOfASpiceText)
                       "/D"),
               kExitOk)
         << Report();
-    const Expected expected[] = {
+    const TerminalExpected expected[] = {
         {"VC(Z1)", 10.0, 1e-8}, {"VG(Z1)", 6.0, 1e-8},  {"VE(Z1)", 1.0, 1e-8},   {"VCE(Z1)", 9.0, 1e-8},
         {"VGE(Z1)", 5.0, 1e-8}, {"VCG(Z1)", 4.0, 1e-8}, {"VGC(Z1)", -4.0, 1e-8}, {"VEG(Z1)", -5.0, 1e-8},
         {"VEC(Z1)", -9.0, 1e-8}, {"IQDG(Z1)", 0.0, 1e-15}, {"IQCER(Z1)", 0.0, 1e-15},

@@ -10,6 +10,8 @@
 //    tested in ltra_batch_test.cpp).
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,6 @@ using Complex = std::complex<double>;
 using valuetable::ParseTables;
 using valuetable::ValueAt;
 using valuetable::ValueTable;
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class TlineBatch : public testdoubles::AcRunFixture {};
 
@@ -212,7 +210,7 @@ TEST_F(TlineBatch, TheLineIsTransparentAtDc)
 
 // ---- refusals ----
 
-struct Refusal {
+struct TlineRefusal {
     const char* what;
     const char* line;       // the T line and any model it needs
     const char* analysis;   // ".TRAN ..." or ".AC ..."
@@ -221,7 +219,7 @@ struct Refusal {
 
 TEST_F(TlineBatch, LinesThatCannotBeBuiltAreRefused)
 {
-    const Refusal cases[] = {
+    const TlineRefusal cases[] = {
         // Without TD, F or NL anywhere the line is taken as a lossy one, whose first word (Z0) is then
         // read as its length.
         {"no delay and no frequency", "T1 A 0 B 0 Z0=50\n", ".TRAN 1N 10N\n", "Bad 'Z0'."},
@@ -239,7 +237,7 @@ TEST_F(TlineBatch, LinesThatCannotBeBuiltAreRefused)
         {"a lossy line with R, L, G and C", "T1 A 0 B 0 LOSSY\n.MODEL LOSSY TRN(R=0.1 L=250N G=1U C=100P LEN=2)\n",
          ".TRAN 1N 10N\n", "RLCG, RL, GL, and GC lossy transmission lines are not supported."},
     };
-    for (const Refusal& c : cases) {
+    for (const TlineRefusal& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = std::string("Refused line\nV1 IN 0 1 AC 1\nRS IN A 50\n") + c.line + "RB B 0 50\n" +
                                  c.analysis + ".PRINT TRAN V(B)\n.PRINT AC VM(B)\n.END\n";

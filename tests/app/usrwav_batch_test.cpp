@@ -15,6 +15,8 @@
 #include "../common/wav_image.h"
 #include "ac_run_fixture.h"
 #include "reference_data.h"
+#include "../common/circle_constants.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +33,6 @@ namespace {
 using valuetable::ParseTables;
 using valuetable::ValueTable;
 
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
-constexpr double kPi = 3.141592653589793;
-
 class UsrWavBatch : public testdoubles::AcRunFixture {
 protected:
     void CopyFixture(const std::string& name) { WriteBytes(dir / name, referencedata::DataText("usrwav", name)); }
@@ -42,13 +40,13 @@ protected:
 
 // ---- hand values ----
 
-struct Point {
+struct WavePoint {
     double x;
     double y;
 };
 
 // Linear interpolation with the end values held.
-double Interpolate(const std::vector<Point>& points, double x)
+double InterpolateWave(const std::vector<WavePoint>& points, double x)
 {
     if (x <= points.front().x)
         return points.front().y;
@@ -58,16 +56,16 @@ double Interpolate(const std::vector<Point>& points, double x)
     return points.back().y;
 }
 
-const std::vector<Point> kCorners = {{0, 0}, {0.52e-3, 0}, {1.13e-3, 2}, {2.07e-3, 2}, {3.01e-3, -1}};
-const std::vector<Point> kTriangle = {{0, 0}, {0.3e-3, 1}, {1e-3, 0}};
+const std::vector<WavePoint> kCorners = {{0, 0}, {0.52e-3, 0}, {1.13e-3, 2}, {2.07e-3, 2}, {3.01e-3, -1}};
+const std::vector<WavePoint> kWaveTriangle = {{0, 0}, {0.3e-3, 1}, {1e-3, 0}};
 
 // The waveform played `plays` times (0: for ever), each play starting where the one before ended.
-double Played(const std::vector<Point>& wave, double t, int plays)
+double Played(const std::vector<WavePoint>& wave, double t, int plays)
 {
     const double period = wave.back().x - wave.front().x;
     for (int play = 1; (plays <= 0 || play < plays) && t > wave.back().x; ++play)
         t -= period;
-    return Interpolate(wave, t);
+    return InterpolateWave(wave, t);
 }
 
 // ---- WAV files ----
@@ -141,7 +139,7 @@ struct UserCase {
     const char* what;
     const char* file;      // fixture copied beside the circuit
     const char* items;     // after USER
-    const std::vector<Point>* wave;
+    const std::vector<WavePoint>* wave;
     int plays;             // 0: for ever
     // The source's clock stands still from pauseFrom to pauseTo (both 0: it never does).
     double pauseFrom;
@@ -162,11 +160,11 @@ TEST_F(UsrWavBatch, UserWaveformsFollowTheirDataBetweenAndAtTheCorners)
         {".USR by name", "corners.usr", "FILE=corners.usr EXPRESSION=CORNERS", &kCorners, 1, 0, 0, pulse},
         {".USR, its first waveform, no extension", "corners.usr", "FILE=corners", &kCorners, 1, 0, 0, pulse},
         {"CSV column", "corners.csv", "FILE=corners.csv EXPRESSION=CORNERS", &kCorners, 1, 0, 0, pulse},
-        {"played three times", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=3", &kTriangle, 3, 0, 0,
+        {"played three times", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=3", &kWaveTriangle, 3, 0, 0,
          pulse},
         {"REPEAT rounds half away from zero", "corners.usr", "FILE=corners.usr EXPRESSION=triangle REPEAT=2.5",
-         &kTriangle, 3, 0, 0, pulse},
-        {"played for ever", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=0", &kTriangle, 0, 0, 0, pulse},
+         &kWaveTriangle, 3, 0, 0, pulse},
+        {"played for ever", "corners.usr", "FILE=corners.usr EXPRESSION=TRIANGLE REPEAT=0", &kWaveTriangle, 0, 0, 0, pulse},
         // The clock stands still (at the value 0) until the enable turns true at the pulse's corner.
         {"enabled at 1 ms", "corners.usr", "FILE=corners.usr ENABLE_EXPR={T>=0.999999m}", &kCorners, 1, 0, 1e-3, pulse},
         // Disabled on the ramp at 0.8 ms (the value holds), enabled again at 1.8 ms: the rest of
@@ -218,7 +216,7 @@ TEST_F(UsrWavBatch, DataFilesAreFoundInTheDataFolders)
     ASSERT_EQ(RunWith("Data folder\n.PATH DATA waves\n" + body, "/T"), kExitOk) << Report();
     const ValueTable table = TableOf("TNO");
     ASSERT_EQ(table.rows.size(), 5u) << Text("circuit.TNO");
-    EXPECT_NEAR(table.rows[2][1], Interpolate(kCorners, 1e-3), 2e-6);
+    EXPECT_NEAR(table.rows[2][1], InterpolateWave(kCorners, 1e-3), 2e-6);
     EXPECT_EQ(RunWith("No data folder\n" + body, "/T"), kExitErrors) << Report();
     EXPECT_NE(Report().find("Can't find the data file 'CORNERS.USR'."), std::string::npos) << Report();
     EXPECT_NE(Report().find("Searched:"), std::string::npos) << Report();
@@ -229,8 +227,8 @@ TEST_F(UsrWavBatch, DataFilesAreFoundInTheDataFolders)
 // divider of 1k and 1k the node sees half of it.
 TEST_F(UsrWavBatch, AUserWaveformOverFrequencyDrivesTheAcAnalysis)
 {
-    const std::vector<Point> re = {{1e3, 1.0}, {10e3, 0.5}, {100e3, 0.0}};
-    const std::vector<Point> im = {{1e3, 0.0}, {10e3, -0.5}, {100e3, -1.0}};
+    const std::vector<WavePoint> re = {{1e3, 1.0}, {10e3, 0.5}, {100e3, 0.0}};
+    const std::vector<WavePoint> im = {{1e3, 0.0}, {10e3, -0.5}, {100e3, -1.0}};
     for (const char* items : {"FILE=corners.usr EXPRESSION=GAIN", "FILE=gain.csv"}) {
         SCOPED_TRACE(items);
         CopyFixture("corners.usr");
@@ -243,8 +241,8 @@ TEST_F(UsrWavBatch, AUserWaveformOverFrequencyDrivesTheAcAnalysis)
         ASSERT_EQ(table.rows.size(), 7u) << Output();
         for (const std::vector<double>& row : table.rows) {
             const double f = row[0];
-            EXPECT_NEAR(row[1], 0.5 * Interpolate(re, f), 1e-6) << f;
-            EXPECT_NEAR(row[2], 0.5 * Interpolate(im, f), 1e-6) << f;
+            EXPECT_NEAR(row[1], 0.5 * InterpolateWave(re, f), 1e-6) << f;
+            EXPECT_NEAR(row[2], 0.5 * InterpolateWave(im, f), 1e-6) << f;
         }
     }
 }
@@ -297,12 +295,12 @@ TEST_F(UsrWavBatch, AWavFilePlayedIntoAnRcFollowsTheClosedForm)
         const ValueTable table = TableOf("TNO");
         ASSERT_EQ(table.rows.size(), 201u) << Text("circuit.TNO");
         const double swing = 2.0 * 0.8 * c.scale;
-        std::vector<Point> input;
+        std::vector<WavePoint> input;
         for (size_t k = 0; k < c.samples.size(); ++k)
             input.push_back({static_cast<double>(k) / kRate, c.scale * c.samples[k]});
         for (const std::vector<double>& row : table.rows) {
             const double t = row[0];
-            EXPECT_NEAR(row[1], Interpolate(input, t), 2e-6 * swing) << "V(IN) at " << t;
+            EXPECT_NEAR(row[1], InterpolateWave(input, t), 2e-6 * swing) << "V(IN) at " << t;
             EXPECT_NEAR(row[2], RcResponse(c.samples, c.scale, tau, t), 0.005 * swing) << "V(OUT) at " << t;
         }
     }
@@ -367,7 +365,7 @@ TEST_F(UsrWavBatch, TheOperatingPointTakesTheValueAtTimeZero)
 
 // ---- refusals ----
 
-struct Refusal {
+struct UsrwavRefusal {
     const char* what;
     const char* file;         // written beside the circuit ("" none)
     std::string bytes;
@@ -385,7 +383,7 @@ TEST_F(UsrWavBatch, FilesThatCannotBeUsedAreRefusedWithTheirName)
     cutData.replace(4, 4, std::string("\x21\x01\0\0", 4));   // 289 bytes after the header
     std::string adpcm = WavImage(2, 1, 8000, 4, std::string(32, '\0'));
     const std::string twelveBits = WavImage(1, 1, 8000, 12, std::string(32, '\0'));
-    const Refusal cases[] = {
+    const UsrwavRefusal cases[] = {
         // Netlist lines are read in upper case: the name is shown as the line gave it to the reader.
         {"a missing WAV file", "", "", "WAV FILE=absent.wav", "Can't find the data file 'ABSENT.WAV'."},
         {"a missing user file gets .USR", "", "", "USER FILE=absent", "Can't find the data file 'ABSENT.USR'."},
@@ -414,7 +412,7 @@ TEST_F(UsrWavBatch, FilesThatCannotBeUsedAreRefusedWithTheirName)
         {"no FILE", "", "", "USER EXPRESSION=V", "The file source names no FILE."},
         {"an unknown item", "", "", "WAV FILE=x.wav LOUDNESS=3", "Unknown or incomplete item 'LOUDNESS' in the value of a file source."},
     };
-    for (const Refusal& c : cases) {
+    for (const UsrwavRefusal& c : cases) {
         SCOPED_TRACE(c.what);
         if (*c.file)
             WriteBytes(dir / c.file, c.bytes);

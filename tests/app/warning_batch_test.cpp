@@ -12,6 +12,7 @@
 //  - malformed statements, conditions the circuit cannot read, a pattern that matches no part and
 //    two patterns in one condition: message, line, exit code 2.
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 // The lines of the "Warnings" sections of a numeric output (the heading and its rule left out).
 std::vector<std::string> WarningLines(const std::string& output)
@@ -54,7 +52,7 @@ double NumberAfter(const std::string& text, const std::string& name)
     return at == std::string::npos ? NAN : std::stod(text.substr(at + name.size() + 1));
 }
 
-size_t Count(const std::string& text, const std::string& part)
+size_t CountInWarnings(const std::string& text, const std::string& part)
 {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -80,7 +78,7 @@ TEST_F(WarningBatch, TransientWarningsFireAtTheCrossingOfAnRcStep)
     const std::vector<std::string> lines = WarningLines(output);
     ASSERT_EQ(lines.size(), 3u) << output;
     // One heading for every hit of the run.
-    EXPECT_EQ(Count(output, "\nWarnings\n========\n"), 1u) << output;
+    EXPECT_EQ(CountInWarnings(output, "\nWarnings\n========\n"), 1u) << output;
     // V(OUT) = 1 - exp(-(t - 1.0005 ms) / 1 ms) after the 1 us ramp: 50 % at 1.0005 ms + ln 2 ms,
     // 90 % at 1.0005 ms + ln 10 ms. The hit is the first accepted point past it (steps <= 1 us).
     const double half = 1.0005e-3 + 1e-3 * std::log(2.0);
@@ -98,8 +96,8 @@ TEST_F(WarningBatch, TransientWarningsFireAtTheCrossingOfAnRcStep)
     EXPECT_LE(tNinety, ninety + 1.01e-6);
     // The report names each hit once; the others never appear.
     const std::string report = Report();
-    EXPECT_EQ(Count(report, "Warning Half way at T="), 1u) << report;
-    EXPECT_EQ(Count(report, "Warning Rise reached"), 1u) << report;
+    EXPECT_EQ(CountInWarnings(report, "Warning Half way at T="), 1u) << report;
+    EXPECT_EQ(CountInWarnings(report, "Warning Rise reached"), 1u) << report;
     for (const char* silent : {"Never", "dc only", "ac only"}) {
         EXPECT_EQ(output.find(silent), std::string::npos) << output;
         EXPECT_EQ(report.find(silent), std::string::npos) << report;
@@ -129,7 +127,7 @@ TEST_F(WarningBatch, AcWarningFiresAtTheFirstPointPastTheCorner)
     EXPECT_EQ(lines[0].rfind("Gain too low v(out)=", 0), 0u) << lines[0];
     EXPECT_NEAR(NumberAfter(lines[0], "F"), f, 1e-6 * f);
     EXPECT_NEAR(NumberAfter(lines[0], "v(out)"), 1.0 / std::sqrt(1.0 + (f / fc) * (f / fc)), 1e-6);
-    EXPECT_EQ(Count(Report(), "Warning Gain too low"), 1u) << Report();
+    EXPECT_EQ(CountInWarnings(Report(), "Warning Gain too low"), 1u) << Report();
 }
 
 TEST_F(WarningBatch, DcWarningFiresAtTheFirstSweepPointPastTheLimit)
@@ -154,8 +152,8 @@ TEST_F(WarningBatch, AWarningFiresOncePerRunAcrossSteppedCases)
     const std::string output = Text("circuit.TNO");
     const std::vector<std::string> lines = WarningLines(output);
     ASSERT_EQ(lines.size(), 1u) << output;
-    EXPECT_EQ(Count(output, "\nWarnings\n========\n"), 1u) << output;
-    EXPECT_EQ(Count(Report(), "Warning Half way"), 1u) << Report();
+    EXPECT_EQ(CountInWarnings(output, "\nWarnings\n========\n"), 1u) << output;
+    EXPECT_EQ(CountInWarnings(Report(), "Warning Half way"), 1u) << Report();
     // tau = 2 ms in the first case: 1.0005 ms + 2 ln 2 ms.
     const double half = 1.0005e-3 + 2e-3 * std::log(2.0);
     const double t = NumberAfter(lines[0], "T");
@@ -201,7 +199,7 @@ TEST_F(WarningBatch, APartPatternWarnsForEveryPartOverItsLimit)
         const double milliamps = NumberAfter(lines[i], "I(" + part + ")*1k");
         EXPECT_NEAR(milliamps, 10.0 * t / 1e-3 / hits[i].ohms * 1e3, 1e-6);
         EXPECT_GE(milliamps, 3.0 - 1e-9);
-        EXPECT_EQ(Count(Report(), "Warning Current in " + part + " over"), 1u) << Report();
+        EXPECT_EQ(CountInWarnings(Report(), "Warning Current in " + part + " over"), 1u) << Report();
     }
     EXPECT_EQ(lines[3].rfind("Ramp at T=", 0), 0u) << lines[3];
     for (const char* silent : {"R3", "R4", "C1"}) {
@@ -245,14 +243,14 @@ TEST_F(WarningBatch, AnEarlyHitFollowsTheHeaderAndTheLimits)
     }
 }
 
-struct ErrorCase {
+struct WarningErrorCase {
     const char* line;
     const char* message;
 };
 
 TEST_F(WarningBatch, MalformedStatementsStopTheRunWithTheirMessageAndLine)
 {
-    const ErrorCase cases[] = {
+    const WarningErrorCase cases[] = {
         {".WARNING high V(OUT)>0.5", "Error Missing Quote(s)."},
         {".WARNING \"high V(OUT)>0.5", "Error Missing Quote(s)."},
         {".WARNING \"t\" \"m V(OUT)>0.5", "Error Missing Quote(s)."},
@@ -268,7 +266,7 @@ TEST_F(WarningBatch, MalformedStatementsStopTheRunWithTheirMessageAndLine)
          "Error Global designators can only have references to a single type in the statement."},
         {".WARNING \"star\" I(R*)>0.2m", "Error Can't find label 'R*' in I(...)"},
     };
-    for (const ErrorCase& c : cases) {
+    for (const WarningErrorCase& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string text = std::string(kRcStep) + c.line + "\n.END\n";
         EXPECT_EQ(RunWith(text, "/T"), kExitErrors) << Report();

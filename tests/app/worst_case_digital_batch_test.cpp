@@ -18,6 +18,7 @@
 //  - an ADC, which has no ambiguity states, takes its maximum delays.
 #include "digital_columns.h"
 #include "ac_run_fixture.h"
+#include "exit_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,6 @@ namespace {
 
 using digitalcolumns::Letter;
 using digitalcolumns::Changes;
-
-constexpr int kExitOk = 0;
-constexpr int kExitErrors = 2;
 
 class WorstCaseDigitalBatch : public testdoubles::AcRunFixture {
 protected:
@@ -166,7 +164,7 @@ double ValueAt(const valuetable::ValueTable& table, const std::string& column, d
     return best < values.size() ? values[best] : NAN;
 }
 
-char LetterAt(const valuetable::ValueTable& table, const std::string& column, double time)
+char WorstCaseLetterAt(const valuetable::ValueTable& table, const std::string& column, double time)
 {
     const std::vector<double> times = table.Values("T");
     const std::vector<std::string> texts = table.Texts(column);
@@ -216,7 +214,7 @@ TEST_F(WorstCaseDigitalBatch, ADtoAInterfaceTakesTheAmbiguityRowDuringTheWindow)
             EXPECT_NEAR(ValueAt(table, "V(OUT)", p.time), p.expected, 5e-3) << p.time;
         for (const auto& [time, letter] : {std::pair{40e-9, '0'}, {62e-9, 'R'}, {100e-9, '1'}, {162e-9, 'F'},
                                            {200e-9, '0'}})
-            EXPECT_EQ(LetterAt(table, "D(D)", time), letter) << time;
+            EXPECT_EQ(WorstCaseLetterAt(table, "D(D)", time), letter) << time;
     }
     {
         ASSERT_EQ(RunWith(Circuit("worst_case_dtoa.cir", ".OPTIONS DIGMNTYMX=3", "", rows), "/T"), kExitOk)
@@ -255,13 +253,13 @@ TEST_F(WorstCaseDigitalBatch, AnAdcTakesTheMaximumDelays)
         SCOPED_TRACE(c.options);
         ASSERT_EQ(RunWith(text + c.options + ".END\n", "/T"), kExitOk) << Report();
         const valuetable::ValueTable table = TableOf("TNO");
-        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusRise - 0.5e-9), '0');
-        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusRise + 0.5e-9), '1');
-        EXPECT_EQ(LetterAt(table, "D(B2)", c.statusRise + 0.5e-9), 'X');
-        EXPECT_EQ(LetterAt(table, "D(B2)", c.dataValid + 0.5e-9), '1');
-        EXPECT_EQ(LetterAt(table, "D(B0)", c.dataValid + 0.5e-9), '0');
-        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusFall - 0.5e-9), '1');
-        EXPECT_EQ(LetterAt(table, "D(STAT)", c.statusFall + 0.5e-9), '0');
+        EXPECT_EQ(WorstCaseLetterAt(table, "D(STAT)", c.statusRise - 0.5e-9), '0');
+        EXPECT_EQ(WorstCaseLetterAt(table, "D(STAT)", c.statusRise + 0.5e-9), '1');
+        EXPECT_EQ(WorstCaseLetterAt(table, "D(B2)", c.statusRise + 0.5e-9), 'X');
+        EXPECT_EQ(WorstCaseLetterAt(table, "D(B2)", c.dataValid + 0.5e-9), '1');
+        EXPECT_EQ(WorstCaseLetterAt(table, "D(B0)", c.dataValid + 0.5e-9), '0');
+        EXPECT_EQ(WorstCaseLetterAt(table, "D(STAT)", c.statusFall - 0.5e-9), '1');
+        EXPECT_EQ(WorstCaseLetterAt(table, "D(STAT)", c.statusFall + 0.5e-9), '0');
     }
 }
 

@@ -6,6 +6,7 @@
 #include "components/comp_def.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/schematic_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,8 @@
 
 namespace {
 
-constexpr int kResistor = 2;
 constexpr int kDiode = 5;
 constexpr int kMacro = 22;
-constexpr int kG = kSchematicGridUnit;
 
 class SchematicConnectivity : public ::testing::Test {
 protected:

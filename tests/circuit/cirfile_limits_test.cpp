@@ -15,6 +15,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
 #include "support/status_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,6 @@
 using testdoubles::MessageEnvironment;
 
 namespace {
-
-std::string Fixture(const char* name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 class CircuitLimits : public ::testing::Test {
 protected:
@@ -53,7 +49,7 @@ protected:
 
 TEST_F(CircuitLimits, EveryKindsLimitsRowsAndSteppingComeBackByteForByte)
 {
-    const std::string original = ReadBytes(Fixture("limits.cir"));
+    const std::string original = ReadBytes(CirfileFixture("limits.cir"));
     ASSERT_FALSE(original.empty());
     const std::string copy = dir / "limits.cir";
     WriteBytes(copy, original);
@@ -74,7 +70,7 @@ TEST_F(CircuitLimits, EveryKindsLimitsRowsAndSteppingComeBackByteForByte)
 TEST_F(CircuitLimits, TheRangeFieldsOfEveryKindAreReadByTheirKeys)
 {
     CCTDoc doc(kDocSchematic);
-    Open(doc, Fixture("limits.cir"));
+    Open(doc, CirfileFixture("limits.cir"));
     struct FieldCase {
         int kind;
         const char* key;
@@ -144,7 +140,7 @@ TEST_F(CircuitLimits, TheRangeFieldsOfEveryKindAreReadByTheirKeys)
 TEST_F(CircuitLimits, PlotRowsTakeTheirKeys)
 {
     CCTDoc doc(kDocSchematic);
-    Open(doc, Fixture("limits.cir"));
+    Open(doc, CirfileFixture("limits.cir"));
     const CG2DDoc& transient = *doc.AnalysisDoc(0);
     ASSERT_EQ(transient.plotRows.size(), 2u);
     const CLimitRow& first = transient.plotRows[0];
@@ -183,7 +179,7 @@ TEST_F(CircuitLimits, PlotRowsTakeTheirKeys)
 TEST_F(CircuitLimits, SteppedQuantitiesTakeTheirKeys)
 {
     CCTDoc doc(kDocSchematic);
-    Open(doc, Fixture("limits.cir"));
+    Open(doc, CirfileFixture("limits.cir"));
     const CStepParam& resistor = doc.AnalysisDoc(0)->stepEntries[0];
     EXPECT_EQ(resistor.flags, kStepLog | kStepComponent | kStepInUse);
     EXPECT_EQ(resistor.name, "R1");

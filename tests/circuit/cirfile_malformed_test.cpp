@@ -19,6 +19,7 @@
 #include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,6 @@
 using testdoubles::MessageEnvironment;
 
 namespace {
-
-std::string Fixture(const char* name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 const char* const kMain = "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n";
 
@@ -47,7 +43,7 @@ struct FaultCase {
 
 TEST(CircuitFileFaults, EachFaultNamesTheFileSectionLineAndReason)
 {
-    const std::string parts = ReadBytes(Fixture("parts.cir"));
+    const std::string parts = ReadBytes(CirfileFixture("parts.cir"));
     const size_t secondComp = parts.find("[Comp]", parts.find("[Comp]") + 1);
     ASSERT_NE(secondComp, std::string::npos);
     const FaultCase cases[] = {
@@ -248,7 +244,7 @@ int ReadMutations(const std::string& base, int rounds, unsigned seed, const std:
 TEST(CircuitFileFaults, RandomMutationsNeverCrash)
 {
     // Some mutations leave a readable file (a changed value, a doubled key line).
-    EXPECT_GT(ReadMutations(ReadBytes(Fixture("parts.cir")), 300, 20261220, "[]=,\r\n\"0123456789-;"), 10);
+    EXPECT_GT(ReadMutations(ReadBytes(CirfileFixture("parts.cir")), 300, 20261220, "[]=,\r\n\"0123456789-;"), 10);
     // A circuit with two buses (the app tests' fixture): line names, numbers and layout words.
     const std::string buses = ReadBytes(std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/bus_dividers.cir");
     ASSERT_FALSE(buses.empty());
@@ -257,7 +253,7 @@ TEST(CircuitFileFaults, RandomMutationsNeverCrash)
     unsigned seed = 20270101;
     for (const char* name : {"limits.cir", "pages.cir", "pictures_shapes.cir"}) {
         SCOPED_TRACE(name);
-        const std::string base = ReadBytes(Fixture(name));
+        const std::string base = ReadBytes(CirfileFixture(name));
         ASSERT_FALSE(base.empty());
         EXPECT_GT(ReadMutations(base, 150, ++seed, "[]=,\r\n\"0123456789-;"), 0);
     }

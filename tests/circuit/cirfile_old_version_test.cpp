@@ -23,6 +23,7 @@
 #include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,6 @@ namespace fs = std::filesystem;
 using testdoubles::MessageEnvironment;
 
 namespace {
-
-std::string AppFixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/" + name;
-}
 
 std::string Messages(const MessageEnvironment& env)
 {
@@ -67,11 +63,11 @@ TEST(PositionalSave, TheCurrentFixturesReadBackIntoTheSameCircuit)
     MessageEnvironment env;
     TempDir dir;
     // The macro's file lies beside the written file, as it does beside the circuit.
-    fs::copy_file(AppFixture("macro/AMP.MAC"), dir / "AMP.MAC");
+    fs::copy_file(AppCirfileFixture("macro/AMP.MAC"), dir / "AMP.MAC");
     for (const char* circuit : {"rc_filter", "amplifier", "macro/amp_calls"}) {
         SCOPED_TRACE(circuit);
         CCTDoc current(kDocSchematic);
-        const std::string own = AppFixture(std::string(circuit) + ".cir");
+        const std::string own = AppCirfileFixture(std::string(circuit) + ".cir");
         ASSERT_EQ(ReadCircuitFile(current, own, kReadQuiet), kStatusOk);
         // The run section only: a 5.03 file has no macro sections (the macro is found in its file).
         const std::string expected = CircuitSummary(current, true, 0);
@@ -159,11 +155,11 @@ TEST(PositionalSave, AFiveZeroThreeFileIsWrittenAsItWasRead)
     TempDir dir;
     for (const char* fixture : {"rc_filter_503.cir", "amplifier_503.cir"}) {
         SCOPED_TRACE(fixture);
-        const std::string original = ReadBytes(AppFixture(std::string("older/") + fixture));
+        const std::string original = ReadBytes(AppCirfileFixture(std::string("older/") + fixture));
         // The attributes as the file gives them (read otherwise, a part has its kind's defaults
         // too).
         CCTDoc doc(kDocSchematic);
-        ASSERT_EQ(ReadCircuitFile(doc, AppFixture(std::string("older/") + fixture),
+        ASSERT_EQ(ReadCircuitFile(doc, AppCirfileFixture(std::string("older/") + fixture),
                                   kReadQuiet | kReadNoDefaultAttrs),
                   kStatusOk);
         const std::string path = dir / fixture;
@@ -380,7 +376,7 @@ TEST(PositionalSave, LineBreaksOfOtherFieldsBecomeBlanks)
 {
     MessageEnvironment env;
     TempDir dir;
-    std::string text = ReadBytes(AppFixture("rc_filter.cir"));
+    std::string text = ReadBytes(AppCirfileFixture("rc_filter.cir"));
     const size_t at = text.find("XExp=T\r\nYExp=V(OUT)");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 6, "XExp=T\r+0");
@@ -400,7 +396,7 @@ TEST(PositionalSave, AMacroPartCallsItsMacroInValue)
 {
     MessageEnvironment env;
     TempDir dir;
-    fs::copy_file(AppFixture("macro/AMP.MAC"), dir / "AMP.MAC");
+    fs::copy_file(AppCirfileFixture("macro/AMP.MAC"), dir / "AMP.MAC");
     WriteBytes(dir / "macro.cir",
                OnePart("Macro", {"PART=X1", "FILE=AMP", "Param:GAIN=1K", "Param:RIN=10"}));
     CCTDoc doc(kDocSchematic);
@@ -428,7 +424,7 @@ TEST(PositionalSave, TheTargetIsReplacedOnlyByACompleteFile)
     MessageEnvironment env;
     TempDir dir;
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, AppFixture("rc_filter.cir"), kReadQuiet), kStatusOk);
+    ASSERT_EQ(ReadCircuitFile(doc, AppCirfileFixture("rc_filter.cir"), kReadQuiet), kStatusOk);
     doc.MarkChanged();
     const std::string path = dir / "old.cir";
     WriteBytes(path, "previous");

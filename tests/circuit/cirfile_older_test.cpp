@@ -38,6 +38,7 @@
 #include "plots/g2d_doc.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -50,17 +51,12 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-std::string AppFixture(const std::string& name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/../../app/data/cirfile/" + name;
-}
-
 TEST(OlderCircuitFiles, EveryOlderFixtureReadsIntoTheCurrentCircuit)
 {
     MessageEnvironment env;
     for (const char* circuit : {"rc_filter", "amplifier"}) {
         CCTDoc current(kDocSchematic);
-        ASSERT_EQ(ReadCircuitFile(current, AppFixture(std::string(circuit) + ".cir"), kReadQuiet), kStatusOk);
+        ASSERT_EQ(ReadCircuitFile(current, AppCirfileFixture(std::string(circuit) + ".cir"), kReadQuiet), kStatusOk);
         const std::string expected = CircuitSummary(current, true);
         const struct {
             const char* version;
@@ -70,7 +66,7 @@ TEST(OlderCircuitFiles, EveryOlderFixtureReadsIntoTheCurrentCircuit)
         for (const auto& [version, word] : versions) {
             SCOPED_TRACE(std::string(circuit) + " " + version);
             CCTDoc older(kDocSchematic);
-            const std::string path = AppFixture(std::string("older/") + circuit + "_" + version + ".cir");
+            const std::string path = AppCirfileFixture(std::string("older/") + circuit + "_" + version + ".cir");
             ASSERT_EQ(ReadCircuitFile(older, path, 0), kStatusOk);
             EXPECT_TRUE(env.presenter.boxes.empty()) << env.presenter.boxes[0].text;
             EXPECT_EQ(CircuitSummary(older, true), expected);
@@ -91,9 +87,9 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
     MessageEnvironment env;
     // The RC filter: its Short is the wire; the texts are the same.
     CCTDoc current(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(current, AppFixture("rc_filter.cir"), kReadQuiet), kStatusOk);
+    ASSERT_EQ(ReadCircuitFile(current, AppCirfileFixture("rc_filter.cir"), kReadQuiet), kStatusOk);
     CCTDoc older(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(older, AppFixture("older/rc_filter_400.cir"), 0), kStatusOk);
+    ASSERT_EQ(ReadCircuitFile(older, AppCirfileFixture("older/rc_filter_400.cir"), 0), kStatusOk);
     // The file is read after the notice that nodes may be numbered otherwise than release IV did.
     ASSERT_EQ(env.presenter.boxes.size(), 1u);
     EXPECT_EQ(env.presenter.boxes[0].text,
@@ -112,9 +108,9 @@ TEST(OlderCircuitFiles, ReleaseFourFilesJoinTheSameNets)
     // The amplifier: node names instead of wires, the model in a grid text: the components and
     // their nets are the same.
     CCTDoc amplifier(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(amplifier, AppFixture("amplifier.cir"), kReadQuiet), kStatusOk);
+    ASSERT_EQ(ReadCircuitFile(amplifier, AppCirfileFixture("amplifier.cir"), kReadQuiet), kStatusOk);
     CCTDoc amplifier4(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(amplifier4, AppFixture("older/amplifier_400.cir"), kReadQuiet), kStatusOk);
+    ASSERT_EQ(ReadCircuitFile(amplifier4, AppCirfileFixture("older/amplifier_400.cir"), kReadQuiet), kStatusOk);
     auto components = [](const std::string& summary) {
         std::string out;
         std::istringstream lines(summary);
@@ -134,7 +130,7 @@ TEST(OlderCircuitFiles, TheFiveZeroThreeWriterWritesWhatItsReaderReads)
     for (const char* circuit : {"rc_filter", "amplifier"}) {
         SCOPED_TRACE(circuit);
         CCTDoc current(kDocSchematic);
-        ASSERT_EQ(ReadCircuitFile(current, AppFixture(std::string(circuit) + ".cir"), kReadQuiet), kStatusOk);
+        ASSERT_EQ(ReadCircuitFile(current, AppCirfileFixture(std::string(circuit) + ".cir"), kReadQuiet), kStatusOk);
         const std::string path = dir / (std::string(circuit) + "_written.cir");
         WriteBytes(path, WritePositionalCircuit(current));
         CCTDoc older(kDocSchematic);
@@ -301,7 +297,7 @@ TEST(OlderCircuitFiles, EachFaultOfAPositionalFileIsNamed)
     for (const PositionalFault& c : cases) {
         SCOPED_TRACE(c.name);
         env.presenter.boxes.clear();
-        std::string text = ReadBytes(AppFixture(std::string("older/") + c.fixture));
+        std::string text = ReadBytes(AppCirfileFixture(std::string("older/") + c.fixture));
         if (std::string(c.name) == "release IV cut")
             text = text.substr(0, text.find(c.what));
         else
@@ -559,7 +555,7 @@ TEST(OlderCircuitFiles, FilesUpToSixRewriteTheRangesOfLogarithmicAxes)
     TempDir dir;
     for (const LogRangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string text = ReadBytes(AppFixture(std::string("older/") + c.fixture));
+        std::string text = ReadBytes(AppCirfileFixture(std::string("older/") + c.fixture));
         if (!c.what.empty())
             text = Replaced(text, c.what, c.by);
         const std::string path = dir / "log.cir";

@@ -19,6 +19,7 @@
 #include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"
 #include "support/status_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -32,11 +33,6 @@
 using testdoubles::MessageEnvironment;
 
 namespace {
-
-std::string Fixture(const char* name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 std::vector<CCirRecord*> Objects(CThread& run)
 {
@@ -92,7 +88,7 @@ TEST_F(CircuitFile, HandWrittenFilesComeBackByteForByte)
     for (const char* name : {"parts.cir", "pages.cir", "pictures_shapes.cir", "all_sections.cir",
                              "../../../app/data/cirfile/bus_dividers.cir"}) {
         SCOPED_TRACE(name);
-        const std::string original = ReadBytes(Fixture(name));
+        const std::string original = ReadBytes(CirfileFixture(name));
         ASSERT_FALSE(original.empty());
         const std::string base = std::filesystem::path(name).filename().string();
         const std::string copy = dir / base;
@@ -116,7 +112,7 @@ TEST_F(CircuitFile, HandWrittenFilesComeBackByteForByte)
 TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
 {
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, Fixture("parts.cir"), 0), kStatusOk) << Messages();
+    ASSERT_EQ(ReadCircuitFile(doc, CirfileFixture("parts.cir"), 0), kStatusOk) << Messages();
     CThread& run = *doc.GetThread();
     const std::vector<CCirRecord*> objects = Objects(run);
     ASSERT_EQ(objects.size(), 6u);
@@ -198,7 +194,7 @@ TEST_F(CircuitFile, TheReaderBuildsTheCircuitTheFileDescribes)
 TEST_F(CircuitFile, MacroSectionsTextAndInfoPages)
 {
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, Fixture("pages.cir"), 0), kStatusOk) << Messages();
+    ASSERT_EQ(ReadCircuitFile(doc, CirfileFixture("pages.cir"), 0), kStatusOk) << Messages();
     CThread& run = *doc.GetThread();
     ASSERT_EQ(run.Circuit().SectionCount(), 2);
     const CCirSection& main = run.Circuit().sections[0];
@@ -233,7 +229,7 @@ TEST_F(CircuitFile, MacroSectionsTextAndInfoPages)
 // Written back, each of its sections is the one read, in its place.
 TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKindAndComesBackSectionBySection)
 {
-    const std::string text = "\r\n" + ReadBytes(Fixture("all_sections.cir"));
+    const std::string text = "\r\n" + ReadBytes(CirfileFixture("all_sections.cir"));
     for (const char* name :
          {"Main", "CompDef", "shapedef", "TitleBlockDef", "Comp", "Attr", "Wire", "Bus",
           "Node Offsets", "Condition Offsets", "Grid Text", "Object", "Circuit", "Flag", "Section",
@@ -246,7 +242,7 @@ TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKindAndComesBackSectionBySect
         EXPECT_NE(text.find(std::string("\r\n[") + name + "]\r\n"), std::string::npos) << name;
 
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, Fixture("all_sections.cir"), 0), kStatusOk) << Messages();
+    ASSERT_EQ(ReadCircuitFile(doc, CirfileFixture("all_sections.cir"), 0), kStatusOk) << Messages();
     // Written back, every section is the one read, in the same place.
     const std::string out = dir / "out.cir";
     ASSERT_EQ(WriteCircuitFile(doc, out), kStatusOk) << Messages();
@@ -297,7 +293,7 @@ TEST_F(CircuitFile, TheAllSectionsFixtureHoldsEveryKindAndComesBackSectionBySect
 // the carried sections first, the objects and texts after them.
 TEST_F(CircuitFile, SectionsInAnotherOrderReadTheSame)
 {
-    const std::string original = ReadBytes(Fixture("parts.cir"));
+    const std::string original = ReadBytes(CirfileFixture("parts.cir"));
     // Split into sections (each with its leading empty line).
     std::vector<std::string> sections;
     size_t start = 0;
@@ -714,7 +710,7 @@ TEST_F(CircuitFile, BadBusDataMakesTheFileUnreadable)
 TEST_F(CircuitFile, AutomaticMacroBodiesAndPictures)
 {
     CCTDoc doc(kDocSchematic);
-    ASSERT_EQ(ReadCircuitFile(doc, Fixture("pictures_shapes.cir"), 0), kStatusOk) << Messages();
+    ASSERT_EQ(ReadCircuitFile(doc, CirfileFixture("pictures_shapes.cir"), 0), kStatusOk) << Messages();
     const std::vector<CCirRecord*> objects = Objects(*doc.GetThread());
     ASSERT_EQ(objects.size(), 8u);
     const CCirRecord& x1 = *objects[0];
@@ -756,7 +752,7 @@ TEST_F(CircuitFile, AutomaticMacroBodiesAndPictures)
 // numbers makes the file unreadable (its section and line: cirfile_malformed_test.cpp).
 TEST_F(CircuitFile, AutomaticMacroBodiesOfEveryForm)
 {
-    const std::string definition = ReadBytes(Fixture("pictures_shapes.cir"));
+    const std::string definition = ReadBytes(CirfileFixture("pictures_shapes.cir"));
     const size_t from = definition.find("[CompDef]");
     const std::string compDef = definition.substr(from, definition.find("\r\n\r\n", from) + 4 - from);
     const struct {

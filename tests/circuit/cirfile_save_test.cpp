@@ -12,6 +12,7 @@
 #include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,11 +28,6 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-std::string Fixture(const char* name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
-
 // The value of R1's resistance in the document.
 void SetResistance(CCTDoc& doc, const char* value)
 {
@@ -45,7 +41,7 @@ class CircuitSave : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        original = ReadBytes(Fixture("parts.cir"));
+        original = ReadBytes(CirfileFixture("parts.cir"));
         path = dir / "x.cir";
         WriteBytes(path, original);
         ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);

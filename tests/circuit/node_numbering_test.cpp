@@ -5,6 +5,7 @@
 #include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/schematic_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kResistor = 2;
-constexpr int kG = kSchematicGridUnit;
 
 class NodeNumbering : public ::testing::Test {
 protected:

@@ -12,6 +12,7 @@
 #include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/cirfile_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testdoubles::MessageEnvironment;
-
-std::string Fixture(const char* name)
-{
-    return std::string(ONDRIX_TEST_DATA) + "/cirfile/" + name;
-}
 
 CCirPage TextPage(int kind, const char* name, const char* text)
 {
@@ -44,7 +40,7 @@ protected:
     void SetUp() override
     {
         path = dir / "x.cir";
-        WriteBytes(path, ReadBytes(Fixture("parts.cir")));
+        WriteBytes(path, ReadBytes(CirfileFixture("parts.cir")));
         ASSERT_EQ(ReadCircuitFile(doc, path, 0), kStatusOk);
         CThread& run = *doc.GetThread();
         CCirSection& section = run.Circuit().sections[static_cast<size_t>(run.runSection)];

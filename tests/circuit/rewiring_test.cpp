@@ -11,6 +11,7 @@
 #include "netlist/run_object.h"
 #include "netlist/schematic_macros.h"
 #include "support/status_codes.h"
+#include "../common/schematic_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kResistor = 2;
 
 // The definition a placed component has.
 const CCompDef& Definition()

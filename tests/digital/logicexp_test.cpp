@@ -15,7 +15,7 @@ namespace {
 
 using namespace digital;
 
-StateWord WordOf(char letter)
+StateWord LetterWord(char letter)
 {
     if (letter == 'Z')
         return MakeWord(kLevelX, 0);
@@ -61,8 +61,8 @@ TEST(LogicExpression, SixStatesThroughTheOperators)
     for (const CRow& row : rows) {
         SCOPED_TRACE(row.inputs);
         sim.StartRun();
-        sim.SetSourceOutput(src, 0, WordOf(row.inputs[0]));
-        sim.SetSourceOutput(src, 1, WordOf(row.inputs[1]));
+        sim.SetSourceOutput(src, 0, LetterWord(row.inputs[0]));
+        sim.SetSourceOutput(src, 1, LetterWord(row.inputs[1]));
         ASSERT_EQ(sim.SettleOperatingPoint(), kDigitalOk);
         std::string got;
         for (int32_t node = 3; node <= 6; ++node)
@@ -212,7 +212,7 @@ TEST(PinDelay, TransitionPredicates)
                                 "TRN_ZL", "TRN_ZH", "TRN_Z$", "TRN_$L", "TRN_$H", "TRN_$Z"};
     for (const CCase& c : cases) {
         SCOPED_TRACE(std::string(1, c.from) + " to " + c.to + (c.tristate ? " tristate" : ""));
-        StateWord oldWord = WordOf(c.from), newWord = WordOf(c.to);
+        StateWord oldWord = LetterWord(c.from), newWord = LetterWord(c.to);
         if (c.to == 'Z')
             newWord = MakeWord(kLevel1, 0);   // the path input stays "1", the enable went off
         std::vector<uint8_t> state(5, kLevelX);

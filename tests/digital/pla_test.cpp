@@ -15,7 +15,7 @@ namespace {
 using namespace digital;
 
 // The six states as words: the five levels at full strength, then Z.
-constexpr StateWord kStates[6] = {MakeWord(kLevel0, kStrongest), MakeWord(kLevelR, kStrongest),
+constexpr StateWord kPlaStates[6] = {MakeWord(kLevel0, kStrongest), MakeWord(kLevelR, kStrongest),
                                   MakeWord(kLevelF, kStrongest), MakeWord(kLevel1, kStrongest),
                                   MakeWord(kLevelX, kStrongest), MakeWord(kLevel1, 0)};
 constexpr const char* kNames = "0RF1XZ";
@@ -71,9 +71,9 @@ TEST(PlaLogic, EveryFunctionOverTheSixStatesMatchesItsTable)
             for (int b = 0; b < 6; ++b) {
                 SCOPED_TRACE(std::string(f.name) + " " + kNames[a] + " " + kNames[b]);
                 const int expected = LevelOfLetter(f.table[a][b]);
-                EXPECT_EQ(Evaluate(f.function, false, {kStates[a], kStates[b]}), expected);
+                EXPECT_EQ(Evaluate(f.function, false, {kPlaStates[a], kPlaStates[b]}), expected);
                 // The inverted kinds (NAND, NOR, NXOR) give NOT of the same table.
-                EXPECT_EQ(Evaluate(f.function, true, {kStates[a], kStates[b]}), NotLevel(expected));
+                EXPECT_EQ(Evaluate(f.function, true, {kPlaStates[a], kPlaStates[b]}), NotLevel(expected));
             }
 }
 
@@ -85,12 +85,12 @@ TEST(PlaLogic, ComplementedTermsReadTheNotOfTheirInput)
             for (int b = 0; b < 6; ++b) {
                 SCOPED_TRACE(std::string(f.name) + " /" + kNames[a] + " /" + kNames[b]);
                 const char expected = f.table[IndexOf(NotLetter(kNames[a]))][IndexOf(NotLetter(kNames[b]))];
-                EXPECT_EQ(Evaluate(f.function, false, {kStates[a], kStates[b]}, {true, true}), LevelOfLetter(expected));
-                EXPECT_EQ(Evaluate(f.function, true, {kStates[a], kStates[b]}, {true, true}),
+                EXPECT_EQ(Evaluate(f.function, false, {kPlaStates[a], kPlaStates[b]}, {true, true}), LevelOfLetter(expected));
+                EXPECT_EQ(Evaluate(f.function, true, {kPlaStates[a], kPlaStates[b]}, {true, true}),
                           NotLevel(LevelOfLetter(expected)));
             }
     // A mixed term list: 1 AND NOT 0 is 1; 1 AND NOT 1 is 0; NOT R in an OR is F.
-    const StateWord zero = kStates[0], one = kStates[3], rise = kStates[1];
+    const StateWord zero = kPlaStates[0], one = kPlaStates[3], rise = kPlaStates[1];
     EXPECT_EQ(Evaluate(PlaFunction::kAnd, false, {one, zero}, {false, true}), kLevel1);
     EXPECT_EQ(Evaluate(PlaFunction::kAnd, false, {one, one}, {false, true}), kLevel0);
     EXPECT_EQ(Evaluate(PlaFunction::kOr, false, {zero, rise}, {false, true}), kLevelF);
@@ -98,8 +98,8 @@ TEST(PlaLogic, ComplementedTermsReadTheNotOfTheirInput)
 
 TEST(PlaLogic, LongerTermListsAndEmptyOnes)
 {
-    const StateWord zero = kStates[0], rise = kStates[1], fall = kStates[2], one = kStates[3], x = kStates[4],
-                    z = kStates[5];
+    const StateWord zero = kPlaStates[0], rise = kPlaStates[1], fall = kPlaStates[2], one = kPlaStates[3], x = kPlaStates[4],
+                    z = kPlaStates[5];
     const struct {
         const char* what;
         PlaFunction function;

@@ -31,7 +31,7 @@ CRun Walk(const std::string& text, const std::string& format, int pins, double t
 }
 
 // The changes as "time(ns):pin=state" words.
-std::string Text(const std::vector<CStimChange>& changes)
+std::string ChangesText(const std::vector<CStimChange>& changes)
 {
     std::string text;
     for (const CStimChange& c : changes) {
@@ -47,34 +47,34 @@ TEST(Stimulus, ValuesExpandByTheFormatFirstPinMostSignificant)
 {
     const CRun hex = Walk("0NS A 10NS 5 20NS Z", "4", 4);
     ASSERT_EQ(hex.compile, 0);
-    EXPECT_EQ(Text(hex.changes), "0:0=1 0:1=0 0:2=1 0:3=0 10:0=0 10:1=1 10:2=0 10:3=1 20:0=Z 20:1=Z 20:2=Z 20:3=Z");
+    EXPECT_EQ(ChangesText(hex.changes), "0:0=1 0:1=0 0:2=1 0:3=0 10:0=0 10:1=1 10:2=0 10:3=1 20:0=Z 20:1=Z 20:2=Z 20:3=Z");
     const CRun mixed = Walk("0 01X 5N 111", "113", 5);   // two binary pins, then an octal digit
     ASSERT_EQ(mixed.compile, 0);
-    EXPECT_EQ(Text(mixed.changes), "0:0=0 0:1=1 0:2=X 0:3=X 0:4=X 5:0=1 5:2=0 5:3=0 5:4=1");
+    EXPECT_EQ(ChangesText(mixed.changes), "0:0=0 0:1=1 0:2=X 0:3=X 0:4=X 5:0=1 5:2=0 5:3=0 5:4=1");
     // Times take every scale suffix of a number text: 0.01U is 10 ns, 0.002MIL 50.8 ns, 1E-8 10 ns.
-    EXPECT_EQ(Text(Walk("0 0 0.01U 1 0.002MIL 0 +1E-8 1", "1", 1).changes), "0:0=0 10:0=1 51:0=0 61:0=1");
+    EXPECT_EQ(ChangesText(Walk("0 0 0.01U 1 0.002MIL 0 +1E-8 1", "1", 1).changes), "0:0=0 10:0=1 51:0=0 61:0=1");
 }
 
 TEST(Stimulus, RelativeTimesClockCyclesRepeatsAndJumps)
 {
     // "+" times add to the previous entry; "2C" is two cycles of TIMESTEP 10 ns.
-    EXPECT_EQ(Text(Walk("0 0 +5NS 1 +2C 0", "1", 1, 100e-9, 10e-9).changes), "0:0=0 5:0=1 25:0=0");
+    EXPECT_EQ(ChangesText(Walk("0 0 +5NS 1 +2C 0", "1", 1, 100e-9, 10e-9).changes), "0:0=0 5:0=1 25:0=0");
     // REPEAT 3 TIMES of a relative body: 0 at 0, then 1/0 every 10 ns three times.
-    EXPECT_EQ(Text(Walk("0 0 REPEAT 3 TIMES +10NS 1 +10NS 0 ENDREPEAT", "1", 1).changes),
+    EXPECT_EQ(ChangesText(Walk("0 0 REPEAT 3 TIMES +10NS 1 +10NS 0 ENDREPEAT", "1", 1).changes),
               "0:0=0 10:0=1 20:0=0 30:0=1 40:0=0 50:0=1 60:0=0");
     // REPEAT FOREVER stops at the end of the run: the last change at 100 ns (an entry exactly at
     // Tmax still counts, the next one lies beyond it).
     const CRun forever = Walk("0 0 REPEAT FOREVER +25NS 1 +25NS 0 ENDREPEAT", "1", 1);
     ASSERT_EQ(forever.walk, 0);
-    EXPECT_EQ(Text(forever.changes), "0:0=0 25:0=1 50:0=0 75:0=1 100:0=0");
+    EXPECT_EQ(ChangesText(forever.changes), "0:0=0 25:0=1 50:0=0 75:0=1 100:0=0");
     // Absolute times inside a repeated body start again from each pass.
-    EXPECT_EQ(Text(Walk("REPEAT 2 TIMES 0 1 5NS 0 20NS 0 ENDREPEAT", "1", 1).changes), "0:0=1 5:0=0 20:0=1 25:0=0");
+    EXPECT_EQ(ChangesText(Walk("REPEAT 2 TIMES 0 1 5NS 0 20NS 0 ENDREPEAT", "1", 1).changes), "0:0=1 5:0=0 20:0=1 25:0=0");
     // GOTO ... 2 TIMES runs the labelled stretch twice more; the entry a jump lands on keeps the
     // time of the jump (its own time is not added again).
-    EXPECT_EQ(Text(Walk("0 0 LABEL=TOP +10NS 1 +10NS 0 +10NS GOTO TOP 2 TIMES", "1", 1).changes),
+    EXPECT_EQ(ChangesText(Walk("0 0 LABEL=TOP +10NS 1 +10NS 0 +10NS GOTO TOP 2 TIMES", "1", 1).changes),
               "0:0=0 10:0=1 20:0=0 30:0=1 40:0=0 50:0=1 60:0=0");
     // INCR BY counts; GOTO ... UNTIL GE stops at 3 (the GOTO emits the count at its own time).
-    EXPECT_EQ(Text(Walk("0 00 LABEL LOOP +10NS INCR BY 01 +10NS GOTO LOOP UNTIL GE 11", "11", 2).changes),
+    EXPECT_EQ(ChangesText(Walk("0 00 LABEL LOOP +10NS INCR BY 01 +10NS GOTO LOOP UNTIL GE 11", "11", 2).changes),
               "0:0=0 0:1=0 10:1=1 20:0=1 20:1=0 30:1=1");
 }
 

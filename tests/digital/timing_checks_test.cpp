@@ -13,7 +13,7 @@ namespace {
 
 using namespace digital;
 
-StateWord WordOf(char letter)
+StateWord CheckWord(char letter)
 {
     const int level = letter == '0' ? kLevel0 : letter == '1' ? kLevel1 : kLevelX;
     return MakeWord(level, kStrongest);
@@ -55,11 +55,11 @@ struct CCheckedFlipFlop {
             this);
         sim.StartRun();
         for (size_t pin = 0; pin < start.size(); ++pin)
-            sim.SetSourceOutput(source, static_cast<int32_t>(pin), WordOf(start[pin]));
+            sim.SetSourceOutput(source, static_cast<int32_t>(pin), CheckWord(start[pin]));
         EXPECT_EQ(sim.SettleOperatingPoint(), 0);
         sim.SetJournaling(true);
     }
-    void At(uint32_t t, int pin, char letter) { ASSERT_TRUE(sim.QueueSourceChange(source, pin, t, WordOf(letter))); }
+    void At(uint32_t t, int pin, char letter) { ASSERT_TRUE(sim.QueueSourceChange(source, pin, t, CheckWord(letter))); }
     std::vector<std::string> Run(uint32_t until)
     {
         EXPECT_EQ(sim.ProcessUntil(until), 0);

@@ -17,7 +17,7 @@ namespace {
 
 using namespace digital;
 
-StateWord WordOf(char letter)
+StateWord TimingWord(char letter)
 {
     if (letter == 'Z')
         return MakeWord(kLevelX, 0);
@@ -26,7 +26,7 @@ StateWord WordOf(char letter)
     return MakeWord(level, kStrongest);
 }
 
-CDigitalDeviceDesc Source(std::vector<int32_t> outputs)
+CDigitalDeviceDesc SourceDevice(std::vector<int32_t> outputs)
 {
     CDigitalDeviceDesc desc;
     desc.kind = DeviceKind::kSource;
@@ -85,14 +85,14 @@ std::string BufferWindow(char initial, const std::vector<std::pair<uint32_t, cha
     options.pulseRejection = reject;
     sim.SetOptions(options);
     sim.Reset(2);
-    const int32_t source = sim.AddDevice(Source({1}));
+    const int32_t source = sim.AddDevice(SourceDevice({1}));
     sim.AddDevice(WorstCaseGate(kind, {1}, 2, rise, fall));
     sim.Finish();
     sim.StartRun();
-    sim.SetSourceOutput(source, 0, WordOf(initial));
+    sim.SetSourceOutput(source, 0, TimingWord(initial));
     EXPECT_EQ(sim.SettleOperatingPoint(), 0);
     for (const auto& [time, letter] : input)
-        EXPECT_TRUE(sim.QueueSourceChange(source, 0, time, WordOf(letter)));
+        EXPECT_TRUE(sim.QueueSourceChange(source, 0, time, TimingWord(letter)));
     CWatch watch;
     watch.sim = &sim;
     watch.nodes = {2};
@@ -147,7 +147,7 @@ TEST(WorstCaseTiming, TheLoadDelayShiftsTheWholeWindow)
     // rise at 100 shows R 107 and 1 113, the fall at 200 F 203 and 0 207.
     CDigitalSimulator sim;
     sim.Reset(2);
-    const int32_t source = sim.AddDevice(Source({1}));
+    const int32_t source = sim.AddDevice(SourceDevice({1}));
     const int32_t buffer = sim.AddDevice(WorstCaseGate(DeviceKind::kBuf, {1}, 2, {4, 10}, {2, 6}));
     sim.Finish();
     ASSERT_TRUE(sim.SetLoadDelays(buffer, 0, 3, 1));
@@ -209,7 +209,7 @@ TEST(WorstCaseTiming, AnUnknownThatComesSoonerMovesTheQueuedUnknownForward)
     ConvertExpressionTimes(compiled, 1.0, 0.4, 1.6);
     CDigitalSimulator sim;
     sim.Reset(4);
-    const int32_t source = sim.AddDevice(Source({1, 2}));
+    const int32_t source = sim.AddDevice(SourceDevice({1, 2}));
     CDigitalDeviceDesc pins;
     pins.kind = DeviceKind::kPinDelay;
     pins.inputs = {1, 2};
@@ -238,7 +238,7 @@ TEST(WorstCaseTiming, ATristateOutputIsUnknownWhileItGoesToHighImpedance)
     // 5). In each window the output is X at the driving strength; then Z, then 1.
     CDigitalSimulator sim;
     sim.Reset(3);
-    const int32_t source = sim.AddDevice(Source({1, 2}));
+    const int32_t source = sim.AddDevice(SourceDevice({1, 2}));
     CDigitalDeviceDesc buffer = WorstCaseGate(DeviceKind::kBuf, {1, 2}, 3, {1, 1}, {1, 1});
     buffer.tristate = true;
     buffer.earliest.toZFromHigh = 3;
@@ -278,7 +278,7 @@ TEST(WorstCaseTiming, AChainOfInvertersAddsTheWindows)
     for (const auto& c : cases) {
         CDigitalSimulator sim;
         sim.Reset(3);
-        const int32_t source = sim.AddDevice(Source({1}));
+        const int32_t source = sim.AddDevice(SourceDevice({1}));
         sim.AddDevice(WorstCaseGate(DeviceKind::kInv, {1}, 2, c.rise1, c.fall1));
         sim.AddDevice(WorstCaseGate(DeviceKind::kInv, {2}, 3, c.rise2, c.fall2));
         sim.Finish();
@@ -305,7 +305,7 @@ TEST(WorstCaseTiming, AFlipFlopOutputHasItsClockToQWindow)
     options.initialFlipFlopState = 0;
     sim.SetOptions(options);
     sim.Reset(6);
-    const int32_t source = sim.AddDevice(Source({1, 2, 3, 4}));
+    const int32_t source = sim.AddDevice(SourceDevice({1, 2, 3, 4}));
     CDigitalDeviceDesc ff;
     ff.kind = DeviceKind::kDff;
     ff.inputs = {1, 2, 3, 4};
@@ -342,7 +342,7 @@ TEST(WorstCaseTiming, AFlipFlopThatGoesUnknownStaysUnknownUntilANewLevel)
     options.initialFlipFlopState = 0;
     sim.SetOptions(options);
     sim.Reset(6);
-    const int32_t source = sim.AddDevice(Source({1, 2, 3, 4}));
+    const int32_t source = sim.AddDevice(SourceDevice({1, 2, 3, 4}));
     CDigitalDeviceDesc ff;
     ff.kind = DeviceKind::kDff;
     ff.inputs = {1, 2, 3, 4};
@@ -380,7 +380,7 @@ TEST(WorstCaseTiming, UndoBringsBackTheChangesAnOverlapDropped)
     options.pulseRejection = false;
     sim.SetOptions(options);
     sim.Reset(2);
-    const int32_t source = sim.AddDevice(Source({1}));
+    const int32_t source = sim.AddDevice(SourceDevice({1}));
     sim.AddDevice(WorstCaseGate(DeviceKind::kBuf, {1}, 2, {4, 10}, {2, 6}));
     sim.Finish();
     sim.StartRun();

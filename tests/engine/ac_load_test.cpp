@@ -9,6 +9,7 @@
 #include "netlist/device_family.h"
 #include "models/passive_devices.h"
 #include "solver/ac_stamping.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@
 namespace {
 
 using Complex = std::complex<double>;
-constexpr double kTwoPi = 6.283185307179586;
 
 class AcLoad : public spicerun::SpiceRun {
 protected:

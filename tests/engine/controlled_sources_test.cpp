@@ -32,7 +32,7 @@ namespace {
 using namespace testfamilies;
 
 // Operating points of linear circuits against their hand calculation.
-void ExpectClose(double actual, double expected)
+void ExpectCloseValue(double actual, double expected)
 {
     EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected) + 1e-12);
 }
@@ -162,12 +162,12 @@ TEST_F(ControlledRun, LinearDependentSourcesMatchTheHandCalculation)
             resistors.Add(1, 3, 1000.0);
         resistors.Add(2, 0, 2000.0);
         ASSERT_EQ(SetUpAndSolve(3), 0);
-        ExpectClose(V(2), c.expectedOutput);
-        ExpectClose(V(1), 2.0);
+        ExpectCloseValue(V(2), c.expectedOutput);
+        ExpectCloseValue(V(1), 2.0);
         if (currentControlled)
-            ExpectClose(V(3), 2.0);   // the sense branch is a zero-volt source
+            ExpectCloseValue(V(3), 2.0);   // the sense branch is a zero-volt source
         // The source delivers what the load dissipates.
-        ExpectClose(source->power, V(2) * V(2) / 2000.0);
+        ExpectCloseValue(source->power, V(2) * V(2) / 2000.0);
     }
 }
 
@@ -179,7 +179,7 @@ TEST_F(ControlledRun, VoltageOutputKindsReportTheirBranchCurrent)
     resistors.Add(2, 0, 2000.0);
     ASSERT_EQ(SetUpAndSolve(2), 0);
     // The branch current flows from the plus output through the source: -6 V / 2 kΩ.
-    ExpectClose(source->outputCurrent, -3e-3);
+    ExpectCloseValue(source->outputCurrent, -3e-3);
     EXPECT_EQ(source->power, 0.0);   // no power output asked for
 }
 
@@ -249,7 +249,7 @@ TEST_F(ControlledRun, PolynomialSourcesOfEveryKindMatchTheirPolynomial)
             ASSERT_EQ(SetUpAndSolve(4), 0);
             const double y = c.expected(x);
             const bool voltageOutput = kind == kCompEVofV || kind == kCompHVofI;
-            ExpectClose(V(out), voltageOutput ? y : -y * 1000.0);
+            ExpectCloseValue(V(out), voltageOutput ? y : -y * 1000.0);
         }
     }
 }
@@ -266,7 +266,7 @@ TEST_F(ControlledRun, CurrentControlledPolySourcesFindTheBranchOfTheirSourceElem
     resistors.Add(2, 0, 10.0);
     ASSERT_EQ(SetUpAndSolve(2), 0);
     EXPECT_EQ(source->inputs[0].first, sense->branch);
-    ExpectClose(V(2), -6.0);
+    ExpectCloseValue(V(2), -6.0);
     element.device = nullptr;
 }
 
@@ -288,7 +288,7 @@ TEST_F(ControlledRun, CurvedPolySourcesCountChangedInputsAsNotConverged)
     EXPECT_EQ(run.engine.nonConvergence.records[0].kind, kNcPolySourceInput);
     EXPECT_EQ(run.engine.nonConvergence.records[0].device, curved);
     ASSERT_EQ(Solve(), 0);
-    ExpectClose(V(2), 9.0);
+    ExpectCloseValue(V(2), 9.0);
 }
 
 // ---- switches ----
@@ -474,11 +474,11 @@ TEST_F(SwitchRun, OwnSwitchIsOnBetweenItsThresholdsOrOutsideThemWhenReversed)
         ASSERT_EQ(SolveAt(c.value), 0);
         const double g1 = c.on ? 0.5 : 1e-3;
         const double g2 = c.on ? 0.25 : 1e-4;
-        ExpectClose(-run.realSolution[drive->branch], g1);
-        ExpectClose(-run.realSolution[second->branch], g2);
+        ExpectCloseValue(-run.realSolution[drive->branch], g1);
+        ExpectCloseValue(-run.realSolution[second->branch], g2);
         EXPECT_EQ(timed->state, c.on ? kSwitchOn : kSwitchOff);
-        ExpectClose(timed->resistance, 1.0 / g1);
-        ExpectClose(voltage->current, g2);
+        ExpectCloseValue(timed->resistance, 1.0 / g1);
+        ExpectCloseValue(voltage->current, g2);
     }
 }
 
@@ -616,7 +616,7 @@ TEST_F(NetlistRun, ControlledSourceNetlistMatchesTheReferenceSimulator)
     for (const auto& e : expected) {
         SCOPED_TRACE(e.node);
         EXPECT_NEAR(V(e.node), e.reference, 1e-5 * std::fabs(e.reference));
-        ExpectClose(V(e.node), e.exact);
+        ExpectCloseValue(V(e.node), e.exact);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/newton.h"
 #include "engine/transient_loop.h"
 #include "engine/transient_run.h"
+#include "../common/compile_modes.h"
 #include "expr/expr_compile.h"
 #include "plots/expr_name_lists.h"
 #include "expr/rpn_opcodes.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-constexpr uint32_t kAnalogKinds = 0x840;
-constexpr uint32_t kTransientMode = 0x1;
 constexpr uint32_t kAcMode = 0x2;
 
 // One compiled expression of a run: its status, its error text and its value.

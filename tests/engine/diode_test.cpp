@@ -159,7 +159,7 @@ protected:
 
 // ---- Operating points against the reference simulator ----
 
-struct ReferenceCase {
+struct DiodeReferenceCase {
     const char* name;
     ParamValues model;
     double area;
@@ -171,7 +171,7 @@ struct ReferenceCase {
 TEST_F(DiodeRun, OperatingPointsMatchReferenceSimulator)
 {
     const auto reference = ReadReferenceResults();
-    const ReferenceCase cases[] = {
+    const DiodeReferenceCase cases[] = {
         {"forward", {{kDiodeIs, 1e-14}}, 1.0, 5.0, 1000.0, 27.0},
         {"series_resistance", {{kDiodeIs, 2e-15}, {kDiodeN, 1.5}, {kDiodeRs, 10.0}}, 2.0, 5.0, 1000.0, 27.0},
         {"breakdown", {{kDiodeIs, 1e-14}, {kDiodeBv, 5.6}, {kDiodeIbv, 1e-3}}, 1.0, -20.0, 1000.0, 27.0},
@@ -179,7 +179,7 @@ TEST_F(DiodeRun, OperatingPointsMatchReferenceSimulator)
         {"temperature_27", {{kDiodeIs, 1e-14}, {kDiodeN, 1.2}, {kDiodeEg, 1.11}, {kDiodeXti, 3}}, 1.0, 5.0, 1000.0, 27.0},
         {"temperature_100", {{kDiodeIs, 1e-14}, {kDiodeN, 1.2}, {kDiodeEg, 1.11}, {kDiodeXti, 3}}, 1.0, 5.0, 1000.0, 100.0},
     };
-    for (const ReferenceCase& c : cases) {
+    for (const DiodeReferenceCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(reference.count(c.name));
         resistors.DeleteDevices();

@@ -7,6 +7,7 @@
 // The terminal table names the pins (VP, VM, VEE, VOUT, VCC) and VPM = VP − VM (its powers are
 // checked in tests/app/opamp_batch_test.cpp).
 #include "../common/spice_run.h"
+#include "../common/compile_modes.h"
 #include "expr/expr_compile.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -17,18 +18,15 @@
 
 namespace {
 
-constexpr uint32_t kAnalogKinds = 0x840;
-constexpr uint32_t kTransientMode = 0x1;
-
-struct Evaluated {
+struct OpampEvaluated {
     int status = kStatusOk;
     std::string error;
     CComplex value;
 };
 
-Evaluated CompileAndEvaluate(CThread* run, const char* text)
+OpampEvaluated CompileAndEvaluate(CThread* run, const char* text)
 {
-    Evaluated result;
+    OpampEvaluated result;
     CRPNHeader header;
     CExpr expr(run);
     expr.SetExpression(0, nullptr, text, &header, kTransientMode, kAnalogKinds);
@@ -85,7 +83,7 @@ TEST_F(OpampQuantities, TerminalVoltagesOfALevelOneOpamp)
         {"X1.GM", gm, 1e-12},        {"X1.ROUT", 200.0, 1e-12},     {"X1.IOUT", gm * (0.2 - vm), 1e-9},
     };
     for (const Case& c : cases) {
-        const Evaluated result = CompileAndEvaluate(run, c.text);
+        const OpampEvaluated result = CompileAndEvaluate(run, c.text);
         ASSERT_EQ(result.status, kStatusOk) << c.text << ": " << result.error;
         EXPECT_NEAR(result.value.re, c.expected, c.tolerance) << c.text;
     }

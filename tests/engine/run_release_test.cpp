@@ -18,7 +18,7 @@ namespace {
 using namespace testfamilies;
 
 // Records the status texts and nothing else.
-class StatusPresenter : public testdoubles::RecordingPresenter {
+class ReleaseStatusPresenter : public testdoubles::RecordingPresenter {
 public:
     void SetStatusText(const char* text) override { statusTexts.emplace_back(text); }
     std::vector<std::string> statusTexts;
@@ -101,7 +101,7 @@ protected:
     }
 
     testdoubles::MessageEnvironment messages;
-    StatusPresenter presenter;
+    ReleaseStatusPresenter presenter;
     ReleaseRecorder recorder;
     CRunReleaseSite* savedSite = nullptr;
     CThread run;

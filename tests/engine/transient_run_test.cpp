@@ -554,22 +554,22 @@ TEST_F(TransientRunTest, OperatingPointOnlyWithAFailedOperatingPointEndsWithoutF
 
 // How many loads of the transient phase from 1 ms on fail with a floating-point fault (the fault
 // stands in for a device whose evaluation overflows).
-int g_faultsLeft = 0;
+int g_loadFaultsLeft = 0;
 
-int FaultAfterOneMillisecond(CThread* run)
+int LoadFaultAfterOneMillisecond(CThread* run)
 {
-    if (g_faultsLeft > 0 && run->engine.setUp.analysisMode == kAnalysisModeTransient && run->time > 1e-3) {
-        --g_faultsLeft;
+    if (g_loadFaultsLeft > 0 && run->engine.setUp.analysisMode == kAnalysisModeTransient && run->time > 1e-3) {
+        --g_loadFaultsLeft;
         return kStatusFpZeroDivide;
     }
     return kStatusOk;
 }
 
-// A family whose inputs read the load's results fails there (FaultAfterOneMillisecond).
+// A family whose inputs read the load's results fails there (LoadFaultAfterOneMillisecond).
 struct FaultingFamily {
     explicit FaultingFamily(CThread& run) : slot(run, kFamilyAToD, family)
     {
-        family.finishLoad = [](CThread& r) { return FaultAfterOneMillisecond(&r); };
+        family.finishLoad = [](CThread& r) { return LoadFaultAfterOneMillisecond(&r); };
     }
     testfamilies::WorkFamily family;
     testfamilies::FamilySlot slot;
@@ -577,7 +577,7 @@ struct FaultingFamily {
 
 TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
 {
-    g_faultsLeft = 1;
+    g_loadFaultsLeft = 1;
     Load("rc\nV1 IN 0 PULSE(1 2 0.5M 1U 1U 1M 4M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n.TRAN 10U 2M\n.END\n", {"OUT"});
     FaultingFamily faulting(*run);
     const int status = analysis.Transient();
@@ -595,9 +595,9 @@ TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
 
     // A second fault ends the case with its status, which the analysis shows (the run keeps it).
     analysis.points.clear();
-    g_faultsLeft = 2;
+    g_loadFaultsLeft = 2;
     const int second = analysis.Transient();
-    g_faultsLeft = 0;
+    g_loadFaultsLeft = 0;
     EXPECT_EQ(second, kStatusAlreadyReported);
     EXPECT_EQ(run->errorStatus, kStatusFpZeroDivide);
     EXPECT_NE(Messages().find("Floating point 'division by zero'"), std::string::npos) << Messages();
@@ -609,13 +609,13 @@ TEST_F(TransientRunTest, AFloatingPointFaultReordersOnceAndRestartsAtZero)
 // numeric output prints them at the print step.
 TEST_F(TransientRunTest, PrintedRowsKeepOnlyThePointsOfTheRestartedCase)
 {
-    g_faultsLeft = 1;
+    g_loadFaultsLeft = 1;
     Load("rc\nV1 IN 0 PULSE(1 2 0.5M 1U 1U 1M 4M)\nR1 IN OUT 1K\nC1 OUT 0 1U\n.TRAN 0.1M 2M\n"
          ".PRINT TRAN V(OUT)\n.END\n",
          {"OUT"});
     FaultingFamily faulting(*run);
     const int status = analysis.Transient();
-    g_faultsLeft = 0;
+    g_loadFaultsLeft = 0;
     ASSERT_EQ(status, kStatusOk) << Messages();
     EXPECT_EQ(analysis.CloseNumericOutput(), kStatusOk);
     ASSERT_EQ(analysis.caseResets, 1);

@@ -2,6 +2,7 @@
 // compiles, its errors, and how the branch values, row values, measurements and stability
 // results read a document's stored curves.
 #include "expr/expr_compile.h"
+#include "../common/compile_modes.h"
 
 #include "../support/recording_presenter.h"
 #include "support/workspace_state.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr uint32_t kTransientPlotMode = 0x1 | 0x400;
-constexpr uint32_t kAnalogKinds = 0x840;
 
 // A document with stored curves: row r, case c holds the points (x, y) of curves[{r, c}]. Columns:
 // X of row r is 2r + 100, Y is 2r + 101; the cases follow each other in the store.

@@ -2,6 +2,7 @@
 
 #include "support/fp_guard.h"
 #include "support/math_error.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 namespace {
 
 using Std = std::complex<double>;
-constexpr double kPi = std::numbers::pi;
 
 Std ToStd(const CComplex& z)
 {

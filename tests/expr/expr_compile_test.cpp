@@ -2,6 +2,7 @@
 // texts, the message routes (header text or message box), node binding, the defaults and rewrites
 // of function calls, and a fuzz run that every input survives.
 #include "expr/expr_compile.h"
+#include "../common/compile_modes.h"
 
 #include "../support/recording_presenter.h"
 #include "expr/expr_symbols.h"
@@ -22,11 +23,8 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-constexpr uint32_t kValueMode = 0x100;     // a value text: no analysis
-constexpr uint32_t kTransientMode = 0x1;
 constexpr uint32_t kAcMode = 0x2;
 constexpr uint32_t kStabilityMode = 0x20;
-constexpr uint32_t kAnalogKinds = 0x840;   // analog expressions with state literals allowed
 
 struct Compiled {
     int status = 0;

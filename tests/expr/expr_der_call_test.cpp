@@ -2,6 +2,7 @@
 // hand, with x a caller name, a SERIES/PROD index variable or a node voltage; second derivatives;
 // the code the call leaves; and the texts that refuse an operand or a variable.
 #include "expr/expr_compile.h"
+#include "../common/compile_modes.h"
 
 #include "../support/recording_presenter.h"
 #include "app/preferences.h"
@@ -18,10 +19,6 @@
 using testdoubles::MessageEnvironment;
 
 namespace {
-
-constexpr uint32_t kValueMode = 0x100;
-constexpr uint32_t kTransientMode = 0x1;
-constexpr uint32_t kAnalogKinds = 0x840;
 
 class DerCallTest : public ::testing::Test {
 protected:

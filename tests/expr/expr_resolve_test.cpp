@@ -3,6 +3,7 @@
 // references that later work completes, Fourier marks and window depth, and the compile entries of
 // a run.
 #include "expr/expr_compile.h"
+#include "../common/compile_modes.h"
 
 #include "../support/recording_presenter.h"
 #include "support/workspace_state.h"
@@ -24,10 +25,6 @@
 using testdoubles::MessageEnvironment;
 
 namespace {
-
-constexpr uint32_t kValueMode = 0x100;
-constexpr uint32_t kTransientMode = 0x1;
-constexpr uint32_t kAnalogKinds = 0x840;
 
 class ExprResolveTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // nodes, which is not a run object, compiles node voltages and time and evaluates them at its
 // present values.
 #include "expr/expr_compile.h"
+#include "../common/compile_modes.h"
 #include "expr/expr_run.h"
 #include "expr/rpn_header.h"
 
@@ -72,9 +73,6 @@ public:
     double sweepEnd = 0.0;
     mutable int lookups = 0;
 };
-
-constexpr uint32_t kTransientMode = 0x1;   // the texts of a transient analysis
-constexpr uint32_t kAnalogKinds = 0x840;
 
 // Compiles with errors kept in the header; 0 or the status.
 int Compile(CTableRun& run, CRPNHeader& header, const char* text)

@@ -183,7 +183,7 @@ TEST_F(PerformanceFunctionTest, TheCacheAnswersOnlyTheSameCall)
 namespace {
 
 // A plot document whose rows the waveform argument is matched against.
-class RowDocument : public CANDoc {
+class PerformanceRowDocument : public CANDoc {
 public:
     int GetRowCount() const override { return static_cast<int>(rows.size()); }
     bool GetRowTexts(int row, CRowTexts& texts) const override
@@ -203,7 +203,7 @@ public:
 TEST_F(PerformanceFunctionTest, TheCurveArgumentIsARowOfThatText)
 {
     run.Context().SetAnalysisKind(0);
-    RowDocument rows;
+    PerformanceRowDocument rows;
     CRowTexts first;
     first.x = "T";
     first.y = "V(IN)";

@@ -6,6 +6,7 @@
 #include "plots/analysis_doc.h"
 
 #include "rpn_code_builder.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@ using namespace rpn_test;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kE = std::numbers::e;
 
 std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b)
@@ -33,7 +33,7 @@ std::vector<Step> Cx(double re, double im)
     return {C(re), C(im), O(kOpJ), O(kOpMul), O(kOpAdd)};
 }
 
-struct ValueCase {
+struct OpValueCase {
     const char* name;
     std::vector<Step> code;
     double re;
@@ -60,9 +60,9 @@ protected:
         return value;
     }
 
-    void ExpectCases(const std::vector<ValueCase>& cases, double tolerance = 1e-12)
+    void ExpectCases(const std::vector<OpValueCase>& cases, double tolerance = 1e-12)
     {
-        for (const ValueCase& c : cases) {
+        for (const OpValueCase& c : cases) {
             header.Clear();
             header.complexMode = c.complexMode;
             header.degrees = c.degrees;
@@ -187,7 +187,7 @@ TEST_F(EvalOps, RealFunctions)
 
 TEST_F(EvalOps, TrigonometricAndHyperbolic)
 {
-    const std::vector<ValueCase> cases = {
+    const std::vector<OpValueCase> cases = {
         {"SIN(0)", {C(0), O(kOpSin)}, 0, 0},
         {"COS(0)", {C(0), O(kOpCos)}, 1, 0},
         {"TAN(pi/4)", {C(kPi / 4), O(582)}, 1, 0},
@@ -252,7 +252,7 @@ TEST_F(EvalOps, BesselFunctions)
 
 TEST_F(EvalOps, ComparisonsAndLogic)
 {
-    const std::vector<ValueCase> cases = {
+    const std::vector<OpValueCase> cases = {
         {"1<2", {C(1), C(2), O(kOpLess)}, 1, 0},
         {"2<1", {C(2), C(1), O(kOpLess)}, 0, 0},
         {"2>1", {C(2), C(1), O(kOpGreater)}, 1, 0},
@@ -293,7 +293,7 @@ TEST_F(EvalOps, Spice3DialectGivesTheRunsLogicLevels)
     run.logicOne = 5;
     run.logicZero = -5;
     run.logicThreshold = 2.5;
-    const std::vector<ValueCase> cases = {
+    const std::vector<OpValueCase> cases = {
         {"1<2", {C(1), C(2), O(kOpLess)}, 5, 0},
         {"2<1", {C(2), C(1), O(kOpLess)}, -5, 0},
         {"2>=2", {C(2), C(2), O(kOpGreaterEqual)}, 5, 0},
@@ -309,7 +309,7 @@ TEST_F(EvalOps, Spice3DialectGivesTheRunsLogicLevels)
         {"IF(2,10,20): 2 is not above 2.5", {C(2), C(10), C(20), O(kOpIf)}, 20, 0},
         {"IF(3,10,20)", {C(3), C(10), C(20), O(kOpIf)}, 10, 0},
     };
-    for (const ValueCase& c : cases) {
+    for (const OpValueCase& c : cases) {
         header.Clear();
         header.dialect = kDialectSpice3;
         Build(header, c.code);

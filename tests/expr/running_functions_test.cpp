@@ -2,6 +2,7 @@
 // evaluation followed by the commit pass, the history pass and the commit of the extremes, as the
 // time loop does it; a reset pass starts every sequence.
 #include "engine/state_passes.h"
+#include "../common/compile_modes.h"
 #include "expr/expr_compile.h"
 #include "expr/expr_symbols.h"
 #include "expr/running_functions.h"
@@ -24,8 +25,6 @@ using namespace rpn_test;
 
 namespace {
 
-constexpr uint32_t kTransientMode = 0x1;
-constexpr uint32_t kAnalogKinds = 0x840;
 size_t g_failFrom = 0;   // allocations of this size and more fail while the injector is set
 
 class RunningFunctions : public ::testing::Test {

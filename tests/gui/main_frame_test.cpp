@@ -50,8 +50,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The frame's questions vary: a box without the wanted button takes its default one.
-struct BoxAnswerer : CBoxAnswerer {
-    explicit BoxAnswerer(int answer = kIdOk) : CBoxAnswerer(answer, true) {}
+struct FrameBoxAnswerer : CBoxAnswerer {
+    explicit FrameBoxAnswerer(int answer = kIdOk) : CBoxAnswerer(answer, true) {}
 };
 
 class MainFrameTest : public ::testing::Test {
@@ -143,7 +143,7 @@ TEST_F(MainFrameTest, CircuitsNamedOnTheCommandLineOpenAsWindowsAndAMissingOneIs
 {
     const std::string circuit = Fixture("rc_step.cir");
     const std::string missing = (dir_ / "absent.cir").string();
-    BoxAnswerer answerer;
+    FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = Open({missing, circuit});
 
     EXPECT_NE(answerer.AllTexts().find("File not found"), std::string::npos) << answerer.AllTexts();
@@ -225,7 +225,7 @@ TEST_F(MainFrameTest, TileAndCascadeArrangeThreeWindows)
 TEST_F(MainFrameTest, TransientFromTheMenuShowsItsProgressAndWritesTheStepResponse)
 {
     const std::string circuit = Fixture("rc_step.cir");
-    BoxAnswerer answerer;
+    FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = Open({circuit});
     std::vector<int> progress;
     QObject::connect(&frame.ProgressBar(), &QProgressBar::valueChanged, [&progress](int value) { progress.push_back(value); });
@@ -272,7 +272,7 @@ protected:
     {
         Fixture("itl4_options.inc");
         const std::string circuit = Fixture(fixture);
-        BoxAnswerer answerer;
+        FrameBoxAnswerer answerer;
         CMainFrameWindow& frame = Open({circuit});
         CTxtFrame* window = frame.TopTextFrame();
         ASSERT_NE(window, nullptr);
@@ -306,7 +306,7 @@ TEST_F(RaisedLimitTest, ALimitFromAnIncludedFileIsAddedBeforeTheEnd)
 TEST_F(MainFrameTest, ABadLineOfTheCircuitIsListedInTheErrorWindow)
 {
     const std::string circuit = Fixture("bad_line.cir");
-    BoxAnswerer answerer;
+    FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = Open({circuit});
     frame.AddError("left from before\n");
 
@@ -328,7 +328,7 @@ TEST_F(MainFrameTest, ABadLineOfTheCircuitIsListedInTheErrorWindow)
 TEST_F(MainFrameTest, EscStopsALongRun)
 {
     const std::string circuit = Fixture("long_run.cir");
-    BoxAnswerer answerer(kIdYes);
+    FrameBoxAnswerer answerer(kIdYes);
     CMainFrameWindow& frame = Open({circuit});
     bool running = false;
     QTimer::singleShot(400, &frame, [&frame, &running] {
@@ -350,7 +350,7 @@ TEST_F(MainFrameTest, ClosingAChangedDocumentAsksToSave)
 {
     const std::string circuit = Fixture("rc_step.cir");
     const std::string original = ReadBytes(circuit);
-    BoxAnswerer answerer(kIdCancel);
+    FrameBoxAnswerer answerer(kIdCancel);
     CMainFrameWindow& frame = Open({circuit});
     CTxtFrame* child = frame.TopTextFrame();
     ASSERT_NE(child, nullptr);
@@ -412,7 +412,7 @@ TEST_F(MainFrameTest, TheSettingsFileIsWrittenAtExitAndReadAtTheNextStart)
         frame.setGeometry(40, 30, 900, 640);
         QApplication::processEvents();
         EXPECT_FALSE(fs::exists(settings));
-        BoxAnswerer quit(kIdYes);
+        FrameBoxAnswerer quit(kIdYes);
         ASSERT_TRUE(frame.close());
         EXPECT_EQ(quit.Texts(), std::vector<std::string>{"Quit Ondrix?"});
     }
@@ -448,7 +448,7 @@ TEST_F(MainFrameTest, AFileOfThePreviousRunThatIsGoneIsReportedAndTheOthersOpen)
     const std::string kept = Fixture("rc_step.cir", "kept.cir");
     std::ofstream(settings, std::ios::binary) << "[Main]\r\nFileType=ONDX.DAT\r\n[Current Files]\r\nFile_0="
                                               << (dir_ / "gone.cir").string() << "\r\nFile_1=" << kept << "\r\n";
-    BoxAnswerer answerer;
+    FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = *(app_.InitInstance({}, -1, settings), app_.Frame());
     QApplication::processEvents();
     EXPECT_NE(answerer.AllTexts().find("gone.cir"), std::string::npos) << answerer.AllTexts();
@@ -596,7 +596,7 @@ TEST_F(MainFrameTest, WindowTabsShowTheirDocumentsAndTheirMenu)
 TEST_F(MainFrameTest, ARunningAnalysisLeavesOnlyTheNameInTheTabMenu)
 {
     CMainFrameWindow& frame = Open({Fixture("long_run.cir")});
-    BoxAnswerer answerer(kIdYes);
+    FrameBoxAnswerer answerer(kIdYes);
     std::vector<std::string> texts;
     QTimer::singleShot(300, &frame, [&frame, &texts] {
         std::unique_ptr<QMenu> menu(frame.WindowTabs().TabMenu(0, &frame));
@@ -614,7 +614,7 @@ namespace {
 TEST_F(MainFrameTest, ClosingTheFrameDuringARunStopsTheRunThenCloses)
 {
     CMainFrameWindow& frame = Open({Fixture("long_run.cir")});
-    BoxAnswerer answerer(kIdYes);
+    FrameBoxAnswerer answerer(kIdYes);
     QTimer::singleShot(300, &frame, [&frame] { frame.close(); });
     EXPECT_EQ(frame.RunTopAnalysis(0), kStatusStoppedByUser);
     EXPECT_TRUE(frame.isVisible());   // the close comes back once the run is over
@@ -632,7 +632,7 @@ TEST_F(MainFrameTest, ASchematicCircuitIsRefusedWithAMessageUntilItsWindowsExist
 {
     const fs::path schematic = dir_ / "loop_gain.cir";
     fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", schematic);
-    BoxAnswerer answerer;
+    FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = Open({schematic.string()});
     EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
     ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
@@ -649,7 +649,7 @@ TEST_F(MainFrameTest, AnACAnalysisFromTheMenuWritesTheFilterResponse)
 {
     const fs::path circuit = dir_ / "rc_filter.cir";
     fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "rc_filter.cir", circuit);
-    BoxAnswerer answerer;
+    FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = Open({circuit.string()});
     frame.CommandAction(kCmdAc)->trigger();
     EXPECT_EQ(frame.StatusText().toStdString(), "The AC analysis of rc_filter.cir is complete.");
@@ -729,7 +729,7 @@ TEST_F(MainFrameTest, ClosingTheProgramOffersTheChangedDocumentsForSaving)
             text->View().appendPlainText("* edited");
     }
 
-    BoxAnswerer quit(kIdYes);
+    FrameBoxAnswerer quit(kIdYes);
     {
         // Cancel: everything stays open and unsaved.
         SaveChangesAnswerer answerer(kIdCancel, {});
@@ -778,7 +778,7 @@ TEST_F(MainFrameTest, TheQuitQuestionKeepsTheProgramOrTurnsItselfOff)
 {
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
     {
-        BoxAnswerer no(kIdNo);
+        FrameBoxAnswerer no(kIdNo);
         EXPECT_FALSE(frame.close());
         EXPECT_EQ(no.Texts(), std::vector<std::string>{"Quit Ondrix?"});
         EXPECT_TRUE(frame.isVisible());
@@ -786,7 +786,7 @@ TEST_F(MainFrameTest, TheQuitQuestionKeepsTheProgramOrTurnsItselfOff)
     }
     // Off (the box's check box, or the preference): no question.
     WindowSettings().quitWarning = 0;
-    BoxAnswerer none;
+    FrameBoxAnswerer none;
     EXPECT_TRUE(frame.close());
     EXPECT_TRUE(none.Texts().empty()) << none.AllTexts();
 }

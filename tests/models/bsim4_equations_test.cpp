@@ -37,7 +37,7 @@
 
 namespace {
 
-std::string ReadData(const std::string& name) { return spicerun::ReadFixture("bsim4/" + name); }
+std::string ReadBsim4Data(const std::string& name) { return spicerun::ReadFixture("bsim4/" + name); }
 
 // The .MODEL statement of a card file, RGATEMOD 0 as the grid writes it, with
 // overrides ("KEY=VALUE ...") appended as a last continuation line.
@@ -113,19 +113,19 @@ CPrepared Prepare(char card, const std::string& overrides, const CInstance& inst
 
 // ---- the reference table ----
 
-struct CRow {
+struct CBsim4ReferenceRow {
     std::map<std::string, double> v;
     std::string name, card, overrides, size, bias;
     double operator[](const std::string& key) const { return v.at(key); }
     std::string Label() const { return name + " " + card + " " + size + " " + bias + " [" + overrides + "]"; }
 };
 
-std::vector<CRow> ReadReference()
+std::vector<CBsim4ReferenceRow> ReadBsim4Reference()
 {
-    std::istringstream text(ReadData("bsim4_reference.tsv"));
+    std::istringstream text(ReadBsim4Data("bsim4_reference.tsv"));
     std::string line;
     std::vector<std::string> header;
-    std::vector<CRow> rows;
+    std::vector<CBsim4ReferenceRow> rows;
     while (std::getline(text, line)) {
         if (line.empty() || line[0] == '#')
             continue;
@@ -138,7 +138,7 @@ std::vector<CRow> ReadReference()
             header = cells;
             continue;
         }
-        CRow row;
+        CBsim4ReferenceRow row;
         for (size_t i = 0; i < cells.size() && i < header.size(); ++i) {
             const std::string& key = header[i];
             if (key == "case")
@@ -165,7 +165,7 @@ struct CEvaluated {
     double coxWL = 0;
 };
 
-CEvaluated Evaluate(const CRow& row, const CPrepared& p)
+CEvaluated Evaluate(const CBsim4ReferenceRow& row, const CPrepared& p)
 {
     const CBsim4Model& m = *p.model;
     const CBsim4Size& s = p.size;
@@ -196,10 +196,10 @@ const char* const kCapacitances[] = {"cgg", "cgd", "cgs", "cgb", "cdg", "cdd", "
 
 TEST(Bsim4EquationsReference, OperatingPointsMatchNgspice)
 {
-    const std::vector<CRow> rows = ReadReference();
+    const std::vector<CBsim4ReferenceRow> rows = ReadBsim4Reference();
     ASSERT_GT(rows.size(), 100u);
     int failures = 0;
-    for (const CRow& row : rows) {
+    for (const CBsim4ReferenceRow& row : rows) {
         CInstance inst;
         inst.l = row["l"];
         inst.w = row["w"];

@@ -26,7 +26,7 @@ CModel Card(const std::string& text)
     return model;
 }
 
-CBsim4Conditions At(double celsius, double nominal = 27.0)
+CBsim4Conditions ConditionsAt(double celsius, double nominal = 27.0)
 {
     CBsim4Conditions c;
     c.deviceCelsius = celsius;
@@ -48,7 +48,7 @@ CBsim4InstanceParams Device(double l, double w, double nf = 1.0)
     return in;
 }
 
-std::shared_ptr<CBsim4Model> Model(const std::string& card, double type = 1.0, const CBsim4Conditions& c = At(27))
+std::shared_ptr<CBsim4Model> Model(const std::string& card, double type = 1.0, const CBsim4Conditions& c = ConditionsAt(27))
 {
     return Bsim4ModelUpdate(Card(card), type, c).model;
 }
@@ -194,7 +194,7 @@ TEST(Bsim4Defaults, DensityUnits)
 TEST(Bsim4Defaults, SelectorWarningsInTableOrder)
 {
     const CBsim4ModelUpdate u = Bsim4ModelUpdate(
-        Card(".MODEL N1 NMOS (LEVEL=14 WPEMOD=3 CAPMOD=5 DIOMOD=7 MOBMOD=2.5 TEMPMOD=1 IGCMOD=2 RGATEMOD=4)"), 1, At(27));
+        Card(".MODEL N1 NMOS (LEVEL=14 WPEMOD=3 CAPMOD=5 DIOMOD=7 MOBMOD=2.5 TEMPMOD=1 IGCMOD=2 RGATEMOD=4)"), 1, ConditionsAt(27));
     EXPECT_EQ(u.selectorWarnings,
               "Warning: mobMod has been set to its default value: 0.\n"
               "Warning: dioMod has been set to its default value: 1.\n"
@@ -210,7 +210,7 @@ TEST(Bsim4Defaults, SelectorWarningsInTableOrder)
     EXPECT_EQ(u.messages[0].text, "Warning: mobMod has been set to its default value: 0.\n");
     EXPECT_FALSE(u.messages[0].fatal);
 
-    CBsim4Conditions quiet = At(27);
+    CBsim4Conditions quiet = ConditionsAt(27);
     quiet.suppressSelectorWarnings = true;
     const CBsim4ModelUpdate q = Bsim4ModelUpdate(Card(".MODEL N1 NMOS (LEVEL=14 MOBMOD=2.5)"), 1, quiet);
     EXPECT_TRUE(q.selectorWarnings.empty());
@@ -227,7 +227,7 @@ TEST(Bsim4Defaults, InstanceDefaultsAndSelectors)
     in.Set(kB4iRgateMod);
     in.trnqsMod = 2;
     in.Set(kB4iTrnqsMod);
-    CBsim4Conditions c = At(27);
+    CBsim4Conditions c = ConditionsAt(27);
     c.defad = 1e-12;
     c.defnrs = 2;
     const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, c);
@@ -252,7 +252,7 @@ TEST(Bsim4Size, EffectiveDimensionsAndBinning)
     // dl = LINT + LL/L^LLN = 10n + 1e-15/1e-6 = 11 nm; dw = WINT + WW/(W/NF)^WWN = 20n + 2e-14/2e-6 = 30 nm.
     const auto m = Model(".MODEL N1 NMOS (LEVEL=14 LINT=10n LL=1e-15 LLN=1 WINT=20n WW=2e-14 WWN=1 DLC=5n DWC=8n "
                          "XL=2n XW=-4n VTH0=0.5 LVTH0=0.02 WVTH0=0.04 PVTH0=0.001 K1=0.5 K2=0)");
-    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, Device(1e-6 - 2e-9, 4e-6 + 8e-9, 2), At(27));
+    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, Device(1e-6 - 2e-9, 4e-6 + 8e-9, 2), ConditionsAt(27));
     ASSERT_FALSE(u.fatal) << (u.messages.empty() ? "" : u.messages.back().text);
     const CBsim4SizeParams& p = u.size.p;
     ExpectNear(1e-6, p.lnew, 1e-12, "Ldrn");
@@ -275,15 +275,15 @@ TEST(Bsim4Size, ReferenceBinningAndMismatch)
     const std::string base = ".MODEL N1 NMOS (LEVEL=14 VTH0=0.5 LVTH0=0.02 WVTH0=0.04 K1=0.5 K2=0 ";
     const CBsim4InstanceParams in = Device(2e-6, 5e-6);
     // Reference-point binning with BINFLAG and both references.
-    auto ref = Bsim4SizeUpdate(*Model(base + "BINFLAG=1 LREF=1u WREF=10u)"), in, At(27));
+    auto ref = Bsim4SizeUpdate(*Model(base + "BINFLAG=1 LREF=1u WREF=10u)"), in, ConditionsAt(27));
     ExpectNear(0.5 + 0.02 * (1 / 2.0 - 1 / 1.0) + 0.04 * (1 / 5.0 - 1 / 10.0), ref.size.p.vth0, 1e-9, "ref");
     // BINFLAG without WREF bins the standard way.
-    auto plain = Bsim4SizeUpdate(*Model(base + "BINFLAG=1 LREF=1u)"), in, At(27));
+    auto plain = Bsim4SizeUpdate(*Model(base + "BINFLAG=1 LREF=1u)"), in, ConditionsAt(27));
     ExpectNear(0.5 + 0.02 / 2.0 + 0.04 / 5.0, plain.size.p.vth0, 1e-9, "standard");
     // VTH0M raises vth0 by VTH0M/sqrt(Leff*Weff): 1e-9/1e-6 = 1 mV at Leff*Weff = 1e-12.
     const CBsim4InstanceParams square = Device(1e-6, 1e-6);
-    auto without = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14 VTH0=0.5)"), square, At(27));
-    auto with = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14 VTH0=0.5 VTH0M=1e-9)"), square, At(27));
+    auto without = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14 VTH0=0.5)"), square, ConditionsAt(27));
+    auto with = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14 VTH0=0.5 VTH0M=1e-9)"), square, ConditionsAt(27));
     EXPECT_NEAR(with.size.vth0 - without.size.vth0, 1e-3, 1e-12);
 }
 
@@ -301,15 +301,15 @@ TEST(Bsim4Size, EffectiveDimensionFatalTexts)
         {"DWJ=0.06u", "BSIM4: mosfet M1, model N1: Effective channel width for S/D junctions <= 0"},
     };
     for (const CCase& c : cases) {
-        auto m = Bsim4ModelUpdate(Card(std::string(".MODEL N1 NMOS (LEVEL=14 ") + c.card + ")"), 1, At(27)).model;
-        const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, Device(0.1e-6, 0.1e-6), At(27));
+        auto m = Bsim4ModelUpdate(Card(std::string(".MODEL N1 NMOS (LEVEL=14 ") + c.card + ")"), 1, ConditionsAt(27)).model;
+        const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, Device(0.1e-6, 0.1e-6), ConditionsAt(27));
         EXPECT_TRUE(u.fatal) << c.card;
         ASSERT_FALSE(u.messages.empty());
         EXPECT_EQ(u.messages.back().text, c.text);
         EXPECT_TRUE(u.messages.back().fatal);
     }
     // NF below 1 stops before the width of one finger is formed.
-    const CBsim4SizeUpdate nf = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14)"), Device(1e-6, 1e-6, 0.5), At(27));
+    const CBsim4SizeUpdate nf = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14)"), Device(1e-6, 1e-6, 0.5), ConditionsAt(27));
     EXPECT_TRUE(nf.fatal);
     EXPECT_EQ(Texts(nf.messages), std::vector<std::string>{"Fatal: Number of finger = 0.5 is smaller than one.\n"});
 }
@@ -344,7 +344,7 @@ TEST(Bsim4Temperature, JunctionsAt100Celsius)
     // XTIS=3, NJS=1 -> 17035.31569012861; XTID=2, NJD=2 -> 117.0583892755143 (python, same constants).
     const auto m = Model(".MODEL N1 NMOS (LEVEL=14 JSS=1e-4 JSD=1e-4 NJD=2 XTID=2 CJS=5e-4 CJSWS=5e-10 TCJ=1e-3 "
                          "TCJSW=2e-3 PBS=1 PBSWS=0.9 TPB=2e-3 TPBSW=1e-3 NJTS=20 TNJTS=0.5)",
-                         1.0, At(100, 27));
+                         1.0, ConditionsAt(100, 27));
     ExpectNear(1.7035315690128614, m->sjctTempSatCurDensity, 1e-9, "Js(100)");
     ExpectNear(0.011705838927551433, m->djctTempSatCurDensity, 1e-9, "Jd(100)");
     ExpectNear(5e-4 * (1 + 1e-3 * 73), m->sunitAreaTempJctCap, 1e-12, "Cj(100)");
@@ -361,7 +361,7 @@ TEST(Bsim4Temperature, JunctionsAt100Celsius)
 TEST(Bsim4Temperature, ClampsAndTheirMessages)
 {
     const CBsim4ModelUpdate low = Bsim4ModelUpdate(
-        Card(".MODEL N1 NMOS (LEVEL=14 PBS=0.05 TPB=0.02 CJSWS=-1e-10 TCJ=-0.1 IJTHSFWD=-1)"), 1, At(100));
+        Card(".MODEL N1 NMOS (LEVEL=14 PBS=0.05 TPB=0.02 CJSWS=-1e-10 TCJ=-0.1 IJTHSFWD=-1)"), 1, ConditionsAt(100));
     const std::vector<std::string> texts = Texts(low.messages);
     const std::vector<std::string> expected = {
         "Given pbs is less than 0.1. Pbs is set to 0.1.\n",
@@ -400,14 +400,14 @@ TEST(Bsim4Temperature, RebuiltFromTheGivenValues)
     const CModel card = Card(".MODEL N1 NMOS (LEVEL=14 NDEP=3e23 PBS=0.05 IJTHSFWD=-1 TOXP=2n DTOX=0.3n "
                              "JSS=1e-4 MJS=1 MJD=0.5 K1=0.5 UTE=-1.2)");
     const CBsim4InstanceParams in = Device(1e-6, 2e-6);
-    auto first = Bsim4ModelUpdate(card, 1, At(27));
-    CBsim4SizeUpdate s1 = Bsim4SizeUpdate(*first.model, in, At(27));
+    auto first = Bsim4ModelUpdate(card, 1, ConditionsAt(27));
+    CBsim4SizeUpdate s1 = Bsim4SizeUpdate(*first.model, in, ConditionsAt(27));
     std::vector<CBsim4Message> ignored;
-    Bsim4Check(*first.model, s1.size, At(27), ignored);   // resets MJS in the model
-    auto hot = Bsim4ModelUpdate(card, 1, At(150));
-    Bsim4SizeUpdate(*hot.model, in, At(150));
-    auto again = Bsim4ModelUpdate(card, 1, At(27));
-    const CBsim4SizeUpdate s2 = Bsim4SizeUpdate(*again.model, in, At(27));
+    Bsim4Check(*first.model, s1.size, ConditionsAt(27), ignored);   // resets MJS in the model
+    auto hot = Bsim4ModelUpdate(card, 1, ConditionsAt(150));
+    Bsim4SizeUpdate(*hot.model, in, ConditionsAt(150));
+    auto again = Bsim4ModelUpdate(card, 1, ConditionsAt(27));
+    const CBsim4SizeUpdate s2 = Bsim4SizeUpdate(*again.model, in, ConditionsAt(27));
     EXPECT_DOUBLE_EQ(again.model->V(kB4Ndep), 3e17);
     EXPECT_DOUBLE_EQ(again.model->V(kB4Mjs), 1.0);   // the check's reset stays with that update
     for (int i = 0; i < kB4ValueCount; ++i)
@@ -534,7 +534,7 @@ TEST(Bsim4Geometry, InstanceConductancesAndAreas)
     in.Set(kB4iRgeoMod);
     in.nrd = 3;
     in.Set(kB4iNrd);
-    CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, At(27));
+    CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
     EXPECT_NEAR(u.size.sourceConductance, 0.5, 1e-12);   // from the layout: 2 ohms
     EXPECT_NEAR(u.size.drainConductance, 1.0 / 30.0, 1e-12);   // RSH·NRD
     EXPECT_NEAR(u.size.aseff, 0.3e-12, 1e-24);
@@ -542,7 +542,7 @@ TEST(Bsim4Geometry, InstanceConductancesAndAreas)
     // No internal node: no conductance. NRS not given with RGEOMOD 0: 1e3.
     in.drainNode = false;
     in.rgeoMod = 0;
-    u = Bsim4SizeUpdate(*m, in, At(27));
+    u = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
     EXPECT_EQ(u.size.drainConductance, 0.0);
     EXPECT_EQ(u.size.sourceConductance, 1e3);
     // A given negative perimeter; PERMOD 1 takes the gate edge off a given one.
@@ -550,7 +550,7 @@ TEST(Bsim4Geometry, InstanceConductancesAndAreas)
     in.Set(kB4iPs);
     in.pd = 3e-6;
     in.Set(kB4iPd);
-    u = Bsim4SizeUpdate(*m, in, At(27));
+    u = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
     EXPECT_EQ(u.size.pseff, 0.0);
     EXPECT_NEAR(u.size.pdeff, 2e-6, 1e-18);
     EXPECT_TRUE(Contains(u.messages, "Warning: Source Perimeter is specified as negative, it is set to zero.\n"));
@@ -569,14 +569,14 @@ TEST(Bsim4Size, LayoutStressFactorsByHand)
     const auto m = Model(card);
     const double l = 1e-6, sa = 1e-6, sb = 2e-6, sd = 0.5e-6, nf = 3;
     CBsim4InstanceParams in = Device(l, 6e-6, nf);
-    const CBsim4SizeUpdate plain = Bsim4SizeUpdate(*m, in, At(27));
+    const CBsim4SizeUpdate plain = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
     in.sa = sa;
     in.sb = sb;
     in.sd = sd;
     in.Set(kB4iSa);
     in.Set(kB4iSb);
     in.Set(kB4iSd);
-    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, At(27));
+    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
     ASSERT_FALSE(u.fatal);
     const double ku0temp = 1.1 + 1e-9, kvth0 = std::sqrt(1.2 * 1.2 + 1e-9);
     const double invOdRef = 1 / (3e-6 + 0.5 * l) + 1 / (4e-6 + 0.5 * l);
@@ -610,7 +610,7 @@ TEST(Bsim4Size, LayoutStressFactorsByHand)
             off.sd = sd;
             off.Set(kB4iSd);
         }
-        const CBsim4SizeUpdate v = Bsim4SizeUpdate(*m, off, At(27));
+        const CBsim4SizeUpdate v = Bsim4SizeUpdate(*m, off, ConditionsAt(27));
         EXPECT_EQ(v.size.u0temp, plain.size.u0temp) << sdGiven << sbGiven;
         EXPECT_EQ(v.size.vsattemp, plain.size.vsattemp) << sdGiven << sbGiven;
         EXPECT_EQ(v.size.vth0, plain.size.vth0) << sdGiven << sbGiven;
@@ -620,7 +620,7 @@ TEST(Bsim4Size, LayoutStressFactorsByHand)
     std::string bigCard = card;
     bigCard.replace(bigCard.find("KVSAT=0.4"), 9, "KVSAT=1.5");
     const auto big = Model(bigCard);
-    const CBsim4SizeUpdate clamped = Bsim4SizeUpdate(*big, in, At(27));
+    const CBsim4SizeUpdate clamped = Bsim4SizeUpdate(*big, in, ConditionsAt(27));
     EXPECT_TRUE(Contains(clamped.messages, "Warning: KVSAT = 1.5 is too big; 1.0 is used.\n"));
     ExpectNear(plain.size.vsattemp * (1 + rho) / (1 + rhoRef), clamped.size.vsattemp, 1e-12, "vsattemp at KVSAT 1");
 }
@@ -635,14 +635,14 @@ TEST(Bsim4Size, WellProximityFactorsByHand)
                              "WEB=10 WEC=20)";
     const auto m = Model(card);
     CBsim4InstanceParams in = Device(0.5e-6, 2e-6);
-    const CBsim4SizeUpdate plain = Bsim4SizeUpdate(*m, in, At(27));
+    const CBsim4SizeUpdate plain = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
     in.sca = 3;
     in.scb = 0.02;
     in.scc = 3e-4;
     in.Set(kB4iSca);
     in.Set(kB4iScb);
     in.Set(kB4iScc);
-    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, At(27));
+    const CBsim4SizeUpdate u = Bsim4SizeUpdate(*m, in, ConditionsAt(27));
     ASSERT_FALSE(u.fatal);
     const double s = 3 + 10 * 0.02 + 20 * 3e-4;
     ExpectNear(plain.size.vth0 + 2e-3 * s, u.size.vth0, 1e-12, "vth0");
@@ -651,7 +651,7 @@ TEST(Bsim4Size, WellProximityFactorsByHand)
 
     std::string negative = card;
     negative.replace(negative.find("KU0WE=-1e-2"), 11, "KU0WE=-1");
-    const CBsim4SizeUpdate v = Bsim4SizeUpdate(*Model(negative), in, At(27));
+    const CBsim4SizeUpdate v = Bsim4SizeUpdate(*Model(negative), in, ConditionsAt(27));
     EXPECT_EQ(v.size.u0temp, 0.0);
     EXPECT_TRUE(Contains(v.messages, "Warning: ku0we = -1 is negatively too high. Negative mobility!\n"));
 }
@@ -663,7 +663,7 @@ TEST(Bsim4Size, BodyAndGateResistances)
     in.rbdb = 25;
     in.Set(kB4iRbdb);
     const auto one = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=1 RBPB=1e-4 GBMIN=1e-10 RGATEMOD=1 RSHG=5 XGW=0.1u)");
-    CBsim4SizeUpdate u = Bsim4SizeUpdate(*one, in, At(27));
+    CBsim4SizeUpdate u = Bsim4SizeUpdate(*one, in, ConditionsAt(27));
     EXPECT_DOUBLE_EQ(u.size.grbdb, 1e-10 + 1.0 / 25);
     EXPECT_DOUBLE_EQ(u.size.grbsb, 1e-10 + 1.0 / 50);
     EXPECT_DOUBLE_EQ(u.size.grbpb, 1e3);   // below 1e-3 ohm
@@ -672,7 +672,7 @@ TEST(Bsim4Size, BodyAndGateResistances)
     // RBODYMOD 2 without RBPS0 and RBPD0: source and drain body at GBMIN, RBPS and RBPD 1e3, RBPB from its
     // scaled pair: RBPBX0 = RBPBY0 = 100 at unit scale in parallel, 50 ohms.
     const auto two = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=2 GBMIN=1e-10)");
-    u = Bsim4SizeUpdate(*two, in, At(27));
+    u = Bsim4SizeUpdate(*two, in, ConditionsAt(27));
     EXPECT_DOUBLE_EQ(u.size.grbsb, 1e-10);
     EXPECT_DOUBLE_EQ(u.size.grbdb, 1e-10);
     EXPECT_DOUBLE_EQ(u.size.grbps, 1e3);
@@ -681,7 +681,7 @@ TEST(Bsim4Size, BodyAndGateResistances)
     // The full scalable form: RBPS = RBPS0 (Leff/1u)^RBPSL (Weff/1u)^RBPSW NF^RBPSNF.
     const auto full = Model(".MODEL N1 NMOS (LEVEL=14 RBODYMOD=2 GBMIN=0 RBPS0=40 RBPD0=60 RBPSNF=-1 RBSBX0=200 "
                             "RBDBY0=300)");
-    u = Bsim4SizeUpdate(*full, in, At(27));
+    u = Bsim4SizeUpdate(*full, in, ConditionsAt(27));
     EXPECT_DOUBLE_EQ(u.size.grbps, 1.0 / 20);
     EXPECT_DOUBLE_EQ(u.size.grbpd, 1.0 / 60);
     EXPECT_NEAR(u.size.grbsb, 1.0 / (200.0 * 100 / 300), 1e-15);   // RBSBX0 with the default RBSBY0 100
@@ -691,7 +691,7 @@ TEST(Bsim4Size, BodyAndGateResistances)
 TEST(Bsim4Size, BodyEffectCoefficientWarnings)
 {
     const CBsim4SizeUpdate u = Bsim4SizeUpdate(*Model(".MODEL N1 NMOS (LEVEL=14 K2=-0.02 NSUB=1e17 GAMMA2=0.3)"),
-                                               Device(1e-6, 1e-6), At(27));
+                                               Device(1e-6, 1e-6), ConditionsAt(27));
     EXPECT_EQ(Texts(u.messages), (std::vector<std::string>{"Warning: k1 should be specified with k2.\n",
                                                            "Warning: nsub is ignored because k1 or k2 is given.\n",
                                                            "Warning: gamma2 is ignored because k1 or k2 is given.\n"}));
@@ -712,10 +712,10 @@ CCheckRun Check(const std::string& parameters, CBsim4InstanceParams in = Device(
 {
     CCheckRun r;
     r.model = Model(".MODEL N1 NMOS (LEVEL=14 " + parameters + ")");
-    CBsim4SizeUpdate u = Bsim4SizeUpdate(*r.model, in, At(27));
+    CBsim4SizeUpdate u = Bsim4SizeUpdate(*r.model, in, ConditionsAt(27));
     EXPECT_FALSE(u.fatal);
     r.size = u.size;
-    r.fatal = Bsim4Check(*r.model, r.size, At(27), r.messages);
+    r.fatal = Bsim4Check(*r.model, r.size, ConditionsAt(27), r.messages);
     return r;
 }
 
@@ -763,12 +763,12 @@ TEST(Bsim4Check, BadCards)
         SCOPED_TRACE(c.card);
         CCheckRun r;
         r.model = Model(std::string(".MODEL N1 NMOS (LEVEL=14 ") + c.card + ")");
-        CBsim4SizeUpdate u = Bsim4SizeUpdate(*r.model, Device(1e-6, 1e-6), At(27));
+        CBsim4SizeUpdate u = Bsim4SizeUpdate(*r.model, Device(1e-6, 1e-6), ConditionsAt(27));
         ASSERT_FALSE(u.fatal);
         std::vector<std::string> texts;
         for (const CBsim4Message& m : u.messages)
             texts.push_back(m.text);   // the size update's own warnings (gate conductance) first
-        r.fatal = Bsim4Check(*r.model, u.size, At(27), r.messages);
+        r.fatal = Bsim4Check(*r.model, u.size, ConditionsAt(27), r.messages);
         for (const CBsim4Message& m : r.messages)
             texts.push_back(m.text);
         EXPECT_EQ(r.fatal, c.fatal);
@@ -789,9 +789,9 @@ TEST(Bsim4Check, GateDopingBound)
     for (const CCase c : {CCase{5e34, false}, CCase{2e35, true}}) {
         auto model = Model(".MODEL N1 NMOS (LEVEL=14)");
         model->V(kB4Ngate) = c.ngate;
-        CBsim4Size size = Bsim4SizeUpdate(*model, Device(1e-6, 1e-6), At(27)).size;
+        CBsim4Size size = Bsim4SizeUpdate(*model, Device(1e-6, 1e-6), ConditionsAt(27)).size;
         std::vector<CBsim4Message> messages;
-        EXPECT_EQ(Bsim4Check(*model, size, At(27), messages), c.fatal) << c.ngate;
+        EXPECT_EQ(Bsim4Check(*model, size, ConditionsAt(27), messages), c.fatal) << c.ngate;
         if (c.fatal)
             EXPECT_EQ(Texts(messages), std::vector<std::string>{"Fatal: Ngate = 2e+35 is too high.\n"});
         else
@@ -817,10 +817,10 @@ TEST(Bsim4Check, ResetsWhereTheValueLives)
     // Two instances of one model with MJS = 1: the first reports and resets, the second finds 0.99.
     auto model = Model(".MODEL N1 NMOS (LEVEL=14 MJS=1 MJD=0.5)");
     std::vector<CBsim4Message> first, second;
-    CBsim4Size s1 = Bsim4SizeUpdate(*model, Device(1e-6, 1e-6), At(27)).size;
-    Bsim4Check(*model, s1, At(27), first);
-    CBsim4Size s2 = Bsim4SizeUpdate(*model, Device(2e-6, 1e-6), At(27)).size;
-    Bsim4Check(*model, s2, At(27), second);
+    CBsim4Size s1 = Bsim4SizeUpdate(*model, Device(1e-6, 1e-6), ConditionsAt(27)).size;
+    Bsim4Check(*model, s1, ConditionsAt(27), first);
+    CBsim4Size s2 = Bsim4SizeUpdate(*model, Device(2e-6, 1e-6), ConditionsAt(27)).size;
+    Bsim4Check(*model, s2, ConditionsAt(27), second);
     EXPECT_EQ(Texts(first), std::vector<std::string>{"Warning: MJS = 1 is too big. Set to 0.99.\n"});
     EXPECT_TRUE(second.empty()) << (second.empty() ? "" : second[0].text);
     EXPECT_EQ(model->V(kB4Mjs), 0.99);
@@ -852,7 +852,7 @@ TEST(Bsim4Reference, NgspiceOperatingPoint)
                              "KT1=-0.12 KT1L=1e-9 LPE0=1e-7 DVT0=2.5 DVT1=0.6 DMCG=0.2u DMCI=0.1u JSS=1e-4 "
                              "JSWS=1e-10 JSWGS=2e-10 CJS=5e-4 CJSWS=5e-10 CJSWGS=3e-10 TCJ=1e-3 TCJSW=2e-3 "
                              "TCJSWG=1e-3 PBS=1 TPB=2e-3 XTIS=3 NJS=1)";
-    const CBsim4Conditions hot = At(100, 27);
+    const CBsim4Conditions hot = ConditionsAt(100, 27);
     const auto m = Model(card, 1.0, hot);
     CBsim4SizeUpdate wide = Bsim4SizeUpdate(*m, Device(1e-6, 4e-6, 2), hot);
     ASSERT_FALSE(wide.fatal);
@@ -880,7 +880,7 @@ TEST(Bsim4Reference, NgspiceOperatingPoint)
 // relative for the permittivity and charge constants (see above).
 TEST(Bsim4Reference, NgspiceStressAndProximityThresholds)
 {
-    const CBsim4Conditions warm = At(60, 27);
+    const CBsim4Conditions warm = ConditionsAt(60, 27);
     const auto n1 = Model(".MODEL N1 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=2e17 KVTH0=2e-8 LKVTH0=1e-7 LLODVTH=1 "
                           "WLODVTH=1 STK2=1e-8 STETA0=1e-8 KU0=4e-8 SAREF=1u SBREF=1u)", 1.0, warm);
     const auto n2 = Model(".MODEL N2 NMOS (LEVEL=14 VERSION=4.8 TOXE=2.5n NDEP=2e17 WPEMOD=1 KVTH0WE=2e-3 K2WE=1e-3 "

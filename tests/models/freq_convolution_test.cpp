@@ -8,6 +8,7 @@
 //    following the history's replacements and discards;
 //  - the history's replacement of later points and its discards.
 #include "models/freq_convolution.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 CTimeResponse LowPass(double fc, int size, double df)
 {

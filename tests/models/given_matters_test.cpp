@@ -19,7 +19,7 @@
 
 namespace {
 
-CModel Card(const std::string& text)
+CModel ParsedCard(const std::string& text)
 {
     CModel model;
     const ModelTextResult result = ParseModelStatement(text, model);
@@ -32,13 +32,13 @@ bool SameValues(const std::vector<double>& a, const std::vector<double>& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-using Update = std::function<std::vector<double>(const CModel&)>;
+using ModelReading = std::function<std::vector<double>(const CModel&)>;
 
 // The names of the parameters that are not marked although giving them at their default changes
 // the working values.
-std::string UnmarkedButConsulted(const std::string& card, const Update& update, size_t* probed)
+std::string UnmarkedButConsulted(const std::string& card, const ModelReading& update, size_t* probed)
 {
-    CModel model = Card(card);
+    CModel model = ParsedCard(card);
     const std::vector<double> baseline = update(model);
     const std::span<ModelParamRecord> records = ModelParams(model.modelType);
     std::string names;
@@ -89,14 +89,14 @@ TEST(GivenMatters, TheWriterLeavesOutAMarkedParameterThatIsNotGiven)
     for (const char* card :
          {".MODEL Q NPN (IS=1E-15 RB=200)", ".MODEL Q NPN (IS=1E-15 RB=200 RBM=20)"}) {
         SCOPED_TRACE(card);
-        const CModel model = Card(card);
+        const CModel model = ParsedCard(card);
         const bool rbmGiven = std::string(card).find("RBM") != std::string::npos;
         for (const ModelWriteOptions options : {ModelWriteOptions{.withDefaults = true},
                                                 ModelWriteOptions{.writeAll = true}}) {
             const std::string text = WriteModelParameters(model, options);
             EXPECT_EQ(text.find(" RBM=") != std::string::npos, rbmGiven) << text;
             EXPECT_NE(text.find(" BR=1 "), std::string::npos) << text;
-            const CModel back = Card(text);
+            const CModel back = ParsedCard(text);
             const int rbm = FindModelParameterExact(kModelNpn, "RBM");
             EXPECT_EQ(back.given[static_cast<size_t>(rbm)], model.given[static_cast<size_t>(rbm)]);
             EXPECT_TRUE(SameValues(back.values, model.values)) << text;
@@ -106,7 +106,7 @@ TEST(GivenMatters, TheWriterLeavesOutAMarkedParameterThatIsNotGiven)
 
 TEST(GivenMatters, EveryBsim3ParameterTheModelUpdateConsultsIsMarked)
 {
-    const Update update = [](const CModel& model) {
+    const ModelReading update = [](const CModel& model) {
         const double type = ModelTypeTable[model.modelType].polarity == 1 ? -1.0 : 1.0;
         return Bsim3ModelUpdate(model, type, CBsim3Conditions{}).model->values;
     };
@@ -119,7 +119,7 @@ TEST(GivenMatters, EveryBsim3ParameterTheModelUpdateConsultsIsMarked)
 
 TEST(GivenMatters, EveryBsim4ParameterTheModelUpdateConsultsIsMarked)
 {
-    const Update update = [](const CModel& model) {
+    const ModelReading update = [](const CModel& model) {
         const double type = ModelTypeTable[model.modelType].polarity == 1 ? -1.0 : 1.0;
         return Bsim4ModelUpdate(model, type, CBsim4Conditions{}).model->values;
     };

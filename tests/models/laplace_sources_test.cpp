@@ -4,6 +4,7 @@
 // the lowest row (the phase from 0 at DC), above the highest, two rows at one frequency, and the
 // real and imaginary form, which is never unwrapped.
 #include "models/laplace_devices.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // A source with the rows as the expansion stores them: the DC row in front, the top row behind.
 void Fill(CFreqTableSource& source, std::vector<CFreqTableSource::Row> rows, int magnitude, int phase)

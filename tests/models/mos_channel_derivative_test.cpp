@@ -24,15 +24,15 @@ namespace {
 
 constexpr double kNominalKelvin = 300.15;
 
-struct CardCase {
+struct ChannelCardCase {
     const char* name;
     const char* card;   // NAME=value pairs of the .MODEL card
     double l, w;        // drawn size, metres
 };
-void PrintTo(const CardCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ChannelCardCase& c, std::ostream* out) { *out << c.name; }
 
 // The cards of the whole-device check, then variants that take the other branches.
-const CardCase kCards[] = {
+const ChannelCardCase kChannelCards[] = {
     {"Level1", "LEVEL=1 VTO=0.7 KP=100U GAMMA=0.4 PHI=0.65 LAMBDA=0.02 TOX=20N", 2e-6, 10e-6},
     {"Level2WeakDepletionLength",
      "LEVEL=2 VTO=0.75 UO=600 TOX=20N NSUB=1E16 UCRIT=2E4 UEXP=0.15 XJ=0.25U LD=0.05U NFS=1E11 DELTA=0.4 NEFF=2",
@@ -64,7 +64,7 @@ struct CDevice {
 };
 
 // The model of the card at the nominal temperature, with its size as the load derives it.
-CDevice DeviceOf(const CardCase& c)
+CDevice DeviceOf(const ChannelCardCase& c)
 {
     CModelValues values;
     values.values.assign(static_cast<size_t>(kMosValueCount), NOT_GIVEN);
@@ -108,7 +108,7 @@ CMosChannel Channel(const CDevice& d, double vgs, double vds, double vbs)
     }
 }
 
-class MosChannelDerivatives : public ::testing::TestWithParam<CardCase> {};
+class MosChannelDerivatives : public ::testing::TestWithParam<ChannelCardCase> {};
 
 // Each conductance within 1e-5 of the central difference (step 1 µV: its truncation error is of
 // order (h/(n·Vt))² even in weak inversion), beside the rounding of the currents it divides by 2h.
@@ -184,7 +184,7 @@ TEST_P(MosChannelDerivatives, AtZeroDrainVoltageGdsIsTheSlopeOfTheLinearRegion)
 TEST(MosChannelAtZeroBulkBias, Level2TakesTheSlopeOnTheReverseSide)
 {
     constexpr double step = 1e-6;
-    const CDevice d = DeviceOf(kCards[1]);
+    const CDevice d = DeviceOf(kChannelCards[1]);
     ASSERT_NE(d.model.nfs, 0.0);
     // Weak inversion, saturation and the linear region.
     for (const auto& [vgs, vds] : {std::pair{0.45, 1.0}, std::pair{1.5, 3.0}, std::pair{2.5, 0.2}}) {
@@ -272,7 +272,7 @@ TEST_P(MosChannelDerivatives, AVanishingDrainVoltageGivesTheLimitAtZero)
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, MosChannelDerivatives, ::testing::ValuesIn(kCards),
-                         [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, MosChannelDerivatives, ::testing::ValuesIn(kChannelCards),
+                         [](const ::testing::TestParamInfo<ChannelCardCase>& info) { return std::string(info.param.name); });
 
 } // namespace

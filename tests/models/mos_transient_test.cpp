@@ -19,7 +19,7 @@ namespace {
 using mostest::ReadFixture;
 
 // Keeps the time and the voltages of chosen nodes at every accepted point.
-class RecordingDocument : public CG2DDoc {
+class MosRecordingDocument : public CG2DDoc {
 public:
     void StoreAcceptedPoint(CThread& run) override
     {
@@ -32,7 +32,7 @@ public:
     std::vector<std::vector<double>> values;
 };
 
-class MosTransient : public spicerun::SpiceTransientRun<RecordingDocument> {
+class MosTransient : public spicerun::SpiceTransientRun<MosRecordingDocument> {
 protected:
     // Reads the text, records the named nodes and runs the transient analysis of its .TRAN.
     void RunTransient(const std::string& text, const std::vector<std::string>& nodeNames)
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Rings, MosRingOscillator, ::testing::ValuesIn(kRings),
 // on). The second load finds every MOSFET at the voltages of its last one, bypasses it, and must
 // stamp the same linearisation: the stored operating point, the companion models of its charges.
 // A third load 10 mV away on one gate evaluates the devices of that gate again.
-class BypassDocument : public CG2DDoc {
+class MosBypassDocument : public CG2DDoc {
 public:
     void StoreAcceptedPoint(CThread& run) override
     {
@@ -180,7 +180,7 @@ public:
     jacobian::CLinearised evaluated, bypassed, away;
 };
 
-class MosBypass : public spicerun::SpiceTransientRun<BypassDocument> {};
+class MosBypass : public spicerun::SpiceTransientRun<MosBypassDocument> {};
 
 TEST_F(MosBypass, ABypassedLoadStampsWhatTheEvaluationStamped)
 {

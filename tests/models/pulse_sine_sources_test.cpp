@@ -11,6 +11,7 @@
 #include "support/status_codes.h"
 
 #include "../support/recording_presenter.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // Pulse and sine sources made by their expanders from element records with .MODEL statements, on a
 // transient grid from 0 to tmax.

@@ -10,6 +10,7 @@
 #include "support/status_codes.h"
 
 #include "../support/recording_presenter.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // A run with a transient grid from 0 to tmax and SPICE sources made by the V and I expanders.
 class SourceRun : public ::testing::Test {
@@ -129,7 +128,7 @@ protected:
 
 // ---- closed formulas, written independently of the evaluation ----
 
-double PulseFormula(double t, double v1, double v2, double td, double tr, double tf, double pw, double per)
+double PulseWaveFormula(double t, double v1, double v2, double td, double tr, double tf, double pw, double per)
 {
     if (t < td)
         return v1;
@@ -163,7 +162,7 @@ TEST_F(SourceRun, EveryFormFollowsItsClosedFormula)
         const char* text;
         std::function<double(double)> formula;
     } cases[] = {
-        {"PULSE(-1 3 7u 2u 5u 11u 31u)", [](double t) { return PulseFormula(t, -1, 3, 7e-6, 2e-6, 5e-6, 11e-6, 31e-6); }},
+        {"PULSE(-1 3 7u 2u 5u 11u 31u)", [](double t) { return PulseWaveFormula(t, -1, 3, 7e-6, 2e-6, 5e-6, 11e-6, 31e-6); }},
         {"SIN(0.5 2 25k 10u 3k 30)",
          [](double t) {
              if (t < 10e-6)

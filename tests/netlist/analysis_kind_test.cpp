@@ -3,6 +3,7 @@
 // however the other analysis starts and ends.
 #include "run/run_context.h"
 
+#include "../common/compile_modes.h"
 #include "expr/expr_compile.h"
 #include "expr/rpn_header.h"
 #include "expr/analysis_kinds.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint32_t kAnalogKinds = 0x840;
 
 // Compiles "ANALYSIS" on the run, for the run's own analysis, and evaluates it.
 double AnalysisValue(CThread& run)

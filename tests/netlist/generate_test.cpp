@@ -49,7 +49,7 @@ std::vector<Expanded> g_expanded;
 int g_expanderStatus = kStatusOk;
 bool g_addLogicDevice = false;
 
-struct TestDevice : CDeviceInstance {};
+struct GenerateTestDevice : CDeviceInstance {};
 
 int RecordingExpander(CThread& run, CCirRecord& element)
 {
@@ -58,7 +58,7 @@ int RecordingExpander(CThread& run, CCirRecord& element)
         seen.nodes.push_back(ElementPinNode(run, element, static_cast<int>(pin)));
     g_expanded.push_back(seen);
     if (g_addLogicDevice)
-        run.deviceFamilies[kFamilyLogic].AddDevice(new TestDevice);
+        run.deviceFamilies[kFamilyLogic].AddDevice(new GenerateTestDevice);
     return g_expanderStatus;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/schematic_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,10 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-constexpr int kG = kSchematicGridUnit;
-constexpr int kResistor = 2;
-constexpr int kVoltage = 30;
-constexpr int kGround = 18;
-
 // The value each resistor was expanded with.
 std::map<std::string, std::string> g_values;
 
-int RecordingExpander(CThread& run, CCirRecord& element)
+int RecordingGridExpander(CThread& run, CCirRecord& element)
 {
     g_values[element.GetAttrValue(CirAttr(kAttrPart))] = run.ExpandAttribute(&element, CirAttr(kAttrValue));
     return kStatusOk;
@@ -50,7 +46,7 @@ protected:
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();
         for (const int kind : {kResistor, kVoltage})
-            saved[kind] = SetComponentExpander(kind, RecordingExpander);
+            saved[kind] = SetComponentExpander(kind, RecordingGridExpander);
         g_values.clear();
         doc.path = dir / "top.cir";
         WriteBytes(doc.path, "");

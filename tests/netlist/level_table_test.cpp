@@ -30,7 +30,7 @@ struct OwnedText {
     }
 };
 
-std::string Take(char* owned)
+std::string TakeOwned(char* owned)
 {
     std::string result = owned ? owned : "<null>";
     str_free(&owned);
@@ -103,7 +103,7 @@ TEST_F(LevelTableTest, MakeScopedNameByLevel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.level));
-        EXPECT_EQ(Take(run.MakeScopedName(c.name, c.level, c.keepCase)), c.scoped);
+        EXPECT_EQ(TakeOwned(run.MakeScopedName(c.name, c.level, c.keepCase)), c.scoped);
     }
 }
 
@@ -137,9 +137,9 @@ TEST_F(LevelTableTest, ScopedPartNameOfAnElement)
     FakePart withoutPart{"", 2};
     withoutPart.attrs.erase(kAttrPart);
 
-    EXPECT_EQ(Take(run.GetScopedPartName(&inCircuit)), "R1");
-    EXPECT_EQ(Take(run.GetScopedPartName(&inX3)), "X1.X3.R1");
-    EXPECT_EQ(Take(run.GetScopedPartName(&global)), "'GLOBAL'.R1");
+    EXPECT_EQ(TakeOwned(run.GetScopedPartName(&inCircuit)), "R1");
+    EXPECT_EQ(TakeOwned(run.GetScopedPartName(&inX3)), "X1.X3.R1");
+    EXPECT_EQ(TakeOwned(run.GetScopedPartName(&global)), "'GLOBAL'.R1");
     EXPECT_EQ(run.GetScopedPartName(&withoutPart), EmptyString);
     EXPECT_EQ(run.GetScopedPartName(nullptr), EmptyString);
 

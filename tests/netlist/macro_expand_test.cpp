@@ -31,7 +31,7 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-std::string ReadWhole(const std::string& path)
+std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -143,9 +143,9 @@ protected:
 
 TEST_F(SubcktExpansion, NestedInstancesGiveScopedElementsNodesAndParameters)
 {
-    ASSERT_EQ(ReadAndExpand(ReadWhole(ONDRIX_TEST_DATA "/nested_params.cir")), kStatusOk) << Messages();
+    ASSERT_EQ(ReadAndExpand(ReadWholeFile(ONDRIX_TEST_DATA "/nested_params.cir")), kStatusOk) << Messages();
     EXPECT_TRUE(env.presenter.boxes.empty()) << Messages();
-    EXPECT_EQ(Listing(), ReadWhole(ONDRIX_TEST_DATA "/nested_params.expected"));
+    EXPECT_EQ(Listing(), ReadWholeFile(ONDRIX_TEST_DATA "/nested_params.expected"));
 
     // Level 2 is X1 (GAIN passed, OFFSET its default), level 3 X2 (both defaults); levels 4 and 5
     // are the STAGE instances inside them, whose G is computed from the enclosing level's GAIN.
@@ -173,7 +173,7 @@ TEST_F(SubcktExpansion, NestedInstancesGiveScopedElementsNodesAndParameters)
 
 TEST_F(SubcktExpansion, InstancesOfOneDefinitionReadItFromTheSamePlace)
 {
-    ASSERT_EQ(ReadAndExpand(ReadWhole(ONDRIX_TEST_DATA "/local_subckt.cir")), kStatusOk) << Messages();
+    ASSERT_EQ(ReadAndExpand(ReadWholeFile(ONDRIX_TEST_DATA "/local_subckt.cir")), kStatusOk) << Messages();
     // X1 and X2 are OUTER (levels 2, 3); INNER is defined inside OUTER only, and is found there for
     // the instance inside each of them (levels 4, 5).
     ASSERT_EQ(run->highestLevel, 5);
@@ -244,7 +244,7 @@ TEST_F(SubcktExpansion, ADefinitionLeftOpenIsReportedWhenTheTextIsRead)
 TEST_F(SubcktExpansion, ALineMissingAnywhereLeavesTheReaderClean)
 {
     std::vector<std::string> lines;
-    std::istringstream in(ReadWhole(ONDRIX_TEST_DATA "/nested_params.cir"));
+    std::istringstream in(ReadWholeFile(ONDRIX_TEST_DATA "/nested_params.cir"));
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     for (size_t dropped = 1; dropped < lines.size(); ++dropped) {

@@ -38,7 +38,7 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-std::string ReadWhole(const std::string& path)
+std::string ReadWholeFixture(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -55,7 +55,7 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-bool StartsWith(const char* line, const char* word)
+bool LineStartsWith(const char* line, const char* word)
 {
     return std::strncmp(line, word, std::strlen(word)) == 0;
 }
@@ -204,11 +204,11 @@ protected:
         int depth = 0;
         char* line = nullptr;
         while (ReadSpiceLine(run->includeStack.Current(), &line, 16, nullptr) == 0) {
-            if (StartsWith(line, ".SUBCKT")) {
+            if (LineStartsWith(line, ".SUBCKT")) {
                 ++depth;
                 continue;
             }
-            if (StartsWith(line, ".ENDS")) {
+            if (LineStartsWith(line, ".ENDS")) {
                 --depth;
                 continue;
             }
@@ -247,7 +247,7 @@ protected:
 
 TEST_F(NetlistFixture, TheFixtureCircuitBecomesTheExpectedRecords)
 {
-    const std::string text = ReadWhole(ONDRIX_TEST_DATA "/fixture_main.cir");
+    const std::string text = ReadWholeFixture(ONDRIX_TEST_DATA "/fixture_main.cir");
     ASSERT_EQ(SetText(text), kStatusOk);
     ASSERT_EQ(ReadLevelOneDefinitions(), kStatusOk) << Messages();
     ASSERT_EQ(run->genspice_processfile(), kStatusOk) << Messages();
@@ -264,7 +264,7 @@ TEST_F(NetlistFixture, TheFixtureCircuitBecomesTheExpectedRecords)
     EXPECT_TRUE(std::ifstream(LibraryIndexPath(ONDRIX_TEST_DATA "/fixture_models.lib")).good());
 
     const std::vector<std::string> listing = Listing();
-    const std::vector<std::string> expected = SplitLines(ReadWhole(ONDRIX_TEST_DATA "/fixture_main.expected"));
+    const std::vector<std::string> expected = SplitLines(ReadWholeFixture(ONDRIX_TEST_DATA "/fixture_main.expected"));
     for (size_t i = 0; i < std::max(listing.size(), expected.size()); ++i)
         EXPECT_EQ(i < listing.size() ? listing[i] : "", i < expected.size() ? expected[i] : "") << "element " << i;
     if (listing != expected) {
@@ -359,8 +359,8 @@ TEST_F(NetlistFixture, BadLinesAreReportedWithTheirPlaceAndReadingGoesOn)
 // source open.
 TEST_F(NetlistFixture, MutatedFixturesNeverCrashOrHang)
 {
-    const std::vector<std::string> original = SplitLines(ReadWhole(ONDRIX_TEST_DATA "/fixture_main.cir"));
-    const std::vector<std::string> body = SplitLines(ReadWhole(ONDRIX_TEST_DATA "/fixture_sub.inc"));
+    const std::vector<std::string> original = SplitLines(ReadWholeFixture(ONDRIX_TEST_DATA "/fixture_main.cir"));
+    const std::vector<std::string> body = SplitLines(ReadWholeFixture(ONDRIX_TEST_DATA "/fixture_sub.inc"));
     std::vector<std::string> pool = original;
     pool.insert(pool.end(), body.begin(), body.end());
     const std::string alphabet = " \t.+*;=(){}[]',\"%$:0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -19,6 +19,7 @@
 #include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
+#include "../common/schematic_kinds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,12 @@ using testdoubles::MessageEnvironment;
 
 namespace {
 
-constexpr int kG = kSchematicGridUnit;
-constexpr int kResistor = 2;
-constexpr int kVoltage = 30;
-constexpr int kGround = 18;
 constexpr int kMacro = 22;
 
 // What the expanders saw, one line per element: scoped part, pin nodes (name=number) and value.
 std::vector<std::string> g_elements;
 
-int RecordingExpander(CThread& run, CCirRecord& element)
+int RecordingMacroExpander(CThread& run, CCirRecord& element)
 {
     char* part = run.GetScopedPartName(&element);
     std::string line = part;
@@ -65,7 +62,7 @@ protected:
         SetLibraryIndexFolder(dir / "inx");
         ClearLibraryIndexCache();
         for (const int kind : {kResistor, kVoltage})
-            saved[kind] = SetComponentExpander(kind, RecordingExpander);
+            saved[kind] = SetComponentExpander(kind, RecordingMacroExpander);
         g_elements.clear();
         doc.path = dir / "top.cir";
         WriteBytes(doc.path, "");
@@ -397,11 +394,11 @@ TEST_F(SchematicMacros, APurelyNumericNodeNameDrawsOneWarning)
 // ---- macro files ----
 
 CThread* g_macroRun = nullptr;
-std::vector<std::string> g_opened;
+std::vector<std::string> g_openedMacros;
 
 CThread* OpenTestMacro(const std::string& path, int* status)
 {
-    g_opened.push_back(path);
+    g_openedMacros.push_back(path);
     *status = kStatusOk;
     return g_macroRun;
 }
@@ -415,14 +412,14 @@ TEST_F(SchematicMacros, AMacroFileIsFoundWithItsExtensionAndOpened)
     content->Circuit().sections[0].pages.resize(1);
     AmpContent(*content, 0, ".PARAMETERS(GAIN=4, OFFSET=2)");
     g_macroRun = content;
-    g_opened.clear();
+    g_openedMacros.clear();
     SetMacroDocumentOpener(OpenTestMacro);
     WriteBytes(dir / "AMP.CIR", "circuit\n");
     WriteBytes(dir / "AMP.MAC", "macro\n");
     TopCircuit("AMP");
     ASSERT_EQ(Generate(), kStatusOk) << Messages();
-    ASSERT_EQ(g_opened.size(), 1u);
-    EXPECT_EQ(g_opened[0], dir / "AMP.MAC");
+    ASSERT_EQ(g_openedMacros.size(), 1u);
+    EXPECT_EQ(g_openedMacros[0], dir / "AMP.MAC");
     ASSERT_EQ(g_elements.size(), 6u);
     EXPECT_EQ(g_elements[3], "X1.RA (X1.1=2,X1.2=4) {4*1K}");
 }
@@ -452,15 +449,15 @@ TEST_F(SchematicMacros, AMacroStatementNamesTheFileOfTheMacro)
     content->Circuit().sections[0].pages.resize(1);
     AmpContent(*content, 0, ".PARAMETERS(GAIN, OFFSET=2)");
     g_macroRun = content;
-    g_opened.clear();
+    g_openedMacros.clear();
     SetMacroDocumentOpener(OpenTestMacro);
     const std::string file = dir / "stage.cir";
     WriteBytes(file, "stage\n");
     Text(0, (".MACRO BOOST " + file + "(6)").c_str());
     TopCircuit("BOOST");
     ASSERT_EQ(Generate(), kStatusOk) << Messages();
-    ASSERT_EQ(g_opened.size(), 1u);
-    EXPECT_EQ(g_opened[0], file);
+    ASSERT_EQ(g_openedMacros.size(), 1u);
+    EXPECT_EQ(g_openedMacros[0], file);
     ASSERT_EQ(g_elements.size(), 6u);
     EXPECT_EQ(g_elements[3], "X1.RA (X1.1=2,X1.2=4) {6*1K}");
 }
@@ -509,14 +506,14 @@ TEST_F(SchematicMacros, MacrosDefinedInALibraryAndInTheCircuitAreTakenInOrder)
         ASSERT_EQ(run->Circuit().ResizeSections(1), kStatusOk);
         run->Circuit().sections[0].pages.resize(1);
         g_elements.clear();
-        g_opened.clear();
+        g_openedMacros.clear();
         env.presenter.boxes.clear();
         if (*c.gridText)
             Text(0, c.gridText);
         TopCircuit(c.file);
         ASSERT_EQ(run->generate(0, kGenerateForAnalysis | c.flags), kStatusOk) << Messages();
-        ASSERT_EQ(g_opened.size(), 1u);
-        EXPECT_EQ(g_opened[0], c.opened);
+        ASSERT_EQ(g_openedMacros.size(), 1u);
+        EXPECT_EQ(g_openedMacros[0], c.opened);
         ASSERT_EQ(g_elements.size(), 6u);
         EXPECT_EQ(g_elements[3], std::string("X1.RA (X1.1=2,X1.2=4) {") + c.gain + "*1K}");
     }

@@ -33,7 +33,7 @@ struct SeenLine {
 };
 std::vector<SeenLine> seen;
 
-int RecordLine(CThread& run, char* line)
+int RecordSpiceLine(CThread& run, char* line)
 {
     seen.push_back({line, run.includeStack.top});
     return kStatusOk;
@@ -53,8 +53,8 @@ protected:
     void SetUp() override
     {
         seen.clear();
-        RegisterElementHandler('R', RecordLine);
-        RegisterElementHandler('C', RecordLine);
+        RegisterElementHandler('R', RecordSpiceLine);
+        RegisterElementHandler('C', RecordSpiceLine);
         RegisterDotCommandHandler("INC", IncludeLine);
         RegisterDotCommandHandler("INCLUDE", IncludeLine);
         RegisterDotCommandHandler("OP", [](CThread& r, char*) { r.opMark = 1; return 0; });
@@ -232,7 +232,7 @@ TEST_F(SpiceTextTest, UpdatingDefinitionsWithTextReadsTheTextQuietly)
     static int readingMark = -1;
     RegisterElementHandler('R', [](CThread& r, char* line) {
         readingMark = r.readingDefinitionsFromText;
-        return RecordLine(r, line);
+        return RecordSpiceLine(r, line);
     });
     SetText("title\nR1 1 0 1\n");
     EXPECT_EQ(run->UpdateDefinitions(-1, true, false), kStatusOk);

@@ -9,12 +9,12 @@
 
 namespace {
 
-uint64_t PlentyOfMemory() { return uint64_t{1} << 40; }
+uint64_t PlentyOfMemoryProbe() { return uint64_t{1} << 40; }
 
 class DocumentValues : public ::testing::Test {
 protected:
     testdoubles::MessageEnvironment messages;
-    AvailableMemoryProbe oldProbe = SetAvailableMemoryProbe(&PlentyOfMemory);
+    AvailableMemoryProbe oldProbe = SetAvailableMemoryProbe(&PlentyOfMemoryProbe);
     void TearDown() override { SetAvailableMemoryProbe(oldProbe); }
 };
 

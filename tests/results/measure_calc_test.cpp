@@ -220,9 +220,9 @@ TEST(MeasureCrossing, LogarithmicXInterpolatesDecades)
 }
 
 // Columns of numbers for the lookups.
-class Columns : public CCurveValues {
+class LookupColumns : public CCurveValues {
 public:
-    explicit Columns(std::vector<Points> columns) : columns_(std::move(columns)) {}
+    explicit LookupColumns(std::vector<Points> columns) : columns_(std::move(columns)) {}
     double Value(int column, int pointIndex) override
     {
         return columns_[static_cast<size_t>(column)][static_cast<size_t>(pointIndex)];
@@ -236,7 +236,7 @@ TEST(CurveLookupFallback, EveryOrderFailingGivesTheStraightLine)
 {
     // The run's order is 0: no polynomial is tried; the value is the chord, not the output's old
     // content.
-    Columns curve({{0.0, 1.0, 2.0, 3.0}, {0.0, 1.0, 8.0, 27.0}});
+    LookupColumns curve({{0.0, 1.0, 2.0, 3.0}, {0.0, 1.0, 8.0, 27.0}});
     CYAtXQuery query;
     query.x = 1.5;
     query.xColumn = 0;

@@ -13,14 +13,14 @@
 
 namespace {
 
-uint64_t PlentyOfMemory() { return uint64_t{1} << 40; }
+uint64_t PlentyOfTableMemory() { return uint64_t{1} << 40; }
 
 // One transient branch stored at t = 0, 0.4, 1, 1.6, 2: V(1) = 2t (printed with T) and
 // I(R1) = t², printed under its alias.
 class WaveformTables : public ::testing::Test {
 protected:
     testdoubles::MessageEnvironment messages;
-    AvailableMemoryProbe oldProbe = SetAvailableMemoryProbe(&PlentyOfMemory);
+    AvailableMemoryProbe oldProbe = SetAvailableMemoryProbe(&PlentyOfTableMemory);
     CPlottedData data{"graph11.tmp"};
     CWaveformTableSettings settings;
     CWaveformTableRun run;
@@ -165,7 +165,7 @@ TEST_F(WaveformTables, NothingWithoutPrintedValuesOrWhenSwitchedOff)
 class AcWaveformTables : public ::testing::Test {
 protected:
     testdoubles::MessageEnvironment messages;
-    AvailableMemoryProbe oldProbe = SetAvailableMemoryProbe(&PlentyOfMemory);
+    AvailableMemoryProbe oldProbe = SetAvailableMemoryProbe(&PlentyOfTableMemory);
     CPlottedData data{"graph11.tmp"};
     CWaveformTableSettings settings;
     CWaveformTableRun run;

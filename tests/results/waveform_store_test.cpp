@@ -15,21 +15,21 @@
 
 namespace {
 
-uint64_t NoMemory() { return 0; }
-uint64_t PlentyOfMemory() { return uint64_t{1} << 40; }
+uint64_t NoMemoryProbe() { return 0; }
+uint64_t PlentyOfStoreMemory() { return uint64_t{1} << 40; }
 
 // Memory is there for the first `memoryPages` requests, then refused, then there again.
 int g_memoryRequests = 0;
 int g_memoryPages = 0;
 uint64_t MemoryForFirstPages()
 {
-    return g_memoryRequests++ < g_memoryPages || g_memoryRequests > g_memoryPages + 1 ? PlentyOfMemory() : 0;
+    return g_memoryRequests++ < g_memoryPages || g_memoryRequests > g_memoryPages + 1 ? PlentyOfStoreMemory() : 0;
 }
 
-class ProbeScope {
+class MemoryProbeScope {
 public:
-    explicit ProbeScope(AvailableMemoryProbe probe) : old_(SetAvailableMemoryProbe(probe)) {}
-    ~ProbeScope() { SetAvailableMemoryProbe(old_); }
+    explicit MemoryProbeScope(AvailableMemoryProbe probe) : old_(SetAvailableMemoryProbe(probe)) {}
+    ~MemoryProbeScope() { SetAvailableMemoryProbe(old_); }
 
 private:
     AvailableMemoryProbe old_;
@@ -71,7 +71,7 @@ double DoubleAt(const std::string& bytes, size_t offset)
 
 TEST(WaveformStore, PointIndexesSplitIntoPagesOf4096)
 {
-    ProbeScope probe(&PlentyOfMemory);
+    MemoryProbeScope probe(&PlentyOfStoreMemory);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 2, dir.Path(), "graph11.tmp");
@@ -91,7 +91,7 @@ TEST(WaveformStore, PointIndexesSplitIntoPagesOf4096)
 
 TEST(WaveformStore, FilePagesReadBackExactlyAndKeepTheSlotLayout)
 {
-    ProbeScope probe(&NoMemory);
+    MemoryProbeScope probe(&NoMemoryProbe);
     TempDir dir;
     const int columns = 3;
     const int points = 3 * kStorePagePoints + 17;   // pages 0 to 3; pages 0 to 2 written out
@@ -125,7 +125,7 @@ TEST(WaveformStore, FilePagesReadBackExactlyAndKeepTheSlotLayout)
 
 TEST(WaveformStore, ReaderSeesTheWritersUnwrittenFilePage)
 {
-    ProbeScope probe(&NoMemory);
+    MemoryProbeScope probe(&NoMemoryProbe);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
@@ -140,7 +140,7 @@ TEST(WaveformStore, ReaderSeesTheWritersUnwrittenFilePage)
 
 TEST(WaveformStore, RewritingAnEarlierFilePageKeepsItsOtherValues)
 {
-    ProbeScope probe(&NoMemory);
+    MemoryProbeScope probe(&NoMemoryProbe);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 2, dir.Path(), "graph11.tmp");
@@ -157,7 +157,7 @@ TEST(WaveformStore, OnceMemoryIsRefusedEveryLaterPageGoesToTheFile)
 {
     g_memoryRequests = 0;
     g_memoryPages = 2;   // pages 0 and 1 in memory, page 2 refused, memory back from page 3 on
-    ProbeScope probe(&MemoryForFirstPages);
+    MemoryProbeScope probe(&MemoryForFirstPages);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
@@ -174,7 +174,7 @@ TEST(WaveformStore, OnceMemoryIsRefusedEveryLaterPageGoesToTheFile)
 
 TEST(WaveformStore, ANewRunStartsItsFileSlotsAgain)
 {
-    ProbeScope probe(&NoMemory);
+    MemoryProbeScope probe(&NoMemoryProbe);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
@@ -190,7 +190,7 @@ TEST(WaveformStore, ANewRunStartsItsFileSlotsAgain)
 
 TEST(WaveformStore, DiscardedPointsLeaveOnePageForTheNextRun)
 {
-    ProbeScope probe(&PlentyOfMemory);
+    MemoryProbeScope probe(&PlentyOfStoreMemory);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
@@ -203,7 +203,7 @@ TEST(WaveformStore, DiscardedPointsLeaveOnePageForTheNextRun)
 
 TEST(WaveformStore, ColumnsAddedToAStoreWithPagesStartAtZero)
 {
-    ProbeScope probe(&PlentyOfMemory);
+    MemoryProbeScope probe(&PlentyOfStoreMemory);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
@@ -218,7 +218,7 @@ TEST(WaveformStore, ColumnsAddedToAStoreWithPagesStartAtZero)
 
 TEST(WaveformStore, ReadsThatCannotBeServedGiveZero)
 {
-    ProbeScope probe(&PlentyOfMemory);
+    MemoryProbeScope probe(&PlentyOfStoreMemory);
     TempDir dir;
     CGraphArrays store;
     PrepareStore(store, 2, dir.Path(), "graph11.tmp");
@@ -236,7 +236,7 @@ TEST(WaveformStore, ReadsThatCannotBeServedGiveZero)
 
 TEST(WaveformStore, AStoreWithoutAPageFileKeepsItsPagesInMemory)
 {
-    ProbeScope probe(&NoMemory);
+    MemoryProbeScope probe(&NoMemoryProbe);
     CGraphArrays store;
     PrepareStore(store, 1, "", "");
     FillStore(store, 1, 2 * kStorePagePoints + 1);
@@ -258,7 +258,7 @@ protected:
 
 TEST_F(PageFileFailure, APageFileThatCannotBeCreatedIsReportedWithItsPath)
 {
-    ProbeScope probe(&NoMemory);
+    MemoryProbeScope probe(&NoMemoryProbe);
     WriteBytes(dir / "plain", "not a folder");
     const std::string folder = dir / "plain";
     CGraphArrays store;
@@ -299,7 +299,7 @@ private:
 
 TEST_F(PageFileFailure, AFailedPageWriteIsReportedAndKeptAsTheStoresStatus)
 {
-    ProbeScope probe(&NoMemory);
+    MemoryProbeScope probe(&NoMemoryProbe);
     CGraphArrays store;
     PrepareStore(store, 1, dir.Path(), "graph11.tmp");
     {

@@ -4,6 +4,7 @@
 #include "solver/ac_stamping.h"
 
 #include "support/status_codes.h"
+#include "../common/circle_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 namespace {
 
 using Complex = std::complex<double>;
-constexpr double kTwoPi = 6.283185307179586;
 
 // An AC state over a fresh complex matrix of `unknowns` unknowns; Solve runs the reserve pass once,
 // then the given pass, factors and solves.

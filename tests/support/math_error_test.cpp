@@ -22,26 +22,26 @@
 
 namespace {
 
-volatile double g_sink = 0.0;
+volatile double g_mathSink = 0.0;
 
-double Divide(double a, double b)
+double DivideValues(double a, double b)
 {
     volatile double x = a;
     volatile double y = b;
     return x / y;
 }
 
-double Multiply(double a, double b)
+double MultiplyValues(double a, double b)
 {
     volatile double x = a;
     volatile double y = b;
     return x * y;
 }
 
-void RaiseZeroDivide() { g_sink = Divide(1.0, 0.0); }
-void RaiseOverflow() { g_sink = Multiply(1e308, 10.0); }
-void RaiseUnderflow() { g_sink = Multiply(1e-300, 1e-300); }
-void RaiseInvalid() { g_sink = Divide(0.0, 0.0); }
+void RaiseZeroDivide() { g_mathSink = DivideValues(1.0, 0.0); }
+void RaiseOverflow() { g_mathSink = MultiplyValues(1e308, 10.0); }
+void RaiseUnderflow() { g_mathSink = MultiplyValues(1e-300, 1e-300); }
+void RaiseInvalid() { g_mathSink = DivideValues(0.0, 0.0); }
 
 struct PendingCase {
     const char* name;

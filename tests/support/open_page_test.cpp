@@ -52,7 +52,7 @@ struct FakePage {
     int lineCount = 0;
 };
 
-class FakeRun : public CTextPageRun {
+class FakePageRun : public CTextPageRun {
 public:
     int GetSpiceDialect() const override { return dialect; }
     int GetOriginSourceIndex() const override { return origin; }
@@ -126,7 +126,7 @@ TEST_F(OpenPageTest, OpenCircuitIsReadFromItsEditorWithUnsavedChanges)
     const std::string path = dir / "amp.cir";
     WriteBytes(path, "R1 1 0 1k\r\n");  // the saved file
     FakeEditor editor("R1 1 0 2k\r\nC1 1 0 1n\r\n");
-    FakeRun doc;
+    FakePageRun doc;
     doc.pages[{0, 0}] = FakePage{kPageSchematic, "", nullptr, 0};
     doc.pages[{0, 1}] = FakePage{kPageText, "", &editor, 0};
     circuits.documents[path] = &doc;
@@ -153,7 +153,7 @@ TEST_F(OpenPageTest, OpenCircuitIsReadFromItsEditorWithUnsavedChanges)
 
 TEST_F(OpenPageTest, PageHeldInMemoryIsReadFromTheStartOffset)
 {
-    FakeRun doc;
+    FakePageRun doc;
     doc.pages[{2, 0}] = FakePage{kPageText, "* title\nV1 1 0 5\n.end\n", nullptr, 0};
     doc.origin = SourceFileIndex("/circuits/origin.cir");
     SetSourceFileProtected(doc.origin, 1);
@@ -174,7 +174,7 @@ TEST_F(OpenPageTest, PageHeldInMemoryIsReadFromTheStartOffset)
 TEST_F(OpenPageTest, LineMinusOneTakesTheEditorLineOfTheStartOffset)
 {
     FakeEditor editor("a\r\nb\r\nc\r\n");
-    FakeRun doc;
+    FakePageRun doc;
     doc.pages[{0, 0}] = FakePage{kPageText, "", &editor, 0};
     CTextFile f;
     f.OpenPage(&doc, 0, 0, -1, 6);
@@ -186,12 +186,12 @@ TEST_F(OpenPageTest, FileLoadedAsALevelOfTheCircuitInAnalysisIsReadFromItsDocume
 {
     const std::string macro = dir / "opamp.mac";
     const std::string other = dir / "other.cir";
-    FakeRun doc;  // the macro's own open document
+    FakePageRun doc;  // the macro's own open document
     doc.pages[{1, 0}] = FakePage{kPageSchematic, "", nullptr, 0};
     doc.pages[{1, 3}] = FakePage{kPageText, ".SUBCKT OPAMP 1 2 3\n.ENDS\n", nullptr, 0};
-    FakeRun levelRun;
+    FakePageRun levelRun;
     levelRun.documentRun = &doc;
-    FakeRun analysis;
+    FakePageRun analysis;
     analysis.levels = {CircuitLevelRef{SourceFileIndex(other.c_str()), &levelRun, 0, 0},
                        CircuitLevelRef{SourceFileIndex(macro.c_str()), &levelRun, 1, 0}};
     circuits.analysisRun = &analysis;
@@ -208,8 +208,8 @@ TEST_F(OpenPageTest, LevelWithoutADocumentFallsBackToTheFile)
 {
     const std::string path = dir / "sub.cir";
     WriteBytes(path, "from file\n");
-    FakeRun levelRun;  // no document
-    FakeRun analysis;
+    FakePageRun levelRun;  // no document
+    FakePageRun analysis;
     analysis.levels = {CircuitLevelRef{SourceFileIndex(path.c_str()), &levelRun, 0, 0}};
     circuits.analysisRun = &analysis;
 

@@ -17,7 +17,7 @@
 namespace {
 
 // Every field kind of the exchange in one record.
-struct Record {
+struct FieldRecord {
     int i = 0;
     unsigned u = 0;
     long l = 0;
@@ -35,9 +35,9 @@ struct Record {
     int rounded[2] = {};
     char* line = nullptr;
 
-    Record() = default;
-    Record(const Record&) = delete;
-    ~Record()
+    FieldRecord() = default;
+    FieldRecord(const FieldRecord&) = delete;
+    ~FieldRecord()
     {
         str_free(&owned);
         str_free(&line);
@@ -45,7 +45,7 @@ struct Record {
 };
 
 // One routine describes the layout for both directions. The first failure is the result.
-int ExchangeRecord(CTextFile& f, Record& r)
+int ExchangeRecord(CTextFile& f, FieldRecord& r)
 {
     int first = 0;
     const auto keep = [&first](int rc) {
@@ -74,7 +74,7 @@ int ExchangeRecord(CTextFile& f, Record& r)
     return first;
 }
 
-void ExpectSame(const Record& a, const Record& b, const char* context)
+void ExpectSame(const FieldRecord& a, const FieldRecord& b, const char* context)
 {
     EXPECT_EQ(a.i, b.i) << context;
     EXPECT_EQ(a.u, b.u) << context;
@@ -113,12 +113,12 @@ TEST(PositionalFields, RecordsReadBackIntoTheSameVariables)
 {
     struct Case {
         const char* name;
-        void (*fill)(Record&);
+        void (*fill)(FieldRecord&);
         const char* written;  // null: not compared
     };
     const Case cases[] = {
         {"typical values",
-         [](Record& r) {
+         [](FieldRecord& r) {
              r.i = 5;
              r.u = 7;
              r.l = -12;
@@ -143,7 +143,7 @@ TEST(PositionalFields, RecordsReadBackIntoTheSameVariables)
          },
          ":**** parts ****\n5,7,-12,-3,40000,200,0.1,20\nR1 10k\nowned, with a comma\n2\n1,-2,\n10,20,30,40\n"
          "2,-3,10,-1\n\n\nthe last line, whole\n"},
-        {"extreme values", [](Record& r) {
+        {"extreme values", [](FieldRecord& r) {
              r.i = INT_MIN;
              r.u = UINT_MAX;
              r.l = LONG_MIN;
@@ -159,7 +159,7 @@ TEST(PositionalFields, RecordsReadBackIntoTheSameVariables)
              r.line = str_dup("");
          },
          nullptr},
-        {"colour codes keep their meaning", [](Record& r) {
+        {"colour codes keep their meaning", [](FieldRecord& r) {
              r.color = static_cast<int>(kColorDefault);
              r.d = 123456;
              r.line = nullptr;
@@ -169,7 +169,7 @@ TEST(PositionalFields, RecordsReadBackIntoTheSameVariables)
     for (const Case& c : cases) {
         TempDir dir;
         const std::string path = dir / "record.txt";
-        Record written;
+        FieldRecord written;
         c.fill(written);
         std::string text;
         {
@@ -189,7 +189,7 @@ TEST(PositionalFields, RecordsReadBackIntoTheSameVariables)
             ExchangeRecord(f, written);
             ASSERT_EQ(f.Close(), 0);
         }
-        Record read;
+        FieldRecord read;
         {
             CTextFile f;
             ASSERT_EQ(f.OpenInput(path.c_str()), 0);

@@ -16,7 +16,7 @@
 namespace {
 
 // The names of the slots in use; "(null)" for a slot without a name.
-std::vector<std::string> Names(const CRecentList& list)
+std::vector<std::string> ListNames(const CRecentList& list)
 {
     std::vector<std::string> names;
     for (int i = 0; i < list.count; ++i)
@@ -69,7 +69,7 @@ TEST(RecentList, AddPutsTheNameFirst)
         CRecentList list(c.count, "FILE_");
         for (const char* name : c.added)
             list.Add(name, 0, nullptr);
-        std::vector<std::string> names = Names(list);
+        std::vector<std::string> names = ListNames(list);
         // Slots never used may still be null; they read as empty.
         for (std::string& name : names)
             if (name == "(null)")
@@ -101,12 +101,12 @@ TEST(RecentList, LengthChanges)
     for (const char* name : {"e", "d", "c", "b", "a"})
         list.Add(name, 7, "companion");
     list.SetCount(2);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(list.names[2], nullptr);
     EXPECT_EQ(list.companions[2], nullptr);
     EXPECT_EQ(list.values[2], 0);
     list.SetCount(4);  // the new slots are empty
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b", "(null)", "(null)"}));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"a", "b", "(null)", "(null)"}));
     list.SetCount(0);
     list.SetCount(-3);
     EXPECT_EQ(list.count, 4);
@@ -172,7 +172,7 @@ TEST(RecentList, ReadingKeyLines)
         CRecentList list(c.count, "FILE_");
         ReadSection(list, c.lines);
         EXPECT_EQ(list.count, c.countAfter) << c.lines;
-        std::vector<std::string> names = Names(list);
+        std::vector<std::string> names = ListNames(list);
         names.resize(c.names.size());
         EXPECT_EQ(names, c.names) << c.lines;
     }
@@ -181,7 +181,7 @@ TEST(RecentList, ReadingKeyLines)
     CRecentList list(3, "FILE_");
     list.Add("kept", 0, nullptr);
     ReadSection(list, "FILE_2=read\r\n");
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"kept", "read", ""}));
+    EXPECT_EQ(ListNames(list), (std::vector<std::string>{"kept", "read", ""}));
 }
 
 TEST(RecentList, ListsReadBackEqualAndRewriteTheSameBytes)
@@ -284,7 +284,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(files.names[6], "/home/user/raised.cir");
     EXPECT_EQ(files.names[49], nullptr);
 
-    EXPECT_EQ(Names(search), (std::vector<std::string>{"R1", "10k", "(null)", "(null)", "(null)", "(null)",
+    EXPECT_EQ(ListNames(search), (std::vector<std::string>{"R1", "10k", "(null)", "(null)", "(null)", "(null)",
                                                           "(null)", "(null)", "(null)", "(null)"}));
     EXPECT_EQ(search.values[0], 'N');  // the first character of the companion
     EXPECT_EQ(search.values[1], 'V');

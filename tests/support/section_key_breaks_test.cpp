@@ -15,7 +15,7 @@
 namespace {
 
 // The list read from the key lines of one section.
-void ReadSection(CRecentList& list, const std::string& lines)
+void ReadListSection(CRecentList& list, const std::string& lines)
 {
     TempDir dir;
     WriteBytes(dir / "s.dat", "[Section]\r\n" + lines + "[Next]\r\n");
@@ -52,11 +52,11 @@ TEST(SectionKeyBreaks, ValuesWithBreaksReadBackAsWritten)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         CRecentList first(4, "FILE_");
-        ReadSection(first, c.line);
+        ReadListSection(first, c.line);
         const std::string written = Written(first);
         EXPECT_EQ(written, std::string("Max=4\n") + c.written);
         CRecentList again(4, "FILE_");
-        ReadSection(again, written);
+        ReadListSection(again, written);
         EXPECT_EQ(Written(again), written);
     }
 }
