@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kLogFloor = 1e-50;
 constexpr int kSharedGroups = 19;   // plot groups 1 .. 19 share scales
 
 CPlot* PlotAt(std::vector<CPlot>* plots, int index)
@@ -170,8 +169,8 @@ int CANDoc::RoundAutoRanges(bool rebuild, bool yOnly)
                 double lo = plot.minimum[axis];
                 double hi = plot.maximum[axis];
                 if (!linear) {
-                    lo = std::log10(std::max(lo, kLogFloor));
-                    hi = std::log10(std::max(hi, kLogFloor));
+                    lo = std::log10(std::max(lo, kPlotLogFloor));
+                    hi = std::log10(std::max(hi, kPlotLogFloor));
                 }
                 double roundedHi = hi;
                 double roundedLo = lo;

@@ -1,5 +1,6 @@
 #include "plots/plot_scales.h"
 
+#include "expr/rpn_header.h"
 #include "plots/plot_values.h"
 #include "results/value_tables.h"
 #include "support/number_text.h"
@@ -10,12 +11,10 @@
 
 namespace {
 
-constexpr double kLogFloor = 1e-50;
-
 // log10 of a value on a logarithmic axis: 0 stays at the offset, values below 1e-50 count as 1e-50.
 double AxisLog(double value)
 {
-    return value == 0.0 ? 0.0 : std::log10(std::max(value, kLogFloor));
+    return value == 0.0 ? 0.0 : std::log10(std::max(value, kPlotLogFloor));
 }
 
 int Index(int pane, int axis)
@@ -24,15 +23,10 @@ int Index(int pane, int axis)
 }
 
 // A logic state of a digital value: the low three bits ("0", "R", "F", "1", "X", "Z").
-uint32_t LogicState(double value)
+int LogicState(double value)
 {
-    return DoubleToUInt(value) & 7u;
+    return static_cast<int>(DoubleToUInt(value) & 7u);
 }
-
-constexpr uint32_t kState0 = 0;
-constexpr uint32_t kStateRise = 1;
-constexpr uint32_t kStateX = 4;
-constexpr uint32_t kStateZ = 5;
 
 } // namespace
 
@@ -142,7 +136,7 @@ int CPlot::ValueToPixel(int pane, int axis, double value, double previous) const
         const int p = std::clamp(pane, 0, kPlotPanes - 1);
         if (yBus)
             return (levelRow0[p] + levelRow1[p]) / 2;
-        const uint32_t state = LogicState(value);
+        const int state = LogicState(value);
         if (state == kState0 || state == kStateRise)
             return levelRow0[p];
         if (state == kStateX || state == kStateZ)

@@ -12,6 +12,9 @@
 
 #include <vector>
 
+// On a logarithmic axis a value below this counts as this.
+constexpr double kPlotLogFloor = 1e-50;
+
 // A pixel rounded half away from zero and kept within lowest .. highest; NaN gives 0.
 int RoundPixel(double pixel, double lowest, double highest);
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kLogFloor = 1e-50;
 constexpr size_t kReadoutSize = 351;   // read-outs are at most 350 characters
 
 void Append(char* out, size_t size, const char* text)
@@ -158,7 +157,7 @@ std::string FormatCursorDelta(const CPlot& plot, const CPlotCursors& cursors, in
             return "INF";
         double ratio = std::fabs(ra / la);
         if (ratio == 0.0)
-            ratio = kLogFloor;
+            ratio = kPlotLogFloor;
         double decades = std::log10(ratio);
         if (slopeKind == kSlopePerOctave) {
             decades /= std::log10(2.0);
