@@ -595,21 +595,6 @@ public:
     }
 
 private:
-    // After each attribute section of a part whose definition is missing, its notice attribute goes
-    // after the others: the part's default attributes depend on the file's version, and the notice,
-    // given before them, would otherwise stand elsewhere among them when the saved file is read
-    // again.
-    void PlaceNotFoundMarkLast(CCirRecord& comp)
-    {
-        std::vector<CCirAttrValue>& attributes = comp.attributes;
-        if (const CCirAttrValue* mark = comp.FindAttr(CirAttr(kAttrText))) {
-            const auto at = attributes.begin() + (mark - attributes.data());
-            std::rotate(at, at + 1, attributes.end());
-        }
-    }
-
-    CCirRecord* markedComp_ = nullptr;   // the last part given the notice of a missing definition
-
     // A bus read and where its section begins, for its lines once the circuit is read.
     struct CReadBus {
         CCirRecord* bus;
@@ -718,15 +703,11 @@ private:
         CAutoMacroKeys body(file_);
         CKeptTracker tracker;
         CKeyLines line(file_);
+        bool named = false;
         while (line.Next()) {
             if (std::strcmp(line.key, "NAME") == 0) {
                 data->definitionName = line.value;
-                definition = LookupCompDef(data->definitionName);
-                if (!(file_.readFlags & kReadNoDefaultAttrs)) {
-                    // The file's attributes then find theirs by name and take their values.
-                    comp->compDef = definition;
-                    AddDefaultAttrsForRead(run_, comp, file_.version < 0x80000 ? 2 : 1);
-                }
+                named = true;
                 tracker.Known(0);
             } else if (std::strcmp(line.key, "ENABLE") == 0) {
                 comp->disabled = IsTrue(line.value) ? 0 : 1;
@@ -754,6 +735,17 @@ private:
         if (!body.fault.empty())
             return file_.Fault(body.fault, body.faultLine);
         CheckPosition(data->x, data->y);
+        // The definition of the last "Name" line (a damaged section may hold more than one: the
+        // defaults of an earlier one would stand among the part's attributes, and its name in the
+        // list of the missing).
+        if (named) {
+            definition = LookupCompDef(data->definitionName);
+            if (!(file_.readFlags & kReadNoDefaultAttrs)) {
+                // The file's attributes then find theirs by name and take their values.
+                comp->compDef = definition;
+                AddDefaultAttrsForRead(run_, comp, file_.version < 0x80000 ? 2 : 1);
+            }
+        }
         if (data->definitionName.empty()) {
             // A part that names no definition (no "Name" key, an empty one or a misspelt key) is
             // kept with the placeholder, and the read reports it as missing, by where it lies.
@@ -775,12 +767,12 @@ private:
         }
         PlaceComponentPins(*comp, *definition, *data);
         if (definition == NotFoundCompDef()) {
-            // The mark is at most 49 characters.
-            const std::string text =
-                ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
+            // The mark is at most 49 characters, without blanks at its end (which its saved line
+            // would not keep).
+            std::string text = ("Component '" + data->definitionName.substr(0, 50) + "' Not Found").substr(0, 49);
+            text.erase(text.find_last_not_of(' ') + 1);
             CCirAttrValue& mark = comp->SetAttrValue(CirAttr(kAttrText), text);
             mark.flags = kAttrShowsValue;
-            markedComp_ = comp;
         }
         data->keptKeys = std::move(tracker.kept);
         comp->fileData = std::move(data);
@@ -862,8 +854,6 @@ private:
         }
         if (object && attr && valueGiven)
             object->attributes[attrIndex].value = value;
-        if (object && object == markedComp_)
-            PlaceNotFoundMarkLast(*object);
         if (object && file_.version <= 0xB0000)
             TakePictureFileAttr(*object);
         return file_.status;

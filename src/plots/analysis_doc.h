@@ -6,6 +6,7 @@
 #include "netlist/analysis_site.h"
 #include "netlist/model_notes.h"
 #include "run/run_context.h"
+#include "plots/plot_scales.h"
 #include "plots/row_curves.h"
 
 #include <cstdint>
@@ -151,6 +152,40 @@ public:
     int32_t measureCaseOfRows = -1;
     int32_t errorsReported = 0;
     // ---- end: stored results ----
+
+    // ---- plot scales (plots/plot_doc_scales.cpp) ----
+    // The document's plots; null when it keeps none.
+    virtual std::vector<CPlot>* PlotArray() { return nullptr; }
+    CGridSettings grid;            // division counts of the axes, the text line height
+    int32_t sameYScales = 0;       // "Same Y Scales for Each Plot Group"
+    int32_t paneCount = 1;         // panes of a split window
+    // Stores new limits of an axis when ValidAxisLimits accepts them; 1 when stored, 0 when refused.
+    int SetAxisLimits(int plot, int axis, double low, double high);
+    // Exchanges the limits so that the axis runs up (ascending) or down.
+    void OrderAxisLimits(bool ascending, int plot, int axis);
+    // The number formats of both axes of every plot.
+    void PrepareAllAxisFormats();
+    // The number formats of a plot and its transforms in every pane, from the plot areas the layout
+    // set.
+    void RebuildAxisMappings(int plot);
+    // Every digital plot gets the Y limits 0 .. 20; the scales are rounded and the current limits
+    // and steps of both axes become the limit scales of every plot.
+    void ResetDigitalRanges();
+    // 1 when a point lies in the plot's area of a pane grown by margin (inside the chart's circle
+    // for polar and Smith plots); 0 for an empty area.
+    int PointInPlot(int pane, int plot, WinPoint point, int margin);
+    // Empties the data extent of every plot, so that the next scaling starts afresh.
+    void ResetPlotRanges();
+    // 0 when the document has no plots or a visible plot has no point yet.
+    int AllPlotsHaveData();
+    // Rounds every automatic range to readable limits (NiceScale), fixes the axes and keeps the
+    // results; with rebuild the transforms are rebuilt. 1 when some range moved by more than one
+    // part in a million against its saved value.
+    int RoundAutoRanges(bool rebuild, bool yOnly);
+    // Gives the plots of each pane and plot group 1 .. 19 common ranges of axes firstAxis .. lastAxis.
+    void ShareGroupScales(int firstAxis, int lastAxis);
+    // Decides which plot of each pane and group draws the group's Y axis.
+    void AssignAxisOwners();
 };
 
 // The analysis documents of one circuit, linked through their anaNext/anaPrev fields; it does not

@@ -140,6 +140,7 @@ public:
     // records (results/branch_records.h). runSizing says how many branches a run has; the stepping
     // and run set-up fill it before AllocGraphArrays.
     CPlottedData waveforms{"graph11.tmp"};
+    std::vector<CPlot>* PlotArray() override { return &waveforms.plots; }
     CRunSizing runSizing;
     const double* GetValue(CThread* run, int column, int pointIndex) override;
     void SetValue(CThread* run, int column, int pointIndex, const double* value) override;
@@ -227,7 +228,6 @@ public:
     void WriteNumericOutput(CThread& run, int operatingPoint) override;
     // The end of the analysis: the point tables whose rows read other cases are written now.
     virtual void FinishPlots(int* status);
-    virtual void ResetPlotRanges() {}
     // The end-of-run handling: the main run writes back the options its restarts raised. Returns the
     // final status.
     virtual int EndRun(int status);

@@ -448,6 +448,7 @@ void CG2DDoc::ResetCaseBranch(CThread&)
         return;
     }
     waveforms.store.InitPages();
+    ResetPlotRanges();   // the points of the abandoned attempt leave no trace in the extents
     waveforms.BeginBranch(nullptr);
 }
 

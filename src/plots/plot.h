@@ -1,7 +1,13 @@
 // One plot of an analysis window as the stored-values code sees it: the store columns of its
 // expressions, where each branch of a run lies in the store, and what the numeric output prints of
-// it. The window work adds drawing state to it.
+// it, and its scales: the limits of each axis, the value-to-pixel transform of every pane, the
+// number formats of its values and the extent of its data (plots/plot_scales.cpp,
+// plots/plot_values.cpp).
 #pragma once
+#include "platform/win_geometry.h"
+#include "plots/curve_style.h"
+#include "support/num_format.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +23,47 @@ constexpr int kChartSmith = 2;
 
 // Plot-kind bits.
 constexpr uint32_t kPlotFromLimitRow = 0x1;   // the plot was made from a row of the analysis limits
+
+// Panes of a split analysis window; every plot keeps a transform per pane.
+constexpr int kPlotPanes = 16;
+
+// Scale modes of an axis.
+constexpr int kScaleFixed = -1;
+constexpr int kScaleAuto = -2;
+constexpr int kScaleAutoOnce = -3;   // automatic for one Auto Scale command
+
+// Kinds of an axis's number formats.
+constexpr int kFormatScaleNumbers = 1;
+constexpr int kFormatCursorValues = 2;
+constexpr int kFormatNumericOutput = 3;
+// FormatAxisValue flag: write the scale suffix letter after the number.
+constexpr int kAxisValueWithSuffix = 0x80;
+
+// The number formats of a plot's axes: the scale numbers and the cursor values of the X, Y and a
+// third axis, the numeric output of X and Y, and the scale-factor texts of X and Y ("Auto", "None",
+// "MEG", "m" or another suffix letter).
+struct CPlotAxisFormats {
+    CNumFormat scale[3];
+    CNumFormat value[3];
+    CNumFormat numOut[2];
+    std::string scaleFactor[2] = {"Auto", "Auto"};
+    // The format of a kind and axis; null for a pair that has none.
+    const CNumFormat* Get(int kind, int axis) const;
+    CNumFormat* Get(int kind, int axis);
+};
+
+// The extent of a plot's stored points: the largest and smallest X and Y, the point numbers of the
+// largest and smallest X, and, while one axis is automatic and the other is not, the extent of the
+// automatic axis over the points whose other coordinate lies inside the other axis's scale.
+struct CPlotExtent {
+    double maximum[2] = {-1e200, -1e200};
+    double minimum[2] = {1e200, 1e200};
+    double visibleMaximum = -1e200;
+    double visibleMinimum = 1e200;
+    bool visibleValid = false;
+    int32_t maxXPoint = -1;
+    int32_t minXPoint = -1;
+};
 
 // A numeric-output format of one column: digit count and letter ('E' scientific, 'F' decimal,
 // 'G' general, other letters engineering).
@@ -81,4 +128,89 @@ public:
     bool hasCachedY = false;          // last Y value printed and its text
     double cachedY = 0.0;
     std::string cachedYText;
+
+    // ---- Scales ----
+    CCurveStyle style;
+    CPlotAxisFormats axisFormats;
+    CPlotExtent extent;
+    bool hidden = false;
+    int32_t page = 0;              // the page of the window that shows the plot
+    int32_t pane = 0;              // the pane whose scales the plot shares with its group
+    int32_t groupPosition = 0;     // place among the plots of its pane and group, 0 the first
+    int32_t ownsYAxis = 0;         // the plot draws the Y axis of its group
+    bool yBus = false;             // the digital Y expression is a bus
+    uint32_t digitalFormat = 0;    // display flags of digital values (bus radix)
+    int32_t leadingUnplotted = 0;  // leading points of each branch that are not plotted
+    int32_t slopeKind = 0;         // cursor slope read-out: 0 none, 1 per octave, 2 per decade
+    // Per axis (X, Y): the current limits (minimum may lie above maximum on a reversed axis), their
+    // span, the grid steps, the scale mode and the flag of a range forced to -1 .. 1.
+    double minimum[2] = {0.0, 0.0};
+    double maximum[2] = {1.0, 1.0};
+    double span[2] = {1.0, 1.0};
+    double majorStep[2] = {};
+    double minorStep[2] = {};
+    int32_t scaleMode[2] = {kScaleFixed, kScaleFixed};
+    int32_t degenerate[2] = {};
+    // The last automatic result, and the limits that Restore Limit Scales returns to.
+    double savedMinimum[2] = {};
+    double savedMaximum[2] = {};
+    double savedMajorStep[2] = {};
+    double savedMinorStep[2] = {};
+    double limitMinimum[2] = {};
+    double limitMaximum[2] = {};
+    double limitMajorStep[2] = {};
+    double limitMinorStep[2] = {};
+    double scaleMultiplier[2] = {1.0, 1.0};   // the factor of the scale-factor text
+    int32_t unitCode[2] = {-1, -1};           // unit-table row of the axis, -1 none
+    double complexScale = 1.0;                // factor of complex read-outs
+    // Per pane: pixel = offset + scale * value (log10 of the value on a logarithmic axis), indexed
+    // pane * 2 + axis; the plot area, its width and height; the rows of logic levels 0 and 1 of a
+    // digital plot's lane, and the bottom and top pixel of its digital band.
+    double paneOffset[kPlotPanes * 2] = {};
+    double paneScale[kPlotPanes * 2] = {};
+    WinRect plotArea[kPlotPanes] = {};
+    int32_t plotWidth[kPlotPanes] = {};
+    int32_t plotHeight[kPlotPanes] = {};
+    int32_t levelRow0[kPlotPanes] = {};
+    int32_t levelRow1[kPlotPanes] = {};
+    int32_t bandBottom[kPlotPanes] = {};
+    int32_t bandTop[kPlotPanes] = {};
+
+    bool Linear(int axis) const { return axis == kPlotX ? linearX : linearY; }
+    bool RoundChart() const { return chartType == kChartPolar || chartType == kChartSmith; }
+    // The log floors 1e-50 and 1e-300 on a logarithmic axis, which value texts show as "-INF".
+    bool IsLogFloor(int axis, double value) const
+    {
+        return !Linear(axis) && (value == 1e-50 || value == 1e-300);
+    }
+
+    // ---- Values and pixels (plots/plot_scales.cpp) ----
+    // The pixel of a value, rounded half away from zero and saturated to the 32-bit range; on the Y
+    // axis of a digital plot the row of its logic level (previous: the value before, for X and Z).
+    int ValueToPixel(int pane, int axis, double value, double previous = 0.0) const;
+    // The unrounded pixel of a value.
+    double ValueToPixelF(int pane, int axis, double value) const;
+    // The value of a pixel (10 to that power on a logarithmic axis).
+    double PixelToValue(int axis, int pane, double pixel) const;
+    // The relative height of a pixel in the digital lane: 0 at level 1, -1 at level 0.
+    double LaneFraction(int pane, double pixel) const;
+    // Rebuilds the three number formats and the unit code of an axis from its limits and its
+    // scale-factor text.
+    void PrepareAxisFormats(int axis);
+
+    // ---- Values and texts (plots/plot_values.cpp) ----
+    // ValueToPixel kept 1000 inside the 32-bit range, so that arithmetic on pixels cannot overflow.
+    int ValueToPixelClamped(int pane, int axis, double value) const;
+    // The pixel, or on the Y axis of a digital plot the state code of the value.
+    int GetDigitalOrPixel(int pane, int axis, double value) const;
+    // The pixel at a fraction of the pane's digital band, from its bottom.
+    int DigitalBandPosition(int pane, double fraction) const;
+    // Token size of the curves in a pane: w and h are the width and height in divisions of 80 pixels.
+    int GetGridCount(int pane, int* w, int* h) const;
+    // Takes a stored point into the extent (point: its store index; pointInBranch: its place in
+    // its branch).
+    void UpdateExtent(int point, int pointInBranch, double x, double y);
+    // A value of an axis in the format of a kind (kFormatScaleNumbers ...); with
+    // kAxisValueWithSuffix in flags the suffix letter follows. Other kinds leave out unchanged.
+    char* FormatAxisValue(char* out, size_t size, int kind, int axis, double value, int flags) const;
 };

@@ -114,12 +114,18 @@ int CPlottedData::AddPoint(CThread* run, int plotIndex, const double* values, in
             ReportOutOfMemory();
         status = kStatusAlreadyReported;
     } else {
-        const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
+        CPlot& plot = plots[static_cast<size_t>(plotIndex)];
         const bool ownStore = &target != &store;
         const int point = ownStore ? plot.branchLast[static_cast<size_t>(run->branchIndex)] : plot.lastPoint;
         const int used = std::min(count, kPlotExpressionSlots);
         for (int expression = 0; expression < used; ++expression)
             target.WriteValue(plot.column[expression], point, values[expression]);
+        if (used > kPlotY) {
+            const int b = CurrentBranch(run);
+            const bool known = b >= 0 && static_cast<size_t>(b) < plot.branchFirst.size();
+            const int first = known ? plot.branchFirst[static_cast<size_t>(b)] : 0;
+            plot.UpdateExtent(point, point - first, values[kPlotX], values[kPlotY]);
+        }
         if (target.failureStatus)
             status = kStatusAlreadyReported;
     }

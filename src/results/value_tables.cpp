@@ -150,8 +150,7 @@ std::string GetUnitText(const CPlot& plot, int column)
 
 std::string FormatAxisValue(const CPlot& plot, double value, int column)
 {
-    const bool logAxis = column == kPlotX ? !plot.linearX : !plot.linearY;
-    if (logAxis && (value == 1e-50 || value == 1e-300))
+    if (plot.IsLogFloor(column == kPlotX ? kPlotX : kPlotY, value))
         return "-INF";
     const CPlotNumberFormat& format = column == kPlotX ? plot.xFormat : plot.yFormat;
     char buffer[64];

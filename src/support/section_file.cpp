@@ -76,9 +76,8 @@ int CSectionFile::ReadLine()
     curLine[0] = 0;
     for (;;) {
         int length = 0;
-        // End of the last character that is neither a blank, a carriage return nor a made line
-        // break, before any zero byte: the line's text ends at a zero byte, and a line of blanks and
-        // lone carriage returns is empty (written back, it would read as an empty line).
+        // End of the last character that is neither a blank nor a made line break, before any zero
+        // byte: the line's text ends at a zero byte.
         int keep = 0;
         bool cut = false;  // a zero byte was read: what follows it on the line is not its text
         bool ended = false;
@@ -89,13 +88,15 @@ int CSectionFile::ReadLine()
                 break;
             }
             if (c == '\r') {
-                // CR LF is one line end, and so is a CR that ends the file (else a line of a lone
-                // CR would be a line that, written back, reads as an empty one); any other lone CR
-                // is an ordinary character.
+                // CR LF is one line end, and so is a CR that ends the file. Any other lone CR is read
+                // as a blank: no writer puts one inside a line (a value's line breaks become lines
+                // of their own or the one-line form's byte), and kept, it would be written back as a
+                // line break or a blank, which reads otherwise.
                 const int next = GetByte();
                 if (next == '\n' || next == EOF)
                     break;
                 UngetByte(next);
+                c = ' ';
             }
             if (c == '\n')
                 break;
@@ -114,7 +115,7 @@ int CSectionFile::ReadLine()
             }
             curLine[length++] = static_cast<char>(c);
             cut = cut || c == 0;
-            if (!cut && c != ' ' && c != '\r')
+            if (!cut && c != ' ')
                 keep = length;
         }
         curLine[keep] = 0;

@@ -117,8 +117,8 @@ public:
     int ReadField(CFieldDesc* table, int count, const char* key, const char* value);
 
     // ---- reading lines ----
-    // The next non-empty line into the current line, trailing blanks and carriage returns removed
-    // (its text ends at a zero byte); 0 or 15002.
+    // The next non-empty line into the current line, trailing blanks removed (a lone carriage
+    // return reads as a blank; the text ends at a zero byte); 0 or 15002.
     int ReadLine();
     // Reads a line as ReadLine and sets the header text; 1 for a key line.
     int IsKeyLine();

@@ -428,30 +428,43 @@ TEST_F(CircuitFile, MissingDefinitionsAreNamedOnce)
     CCTDoc cut(kDocSchematic);
     ASSERT_EQ(ReadCircuitFile(cut, path, 0), kStatusOk);
     EXPECT_EQ(Objects(*cut.GetThread())[0]->GetAttrValue(CirAttr("TEXT")), "Component '" + std::string(38, 'x'));
+    // A cut that ends in a blank leaves the blank out: the saved line would not keep it.
+    WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=" + std::string(32, 'x') + "\nPx=80,80\n"));
+    CCTDoc blank(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(blank, path, 0), kStatusOk);
+    EXPECT_EQ(Objects(*blank.GetThread())[0]->GetAttrValue(CirAttr("TEXT")),
+              "Component '" + std::string(32, 'x') + "' Not");
 }
 
-// The notice of a missing definition stands after the part's other attributes: a part of an older
-// file gets more default attributes than one of a current file, given before the notice, so that
-// a notice given at once would stand elsewhere among them in the saved file read again.
-TEST_F(CircuitFile, TheNoticeOfAMissingDefinitionStaysAfterTheAttributes)
+// A part is of the definition its last "Name" line names: a damaged section with two gave the part
+// the default attributes of both and named the first among the missing, and its saved file, read
+// again, had the attributes in another order.
+TEST_F(CircuitFile, APartIsOfTheDefinitionOfItsLastNameLine)
 {
-    // The damaged files the fuzzer found, as it reduced them: a nameless part of a version 6 file
-    // (headers without their bracket, a name line without '='; such a part has an I/O MODEL
-    // attribute by default in such a file), and a part whose attribute follows another section.
-    for (const char* damaged : {"[Main]\nFileType=CIR\nVersion=6\n[Comp\nName=o\nName",
-                                "[Main]\nFileType=CIR\nVersion=11\n[Comp\n[WaveForm\n[Attr\nON=,,M"}) {
-        SCOPED_TRACE(damaged);
-        const std::string path = dir / "old.cir";
-        WriteBytes(path, damaged);
+    const struct {
+        const char* text;
+        int status;
+        std::vector<std::string> attributes;
+    } kCases[] = {
+        // As the fuzzer reduced it: a version 6 file, headers without their bracket, the last name
+        // line without '=' (a nameless part, whose notice is its only attribute).
+        {"[Main]\nFileType=CIR\nVersion=6\n[Comp\nName=o\nName", kStatusComponentsMissing, {"TEXT"}},
+        {"[Main]\nFileType=CIR\nVersion=11.01\n[Comp]\nName=No Such Part\nName=Capacitor\nPx=80,80\n", kStatusOk,
+         {"PART", "CAPACITANCE", "CHARGE", "FREQ", "MODEL", "FSV"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir / "damaged.cir";
+        WriteBytes(path, c.text);
         std::string saved[2];
         for (std::string& text : saved) {
             CCTDoc doc(kDocSchematic);
-            ReadCircuitFile(doc, path, kReadQuiet);
+            EXPECT_EQ(ReadCircuitFile(doc, path, kReadQuiet), c.status);
             ASSERT_EQ(Objects(*doc.GetThread()).size(), 1u);
-            const std::vector<CCirAttrValue>& attributes = Objects(*doc.GetThread())[0]->attributes;
-            ASSERT_GE(attributes.size(), 2u);
-            EXPECT_EQ(attributes.back().Name(), "TEXT");
-            EXPECT_NE(attributes.back().value.find("Not Found"), std::string::npos);
+            std::vector<std::string> names;
+            for (const CCirAttrValue& attr : Objects(*doc.GetThread())[0]->attributes)
+                names.push_back(attr.Name());
+            EXPECT_EQ(names, c.attributes);
             ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk);
             text = ReadBytes(dir / "saved.cir");
             WriteBytes(path, text);

@@ -514,7 +514,7 @@ TEST_F(SectionFileTest, KeyLinesAreReadWithoutRegardToCaseAndBlanks)
 {
     struct Case {
         const char* what;
-        const char* lines;
+        std::string lines;
         int width;
         std::string name;
     };
@@ -527,7 +527,11 @@ TEST_F(SectionFileTest, KeyLinesAreReadWithoutRegardToCaseAndBlanks)
         {"other order, unknown keys, blank lines", "[Shape]\n\nExtra=1\n   \nName=Box\nWidth=5\n", 5, "Box"},
         {"CR LF ends", "[Shape]\r\nWidth=5\r\nName=Box\r\n", 5, "Box"},
         {"CR at the end ends the line", "[Shape]\r\nName=Box\r", -1, "Box"},
-        {"lone CR inside", "[Shape]\r\nName=B\rox\r\n", -1, "B\rox"},
+        // A lone CR reads as a blank: kept, it would be written back as a line break or a blank.
+        {"lone CR inside", "[Shape]\r\nName=B\rox\r\n", -1, "B ox"},
+        {"lone CR at the end", "[Shape]\r\nName=Box\r\r\n", -1, "Box"},
+        {"line of a lone CR", "[Shape]\r\n\r\r\nName=Box\r\n", -1, "Box"},
+        {"zero byte ends the text", std::string("[Shape]\r\nName=Box\0[Other]\r\nWidth=5\r\n", 36), 5, "Box"},
         {"tab is not a blank", "[Shape]\nName=Box\t\n", -1, "Box\t"},
     };
     for (const Case& c : cases) {
