@@ -301,8 +301,6 @@ std::string Unquoted(const char* text)
     return value;
 }
 
-// Times 8 without overflow.
-
 // An attribute's name as an "ON" or "ONV" line can hold it: a comma or '=' would end the name and a
 // line break the line, so they are left out (when read as when written, so that a name read from a
 // file is the name written back).
