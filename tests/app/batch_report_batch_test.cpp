@@ -2,6 +2,7 @@
 // report, warnings reach the numeric output, a batch line's /DEF reaches the circuit, a run that
 // does not happen shows no figures of another, outputs that cannot be written fail the batch, and an
 // interrupted batch writes its report (tests/app/data/batch).
+#include "divider_circuit.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -61,14 +62,6 @@ protected:
 
     TempDir dir;
 };
-
-constexpr const char* kDivider = "A divider\n"
-                                 "V1 IN 0 DC 1\n"
-                                 "R1 IN OUT 1K\n"
-                                 "R2 OUT 0 1K\n"
-                                 ".PRINT TRAN V(OUT)\n"
-                                 ".TRAN 1M 2M\n"
-                                 ".END\n";
 
 // The fixture batch: one line for each item, checked in the report and the numeric outputs.
 TEST_F(BatchReport, EveryLineOfTheFixtureBatchReportsWhatHappened)
@@ -158,7 +151,7 @@ TEST_F(BatchReport, DefinitionErrorsReachTheReport)
     WriteBytes(dir / "runs.bat", "circuit.cir /T\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
-        const std::string circuit = std::string(kDivider);
+        const std::string circuit = std::string(kDividerCircuit);
         WriteBytes(dir / "circuit.cir", "A divider\n" + std::string(c.statement) + circuit.substr(circuit.find('\n')));
         EXPECT_EQ(Run("runs.bat"), 2) << Shown();
         const std::string report = Report();
@@ -175,7 +168,7 @@ TEST_F(BatchReport, DefinitionErrorsReachTheReport)
 // fails the batch; the read-only file keeps its content.
 TEST_F(BatchReport, AnOutputThatCannotBeWrittenFailsTheBatchAndKeepsTheOldFile)
 {
-    WriteBytes(dir / "circuit.cir", kDivider);
+    WriteBytes(dir / "circuit.cir", kDividerCircuit);
     const struct {
         const char* line;
         const char* output;      // the report must name it
@@ -210,7 +203,7 @@ TEST_F(BatchReport, ARefusedNumericOutputNameIsReportedOnce)
 {
     for (const char* name : {"circuit.cir", "models.lib"}) {
         SCOPED_TRACE(name);
-        WriteBytes(dir / "circuit.cir", kDivider);
+        WriteBytes(dir / "circuit.cir", kDividerCircuit);
         WriteBytes(dir / "models.lib", "* a library\n");
         fs::remove(dir / "circuit.TNO");
         WriteBytes(dir / "runs.bat", std::string("circuit.cir /T /NOF \"") + name + "\"\n");
@@ -221,7 +214,7 @@ TEST_F(BatchReport, ARefusedNumericOutputNameIsReportedOnce)
         const size_t first = report.find(message);
         ASSERT_NE(first, std::string::npos) << Shown();
         EXPECT_EQ(report.find(message, first + 1), std::string::npos) << Shown();
-        EXPECT_EQ(ReadBytes(dir / "circuit.cir"), kDivider);
+        EXPECT_EQ(ReadBytes(dir / "circuit.cir"), kDividerCircuit);
         EXPECT_EQ(ReadBytes(dir / "models.lib"), "* a library\n");
         const std::vector<double> out = Column("circuit.TNO", "V(OUT)");
         ASSERT_EQ(out.size(), 3u) << Text("circuit.TNO");
@@ -233,7 +226,7 @@ TEST_F(BatchReport, ARefusedNumericOutputNameIsReportedOnce)
 // A read-only report is not written over: the batch ends at once with a message and exit 1.
 TEST_F(BatchReport, AReadOnlyReportIsKept)
 {
-    WriteBytes(dir / "circuit.cir", kDivider);
+    WriteBytes(dir / "circuit.cir", kDividerCircuit);
     WriteBytes(dir / "runs.bat", "circuit.cir /T\n");
     const std::string old = "an old report\n";
     WriteBytes(dir / "runs.DOC", old);

@@ -1,6 +1,7 @@
 // A batch of the built program that does not end by itself: a signal stops it with its report
 // written, a second signal ends it at once, the temporary files of a killed run are removed by the
 // next one, and an included file that is no netlist is refused with one short message.
+#include "divider_circuit.h"
 #include "shell_command.h"
 #include "../common/temp_dir.h"
 #include "../common/value_table.h"
@@ -33,19 +34,11 @@ constexpr const char* kLongTransient = "A long transient\n"
                                        ".TRAN 1U 50M 0 10N\n"
                                        ".END\n";
 
-constexpr const char* kStoppedDivider = "A divider\n"
-                                 "V1 IN 0 DC 1\n"
-                                 "R1 IN OUT 1K\n"
-                                 "R2 OUT 0 1K\n"
-                                 ".PRINT TRAN V(OUT)\n"
-                                 ".TRAN 1M 2M\n"
-                                 ".END\n";
-
 class StoppedBatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteBytes(dir / "divider.cir", kStoppedDivider);
+        WriteBytes(dir / "divider.cir", kDividerCircuit);
         WriteBytes(dir / "long.cir", kLongTransient);
         std::string batch = "divider.cir /T\n";
         for (int i = 0; i < 20; ++i)
@@ -172,7 +165,7 @@ TEST_F(StoppedBatch, TheTemporariesOfAKilledBatchAreRemovedAtTheNextStart)
     // a running process (this test) and a hidden file of the user's.
     const std::string pid = std::to_string(child);
     const std::string own = std::to_string(getpid());
-    WriteBytes(dir / (".divider.cir.keep." + pid + "_0"), kStoppedDivider);
+    WriteBytes(dir / (".divider.cir.keep." + pid + "_0"), kDividerCircuit);
     WriteBytes(dir / (".divider.TNO.part." + own + ".Ab12Cd"), "written now\n");
     WriteBytes(dir / ".divider.part.notes", "the user's\n");
 

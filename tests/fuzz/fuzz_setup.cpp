@@ -106,6 +106,17 @@ void LookUpFuzzCurve(const CSourceCurve& curve)
     CurveValueAt(curve, curve.x.front(), hint);
 }
 
+void ReadFuzzCurves(const uint8_t* data, size_t size, FuzzCurveReader read)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const char* name : {"", "V(OUT)"}) {
+        CSourceCurve curve;
+        std::string reason;
+        if (read(text, name, curve, reason))
+            LookUpFuzzCurve(curve);
+    }
+}
+
 void RequireSameText(const char* what, const std::string& first, const std::string& second)
 {
     if (first == second)

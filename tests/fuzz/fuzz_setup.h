@@ -32,6 +32,12 @@ void CloseFuzzCircuit(CCTDoc* circuit);
 // last point, as a source walks it.
 void LookUpFuzzCurve(const CSourceCurve& curve);
 
+// A waveform file's text read by one of the sources' text readers, its first curve and the one
+// named "V(OUT)", each read curve looked up as a source walks it.
+using FuzzCurveReader = bool (*)(const std::string& text, const std::string& name, CSourceCurve& curve,
+                                 std::string& reason);
+void ReadFuzzCurves(const uint8_t* data, size_t size, FuzzCurveReader read);
+
 // A written text that, read back and written again, must come back the same: when the second
 // differs the harness aborts (a finding) after naming what and the first offset that differs; both
 // texts are left in the scratch folder (mismatch-first, mismatch-second).

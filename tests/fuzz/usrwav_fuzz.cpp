@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -17,12 +16,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    for (const char* name : {"", "V(OUT)"}) {
-        CSourceCurve curve;
-        std::string reason;
-        if (ParseUserWaveformText(text, name, curve, reason))
-            LookUpFuzzCurve(curve);
-    }
+    ReadFuzzCurves(data, size, ParseUserWaveformText);
     return 0;
 }
