@@ -549,7 +549,11 @@ public:
             file_.faultSection = name;
             int status = kStatusOk;
             switch (row->kind) {
-            case CSectionKind::Main: status = MainSection(); break;
+            case CSectionKind::Main:
+                status = MainSection();
+                if (status == kStatusOk && !definitionsRead_)
+                    status = ReadDefinitionsFirst();
+                break;
             case CSectionKind::Comp: status = CompSection(); break;
             case CSectionKind::Attr: status = AttrSection(); break;
             case CSectionKind::Wire: status = WireSection(); break;
@@ -563,7 +567,7 @@ public:
             case CSectionKind::Slider: status = SliderSection(); break;
             case CSectionKind::Carried: {
                 const int slot = row->slot == kSlotFollowsPrevious ? previousSlot : row->slot;
-                status = CarriedSection(row->name, slot);
+                status = IsDefinitionSection(*row) ? file_.SkipSection() : CarriedSection(row->name, slot);
                 break;
             }
             }
@@ -593,6 +597,37 @@ public:
     }
 
 private:
+    static bool IsDefinitionSection(const CSectionRow& row) { return strcasecmp(row.name, kCompDefSection) == 0; }
+
+    // The definitions the file carries are read before its parts, wherever their sections stand
+    // (a damaged or hand-made file may have one after parts of its name): every part of a name
+    // then binds to the same definition, as it does when the file, saved with its definitions
+    // first, is read again. The read then goes on after the Main section.
+    int ReadDefinitionsFirst()
+    {
+        const int resume = file_.Tell();
+        char header[sizeof file_.header];
+        std::memcpy(header, file_.header, sizeof header);
+        while (file_.status == 0 && file_.header[0]) {
+            const std::string name = file_.HeaderName();
+            const CSectionRow* row = FindSectionRow(name);
+            if (!row || !IsDefinitionSection(*row)) {
+                file_.SkipSection();
+                continue;
+            }
+            file_.faultSection = name;
+            if (const int status = CarriedSection(row->name, row->slot))
+                return status;
+        }
+        if (file_.status != 0)
+            return file_.status;
+        definitionsRead_ = true;
+        file_.faultSection = "Main";
+        file_.Seek(resume);
+        std::memcpy(file_.header, header, sizeof header);
+        return kStatusOk;
+    }
+
     // A bus read and where its section begins, for its lines once the circuit is read.
     struct CReadBus {
         CCirRecord* bus;
@@ -1501,6 +1536,11 @@ private:
             const size_t at = fault.line > 0 ? static_cast<size_t>(fault.line - 1) : 0;
             return file_.Fault("the definition " + fault.reason, at < lineEnds.size() ? lineEnds[at] : -1);
         }
+        // Of two definitions of one name (only a damaged file has them) the first holds.
+        for (const std::string& earlier : definedNames_)
+            if (strcasecmp(earlier.c_str(), definition.name.c_str()) == 0)
+                return kStatusOk;
+        definedNames_.push_back(definition.name);
         const CCompDef* library = FindCompDef(definition.name.c_str(), nullptr, true);
         if (library && CompareCompDefs(definition, *library) == 0)
             return kStatusOk;
@@ -1586,6 +1626,8 @@ private:
     CThread& run_;
     // The carried definitions the circuit's components bind to by name, before the libraries.
     std::vector<std::pair<std::string, const CCompDef*>> embeddedRenames_;
+    std::vector<std::string> definedNames_;   // every definition the file carries, by name
+    bool definitionsRead_ = false;
     bool mainRead_ = false;
     int objectCountLine_ = -1;
     int textCountLine_ = -1;

@@ -473,6 +473,50 @@ TEST_F(CircuitFile, APartIsOfTheDefinitionOfItsLastNameLine)
     }
 }
 
+// The definitions a file carries are read before its parts: a definition after parts of its name
+// (only a damaged or hand-made file has one) held for the parts after it alone, and the saved file,
+// which writes it first, bound them all to it when read again. Of two definitions of one name the
+// first holds.
+TEST_F(CircuitFile, EveryPartOfANameBindsToTheFirstDefinitionTheFileCarries)
+{
+    // A capacitor whose second pin lies 8 or 10 grid units from the first (the library's: 6).
+    const auto definition = [](int secondPin) {
+        return "[CompDef]\nName=Capacitor\nDefinition=Capacitor\nShape=Capacitor\nMask=6144\n"
+               "Label Offset=0,0,0,0\nPinCnt=2\nPin=\"Plus\",0,0\nPin=\"Minus\"," +
+               std::to_string(secondPin) + ",0\n\n";
+    };
+    const std::string part = "[Comp]\nName=Capacitor\nPx=80,80\n\n";
+    const std::string head = "[Main]\nFileType=CIR\nVersion=11.01\n\n";
+    const struct {
+        std::string text;
+        int secondPin;   // of the definition every part binds to
+    } kCases[] = {
+        {head + part + definition(8) + part, 8},
+        {head + part + part + definition(8), 8},
+        {head + definition(8) + part + definition(10) + part, 8},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = dir / "carried.cir";
+        WriteBytes(path, Crlf(c.text));
+        std::string saved[2];
+        for (std::string& text : saved) {
+            CCTDoc doc(kDocSchematic);
+            ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk);
+            ASSERT_EQ(doc.circuitFile.carriedDefinitions.size(), 1u);
+            const CCompDef& carried = doc.circuitFile.carriedDefinitions.front();
+            EXPECT_EQ(carried.pins[1].x, c.secondPin);
+            ASSERT_EQ(Objects(*doc.GetThread()).size(), 2u);
+            for (const CCirRecord* object : Objects(*doc.GetThread()))
+                EXPECT_EQ(object->compDef, &carried);
+            ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk);
+            text = ReadBytes(dir / "saved.cir");
+            WriteBytes(path, text);
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+    }
+}
+
 // Attribute lines: ONV carries the value after the name (commas and all), offsets are kept within
 // 1000, an attribute without a name is dropped.
 TEST_F(CircuitFile, AttributeLines)
