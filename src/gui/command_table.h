@@ -31,6 +31,7 @@ enum class MainAction {
     kClear,
     kSelectAll,
     kCopyWindowBitmap,
+    kExportGraphicFile,
     kWindowsDialog,
     kMode,
     kToggleMode,
@@ -87,6 +88,7 @@ constexpr int kCmdPaste = 57637;
 constexpr int kCmdClear = 57632;
 constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdCopyWindowBitmap = 17206;
+constexpr int kCmdExportGraphicFile = 17222;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;

@@ -2,6 +2,8 @@
 
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
+#include "gui/analysis_view.h"
+#include "platform/presenter.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
 #include "gui/file_dialogs.h"
@@ -40,6 +42,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -490,7 +494,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPaste:
     case MainAction::kClear:
     case MainAction::kSelectAll: return !running_ && IsEditCommandEnabled(row->action);
-    case MainAction::kCopyWindowBitmap: return LiveTextFrame(mdi_->activeSubWindow()) != nullptr;
+    case MainAction::kCopyWindowBitmap:
+        return LiveTextFrame(mdi_->activeSubWindow()) != nullptr ||
+               (!running_ && qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()) != nullptr);
+    case MainAction::kExportGraphicFile: return !running_ && qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()) != nullptr;
     case MainAction::kWindowsDialog: return !running_;
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
@@ -504,6 +511,9 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
 
 bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 {
+    // An analysis window copies its picture.
+    if (qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()))
+        return action == MainAction::kCopy;
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -522,6 +532,11 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 
 void CMainFrameWindow::RunEditCommand(MainAction action)
 {
+    if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())) {
+        if (action == MainAction::kCopy || action == MainAction::kCopyWindowBitmap)
+            QGuiApplication::clipboard()->setImage(plots->View().RenderImage());
+        return;
+    }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return;
@@ -673,6 +688,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kClear:
     case MainAction::kSelectAll:
     case MainAction::kCopyWindowBitmap: RunEditCommand(row->action); break;
+    case MainAction::kExportGraphicFile: ExportGraphicFile(); break;
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:
     case MainAction::kToggleMode: RunModeCommand(id); break;
@@ -870,8 +886,13 @@ bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
             changed[i]->CloseWithoutAsking();
         }
     }
-    // The windows left have nothing to save.
-    for (QMdiSubWindow* window : mdi_->subWindowList()) {
+    // The windows left have nothing to save (a window that goes with another is passed over).
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        windows.append(window);
+    for (QMdiSubWindow* window : windows) {
+        if (!window)
+            continue;
         if (CTxtFrame* frame = LiveTextFrame(window))
             frame->CloseWithoutAsking();
         else
@@ -918,7 +939,12 @@ void CMainFrameWindow::Tile(bool horizontal)
 
 int CMainFrameWindow::RunTopAnalysis(int kind)
 {
-    CTxtFrame* frame = TopTextFrame();
+    // From the analysis window, its circuit's window runs.
+    CTxtFrame* frame = nullptr;
+    if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()))
+        frame = plots->CircuitWindow();
+    if (!frame || !frame->HasDocument())
+        frame = TopTextFrame();
     if (!frame || running_)
         return kStatusAlreadyReported;
     if (WindowSettings().autoSaveBeforeRun)
@@ -927,6 +953,11 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
     CTxtDoc& circuit = frame->Document();
     if (WindowSettings().errorBar.clearOnRun)
         ClearErrors();
+    // One analysis is open at a time: the window of the last one closes, which ends it.
+    if (analysisFrame_) {
+        analysisFrame_->close();
+        delete analysisFrame_.data();
+    }
     running_ = true;
     frame->setEnabled(false);
     UpdateCommandStates();
@@ -934,10 +965,30 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
     SetStatusText("Running the " + name + " analysis of " + frame->DocumentName() + " (Esc stops it)");
     presenter_->SetKeysForRun(true);
 
-    CAnalysisSession session(circuit);
-    session.Start(kind);
-    const int status = session.Run();
-    session.Close();
+    auto session = std::make_unique<CAnalysisSession>(circuit);
+    int status = session->Start(kind);
+    if (status == kStatusOk) {
+        // The analysis window shows the curves as the run draws them, and stays open after it.
+        auto* plots = new CG2DFrame(std::move(session), frame, frame->DocumentName() + " - " + name + " Analysis");
+        analysisFrame_ = plots;
+        mdi_->addSubWindow(plots);
+        connect(plots, &CG2DFrame::Closed, this, [this] {
+            tabs_->Rebuild();
+            UpdateCommandStates();
+        }, Qt::QueuedConnection);
+        connect(plots, &QObject::destroyed, this, [this] {
+            tabs_->Rebuild();
+            UpdateTitle();
+            UpdateCommandStates();
+        }, Qt::QueuedConnection);
+        // The circuit's window closing ends its analysis first.
+        connect(frame, &CTxtFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
+        plots->show();
+        tabs_->Rebuild();
+        status = plots->Run();
+    } else {
+        session->Close();
+    }
 
     presenter_->SetKeysForRun(false);
     HideProgress();
@@ -951,6 +1002,45 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
         SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " failed: see the error window.");
     UpdateCommandStates();
     return status;
+}
+
+void CMainFrameWindow::ExportGraphicFile()
+{
+    auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
+    if (!plots)
+        return;
+    QFileDialog dialog(this, "Export Graphic File");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({"PNG Files (*.png)", "SVG Files (*.svg)", "PDF Files (*.pdf)"});
+    dialog.setDefaultSuffix("png");
+    if (CTxtFrame* circuit = plots->CircuitWindow(); circuit && circuit->HasDocument())
+        dialog.selectFile(QFileInfo(QString::fromStdString(circuit->Document().path)).completeBaseName() + ".png");
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter.section("*.", 1).section(')', 0, 0));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    ExportAnalysisPicture(dialog.selectedFiles().front().toStdString());
+}
+
+bool CMainFrameWindow::ExportAnalysisPicture(const std::string& path)
+{
+    auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
+    if (!plots || plots->Ended())
+        plots = AnalysisWindow();
+    if (!plots)
+        return false;
+    const std::string failure = plots->View().ExportPicture(path);
+    if (failure.empty())
+        return true;
+    GetPresenter().PlainMessageBox(failure.c_str(), WarningCaptionWord(), kStyleErrorIcon);
+    return false;
+}
+
+CG2DFrame* CMainFrameWindow::AnalysisWindow() const
+{
+    return analysisFrame_ && !analysisFrame_->Ended() ? analysisFrame_.data() : nullptr;
 }
 
 void CMainFrameWindow::SetStatusText(const QString& text)

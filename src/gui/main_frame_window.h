@@ -14,6 +14,7 @@
 #include "support/main_frame.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTabBar>
 
 #include <deque>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CG2DFrame;
 class CQtPresenter;
 class CTxtFrame;
 class QAction;
@@ -107,8 +109,17 @@ public:
     // Runs the analysis (0 transient, 1 AC, 2 DC) of the top document's circuit, as a batch line
     // would; the error window is cleared first and gets the run's messages, the status bar shows
     // its progress; Esc stops it. Returns the run's status.
+    // The run opens the analysis window, which shows the curves while the run goes and stays open
+    // after it (the window of the analysis before closes first).
     int RunTopAnalysis(int kind);
     bool RunInProgress() const { return running_; }
+    // The window of the open analysis; null when none is open.
+    CG2DFrame* AnalysisWindow() const;
+    // Edit > Export Graphic File of an analysis window: the file dialog offers PNG, SVG and PDF.
+    void ExportGraphicFile();
+    // Writes the picture of the active analysis window (else of the open one) to the file; a
+    // failure is shown in a message box. Whether the file was written.
+    bool ExportAnalysisPicture(const std::string& path);
 
     // ---- Status bar ----
     void SetStatusText(const QString& text);
@@ -235,6 +246,7 @@ private:
     QLabel* threadsPane_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     bool running_ = false;
+    QPointer<CG2DFrame> analysisFrame_;
     std::string settingsPath_;
     std::function<double()> tickSeconds_;
     double lastAutoSave_ = 0.0;

@@ -137,6 +137,7 @@ void CTxtFrame::closeEvent(QCloseEvent* event)
     // The window itself goes later, with the events; its document leaves the open documents now,
     // so that opening the file again reads it anew instead of finding this one.
     if (event->isAccepted()) {
+        Q_EMIT Closing();
         history_->Detach();
         document_.reset();
         Q_EMIT Closed();

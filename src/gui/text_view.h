@@ -57,6 +57,8 @@ public:
     int Reload();
 
 Q_SIGNALS:
+    // The window agreed to close and still has its document (what depends on it ends now).
+    void Closing();
     // The window agreed to close (it is destroyed later, with the events).
     void Closed();
 

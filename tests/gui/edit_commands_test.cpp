@@ -11,6 +11,8 @@
 #include "gui/text_view.h"
 #include "gui/windows_dialog.h"
 #include "support/message_dialog.h"
+
+#include <QMdiArea>
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 #include "../common/temp_dir.h"
@@ -201,6 +203,8 @@ TEST_F(EditCommandsTest, TheAnalysisRunsTheTextThatUndoAndRedoLeave)
     Type(&view, " 1k");
     EXPECT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
 
+    // The run opened its analysis window; the user goes back to the circuit's.
+    frame.MdiArea().setActiveSubWindow(frame.TopTextFrame());
     ASSERT_TRUE(frame.OnCommand(kCmdUndo));
     EXPECT_NE(frame.RunTopAnalysis(0), kStatusOk);
     EXPECT_NE(frame.ErrorText().toStdString().find("Expecting '<value>'."), std::string::npos)
