@@ -13,9 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QMouseEvent>
 #include <QPdfWriter>
+#include <QRubberBand>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -59,6 +62,11 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
     if (change.kind == CDocChangeKind::kRunEnded || change.kind == CDocChangeKind::kBranchEnded ||
         change.kind == CDocChangeKind::kRunStarted)
         lastPaintMs_ = -1;
+    // An undo step of the scales or a change of the settings is shown at once.
+    if (change.kind == CDocChangeKind::kUndoStep || change.kind == CDocChangeKind::kSettings) {
+        RepaintNow();
+        return;
+    }
     CANView::OnDocChange(doc, change);
 }
 
@@ -166,32 +174,263 @@ void CG2DView::resizeEvent(QResizeEvent* event)
     update();
 }
 
+// ---- Modes and scale commands ----
+
+int CG2DView::Mode() const
+{
+    return doc_.mode == kAnalysisModeScale || doc_.mode == kAnalysisModeCursor ? doc_.mode : kAnalysisModeSelect;
+}
+
+bool CG2DView::HasPlotData() const
+{
+    const std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots)
+        return false;
+    for (const CPlot& plot : *plots)
+        if (!plot.hidden && plot.lastPoint >= 0)
+            return true;
+    return false;
+}
+
+bool CG2DView::SetMode(int mode)
+{
+    if (mode != kAnalysisModeSelect && mode != kAnalysisModeScale && mode != kAnalysisModeCursor)
+        return false;
+    if (mode != kAnalysisModeSelect && !HasPlotData())
+        return false;
+    doc_.previousMode = doc_.mode;
+    doc_.mode = mode;
+    setCursor(mode == kAnalysisModeScale ? Qt::CrossCursor : Qt::ArrowCursor);
+    return true;
+}
+
+int CG2DView::EffectiveMode(Qt::KeyboardModifiers keys) const
+{
+    if (keys & Qt::ShiftModifier)
+        return kAnalysisModeSelect;
+    if ((keys & Qt::ControlModifier) && Mode() == kAnalysisModeCursor)
+        return kAnalysisModeScale;
+    return Mode();
+}
+
+int CG2DView::CurrentPlot() const
+{
+    const std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots)
+        return -1;
+    const int count = static_cast<int>(plots->size());
+    if (currentPlot_ >= 0 && currentPlot_ < count && !(*plots)[static_cast<size_t>(currentPlot_)].hidden &&
+        (*plots)[static_cast<size_t>(currentPlot_)].page == page_)
+        return currentPlot_;
+    for (int i = 0; i < count; ++i)
+        if (!(*plots)[static_cast<size_t>(i)].hidden && (*plots)[static_cast<size_t>(i)].page == page_)
+            return i;
+    return -1;
+}
+
+int CG2DView::GroupOf(int plot) const
+{
+    if (plot < 0)
+        plot = CurrentPlot();
+    const std::vector<CPlot>* plots = doc_.PlotArray();
+    return plots && plot >= 0 ? (*plots)[static_cast<size_t>(plot)].plotGroup : -1;
+}
+
+int CG2DView::PlotAtPoint(QPoint point) const
+{
+    const std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots)
+        return -1;
+    for (size_t i = 0; i < plots->size(); ++i)
+        if (!(*plots)[i].hidden && (*plots)[i].page == page_ &&
+            doc_.PointInPlot(pane_, static_cast<int>(i), WinPoint{point.x(), point.y()}, 2))
+            return static_cast<int>(i);
+    return -1;
+}
+
+CScaleEnables CG2DView::Enables() const
+{
+    return doc_.scaleEnables;
+}
+
+void CG2DView::AfterScaleChange()
+{
+    RepaintNow();
+}
+
+bool CG2DView::Zoom(bool zoomIn)
+{
+    if (CurrentPlot() < 0)
+        return false;
+    SaveScaleUndo(doc_, zoomIn ? "Zoom In" : "Zoom Out");
+    const bool moved = ZoomPlots(doc_, page_, GroupOf(-1), zoomIn, Enables()) > 0;
+    AfterScaleChange();
+    return moved;
+}
+
+bool CG2DView::Shift(int command)
+{
+    if (CurrentPlot() < 0)
+        return false;
+    const bool moved = ShiftPlotScales(doc_, page_, GroupOf(-1), command, Enables()) > 0;
+    if (moved)
+        AfterScaleChange();
+    return moved;
+}
+
+bool CG2DView::ScaleBox(QPoint from, QPoint to)
+{
+    const int plot = PlotAtPoint(from);
+    if (plot < 0)
+        return false;
+    // The box ends inside the plot it began in.
+    const WinRect& area = (*doc_.PlotArray())[static_cast<size_t>(plot)].plotArea[pane_];
+    to.setX(std::clamp(to.x(), area.left, area.right));
+    to.setY(std::clamp(to.y(), area.top, area.bottom));
+    SaveScaleUndo(doc_, "Scale");
+    const bool moved = ScaleToBox(doc_, pane_, page_, GroupOf(plot), WinPoint{from.x(), from.y()},
+                                  WinPoint{to.x(), to.y()}, Enables()) > 0;
+    if (moved)
+        AfterScaleChange();
+    else
+        doc_.CancelUndoStep(false);
+    return moved;
+}
+
+bool CG2DView::Pan(QPoint previous, QPoint now)
+{
+    const int plot = PlotAtPoint(previous);
+    if (plot < 0)
+        return false;
+    const bool moved = PanPlots(doc_, pane_, page_, GroupOf(plot), WinPoint{previous.x(), previous.y()},
+                                WinPoint{now.x(), now.y()}, Enables()) > 0;
+    if (moved)
+        AfterScaleChange();
+    return moved;
+}
+
+bool CG2DView::RestoreScales()
+{
+    const bool changed = RestoreLimitScales(doc_) > 0;
+    if (changed)
+        AfterScaleChange();
+    return changed;
+}
+
+// ---- Mouse and keys ----
+
 void CG2DView::mousePressEvent(QMouseEvent* event)
 {
-    if (InputBlocked()) {
-        event->accept();
+    event->accept();
+    if (InputBlocked())
+        return;
+    setFocus();
+    const QPoint at = event->position().toPoint();
+    const int plot = PlotAtPoint(at);
+    if (plot >= 0)
+        currentPlot_ = plot;
+    if (event->button() == Qt::RightButton && plot >= 0 && HasPlotData()) {
+        SaveScaleUndo(doc_, "Panning");
+        panning_ = true;
+        panPrevious_ = at;
         return;
     }
-    setFocus();
-    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && EffectiveMode(event->modifiers()) == kAnalysisModeScale && plot >= 0) {
+        if (!box_)
+            box_ = new QRubberBand(QRubberBand::Rectangle, this);
+        boxStart_ = at;
+        boxPlot_ = plot;
+        box_->setGeometry(QRect(at, QSize()));
+        box_->show();
+    }
 }
 
 void CG2DView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (InputBlocked()) {
-        event->accept();
+    event->accept();
+    if (InputBlocked())
+        return;
+    const QPoint at = event->position().toPoint();
+    if (panning_) {
+        Pan(panPrevious_, at);
+        panPrevious_ = at;
+    } else if (box_ && box_->isVisible()) {
+        box_->setGeometry(QRect(boxStart_, at).normalized());
+    }
+}
+
+void CG2DView::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (InputBlocked())
+        return;
+    const QPoint at = event->position().toPoint();
+    if (panning_ && event->button() == Qt::RightButton) {
+        panning_ = false;
         return;
     }
-    QWidget::mouseMoveEvent(event);
+    if (box_ && box_->isVisible() && event->button() == Qt::LeftButton) {
+        box_->hide();
+        ScaleBox(boxStart_, at);
+        boxPlot_ = -1;
+    }
 }
 
 void CG2DView::wheelEvent(QWheelEvent* event)
+{
+    if (InputBlocked() || !(event->modifiers() & Qt::ControlModifier) || !HasPlotData()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const int plot = PlotAtPoint(event->position().toPoint());
+    if (plot >= 0)
+        currentPlot_ = plot;
+    if (event->angleDelta().y() != 0)
+        Zoom(event->angleDelta().y() > 0);
+}
+
+void CG2DView::keyPressEvent(QKeyEvent* event)
 {
     if (InputBlocked()) {
         event->accept();
         return;
     }
-    QWidget::wheelEvent(event);
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_Escape: SetMode(kAnalysisModeSelect); break;
+    case Qt::Key_F7: SetMode(kAnalysisModeScale); break;
+    case Qt::Key_F8: SetMode(kAnalysisModeCursor); break;
+    case Qt::Key_Plus:
+        if (!ctrl)
+            return QWidget::keyPressEvent(event);
+        Zoom(true);
+        break;
+    case Qt::Key_Minus:
+        if (!ctrl)
+            return QWidget::keyPressEvent(event);
+        Zoom(false);
+        break;
+    case Qt::Key_Home:
+        if (!ctrl)
+            return QWidget::keyPressEvent(event);
+        RestoreScales();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!ctrl)
+            return QWidget::keyPressEvent(event);
+        const int key = event->key();
+        Shift(key == Qt::Key_Left ? kCmdShiftLeft : key == Qt::Key_Right ? kCmdShiftRight
+                                                  : key == Qt::Key_Up    ? kCmdShiftUp
+                                                                         : kCmdShiftDown);
+        break;
+    }
+    default: return QWidget::keyPressEvent(event);
+    }
+    event->accept();
 }
 
 // ---- Frame ----

@@ -4,6 +4,7 @@
 // same drawing serves the screen, images, PDF and SVG (RenderPlots).
 #pragma once
 #include "plots/analysis_doc.h"
+#include "plots/plot_view_scales.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -17,6 +18,7 @@ class CDrawContext;
 class CG2DDoc;
 class CTxtFrame;
 class QImage;
+class QRubberBand;
 
 // Mouse modes of an analysis window (the document's mode word holds one).
 constexpr int kAnalysisModeSelect = 17561;
@@ -44,8 +46,30 @@ public:
     // complete. An empty text, or why it failed.
     std::string ExportPicture(const std::string& path) const;
 
+    // ---- Modes and scale commands ----
+    // The document's mouse mode (Select, Scale or Cursor).
+    int Mode() const;
+    // Select, Scale or Cursor; Scale and Cursor only while the document has a visible plot with
+    // points. Whether the mode was taken.
+    bool SetMode(int mode);
+    // The plot the keyboard and menu commands act on (-1 none): the last one clicked, else the
+    // first visible plot of the page.
+    int CurrentPlot() const;
+    // Zoom In / Zoom Out, the shifts by a tenth (kCmdShift...), the scale box between two points
+    // of the view, one pan step, Restore Limit Scales: each saves its undo step first (Restore
+    // saves none) and repaints; whether any scale moved.
+    bool Zoom(bool zoomIn);
+    bool Shift(int command);
+    bool ScaleBox(QPoint from, QPoint to);
+    bool Pan(QPoint previous, QPoint now);
+    bool RestoreScales();
+    // The plot whose area holds the point (grown by two pixels), -1 none.
+    int PlotAtPoint(QPoint point) const;
+
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
+    // A shown analysis window records the undo steps of its scale changes.
+    bool ShowsDocument() const override { return true; }
     bool IsUncovered() override;
     // Repaints at once, at most once every 100 ms while a run goes (the run's end always repaints).
     void Repaint() override;
@@ -58,16 +82,32 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Whether a run is in progress and not paused: mouse input is dropped then.
     bool InputBlocked() const;
+    bool HasPlotData() const;
+    // The mode a press acts in: Select while Shift is held, Scale for Ctrl in Cursor mode.
+    int EffectiveMode(Qt::KeyboardModifiers keys) const;
+    // The group of the plot (-1: of the current plot), for the commands that act on one.
+    int GroupOf(int plot) const;
+    CScaleEnables Enables() const;
+    void AfterScaleChange();
 
     CG2DDoc& doc_;
     int pane_ = 0;
     int page_ = 0;
     int64_t lastPaintMs_ = -1;   // steady-clock time of the last repaint during a run
+    int currentPlot_ = -1;
+    // A drag: the zoom box of Scale mode (left button) or a pan (right button).
+    QRubberBand* box_ = nullptr;
+    QPoint boxStart_;
+    int boxPlot_ = -1;
+    bool panning_ = false;
+    QPoint panPrevious_;
 };
 
 // The frame of a 2D analysis window. It owns the analysis its circuit has open: closing the window

@@ -2,7 +2,8 @@
 
 #include <iterator>
 
-const char* const kMainMenus[] = {"&File", "&Edit", "&Component", "&Analysis", "&Design", "&Options", "&Windows", "&Help"};
+// "&Scope" is shown while an analysis window is the active one.
+const char* const kMainMenus[] = {"&File", "&Edit", "&Component", "&Analysis", "&Scope", "&Design", "&Options", "&Windows", "&Help"};
 const size_t kMainMenuCount = std::size(kMainMenus);
 
 const CMainCommandRow kMainCommands[] = {
@@ -74,7 +75,16 @@ const CMainCommandRow kMainCommands[] = {
     {18411, "&Options", "&Preferences...", "Changes the preferences.", MainAction::kUnavailable, false},
     {18419, "&Options", "&Default Properties For New Circuits...", "Changes the defaults of new circuits.",
      MainAction::kUnavailable, false},
+    {kCmdRestoreLimitScales, "&Scope", "Restore Limit Scales", "Returns the plots to the scales the run set up.",
+     MainAction::kPlotScale, false},
+    {kCmdEnableXScaling, "&Scope", "-Enable X Scaling", "Lets zooming, shifting and panning change the X axes.",
+     MainAction::kPlotOption, true},
+    {kCmdEnableYScaling, "&Scope", "Enable Y Scaling", "Lets zooming, shifting and panning change the Y axes.",
+     MainAction::kPlotOption, true},
+
     {17561, "&Options", "-&Select Mode", "Selects, moves and edits items.\nSelect Mode", MainAction::kMode, true},
+    {kCmdScaleMode, "&Options", "Scale Mode", "Zooms the plots into the box dragged with the mouse.\nScale Mode",
+     MainAction::kMode, true},
     {17580, "&Options", "&Info Mode", "Shows what a clicked item is.\nInfo Mode", MainAction::kMode, true},
     {17567, "&Options", "Help Mode", "Shows the help of a clicked item.\nHelp Mode", MainAction::kMode, true},
     {17672, "&Options", "Toggle Mode", "Toggles between Select mode and the other most recent mode.\nToggle Mode",
@@ -90,6 +100,10 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdTileVertical, "&Windows", "Tile &Vertical", "Arranges the windows side by side.",
      MainAction::kTileVertical, false},
     {kCmdMaximize, "&Windows", "Maximize", "Maximizes the active window.", MainAction::kMaximize, false},
+    {kCmdZoomIn, "&Windows", "-Zoom-In", "Zooms in on the plots of the current plot group.", MainAction::kPlotScale,
+     false},
+    {kCmdZoomOut, "&Windows", "Zoom-Out", "Zooms out of the plots of the current plot group.", MainAction::kPlotScale,
+     false},
     {kCmdWindowsDialog, "&Windows", "-Windows...", "Lets you activate, close, or save any of the loaded files.",
      MainAction::kWindowsDialog, false},
     {12289, "&Windows", "Component Editor...", "Opens the component editor.", MainAction::kUnavailable, false},

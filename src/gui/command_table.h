@@ -32,6 +32,8 @@ enum class MainAction {
     kSelectAll,
     kCopyWindowBitmap,
     kExportGraphicFile,
+    kPlotScale,      // a scale command of the active analysis window
+    kPlotOption,     // an option of the active analysis window
     kWindowsDialog,
     kMode,
     kToggleMode,
@@ -89,6 +91,12 @@ constexpr int kCmdClear = 57632;
 constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;
+constexpr int kCmdZoomIn = 17504;
+constexpr int kCmdZoomOut = 17505;
+constexpr int kCmdRestoreLimitScales = 17175;
+constexpr int kCmdEnableXScaling = 24300;
+constexpr int kCmdEnableYScaling = 24301;
+constexpr int kCmdScaleMode = 17576;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;

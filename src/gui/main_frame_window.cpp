@@ -3,6 +3,7 @@
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "plots/g2d_doc.h"
 #include "platform/presenter.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
@@ -19,6 +20,7 @@
 #include "app/path_settings.h"
 #include "app/status_texts.h"
 #include "app/system_info.h"
+#include "app/undo_commands.h"
 #include "app/view_modes.h"
 #include "gui/text_view.h"
 #include "support/program_info.h"
@@ -277,6 +279,8 @@ void CMainFrameWindow::BuildMenus()
         connect(menu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
         menus[kMainMenus[i]] = menu;
     }
+    scopeMenu_ = menus.at("&Scope");
+    scopeMenu_->menuAction()->setVisible(false);
     for (size_t i = 0; i < kMainCommandCount; ++i) {
         const CMainCommandRow& row = kMainCommands[i];
         QMenu* menu = menus.at(row.menu);
@@ -501,6 +505,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kWindowsDialog: return !running_;
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
+    case MainAction::kPlotScale: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
+    case MainAction::kPlotOption: return ActivePlotView() != nullptr;
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -511,9 +517,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
 
 bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 {
-    // An analysis window copies its picture.
-    if (qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()))
+    // An analysis window copies its picture and steps through the changes of its scales.
+    if (CG2DView* view = ActivePlotView()) {
+        if (action == MainAction::kUndo)
+            return view->Document().UndoRecord() != nullptr;
+        if (action == MainAction::kRedo)
+            return view->Document().RedoRecord() != nullptr;
         return action == MainAction::kCopy;
+    }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -532,9 +543,11 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
 
 void CMainFrameWindow::RunEditCommand(MainAction action)
 {
-    if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())) {
+    if (CG2DView* view = ActivePlotView()) {
         if (action == MainAction::kCopy || action == MainAction::kCopyWindowBitmap)
-            QGuiApplication::clipboard()->setImage(plots->View().RenderImage());
+            QGuiApplication::clipboard()->setImage(view->RenderImage());
+        else if (action == MainAction::kUndo || action == MainAction::kRedo)
+            view->Document().UndoRedoCommand(action == MainAction::kUndo);
         return;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -561,6 +574,8 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
 
 bool CMainFrameWindow::IsModeCommandEnabled(int id) const
 {
+    if (CG2DView* view = ActivePlotView())
+        return id == kModeSelect || (id == kCmdScaleMode && view->CurrentPlot() >= 0);
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -569,6 +584,10 @@ bool CMainFrameWindow::IsModeCommandEnabled(int id) const
 
 void CMainFrameWindow::RunModeCommand(int id)
 {
+    if (CG2DView* view = ActivePlotView()) {
+        view->SetMode(id);
+        return;
+    }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return;
@@ -597,6 +616,14 @@ void CMainFrameWindow::ShowWindowsDialog()
 
 bool CMainFrameWindow::IsCommandChecked(int id) const
 {
+    if (CG2DView* view = ActivePlotView()) {
+        if (id >= kModeFirst && id <= kModeLast)
+            return view->Mode() == id;
+        if (id == kCmdEnableXScaling)
+            return view->Document().scaleEnables.x;
+        if (id == kCmdEnableYScaling)
+            return view->Document().scaleEnables.y;
+    }
     if (id >= kModeFirst && id <= kModeLast) {
         CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
         return frame && IsModeChecked(frame->Document(), id);
@@ -630,8 +657,16 @@ void CMainFrameWindow::UpdateCommandStates()
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     QAction* undo = actions_.at(kCmdUndo);
     QAction* redo = actions_.at(kCmdRedo);
-    undo->setText(undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
-    redo->setText(redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
+    if (CG2DView* view = ActivePlotView()) {
+        undo->setText(QString::fromStdString(UndoMenuText(view->Document())));
+        redo->setText(QString::fromStdString(RedoMenuText(view->Document())));
+    } else {
+        undo->setText(undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
+        redo->setText(redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
+    }
+    // The Scope menu belongs to the analysis windows.
+    if (scopeMenu_)
+        scopeMenu_->menuAction()->setVisible(ActivePlotView() != nullptr);
 }
 
 bool CMainFrameWindow::OnCommand(int id)
@@ -692,6 +727,8 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:
     case MainAction::kToggleMode: RunModeCommand(id); break;
+    case MainAction::kPlotScale:
+    case MainAction::kPlotOption: RunPlotCommand(id); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1036,6 +1073,28 @@ bool CMainFrameWindow::ExportAnalysisPicture(const std::string& path)
         return true;
     GetPresenter().PlainMessageBox(failure.c_str(), WarningCaptionWord(), kStyleErrorIcon);
     return false;
+}
+
+CG2DView* CMainFrameWindow::ActivePlotView() const
+{
+    auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
+    return plots && !plots->Ended() ? &plots->View() : nullptr;
+}
+
+void CMainFrameWindow::RunPlotCommand(int id)
+{
+    CG2DView* view = ActivePlotView();
+    if (!view)
+        return;
+    switch (id) {
+    case kCmdZoomIn:
+    case kCmdZoomOut: view->Zoom(id == kCmdZoomIn); break;
+    case kCmdRestoreLimitScales: view->RestoreScales(); break;
+    case kCmdEnableXScaling: view->Document().scaleEnables.x = !view->Document().scaleEnables.x; break;
+    case kCmdEnableYScaling: view->Document().scaleEnables.y = !view->Document().scaleEnables.y; break;
+    default: break;
+    }
+    UpdateCommandStates();
 }
 
 CG2DFrame* CMainFrameWindow::AnalysisWindow() const

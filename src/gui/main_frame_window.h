@@ -25,6 +25,7 @@
 #include <vector>
 
 class CG2DFrame;
+class CG2DView;
 class CQtPresenter;
 class CTxtFrame;
 class QAction;
@@ -120,6 +121,8 @@ public:
     // Writes the picture of the active analysis window (else of the open one) to the file; a
     // failure is shown in a message box. Whether the file was written.
     bool ExportAnalysisPicture(const std::string& path);
+    // The view of the active analysis window; null when the active window is none.
+    CG2DView* ActivePlotView() const;
 
     // ---- Status bar ----
     void SetStatusText(const QString& text);
@@ -202,6 +205,8 @@ protected:
 
 private:
     void BuildMenus();
+    // The scale commands and options of the active analysis window.
+    void RunPlotCommand(int id);
     void BuildToolBar();
     void BuildStatusBar();
     void BuildErrorWindow();
@@ -247,6 +252,7 @@ private:
     QTimer* clockTimer_ = nullptr;
     bool running_ = false;
     QPointer<CG2DFrame> analysisFrame_;
+    QMenu* scopeMenu_ = nullptr;
     std::string settingsPath_;
     std::function<double()> tickSeconds_;
     double lastAutoSave_ = 0.0;

@@ -35,6 +35,10 @@ CTxtFrame::CTxtFrame(std::unique_ptr<CTxtDoc> document) : document_(std::move(do
 
 CTxtFrame::~CTxtFrame()
 {
+    // A window destroyed without a close (with the program's frame) still ends what depends on its
+    // document first.
+    if (document_)
+        Q_EMIT Closing();
     history_->Detach();
 }
 

@@ -1,4 +1,5 @@
 #include "plots/analysis_doc.h"
+#include "plots/plot_view_scales.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/run_driver.h"
@@ -53,6 +54,22 @@ std::vector<CANView*> CANDoc::Views() const
 }
 
 void CANDoc::OnCloseDocument() {}
+
+std::unique_ptr<CUndoRecord> CANDoc::MakeUndoRecord(int kind, const char* name)
+{
+    if (kind == kUndoPlotRanges)
+        return std::make_unique<CPlotRangesUndoRecord>(kind, name);
+    return CDoc::MakeUndoRecord(kind, name);
+}
+
+void CANDoc::ApplyUndoRecord(CUndoRecord& record)
+{
+    auto* ranges = dynamic_cast<CPlotRangesUndoRecord*>(&record);
+    if (!ranges)
+        return CDoc::ApplyUndoRecord(record);
+    SwapScaleUndo(*this, *ranges);
+    Notify(CDocChange::UndoStep(0));
+}
 
 int CANDoc::GetDocData()
 {

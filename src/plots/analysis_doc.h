@@ -7,9 +7,11 @@
 #include "netlist/model_notes.h"
 #include "run/run_context.h"
 #include "plots/plot_scales.h"
+#include "plots/plot_view_scales.h"
 #include "plots/row_curves.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,10 @@ public:
     CRunContext runContext;
 
     virtual void OnCloseDocument();
+    // Undo records of kind 13 hold the ranges of every plot (plots/plot_view_scales.h); a step
+    // swaps them with the live ones and the views repaint.
+    std::unique_ptr<CUndoRecord> MakeUndoRecord(int kind, const char* name) override;
+    void ApplyUndoRecord(CUndoRecord& record) override;
     // Recomputes the document's data; 0 or a status.
     virtual int GetDocData();
     virtual void ClearPlotData();
@@ -157,6 +163,7 @@ public:
     // The document's plots; null when it keeps none.
     virtual std::vector<CPlot>* PlotArray() { return nullptr; }
     CGridSettings grid;            // division counts of the axes, the text line height
+    CScaleEnables scaleEnables;    // "Enable X Scaling", "Enable Y Scaling"
     int32_t sameYScales = 0;       // "Same Y Scales for Each Plot Group"
     int32_t paneCount = 1;         // panes of a split window
     // Stores new limits of an axis when ValidAxisLimits accepts them; 1 when stored, 0 when refused.

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 #include <QMdiArea>
 
@@ -178,6 +179,47 @@ TEST_F(AnalysisWindowTest, ThePictureIsExportedAndCopied)
     QGuiApplication::clipboard()->clear();
     frame.CommandAction(kCmdCopy)->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), size);
+}
+
+// The scale commands of the menus act on the current plot's group and are undone by name; the
+// Scope menu shows while the analysis window is the active one.
+TEST_F(AnalysisWindowTest, ZoomFromTheMenuIsUndoneAndRedoneByName)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    frame.CommandAction(kCmdTransient)->trigger();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    QAction* scope = frame.findChild<QMenu*>("scopeMenu")->menuAction();
+    EXPECT_TRUE(scope->isVisible());
+    const CPlot& plot = frame.AnalysisWindow()->View().Document().PlotArray()->front();
+    const double low = plot.minimum[kPlotX], high = plot.maximum[kPlotX];
+    const double quarter = (high - low) / 4;
+
+    ASSERT_TRUE(frame.OnCommand(kCmdZoomIn));
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], low + quarter);
+    EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], high - quarter);
+    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Zoom In");
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], low);
+    EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], high);
+    ASSERT_TRUE(frame.OnCommand(kCmdRedo));
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], low + quarter);
+    ASSERT_TRUE(frame.OnCommand(kCmdRestoreLimitScales));
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], plot.limitMinimum[kPlotX]);
+
+    // With X scaling off only the Y axis moves.
+    ASSERT_TRUE(frame.OnCommand(kCmdEnableXScaling));
+    EXPECT_FALSE(frame.CommandAction(kCmdEnableXScaling)->isChecked());
+    const double yLow = plot.minimum[kPlotY], yHigh = plot.maximum[kPlotY];
+    const double xLow = plot.minimum[kPlotX];
+    ASSERT_TRUE(frame.OnCommand(kCmdZoomOut));
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], xLow);
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotY], yLow - (yHigh - yLow) / 2);
+
+    // The circuit's window active again: no Scope menu.
+    frame.MdiArea().setActiveSubWindow(frame.TopTextFrame());
+    frame.UpdateCommandStates();
+    EXPECT_FALSE(scope->isVisible());
 }
 
 } // namespace

@@ -94,7 +94,9 @@ TEST_F(MainFrameTest, OpensWithMenusToolBarStatusBarErrorWindowAndWindowTabs)
 
     std::vector<std::string> menus;
     for (QAction* action : frame.menuBar()->actions())
-        menus.push_back(action->text().toStdString());
+        if (action->isVisible())
+            menus.push_back(action->text().toStdString());
+    // The Scope menu shows while an analysis window is the active one.
     EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&Component", "&Analysis", "&Design", "&Options",
                                                "&Windows", "&Help"}));
     // Every row of the command table is an item of its menu.

@@ -1,0 +1,66 @@
+// The scale changes an analysis window makes from the mouse and its commands: zoom in and out,
+// shifts by a tenth, the scale box, panning and the return to the limit scales, each on the plots
+// of one page and plot group, through the document's limit checks (CANDoc::SetAxisLimits); and the
+// undo record of all plot ranges that each change saves first ("Zoom In", "Zoom Out", "Scale",
+// "Panning", "Auto Scale"). Window-free: the views call them and repaint.
+#pragma once
+#include "platform/win_geometry.h"
+#include "support/undo_record.h"
+
+#include <cstdint>
+#include <vector>
+
+class CANDoc;
+class CPlot;
+
+// Which axes the interactive scale changes may move ("Enable X Scaling", "Enable Y Scaling"); the
+// Y axis of a digital plot never moves.
+struct CScaleEnables {
+    bool x = true;
+    bool y = true;
+};
+
+// The shift commands: a tenth of the span left, right, up, down.
+constexpr int kCmdShiftLeft = 17644;
+constexpr int kCmdShiftRight = 17645;
+constexpr int kCmdShiftUp = 17646;
+constexpr int kCmdShiftDown = 17647;
+
+// Kind 13: the ranges of every plot of the document, swapped with the live ones by a step.
+class CPlotRangesUndoRecord : public CUndoRecord {
+public:
+    using CUndoRecord::CUndoRecord;
+    struct Ranges {
+        double minimum[2];
+        double maximum[2];
+        double majorStep[2];
+        double minorStep[2];
+        int32_t scaleMode[2];
+    };
+    std::vector<Ranges> plots;
+};
+
+// Saves the ranges of every plot as one undo step named name (nothing while the document records
+// no undo).
+void SaveScaleUndo(CANDoc& doc, const char* name);
+// The step of such a record: the live ranges and the saved ones change places, and the transforms
+// follow.
+void SwapScaleUndo(CANDoc& doc, CPlotRangesUndoRecord& record);
+
+// Zoom In cuts a quarter of the span from each end of a linear axis and a decade from each end of
+// a logarithmic one (only while the high limit stays beyond the low); Zoom Out adds half the span,
+// or a decade, at each end. On every visible plot of the page in the group; the number of plots
+// whose scales moved.
+int ZoomPlots(CANDoc& doc, int page, int group, bool zoomIn, CScaleEnables enables);
+// Moves the scales of every visible rectangular plot of the page and group by a tenth of the span
+// (a decade on a logarithmic axis, while its low limit stays positive).
+int ShiftPlotScales(CANDoc& doc, int page, int group, int command, CScaleEnables enables);
+// The box between two points of a pane becomes the scale of the plots of the page and group, each
+// axis keeping the direction it runs in; nothing for a box of one point or one line.
+int ScaleToBox(CANDoc& doc, int pane, int page, int group, WinPoint from, WinPoint to, CScaleEnables enables);
+// One step of a pan: the scales of the plots of the page and group move by the drag from previous
+// to now (a linear axis by the difference of the values, a logarithmic one by their ratio).
+int PanPlots(CANDoc& doc, int pane, int page, int group, WinPoint previous, WinPoint now, CScaleEnables enables);
+// Every plot whose limits or steps differ from its limit scales takes them again; the number of
+// plots that changed.
+int RestoreLimitScales(CANDoc& doc);
