@@ -1,4 +1,5 @@
 #include "app/batch_run.h"
+#include "app/analysis_pictures.h"
 
 #include "app/command_line.h"
 #include "circuit/old_version_save.h"
@@ -8,6 +9,7 @@
 #include "components/comp_libraries.h"
 #include "support/date_time_text.h"
 #include "netlist/define_table.h"
+#include "plots/g2d_doc.h"
 #include "cirdata/source_origin.h"
 #include "platform/file_names.h"
 #include "support/file_utils.h"
@@ -903,6 +905,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
 {
     fileName->clear();
     line_ = BatchLineOptions{};
+    picturesWritten = 0;
     reported_ = false;
     QuoteExistingPaths(line);
 
@@ -1295,12 +1298,49 @@ int CBatchRun::RunIbis(const std::string& path)
     return 0;
 }
 
+void CBatchRun::OutputAnalysisPictures(const std::string& path, CG2DDoc& analysis)
+{
+    CAnalysisPictureExporter* exporter = AnalysisPictureExporter();
+    for (const BatchOutputRequest& request : line_.outputs) {
+        if (request.kind != 5 || !exporter)
+            continue;
+        ++picturesWritten;
+        if (request.output.empty()) {
+            Print("Error missing output file name.\n");
+            ++runsWithErrors;
+            continue;
+        }
+        int page = 0;
+        if (!request.page.empty()) {
+            page = -1;
+            for (size_t i = 0; i < analysis.plotPages.size(); ++i)
+                if (strcasecmp(analysis.plotPages[i].name.c_str(), request.page.c_str()) == 0)
+                    page = static_cast<int>(i);
+            if (page < 0) {
+                Print("Error no such page name '%s' in analysis\n", request.page.c_str());
+                ++runsWithErrors;
+                continue;
+            }
+        }
+        // A relative name is the circuit's neighbour.
+        std::filesystem::path output(request.output);
+        if (output.is_relative())
+            output = std::filesystem::path(path).parent_path() / output;
+        const std::string failure = exporter->ExportAnalysisPicture(analysis, page, output.string());
+        if (!failure.empty()) {
+            Print("%s Error %s\n", FileNameOf(path).c_str(), failure.c_str());
+            ++runsWithErrors;
+        }
+    }
+}
+
 void CBatchRun::ReportRequestsNotRun(const std::string& path)
 {
     std::vector<std::string> requests;
     for (const BatchOutputRequest& request : line_.outputs)
         for (const auto& [kind, name] : kImageRequests)
-            if (request.kind == kind && std::find(requests.begin(), requests.end(), name) == requests.end())
+            if (request.kind == kind && !(kind == 5 && picturesWritten > 0) &&
+                std::find(requests.begin(), requests.end(), name) == requests.end())
                 requests.emplace_back(name);
     if (line_.printCircuit)
         requests.emplace_back("/PC");
@@ -1365,6 +1405,11 @@ void CBatchRun::RunOne(const std::string& path, int analysis, int checkIndex)
     request.checkIndex = checkIndex;
     request.quiet = Startup().quiet;
     request.line = &line_;
+    // With the window program's exporter the analysis's pictures are written after its run.
+    const bool pictures = std::any_of(line_.outputs.begin(), line_.outputs.end(),
+                                      [](const BatchOutputRequest& output) { return output.kind == 5; });
+    if (pictures && AnalysisPictureExporter())
+        request.afterRun = [this, &path](CG2DDoc& analysis) { OutputAnalysisPictures(path, analysis); };
     // The line's own state-variable switch overrides the command line's for this run.
     request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;
     const int errorsBefore = errorMessages_;

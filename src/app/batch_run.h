@@ -17,10 +17,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+class CG2DDoc;
 class CWnd;
 
 constexpr int kBatchExitOk = 0;
@@ -141,6 +143,9 @@ struct BatchRunRequest {
     int stateMode = 8;                 // the batch mode for this run
     bool quiet = false;                // output requests are dropped in a quiet batch
     const BatchLineOptions* line = nullptr;  // defines, "/NOF", print flags, output requests
+    // Called with the analysis once it has run, before its window closes (the pictures the line
+    // asks for); empty: nothing.
+    std::function<void(CG2DDoc&)> afterRun;
 };
 
 // The outcome of one run, for the report line and the totals.
@@ -252,6 +257,7 @@ public:
     int linesWithErrors = 0;           // lines that could not run as written
     int runNumber = 0;
     int totalRuns = 0;
+    int picturesWritten = 0;           // the analysis pictures of the line written (or refused)
 
 private:
     struct RunTotals {
@@ -268,9 +274,13 @@ private:
     void CountCommandLine(std::string command, BatchCounts* counts);
     bool ReportLeftovers(const std::string& asRead, const std::string& leftover);
     void RunAnalyses(const std::string& path, const BatchCircuitInfo& info);
-    // The line's requests this program cannot carry out yet (window images, printing, the probe):
-    // each is reported as not run, and the line counts as a run with errors.
+    // The line's requests this program cannot carry out (window images other than the analysis
+    // pictures the window program writes, printing, the probe): each is reported as not run, and
+    // the line counts as a run with errors.
     void ReportRequestsNotRun(const std::string& path);
+    // The "/IA" requests of the line, written from the analysis after one of its runs (the window
+    // program's exporter draws them).
+    void OutputAnalysisPictures(const std::string& path, CG2DDoc& analysis);
     void RunOne(const std::string& path, int analysis, int checkIndex);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);

@@ -131,6 +131,8 @@ BatchRunResult CCircuitBatchRunner::RunAnalysis(const BatchRunRequest& request)
                          : session.Run();
         context.unattended = savedUnattended;
         context.quiet = savedQuiet;
+        if (request.afterRun)
+            request.afterRun(*analysis);
         const std::string numericOutput = analysis->GetNumericOutputName();
         std::error_code error;
         if (!numericOutput.empty() && std::filesystem::exists(numericOutput, error))

@@ -1,11 +1,14 @@
 #include "gui/analysis_view.h"
 
+#include "app/analysis_pictures.h"
+#include "app/batch_run.h"
 #include "app/workspace.h"
 #include "circuit/analysis_session.h"
 #include "gui/draw_context.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QImage>
@@ -31,7 +34,32 @@ int64_t SteadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The pictures of a batch line: a view of the analysis that is never shown draws them.
+class CWindowAnalysisPictures : public CAnalysisPictureExporter {
+public:
+    std::string ExportAnalysisPicture(CG2DDoc& analysis, int page, const std::string& path) override
+    {
+        CG2DView view(analysis);
+        view.SetPage(page);
+        view.resize(kAnalysisPictureWidth, kAnalysisPictureHeight);
+        return view.ExportPicture(path);
+    }
+};
+
 } // namespace
+
+int RunWindowBatch(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Ondrix");
+    CWindowAnalysisPictures pictures;
+    CAnalysisPictureExporter* previous = SetAnalysisPictureExporter(&pictures);
+    const int code = RunStartupBatch();
+    SetAnalysisPictureExporter(previous);
+    return code;
+}
 
 // ---- View ----
 
@@ -444,6 +472,11 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circu
     view_ = new CG2DView(*session_->Analysis(), this);
     setWidget(view_);
     resize(640, 480);
+}
+
+CTxtFrame* CG2DFrame::CircuitWindow() const
+{
+    return circuitWindow_.data();
 }
 
 CG2DFrame::~CG2DFrame()

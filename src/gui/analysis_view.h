@@ -35,6 +35,7 @@ public:
     // The pane this view shows (0 unless the frame is split) and its page.
     int PaneIndex() const { return pane_; }
     int Page() const { return page_; }
+    void SetPage(int page) { page_ = page; }
 
     // The whole content of the view, or of one plot (-1: all), into the context over the
     // rectangle: background, frames and grids, labels, curves and title, in that order.
@@ -110,6 +111,15 @@ private:
     QPoint panPrevious_;
 };
 
+// The size of a batch line's analysis picture (the analysis window's first size).
+constexpr int kAnalysisPictureWidth = 800;
+constexpr int kAnalysisPictureHeight = 600;
+
+// Runs the batch of the command line in the window program: on Qt's offscreen platform (unless the
+// environment names another), with the analysis pictures of its lines drawn by the windows' code.
+// The batch's exit code.
+int RunWindowBatch(int argc, char** argv);
+
 // The frame of a 2D analysis window. It owns the analysis its circuit has open: closing the window
 // ends the analysis and hands the circuit back to editing; a close asked for during a run stops the
 // run (Esc) and closes the window once the run has ended.
@@ -125,7 +135,7 @@ public:
     // The analysis ended with its circuit; the window goes with the events.
     bool Ended() const { return view_ == nullptr; }
     CAnalysisSession& Session() const { return *session_; }
-    CTxtFrame* CircuitWindow() const { return circuitWindow_; }
+    CTxtFrame* CircuitWindow() const;
     // Runs the analysis; the window stays open with its curves whatever the status.
     int Run();
     // Ends the analysis now (the circuit's window is going) and lets the window go with the events.

@@ -3,6 +3,7 @@
 //
 // Built twice: "ondrix" links no window library, so that batch runs load none, and hands a line
 // without "@" to "ondrix-windows" beside it (the same program with the windows, ONDRIX_WINDOWS).
+#include "app/analysis_pictures.h"
 #include "app/batch_run.h"
 #include "app/command_line.h"
 #include "app/core_install.h"
@@ -20,6 +21,7 @@
 #include "support/wait_dialog.h"
 
 #ifdef ONDRIX_WINDOWS
+#include "gui/analysis_view.h"
 #include "gui/ondrix_app.h"
 #endif
 
@@ -28,6 +30,7 @@
 #include <cerrno>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -48,10 +51,13 @@ void PrintUsage(std::FILE* out)
 
 #ifndef ONDRIX_WINDOWS
 // Replaces this process by the window program beside it, with the same arguments; returns only
-// after a failure (reported).
-int StartWindowProgram(char** argv)
+// after a failure (reported). A batch needs no display: it draws on Qt's offscreen platform.
+int StartWindowProgram(char** argv, bool batch)
 {
-    if (!WindowPlatformAvailable()) {
+    if (batch) {
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else if (!WindowPlatformAvailable()) {
         std::fputs(kNoWindowPlatformMessage, stderr);
         return 2;
     }
@@ -107,13 +113,19 @@ int main(int argc, char** argv)
     } else if (!Startup().batchPath.empty()) {
         // A batch run reads the settings the windows keep (the folder lists); it writes nothing.
         LoadSettingsFile(Startup().settingsPath);
-        exitCode = RunStartupBatch();
+#ifdef ONDRIX_WINDOWS
+        exitCode = RunWindowBatch(argc, argv);
+#else
+        // A batch that asks for pictures of windows runs in the window program, which draws them;
+        // any other loads no window library.
+        exitCode = BatchFileAsksForPictures(Startup().batchPath) ? StartWindowProgram(argv, true) : RunStartupBatch();
+#endif
     } else {
         // Without "@" the program opens its windows (and the files the line names).
 #ifdef ONDRIX_WINDOWS
         exitCode = RunWindowProgram(argc, argv);
 #else
-        exitCode = StartWindowProgram(argv);
+        exitCode = StartWindowProgram(argv, false);
 #endif
     }
     ReleaseCompactModelKit();

@@ -3,6 +3,10 @@
 // when it has none; the batch road loads no window library and runs without any display.
 #include "../common/temp_dir.h"
 
+#include <QImage>
+#include <QSize>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -80,6 +84,34 @@ TEST_F(ProgramTest, TheBatchProgramLoadsNoWindowLibrary)
 {
     EXPECT_EQ(Output("ldd '" + std::string(ONDRIX_EXECUTABLE) + "'").find("libQt6"), std::string::npos);
     EXPECT_NE(Output("ldd '" + std::string(ONDRIX_WINDOWS_EXECUTABLE) + "'").find("libQt6Widgets"), std::string::npos);
+}
+
+// A batch line's "/IA" writes the picture of its analysis, drawn by the windows' code on the
+// offscreen platform, with no display; what cannot be written is reported with the reason and the
+// run counts as one with errors.
+TEST_F(ProgramTest, ABatchLineWritesThePictureOfItsAnalysisWithoutADisplay)
+{
+    std::ofstream(dir_ / "pictures.bat") << "rc_step.cir /T /IA OUTPUT=\"rc_tran.png\"\n"
+                                            "rc_step.cir /T /IA OUTPUT=\"rc_tran.svg\"\n"
+                                            "rc_step.cir /T /IA OUTPUT=\"rc_tran.pdf\"\n"
+                                            "rc_step.cir /T /IA PAGE=\"Other\" OUTPUT=\"other.png\"\n"
+                                            "rc_step.cir /T /IA OUTPUT=\"rc_tran.bmp\"\n"
+                                            "rc_step.cir /T /IA OUTPUT=\"missing/rc_tran.png\"\n";
+    EXPECT_EQ(RunWithoutDisplay("@pictures.bat"), 2) << ReadBytes(dir_ / "err.txt");
+    const QImage png(QString::fromStdString((dir_ / "rc_tran.png").string()));
+    EXPECT_EQ(png.size(), QSize(800, 600));
+    EXPECT_NE(ReadBytes(dir_ / "rc_tran.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(ReadBytes(dir_ / "rc_tran.pdf").substr(0, 5), "%PDF-");
+    const std::string report = ReadBytes(dir_ / "pictures.DOC");
+    for (const std::string& line :
+         {std::string("Error no such page name 'Other' in analysis\r\n"),
+          "rc_step.cir Error '" + (dir_ / "rc_tran.bmp").string() + "' is not a PNG, SVG or PDF file name.\r\n",
+          "rc_step.cir Error Cannot access '" + (dir_ / "missing/rc_tran.png").string() + "'.\r\n",
+          std::string("Total runs with Error/Warnings 3")})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
+    for (const char* absent : {"other.png", "rc_tran.bmp", "missing"})
+        EXPECT_FALSE(fs::exists(dir_ / absent)) << absent;
 }
 
 TEST_F(ProgramTest, WithoutAnAtTheWindowsOpenTheCircuitAndRunTheAnalysisOfTheSwitch)

@@ -1,0 +1,50 @@
+#include "app/analysis_pictures.h"
+
+#include "support/core_services.h"
+
+#include <strings.h>
+
+#include <fstream>
+
+namespace {
+
+CServiceSlot<CAnalysisPictureExporter> g_exporter("analysis pictures");
+
+constexpr const char* kPictureSwitches[] = {"/IC", "/IA", "/IP", "/IF", "/I3", "/IH"};
+
+} // namespace
+
+CAnalysisPictureExporter* SetAnalysisPictureExporter(CAnalysisPictureExporter* exporter)
+{
+    return g_exporter.Install(exporter);
+}
+
+CAnalysisPictureExporter* AnalysisPictureExporter()
+{
+    return g_exporter.Installed() ? &g_exporter.Get() : nullptr;
+}
+
+bool BatchFileAsksForPictures(const std::string& batchPath)
+{
+    std::ifstream in(batchPath, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        bool quoted = false;
+        std::string word;
+        // A word ends at a blank (or a tab) outside quotes; the line's end ends the last one.
+        for (size_t i = 0; i <= line.size(); ++i) {
+            const char c = i < line.size() ? line[i] : ' ';
+            if (c == '"')
+                quoted = !quoted;
+            if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+                for (const char* name : kPictureSwitches)
+                    if (strcasecmp(word.c_str(), name) == 0)
+                        return true;
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+    }
+    return false;
+}

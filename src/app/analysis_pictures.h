@@ -1,0 +1,26 @@
+// The pictures a batch line asks of its analysis window ("/IA OUTPUT=..."), written once a run has
+// ended and before its window closes. The window program installs the exporter, which draws the
+// analysis as its window does; without one (the batch program loads no window library) the
+// requests are reported as not run.
+#pragma once
+#include <string>
+
+class CG2DDoc;
+
+class CAnalysisPictureExporter {
+public:
+    virtual ~CAnalysisPictureExporter() = default;
+    // Writes the picture of the analysis's window showing the page (an index of its plot pages) to
+    // the file, whose extension names the kind (".png", ".svg", ".pdf"). An empty text, or why the
+    // file was not written.
+    virtual std::string ExportAnalysisPicture(CG2DDoc& analysis, int page, const std::string& path) = 0;
+};
+
+// Installs the exporter (null removes it) and returns the previous one.
+CAnalysisPictureExporter* SetAnalysisPictureExporter(CAnalysisPictureExporter* exporter);
+// The installed exporter; null when there is none.
+CAnalysisPictureExporter* AnalysisPictureExporter();
+
+// Whether a line of the batch file asks for a picture of a window ("/IC", "/IA", "/IP", "/IF",
+// "/I3" or "/IH" as a word of its own outside quotes): such a batch runs in the window program.
+bool BatchFileAsksForPictures(const std::string& batchPath);
