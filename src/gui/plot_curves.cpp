@@ -45,6 +45,10 @@ QRect ClipOf(const WinRect& area)
 
 uint32_t CCurvePainter::GetBranchColor(const CPlot& plot, int branch) const
 {
+    if (branch >= 0 && branch == options_.leftCursorBranch)
+        return options_.leftCursorColor;
+    if (branch >= 0 && branch == options_.rightCursorBranch)
+        return options_.rightCursorColor;
     if (plot.style.rainbow && options_.rainbow && !options_.rainbowColors.empty() && branch >= 0)
         return options_.rainbowColors[static_cast<size_t>(branch) % options_.rainbowColors.size()];
     return static_cast<uint32_t>(plot.style.lineColor);
@@ -178,9 +182,8 @@ int CCurvePainter::DrawDataMarker(const CPlot& plot, int x, int y, int branch)
     const bool printer = dc_.technology == kTechPrinter && dc_.Painter() && dc_.Painter()->device();
     if (printer) {
         const QPaintDevice* device = dc_.Painter()->device();
-        const int screen = std::max(1, ScreenPixelsPerInchX());
-        dx = (r + 3) * device->logicalDpiX() / screen;
-        dy = (r + 3) * device->logicalDpiY() / screen;
+        dx = (r + 3) * device->logicalDpiX() / std::max(1, ScreenPixelsPerInchX());
+        dy = (r + 3) * device->logicalDpiY() / std::max(1, ScreenPixelsPerInchY());
     }
     const WinRect& area = plot.plotArea[PaneIndex(pane_)];
     if (x < area.left - (dx + 2) || x > area.right + dx + 2 || y < area.top - (dy + 4) || y > area.bottom + dy + 4)

@@ -31,6 +31,12 @@ struct CCurveDrawOptions {
     double fourierYMinimum = 0.0;
     uint32_t backgroundColor = 0xFFFFFF; // the plot background of the window's drawing styles
     double fontScale = 1.0;              // the output device's font scale factor (arrow heads)
+    // Cursor mode with branch highlighting and several branches: the branches that carry the left
+    // and the right cursor of the current plot (-1: none) are drawn in the cursors' colours.
+    int leftCursorBranch = -1;
+    int rightCursorBranch = -1;
+    uint32_t leftCursorColor = 0;
+    uint32_t rightCursorColor = 0;
 };
 
 // The last token of every plot's curve in one pane (index: the plot).
@@ -57,7 +63,8 @@ public:
     const CCurveDrawOptions& Options() const { return options_; }
 
     // ---- Colours, pens and brushes of a branch ----
-    // The curve colour, or the branch's palette entry when the plot and the document colour by branch.
+    // The curve colour, or the branch's palette entry when the plot and the document colour by
+    // branch; a cursor's colour for the branch that carries it.
     uint32_t GetBranchColor(const CPlot& plot, int branch) const;
     // The plot's pen style and line width (scaled to the device) in the branch colour, mapped for
     // the device.

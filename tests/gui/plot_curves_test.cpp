@@ -6,6 +6,7 @@
 #include "expr/rpn_header.h"
 #include "plots/curve_style.h"
 #include "plots/g2d_doc.h"
+#include "platform/font_spec.h"
 #include "results/curve_lookup.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -230,6 +232,14 @@ TEST(PlotCurves, PopsicleStemsReachTheZeroLine)
     EXPECT_EQ(outside, 0);
     EXPECT_TRUE(Is(stem, 100, 119, kRed));
     EXPECT_EQ(CountColor(stem, kRed), 1);
+    // In a Fourier window they stand on its Y minimum.
+    CCurveDrawOptions fourier;
+    fourier.fourierView = true;
+    fourier.fourierYMinimum = -5;
+    Paint([&](CDrawContext& dc) {
+        CCurvePainter painter(dc, 0, fourier);
+        EXPECT_EQ(painter.StemBase(plot), 170);
+    });
     // On a logarithmic Y axis stems stand on the plot bottom.
     plot.linearY = false;
     Paint([&](CDrawContext& dc) {
@@ -292,6 +302,66 @@ TEST(PlotCurves, BranchesTakeTheirPaletteColoursWhenThePlotColoursByBranch)
     });
     EXPECT_FALSE(Near(second, 100, 180, qRgb(0, 255, 0)));
     EXPECT_TRUE(Is(second, 100, 60, qRgb(0, 0, 255)));
+}
+
+TEST(PlotCurves, TheBranchesThatCarryTheCursorsTakeTheCursorColours)
+{
+    CurveDocument curves(1, 3);
+    curves.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
+    for (const double y : {2.0, 5.0, 8.0})   // rows 180, 120, 60
+        curves.AddBranch({{0, y}, {10, y}});
+    CCurveDrawOptions options;
+    options.leftCursorBranch = 2;
+    options.rightCursorBranch = 0;
+    options.leftCursorColor = 0x00FF00;
+    options.rightCursorColor = 0xFF0000;
+    const QImage image = PlotAll(curves, options);
+    EXPECT_TRUE(Is(image, 100, 180, qRgb(0, 0, 255)));
+    EXPECT_TRUE(Is(image, 100, 120, kRed));
+    EXPECT_TRUE(Is(image, 100, 60, qRgb(0, 255, 0)));
+}
+
+TEST(PlotCurves, PenStylesAndPrintedMarkers)
+{
+    CurveDocument curves(1);
+    curves.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
+    CPlot& plot = curves.Plot(0);
+    curves.AddBranch({{0, 6}, {10, 6}});   // row 100
+    plot.style.pattern = 1;   // dashes of 3 pixels, gaps of 1
+    const QImage dashed = PlotAll(curves);
+    int lit = 0;
+    for (int x = 40; x < 200; ++x)
+        lit += Is(dashed, x, 100, kRed);
+    EXPECT_EQ(lit, 120);
+    plot.style.pattern = 0;
+    plot.style.lineWidth = 3;
+    const QImage wide = PlotAll(curves);
+    EXPECT_TRUE(Is(wide, 100, 99, kRed));
+    EXPECT_TRUE(Is(wide, 100, 101, kRed));
+    EXPECT_FALSE(Is(wide, 100, 103, kRed));
+
+    // On a printed page the marker's half size is (line width / 2 + 3) page dots per screen pixel.
+    plot.style.lineWidth = 1;
+    QImage page(240, 240, QImage::Format_RGB32);
+    page.fill(kWhite);
+    const int screen = ScreenPixelsPerInchX();
+    page.setDotsPerMeterX(static_cast<int>(std::lround(2 * screen / 0.0254)));
+    page.setDotsPerMeterY(static_cast<int>(std::lround(2 * ScreenPixelsPerInchY() / 0.0254)));
+    {
+        QPainter painter(&page);
+        CDrawContext dc(&painter);
+        dc.technology = kTechPrinter;
+        CCurveDrawOptions options;
+        CCurvePainter curvePainter(dc, 0, options);
+        ASSERT_EQ(page.logicalDpiX(), 2 * screen);
+        EXPECT_EQ(curvePainter.DrawDataMarker(plot, 100, 100, 0), 1);
+    }
+    // Half size (0 + 3) x 2 = 6 dots, outlined with the pen scaled to the page (2 dots).
+    EXPECT_TRUE(Is(page, 94, 100, kRed));
+    EXPECT_TRUE(Is(page, 100, 94, kRed));
+    EXPECT_TRUE(Is(page, 100, 100, kRed));
+    EXPECT_FALSE(Is(page, 91, 100, kRed));
+    EXPECT_FALSE(Near(page, 110, 100, kRed));
 }
 
 TEST(PlotCurves, TheNewestPointsOfARunDrawWhatTheWholeCurveDraws)
