@@ -497,6 +497,8 @@ void CDrawContext::DrawPixel(int x, int y)
 
 void CDrawContext::DrawEllipse(const QRect& box)
 {
+    if (cannotClip && !pictureClip.isEmpty() && !pictureClip.intersects(box))
+        return;
     if (painter && box.width() > 0 && box.height() > 0)
         painter->drawEllipse(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
 }
@@ -510,6 +512,9 @@ void CDrawContext::DrawPolygon(const QPoint* points, int count)
     QPolygonF polygon;
     for (int i = 0; i < count; ++i)
         polygon << QPointF(points[i]) + QPointF(offset, offset);
+    // Devices that cannot clip leave out the shapes that lie wholly outside the clip rectangle.
+    if (cannotClip && !pictureClip.isEmpty() && !polygon.boundingRect().intersects(QRectF(pictureClip)))
+        return;
     painter->drawPolygon(polygon);
 }
 

@@ -107,6 +107,8 @@ public:
     // One pixel in the pen's colour (a line of no length paints none).
     void DrawPixel(int x, int y);
     // An ellipse in the box whose right and bottom edges lie outside it, as a rectangle's do.
+    // On a device that cannot clip, an ellipse or polygon wholly outside the clip rectangle is
+    // left out.
     void DrawEllipse(const QRect& box);
     // A closed polygon through the points.
     void DrawPolygon(const QPoint* points, int count);

@@ -363,7 +363,7 @@ void CCurvePainter::DrawPointMarker(CCurveTokens& tokens, const std::vector<CPlo
         dc_.DrawSegment(x - d, y - d, x + d, y + d, true, false);
         break;
     case 1:
-        dc_.SelectBrush(GetPlotBackBrush());
+        dc_.SelectBrush(anywhere ? QBrush(ToQColor(dc_.MapColor(options_.windowColor, false))) : GetPlotBackBrush());
         dc_.DrawSegment(x - d, y - d, x + d, y + d, true, false);
         break;
     case 2:
@@ -456,17 +456,18 @@ CCurvePoint PointAt(CCurveValues& values, const CPlot& plot, int pane, int index
     return point;
 }
 
-// Whether b continues the run a -> b -> c on the same pixel slope in the same X direction.
+// Whether b continues the run a -> b -> c on the same pixel slope in the same X direction (pixel
+// steps below 32768 in both axes).
 bool SameSlope(QPoint a, QPoint b, QPoint c)
 {
-    const QPoint u = b - a;
-    const QPoint v = c - b;
-    if (std::abs(u.x()) >= 32768 || std::abs(u.y()) >= 32768 || std::abs(v.x()) >= 32768 || std::abs(v.y()) >= 32768)
-        return false;
-    if ((u.x() > 0) != (v.x() > 0) || (u.x() < 0) != (v.x() < 0))
-        return false;
-    return static_cast<int64_t>(u.x()) * v.y() == static_cast<int64_t>(u.y()) * v.x() &&
-           static_cast<int64_t>(u.x()) * v.x() + static_cast<int64_t>(u.y()) * v.y() > 0;
+    const int64_t ux = static_cast<int64_t>(b.x()) - a.x();
+    const int64_t uy = static_cast<int64_t>(b.y()) - a.y();
+    const int64_t vx = static_cast<int64_t>(c.x()) - b.x();
+    const int64_t vy = static_cast<int64_t>(c.y()) - b.y();
+    for (const int64_t step : {ux, uy, vx, vy})
+        if (step >= 32768 || step <= -32768)
+            return false;
+    return ux * vy == uy * vx && ux * vx + uy * vy > 0;
 }
 
 } // namespace

@@ -30,6 +30,7 @@ struct CCurveDrawOptions {
     bool fourierView = false;            // a Fourier window: stems stand on its Y minimum
     double fourierYMinimum = 0.0;
     uint32_t backgroundColor = 0xFFFFFF; // the plot background of the window's drawing styles
+    uint32_t windowColor = 0xFFFFFF;     // the window's colour around the plots (label tokens)
     double fontScale = 1.0;              // the output device's font scale factor (arrow heads)
     // Cursor mode with branch highlighting and several branches: the branches that carry the left
     // and the right cursor of the current plot (-1: none) are drawn in the cursors' colours.

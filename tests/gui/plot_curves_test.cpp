@@ -9,8 +9,10 @@
 #include "platform/font_spec.h"
 #include "results/curve_lookup.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -364,6 +366,35 @@ TEST(PlotCurves, PenStylesAndPrintedMarkers)
     EXPECT_FALSE(Near(page, 110, 100, kRed));
 }
 
+TEST(PlotCurves, ARecordedPictureLeavesOutTheShapesOutsideThePlot)
+{
+    CurveDocument curves(1);
+    curves.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
+    CPlot& plot = curves.Plot(0);
+    plot.style.pointStyle = kMarkerFilledCircle;
+    const auto record = [&](int x) {
+        QBuffer output;
+        output.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&output);
+        svg.setSize(QSize(240, 240));
+        QPainter painter(&svg);
+        CDrawContext dc(&painter);
+        EXPECT_TRUE(dc.CannotClip());
+        CCurveDrawOptions options;
+        CCurvePainter curvePainter(dc, 0, options);
+        {
+            CBranchDrawing drawing(curvePainter, plot, 0);
+            EXPECT_EQ(curvePainter.DrawDataMarker(plot, x, 100, 0), 1);
+        }
+        painter.end();
+        return QString::fromUtf8(output.data()).count(QStringLiteral("<ellipse")) +
+               QString::fromUtf8(output.data()).count(QStringLiteral("<circle"));
+    };
+    EXPECT_EQ(record(100), 1);
+    EXPECT_EQ(record(223), 0);   // within the marker's reach of the area, but wholly outside it
+}
+
 TEST(PlotCurves, TheNewestPointsOfARunDrawWhatTheWholeCurveDraws)
 {
     CurveDocument curves(1);
@@ -438,6 +469,8 @@ TEST_F(LogicPlot, TheLevelsLieOnTheLaneRows)
 {
     ASSERT_EQ(Plot().levelRow0[0], 49);
     ASSERT_EQ(Plot().levelRow1[0], 29);
+    EXPECT_EQ(Plot().bandBottom[0], 49);   // the digital band runs between the two rows
+    EXPECT_EQ(Plot().bandTop[0], 29);
     // 0 from t = 0, 1 from t = 2, 0 from t = 5, up to t = 10 (X pixels 10 + 20 t).
     curves.AddBranch({{0, DigitalValue(kState0)}, {2, DigitalValue(kState1)}, {5, DigitalValue(kState0)},
                       {10, DigitalValue(kState0)}});
@@ -587,6 +620,19 @@ TEST(PlotCurveTokens, TheTenthPlotOfAGroupDrawsTheTokenOfTheSecondAndTheFirstNon
         for (size_t b = a + 1; b < shapes.size(); ++b)
             EXPECT_NE(shapes[a], shapes[b]) << a + 1 << " " << b + 1;
     EXPECT_EQ(CountColor(token(8), kRed) + CountColor(token(8), qRgb(0, 0, 0)), 0);
+    // The open square of the third member is filled with the plot background in the plot and with
+    // the window colour beside a label.
+    CCurveDrawOptions colours;
+    colours.backgroundColor = 0x00FFFF;   // yellow
+    colours.windowColor = 0xFF00FF;       // magenta
+    for (const int mode : {kTokenAlways, kTokenLabel}) {
+        const QImage open = Paint([&](CDrawContext& dc) {
+            CCurvePainter painter(dc, 0, colours);
+            CCurveTokens tokens;
+            painter.DrawPointMarker(tokens, curves.doc.waveforms.plots, 2, QPoint(100, 100), mode, 0);
+        });
+        EXPECT_TRUE(Is(open, 100, 100, mode == kTokenLabel ? qRgb(255, 0, 255) : qRgb(255, 255, 0))) << mode;
+    }
     // The token half-size is the plot's grid count: 2 for an area of 200 pixels.
     EXPECT_TRUE(Is(second, 98, 98, kRed));
     EXPECT_FALSE(Near(second, 96, 96, kRed));
