@@ -395,6 +395,47 @@ TEST(PlotCurves, ARecordedPictureLeavesOutTheShapesOutsideThePlot)
     EXPECT_EQ(record(223), 0);   // within the marker's reach of the area, but wholly outside it
 }
 
+TEST(PlotCurves, OnlyTheSelectedShownPlotsWithPointsAndAnAreaAreDrawn)
+{
+    // Three plots on rows 180, 120 and 60 of one area.
+    CurveDocument curves(3);
+    for (int i = 0; i < 3; ++i)
+        curves.Place(i, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
+    CPlottedData& data = curves.doc.waveforms;
+    data.BeginBranch(nullptr);
+    for (int i = 0; i < 3; ++i)
+        for (const double x : {0.0, 10.0}) {
+            const double point[2] = {x, 2.0 + 3.0 * i};
+            ASSERT_EQ(data.AddPoint(nullptr, i, point, 2), 0);
+        }
+    data.EndBranch(nullptr, CBranchContext());
+    curves.Plot(1).plotGroup = 2;
+    curves.Plot(2).page = 1;
+    const auto drawnRows = [&](const CCurveSelection& selection) {
+        const QImage image = Paint([&](CDrawContext& dc) {
+            CCurveDrawOptions options;
+            CCurvePainter painter(dc, 0, options);
+            PlotDataPoints(curves.doc, nullptr, painter, selection, nullptr);
+        });
+        return std::array<bool, 3>{Is(image, 100, 180, kRed), Is(image, 100, 120, kRed), Is(image, 100, 60, kRed)};
+    };
+    using Rows = std::array<bool, 3>;
+    EXPECT_EQ(drawnRows(CCurveSelection()), (Rows{true, true, true}));
+    CCurveSelection one;
+    one.plot = 1;
+    EXPECT_EQ(drawnRows(one), (Rows{false, true, false}));
+    CCurveSelection group;
+    group.group = 2;
+    EXPECT_EQ(drawnRows(group), (Rows{false, true, false}));
+    CCurveSelection page;
+    page.page = 0;
+    EXPECT_EQ(drawnRows(page), (Rows{true, true, false}));
+    curves.Plot(0).hidden = true;
+    curves.Plot(1).plotArea[0] = WinRect{20, 20, 20, 220};   // empty in this pane
+    curves.Plot(2).lastPoint = -1;                            // no points
+    EXPECT_EQ(drawnRows(CCurveSelection()), (Rows{false, false, false}));
+}
+
 TEST(PlotCurves, TheNewestPointsOfARunDrawWhatTheWholeCurveDraws)
 {
     CurveDocument curves(1);
