@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <climits>
@@ -467,6 +468,74 @@ int CDrawContext::ScaleLineWidth(int width) const
     const int page = painter->device()->logicalDpiX();
     const int screen = ScreenPixelsPerInchX();
     return (width * page + screen - 1) / screen;
+}
+
+QPen CDrawContext::SelectPen(const QPen& pen)
+{
+    if (!painter)
+        return pen;
+    const QPen previous = painter->pen();
+    painter->setPen(pen);
+    return previous;
+}
+
+QBrush CDrawContext::SelectBrush(const QBrush& brush)
+{
+    if (!painter)
+        return brush;
+    const QBrush previous = painter->brush();
+    painter->setBrush(brush);
+    return previous;
+}
+
+void CDrawContext::DrawPixel(int x, int y)
+{
+    if (!painter || (cannotClip && !pictureClip.isEmpty() && !pictureClip.contains(x, y)))
+        return;
+    painter->drawPoint(x, y);
+}
+
+void CDrawContext::DrawEllipse(const QRect& box)
+{
+    if (cannotClip && !pictureClip.isEmpty() && !pictureClip.intersects(box))
+        return;
+    if (painter && box.width() > 0 && box.height() > 0)
+        painter->drawEllipse(QRect(box.topLeft(), QSize(box.width() - 1, box.height() - 1)));
+}
+
+void CDrawContext::DrawPolygon(const QPoint* points, int count)
+{
+    if (!painter || !points || count < 2)
+        return;
+    // Through the pixels' centres for odd pen widths, as the lines are.
+    const qreal offset = std::max(1, painter->pen().width()) % 2 ? 0.5 : 0.0;
+    QPolygonF polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << QPointF(points[i]) + QPointF(offset, offset);
+    // Devices that cannot clip leave out the shapes that lie wholly outside the clip rectangle.
+    if (cannotClip && !pictureClip.isEmpty() && !polygon.boundingRect().intersects(QRectF(pictureClip)))
+        return;
+    painter->drawPolygon(polygon);
+}
+
+void CDrawContext::DrawArrowHead(int x1, int y1, int x2, int y2, int size)
+{
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    const double length = std::hypot(dx, dy);
+    if (length == 0.0 || size <= 0)
+        return;
+    const double ux = dx / length;
+    const double uy = dy / length;
+    const double baseX = x2 - ux * size;
+    const double baseY = y2 - uy * size;
+    const double half = size / 2.0;
+    const QPoint head[3] = {QPoint(x2, y2),
+                            QPoint(static_cast<int>(std::lround(baseX - uy * half)),
+                                   static_cast<int>(std::lround(baseY + ux * half))),
+                            QPoint(static_cast<int>(std::lround(baseX + uy * half)),
+                                   static_cast<int>(std::lround(baseY - ux * half)))};
+    DrawPolygon(head, 3);
 }
 
 void CDrawContext::SetTextColor(uint32_t color)

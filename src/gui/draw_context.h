@@ -100,6 +100,22 @@ public:
     // page's resolution (rounded up).
     int ScaleLineWidth(int width) const;
 
+    // ---- Pens, brushes and shapes: the pen outlines, the brush fills ----
+    // Each selects its object and returns the one selected before.
+    QPen SelectPen(const QPen& pen);
+    QBrush SelectBrush(const QBrush& brush);
+    // One pixel in the pen's colour (a line of no length paints none).
+    void DrawPixel(int x, int y);
+    // An ellipse in the box whose right and bottom edges lie outside it, as a rectangle's do.
+    // On a device that cannot clip, an ellipse or polygon wholly outside the clip rectangle is
+    // left out.
+    void DrawEllipse(const QRect& box);
+    // A closed polygon through the points.
+    void DrawPolygon(const QPoint* points, int count);
+    // A closed arrow head at the end (x2, y2) of the line from (x1, y1): size pixels long and as
+    // wide at its base; nothing for a line of no length.
+    void DrawArrowHead(int x1, int y1, int x2, int y2, int size);
+
     // ---- Text (the caller chooses the font) ----
     // The colour of the texts drawn afterwards (not of the lines).
     void SetTextColor(uint32_t color);

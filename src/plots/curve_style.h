@@ -6,13 +6,25 @@
 #include <cstdint>
 #include <string>
 
+// Curve styles (their names: CurveStyleName and CurveStyleFromName of support/value_text.h, which
+// the settings and circuit files read and write them by).
+constexpr int kCurveNormal = 0;     // a line from point to point
+constexpr int kCurvePopsicle = 1;   // a stem from the base line to every point, with its marker
+constexpr int kCurveDataOnly = 2;   // the markers alone
+constexpr int kCurveArrow = 3;      // a stem with an arrow head at the point
+// Data-point marker shapes (MarkerStyleName and MarkerStyleFromName).
+constexpr int kMarkerOpenCircle = 0;
+constexpr int kMarkerFilledCircle = 1;
+constexpr int kMarkerOpenSquare = 2;
+constexpr int kMarkerFilledSquare = 3;
+
 struct CCurveStyle {
     int32_t textColor = 0;   // colour codes
     int32_t lineColor = 0;
     int32_t lineWidth = 1;
     int32_t rainbow = 0;     // each branch of a stepped run in a colour of its own
-    int32_t pointStyle = 3;  // marker of the data points
-    int32_t curveStyle = -1; // Normal or Popsicle; -1 none chosen
+    int32_t pointStyle = kMarkerFilledSquare;   // marker of the data points
+    int32_t curveStyle = -1; // kCurveNormal ... kCurveArrow; -1 none chosen (drawn as Normal)
     uint8_t pattern = 0;     // line pattern
 
     // Style number index mod 10 of the 2D plot defaults.

@@ -109,6 +109,9 @@ void SetAxisTransform(CPlot& plot, int pane, int axis, int extent, int anchor, c
         const double lane = 0.5 / f * plot.span[a];
         plot.levelRow0[p] = static_cast<int>((lane * 2 * g + low) * scale + offset - 1);
         plot.levelRow1[p] = static_cast<int>((lane * (2 * g + 1) + low) * scale + offset - 1);
+        // The band the signal swings in: from the level-0 row up to the level-1 row.
+        plot.bandBottom[p] = plot.levelRow0[p];
+        plot.bandTop[p] = plot.levelRow1[p];
     }
 }
 

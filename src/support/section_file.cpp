@@ -358,7 +358,7 @@ void CSectionFile::AssignField(CFieldDesc& row, const char* value)
         break;
     }
     case FD_POINT_STYLE:
-        *static_cast<int*>(f) = PointStyleFromName(value);
+        *static_cast<int*>(f) = MarkerStyleFromName(value);
         break;
     case FD_CURVE_STYLE:
         *static_cast<int*>(f) = CurveStyleFromName(value);

@@ -383,7 +383,7 @@ void ParseLineSpec(const char* text, PlotLineStyle* style)
         style->rainbow = IsYesText(value.c_str());
     value = Field(text, "DPS");
     if (!value.empty())
-        style->pointStyle = PointStyleFromName(value.c_str());
+        style->pointStyle = MarkerStyleFromName(value.c_str());
     value = Field(text, "CS");
     if (!value.empty())
         style->curveStyle = CurveStyleFromName(value.c_str());
@@ -573,12 +573,12 @@ void UnescapeText(char* text)
     *out = 0;
 }
 
-const char* PointStyleName(int style)
+const char* MarkerStyleName(int style)
 {
     return style >= 0 && style <= 3 ? kPointStyles[style] : nullptr;
 }
 
-int PointStyleFromName(const char* text)
+int MarkerStyleFromName(const char* text)
 {
     for (int i = 0; i < 4; ++i)
         if (strcasecmp(text, kPointStyles[i]) == 0)
@@ -671,7 +671,7 @@ int CSectionFile::WriteLineSpec(const char* key, const PlotLineStyle* style)
     if (style->rainbow)
         text += ",Rainbow=Yes";
     if (style->pointStyle != 3)
-        if (const char* name = PointStyleName(style->pointStyle))
+        if (const char* name = MarkerStyleName(style->pointStyle))
             text += std::string(",DPS=") + name;
     if (style->curveStyle != 0 && style->curveStyle != -1)
         if (const char* name = CurveStyleName(style->curveStyle))
@@ -720,7 +720,7 @@ int CSectionFile::WritePointStyle(const char* key, int style)
 {
     if (style == 3)
         return status;
-    if (const char* name = PointStyleName(style))
+    if (const char* name = MarkerStyleName(style))
         return WriteKey(key, name, 0);
     return status;
 }

@@ -132,7 +132,7 @@ void EscapeText(std::string& text);
 void UnescapeText(char* text);
 
 // Plot point and curve styles: 0 "Open Bubbles" .. 3 "Filled Squares"; 0 "Normal" .. 3 "Arrow".
-const char* PointStyleName(int style);
-int PointStyleFromName(const char* text);   // 3 for any other text
+const char* MarkerStyleName(int style);
+int MarkerStyleFromName(const char* text);   // 3 for any other text
 const char* CurveStyleName(int style);
 int CurveStyleFromName(const char* text);   // 0 for any other text
