@@ -664,8 +664,11 @@ int LayoutPlots(CANDoc& doc, CPlotPage* pageEntry, const CPlotLayoutRequest& req
     // text lays the page out again.
     if (request.thumbnail)
         return 0;
-    if (depth < kMaxDepth && TitleOf(plots, request, measure).lineCount != out.titleLines)
+    CPlotTitleLayout title = TitleOf(plots, request, measure);
+    if (depth < kMaxDepth && title.lineCount != out.titleLines)
         return LayoutPlots(doc, pageEntry, request, measure, out, depth + 1);
+    // The title over the plot as it is now laid out.
+    out.title = std::move(title);
     bool everyAutomatic = true;
     double heights = 0.0;
     int counted = 0;

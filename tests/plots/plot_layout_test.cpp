@@ -380,6 +380,10 @@ TEST(PlotLayout, TheTitleLinesMoveTheFirstGraphDown)
     EXPECT_EQ(laid.Plot(0).plotArea[0].top, 28);
     ASSERT_EQ(laid.view.title.lines.size(), 1u);
     EXPECT_EQ(laid.view.title.lines[0].text, "Run at Temperature=27 Case=3");
+    // The title spans the plot as laid out at last, and its strip ends at the plot's top.
+    EXPECT_EQ(laid.view.title.area.left, 46);
+    EXPECT_EQ(laid.view.title.area.right, 592);
+    ExpectRect(laid.view.title.strip, 46, 0, 600, 28);
     // Suspended plot drawing counts one line; probe states draw none.
     request.titleSuspended = true;
     ASSERT_EQ(laid.Layout(request), 0);
