@@ -1,15 +1,15 @@
 #include "plots/plot_layout.h"
 
+#include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_rows.h"
-#include "plots/printed_rows.h"
-#include "netlist/run_object.h"
-#include "support/status_codes.h"
 #include "plots/plot_scales.h"
 #include "plots/plot_values.h"
+#include "plots/printed_rows.h"
 #include "results/value_tables.h"
+#include "support/status_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -276,7 +276,7 @@ int CheckRunPlotGroups(CG2DDoc& doc, CThread& run)
     // The graphs the run's plot rows make: one plot per shown row, on the page of the row's name
     // (the window's pages first, then the names of the rows).
     std::vector<CPlot> graphs;
-    std::vector<const CLimitRow*> rows;
+    std::vector<int> rows;
     std::vector<std::string> pages;
     for (const CPlotPage& page : doc.plotPages)
         pages.push_back(page.name);
@@ -301,7 +301,7 @@ int CheckRunPlotGroups(CG2DDoc& doc, CThread& run)
         plot.linearY = (row.flags & kRowDisplayB) != 0;
         plot.xExpression = row.xExpression;
         graphs.push_back(plot);
-        rows.push_back(&row);
+        rows.push_back(i);
     }
     NumberPlotGroups(graphs);
     // Two X expressions are the same when they differ only in case and blanks.
@@ -320,10 +320,11 @@ int CheckRunPlotGroups(CG2DDoc& doc, CThread& run)
         graphs,
         [&](int plot, const char* text) {
             // At the statement of a netlist's row, else at the row of the analysis limits.
-            const CLimitRow& row = *rows[static_cast<size_t>(plot)];
-            if (row.statement.kind != 0)
-                return ReportRowText(run, row.statement, text);
-            run.ReportRunMessageFmt(0, kPlotGroupColumn, static_cast<int>(&row - doc.plotRows.data()), nullptr, text);
+            const int row = rows[static_cast<size_t>(plot)];
+            const CMessageSource& statement = doc.plotRows[static_cast<size_t>(row)].statement;
+            if (statement.kind != 0)
+                return ReportRowText(run, statement, text);
+            run.ReportRunMessageFmt(0, kPlotGroupColumn, row, nullptr, text);
             return kStatusAlreadyReported;
         },
         sameX);
@@ -359,7 +360,7 @@ CPlotTitleLayout BreakPlotTitle(const std::string& title, const std::string& dat
     if (Width(measure, text) > width || !fitsBeside)
         for (size_t at = 0; (at = text.find("Temperature", at)) != std::string::npos; at += 4)
             text.replace(at, 11, "Temp");
-    const auto skipBlanks = [](std::string& rest) { rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size() : rest.find_first_not_of(' ')); };
+    const auto skipBlanks = [](std::string& rest) { rest.erase(0, std::min(rest.find_first_not_of(' '), rest.size())); };
     int y = top + lineHeight + lineHeight / 14 + 4;
     std::string rest = text;
     if (!date.empty() && Width(measure, rest) > beside) {
@@ -603,12 +604,11 @@ int LayoutPlots(CANDoc& doc, CPlotPage* pageEntry, const CPlotLayoutRequest& req
                 break;
             }
         const bool joinedNext = g + 1 < groupCount && !starts[g + 1];
-        const int groupRight = place.round && starts[g] ? (joinedNext ? leftColumnEnd : right) : place.right;
         for (const int i : members) {
             CPlot& plot = plots[static_cast<size_t>(i)];
             CPlotPaneLayout& layout = plot.paneLayout[pane];
             WinRect& area = plot.plotArea[pane];
-            area = WinRect{place.left, place.top + (plot.RoundChart() ? lineHeight : 0), groupRight,
+            area = WinRect{place.left, place.top + (plot.RoundChart() ? lineHeight : 0), place.right,
                            place.top + place.plotHeight};
             layout.outer = WinRect{starts[g] ? rect.left : middle, g == firstRectGroup ? rect.top : place.top,
                                    joinedNext ? middle : rect.right, nextRowTop};
@@ -651,7 +651,7 @@ int LayoutPlots(CANDoc& doc, CPlotPage* pageEntry, const CPlotLayoutRequest& req
             } else {
                 const int digits = request.probing ? 1 : 16;
                 layout.xTitle.x =
-                    area.left + (groupRight - layout.titleWidth[0] - (digits + 1) * digitWidth - place.left) / 2;
+                    area.left + (place.right - layout.titleWidth[0] - (digits + 1) * digitWidth - place.left) / 2;
             }
         }
     }

@@ -394,6 +394,92 @@ TEST(PlotLayout, TheTitleLinesMoveTheFirstGraphDown)
     EXPECT_EQ(laid.view.titleLines, 0);
 }
 
+// A thumbnail has no title and no label column: the graph fills the rectangle but for the
+// 1 + 6 pixels under it; a polar first plot keeps 18 + 6 free at left and right and a line at the
+// bottom. 200 x 100: A = 88, plot height 88 - 7 = 81, the chart from one line below the top.
+TEST(PlotLayout, AThumbnailFillsItsRectangle)
+{
+    CPlotLayoutRequest request = Screen(200, 100);
+    request.thumbnail = true;
+    request.titleShown = true;
+    request.title = "no title in a thumbnail";
+    Laid rect;
+    rect.doc.waveforms.plots = {MakePlot(1), MakePlot(2)};
+    ASSERT_EQ(rect.Layout(request), 0);
+    EXPECT_EQ(rect.view.titleLines, 0);
+    EXPECT_EQ(rect.view.groups, 1);
+    ExpectRect(rect.Plot(0).plotArea[0], 0, 0, 200, 93);
+    ExpectRect(rect.Plot(1).plotArea[0], 0, 0, 200, 93);
+    Laid polar;
+    polar.doc.waveforms.plots = {MakePlot(1, kChartPolar)};
+    ASSERT_EQ(polar.Layout(request), 0);
+    ExpectRect(polar.Plot(0).plotArea[0], 24, 12, 176, 81);
+    EXPECT_EQ(polar.Plot(0).paneLayout[0].centre.x, 100);
+    EXPECT_EQ(polar.Plot(0).paneLayout[0].centre.y, 46);
+    EXPECT_DOUBLE_EQ(polar.Plot(0).paneLayout[0].radius, 34.5);
+}
+
+// A graph of digital plots is drawn as logic lanes: the names stand in the left margin (46 - 40 =
+// 6), each centred in its lane; 2 text lines, plot height 392 - 31 = 361, ten lanes of 36.1.
+TEST(PlotLayout, LogicLanesPutTheirLabelsInTheMarginCentredInTheirLanes)
+{
+    Laid laid;
+    laid.doc.waveforms.plots = {MakePlot(1), MakePlot(1)};
+    for (CPlot& plot : laid.doc.waveforms.plots)
+        plot.digital = true;
+    ASSERT_EQ(laid.Layout(Screen()), 0);
+    ExpectRect(laid.Plot(0).plotArea[0], 46, 4, 592, 365);
+    EXPECT_EQ(laid.Plot(0).paneLayout[0].label.x, 6);
+    EXPECT_EQ(laid.Plot(1).paneLayout[0].label.x, 6);
+    // int(4 + (36.1 - 12) / 2) and int(4 + 36.1 + (36.1 - 12) / 2).
+    EXPECT_EQ(laid.Plot(0).paneLayout[0].label.y, 16);
+    EXPECT_EQ(laid.Plot(1).paneLayout[0].label.y, 52);
+    // The X title one line and a pixel under the plot.
+    EXPECT_EQ(laid.Plot(1).paneLayout[0].xTitle.y, 365 + 12 + 1);
+    EXPECT_EQ(laid.measure.shrinks, 0);
+}
+
+// The outer value of a chart: the Y maximum of a polar chart, 1 for a Smith chart; the transforms
+// scale the radius by it.
+TEST(PlotLayout, ChartsScaleTheirRadiusByTheirOuterValue)
+{
+    for (const int chart : {kChartPolar, kChartSmith}) {
+        SCOPED_TRACE(chart);
+        Laid laid;
+        laid.doc.waveforms.plots = {MakePlot(1, chart)};
+        laid.Plot(0).maximum[kPlotY] = 4.0;
+        ASSERT_EQ(laid.Layout(Screen()), 0);
+        const CPlot& plot = laid.Plot(0);
+        const double outer = chart == kChartPolar ? 4.0 : 1.0;
+        EXPECT_EQ(plot.chartOuter, outer);
+        const CPlotPaneLayout& layout = plot.paneLayout[0];
+        EXPECT_DOUBLE_EQ(plot.ValueToPixelF(0, kPlotX, outer), layout.centre.x + layout.radius);
+        EXPECT_DOUBLE_EQ(plot.ValueToPixelF(0, kPlotY, outer), layout.centre.y - layout.radius);
+    }
+}
+
+// Every page of the window is laid out for the pane, each with its entry and its title.
+TEST(PlotLayout, EveryPageOfTheWindowIsLaidOut)
+{
+    Laid laid;
+    laid.doc.waveforms.plots = {MakePlot(1, kChartRectangular, 0), MakePlot(1, kChartRectangular, 1)};
+    NumberPlotGroups(laid.doc.waveforms.plots);
+    std::vector<CPlotPage> pages(2);
+    CPlotLayoutRequest request = Screen();
+    request.titleShown = true;
+    request.page = 1;
+    request.pane = 3;
+    ASSERT_EQ(LayoutPages(laid.doc, pages, request, {"Main page", "Second page"}, laid.measure, laid.view), 0);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pages[i].effectivePercent[0], 100.0);
+        EXPECT_EQ(laid.Plot(i).plotArea[3].top, 28);
+        EXPECT_EQ(laid.Plot(i).plotArea[0].top, 0);
+    }
+    ASSERT_EQ(laid.view.title.lines.size(), 1u);
+    EXPECT_EQ(laid.view.title.lines[0].text, "Second page");
+}
+
 // ---- the window title ----
 
 TEST(PlotTitle, TemperatureBecomesTempAndNamesStayWithTheirValues)
@@ -500,6 +586,26 @@ TEST(PlotBorderDrag, AStepThatLeavesAPlotUnderFifteenPixelsIsRefused)
     EXPECT_TRUE(drag.top);
     ASSERT_TRUE(drag.Drag(laid.doc.waveforms.plots, laid.page, 0, 0, 392, 131, 170));
     EXPECT_NEAR(laid.page.requestedPercent[0], 100.0 * (127 + 39) / 392, 1e-9);
+}
+
+// Graphs of 10 and 90 percent: the first is 39.2 - 31 = 8 pixels high (4 .. 12), the second
+// starts at 43. It may grow but not shrink.
+TEST(PlotBorderDrag, AGraphUnderFifteenPixelsMayGrowButNotShrink)
+{
+    Laid laid;
+    laid.doc.waveforms.plots = {MakePlot(1), MakePlot(2)};
+    laid.page.requestedPercent[0] = 10;
+    laid.page.requestedPercent[1] = 90;
+    ASSERT_EQ(laid.Layout(Screen()), 0);
+    ExpectRect(laid.Plot(0).plotArea[0], 46, 4, 592, 12);
+    CGroupBorderDrag drag;
+    ASSERT_TRUE(drag.Hit(laid.doc.waveforms.plots, laid.page, 0, 0, 392, WinPoint{300, 12}));
+    EXPECT_FALSE(drag.top);
+    EXPECT_FALSE(drag.Drag(laid.doc.waveforms.plots, laid.page, 0, 0, 392, 12, 11));
+    EXPECT_EQ(laid.page.requestedPercent[0], 10.0);
+    ASSERT_TRUE(drag.Drag(laid.doc.waveforms.plots, laid.page, 0, 0, 392, 12, 32));
+    EXPECT_NEAR(laid.page.requestedPercent[0], 10 + 100.0 * 20 / 392, 1e-9);
+    EXPECT_NEAR(laid.page.requestedPercent[1], 90 - 100.0 * 20 / 392, 1e-9);
 }
 
 } // namespace
