@@ -142,9 +142,12 @@ TEST(PlotGroups, TheFirstDifferenceFromTheGraphsFirstPlotIsReported)
     }
 }
 
+// The document's preparation numbers its graphs and shares their ranges.
 TEST(PlotGroups, AutomaticPlotsTakeTheRangeOfTheGraphsFirstFixedPlot)
 {
-    std::vector<CPlot> plots = {MakePlot(1), MakePlot(1), MakePlot(1), MakePlot(2), MakePlot(1, 0, 1)};
+    CG2DDoc doc;
+    std::vector<CPlot>& plots = doc.waveforms.plots;
+    plots = {MakePlot(1), MakePlot(1), MakePlot(1), MakePlot(2), MakePlot(1, 0, 1)};
     for (CPlot& plot : plots)
         plot.scaleMode[kPlotX] = plot.scaleMode[kPlotY] = kScaleAuto;
     plots[1].scaleMode[kPlotY] = kScaleFixed;
@@ -154,8 +157,9 @@ TEST(PlotGroups, AutomaticPlotsTakeTheRangeOfTheGraphsFirstFixedPlot)
     plots[2].digital = true;
     plots[3].maximum[kPlotY] = 3.0;
     plots[4].maximum[kPlotY] = 4.0;
-    NumberPlotGroups(plots);
-    ShareGroupRanges(plots);
+    PrepareDocumentGroups(doc);
+    EXPECT_EQ(plots[3].compactGroup, 2);
+    EXPECT_EQ(plots[4].compactGroup, 1);
     EXPECT_EQ(plots[0].minimum[kPlotY], -5.0);
     EXPECT_EQ(plots[0].maximum[kPlotY], 5.0);
     EXPECT_EQ(plots[0].span[kPlotY], 10.0);
