@@ -4,6 +4,7 @@
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/g2d_runs.h"
+#include "plots/plot_layout.h"
 #include "support/status_codes.h"
 
 CThread* CG2DCaseLoop::MainRun() const
@@ -29,7 +30,13 @@ int CG2DCaseLoop::GenerateThreads(SlotRoutineFn perSlot, void* argument)
     return ::GenerateThreads(doc_, perSlot, argument);
 }
 int CG2DCaseLoop::OpenSnapshotFile() { return doc_.snapshots.OpenSnapshotFile(); }
-int CG2DCaseLoop::PreparePlotWindows() { return doc_.PreparePlotWindows(); }
+int CG2DCaseLoop::PreparePlotWindows()
+{
+    if (CThread* main = MainRun())
+        if (const int status = CheckRunPlotGroups(doc_, *main))
+            return status;
+    return doc_.PreparePlotWindows();
+}
 
 int CG2DCaseLoop::SteppingCount() const { return doc_.steppingCount; }
 int CG2DCaseLoop::MonteCarloCount() const { return doc_.monteCarloCount; }

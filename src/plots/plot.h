@@ -21,6 +21,19 @@ constexpr int kChartRectangular = 0;
 constexpr int kChartPolar = 1;
 constexpr int kChartSmith = 2;
 
+// Where the layout put a plot in one pane (plots/plot_layout.cpp): the graph with its label lines,
+// the box before the label in Cursor mode, the anchors of the curve label and of the X title, the
+// widths (plus 2) of the X and Y titles, and the centre and radius of a polar or Smith chart.
+struct CPlotPaneLayout {
+    WinRect outer;
+    WinRect cursorBox;
+    WinPoint label;
+    WinPoint xTitle;
+    int32_t titleWidth[2] = {};
+    WinPoint centre;
+    double radius = 0.0;
+};
+
 // Plot-kind bits.
 constexpr uint32_t kPlotFromLimitRow = 0x1;   // the plot was made from a row of the analysis limits
 
@@ -93,7 +106,7 @@ public:
     bool expressionsValid = true;     // its compiled expressions are usable
     char xMark = 0;                   // 'T': the X expression is the bare time variable
     uint32_t kindBits = kPlotFromLimitRow;
-    int32_t plotGroup = 0;
+    int32_t plotGroup = 0;            // the graph as the user numbered it, 1 .. 19 (0: none)
     int32_t imagPlot = -1;            // the plot holding this one's imaginary part (AC rows), -1 none
 
     // ---- Branches in the store ----
@@ -136,7 +149,9 @@ public:
     bool hidden = false;
     int32_t page = 0;              // the page of the window that shows the plot
     int32_t pane = 0;              // the pane whose scales the plot shares with its group
-    int32_t groupPosition = 0;     // place among the plots of its pane and group, 0 the first
+    int32_t groupPosition = 0;     // place among the plots of its page and group, 0 the first; for a
+                                   // plot outside the numbering its own index + 20 (NumberPlotGroups)
+    int32_t compactGroup = 0;      // the graph on its page, 1 upward without gaps; -2 hidden
     int32_t ownsYAxis = 0;         // the plot draws the Y axis of its group
     bool yBus = false;             // the digital Y expression is a bus
     uint32_t digitalFormat = 0;    // display flags of digital values (bus radix)
@@ -175,6 +190,13 @@ public:
     int32_t levelRow1[kPlotPanes] = {};
     int32_t bandBottom[kPlotPanes] = {};
     int32_t bandTop[kPlotPanes] = {};
+    // The layout's results (plots/plot_layout.h): the axis titles, whether the plot shows its own
+    // X title, the outer value of a polar or Smith chart and the geometry of every pane.
+    std::string xTitle;
+    std::string yTitle;
+    bool showsXTitle = true;
+    double chartOuter = 1.0;
+    CPlotPaneLayout paneLayout[kPlotPanes];
 
     bool Linear(int axis) const { return axis == kPlotX ? linearX : linearY; }
     bool RoundChart() const { return chartType == kChartPolar || chartType == kChartSmith; }

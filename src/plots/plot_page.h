@@ -4,8 +4,17 @@
 #include <cstdint>
 #include <string>
 
+constexpr int kPageGroups = 20;   // the graphs of a page the layout keeps heights for
+
 struct CPlotPage {
     std::string name;
     int32_t plotsPerRow = 1;
     int32_t settingsWord = 0;   // the page's display options
+    // Per graph (compact group number - 1): the height the user asked for in percent of the plot
+    // area (0: automatic), the height the layout gave it, its plot height in pixels, and 1 when it
+    // begins a row (0: it sits at the right of the graph before it).
+    double requestedPercent[kPageGroups] = {};
+    double effectivePercent[kPageGroups] = {};
+    int32_t plotHeight[kPageGroups] = {};
+    int32_t rowStart[kPageGroups] = {};
 };
