@@ -184,7 +184,6 @@ bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version
 {
     bool textRead = false;
     bool rtfRead = false;
-    bool aliasRead = false;
     auto refuse = [&](int index, const std::string& reason) {
         if (fault) {
             fault->line = index;
@@ -245,7 +244,6 @@ bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version
         } else if (is("AliasID1")) {
             if (!whole(&object.plotId))
                 return false;
-            aliasRead = true;
         } else if (is("AliasID2")) {
             if (!whole(&object.plotId2))
                 return false;
@@ -354,8 +352,6 @@ bool ReadPlotObjectLines(const std::vector<std::string>& lines, uint32_t version
     // is a Point Tag.
     if (object.kind == kObjPerformanceTag && object.baseKind == kObjNone)
         object.baseKind = kObjPointTag;
-    if (object.plotIndex == -1 && !aliasRead)
-        object.plotId = -1;
     if (object.plotIndex == -1)
         object.plotId = -1;
     if (!IsMeasure(object.EffectiveKind())) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -222,7 +223,7 @@ WinRect MeasureTextObject(const CObjectView& view, const CPlotObject& object)
     if (object.angle % 360 != 0) {
         // The corners turned about the anchor by (360 - angle) degrees; y grows downwards, so a
         // positive angle turns the text counter-clockwise on the screen.
-        const double turn = (360.0 - object.angle) * std::acos(-1.0) / 180.0;
+        const double turn = (360.0 - object.angle) * std::numbers::pi / 180.0;
         const double sine = std::sin(turn);
         const double cosine = std::cos(turn);
         double left = anchor.x, right = anchor.x, top = anchor.y, bottom = anchor.y;
