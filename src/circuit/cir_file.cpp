@@ -1,4 +1,5 @@
 #include "circuit/cir_file.h"
+#include "circuit/aobject_section.h"
 #include "circuit/op_methods_section.h"
 #include "circuit/slider_section.h"
 #include "circuit/warning_section.h"
@@ -1516,6 +1517,12 @@ private:
             if (status != kStatusOk)
                 return status;
         }
+        if (file_.status == kStatusOk && strcasecmp(name, "AObject") == 0) {
+            int line = -1;
+            std::string reason;
+            if (!CheckAObjectSection(kept.lines, file_.version, &line, &reason))
+                return file_.Fault(reason, lineEnds[static_cast<size_t>(line)]);
+        }
         doc_.circuitFile.keptSections.push_back(std::move(kept));
         // The document's operating-point method lists are what a save writes, so they are the
         // file's as soon as it is read, opened as a document or not.
@@ -1874,6 +1881,7 @@ public:
         AddDefinitionSections();
         for (CKeptSection& methods : MakeOPMethodsSections(doc, FindSectionRow("OPMethods")->slot))
             kept_.push_back(std::move(methods));
+        UpdateAObjectSections(doc, kept_, file_.version);
         if (Older(kCircuitFileVersion)) {
             std::vector<CKeptSection> held;
             for (CKeptSection& kept : kept_)
@@ -3296,6 +3304,7 @@ void ApplyPlotRowKey(CLimitRow& row, const std::string& key, const std::string& 
 
 void ApplyCarriedLimits(CCTDoc& doc)
 {
+    ApplyAObjectSections(doc);
     auto trim = [](std::string& text) {
         while (!text.empty() && text.back() == ' ')
             text.pop_back();

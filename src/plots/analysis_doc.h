@@ -6,6 +6,7 @@
 #include "netlist/analysis_site.h"
 #include "netlist/model_notes.h"
 #include "run/run_context.h"
+#include "plots/plot_object.h"
 #include "plots/plot_scales.h"
 #include "plots/plot_view_scales.h"
 #include "plots/row_curves.h"
@@ -158,6 +159,17 @@ public:
     int32_t measureCaseOfRows = -1;
     int32_t errorsReported = 0;
     // ---- end: stored results ----
+
+    // ---- graphic objects (plots/plot_object_list.cpp) ----
+    // The window's graphic objects, in drawing order; the document owns them.
+    CPlotObjectList objects;
+    // A new object with the list's defaults, at the head of the list (atHead) or at its end.
+    CPlotObject& NewGraphicObject(bool atHead = false);
+    // Deletes every object the document made itself (origin 6); called before the plot data is
+    // rebuilt.
+    void RemoveGeneratedObjects();
+    bool HasGeneratedObjects() const;
+    // ---- end: graphic objects ----
 
     // ---- plot scales (plots/plot_doc_scales.cpp) ----
     // The document's plots; null when it keeps none.

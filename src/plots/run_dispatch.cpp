@@ -232,6 +232,8 @@ int ProcessLimits(CG2DDoc& doc, CThread* run, int prepare, int rebuild, int from
     const int users = UserRowCount(doc);
     std::vector<CPlotPage> oldPages;
     if (mainRun) {
+        // The texts the document wrote on its window describe the data about to be rebuilt.
+        doc.RemoveGeneratedObjects();
         oldPages = std::move(doc.plotPages);
         doc.plotPages.clear();
         for (int i = 0; i < users; ++i)
