@@ -5,8 +5,11 @@
 #include "app/workspace.h"
 #include "circuit/analysis_session.h"
 #include "gui/draw_context.h"
+#include "gui/plot_curves.h"
+#include "gui/plot_title.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_layout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -125,10 +128,69 @@ void CG2DView::RepaintNow()
     repaint();
 }
 
+CLogFont CG2DView::PlotFont()
+{
+    CLogFont font;
+    font.height = -kPlotFontPixels;
+    font.faceName = kPlotFontFace;
+    return font;
+}
+
 void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area, int plot)
 {
     (void)plot;
-    context.FillRect(area, 0xFFFFFF);
+    context.FillRect(area, kPlotBackground);
+    std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots || plots->empty())
+        return;
+    // Where everything goes: the graphs of the page, their labels and the title.
+    PrepareDocumentGroups(doc_);
+    CPlotFontMeasure measure(context, PlotFont());
+    CPlotLayoutRequest request;
+    request.pane = pane_;
+    request.page = page_;
+    request.rect = WinRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    request.cursorMode = Mode() == kAnalysisModeCursor;
+    request.valueLabelWidth = MeasureValueLabels(context, measure);
+    request.title = title_;
+    std::vector<std::string> titles(std::max<size_t>(1, doc_.plotPages.size()), title_);
+    CPlotViewLayout layout;
+    LayoutPages(doc_, doc_.plotPages, request, titles, measure, layout);
+
+    // The curves of the page, then the labels under each graph and the title over them.
+    CCurveDrawOptions options;
+    options.backgroundColor = kPlotBackground;
+    options.windowColor = kPlotBackground;
+    CCurvePainter painter(context, pane_, options);
+    CCurveSelection selection;
+    selection.page = page_;
+    CCurveTokens tokens;
+    PlotDataPoints(doc_, nullptr, painter, selection, &tokens);
+    DrawCurveLabels(context, layout);
+    DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
+}
+
+int CG2DView::MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& measure) const
+{
+    (void)context;
+    (void)measure;
+    return 0;
+}
+
+void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const
+{
+    const std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots)
+        return;
+    for (const CPlot& plot : *plots) {
+        if (plot.hidden || plot.page != page_ || plot.compactGroup < 1)
+            continue;
+        const WinPoint& at = plot.paneLayout[pane_].label;
+        const QString text = QString::fromStdString(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
+        context.SetTextColor(context.MapColor(static_cast<uint32_t>(plot.style.lineColor), true));
+        context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
+                         kTextLeft | kTextSingleLine | kTextNoClip);
+    }
 }
 
 void CG2DView::paintEvent(QPaintEvent*)

@@ -15,10 +15,20 @@
 
 class CAnalysisSession;
 class CDrawContext;
+class CPlotTextMeasure;
+struct CLogFont;
+struct CPlotViewLayout;
 class CG2DDoc;
 class CTxtFrame;
 class QImage;
 class QRubberBand;
+
+// The look of the plots until the drawing styles of the documents are read: a white background,
+// black texts, the plot font.
+constexpr uint32_t kPlotBackground = 0xFFFFFF;
+constexpr uint32_t kPlotText = 0x000000;
+constexpr const char* kPlotFontFace = "DejaVu Sans";
+constexpr int kPlotFontPixels = 12;
 
 // Mouse modes of an analysis window (the document's mode word holds one).
 constexpr int kAnalysisModeSelect = 17561;
@@ -40,6 +50,10 @@ public:
     // The whole content of the view, or of one plot (-1: all), into the context over the
     // rectangle: background, frames and grids, labels, curves and title, in that order.
     void RedrawPlots(CDrawContext& context, const QRect& area, int plot = -1);
+    // The window title drawn over the plots.
+    void SetTitle(const std::string& title) { title_ = title; }
+    // The plot font of the view's labels and numbers.
+    static CLogFont PlotFont();
     // The picture of the view at a size (the window's own size when empty).
     QImage RenderImage(QSize size = QSize()) const;
     // Writes the picture of the view, at its size, to a file whose extension names the kind: ".png",
@@ -97,10 +111,15 @@ private:
     int GroupOf(int plot) const;
     CScaleEnables Enables() const;
     void AfterScaleChange();
+    // The width of the Y value-label column: the widest Y numbers of the page's plots.
+    int MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& measure) const;
+    // The label of each curve under its graph, in the curve's colour.
+    void DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const;
 
     CG2DDoc& doc_;
     int pane_ = 0;
     int page_ = 0;
+    std::string title_;
     int64_t lastPaintMs_ = -1;   // steady-clock time of the last repaint during a run
     int currentPlot_ = -1;
     // A drag: the zoom box of Scale mode (left button) or a pan (right button).
