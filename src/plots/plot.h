@@ -169,6 +169,8 @@ public:
     double paneOffset[kPlotPanes * 2] = {};
     double paneScale[kPlotPanes * 2] = {};
     WinRect plotArea[kPlotPanes] = {};
+    WinRect outerArea[kPlotPanes] = {};   // the plot area with its label lines and axis numbers
+    int32_t valueLabelWidth = 0;          // width of one column of Y axis numbers
     int32_t plotWidth[kPlotPanes] = {};
     int32_t plotHeight[kPlotPanes] = {};
     int32_t levelRow0[kPlotPanes] = {};
