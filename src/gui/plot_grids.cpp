@@ -9,7 +9,9 @@
 #include <cmath>
 #include <utility>
 
-namespace {
+// Named rather than anonymous, so that the helpers of other drawing files compiled in the same
+// unit cannot clash with these.
+namespace grid_detail {
 
 constexpr int kMaxGridSteps = 20000;
 constexpr int kMaxMeasuredSteps = 101;
@@ -45,9 +47,16 @@ bool Shown(const CPlot& plot, const CPlotPaint& paint)
     return !plot.hidden && plot.page == paint.page;
 }
 
-bool InGroup(const CPlot& plot, int group)
+// A plot of the view's page in the group (-1: any group).
+bool ShownInGroup(const CPlot& plot, const CPlotPaint& paint, int group)
 {
-    return group < 0 || plot.plotGroup == group;
+    return Shown(plot, paint) && (group < 0 || plot.plotGroup == group);
+}
+
+// The first plot of its group, which draws the group's frame, grid and X numbers.
+bool LeadsGroup(const CPlot& plot, const CPlotPaint& paint, int group)
+{
+    return ShownInGroup(plot, paint, group) && plot.groupPosition == 0;
 }
 
 int Pane(const CPlotPaint& paint)
@@ -345,7 +354,7 @@ bool TooClose(int axis, const QRect& a, const QRect& b, int gap)
     return a.top() < b.top() + b.height() && b.top() < a.top() + a.height();
 }
 
-} // namespace
+} // namespace grid_detail
 
 uint32_t PlotBackgroundColour(const CANDoc& doc, const CPlotPaint& paint)
 {
@@ -375,45 +384,45 @@ int DrawGrids(CANDoc& doc, const CPlotPaint& paint, int group)
         return 0;
     CDrawContext& dc = *paint.dc;
     QPainter& painter = *dc.Painter();
-    const int pane = Pane(paint);
+    const int pane = grid_detail::Pane(paint);
     const CPlotStyles& styles = doc.plotStyles;
     const CViewOptions& view = doc.viewOptions;
     const uint32_t background = PlotBackgroundColour(doc, paint);
     uint32_t gridColour = styles.grid.color;
     if (gridColour == background)
-        gridColour = InvertColour(gridColour);
+        gridColour = grid_detail::InvertColour(gridColour);
     const int width = dc.ScaleLineWidth(styles.grid.width);
     painter.save();
 
     // Frames and backgrounds of the first plots of the groups.
-    painter.setPen(GridPen(dc, gridColour, width, false));
+    painter.setPen(grid_detail::GridPen(dc, gridColour, width, false));
     const bool hollow = !paint.useColor || (dc.technology == kTechMetafile && paint.hollowOnMetafiles);
     painter.setBrush(hollow ? QBrush(Qt::NoBrush) : CColorBrush(background).Brush());
     int frames = 0;
     for (const CPlot& plot : *plots) {
-        if (!Shown(plot, paint) || plot.groupPosition != 0 || !InGroup(plot, group))
+        if (!grid_detail::LeadsGroup(plot, paint, group))
             continue;
         ++frames;
-        if (paint.NeedsDrawing(Exclusive(plot.plotArea[pane])))
-            DrawFrame(dc, plot, plot.plotArea[pane], width);
+        if (paint.NeedsDrawing(grid_detail::Exclusive(plot.plotArea[pane])))
+            grid_detail::DrawFrame(dc, plot, plot.plotArea[pane], width);
     }
     if (frames == 0 && dc.technology != kTechPrinter)
         dc.FillRect(paint.client, background);
 
     // Grid lines.
-    CGridPens pens;
+    grid_detail::CGridPens pens;
     pens.dc = &dc;
     pens.width = width;
     pens.ruler = view.ruler != 0;
     pens.plusMark = view.plusMark != 0;
     pens.plusOnly = pens.plusMark && !(view.horizontalAxisGrids && view.verticalAxisGrids);
     pens.staticGrids = doc.staticGrids != 0;
-    pens.major = GridPen(dc, gridColour, width, false);
+    pens.major = grid_detail::GridPen(dc, gridColour, width, false);
     pens.minor = pens.major;
     if (!pens.plusMark && BuildDashPattern(&pens.minorDashes, false, width, styles.grid.style) > 0)
-        pens.minor = GridPen(dc, gridColour, width, true);
+        pens.minor = grid_detail::GridPen(dc, gridColour, width, true);
     for (const CPlot& plot : *plots) {
-        if (!Shown(plot, paint) || plot.groupPosition != 0 || !InGroup(plot, group) || plot.RoundChart())
+        if (!grid_detail::LeadsGroup(plot, paint, group) || plot.RoundChart())
             continue;
         pens.xLines.clear();
         for (const int axis : {kPlotX, kPlotY}) {
@@ -422,7 +431,7 @@ int DrawGrids(CANDoc& doc, const CPlotPaint& paint, int group)
             const int option = axis == kPlotX ? view.horizontalAxisGrids : view.verticalAxisGrids;
             if (!option && !pens.plusMark)
                 continue;
-            if (!DrawAxisGrid(doc, plot, pane, axis, pens))
+            if (!grid_detail::DrawAxisGrid(doc, plot, pane, axis, pens))
                 break;
         }
     }
@@ -432,9 +441,9 @@ int DrawGrids(CANDoc& doc, const CPlotPaint& paint, int group)
         std::vector<int> dashes;
         const int baseWidth = dc.ScaleLineWidth(styles.baseline.width);
         const bool dashed = BuildDashPattern(&dashes, false, baseWidth, styles.baseline.style) > 0;
-        const QPen pen = GridPen(dc, styles.baseline.color, baseWidth, dashed);
+        const QPen pen = grid_detail::GridPen(dc, styles.baseline.color, baseWidth, dashed);
         for (const CPlot& plot : *plots) {
-            if (!Shown(plot, paint) || !InGroup(plot, group) || plot.RoundChart() || plot.digital || !plot.ownsYAxis)
+            if (!grid_detail::ShownInGroup(plot, paint, group) || plot.RoundChart() || plot.digital || !plot.ownsYAxis)
                 continue;
             const WinRect& rect = plot.plotArea[pane];
             const int y = plot.ValueToPixel(pane, kPlotY, 0.0);
@@ -443,8 +452,8 @@ int DrawGrids(CANDoc& doc, const CPlotPaint& paint, int group)
             // The painter's own clip comes back with its state; a device that cannot clip keeps
             // its clip in the context.
             const QRect pictureClip = dc.PictureClip();
-            dc.SetClipRect(Exclusive(rect));
-            Stroke(dc, pen, dashes, rect.left, y, rect.right - width / 2, y);
+            dc.SetClipRect(grid_detail::Exclusive(rect));
+            grid_detail::Stroke(dc, pen, dashes, rect.left, y, rect.right - width / 2, y);
             dc.ResetClip();
             if (dc.CannotClip() && !pictureClip.isEmpty())
                 dc.SetClipRect(pictureClip);
@@ -456,13 +465,13 @@ int DrawGrids(CANDoc& doc, const CPlotPaint& paint, int group)
 
 uint32_t SelectAxisTextColour(CANDoc& doc, const CPlotPaint& paint, int index, int axis)
 {
-    const CPlot* plot = PlotOf(doc, index);
+    const CPlot* plot = grid_detail::PlotOf(doc, index);
     if (!plot || !paint.dc)
         return paint.textColor;
     if (axis == kPlotY && !doc.sameYScales) {
         const uint32_t background = PlotBackgroundColour(doc, paint);
         uint32_t color = paint.dc->MapColor(static_cast<uint32_t>(plot->style.textColor), true);
-        return color == background ? InvertColour(color) : color;
+        return color == background ? grid_detail::InvertColour(color) : color;
     }
     return paint.dc->MapColor(paint.textColor, true);
 }
@@ -484,27 +493,27 @@ int PlaceAxisLabel(const CANDoc& doc, const CPlotPaint& paint, int x, int y, con
 int DrawTickLabel(CANDoc& doc, const CPlotPaint& paint, int plot, int axis, bool draw, double value, int* start,
                   int* height)
 {
-    if (!PlotOf(doc, plot) || !paint.dc)
+    if (!grid_detail::PlotOf(doc, plot) || !paint.dc)
         return 0;
-    const CTickLabel label = LayOutTick(doc, paint, plot, axis, draw, value);
+    const grid_detail::CTickLabel label = grid_detail::LayOutTick(doc, paint, plot, axis, draw, value);
     if (start)
         *start = axis == kPlotX ? label.box.left() : label.box.top();
     if (height)
         *height = label.box.height();
-    return Place(doc, paint, label, draw);
+    return grid_detail::Place(doc, paint, label, draw);
 }
 
 int DrawLinearAxisLabels(CANDoc& doc, const CPlotPaint& paint, int index, int axis, bool draw)
 {
-    const CPlot* plot = PlotOf(doc, index);
+    const CPlot* plot = grid_detail::PlotOf(doc, index);
     if (!plot || !paint.dc)
         return 0;
     CDrawContext& dc = *paint.dc;
     if (plot->RoundChart() && !draw)
         return dc.GetTextWidth(QStringLiteral("180"));
-    const int pane = Pane(paint);
+    const int pane = grid_detail::Pane(paint);
     int widest = 0;
-    if (UsesDivisions(doc, *plot, axis)) {
+    if (grid_detail::UsesDivisions(doc, *plot, axis)) {
         const int divisions = draw ? GridDivisions(*plot, pane, axis, doc.grid)
                                    : std::max(axis == kPlotX ? doc.grid.xDivisions : doc.grid.yDivisions, 1);
         const double low = plot->minimum[axis];
@@ -513,64 +522,67 @@ int DrawLinearAxisLabels(CANDoc& doc, const CPlotPaint& paint, int index, int ax
             double value = low + span * h / divisions;
             if (std::fabs(value) < 1e-10 * std::fabs(span))
                 value = 0.0;
-            Widen(&widest, DrawTickLabel(doc, paint, index, axis, draw, value, nullptr, nullptr));
+            grid_detail::Widen(&widest, DrawTickLabel(doc, paint, index, axis, draw, value, nullptr, nullptr));
         }
         return widest;
     }
     const double low = std::min(plot->minimum[axis], plot->maximum[axis]);
     const double high = std::max(plot->minimum[axis], plot->maximum[axis]);
     // The high limit's number is placed first, so that the step numbers keep clear of it.
-    const CTickLabel highLabel = LayOutTick(doc, paint, index, axis, draw, high);
-    Widen(&widest, highLabel.box.width());
-    CTickLabel previous = LayOutTick(doc, paint, index, axis, draw, low);
-    Widen(&widest, previous.box.width());
-    Place(doc, paint, previous, draw);
-    const CLinearSteps steps = StepsOf(low, high, plot->minorStep[axis], AxisPixels(*plot, pane, axis));
+    const grid_detail::CTickLabel highLabel = grid_detail::LayOutTick(doc, paint, index, axis, draw, high);
+    grid_detail::Widen(&widest, highLabel.box.width());
+    grid_detail::CTickLabel previous = grid_detail::LayOutTick(doc, paint, index, axis, draw, low);
+    grid_detail::Widen(&widest, previous.box.width());
+    grid_detail::Place(doc, paint, previous, draw);
+    const int pixels = grid_detail::AxisPixels(*plot, pane, axis);
+    const grid_detail::CLinearSteps steps = grid_detail::StepsOf(low, high, plot->minorStep[axis], pixels);
     if (draw && steps.dense)
         return widest;
     const int gap = dc.GetTextWidth(QStringLiteral("X"));
-    const int count = draw ? steps.count : std::min(steps.count, kMaxMeasuredSteps - 1);
+    const int count = draw ? steps.count : std::min(steps.count, grid_detail::kMaxMeasuredSteps - 1);
     const double margin = steps.step * 1e-9;
     for (int i = 0; i <= count; ++i) {
         const double value = steps.start + i * steps.step;
         if (value <= low + margin || value >= high - margin)
             continue;
-        const CTickLabel label = LayOutTick(doc, paint, index, axis, draw, value);
-        Widen(&widest, label.box.width());
-        if (!draw || TooClose(axis, label.box, previous.box, gap) || TooClose(axis, label.box, highLabel.box, gap))
+        const grid_detail::CTickLabel label = grid_detail::LayOutTick(doc, paint, index, axis, draw, value);
+        grid_detail::Widen(&widest, label.box.width());
+        if (!draw || grid_detail::TooClose(axis, label.box, previous.box, gap) ||
+            grid_detail::TooClose(axis, label.box, highLabel.box, gap))
             continue;
-        Place(doc, paint, label, true);
+        grid_detail::Place(doc, paint, label, true);
         previous = label;
     }
-    Place(doc, paint, highLabel, draw);
+    grid_detail::Place(doc, paint, highLabel, draw);
     return widest;
 }
 
 int DrawLogAxisLabels(CANDoc& doc, const CPlotPaint& paint, int index, int axis, bool draw)
 {
-    const CPlot* plot = PlotOf(doc, index);
+    const CPlot* plot = grid_detail::PlotOf(doc, index);
     if (!plot || !paint.dc)
         return 0;
     const CViewOptions& view = doc.viewOptions;
     const double low = std::min(plot->minimum[axis], plot->maximum[axis]);
     const double high = std::max(plot->minimum[axis], plot->maximum[axis]);
     struct CCandidate {
-        CTickLabel label;
+        grid_detail::CTickLabel label;
         bool decade = false;
         bool kept = true;
     };
     std::vector<CCandidate> candidates;
     int widest = 0;
     bool first = true;
-    for (const CLogPosition& position : LogPositions(low, high)) {
+    for (const grid_detail::CLogPosition& position : grid_detail::LogPositions(low, high)) {
         const bool decade = position.multiple == 1;
-        const bool numbered = decade || first || (view.minorLogGrids25 && (position.multiple == 2 || position.multiple == 5)) ||
+        const bool twoOrFive = position.multiple == 2 || position.multiple == 5;
+        const bool numbered = decade || first || (view.minorLogGrids25 && twoOrFive) ||
                               (view.minorLogGrids && view.labelAllMinorGrids);
         first = false;
         if (!numbered)
             continue;
-        candidates.push_back({LayOutTick(doc, paint, index, axis, draw, position.value), decade, true});
-        Widen(&widest, candidates.back().label.box.width());
+        candidates.push_back({grid_detail::LayOutTick(doc, paint, index, axis, draw, position.value), decade, true});
+        grid_detail::Widen(&widest, candidates.back().label.box.width());
     }
     // Numbers too close to a decade's go first, then those too close to a kept number before them.
     const auto near = [](const CCandidate& a, const CCandidate& b) {
@@ -593,15 +605,15 @@ int DrawLogAxisLabels(CANDoc& doc, const CPlotPaint& paint, int index, int axis,
     if (draw)
         for (const CCandidate& candidate : candidates)
             if (candidate.kept)
-                Place(doc, paint, candidate.label, true);
+                grid_detail::Place(doc, paint, candidate.label, true);
     for (const double limit : {low, high})
-        Widen(&widest, DrawTickLabel(doc, paint, index, axis, draw, limit, nullptr, nullptr));
+        grid_detail::Widen(&widest, DrawTickLabel(doc, paint, index, axis, draw, limit, nullptr, nullptr));
     return widest;
 }
 
 int MeasureAxisLabels(CANDoc& doc, const CPlotPaint& paint, int plot, int axis)
 {
-    const CPlot* p = PlotOf(doc, plot);
+    const CPlot* p = grid_detail::PlotOf(doc, plot);
     if (!p)
         return 0;
     return p->Linear(axis) || p->RoundChart() ? DrawLinearAxisLabels(doc, paint, plot, axis, false)
@@ -610,11 +622,11 @@ int MeasureAxisLabels(CANDoc& doc, const CPlotPaint& paint, int plot, int axis)
 
 void DrawAxisLabels(CANDoc& doc, const CPlotPaint& paint, int index)
 {
-    CPlot* plot = PlotOf(doc, index);
+    CPlot* plot = grid_detail::PlotOf(doc, index);
     if (!plot || plot->RoundChart() || !paint.dc || !paint.dc->Painter())
         return;
     CDrawContext& dc = *paint.dc;
-    const int pane = Pane(paint);
+    const int pane = grid_detail::Pane(paint);
     const uint32_t background = PlotBackgroundColour(doc, paint);
     dc.SetBkColor(background);
     const WinRect& rect = plot->plotArea[pane];
@@ -622,13 +634,13 @@ void DrawAxisLabels(CANDoc& doc, const CPlotPaint& paint, int index)
     const int lineHeight = dc.GetLineHeight();
     int lastGroup = 0;
     for (const CPlot& other : *doc.PlotArray())
-        if (Shown(other, paint))
+        if (grid_detail::Shown(other, paint))
             lastGroup = std::max(lastGroup, static_cast<int>(other.plotGroup));
     const int rowsTop = outer.top - lineHeight / 2;
     const int rowsBottom = plot->plotGroup == lastGroup ? outer.bottom + 1 : outer.bottom - lineHeight / 2 + 1;
-    const QRect below = Exclusive(rect.left, rect.bottom + 1, outer.right, outer.bottom + 1);
-    const QRect left = Exclusive(outer.left, rowsTop, rect.left + 1, rowsBottom);
-    const QRect right = Exclusive(rect.right + 1, rowsTop, outer.right + 1, rowsBottom);
+    const QRect below = grid_detail::Exclusive(rect.left, rect.bottom + 1, outer.right, outer.bottom + 1);
+    const QRect left = grid_detail::Exclusive(outer.left, rowsTop, rect.left + 1, rowsBottom);
+    const QRect right = grid_detail::Exclusive(rect.right + 1, rowsTop, outer.right + 1, rowsBottom);
     const bool first = plot->groupPosition == 0;
     if (first && dc.technology == kTechDisplay && !paint.transparent)
         for (const QRect& band : {below, left, right})

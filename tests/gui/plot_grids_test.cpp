@@ -415,6 +415,16 @@ TEST_F(PlotGridsTest, LogAxisFromInsideADecade)
     EXPECT_EQ(GridColumns(Grids(), 100, 50, 449), expected);
 }
 
+// A logarithmic axis whose low limit is 0 is drawn from high x 1e-5, as its transform is: 0 .. 10
+// over 500 pixels gives 100 pixels a decade from 1e-4.
+TEST_F(PlotGridsTest, LogAxisFromZero)
+{
+    doc.viewOptions.verticalAxisGrids = 0;
+    doc.viewOptions.minorLogGrids = 0;
+    AddPlot(doc, false, 0, 10, true, 0, 1, {50, 20, 550, 220});
+    EXPECT_EQ(GridColumns(Grids(), 100, 50, 549), (std::vector<int>{150, 250, 350, 450}));
+}
+
 // More than ten steps per pixel: 0 .. 1e-3 with a step of 1e-9 on 300 pixels has 1e6 steps. No grid
 // at all (the Y grid goes too), and of the X numbers only the low limit's.
 TEST_F(PlotGridsTest, TooDenseAGridDrawsNothingButTheLowLimit)
@@ -596,6 +606,16 @@ TEST_F(PlotGridsTest, LinearNumbersTheirTextsAndBoxes)
     }
 }
 
+// An X number near the right end is moved left so that it ends inside the drawing rectangle.
+TEST_F(PlotGridsTest, XNumbersEndInsideTheDrawingRectangle)
+{
+    const int p = AddPlot(doc, true, 0, 10, true, 0, 1, {50, 20, kClientWidth - 3, 220});
+    const Placed high = Tick(p, kPlotX, 10.0, false);
+    EXPECT_EQ(high.start + high.width, kClientWidth);
+    const Placed middle = Tick(p, kPlotX, 6.0, false);
+    EXPECT_EQ(middle.start, doc.plots[p].ValueToPixel(0, kPlotX, 6.0) - middle.width / 2);
+}
+
 // With a grid step the low and high limits are numbered and the steps between them, but not a step
 // whose number would come within the width of "X" of the previous or the high limit's number.
 TEST_F(PlotGridsTest, StepNumbersKeepClearOfEachOther)
@@ -638,6 +658,9 @@ TEST_F(PlotGridsTest, YNumbersInColumns)
         EXPECT_GT(tick.width, 5);
         EXPECT_NEAR(texts[i].x + tick.width, 120 - 2 - 5, 0.01) << texts[i].text;
     }
+    // A further member that shares the group's axis draws no numbers at all.
+    doc.plots[second].ownsYAxis = 0;
+    EXPECT_TRUE(Labels(second).empty());
 }
 
 // 1 .. 1e6 with Minor Log Grids 2 5: numbers at 1, 2, 5, 10, 20, 50 ...; on a narrow plot (50 pixels
