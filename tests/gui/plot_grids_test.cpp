@@ -579,7 +579,6 @@ TEST_F(PlotGridsTest, LabelBandsAreErased)
     }
 }
 
-
 // 0 .. 10 in 5 divisions: the X numbers read 0, 2, ... 10, each centred on its line (but not left of
 // the plot, and ending inside the drawing rectangle), one pixel below the plot; the Y numbers are
 // right-aligned 2 pixels left of the plot, centred on their rows.
@@ -625,15 +624,16 @@ TEST_F(PlotGridsTest, StepNumbersKeepClearOfEachOther)
     doc.plots[p].minorStep[1] = 0.1;
     const std::vector<DrawnText> xs = XTexts(p);
     const std::vector<DrawnText> ys = YTexts(p);
-    // 10 pixels per volt: "0" at 50, then only every other step clears it.
-    ASSERT_GE(xs.size(), 3u);
-    EXPECT_EQ(xs.front().text, "0");
-    EXPECT_EQ(xs.back().text, "10");
-    EXPECT_LT(xs.size(), 11u);
-    for (size_t i = 1; i + 1 < xs.size(); ++i) {
+    // 10 pixels per volt and digits about 7 pixels wide: every other step clears its neighbour.
+    ASSERT_EQ(TextsOf(xs), (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+    const int gap = Width("X");
+    for (size_t i = 1; i < xs.size(); ++i) {
         const Placed previous = Tick(p, kPlotX, std::stod(xs[i - 1].text), false);
         const Placed current = Tick(p, kPlotX, std::stod(xs[i].text), false);
-        EXPECT_GT(current.start, previous.start + previous.width) << xs[i].text;
+        EXPECT_GT(current.start, previous.start + previous.width + gap) << xs[i].text;
+        // The step between them would have come too close.
+        const Placed skipped = Tick(p, kPlotX, std::stod(xs[i].text) - 1, false);
+        EXPECT_LE(skipped.start, previous.start + previous.width + gap) << xs[i].text;
     }
     // Y: 20 pixels per step of 0.1 clears a line height: every step is numbered.
     EXPECT_EQ(ys.size(), 11u);
