@@ -534,6 +534,30 @@ TEST_F(PlotGridsTest, GridColourAgainstTheBackgroundAndGroupMembers)
     EXPECT_EQ(image.pixel(130, 50), qRgb(0, 0, 0));
 }
 
+// Output that is not in colour takes a white background and leaves the plot interiors unfilled; in
+// colour the interior takes the document's background.
+TEST_F(PlotGridsTest, BackgroundInColourAndWithout)
+{
+    doc.plotStyles.background = 0x303030;
+    doc.plotStyles.grid.color = 0;
+    doc.viewOptions.horizontalAxisGrids = 0;
+    doc.viewOptions.verticalAxisGrids = 0;
+    AddPlot(doc, true, 0, 10, true, 0, 1, {50, 20, 450, 220});
+    for (const bool color : {true, false}) {
+        QImage image(500, 300, QImage::Format_RGB32);
+        image.fill(qRgb(0, 255, 0));
+        QPainter painter(&image);
+        CDrawContext dc(&painter);
+        CPlotPaint paint = Paint(dc, 500, 300);
+        paint.useColor = color;
+        EXPECT_EQ(PlotBackgroundColour(doc, paint), color ? 0x303030u : kWhite);
+        DrawGrids(doc, paint, -1);
+        painter.end();
+        EXPECT_EQ(image.pixel(200, 100), color ? qRgb(0x30, 0x30, 0x30) : qRgb(0, 255, 0)) << color;
+        EXPECT_EQ(image.pixel(50, 100), qRgb(0, 0, 0)) << color;
+    }
+}
+
 // A polar plot gets the circle of its chart as frame and no rectangular grid; its numbers belong to
 // the chart.
 TEST_F(PlotGridsTest, RoundChartsGetTheirCircleOnly)
