@@ -9,6 +9,7 @@
 #include "plots/plot_object.h"
 #include "plots/plot_scales.h"
 #include "plots/plot_view_scales.h"
+#include "plots/plot_view_settings.h"
 #include "plots/row_curves.h"
 
 #include <cstdint>
@@ -177,6 +178,10 @@ public:
     CGridSettings grid;            // division counts of the axes, the text line height
     CScaleEnables scaleEnables;    // "Enable X Scaling", "Enable Y Scaling"
     int32_t sameYScales = 0;       // "Same Y Scales for Each Plot Group"
+    int32_t staticGrids = 0;       // every grid uses the division counts, not the plots' own steps
+    CViewOptions viewOptions;
+    CPlotStyles plotStyles;
+    int32_t drawingSuspended = 0;  // while set the plots are not drawn (trial runs of a 2D window)
     int32_t paneCount = 1;         // panes of a split window
     // Stores new limits of an axis when ValidAxisLimits accepts them; 1 when stored, 0 when refused.
     int SetAxisLimits(int plot, int axis, double low, double high);

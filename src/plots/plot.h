@@ -184,6 +184,7 @@ public:
     double paneOffset[kPlotPanes * 2] = {};
     double paneScale[kPlotPanes * 2] = {};
     WinRect plotArea[kPlotPanes] = {};
+    int32_t valueLabelWidth = 0;   // width of one column of Y axis numbers (the view measures it)
     int32_t plotWidth[kPlotPanes] = {};
     int32_t plotHeight[kPlotPanes] = {};
     int32_t levelRow0[kPlotPanes] = {};

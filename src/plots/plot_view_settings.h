@@ -1,0 +1,35 @@
+// What an analysis document keeps of how its plots are drawn: the View options that switch grids,
+// rulers, plus marks and the baseline, and the drawing styles of the plot frames, grids and
+// baseline. New documents start from these construction values; the 2D document replaces them with
+// the program-wide defaults of the preferences.
+#pragma once
+#include <cstdint>
+
+// The View options the plot frames and grids read (each 0 or 1). The Horizontal Axis Grids are the
+// grid lines of the horizontal (X) axis, the Vertical Axis Grids those of the Y axis.
+struct CViewOptions {
+    int32_t ruler = 0;               // grid lines shrink to ticks at the frame
+    int32_t plusMark = 0;            // crossings of the grid lines get plus marks
+    int32_t horizontalAxisGrids = 1;
+    int32_t verticalAxisGrids = 1;
+    int32_t minorLogGrids = 1;       // every 1 .. 9 position of a decade on logarithmic axes
+    int32_t minorLogGrids25 = 0;     // only the 2 and 5 positions
+    int32_t labelAllMinorGrids = 0;  // with minorLogGrids every position gets a number
+    int32_t baseline = 0;            // a line at Y = 0
+};
+
+// A pen of the drawing styles: colour, width in screen pixels and line style (0 solid, 1 .. 10 the
+// dash styles).
+struct CPlotPenStyle {
+    uint32_t color = 0;
+    uint8_t width = 1;
+    uint8_t style = 2;
+};
+
+// The drawing styles of a document's plots: the grid pen (frames, grid lines; its style is that of
+// the minor grid lines), the plot background and the baseline pen.
+struct CPlotStyles {
+    CPlotPenStyle grid;
+    uint32_t background = 0;
+    CPlotPenStyle baseline;
+};
