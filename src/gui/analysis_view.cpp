@@ -6,6 +6,7 @@
 #include "circuit/analysis_session.h"
 #include "gui/draw_context.h"
 #include "gui/plot_curves.h"
+#include "gui/plot_grids.h"
 #include "gui/plot_title.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
@@ -157,7 +158,13 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area, int plot)
     CPlotViewLayout layout;
     LayoutPages(doc_, doc_.plotPages, request, titles, measure, layout);
 
-    // The curves of the page, then the labels under each graph and the title over them.
+    // Frames, grids and axis numbers; the curves of the page, the labels under each graph and the
+    // title over them.
+    const CPlotPaint paint = Paint(context, area);
+    DrawGrids(doc_, paint, -1);
+    for (size_t i = 0; i < plots->size(); ++i)
+        if (!(*plots)[i].hidden && (*plots)[i].page == page_)
+            DrawAxisLabels(doc_, paint, static_cast<int>(i));
     CCurveDrawOptions options;
     options.backgroundColor = kPlotBackground;
     options.windowColor = kPlotBackground;
@@ -170,11 +177,54 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area, int plot)
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
 }
 
+CPlotPaint CG2DView::Paint(CDrawContext& context, const QRect& area) const
+{
+    CPlotPaint paint;
+    paint.dc = &context;
+    paint.pane = pane_;
+    paint.page = page_;
+    paint.client = area;
+    paint.textColor = kPlotText;
+    return paint;
+}
+
 int CG2DView::MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& measure) const
 {
-    (void)context;
-    (void)measure;
-    return 0;
+    std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots)
+        return 0;
+    const CPlotPaint paint = Paint(context, QRect(0, 0, width(), height()));
+    // Each plot's widest Y number, 3 pixels added (logic lanes: two digits), at most a quarter of
+    // the view on the screen.
+    std::vector<int> own(plots->size(), 0);
+    for (size_t i = 0; i < plots->size(); ++i) {
+        CPlot& plot = (*plots)[i];
+        if (plot.hidden || plot.page != page_)
+            continue;
+        const int digits = plot.digital ? 2 * measure.TextWidth("0")
+                                        : MeasureAxisLabels(doc_, paint, static_cast<int>(i), kPlotY);
+        own[i] = std::min(digits + 3, std::max(1, width() / 4));
+    }
+    // The widest plot of a graph sets the column of every plot of it; a graph of several Y axes
+    // has a column for each, with the width of "X" between them.
+    int widest = 0;
+    for (size_t i = 0; i < plots->size(); ++i) {
+        CPlot& plot = (*plots)[i];
+        if (plot.hidden || plot.page != page_)
+            continue;
+        int group = 0;
+        int columns = 1;
+        for (size_t j = 0; j < plots->size(); ++j)
+            if (!(*plots)[j].hidden && (*plots)[j].page == page_ && (*plots)[j].plotGroup == plot.plotGroup) {
+                group = std::max(group, own[j]);
+                columns = std::max(columns, AxisIndexInGroup(*plots, static_cast<int>(j)));
+            }
+        if (columns > 1)
+            group += measure.TextWidth("X");
+        plot.valueLabelWidth = group;
+        widest = std::max(widest, group * columns);
+    }
+    return widest;
 }
 
 void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const

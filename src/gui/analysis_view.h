@@ -111,7 +111,10 @@ private:
     int GroupOf(int plot) const;
     CScaleEnables Enables() const;
     void AfterScaleChange();
-    // The width of the Y value-label column: the widest Y numbers of the page's plots.
+    // Where and how the pane is painted, for the frames, grids and axis numbers.
+    struct CPlotPaint Paint(CDrawContext& context, const QRect& area) const;
+    // The width of the Y value-label column: the widest Y numbers of the page's plots (each plot
+    // keeps its graph's column width).
     int MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& measure) const;
     // The label of each curve under its graph, in the curve's colour.
     void DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const;

@@ -553,8 +553,9 @@ TEST(PlotBorderDrag, TheBorderIsHitNearAPlotEdgeWithAGraphBeyondIt)
         CGroupBorderDrag drag;
         EXPECT_EQ(drag.Hit(laid.doc.waveforms.plots, laid.page, 0, 0, 392, row.point), row.hit);
         EXPECT_EQ(drag.group, row.group);
-        if (row.hit)
+        if (row.hit) {
             EXPECT_EQ(drag.top, row.top);
+        }
     }
     CGroupBorderDrag drag;
     EXPECT_FALSE(drag.Hit(laid.doc.waveforms.plots, laid.page, 0, 0, 0, WinPoint{300, 165}));
