@@ -162,10 +162,7 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
                 CPlot plot;
                 plot.xExpression = printed.curve.xExpression;
                 plot.yExpression = expression;
-                printed.plot = static_cast<int>(doc.waveforms.plots.size());
-                doc.waveforms.plots.push_back(plot);
-                doc.plotRowLinks.push_back(static_cast<int32_t>(rowIndex));
-                if (const int status = SetPlotFromRow(doc, &run, printed.plot, false, 0, nullptr))
+                if (const int status = AddRunPlot(doc, run, plot, static_cast<int>(rowIndex), &printed.plot))
                     return status;
                 doc.pointState.pointRowsFinal = 1;
             }

@@ -307,10 +307,7 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
             plot.yExpression = printed.curve.yExpression;
             plot.xPrint = printed.curve.printX;
             plot.yPrint = true;
-            printed.plot = static_cast<int>(doc.waveforms.plots.size());
-            doc.waveforms.plots.push_back(plot);
-            doc.plotRowLinks.push_back(static_cast<int32_t>(rowIndex));
-            if (const int status = SetPlotFromRow(doc, &run, printed.plot, false, 0, nullptr))
+            if (const int status = AddRunPlot(doc, run, plot, static_cast<int>(rowIndex), &printed.plot))
                 return status;
             doc.printedRows.push_back(std::move(printed));
         }

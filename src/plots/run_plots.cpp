@@ -22,11 +22,14 @@ constexpr int kMessageIllegalRange = 13803;   // "%EIllegal range."
 // The grid columns of a row's X and Y range texts.
 constexpr int kColumnXRange = 4;
 
-// "Auto" and "AutoAlways" in any case; a row that gives no range (a .PRINT of a SPICE text) is
-// scaled from the data as well.
+// "Auto" and "AutoAlways" in any case; a row that gives no range (a .PRINT of a SPICE text, "NA"
+// or "N/A" of a circuit file) is scaled from the data as well.
 bool IsAutomaticRange(const std::string& text)
 {
-    return text.empty() || strcasecmp(text.c_str(), "Auto") == 0 || strcasecmp(text.c_str(), "AutoAlways") == 0;
+    for (const char* word : {"Auto", "AutoAlways", "NA", "N/A"})
+        if (strcasecmp(text.c_str(), word) == 0)
+            return true;
+    return text.empty();
 }
 
 // The text with the run section's .DEFINE and .PARAM symbols substituted (the text itself when the
@@ -77,6 +80,22 @@ int FindOrAddPlotPage(CG2DDoc& doc, const std::string& name)
         return found;
     doc.plotPages.push_back(CPlotPage{page});
     return static_cast<int>(doc.plotPages.size()) - 1;
+}
+
+int AddRunPlot(CG2DDoc& doc, CThread& run, const CPlot& plot, int row, int* index)
+{
+    *index = static_cast<int>(doc.waveforms.plots.size());
+    doc.waveforms.plots.push_back(plot);
+    doc.plotRowLinks.resize(doc.waveforms.plots.size(), -1);
+    doc.plotRowLinks.back() = row;
+    // Ignoring expression errors, a bad text only marks its cell: the plot keeps its scales.
+    if (!doc.ignoreExpressionErrors)
+        return SetPlotFromRow(doc, &run, *index, false, 0, nullptr);
+    int column = -1;
+    if (SetPlotFromRow(doc, &run, *index, false, kPlotRowReturnsColumn, &column) == kStatusFailedUnreported &&
+        column >= 0)
+        doc.plotRows[static_cast<size_t>(row)].errorMarks[static_cast<size_t>(column)] = 1;
+    return kStatusOk;
 }
 
 int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int options, int* errorColumn)
@@ -180,6 +199,13 @@ int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int rowIndex, int option
                      count >= 1;
             if (count < 2)
                 low = 0.0;
+            // One number fixes no low end for a logarithmic axis (older files carry such texts):
+            // the axis follows the data.
+            if (parsed && count == 1 && !target.Linear(axis)) {
+                target.ResetAxisToAuto(axis, divisions);
+                doc.ApplyAnalysisRange(target, axis);
+                continue;
+            }
         }
         const bool usable = parsed && low != high && (target.Linear(axis) || (low > 0.0 && high > 0.0));
         if (!usable) {

@@ -77,7 +77,7 @@ TEST_F(RowScales, AFixedRangeIsHighThenLow)
 
 TEST_F(RowScales, AutoInAnyCaseMakesTheAxisFollowTheData)
 {
-    for (const char* range : {"Auto", "AUTO", "auto", "AutoAlways", "autoalways", "AUTOALWAYS"}) {
+    for (const char* range : {"Auto", "AUTO", "auto", "AutoAlways", "autoalways", "AUTOALWAYS", "", "NA", "n/a"}) {
         SCOPED_TRACE(range);
         const int plot = AddPlot(range, range);
         ASSERT_EQ(SetPlotFromRow(doc, &run, plot, false, 0, nullptr), kStatusOk);
@@ -113,6 +113,12 @@ TEST_F(RowScales, ALogRangeFromZeroIsIllegalUnlessAutoScaleRanges)
     EXPECT_EQ(column, 5);
     EXPECT_EQ(env.presenter.boxes.size(), 1u);
 
+    // One number gives no low end on a logarithmic axis: it follows the data, unreported.
+    const int single = AddPlot("1", "3300", kRowDisplayA);
+    EXPECT_EQ(SetPlotFromRow(doc, &run, single, false, 0, nullptr), kStatusOk);
+    EXPECT_EQ(Plot(single).scaleMode[kPlotY], kScaleAuto);
+    EXPECT_EQ(env.presenter.boxes.size(), 1u);
+
     // "Auto Scale Ranges": the axis follows the data instead.
     doc.autoScaleRanges = true;
     EXPECT_EQ(SetPlotFromRow(doc, &run, plot, false, 0, nullptr), kStatusOk);
@@ -129,7 +135,7 @@ TEST_F(RowScales, BadRangesFailAtTheirColumn)
     } cases[] = {
         {"1,1", "1", 4},           // empty X range
         {"1", "2,2", 5},           // empty Y range
-        {"NA", "1", 4},            // no number
+        {"none(", "1", 4},         // no number
         {"1", "nonsense(", 5},
     };
     for (const auto& c : cases) {
