@@ -158,6 +158,11 @@ int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int rowIndex, int option
         if (axis == kPlotY && target.digital)
             continue;
         const int divisions = axis == kPlotX ? doc.grid.xDivisions : doc.grid.yDivisions;
+        // The axis follows the data (the analysis's own range where it has one).
+        const auto automatic = [&] {
+            target.ResetAxisToAuto(axis, divisions);
+            doc.ApplyAnalysisRange(target, axis);
+        };
         // The grid spacings of the axis.
         const std::string* gridTexts[2] = {axis == kPlotX ? &row.xGrid : &row.yGrid,
                                            axis == kPlotX ? &row.xBoldGrid : &row.yBoldGrid};
@@ -180,8 +185,7 @@ int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int rowIndex, int option
 
         const std::string range = TrimmedCopy(Substituted(run, axis == kPlotX ? row.xRange : row.yRange));
         if (IsAutomaticRange(range)) {
-            target.ResetAxisToAuto(axis, divisions);
-            doc.ApplyAnalysisRange(target, axis);
+            automatic();
             continue;
         }
         if (doc.autoScaleRanges)
@@ -202,19 +206,16 @@ int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int rowIndex, int option
             // One number fixes no low end for a logarithmic axis (older files carry such texts):
             // the axis follows the data.
             if (parsed && count == 1 && !target.Linear(axis)) {
-                target.ResetAxisToAuto(axis, divisions);
-                doc.ApplyAnalysisRange(target, axis);
+                automatic();
                 continue;
             }
         }
         const bool usable = parsed && low != high && (target.Linear(axis) || (low > 0.0 && high > 0.0));
         if (!usable) {
-            if (doc.autoScaleRanges || doc.optimizerRun) {
-                target.ResetAxisToAuto(axis, divisions);
-                doc.ApplyAnalysisRange(target, axis);
-            } else {
+            if (doc.autoScaleRanges || doc.optimizerRun)
+                automatic();
+            else
                 fail(column, range, kMessageIllegalRange, "");
-            }
             continue;
         }
         const double span = std::fabs(high - low);
