@@ -40,7 +40,11 @@ void CANView::OnDocChange(CDoc&, const CDocChange& change)
         if (IsUncovered())
             Repaint();
         break;
-    default: break;
+    default:
+        // New scales, edits: whatever carries a redraw word is drawn again.
+        if (change.redraw && IsUncovered())
+            Repaint();
+        break;
     }
 }
 

@@ -210,7 +210,35 @@ public:
     void ShareGroupScales(int firstAxis, int lastAxis);
     // Decides which plot of each pane and group draws the group's Y axis.
     void AssignAxisOwners();
+
+    // ---- plot refresh (plots/plot_refresh.cpp) ----
+    // The range of an axis that the 2D analysis itself gives (the time of a transient's "T", the
+    // frequencies of an AC run's "F", the sweep of a DC run's "DCINPUT1"; a polar X and a Smith
+    // chart keep theirs): 1 with low and high filled in, else 0.
+    int GetAnalysisRange(const CPlot& plot, int axis, double* low, double* high);
+    // Takes the analysis range of the axis when there is one (a logarithmic axis from 0 starts at
+    // the data's low end, or 1e-9), with its span and a major step per grid division; 1 when it did.
+    int ApplyAnalysisRange(CPlot& plot, int axis);
+    // 1 when some visible plot has an automatic axis, in a document that is not probing or quiet.
+    int HasAutoScaledAxis();
+    // The raw ranges of the automatic axes of every visible plot from the extents of their data
+    // (an empty range widened, one of all zeros -1 .. 1 and marked degenerate). 1.
+    int ComputeAutoRanges();
+    void ClearDegenerateFlags();
+    // Rescales the automatic axes (raw ranges, group scales, rounding) and tells the views
+    // (kSettings; with the redraw word when redraw is asked and a range moved or rescaled is set).
+    // Nothing while a visible plot has no point. 1 when the views were asked to draw again.
+    int RefreshPlots(bool rescaled, bool redraw);
+    // The refresh by a run's progress (fraction of its range done): once past a quarter and once
+    // past half of the run, in the first case only and never in a distortion run; force refreshes
+    // anyway.
+    void RefreshPlotsOnProgress(double fraction, bool force, int caseIndex);
+    // Before a run: no progress refresh happened yet.
+    void ClearProgressRefreshes();
+    int32_t progressRefreshed[2] = {0, 0};   // refreshed past 25 % and past 50 % of the run
+    int32_t autoScaledAxes = 0;              // HasAutoScaledAxis when the run made its plots
 };
+
 
 // The analysis documents of one circuit, linked through their anaNext/anaPrev fields; it does not
 // own them.

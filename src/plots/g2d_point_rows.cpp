@@ -5,6 +5,7 @@
 #include "plots/stored_rows.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/row_expressions.h"
+#include "plots/run_plots.h"
 
 #include "netlist/run_object.h"
 #include "plots/analysis_limits.h"
@@ -75,13 +76,18 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
         doc.branchExpressions.clear();
         doc.branchSources.clear();
     }
-    // The rows' texts, for the performance functions' curve arguments.
-    if (anyFinal)
+    // The rows are stored as the run's plots when its case ends (the performance functions read
+    // their curves), unless the plots are those of the branch expressions.
+    const bool storesRows = anyFinal || !branches;
+    if (storesRows) {
         doc.waveforms.plots.clear();
+        doc.plotRowLinks.clear();
+    }
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
     // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
     const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
-    for (const CLimitRow& row : doc.plotRows) {
+    for (size_t rowIndex = 0; rowIndex < doc.plotRows.size(); ++rowIndex) {
+        const CLimitRow& row = doc.plotRows[rowIndex];
         if (!row.Prints())
             continue;
         // A row with an expansion list prints one column per expression.
@@ -152,12 +158,12 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
             } else if (const int status = compileRow(yText, printed.yCode, printed.yImports)) {
                 return status;
             }
-            if (anyFinal) {
+            if (storesRows) {
                 CPlot plot;
                 plot.xExpression = printed.curve.xExpression;
                 plot.yExpression = expression;
-                printed.plot = static_cast<int>(doc.waveforms.plots.size());
-                doc.waveforms.plots.push_back(plot);
+                if (const int status = AddRunPlot(doc, run, plot, static_cast<int>(rowIndex), &printed.plot))
+                    return status;
                 doc.pointState.pointRowsFinal = 1;
             }
             doc.printedRows.push_back(std::move(printed));

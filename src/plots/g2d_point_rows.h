@@ -18,6 +18,8 @@ struct CPointTableState {
     std::vector<std::vector<double>> pointRows;   // per point: X, then each row's Y
     // With rows that use performance functions: per point the real and imaginary part of each row.
     std::vector<std::vector<double>> pointRowParts;
+    // The rows' points go into the run's plots when the case ends (and the performance functions
+    // are computed from them there).
     int32_t pointRowsFinal = 0;
     std::vector<double> lastPointParts;   // the parts of the point EvaluatePointRows computed last
     // With hidden rows (the curves of performance functions that no row prints, in branchRows):

@@ -4,6 +4,7 @@
 #include "plots/stored_rows.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/row_expressions.h"
+#include "plots/run_plots.h"
 
 #include "circuit/circuit_doc.h"
 #include "engine/transient_grid.h"
@@ -248,10 +249,13 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
     doc.rowsReadOtherCases = 0;
     doc.printedBranchOpen = 0;
     doc.waveforms.plots.clear();
+    doc.plotRowLinks.clear();
+    doc.ClearProgressRefreshes();
     // The measures first: the rows may read their results by name.
     if (const int status = PrepareMeasures(doc, run, true))
         return status;
-    for (const CLimitRow& row : doc.plotRows) {
+    for (size_t rowIndex = 0; rowIndex < doc.plotRows.size(); ++rowIndex) {
+        const CLimitRow& row = doc.plotRows[rowIndex];
         if (!row.Prints())
             continue;
         // A row with an expansion list prints one column per expression.
@@ -303,11 +307,12 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
             plot.yExpression = printed.curve.yExpression;
             plot.xPrint = printed.curve.printX;
             plot.yPrint = true;
-            printed.plot = static_cast<int>(doc.waveforms.plots.size());
-            doc.waveforms.plots.push_back(plot);
+            if (const int status = AddRunPlot(doc, run, plot, static_cast<int>(rowIndex), &printed.plot))
+                return status;
             doc.printedRows.push_back(std::move(printed));
         }
     }
+    doc.autoScaledAxes = doc.HasAutoScaledAxis();
     if (doc.printedRows.empty()) {
         if (!HasMeasures(doc))
             WarnNothingPrinted(doc, run);
@@ -429,11 +434,21 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
             }
         }
     }
+    // The automatic scales follow the first case's data past a quarter and past half of its time.
+    const double timeRange = run.tmax - run.grid.runStart;
+    if (autoScaledAxes && timeRange != 0.0)
+        RefreshPlotsOnProgress((run.time - run.grid.runStart) / timeRange, false, run.accepted.caseIndex);
     Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
 }
 
-void CG2DDoc::ResetCaseBranch(CThread&)
+void CG2DDoc::ResetCaseBranch(CThread& run)
 {
+    // A periodic-steady-state iteration ended: the plots follow its points before they go, and
+    // the next iteration refreshes by its progress again.
+    if (run.engine.pss.active) {
+        RefreshPlotsOnProgress(0.0, true, run.accepted.caseIndex);
+        ClearProgressRefreshes();
+    }
     DropMeasureBranch(*this);
     if (!printedBranchOpen)
         return;

@@ -208,6 +208,8 @@ void CG2DTransientSite::DropUnfinishedPoints(int count)
 
 int CG2DDoc::EndRun(int status)
 {
+    // The automatic scales from all the run's data, stopped or not.
+    RefreshPlots(false, true);
     if (CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr) {
         WriteBackRetryOptions(*main);
         // The last accepted point of the run is always in the snapshot file.

@@ -207,6 +207,10 @@ public:
         return !Linear(axis) && (value == 1e-50 || value == 1e-300);
     }
 
+    // An axis made automatic (mode -2) with the starting range -10 .. 10 (a major step of 20 over
+    // divisions when that is not 0), or 1 .. 10 on a logarithmic axis (plots/run_plots.cpp).
+    void ResetAxisToAuto(int axis, int divisions);
+
     // ---- Values and pixels (plots/plot_scales.cpp) ----
     // The pixel of a value, rounded half away from zero and saturated to the 32-bit range; on the Y
     // axis of a digital plot the row of its logic level (previous: the value before, for X and Z).

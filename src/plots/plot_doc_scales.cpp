@@ -164,7 +164,9 @@ int CANDoc::RoundAutoRanges(bool rebuild, bool yOnly)
         for (int axis = yOnly ? 1 : 0; axis < 2; ++axis) {
             if (plot.scaleMode[axis] != kScaleAuto && plot.scaleMode[axis] != kScaleAutoOnce)
                 continue;
-            if (!(axis == kPlotY && plot.digital) && plot.minimum[axis] != plot.maximum[axis]) {
+            // An axis of the analysis's own variable takes the analysis's range as it is.
+            const bool analysisRange = ApplyAnalysisRange(plot, axis) != 0;
+            if (!analysisRange && !(axis == kPlotY && plot.digital) && plot.minimum[axis] != plot.maximum[axis]) {
                 const bool linear = plot.Linear(axis) || plot.RoundChart();
                 double lo = plot.minimum[axis];
                 double hi = plot.maximum[axis];

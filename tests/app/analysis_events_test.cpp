@@ -96,11 +96,12 @@ TEST_F(AnalysisEvents, ABatchTransientAnnouncesItsStartItsPointsAndItsEnd)
     const BatchRunResult result = runner.RunAnalysis(request);
     ASSERT_EQ(result.status, kStatusOk);
 
-    // The prepared runs ask the views to repaint (a change of the whole document) before the run starts.
+    // The prepared runs ask the views to repaint (a change of the whole document) before the run
+    // starts; after it the plots' scales are refreshed.
     EXPECT_EQ(watcher.kinds,
               (std::vector<CDocChangeKind>{CDocChangeKind::kObjectsChanged, CDocChangeKind::kRunStarted,
                                            CDocChangeKind::kPointsAdded, CDocChangeKind::kBranchEnded,
-                                           CDocChangeKind::kRunEnded}));
+                                           CDocChangeKind::kRunEnded, CDocChangeKind::kSettings}));
     EXPECT_EQ(watcher.endStatus, kStatusOk);
     ASSERT_FALSE(watcher.documents.empty());
     auto* transient = static_cast<CG2DDoc*>(watcher.documents.front());

@@ -1,0 +1,32 @@
+// What a plot of a run takes from its plot row (the document's plotRowLinks name the row of each
+// plot): its page, plot group, linear flags, chart type and curve style, and its scales from the
+// row's range and grid texts. The run calls them where it makes its plots (the printed rows of a
+// transient, the point rows of AC and DC runs).
+#pragma once
+#include <string>
+
+class CG2DDoc;
+class CPlot;
+class CThread;
+
+// SetPlotFromRow and SetAxisRanges: a failing column is returned, not reported.
+constexpr int kPlotRowReturnsColumn = 0x40;
+
+// Appends the plot of a row (index into the document's plotRows) to the run's plots with its link
+// and gives it the row's settings (SetPlotFromRow; while the document ignores expression errors a
+// failing text only marks its cell of the row); *index: the plot's index. 0 or a status.
+int AddRunPlot(CG2DDoc& doc, CThread& run, const CPlot& plot, int row, int* index);
+// Copies the row's settings into the plot and, unless skipRanges, sets its scales (SetAxisRanges).
+// 0 or a status.
+int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int options, int* errorColumn);
+// The scales of both axes from the row's grid and range texts: "Auto" and "AutoAlways" (any case)
+// and no text ("", "NA", "N/A") make the axis automatic, "high,low" fixes it; a grid finer than a hundredth of the range becomes
+// the range over the grid count. A range that cannot be read, is empty or not positive on a
+// logarithmic axis makes the axis automatic under "Auto Scale Ranges", else it fails: with
+// kPlotRowReturnsColumn in options 15057 and *errorColumn, else "Illegal range." at the row and
+// 15055. Only a plotted row fails.
+int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int row, int options, int* errorColumn);
+// The plot page of that name (any case); -1 for no name or none.
+int FindPlotPage(const CG2DDoc& doc, const std::string& name);
+// The plot page of that name ("" is "Main"), added when there is none.
+int FindOrAddPlotPage(CG2DDoc& doc, const std::string& name);
