@@ -237,7 +237,20 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
             continue;
         const WinPoint& at = plot.paneLayout[pane_].label;
         const QString text = QString::fromStdString(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
-        context.SetTextColor(context.MapColor(static_cast<uint32_t>(plot.style.lineColor), true));
+        context.SetTextColor(context.MapColor(static_cast<uint32_t>(plot.style.textColor), true));
+        context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
+                         kTextLeft | kTextSingleLine | kTextNoClip);
+    }
+    // The X title of each graph that shows its own, once for the graph.
+    std::vector<int> titled;
+    for (const CPlot& plot : *plots) {
+        if (plot.hidden || plot.page != page_ || plot.compactGroup < 1 || !plot.showsXTitle ||
+            std::find(titled.begin(), titled.end(), plot.compactGroup) != titled.end())
+            continue;
+        titled.push_back(plot.compactGroup);
+        const WinPoint& at = plot.paneLayout[pane_].xTitle;
+        const QString text = QString::fromStdString(plot.xTitle);
+        context.SetTextColor(kPlotText);
         context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
                          kTextLeft | kTextSingleLine | kTextNoClip);
     }

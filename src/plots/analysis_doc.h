@@ -56,7 +56,12 @@ public:
 // An analysis document is the analysis site of its runs and owns their run context.
 class CANDoc : public CDoc, public CAnalysisSite {
 public:
-    CANDoc() { runContext.SetSite(this); }
+    // A new document draws in the program's default styles of analysis plots.
+    CANDoc()
+    {
+        runContext.SetSite(this);
+        CopyAnalysisPlotStyles(*this);
+    }
     CANDoc(const CANDoc&) = delete;
     CANDoc& operator=(const CANDoc&) = delete;
 

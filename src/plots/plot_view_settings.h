@@ -33,3 +33,8 @@ struct CPlotStyles {
     uint32_t background = 0;
     CPlotPenStyle baseline;
 };
+
+class CANDoc;
+// A new analysis document's drawing styles: the program-wide defaults of the analysis plots (the
+// preferences' "G2D" record).
+void CopyAnalysisPlotStyles(CANDoc& doc);

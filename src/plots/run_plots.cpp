@@ -7,6 +7,7 @@
 #include "expr/analysis_kinds.h"
 #include "netlist/run_object.h"
 #include "plots/limits_eval.h"
+#include "plots/curve_style.h"
 #include "plots/plot_rows.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
@@ -119,6 +120,18 @@ int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int op
         row.flags |= kRowDisplayB;
     }
     target.chartType = row.chartType;
+    // The row's number formats of both axes (scale numbers, cursor values, numeric output); an
+    // empty one takes the plot defaults'.
+    const CAxisFormats& defaults = PlotDefaults().numberFormats;
+    for (size_t axis = 0; axis < 2; ++axis) {
+        const auto text = [&](size_t kind) {
+            const std::string& own = row.axisFormats.texts[axis][kind];
+            return own.empty() ? defaults.texts[axis][kind].c_str() : own.c_str();
+        };
+        target.axisFormats.scale[axis].Set(text(0));
+        target.axisFormats.value[axis].Set(text(1));
+        target.axisFormats.numOut[axis].Set(text(2));
+    }
     target.style = row.style;
     if (target.style.curveStyle == -1)
         target.style.curveStyle = 0;

@@ -1,0 +1,12 @@
+#include "plots/plot_view_settings.h"
+
+#include "plots/analysis_doc.h"
+#include "plots/plot_default_records.h"
+
+void CopyAnalysisPlotStyles(CANDoc& doc)
+{
+    const PlotFormatSet& formats = PreferenceRecords().analysis.formats;
+    doc.plotStyles.grid = CPlotPenStyle{formats.grid, formats.gridWeight, formats.gridPattern};
+    doc.plotStyles.background = formats.graphBackground.color;
+    doc.plotStyles.baseline = CPlotPenStyle{formats.baseLine, formats.baseLineWeight, formats.baseLinePattern};
+}
