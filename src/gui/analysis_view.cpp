@@ -84,7 +84,8 @@ CG2DView::~CG2DView()
 
 bool CG2DView::InputBlocked() const
 {
-    return WorkspaceState().runningCircuit != nullptr && !WorkspaceState().runPaused;
+    const auto* frame = qobject_cast<const CG2DFrame*>(parentWidget());
+    return frame && frame->Running() && !WorkspaceState().runPaused;
 }
 
 void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)

@@ -208,8 +208,10 @@ void CG2DTransientSite::DropUnfinishedPoints(int count)
 
 int CG2DDoc::EndRun(int status)
 {
-    // The automatic scales from all the run's data, stopped or not.
+    // The automatic scales from all the run's data, stopped or not; they become the limit scales
+    // that Restore Limit Scales returns to.
     RefreshPlots(false, true);
+    ResetDigitalRanges();
     if (CThread* main = circuitDocument ? circuitDocument->GetThread() : nullptr) {
         WriteBackRetryOptions(*main);
         // The last accepted point of the run is always in the snapshot file.

@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/QTest>
 #include <QMdiArea>
 
 #include <gtest/gtest.h>
@@ -220,6 +222,92 @@ TEST_F(AnalysisWindowTest, ZoomFromTheMenuIsUndoneAndRedoneByName)
     frame.MdiArea().setActiveSubWindow(frame.TopTextFrame());
     frame.UpdateCommandStates();
     EXPECT_FALSE(scope->isVisible());
+}
+
+// What the window paints after the run: V(OUT) = 1 - exp(-t/1 ms) lies on the plot's scale, in the
+// curve's colour, within one pixel at ten times; the X scale runs 0 .. 5 ms; a zoom moves it.
+TEST_F(AnalysisWindowTest, TheCurveIsPaintedOnThePlotsScale)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    frame.CommandAction(kCmdTransient)->trigger();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    view.resize(800, 600);
+    const QImage image = view.RenderImage();
+    const CPlot& plot = view.Document().PlotArray()->front();
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], 0.0);
+    EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], 5e-3);
+    ASSERT_GT(plot.plotArea[0].right - plot.plotArea[0].left, 400);
+    const QColor curve(QRgb(0xFF000000u | ((plot.style.lineColor & 0xFF) << 16) | (plot.style.lineColor & 0xFF00) |
+                            ((plot.style.lineColor >> 16) & 0xFF)));
+    for (int i = 1; i <= 10; ++i) {
+        const double t = i * 0.45e-3;
+        const int x = plot.ValueToPixel(0, kPlotX, t);
+        const int y = plot.ValueToPixel(0, kPlotY, 1.0 - std::exp(-t / 1e-3));
+        bool found = false;
+        for (int dx = -1; dx <= 1 && !found; ++dx)
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                found = image.pixelColor(x + dx, y + dy) == curve;
+        EXPECT_TRUE(found) << "t=" << t << " at " << x << "," << y;
+    }
+    // A zoom moves the scale, and with it the picture.
+    ASSERT_TRUE(frame.OnCommand(kCmdZoomIn));
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], 1.25e-3);
+    EXPECT_NE(view.RenderImage(), image);
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_EQ(view.RenderImage(), image);
+}
+
+// The mouse and keys of the plot: F7 takes Scale mode, a box dragged with the left button becomes
+// the scale, a right-button drag pans, Ctrl and the wheel zoom, Ctrl+Home restores the limit scales,
+// Esc goes back to Select mode.
+TEST_F(AnalysisWindowTest, TheMouseAndKeysZoomPanAndRestore)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    frame.CommandAction(kCmdTransient)->trigger();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    view.resize(800, 600);
+    view.RenderImage();   // lays the plots out at this size
+    const CPlot& plot = view.Document().PlotArray()->front();
+    const WinRect area = plot.plotArea[0];
+    const QPoint from(area.left + 100, area.top + 50);
+    const QPoint to(area.left + 300, area.top + 200);
+    const double x0 = plot.PixelToValue(kPlotX, 0, from.x()), x1 = plot.PixelToValue(kPlotX, 0, to.x());
+
+    QTest::keyClick(&view, Qt::Key_F7);
+    EXPECT_EQ(view.Mode(), kAnalysisModeScale);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_NEAR(plot.minimum[kPlotX], x0, 1e-12);
+    EXPECT_NEAR(plot.maximum[kPlotX], x1, 1e-12);
+    EXPECT_EQ(std::string(view.Document().UndoRecord()->Name()), "Scale");
+
+    // Panning by 100 pixels to the left moves X by 100 pixels' worth (of the layout after the zoom).
+    const WinRect zoomed = plot.plotArea[0];
+    const double perPixel = (plot.maximum[kPlotX] - plot.minimum[kPlotX]) / (zoomed.right - zoomed.left);
+    const double low = plot.minimum[kPlotX];
+    QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, QPoint(area.left + 300, area.top + 100));
+    QTest::mouseMove(&view, QPoint(area.left + 200, area.top + 100));
+    QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, QPoint(area.left + 200, area.top + 100));
+    EXPECT_NEAR(plot.minimum[kPlotX], low + 100 * perPixel, 1e-3 * perPixel * 100);
+
+    // Ctrl and the wheel turned forward zoom in: a quarter of the span off each end.
+    const double span = plot.maximum[kPlotX] - plot.minimum[kPlotX];
+    const double before = plot.minimum[kPlotX];
+    QWheelEvent wheel(QPointF(area.left + 50, area.top + 50), view.mapToGlobal(QPointF(area.left + 50, area.top + 50)),
+                      QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    EXPECT_NEAR(plot.minimum[kPlotX], before + span / 4, 1e-15);
+
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], 0.0);
+    EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], 5e-3);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(view.Mode(), kAnalysisModeSelect);
 }
 
 } // namespace
