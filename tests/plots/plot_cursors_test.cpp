@@ -547,6 +547,37 @@ TEST(PlotCursors, MarksStandAtTheCursorPixels)
     EXPECT_NEAR(c.Plot().cursors.leftX, 5.0, kTight);
 }
 
+TEST(PlotCursors, ADigitalCursorInAnUnknownStateSitsOnTheLevelBeforeIt)
+{
+    // Level 0 on row 19, level 1 on row 9; state codes 0 "0", 3 "1", 4 "X". An X point sits on
+    // the row of the point before it, level 0 at the very first point.
+    const struct {
+        double first;
+        double second;
+        int index;
+        int row;
+    } cases[] = {
+        {0.0, 4.0, 1, 19},   // X after "0"
+        {3.0, 4.0, 1, 9},    // X after "1"
+        {4.0, 3.0, 0, 19},   // X at the first point
+        {0.0, 3.0, 1, 9},    // a "1" is on level 1 whatever came before
+    };
+    for (const auto& k : cases) {
+        Curves c(1, 1);
+        CPlot& plot = c.Plot();
+        plot.digital = true;
+        plot.levelRow0[0] = 19;
+        plot.levelRow1[0] = 9;
+        plot.paneOffset[0] = 10.0;   // pixel x = 10 + 30 x
+        plot.paneScale[0] = 30.0;
+        c.AddBranch({0.0, 1.0, 2.0}, {[&k](double x) { return x < 0.5 ? k.first : k.second; }});
+        c.Put(kLeftCursor, k.index);
+        const WinPoint pixel = GetCursorPixel(c.doc, 0, 0, kLeftCursor);
+        EXPECT_EQ(pixel.x, 10 + 30 * k.index);
+        EXPECT_EQ(pixel.y, k.row) << k.first << " " << k.second << " at " << k.index;
+    }
+}
+
 // A view of the document that counts its repaints.
 class CountingView : public CANView {
 public:
