@@ -2,8 +2,11 @@
 // peaks and valleys, ramps, a tanh step with one inflection, stepped cases of known order. Every
 // expected index and value is worked by hand from the curve and the rule (noted beside the case).
 #include "../common/spice_run.h"
+#include "../support/recording_presenter.h"
+#include "circuit/circuit_doc.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
+#include "plots/run_dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -647,6 +650,29 @@ TEST_F(PlotCursorsRunTest, AfterARunTheCursorsSpanTheCaseAndFindItsPeak)
     // Global Low: the first of the points that hold 1 V.
     ChooseCursorFunction(analysis, kCursorGlobalLow);
     EXPECT_EQ(GetCursorIndex(analysis, 0, kLeftCursor), 0);
+}
+
+// An analysis whose engine routine does nothing and succeeds.
+class IdleRunDoc : public CG2DDoc {
+public:
+    int RunAnalysisKind(int routine) override { return kStatusOk; }
+};
+
+TEST(PlotCursors, ARunStartsWithTheFirstCursorFunctionAndTheNextPointKey)
+{
+    testdoubles::MessageEnvironment env;
+    CCTDoc circuit{kDocText};
+    IdleRunDoc doc;
+    doc.circuitDocument = &circuit;
+    circuit.GetThread()->analysisDocument = &doc;
+    doc.cursorState.function = kCursorPeak;
+    doc.cursorState.lastKey = kCursorKeyPrevious;
+    doc.cursorState.alignCursors = true;
+    EXPECT_EQ(RunAnalysis(doc, 0), kStatusOk);
+    EXPECT_EQ(doc.cursorState.function, kCursorNextPoint);
+    EXPECT_EQ(doc.cursorState.lastKey, kCursorKeyNext);
+    EXPECT_TRUE(doc.cursorState.alignCursors);   // the options stay
+    circuit.GetThread()->analysisDocument = nullptr;
 }
 
 } // namespace
