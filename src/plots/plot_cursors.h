@@ -3,8 +3,8 @@
 // held to the data, where the cursors go after a run, and the cursor functions that move a cursor
 // by a rule (the next stored point, the next round X, peak, valley, inflection, high, low, the
 // highest or lowest branch). A view draws the marks where CursorMarks says and calls the commands
-// (ChooseCursorFunction, CursorKeyCommand, DragCursorTo); every move notifies the document's views
-// with kCursorsMoved.
+// (ChooseCursorFunction, CursorKeyCommand, DragCursorTo); every move by SetCursor notifies the
+// document's views with kCursorsMoved (the placement at a run's end does not: the run's end repaints).
 #pragma once
 #include "platform/win_geometry.h"
 
