@@ -37,6 +37,7 @@ void CANView::OnDocChange(CDoc&, const CDocChange& change)
     case CDocChangeKind::kPointsAdded:
     case CDocChangeKind::kBranchEnded:
     case CDocChangeKind::kRunEnded:
+    case CDocChangeKind::kCursorsMoved:
         if (IsUncovered())
             Repaint();
         break;
@@ -82,9 +83,14 @@ int CANDoc::GetDocData()
 
 void CANDoc::ClearPlotData() {}
 
-CPlotCursors* CANDoc::GetCursorPlot(bool)
+CPlotCursors* CANDoc::GetCursorPlot(bool rightCursor)
 {
-    return nullptr;
+    std::vector<CPlot>* plots = PlotArray();
+    if (!plots || plots->empty())
+        return nullptr;
+    const int plot = cursorState.cursorPlot[rightCursor ? kRightCursor : kLeftCursor];
+    const bool known = plot >= 0 && plot < static_cast<int>(plots->size());
+    return &(*plots)[known ? static_cast<size_t>(plot) : 0].cursors;
 }
 
 void CAnalysisDocList::Add(CANDoc* doc)

@@ -7,6 +7,7 @@
 #include "netlist/model_notes.h"
 #include "run/run_context.h"
 #include "plots/plot_object.h"
+#include "plots/plot_cursors.h"
 #include "plots/plot_scales.h"
 #include "plots/plot_view_scales.h"
 #include "plots/plot_view_settings.h"
@@ -21,14 +22,6 @@ class CANDoc;
 class CCTDoc;
 class CThread;
 struct CMessageSource;
-
-// The cursor positions of one plot: where its left and its right cursor stand.
-struct CPlotCursors {
-    double leftX = 0.0;
-    double rightX = 0.0;
-    double leftY = 0.0;
-    double rightY = 0.0;
-};
 
 // Set in an analysis document's flag word when its plot data is cleared on request (CallFlagged).
 constexpr uint32_t kAnalysisClearsPlotData = 0x400;
@@ -76,9 +69,9 @@ public:
     // Recomputes the document's data; 0 or a status.
     virtual int GetDocData();
     virtual void ClearPlotData();
-    // The plot whose cursor expressions read: the plot that carries the left cursor, or with
-    // rightCursor the right one (a single-plot document gives its own plot for both); null when the
-    // document has no plot.
+    // The cursors that cursor expressions read: those of the plot the left cursor follows, or with
+    // rightCursor the right one (the first plot when that plot is gone); null when the document has
+    // no plot.
     virtual CPlotCursors* GetCursorPlot(bool rightCursor);
 
     // ---- What the expression evaluator asks of the document ----
@@ -176,6 +169,8 @@ public:
     void RemoveGeneratedObjects();
     bool HasGeneratedObjects() const;
     // ---- end: graphic objects ----
+    // Which plots the cursors follow, the cursor function and its options (plots/plot_cursors.h).
+    CCursorState cursorState;
 
     // ---- plot scales (plots/plot_doc_scales.cpp) ----
     // The document's plots; null when it keeps none.

@@ -9,6 +9,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/g2d_case_loop.h"
 #include "plots/limits_eval.h"
+#include "plots/plot_cursors.h"
 #include "plots/stored_result_ops.h"
 #include "netlist/run_object.h"
 #include "support/status_codes.h"
@@ -219,6 +220,9 @@ int CG2DDoc::EndRun(int status)
             status = flushed;
     }
     snapshots.CloseSnapshotFile();
+    // The cursors of the plots go to the ends of the case the run made.
+    if (status == kStatusOk || status == kStatusStoppedByUser)
+        PlaceCursorsAtBranchEnds(*this);
     return status;
 }
 

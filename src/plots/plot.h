@@ -78,6 +78,25 @@ struct CPlotExtent {
     int32_t minXPoint = -1;
 };
 
+// The cursor positions of one plot: where its left (0) and its right (1) cursor stand. X and Y are
+// interpolated between the stored points; the cursor lies on the segment that starts at point
+// offset of its branch (branch -1: the cursor was never placed). requestedX is the X last asked
+// for, before it was held to the data.
+struct CPlotCursors {
+    double leftX = 0.0;
+    double rightX = 0.0;
+    double leftY = 0.0;
+    double rightY = 0.0;
+    int32_t branch[2] = {-1, -1};
+    int32_t offset[2] = {0, 0};
+    double requestedX[2] = {0.0, 0.0};
+
+    double& X(int cursor) { return cursor ? rightX : leftX; }
+    double& Y(int cursor) { return cursor ? rightY : leftY; }
+    double X(int cursor) const { return cursor ? rightX : leftX; }
+    double Y(int cursor) const { return cursor ? rightY : leftY; }
+};
+
 // A numeric-output format of one column: digit count and letter ('E' scientific, 'F' decimal,
 // 'G' general, other letters engineering).
 struct CPlotNumberFormat {
@@ -157,6 +176,7 @@ public:
     uint32_t digitalFormat = 0;    // display flags of digital values (bus radix)
     int32_t leadingUnplotted = 0;  // leading points of each branch that are not plotted
     int32_t slopeKind = 0;         // cursor slope read-out: 0 none, 1 per octave, 2 per decade
+    CPlotCursors cursors;          // where the plot's two cursors stand (plots/plot_cursors.h)
     // Per axis (X, Y): the current limits (minimum may lie above maximum on a reversed axis), their
     // span, the grid steps, the scale mode and the flag of a range forced to -1 .. 1.
     double minimum[2] = {0.0, 0.0};

@@ -10,6 +10,7 @@
 #include "plots/g2d_pss.h"
 #include "plots/limits_data.h"
 #include "plots/limits_eval.h"
+#include "plots/plot_cursors.h"
 #include "plots/plot_rows.h"
 #include "plots/row_expressions.h"
 #include "results/noise_report.h"
@@ -186,6 +187,9 @@ int RunAnalysis(CG2DDoc& doc, unsigned kind)
 
     SetDefaultLimits(doc, false, false, false);
     doc.runStopped = 0;
+    // Every run starts with the first cursor function, stepping to the next point.
+    doc.cursorState.function = kCursorNextPoint;
+    doc.cursorState.lastKey = kCursorKeyNext;
 
     // Attended: someone watches the run (the probe state aside).
     const bool attended = WorkspaceState().dynamicMode.mode < 0 && !doc.optimizerMode && !doc.noPlotRun &&

@@ -55,6 +55,7 @@ enum class CDocChangeKind : int32_t {
     kBranchEnded,      // a case's curves are complete
     kRunEnded,         // the run is over (status says how it ended)
     kUndoStep,         // an undo or redo step changed the document
+    kCursorsMoved,     // the cursors of an analysis window's plots moved
 };
 
 struct CDocChange {

@@ -29,6 +29,7 @@ const char* KindName(CDocChangeKind kind)
     case CDocChangeKind::kBranchEnded: return "branch ended";
     case CDocChangeKind::kRunEnded: return "run ended";
     case CDocChangeKind::kUndoStep: return "undo";
+    case CDocChangeKind::kCursorsMoved: return "cursors";
     }
     return "?";
 }
