@@ -10,6 +10,7 @@
 #include "gui/plot_title.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
 
 #include <QApplication>
@@ -176,6 +177,60 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area, int plot)
     PlotDataPoints(doc_, nullptr, painter, selection, &tokens);
     DrawCurveLabels(context, layout);
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
+    if (Mode() == kAnalysisModeCursor)
+        DrawCursors(context);
+}
+
+int CG2DView::CursorOfButton(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton ? kLeftCursor : button == Qt::RightButton ? kRightCursor : -1;
+}
+
+std::string CG2DView::CursorReadout(int plot, int cursor) const
+{
+    const std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots || plot < 0 || static_cast<size_t>(plot) >= plots->size())
+        return {};
+    const CPlot& p = (*plots)[static_cast<size_t>(plot)];
+    char text[64] = {};
+    p.FormatAxisValue(text, sizeof text, kFormatCursorValues, kPlotY, p.cursors.Y(cursor), kAxisValueWithSuffix);
+    return text;
+}
+
+void CG2DView::DrawCursors(CDrawContext& context) const
+{
+    std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots)
+        return;
+    for (size_t i = 0; i < plots->size(); ++i) {
+        const CPlot& plot = (*plots)[i];
+        if (plot.hidden || plot.page != page_)
+            continue;
+        CCursorMark marks[2];
+        const int count = CursorMarks(doc_, pane_, static_cast<int>(i), false, marks);
+        for (int m = 0; m < count; ++m) {
+            const CCursorMark& mark = marks[m];
+            const CPlot& owner = (*plots)[static_cast<size_t>(mark.plot)];
+            const WinRect& area = owner.plotArea[pane_];
+            QPen pen(QColor(0, 0, 0));
+            pen.setStyle(mark.cursor == kLeftCursor ? Qt::DotLine : Qt::DashLine);
+            const QPen previous = context.SelectPen(pen);
+            if (mark.vertical)
+                context.DrawSegment(mark.pixel.x, area.top, mark.pixel.x, area.bottom, false, false);
+            if (mark.horizontal)
+                context.DrawSegment(area.left, mark.pixel.y, area.right, mark.pixel.y, false, false);
+            if (mark.squareHalf > 0) {
+                const int h = mark.squareHalf;
+                const int left = mark.pixel.x - h - 1, top = mark.pixel.y - h - 1;
+                const int right = mark.pixel.x + h + 2, bottom = mark.pixel.y + h + 2;
+                context.DrawSegment(left, top, right, top, false, false);
+                context.DrawSegment(right, top, right, bottom, false, false);
+                context.DrawSegment(right, bottom, left, bottom, false, false);
+                context.DrawSegment(left, bottom, left, top, false, false);
+            }
+            context.SelectPen(previous);
+        }
+    }
 }
 
 CPlotPaint CG2DView::Paint(CDrawContext& context, const QRect& area) const
@@ -237,7 +292,12 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
         if (plot.hidden || plot.page != page_ || plot.compactGroup < 1)
             continue;
         const WinPoint& at = plot.paneLayout[pane_].label;
-        const QString text = QString::fromStdString(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
+        QString text = QString::fromStdString(plot.yTitle.empty() ? plot.yExpression : plot.yTitle);
+        if (Mode() == kAnalysisModeCursor) {
+            const int index = static_cast<int>(&plot - plots->data());
+            text += QString::fromStdString("   " + CursorReadout(index, kLeftCursor) + "   " +
+                                           CursorReadout(index, kRightCursor));
+        }
         context.SetTextColor(context.MapColor(static_cast<uint32_t>(plot.style.textColor), true));
         context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),
                          kTextLeft | kTextSingleLine | kTextNoClip);
@@ -354,7 +414,9 @@ bool CG2DView::SetMode(int mode)
         return false;
     doc_.previousMode = doc_.mode;
     doc_.mode = mode;
+    doc_.cursorState.mouseMode = mode;
     setCursor(mode == kAnalysisModeScale ? Qt::CrossCursor : Qt::ArrowCursor);
+    RepaintNow();
     return true;
 }
 
@@ -373,9 +435,10 @@ int CG2DView::CurrentPlot() const
     if (!plots)
         return -1;
     const int count = static_cast<int>(plots->size());
-    if (currentPlot_ >= 0 && currentPlot_ < count && !(*plots)[static_cast<size_t>(currentPlot_)].hidden &&
-        (*plots)[static_cast<size_t>(currentPlot_)].page == page_)
-        return currentPlot_;
+    const int current = doc_.cursorState.currentPlot;
+    if (current >= 0 && current < count && !(*plots)[static_cast<size_t>(current)].hidden &&
+        (*plots)[static_cast<size_t>(current)].page == page_)
+        return current;
     for (int i = 0; i < count; ++i)
         if (!(*plots)[static_cast<size_t>(i)].hidden && (*plots)[static_cast<size_t>(i)].page == page_)
             return i;
@@ -481,8 +544,15 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
     setFocus();
     const QPoint at = event->position().toPoint();
     const int plot = PlotAtPoint(at);
-    if (plot >= 0)
-        currentPlot_ = plot;
+    if (plot >= 0 && plot != CurrentPlot())
+        AttachCursorsToPlot(doc_, plot);
+    const int mode = EffectiveMode(event->modifiers());
+    if (mode == kAnalysisModeCursor && plot >= 0 && CursorOfButton(event->button()) >= 0) {
+        draggedCursor_ = CursorOfButton(event->button());
+        doc_.cursorState.cursorPlot[draggedCursor_] = plot;
+        DragCursorTo(doc_, pane_, plot, draggedCursor_, WinPoint{at.x(), at.y()});
+        return;
+    }
     if (event->button() == Qt::RightButton && plot >= 0 && HasPlotData()) {
         SaveScaleUndo(doc_, "Panning");
         panning_ = true;
@@ -505,7 +575,10 @@ void CG2DView::mouseMoveEvent(QMouseEvent* event)
     if (InputBlocked())
         return;
     const QPoint at = event->position().toPoint();
-    if (panning_) {
+    if (draggedCursor_ >= 0) {
+        const int plot = doc_.cursorState.cursorPlot[draggedCursor_];
+        DragCursorTo(doc_, pane_, plot, draggedCursor_, WinPoint{at.x(), at.y()});
+    } else if (panning_) {
         Pan(panPrevious_, at);
         panPrevious_ = at;
     } else if (box_ && box_->isVisible()) {
@@ -519,6 +592,10 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
     if (InputBlocked())
         return;
     const QPoint at = event->position().toPoint();
+    if (draggedCursor_ >= 0 && CursorOfButton(event->button()) == draggedCursor_) {
+        draggedCursor_ = -1;
+        return;
+    }
     if (panning_ && event->button() == Qt::RightButton) {
         panning_ = false;
         return;
@@ -538,8 +615,8 @@ void CG2DView::wheelEvent(QWheelEvent* event)
     }
     event->accept();
     const int plot = PlotAtPoint(event->position().toPoint());
-    if (plot >= 0)
-        currentPlot_ = plot;
+    if (plot >= 0 && plot != CurrentPlot())
+        AttachCursorsToPlot(doc_, plot);
     if (event->angleDelta().y() != 0)
         Zoom(event->angleDelta().y() > 0);
 }
@@ -574,8 +651,18 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        if (!ctrl)
-            return QWidget::keyPressEvent(event);
+        if (!ctrl) {
+            // In Cursor mode the arrows move the left cursor, with Shift the right one.
+            if (Mode() != kAnalysisModeCursor)
+                return QWidget::keyPressEvent(event);
+            const int key = event->key();
+            const int step = key == Qt::Key_Left    ? kCursorKeyPrevious
+                             : key == Qt::Key_Right ? kCursorKeyNext
+                             : key == Qt::Key_Up    ? kCursorKeyNextBranch
+                                                    : kCursorKeyPreviousBranch;
+            CursorKeyCommand(doc_, step + ((event->modifiers() & Qt::ShiftModifier) ? 4 : 0));
+            break;
+        }
         const int key = event->key();
         Shift(key == Qt::Key_Left ? kCmdShiftLeft : key == Qt::Key_Right ? kCmdShiftRight
                                                   : key == Qt::Key_Up    ? kCmdShiftUp

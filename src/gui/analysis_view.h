@@ -80,6 +80,9 @@ public:
     bool RestoreScales();
     // The plot whose area holds the point (grown by two pixels), -1 none.
     int PlotAtPoint(QPoint point) const;
+    // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's
+    // cursor-value format, with the scale's suffix letter.
+    std::string CursorReadout(int plot, int cursor) const;
 
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
@@ -116,20 +119,25 @@ private:
     // The width of the Y value-label column: the widest Y numbers of the page's plots (each plot
     // keeps its graph's column width).
     int MeasureValueLabels(CDrawContext& context, const CPlotTextMeasure& measure) const;
-    // The label of each curve under its graph, in the curve's colour.
+    // The label of each curve under its graph, in the curve's colour; in Cursor mode with the
+    // values at the two cursors.
     void DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& layout) const;
+    // In Cursor mode the marks of the cursors: the left one dotted, the right one dashed.
+    void DrawCursors(CDrawContext& context) const;
+    // The cursor a button moves in Cursor mode (-1: none).
+    static int CursorOfButton(Qt::MouseButton button);
 
     CG2DDoc& doc_;
     int pane_ = 0;
     int page_ = 0;
     std::string title_;
     int64_t lastPaintMs_ = -1;   // steady-clock time of the last repaint during a run
-    int currentPlot_ = -1;
     // A drag: the zoom box of Scale mode (left button) or a pan (right button).
     QRubberBand* box_ = nullptr;
     QPoint boxStart_;
     int boxPlot_ = -1;
     bool panning_ = false;
+    int draggedCursor_ = -1;   // the cursor a button drags in Cursor mode
     QPoint panPrevious_;
 };
 

@@ -85,6 +85,8 @@ const CMainCommandRow kMainCommands[] = {
     {17561, "&Options", "-&Select Mode", "Selects, moves and edits items.\nSelect Mode", MainAction::kMode, true},
     {kCmdScaleMode, "&Options", "Scale Mode", "Zooms the plots into the box dragged with the mouse.\nScale Mode",
      MainAction::kMode, true},
+    {kCmdCursorMode, "&Options", "Cursor Mode", "Shows the cursors and their values; the mouse and arrows move them.\nCursor Mode",
+     MainAction::kMode, true},
     {17580, "&Options", "&Info Mode", "Shows what a clicked item is.\nInfo Mode", MainAction::kMode, true},
     {17567, "&Options", "Help Mode", "Shows the help of a clicked item.\nHelp Mode", MainAction::kMode, true},
     {17672, "&Options", "Toggle Mode", "Toggles between Select mode and the other most recent mode.\nToggle Mode",

@@ -97,6 +97,7 @@ constexpr int kCmdRestoreLimitScales = 17175;
 constexpr int kCmdEnableXScaling = 24300;
 constexpr int kCmdEnableYScaling = 24301;
 constexpr int kCmdScaleMode = 17576;
+constexpr int kCmdCursorMode = 17577;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;

@@ -575,7 +575,7 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
 bool CMainFrameWindow::IsModeCommandEnabled(int id) const
 {
     if (CG2DView* view = ActivePlotView())
-        return id == kModeSelect || (id == kCmdScaleMode && view->CurrentPlot() >= 0);
+        return id == kModeSelect || ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;

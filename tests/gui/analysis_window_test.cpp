@@ -9,6 +9,7 @@
 #include "gui/ondrix_app.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_cursors.h"
 #include "results/curve_lookup.h"
 #include "support/status_codes.h"
 
@@ -308,6 +309,49 @@ TEST_F(AnalysisWindowTest, TheMouseAndKeysZoomPanAndRestore)
     EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], 5e-3);
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_EQ(view.Mode(), kAnalysisModeSelect);
+}
+
+// Cursor mode (F8): after the run the cursors stand at the ends of the curve; the left one dragged
+// to 1 ms reads V(OUT) = 1 - exp(-1) = 0.632 V; the right arrow takes it to the next stored point;
+// the marks are painted where the cursors stand.
+TEST_F(AnalysisWindowTest, TheCursorsReadTheCurve)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    frame.CommandAction(kCmdTransient)->trigger();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    view.resize(800, 600);
+    view.RenderImage();
+    const CPlot& plot = view.Document().PlotArray()->front();
+    EXPECT_DOUBLE_EQ(plot.cursors.leftX, 0.0);
+    EXPECT_DOUBLE_EQ(plot.cursors.rightX, 5e-3);
+
+    QTest::keyClick(&view, Qt::Key_F8);
+    ASSERT_EQ(view.Mode(), kAnalysisModeCursor);
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(frame.CommandAction(kCmdCursorMode)->isChecked());
+    const int x = plot.ValueToPixel(0, kPlotX, 1e-3);
+    const int y = plot.ValueToPixel(0, kPlotY, 0.5);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    const double pixel = plot.PixelToValue(kPlotX, 0, x + 1) - plot.PixelToValue(kPlotX, 0, x);
+    EXPECT_NEAR(plot.cursors.leftX, 1e-3, pixel);
+    EXPECT_NEAR(plot.cursors.leftY, 1.0 - std::exp(-plot.cursors.leftX / 1e-3), 2e-3);
+    EXPECT_EQ(view.CursorReadout(0, kLeftCursor).substr(0, 5), "0.632");
+
+    const double before = plot.cursors.leftX;
+    QTest::keyClick(&view, Qt::Key_Right);
+    EXPECT_GT(plot.cursors.leftX, before);
+    EXPECT_LT(plot.cursors.leftX, before + 2e-4);   // the next stored point, at most the print step on
+
+    // The left cursor's dotted line stands at its pixel.
+    const QImage image = view.RenderImage();
+    const int column = plot.ValueToPixel(0, kPlotX, plot.cursors.leftX);
+    int black = 0;
+    for (int row = plot.plotArea[0].top; row < plot.plotArea[0].bottom; ++row)
+        black += image.pixelColor(column, row) == QColor(Qt::black);
+    EXPECT_GT(black, (plot.plotArea[0].bottom - plot.plotArea[0].top) / 4);
 }
 
 } // namespace
