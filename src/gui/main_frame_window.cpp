@@ -1020,7 +1020,14 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
         }, Qt::QueuedConnection);
         // The circuit's window closing ends its analysis first.
         connect(frame, &CTxtFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
-        plots->show();
+        // The plots take the whole area, over the circuit's window (maximised when it is); the
+        // area places a window where it likes when it first shows it.
+        if (frame->isMaximized()) {
+            plots->showMaximized();
+        } else {
+            plots->show();
+            plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+        }
         tabs_->Rebuild();
         status = plots->Run();
     } else {
