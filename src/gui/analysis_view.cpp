@@ -5,6 +5,7 @@
 #include "gui/draw_context.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/text_macros.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -235,6 +236,8 @@ int CG2DFrame::Run()
     running_ = true;
     const int status = session_->Run();
     running_ = false;
+    // The caption names the conditions of the runs now shown.
+    setWindowTitle(QString::fromStdString(WindowCaption(view_->Document())));
     view_->RepaintNow();
     if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

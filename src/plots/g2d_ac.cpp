@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -225,13 +224,7 @@ private:
 
     std::string BranchText() const
     {
-        std::string branchText = stability_ ? "Stability Analysis" : "AC Analysis";
-        if (doc_.circuitDocument)
-            branchText =
-                std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
-        if (const std::string stepped = doc_.SteppedCaseText(); !stepped.empty())
-            branchText += "\n" + stepped;
-        return branchText;
+        return BranchHeaderText(doc_, stability_ ? "Stability Analysis" : "AC Analysis", -1);
     }
 
     // A range the settings refuse: the message with the frequency field's text, 15055.
