@@ -242,9 +242,9 @@ protected:
         doc.reset(OpenCircuitFile(path.c_str(), 0, &status));
         ASSERT_NE(doc, nullptr) << Messages();
     }
-    std::string Report() const
+    std::string Report(const std::string& extension = "TNO") const
     {
-        std::ifstream file(dir / "rc_steps.TNO");
+        std::ifstream file(dir / ("rc_steps." + extension));
         std::stringstream text;
         text << file.rdbuf();
         return text.str();
@@ -294,6 +294,32 @@ TEST_F(SteppedRun, TheRunLabelsOfASteppedResistorNameEachStepsValue)
     for (const char* value : values)
         EXPECT_NE(report.find(std::string("R1=") + value), std::string::npos) << value << "\n" << report;
     session.Close();
+}
+
+// A run that prints its points as tables stores no branches: while each case runs, its branch
+// header still names its temperature.
+TEST_F(SteppedRun, TheBranchHeadersOfAnACRunOverTwoTemperaturesNameEachTemperature)
+{
+    Open("* RC filter at two temperatures\n"
+         "V1 IN 0 AC 1\n"
+         "R1 IN OUT 1K\n"
+         "C1 OUT 0 1U\n"
+         ".AC DEC 5 10 1K\n"
+         ".TEMP 0 50\n"
+         ".PRINT AC VM(OUT)\n"
+         ".END\n");
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(1), kStatusOk) << Messages();
+    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
+    session.Close();
+    const std::string report = Report("ANO");
+    const size_t first = report.find("*** ");
+    const size_t cold = report.find("Temperature=0 ");
+    const size_t warm = report.find("Temperature=50 ");
+    ASSERT_NE(first, std::string::npos) << report;
+    EXPECT_NE(cold, std::string::npos) << report;
+    EXPECT_NE(warm, std::string::npos) << report;
+    EXPECT_LT(cold, warm) << "the cases in their order";
 }
 
 // While a case runs, the run list names the temperature of every run object taking part; the
