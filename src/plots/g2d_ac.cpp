@@ -137,7 +137,7 @@ public:
             if (FirstTest())
                 return;
         }
-        BeginPointRowOutput(doc_, run, BranchText());
+        BeginPointRowOutput(doc_, run, BranchText(run));
     }
     int EvaluateACPoint(CThread& run, std::vector<double>& point) override
     {
@@ -180,7 +180,7 @@ public:
                 run.errorStatus = kStatusAlreadyReported;
         }
         // The operating point and the noise report of every frequency come before the case's tables.
-        doc_.WriteOperatingPointOutput(run, BranchText());
+        doc_.WriteOperatingPointOutput(run, BranchText(run));
         EndPointRowOutput(doc_, run);
     }
     void ReportNoisePoint(CThread& run) override { PrintNoiseReport(doc_, run); }
@@ -222,9 +222,9 @@ public:
 private:
     bool FirstTest() const { return doc_.stabilityRun.StabilityTest() == 1; }
 
-    std::string BranchText() const
+    std::string BranchText(CThread& run) const
     {
-        return BranchHeaderText(doc_, stability_ ? "Stability Analysis" : "AC Analysis", -1);
+        return BranchHeaderText(doc_, &run, stability_ ? "Stability Analysis" : "AC Analysis", -1);
     }
 
     // A range the settings refuse: the message with the frequency field's text, 15055.

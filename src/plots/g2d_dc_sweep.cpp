@@ -418,14 +418,7 @@ std::string CDCSweepRun::SweepPointText(const CThread& run) const
 
 void CDCSweepRun::BeginDCRunOutput(CThread& run)
 {
-    std::string branchText = BranchHeaderText(doc_, "DC Analysis", -1);
-    if (run.dcRun.target[2].address) {
-        char text[256];
-        std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(doc_.limits.Text(kDcName2)).c_str(),
-                      run.dcRun.value[2]);
-        branchText += text;
-    }
-    BeginPointRowOutput(doc_, run, branchText);
+    BeginPointRowOutput(doc_, run, BranchHeaderText(doc_, &run, "DC Analysis", -1));
 }
 
 double CDCSweepRun::AutoStepSpan(CThread&)

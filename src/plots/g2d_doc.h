@@ -485,5 +485,6 @@ public:
 // The stepped quantities of the document's plan while it holds some, else those of the last run.
 const std::vector<CBoundStep>& SteppedQuantities(const CG2DDoc& doc);
 // What the branch record of the case the run holds says: its stepping and Monte Carlo case, the
-// temperature and the value of every stepped quantity (plots/g2d_stepping.cpp).
+// temperature, the value of every stepped quantity and of a DC sweep's second variable
+// (plots/g2d_stepping.cpp).
 CBranchContext CaseBranchContext(const CG2DDoc& doc, const CThread* run);

@@ -361,7 +361,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
     // The case's number names its branch header in the report.
     run.reportCaseIndex = caseIndex;
     CStoredCurves curves(*this, run, 0.0, 0.0, 0);
-    WriteNumericOutput(&run, false, true, BranchHeaderText(*this, "Transient Analysis", -1), &curves);
+    WriteNumericOutput(&run, false, true, BranchHeaderText(*this, &run, "Transient Analysis", -1), &curves);
     return kStatusOk;
 }
 
@@ -498,7 +498,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     for (int c = 0; c < waveforms.branchCount; ++c) {
         run.reportCaseIndex = c;
         CStoredCurves header(*this, run, 0.0, 0.0, 0, c);
-        WriteDeferredTableHeader(run, BranchHeaderText(*this, "Transient Analysis", c), &header);
+        WriteDeferredTableHeader(run, BranchHeaderText(*this, &run, "Transient Analysis", c), &header);
         CStoredCurves curves(*this, run, printStart, end, points, c);
         if (finalRows)
             markBranch(c);

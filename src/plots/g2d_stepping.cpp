@@ -744,6 +744,10 @@ CBranchContext CaseBranchContext(const CG2DDoc& doc, const CThread* run)
     if (!run && doc.circuitDocument)
         run = doc.circuitDocument->GetThread();
     context.temperature = run ? run->temperature : doc.analysisTemperature;
+    if (run && run->dcRun.target[2].address) {
+        context.dcOuterIndex = run->dcRun.variable2Index;
+        context.dcOuterValue = run->dcRun.value[2];
+    }
     const CSteppingPlan& stepping = doc.stepping;
     if (!stepping.Active() || doc.steppedCase < 0 || doc.steppedCase >= stepping.caseCount)
         return context;

@@ -13,6 +13,7 @@
 #include "support/workspace_state.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -115,6 +116,19 @@ bool SteppingOn(const CG2DDoc& doc)
 {
     const std::vector<CBoundStep>& steps = SteppedQuantities(doc);
     return std::any_of(steps.begin(), steps.end(), [](const CBoundStep& step) { return step.entry >= 0; });
+}
+
+// Whether the run sweeps a second DC variable.
+bool HasSecondDcSource(const CThread* run)
+{
+    return run && run->dcRun.target[2].address;
+}
+
+std::string PrintedNumber(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 // The value text of a stepped quantity at a position of its value list ("" beyond it).
@@ -257,6 +271,45 @@ void ReplaceCaseMacros(const CMacroSource& source, const CTextMacroRequest& requ
     ReplaceAllNoCase(text, "$case", caseText);
 }
 
+// The second variable of a DC sweep: its lowest and highest value over the stored runs, the shown
+// run's value, its name, and "RC=1000" (a range in summaries); "NA" when the run has none.
+void ReplaceDcSourceMacros(const CMacroSource& source, const CTextMacroRequest& request, std::string& text)
+{
+    constexpr size_t kDcTextSize = 101;
+    std::string texts[5] = {kNotAvailable, kNotAvailable, kNotAvailable, kNotAvailable, ""};
+    if (HasSecondDcSource(source.run)) {
+        std::string& low = texts[0];
+        std::string& high = texts[1];
+        std::string& current = texts[2];
+        std::string& name = texts[3];
+        if (!source.finished.empty()) {
+            const auto [lowest, highest] = std::minmax_element(
+                source.finished.begin(), source.finished.end(),
+                [](const CBranchRecord* a, const CBranchRecord* b) { return a->dcOuterValue < b->dcOuterValue; });
+            low = PrintedNumber((*lowest)->dcOuterValue);
+            high = PrintedNumber((*highest)->dcOuterValue);
+        }
+        if (request.listRuns && source.Live() && source.activeRuns.size() > 1) {
+            std::vector<std::string> values;
+            for (const CThread* run : source.activeRuns)
+                values.push_back(ShortNumber(run->dcRun.value[2]));
+            current = DistinctJoined(values);
+        } else {
+            current = PrintedNumber(source.record ? source.record->dcOuterValue : source.run->dcRun.value[2]);
+        }
+        name = TrimmedCopy(source.doc.limits.Text(kDcName2));
+        texts[4] = request.summary && low != high ? RangeText(name, low, high) : Assignment(name, current);
+    }
+    static constexpr const char* kMacros[5] = {"$DCSource2Low", "$DCSource2High", "$DCSource2Current",
+                                               "$DCSource2Name", "$DCSource2"};
+    for (int i = 0; i < 5; ++i) {
+        std::string value = Bounded(texts[i], kDcTextSize);
+        if (!value.empty())
+            AppendNewline(value, request.newlines);
+        ReplaceAllNoCase(text, kMacros[i], value);
+    }
+}
+
 void ReplaceAccumulatedMacro(const CMacroSource& source, const CTextMacroRequest& request, std::string& text)
 {
     const int count = source.doc.accumulatedRuns;
@@ -370,6 +423,7 @@ std::string CG2DDoc::ExpandTextMacros(CThread* run, const std::string& text, con
     std::string expanded = text;
     ReplaceDefineMacros(source.run, expanded);
     ReplaceTemperatureMacros(source, request, expanded);
+    ReplaceDcSourceMacros(source, request, expanded);
     ReplaceCaseMacros(source, request, expanded);
     ReplaceAccumulatedMacro(source, request, expanded);
     ReplaceSteppingMacros(source, request, expanded);
@@ -382,7 +436,7 @@ std::string CG2DDoc::ExpandTextMacros(CThread* run, const std::string& text, con
     return WithDocumentMacros(expanded, circuitDocument);
 }
 
-std::string BuildRunLabel(const CG2DDoc& doc, bool summary, bool force, bool forceSteps)
+std::string BuildRunLabel(const CG2DDoc& doc, CThread* run, bool summary, bool force, bool forceSteps)
 {
     const int kind = doc.DocumentKind();
     const bool sweepDocument = kind == kDocKind2D || kind == kDocKindCharacteristic;
@@ -399,6 +453,8 @@ std::string BuildRunLabel(const CG2DDoc& doc, bool summary, bool force, bool for
         if (doc.monteCarloEnabled && (doc.caseCounter > 1 || !summary || forceSteps))
             label += "$case ";
     }
+    if (sweepDocument && doc.analysisKind == kAnalysisDc && HasSecondDcSource(run ? run : MainRun(doc)))
+        label += "$DCSource2";
     label = Bounded(label, kRunLabelSize);
     label.erase(label.find_last_not_of(' ') + 1);
     return label;
@@ -412,7 +468,7 @@ std::string BuildDefaultTitle(const CG2DDoc& doc, bool summary, int page, bool f
     if (doc.analysisKind == kAnalysisTransient && !summary && doc.stateVariablesMode == kStateVariablesRetrace &&
         doc.repeatCount > 1)
         title += " " + Assignment(kRunLabel, std::to_string(doc.repetitionIndex + 1));
-    if (const std::string label = BuildRunLabel(doc, summary, false, forceSteps); !label.empty())
+    if (const std::string label = BuildRunLabel(doc, nullptr, summary, false, forceSteps); !label.empty())
         title += " " + label;
     return title;
 }
@@ -440,15 +496,15 @@ std::string FormatPlotText(const CG2DDoc& doc, CThread* run, bool summary, bool 
     request.summary = summary;
     request.newlines = newlines;
     request.runIndex = runIndex;
-    return doc.ExpandTextMacros(run, BuildRunLabel(doc, summary, false, false), request);
+    return doc.ExpandTextMacros(run, BuildRunLabel(doc, run, summary, false, false), request);
 }
 
-std::string BranchHeaderText(const CG2DDoc& doc, const std::string& analysisTitle, int runIndex)
+std::string BranchHeaderText(const CG2DDoc& doc, CThread* run, const std::string& analysisTitle, int runIndex)
 {
     std::string text = analysisTitle;
     if (doc.circuitDocument)
         text = std::filesystem::path(doc.circuitDocument->path).filename().string() + "\n" + text;
-    const std::string label = FormatPlotText(doc, nullptr, false, true, runIndex);
+    const std::string label = FormatPlotText(doc, run, false, true, runIndex);
     for (size_t start = 0; start < label.size();) {
         size_t end = label.find('\n', start);
         if (end == std::string::npos)

@@ -12,11 +12,13 @@
 //   $StepCurrentJ $StepNameJ    the shown run's value word and the quantity's name ("NA" when the
 //   $SteppingJ                  entry is off), and "R1=2K" (a range in summaries)
 //   $Stepping                   the texts of every stepped entry, separated by blanks
+//   $DCSource2Low $DCSource2High $DCSource2Current $DCSource2Name
+//   $DCSource2                  the second variable of a DC sweep ("RC=1000", a range in summaries)
 //   $pagename                   the plot page of a split window
 // and then the document macros ($nameext, $name, $date ... plots/document_macros.h).
 //
 // CG2DDoc::ExpandTextMacros (plots/text_macros.cpp) expands them; BuildRunLabel makes the template
-// of a curve's run label ("$Temperature $Stepping $case") and BuildDefaultTitle that of the window
+// of a curve's run label ("$Temperature $Stepping $case $DCSource2") and BuildDefaultTitle that of the window
 // title ("$NAMEEXT $PAGENAME ..."); FormatPlotText and GetTitleText combine a builder with the
 // expansion.
 #pragma once
@@ -35,10 +37,11 @@ struct CTextMacroRequest {
     int runIndex = -1;          // the stored run (branch) whose values are shown; -1 the current one
 };
 
-// The macro template of a curve's run label: "$Accumulated", "$Temperature", "$Stepping" and "$case"
-// as the runs have them, separated by blanks. force: the temperature also without a temperature
+// The macro template of a curve's run label: "$Accumulated", "$Temperature", "$Stepping", "$case"
+// and "$DCSource2" as the runs have them, separated by blanks. force: the temperature also without a temperature
 // list; forceSteps: stepping and case also in a summary of one step and one case.
-std::string BuildRunLabel(const CG2DDoc& doc, bool summary, bool force, bool forceSteps);
+// run: the run whose DC sweep may have a second variable (null: the circuit's main run).
+std::string BuildRunLabel(const CG2DDoc& doc, CThread* run, bool summary, bool force, bool forceSteps);
 // The template of the automatic window title: "$NAMEEXT", the page of a window of several pages,
 // the run of a retraced transient, then the run label.
 std::string BuildDefaultTitle(const CG2DDoc& doc, bool summary, int page, bool forceSteps);
@@ -54,4 +57,4 @@ std::string WindowCaption(const CG2DDoc& doc);
 std::string FormatPlotText(const CG2DDoc& doc, CThread* run, bool summary, bool newlines, int runIndex);
 // The branch header of a numeric output: the circuit's file name, the analysis title and the run
 // label of the stored run (-1 the current one), one per line.
-std::string BranchHeaderText(const CG2DDoc& doc, const std::string& analysisTitle, int runIndex);
+std::string BranchHeaderText(const CG2DDoc& doc, CThread* run, const std::string& analysisTitle, int runIndex);

@@ -182,25 +182,25 @@ TEST_F(MacroDoc, ThePageNameNamesThePageOfASplitWindow)
 // The run label template names what varies between the runs.
 TEST_F(MacroDoc, TheRunLabelNamesWhatTheRunsVary)
 {
-    EXPECT_EQ(BuildRunLabel(doc, false, false, false), "");
+    EXPECT_EQ(BuildRunLabel(doc, nullptr, false, false, false), "");
     StoreRuns({27, 50});
-    EXPECT_EQ(BuildRunLabel(doc, false, false, false), "") << "no temperature list";
-    EXPECT_EQ(BuildRunLabel(doc, false, true, false), "$Temperature");
+    EXPECT_EQ(BuildRunLabel(doc, nullptr, false, false, false), "") << "no temperature list";
+    EXPECT_EQ(BuildRunLabel(doc, nullptr, false, true, false), "$Temperature");
     CBoundStep list;
     list.kind = StepTargetKind::kTemperature;
     list.values = {27, 50};
     doc.shownSteps = {list};
-    EXPECT_EQ(BuildRunLabel(doc, true, false, false), "$Temperature");
+    EXPECT_EQ(BuildRunLabel(doc, nullptr, true, false, false), "$Temperature");
 
     StepR1(kStepList);
     doc.monteCarloEnabled = true;
     doc.accumulatedRuns = 2;
-    EXPECT_EQ(BuildRunLabel(doc, false, false, false), "$Accumulated $Stepping $case");
+    EXPECT_EQ(BuildRunLabel(doc, nullptr, false, false, false), "$Accumulated $Stepping $case");
     // A summary of one step and one case names neither unless asked to.
     doc.steppingCounter = 1;
     doc.caseCounter = 1;
-    EXPECT_EQ(BuildRunLabel(doc, true, false, false), "$Accumulated");
-    EXPECT_EQ(BuildRunLabel(doc, true, false, true), "$Accumulated $Stepping $case");
+    EXPECT_EQ(BuildRunLabel(doc, nullptr, true, false, false), "$Accumulated");
+    EXPECT_EQ(BuildRunLabel(doc, nullptr, true, false, true), "$Accumulated $Stepping $case");
 }
 
 TEST_F(MacroDoc, TheDefaultTitleNamesThePageOnlyInAWindowOfSeveralPages)
@@ -278,7 +278,7 @@ TEST_F(SteppedRun, TheRunLabelsOfASteppedResistorNameEachStepsValue)
     for (int b = 0; b < 3; ++b) {
         SCOPED_TRACE(b);
         EXPECT_EQ(FormatPlotText(analysis, nullptr, false, false, b), std::string("R1=") + values[b]);
-        EXPECT_EQ(BranchHeaderText(analysis, "Transient Analysis", b),
+        EXPECT_EQ(BranchHeaderText(analysis, nullptr, "Transient Analysis", b),
                   std::string("rc_steps.cir\nTransient Analysis\nR1=") + values[b]);
     }
     EXPECT_EQ(FormatPlotText(analysis, nullptr, true, false, -1), "R1=1K...3K");
@@ -320,6 +320,29 @@ TEST_F(SteppedRun, TheBranchHeadersOfAnACRunOverTwoTemperaturesNameEachTemperatu
     EXPECT_NE(cold, std::string::npos) << report;
     EXPECT_NE(warm, std::string::npos) << report;
     EXPECT_LT(cold, warm) << "the cases in their order";
+}
+
+// The second variable of a DC sweep names each table of the sweep.
+TEST_F(SteppedRun, TheBranchHeadersOfADcSweepNameTheValueOfItsSecondVariable)
+{
+    Open("* divider swept by two sources\n"
+         "V1 IN 0 DC 0\n"
+         "V2 B 0 DC 0\n"
+         "R1 IN OUT 1K\n"
+         "R2 OUT B 1K\n"
+         ".DC V1 0 1 0.5 V2 0 2 2\n"
+         ".PRINT DC V(OUT)\n"
+         ".END\n");
+    CAnalysisSession session(*doc);
+    ASSERT_EQ(session.Start(2), kStatusOk) << Messages();
+    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
+    session.Close();
+    const std::string report = Report("DNO");
+    const size_t low = report.find("V2=0 ");
+    const size_t high = report.find("V2=2 ");
+    EXPECT_NE(low, std::string::npos) << report;
+    EXPECT_NE(high, std::string::npos) << report;
+    EXPECT_LT(low, high) << "the tables in their order";
 }
 
 // While a case runs, the run list names the temperature of every run object taking part; the
