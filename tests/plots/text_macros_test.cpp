@@ -250,6 +250,27 @@ protected:
         return text.str();
     }
 
+    // Runs the analysis of the kind (0 transient, 1 AC, 2 DC) from its start to its close; the
+    // report it wrote.
+    std::string RunToEnd(int kind, const std::string& extension)
+    {
+        CAnalysisSession session(*doc);
+        EXPECT_EQ(session.Start(kind), kStatusOk) << Messages();
+        EXPECT_EQ(session.Run(), kStatusOk) << Messages();
+        session.Close();
+        return Report(extension);
+    }
+    // Each text occurs in the report, after the one before it.
+    static void ExpectInOrder(const std::string& report, const std::vector<std::string>& texts)
+    {
+        size_t from = 0;
+        for (const std::string& text : texts) {
+            const size_t at = report.find(text, from);
+            ASSERT_NE(at, std::string::npos) << "'" << text << "' in order in\n" << report;
+            from = at + text.size();
+        }
+    }
+
     testdoubles::MessageEnvironment env;
     TempDir dir;
     std::unique_ptr<CCTDoc> doc;
@@ -290,9 +311,7 @@ TEST_F(SteppedRun, TheRunLabelsOfASteppedResistorNameEachStepsValue)
     EXPECT_EQ(WindowCaption(analysis), "rc_steps.cir R1=1K...3K - Transient Analysis");
 
     // The numeric output names every case's value in its branch header.
-    const std::string report = Report();
-    for (const char* value : values)
-        EXPECT_NE(report.find(std::string("R1=") + value), std::string::npos) << value << "\n" << report;
+    ExpectInOrder(Report(), {"R1=1K ", "R1=2K ", "R1=3K "});
     session.Close();
 }
 
@@ -308,18 +327,7 @@ TEST_F(SteppedRun, TheBranchHeadersOfAnACRunOverTwoTemperaturesNameEachTemperatu
          ".TEMP 0 50\n"
          ".PRINT AC VM(OUT)\n"
          ".END\n");
-    CAnalysisSession session(*doc);
-    ASSERT_EQ(session.Start(1), kStatusOk) << Messages();
-    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
-    session.Close();
-    const std::string report = Report("ANO");
-    const size_t first = report.find("*** ");
-    const size_t cold = report.find("Temperature=0 ");
-    const size_t warm = report.find("Temperature=50 ");
-    ASSERT_NE(first, std::string::npos) << report;
-    EXPECT_NE(cold, std::string::npos) << report;
-    EXPECT_NE(warm, std::string::npos) << report;
-    EXPECT_LT(cold, warm) << "the cases in their order";
+    ExpectInOrder(RunToEnd(1, "ANO"), {"*** ", "Temperature=0 ", "Temperature=50 "});
 }
 
 // The second variable of a DC sweep names each table of the sweep.
@@ -333,16 +341,7 @@ TEST_F(SteppedRun, TheBranchHeadersOfADcSweepNameTheValueOfItsSecondVariable)
          ".DC V1 0 1 0.5 V2 0 2 2\n"
          ".PRINT DC V(OUT)\n"
          ".END\n");
-    CAnalysisSession session(*doc);
-    ASSERT_EQ(session.Start(2), kStatusOk) << Messages();
-    ASSERT_EQ(session.Run(), kStatusOk) << Messages();
-    session.Close();
-    const std::string report = Report("DNO");
-    const size_t low = report.find("V2=0 ");
-    const size_t high = report.find("V2=2 ");
-    EXPECT_NE(low, std::string::npos) << report;
-    EXPECT_NE(high, std::string::npos) << report;
-    EXPECT_LT(low, high) << "the tables in their order";
+    ExpectInOrder(RunToEnd(2, "DNO"), {"*** ", "V2=0 ", "V2=2 "});
 }
 
 // While a case runs, the run list names the temperature of every run object taking part; the
