@@ -307,6 +307,7 @@ TEST_F(SteppedRun, TheRunLabelsOfASteppedResistorNameEachStepsValue)
     request.runIndex = 1;
     EXPECT_EQ(analysis.ExpandTextMacros(nullptr, "$NAME: gain $GAIN$, $StepName1=$StepCurrent1", request),
               "rc_steps: gain 5, R1=2K");
+    EXPECT_EQ(analysis.ExpandTextMacros(nullptr, "$TempCurrent", request), "27") << "the stored case's temperature";
     EXPECT_EQ(GetTitleText(analysis, true, -1, false), "rc_steps.cir R1=1K...3K");
     EXPECT_EQ(WindowCaption(analysis), "rc_steps.cir R1=1K...3K - Transient Analysis");
 
