@@ -12,6 +12,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
+#include "plots/text_macros.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -720,6 +721,8 @@ int CG2DFrame::Run()
     running_ = true;
     const int status = session_->Run();
     running_ = false;
+    // The caption names the conditions of the runs now shown.
+    setWindowTitle(QString::fromStdString(WindowCaption(view_->Document())));
     view_->RepaintNow();
     if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -157,7 +157,8 @@ class CG2DFrame : public QMdiSubWindow {
     Q_OBJECT
 public:
     // Takes the started session; circuitWindow is the circuit's own window (may go first: the
-    // frame then closes).
+    // frame then closes). title is the caption until a run ends; the caption then names the
+    // conditions of the runs shown (WindowCaption, plots/text_macros.h).
     CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circuitWindow, const QString& title);
     ~CG2DFrame() override;
 

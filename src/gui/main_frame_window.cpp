@@ -263,7 +263,9 @@ CMainFrameWindow::CMainFrameWindow()
 
 CMainFrameWindow::~CMainFrameWindow()
 {
-    // The windows (and their documents) go before the presenter they report through.
+    // The windows (and their documents) go before the presenter they report through; an analysis
+    // window goes before the circuit whose analysis it holds.
+    delete analysisFrame_.data();
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
     SetPresenter(previousPresenter_);

@@ -12,6 +12,7 @@
 #include "plots/plot_view_scales.h"
 #include "plots/plot_view_settings.h"
 #include "plots/row_curves.h"
+#include "plots/text_macros.h"
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,13 @@ public:
     // rightCursor the right one (the first plot when that plot is gone); null when the document has
     // no plot.
     virtual CPlotCursors* GetCursorPlot(bool rightCursor);
+
+    // ---- text macros (plots/text_macros.h) ----
+    // The text with its macros expanded for a run (null: the circuit's main run). The base expands
+    // the .DEFINE symbols ("$NAME$") and the document macros; the plot documents add the macros of
+    // their runs.
+    virtual std::string ExpandTextMacros(CThread* run, const std::string& text,
+                                         const CTextMacroRequest& request) const;
 
     // ---- What the expression evaluator asks of the document ----
     // Frees the text tables of the run's plots (after the Fourier store of an expression could not

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -138,7 +137,7 @@ public:
             if (FirstTest())
                 return;
         }
-        BeginPointRowOutput(doc_, run, BranchText());
+        BeginPointRowOutput(doc_, run, BranchText(run));
     }
     int EvaluateACPoint(CThread& run, std::vector<double>& point) override
     {
@@ -181,7 +180,7 @@ public:
                 run.errorStatus = kStatusAlreadyReported;
         }
         // The operating point and the noise report of every frequency come before the case's tables.
-        doc_.WriteOperatingPointOutput(run, BranchText());
+        doc_.WriteOperatingPointOutput(run, BranchText(run));
         EndPointRowOutput(doc_, run);
     }
     void ReportNoisePoint(CThread& run) override { PrintNoiseReport(doc_, run); }
@@ -223,15 +222,9 @@ public:
 private:
     bool FirstTest() const { return doc_.stabilityRun.StabilityTest() == 1; }
 
-    std::string BranchText() const
+    std::string BranchText(CThread& run) const
     {
-        std::string branchText = stability_ ? "Stability Analysis" : "AC Analysis";
-        if (doc_.circuitDocument)
-            branchText =
-                std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
-        if (const std::string stepped = doc_.SteppedCaseText(); !stepped.empty())
-            branchText += "\n" + stepped;
-        return branchText;
+        return BranchHeaderText(doc_, &run, stability_ ? "Stability Analysis" : "AC Analysis", -1);
     }
 
     // A range the settings refuse: the message with the frequency field's text, 15055.

@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <strings.h>
 
 namespace {
@@ -419,18 +418,7 @@ std::string CDCSweepRun::SweepPointText(const CThread& run) const
 
 void CDCSweepRun::BeginDCRunOutput(CThread& run)
 {
-    std::string branchText = "DC Analysis";
-    if (doc_.circuitDocument)
-        branchText = std::filesystem::path(doc_.circuitDocument->path).filename().string() + "\n" + branchText;
-    if (const std::string stepped = doc_.SteppedCaseText(); !stepped.empty())
-        branchText += "\n" + stepped;
-    if (run.dcRun.target[2].address) {
-        char text[256];
-        std::snprintf(text, sizeof text, "\n%s=%g", TrimmedCopy(doc_.limits.Text(kDcName2)).c_str(),
-                      run.dcRun.value[2]);
-        branchText += text;
-    }
-    BeginPointRowOutput(doc_, run, branchText);
+    BeginPointRowOutput(doc_, run, BranchHeaderText(doc_, &run, "DC Analysis", -1));
 }
 
 double CDCSweepRun::AutoStepSpan(CThread&)

@@ -209,8 +209,12 @@ int RunCase(CG2DDoc& doc, RunRoutineFn routine, void* argument, double valueA, d
     }
     const int kind = run->AnalysisKindNow();
     if (!doc.optimizerRun) {
-        doc.Notify(CDocChange::Run(CDocChangeKind::kRunStarted));
-        const int status = RunRoutine(*run, routine, argument);
+        int status = kStatusOk;
+        {
+            CSwitchScope inProgress(doc.caseInProgress, 1);
+            doc.Notify(CDocChange::Run(CDocChangeKind::kRunStarted));
+            status = RunRoutine(*run, routine, argument);
+        }
         doc.Notify(CDocChange::Run(CDocChangeKind::kRunEnded, 0, status));
         if (kind == kAnalysisTransient || kind == kHarmonicDistortion || kind == kIntermodulationDistortion) {
             doc.transientTotals.iterations += run->tranLoop.iterationCount;

@@ -189,9 +189,10 @@ public:
     // (CG2DCaseLoop::BuildStepValues) and SetupCase applies case by case.
     CSteppingPlan stepping;
     int32_t steppedCase = -1;            // the case whose values the run holds now; -1 none
-    // The branch-header lines naming the stepped values of a case ("R1=2K", ...; caseIndex from 0,
-    // -1 the case the run holds now); "" when nothing is stepped.
-    std::string SteppedCaseText(int caseIndex = -1) const;
+    // The stepped quantities of the last run with their names and value texts, kept after the run
+    // for the labels of its branches.
+    std::vector<CBoundStep> shownSteps;
+    int caseInProgress = 0;              // a case of the run is running now (RunCase)
     // The temperature of a DC sweep's or an AC analysis's cases: the field's first value, else the
     // analysis's; one beyond kTemperatureLimit is reported at the field (15055). 0 or a status.
     int ReadCaseTemperature(CThread& run, int field, double* temperature);
@@ -475,4 +476,15 @@ public:
 
     // The run object of a batch position (run order, else slot 0).
     CThread* RunAtBatchPosition(int position) const;
+
+    // ---- text macros (plots/text_macros.h) ----
+    std::string ExpandTextMacros(CThread* run, const std::string& text,
+                                 const CTextMacroRequest& request) const override;
 };
+
+// The stepped quantities of the document's plan while it holds some, else those of the last run.
+const std::vector<CBoundStep>& SteppedQuantities(const CG2DDoc& doc);
+// What the branch record of the case the run holds says: its stepping and Monte Carlo case, the
+// temperature, the value of every stepped quantity and of a DC sweep's second variable
+// (plots/g2d_stepping.cpp).
+CBranchContext CaseBranchContext(const CG2DDoc& doc, const CThread* run);

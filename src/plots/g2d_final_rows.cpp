@@ -258,8 +258,7 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
             }
         }
     }
-    CBranchContext context;
-    doc.waveforms.EndBranch(nullptr, context);
+    doc.waveforms.EndBranch(nullptr, CaseBranchContext(doc, &run));
     const int branch = doc.waveforms.branchCount - 1;
     // The store holds this case alone; the measures of the case are those of its table.
     doc.measureCaseOfRows = std::max(doc.pointState.pointTablesWritten - 1, 0);

@@ -145,10 +145,7 @@ void BeginPointBranchTable(CG2DDoc& doc, CThread& run, const std::string& branch
 
 void EndPointBranchTable(CG2DDoc& doc, CThread& run)
 {
-    CBranchContext context;
-    context.steppingCase = doc.steppingCounter;
-    context.monteCarloCase = doc.caseCounter;
-    doc.waveforms.EndBranch(nullptr, context);
+    doc.waveforms.EndBranch(nullptr, CaseBranchContext(doc, &run));
     doc.Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
     if (!doc.pointState.pointTables.empty()) {
         doc.pointState.pointTables.back().points = std::move(doc.pointState.pointRows);

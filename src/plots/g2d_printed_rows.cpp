@@ -27,7 +27,6 @@
 #include <cmath>
 #include <vector>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <strings.h>
 
@@ -92,17 +91,6 @@ private:
     std::vector<double> times_;
     int branch_ = -1;
 };
-
-// The branch header of case caseIndex (from 0) of a transient run.
-std::string BranchText(const CG2DDoc& document, int caseIndex)
-{
-    std::string branchText = "Transient Analysis";
-    if (document.circuitDocument)
-        branchText = std::filesystem::path(document.circuitDocument->path).filename().string() + "\n" + branchText;
-    if (const std::string stepped = document.SteppedCaseText(caseIndex); !stepped.empty())
-        branchText += "\n" + stepped;
-    return branchText;
-}
 
 // A restarted case drops the points its branch holds so far.
 void DropOpenBranch(CPlottedData& data)
@@ -378,7 +366,7 @@ int CG2DDoc::PreparePlotCase(CThread& run)
     // The case's number names its branch header in the report.
     run.reportCaseIndex = caseIndex;
     CStoredCurves curves(*this, run, 0.0, 0.0, 0);
-    WriteNumericOutput(&run, false, true, BranchText(*this, caseIndex), &curves);
+    WriteNumericOutput(&run, false, true, BranchHeaderText(*this, &run, "Transient Analysis", -1), &curves);
     return kStatusOk;
 }
 
@@ -471,10 +459,7 @@ void CG2DDoc::EndBranch(CThread* run)
 {
     if (!printedBranchOpen)
         return;
-    CBranchContext context;
-    context.steppingCase = steppingCounter;
-    context.monteCarloCase = caseCounter;
-    waveforms.EndBranch(run, context);
+    waveforms.EndBranch(run, CaseBranchContext(*this, run));
     printedBranchOpen = 0;
     Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
 }
@@ -528,7 +513,7 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     for (int c = 0; c < waveforms.branchCount; ++c) {
         run.reportCaseIndex = c;
         CStoredCurves header(*this, run, 0.0, 0.0, 0, c);
-        WriteDeferredTableHeader(run, BranchText(*this, c), &header);
+        WriteDeferredTableHeader(run, BranchHeaderText(*this, &run, "Transient Analysis", c), &header);
         CStoredCurves curves(*this, run, printStart, end, points, c);
         if (finalRows)
             markBranch(c);

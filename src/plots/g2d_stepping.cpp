@@ -538,6 +538,7 @@ int CG2DCaseLoop::BuildStepValues(CThread& main)
 {
     CThread* const run = &main;
     doc_.stepping.Clear();
+    doc_.shownSteps.clear();
     doc_.steppedCase = -1;
     doc_.steppingCount = 1;
     const int field = GetTemperatureFieldIndex(doc_.analysisKind);
@@ -721,26 +722,43 @@ void CG2DCaseLoop::EndStepping()
         run->stepDescription = nullptr;
     if (run && doc_.stepping.generatedCase >= 0)
         run->regenerationFlag = 1;   // the netlist holds stepped symbol values
+    doc_.shownSteps = std::move(doc_.stepping.steps);
     doc_.stepping.Clear();
     doc_.steppedCase = -1;
     doc_.steppingCount = 1;
 }
 
-std::string CG2DDoc::SteppedCaseText(int caseIndex) const
+const std::vector<CBoundStep>& SteppedQuantities(const CG2DDoc& doc)
 {
-    if (caseIndex < 0)
-        caseIndex = steppedCase;
-    if (!stepping.Active() || caseIndex < 0 || caseIndex >= stepping.caseCount)
-        return {};
-    const std::vector<int> positions = stepping.Positions(caseIndex);
-    std::string text;
+    return doc.stepping.Active() ? doc.stepping.steps : doc.shownSteps;
+}
+
+CBranchContext CaseBranchContext(const CG2DDoc& doc, const CThread* run)
+{
+    CBranchContext context;
+    context.steppingCase = doc.steppingCounter;
+    context.monteCarloCase = doc.caseCounter;
+    context.accumulatedRuns = doc.accumulatedRuns;
+    // The branch of a case that stores into the document's values is closed without its run: the
+    // circuit's main run holds the case.
+    if (!run && doc.circuitDocument)
+        run = doc.circuitDocument->GetThread();
+    context.temperature = run ? run->temperature : doc.analysisTemperature;
+    if (run && run->dcRun.target[2].address) {
+        context.dcOuterIndex = run->dcRun.variable2Index;
+        context.dcOuterValue = run->dcRun.value[2];
+    }
+    const CSteppingPlan& stepping = doc.stepping;
+    if (!stepping.Active() || doc.steppedCase < 0 || doc.steppedCase >= stepping.caseCount)
+        return context;
+    const std::vector<int> positions = stepping.Positions(doc.steppedCase);
     for (size_t i = 0; i < stepping.steps.size(); ++i) {
         const CBoundStep& step = stepping.steps[i];
-        if (step.kind == StepTargetKind::kLoopGainTest)
-            continue;   // both tests of a case print as the case
-        if (!text.empty())
-            text += "\n";
-        text += step.label + "=" + step.texts[static_cast<size_t>(positions[i])];
+        const int position = positions[i];
+        if (step.entry < 0 && step.kind == StepTargetKind::kTemperature)
+            context.temperatureIndex = position;
+        else if (step.entry >= 0)
+            context.stepped.push_back({step.entry, step.values[static_cast<size_t>(position)], position});
     }
-    return text;
+    return context;
 }

@@ -12,7 +12,7 @@
 //                    (stepping.symbols, CThread::stepDescription), after which all are written;
 //   EndStepping      writes the nominal values back and forgets the plan.
 // Every case is one branch of the waveform store (steppingCount sizes it); the numeric output names
-// the case's values in its branch header (SteppedCaseText). Whatever reads the results per branch
+// the case's values in its branch header (BranchHeaderText, plots/text_macros.h). Whatever reads the results per branch
 // after the run (measures, expr@n) finds case n + 1 in branch n.
 #pragma once
 #include "models/instance_params.h"

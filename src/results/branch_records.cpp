@@ -216,11 +216,11 @@ void CPlottedData::EndBranch(CThread* run, const CBranchContext& context)
         }
     }
     CBranchRecord& record = branchRecords[at];
-    record.temperature = run ? run->temperature : 0.0;
+    record.temperature = run ? run->temperature : context.temperature;
     record.monteCarloCase = context.monteCarloCase;
     record.steppingCase = context.steppingCase;
     record.statisticsDone = 0;
-    if (run && (documentKind == kDocKind2D || documentKind == kDocKindCharacteristic)) {
+    if (documentKind == kDocKind2D || documentKind == kDocKindCharacteristic) {
         record.dcOuterValue = context.dcOuterValue;
         record.dcOuterIndex = context.dcOuterIndex;
         record.endWord = 0;
@@ -234,7 +234,8 @@ void CPlottedData::EndBranch(CThread* run, const CBranchContext& context)
             record.steppedValues[quantity.number] = quantity.value;
             record.steppedIndexes[quantity.number] = quantity.valueIndex;
         }
-        run->branchIndex = b;
+        if (run)
+            run->branchIndex = b;
     }
     ++branchCount;
 }

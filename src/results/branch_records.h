@@ -79,8 +79,9 @@ struct CRunSizing {
     bool quietRun = false;
 };
 
-// What closing a branch records besides the run's temperature.
+// What closing a branch records.
 struct CBranchContext {
+    double temperature = 0.0;       // the case's temperature when no run is given
     int monteCarloCase = 1;
     int steppingCase = 1;
     int temperatureIndex = 0;
