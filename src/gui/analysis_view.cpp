@@ -156,8 +156,11 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area, int plot)
     request.rect = WinRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
     request.cursorMode = Mode() == kAnalysisModeCursor;
     request.valueLabelWidth = MeasureValueLabels(context, measure);
-    request.title = title_;
-    std::vector<std::string> titles(std::max<size_t>(1, doc_.plotPages.size()), title_);
+    // The window title of each page (the document's title with its text macros expanded).
+    std::vector<std::string> titles;
+    for (size_t page = 0; page < std::max<size_t>(1, doc_.plotPages.size()); ++page)
+        titles.push_back(GetTitleText(doc_, true, static_cast<int>(page), false));
+    request.title = titles[static_cast<size_t>(std::clamp(page_, 0, static_cast<int>(titles.size()) - 1))];
     CPlotViewLayout layout;
     LayoutPages(doc_, doc_.plotPages, request, titles, measure, layout);
 

@@ -50,8 +50,6 @@ public:
     // The whole content of the view, or of one plot (-1: all), into the context over the
     // rectangle: background, frames and grids, labels, curves and title, in that order.
     void RedrawPlots(CDrawContext& context, const QRect& area, int plot = -1);
-    // The window title drawn over the plots.
-    void SetTitle(const std::string& title) { title_ = title; }
     // The plot font of the view's labels and numbers.
     static CLogFont PlotFont();
     // The picture of the view at a size (the window's own size when empty).
@@ -130,7 +128,6 @@ private:
     CG2DDoc& doc_;
     int pane_ = 0;
     int page_ = 0;
-    std::string title_;
     int64_t lastPaintMs_ = -1;   // steady-clock time of the last repaint during a run
     // A drag: the zoom box of Scale mode (left button) or a pan (right button).
     QRubberBand* box_ = nullptr;
