@@ -9,6 +9,7 @@
 #include "gui/dash_line.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
+#include "golden_compare.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -34,7 +35,6 @@ constexpr int kWidth = 360;
 constexpr int kHeight = 260;
 constexpr int kDpi = 96;
 
-const std::string kGoldenDir = std::string(ONDRIX_TEST_DATA) + "/golden/";
 
 // The font files the scene's faces come from (Debian's fonts-dejavu-core).
 const char* const kFontFiles[] = {
@@ -222,61 +222,7 @@ QString DrawToPdf(const QTemporaryDir& dir)
     return path;
 }
 
-struct Tolerance {
-    int channel;        // largest difference of a channel (0..255) that still matches
-    int shift;          // a pixel matches when one within this distance in the golden matches
-    double badShare;    // share of the pixels that may match nothing
-};
-
-bool Near(QRgb a, QRgb b, int channel)
-{
-    return std::abs(qRed(a) - qRed(b)) <= channel && std::abs(qGreen(a) - qGreen(b)) <= channel &&
-           std::abs(qBlue(a) - qBlue(b)) <= channel;
-}
-
-// The pixels of a that match nothing near them in b (marked red in mask when given).
-int Mismatches(const QImage& a, const QImage& b, const Tolerance& tol, QImage* mask = nullptr)
-{
-    int bad = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb pixel = a.pixel(x, y);
-            bool found = false;
-            for (int dy = -tol.shift; dy <= tol.shift && !found; ++dy)
-                for (int dx = -tol.shift; dx <= tol.shift && !found; ++dx) {
-                    const int u = x + dx;
-                    const int v = y + dy;
-                    found = u >= 0 && v >= 0 && u < b.width() && v < b.height() && Near(pixel, b.pixel(u, v), tol.channel);
-                }
-            bad += !found;
-            if (!found && mask)
-                mask->setPixel(x, y, qRgb(255, 0, 0));
-        }
-    return bad;
-}
-
-// Compares both ways; on failure the picture is kept beside the test binary for a look.
-void ExpectMatchesGolden(const QImage& picture, const char* golden, const char* what, const Tolerance& tol)
-{
-    const QString goldenPath = QString::fromStdString(kGoldenDir + golden);
-    if (std::getenv("ONDRIX_UPDATE_GOLDEN") && std::string(what) == "image") {
-        ASSERT_TRUE(picture.save(goldenPath)) << goldenPath.toStdString();
-        return;
-    }
-    const QImage expected = QImage(goldenPath).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(expected.isNull()) << "golden picture missing: " << goldenPath.toStdString();
-    ASSERT_EQ(picture.size(), expected.size()) << what;
-    const QImage actual = picture.convertToFormat(QImage::Format_RGB32);
-    const int limit = static_cast<int>(tol.badShare * actual.width() * actual.height());
-    QImage mask = expected.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
-    const int bad = std::max(Mismatches(actual, expected, tol, &mask), Mismatches(expected, actual, tol, &mask));
-    if (bad > limit) {
-        actual.save(QString("draw_golden_%1_actual.png").arg(what));
-        mask.save(QString("draw_golden_%1_differences.png").arg(what));
-    }
-    EXPECT_LE(bad, limit) << what << ": " << bad << " pixels differ from " << golden
-                          << " beyond the tolerance (kept as draw_golden_" << what << "_actual.png)";
-}
+using golden::ExpectMatchesGolden;
 
 class DrawGoldenTest : public ::testing::Test {
 protected:
@@ -291,14 +237,14 @@ protected:
 // 8 in at most 0.05 % of the pixels (a different FreeType build's rounding).
 TEST_F(DrawGoldenTest, TheImageEqualsTheGolden)
 {
-    ExpectMatchesGolden(DrawToImage(), "draw_scene.png", "image", {8, 0, 0.0005});
+    ExpectMatchesGolden(DrawToImage(), "draw_scene.png", "draw_golden_image", {8, 0, 0.0005});
 }
 
 // The SVG document rendered back: shapes land on the same pixels; text edges may move by a pixel
 // or differ by up to 64 per channel; at most 0.25 % of the pixels may match nothing.
 TEST_F(DrawGoldenTest, TheSvgRenderedBackMatchesTheGolden)
 {
-    ExpectMatchesGolden(DrawToSvgAndBack(), "draw_scene.png", "svg", {64, 1, 0.0025});
+    ExpectMatchesGolden(DrawToSvgAndBack(), "draw_scene.png", "draw_golden_svg", {64, 1, 0.0025}, false);
 }
 
 // The PDF page rasterised by poppler at 96 dots per inch: its own glyph rasteriser and line
@@ -317,7 +263,7 @@ TEST_F(DrawGoldenTest, ThePdfPageMatchesTheGolden)
     ASSERT_EQ(rasterise.exitCode(), 0) << rasterise.readAllStandardError().toStdString();
     const QImage page(dir.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
-    ExpectMatchesGolden(page.copy(0, 0, kWidth, kHeight), "draw_scene.png", "pdf", {64, 1, 0.004});
+    ExpectMatchesGolden(page.copy(0, 0, kWidth, kHeight), "draw_scene.png", "draw_golden_pdf", {64, 1, 0.004}, false);
 }
 
 } // namespace

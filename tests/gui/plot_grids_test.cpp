@@ -7,6 +7,7 @@
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
 #include "gui/plot_grids.h"
+#include "golden_compare.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -808,37 +809,12 @@ QImage GoldenScene()
     return image;
 }
 
-int Mismatches(const QImage& a, const QImage& b, int channel)
-{
-    int bad = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            bad += std::abs(qRed(p) - qRed(q)) > channel || std::abs(qGreen(p) - qGreen(q)) > channel ||
-                   std::abs(qBlue(p) - qBlue(q)) > channel;
-        }
-    return bad;
-}
-
 // The image must equal the golden within the drawing golden's tolerance: a channel may differ by 8
 // in at most 0.05 % of the pixels.
 TEST(PlotGridsGolden, TheSceneEqualsTheGolden)
 {
     ASSERT_TRUE(LoadFonts()) << "DejaVu Sans is missing (install fonts-dejavu-core: scripts/install-deps.sh)";
-    const QImage image = GoldenScene();
-    const QString path = QString::fromStdString(std::string(ONDRIX_TEST_DATA) + "/golden/plot_grids.png");
-    if (std::getenv("ONDRIX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(image.save(path));
-        return;
-    }
-    const QImage golden = QImage(path).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(golden.isNull()) << "golden picture missing: " << path.toStdString();
-    ASSERT_EQ(golden.size(), image.size());
-    const int bad = Mismatches(image, golden, 8);
-    if (bad > image.width() * image.height() * 5 / 10000)
-        image.save("plot_grids_actual.png");
-    EXPECT_LE(bad, image.width() * image.height() * 5 / 10000) << "kept as plot_grids_actual.png";
+    golden::ExpectMatchesGolden(GoldenScene(), "plot_grids.png", "plot_grids", {8, 0, 0.0005});
 }
 
 } // namespace plot_grids_test
