@@ -63,6 +63,17 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    // rc_step.cir's transient from the menu; the view of its analysis window at 800 x 600 (null
+    // when no window opened).
+    CG2DView* ShowTransient(CMainFrameWindow& frame)
+    {
+        frame.CommandAction(kCmdTransient)->trigger();
+        if (!frame.AnalysisWindow())
+            return nullptr;
+        CG2DView& view = frame.AnalysisWindow()->View();
+        view.resize(800, 600);
+        return &view;
+    }
     CMainFrameWindow& Open(const std::vector<std::string>& files)
     {
         app_.InitInstance(files, -1);
@@ -231,10 +242,9 @@ TEST_F(AnalysisWindowTest, TheCurveIsPaintedOnThePlotsScale)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    frame.CommandAction(kCmdTransient)->trigger();
-    ASSERT_NE(frame.AnalysisWindow(), nullptr);
-    CG2DView& view = frame.AnalysisWindow()->View();
-    view.resize(800, 600);
+    CG2DView* shown = ShowTransient(frame);
+    ASSERT_NE(shown, nullptr);
+    CG2DView& view = *shown;
     const QImage image = view.RenderImage();
     const CPlot& plot = view.Document().PlotArray()->front();
     EXPECT_DOUBLE_EQ(plot.minimum[kPlotX], 0.0);
@@ -267,10 +277,9 @@ TEST_F(AnalysisWindowTest, TheMouseAndKeysZoomPanAndRestore)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    frame.CommandAction(kCmdTransient)->trigger();
-    ASSERT_NE(frame.AnalysisWindow(), nullptr);
-    CG2DView& view = frame.AnalysisWindow()->View();
-    view.resize(800, 600);
+    CG2DView* shown = ShowTransient(frame);
+    ASSERT_NE(shown, nullptr);
+    CG2DView& view = *shown;
     view.RenderImage();   // lays the plots out at this size
     const CPlot& plot = view.Document().PlotArray()->front();
     const WinRect area = plot.plotArea[0];
@@ -318,10 +327,9 @@ TEST_F(AnalysisWindowTest, TheCursorsReadTheCurve)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    frame.CommandAction(kCmdTransient)->trigger();
-    ASSERT_NE(frame.AnalysisWindow(), nullptr);
-    CG2DView& view = frame.AnalysisWindow()->View();
-    view.resize(800, 600);
+    CG2DView* shown = ShowTransient(frame);
+    ASSERT_NE(shown, nullptr);
+    CG2DView& view = *shown;
     view.RenderImage();
     const CPlot& plot = view.Document().PlotArray()->front();
     EXPECT_DOUBLE_EQ(plot.cursors.leftX, 0.0);
