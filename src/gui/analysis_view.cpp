@@ -216,6 +216,7 @@ void CG2DFrame::EndAnalysis()
 {
     if (!view_)
         return;
+    Q_EMIT Ending();
     // The view stops observing before the analysis it shows ends.
     setWidget(nullptr);
     delete view_;
@@ -233,7 +234,7 @@ void CG2DFrame::EndWithCircuit()
 int CG2DFrame::Run()
 {
     running_ = true;
-    const int status = session_->Run();
+    const int status = session_->Rerun();
     running_ = false;
     view_->RepaintNow();
     if (closeAfterRun_)

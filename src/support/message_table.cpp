@@ -482,6 +482,7 @@ constexpr MessageRow kMessageTable[] = {
     {13691, "Check model parameter value and or the operating temperature.\n"},
     {13781, "%ECan't use '%s' variable in '%s'."},
     {13801, "%EMust select an expression to plot."},
+    {13803, "%EIllegal range."},
     // Display names of the analysis kinds 0 to 9.
     {13960, "Transient"},
     {13961, "AC"},

@@ -1,0 +1,558 @@
+#include "gui/limits_window.h"
+
+#include "circuit/circuit_doc.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+#include "plots/plot_rows.h"
+#include "plots/limit_row_checks.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+#include <strings.h>
+
+namespace {
+
+constexpr int kTransient = 0;
+constexpr int kAc = 1;
+constexpr int kDc = 2;
+// The range fields the method lists stand beside.
+constexpr int kAcFrequencyField = 0;
+constexpr int kAcMaximumChangeField = 3;
+constexpr int kDcVariable2RangeField = 0;
+constexpr int kDcVariable2NameField = 1;
+constexpr int kDcVariable1RangeField = 2;
+constexpr int kDcVariable1NameField = 3;
+constexpr int kDcMaximumChangeField = 6;
+constexpr int kTransientRetraceField = 4;
+constexpr int kStateRetrace = 3;
+constexpr int kMaximumPlotGroup = 19;
+
+QString IdName(int id) { return QString("limits%1").arg(id); }
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The name of a DC sweep variable: the text before any "(".
+bool NamesTemperature(const std::string& field)
+{
+    return strcasecmp(Trimmed(field.substr(0, field.find('('))).c_str(), "TEMP") == 0;
+}
+
+} // namespace
+
+CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, QWidget* parent)
+    : QDialog(parent, Qt::Tool), doc_(document), run_(std::move(run))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("analysisLimits");
+    setModal(false);
+    SelectLimitsTemplate(doc_, nullptr);
+    SetDefaultLimits(doc_, false, false, false);
+    setWindowTitle(GetLimitsDialogTitle(GetLimitsDialogId(doc_.analysisKind, doc_.probeMode)));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    const int kind = doc_.analysisKind;
+    AddButton(*buttons, kLimitsRun, "Run", true);
+    AddButton(*buttons, kLimitsAdd, "&Add", true);
+    AddButton(*buttons, kLimitsDelete, "&Delete", true);
+    // The dialogs these open come later.
+    AddButton(*buttons, kLimitsExpand, "Expand...", false);
+    AddButton(*buttons, kLimitsStepping, "Stepping...", false);
+    if (kind == kTransient)
+        AddButton(*buttons, kLimitsPss, "PSS...", false);
+    AddButton(*buttons, kLimitsProperties, "&Properties...", false);
+    AddButton(*buttons, kLimitsHelp, "&Help...", false);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto* fields = new QGridLayout;
+    BuildFields(*fields);
+    layout->addLayout(fields);
+    auto* options = new QGridLayout;
+    BuildOptions(*options);
+    layout->addLayout(options);
+    BuildGrid();
+    layout->addWidget(grid_, 1);
+
+    connect(Button(kLimitsRun), &QPushButton::clicked, this, [this] { Run(); });
+    connect(Button(kLimitsAdd), &QPushButton::clicked, this, &CAnalysisLimitsDlg::AddRow);
+    connect(Button(kLimitsDelete), &QPushButton::clicked, this, &CAnalysisLimitsDlg::DeleteRow);
+    // The run key of the program (F2) runs from the window too.
+    auto* runKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(runKey, &QShortcut::activated, this, [this] { Run(); });
+
+    RefreshGrid();
+    UpdateEnabling();
+    resize(720, 420);
+    doc_.visibleRowLimit = 30;
+    if (!fields_.empty() && fields_[0])
+        fields_[0]->setFocus();
+}
+
+CAnalysisLimitsDlg::~CAnalysisLimitsDlg() = default;
+
+QPushButton* CAnalysisLimitsDlg::AddButton(QHBoxLayout& row, int id, const char* text, bool enabled)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(IdName(id));
+    button->setEnabled(enabled);
+    button->setAutoDefault(false);
+    row.addWidget(button);
+    return button;
+}
+
+QPushButton* CAnalysisLimitsDlg::Button(int id) const { return findChild<QPushButton*>(IdName(id)); }
+QCheckBox* CAnalysisLimitsDlg::Option(int id) const { return findChild<QCheckBox*>(IdName(id)); }
+QComboBox* CAnalysisLimitsDlg::List(int id) const { return findChild<QComboBox*>(IdName(id)); }
+
+QLineEdit* CAnalysisLimitsDlg::RangeField(int field) const
+{
+    return field >= 0 && static_cast<size_t>(field) < fields_.size() ? fields_[static_cast<size_t>(field)] : nullptr;
+}
+
+QComboBox* CAnalysisLimitsDlg::AddMethodList(int id, const std::vector<std::pair<const char*, int>>& items,
+                                             int selected)
+{
+    auto* list = new QComboBox(this);
+    list->setObjectName(IdName(id));
+    for (const auto& [text, data] : items)
+        list->addItem(text, data);
+    const int at = list->findData(selected);
+    list->setCurrentIndex(at >= 0 ? at : 0);
+    connect(list, QOverload<int>::of(&QComboBox::activated), this, [this, id] { StoreMethod(id); });
+    return list;
+}
+
+void CAnalysisLimitsDlg::BuildFields(QGridLayout& layout)
+{
+    const int kind = doc_.analysisKind;
+    const int count = GetLimitFieldCount(kind);
+    const int temperature = GetTemperatureFieldIndex(kind);
+    const std::vector<std::pair<const char*, int>> threeMethods = {{"Linear", 0}, {"List", 1}, {"Log", 2}};
+    for (int field = 0; field < count; ++field) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString("limitsField%1").arg(field));
+        fields_.push_back(edit);
+        auto* label = new QLabel(GetLimitFieldName(kind, field), this);
+        label->setBuddy(edit);
+        QComboBox* method = nullptr;
+        if (field == temperature)
+            method = AddMethodList(kLimitsTemperatureMethod, threeMethods, doc_.temperatureMethod);
+        else if (kind == kAc && field == kAcFrequencyField)
+            method = AddMethodList(kLimitsSweepMethod, {{"Auto", 0}, {"Linear", 1}, {"Log", 2}, {"List", 3}},
+                                   doc_.acSweepMethod);
+        else if (kind == kDc && field == kDcVariable1RangeField)
+            method = AddMethodList(kLimitsSweepMethod, {{"Auto", 0}, {"Linear", 1}, {"Log", 2}, {"List", 3}},
+                                   doc_.dcSweepMethod[0]);
+        else if (kind == kDc && field == kDcVariable2RangeField)
+            method = AddMethodList(kLimitsSecondSweepMethod, {{"None", 0}, {"Linear", 1}, {"Log", 2}, {"List", 3}},
+                                   doc_.dcSweepMethod[1]);
+        layout.addWidget(label, field, 0);
+        if (method)
+            layout.addWidget(method, field, 1);
+        layout.addWidget(edit, field, 2);
+        connect(edit, &QLineEdit::editingFinished, this, [this, field] { CommitField(field); });
+    }
+    layout.setColumnStretch(2, 1);
+}
+
+QCheckBox* CAnalysisLimitsDlg::AddOption(QGridLayout& layout, int id, const char* text, int& at)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(IdName(id));
+    layout.addWidget(box, at / 3, at % 3);
+    ++at;
+    connect(box, &QCheckBox::toggled, this, [this, id](bool on) { StoreOption(id, on); });
+    return box;
+}
+
+void CAnalysisLimitsDlg::BuildOptions(QGridLayout& layout)
+{
+    const int kind = doc_.analysisKind;
+    int at = 0;
+    auto option = [&](int id, const char* text, bool on) {
+        QCheckBox* box = AddOption(layout, id, text, at);
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    };
+    if (kind == kTransient || kind == kAc)
+        option(kLimitsOperatingPoint, "Operating Point", doc_.operPointOption);
+    if (kind == kTransient) {
+        option(kLimitsOperatingPointOnly, "Operating Point Only", doc_.operPointOnlyOption);
+        option(kLimitsFixedTimeStep, "Fixed Time Step", doc_.fixedTimeStepOption != 0);
+        option(kLimitsPeriodicSteadyState, "Periodic Steady State", doc_.doPssOption);
+    }
+    option(kLimitsAutoScaleRanges, "Auto Scale Ranges", doc_.autoScaleRanges);
+    option(kLimitsAccumulatePlots, "Accumulate Plots", doc_.accumulatePlots != 0);
+    option(kLimitsIgnoreExpressionErrors, "Ignore Expression Errors", doc_.ignoreExpressionErrors != 0);
+
+    const int row = at / 3 + 1;
+    auto* runOptions = AddMethodList(kLimitsRunOptions, {{"Normal", 0}, {"Save All", 1}, {"Save V and I", 3}, {"Retrieve", 2}},
+                                     doc_.runOption == 1 ? (doc_.saveContent == 2 ? 1 : 3) : doc_.runOption);
+    auto* runLabel = new QLabel("&Run Options", this);
+    runLabel->setBuddy(runOptions);
+    layout.addWidget(runLabel, row, 0);
+    layout.addWidget(runOptions, row, 1);
+    if (kind == kTransient || kind == kAc) {
+        std::vector<std::pair<const char*, int>> modes = {{"Zero", 0}, {"Read", 1}, {"Leave", 2}};
+        if (kind == kTransient)
+            modes.push_back({"Retrace", kStateRetrace});
+        if (doc_.stateVariablesMode < 0 || doc_.stateVariablesMode >= static_cast<int>(modes.size()))
+            doc_.stateVariablesMode = doc_.stateVariablesOption = 0;
+        auto* states = AddMethodList(kLimitsStateVariables, modes, doc_.stateVariablesMode);
+        auto* stateLabel = new QLabel("&State Variables", this);
+        stateLabel->setBuddy(states);
+        layout.addWidget(stateLabel, row + 1, 0);
+        layout.addWidget(states, row + 1, 1);
+    }
+}
+
+void CAnalysisLimitsDlg::BuildGrid()
+{
+    grid_ = new CLimitGrid(this);
+    grid_->setObjectName("limitsGrid");
+    grid_->setHorizontalHeaderLabels({"Page", "P", "X Expression", "Y Expression", "X Range", "Y Range"});
+    grid_->verticalHeader()->setVisible(false);
+    grid_->horizontalHeader()->setStretchLastSection(false);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int column = 0; column < 6; ++column)
+        grid_->setColumnWidth(column, std::max(doc_.columnWidths[column], 24));
+    connect(grid_, &QTableWidget::itemChanged, this, &CAnalysisLimitsDlg::CommitCell);
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row < 0)
+            return;
+        lastRow_ = row;
+        lastColumn_ = column;
+        UpdateEnabling();
+    });
+}
+
+void CAnalysisLimitsDlg::RefreshGrid()
+{
+    refreshing_ = true;
+    const int users = UserRowCount(doc_);
+    grid_->setRowCount(users);
+    for (int row = 0; row < users; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            const QString text = QString::fromStdString(GetCellText(doc_, row, column));
+            QTableWidgetItem* item = grid_->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem(text);
+                grid_->setItem(row, column, item);
+            } else if (item->text() != text) {
+                item->setText(text);
+            }
+            const bool marked = doc_.plotRows[static_cast<size_t>(row)].errorMarks[static_cast<size_t>(column)] != 0;
+            item->setBackground(marked ? QBrush(QColor(255, 170, 170)) : QBrush());
+        }
+    }
+    for (size_t field = 0; field < fields_.size(); ++field) {
+        const QString text = QString::fromStdString(doc_.limits.Text(static_cast<int>(field)));
+        if (fields_[field]->text() != text)
+            fields_[field]->setText(text);
+    }
+    refreshing_ = false;
+}
+
+void CAnalysisLimitsDlg::Changed()
+{
+    doc_.MarkCircuitChanged();
+}
+
+void CAnalysisLimitsDlg::CommitField(int field)
+{
+    QLineEdit* edit = RangeField(field);
+    if (!edit || refreshing_)
+        return;
+    const std::string text = Trimmed(edit->text().toStdString());
+    if (text == doc_.limits.Text(field))
+        return;
+    doc_.limits.SetText(field, text);
+    if (field == GetTemperatureFieldIndex(doc_.analysisKind))
+        doc_.accumulatedRuns = 0;
+    Changed();
+    UpdateEnabling();
+}
+
+void CAnalysisLimitsDlg::CommitCell(QTableWidgetItem* item)
+{
+    if (refreshing_ || !item)
+        return;
+    const int row = item->row();
+    const int column = item->column();
+    if (row < 0 || row >= UserRowCount(doc_))
+        return;
+    CLimitRow& limitRow = doc_.plotRows[static_cast<size_t>(row)];
+    const std::string typed = item->text().toStdString();
+    std::string shown;
+    if (column == kGridPlotGroup) {
+        // At most two characters; a group from 0 to 19 (0 when the text starts with no digit).
+        const std::string cut = Trimmed(typed).substr(0, 2);
+        const int group = cut.empty() || !std::isdigit(static_cast<unsigned char>(cut[0])) ? 0 : std::stoi(cut);
+        if (group >= 0 && group <= kMaximumPlotGroup && cut != limitRow.plotGroup) {
+            limitRow.plotGroup = cut;
+            doc_.accumulatedRuns = 0;
+            Changed();
+        }
+        shown = cut;
+    } else {
+        SetCellText(doc_, row, column, typed);
+        shown = GetCellText(doc_, row, column);
+    }
+    if (shown != typed) {
+        refreshing_ = true;
+        item->setText(QString::fromStdString(shown));
+        refreshing_ = false;
+    }
+}
+
+void CAnalysisLimitsDlg::StoreOption(int id, bool on)
+{
+    const int value = on ? 1 : 0;
+    switch (id) {
+    case kLimitsOperatingPoint:
+        if (doc_.operPointOption != on)
+            doc_.setupChanged = 1;
+        doc_.operPointOption = on;
+        break;
+    case kLimitsOperatingPointOnly:
+        if (doc_.operPointOnlyOption != on)
+            doc_.accumulatedRuns = 0;
+        doc_.operPointOnlyOption = on;
+        break;
+    case kLimitsAutoScaleRanges: doc_.autoScaleRanges = on; break;
+    case kLimitsAccumulatePlots:
+        doc_.accumulatePlots = value;
+        if (!on)
+            doc_.accumulatedRuns = 0;
+        break;
+    case kLimitsFixedTimeStep: doc_.fixedTimeStepOption = value; break;
+    case kLimitsIgnoreExpressionErrors: doc_.ignoreExpressionErrors = value; break;
+    case kLimitsPeriodicSteadyState:
+        doc_.doPssOption = on;
+        doc_.setupChanged = 1;
+        doc_.pssValid = 0;
+        break;
+    default: return;
+    }
+    Changed();
+}
+
+void CAnalysisLimitsDlg::StoreMethod(int id)
+{
+    QComboBox* list = List(id);
+    if (!list)
+        return;
+    const int data = list->currentData().toInt();
+    switch (id) {
+    case kLimitsTemperatureMethod:
+        if (doc_.temperatureMethod != data) {
+            doc_.pssValid = 0;
+            doc_.accumulatedRuns = 0;
+        }
+        doc_.temperatureMethod = data;
+        break;
+    case kLimitsSweepMethod: {
+        int32_t& method = doc_.analysisKind == kDc ? doc_.dcSweepMethod[0] : doc_.acSweepMethod;
+        if (method != data)
+            doc_.accumulatedRuns = 0;
+        method = data;
+        break;
+    }
+    case kLimitsSecondSweepMethod:
+        if (doc_.dcSweepMethod[1] != data)
+            doc_.accumulatedRuns = 0;
+        doc_.dcSweepMethod[1] = data;
+        break;
+    case kLimitsRunOptions:
+        doc_.runOption = data == 3 ? 1 : data;
+        if (data == 1 || data == 3)
+            doc_.saveContent = data == 1 ? 2 : 1;
+        break;
+    case kLimitsStateVariables:
+        if (doc_.stateVariablesMode != data)
+            doc_.setupChanged = 1;
+        doc_.stateVariablesMode = doc_.stateVariablesOption = data;
+        doc_.accumulatedRuns = 0;
+        break;
+    default: return;
+    }
+    Changed();
+    UpdateEnabling();
+}
+
+void CAnalysisLimitsDlg::UpdateEnabling()
+{
+    const int kind = doc_.analysisKind;
+    if (kind == kAc) {
+        // Zero state variables need the operating point.
+        if (QCheckBox* box = Option(kLimitsOperatingPoint)) {
+            const bool zero = doc_.stateVariablesMode == 0;
+            if (zero && !box->isChecked())
+                box->setChecked(true);
+            box->setEnabled(!zero);
+        }
+        if (QLineEdit* change = RangeField(kAcMaximumChangeField))
+            change->setEnabled(doc_.acSweepMethod == 0);
+    }
+    if (kind == kTransient)
+        if (QLineEdit* retrace = RangeField(kTransientRetraceField))
+            retrace->setEnabled(doc_.stateVariablesMode == kStateRetrace);
+    if (kind == kDc) {
+        const bool secondOn = doc_.dcSweepMethod[1] != 0;
+        if (QLineEdit* name = RangeField(kDcVariable2NameField))
+            name->setEnabled(secondOn);
+        if (QLineEdit* range = RangeField(kDcVariable2RangeField))
+            range->setEnabled(secondOn);
+        if (QLineEdit* change = RangeField(kDcMaximumChangeField))
+            change->setEnabled(doc_.dcSweepMethod[0] == 0);
+        const bool swept = NamesTemperature(doc_.limits.Text(kDcVariable1NameField)) ||
+                           (secondOn && NamesTemperature(doc_.limits.Text(kDcVariable2NameField)));
+        if (QLineEdit* temperature = RangeField(GetTemperatureFieldIndex(kind)))
+            temperature->setEnabled(!swept);
+    }
+    const int row = FocusedRow();
+    if (QPushButton* button = Button(kLimitsDelete))
+        button->setEnabled(CanDeleteRow(doc_, row < 0 ? 0 : row));
+    if (QPushButton* button = Button(kLimitsRun))
+        button->setEnabled(!running_);
+}
+
+int CAnalysisLimitsDlg::FocusedRow() const
+{
+    return lastRow_ >= 0 && lastRow_ < UserRowCount(doc_) ? lastRow_ : -1;
+}
+
+void CAnalysisLimitsDlg::SelectCell(int row, int column)
+{
+    if (row < 0 || row >= grid_->rowCount() || column < 0 || column >= grid_->columnCount())
+        return;
+    grid_->setFocus();
+    grid_->setCurrentCell(row, column);
+    grid_->scrollToItem(grid_->item(row, column));
+    lastRow_ = row;
+    lastColumn_ = column;
+}
+
+void CAnalysisLimitsDlg::AddRow()
+{
+    const int focused = FocusedRow();
+    const int index = InsertRow(doc_, (focused < 0 ? 0 : focused) + 1, false);
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+    SelectCell(index, kGridPage);
+    UpdateEnabling();
+}
+
+void CAnalysisLimitsDlg::DeleteRow()
+{
+    const int row = FocusedRow() < 0 ? 0 : FocusedRow();
+    if (!CanDeleteRow(doc_, row) || !DeleteUserRow(doc_, row))
+        return;
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+    SelectCell(std::min(row, UserRowCount(doc_) - 1), lastColumn_);
+    UpdateEnabling();
+}
+
+bool CLimitGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opened = QTableWidget::edit(index, trigger, event);
+    if (opened)
+        editor_ = indexWidget(index);
+    return opened;
+}
+
+void CLimitGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == editor_)
+        editor_ = nullptr;
+    QTableWidget::closeEditor(editor, hint);
+}
+
+void CLimitGrid::CommitEdit()
+{
+    if (QWidget* editor = editor_.data()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void CAnalysisLimitsDlg::CommitEdits()
+{
+    grid_->CommitEdit();
+    for (size_t field = 0; field < fields_.size(); ++field)
+        CommitField(static_cast<int>(field));
+}
+
+void CAnalysisLimitsDlg::SetRunning(bool running)
+{
+    running_ = running;
+    UpdateEnabling();
+}
+
+int CAnalysisLimitsDlg::Run()
+{
+    if (running_)
+        return kStatusAlreadyReported;
+    // The field or cell being edited is left first: its text goes into the document.
+    CommitEdits();
+    SetDefaultLimits(doc_, false, false, false);
+    for (int row = 0; row < UserRowCount(doc_); ++row)
+        doc_.plotRows[static_cast<size_t>(row)].errorMarks.fill(0);
+    CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
+    // A row that the run would refuse is shown at its cell, and the curves of the last run stay.
+    CRowFailure failure;
+    int refused = run ? CheckRowExpressions(doc_, *run, &failure) : kStatusOk;
+    if (run && refused == kStatusOk && CheckRowRanges(doc_, *run, &failure) == kStatusFailedUnreported) {
+        WaitDialog(run, 0, "E", failure.messageId);
+        refused = kStatusAlreadyReported;
+    }
+    if (refused != kStatusOk) {
+        RefreshGrid();
+        SelectCell(failure.row, failure.column);
+        return refused;
+    }
+    RefreshGrid();
+    const QPointer<CAnalysisLimitsDlg> self(this);
+    const int status = run_ ? run_() : kStatusOk;
+    // The run may have filled or marked rows (the window may have gone with its analysis).
+    if (self && !closed_)
+        RefreshGrid();
+    return status;
+}
+
+void CAnalysisLimitsDlg::closeEvent(QCloseEvent* event)
+{
+    // Every change is in the document already, but for the edit in progress: closing keeps it.
+    CommitEdits();
+    doc_.visibleRowLimit = 0;
+    closed_ = true;
+    QDialog::closeEvent(event);
+}

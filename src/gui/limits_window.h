@@ -1,0 +1,135 @@
+// The Analysis Limits window: the range fields, options, method lists and plot rows of the open
+// analysis, edited straight in its analysis document (CG2DDoc). Every change is written into the
+// document as the user leaves the field or cell, so there is no OK and no Cancel: closing keeps
+// everything. The main frame keeps at most one open (CMainFrameWindow::LimitsWindow); Run hands the
+// run to its owner.
+//
+//   auto* limits = new CAnalysisLimitsDlg(doc, [] { return frame.RunOpenAnalysis(); }, mainWindow);
+//   limits->show();            // the fields and rows of the document
+//   limits->Run();             // commits the edit in progress, checks the rows, runs
+//
+// The transient, AC and DC analyses have their windows; the plot-row grid shows the six columns
+// Page, P, X Expression, Y Expression, X Range and Y Range of every user row.
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <QTableWidget>
+
+#include <functional>
+#include <vector>
+
+class CG2DDoc;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// Control ids of the window's buttons, check boxes and lists (the object names are "limits" and
+// the id, so that a test or a later script finds them).
+constexpr int kLimitsRun = 17106;
+constexpr int kLimitsAdd = 17107;
+constexpr int kLimitsDelete = 17108;
+constexpr int kLimitsExpand = 17109;
+constexpr int kLimitsStepping = 17110;
+constexpr int kLimitsPss = 17168;
+constexpr int kLimitsProperties = 15678;
+constexpr int kLimitsHelp = 9;
+constexpr int kLimitsOperatingPoint = 17115;
+constexpr int kLimitsOperatingPointOnly = 17116;
+constexpr int kLimitsAutoScaleRanges = 17105;
+constexpr int kLimitsAccumulatePlots = 17155;
+constexpr int kLimitsFixedTimeStep = 17158;
+constexpr int kLimitsPeriodicSteadyState = 17159;
+constexpr int kLimitsIgnoreExpressionErrors = 17102;
+constexpr int kLimitsRunOptions = 17112;
+constexpr int kLimitsStateVariables = 17113;
+constexpr int kLimitsSweepMethod = 17114;        // AC frequency, DC variable 1
+constexpr int kLimitsSecondSweepMethod = 17117;  // DC variable 2
+constexpr int kLimitsTemperatureMethod = 17118;
+
+// The grid's columns.
+constexpr int kGridPage = 0;
+constexpr int kGridPlotGroup = 1;
+constexpr int kGridXExpression = 2;
+constexpr int kGridYExpression = 3;
+constexpr int kGridXRange = 4;
+constexpr int kGridYRange = 5;
+
+// The plot-row grid: six columns, one line per user row.
+class CLimitGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit CLimitGrid(QWidget* parent) : QTableWidget(0, 6, parent) {}
+    // The cell being edited, if any, writes its text (as leaving it would).
+    void CommitEdit();
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    QPointer<QWidget> editor_;   // the open cell editor
+};
+
+class CAnalysisLimitsDlg : public QDialog {
+    Q_OBJECT
+public:
+    // run: what Run does once the limits pass their checks (the owner runs the analysis); its status.
+    CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, QWidget* parent);
+    ~CAnalysisLimitsDlg() override;
+
+    CG2DDoc& Document() const { return doc_; }
+    // The edit of range field i of the kind (null outside the kind's fields).
+    QLineEdit* RangeField(int field) const;
+    CLimitGrid& Grid() const { return *grid_; }
+    QPushButton* Button(int id) const;
+    QCheckBox* Option(int id) const;
+    QComboBox* List(int id) const;
+
+    // Refills the range fields and the grid from the document.
+    void RefreshGrid();
+    // Commits the field or cell being edited, checks the plot rows' ranges (a bad one is shown with
+    // its message and its cell selected) and runs. The run's status, or the check's.
+    int Run();
+    // Focuses the cell of a grid row and column, scrolling to it, with its text selected.
+    void SelectCell(int row, int column);
+    // Add and Delete: a row after the focused cell's row (after the first when no cell has the
+    // focus); the focused row deleted (the row now at its place keeps the focus).
+    void AddRow();
+    void DeleteRow();
+    // The run in progress: Run is refused and greyed meanwhile.
+    void SetRunning(bool running);
+    // Closed: the window no longer touches the document (it goes with the events).
+    bool Closed() const { return closed_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildFields(class QGridLayout& layout);
+    void BuildOptions(class QGridLayout& layout);
+    void BuildGrid();
+    QPushButton* AddButton(class QHBoxLayout& row, int id, const char* text, bool enabled);
+    QCheckBox* AddOption(class QGridLayout& layout, int id, const char* text, int& at);
+    QComboBox* AddMethodList(int id, const std::vector<std::pair<const char*, int>>& items, int selected);
+    void CommitField(int field);
+    // The field and the cell being edited write their texts.
+    void CommitEdits();
+    void CommitCell(QTableWidgetItem* item);
+    void StoreOption(int id, bool on);
+    void StoreMethod(int id);
+    void UpdateEnabling();
+    // The user row of the focused cell; -1 when no cell has the focus.
+    int FocusedRow() const;
+    void Changed();
+
+    CG2DDoc& doc_;
+    std::function<int()> run_;
+    std::vector<QLineEdit*> fields_;
+    CLimitGrid* grid_ = nullptr;
+    bool refreshing_ = false;
+    bool running_ = false;
+    bool closed_ = false;
+    int lastRow_ = -1;      // the row of the last focused cell
+    int lastColumn_ = 0;
+};

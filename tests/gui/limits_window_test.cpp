@@ -1,0 +1,449 @@
+// The Analysis Limits window on Qt's offscreen platform, driven by key and mouse events: Analysis >
+// Transient opens it with the circuit's .TRAN and .PRINT values over the analysis window, its edits
+// go into the analysis document as each field or cell is left, Run runs the analysis in the open
+// window, bad rows are refused with their message before the run starts, and closing keeps the edits.
+#include "box_answerer.h"
+#include "gui/analysis_view.h"
+#include "gui/command_table.h"
+#include "gui/limits_window.h"
+#include "gui/main_frame_window.h"
+#include "gui/ondrix_app.h"
+#include "gui/text_view.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "plots/plot_rows.h"
+#include "results/curve_lookup.h"
+#include "support/status_codes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LimitsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("ondrix_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        app_.ExitInstance();
+        fs::remove_all(dir_);
+    }
+    std::string Fixture(const std::string& name)
+    {
+        const fs::path target = dir_ / name;
+        fs::copy_file(fs::path(ONDRIX_TEST_DATA) / name, target, fs::copy_options::overwrite_existing);
+        return target.string();
+    }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const fs::path target = dir_ / name;
+        std::ofstream(target) << text;
+        return target.string();
+    }
+    // Opens the circuit and chooses the analysis from the menu: the limits window opens.
+    CAnalysisLimitsDlg& OpenLimits(const std::string& circuit, int command = kCmdTransient)
+    {
+        app_.InitInstance({circuit}, -1);
+        QApplication::processEvents();
+        frame_ = app_.Frame();
+        frame_->CommandAction(command)->trigger();
+        QApplication::processEvents();
+        CAnalysisLimitsDlg* limits = frame_->LimitsWindow();
+        EXPECT_NE(limits, nullptr);
+        return *limits;
+    }
+    // Types the text into a grid cell as the user would (the cell's old text replaced); the cell is
+    // left by the key given (0: the editor stays open).
+    static void TypeInCell(CAnalysisLimitsDlg& limits, int row, int column, const QString& text,
+                           Qt::Key leave = Qt::Key_Tab)
+    {
+        QTableWidget& grid = limits.Grid();
+        grid.setFocus();
+        grid.setCurrentCell(row, column);
+        if (!grid.indexWidget(grid.currentIndex()))
+            grid.editItem(grid.item(row, column));
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        if (leave)
+            QTest::keyClick(editor, leave);
+    }
+    static void TypeInField(CAnalysisLimitsDlg& limits, int field, const QString& text)
+    {
+        QLineEdit* edit = limits.RangeField(field);
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    static void ClickRun(CAnalysisLimitsDlg& limits)
+    {
+        QTest::mouseClick(limits.Button(kLimitsRun), Qt::LeftButton);
+    }
+
+    fs::path dir_;
+    COndrixApp app_;
+    CMainFrameWindow* frame_ = nullptr;
+};
+
+// The values of the curve of a plot in the document's store: (x, y) at every point.
+std::vector<std::pair<double, double>> CurvePoints(CG2DDoc& doc, const CPlot& plot)
+{
+    std::vector<std::pair<double, double>> points;
+    CDocumentValues values(doc, nullptr);
+    if (plot.branchFirst.empty())
+        return points;
+    for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i)
+        points.emplace_back(values.Value(plot.column[kPlotX], i), values.Value(plot.column[kPlotY], i));
+    return points;
+}
+
+std::vector<std::string> ListItems(QComboBox* list)
+{
+    std::vector<std::string> items;
+    for (int i = 0; list && i < list->count(); ++i)
+        items.push_back(list->itemText(i).toStdString());
+    return items;
+}
+
+// Analysis > Transient opens the window over the analysis window with the circuit's .TRAN and
+// .PRINT values, and nothing runs before Run.
+TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    EXPECT_TRUE(limits.isVisible());
+    EXPECT_EQ(limits.windowTitle().toStdString(), "Transient Analysis Limits");
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    EXPECT_EQ(&limits.Document(), &frame_->AnalysisWindow()->View().Document());
+    const std::vector<std::string> fields = {"5M", "0", "101", "27", "1"};
+    for (size_t i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(limits.RangeField(static_cast<int>(i))->text().toStdString(), fields[i]) << i;
+    EXPECT_EQ(limits.RangeField(static_cast<int>(fields.size())), nullptr);
+    ASSERT_EQ(limits.Grid().rowCount(), 1);
+    const std::vector<std::string> cells = {"", "1", "T", "V(OUT)", "Auto", "Auto"};
+    for (int column = 0; column < 6; ++column)
+        EXPECT_EQ(limits.Grid().item(0, column)->text().toStdString(), cells[static_cast<size_t>(column)]) << column;
+    EXPECT_TRUE(limits.Document().PlotArray()->empty()) << "nothing runs before Run";
+    EXPECT_FALSE(frame_->RunInProgress());
+
+    // The buttons of the dialogs that come later are there, greyed; Retrace Runs waits for Retrace.
+    for (int id : {kLimitsRun, kLimitsAdd})
+        EXPECT_TRUE(limits.Button(id)->isEnabled()) << id;
+    EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled()) << "the only row stays";
+    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsPss, kLimitsProperties, kLimitsHelp}) {
+        ASSERT_NE(limits.Button(id), nullptr) << id;
+        EXPECT_FALSE(limits.Button(id)->isEnabled()) << id;
+    }
+    EXPECT_FALSE(limits.RangeField(4)->isEnabled());
+    for (int id : {kLimitsOperatingPoint, kLimitsOperatingPointOnly, kLimitsFixedTimeStep, kLimitsAutoScaleRanges,
+                   kLimitsAccumulatePlots, kLimitsPeriodicSteadyState, kLimitsIgnoreExpressionErrors})
+        EXPECT_NE(limits.Option(id), nullptr) << id;
+    EXPECT_EQ(ListItems(limits.List(kLimitsTemperatureMethod)), (std::vector<std::string>{"Linear", "List", "Log"}));
+    EXPECT_EQ(ListItems(limits.List(kLimitsRunOptions)),
+              (std::vector<std::string>{"Normal", "Save All", "Save V and I", "Retrieve"}));
+    EXPECT_EQ(ListItems(limits.List(kLimitsStateVariables)),
+              (std::vector<std::string>{"Zero", "Read", "Leave", "Retrace"}));
+
+    // Choosing Retrace stores it and enables Retrace Runs; a second open brings this window forward.
+    limits.List(kLimitsStateVariables)->setCurrentIndex(3);
+    Q_EMIT limits.List(kLimitsStateVariables)->activated(3);
+    EXPECT_EQ(limits.Document().stateVariablesMode, 3);
+    EXPECT_TRUE(limits.RangeField(4)->isEnabled());
+    frame_->OpenLimits();
+    EXPECT_EQ(frame_->LimitsWindow(), &limits);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A new Y expression typed into its cell and Run (the cell still being edited) plots the new curve:
+// V(OUT)*2 = 2*(1 - exp(-t/1ms)). A new time range, typed and left with Tab, and the run key F2 run
+// again over it.
+TEST_F(LimitsWindowTest, ANewYExpressionRunsAsTheNewCurve)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    TypeInCell(limits, 0, kGridYExpression, "V(OUT)*2", Qt::Key(0));
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)*2");
+    ASSERT_EQ(doc.PlotArray()->size(), 1u);
+    EXPECT_EQ(doc.PlotArray()->front().yExpression, "V(OUT)*2");
+    std::vector<std::pair<double, double>> points = CurvePoints(doc, doc.PlotArray()->front());
+    ASSERT_GT(points.size(), 50u);
+    for (const auto& [t, v] : points)
+        EXPECT_NEAR(v, 2.0 * (1.0 - std::exp(-t / 1e-3)), 2e-3) << "t=" << t;
+    EXPECT_NEAR(points.back().first, 5e-3, 1e-15);
+
+    TypeInField(limits, 0, "2m");
+    EXPECT_EQ(doc.limits.Text(0), "2m");
+    QTest::keyClick(&limits, Qt::Key_F2);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    ASSERT_EQ(doc.PlotArray()->size(), 1u);
+    points = CurvePoints(doc, doc.PlotArray()->front());
+    ASSERT_GT(points.size(), 20u);
+    EXPECT_NEAR(points.back().first, 2e-3, 1e-15);
+    EXPECT_NEAR(points.back().second, 2.0 * (1.0 - std::exp(-2.0)), 2e-3);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A row the run would refuse is refused before the run starts, with its message, at its cell: the
+// curve of the last run stays, and the run goes once the cell is mended.
+TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
+{
+    struct Case {
+        const char* name;
+        int column;
+        const char* text;
+        bool logY;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a node that does not exist", kGridYExpression, "V(NOSUCH)", false, "Can't find label 'NOSUCH' in V(...)"},
+        {"an X range of zero width", kGridXRange, "5m,5m", false, "Illegal range."},
+        {"a Y range of zero width", kGridYRange, "1,1", false, "Illegal range."},
+        {"a log Y axis over negative values", kGridYRange, "1,-1", true, "Illegal range."},
+        {"a log Y axis from 0", kGridYRange, "2,0", true, "Illegal range."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBoxAnswerer answerer(kIdOk, true);
+        CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+        CG2DDoc& doc = limits.Document();
+        ClickRun(limits);
+        ASSERT_EQ(doc.PlotArray()->size(), 1u);
+        const size_t points = CurvePoints(doc, doc.PlotArray()->front()).size();
+        const std::string before = GetCellText(doc, 0, c.column);
+
+        if (c.logY)
+            doc.plotRows[0].flags &= static_cast<uint16_t>(~kRowDisplayB);
+        TypeInCell(limits, 0, c.column, c.text);
+        ClickRun(limits);
+        ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+        EXPECT_EQ(answerer.Texts()[0], c.message);
+        EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.")
+            << "the run did not start";
+        ASSERT_EQ(doc.PlotArray()->size(), 1u);
+        EXPECT_EQ(CurvePoints(doc, doc.PlotArray()->front()).size(), points);
+        EXPECT_EQ(limits.Grid().currentRow(), 0);
+        EXPECT_EQ(limits.Grid().currentColumn(), c.column);
+        EXPECT_EQ(limits.Grid().item(0, c.column)->background().color(), QColor(255, 170, 170));
+
+        // With Auto Scale Ranges the ranges follow the data; a mended cell runs.
+        if (c.column != kGridYExpression) {
+            limits.Option(kLimitsAutoScaleRanges)->setChecked(true);
+            ClickRun(limits);
+            EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+            limits.Option(kLimitsAutoScaleRanges)->setChecked(false);
+        }
+        TypeInCell(limits, 0, c.column, QString::fromStdString(before));
+        ClickRun(limits);
+        EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+        EXPECT_EQ(limits.Grid().item(0, c.column)->background().style(), Qt::NoBrush);
+        app_.ExitInstance();
+    }
+}
+
+// An empty X expression takes the kind's X expression (time) when the run starts.
+TEST_F(LimitsWindowTest, AnEmptyXExpressionTakesTheTimeAxis)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    TypeInCell(limits, 0, kGridXExpression, "");
+    EXPECT_EQ(limits.Document().plotRows[0].xExpression, "");
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    EXPECT_EQ(limits.Grid().item(0, kGridXExpression)->text().toStdString(), "T");
+    ASSERT_EQ(limits.Document().PlotArray()->size(), 1u);
+    EXPECT_EQ(CurvePoints(limits.Document(), limits.Document().PlotArray()->front()).back().first, 5e-3);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Closing keeps everything, the field and the cell still being edited included.
+TEST_F(LimitsWindowTest, ClosingAndReopeningKeepsTheEdits)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    TypeInCell(limits, 0, kGridYRange, "2,0");
+    TypeInCell(limits, 0, kGridYExpression, "V(OUT)*3", Qt::Key(0));
+    limits.Option(kLimitsFixedTimeStep)->setChecked(true);
+    limits.List(kLimitsTemperatureMethod)->setCurrentIndex(1);
+    Q_EMIT limits.List(kLimitsTemperatureMethod)->activated(1);
+    QLineEdit* time = limits.RangeField(0);
+    time->setFocus();
+    time->selectAll();
+    QTest::keyClicks(time, "3m");
+    limits.close();
+    QApplication::processEvents();
+    EXPECT_EQ(frame_->LimitsWindow(), nullptr);
+    EXPECT_EQ(doc.limits.Text(0), "3m");
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)*3");
+
+    frame_->OpenLimits();
+    CAnalysisLimitsDlg* again = frame_->LimitsWindow();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->RangeField(0)->text().toStdString(), "3m");
+    EXPECT_EQ(again->Grid().item(0, kGridYExpression)->text().toStdString(), "V(OUT)*3");
+    EXPECT_EQ(again->Grid().item(0, kGridYRange)->text().toStdString(), "2,0");
+    EXPECT_TRUE(again->Option(kLimitsFixedTimeStep)->isChecked());
+    EXPECT_EQ(again->List(kLimitsTemperatureMethod)->currentText().toStdString(), "List");
+    ClickRun(*again);
+    ASSERT_EQ(doc.PlotArray()->size(), 1u);
+    const std::vector<std::pair<double, double>> points = CurvePoints(doc, doc.PlotArray()->front());
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points.back().first, 3e-3, 1e-15);
+    EXPECT_NEAR(points.back().second, 3.0 * (1.0 - std::exp(-3.0)), 3e-3);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The P cell takes at most two characters and a plot group from 0 to 19.
+TEST_F(LimitsWindowTest, ThePlotGroupCellKeepsTwoCharactersAndGroupsUpTo19)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"25", "1", "25"}, {"7", "7", "7"}, {"123", "12", "12"}, {" 3 ", "3", "3"}};
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        limits.Document().plotRows[0].plotGroup = "1";
+        limits.RefreshGrid();
+        TypeInCell(limits, 0, kGridPlotGroup, c.typed);
+        EXPECT_EQ(limits.Document().plotRows[0].plotGroup, c.stored);
+        EXPECT_EQ(limits.Grid().item(0, kGridPlotGroup)->text().toStdString(), c.shown);
+    }
+}
+
+// Add puts a copy of the focused row after it with the focus in its Page cell; Delete takes the
+// focused row away, and the last row cannot go.
+TEST_F(LimitsWindowTest, AddAndDeleteRows)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    TypeInCell(limits, 0, kGridYExpression, "V(IN)");
+    QTest::mouseClick(limits.Button(kLimitsAdd), Qt::LeftButton);
+    ASSERT_EQ(UserRowCount(doc), 2);
+    ASSERT_EQ(limits.Grid().rowCount(), 2);
+    EXPECT_EQ(limits.Grid().currentRow(), 1);
+    EXPECT_EQ(limits.Grid().currentColumn(), kGridPage);
+    EXPECT_EQ(doc.plotRows[1].xExpression, "T");
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(IN)");
+    EXPECT_NE(doc.plotRows[1].aliasId, doc.plotRows[0].aliasId);
+    TypeInCell(limits, 1, kGridYExpression, "V(OUT)");
+    EXPECT_TRUE(limits.Button(kLimitsDelete)->isEnabled());
+
+    ClickRun(limits);
+    ASSERT_EQ(doc.PlotArray()->size(), 2u);
+
+    limits.SelectCell(0, kGridXRange);
+    QTest::mouseClick(limits.Button(kLimitsDelete), Qt::LeftButton);
+    ASSERT_EQ(UserRowCount(doc), 1);
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
+    EXPECT_EQ(limits.Grid().currentColumn(), kGridXRange);
+    EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// AC: the frequency method list, and Zero state variables force and grey Operating Point.
+TEST_F(LimitsWindowTest, ACZeroStateVariablesForceTheOperatingPoint)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const fs::path circuit = dir_ / "rc_filter.cir";
+    fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "rc_filter.cir", circuit);
+    CAnalysisLimitsDlg& limits = OpenLimits(circuit.string(), kCmdAc);
+    EXPECT_EQ(limits.windowTitle().toStdString(), "AC Analysis Limits");
+    EXPECT_EQ(ListItems(limits.List(kLimitsSweepMethod)), (std::vector<std::string>{"Auto", "Linear", "Log", "List"}));
+    EXPECT_EQ(ListItems(limits.List(kLimitsStateVariables)), (std::vector<std::string>{"Zero", "Read", "Leave"}));
+    EXPECT_EQ(limits.Button(kLimitsPss), nullptr);
+    QCheckBox* operatingPoint = limits.Option(kLimitsOperatingPoint);
+    ASSERT_NE(operatingPoint, nullptr);
+    limits.List(kLimitsStateVariables)->setCurrentIndex(1);
+    Q_EMIT limits.List(kLimitsStateVariables)->activated(1);
+    EXPECT_TRUE(operatingPoint->isEnabled());
+    operatingPoint->setChecked(false);
+    EXPECT_FALSE(limits.Document().operPointOption);
+    limits.List(kLimitsStateVariables)->setCurrentIndex(0);
+    Q_EMIT limits.List(kLimitsStateVariables)->activated(0);
+    EXPECT_TRUE(operatingPoint->isChecked());
+    EXPECT_FALSE(operatingPoint->isEnabled());
+    EXPECT_TRUE(limits.Document().operPointOption);
+
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The AC analysis of rc_filter.cir is complete.");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// DC: a sweep of V1 halved by the divider; sweeping TEMP greys the Temperature field, and the
+// second variable's fields wait for a method other than None.
+TEST_F(LimitsWindowTest, DCSweepsAndATemperatureSweepGreysTheTemperatureField)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string circuit = Write("divider.cir", "Divider swept by V1\nV1 IN 0 DC 1\nR1 IN OUT 1k\nR2 OUT 0 1k\n"
+                                                     ".DC V1 0 10 1\n.PRINT DC V(OUT)\n.END\n");
+    CAnalysisLimitsDlg& limits = OpenLimits(circuit, kCmdDc);
+    EXPECT_EQ(limits.windowTitle().toStdString(), "DC Analysis Limits");
+    EXPECT_EQ(ListItems(limits.List(kLimitsSecondSweepMethod)),
+              (std::vector<std::string>{"None", "Linear", "Log", "List"}));
+    EXPECT_FALSE(limits.RangeField(0)->isEnabled());
+    EXPECT_FALSE(limits.RangeField(1)->isEnabled());
+    EXPECT_TRUE(limits.RangeField(5)->isEnabled());
+
+    // The row's new Y expression is what the run prints: V(OUT)*4 = 2*V1 at the 11 points.
+    TypeInCell(limits, 0, kGridYExpression, "V(OUT)*4");
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The DC analysis of divider.cir is complete.");
+    CG2DDoc& doc = limits.Document();
+    std::ifstream output(dir_ / "divider.DNO");
+    ASSERT_TRUE(output.good());
+    std::string line;
+    int rows = 0;
+    while (std::getline(output, line)) {
+        double v1 = 0, out = 0;
+        if (std::sscanf(line.c_str(), " %lf %lf", &v1, &out) != 2)
+            continue;
+        EXPECT_NEAR(out, 2.0 * v1, 1e-6) << line;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 11);
+
+    const std::string name = limits.RangeField(3)->text().toStdString();
+    TypeInField(limits, 3, "TEMP");
+    EXPECT_FALSE(limits.RangeField(5)->isEnabled());
+    TypeInField(limits, 3, QString::fromStdString(name));
+    EXPECT_TRUE(limits.RangeField(5)->isEnabled());
+    limits.List(kLimitsSecondSweepMethod)->setCurrentIndex(1);
+    Q_EMIT limits.List(kLimitsSecondSweepMethod)->activated(1);
+    EXPECT_EQ(doc.dcSweepMethod[1], 1);
+    EXPECT_TRUE(limits.RangeField(0)->isEnabled());
+    EXPECT_TRUE(limits.RangeField(1)->isEnabled());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+} // namespace
