@@ -1,5 +1,7 @@
 #include "gui/limits_window.h"
 
+#include "gui/draw_context.h"
+
 #include "circuit/circuit_doc.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -43,6 +45,23 @@ constexpr int kDcMaximumChangeField = 6;
 constexpr int kTransientRetraceField = 4;
 constexpr int kStateRetrace = 3;
 constexpr int kMaximumPlotGroup = 19;
+
+// The status cells at the left of a grid line.
+constexpr int kStatusPlot = 0;
+constexpr int kStatusXScale = 1;
+constexpr int kStatusYScale = 2;
+constexpr int kStatusColor = 3;
+constexpr int kStatusNumericOutput = 4;
+constexpr int kStatusChartType = 5;
+const char* const kStatusPrompts[] = {
+    "Sets the waveform display status to one of three states: Green: Plot, Yellow: Save waveform but don't show  Red: "
+    "Don't plot.",
+    "Defines whether the X-axis is a linear or log scale.",
+    "Defines whether the Y-axis is a linear or log scale.",
+    "Defines the color of the waveform.",
+    "Places the waveform in the numeric output file.",
+    "Selects rectangular, polar, or Smith chart plot type.",
+};
 
 QString IdName(int id) { return QString("limits%1").arg(id); }
 
@@ -230,25 +249,131 @@ void CAnalysisLimitsDlg::BuildOptions(QGridLayout& layout)
     }
 }
 
+int CAnalysisLimitsDlg::StatusCellCount() const { return doc_.analysisKind == kAc ? 6 : 5; }
+
+QTableWidgetItem* CAnalysisLimitsDlg::Cell(int row, int column) const
+{
+    return column >= 0 && column < 6 ? grid_->item(row, StatusCellCount() + column) : nullptr;
+}
+
+QTableWidgetItem* CAnalysisLimitsDlg::StatusCell(int row, int cell) const
+{
+    return cell >= 0 && cell < StatusCellCount() ? grid_->item(row, cell) : nullptr;
+}
+
 void CAnalysisLimitsDlg::BuildGrid()
 {
-    grid_ = new CLimitGrid(this);
+    const int status = StatusCellCount();
+    grid_ = new CLimitGrid(status + 6, this);
     grid_->setObjectName("limitsGrid");
-    grid_->setHorizontalHeaderLabels({"Page", "P", "X Expression", "Y Expression", "X Range", "Y Range"});
+    QStringList titles;
+    for (int cell = 0; cell < status; ++cell)
+        titles << "";
+    titles << "Page" << "P" << "X Expression" << "Y Expression" << "X Range" << "Y Range";
+    grid_->setHorizontalHeaderLabels(titles);
     grid_->verticalHeader()->setVisible(false);
     grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int cell = 0; cell < status; ++cell)
+        grid_->setColumnWidth(cell, cell == kStatusNumericOutput || cell == kStatusChartType ? 40 : 30);
     for (int column = 0; column < 6; ++column)
-        grid_->setColumnWidth(column, std::max(doc_.columnWidths[column], 24));
+        grid_->setColumnWidth(status + column, std::max(doc_.columnWidths[column], 24));
     connect(grid_, &QTableWidget::itemChanged, this, &CAnalysisLimitsDlg::CommitCell);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (column < StatusCellCount())
+            ClickStatusCell(row, column);
+    });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (row < 0)
+        if (row < 0 || column < StatusCellCount())
             return;
         lastRow_ = row;
-        lastColumn_ = column;
+        lastColumn_ = column - StatusCellCount();
         UpdateEnabling();
     });
+}
+
+void CAnalysisLimitsDlg::RefreshStatusCells(int row)
+{
+    const CLimitRow& limitRow = doc_.plotRows[static_cast<size_t>(row)];
+    const bool rectangular = limitRow.chartType == 0;
+    static const QColor kPlotStatusColors[] = {QColor(0, 170, 0), QColor(230, 200, 0), QColor(210, 0, 0)};
+    static const char* const kChartTypes[] = {"Rect", "Polar", "Smith"};
+    for (int cell = 0; cell < StatusCellCount(); ++cell) {
+        QTableWidgetItem* item = grid_->item(row, cell);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setToolTip(kStatusPrompts[cell]);
+            grid_->setItem(row, cell, item);
+        }
+        QString text;
+        QBrush background;
+        switch (cell) {
+        case kStatusPlot:
+            background = kPlotStatusColors[std::clamp(limitRow.rowState, 0, 2)];
+            break;
+        case kStatusXScale:
+        case kStatusYScale:
+            if (rectangular)
+                text = limitRow.flags & (cell == kStatusXScale ? kRowDisplayA : kRowDisplayB) ? "Lin" : "Log";
+            break;
+        case kStatusColor: background = ToQColor(static_cast<uint32_t>(limitRow.style.lineColor)); break;
+        case kStatusNumericOutput: text = limitRow.flags & kRowPrintOnly ? "Out" : ""; break;
+        case kStatusChartType: text = kChartTypes[std::clamp(limitRow.chartType, 0, 2)]; break;
+        default: break;
+        }
+        if (item->text() != text)
+            item->setText(text);
+        item->setBackground(background);
+    }
+}
+
+void CAnalysisLimitsDlg::ClickStatusCell(int row, int cell)
+{
+    if (row < 0 || row >= UserRowCount(doc_))
+        return;
+    CLimitRow& clicked = doc_.plotRows[static_cast<size_t>(row)];
+    // The rows of the same plot: the same page and the same plot group.
+    auto forPlot = [this, &clicked](bool needsGroup, auto&& change) {
+        const std::string page = clicked.page;
+        const std::string group = clicked.plotGroup;
+        for (int i = 0; i < UserRowCount(doc_); ++i) {
+            CLimitRow& other = doc_.plotRows[static_cast<size_t>(i)];
+            if (&other == &clicked || (strcasecmp(other.page.c_str(), page.c_str()) == 0 &&
+                                       other.PlotGroup() == clicked.PlotGroup() && (!needsGroup || !group.empty())))
+                change(other);
+        }
+    };
+    switch (cell) {
+    case kStatusPlot:
+        clicked.rowState = (clicked.rowState + 1) % 3;
+        doc_.accumulatedRuns = 0;
+        break;
+    case kStatusXScale:
+    case kStatusYScale: {
+        // The axes of one plot stay alike; a polar or Smith chart has no such choice.
+        if (clicked.chartType != 0)
+            return;
+        const uint16_t bit = cell == kStatusXScale ? kRowDisplayA : kRowDisplayB;
+        const bool linear = !(clicked.flags & bit);
+        forPlot(false, [bit, linear](CLimitRow& other) {
+            other.flags = static_cast<uint16_t>(linear ? other.flags | bit : other.flags & ~bit);
+        });
+        doc_.accumulatedRuns = 0;
+        break;
+    }
+    case kStatusNumericOutput: clicked.flags ^= kRowPrintOnly; break;
+    case kStatusChartType: {
+        const int type = (clicked.chartType + 1) % 3;
+        forPlot(true, [type](CLimitRow& other) { other.chartType = type; });
+        break;
+    }
+    default: return;   // the colour's swatch menu comes with the menus of the grid
+    }
+    Changed();
+    RefreshGrid();
 }
 
 void CAnalysisLimitsDlg::RefreshGrid()
@@ -257,12 +382,13 @@ void CAnalysisLimitsDlg::RefreshGrid()
     const int users = UserRowCount(doc_);
     grid_->setRowCount(users);
     for (int row = 0; row < users; ++row) {
+        RefreshStatusCells(row);
         for (int column = 0; column < 6; ++column) {
             const QString text = QString::fromStdString(GetCellText(doc_, row, column));
-            QTableWidgetItem* item = grid_->item(row, column);
+            QTableWidgetItem* item = Cell(row, column);
             if (!item) {
                 item = new QTableWidgetItem(text);
-                grid_->setItem(row, column, item);
+                grid_->setItem(row, StatusCellCount() + column, item);
             } else if (item->text() != text) {
                 item->setText(text);
             }
@@ -303,8 +429,8 @@ void CAnalysisLimitsDlg::CommitCell(QTableWidgetItem* item)
     if (refreshing_ || !item)
         return;
     const int row = item->row();
-    const int column = item->column();
-    if (row < 0 || row >= UserRowCount(doc_))
+    const int column = item->column() - StatusCellCount();
+    if (row < 0 || row >= UserRowCount(doc_) || column < 0)
         return;
     CLimitRow& limitRow = doc_.plotRows[static_cast<size_t>(row)];
     const std::string typed = item->text().toStdString();
@@ -449,11 +575,11 @@ int CAnalysisLimitsDlg::FocusedRow() const
 
 void CAnalysisLimitsDlg::SelectCell(int row, int column)
 {
-    if (row < 0 || row >= grid_->rowCount() || column < 0 || column >= grid_->columnCount())
+    if (row < 0 || row >= grid_->rowCount() || column < 0 || column >= 6)
         return;
     grid_->setFocus();
-    grid_->setCurrentCell(row, column);
-    grid_->scrollToItem(grid_->item(row, column));
+    grid_->setCurrentCell(row, StatusCellCount() + column);
+    grid_->scrollToItem(Cell(row, column));
     lastRow_ = row;
     lastColumn_ = column;
 }

@@ -55,11 +55,12 @@ constexpr int kGridYExpression = 3;
 constexpr int kGridXRange = 4;
 constexpr int kGridYRange = 5;
 
-// The plot-row grid: six columns, one line per user row.
+// The plot-row grid: one line per user row, its status cells (plot status, X scale, Y scale,
+// colour, numeric output; AC also the chart type) and then the six cells.
 class CLimitGrid : public QTableWidget {
     Q_OBJECT
 public:
-    explicit CLimitGrid(QWidget* parent) : QTableWidget(0, 6, parent) {}
+    CLimitGrid(int columns, QWidget* parent) : QTableWidget(0, columns, parent) {}
     // The cell being edited, if any, writes its text (as leaving it would).
     void CommitEdit();
 
@@ -82,6 +83,11 @@ public:
     // The edit of range field i of the kind (null outside the kind's fields).
     QLineEdit* RangeField(int field) const;
     CLimitGrid& Grid() const { return *grid_; }
+    // The grid line's cell of a column (kGridPage ... kGridYRange) and its status cells (0 plot
+    // status, 1 X scale, 2 Y scale, 3 colour, 4 numeric output, 5 chart type of AC); null outside.
+    QTableWidgetItem* Cell(int row, int column) const;
+    QTableWidgetItem* StatusCell(int row, int cell) const;
+    int StatusCellCount() const;
     QPushButton* Button(int id) const;
     QCheckBox* Option(int id) const;
     QComboBox* List(int id) const;
@@ -116,6 +122,10 @@ private:
     // The field and the cell being edited write their texts.
     void CommitEdits();
     void CommitCell(QTableWidgetItem* item);
+    void RefreshStatusCells(int row);
+    // A click on a status cell: the plot status goes round, a scale flips for the rows of the same
+    // plot, numeric output flips, the chart type goes round for the rows of the same plot.
+    void ClickStatusCell(int row, int cell);
     void StoreOption(int id, bool on);
     void StoreMethod(int id);
     void UpdateEnabling();

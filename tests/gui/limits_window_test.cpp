@@ -78,10 +78,9 @@ protected:
                            Qt::Key leave = Qt::Key_Tab)
     {
         QTableWidget& grid = limits.Grid();
-        grid.setFocus();
-        grid.setCurrentCell(row, column);
+        limits.SelectCell(row, column);
         if (!grid.indexWidget(grid.currentIndex()))
-            grid.editItem(grid.item(row, column));
+            grid.editItem(limits.Cell(row, column));
         auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
@@ -98,6 +97,12 @@ protected:
         edit->selectAll();
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    static void ClickStatus(CAnalysisLimitsDlg& limits, int row, int cell)
+    {
+        QTableWidget& grid = limits.Grid();
+        ASSERT_NE(limits.StatusCell(row, cell), nullptr);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(limits.StatusCell(row, cell)).center());
     }
     static void ClickRun(CAnalysisLimitsDlg& limits)
     {
@@ -146,7 +151,7 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
     ASSERT_EQ(limits.Grid().rowCount(), 1);
     const std::vector<std::string> cells = {"", "1", "T", "V(OUT)", "Auto", "Auto"};
     for (int column = 0; column < 6; ++column)
-        EXPECT_EQ(limits.Grid().item(0, column)->text().toStdString(), cells[static_cast<size_t>(column)]) << column;
+        EXPECT_EQ(limits.Cell(0, column)->text().toStdString(), cells[static_cast<size_t>(column)]) << column;
     EXPECT_TRUE(limits.Document().PlotArray()->empty()) << "nothing runs before Run";
     EXPECT_FALSE(frame_->RunInProgress());
 
@@ -238,8 +243,10 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
         const size_t points = CurvePoints(doc, doc.PlotArray()->front()).size();
         const std::string before = GetCellText(doc, 0, c.column);
 
-        if (c.logY)
-            doc.plotRows[0].flags &= static_cast<uint16_t>(~kRowDisplayB);
+        if (c.logY) {
+            ClickStatus(limits, 0, 2);
+            ASSERT_EQ(limits.StatusCell(0, 2)->text().toStdString(), "Log");
+        }
         TypeInCell(limits, 0, c.column, c.text);
         ClickRun(limits);
         ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
@@ -249,8 +256,8 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
         ASSERT_EQ(doc.PlotArray()->size(), 1u);
         EXPECT_EQ(CurvePoints(doc, doc.PlotArray()->front()).size(), points);
         EXPECT_EQ(limits.Grid().currentRow(), 0);
-        EXPECT_EQ(limits.Grid().currentColumn(), c.column);
-        EXPECT_EQ(limits.Grid().item(0, c.column)->background().color(), QColor(255, 170, 170));
+        EXPECT_EQ(limits.Grid().currentColumn(), limits.StatusCellCount() + c.column);
+        EXPECT_EQ(limits.Cell(0, c.column)->background().color(), QColor(255, 170, 170));
 
         // With Auto Scale Ranges the ranges follow the data; a mended cell runs.
         if (c.column != kGridYExpression) {
@@ -262,9 +269,47 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
         TypeInCell(limits, 0, c.column, QString::fromStdString(before));
         ClickRun(limits);
         EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
-        EXPECT_EQ(limits.Grid().item(0, c.column)->background().style(), Qt::NoBrush);
+        EXPECT_EQ(limits.Cell(0, c.column)->background().style(), Qt::NoBrush);
         app_.ExitInstance();
     }
+}
+
+// The status cells: the plot status goes round, a scale flips for every row of the same plot (and
+// not for a row of another plot), numeric output flips.
+TEST_F(LimitsWindowTest, StatusCellsSwitchTheRowsOfOnePlot)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    QTest::mouseClick(limits.Button(kLimitsAdd), Qt::LeftButton);
+    QTest::mouseClick(limits.Button(kLimitsAdd), Qt::LeftButton);
+    ASSERT_EQ(UserRowCount(doc), 3);
+    TypeInCell(limits, 2, kGridPlotGroup, "2");
+    ASSERT_EQ(limits.StatusCellCount(), 5);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(limits.StatusCell(row, 2)->text().toStdString(), "Lin") << row;
+
+    ClickStatus(limits, 0, 2);
+    EXPECT_EQ(limits.StatusCell(0, 2)->text().toStdString(), "Log");
+    EXPECT_EQ(limits.StatusCell(1, 2)->text().toStdString(), "Log");
+    EXPECT_EQ(limits.StatusCell(2, 2)->text().toStdString(), "Lin") << "another plot";
+    EXPECT_FALSE(doc.plotRows[1].flags & kRowDisplayB);
+    EXPECT_TRUE(doc.plotRows[2].flags & kRowDisplayB);
+    ClickStatus(limits, 1, 1);
+    EXPECT_FALSE(doc.plotRows[0].flags & kRowDisplayA);
+    EXPECT_EQ(limits.StatusCell(0, 1)->text().toStdString(), "Log");
+
+    const QColor states[] = {QColor(230, 200, 0), QColor(210, 0, 0), QColor(0, 170, 0)};
+    for (int i = 0; i < 3; ++i) {
+        ClickStatus(limits, 2, 0);
+        EXPECT_EQ(doc.plotRows[2].rowState, (i + 1) % 3);
+        EXPECT_EQ(limits.StatusCell(2, 0)->background().color(), states[i]);
+    }
+    const bool printed = doc.plotRows[2].flags & kRowPrintOnly;
+    ClickStatus(limits, 2, 4);
+    EXPECT_NE(static_cast<bool>(doc.plotRows[2].flags & kRowPrintOnly), printed);
+    EXPECT_EQ(limits.StatusCell(2, 4)->text().toStdString(), printed ? "" : "Out");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // An empty X expression takes the kind's X expression (time) when the run starts.
@@ -276,7 +321,7 @@ TEST_F(LimitsWindowTest, AnEmptyXExpressionTakesTheTimeAxis)
     EXPECT_EQ(limits.Document().plotRows[0].xExpression, "");
     ClickRun(limits);
     EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
-    EXPECT_EQ(limits.Grid().item(0, kGridXExpression)->text().toStdString(), "T");
+    EXPECT_EQ(limits.Cell(0, kGridXExpression)->text().toStdString(), "T");
     ASSERT_EQ(limits.Document().PlotArray()->size(), 1u);
     EXPECT_EQ(CurvePoints(limits.Document(), limits.Document().PlotArray()->front()).back().first, 5e-3);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
@@ -307,8 +352,8 @@ TEST_F(LimitsWindowTest, ClosingAndReopeningKeepsTheEdits)
     CAnalysisLimitsDlg* again = frame_->LimitsWindow();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->RangeField(0)->text().toStdString(), "3m");
-    EXPECT_EQ(again->Grid().item(0, kGridYExpression)->text().toStdString(), "V(OUT)*3");
-    EXPECT_EQ(again->Grid().item(0, kGridYRange)->text().toStdString(), "2,0");
+    EXPECT_EQ(again->Cell(0, kGridYExpression)->text().toStdString(), "V(OUT)*3");
+    EXPECT_EQ(again->Cell(0, kGridYRange)->text().toStdString(), "2,0");
     EXPECT_TRUE(again->Option(kLimitsFixedTimeStep)->isChecked());
     EXPECT_EQ(again->List(kLimitsTemperatureMethod)->currentText().toStdString(), "List");
     ClickRun(*again);
@@ -336,7 +381,7 @@ TEST_F(LimitsWindowTest, ThePlotGroupCellKeepsTwoCharactersAndGroupsUpTo19)
         limits.RefreshGrid();
         TypeInCell(limits, 0, kGridPlotGroup, c.typed);
         EXPECT_EQ(limits.Document().plotRows[0].plotGroup, c.stored);
-        EXPECT_EQ(limits.Grid().item(0, kGridPlotGroup)->text().toStdString(), c.shown);
+        EXPECT_EQ(limits.Cell(0, kGridPlotGroup)->text().toStdString(), c.shown);
     }
 }
 
@@ -352,7 +397,7 @@ TEST_F(LimitsWindowTest, AddAndDeleteRows)
     ASSERT_EQ(UserRowCount(doc), 2);
     ASSERT_EQ(limits.Grid().rowCount(), 2);
     EXPECT_EQ(limits.Grid().currentRow(), 1);
-    EXPECT_EQ(limits.Grid().currentColumn(), kGridPage);
+    EXPECT_EQ(limits.Grid().currentColumn(), limits.StatusCellCount() + kGridPage);
     EXPECT_EQ(doc.plotRows[1].xExpression, "T");
     EXPECT_EQ(doc.plotRows[1].yExpression, "V(IN)");
     EXPECT_NE(doc.plotRows[1].aliasId, doc.plotRows[0].aliasId);
@@ -366,7 +411,7 @@ TEST_F(LimitsWindowTest, AddAndDeleteRows)
     QTest::mouseClick(limits.Button(kLimitsDelete), Qt::LeftButton);
     ASSERT_EQ(UserRowCount(doc), 1);
     EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
-    EXPECT_EQ(limits.Grid().currentColumn(), kGridXRange);
+    EXPECT_EQ(limits.Grid().currentColumn(), limits.StatusCellCount() + kGridXRange);
     EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled());
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
@@ -382,6 +427,22 @@ TEST_F(LimitsWindowTest, ACZeroStateVariablesForceTheOperatingPoint)
     EXPECT_EQ(ListItems(limits.List(kLimitsSweepMethod)), (std::vector<std::string>{"Auto", "Linear", "Log", "List"}));
     EXPECT_EQ(ListItems(limits.List(kLimitsStateVariables)), (std::vector<std::string>{"Zero", "Read", "Leave"}));
     EXPECT_EQ(limits.Button(kLimitsPss), nullptr);
+    // The chart type goes round for the rows of the plot; a polar row keeps its X scale.
+    ASSERT_EQ(limits.StatusCellCount(), 6);
+    ASSERT_GE(limits.Grid().rowCount(), 2);
+    ASSERT_EQ(limits.Document().plotRows[0].plotGroup, limits.Document().plotRows[1].plotGroup);
+    EXPECT_EQ(limits.StatusCell(0, 5)->text().toStdString(), "Rect");
+    ClickStatus(limits, 0, 5);
+    EXPECT_EQ(limits.StatusCell(0, 5)->text().toStdString(), "Polar");
+    EXPECT_EQ(limits.Document().plotRows[1].chartType, 1);
+    const uint16_t flags = limits.Document().plotRows[0].flags;
+    ClickStatus(limits, 0, 1);
+    EXPECT_EQ(limits.Document().plotRows[0].flags, flags);
+    EXPECT_EQ(limits.StatusCell(0, 1)->text().toStdString(), "");
+    ClickStatus(limits, 0, 5);
+    ClickStatus(limits, 0, 5);
+    EXPECT_EQ(limits.Document().plotRows[1].chartType, 0);
+
     QCheckBox* operatingPoint = limits.Option(kLimitsOperatingPoint);
     ASSERT_NE(operatingPoint, nullptr);
     limits.List(kLimitsStateVariables)->setCurrentIndex(1);
