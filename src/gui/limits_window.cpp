@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -194,6 +195,7 @@ void CAnalysisLimitsDlg::BuildFields(QGridLayout& layout)
             layout.addWidget(method, field, 1);
         layout.addWidget(edit, field, 2);
         connect(edit, &QLineEdit::editingFinished, this, [this, field] { CommitField(field); });
+        edit->installEventFilter(this);
     }
     layout.setColumnStretch(2, 1);
 }
@@ -620,6 +622,28 @@ void CLimitGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (editor == editor_)
         editor_ = nullptr;
     QTableWidget::closeEditor(editor, hint);
+    // Enter in a cell acts as Down.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        setCurrentIndex(moveCursor(MoveDown, Qt::NoModifier));
+}
+
+QModelIndex CLimitGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    const int rows = rowCount();
+    if (!current.isValid() || rows <= 0)
+        return QTableWidget::moveCursor(action, modifiers);
+    const int row = current.row();
+    const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)));
+    int target = row;
+    switch (action) {
+    case MoveDown: target = row + 1 < rows ? row + 1 : 0; break;   // from the last row to the first
+    case MoveUp: target = row > 0 ? row - 1 : rows - 1; break;      // from the first row to the last
+    case MovePageDown: target = std::min(row + page, rows - 1); break;
+    case MovePageUp: target = std::max(row - page, 0); break;
+    default: return QTableWidget::moveCursor(action, modifiers);
+    }
+    return model()->index(target, current.column());
 }
 
 void CLimitGrid::CommitEdit()
@@ -674,11 +698,53 @@ int CAnalysisLimitsDlg::Run()
     return status;
 }
 
+bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto it = std::find(fields_.begin(), fields_.end(), watched);
+    if (it == fields_.end())
+        return QDialog::eventFilter(watched, event);
+    // Up and Page Up go to the field before, Down, Page Down and Enter to the next, round the
+    // kind's fields (a greyed field is passed over).
+    int step = 0;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: step = -1; break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: step = 1; break;
+    default: return QDialog::eventFilter(watched, event);
+    }
+    const int count = static_cast<int>(fields_.size());
+    int field = static_cast<int>(it - fields_.begin());
+    for (int tries = 0; tries < count; ++tries) {
+        field = (field + step + count) % count;
+        if (fields_[static_cast<size_t>(field)]->isEnabled()) {
+            fields_[static_cast<size_t>(field)]->setFocus();
+            fields_[static_cast<size_t>(field)]->selectAll();
+            break;
+        }
+    }
+    return true;
+}
+
+void CAnalysisLimitsDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the window as Close does (everything stays in the document).
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void CAnalysisLimitsDlg::closeEvent(QCloseEvent* event)
 {
     // Every change is in the document already, but for the edit in progress: closing keeps it.
     CommitEdits();
     doc_.visibleRowLimit = 0;
     closed_ = true;
-    QDialog::closeEvent(event);
+    event->accept();
 }

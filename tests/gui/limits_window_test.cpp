@@ -88,6 +88,7 @@ protected:
         QTest::keyClicks(editor, text);
         if (leave)
             QTest::keyClick(editor, leave);
+        QApplication::processEvents();   // Enter closes the editor with the events
     }
     static void TypeInField(CAnalysisLimitsDlg& limits, int field, const QString& text)
     {
@@ -309,6 +310,56 @@ TEST_F(LimitsWindowTest, StatusCellsSwitchTheRowsOfOnePlot)
     ClickStatus(limits, 2, 4);
     EXPECT_NE(static_cast<bool>(doc.plotRows[2].flags & kRowPrintOnly), printed);
     EXPECT_EQ(limits.StatusCell(2, 4)->text().toStdString(), printed ? "" : "Out");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Keys in a cell move between the rows (Down from the last row to the first, Page Down stopping at
+// the last row, Enter as Down with the cell stored) and between the range fields (round them,
+// past a greyed one); Escape closes the window with everything kept.
+TEST_F(LimitsWindowTest, KeysMoveBetweenRowsAndFields)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    QTest::mouseClick(limits.Button(kLimitsAdd), Qt::LeftButton);
+    QTest::mouseClick(limits.Button(kLimitsAdd), Qt::LeftButton);
+    ASSERT_EQ(limits.Grid().rowCount(), 3);
+    QTableWidget& grid = limits.Grid();
+    const int yColumn = limits.StatusCellCount() + kGridYExpression;
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } moves[] = {{2, Qt::Key_Down, 0}, {0, Qt::Key_Up, 2}, {0, Qt::Key_Down, 1}, {1, Qt::Key_PageDown, 2},
+                 {2, Qt::Key_PageUp, 0}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.from);
+        limits.SelectCell(move.from, kGridYExpression);
+        QTest::keyClick(grid.viewport()->focusWidget() ? grid.viewport()->focusWidget() : &grid, move.key);
+        EXPECT_EQ(grid.currentRow(), move.to);
+        EXPECT_EQ(grid.currentColumn(), yColumn);
+    }
+    TypeInCell(limits, 0, kGridYExpression, "V(IN)", Qt::Key_Return);
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(IN)");
+    EXPECT_EQ(grid.currentRow(), 1);
+
+    // Retrace Runs (field 4) is greyed without Retrace: Down from field 3 goes round to field 0.
+    limits.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&limits));
+    limits.RangeField(3)->setFocus();
+    QTest::keyClick(limits.RangeField(3), Qt::Key_Down);
+    EXPECT_TRUE(limits.RangeField(0)->hasFocus());
+    QTest::keyClick(limits.RangeField(0), Qt::Key_Up);
+    EXPECT_TRUE(limits.RangeField(3)->hasFocus());
+    QTest::keyClicks(limits.RangeField(3), "35");
+    QTest::keyClick(limits.RangeField(3), Qt::Key_Return);
+    EXPECT_TRUE(limits.RangeField(0)->hasFocus());
+    EXPECT_EQ(doc.limits.Text(3), "35") << "the field's text was selected";
+
+    QTest::keyClick(limits.RangeField(0), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(frame_->LimitsWindow(), nullptr);
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(IN)");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
