@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -55,8 +57,8 @@ constexpr int kStatusColor = 3;
 constexpr int kStatusNumericOutput = 4;
 constexpr int kStatusChartType = 5;
 const char* const kStatusPrompts[] = {
-    "Sets the waveform display status to one of three states: Green: Plot, Yellow: Save waveform but don't show  Red: "
-    "Don't plot.",
+    ("Sets the waveform display status to one of three states: Green: Plot, Yellow: Save waveform but don't show  "
+     "Red: Don't plot."),
     "Defines whether the X-axis is a linear or log scale.",
     "Defines whether the Y-axis is a linear or log scale.",
     "Defines the color of the waveform.",
@@ -252,10 +254,11 @@ void CAnalysisLimitsDlg::BuildOptions(QGridLayout& layout)
 }
 
 int CAnalysisLimitsDlg::StatusCellCount() const { return doc_.analysisKind == kAc ? 6 : 5; }
+int CAnalysisLimitsDlg::FirstCellColumn() const { return StatusCellCount() + 1; }
 
 QTableWidgetItem* CAnalysisLimitsDlg::Cell(int row, int column) const
 {
-    return column >= 0 && column < 6 ? grid_->item(row, StatusCellCount() + column) : nullptr;
+    return column >= 0 && column < 6 ? grid_->item(row, FirstCellColumn() + column) : nullptr;
 }
 
 QTableWidgetItem* CAnalysisLimitsDlg::StatusCell(int row, int cell) const
@@ -266,10 +269,10 @@ QTableWidgetItem* CAnalysisLimitsDlg::StatusCell(int row, int cell) const
 void CAnalysisLimitsDlg::BuildGrid()
 {
     const int status = StatusCellCount();
-    grid_ = new CLimitGrid(status + 6, this);
+    grid_ = new CLimitGrid(FirstCellColumn() + 6, this);
     grid_->setObjectName("limitsGrid");
     QStringList titles;
-    for (int cell = 0; cell < status; ++cell)
+    for (int cell = 0; cell <= status; ++cell)
         titles << "";
     titles << "Page" << "P" << "X Expression" << "Y Expression" << "X Range" << "Y Range";
     grid_->setHorizontalHeaderLabels(titles);
@@ -277,22 +280,235 @@ void CAnalysisLimitsDlg::BuildGrid()
     grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    for (int cell = 0; cell < status; ++cell)
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (int cell = 0; cell <= status; ++cell)
         grid_->setColumnWidth(cell, cell == kStatusNumericOutput || cell == kStatusChartType ? 40 : 30);
     for (int column = 0; column < 6; ++column)
-        grid_->setColumnWidth(status + column, std::max(doc_.columnWidths[column], 24));
+        grid_->setColumnWidth(FirstCellColumn() + column, std::max(doc_.columnWidths[column], 24));
     connect(grid_, &QTableWidget::itemChanged, this, &CAnalysisLimitsDlg::CommitCell);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        if (column < StatusCellCount())
+        if (column < StatusCellCount()) {
             ClickStatusCell(row, column);
+        } else if (column == StatusCellCount()) {
+            // The row button: its menu at its lower left.
+            const QRect button = grid_->visualRect(grid_->model()->index(row, column));
+            RowMenu(row)->exec(grid_->viewport()->mapToGlobal(button.bottomLeft()));
+        }
+    });
+    connect(grid_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = grid_->indexAt(at);
+        const int column = index.column() - FirstCellColumn();
+        if (!index.isValid() || column < 0 || column == kGridYExpression)
+            return;
+        SelectCell(index.row(), column);
+        if (QMenu* menu = ColumnMenu(index.row(), column))
+            menu->exec(grid_->viewport()->mapToGlobal(at));
+    });
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const int column = section - FirstCellColumn();
+        if (column < 0 || column == kGridYExpression)
+            return;
+        QHeaderView* header = grid_->horizontalHeader();
+        if (QMenu* menu = ColumnMenu(-1, column))
+            menu->exec(header->mapToGlobal(QPoint(header->sectionViewportPosition(section), header->height())));
     });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (row < 0 || column < StatusCellCount())
+        if (row < 0 || column < FirstCellColumn())
             return;
         lastRow_ = row;
-        lastColumn_ = column - StatusCellCount();
+        lastColumn_ = column - FirstCellColumn();
         UpdateEnabling();
     });
+}
+
+QMenu* CAnalysisLimitsDlg::RowMenu(int row)
+{
+    delete menu_;
+    menu_ = new QMenu(this);
+    const int users = UserRowCount(doc_);
+    auto add = [this](const char* text, bool enabled, auto&& action) {
+        QAction* entry = menu_->addAction(text);
+        entry->setEnabled(enabled);
+        connect(entry, &QAction::triggered, this, action);
+    };
+    add("Move Item Up", row > 0, [this, row] { MoveRow(row, row - 1); });
+    add("Move Item Down", row + 1 < users, [this, row] { MoveRow(row, row + 1); });
+    add("Delete Item", CanDeleteRow(doc_, row), [this, row] {
+        SelectCell(row, kGridPage);
+        DeleteRow();
+    });
+    add("Insert Item", true, [this, row] {
+        SelectCell(row, kGridPage);
+        AddRow();
+    });
+    return menu_;
+}
+
+void CAnalysisLimitsDlg::MoveRow(int row, int to)
+{
+    SwapRows(doc_, row, to);
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+    SelectCell(to, lastColumn_);
+}
+
+namespace {
+
+// The texts of a column of the user rows, each once: not empty and, ignoring case, not listed
+// before (nor among the given ones).
+std::vector<std::string> DistinctTexts(const CG2DDoc& doc, int column, std::vector<std::string> listed)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < UserRowCount(doc); ++row) {
+        const std::string text = GetCellText(doc, row, column);
+        const auto same = [&text](const std::string& other) { return strcasecmp(other.c_str(), text.c_str()) == 0; };
+        if (text.empty() || std::any_of(listed.begin(), listed.end(), same))
+            continue;
+        listed.push_back(text);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The text holds the word (any case) as a whole word.
+bool HoldsWord(const std::string& text, const char* word)
+{
+    const size_t length = std::strlen(word);
+    for (size_t at = 0; at + length <= text.size(); ++at) {
+        if (strncasecmp(text.c_str() + at, word, length) != 0)
+            continue;
+        const auto part = [&text](size_t i) {
+            return std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_';
+        };
+        if ((at == 0 || !part(at - 1)) && (at + length == text.size() || !part(at + length)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QMenu* CAnalysisLimitsDlg::ColumnMenu(int row, int column)
+{
+    delete menu_;
+    menu_ = new QMenu(this);
+    const bool forCell = row >= 0;
+    const int kind = doc_.analysisKind;
+    auto addValues = [this, row, column](QMenu* menu, const std::vector<std::string>& values) {
+        for (const std::string& value : values) {
+            QAction* entry = menu->addAction(QString::fromStdString(value));
+            const std::string text = value == "None" && column == kGridPlotGroup ? "" : value.substr(0, 49);
+            connect(entry, &QAction::triggered, this, [this, row, column, text] { ChooseColumnValue(row, column, text); });
+        }
+    };
+    auto addStatus = [this, row](const char* text, bool page, int state) {
+        QAction* entry = menu_->addAction(text);
+        connect(entry, &QAction::triggered, this, [this, row, page, state] { SetStatusOfRows(row, page, state); });
+    };
+    switch (column) {
+    case kGridPage: {
+        connect(menu_->addAction("Sort By Page"), &QAction::triggered, this, [this] { Sort(false); });
+        if (forCell) {
+            addStatus("Enable All for this Page", true, 0);
+            addStatus("Hide All for this Page", true, 1);
+            addStatus("Disable All for this Page", true, 2);
+        }
+        const std::vector<std::string> pages = DistinctTexts(doc_, kGridPage, {});
+        addValues(forCell ? menu_.data() : menu_->addMenu("Rename All Pages"), pages);
+        break;
+    }
+    case kGridPlotGroup: {
+        connect(menu_->addAction("Sort By Plot"), &QAction::triggered, this, [this] { Sort(true); });
+        if (forCell) {
+            addStatus("Enable All for this Plot", false, 0);
+            addStatus("Hide All for this Plot", false, 1);
+            addStatus("Disable All for this Plot", false, 2);
+        }
+        std::vector<std::string> groups = {"None"};
+        for (int group = 1; group <= kMaximumPlotGroup; ++group)
+            groups.push_back(std::to_string(group));
+        addValues(forCell ? menu_.data() : menu_->addMenu("Renumber All Plots"), groups);
+        break;
+    }
+    case kGridXExpression: {
+        std::vector<std::string> values;
+        if (kind == kDc)
+            values.push_back("DCINPUT1");
+        const std::vector<std::string> rows = DistinctTexts(doc_, kGridXExpression, values);
+        values.insert(values.end(), rows.begin(), rows.end());
+        addValues(menu_, values);
+        break;
+    }
+    case kGridXRange:
+    case kGridYRange: {
+        std::vector<std::string> values = {"Auto", "AutoAlways"};
+        if (column == kGridXRange)
+            values.push_back(kind == kTransient ? "TMAX,TSTART" : kind == kAc ? "FMAX,FMIN" : "DCMAX,DCMIN");
+        const std::vector<std::string> rows = DistinctTexts(doc_, column, values);
+        values.insert(values.end(), rows.begin(), rows.end());
+        addValues(menu_, values);
+        break;
+    }
+    default: return nullptr;   // the Y Expression column has the variables menu
+    }
+    return menu_;
+}
+
+void CAnalysisLimitsDlg::ChooseColumnValue(int row, int column, const std::string& text)
+{
+    if (row >= 0) {
+        // For the cell: as if typed into it.
+        if (QTableWidgetItem* item = Cell(row, column))
+            item->setText(QString::fromStdString(text));
+        return;
+    }
+    // For the column: every user row; the time and frequency ranges only where X is that variable.
+    const bool time = text == "TMAX,TSTART";
+    const bool frequency = text == "FMAX,FMIN";
+    for (int i = 0; i < UserRowCount(doc_); ++i) {
+        const std::string& x = doc_.plotRows[static_cast<size_t>(i)].xExpression;
+        if (time && !HoldsWord(x, "T") && !HoldsWord(x, "TIME"))
+            continue;
+        if (frequency && !HoldsWord(x, "F") && !HoldsWord(x, "HERTZ") && !HoldsWord(x, "FREQUENCY"))
+            continue;
+        if (column == kGridPlotGroup)
+            doc_.plotRows[static_cast<size_t>(i)].plotGroup = text;
+        else
+            SetCellText(doc_, i, column, text);
+    }
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+}
+
+void CAnalysisLimitsDlg::SetStatusOfRows(int row, bool page, int state)
+{
+    if (row < 0 || row >= UserRowCount(doc_))
+        return;
+    CommitEdits();
+    const CLimitRow& chosen = doc_.plotRows[static_cast<size_t>(row)];
+    const auto pageName = [](const CLimitRow& r) { return r.page.empty() ? std::string("Main") : r.page; };
+    const std::string name = page ? chosen.page : pageName(chosen);
+    const std::string group = chosen.plotGroup;
+    for (int i = 0; i < UserRowCount(doc_); ++i) {
+        CLimitRow& other = doc_.plotRows[static_cast<size_t>(i)];
+        const bool same = page ? strcasecmp(other.page.c_str(), name.c_str()) == 0
+                               : strcasecmp(pageName(other).c_str(), name.c_str()) == 0 && other.plotGroup == group;
+        if (same)
+            other.rowState = state;
+    }
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+}
+
+void CAnalysisLimitsDlg::Sort(bool byPlotGroup)
+{
+    CommitEdits();
+    SortRows(doc_, byPlotGroup);
+    Changed();
+    RefreshGrid();
 }
 
 void CAnalysisLimitsDlg::RefreshStatusCells(int row)
@@ -301,6 +517,13 @@ void CAnalysisLimitsDlg::RefreshStatusCells(int row)
     const bool rectangular = limitRow.chartType == 0;
     static const QColor kPlotStatusColors[] = {QColor(0, 170, 0), QColor(230, 200, 0), QColor(210, 0, 0)};
     static const char* const kChartTypes[] = {"Rect", "Polar", "Smith"};
+    if (!grid_->item(row, StatusCellCount())) {
+        auto* button = new QTableWidgetItem("...");
+        button->setFlags(Qt::ItemIsEnabled);
+        button->setTextAlignment(Qt::AlignCenter);
+        button->setToolTip("Allows moving, deleting, copying, pasting, and inserting waveforms.");
+        grid_->setItem(row, StatusCellCount(), button);
+    }
     for (int cell = 0; cell < StatusCellCount(); ++cell) {
         QTableWidgetItem* item = grid_->item(row, cell);
         if (!item) {
@@ -390,7 +613,7 @@ void CAnalysisLimitsDlg::RefreshGrid()
             QTableWidgetItem* item = Cell(row, column);
             if (!item) {
                 item = new QTableWidgetItem(text);
-                grid_->setItem(row, StatusCellCount() + column, item);
+                grid_->setItem(row, FirstCellColumn() + column, item);
             } else if (item->text() != text) {
                 item->setText(text);
             }
@@ -431,7 +654,7 @@ void CAnalysisLimitsDlg::CommitCell(QTableWidgetItem* item)
     if (refreshing_ || !item)
         return;
     const int row = item->row();
-    const int column = item->column() - StatusCellCount();
+    const int column = item->column() - FirstCellColumn();
     if (row < 0 || row >= UserRowCount(doc_) || column < 0)
         return;
     CLimitRow& limitRow = doc_.plotRows[static_cast<size_t>(row)];
@@ -580,7 +803,7 @@ void CAnalysisLimitsDlg::SelectCell(int row, int column)
     if (row < 0 || row >= grid_->rowCount() || column < 0 || column >= 6)
         return;
     grid_->setFocus();
-    grid_->setCurrentCell(row, StatusCellCount() + column);
+    grid_->setCurrentCell(row, FirstCellColumn() + column);
     grid_->scrollToItem(Cell(row, column));
     lastRow_ = row;
     lastColumn_ = column;

@@ -16,12 +16,14 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class CG2DDoc;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 // Control ids of the window's buttons, check boxes and lists (the object names are "limits" and
@@ -91,6 +93,13 @@ public:
     QTableWidgetItem* Cell(int row, int column) const;
     QTableWidgetItem* StatusCell(int row, int cell) const;
     int StatusCellCount() const;
+    // The grid column of the Page cell: after the status cells and the row button ("...").
+    int FirstCellColumn() const;
+    // The menu of a row's "..." button: Move Item Up, Move Item Down, Delete Item, Insert Item.
+    QMenu* RowMenu(int row);
+    // The menu of a column (kGridPage ... kGridYRange but kGridYExpression) for a row's cell, or
+    // for the whole column (row -1, from the header); null for the Y Expression column.
+    QMenu* ColumnMenu(int row, int column);
     QPushButton* Button(int id) const;
     QCheckBox* Option(int id) const;
     QComboBox* List(int id) const;
@@ -131,6 +140,12 @@ private:
     // A click on a status cell: the plot status goes round, a scale flips for the rows of the same
     // plot, numeric output flips, the chart type goes round for the rows of the same plot.
     void ClickStatusCell(int row, int cell);
+    void MoveRow(int row, int to);
+    // A column menu's value: into the row's cell, or (row -1) into the column of every user row.
+    void ChooseColumnValue(int row, int column, const std::string& text);
+    // Enable (0), Hide (1) or Disable (2) All for this Page (page) or Plot.
+    void SetStatusOfRows(int row, bool page, int state);
+    void Sort(bool byPlotGroup);
     void StoreOption(int id, bool on);
     void StoreMethod(int id);
     void UpdateEnabling();
@@ -145,6 +160,7 @@ private:
     bool refreshing_ = false;
     bool running_ = false;
     bool closed_ = false;
+    QPointer<QMenu> menu_;   // the row or column menu last made
     int lastRow_ = -1;      // the row of the last focused cell
     int lastColumn_ = 0;
 };

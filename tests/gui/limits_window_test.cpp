@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -125,6 +126,28 @@ std::vector<std::pair<double, double>> CurvePoints(CG2DDoc& doc, const CPlot& pl
     for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i)
         points.emplace_back(values.Value(plot.column[kPlotX], i), values.Value(plot.column[kPlotY], i));
     return points;
+}
+
+// The entry of a menu (or of one of its submenus) with the text; null when none.
+QAction* Entry(QMenu* menu, const std::string& text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().toStdString() == text)
+            return action;
+        if (QAction* inner = Entry(action->menu(), text))
+            return inner;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> MenuTexts(QMenu* menu)
+{
+    std::vector<std::string> texts;
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+        texts.push_back(action->text().toStdString());
+    return texts;
 }
 
 std::vector<std::string> ListItems(QComboBox* list)
@@ -257,7 +280,7 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
         ASSERT_EQ(doc.PlotArray()->size(), 1u);
         EXPECT_EQ(CurvePoints(doc, doc.PlotArray()->front()).size(), points);
         EXPECT_EQ(limits.Grid().currentRow(), 0);
-        EXPECT_EQ(limits.Grid().currentColumn(), limits.StatusCellCount() + c.column);
+        EXPECT_EQ(limits.Grid().currentColumn(), limits.FirstCellColumn() + c.column);
         EXPECT_EQ(limits.Cell(0, c.column)->background().color(), QColor(255, 170, 170));
 
         // With Auto Scale Ranges the ranges follow the data; a mended cell runs.
@@ -325,7 +348,7 @@ TEST_F(LimitsWindowTest, KeysMoveBetweenRowsAndFields)
     QTest::mouseClick(limits.Button(kLimitsAdd), Qt::LeftButton);
     ASSERT_EQ(limits.Grid().rowCount(), 3);
     QTableWidget& grid = limits.Grid();
-    const int yColumn = limits.StatusCellCount() + kGridYExpression;
+    const int yColumn = limits.FirstCellColumn() + kGridYExpression;
     const struct {
         int from;
         Qt::Key key;
@@ -360,6 +383,86 @@ TEST_F(LimitsWindowTest, KeysMoveBetweenRowsAndFields)
     QApplication::processEvents();
     EXPECT_EQ(frame_->LimitsWindow(), nullptr);
     EXPECT_EQ(doc.plotRows[0].yExpression, "V(IN)");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The row button's menu moves, deletes and inserts rows, each entry greyed where it cannot act.
+TEST_F(LimitsWindowTest, TheRowMenuMovesDeletesAndInsertsRows)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    EXPECT_FALSE(Entry(limits.RowMenu(0), "Delete Item")->isEnabled()) << "the only row";
+    EXPECT_FALSE(Entry(limits.RowMenu(0), "Move Item Up")->isEnabled());
+    EXPECT_FALSE(Entry(limits.RowMenu(0), "Move Item Down")->isEnabled());
+    Entry(limits.RowMenu(0), "Insert Item")->trigger();
+    Entry(limits.RowMenu(1), "Insert Item")->trigger();
+    ASSERT_EQ(UserRowCount(doc), 3);
+    TypeInCell(limits, 0, kGridYExpression, "V(IN)");
+    TypeInCell(limits, 1, kGridYExpression, "V(OUT)");
+    TypeInCell(limits, 2, kGridYExpression, "V(OUT)*2");
+    EXPECT_EQ(MenuTexts(limits.RowMenu(2)),
+              (std::vector<std::string>{"Move Item Up", "Move Item Down", "Delete Item", "Insert Item"}));
+    EXPECT_FALSE(Entry(limits.RowMenu(2), "Move Item Down")->isEnabled());
+    Entry(limits.RowMenu(1), "Move Item Up")->trigger();
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(IN)");
+    EXPECT_EQ(limits.Cell(0, kGridYExpression)->text().toStdString(), "V(OUT)");
+    Entry(limits.RowMenu(1), "Move Item Down")->trigger();
+    EXPECT_EQ(doc.plotRows[2].yExpression, "V(IN)");
+    Entry(limits.RowMenu(0), "Delete Item")->trigger();
+    ASSERT_EQ(UserRowCount(doc), 2);
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)*2");
+    EXPECT_EQ(limits.Grid().rowCount(), 2);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The column menus: values for a cell or, from the header, for every row; "TMAX,TSTART" goes only
+// into rows whose X expression is the time; Hide All for this Page; each text listed once.
+TEST_F(LimitsWindowTest, ColumnMenusFillACellOrTheWholeColumn)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    Entry(limits.RowMenu(0), "Insert Item")->trigger();
+    Entry(limits.RowMenu(1), "Insert Item")->trigger();
+    TypeInCell(limits, 1, kGridXExpression, "F");
+    TypeInCell(limits, 0, kGridYRange, "2,0");
+    TypeInCell(limits, 2, kGridYRange, "2,0");
+    TypeInCell(limits, 2, kGridPage, "Second");
+
+    EXPECT_EQ(limits.ColumnMenu(0, kGridYExpression), nullptr);
+    EXPECT_EQ(MenuTexts(limits.ColumnMenu(-1, kGridYRange)), (std::vector<std::string>{"Auto", "AutoAlways", "2,0"}));
+    EXPECT_EQ(MenuTexts(limits.ColumnMenu(-1, kGridXRange)),
+              (std::vector<std::string>{"Auto", "AutoAlways", "TMAX,TSTART"}));
+    EXPECT_EQ(MenuTexts(limits.ColumnMenu(-1, kGridXExpression)), (std::vector<std::string>{"T", "F"}));
+
+    Entry(limits.ColumnMenu(-1, kGridXRange), "TMAX,TSTART")->trigger();
+    EXPECT_EQ(doc.plotRows[0].xRange, "TMAX,TSTART");
+    EXPECT_EQ(doc.plotRows[1].xRange, "Auto") << "its X expression is F";
+    EXPECT_EQ(doc.plotRows[2].xRange, "TMAX,TSTART");
+    EXPECT_EQ(limits.Cell(2, kGridXRange)->text().toStdString(), "TMAX,TSTART");
+
+    QMenu* groups = limits.ColumnMenu(0, kGridPlotGroup);
+    ASSERT_NE(Entry(groups, "19"), nullptr);
+    EXPECT_EQ(Entry(groups, "20"), nullptr);
+    Entry(groups, "7")->trigger();
+    EXPECT_EQ(doc.plotRows[0].plotGroup, "7");
+    EXPECT_EQ(doc.plotRows[1].plotGroup, "1");
+    QMenu* renumber = limits.ColumnMenu(-1, kGridPlotGroup);
+    EXPECT_NE(Entry(renumber, "Renumber All Plots"), nullptr);
+    Entry(renumber, "3")->trigger();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(doc.plotRows[static_cast<size_t>(row)].plotGroup, "3") << row;
+
+    Entry(limits.ColumnMenu(0, kGridPage), "Hide All for this Page")->trigger();
+    EXPECT_EQ(doc.plotRows[0].rowState, 1);
+    EXPECT_EQ(doc.plotRows[1].rowState, 1);
+    EXPECT_EQ(doc.plotRows[2].rowState, 0) << "another page";
+    EXPECT_EQ(Entry(limits.ColumnMenu(-1, kGridPage), "Hide All for this Page"), nullptr) << "only for a cell";
+    Entry(limits.ColumnMenu(-1, kGridPage), "Second")->trigger();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(doc.plotRows[static_cast<size_t>(row)].page, "Second") << row;
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
@@ -448,7 +551,7 @@ TEST_F(LimitsWindowTest, AddAndDeleteRows)
     ASSERT_EQ(UserRowCount(doc), 2);
     ASSERT_EQ(limits.Grid().rowCount(), 2);
     EXPECT_EQ(limits.Grid().currentRow(), 1);
-    EXPECT_EQ(limits.Grid().currentColumn(), limits.StatusCellCount() + kGridPage);
+    EXPECT_EQ(limits.Grid().currentColumn(), limits.FirstCellColumn() + kGridPage);
     EXPECT_EQ(doc.plotRows[1].xExpression, "T");
     EXPECT_EQ(doc.plotRows[1].yExpression, "V(IN)");
     EXPECT_NE(doc.plotRows[1].aliasId, doc.plotRows[0].aliasId);
@@ -462,7 +565,7 @@ TEST_F(LimitsWindowTest, AddAndDeleteRows)
     QTest::mouseClick(limits.Button(kLimitsDelete), Qt::LeftButton);
     ASSERT_EQ(UserRowCount(doc), 1);
     EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
-    EXPECT_EQ(limits.Grid().currentColumn(), limits.StatusCellCount() + kGridXRange);
+    EXPECT_EQ(limits.Grid().currentColumn(), limits.FirstCellColumn() + kGridXRange);
     EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled());
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
@@ -526,6 +629,10 @@ TEST_F(LimitsWindowTest, DCSweepsAndATemperatureSweepGreysTheTemperatureField)
     EXPECT_FALSE(limits.RangeField(0)->isEnabled());
     EXPECT_FALSE(limits.RangeField(1)->isEnabled());
     EXPECT_TRUE(limits.RangeField(5)->isEnabled());
+    const std::vector<std::string> xTexts = MenuTexts(limits.ColumnMenu(-1, kGridXExpression));
+    ASSERT_FALSE(xTexts.empty());
+    EXPECT_EQ(xTexts.front(), "DCINPUT1");
+    EXPECT_NE(Entry(limits.ColumnMenu(-1, kGridXRange), "DCMAX,DCMIN"), nullptr);
 
     // The row's new Y expression is what the run prints: V(OUT)*4 = 2*V1 at the 11 points.
     TypeInCell(limits, 0, kGridYExpression, "V(OUT)*4");
