@@ -8,6 +8,7 @@
 #include "plots/limits_data.h"
 #include "plots/plot_rows.h"
 #include "plots/limit_row_checks.h"
+#include "support/limits_window.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
@@ -130,11 +131,37 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     UpdateEnabling();
     resize(720, 420);
     doc_.visibleRowLimit = 30;
+    OpenLimitsWindow = &messageWindow_;
     if (!fields_.empty() && fields_[0])
         fields_[0]->setFocus();
 }
 
-CAnalysisLimitsDlg::~CAnalysisLimitsDlg() = default;
+CAnalysisLimitsDlg::~CAnalysisLimitsDlg()
+{
+    if (OpenLimitsWindow == &messageWindow_)
+        OpenLimitsWindow = nullptr;
+}
+
+bool CLimitsRunMessageWindows::OpenLimitWindow(CG2DDoc*)
+{
+    if (open_)
+        open_();
+    return OpenLimitsWindow != nullptr;
+}
+
+void CLimitsRunMessageWindows::ScrollToRow(CWnd* limits, int, int field, int)
+{
+    if (auto* window = dynamic_cast<CLimitsMessageWnd*>(limits))
+        window->Window().SelectField(field);
+}
+
+void CAnalysisLimitsDlg::SelectField(int field)
+{
+    if (QLineEdit* edit = RangeField(field)) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+}
 
 QPushButton* CAnalysisLimitsDlg::AddButton(QHBoxLayout& row, int id, const char* text, bool enabled)
 {
@@ -969,5 +996,7 @@ void CAnalysisLimitsDlg::closeEvent(QCloseEvent* event)
     CommitEdits();
     doc_.visibleRowLimit = 0;
     closed_ = true;
+    if (OpenLimitsWindow == &messageWindow_)
+        OpenLimitsWindow = nullptr;
     event->accept();
 }

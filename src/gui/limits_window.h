@@ -11,6 +11,9 @@
 // The transient, AC and DC analyses have their windows; the plot-row grid shows the six columns
 // Page, P, X Expression, Y Expression, X Range and Y Range of every user row.
 #pragma once
+#include "app/headless_shell.h"
+#include "platform/window.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTableWidget>
@@ -77,6 +80,16 @@ private:
     QPointer<QWidget> editor_;   // the open cell editor
 };
 
+// The Analysis Limits window as the run's messages see it (OpenLimitsWindow while it is open).
+class CLimitsMessageWnd : public CWnd {
+public:
+    explicit CLimitsMessageWnd(class CAnalysisLimitsDlg& window) : window_(window) {}
+    class CAnalysisLimitsDlg& Window() const { return window_; }
+
+private:
+    class CAnalysisLimitsDlg& window_;
+};
+
 class CAnalysisLimitsDlg : public QDialog {
     Q_OBJECT
 public:
@@ -111,6 +124,8 @@ public:
     int Run();
     // Focuses the cell of a grid row and column, scrolling to it, with its text selected.
     void SelectCell(int row, int column);
+    // Focuses range field i with its text selected (a run's message about the field).
+    void SelectField(int field);
     // Add and Delete: a row after the focused cell's row (after the first when no cell has the
     // focus); the focused row deleted (the row now at its place keeps the focus).
     void AddRow();
@@ -161,6 +176,20 @@ private:
     bool running_ = false;
     bool closed_ = false;
     QPointer<QMenu> menu_;   // the row or column menu last made
+    CLimitsMessageWnd messageWindow_{*this};
     int lastRow_ = -1;      // the row of the last focused cell
     int lastColumn_ = 0;
+};
+
+// What a run's message about a range field asks of the windows: the Analysis Limits window opens
+// (open calls its owner's opener) and the field it names is selected. The rest is the program's
+// without windows.
+class CLimitsRunMessageWindows : public CHeadlessRunMessageWindows {
+public:
+    explicit CLimitsRunMessageWindows(std::function<void()> open) : open_(std::move(open)) {}
+    bool OpenLimitWindow(CG2DDoc* analysis) override;
+    void ScrollToRow(CWnd* limits, int analysisKind, int field, int row) override;
+
+private:
+    std::function<void()> open_;
 };

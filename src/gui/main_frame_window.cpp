@@ -222,6 +222,9 @@ CMainFrameWindow::CMainFrameWindow()
     SetMainFrame(&settings_);
     presenter_ = std::make_unique<CQtPresenter>(*this);
     previousPresenter_ = SetPresenter(presenter_.get());
+    // A run's message about a range field opens the limits window and selects the field.
+    runMessageWindows_ = std::make_unique<CLimitsRunMessageWindows>([this] { OpenLimits(); });
+    previousRunMessageWindows_ = SetRunMessageWindows(runMessageWindows_.get());
     InitGraphicsObjects();
     InitDefaultFontHeight();
 
@@ -268,6 +271,7 @@ CMainFrameWindow::~CMainFrameWindow()
     delete analysisFrame_.data();
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
+    SetRunMessageWindows(previousRunMessageWindows_);
     SetPresenter(previousPresenter_);
     SetMainFrame(previousSettings_);
 }

@@ -239,6 +239,8 @@ private:
     CMainFrame* previousSettings_ = nullptr;
     std::unique_ptr<CQtPresenter> presenter_;
     class CPresenter* previousPresenter_ = nullptr;
+    std::unique_ptr<class CLimitsRunMessageWindows> runMessageWindows_;
+    class CRunMessageWindows* previousRunMessageWindows_ = nullptr;
     std::map<int, QAction*> actions_;
     QAction* recentFilesAnchor_ = nullptr;
     QAction* windowListAnchor_ = nullptr;

@@ -466,6 +466,27 @@ TEST_F(LimitsWindowTest, ColumnMenusFillACellOrTheWholeColumn)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// A range field the run refuses: the run's message, and the field selected in the window.
+TEST_F(LimitsWindowTest, AFieldTheRunRefusesIsSelected)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    TypeInField(limits, 0, "0");
+    limits.Grid().setFocus();
+    ClickRun(limits);
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_NE(answerer.Texts()[0].find("Illegal time range."), std::string::npos) << answerer.AllTexts();
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir failed: see the error window.");
+    EXPECT_EQ(limits.focusWidget(), limits.RangeField(0));
+    EXPECT_EQ(limits.RangeField(0)->selectedText().toStdString(), "0");
+
+    // Mended, it runs.
+    TypeInField(limits, 0, "5m");
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+}
+
 // An empty X expression takes the kind's X expression (time) when the run starts.
 TEST_F(LimitsWindowTest, AnEmptyXExpressionTakesTheTimeAxis)
 {
