@@ -252,6 +252,8 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
     };
     const Case cases[] = {
         {"a node that does not exist", kGridYExpression, "V(NOSUCH)", false, "Can't find label 'NOSUCH' in V(...)"},
+        {"an X expression of a node that does not exist", kGridXExpression, "V(NOSUCH)", false,
+         "Can't find label 'NOSUCH' in V(...)"},
         {"an X range of zero width", kGridXRange, "5m,5m", false, "Illegal range."},
         {"a Y range of zero width", kGridYRange, "1,1", false, "Illegal range."},
         {"a log Y axis over negative values", kGridYRange, "1,-1", true, "Illegal range."},
@@ -284,7 +286,7 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
         EXPECT_EQ(limits.Cell(0, c.column)->background().color(), QColor(255, 170, 170));
 
         // With Auto Scale Ranges the ranges follow the data; a mended cell runs.
-        if (c.column != kGridYExpression) {
+        if (c.column == kGridXRange || c.column == kGridYRange) {
             limits.Option(kLimitsAutoScaleRanges)->setChecked(true);
             ClickRun(limits);
             EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
