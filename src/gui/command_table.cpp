@@ -48,6 +48,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kTransient, false},
     {kCmdAc, "&Analysis", "&AC...", "Runs the AC analysis of the top circuit.", MainAction::kAc, false},
     {kCmdDc, "&Analysis", "&DC...", "Runs the DC analysis of the top circuit.", MainAction::kDc, false},
+    {kCmdLimits, "&Analysis", "&Limits...", "Opens the Analysis Limits window of the open analysis.",
+     MainAction::kLimits, false},
     {kCmdProbeTransient, "&Analysis", "-Probe Transient...", "Runs a transient analysis in probe mode.",
      MainAction::kUnavailable, false},
     {17626, "&Analysis", "Probe AC...", "Runs an AC analysis in probe mode.", MainAction::kUnavailable, false},

@@ -321,6 +321,7 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdCopy)->setShortcut(QKeySequence::Copy);
     actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
+    actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -488,6 +489,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kTransient:
     case MainAction::kAc:
     case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
+    case MainAction::kLimits: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
     case MainAction::kWindowTabs: return true;
@@ -670,6 +672,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kTransient: OpenTopAnalysis(kKindTransient); break;
     case MainAction::kAc: OpenTopAnalysis(kKindAc); break;
     case MainAction::kDc: OpenTopAnalysis(kKindDc); break;
+    case MainAction::kLimits: OpenLimits(); break;
     case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
     case MainAction::kStatusBar:
         WindowSettings().statusBar = !statusBar()->isVisibleTo(this);
@@ -1110,7 +1113,9 @@ bool CMainFrameWindow::ExportAnalysisPicture(const std::string& path)
 
 CG2DFrame* CMainFrameWindow::AnalysisWindow() const
 {
-    return analysisFrame_ && !analysisFrame_->Ended() ? analysisFrame_.data() : nullptr;
+    // While the window is being destroyed it is no analysis window any more.
+    auto* frame = qobject_cast<CG2DFrame*>(analysisFrame_.data());
+    return frame && !frame->Ended() ? frame : nullptr;
 }
 
 void CMainFrameWindow::SetStatusText(const QString& text)

@@ -260,7 +260,7 @@ private:
     QLabel* threadsPane_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     bool running_ = false;
-    QPointer<CG2DFrame> analysisFrame_;
+    QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
     std::string settingsPath_;
     std::function<double()> tickSeconds_;

@@ -202,7 +202,9 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
     Q_EMIT limits.List(kLimitsStateVariables)->activated(3);
     EXPECT_EQ(limits.Document().stateVariablesMode, 3);
     EXPECT_TRUE(limits.RangeField(4)->isEnabled());
-    frame_->OpenLimits();
+    EXPECT_TRUE(frame_->CommandAction(kCmdLimits)->isEnabled());
+    EXPECT_EQ(frame_->CommandAction(kCmdLimits)->shortcut(), QKeySequence(Qt::Key_F9));
+    frame_->CommandAction(kCmdLimits)->trigger();
     EXPECT_EQ(frame_->LimitsWindow(), &limits);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
@@ -525,7 +527,8 @@ TEST_F(LimitsWindowTest, ClosingAndReopeningKeepsTheEdits)
     EXPECT_EQ(doc.limits.Text(0), "3m");
     EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)*3");
 
-    frame_->OpenLimits();
+    // Analysis > Limits (F9) opens it again over the open analysis.
+    frame_->CommandAction(kCmdLimits)->trigger();
     CAnalysisLimitsDlg* again = frame_->LimitsWindow();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->RangeField(0)->text().toStdString(), "3m");
