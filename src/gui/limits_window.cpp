@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -49,6 +50,7 @@ constexpr int kDcMaximumChangeField = 6;
 constexpr int kTransientRetraceField = 4;
 constexpr int kStateRetrace = 3;
 constexpr int kMaximumPlotGroup = 19;
+constexpr int kMinimumColumnWidth = 12;
 
 // The status cells at the left of a grid line.
 constexpr int kStatusPlot = 0;
@@ -296,12 +298,12 @@ QTableWidgetItem* CAnalysisLimitsDlg::StatusCell(int row, int cell) const
 void CAnalysisLimitsDlg::BuildGrid()
 {
     const int status = StatusCellCount();
-    grid_ = new CLimitGrid(FirstCellColumn() + 6, this);
+    grid_ = new CLimitGrid(FirstCellColumn() + 7, this);
     grid_->setObjectName("limitsGrid");
     QStringList titles;
     for (int cell = 0; cell <= status; ++cell)
         titles << "";
-    titles << "Page" << "P" << "X Expression" << "Y Expression" << "X Range" << "Y Range";
+    titles << "Page" << "P" << "X Expression" << "Y Expression" << "X Range" << "Y Range" << ">";
     grid_->setHorizontalHeaderLabels(titles);
     grid_->verticalHeader()->setVisible(false);
     grid_->horizontalHeader()->setStretchLastSection(false);
@@ -311,7 +313,15 @@ void CAnalysisLimitsDlg::BuildGrid()
     for (int cell = 0; cell <= status; ++cell)
         grid_->setColumnWidth(cell, cell == kStatusNumericOutput || cell == kStatusChartType ? 40 : 30);
     for (int column = 0; column < 6; ++column)
-        grid_->setColumnWidth(FirstCellColumn() + column, std::max(doc_.columnWidths[column], 24));
+        grid_->setColumnWidth(FirstCellColumn() + column, std::max(doc_.columnWidths[column], kMinimumColumnWidth));
+    grid_->setColumnWidth(FirstCellColumn() + 6, 20);
+    grid_->horizontalHeaderItem(FirstCellColumn() + 6)->setToolTip("Automatically resizes the analysis limits dialog box.");
+    // A divider dragged: the document keeps the widths.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        const int column = section - FirstCellColumn();
+        if (column >= 0 && column < 6)
+            doc_.columnWidths[column] = std::max(size, kMinimumColumnWidth);
+    });
     connect(grid_, &QTableWidget::itemChanged, this, &CAnalysisLimitsDlg::CommitCell);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (column < StatusCellCount()) {
@@ -333,6 +343,10 @@ void CAnalysisLimitsDlg::BuildGrid()
     });
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const int column = section - FirstCellColumn();
+        if (column == 6) {
+            FitColumns();
+            return;
+        }
         if (column < 0 || column == kGridYExpression)
             return;
         QHeaderView* header = grid_->horizontalHeader();
@@ -538,6 +552,23 @@ void CAnalysisLimitsDlg::Sort(bool byPlotGroup)
     RefreshGrid();
 }
 
+void CAnalysisLimitsDlg::FitColumns()
+{
+    // The expression and range columns: the widest text of the user rows and room for three more
+    // characters, at least the title and one character.
+    const QFontMetrics cells(grid_->font());
+    const QFontMetrics titles(grid_->horizontalHeader()->font());
+    for (int column = kGridXExpression; column <= kGridYRange; ++column) {
+        const QString title = grid_->horizontalHeaderItem(FirstCellColumn() + column)->text();
+        int width = titles.horizontalAdvance(title) + titles.horizontalAdvance("X");
+        for (int row = 0; row < UserRowCount(doc_); ++row)
+            width = std::max(width, cells.horizontalAdvance(QString::fromStdString(GetCellText(doc_, row, column))) +
+                                        cells.horizontalAdvance("XXX"));
+        grid_->setColumnWidth(FirstCellColumn() + column, width);
+        doc_.columnWidths[column] = width;
+    }
+}
+
 void CAnalysisLimitsDlg::RefreshStatusCells(int row)
 {
     const CLimitRow& limitRow = doc_.plotRows[static_cast<size_t>(row)];
@@ -646,6 +677,11 @@ void CAnalysisLimitsDlg::RefreshGrid()
             }
             const bool marked = doc_.plotRows[static_cast<size_t>(row)].errorMarks[static_cast<size_t>(column)] != 0;
             item->setBackground(marked ? QBrush(QColor(255, 170, 170)) : QBrush());
+        }
+        if (!grid_->item(row, FirstCellColumn() + 6)) {
+            auto* fit = new QTableWidgetItem;
+            fit->setFlags(Qt::NoItemFlags);
+            grid_->setItem(row, FirstCellColumn() + 6, fit);
         }
     }
     for (size_t field = 0; field < fields_.size(); ++field) {

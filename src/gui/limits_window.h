@@ -130,6 +130,9 @@ public:
     // focus); the focused row deleted (the row now at its place keeps the focus).
     void AddRow();
     void DeleteRow();
+    // The header's ">": every expression and range column as wide as its widest text (and its
+    // title); the document keeps the widths.
+    void FitColumns();
     // The run in progress: Run is refused and greyed meanwhile.
     void SetRunning(bool running);
     // Closed: the window no longer touches the document (it goes with the events).

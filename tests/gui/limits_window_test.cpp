@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -489,6 +490,38 @@ TEST_F(LimitsWindowTest, AFieldTheRunRefusesIsSelected)
     ClickRun(limits);
     EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
     EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+}
+
+// The header's ">" fits the columns to their texts, every range column at least as wide as its
+// title; a divider dragged keeps its width in the document.
+TEST_F(LimitsWindowTest, TheFitItemWidensTheColumnsToTheirTexts)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    QTableWidget& grid = limits.Grid();
+    QHeaderView* header = grid.horizontalHeader();
+    const int first = limits.FirstCellColumn();
+    for (int column = kGridXExpression; column <= kGridYRange; ++column)
+        grid.setColumnWidth(first + column, 12);
+    TypeInCell(limits, 0, kGridYExpression, "V(OUT)*2+V(OUT)*3+V(OUT)*4+V(OUT)*5");
+    const int fit = first + 6;
+    ASSERT_EQ(grid.horizontalHeaderItem(fit)->text().toStdString(), ">");
+    grid.scrollTo(grid.model()->index(0, fit));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(fit) + header->sectionSize(fit) / 2, header->height() / 2));
+    const QFontMetrics titles(header->font());
+    for (int column = kGridXExpression; column <= kGridYRange; ++column) {
+        const QString title = grid.horizontalHeaderItem(first + column)->text();
+        EXPECT_GE(grid.columnWidth(first + column), titles.horizontalAdvance(title)) << column;
+        EXPECT_EQ(doc.columnWidths[column], grid.columnWidth(first + column)) << column;
+    }
+    const QFontMetrics cells(grid.font());
+    EXPECT_GT(grid.columnWidth(first + kGridYExpression),
+              cells.horizontalAdvance("V(OUT)*2+V(OUT)*3+V(OUT)*4+V(OUT)*5"));
+    grid.setColumnWidth(first + kGridPage, 77);
+    EXPECT_EQ(doc.columnWidths[kGridPage], 77);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // An empty X expression takes the kind's X expression (time) when the run starts.
