@@ -3,6 +3,7 @@
 #include "gui/draw_context.h"
 
 #include "circuit/circuit_doc.h"
+#include "platform/draw_styles.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -20,6 +21,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -385,6 +388,27 @@ QMenu* CAnalysisLimitsDlg::RowMenu(int row)
     return menu_;
 }
 
+QMenu* CAnalysisLimitsDlg::SwatchMenu(int row)
+{
+    delete menu_;
+    menu_ = new QMenu(this);
+    for (int color = 0; color < kPaletteSize; ++color) {
+        QPixmap swatch(16, 12);
+        swatch.fill(ToQColor(PaletteColor(color)));
+        QAction* entry = menu_->addAction(QIcon(swatch), QString("Color %1").arg(color));
+        connect(entry, &QAction::triggered, this, [this, row, color] {
+            if (row < 0 || row >= UserRowCount(doc_))
+                return;
+            // The curve and its label take the colour.
+            CCurveStyle& style = doc_.plotRows[static_cast<size_t>(row)].style;
+            style.lineColor = style.textColor = static_cast<int32_t>(PaletteColor(color));
+            Changed();
+            RefreshGrid();
+        });
+    }
+    return menu_;
+}
+
 void CAnalysisLimitsDlg::MoveRow(int row, int to)
 {
     SwapRows(doc_, row, to);
@@ -653,7 +677,12 @@ void CAnalysisLimitsDlg::ClickStatusCell(int row, int cell)
         forPlot(true, [type](CLimitRow& other) { other.chartType = type; });
         break;
     }
-    default: return;   // the colour's swatch menu comes with the menus of the grid
+    case kStatusColor: {
+        const QRect swatch = grid_->visualRect(grid_->model()->index(row, cell));
+        SwatchMenu(row)->exec(grid_->viewport()->mapToGlobal(swatch.bottomLeft()));
+        return;
+    }
+    default: return;
     }
     Changed();
     RefreshGrid();

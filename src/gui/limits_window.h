@@ -113,6 +113,8 @@ public:
     // The menu of a column (kGridPage ... kGridYRange but kGridYExpression) for a row's cell, or
     // for the whole column (row -1, from the header); null for the Y Expression column.
     QMenu* ColumnMenu(int row, int column);
+    // The colours of a row's curve (the colour cell's menu): the 64 palette colours.
+    QMenu* SwatchMenu(int row);
     QPushButton* Button(int id) const;
     QCheckBox* Option(int id) const;
     QComboBox* List(int id) const;

@@ -4,11 +4,13 @@
 // window, bad rows are refused with their message before the run starts, and closing keeps the edits.
 #include "box_answerer.h"
 #include "gui/analysis_view.h"
+#include "gui/draw_context.h"
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/text_view.h"
+#include "platform/draw_styles.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_rows.h"
@@ -334,6 +336,15 @@ TEST_F(LimitsWindowTest, StatusCellsSwitchTheRowsOfOnePlot)
         EXPECT_EQ(doc.plotRows[2].rowState, (i + 1) % 3);
         EXPECT_EQ(limits.StatusCell(2, 0)->background().color(), states[i]);
     }
+    // The colour: one of the palette's for the curve and its label.
+    QMenu* colors = limits.SwatchMenu(1);
+    ASSERT_EQ(colors->actions().size(), 64);
+    colors->actions()[5]->trigger();
+    EXPECT_EQ(static_cast<uint32_t>(doc.plotRows[1].style.lineColor), PaletteColor(5));
+    EXPECT_EQ(static_cast<uint32_t>(doc.plotRows[1].style.textColor), PaletteColor(5));
+    EXPECT_EQ(limits.StatusCell(1, 3)->background().color(), ToQColor(PaletteColor(5)));
+    EXPECT_NE(doc.plotRows[0].style.lineColor, doc.plotRows[1].style.lineColor);
+
     const bool printed = doc.plotRows[2].flags & kRowPrintOnly;
     ClickStatus(limits, 2, 4);
     EXPECT_NE(static_cast<bool>(doc.plotRows[2].flags & kRowPrintOnly), printed);
