@@ -108,7 +108,13 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     AddButton(*buttons, kLimitsDelete, "&Delete", true);
     // The dialogs these open come later.
     AddButton(*buttons, kLimitsExpand, "Expand...", false);
-    AddButton(*buttons, kLimitsStepping, "Stepping...", false);
+    QPushButton* stepping = AddButton(*buttons, kLimitsStepping, "Stepping...", false);
+    // Bold while a quantity is stepped.
+    const bool stepped = std::any_of(doc_.stepEntries.begin(), doc_.stepEntries.end(),
+                                     [](const CStepParam& entry) { return entry.InUse(); });
+    QFont steppingFont = stepping->font();
+    steppingFont.setBold(stepped);
+    stepping->setFont(steppingFont);
     if (kind == kTransient)
         AddButton(*buttons, kLimitsPss, "PSS...", false);
     AddButton(*buttons, kLimitsProperties, "&Properties...", false);

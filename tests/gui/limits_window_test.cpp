@@ -191,6 +191,7 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
         EXPECT_FALSE(limits.Button(id)->isEnabled()) << id;
     }
     EXPECT_FALSE(limits.RangeField(4)->isEnabled());
+    EXPECT_FALSE(limits.Button(kLimitsStepping)->font().bold()) << "nothing is stepped";
     for (int id : {kLimitsOperatingPoint, kLimitsOperatingPointOnly, kLimitsFixedTimeStep, kLimitsAutoScaleRanges,
                    kLimitsAccumulatePlots, kLimitsPeriodicSteadyState, kLimitsIgnoreExpressionErrors})
         EXPECT_NE(limits.Option(id), nullptr) << id;
@@ -532,6 +533,18 @@ TEST_F(LimitsWindowTest, TheFitItemWidensTheColumnsToTheirTexts)
               cells.horizontalAdvance("V(OUT)*2+V(OUT)*3+V(OUT)*4+V(OUT)*5"));
     grid.setColumnWidth(first + kGridPage, 77);
     EXPECT_EQ(doc.columnWidths[kGridPage], 77);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The Stepping button is bold while the circuit steps a quantity.
+TEST_F(LimitsWindowTest, SteppingIsBoldWhileAQuantityIsStepped)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string circuit = Write("stepped.cir", "RC stepped\nV1 IN 0 PULSE(0 1 0 1n 1n 10m 20m)\nR1 IN OUT 1k\n"
+                                                     "C1 OUT 0 1u\n.STEP R1 1k 3k 1k\n.TRAN 50u 5m\n"
+                                                     ".PRINT TRAN V(OUT)\n.END\n");
+    CAnalysisLimitsDlg& limits = OpenLimits(circuit);
+    EXPECT_TRUE(limits.Button(kLimitsStepping)->font().bold());
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
