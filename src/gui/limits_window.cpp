@@ -271,7 +271,8 @@ void CAnalysisLimitsDlg::BuildOptions(QGridLayout& layout)
     option(kLimitsIgnoreExpressionErrors, "Ignore Expression Errors", doc_.ignoreExpressionErrors != 0);
 
     const int row = at / 3 + 1;
-    auto* runOptions = AddMethodList(kLimitsRunOptions, {{"Normal", 0}, {"Save All", 1}, {"Save V and I", 3}, {"Retrieve", 2}},
+    auto* runOptions = AddMethodList(kLimitsRunOptions,
+                                     {{"Normal", 0}, {"Save All", 1}, {"Save V and I", 3}, {"Retrieve", 2}},
                                      doc_.runOption == 1 ? (doc_.saveContent == 2 ? 1 : 3) : doc_.runOption);
     auto* runLabel = new QLabel("&Run Options", this);
     runLabel->setBuddy(runOptions);
@@ -324,7 +325,8 @@ void CAnalysisLimitsDlg::BuildGrid()
     for (int column = 0; column < 6; ++column)
         grid_->setColumnWidth(FirstCellColumn() + column, std::max(doc_.columnWidths[column], kMinimumColumnWidth));
     grid_->setColumnWidth(FirstCellColumn() + 6, 20);
-    grid_->horizontalHeaderItem(FirstCellColumn() + 6)->setToolTip("Automatically resizes the analysis limits dialog box.");
+    grid_->horizontalHeaderItem(FirstCellColumn() + 6)
+        ->setToolTip("Automatically resizes the analysis limits dialog box.");
     // A divider dragged: the document keeps the widths.
     connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         const int column = section - FirstCellColumn();
@@ -470,7 +472,8 @@ QMenu* CAnalysisLimitsDlg::ColumnMenu(int row, int column)
         for (const std::string& value : values) {
             QAction* entry = menu->addAction(QString::fromStdString(value));
             const std::string text = value == "None" && column == kGridPlotGroup ? "" : value.substr(0, 49);
-            connect(entry, &QAction::triggered, this, [this, row, column, text] { ChooseColumnValue(row, column, text); });
+            connect(entry, &QAction::triggered, this,
+                    [this, row, column, text] { ChooseColumnValue(row, column, text); });
         }
     };
     auto addStatus = [this, row](const char* text, bool page, int state) {

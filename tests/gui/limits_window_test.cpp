@@ -107,7 +107,8 @@ protected:
     {
         QTableWidget& grid = limits.Grid();
         ASSERT_NE(limits.StatusCell(row, cell), nullptr);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(limits.StatusCell(row, cell)).center());
+        const QPoint at = grid.visualItemRect(limits.StatusCell(row, cell)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
     }
     static void ClickRun(CAnalysisLimitsDlg& limits)
     {
@@ -493,7 +494,8 @@ TEST_F(LimitsWindowTest, AFieldTheRunRefusesIsSelected)
     ClickRun(limits);
     ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
     EXPECT_NE(answerer.Texts()[0].find("Illegal time range."), std::string::npos) << answerer.AllTexts();
-    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir failed: see the error window.");
+    EXPECT_EQ(frame_->StatusText().toStdString(),
+              "The Transient analysis of rc_step.cir failed: see the error window.");
     EXPECT_EQ(limits.focusWidget(), limits.RangeField(0));
     EXPECT_EQ(limits.RangeField(0)->selectedText().toStdString(), "0");
 
@@ -521,7 +523,8 @@ TEST_F(LimitsWindowTest, TheFitItemWidensTheColumnsToTheirTexts)
     ASSERT_EQ(grid.horizontalHeaderItem(fit)->text().toStdString(), ">");
     grid.scrollTo(grid.model()->index(0, fit));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(fit) + header->sectionSize(fit) / 2, header->height() / 2));
+                      QPoint(header->sectionViewportPosition(fit) + header->sectionSize(fit) / 2,
+                             header->height() / 2));
     const QFontMetrics titles(header->font());
     for (int column = kGridXExpression; column <= kGridYRange; ++column) {
         const QString title = grid.horizontalHeaderItem(first + column)->text();
