@@ -551,6 +551,31 @@ TEST_F(LimitsWindowTest, SteppingIsBoldWhileAQuantityIsStepped)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// The limits window goes before its analysis ends: with the analysis window, and with the circuit's.
+TEST_F(LimitsWindowTest, TheWindowGoesWithItsAnalysis)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    for (const bool circuitCloses : {false, true}) {
+        SCOPED_TRACE(circuitCloses);
+        OpenLimits(Fixture("rc_step.cir"));
+        ASSERT_NE(frame_->LimitsWindow(), nullptr);
+        if (circuitCloses)
+            frame_->TopTextFrame()->close();
+        else
+            frame_->AnalysisWindow()->close();
+        for (int i = 0; i < 50 && (frame_->AnalysisWindow() || frame_->LimitsWindow()); ++i) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(frame_->LimitsWindow(), nullptr);
+        EXPECT_EQ(frame_->AnalysisWindow(), nullptr);
+        QApplication::processEvents();   // the commands are updated with the events
+        EXPECT_FALSE(frame_->CommandAction(kCmdLimits)->isEnabled());
+        app_.ExitInstance();
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 // An empty X expression takes the kind's X expression (time) when the run starts.
 TEST_F(LimitsWindowTest, AnEmptyXExpressionTakesTheTimeAxis)
 {
