@@ -37,6 +37,14 @@ int CAnalysisSession::Run()
     return RunStep([this](CG2DDoc& analysis) { return RunAnalysis(analysis, static_cast<unsigned>(kind_)); });
 }
 
+int CAnalysisSession::Rerun()
+{
+    if (closed_ || !analysis_)
+        return status_;
+    status_ = kStatusOk;
+    return Run();
+}
+
 void CAnalysisSession::Close()
 {
     if (closed_)

@@ -4,6 +4,7 @@
 //   CAnalysisSession session(circuit);
 //   session.Start(kind)          CCTDoc::RunAnalysisCommand(kind, 0); refused: its status
 //   session.Run()                RunAnalysis(analysis, kind) of the started analysis
+//   session.Rerun()              Run again after a run that failed (the limits were mended)
 //   session.RunStep(step)        any other step of the started analysis (step(CG2DDoc&) -> status)
 //   session.Close()              CCTDoc::closeallanalysisports(1): the circuit's text stays as written
 //
@@ -34,6 +35,9 @@ public:
     CG2DDoc* Analysis() const { return analysis_; }
     // Runs the started analysis of its kind. Its status.
     int Run();
+    // Runs the started analysis again, whatever the run before it gave (a window's Run after the
+    // user mended what the last run refused); nothing after a refused start or the close. Its status.
+    int Rerun();
     // Runs one step of the started analysis; the step's status becomes the session's (the start's
     // status, then that of the last step).
     template <typename Step>

@@ -705,6 +705,7 @@ void CG2DFrame::EndAnalysis()
 {
     if (!view_)
         return;
+    Q_EMIT Ending();
     // The view stops observing before the analysis it shows ends.
     setWidget(nullptr);
     delete view_;
@@ -722,7 +723,7 @@ void CG2DFrame::EndWithCircuit()
 int CG2DFrame::Run()
 {
     running_ = true;
-    const int status = session_->Run();
+    const int status = session_->Rerun();
     running_ = false;
     // The caption names the conditions of the runs now shown.
     setWindowTitle(QString::fromStdString(WindowCaption(view_->Document())));

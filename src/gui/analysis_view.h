@@ -164,7 +164,8 @@ public:
     bool Ended() const { return view_ == nullptr; }
     CAnalysisSession& Session() const { return *session_; }
     CTxtFrame* CircuitWindow() const;
-    // Runs the analysis; the window stays open with its curves whatever the status.
+    // Runs the analysis (again after a run that failed); the window stays open with its curves
+    // whatever the status.
     int Run();
     // Ends the analysis now (the circuit's window is going) and lets the window go with the events.
     void EndWithCircuit();
@@ -172,6 +173,8 @@ public:
 
 Q_SIGNALS:
     void Closed();
+    // The analysis is about to end: what edits its document lets it go now.
+    void Ending();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -45,10 +45,14 @@ const CMainCommandRow kMainCommands[] = {
 
     {12411, "&Component", "Find Component...", "Finds a component to place.", MainAction::kUnavailable, false},
 
-    {kCmdTransient, "&Analysis", "&Transient...", "Runs the transient analysis of the top circuit.",
-     MainAction::kTransient, false},
-    {kCmdAc, "&Analysis", "&AC...", "Runs the AC analysis of the top circuit.", MainAction::kAc, false},
-    {kCmdDc, "&Analysis", "&DC...", "Runs the DC analysis of the top circuit.", MainAction::kDc, false},
+    {kCmdTransient, "&Analysis", "&Transient...",
+     "Sets up the transient analysis of the top circuit in the Analysis Limits window.", MainAction::kTransient, false},
+    {kCmdAc, "&Analysis", "&AC...", "Sets up the AC analysis of the top circuit in the Analysis Limits window.",
+     MainAction::kAc, false},
+    {kCmdDc, "&Analysis", "&DC...", "Sets up the DC analysis of the top circuit in the Analysis Limits window.",
+     MainAction::kDc, false},
+    {kCmdLimits, "&Analysis", "&Limits...", "Opens the Analysis Limits window of the open analysis.",
+     MainAction::kLimits, false},
     {kCmdProbeTransient, "&Analysis", "-Probe Transient...", "Runs a transient analysis in probe mode.",
      MainAction::kUnavailable, false},
     {17626, "&Analysis", "Probe AC...", "Runs an AC analysis in probe mode.", MainAction::kUnavailable, false},

@@ -16,6 +16,7 @@ enum class MainAction {
     kTransient,
     kAc,
     kDc,
+    kLimits,
     kShowErrorWindow,
     kStatusBar,
     kWindowTabs,
@@ -74,6 +75,7 @@ constexpr int kCmdTransient = 17622;
 constexpr int kCmdAc = 17623;
 constexpr int kCmdDc = 17624;
 constexpr int kCmdProbeTransient = 17625;
+constexpr int kCmdLimits = 16071;
 constexpr int kCmdShowErrorWindow = 17183;
 constexpr int kCmdStatusBar = 18432;
 constexpr int kCmdWindowTabs = 17509;

@@ -9,6 +9,7 @@
 #include "gui/draw_fonts.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
+#include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
 #include "gui/paths_dialog.h"
 #include "gui/qt_presenter.h"
@@ -223,6 +224,9 @@ CMainFrameWindow::CMainFrameWindow()
     SetMainFrame(&settings_);
     presenter_ = std::make_unique<CQtPresenter>(*this);
     previousPresenter_ = SetPresenter(presenter_.get());
+    // A run's message about a range field opens the limits window and selects the field.
+    runMessageWindows_ = std::make_unique<CLimitsRunMessageWindows>([this] { OpenLimits(); });
+    previousRunMessageWindows_ = SetRunMessageWindows(runMessageWindows_.get());
     InitGraphicsObjects();
     InitDefaultFontHeight();
 
@@ -263,11 +267,13 @@ CMainFrameWindow::CMainFrameWindow()
 
 CMainFrameWindow::~CMainFrameWindow()
 {
-    // The windows (and their documents) go before the presenter they report through; an analysis
-    // window goes before the circuit whose analysis it holds.
+    // The windows (and their documents) go before the presenter they report through; the
+    // analysis windows first, which end their analyses while the circuits are there (the limits
+    // window of an analysis goes before it).
     delete analysisFrame_.data();
     for (QMdiSubWindow* window : mdi_->subWindowList())
         delete window;
+    SetRunMessageWindows(previousRunMessageWindows_);
     SetPresenter(previousPresenter_);
     SetMainFrame(previousSettings_);
 }
@@ -319,6 +325,7 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdCopy)->setShortcut(QKeySequence::Copy);
     actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
+    actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -486,6 +493,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kTransient:
     case MainAction::kAc:
     case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
+    case MainAction::kLimits: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
     case MainAction::kWindowTabs: return true;
@@ -696,9 +704,10 @@ bool CMainFrameWindow::OnCommand(int id)
             frame->SaveAs();
         break;
     case MainAction::kExit: close(); break;
-    case MainAction::kTransient: RunTopAnalysis(kKindTransient); break;
-    case MainAction::kAc: RunTopAnalysis(kKindAc); break;
-    case MainAction::kDc: RunTopAnalysis(kKindDc); break;
+    case MainAction::kTransient: OpenTopAnalysis(kKindTransient); break;
+    case MainAction::kAc: OpenTopAnalysis(kKindAc); break;
+    case MainAction::kDc: OpenTopAnalysis(kKindDc); break;
+    case MainAction::kLimits: OpenLimits(); break;
     case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
     case MainAction::kStatusBar:
         WindowSettings().statusBar = !statusBar()->isVisibleTo(this);
@@ -978,6 +987,12 @@ void CMainFrameWindow::Tile(bool horizontal)
 
 int CMainFrameWindow::RunTopAnalysis(int kind)
 {
+    const int status = OpenTopAnalysis(kind);
+    return status == kStatusOk ? RunOpenAnalysis() : status;
+}
+
+int CMainFrameWindow::OpenTopAnalysis(int kind)
+{
     // From the analysis window, its circuit's window runs.
     CTxtFrame* frame = nullptr;
     if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()))
@@ -992,49 +1007,105 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
     CTxtDoc& circuit = frame->Document();
     if (WindowSettings().errorBar.clearOnRun)
         ClearErrors();
-    // One analysis is open at a time: the window of the last one closes, which ends it.
+    // One analysis is open at a time: the window of the last one closes, which ends it (and its
+    // limits window first).
+    CloseLimits();
     if (analysisFrame_) {
         analysisFrame_->close();
         delete analysisFrame_.data();
     }
+    const QString name = AnalysisName(kind);
+    auto session = std::make_unique<CAnalysisSession>(circuit);
+    const int status = session->Start(kind);
+    if (status != kStatusOk) {
+        session->Close();
+        HideProgress();
+        SetStatusText("The " + name + " analysis of " + frame->DocumentName() + " failed: see the error window.");
+        UpdateCommandStates();
+        return status;
+    }
+    // The analysis window shows the curves as the run draws them, and stays open after it.
+    auto* plots = new CG2DFrame(std::move(session), frame, frame->DocumentName() + " - " + name + " Analysis");
+    plots->setProperty("analysisKind", kind);
+    analysisFrame_ = plots;
+    mdi_->addSubWindow(plots);
+    connect(plots, &CG2DFrame::Closed, this, [this] {
+        tabs_->Rebuild();
+        UpdateCommandStates();
+    }, Qt::QueuedConnection);
+    connect(plots, &QObject::destroyed, this, [this] {
+        tabs_->Rebuild();
+        UpdateTitle();
+        UpdateCommandStates();
+    }, Qt::QueuedConnection);
+    // The circuit's window closing ends its analysis first.
+    connect(frame, &CTxtFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
+    // The plots take the whole area, over the circuit's window (maximised when it is); the area
+    // places a window where it likes when it first shows it.
+    if (frame->isMaximized()) {
+        plots->showMaximized();
+    } else {
+        plots->show();
+        plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+    }
+    tabs_->Rebuild();
+    OpenLimits();
+    UpdateCommandStates();
+    return kStatusOk;
+}
+
+void CMainFrameWindow::OpenLimits()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (!plots)
+        return;
+    if (CAnalysisLimitsDlg* open = LimitsWindow()) {
+        if (open->isMinimized())
+            open->showNormal();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    limits_ = new CAnalysisLimitsDlg(plots->View().Document(), [this] { return RunOpenAnalysis(); }, this);
+    // The limits window edits the analysis document: it goes before the analysis ends.
+    connect(plots, &CG2DFrame::Ending, limits_, &QWidget::close);
+    limits_->show();
+}
+
+CAnalysisLimitsDlg* CMainFrameWindow::LimitsWindow() const
+{
+    return limits_ && !limits_->Closed() ? limits_.data() : nullptr;
+}
+
+void CMainFrameWindow::CloseLimits()
+{
+    if (CAnalysisLimitsDlg* open = LimitsWindow())
+        open->close();
+}
+
+int CMainFrameWindow::RunOpenAnalysis()
+{
+    CG2DFrame* plots = AnalysisWindow();
+    if (!plots || running_)
+        return kStatusAlreadyReported;
+    CTxtFrame* frame = plots->CircuitWindow();
+    if (!frame)
+        return kStatusAlreadyReported;
+    const QString name = AnalysisName(plots->property("analysisKind").toInt());
+    if (WindowSettings().errorBar.clearOnRun)
+        ClearErrors();
     running_ = true;
     frame->setEnabled(false);
     UpdateCommandStates();
-    const QString name = AnalysisName(kind);
     SetStatusText("Running the " + name + " analysis of " + frame->DocumentName() + " (Esc stops it)");
     presenter_->SetKeysForRun(true);
 
-    auto session = std::make_unique<CAnalysisSession>(circuit);
-    int status = session->Start(kind);
-    if (status == kStatusOk) {
-        // The analysis window shows the curves as the run draws them, and stays open after it.
-        auto* plots = new CG2DFrame(std::move(session), frame, frame->DocumentName() + " - " + name + " Analysis");
-        analysisFrame_ = plots;
-        mdi_->addSubWindow(plots);
-        connect(plots, &CG2DFrame::Closed, this, [this] {
-            tabs_->Rebuild();
-            UpdateCommandStates();
-        }, Qt::QueuedConnection);
-        connect(plots, &QObject::destroyed, this, [this] {
-            tabs_->Rebuild();
-            UpdateTitle();
-            UpdateCommandStates();
-        }, Qt::QueuedConnection);
-        // The circuit's window closing ends its analysis first.
-        connect(frame, &CTxtFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
-        // The plots take the whole area, over the circuit's window (maximised when it is); the
-        // area places a window where it likes when it first shows it.
-        if (frame->isMaximized()) {
-            plots->showMaximized();
-        } else {
-            plots->show();
-            plots->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
-        }
-        tabs_->Rebuild();
-        status = plots->Run();
-    } else {
-        session->Close();
-    }
+    CAnalysisLimitsDlg* limits = LimitsWindow();
+    if (limits)
+        limits->SetRunning(true);
+    const int status = plots->Run();
+    if ((limits = LimitsWindow()))
+        limits->SetRunning(false);
 
     presenter_->SetKeysForRun(false);
     HideProgress();
@@ -1108,7 +1179,9 @@ void CMainFrameWindow::RunPlotCommand(int id)
 
 CG2DFrame* CMainFrameWindow::AnalysisWindow() const
 {
-    return analysisFrame_ && !analysisFrame_->Ended() ? analysisFrame_.data() : nullptr;
+    // While the window is being destroyed it is no analysis window any more.
+    auto* frame = qobject_cast<CG2DFrame*>(analysisFrame_.data());
+    return frame && !frame->Ended() ? frame : nullptr;
 }
 
 void CMainFrameWindow::SetStatusText(const QString& text)

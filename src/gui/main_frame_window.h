@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class CAnalysisLimitsDlg;
 class CG2DFrame;
 class CG2DView;
 class CQtPresenter;
@@ -107,12 +108,23 @@ public:
     void Tile(bool horizontal);
 
     // ---- Runs ----
-    // Runs the analysis (0 transient, 1 AC, 2 DC) of the top document's circuit, as a batch line
-    // would; the error window is cleared first and gets the run's messages, the status bar shows
-    // its progress; Esc stops it. Returns the run's status.
-    // The run opens the analysis window, which shows the curves while the run goes and stays open
-    // after it (the window of the analysis before closes first).
+    // Analysis > Transient, AC and DC: starts the analysis (0 transient, 1 AC, 2 DC) of the top
+    // document's circuit and opens its analysis window with the Analysis Limits window over it
+    // (the windows of the analysis before close first); the limits window's Run runs it. A start
+    // that fails shows its message; its status, else 0.
+    int OpenTopAnalysis(int kind);
+    // Runs the open analysis window's analysis (again): the error window is cleared first and gets
+    // the run's messages, the status bar shows its progress; Esc stops it. The window shows the
+    // curves while the run goes and keeps them after it. Returns the run's status.
+    int RunOpenAnalysis();
+    // Opens the analysis and runs it at once (the command line's "/T", "/A" and "/D").
     int RunTopAnalysis(int kind);
+    // Opens the Analysis Limits window of the open analysis, or brings the open one forward.
+    void OpenLimits();
+    // The open Analysis Limits window (at most one), or null.
+    CAnalysisLimitsDlg* LimitsWindow() const;
+    // Closes it, if open, as its Close would: before anything that ends or changes its analysis.
+    void CloseLimits();
     bool RunInProgress() const { return running_; }
     // The window of the open analysis; null when none is open.
     CG2DFrame* AnalysisWindow() const;
@@ -232,6 +244,8 @@ private:
     CMainFrame* previousSettings_ = nullptr;
     std::unique_ptr<CQtPresenter> presenter_;
     class CPresenter* previousPresenter_ = nullptr;
+    std::unique_ptr<class CLimitsRunMessageWindows> runMessageWindows_;
+    class CRunMessageWindows* previousRunMessageWindows_ = nullptr;
     std::map<int, QAction*> actions_;
     QAction* recentFilesAnchor_ = nullptr;
     QAction* windowListAnchor_ = nullptr;
@@ -251,7 +265,8 @@ private:
     QLabel* threadsPane_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     bool running_ = false;
-    QPointer<CG2DFrame> analysisFrame_;
+    QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
+    QPointer<CAnalysisLimitsDlg> limits_;
     QMenu* scopeMenu_ = nullptr;
     std::string settingsPath_;
     std::function<double()> tickSeconds_;

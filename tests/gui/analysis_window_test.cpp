@@ -5,6 +5,7 @@
 #include "circuit/analysis_session.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
+#include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/text_view.h"
@@ -92,6 +93,7 @@ TEST_F(AnalysisWindowTest, ATransientOpensItsWindowAndClosingTheWindowEndsTheAna
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
     frame.CommandAction(kCmdTransient)->trigger();
+    frame.LimitsWindow()->Button(kLimitsRun)->click();
 
     CG2DFrame* window = frame.AnalysisWindow();
     ASSERT_NE(window, nullptr);

@@ -4,6 +4,7 @@
 #include "box_answerer.h"
 #include "app/window_settings.h"
 #include "gui/command_table.h"
+#include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/message_box.h"
 #include "gui/ondrix_app.h"
@@ -232,7 +233,9 @@ TEST_F(MainFrameTest, TransientFromTheMenuShowsItsProgressAndWritesTheStepRespon
     std::vector<int> progress;
     QObject::connect(&frame.ProgressBar(), &QProgressBar::valueChanged, [&progress](int value) { progress.push_back(value); });
 
+    // The menu opens the Analysis Limits window; its Run runs.
     frame.CommandAction(kCmdTransient)->trigger();
+    frame.LimitsWindow()->Button(kLimitsRun)->click();
 
     EXPECT_FALSE(frame.RunInProgress());
     EXPECT_EQ(frame.StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
@@ -280,6 +283,7 @@ protected:
         ASSERT_NE(window, nullptr);
 
         frame.CommandAction(kCmdTransient)->trigger();
+        frame.LimitsWindow()->Button(kLimitsRun)->click();
 
         EXPECT_EQ(frame.StatusText().toStdString(),
                   std::string("The Transient analysis of ") + fixture + " is complete.");
@@ -654,6 +658,7 @@ TEST_F(MainFrameTest, AnACAnalysisFromTheMenuWritesTheFilterResponse)
     FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = Open({circuit.string()});
     frame.CommandAction(kCmdAc)->trigger();
+    frame.LimitsWindow()->Button(kLimitsRun)->click();
     EXPECT_EQ(frame.StatusText().toStdString(), "The AC analysis of rc_filter.cir is complete.");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 

@@ -8,6 +8,7 @@
 #include "gui/command_table.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/message_box.h"
+#include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/qt_presenter.h"
@@ -383,6 +384,7 @@ TEST_F(ShellTest, AnACRunMovesTheMeterThroughItsFrequencyRange)
     std::vector<int> progress;
     QObject::connect(&frame.ProgressBar(), &QProgressBar::valueChanged, [&progress](int value) { progress.push_back(value); });
     frame.CommandAction(kCmdAc)->trigger();
+    frame.LimitsWindow()->Button(kLimitsRun)->click();
     EXPECT_EQ(frame.StatusText().toStdString(), "The AC analysis of rc_filter.cir is complete.");
     // 51 points over five decades, on a log scale: every point moves the meter by 2 %.
     ASSERT_GE(progress.size(), 40u);

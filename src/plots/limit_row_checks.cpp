@@ -1,0 +1,100 @@
+#include "plots/limit_row_checks.h"
+
+#include "expr/rpn_header.h"
+#include "netlist/run_object.h"
+#include "plots/analysis_limits.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_eval.h"
+#include "plots/plot_rows.h"
+#include "plots/row_expressions.h"
+#include "support/status_codes.h"
+
+#include <strings.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kColumnXExpression = 2;
+constexpr int kColumnYExpression = 3;
+constexpr int kColumnXRange = 4;
+
+bool IsAutomaticRange(const std::string& text)
+{
+    return text.empty() || strcasecmp(text.c_str(), "Auto") == 0 || strcasecmp(text.c_str(), "AutoAlways") == 0;
+}
+
+// The range text gives two different bounds, both positive on a logarithmic axis.
+bool RangeIsUsable(CThread& run, const std::string& text, bool logarithmic)
+{
+    std::string substituted = text;
+    if (run.SubstituteDefines(text.c_str(), 0x12, substituted) != kStatusOk)
+        return false;
+    double high = 0.0;
+    double low = 0.0;
+    int count = 0;
+    if (EvalRangeText(run, substituted.c_str(), &high, &low, nullptr, &count, nullptr) != 0 || count < 2)
+        return false;
+    if (high == low)
+        return false;
+    return !logarithmic || (high > 0.0 && low > 0.0);
+}
+
+} // namespace
+
+int CheckRowRanges(CG2DDoc& doc, CThread& run, CRowFailure* failure)
+{
+    if (doc.autoScaleRanges)
+        return kStatusOk;
+    const int users = UserRowCount(doc);
+    for (int i = 0; i < users; ++i) {
+        CLimitRow& row = doc.plotRows[static_cast<size_t>(i)];
+        if (!row.HasPlotGroup() || row.rowState == kRowStateNeverWritten)
+            continue;
+        for (int axis = 0; axis < 2; ++axis) {
+            const std::string& text = axis == 0 ? row.xRange : row.yRange;
+            if (IsAutomaticRange(text))
+                continue;
+            const bool logarithmic = !(row.flags & (axis == 0 ? kRowDisplayA : kRowDisplayB));
+            if (RangeIsUsable(run, text, logarithmic))
+                continue;
+            row.errorMarks[static_cast<size_t>(kColumnXRange + axis)] = 1;
+            if (failure)
+                *failure = CRowFailure{i, kColumnXRange + axis, kMessageIllegalRange};
+            return kStatusFailedUnreported;
+        }
+    }
+    return kStatusOk;
+}
+
+int CheckRowExpressions(CG2DDoc& doc, CThread& run, CRowFailure* failure)
+{
+    const int users = UserRowCount(doc);
+    auto fail = [&](int row, int column, int status) {
+        doc.plotRows[static_cast<size_t>(row)].errorMarks[static_cast<size_t>(column)] = 1;
+        if (failure)
+            *failure = CRowFailure{row, column, 0};
+        return status == kStatusOutOfMemory ? status : kStatusAlreadyReported;
+    };
+    for (int i = 0; i < users; ++i) {
+        const CLimitRow& row = doc.plotRows[static_cast<size_t>(i)];
+        const bool used = (row.HasPlotGroup() && row.rowState != kRowStateNeverWritten) || row.Prints();
+        if (!used)
+            continue;
+        const CMessageSource* where = &row.statement;
+        if (!row.xExpression.empty()) {
+            CRPNHeader code;
+            if (const int status = code.CompileInRun(&run, row.xExpression.c_str(), nullptr, where))
+                return fail(i, kColumnXExpression, status);
+        }
+        std::vector<std::string> expressions;
+        if (const int status = ExpandRowExpression(&run, row.yExpression, expressions))
+            return fail(i, kColumnYExpression, status);
+        for (const std::string& expression : expressions) {
+            CRPNHeader code;
+            if (const int status = code.CompileInRun(&run, expression.c_str(), nullptr, where))
+                return fail(i, kColumnYExpression, status);
+        }
+    }
+    return kStatusOk;
+}
