@@ -1,4 +1,5 @@
 #include "plots/limit_row_checks.h"
+#include "plots/run_plots.h"
 
 #include "expr/rpn_header.h"
 #include "netlist/run_object.h"
@@ -19,27 +20,6 @@ constexpr int kColumnXExpression = 2;
 constexpr int kColumnYExpression = 3;
 constexpr int kColumnXRange = 4;
 
-bool IsAutomaticRange(const std::string& text)
-{
-    return text.empty() || strcasecmp(text.c_str(), "Auto") == 0 || strcasecmp(text.c_str(), "AutoAlways") == 0;
-}
-
-// The range text gives two different bounds, both positive on a logarithmic axis.
-bool RangeIsUsable(CThread& run, const std::string& text, bool logarithmic)
-{
-    std::string substituted = text;
-    if (run.SubstituteDefines(text.c_str(), 0x12, substituted) != kStatusOk)
-        return false;
-    double high = 0.0;
-    double low = 0.0;
-    int count = 0;
-    if (EvalRangeText(run, substituted.c_str(), &high, &low, nullptr, &count, nullptr) != 0 || count < 2)
-        return false;
-    if (high == low)
-        return false;
-    return !logarithmic || (high > 0.0 && low > 0.0);
-}
-
 } // namespace
 
 int CheckRowRanges(CG2DDoc& doc, CThread& run, CRowFailure* failure)
@@ -53,10 +33,8 @@ int CheckRowRanges(CG2DDoc& doc, CThread& run, CRowFailure* failure)
             continue;
         for (int axis = 0; axis < 2; ++axis) {
             const std::string& text = axis == 0 ? row.xRange : row.yRange;
-            if (IsAutomaticRange(text))
-                continue;
-            const bool logarithmic = !(row.flags & (axis == 0 ? kRowDisplayA : kRowDisplayB));
-            if (RangeIsUsable(run, text, logarithmic))
+            const bool linear = (row.flags & (axis == 0 ? kRowDisplayA : kRowDisplayB)) != 0;
+            if (ReadRowRange(&run, text, linear, nullptr, nullptr) != CRowRange::kIllegal)
                 continue;
             row.errorMarks[static_cast<size_t>(kColumnXRange + axis)] = 1;
             if (failure)

@@ -47,6 +47,31 @@ std::string Substituted(CThread* run, const std::string& text)
 
 } // namespace
 
+CRowRange ReadRowRange(CThread* run, const std::string& text, bool linear, double* low, double* high)
+{
+    const std::string range = TrimmedCopy(Substituted(run, text));
+    if (IsAutomaticRange(range))
+        return CRowRange::kAutomatic;
+    double first = 0.0;
+    double second = 0.0;
+    int count = 0;
+    if (!run || EvalRangeText(*run, range.c_str(), &first, &second, nullptr, &count, nullptr) != 0 || count < 1)
+        return CRowRange::kIllegal;
+    if (count < 2) {
+        // One number fixes no low end for a logarithmic axis: the axis follows the data.
+        if (!linear)
+            return CRowRange::kAutomatic;
+        second = 0.0;
+    }
+    if (first == second || (!linear && !(first > 0.0 && second > 0.0)))
+        return CRowRange::kIllegal;
+    if (low)
+        *low = second;
+    if (high)
+        *high = first;
+    return CRowRange::kFixed;
+}
+
 void CPlot::ResetAxisToAuto(int axis, int divisions)
 {
     scaleMode[axis] = kScaleAuto;
@@ -196,35 +221,25 @@ int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int rowIndex, int option
             *steps[g] = std::fabs(value);
         }
 
-        const std::string range = TrimmedCopy(Substituted(run, axis == kPlotX ? row.xRange : row.yRange));
-        if (IsAutomaticRange(range)) {
+        const std::string& range = axis == kPlotX ? row.xRange : row.yRange;
+        double high = 0.0;
+        double low = 0.0;
+        CRowRange read = CRowRange::kFixed;
+        if (target.chartType == kChartSmith || (target.chartType == kChartPolar && axis == kPlotX)) {
+            if (IsAutomaticRange(TrimmedCopy(Substituted(run, range))))
+                read = CRowRange::kAutomatic;
+            low = 1.0;
+            high = 2.0;
+        } else {
+            read = ReadRowRange(run, range, target.Linear(axis), &low, &high);
+        }
+        if (read == CRowRange::kAutomatic) {
             automatic();
             continue;
         }
         if (doc.autoScaleRanges)
             target.scaleMode[axis] = kScaleAuto;
-
-        double high = 0.0;
-        double low = 0.0;
-        bool parsed = true;
-        if (target.chartType == kChartSmith || (target.chartType == kChartPolar && axis == kPlotX)) {
-            low = 1.0;
-            high = 2.0;
-        } else {
-            int count = 0;
-            parsed = run && EvalRangeText(*run, range.c_str(), &high, &low, nullptr, &count, nullptr) == 0 &&
-                     count >= 1;
-            if (count < 2)
-                low = 0.0;
-            // One number fixes no low end for a logarithmic axis (older files carry such texts):
-            // the axis follows the data.
-            if (parsed && count == 1 && !target.Linear(axis)) {
-                automatic();
-                continue;
-            }
-        }
-        const bool usable = parsed && low != high && (target.Linear(axis) || (low > 0.0 && high > 0.0));
-        if (!usable) {
+        if (read == CRowRange::kIllegal) {
             if (doc.autoScaleRanges || doc.optimizerRun)
                 automatic();
             else

@@ -26,6 +26,15 @@ int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int op
 // kPlotRowReturnsColumn in options 15057 and *errorColumn, else "Illegal range." at the row and
 // 15055. Only a plotted row fails.
 int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int row, int options, int* errorColumn);
+// What a row's range text of an axis gives.
+enum class CRowRange { kAutomatic, kFixed, kIllegal };
+// Reads a range text ("high,low"; one number: the high end over 0) with the run's .DEFINE and
+// .PARAM symbols substituted: automatic for "Auto", "AutoAlways", "NA", "N/A" and no text (any
+// case), and for one number on a logarithmic axis (older files carry such texts); illegal when it
+// cannot be read, its ends are equal or, on a logarithmic axis, not both positive. The ends go to
+// *low and *high (may be null) for a fixed range.
+CRowRange ReadRowRange(CThread* run, const std::string& text, bool linear, double* low, double* high);
+
 // The plot page of that name (any case); -1 for no name or none.
 int FindPlotPage(const CG2DDoc& doc, const std::string& name);
 // The plot page of that name ("" is "Main"), added when there is none.

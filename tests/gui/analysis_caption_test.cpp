@@ -3,6 +3,7 @@
 #include "box_answerer.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
+#include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/text_view.h"
@@ -68,6 +69,8 @@ TEST_F(AnalysisCaptionTest, TheCaptionOfASteppedRunNamesTheRangeOfTheSteppedResi
                                                    ".PRINT TRAN V(OUT)\n"
                                                    ".END\n");
     frame.CommandAction(kCmdTransient)->trigger();
+    ASSERT_NE(frame.LimitsWindow(), nullptr);
+    frame.LimitsWindow()->Button(kLimitsRun)->click();
     CG2DFrame* window = frame.AnalysisWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle().toStdString(), "rc_steps.cir R1=1K...3K - Transient Analysis");

@@ -64,11 +64,18 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    // Analysis > Transient opens the analysis with its Limits window; Run runs it.
+    static void RunTransient(CMainFrameWindow& frame)
+    {
+        frame.CommandAction(kCmdTransient)->trigger();
+        ASSERT_NE(frame.LimitsWindow(), nullptr);
+        frame.LimitsWindow()->Button(kLimitsRun)->click();
+    }
     // rc_step.cir's transient from the menu; the view of its analysis window at 800 x 600 (null
     // when no window opened).
     CG2DView* ShowTransient(CMainFrameWindow& frame)
     {
-        frame.CommandAction(kCmdTransient)->trigger();
+        RunTransient(frame);
         if (!frame.AnalysisWindow())
             return nullptr;
         CG2DView& view = frame.AnalysisWindow()->View();
@@ -92,8 +99,7 @@ TEST_F(AnalysisWindowTest, ATransientOpensItsWindowAndClosingTheWindowEndsTheAna
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    frame.CommandAction(kCmdTransient)->trigger();
-    frame.LimitsWindow()->Button(kLimitsRun)->click();
+    RunTransient(frame);
 
     CG2DFrame* window = frame.AnalysisWindow();
     ASSERT_NE(window, nullptr);
@@ -114,7 +120,7 @@ TEST_F(AnalysisWindowTest, ATransientOpensItsWindowAndClosingTheWindowEndsTheAna
     EXPECT_EQ(values.Value(plot.column[kPlotX], plot.branchLast[0]), 5e-3);
 
     // A second run replaces the window; closing it hands the circuit back to editing.
-    frame.CommandAction(kCmdTransient)->trigger();
+    RunTransient(frame);
     QApplication::processEvents();
     ASSERT_NE(frame.AnalysisWindow(), nullptr);
     EXPECT_EQ(frame.MdiArea().subWindowList().size(), 2);
@@ -130,7 +136,7 @@ TEST_F(AnalysisWindowTest, ClosingTheCircuitClosesItsAnalysisWindow)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    frame.CommandAction(kCmdTransient)->trigger();
+    RunTransient(frame);
     ASSERT_NE(frame.AnalysisWindow(), nullptr);
     frame.TopTextFrame()->close();
     WaitFor([&] { return frame.AnalysisWindow() == nullptr && frame.MdiArea().subWindowList().isEmpty(); });
@@ -167,7 +173,7 @@ TEST_F(AnalysisWindowTest, ThePictureIsExportedAndCopied)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    frame.CommandAction(kCmdTransient)->trigger();
+    RunTransient(frame);
     ASSERT_NE(frame.AnalysisWindow(), nullptr);
     const QSize size = frame.AnalysisWindow()->View().size();
     EXPECT_TRUE(frame.CommandAction(kCmdExportGraphicFile)->isEnabled());
@@ -203,7 +209,7 @@ TEST_F(AnalysisWindowTest, ZoomFromTheMenuIsUndoneAndRedoneByName)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    frame.CommandAction(kCmdTransient)->trigger();
+    RunTransient(frame);
     ASSERT_NE(frame.AnalysisWindow(), nullptr);
     QAction* scope = frame.findChild<QMenu*>("scopeMenu")->menuAction();
     EXPECT_TRUE(scope->isVisible());

@@ -299,7 +299,9 @@ TEST_F(LimitsWindowTest, ABadRowIsRefusedAtItsCellBeforeTheRun)
             EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
             limits.Option(kLimitsAutoScaleRanges)->setChecked(false);
         }
-        TypeInCell(limits, 0, c.column, QString::fromStdString(before));
+        // The mend: the text before (the first run wrote its scale into the row's "Auto" range,
+        // which from 0 is no range of a logarithmic axis: that one follows the data again).
+        TypeInCell(limits, 0, c.column, c.logY ? QString("Auto") : QString::fromStdString(before));
         ClickRun(limits);
         EXPECT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
         EXPECT_EQ(limits.Cell(0, c.column)->background().style(), Qt::NoBrush);
