@@ -1,5 +1,4 @@
 #include "plots/limit_row_checks.h"
-#include "plots/run_plots.h"
 
 #include "expr/rpn_header.h"
 #include "netlist/run_object.h"
@@ -13,14 +12,6 @@
 #include <strings.h>
 
 #include <vector>
-
-namespace {
-
-constexpr int kColumnXExpression = 2;
-constexpr int kColumnYExpression = 3;
-constexpr int kColumnXRange = 4;
-
-} // namespace
 
 int CheckRowRanges(CG2DDoc& doc, CThread& run, CRowFailure* failure)
 {
@@ -36,9 +27,9 @@ int CheckRowRanges(CG2DDoc& doc, CThread& run, CRowFailure* failure)
             const bool linear = (row.flags & (axis == 0 ? kRowDisplayA : kRowDisplayB)) != 0;
             if (ReadRowRange(&run, text, linear, nullptr, nullptr) != CRowRange::kIllegal)
                 continue;
-            row.errorMarks[static_cast<size_t>(kColumnXRange + axis)] = 1;
+            row.errorMarks[static_cast<size_t>(kRowColumnXRange + axis)] = 1;
             if (failure)
-                *failure = CRowFailure{i, kColumnXRange + axis, kMessageIllegalRange};
+                *failure = CRowFailure{i, kRowColumnXRange + axis, kMessageIllegalRange};
             return kStatusFailedUnreported;
         }
     }
@@ -63,15 +54,15 @@ int CheckRowExpressions(CG2DDoc& doc, CThread& run, CRowFailure* failure)
         if (!row.xExpression.empty()) {
             CRPNHeader code;
             if (const int status = code.CompileInRun(&run, row.xExpression.c_str(), nullptr, where))
-                return fail(i, kColumnXExpression, status);
+                return fail(i, kRowColumnXExpression, status);
         }
         std::vector<std::string> expressions;
         if (const int status = ExpandRowExpression(&run, row.yExpression, expressions))
-            return fail(i, kColumnYExpression, status);
+            return fail(i, kRowColumnYExpression, status);
         for (const std::string& expression : expressions) {
             CRPNHeader code;
             if (const int status = code.CompileInRun(&run, expression.c_str(), nullptr, where))
-                return fail(i, kColumnYExpression, status);
+                return fail(i, kRowColumnYExpression, status);
         }
     }
     return kStatusOk;

@@ -2,11 +2,10 @@
 // Limits window can show the message at the cell that is wrong instead of starting a run that would
 // stop there (and drop the curves of the last run).
 #pragma once
+#include "plots/run_plots.h"
 
 class CG2DDoc;
 class CThread;
-
-constexpr int kMessageIllegalRange = 13803;   // "%EIllegal range."
 
 // The place of a plot row's field that failed: the row and the grid column (0 Page, 1 P,
 // 2 X Expression, 3 Y Expression, 4 X Range, 5 Y Range) and the message id.

@@ -18,10 +18,7 @@
 
 namespace {
 
-constexpr int kMessageIllegalRange = 13803;   // "%EIllegal range."
 
-// The grid columns of a row's X and Y range texts.
-constexpr int kColumnXRange = 4;
 
 // "Auto" and "AutoAlways" in any case; a row that gives no range (a .PRINT of a SPICE text, "NA"
 // or "N/A" of a circuit file) is scaled from the data as well.
@@ -192,7 +189,7 @@ int SetAxisRanges(CG2DDoc& doc, CThread* run, int plot, int rowIndex, int option
     };
 
     for (int axis = kPlotX; axis <= kPlotY; ++axis) {
-        const int column = kColumnXRange + axis;
+        const int column = kRowColumnXRange + axis;
         if (axis == kPlotY && target.digital)
             continue;
         const int divisions = axis == kPlotX ? doc.grid.xDivisions : doc.grid.yDivisions;

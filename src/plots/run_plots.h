@@ -9,6 +9,13 @@ class CG2DDoc;
 class CPlot;
 class CThread;
 
+constexpr int kMessageIllegalRange = 13803;   // "%EIllegal range."
+// The grid columns of a plot row's fields: 0 Page, 1 P, 2 X Expression, 3 Y Expression, 4 X Range,
+// 5 Y Range.
+constexpr int kRowColumnXExpression = 2;
+constexpr int kRowColumnYExpression = 3;
+constexpr int kRowColumnXRange = 4;
+
 // SetPlotFromRow and SetAxisRanges: a failing column is returned, not reported.
 constexpr int kPlotRowReturnsColumn = 0x40;
 

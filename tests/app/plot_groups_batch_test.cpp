@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace plot_groups_batch_test {
 
 using valuetable::ParseTables;
 

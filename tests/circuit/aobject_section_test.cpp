@@ -24,7 +24,7 @@
 
 using testdoubles::MessageEnvironment;
 
-namespace {
+namespace aobject_section_test {
 
 const char* const kMain = "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n[Transient]\nWindowID=1\n";
 const char* const kFont = "Font=Height=-13,FStyle=0,Color=#000000,Name=Arial\n";

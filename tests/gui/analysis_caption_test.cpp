@@ -19,7 +19,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace analysis_caption_test {
 
 class AnalysisCaptionTest : public ::testing::Test {
 protected:

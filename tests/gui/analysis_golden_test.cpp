@@ -21,7 +21,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace analysis_golden_test {
 
 class AnalysisGoldenTest : public ::testing::Test {
 protected:

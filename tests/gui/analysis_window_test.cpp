@@ -32,7 +32,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace analysis_window_test {
 
 class AnalysisWindowTest : public ::testing::Test {
 protected:

@@ -36,7 +36,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace limits_window_test {
 
 class LimitsWindowTest : public ::testing::Test {
 protected:

@@ -20,7 +20,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace plot_curves_test {
 
 constexpr uint32_t kCurveRed = 0x0000FF;   // colour values keep red in the low byte
 const QRgb kRed = qRgb(255, 0, 0);

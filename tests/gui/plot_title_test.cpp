@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace plot_title_test {
 
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;

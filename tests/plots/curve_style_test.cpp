@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+namespace curve_style_test {
 
 TEST(CurveStyleNames, EveryCodeRoundTripsThroughItsName)
 {

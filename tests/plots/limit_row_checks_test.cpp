@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace {
+namespace limit_row_checks_test {
 
 struct RowRanges : ::testing::Test {
     testdoubles::MessageEnvironment env;
@@ -50,7 +50,10 @@ TEST_F(RowRanges, AutomaticAndTwoDifferentBoundsPassOthersAreRefusedAtTheirColum
         {"Auto", "1,-1", true, false, kStatusFailedUnreported, 5},   // log over negative values
         {"2,0", "Auto", false, true, kStatusFailedUnreported, 4},    // log from 0
         {"Auto", "-1,-2", true, false, kStatusFailedUnreported, 5},
-        {"Auto", "3", true, true, kStatusFailedUnreported, 5},       // one bound
+        // One number is the high end over 0, as the run reads it (and as a run writes an Auto
+        // range back); on a logarithmic axis it leaves the axis to the data.
+        {"Auto", "3", true, true, kStatusOk, -1},
+        {"Auto", "3", true, false, kStatusOk, -1},
         {"(", "Auto", true, true, kStatusFailedUnreported, 4},       // no value
         {"1,0", "1,1", true, true, kStatusFailedUnreported, 5},
     };

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace plot_cursors_test {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTight = 1e-9;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace plot_layout_test {
 
 class FixedMeasure : public CPlotTextMeasure {
 public:

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace plot_object_test {
 
 // Every text is charWidth pixels a character wide and height high; its line height is 12.
 class FixedMeasure : public CObjectTextMeasure {

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace {
+namespace plot_view_scales_test {
 
 // A plot of group 1 on page 0 with data, its area 100..500 x 50..250 in pane 0.
 CPlot GroupPlot(double xLow, double xHigh, double yLow, double yHigh, bool logX = false, bool logY = false)

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace run_plots_test {
 
 // ---- one row into one plot ----
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace text_macros_test {
 
 // A document with stored runs (branch records) at the given temperatures, Monte Carlo cases 1, 2 ...
 class MacroDoc : public ::testing::Test {
