@@ -140,9 +140,8 @@ CLogFont CG2DView::PlotFont()
     return font;
 }
 
-void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area, int plot)
+void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
 {
-    (void)plot;
     context.FillRect(area, kPlotBackground);
     std::vector<CPlot>* plots = doc_.PlotArray();
     if (!plots || plots->empty())
@@ -567,7 +566,6 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         if (!box_)
             box_ = new QRubberBand(QRubberBand::Rectangle, this);
         boxStart_ = at;
-        boxPlot_ = plot;
         box_->setGeometry(QRect(at, QSize()));
         box_->show();
     }
@@ -607,7 +605,6 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
     if (box_ && box_->isVisible() && event->button() == Qt::LeftButton) {
         box_->hide();
         ScaleBox(boxStart_, at);
-        boxPlot_ = -1;
     }
 }
 

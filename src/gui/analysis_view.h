@@ -47,9 +47,9 @@ public:
     int Page() const { return page_; }
     void SetPage(int page) { page_ = page; }
 
-    // The whole content of the view, or of one plot (-1: all), into the context over the
-    // rectangle: background, frames and grids, labels, curves and title, in that order.
-    void RedrawPlots(CDrawContext& context, const QRect& area, int plot = -1);
+    // The whole content of the view into the context over the rectangle: background, frames and
+    // grids, axis numbers, curves, labels, title and (Cursor mode) cursors, in that order.
+    void RedrawPlots(CDrawContext& context, const QRect& area);
     // The plot font of the view's labels and numbers.
     static CLogFont PlotFont();
     // The picture of the view at a size (the window's own size when empty).
@@ -132,7 +132,6 @@ private:
     // A drag: the zoom box of Scale mode (left button) or a pan (right button).
     QRubberBand* box_ = nullptr;
     QPoint boxStart_;
-    int boxPlot_ = -1;
     bool panning_ = false;
     int draggedCursor_ = -1;   // the cursor a button drags in Cursor mode
     QPoint panPrevious_;
