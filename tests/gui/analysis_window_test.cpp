@@ -2,6 +2,7 @@
 // curves of the circuit's plots, keeps them after the run and after Esc, and closing it ends the
 // analysis.
 #include "box_answerer.h"
+#include "frame_fixture.h"
 #include "circuit/analysis_session.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
@@ -34,26 +35,9 @@ namespace fs = std::filesystem;
 
 namespace analysis_window_test {
 
-class AnalysisWindowTest : public ::testing::Test {
+class AnalysisWindowTest : public CFrameFixture {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("ondrix_plot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        app_.ExitInstance();
-        fs::remove_all(dir_);
-    }
-    std::string Fixture(const std::string& name)
-    {
-        const fs::path target = dir_ / name;
-        fs::copy_file(fs::path(ONDRIX_TEST_DATA) / name, target, fs::copy_options::overwrite_existing);
-        return target.string();
-    }
+    AnalysisWindowTest() : CFrameFixture("ondrix_plot_") {}
     // Lets the events run until the condition holds (windows closed with the events are deleted
     // by then), at most a second.
     template <typename Condition>
@@ -82,15 +66,6 @@ protected:
         view.resize(800, 600);
         return &view;
     }
-    CMainFrameWindow& Open(const std::vector<std::string>& files)
-    {
-        app_.InitInstance(files, -1);
-        QApplication::processEvents();
-        return *app_.Frame();
-    }
-
-    fs::path dir_;
-    COndrixApp app_;
 };
 
 // The window opens with the run and keeps its curves: the store the view draws from holds V(OUT) =

@@ -3,6 +3,7 @@
 // go into the analysis document as each field or cell is left, Run runs the analysis in the open
 // window, bad rows are refused with their message before the run starts, and closing keeps the edits.
 #include "box_answerer.h"
+#include "frame_fixture.h"
 #include "gui/analysis_view.h"
 #include "gui/draw_context.h"
 #include "gui/command_table.h"
@@ -38,26 +39,9 @@ namespace fs = std::filesystem;
 
 namespace limits_window_test {
 
-class LimitsWindowTest : public ::testing::Test {
+class LimitsWindowTest : public CFrameFixture {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("ondrix_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        app_.ExitInstance();
-        fs::remove_all(dir_);
-    }
-    std::string Fixture(const std::string& name)
-    {
-        const fs::path target = dir_ / name;
-        fs::copy_file(fs::path(ONDRIX_TEST_DATA) / name, target, fs::copy_options::overwrite_existing);
-        return target.string();
-    }
+    LimitsWindowTest() : CFrameFixture("ondrix_limits_") {}
     std::string Write(const std::string& name, const std::string& text)
     {
         const fs::path target = dir_ / name;

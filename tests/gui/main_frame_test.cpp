@@ -2,6 +2,7 @@
 // command line, the window arrangements, analyses run from the menu (progress, messages, Esc) and
 // the question before a changed document closes.
 #include "box_answerer.h"
+#include "frame_fixture.h"
 #include "app/window_settings.h"
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
@@ -55,36 +56,9 @@ struct FrameBoxAnswerer : CBoxAnswerer {
     explicit FrameBoxAnswerer(int answer = kIdOk) : CBoxAnswerer(answer, true) {}
 };
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public CFrameFixture {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("ondrix_gui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override
-    {
-        app_.ExitInstance();
-        fs::remove_all(dir_);
-    }
-    // A fixture of tests/gui/data copied into the test's folder (runs write their output beside it).
-    std::string Fixture(const std::string& name, const std::string& as = "")
-    {
-        const fs::path target = dir_ / (as.empty() ? name : as);
-        fs::copy_file(fs::path(ONDRIX_TEST_DATA) / name, target, fs::copy_options::overwrite_existing);
-        return target.string();
-    }
-    CMainFrameWindow& Open(const std::vector<std::string>& files)
-    {
-        app_.InitInstance(files, -1);
-        QApplication::processEvents();
-        return *app_.Frame();
-    }
-
-    fs::path dir_;
-    COndrixApp app_;
+    MainFrameTest() : CFrameFixture("ondrix_gui_") {}
 };
 
 TEST_F(MainFrameTest, OpensWithMenusToolBarStatusBarErrorWindowAndWindowTabs)

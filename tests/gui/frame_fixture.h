@@ -1,0 +1,48 @@
+// What the window tests of the main frame share: a folder of the test's own (removed afterwards),
+// the fixtures of tests/gui/data copied into it, and the program opened on files there.
+#pragma once
+#include "gui/main_frame_window.h"
+#include "gui/ondrix_app.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class CFrameFixture : public ::testing::Test {
+protected:
+    explicit CFrameFixture(const char* prefix) : prefix_(prefix) {}
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               (prefix_ + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override
+    {
+        app_.ExitInstance();
+        std::filesystem::remove_all(dir_);
+    }
+    // A fixture of tests/gui/data copied into the test's folder (runs write their output beside it).
+    std::string Fixture(const std::string& name, const std::string& as = "")
+    {
+        const std::filesystem::path target = dir_ / (as.empty() ? name : as);
+        std::filesystem::copy_file(std::filesystem::path(ONDRIX_TEST_DATA) / name, target,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return target.string();
+    }
+    CMainFrameWindow& Open(const std::vector<std::string>& files)
+    {
+        app_.InitInstance(files, -1);
+        QApplication::processEvents();
+        return *app_.Frame();
+    }
+
+    std::string prefix_;
+    std::filesystem::path dir_;
+    COndrixApp app_;
+};
