@@ -3,6 +3,7 @@
 // or DC run) they are computed at every stored point from the stored curves, and the branch's table
 // is written with those values.
 #include "plots/g2d_doc.h"
+#include "plots/g2d_point_rows.h"
 #include "plots/stored_rows.h"
 
 #include "expr/analysis_kinds.h"
@@ -199,24 +200,37 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
     const size_t rowCount = doc.printedRows.size();
     const size_t plotCount = rowCount + doc.branchRows.size();
     const bool complex = IsAcTypeKind(run.AnalysisKindNow());
-    // A plot per row (its real part), the printed rows' and then the hidden rows', and, in AC runs,
-    // one per row for the imaginary part.
-    doc.waveforms.plots.resize(plotCount);
-    for (size_t r = 0; r < plotCount; ++r)
-        doc.waveforms.plots[r].imagPlot = -1;
-    for (size_t r = 0; r < rowCount; ++r)
-        doc.printedRows[r].plot = static_cast<int>(r);
-    if (complex) {
-        for (size_t r = 0; r < plotCount; ++r) {
-            CPlot imag;
-            imag.xExpression = doc.waveforms.plots[r].xExpression;
-            doc.waveforms.plots[r].imagPlot = static_cast<int>(doc.waveforms.plots.size());
-            doc.waveforms.plots.push_back(imag);
+    // The first case of the run makes the plots and the store; where the cases share the plots
+    // (each value of a DC sweep's second variable) it leaves room for a branch of every case, and
+    // every later case adds its branch.
+    const bool shared = CasesShareThePlots(doc, run);
+    const bool firstCase = !shared || doc.pointState.pointTablesWritten <= 1 || doc.waveforms.branchCount == 0 ||
+                           doc.waveforms.plots.size() != plotCount * (complex ? 2 : 1);
+    if (firstCase) {
+        // A plot per row (its real part), the printed rows' and then the hidden rows', and, in AC
+        // runs, one per row for the imaginary part.
+        doc.waveforms.plots.resize(plotCount);
+        for (size_t r = 0; r < plotCount; ++r)
+            doc.waveforms.plots[r].imagPlot = -1;
+        for (size_t r = 0; r < rowCount; ++r)
+            doc.printedRows[r].plot = static_cast<int>(r);
+        if (complex) {
+            for (size_t r = 0; r < plotCount; ++r) {
+                CPlot imag;
+                imag.xExpression = doc.waveforms.plots[r].xExpression;
+                doc.waveforms.plots[r].imagPlot = static_cast<int>(doc.waveforms.plots.size());
+                doc.waveforms.plots.push_back(imag);
+            }
         }
+        const int32_t cases = doc.runSizing.steppingCases;
+        if (shared)
+            doc.runSizing.steppingCases = doc.dcSweepRun.dcSweep.count[2];
+        const int allocated = doc.AllocGraphArrays(0, 0);
+        doc.runSizing.steppingCases = cases;
+        if (allocated != kStatusOk)
+            return allocated;
+        doc.waveforms.store.InitPages();
     }
-    if (const int status = doc.AllocGraphArrays(0, 0))
-        return status;
-    doc.waveforms.store.InitPages();
     doc.waveforms.BeginBranch(nullptr);
     for (size_t p = 0; p < doc.pointState.pointRows.size(); ++p) {
         const std::vector<double>& point = doc.pointState.pointRows[p];

@@ -48,6 +48,12 @@ bool CallsPerformanceFunction(const std::string& text)
 
 } // namespace
 
+bool CasesShareThePlots(const CG2DDoc& doc, CThread& run)
+{
+    return run.AnalysisKindNow() == kAnalysisDc && doc.dcSweepRun.dcSweep.count[2] > 1 && doc.steppingCount <= 1 &&
+           doc.branchRows.empty();
+}
+
 int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
                      std::initializer_list<const char*> sweptX)
 {
@@ -79,10 +85,15 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
     // The rows are stored as the run's plots when its case ends (the performance functions read
     // their curves), unless the plots are those of the branch expressions.
     const bool storesRows = anyFinal || !branches;
-    if (storesRows) {
+    // The plots of the first case hold the branches of every later one (its stepped cases, the
+    // values of a DC sweep's second variable).
+    const bool laterCase = storesRows && !anyFinal && CasesShareThePlots(doc, run) &&
+                           doc.pointState.pointTablesWritten > 0 && !doc.plotRowLinks.empty();
+    if (storesRows && !laterCase) {
         doc.waveforms.plots.clear();
         doc.plotRowLinks.clear();
     }
+    size_t keptPlots = 0;
     const int digits = run.options.numdgt > 0 ? run.options.numdgt : kDefaultDigits;
     // Scientific, seven digits unless the text's .OPTIONS NUMDGT asks for another count.
     const std::string format = std::to_string(std::clamp(digits, 1, 16) - 1) + "E";
@@ -159,11 +170,15 @@ int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
                 return status;
             }
             if (storesRows) {
-                CPlot plot;
-                plot.xExpression = printed.curve.xExpression;
-                plot.yExpression = expression;
-                if (const int status = AddRunPlot(doc, run, plot, static_cast<int>(rowIndex), &printed.plot))
-                    return status;
+                if (laterCase && keptPlots < doc.plotRowLinks.size()) {
+                    printed.plot = static_cast<int>(keptPlots++);
+                } else {
+                    CPlot plot;
+                    plot.xExpression = printed.curve.xExpression;
+                    plot.yExpression = expression;
+                    if (const int status = AddRunPlot(doc, run, plot, static_cast<int>(rowIndex), &printed.plot))
+                        return status;
+                }
                 doc.pointState.pointRowsFinal = 1;
             }
             doc.printedRows.push_back(std::move(printed));

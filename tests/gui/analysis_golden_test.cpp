@@ -1,6 +1,6 @@
 // The pictures of the analysis window after a run of the examples: a transient (rc_filter.cir, /T),
 // an AC sweep on logarithmic axes (rc_filter.cir, /A) and a DC sweep with a second variable
-// (transistor_curves.cir, /D; the store keeps the curves of the last base current), at 640 x 480. Each must equal
+// (transistor_curves.cir, /D: a curve of IC(Q1) and of VBE(Q1) per base current), at 640 x 480. Each must equal
 // its golden PNG (tests/gui/data/golden/analysis_*.png): a channel may differ by 8 in at most
 // 0.05 % of the pixels. Frames, grids, axis numbers, labels, the title and the curves in their
 // styles are all in them; the goldens were looked at when they were made.
@@ -71,10 +71,14 @@ TEST_F(AnalysisGoldenTest, TheAcSweepOfTheRcFilterOnLogarithmicAxes)
     golden::ExpectMatchesGolden(PictureOf("rc_filter.cir", 1), "analysis_ac.png", "analysis_ac", {8, 0, 0.0005});
 }
 
-TEST_F(AnalysisGoldenTest, TheDcSweepOfTheTransistor)
+TEST_F(AnalysisGoldenTest, TheDcSweepOfTheTransistorWithOneCurvePerBaseCurrent)
 {
-    golden::ExpectMatchesGolden(PictureOf("transistor_curves.cir", 2), "analysis_dc.png", "analysis_dc",
-                                {8, 0, 0.0005});
+    const QImage picture = PictureOf("transistor_curves.cir", 2);
+    // Each value of the second variable (IB 20u, 40u, 60u) is a branch of every plot.
+    ASSERT_NE(app_.Frame()->AnalysisWindow(), nullptr);
+    for (const CPlot& plot : *app_.Frame()->AnalysisWindow()->View().Document().PlotArray())
+        EXPECT_EQ(plot.branchFirst.size(), 3u) << plot.yExpression;
+    golden::ExpectMatchesGolden(picture, "analysis_dc.png", "analysis_dc", {8, 0, 0.0005});
 }
 
 } // namespace

@@ -99,8 +99,6 @@ protected:
         QTest::mouseClick(limits.Button(kLimitsRun), Qt::LeftButton);
     }
 
-    fs::path dir_;
-    COndrixApp app_;
     CMainFrameWindow* frame_ = nullptr;
 };
 
