@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -327,15 +328,23 @@ void CG2DView::paintEvent(QPaintEvent*)
     RedrawPlots(context, rect());
 }
 
+bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    CDrawContext context(&painter);
+    const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
+    return painter.end();
+}
+
 QImage CG2DView::RenderImage(QSize size) const
 {
     if (size.isEmpty())
         size = this->size();
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QPainter painter(&image);
-    CDrawContext context(&painter);
-    const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
+    PaintOn(image, size);
     return image;
 }
 
@@ -356,12 +365,7 @@ std::string CG2DView::ExportPicture(const std::string& path) const
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setResolution(logicalDpiX());
-        QPainter painter;
-        if (painter.begin(&generator)) {
-            CDrawContext context(&painter);
-            const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
-            written = painter.end();
-        }
+        written = PaintOn(generator, size);
     } else {
         QPdfWriter writer(temporary);
         const int dpi = logicalDpiX();
@@ -369,16 +373,13 @@ std::string CG2DView::ExportPicture(const std::string& path) const
         writer.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / dpi, size.height() * 72.0 / dpi), QPageSize::Point,
                                      "plot", QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter;
-        if (painter.begin(&writer)) {
-            CDrawContext context(&painter);
-            const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
-            written = painter.end();
-        }
+        written = PaintOn(writer, size);
     }
+    // The finished file takes the old one's place in one step.
+    std::error_code error;
     if (written && QFileInfo(temporary).size() > 0) {
-        QFile::remove(target);
-        if (QFile::rename(temporary, target))
+        std::filesystem::rename(temporary.toStdString(), path, error);
+        if (!error)
             return {};
     }
     QFile::remove(temporary);

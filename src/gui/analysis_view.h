@@ -21,6 +21,7 @@ struct CPlotViewLayout;
 class CG2DDoc;
 class CTxtFrame;
 class QImage;
+class QPaintDevice;
 class QRubberBand;
 
 // The look of the plots until the drawing styles of the documents are read: a white background,
@@ -103,6 +104,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Paints the whole content onto the device at the size; whether the painting ended well.
+    bool PaintOn(QPaintDevice& device, QSize size) const;
     // Whether a run is in progress and not paused: mouse input is dropped then.
     bool InputBlocked() const;
     bool HasPlotData() const;
