@@ -2428,7 +2428,9 @@ private:
                 continue;
             const bool shown = (attr.flags & 0x7FFF) != 0;
             const CAttrPlacement& place = attr.Place();
-            if (attr.value.empty() && !shown && place.fileKeys.empty() && attr.id != 0)
+            // An empty value is written when reading the file again would fill it with a default.
+            const bool emptyOverDefault = attr.value.empty() && !DefaultAttrValueOnRead(object, attr.id).empty();
+            if (attr.value.empty() && !shown && place.fileKeys.empty() && attr.id != 0 && !emptyOverDefault)
                 continue;
             std::string name = FileAttrName(attr.Name());
             std::string value = attr.value;
@@ -2450,7 +2452,9 @@ private:
                              OneLineText(value.c_str()).c_str());
             } else {
                 file_.Printf("ON=%d,%d,%s\n", place.offsetX, place.offsetY, name.c_str());
-                if (!value.empty())
+                if (emptyOverDefault)
+                    file_.Printf("V=\n");
+                else if (!value.empty())
                     for (const std::string& line : SplitLines(value))
                         file_.Printf("V=%s\n", line.c_str());
             }

@@ -110,6 +110,23 @@ constexpr CDefaultValue kDefaultValues[] = {
     // does not keep: they get the value of their slot.
 };
 
+// The values some kinds give their attributes over those of the slots.
+struct CKindAttrDefault {
+    int kind;
+    int id;
+    const char* value;
+};
+const CKindAttrDefault kKindAttrDefaults[] = {
+    {kCompNFI, kAttrDerivative, "Default"},
+    {kCompNFV, kAttrDerivative, "Default"},
+    {kKindDigitalSwitch, kAttrState, "1"},
+    {kKindSpstSwitch, kAttrState, "Open"},
+    {kKindDpstSwitch, kAttrState, "Open"},
+    {kKindSpdtSwitch, kAttrState, "Up"},
+    {kKindMeter, kAttrAnalogOrDigital, "Digital"},
+    {kKindMeter, kAttrAmpsOrVolts, "Volts"},
+};
+
 // The default value of the attribute in a slot of the kind's row; the first slot takes the given
 // value unless the attribute has a value of its own.
 std::string DefaultAttrValue(int id, bool firstSlot, const CCompDef& definition, const CDefaultAttrPresets& presets)
@@ -293,19 +310,25 @@ void AddDefaultAttrs(CThread& run, CCirRecord* component, const CDefaultAttrPres
         }
         set(kAttrShapeGroup, "Default");
     }
-    switch (kind) {
-    case kCompNFI:
-    case kCompNFV: set(kAttrDerivative, "Default"); break;
-    case kKindDigitalSwitch: set(kAttrState, "1"); break;
-    case kKindSpstSwitch:
-    case kKindDpstSwitch: set(kAttrState, "Open"); break;
-    case kKindSpdtSwitch: set(kAttrState, "Up"); break;
-    case kKindMeter:
-        set(kAttrAnalogOrDigital, "Digital");
-        set(kAttrAmpsOrVolts, "Volts");
-        break;
-    default: break;
-    }
+    for (const CKindAttrDefault& fixed : kKindAttrDefaults)
+        if (fixed.kind == kind)
+            set(fixed.id, fixed.value);
+}
+
+std::string DefaultAttrValueOnRead(const CCirRecord& component, int id)
+{
+    if (!component.compDef || component.compDef->compKind == kCompKindJumper || id == 0)
+        return {};
+    const CCompDef& definition = *component.compDef;
+    std::string value;
+    const CDefaultAttrIds& ids = CompKindInfo(definition.compKind).defaultAttrs;
+    for (auto slot = ids.begin(); slot != ids.end(); ++slot)
+        if (*slot == id)
+            value = DefaultAttrValue(id, slot == ids.begin(), definition, CDefaultAttrPresets{});
+    for (const CKindAttrDefault& fixed : kKindAttrDefaults)
+        if (fixed.kind == definition.compKind && fixed.id == id)
+            value = fixed.value;
+    return value;
 }
 
 void AddDefaultAttrsPlain(CThread& run, CCirRecord* component)

@@ -71,3 +71,7 @@ void AddDefaultAttrs(CThread& run, CCirRecord* component, const CDefaultAttrPres
 void AddDefaultAttrsPlain(CThread& run, CCirRecord* component);
 // No presets and not always: what a component read from a circuit file gets.
 void AddDefaultAttrsForRead(CThread& run, CCirRecord* component, int mode);
+// The value the reading of a circuit file gives the attribute of a part when the file gives it none
+// ("" when it gets none): an empty value must be written for such an attribute, or the part would
+// take this one when the file is read again.
+std::string DefaultAttrValueOnRead(const CCirRecord& component, int id);

@@ -892,3 +892,41 @@ TEST_F(CircuitFile, PicturesOfOlderFilesNameTheirFile)
 }
 
 } // namespace
+
+// An attribute that a part's definition fills with a default when a file gives it none keeps an
+// empty value through a save: it is written with an empty "V" line, shown or not, so that reading
+// the file again does not fill it. An empty attribute without a default is left out as before.
+TEST_F(CircuitFile, AnEmptiedAttributeStaysEmptyWhereTheDefinitionWouldFillIt)
+{
+    const struct {
+        const char* part;
+        const char* attr;
+        std::string lines;        // the attribute's lines in the file
+        bool written;             // the saved file holds the attribute with "V="
+    } kCases[] = {
+        {"ANIMATED METER", "AMPS OR VOLTS", "V=\nStyle=8192\n", true},   // a default of its kind
+        {"ANIMATED METER", "AMPS OR VOLTS", "V=\n", true},                // hidden too
+        {"ANIMATED METER", "LOW", "V=\n", true},                          // a default of its slot
+        {"ANIMATED METER", "AMPS OR VOLTS", std::string("V=\0\0Volts\n", 10), true},   // cut at a NUL byte
+        {"ANIMATED METER", "INPUT_RESISTANCE", "V=\n", false},           // no default: left out
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.attr) + ": " + c.lines);
+        const std::string path = dir / "meter.cir";
+        WriteBytes(path, Crlf(Head() + "\n[Comp]\nName=" + c.part + "\nPx=840,880\n\n[Attr]\nON=16,-12," + c.attr +
+                              "\n" + c.lines));
+        std::string saved[2];
+        for (std::string& text : saved) {
+            CCTDoc doc(kDocSchematic);
+            ASSERT_EQ(ReadCircuitFile(doc, path, kReadQuiet), kStatusOk) << Messages();
+            const CCirRecord& meter = *Objects(*doc.GetThread())[0];
+            EXPECT_EQ(meter.GetAttrValue(CirAttr(c.attr)), "");
+            ASSERT_EQ(WriteCircuitFile(doc, dir / "saved.cir"), kStatusOk);
+            text = ReadBytes(dir / "saved.cir");
+            WriteBytes(path, text);
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+        EXPECT_EQ(saved[0].find(std::string("ON=16,-12,") + c.attr + "\r\nV=\r\n") != std::string::npos, c.written)
+            << saved[0];
+    }
+}
