@@ -629,6 +629,21 @@ void CG2DView::wheelEvent(QWheelEvent* event)
         Zoom(event->angleDelta().y() > 0);
 }
 
+bool CG2DView::ChooseCursorFunction(int function)
+{
+    if (Mode() != kAnalysisModeCursor && !SetMode(kAnalysisModeCursor))
+        return false;
+    ::ChooseCursorFunction(doc_, function);
+    RepaintNow();
+    return true;
+}
+
+void CG2DView::KeepCursorsOnSameBranch(bool on)
+{
+    SetKeepCursorsOnSameBranch(doc_, on);
+    RepaintNow();
+}
+
 void CG2DView::keyPressEvent(QKeyEvent* event)
 {
     if (InputBlocked()) {
@@ -651,7 +666,13 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
         Zoom(false);
         break;
     case Qt::Key_Home:
-        if (!ctrl)
+    case Qt::Key_End:
+        // Alt+Home and Alt+End: the Top and Bottom cursor functions.
+        if (event->modifiers() == Qt::AltModifier) {
+            ChooseCursorFunction(event->key() == Qt::Key_Home ? kCursorTop : kCursorBottom);
+            break;
+        }
+        if (!ctrl || event->key() == Qt::Key_End)
             return QWidget::keyPressEvent(event);
         RestoreScales();
         break;

@@ -86,6 +86,11 @@ public:
     // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's
     // cursor-value format, with the scale's suffix letter.
     std::string CursorReadout(int plot, int cursor) const;
+    // A cursor function of the Cursor Functions menu (plots/plot_cursors.h): the view goes to Cursor
+    // mode, the function becomes current and moves the cursor that moved last.
+    bool ChooseCursorFunction(int function);
+    // "Keep Cursors on Same Branch" on or off.
+    void KeepCursorsOnSameBranch(bool on);
 
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;

@@ -1,5 +1,7 @@
 #include "gui/command_table.h"
 
+#include "plots/plot_cursors.h"
+
 #include <iterator>
 
 // "&Scope" is shown while an analysis window is the active one.
@@ -85,6 +87,30 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kPlotOption, true},
     {kCmdEnableYScaling, "&Scope", "Enable Y Scaling", "Lets zooming, shifting and panning change the Y axes.",
      MainAction::kPlotOption, true},
+    {kCursorNextPoint, "&Scope/Cursor Functions", "&Next Simulation Data Point",
+     "The arrow keys move the cursor to the next stored point.", MainAction::kCursorFunction, true},
+    {kCursorInterpolated, "&Scope/Cursor Functions", "Next Interpolated Data Point",
+     "The arrow keys move the cursor to the next round X value.", MainAction::kCursorFunction, true},
+    {kCursorPeak, "&Scope/Cursor Functions", "&Peak", "The arrow keys move the cursor to the next peak.",
+     MainAction::kCursorFunction, true},
+    {kCursorValley, "&Scope/Cursor Functions", "&Valley", "The arrow keys move the cursor to the next valley.",
+     MainAction::kCursorFunction, true},
+    {kCursorHigh, "&Scope/Cursor Functions", "&High", "The cursor goes to the highest point of its branch.",
+     MainAction::kCursorFunction, true},
+    {kCursorLow, "&Scope/Cursor Functions", "&Low", "The cursor goes to the lowest point of its branch.",
+     MainAction::kCursorFunction, true},
+    {kCursorInflection, "&Scope/Cursor Functions", "&Inflection",
+     "The arrow keys move the cursor to the next inflection point.", MainAction::kCursorFunction, true},
+    {kCursorGlobalHigh, "&Scope/Cursor Functions", "Global High",
+     "The cursor goes to the highest point of all the branches.", MainAction::kCursorFunction, true},
+    {kCursorGlobalLow, "&Scope/Cursor Functions", "Global Low",
+     "The cursor goes to the lowest point of all the branches.", MainAction::kCursorFunction, true},
+    {kCursorTop, "&Scope/Cursor Functions", "-Top\tAlt+Home", "The cursor goes to the top branch at its X.",
+     MainAction::kCursorFunction, true},
+    {kCursorBottom, "&Scope/Cursor Functions", "Bottom\tAlt+End", "The cursor goes to the bottom branch at its X.",
+     MainAction::kCursorFunction, true},
+    {kCmdKeepCursorsOnSameBranch, "&Scope", "Keep Cursors on Same Branch",
+     "A branch step of one cursor takes the other cursor along.", MainAction::kPlotOption, true},
 
     {17561, "&Options", "-&Select Mode", "Selects, moves and edits items.\nSelect Mode", MainAction::kMode, true},
     {kCmdScaleMode, "&Options", "Scale Mode", "Zooms the plots into the box dragged with the mouse.\nScale Mode",

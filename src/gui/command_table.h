@@ -35,6 +35,7 @@ enum class MainAction {
     kExportGraphicFile,
     kPlotScale,      // a scale command of the active analysis window
     kPlotOption,     // an option of the active analysis window
+    kCursorFunction, // a cursor function of the active analysis window (plots/plot_cursors.h)
     kWindowsDialog,
     kMode,
     kToggleMode,
@@ -46,7 +47,7 @@ enum class MainAction {
 
 struct CMainCommandRow {
     int id;
-    const char* menu;      // the top-level menu's text
+    const char* menu;      // the top-level menu's text; "menu/submenu" for an item of a submenu
     const char* text;      // the item's text; "-" for a separator before the item
     const char* prompt;    // the status-bar prompt
     MainAction action;
@@ -98,6 +99,7 @@ constexpr int kCmdZoomOut = 17505;
 constexpr int kCmdRestoreLimitScales = 17175;
 constexpr int kCmdEnableXScaling = 24300;
 constexpr int kCmdEnableYScaling = 24301;
+constexpr int kCmdKeepCursorsOnSameBranch = 17194;
 constexpr int kCmdScaleMode = 17576;
 constexpr int kCmdCursorMode = 17577;
 constexpr int kCmdCopySelectBoxBitmap = 17219;

@@ -292,6 +292,14 @@ void CMainFrameWindow::BuildMenus()
     scopeMenu_->menuAction()->setVisible(false);
     for (size_t i = 0; i < kMainCommandCount; ++i) {
         const CMainCommandRow& row = kMainCommands[i];
+        // "menu/submenu": the submenu is made under its menu at its first item.
+        if (!menus.count(row.menu)) {
+            const std::string path = row.menu;
+            const size_t slash = path.find('/');
+            QMenu* submenu = menus.at(path.substr(0, slash))->addMenu(QString::fromStdString(path.substr(slash + 1)));
+            connect(submenu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
+            menus[row.menu] = submenu;
+        }
         QMenu* menu = menus.at(row.menu);
         const char* text = row.text;
         if (*text == '-') {
@@ -517,7 +525,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kMode:
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
     case MainAction::kPlotScale: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
-    case MainAction::kPlotOption: return ActivePlotView() != nullptr;
+    case MainAction::kPlotOption:
+        if (id == kCmdKeepCursorsOnSameBranch)
+            return ActivePlotView() && ActivePlotView()->Mode() == kAnalysisModeCursor;
+        return ActivePlotView() != nullptr;
+    case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -634,6 +646,10 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().scaleEnables.x;
         if (id == kCmdEnableYScaling)
             return view->Document().scaleEnables.y;
+        if (id == kCmdKeepCursorsOnSameBranch)
+            return view->Document().cursorState.sameBranch;
+        if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
+            return view->Document().cursorState.function == id;
     }
     if (id >= kModeFirst && id <= kModeLast) {
         CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -740,7 +756,8 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kMode:
     case MainAction::kToggleMode: RunModeCommand(id); break;
     case MainAction::kPlotScale:
-    case MainAction::kPlotOption: RunPlotCommand(id); break;
+    case MainAction::kPlotOption:
+    case MainAction::kCursorFunction: RunPlotCommand(id); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1173,7 +1190,11 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdRestoreLimitScales: view->RestoreScales(); break;
     case kCmdEnableXScaling: view->Document().scaleEnables.x = !view->Document().scaleEnables.x; break;
     case kCmdEnableYScaling: view->Document().scaleEnables.y = !view->Document().scaleEnables.y; break;
-    default: break;
+    case kCmdKeepCursorsOnSameBranch: view->KeepCursorsOnSameBranch(!view->Document().cursorState.sameBranch); break;
+    default:
+        if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
+            view->ChooseCursorFunction(id);
+        break;
     }
     UpdateCommandStates();
 }

@@ -648,6 +648,22 @@ void ChooseCursorFunction(CG2DDoc& doc, int function)
     ApplyCursorFunction(doc, noKey ? 0 : state.lastKey, state.lastMoved);
 }
 
+void SetKeepCursorsOnSameBranch(CG2DDoc& doc, bool on)
+{
+    CCursorState& state = doc.cursorState;
+    const bool switchedOn = on && !state.sameBranch;
+    state.sameBranch = on;
+    if (!switchedOn || state.mouseMode != kCursorMouseMode)
+        return;
+    std::vector<CPlot>& plots = Plots(doc);
+    for (size_t plot = 0; plot < plots.size(); ++plot) {
+        const CPlotCursors& cursors = plots[plot].cursors;
+        if (cursors.branch[kLeftCursor] >= 0 && cursors.branch[kRightCursor] != cursors.branch[kLeftCursor])
+            MoveCursorToX(doc, static_cast<int>(plot), cursors.X(kRightCursor), kRightCursor, 0,
+                          cursors.branch[kLeftCursor]);
+    }
+}
+
 bool CursorKeyCommand(CG2DDoc& doc, int command)
 {
     int cursor = kLeftCursor;

@@ -102,6 +102,9 @@ void ApplyCursorFunction(CG2DDoc& doc, int key, int cursor);
 // The Cursor Functions command id: the window goes to cursor mode, the function becomes current and
 // moves the last moved cursor with the last key (key 0 for Top and Bottom).
 void ChooseCursorFunction(CG2DDoc& doc, int function);
+// "Keep Cursors on Same Branch" on or off; switched on in cursor mode, the right cursor of every
+// plot moves to its X on the branch of the left cursor.
+void SetKeepCursorsOnSameBranch(CG2DDoc& doc, bool on);
 // The cursor step commands 760 .. 767: the key becomes the last key and moves its cursor by the
 // current function. False for another command.
 bool CursorKeyCommand(CG2DDoc& doc, int command);
