@@ -495,6 +495,17 @@ bool CG2DView::Zoom(bool zoomIn)
     return moved;
 }
 
+bool CG2DView::AutoScale(bool visibleOnly)
+{
+    if (CurrentPlot() < 0)
+        return false;
+    if (!visibleOnly)
+        SaveScaleUndo(doc_, "Auto Scale");
+    const bool scaled = AutoScalePlots(doc_, page_, GroupOf(-1), visibleOnly, Enables());
+    AfterScaleChange();
+    return scaled;
+}
+
 bool CG2DView::Shift(int command)
 {
     if (CurrentPlot() < 0)
@@ -655,6 +666,7 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Escape: SetMode(kAnalysisModeSelect); break;
     case Qt::Key_F7: SetMode(kAnalysisModeScale); break;
     case Qt::Key_F8: SetMode(kAnalysisModeCursor); break;
+    case Qt::Key_F6: AutoScale(false); break;
     case Qt::Key_Plus:
         if (!ctrl)
             return QWidget::keyPressEvent(event);

@@ -81,6 +81,9 @@ public:
     bool ScaleBox(QPoint from, QPoint to);
     bool Pan(QPoint previous, QPoint now);
     bool RestoreScales();
+    // Auto Scale (F6; saves the undo step "Auto Scale") or Auto Scale Visible Region of the
+    // current plot's group; whether the scales were computed.
+    bool AutoScale(bool visibleOnly);
     // The plot whose area holds the point (grown by two pixels), -1 none.
     int PlotAtPoint(QPoint point) const;
     // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's

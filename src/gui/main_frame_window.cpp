@@ -1188,6 +1188,8 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdZoomIn:
     case kCmdZoomOut: view->Zoom(id == kCmdZoomIn); break;
     case kCmdRestoreLimitScales: view->RestoreScales(); break;
+    case kCmdAutoScale:
+    case kCmdAutoScaleVisibleRegion: view->AutoScale(id == kCmdAutoScaleVisibleRegion); break;
     case kCmdEnableXScaling: view->Document().scaleEnables.x = !view->Document().scaleEnables.x; break;
     case kCmdEnableYScaling: view->Document().scaleEnables.y = !view->Document().scaleEnables.y; break;
     case kCmdKeepCursorsOnSameBranch: view->KeepCursorsOnSameBranch(!view->Document().cursorState.sameBranch); break;

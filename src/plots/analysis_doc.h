@@ -230,8 +230,13 @@ public:
     // 1 when some visible plot has an automatic axis, in a document that is not probing or quiet.
     int HasAutoScaledAxis();
     // The raw ranges of the automatic axes of every visible plot from the extents of their data
-    // (an empty range widened, one of all zeros -1 .. 1 and marked degenerate). 1.
-    int ComputeAutoRanges();
+    // (an empty range widened, one of all zeros -1 .. 1 and marked degenerate). With visibleOnly
+    // only the Y axes, each from the stored points whose X lies inside the plot's X scale; 0 (and
+    // nothing changed after the plot) when a plot has no such point. 1 otherwise.
+    int ComputeAutoRanges(bool visibleOnly = false);
+    // The smallest and largest stored Y of the plot's points whose X lies inside its X scale; false
+    // when no point does.
+    bool VisibleYRange(const CPlot& plot, double* low, double* high);
     void ClearDegenerateFlags();
     // Rescales the automatic axes (raw ranges, group scales, rounding) and tells the views
     // (kSettings; with the redraw word when redraw is asked and a range moved or rescaled is set).

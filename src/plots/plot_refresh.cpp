@@ -106,6 +106,29 @@ int CANDoc::GetAnalysisRange(const CPlot& plot, int axis, double* low, double* h
     return 0;
 }
 
+bool CANDoc::VisibleYRange(const CPlot& plot, double* low, double* high)
+{
+    const double xLow = std::min(plot.minimum[kPlotX], plot.maximum[kPlotX]);
+    const double xHigh = std::max(plot.minimum[kPlotX], plot.maximum[kPlotX]);
+    double yLow = 1e200;
+    double yHigh = -1e200;
+    for (size_t branch = 0; branch < plot.branchFirst.size(); ++branch) {
+        for (int i = plot.branchFirst[branch]; i <= plot.branchLast[branch]; ++i) {
+            const double x = *GetValue(nullptr, plot.column[kPlotX], i);
+            if (x < xLow || x > xHigh)
+                continue;
+            const double y = *GetValue(nullptr, plot.column[kPlotY], i);
+            yLow = std::min(yLow, y);
+            yHigh = std::max(yHigh, y);
+        }
+    }
+    if (yLow > yHigh)
+        return false;
+    *low = yLow;
+    *high = yHigh;
+    return true;
+}
+
 int CANDoc::HasAutoScaledAxis()
 {
     std::vector<CPlot>* plots = PlotArray();
@@ -119,7 +142,7 @@ int CANDoc::HasAutoScaledAxis()
     return 0;
 }
 
-int CANDoc::ComputeAutoRanges()
+int CANDoc::ComputeAutoRanges(bool visibleOnly)
 {
     std::vector<CPlot>* plots = PlotArray();
     if (!plots)
@@ -129,6 +152,8 @@ int CANDoc::ComputeAutoRanges()
             continue;
         for (int axis = kPlotX; axis <= kPlotY; ++axis) {
             plot.degenerate[axis] = 0;
+            if (visibleOnly && axis == kPlotX)
+                continue;
             if (axis == kPlotY && plot.digital)
                 continue;
             if (!IsAutomatic(plot.scaleMode[axis]))
@@ -136,8 +161,10 @@ int CANDoc::ComputeAutoRanges()
             const int other = 1 - axis;
             double low = plot.extent.minimum[axis];
             double high = plot.extent.maximum[axis];
+            if (visibleOnly && !VisibleYRange(plot, &low, &high))
+                return 0;
             // One axis automatic, the other fixed: the data inside the fixed axis's scale.
-            if (plot.extent.visibleValid && plot.scaleMode[axis] == kScaleAuto &&
+            if (!visibleOnly && plot.extent.visibleValid && plot.scaleMode[axis] == kScaleAuto &&
                 plot.scaleMode[other] != kScaleAuto && !plot.digital && !plot.RoundChart()) {
                 low = plot.extent.visibleMinimum;
                 high = plot.extent.visibleMaximum;

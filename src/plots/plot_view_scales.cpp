@@ -128,6 +128,51 @@ int ZoomPlots(CANDoc& doc, int page, int group, bool zoomIn, CScaleEnables enabl
     });
 }
 
+bool AutoScalePlots(CANDoc& doc, int page, int group, bool visibleOnly, CScaleEnables enables)
+{
+    std::vector<CPlot>* plots = doc.PlotArray();
+    if (!plots || !doc.AllPlotsHaveData())
+        return false;
+    struct CTurnedAxis {
+        CPlot* plot;
+        int axis;
+        int32_t mode;   // the mode before the command
+        bool rising;
+    };
+    std::vector<CTurnedAxis> axes;
+    for (CPlot& plot : *plots) {
+        if (!InGroup(plot, page, group))
+            continue;
+        for (int axis = visibleOnly ? kPlotY : kPlotX; axis <= kPlotY; ++axis) {
+            if (!AxisMoves(plot, axis, enables))
+                continue;
+            axes.push_back({&plot, axis, plot.scaleMode[axis], plot.maximum[axis] > plot.minimum[axis]});
+            plot.scaleMode[axis] = kScaleAutoOnce;
+        }
+    }
+    if (axes.empty())
+        return false;
+    if (!doc.ComputeAutoRanges(visibleOnly)) {
+        // Nothing is rescaled: the axes keep the modes they had.
+        for (const CTurnedAxis& turned : axes)
+            turned.plot->scaleMode[turned.axis] = turned.mode;
+        doc.ClearDegenerateFlags();
+        return false;
+    }
+    doc.ShareGroupScales(visibleOnly ? kPlotY : kPlotX, doc.sameYScales ? kPlotY : kPlotX);
+    doc.RoundAutoRanges(true, visibleOnly);
+    for (const CTurnedAxis& turned : axes) {
+        CPlot& plot = *turned.plot;
+        if ((plot.maximum[turned.axis] > plot.minimum[turned.axis]) != turned.rising) {
+            std::swap(plot.minimum[turned.axis], plot.maximum[turned.axis]);
+            plot.span[turned.axis] = -plot.span[turned.axis];
+            plot.PrepareAxisFormats(turned.axis);
+        }
+    }
+    doc.ClearDegenerateFlags();
+    return true;
+}
+
 int ShiftPlotScales(CANDoc& doc, int page, int group, int command, CScaleEnables enables)
 {
     const int axis = command == kCmdShiftLeft || command == kCmdShiftRight ? kPlotX : kPlotY;

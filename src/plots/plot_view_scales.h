@@ -61,6 +61,12 @@ int ScaleToBox(CANDoc& doc, int pane, int page, int group, WinPoint from, WinPoi
 // One step of a pan: the scales of the plots of the page and group move by the drag from previous
 // to now (a linear axis by the difference of the values, a logarithmic one by their ratio).
 int PanPlots(CANDoc& doc, int pane, int page, int group, WinPoint previous, WinPoint now, CScaleEnables enables);
+// Auto Scale (and, with visibleOnly, Auto Scale Visible Region: the Y axes only, from the points
+// inside the X scales): the enabled axes of the visible plots of the page and group get ranges from
+// their data, rounded and shared within the groups as a run's refresh does; a reversed axis stays
+// reversed. Nothing changes when a plot has no data, or (visible region) no point inside its X
+// scale. Whether the scales were computed.
+bool AutoScalePlots(CANDoc& doc, int page, int group, bool visibleOnly, CScaleEnables enables);
 // Every plot whose limits or steps differ from its limit scales takes them again; the number of
 // plots that changed.
 int RestoreLimitScales(CANDoc& doc);
