@@ -1,16 +1,18 @@
 #include "app/analysis_pictures.h"
 
 #include "support/core_services.h"
+#include "support/value_text.h"
 
 #include <strings.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
 
 CServiceSlot<CAnalysisPictureExporter> g_exporter("analysis pictures");
 
-constexpr const char* kPictureSwitches[] = {"/IC", "/IA", "/IP", "/IF", "/I3", "/IH"};
+constexpr const char* kWindowSwitches[] = {"/IC", "/IA", "/IP", "/IF", "/I3", "/IH", "/PA", "/P"};
 
 } // namespace
 
@@ -22,6 +24,16 @@ CAnalysisPictureExporter* SetAnalysisPictureExporter(CAnalysisPictureExporter* e
 CAnalysisPictureExporter* AnalysisPictureExporter()
 {
     return g_exporter.Installed() ? &g_exporter.Get() : nullptr;
+}
+
+std::string AnalysisPrintFile(const std::string& circuitPath, int analysisKind)
+{
+    const std::filesystem::path circuit(circuitPath);
+    std::string name = circuit.stem().string() + "_" + AnalysisDisplayName(analysisKind);
+    for (char& c : name)
+        if (c == ' ')
+            c = '_';
+    return (circuit.parent_path() / (name + ".pdf")).string();
 }
 
 bool BatchFileAsksForPictures(const std::string& batchPath)
@@ -37,7 +49,7 @@ bool BatchFileAsksForPictures(const std::string& batchPath)
             if (c == '"')
                 quoted = !quoted;
             if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
-                for (const char* name : kPictureSwitches)
+                for (const char* name : kWindowSwitches)
                     if (strcasecmp(word.c_str(), name) == 0)
                         return true;
                 word.clear();

@@ -1,7 +1,7 @@
-// The pictures a batch line asks of its analysis window ("/IA OUTPUT=..."), written once a run has
-// ended and before its window closes. The window program installs the exporter, which draws the
-// analysis as its window does; without one (the batch program loads no window library) the
-// requests are reported as not run.
+// The pictures a batch line asks of its analysis window ("/IA OUTPUT=...") and its print flag
+// ("/PA"), done once a run has ended and before its window closes. The window program installs the
+// exporter, which draws the analysis as its window does; without one (the batch program loads no
+// window library) the requests are reported as not run.
 #pragma once
 #include <string>
 
@@ -14,7 +14,15 @@ public:
     // the file, whose extension names the kind (".png", ".svg", ".pdf"). An empty text, or why the
     // file was not written.
     virtual std::string ExportAnalysisPicture(CG2DDoc& analysis, int page, const std::string& path) = 0;
+    // Prints the analysis's window on the default printer, or, when no printer is set up, into the
+    // PDF file pdfPath. printedTo receives the printer's name or the file; the result is an empty
+    // text, or why nothing was printed.
+    virtual std::string PrintAnalysis(CG2DDoc& analysis, const std::string& pdfPath, std::string* printedTo) = 0;
 };
+
+// The PDF file that a print of the analysis (its kind) of the circuit goes to when no printer is
+// set up: beside the circuit, "<name>_<analysis>.pdf" ("rc_filter_Transient.pdf").
+std::string AnalysisPrintFile(const std::string& circuitPath, int analysisKind);
 
 // Installs the exporter (null removes it) and returns the previous one.
 CAnalysisPictureExporter* SetAnalysisPictureExporter(CAnalysisPictureExporter* exporter);
@@ -22,5 +30,6 @@ CAnalysisPictureExporter* SetAnalysisPictureExporter(CAnalysisPictureExporter* e
 CAnalysisPictureExporter* AnalysisPictureExporter();
 
 // Whether a line of the batch file asks for a picture of a window ("/IC", "/IA", "/IP", "/IF",
-// "/I3" or "/IH" as a word of its own outside quotes): such a batch runs in the window program.
+// "/I3" or "/IH") or for the print of its analysis windows ("/PA", "/P"), as a word of its own
+// outside quotes: such a batch runs in the window program.
 bool BatchFileAsksForPictures(const std::string& batchPath);

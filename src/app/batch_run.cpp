@@ -1,4 +1,6 @@
 #include "app/batch_run.h"
+
+#include "support/value_text.h"
 #include "app/analysis_pictures.h"
 
 #include "app/command_line.h"
@@ -906,6 +908,7 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     fileName->clear();
     line_ = BatchLineOptions{};
     picturesWritten = 0;
+    analysesPrinted = 0;
     reported_ = false;
     QuoteExistingPaths(line);
 
@@ -1298,6 +1301,20 @@ int CBatchRun::RunIbis(const std::string& path)
     return 0;
 }
 
+void CBatchRun::PrintAnalysisWindow(const std::string& path, int analysisKind, CG2DDoc& analysis)
+{
+    ++analysesPrinted;
+    std::string printedTo;
+    const std::string failure =
+        AnalysisPictureExporter()->PrintAnalysis(analysis, AnalysisPrintFile(path, analysisKind), &printedTo);
+    if (!failure.empty()) {
+        Print("%s Error %s\n", FileNameOf(path).c_str(), failure.c_str());
+        ++runsWithErrors;
+        return;
+    }
+    Print("%s %s printed to %s\n", FileNameOf(path).c_str(), AnalysisDisplayName(analysisKind), printedTo.c_str());
+}
+
 void CBatchRun::OutputAnalysisPictures(const std::string& path, CG2DDoc& analysis)
 {
     CAnalysisPictureExporter* exporter = AnalysisPictureExporter();
@@ -1344,7 +1361,7 @@ void CBatchRun::ReportRequestsNotRun(const std::string& path)
                 requests.emplace_back(name);
     if (line_.printCircuit)
         requests.emplace_back("/PC");
-    if (line_.printAnalysis)
+    if (line_.printAnalysis && analysesPrinted == 0)
         requests.emplace_back("/PA");
     if (line_.probe)
         requests.emplace_back("/PROBE");
@@ -1405,11 +1422,16 @@ void CBatchRun::RunOne(const std::string& path, int analysis, int checkIndex)
     request.checkIndex = checkIndex;
     request.quiet = Startup().quiet;
     request.line = &line_;
-    // With the window program's exporter the analysis's pictures are written after its run.
     const bool pictures = std::any_of(line_.outputs.begin(), line_.outputs.end(),
                                       [](const BatchOutputRequest& output) { return output.kind == 5; });
-    if (pictures && AnalysisPictureExporter())
-        request.afterRun = [this, &path](CG2DDoc& analysis) { OutputAnalysisPictures(path, analysis); };
+    // With the window program's exporter the analysis window is printed, then its pictures are
+    // written, after its run.
+    if ((pictures || line_.printAnalysis) && AnalysisPictureExporter())
+        request.afterRun = [this, &path, analysis](CG2DDoc& window) {
+            if (line_.printAnalysis)
+                PrintAnalysisWindow(path, analysis, window);
+            OutputAnalysisPictures(path, window);
+        };
     // The line's own state-variable switch overrides the command line's for this run.
     request.stateMode = line_.stateMode != kBatchModePlain ? line_.stateMode : BatchMode;
     const int errorsBefore = errorMessages_;

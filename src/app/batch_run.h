@@ -258,6 +258,7 @@ public:
     int runNumber = 0;
     int totalRuns = 0;
     int picturesWritten = 0;           // the analysis pictures of the line written (or refused)
+    int analysesPrinted = 0;           // the analysis windows of the line printed (or refused)
 
 private:
     struct RunTotals {
@@ -281,6 +282,7 @@ private:
     // The "/IA" requests of the line, written from the analysis after one of its runs (the window
     // program's exporter draws them).
     void OutputAnalysisPictures(const std::string& path, CG2DDoc& analysis);
+    void PrintAnalysisWindow(const std::string& path, int analysisKind, CG2DDoc& analysis);
     void RunOne(const std::string& path, int analysis, int checkIndex);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);

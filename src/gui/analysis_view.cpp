@@ -54,6 +54,12 @@ public:
         view.resize(kAnalysisPictureWidth, kAnalysisPictureHeight);
         return view.ExportPicture(path);
     }
+    std::string PrintAnalysis(CG2DDoc& analysis, const std::string& pdfPath, std::string* printedTo) override
+    {
+        CG2DView view(analysis);
+        view.resize(kAnalysisPictureWidth, kAnalysisPictureHeight);
+        return view.PrintPicture(pdfPath, printedTo);
+    }
 };
 
 } // namespace

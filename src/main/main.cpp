@@ -116,9 +116,10 @@ int main(int argc, char** argv)
 #ifdef ONDRIX_WINDOWS
         exitCode = RunWindowBatch(argc, argv);
 #else
-        // A batch that asks for pictures of windows runs in the window program, which draws them;
-        // any other loads no window library.
-        exitCode = BatchFileAsksForPictures(Startup().batchPath) ? StartWindowProgram(argv, true) : RunStartupBatch();
+        // A batch that asks for pictures or prints of windows runs in the window program, which
+        // draws them; any other loads no window library.
+        exitCode = BatchFileAsksForPictures(Startup().batchPath) || Startup().printAnalysis ? StartWindowProgram(argv, true)
+                                                                                     : RunStartupBatch();
 #endif
     } else {
         // Without "@" the program opens its windows (and the files the line names).

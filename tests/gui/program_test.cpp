@@ -40,10 +40,11 @@ protected:
         fs::copy_file(fs::path(ONDRIX_TEST_DATA) / "rc_step.cir", dir_ / "rc_step.cir");
     }
     void TearDown() override { fs::remove_all(dir_); }
-    // Runs the program with its arguments, with no display and no Qt platform in its environment.
+    // Runs the program with its arguments, with no display, no Qt platform and no print server in
+    // its environment.
     int RunWithoutDisplay(const std::string& arguments)
     {
-        const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+        const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM CUPS_SERVER=/nonexistent/cups.sock '" +
                                     std::string(ONDRIX_EXECUTABLE) + "' " + arguments + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -112,6 +113,33 @@ TEST_F(ProgramTest, ABatchLineWritesThePictureOfItsAnalysisWithoutADisplay)
     EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
     for (const char* absent : {"other.png", "rc_tran.bmp", "missing"})
         EXPECT_FALSE(fs::exists(dir_ / absent)) << absent;
+}
+
+// "/PA" prints the analysis window of each run; with no printer set up (the test's environment
+// names a print server that does not exist) the print goes to a PDF file beside the circuit, a
+// landscape page. A print that cannot be written is reported and counts as a run with errors.
+TEST_F(ProgramTest, ABatchLinePrintsItsAnalysisWindowIntoAPdfWhenNoPrinterIsSetUp)
+{
+    fs::create_directories(dir_ / "blocked" / "rc_step_Transient.pdf");   // a folder where the file would go
+    fs::copy_file(dir_ / "rc_step.cir", dir_ / "blocked" / "rc_step.cir");
+    std::ofstream(dir_ / "print.bat") << "rc_step.cir /T /PA\nblocked/rc_step.cir /T /PA\n";
+    EXPECT_EQ(RunWithoutDisplay("@print.bat"), 2) << ReadBytes(dir_ / "err.txt");
+    const fs::path pdf = dir_ / "rc_step_Transient.pdf";
+    EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
+    const std::string info = Output("pdfinfo '" + pdf.string() + "' 2>&1");
+    double width = 0, height = 0;
+    const size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(sscanf(info.c_str() + at, "Page size: %lf x %lf", &width, &height), 2) << info;
+    EXPECT_GT(width, height) << info;
+    const std::string report = ReadBytes(dir_ / "print.DOC");
+    for (const std::string& line :
+         {"rc_step.cir Transient printed to " + pdf.string() + "\r\n",
+          "rc_step.cir Error Cannot access '" + (dir_ / "blocked" / "rc_step_Transient.pdf").string() + "'.\r\n",
+          std::string("Total runs with Error/Warnings 1")})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_EQ(report.find("was not run"), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(dir_ / "blocked" / "rc_step_Transient.pdf.part"));
 }
 
 TEST_F(ProgramTest, WithoutAnAtTheWindowsOpenTheCircuitAndRunTheAnalysisOfTheSwitch)
