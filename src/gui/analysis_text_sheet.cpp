@@ -1,15 +1,14 @@
 #include "gui/analysis_text_sheet.h"
 
+#include "app/window_positions.h"
 #include "gui/analysis_view.h"
 #include "gui/draw_fonts.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "plots/plot_object_geometry.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -59,7 +57,7 @@ using namespace analysis_text_sheet;
 
 // ---- Text page ----
 
-CTextPage::CTextPage(CTextSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)
+CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templateId, "Text"), sheet_(sheet)
 {
     setObjectName("textPage");
     layout_ = new QVBoxLayout(this);
@@ -104,6 +102,9 @@ CTextPage::CTextPage(CTextSheet& sheet, QWidget* parent) : QWidget(parent), shee
     options->addStretch(1);
     layout_->addLayout(options);
     connect(formula_, &QCheckBox::toggled, delimiters_, &QWidget::setEnabled);
+    connect(formula_, &QCheckBox::toggled, this, [this] { OnControlChanged(); });
+    connect(text_, &QPlainTextEdit::textChanged, this, [this] { OnControlChanged(); });
+    connect(delimiters_, &QLineEdit::textEdited, this, [this] { OnControlChanged(); });
 
     auto* place = new QHBoxLayout;
     angle_ = Named(new QLineEdit(this), kTextAngle);
@@ -125,6 +126,9 @@ CTextPage::CTextPage(CTextSheet& sheet, QWidget* parent) : QWidget(parent), shee
     place->addWidget(anchors);
     place->addStretch(1);
     layout_->addLayout(place);
+    connect(angle_, &QLineEdit::textEdited, this, [this] { OnControlChanged(); });
+    for (QComboBox* anchor : {anchorV_, anchorH_})
+        connect(anchor, &QComboBox::activated, this, [this] { OnControlChanged(); });
 }
 
 void CTextPage::OnInitDialog()
@@ -142,6 +146,11 @@ void CTextPage::OnInitDialog()
     RenewFont();
     RefreshToolBar();
     text_->setFocus();
+}
+
+void CTextPage::OnSetActive()
+{
+    RenewFont();
 }
 
 void CTextPage::OnOK()
@@ -164,6 +173,7 @@ void CTextPage::ToggleStyle(uint8_t bit)
     sheet_.settings.font.styleBits ^= bit;
     RenewFont();
     RefreshToolBar();
+    OnControlChanged();
 }
 
 void CTextPage::RefreshToolBar()
@@ -183,7 +193,7 @@ void CTextPage::RenewFont()
 
 // ---- Border page ----
 
-CTextColorPage::CTextColorPage(CTextSheet& sheet, QWidget* parent) : QWidget(parent), sheet_(sheet)
+CTextColorPage::CTextColorPage(CTextSheet& sheet) : CPropertyPage2(kBorderPage, "Border"), sheet_(sheet)
 {
     setObjectName("borderPage");
     auto* form = new QFormLayout(this);
@@ -196,6 +206,8 @@ CTextColorPage::CTextColorPage(CTextSheet& sheet, QWidget* parent) : QWidget(par
     weight_->setToolTip("Weight (thickness) of the border");
     form->addRow("Border", color_);
     form->addRow("&Weight", weight_);
+    for (QComboBox* list : {color_, weight_})
+        connect(list, &QComboBox::activated, this, [this] { OnControlChanged(); });
 }
 
 void CTextColorPage::OnInitDialog()
@@ -221,47 +233,23 @@ void CTextColorPage::OnOK()
 
 // ---- Sheet ----
 
-CTextSheet::CTextSheet(const QString& caption, QWidget* parent) : QDialog(parent)
+CTextSheet::CTextSheet(const QString& caption, const char* positionKey, QWidget* parent)
+    : CPropertySheet2(caption, nullptr, parent, nullptr)
 {
-    setWindowTitle(caption);
     setSizeGripEnabled(true);
-    auto* layout = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
-    layout->addWidget(tabs_, 1);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons_);
+    SetPositionRect(DialogPositionRect(positionKey));
 }
 
-void CTextSheet::AddPages(CTextPage* textPage, bool withApply)
+void CTextSheet::AddPages(CTextPage* textPage)
 {
-    textPage_ = textPage;
-    colorPage_ = new CTextColorPage(*this, tabs_);
-    tabs_->addTab(textPage_, "Text");
-    tabs_->addTab(colorPage_, "Border");
-    if (withApply) {
-        QPushButton* apply = buttons_->addButton(QDialogButtonBox::Apply);
-        apply->setObjectName("apply");
-        connect(apply, &QPushButton::clicked, this, [this] { ApplyPages(); });
-    }
-    textPage_->OnInitDialog();
-    colorPage_->OnInitDialog();
-}
-
-void CTextSheet::ReadPages()
-{
-    textPage_->OnOK();
-    colorPage_->OnOK();
-}
-
-void CTextSheet::ApplyPages()
-{
-    ReadPages();
+    AddPage(textPage);
+    AddPage(new CTextColorPage(*this));
 }
 
 // ---- Analysis text page ----
 
 CAnalysisTextObjectPage::CAnalysisTextObjectPage(CTextSheet& sheet, CG2DView& view, CPlotObject& object)
-    : CTextPage(sheet), view_(view), object_(object)
+    : CTextPage(sheet, kTextPageAnalysis), view_(view), object_(object)
 {
     auto* binding = new QHBoxLayout;
     absolute_ = Named(new QRadioButton("Absolute", this), kTextAbsolute);
@@ -327,6 +315,7 @@ void CAnalysisTextObjectPage::OnAbsolute()
     curves_->setEnabled(false);
     curves_->clearSelection();
     curves_->setCurrentItem(nullptr);
+    OnControlChanged();
 }
 
 void CAnalysisTextObjectPage::OnRelative()
@@ -339,6 +328,7 @@ void CAnalysisTextObjectPage::OnRelative()
     for (int row = 0; row < curves_->count(); ++row)
         if (curves_->item(row)->data(Qt::UserRole).toInt() == plot)
             curves_->setCurrentRow(row);
+    OnControlChanged();
 }
 
 void CAnalysisTextObjectPage::ReadBinding()
@@ -366,38 +356,45 @@ void CAnalysisTextObjectPage::OnOK()
 // ---- Analysis text sheet ----
 
 CAnalysisTextSheet::CAnalysisTextSheet(CG2DView& view, CPlotObject& object, bool addMode)
-    : CTextSheet("Analysis Text", &view), view_(view), object_(object), addMode_(addMode)
+    : CTextSheet("Analysis Text", "AnalysisText", &view), view_(view), object_(object), addMode_(addMode)
 {
     setObjectName("AnalysisText");
     LoadTextSettings(settings, object_);
     saved_.CopyFrom(object_);
-    AddPages(new CAnalysisTextObjectPage(*this, view_, object_), !addMode_);
-    connect(buttons_, &QDialogButtonBox::accepted, this, [this] {
-        ApplyPages();
-        accept();
-    });
-    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, this, [this] { OnCancel(); });
+    AddPages(new CAnalysisTextObjectPage(*this, view_, object_));
+    ApplyButton()->setVisible(!addMode_);
 }
 
 int CAnalysisTextSheet::Run()
 {
-    return exec() == QDialog::Accepted ? kSheetOk : kSheetCancel;
+    return DoModal() == QDialog::Accepted ? kSheetOk : kSheetCancel;
+}
+
+void CAnalysisTextSheet::SaveFirstUndo()
+{
+    // The step is saved before the pages change the object's binding.
+    if (firstApply_ && !addMode_)
+        view_.Document().SaveUndo("Text change");
+    firstApply_ = false;
 }
 
 void CAnalysisTextSheet::ApplyPages()
 {
+    SaveFirstUndo();
+    CTextSheet::ApplyPages();
+    ApplyToObject();
+}
+
+void CAnalysisTextSheet::OnOK()
+{
+    SaveFirstUndo();
+    CTextSheet::OnOK();
     ApplyToObject();
 }
 
 void CAnalysisTextSheet::ApplyToObject()
 {
     CG2DDoc& doc = view_.Document();
-    // The step is saved before the pages change the object's binding.
-    if (firstApply_ && !addMode_)
-        doc.SaveUndo("Text change");
-    firstApply_ = false;
-    CTextSheet::ApplyPages();
     StoreTextSettings(settings, object_);
     EvaluateTextFormula(doc, object_);
     if (!addMode_)
@@ -406,13 +403,14 @@ void CAnalysisTextSheet::ApplyToObject()
 
 void CAnalysisTextSheet::OnCancel()
 {
-    if (firstApply_)
+    const bool wasApplied = Applied();
+    CTextSheet::OnCancel();
+    if (!wasApplied)
         return;
     // What was applied goes back to the object as it was when the sheet opened.
     const uint16_t state = object_.style.state;
     object_.CopyFrom(saved_);
     object_.style.state = state;
-    CG2DDoc& doc = view_.Document();
-    doc.CancelUndoStep(false);
+    view_.Document().CancelUndoStep(false);
     view_.RepaintNow();
 }

@@ -7,24 +7,19 @@
 //   CAnalysisTextSheet sheet(view, object, addMode);
 //   if (sheet.Run() == kSheetOk) ...   // the object holds the edited text, place and border
 #pragma once
+#include "gui/property_sheet.h"
 #include "plots/plot_object.h"
 #include "plots/text_sheet_settings.h"
 
-#include <QDialog>
-#include <QWidget>
-
 class CG2DView;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDialogButtonBox;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 constexpr int kSheetOk = 1;
 constexpr int kSheetCancel = 2;
@@ -45,6 +40,10 @@ constexpr int kTextSuperscript = 5904;
 constexpr int kTextSubscript = 5905;
 constexpr int kBorderWeight = 18202;
 constexpr int kBorderColor = 19800;
+// The templates of the pages: the text page of schematic texts and of analysis texts, the border page.
+constexpr int kTextPageSchematic = 18200;
+constexpr int kTextPageAnalysis = 3501;
+constexpr int kBorderPage = 18201;
 constexpr int kTextAbsolute = 3502;
 constexpr int kTextRelative = 3503;
 constexpr int kTextCurveList = 3504;
@@ -53,20 +52,22 @@ class CTextSheet;
 
 // The first page: the text, the formula switch and delimiters, rotation, anchors and the style
 // buttons of the plain text.
-class CTextPage : public QWidget {
+class CTextPage : public CPropertyPage2 {
     Q_OBJECT
 public:
-    CTextPage(CTextSheet& sheet, QWidget* parent = nullptr);
-    // Shows the block's settings in the controls.
-    virtual void OnInitDialog();
+    CTextPage(CTextSheet& sheet, int templateId);
     // Reads the controls into the block (the angle box is rewritten when what was typed differs
     // from what is kept).
-    virtual void OnOK();
+    void OnOK() override;
 
 protected:
+    // Shows the block's settings in the controls.
+    void OnInitDialog() override;
+    void OnSetActive() override;
+
     CTextSheet& sheet_;
     // The layout the derived pages add their controls to.
-    class QVBoxLayout* layout_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
 
 private:
     // A style button toggles its bit of the block's font (plain text).
@@ -84,12 +85,14 @@ private:
 };
 
 // The second page, "Border": the border colour and weight.
-class CTextColorPage : public QWidget {
+class CTextColorPage : public CPropertyPage2 {
     Q_OBJECT
 public:
-    CTextColorPage(CTextSheet& sheet, QWidget* parent = nullptr);
-    void OnInitDialog();
-    void OnOK();
+    explicit CTextColorPage(CTextSheet& sheet);
+    void OnOK() override;
+
+protected:
+    void OnInitDialog() override;
 
 private:
     CTextSheet& sheet_;
@@ -97,24 +100,15 @@ private:
     QComboBox* weight_ = nullptr;
 };
 
-// The sheet: the text page given, then the border page; OK, Cancel and (outside add mode) Apply.
-class CTextSheet : public QDialog {
+// The sheet: the text page given, then the border page; its window keeps its place and size under
+// the position key.
+class CTextSheet : public CPropertySheet2 {
     Q_OBJECT
 public:
-    CTextSheet(const QString& caption, QWidget* parent);
-    // Adds the text page and the border page (once, before the sheet runs).
-    void AddPages(CTextPage* textPage, bool withApply);
-    // The pages read their controls into the block.
-    void ReadPages();
+    CTextSheet(const QString& caption, const char* positionKey, QWidget* parent);
+    // Adds the text page and then the border page (once, before the sheet runs).
+    void AddPages(CTextPage* textPage);
     CTextSettings settings;
-
-protected:
-    // Apply: the pages are read, then what the derived sheet applies.
-    virtual void ApplyPages();
-    CTextPage* textPage_ = nullptr;
-    CTextColorPage* colorPage_ = nullptr;
-    QTabWidget* tabs_ = nullptr;
-    QDialogButtonBox* buttons_ = nullptr;
 };
 
 // The text page of an analysis text: the text page with the choice of an absolute or a relative
@@ -123,10 +117,12 @@ class CAnalysisTextObjectPage : public CTextPage {
     Q_OBJECT
 public:
     CAnalysisTextObjectPage(CTextSheet& sheet, CG2DView& view, CPlotObject& object);
-    void OnInitDialog() override;
     // The text page's OK, the binding, then corner 1 from the anchor pixel through the new binding
     // (the text stays where it was on the window).
     void OnOK() override;
+
+protected:
+    void OnInitDialog() override;
 
 private:
     void InitBinding();
@@ -152,14 +148,16 @@ public:
     // Runs the sheet modally: kSheetOk or kSheetCancel.
     int Run();
 
-protected:
+    // The pages' OK, then the block goes into the object: its formulas are evaluated and the view
+    // redraws (the first apply of an edit saves the undo step "Text change" first). Cancel after an
+    // Apply gives the object back as it was when the sheet opened.
     void ApplyPages() override;
+    void OnOK() override;
+    void OnCancel() override;
 
 private:
-    // Stores the block into the object (the first apply of an edit saves its undo step "Text
-    // change"), evaluates its formulas and redraws.
+    void SaveFirstUndo();
     void ApplyToObject();
-    void OnCancel();
     CG2DView& view_;
     CPlotObject& object_;
     CPlotObject saved_;

@@ -462,10 +462,12 @@ TEST_F(PlotObjectsTest, TheTextSheetReadsItsControls)
             Control<QLineEdit>(sheet, kTextDelimiter)->setText(item.delimiters);
             EXPECT_FALSE(Control<QToolButton>(sheet, kTextSuperscript)->isEnabled());
             Control<QToolButton>(sheet, kTextBold)->click();
+            EXPECT_FALSE(sheet.ApplyButton()->isVisible());   // a new text has no Apply
+            sheet.SetActivePage(1);
             auto* color = Control<QComboBox>(sheet, kBorderColor);
             color->setCurrentIndex(color->findText("Red"));
             Control<QComboBox>(sheet, kBorderWeight)->setCurrentIndex(2);
-            sheet.ReadPages();
+            sheet.ApplyPages();
             EXPECT_EQ(Control<QLineEdit>(sheet, kTextAngle)->text().toStdString(), std::to_string(item.keptAngle));
             ClickOk(sheet);
         });
