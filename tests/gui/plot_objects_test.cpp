@@ -9,6 +9,7 @@
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
+#include "gui/draw_context.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/plot_objects_draw.h"
@@ -22,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -479,6 +481,153 @@ TEST_F(PlotObjectsTest, TheTextSheetReadsItsControls)
         EXPECT_EQ(text.style.border, 0x0000FFu);
         EXPECT_EQ(text.style.width, 3);
     }
+}
+
+} // namespace plot_objects_test
+
+namespace plot_objects_test {
+
+// What the passes leave out and how they paint, drawn into a picture of the view: an object of
+// another page is not drawn; a text written in its fill colour takes the complement and keeps it;
+// a polygon without a fill is drawn open, with a fill closed; while a run goes only the objects
+// under the curves are drawn.
+TEST_F(PlotObjectsTest, WhatThePassesDrawAndLeaveOut)
+{
+    CG2DView& view = Shown();
+    CG2DDoc& doc = view.Document();
+    const QImage empty = view.RenderImage();
+
+    // Page.
+    CPlotObject* box = view.AddObject(0, kObjRectangle, 0, QRect(At(view, 0.2, 0.5), At(view, 0.4, 0.7)));
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(view.RenderImage(), empty);
+    box->pageIndex = -1;
+    box->pageName = "Second";
+    EXPECT_EQ(view.RenderImage(), empty);
+    box->pageName = "main";
+    EXPECT_NE(view.RenderImage(), empty);
+    DeleteAllObjects(doc, false);
+
+    // Contrast.
+    PlaceText(view, At(view, 0.3, 0.6), Typed("Green on green"));
+    CPlotObject& text = doc.objects.front();
+    ASSERT_FALSE(text.Selected());
+    text.style.fill = 0x00C000;
+    text.font.color = 0x00C000;
+    const QImage written = view.RenderImage();
+    EXPECT_EQ(text.font.color, 0xFF3FFFu);   // the complement stays in the object
+    const QRect drawn = DifferenceBox(empty, written);
+    int complement = 0;
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y)
+        for (int x = drawn.left(); x <= drawn.right(); ++x)
+            complement += written.pixelColor(x, y).red() > 128 ? 1 : 0;   // the green fill has none
+    EXPECT_GT(complement, 40);
+    DeleteAllObjects(doc, false);
+
+    // Open and closed polygons: the edge from the last vertex back to the first.
+    const QPoint a = At(view, 0.15, 0.55), b = At(view, 0.35, 0.95), c = At(view, 0.55, 0.55);
+    const QPoint closing((a.x() + c.x()) / 2, a.y());
+    for (const uint32_t fill : {kColorNone, 0x00C000u}) {
+        CPlotObject* polygon = view.AddObject(0, kObjPolygon, 0, QRect());
+        ASSERT_NE(polygon, nullptr);
+        for (const QPoint at : {a, b, c})
+            AddPolygonVertex(view.ObjectView(), *polygon, WinPoint{at.x(), at.y()});
+        polygon->style.fill = fill;
+        const QImage image = view.RenderImage();
+        EXPECT_EQ(image.pixelColor(closing) == empty.pixelColor(closing), fill == kColorNone) << fill;
+        DeleteAllObjects(doc, false);
+    }
+
+    // During a run: a line not marked "First" is left out, one marked "First" is drawn.
+    CPlotObject* line = view.AddObject(0, kObjLine, 0, QRect(At(view, 0.1, 0.6), At(view, 0.5, 0.9)));
+    ASSERT_NE(line, nullptr);
+    for (const bool first : {false, true})
+        for (const bool running : {true, false}) {
+            line->drawFirst = first;
+            QImage image(view.size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            CDrawContext context(&painter);
+            CContextTextMeasure measure(context);
+            CObjectPaint paint;
+            paint.dc = &context;
+            paint.view = view.ObjectView();
+            paint.view.measure = &measure;
+            paint.runInProgress = running;
+            DrawAllObjects(doc, paint, kPassUnderCurves);
+            DrawAllObjects(doc, paint, kPassOverCurves);
+            painter.end();
+            QImage blank(view.size(), QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            EXPECT_EQ(image != blank, first || !running) << first << running;
+        }
+}
+
+// A stability margin mark (origin 1 to 4) opens no sheet; a user's text does, and Apply then Cancel
+// gives it back as it was, while OK keeps the change as one undo step "Text change".
+TEST_F(PlotObjectsTest, EditingATextAppliesCancelsAndUndoes)
+{
+    CG2DView& view = Shown();
+    CG2DDoc& doc = view.Document();
+    const QPoint at = At(view, 0.4, 0.6);
+    PlaceText(view, at, Typed("One"));
+    CPlotObject& text = doc.objects.front();
+
+    text.origin = kOriginNyquistGM;
+    {
+        CSheetAnswer sheet([](CAnalysisTextSheet& s) { s.reject(); });
+        EXPECT_EQ(view.EditTextObject(text, false), kSheetCancel);
+        EXPECT_FALSE(sheet.Answered());
+    }
+    text.origin = kOriginUser;
+
+    ASSERT_TRUE(view.SetMode(kAnalysisModeSelect));
+    {
+        CSheetAnswer sheet([&text](CAnalysisTextSheet& s) {
+            EXPECT_EQ(Control<QPlainTextEdit>(s, kTextBox)->toPlainText().toStdString(), "One");
+            Control<QPlainTextEdit>(s, kTextBox)->setPlainText("Two");
+            ASSERT_TRUE(s.ApplyButton()->isVisible());
+            ASSERT_TRUE(s.ApplyButton()->isEnabled());
+            s.ApplyButton()->click();
+            EXPECT_EQ(text.text, "Two");
+            s.reject();
+        });
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at + QPoint(4, 4));
+        EXPECT_TRUE(sheet.Answered());
+    }
+    EXPECT_EQ(text.text, "One");
+    EXPECT_TRUE(text.Selected());
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Add Text");
+
+    {
+        CSheetAnswer sheet(Typed("Three"));
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at + QPoint(4, 4));
+        EXPECT_TRUE(sheet.Answered());
+    }
+    EXPECT_EQ(doc.objects.front().text, "Three");
+    EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Text change");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_EQ(doc.objects.front().text, "One");
+}
+
+// A selected object dragged in Select mode moves by the drag, as one undo step "Move".
+TEST_F(PlotObjectsTest, ASelectedObjectIsMovedByDragging)
+{
+    CG2DView& view = Shown();
+    const CPlot& plot = Plot(view);
+    const QPoint from = At(view, 0.3, 0.5), to = At(view, 0.6, 0.8);
+    ASSERT_TRUE(view.SetMode(kAnalysisModeRectangle));
+    Drag(view, from, to);
+    ASSERT_TRUE(view.SetMode(kAnalysisModeSelect));
+    const QPoint edge(from.x(), (from.y() + to.y()) / 2);
+    Drag(view, edge, edge + QPoint(20, 10));
+    const CPlotObject& box = view.Document().objects.front();
+    EXPECT_TRUE(box.Selected());
+    EXPECT_NEAR(box.x1, plot.PixelToValue(kPlotX, 0, from.x() + 20), 1e-12);
+    EXPECT_NEAR(box.y2, plot.PixelToValue(kPlotY, 0, to.y() + 10), 1e-12);
+    EXPECT_EQ(std::string(view.Document().UndoRecord()->Name()), "Move");
+    ASSERT_TRUE(frame_->OnCommand(kCmdUndo));
+    EXPECT_DOUBLE_EQ(view.Document().objects.front().x1, plot.PixelToValue(kPlotX, 0, from.x()));
 }
 
 } // namespace plot_objects_test
