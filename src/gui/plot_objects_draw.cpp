@@ -21,22 +21,6 @@ QRect ToQRect(const WinRect& rect)
     return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
 
-WinRect Normalized(WinRect rect)
-{
-    if (rect.left > rect.right)
-        std::swap(rect.left, rect.right);
-    if (rect.top > rect.bottom)
-        std::swap(rect.top, rect.bottom);
-    return rect;
-}
-
-const CPlot* PlotOf(const CObjectView& view, int plot)
-{
-    if (!view.plots || plot < 0 || plot >= static_cast<int>(view.plots->size()))
-        return nullptr;
-    return &(*view.plots)[static_cast<size_t>(plot)];
-}
-
 QPen ObjectPen(const CDrawContext& dc, uint32_t color, int width, int pattern)
 {
     QPen pen(ToQColor(dc.MapColor(color, true)));
@@ -63,7 +47,7 @@ void DrawHandle(CDrawContext& dc, QPoint at)
 
 void DrawRectHandles(CDrawContext& dc, const WinRect& rect)
 {
-    const WinRect box = Normalized(rect);
+    const WinRect box = NormalizedRect(rect);
     for (const QPoint corner : {QPoint(box.left, box.top), QPoint(box.right, box.top), QPoint(box.right, box.bottom),
                                 QPoint(box.left, box.bottom)})
         DrawHandle(dc, corner);
@@ -113,7 +97,7 @@ std::vector<QPoint> BracePoints(const WinRect& box, bool left)
 void DrawShape(CDrawContext& dc, const CObjectView& view, const CPlotObject& object, uint32_t border, bool handles)
 {
     const WinRect rect = GetObjectRect(view, object);
-    const WinRect box = Normalized(rect);
+    const WinRect box = NormalizedRect(rect);
     const QPen pen = border == kColorNone ? QPen(Qt::NoPen) : ObjectPen(dc, border, object.style.width,
                                                                          object.style.pattern);
     const QPen oldPen = dc.SelectPen(pen);
@@ -229,7 +213,7 @@ void DrawPolygonObject(CDrawContext& dc, const CObjectView& view, const CPlotObj
     }
     dc.SelectPen(oldPen);
     if (handles) {
-        const WinRect box = Normalized(GetObjectRect(view, object));
+        const WinRect box = NormalizedRect(GetObjectRect(view, object));
         DrawHandle(dc, QPoint(box.left, box.top));
     }
 }
@@ -350,7 +334,7 @@ void DrawObjectRange(CANDoc& doc, CObjectPaint& paint, CPlotObjectList::iterator
                 continue;
             if (object.plotIndex >= plotCount)
                 continue;
-            const CPlot* plot = PlotOf(paint.view, object.plotIndex);
+            const CPlot* plot = ObjectViewPlot(paint.view, object.plotIndex);
             if (plot) {
                 const WinRect& area = plot->plotArea[paint.view.pane];
                 if (area.right < area.left || area.bottom < area.top)
