@@ -940,6 +940,12 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circu
     view_ = new CG2DView(*session_->Analysis(), this);
     setWidget(view_);
     resize(640, 480);
+    // A polygon being drawn ends when another window becomes the active one.
+    CG2DView* view = view_;
+    connect(this, &QMdiSubWindow::windowStateChanged, view, [view](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+            view->FinishPolygon();
+    });
 }
 
 CTxtFrame* CG2DFrame::CircuitWindow() const

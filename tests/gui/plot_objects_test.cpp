@@ -13,6 +13,7 @@
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/plot_objects_draw.h"
+#include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "support/status_codes.h"
@@ -23,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -436,6 +438,16 @@ TEST_F(PlotObjectsTest, APolygonClosesAndAOnePointPolygonIsDiscarded)
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_EQ(doc.objects.size(), 1u);
     EXPECT_EQ(std::string(doc.UndoRecord()->Name()), "Add Polygon");
+
+    // Another window made active ends the polygon being drawn.
+    ASSERT_TRUE(view.SetMode(kAnalysisModePolygon));
+    for (const QPoint at : {At(view, 0.7, 0.5), At(view, 0.9, 0.5)})
+        QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(view.IsDrawingPolygon());
+    frame_->MdiArea().setActiveSubWindow(frame_->TopTextFrame());
+    EXPECT_FALSE(view.IsDrawingPolygon());
+    ASSERT_EQ(doc.objects.size(), 2u);
+    EXPECT_EQ(doc.objects.front().pointCount, 3);
 }
 
 // The text page reads its controls: the angle by its magnitude modulo 360 (the box shows what is
