@@ -53,7 +53,6 @@ constexpr CNamedColor kBorderColors[] = {
 
 } // namespace analysis_text_sheet
 
-using namespace analysis_text_sheet;
 
 // ---- Text page ----
 
@@ -75,7 +74,7 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
                                             {kTextSubscript, "x\u2082", "Subscript"}};
     static const uint8_t kBits[] = {kFontBold, kFontItalic, kFontUnderline, kFontStrikeOut, 0, 0};
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        auto* button = Named(new QToolButton(tools), kButtons[i].id);
+        auto* button = analysis_text_sheet::Named(new QToolButton(tools), kButtons[i].id);
         button->setText(kButtons[i].text);
         button->setToolTip(kButtons[i].tip);
         button->setCheckable(kBits[i] != 0);
@@ -85,14 +84,14 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
             connect(button, &QToolButton::clicked, this, [this, bit = kBits[i]] { ToggleStyle(bit); });
     }
     layout_->addWidget(tools);
-    text_ = Named(new QPlainTextEdit(this), kTextBox);
+    text_ = analysis_text_sheet::Named(new QPlainTextEdit(this), kTextBox);
     layout_->addWidget(text_, 1);
 
     auto* options = new QHBoxLayout;
-    formula_ = Named(new QCheckBox("Formula", this), kTextFormula);
-    delimiters_ = Named(new QLineEdit(this), kTextDelimiter);
+    formula_ = analysis_text_sheet::Named(new QCheckBox("Formula", this), kTextFormula);
+    delimiters_ = analysis_text_sheet::Named(new QLineEdit(this), kTextDelimiter);
     delimiters_->setMaximumWidth(48);
-    useRtf_ = Named(new QCheckBox("Use RTF", this), kTextUseRtf);
+    useRtf_ = analysis_text_sheet::Named(new QCheckBox("Use RTF", this), kTextUseRtf);
     // Rich text needs the rich-text editor of the page, which the program does not have yet.
     useRtf_->setEnabled(false);
     options->addWidget(formula_);
@@ -107,17 +106,17 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     connect(delimiters_, &QLineEdit::textEdited, this, [this] { OnControlChanged(); });
 
     auto* place = new QHBoxLayout;
-    angle_ = Named(new QLineEdit(this), kTextAngle);
+    angle_ = analysis_text_sheet::Named(new QLineEdit(this), kTextAngle);
     angle_->setMaximumWidth(64);
     place->addWidget(new QLabel("Rotation Angle", this));
     place->addWidget(angle_);
     place->addWidget(new QLabel("degrees", this));
     auto* anchors = new QGroupBox("Anchor Location", this);
     auto* anchorRow = new QHBoxLayout(anchors);
-    anchorV_ = Named(new QComboBox(anchors), kTextAnchorV);
+    anchorV_ = analysis_text_sheet::Named(new QComboBox(anchors), kTextAnchorV);
     anchorV_->addItem("Top", kAnchorTop);
     anchorV_->addItem("Bottom", kAnchorBottom);
-    anchorH_ = Named(new QComboBox(anchors), kTextAnchorH);
+    anchorH_ = analysis_text_sheet::Named(new QComboBox(anchors), kTextAnchorH);
     anchorH_->addItem("Right", kAnchorRight);
     anchorH_->addItem("Left", kAnchorLeft);
     anchorH_->addItem("Center", kAnchorCenter);
@@ -197,10 +196,10 @@ CTextColorPage::CTextColorPage(CTextSheet& sheet) : CPropertyPage2(kBorderPage, 
 {
     setObjectName("borderPage");
     auto* form = new QFormLayout(this);
-    color_ = Named(new QComboBox(this), kBorderColor);
-    for (const CNamedColor& color : kBorderColors)
+    color_ = analysis_text_sheet::Named(new QComboBox(this), kBorderColor);
+    for (const analysis_text_sheet::CNamedColor& color : analysis_text_sheet::kBorderColors)
         color_->addItem(color.name, static_cast<qulonglong>(color.value));
-    weight_ = Named(new QComboBox(this), kBorderWeight);
+    weight_ = analysis_text_sheet::Named(new QComboBox(this), kBorderWeight);
     for (int weight = 1; weight <= 10; ++weight)
         weight_->addItem(QString::number(weight), weight);
     weight_->setToolTip("Weight (thickness) of the border");
@@ -252,11 +251,11 @@ CAnalysisTextObjectPage::CAnalysisTextObjectPage(CTextSheet& sheet, CG2DView& vi
     : CTextPage(sheet, kTextPageAnalysis), view_(view), object_(object)
 {
     auto* binding = new QHBoxLayout;
-    absolute_ = Named(new QRadioButton("Absolute", this), kTextAbsolute);
+    absolute_ = analysis_text_sheet::Named(new QRadioButton("Absolute", this), kTextAbsolute);
     absolute_->setStatusTip("Specifies that the text is to adhere to an absolute screen location.");
-    relative_ = Named(new QRadioButton("Relative", this), kTextRelative);
+    relative_ = analysis_text_sheet::Named(new QRadioButton("Relative", this), kTextRelative);
     relative_->setStatusTip("Specifies the text is to adhere to a location relative to a curve.");
-    curves_ = Named(new QListWidget(this), kTextCurveList);
+    curves_ = analysis_text_sheet::Named(new QListWidget(this), kTextCurveList);
     curves_->setStatusTip("Specifies the curve to adhere to for relative text.");
     curves_->setMaximumHeight(80);
     auto* radios = new QVBoxLayout;

@@ -277,8 +277,6 @@ void DrawTextObject(CDrawContext& dc, const CObjectView& view, const CPlotObject
 
 } // namespace plot_objects_draw
 
-using namespace plot_objects_draw;
-
 WinPoint CContextTextMeasure::MeasureText(const std::string& text, const FontSpec& font, int* lineHeight)
 {
     CFontSelection selection;
@@ -310,6 +308,7 @@ int ObjectPass(const CPlotObject& object, bool documentHasPlots)
 void DrawObjectRange(CANDoc& doc, CObjectPaint& paint, CPlotObjectList::iterator first,
                      CPlotObjectList::iterator last, int pass)
 {
+    using namespace plot_objects_draw;
     CDrawContext& dc = *paint.dc;
     std::vector<CPlot>* plots = doc.PlotArray();
     const int plotCount = plots ? static_cast<int>(plots->size()) : 0;

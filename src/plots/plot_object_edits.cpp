@@ -15,7 +15,7 @@
 #include <strings.h>
 #include <utility>
 
-namespace {
+namespace plot_object_edits {
 
 constexpr size_t kFormulaBuffer = 550;   // the longest shown text of a formula
 
@@ -49,7 +49,7 @@ bool EvaluateExpressionText(const CFormulaContext& context, const char* expressi
     return true;
 }
 
-} // namespace
+} // namespace plot_object_edits
 
 const CObjectStyle& DefaultObjectStyle()
 {
@@ -174,7 +174,7 @@ CPlotObject* ObjectAtPoint(CANDoc& doc, const CObjectView& view, const CObjectPa
     for (int selected = 0; selected < 2; ++selected)
         for (CPlotObject& object : doc.objects) {
             if (object.Selected() != (selected == 1) || (object.style.state & kObjHiddenNoPlot) ||
-                !ObjectOnPage(object, page) || !PlotInUse(doc, object))
+                !ObjectOnPage(object, page) || !plot_object_edits::PlotInUse(doc, object))
                 continue;
             if (HitTestObject(view, object, point))
                 hit = &object;
@@ -201,7 +201,7 @@ int CountSelectedObjects(const CANDoc& doc)
 {
     return static_cast<int>(std::count_if(doc.objects.begin(), doc.objects.end(),
                                           [&doc](const CPlotObject& object) {
-                                              return object.Selected() && PlotInUse(doc, object);
+                                              return object.Selected() && plot_object_edits::PlotInUse(doc, object);
                                           }));
 }
 
@@ -211,7 +211,7 @@ int DeleteSelectedObjects(CANDoc& doc, const char* name)
     if (count == 0)
         return 0;
     doc.SaveUndo(name);
-    doc.objects.remove_if([&doc](const CPlotObject& object) { return object.Selected() && PlotInUse(doc, object); });
+    doc.objects.remove_if([&doc](const CPlotObject& object) { return object.Selected() && plot_object_edits::PlotInUse(doc, object); });
     NotifyObjectsEdited(doc);
     return count;
 }
@@ -232,7 +232,7 @@ int MoveSelectedObjects(CANDoc& doc, const CObjectView& view, int dx, int dy)
         return 0;
     int moved = 0;
     for (CPlotObject& object : doc.objects) {
-        if (!object.Selected() || !PlotInUse(doc, object) ||
+        if (!object.Selected() || !plot_object_edits::PlotInUse(doc, object) ||
             ((object.flags & kObjLocked) && !object.IsTag()) || object.kind == kObjPerformanceTag)
             continue;
         if (moved++ == 0)
@@ -305,14 +305,14 @@ void EvaluateTextFormula(CANDoc& doc, CPlotObject& object)
     context.numberFormat = doc.GetFormulaFormat();
     if (object.formula) {
         context.delimiters = object.delimiters.empty() ? "[]" : object.delimiters.c_str();
-        char shown[kFormulaBuffer] = {};
+        char shown[plot_object_edits::kFormulaBuffer] = {};
         const int status = EvaluateFormulaText(context, object.text.c_str(), shown, sizeof shown, nullptr);
         object.formulaError = status == kStatusOk ? 0 : 1;
         object.displayText = shown;
         return;
     }
     std::string value;
-    if (!EvaluateExpressionText(context, object.text.c_str() + 1, value)) {
+    if (!plot_object_edits::EvaluateExpressionText(context, object.text.c_str() + 1, value)) {
         // No longer a formula: the text shows as written, after the comment mark.
         object.text = ";" + object.text;
         object.displayText.clear();
