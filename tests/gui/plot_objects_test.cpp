@@ -643,3 +643,29 @@ TEST_F(PlotObjectsTest, ASelectedObjectIsMovedByDragging)
 }
 
 } // namespace plot_objects_test
+
+namespace plot_objects_test {
+
+// A turned text is painted inside the box the geometry gives it (the box hit tests and repaints
+// use), at every angle: the painted pixels lie in that box grown by two pixels, and reach near each
+// of its sides.
+TEST_F(PlotObjectsTest, ATurnedTextIsPaintedInsideItsBox)
+{
+    CG2DView& view = Shown();
+    const QImage empty = view.RenderImage();
+    const QPoint at = At(view, 0.5, 0.6);
+    PlaceText(view, at, Typed("Turned text"));
+    CPlotObject& text = view.Document().objects.front();
+    for (const int angle : {0, 90, 180, 270, 45}) {
+        text.SetAngle(angle);
+        const QRect drawn = DifferenceBox(empty, view.RenderImage());
+        const WinRect box = MeasureTextObject(view.ObjectView(), text);
+        const QRect expected(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+        EXPECT_TRUE(expected.adjusted(-2, -2, 2, 2).contains(drawn)) << angle;
+        // The painted text fills its box but for the blank edge of the glyphs.
+        EXPECT_GT(drawn.width() * drawn.height(), expected.width() * expected.height() / 3) << angle;
+        EXPECT_EQ(angle == 90 || angle == 270, drawn.height() > drawn.width()) << angle;
+    }
+}
+
+} // namespace plot_objects_test

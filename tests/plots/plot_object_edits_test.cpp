@@ -170,8 +170,9 @@ TEST_F(PlotObjectEdits, ClosingAPolygon)
             ASSERT_EQ(AddPolygonVertex(view, polygon, at), kStatusOk);
         EXPECT_EQ(ClosePolygon(polygon), c.kept) << c.clicked.size();
         ASSERT_EQ(polygon.pointCount, c.points);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(polygon.points[static_cast<size_t>(c.points - 1)], polygon.points[0]);
+        }
     }
 }
 
