@@ -7,11 +7,14 @@
 #include "gui/draw_context.h"
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
+#include "gui/analysis_text_sheet.h"
+#include "gui/plot_objects_draw.h"
 #include "gui/plot_title.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
+#include "plots/plot_object_edits.h"
 #include "plots/text_macros.h"
 
 #include <QApplication>
@@ -104,8 +107,14 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
     if (change.kind == CDocChangeKind::kRunEnded || change.kind == CDocChangeKind::kBranchEnded ||
         change.kind == CDocChangeKind::kRunStarted)
         lastPaintMs_ = -1;
-    // An undo step of the scales or a change of the settings is shown at once.
-    if (change.kind == CDocChangeKind::kUndoStep || change.kind == CDocChangeKind::kSettings) {
+    // The texts that show values follow the runs and the cursors.
+    if ((change.kind == CDocChangeKind::kRunEnded || change.kind == CDocChangeKind::kCursorsMoved ||
+         change.kind == CDocChangeKind::kSettings) &&
+        HasFormulaTexts(doc_))
+        EvaluateTextFormulas(doc_);
+    // An undo step, a change of the settings or an edit of the objects is shown at once.
+    if (change.kind == CDocChangeKind::kUndoStep || change.kind == CDocChangeKind::kSettings ||
+        (change.kind == CDocChangeKind::kObjectsChanged && change.redraw)) {
         RepaintNow();
         return;
     }
@@ -177,6 +186,7 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     for (size_t i = 0; i < plots->size(); ++i)
         if (!(*plots)[i].hidden && (*plots)[i].page == page_)
             DrawAxisLabels(doc_, paint, static_cast<int>(i));
+    DrawObjects(context, area, kPassUnderCurves);
     CCurveDrawOptions options;
     options.backgroundColor = kPlotBackground;
     options.windowColor = kPlotBackground;
@@ -187,6 +197,7 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     PlotDataPoints(doc_, nullptr, painter, selection, &tokens);
     DrawCurveLabels(context, layout);
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
+    DrawObjects(context, area, kPassOverCurves);
     if (Mode() == kAnalysisModeCursor)
         DrawCursors(context);
 }
@@ -400,9 +411,25 @@ void CG2DView::resizeEvent(QResizeEvent* event)
 
 // ---- Modes and scale commands ----
 
+int ObjectKindOfMode(int mode)
+{
+    static constexpr int kKinds[] = {kObjLine, kObjEllipse, kObjRectangle, kObjDiamond,
+                                     kObjArc,  kObjLeftBrace, kObjRightBrace, kObjBothBraces};
+    if (mode >= kAnalysisModeLine && mode <= kAnalysisModeBraces)
+        return kKinds[mode - kAnalysisModeLine];
+    switch (mode) {
+    case kAnalysisModeText: return kObjText;
+    case kAnalysisModePie: return kObjPie;
+    case kAnalysisModePolygon: return kObjPolygon;
+    default: return 0;
+    }
+}
+
 int CG2DView::Mode() const
 {
-    return doc_.mode == kAnalysisModeScale || doc_.mode == kAnalysisModeCursor ? doc_.mode : kAnalysisModeSelect;
+    return doc_.mode == kAnalysisModeScale || doc_.mode == kAnalysisModeCursor || ObjectKindOfMode(doc_.mode)
+               ? doc_.mode
+               : kAnalysisModeSelect;
 }
 
 bool CG2DView::HasPlotData() const
@@ -418,14 +445,16 @@ bool CG2DView::HasPlotData() const
 
 bool CG2DView::SetMode(int mode)
 {
-    if (mode != kAnalysisModeSelect && mode != kAnalysisModeScale && mode != kAnalysisModeCursor)
+    const bool placing = ObjectKindOfMode(mode) != 0;
+    if (mode != kAnalysisModeSelect && mode != kAnalysisModeScale && mode != kAnalysisModeCursor && !placing)
         return false;
-    if (mode != kAnalysisModeSelect && !HasPlotData())
+    if ((mode == kAnalysisModeScale || mode == kAnalysisModeCursor) && !HasPlotData())
         return false;
+    FinishPolygon();
     doc_.previousMode = doc_.mode;
     doc_.mode = mode;
     doc_.cursorState.mouseMode = mode;
-    setCursor(mode == kAnalysisModeScale ? Qt::CrossCursor : Qt::ArrowCursor);
+    setCursor(mode == kAnalysisModeScale || placing ? Qt::CrossCursor : Qt::ArrowCursor);
     RepaintNow();
     return true;
 }
@@ -555,6 +584,184 @@ bool CG2DView::RestoreScales()
     return changed;
 }
 
+// ---- Graphic objects ----
+
+CObjectView CG2DView::ObjectView() const
+{
+    CObjectView view;
+    view.plots = doc_.PlotArray();
+    view.pane = pane_;
+    view.drawing = WinRect{0, 0, width(), height()};
+    view.lineHeight = kPlotFontPixels;
+    view.windowKind = 5;
+    view.measure = &textMeasure_;
+    return view;
+}
+
+CObjectPage CG2DView::ObjectPage() const
+{
+    CObjectPage page;
+    page.index = page_;
+    if (page_ > 0 && static_cast<size_t>(page_) < doc_.plotPages.size())
+        page.name = doc_.plotPages[static_cast<size_t>(page_)].name;
+    return page;
+}
+
+void CG2DView::DrawObjects(CDrawContext& context, const QRect& area, int pass)
+{
+    CContextTextMeasure measure(context);
+    CObjectPaint paint;
+    paint.dc = &context;
+    paint.view = ObjectView();
+    paint.view.drawing = WinRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    paint.view.measure = &measure;
+    paint.page = ObjectPage();
+    paint.runInProgress = InputBlocked();
+    paint.screen = context.technology == kTechDisplay;
+    paint.dragging = movingObjects_;
+    paint.windowBackground = kPlotBackground;
+    paint.plotBackground = kPlotBackground;
+    DrawAllObjects(doc_, paint, pass);
+}
+
+CPlotObject* CG2DView::AddObject(uint32_t flags, int kind, int plot, const QRect& pixels)
+{
+    const WinRect corners{pixels.left(), pixels.top(), pixels.right(), pixels.bottom()};
+    CPlotObject* object = AddPlotObject(doc_, ObjectView(), ObjectPage(), flags, kind, plot, corners);
+    if (object && kind != kObjText && kind != kObjPolygon)
+        NotifyObjectsEdited(doc_);
+    return object;
+}
+
+void CG2DView::PlaceTextObject(QPoint point, int plot)
+{
+    const CObjectView view = ObjectView();
+    CPlotObject working;
+    working.SetDefaults();
+    working.kind = kObjText;
+    working.font = DefaultObjectFont();
+    working.plotIndex = working.plotIndex2 = plot;
+    working.x1 = PixelToCoord(view, plot, point.x(), kPlotX);
+    working.y1 = PixelToCoord(view, plot, point.y(), kPlotY);
+    if (EditTextObject(working, true) != kSheetOk || working.text.empty())
+        return;
+    CPlotObject* text = AddObject(0, kObjText, working.plotIndex, QRect(point, point));
+    if (!text)
+        return;
+    text->font = working.font;
+    text->text = std::move(working.text);
+    text->anchorH = working.anchorH;
+    text->anchorV = working.anchorV;
+    text->SetAngle(working.angle);
+    text->rtfText = working.rtfText;
+    text->style.width = working.style.width;
+    text->style.border = working.style.border;
+    text->style.fill = working.style.fill;
+    text->flags |= working.flags;
+    text->plotIndex = working.plotIndex;
+    text->x1 = working.x1;
+    text->y1 = working.y1;
+    text->plotId = working.plotId;
+    text->plotId2 = working.plotId2;
+    text->formula = working.formula;
+    text->delimiters = working.delimiters;
+    EvaluateTextFormula(doc_, *text);
+    NotifyObjectsEdited(doc_);
+}
+
+int CG2DView::EditTextObject(CPlotObject& object, bool addMode)
+{
+    // The stability margin marks are the run's, not the user's.
+    if (object.origin >= kOriginOpenGM && object.origin <= kOriginNyquistPM)
+        return kSheetCancel;
+    CAnalysisTextSheet sheet(*this, object, addMode);
+    return sheet.Run();
+}
+
+void CG2DView::EditObject(CPlotObject& object)
+{
+    ::SelectAllObjects(doc_, nullptr, false);
+    object.style.state |= kObjSelected;
+    RepaintNow();
+    if (object.kind == kObjText && object.origin != kOriginDistLabelWaveform && EditTextObject(object, false) == kSheetOk)
+        doc_.NotifyChanged();
+}
+
+bool CG2DView::FinishPolygon()
+{
+    CPlotObject* polygon = polygon_;
+    polygon_ = nullptr;
+    // The polygon being drawn is the head of the list (an undo step may have taken it away).
+    if (!polygon || doc_.objects.empty() || &doc_.objects.front() != polygon)
+        return false;
+    if (!ClosePolygon(*polygon)) {
+        doc_.objects.pop_front();
+        doc_.CancelUndoStep(false);
+        RepaintNow();
+    } else {
+        NotifyObjectsEdited(doc_);
+    }
+    return true;
+}
+
+int CG2DView::DeleteSelection()
+{
+    FinishPolygon();
+    return DeleteSelectedObjects(doc_, "Clear");
+}
+
+bool CG2DView::SelectAllObjects()
+{
+    const CObjectPage page = ObjectPage();
+    const bool changed = ::SelectAllObjects(doc_, &page, true);
+    if (changed)
+        RepaintNow();
+    return changed;
+}
+
+bool CG2DView::SelectAtPoint(QPoint at, bool extend)
+{
+    CPlotObject* hit = ObjectAtPoint(doc_, ObjectView(), ObjectPage(), WinPoint{at.x(), at.y()});
+    bool changed = false;
+    if ((!hit || !hit->Selected()) && !extend)
+        changed = ::SelectAllObjects(doc_, nullptr, false);
+    if (hit && !hit->Selected()) {
+        hit->style.state |= kObjSelected;
+        changed = true;
+    }
+    if (hit) {
+        movingObjects_ = true;
+        moveFrom_ = at;
+    }
+    if (changed)
+        RepaintNow();
+    return hit != nullptr;
+}
+
+void CG2DView::PlaceAtPoint(QPoint at, int plot, int mode)
+{
+    const int kind = ObjectKindOfMode(mode);
+    if (kind == kObjText) {
+        PlaceTextObject(at, plot);
+        return;
+    }
+    if (kind == kObjPolygon) {
+        if (!polygon_ || doc_.objects.empty() || &doc_.objects.front() != polygon_)
+            polygon_ = AddObject(0, kObjPolygon, plot, QRect(at, at));
+        if (polygon_ && AddPolygonVertex(ObjectView(), *polygon_, WinPoint{at.x(), at.y()}) == 0)
+            RepaintNow();
+        return;
+    }
+    // Shapes are dragged out from corner to corner.
+    placingKind_ = kind;
+    placingPlot_ = plot;
+    if (!box_)
+        box_ = new QRubberBand(QRubberBand::Rectangle, this);
+    boxStart_ = at;
+    box_->setGeometry(QRect(at, QSize()));
+    box_->show();
+}
+
 // ---- Mouse and keys ----
 
 void CG2DView::mousePressEvent(QMouseEvent* event)
@@ -572,6 +779,14 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         draggedCursor_ = CursorOfButton(event->button());
         doc_.cursorState.cursorPlot[draggedCursor_] = plot;
         DragCursorTo(doc_, pane_, plot, draggedCursor_, WinPoint{at.x(), at.y()});
+        return;
+    }
+    if (event->button() == Qt::LeftButton && mode == kAnalysisModeSelect) {
+        SelectAtPoint(at, event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && ObjectKindOfMode(mode)) {
+        PlaceAtPoint(at, plot, mode);
         return;
     }
     if (event->button() == Qt::RightButton && plot >= 0 && HasPlotData()) {
@@ -620,10 +835,41 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
         panning_ = false;
         return;
     }
+    if (movingObjects_ && event->button() == Qt::LeftButton) {
+        movingObjects_ = false;
+        const QPoint by = at - moveFrom_;
+        MoveSelectedObjects(doc_, ObjectView(), by.x(), by.y());
+        return;
+    }
+    if (placingKind_ && event->button() == Qt::LeftButton) {
+        const int kind = placingKind_;
+        placingKind_ = 0;
+        if (box_)
+            box_->hide();
+        // A click without a drag makes nothing; a line keeps the direction it was drawn in.
+        if (at != boxStart_)
+            AddObject(0, kind, placingPlot_, QRect(boxStart_, at));
+        return;
+    }
     if (box_ && box_->isVisible() && event->button() == Qt::LeftButton) {
         box_->hide();
         ScaleBox(boxStart_, at);
     }
+}
+
+void CG2DView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (InputBlocked())
+        return;
+    if (FinishPolygon())
+        return;
+    const QPoint at = event->position().toPoint();
+    if (EffectiveMode(event->modifiers()) != kAnalysisModeSelect)
+        return;
+    movingObjects_ = false;
+    if (CPlotObject* object = ObjectAtPoint(doc_, ObjectView(), ObjectPage(), WinPoint{at.x(), at.y()}))
+        EditObject(*object);
 }
 
 void CG2DView::wheelEvent(QWheelEvent* event)
@@ -664,6 +910,7 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Escape: SetMode(kAnalysisModeSelect); break;
+    case Qt::Key_Delete: DeleteSelection(); break;
     case Qt::Key_F7: SetMode(kAnalysisModeScale); break;
     case Qt::Key_F8: SetMode(kAnalysisModeCursor); break;
     case Qt::Key_F6: AutoScale(false); break;
@@ -726,6 +973,12 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circu
     view_ = new CG2DView(*session_->Analysis(), this);
     setWidget(view_);
     resize(640, 480);
+    // A polygon being drawn ends when another window becomes the active one.
+    CG2DView* view = view_;
+    connect(this, &QMdiSubWindow::windowStateChanged, view, [view](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+            view->FinishPolygon();
+    });
 }
 
 CTxtFrame* CG2DFrame::CircuitWindow() const

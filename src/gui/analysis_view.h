@@ -3,6 +3,7 @@
 // the drawing context: the layout of the page, the frames and grids, the curves, the title. The
 // same drawing serves the screen, images, PDF and SVG (RenderPlots).
 #pragma once
+#include "gui/plot_objects_draw.h"
 #include "plots/analysis_doc.h"
 #include "plots/plot_view_scales.h"
 
@@ -15,6 +16,9 @@
 
 class CAnalysisSession;
 class CDrawContext;
+class CPlotObject;
+struct CObjectPage;
+struct CObjectView;
 class CPlotTextMeasure;
 struct CLogFont;
 struct CPlotViewLayout;
@@ -35,6 +39,16 @@ constexpr int kPlotFontPixels = 12;
 constexpr int kAnalysisModeSelect = 17561;
 constexpr int kAnalysisModeScale = 17576;
 constexpr int kAnalysisModeCursor = 17577;
+// The modes that place graphic objects: a text at a click, a shape dragged from corner to corner, a
+// polygon clicked vertex by vertex.
+constexpr int kAnalysisModeText = 17563;
+constexpr int kAnalysisModeLine = 17568;
+constexpr int kAnalysisModeRectangle = 17570;
+constexpr int kAnalysisModeBraces = 17575;   // the last of Line, Ellipse, ... "{", "}", "{}"
+constexpr int kAnalysisModePie = 17578;
+constexpr int kAnalysisModePolygon = 17588;
+// The object kind a placing mode makes (0: the mode places none).
+int ObjectKindOfMode(int mode);
 
 class CG2DView : public QWidget, public CANView {
     Q_OBJECT
@@ -95,6 +109,29 @@ public:
     // "Keep Cursors on Same Branch" on or off.
     void KeepCursorsOnSameBranch(bool on);
 
+    // ---- Graphic objects (gui/plot_objects_draw.h paints them) ----
+    // How the objects of the view's pane and page map to pixels, and the page they lie on.
+    CObjectView ObjectView() const;
+    CObjectPage ObjectPage() const;
+    // Adds an object of the kind with its corners at the pixels through the plot (-1 absolute),
+    // saving its undo step; a shape is drawn at once. Null when memory ran out.
+    CPlotObject* AddObject(uint32_t flags, int kind, int plot, const QRect& pixels);
+    // The Text mode's click: the "Analysis Text" sheet opens for a new text at the point, bound to
+    // the plot; an accepted, non-empty text is added.
+    void PlaceTextObject(QPoint point, int plot);
+    // Opens the "Analysis Text" sheet on the object (addMode: a text not yet in the list); 1 OK,
+    // 2 Cancel. The stability margin marks are not edited.
+    int EditTextObject(CPlotObject& object, bool addMode);
+    // Edits one object alone selected: a Text in the text sheet.
+    void EditObject(CPlotObject& object);
+    // Whether a polygon is being drawn, and its end (closed, or deleted with fewer than two
+    // points); whether a polygon drawing was ended.
+    bool IsDrawingPolygon() const { return polygon_ != nullptr; }
+    bool FinishPolygon();
+    // Edit > Clear and Select All on the objects: the selected objects are deleted (undoable).
+    int DeleteSelection();
+    bool SelectAllObjects();
+
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
     // A shown analysis window records the undo steps of its scale changes.
@@ -112,6 +149,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -139,6 +177,13 @@ private:
     void DrawCursors(CDrawContext& context) const;
     // The cursor a button moves in Cursor mode (-1: none).
     static int CursorOfButton(Qt::MouseButton button);
+    // The graphic objects of one pass (under or over the curves).
+    void DrawObjects(CDrawContext& context, const QRect& area, int pass);
+    // A left press in Select mode: the object under the point is selected and its move begins; a
+    // press on nothing clears the selection. Whether an object was hit.
+    bool SelectAtPoint(QPoint at, bool extend);
+    // The press of a placing mode.
+    void PlaceAtPoint(QPoint at, int plot, int mode);
 
     CG2DDoc& doc_;
     int pane_ = 0;
@@ -150,6 +195,14 @@ private:
     bool panning_ = false;
     int draggedCursor_ = -1;   // the cursor a button drags in Cursor mode
     QPoint panPrevious_;
+    // Objects: the selected ones being moved from a point, a shape being dragged out (its kind and
+    // plot), the polygon being drawn (the head of the list while it is).
+    bool movingObjects_ = false;
+    QPoint moveFrom_;
+    int placingKind_ = 0;
+    int placingPlot_ = -1;
+    CPlotObject* polygon_ = nullptr;
+    mutable CScratchTextMeasure textMeasure_;   // texts measured for hit tests
 };
 
 // The size of a batch line's analysis picture (the analysis window's first size).

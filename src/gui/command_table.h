@@ -31,6 +31,7 @@ enum class MainAction {
     kPaste,
     kClear,
     kSelectAll,
+    kDeleteAllObjects,   // every graphic object of the active analysis window
     kCopyWindowBitmap,
     kExportGraphicFile,
     kPlotScale,      // a scale command of the active analysis window
@@ -92,6 +93,7 @@ constexpr int kCmdCopy = 57634;
 constexpr int kCmdPaste = 57637;
 constexpr int kCmdClear = 57632;
 constexpr int kCmdSelectAll = 57642;
+constexpr int kCmdDeleteAllObjects = 17171;
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;
 constexpr int kCmdZoomIn = 17504;

@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_object_edits.h"
 #include "platform/presenter.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
@@ -517,6 +518,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPaste:
     case MainAction::kClear:
     case MainAction::kSelectAll: return !running_ && IsEditCommandEnabled(row->action);
+    case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
     case MainAction::kCopyWindowBitmap:
         return LiveTextFrame(mdi_->activeSubWindow()) != nullptr ||
                (!running_ && qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()) != nullptr);
@@ -546,7 +548,9 @@ bool CMainFrameWindow::IsEditCommandEnabled(MainAction action) const
             return view->Document().UndoRecord() != nullptr;
         if (action == MainAction::kRedo)
             return view->Document().RedoRecord() != nullptr;
-        return action == MainAction::kCopy;
+        if (action == MainAction::kClear)
+            return CountSelectedObjects(view->Document()) > 0;
+        return action == MainAction::kCopy || (action == MainAction::kSelectAll && !view->Document().objects.empty());
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
@@ -571,6 +575,10 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
             QGuiApplication::clipboard()->setImage(view->RenderImage());
         else if (action == MainAction::kUndo || action == MainAction::kRedo)
             view->Document().UndoRedoCommand(action == MainAction::kUndo);
+        else if (action == MainAction::kClear)
+            view->DeleteSelection();
+        else if (action == MainAction::kSelectAll)
+            view->SelectAllObjects();
         return;
     }
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -598,7 +606,8 @@ void CMainFrameWindow::RunEditCommand(MainAction action)
 bool CMainFrameWindow::IsModeCommandEnabled(int id) const
 {
     if (CG2DView* view = ActivePlotView())
-        return id == kModeSelect || ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
+        return id == kModeSelect || ObjectKindOfMode(id) != 0 ||
+               ((id == kCmdScaleMode || id == kCmdCursorMode) && view->CurrentPlot() >= 0);
     CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
     if (!frame)
         return false;
@@ -751,6 +760,11 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kClear:
     case MainAction::kSelectAll:
     case MainAction::kCopyWindowBitmap: RunEditCommand(row->action); break;
+    case MainAction::kDeleteAllObjects:
+        // No undo step: the command says what it does.
+        if (DeleteAllObjects(ActivePlotView()->Document(), false))
+            ActivePlotView()->RepaintNow();
+        break;
     case MainAction::kExportGraphicFile: ExportGraphicFile(); break;
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:

@@ -2,6 +2,7 @@
 #include "plots/plot_view_scales.h"
 
 #include "circuit/circuit_doc.h"
+#include "plots/plot_object_edits.h"
 #include "engine/run_driver.h"
 #include "netlist/run_object.h"
 #include "platform/tick_count.h"
@@ -64,6 +65,8 @@ std::unique_ptr<CUndoRecord> CANDoc::MakeUndoRecord(int kind, const char* name)
 {
     if (kind == kUndoPlotRanges)
         return std::make_unique<CPlotRangesUndoRecord>(kind, name);
+    if (kind == kUndoSnapshot)
+        return std::make_unique<CObjectListUndoRecord>(kind, name ? name : "");
     return CDoc::MakeUndoRecord(kind, name);
 }
 

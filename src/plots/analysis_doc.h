@@ -176,6 +176,14 @@ public:
     // rebuilt.
     void RemoveGeneratedObjects();
     bool HasGeneratedObjects() const;
+    // The undo step of the objects (plots/plot_object_edits.cpp): a snapshot record (kind 12) holds
+    // a copy of the object list, and a step swaps it with the live list.
+    int SaveUndo(const char* name) override;
+    void UndoRedoStep() override;
+    // An edit of the window is an edit of its circuit: the circuit document hears of it too.
+    void NotifyChanged() override;
+    // The number format of the values formulas in texts show; null: six significant digits.
+    const CNumFormat* GetFormulaFormat() const;
     // ---- end: graphic objects ----
     // Which plots the cursors follow, the cursor function and its options (plots/plot_cursors.h).
     CCursorState cursorState;

@@ -17,28 +17,12 @@ constexpr int kPolygonEdgeSlack = 4;
 constexpr int kSmallObject = 4;         // bounds narrower or lower than this grow by it
 constexpr int kSelectedSlack = 2;
 
-const CPlot* PlotOf(const CObjectView& view, int plot)
-{
-    if (!view.plots || plot < 0 || plot >= static_cast<int>(view.plots->size()))
-        return nullptr;
-    return &(*view.plots)[static_cast<size_t>(plot)];
-}
-
 bool PlotValid(const CObjectView& view, int plot)
 {
-    return plot < 0 || PlotOf(view, plot) != nullptr;
+    return plot < 0 || ObjectViewPlot(view, plot) != nullptr;
 }
 
 int Clamped(double pixel) { return RoundPixel(pixel, INT_MIN, INT_MAX); }
-
-WinRect Normalized(WinRect rect)
-{
-    if (rect.left > rect.right)
-        std::swap(rect.left, rect.right);
-    if (rect.top > rect.bottom)
-        std::swap(rect.top, rect.bottom);
-    return rect;
-}
 
 WinRect Grown(WinRect rect, int by)
 {
@@ -141,7 +125,7 @@ bool HitTestShape(const CPlotObject& object, const WinRect& box, WinPoint point)
 // The area a tag's drawing covers: its dimension lines between the corners and its label point.
 WinRect TagRegion(const CObjectView& view, const CPlotObject& object)
 {
-    WinRect area = Grown(Normalized(GetObjectRect(view, object)), object.style.width / 2 + 2);
+    WinRect area = Grown(NormalizedRect(GetObjectRect(view, object)), object.style.width / 2 + 2);
     const WinPoint label = GetTagLabelPoint(view, object);
     area.left = std::min(area.left, label.x);
     area.top = std::min(area.top, label.y);
@@ -152,9 +136,25 @@ WinRect TagRegion(const CObjectView& view, const CPlotObject& object)
 
 } // namespace
 
+const CPlot* ObjectViewPlot(const CObjectView& view, int plot)
+{
+    if (!view.plots || plot < 0 || plot >= static_cast<int>(view.plots->size()))
+        return nullptr;
+    return &(*view.plots)[static_cast<size_t>(plot)];
+}
+
+WinRect NormalizedRect(WinRect rect)
+{
+    if (rect.left > rect.right)
+        std::swap(rect.left, rect.right);
+    if (rect.top > rect.bottom)
+        std::swap(rect.top, rect.bottom);
+    return rect;
+}
+
 int CoordToPixel(const CObjectView& view, int plot, double value, int axis)
 {
-    if (const CPlot* p = PlotOf(view, plot)) {
+    if (const CPlot* p = ObjectViewPlot(view, plot)) {
         if (axis == kPlotY && p->digital)
             return p->DigitalBandPosition(view.pane, value);
         return p->ValueToPixel(view.pane, axis, value);
@@ -167,7 +167,7 @@ int CoordToPixel(const CObjectView& view, int plot, double value, int axis)
 
 double PixelToCoord(const CObjectView& view, int plot, int pixel, int axis)
 {
-    if (const CPlot* p = PlotOf(view, plot)) {
+    if (const CPlot* p = ObjectViewPlot(view, plot)) {
         if (axis == kPlotY && p->digital)
             return p->LaneFraction(view.pane, pixel);
         return p->PixelToValue(axis, view.pane, pixel);
@@ -183,7 +183,7 @@ WinPoint GetPolygonPointPixel(const CObjectView& view, const CPlotObject& object
     if (index < 0 || index >= object.pointCount)
         return {};
     const CObjectPoint& point = object.points[static_cast<size_t>(index)];
-    const CPlot* plot = PlotOf(view, object.plotIndex);
+    const CPlot* plot = ObjectViewPlot(view, object.plotIndex);
     auto reversed = [plot](int axis) { return plot && plot->maximum[axis] - plot->minimum[axis] < 0.0; };
     WinPoint pixel;
     if (point.xEnd == kVertexValue)
@@ -286,9 +286,9 @@ WinRect GetObjectRect(const CObjectView& view, const CPlotObject& object)
                  CoordToPixel(view, second, object.x2, kPlotX), CoordToPixel(view, second, object.y2, kPlotY)};
     // Point and Horizontal Tags measure analog values also on a digital plot.
     if (kind == kObjPointTag || kind == kObjHorizontalTag)
-        if (const CPlot* first = PlotOf(view, object.plotIndex)) {
+        if (const CPlot* first = ObjectViewPlot(view, object.plotIndex)) {
             rect.top = first->ValueToPixel(view.pane, kPlotY, object.y1);
-            if (kind == kObjHorizontalTag && PlotOf(view, object.plotIndex2))
+            if (kind == kObjHorizontalTag && ObjectViewPlot(view, object.plotIndex2))
                 rect.bottom = first->ValueToPixel(view.pane, kPlotY, object.y2);
         }
     return rect;
@@ -300,7 +300,7 @@ WinRect GetObjectBounds(const CObjectView& view, const CPlotObject& object)
         return {-1, -1, -1, -1};
     if (object.IsTag())
         return TagRegion(view, object);
-    return Grown(Normalized(GetObjectRect(view, object)), object.style.width / 2);
+    return Grown(NormalizedRect(GetObjectRect(view, object)), object.style.width / 2);
 }
 
 bool HitTestPolygon(const CObjectView& view, const CPlotObject& object, WinPoint point)
@@ -330,7 +330,7 @@ bool HitTestObject(const CObjectView& view, const CPlotObject& object, WinPoint 
     case kObjEllipse:
     case kObjRectangle:
     case kObjDiamond:
-    case kObjPie: return HitTestShape(object, Normalized(GetObjectRect(view, object)), point);
+    case kObjPie: return HitTestShape(object, NormalizedRect(GetObjectRect(view, object)), point);
     case kObjPolygon: return HitTestPolygon(view, object, point);
     case kObjVerticalTag:
     case kObjPointTag:

@@ -39,6 +39,12 @@ struct CObjectView {
     CObjectTextMeasure* measure = nullptr;       // null: texts measure 0 by 0
 };
 
+// The plot an object coordinate is bound to: null for absolute coordinates (plot -1) and for a plot
+// at or above the plot count.
+const CPlot* ObjectViewPlot(const CObjectView& view, int plot);
+// The rectangle with left <= right and top <= bottom.
+WinRect NormalizedRect(WinRect rect);
+
 // The pixel of an object coordinate on an axis (0 X, 1 Y); a plot at or above the plot count
 // counts as absolute.
 int CoordToPixel(const CObjectView& view, int plot, double value, int axis);

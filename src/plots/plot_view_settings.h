@@ -3,6 +3,8 @@
 // baseline. New documents start from these construction values; the 2D document replaces them with
 // the program-wide defaults of the preferences.
 #pragma once
+#include "support/num_format.h"
+
 #include <cstdint>
 
 // The View options the plot frames and grids read (each 0 or 1). The Horizontal Axis Grids are the
@@ -27,11 +29,13 @@ struct CPlotPenStyle {
 };
 
 // The drawing styles of a document's plots: the grid pen (frames, grid lines; its style is that of
-// the minor grid lines), the plot background and the baseline pen.
+// the minor grid lines), the plot background, the baseline pen and the number format of the values
+// that formulas in texts show ("FormulaFormat"; empty: six significant digits).
 struct CPlotStyles {
     CPlotPenStyle grid;
     uint32_t background = 0;
     CPlotPenStyle baseline;
+    CNumFormat formulaFormat;
 };
 
 class CANDoc;

@@ -1,0 +1,166 @@
+// The text sheet and its pages: CTextSheet edits a block of text settings (plots/
+// text_sheet_settings.h) on its text page and its "Border" page; CAnalysisTextSheet ("Analysis
+// Text") edits a Text object of an analysis window, and its text page chooses whether the text keeps
+// its place on the window ("Absolute") or follows a curve ("Relative"). Controls are found by their
+// object names, "c" and the control id ("c116" is the text box).
+//
+//   CAnalysisTextSheet sheet(view, object, addMode);
+//   if (sheet.Run() == kSheetOk) ...   // the object holds the edited text, place and border
+#pragma once
+#include "gui/property_sheet.h"
+#include "plots/plot_object.h"
+#include "plots/text_sheet_settings.h"
+
+class CG2DView;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+class QToolButton;
+class QVBoxLayout;
+
+constexpr int kSheetOk = 1;
+constexpr int kSheetCancel = 2;
+
+// Control ids of the pages.
+constexpr int kTextBox = 116;
+constexpr int kTextFormula = 18231;
+constexpr int kTextDelimiter = 18232;
+constexpr int kTextUseRtf = 18234;
+constexpr int kTextAngle = 18221;
+constexpr int kTextAnchorV = 18237;
+constexpr int kTextAnchorH = 18238;
+constexpr int kTextBold = 5900;
+constexpr int kTextItalic = 5901;
+constexpr int kTextUnderline = 5902;
+constexpr int kTextStrikeOut = 5903;
+constexpr int kTextSuperscript = 5904;
+constexpr int kTextSubscript = 5905;
+constexpr int kBorderWeight = 18202;
+constexpr int kBorderColor = 19800;
+// The templates of the pages: the text page of schematic texts and of analysis texts, the border page.
+constexpr int kTextPageSchematic = 18200;
+constexpr int kTextPageAnalysis = 3501;
+constexpr int kBorderPage = 18201;
+constexpr int kTextAbsolute = 3502;
+constexpr int kTextRelative = 3503;
+constexpr int kTextCurveList = 3504;
+
+class CTextSheet;
+
+// The first page: the text, the formula switch and delimiters, rotation, anchors and the style
+// buttons of the plain text.
+class CTextPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CTextPage(CTextSheet& sheet, int templateId);
+    // Reads the controls into the block (the angle box is rewritten when what was typed differs
+    // from what is kept).
+    void OnOK() override;
+
+protected:
+    // Shows the block's settings in the controls.
+    void OnInitDialog() override;
+    void OnSetActive() override;
+
+    CTextSheet& sheet_;
+    // The layout the derived pages add their controls to.
+    QVBoxLayout* layout_ = nullptr;
+
+private:
+    // A style button toggles its bit of the block's font (plain text).
+    void ToggleStyle(uint8_t bit);
+    void RefreshToolBar();
+    void RenewFont();
+    QPlainTextEdit* text_ = nullptr;
+    QCheckBox* formula_ = nullptr;
+    QLineEdit* delimiters_ = nullptr;
+    QCheckBox* useRtf_ = nullptr;
+    QLineEdit* angle_ = nullptr;
+    QComboBox* anchorV_ = nullptr;
+    QComboBox* anchorH_ = nullptr;
+    QToolButton* styles_[6] = {};
+};
+
+// The second page, "Border": the border colour and weight.
+class CTextColorPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    explicit CTextColorPage(CTextSheet& sheet);
+    void OnOK() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    CTextSheet& sheet_;
+    QComboBox* color_ = nullptr;
+    QComboBox* weight_ = nullptr;
+};
+
+// The sheet: the text page given, then the border page; its window keeps its place and size under
+// the position key.
+class CTextSheet : public CPropertySheet2 {
+    Q_OBJECT
+public:
+    CTextSheet(const QString& caption, const char* positionKey, QWidget* parent);
+    // Adds the text page and then the border page (once, before the sheet runs).
+    void AddPages(CTextPage* textPage);
+    CTextSettings settings;
+};
+
+// The text page of an analysis text: the text page with the choice of an absolute or a relative
+// place and the curve a relative text follows.
+class CAnalysisTextObjectPage : public CTextPage {
+    Q_OBJECT
+public:
+    CAnalysisTextObjectPage(CTextSheet& sheet, CG2DView& view, CPlotObject& object);
+    // The text page's OK, the binding, then corner 1 from the anchor pixel through the new binding
+    // (the text stays where it was on the window).
+    void OnOK() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void InitBinding();
+    void ReadBinding();
+    void OnAbsolute();
+    void OnRelative();
+    CG2DView& view_;
+    CPlotObject& object_;
+    QRadioButton* absolute_ = nullptr;
+    QRadioButton* relative_ = nullptr;
+    QListWidget* curves_ = nullptr;
+    int anchorX_ = 0;
+    int anchorY_ = 0;
+    bool relativeAllowed_ = true;
+};
+
+// "Analysis Text": edits a Text object of an analysis window; in add mode the object is a working
+// copy not yet in the list and the sheet has no Apply.
+class CAnalysisTextSheet : public CTextSheet {
+    Q_OBJECT
+public:
+    CAnalysisTextSheet(CG2DView& view, CPlotObject& object, bool addMode);
+    // Runs the sheet modally: kSheetOk or kSheetCancel.
+    int Run();
+
+    // The pages' OK, then the block goes into the object: its formulas are evaluated and the view
+    // redraws (the first apply of an edit saves the undo step "Text change" first). Cancel after an
+    // Apply gives the object back as it was when the sheet opened.
+    void ApplyPages() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void SaveFirstUndo();
+    void ApplyToObject();
+    CG2DView& view_;
+    CPlotObject& object_;
+    CPlotObject saved_;
+    bool addMode_;
+    bool firstApply_ = true;
+};

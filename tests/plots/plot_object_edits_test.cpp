@@ -1,0 +1,324 @@
+// The edits of an analysis window's graphic objects without a window: objects added from pixels,
+// the undo step that holds the whole object list, deleting and moving the selection, closing a
+// polygon, the formulas of texts, the rules of the text sheet's controls, and a new object saved
+// with its circuit and read back.
+#include "plots/plot_object_edits.h"
+
+#include "../common/cirfile_fixtures.h"
+#include "../common/temp_dir.h"
+#include "../common/text_lines.h"
+#include "../support/recording_presenter.h"
+#include "circuit/aobject_section.h"
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "expr/expr_compile.h"
+#include "plots/g2d_doc.h"
+#include "plots/text_sheet_settings.h"
+#include "support/status_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+namespace plot_object_edits_test {
+
+// A document shown in a window: it records undo steps.
+struct ShownView : CDocObserver {
+    void OnDocChange(CDoc&, const CDocChange& change) override { changes += change.redraw != 0 ? 1 : 0; }
+    bool ShowsDocument() const override { return true; }
+    int changes = 0;
+};
+
+class PlotObjectEdits : public ::testing::Test {
+protected:
+    PlotObjectEdits()
+    {
+        doc.Subscribe(shown);
+        view.drawing = WinRect{0, 0, 1000, 500};
+    }
+    ~PlotObjectEdits() override
+    {
+        doc.Unsubscribe(shown);
+        FreeExprSlots();
+    }
+    CPlotObject& Add(int kind, WinRect pixels, uint32_t flags = 0)
+    {
+        CPlotObject* object = AddPlotObject(doc, view, CObjectPage{}, flags, kind, -1, pixels);
+        EXPECT_NE(object, nullptr);
+        return *object;
+    }
+
+    CG2DDoc doc;
+    ShownView shown;
+    CObjectView view;   // absolute objects: 1/10000 of 1000 x 500 pixels
+};
+
+// Corners from pixels (absolute: 10 units a pixel across, 20 down), the default style by kind, the
+// undo step named after the kind, and the head of the list.
+TEST_F(PlotObjectEdits, AnObjectAddedFromPixels)
+{
+    const struct {
+        int kind;
+        const char* undoName;
+        double x2, y2;       // corner 2 (texts and polygons keep none)
+        double middle;
+        uint32_t border;
+    } cases[] = {
+        {kObjLine, "Add Line", 3000, 8000, 0, 0x000000},
+        {kObjEllipse, "Add Ellipse", 3000, 8000, 0, 0x000000},
+        {kObjText, "Add Text", 0, 0, 0, 0x000000},
+        {kObjPolygon, "Add Polygon", 0, 0, 0, 0x000000},
+        {kObjHorizontalTag, "Add Horizontal Tag", 3000, 8000, 6000, 0x000000},
+        {kObjVerticalTag, "Add Vertical Tag", 3000, 8000, 2000, 0x000000},
+    };
+    for (const auto& c : cases) {
+        CPlotObject& object = Add(c.kind, WinRect{100, 200, 300, 400});
+        EXPECT_EQ(&object, &doc.objects.front()) << c.kind;
+        EXPECT_EQ(object.kind, c.kind);
+        EXPECT_STREQ(doc.UndoRecord()->Name(), c.undoName);
+        const bool corner1 = c.kind != kObjPolygon;
+        EXPECT_DOUBLE_EQ(object.x1, corner1 ? 1000.0 : 0.0) << c.kind;
+        EXPECT_DOUBLE_EQ(object.y1, corner1 ? 4000.0 : 0.0) << c.kind;
+        EXPECT_DOUBLE_EQ(object.x2, c.x2) << c.kind;
+        EXPECT_DOUBLE_EQ(object.y2, c.y2) << c.kind;
+        EXPECT_DOUBLE_EQ(object.middle, c.middle) << c.kind;
+        EXPECT_EQ(object.style.border, c.border) << c.kind;
+        EXPECT_EQ(object.style.width, 1);
+        EXPECT_EQ((object.flags & kObjLocked) != 0, object.IsTag()) << c.kind;
+    }
+    EXPECT_EQ(doc.objects.size(), std::size(cases));
+}
+
+// Undo takes the new object away, Redo brings it back; Clear deletes the selected ones and its Undo
+// restores them with their fields; Delete All Objects records nothing.
+TEST_F(PlotObjectEdits, UndoAndRedoSwapTheObjectList)
+{
+    Add(kObjLine, WinRect{0, 0, 100, 100});
+    CPlotObject& box = Add(kObjRectangle, WinRect{10, 20, 30, 40});
+    box.style.fill = 0x00FF00;
+    EXPECT_EQ(doc.UndoRedoCommand(true), 1);
+    ASSERT_EQ(doc.objects.size(), 1u);
+    EXPECT_EQ(doc.objects.front().kind, kObjLine);
+    EXPECT_EQ(doc.UndoRedoCommand(false), 1);
+    ASSERT_EQ(doc.objects.size(), 2u);
+    EXPECT_EQ(doc.objects.front().style.fill, 0x00FF00u);
+
+    doc.objects.front().style.state |= kObjSelected;
+    EXPECT_EQ(CountSelectedObjects(doc), 1);
+    EXPECT_EQ(DeleteSelectedObjects(doc, "Clear"), 1);
+    ASSERT_EQ(doc.objects.size(), 1u);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Clear");
+    EXPECT_EQ(DeleteSelectedObjects(doc, "Clear"), 0);   // nothing selected: no step
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Clear");
+    EXPECT_EQ(doc.UndoRedoCommand(true), 1);
+    ASSERT_EQ(doc.objects.size(), 2u);
+    EXPECT_DOUBLE_EQ(doc.objects.front().y2, 40 * 20.0);
+
+    const CUndoRecord* record = doc.UndoRecord();
+    EXPECT_TRUE(DeleteAllObjects(doc, false));
+    EXPECT_TRUE(doc.objects.empty());
+    EXPECT_EQ(doc.UndoRecord(), record);
+    EXPECT_FALSE(DeleteAllObjects(doc, false));
+}
+
+// Moving the selection by pixels: shapes by their corners, polygons vertex by vertex, a Vertical
+// Tag's middle with x; locked shapes stay.
+TEST_F(PlotObjectEdits, MovingTheSelectionByPixels)
+{
+    CPlotObject& line = Add(kObjLine, WinRect{100, 100, 200, 200});
+    CPlotObject& locked = Add(kObjRectangle, WinRect{100, 100, 200, 200}, kObjLocked);
+    CPlotObject& tag = Add(kObjVerticalTag, WinRect{100, 100, 300, 100});
+    CPlotObject& polygon = Add(kObjPolygon, WinRect{});
+    for (const WinPoint at : {WinPoint{10, 10}, WinPoint{50, 10}, WinPoint{50, 40}})
+        ASSERT_EQ(AddPolygonVertex(view, polygon, at), kStatusOk);
+    CPlotObject& unselected = Add(kObjEllipse, WinRect{0, 0, 10, 10});
+    for (CPlotObject* object : {&line, &locked, &tag, &polygon})
+        object->style.state |= kObjSelected;
+    const double middle = tag.middle;
+
+    EXPECT_EQ(MoveSelectedObjects(doc, view, 10, -5), 3);
+    EXPECT_STREQ(doc.UndoRecord()->Name(), "Move");
+    EXPECT_DOUBLE_EQ(line.x1, 1100.0);
+    EXPECT_DOUBLE_EQ(line.y2, 3900.0);
+    EXPECT_DOUBLE_EQ(locked.x1, 1000.0);
+    EXPECT_DOUBLE_EQ(tag.middle, middle + 100.0);
+    EXPECT_DOUBLE_EQ(polygon.points[2].x, 600.0);
+    EXPECT_DOUBLE_EQ(polygon.points[2].y, 700.0);
+    EXPECT_DOUBLE_EQ(unselected.x2, 100.0);
+}
+
+// A polygon of A, B, C closes with a fourth point equal to A; one that ends at its first point is
+// closed already; one point or none is not kept.
+TEST_F(PlotObjectEdits, ClosingAPolygon)
+{
+    const struct {
+        std::vector<WinPoint> clicked;
+        bool kept;
+        int points;
+    } cases[] = {
+        {{{10, 10}, {50, 10}, {50, 40}}, true, 4},
+        {{{10, 10}, {50, 10}, {10, 10}}, true, 3},
+        {{{10, 10}, {50, 10}}, true, 3},
+        {{{10, 10}}, false, 1},
+        {{}, false, 0},
+    };
+    for (const auto& c : cases) {
+        CPlotObject polygon;
+        polygon.kind = kObjPolygon;
+        for (const WinPoint& at : c.clicked)
+            ASSERT_EQ(AddPolygonVertex(view, polygon, at), kStatusOk);
+        EXPECT_EQ(ClosePolygon(polygon), c.kept) << c.clicked.size();
+        ASSERT_EQ(polygon.pointCount, c.points);
+        if (c.kept) {
+            EXPECT_EQ(polygon.points[static_cast<size_t>(c.points - 1)], polygon.points[0]);
+        }
+    }
+}
+
+TEST_F(PlotObjectEdits, TheObjectsOfAPage)
+{
+    CPlotObject object;
+    const struct {
+        int index;
+        const char* name;
+        CObjectPage page;
+        bool on;
+    } cases[] = {
+        {-1, "", CObjectPage{0, "Main"}, true},
+        {-1, "Main", CObjectPage{0, "Main"}, true},
+        {-1, "second", CObjectPage{1, "Second"}, true},
+        {-1, "Second", CObjectPage{0, "Main"}, false},
+        {1, "Main", CObjectPage{0, "Main"}, false},   // the index decides once there is one
+        {1, "", CObjectPage{1, "Second"}, true},
+    };
+    for (const auto& c : cases) {
+        object.pageIndex = c.index;
+        object.pageName = c.name;
+        EXPECT_EQ(ObjectOnPage(object, c.page), c.on) << c.index << " " << c.name;
+    }
+}
+
+// "=expression" shows "expression=value", a formula text its parts replaced, values in the
+// document's formula format; an "=" text that fails becomes a comment and a failing part sets the
+// formula error.
+TEST_F(PlotObjectEdits, FormulasOfTexts)
+{
+    const struct {
+        const char* text;
+        bool formula;
+        const char* format;
+        const char* shownText;
+        const char* keptText;
+        int error;
+    } cases[] = {
+        {"=1+2", false, "", "1+2=3", "=1+2", 0},
+        {"=2*PI", false, "", "2*PI=6.28319", "=2*PI", 0},
+        {"=1/4", false, "3E", "1/4=2.500E-01", "=1/4", 0},
+        {"=1/4", false, "", "1/4=0.25", "=1/4", 0},
+        {"Gain [2*3] dB", true, "", "Gain 6 dB", "Gain [2*3] dB", 0},
+        {"plain", false, "", "", "plain", 0},
+        {"=1+", false, "", "", ";=1+", 0},
+        {"a [2*FOO] b", true, "", "a Error: Unknown identifier 'FOO' in '2*FOO'.", "a [2*FOO] b", 1},
+    };
+    for (const auto& c : cases) {
+        doc.plotStyles.formulaFormat = CNumFormat();
+        if (c.format[0])
+            doc.plotStyles.formulaFormat.Set(c.format);
+        CPlotObject text;
+        text.SetDefaults();
+        text.kind = kObjText;
+        text.text = c.text;
+        text.formula = c.formula;
+        text.displayText = "old";
+        EvaluateTextFormula(doc, text);
+        EXPECT_EQ(text.displayText, c.shownText) << c.text;
+        EXPECT_EQ(text.text, c.keptText) << c.text;
+        EXPECT_EQ(text.formulaError, c.error) << c.text;
+        // A comment is not evaluated again.
+        EvaluateTextFormula(doc, text);
+        EXPECT_EQ(text.text, c.keptText) << c.text;
+    }
+}
+
+// The controls of the text sheet: the angle by the magnitude of its number modulo 360, the
+// delimiters by their first two characters ("[]" for none), the text without its line ends.
+TEST(TextSheetSettings, WhatTheControlsKeep)
+{
+    const struct {
+        const char* typed;
+        int angle;
+    } angles[] = {{"-450", 90}, {"720", 0}, {"45", 45}, {"359", 359}, {"", 0}, {"x", 0}, {"-30", 30}};
+    for (const auto& c : angles)
+        EXPECT_EQ(normalize_angle_text(c.typed), c.angle) << c.typed;
+    EXPECT_EQ(DelimitersFromBox(""), "[]");
+    EXPECT_EQ(DelimitersFromBox("{}|"), "{}");
+    EXPECT_EQ(DelimitersFromBox("%"), "%");
+    EXPECT_EQ(WithoutTrailingLineEnds("two\r\nlines\r\n\r\n"), "two\r\nlines");
+    EXPECT_EQ(WithoutTrailingLineEnds("\n"), "");
+
+    CPlotObject object;
+    object.SetDefaults();
+    object.kind = kObjText;
+    CTextSettings settings;
+    settings.text = "T";
+    settings.angle = 90;
+    settings.borderWeight = 0;
+    settings.font.lineHeight = 17;
+    settings.anchorH = kAnchorCenter;
+    StoreTextSettings(settings, object);
+    EXPECT_EQ(object.style.width, 1);
+    EXPECT_EQ(object.font.lineHeight, 0);
+    EXPECT_NEAR(object.sine, -1.0, 1e-12);   // sin(360 - 90)
+    EXPECT_EQ(object.anchorH, kAnchorCenter);
+    CTextSettings back;
+    LoadTextSettings(back, object);
+    EXPECT_EQ(back.text, "T");
+    EXPECT_EQ(back.angle, 90);
+}
+
+// A text and a line added to the transient's window are written into the circuit file and come back
+// when it is read again.
+TEST(PlotObjectSaving, NewObjectsAreSavedWithTheCircuit)
+{
+    testdoubles::MessageEnvironment env;
+    TempDir dir;
+    const std::string path = dir / "objects.cir";
+    WriteBytes(path, Crlf("[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n[Transient]\nWindowID=1\n"));
+    auto open = [](CCTDoc& doc, const std::string& file) {
+        ASSERT_EQ(ReadCircuitFile(doc, file, 0), kStatusOk);
+        ASSERT_EQ(doc.CreateAnalysisDocs(), kStatusOk);
+        ApplyCarriedLimits(doc);
+    };
+    {
+        CCTDoc doc(kDocSchematic);
+        open(doc, path);
+        CG2DDoc* transient = doc.AnalysisDoc(0);
+        ASSERT_NE(transient, nullptr);
+        CObjectView view;
+        view.drawing = WinRect{0, 0, 800, 600};
+        CPlotObject* text = AddPlotObject(*transient, view, CObjectPage{}, 0, kObjText, -1, WinRect{80, 60, 80, 60});
+        ASSERT_NE(text, nullptr);
+        text->text = "=1+2";
+        text->SetAngle(90);
+        ASSERT_NE(AddPlotObject(*transient, view, CObjectPage{}, 0, kObjLine, -1, WinRect{0, 0, 400, 300}), nullptr);
+        ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk);
+    }
+    CCTDoc doc(kDocSchematic);
+    open(doc, path);
+    const CG2DDoc* transient = doc.AnalysisDoc(0);
+    ASSERT_NE(transient, nullptr);
+    ASSERT_EQ(transient->objects.size(), 2u);
+    const CPlotObject& line = transient->objects.front();
+    const CPlotObject& text = transient->objects.back();
+    EXPECT_EQ(line.kind, kObjLine);
+    EXPECT_DOUBLE_EQ(line.x2, 5000.0);
+    EXPECT_DOUBLE_EQ(line.y2, 5000.0);
+    EXPECT_EQ(text.kind, kObjText);
+    EXPECT_EQ(text.text, "=1+2");
+    EXPECT_EQ(text.angle, 90);
+    EXPECT_DOUBLE_EQ(text.x1, 1000.0);
+    EXPECT_DOUBLE_EQ(text.y1, 1000.0);
+}
+
+} // namespace plot_object_edits_test
