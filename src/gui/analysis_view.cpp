@@ -535,6 +535,35 @@ bool CG2DView::AutoScale(bool visibleOnly)
     return scaled;
 }
 
+bool CG2DView::CanNormalize(int command) const
+{
+    const int plot = CurrentPlot();
+    if (plot < 0 || !HasPlotData())
+        return false;
+    const CPlot& p = (*doc_.PlotArray())[static_cast<size_t>(plot)];
+    if (p.digital)
+        return false;
+    return command != kCmdNormalizeAtCursor || Mode() == kAnalysisModeCursor || p.normalCommand == command;
+}
+
+int CG2DView::NormalizedBy() const
+{
+    const int plot = CurrentPlot();
+    if (plot < 0)
+        return 0;
+    const CPlot& p = (*doc_.PlotArray())[static_cast<size_t>(plot)];
+    return p.normalDivisor != 0.0 ? p.normalCommand : 0;
+}
+
+bool CG2DView::Normalize(int command)
+{
+    if (!CanNormalize(command))
+        return false;
+    const bool changed = NormalizeCommand(doc_, CurrentPlot(), command);
+    AfterScaleChange();
+    return changed;
+}
+
 bool CG2DView::Shift(int command)
 {
     if (CurrentPlot() < 0)

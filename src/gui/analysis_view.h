@@ -98,6 +98,13 @@ public:
     // Auto Scale (F6; saves the undo step "Auto Scale") or Auto Scale Visible Region of the
     // current plot's group; whether the scales were computed.
     bool AutoScale(bool visibleOnly);
+    // The Normalize commands on the current plot (plots/plot_view_scales.h); whether the values
+    // changed. CanNormalize: the plot has data and is not digital, and (at the cursor) the view is
+    // in Cursor mode or the plot is normalised at the cursor. NormalizedBy: the command that
+    // normalised the current plot, 0 none.
+    bool Normalize(int command);
+    bool CanNormalize(int command) const;
+    int NormalizedBy() const;
     // The plot whose area holds the point (grown by two pixels), -1 none.
     int PlotAtPoint(QPoint point) const;
     // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's

@@ -1,6 +1,7 @@
 #include "gui/command_table.h"
 
 #include "plots/plot_cursors.h"
+#include "plots/plot_view_scales.h"
 
 #include <iterator>
 
@@ -115,6 +116,12 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kCursorFunction, true},
     {kCursorBottom, "&Scope/Cursor Functions", "Bottom\tAlt+End", "The cursor goes to the bottom branch at its X.",
      MainAction::kCursorFunction, true},
+    {kCmdNormalizeAtCursor, "&Scope", "-&Normalize at Cursor",
+     "Divides the current curve by its value at the cursor (subtracts it from a curve in dB).", MainAction::kNormalize, true},
+    {kCmdNormalizeAtMinimum, "&Scope", "Normalize at Minimum",
+     "Divides the current curve by its smallest value (subtracts it from a curve in dB).", MainAction::kNormalize, true},
+    {kCmdNormalizeAtMaximum, "&Scope", "Normalize at Maximum",
+     "Divides the current curve by its largest value (subtracts it from a curve in dB).", MainAction::kNormalize, true},
     {kCmdKeepCursorsOnSameBranch, "&Scope", "Keep Cursors on Same Branch",
      "A branch step of one cursor takes the other cursor along.", MainAction::kPlotOption, true},
 

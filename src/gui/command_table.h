@@ -37,6 +37,7 @@ enum class MainAction {
     kPlotScale,      // a scale command of the active analysis window
     kPlotOption,     // an option of the active analysis window
     kCursorFunction, // a cursor function of the active analysis window (plots/plot_cursors.h)
+    kNormalize,      // a Normalize command of the active analysis window (plots/plot_view_scales.h)
     kWindowsDialog,
     kMode,
     kToggleMode,

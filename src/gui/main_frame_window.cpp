@@ -532,6 +532,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
             return ActivePlotView() && ActivePlotView()->Mode() == kAnalysisModeCursor;
         return ActivePlotView() != nullptr;
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
+    case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -657,6 +658,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().scaleEnables.y;
         if (id == kCmdKeepCursorsOnSameBranch)
             return view->Document().cursorState.sameBranch;
+        if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kNormalize)
+            return view->NormalizedBy() == id;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             return view->Document().cursorState.function == id;
     }
@@ -771,7 +774,8 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kToggleMode: RunModeCommand(id); break;
     case MainAction::kPlotScale:
     case MainAction::kPlotOption:
-    case MainAction::kCursorFunction: RunPlotCommand(id); break;
+    case MainAction::kCursorFunction:
+    case MainAction::kNormalize: RunPlotCommand(id); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1207,6 +1211,9 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdEnableXScaling: view->Document().scaleEnables.x = !view->Document().scaleEnables.x; break;
     case kCmdEnableYScaling: view->Document().scaleEnables.y = !view->Document().scaleEnables.y; break;
     case kCmdKeepCursorsOnSameBranch: view->KeepCursorsOnSameBranch(!view->Document().cursorState.sameBranch); break;
+    case kCmdNormalizeAtCursor:
+    case kCmdNormalizeAtMinimum:
+    case kCmdNormalizeAtMaximum: view->Normalize(id); break;
     default:
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             view->ChooseCursorFunction(id);

@@ -176,6 +176,11 @@ public:
     uint32_t digitalFormat = 0;    // display flags of digital values (bus radix)
     int32_t leadingUnplotted = 0;  // leading points of each branch that are not plotted
     int32_t slopeKind = 0;         // cursor slope read-out: 0 none, 1 per octave, 2 per decade
+    // Normalisation (plots/plot_view_scales.h): the reference the stored Y values were divided by
+    // (or, for a curve in decibels, had subtracted), 0 when not normalised, and the command.
+    double normalDivisor = 0.0;
+    int32_t normalCommand = 0;
+    bool normalSubtract = false;
     CPlotCursors cursors;          // where the plot's two cursors stand (plots/plot_cursors.h)
     // Per axis (X, Y): the current limits (minimum may lie above maximum on a reversed axis), their
     // span, the grid steps, the scale mode and the flag of a range forced to -1 .. 1.

@@ -2,6 +2,9 @@
 
 #include "plots/analysis_doc.h"
 #include "plots/plot.h"
+#include "expr/rpn_header.h"
+#include "plots/g2d_doc.h"
+#include "plots/plot_cursors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +173,86 @@ bool AutoScalePlots(CANDoc& doc, int page, int group, bool visibleOnly, CScaleEn
         }
     }
     doc.ClearDegenerateFlags();
+    return true;
+}
+
+namespace {
+
+// Divides (or shifts) the stored Y values of the plot by the reference, or undoes that; the extent
+// follows. Whether the values changed.
+bool NormalizePlot(CANDoc& doc, CPlot& plot, int command, double value, bool ydB)
+{
+    double divisor = value;
+    bool undo = false;
+    if (plot.normalDivisor == 0.0) {
+        plot.normalSubtract = ydB;
+        plot.normalDivisor = value;
+        plot.normalCommand = value != 0.0 ? command : 0;
+    } else {
+        divisor = plot.normalDivisor;
+        undo = true;
+        plot.normalDivisor = 0.0;
+        plot.normalCommand = 0;
+    }
+    if (divisor == 0.0)
+        return false;
+    plot.extent.maximum[kPlotY] = -1e200;
+    plot.extent.minimum[kPlotY] = 1e200;
+    for (int i = 0; i <= plot.lastPoint; ++i) {
+        double y = *doc.GetValue(nullptr, plot.column[kPlotY], i);
+        if (plot.normalSubtract)
+            y = undo ? y + divisor : y - divisor;
+        else
+            y = undo ? y * divisor : y / divisor;
+        doc.SetValue(nullptr, plot.column[kPlotY], i, &y);
+        plot.extent.maximum[kPlotY] = std::max(plot.extent.maximum[kPlotY], y);
+        plot.extent.minimum[kPlotY] = std::min(plot.extent.minimum[kPlotY], y);
+    }
+    return true;
+}
+
+} // namespace
+
+bool PlotComputesDecibels(CG2DDoc& doc, int index)
+{
+    CThread* run = doc.GetLastThread();
+    const std::vector<CPlot>* plots = doc.PlotArray();
+    if (!run || !plots || index < 0 || static_cast<size_t>(index) >= plots->size())
+        return false;
+    CRPNHeader code;
+    if (code.CompileInRun(run, (*plots)[static_cast<size_t>(index)].yExpression.c_str(), nullptr) != 0)
+        return false;
+    for (const CRPNNode* node = code.code.head; node; node = node->next)
+        if (node->opcode == kOpDb)
+            return true;
+    return false;
+}
+
+bool NormalizeCommand(CG2DDoc& doc, int index, int command)
+{
+    const bool ydB = PlotComputesDecibels(doc, index);
+    std::vector<CPlot>* plots = doc.PlotArray();
+    if (!plots || index < 0 || static_cast<size_t>(index) >= plots->size())
+        return false;
+    CPlot& plot = (*plots)[static_cast<size_t>(index)];
+    if (plot.digital || plot.lastPoint < 0)
+        return false;
+    if (plot.normalDivisor != 0.0 && plot.normalCommand != command)
+        NormalizePlot(doc, plot, plot.normalCommand, 1.0, ydB);
+    double reference = plot.extent.maximum[kPlotY];
+    if (command == kCmdNormalizeAtMinimum)
+        reference = plot.extent.minimum[kPlotY];
+    else if (command == kCmdNormalizeAtCursor)
+        reference = plot.cursors.Y(doc.cursorState.lastMoved);
+    const bool changed = NormalizePlot(doc, plot, command, reference, ydB);
+    if (!changed)
+        return false;
+    // The cursors stand where they were asked to, on the new values; the group takes new scales.
+    for (int cursor = kLeftCursor; cursor <= kRightCursor; ++cursor)
+        if (plot.cursors.branch[cursor] >= 0)
+            MoveCursorToX(doc, index, plot.cursors.requestedX[cursor], cursor, 0,
+                          plot.cursors.branch[cursor]);
+    AutoScalePlots(doc, plot.page, plot.plotGroup, false, CScaleEnables{});
     return true;
 }
 

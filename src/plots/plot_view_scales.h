@@ -11,6 +11,7 @@
 #include <vector>
 
 class CANDoc;
+class CG2DDoc;
 class CPlot;
 
 // Which axes the interactive scale changes may move ("Enable X Scaling", "Enable Y Scaling"); the
@@ -67,6 +68,20 @@ int PanPlots(CANDoc& doc, int pane, int page, int group, WinPoint previous, WinP
 // reversed. Nothing changes when a plot has no data, or (visible region) no point inside its X
 // scale. Whether the scales were computed.
 bool AutoScalePlots(CANDoc& doc, int page, int group, bool visibleOnly, CScaleEnables enables);
+// The Normalize commands: at the largest stored Y of the plot, at its smallest, at the Y of the
+// cursor that moved last.
+constexpr int kCmdNormalizeAtMaximum = 17280;
+constexpr int kCmdNormalizeAtCursor = 17281;
+constexpr int kCmdNormalizeAtMinimum = 17282;
+// A Normalize command on a plot that is not digital: a plot normalised by another of the commands
+// gets its values back first; then a plot not normalised is normalised at the command's reference
+// (its stored Y values divided by it, or, when the Y expression computes decibels, the reference
+// subtracted), and a plot normalised by this command gets its former values back. The cursors go
+// back to the X they were asked for and the group is auto-scaled. A reference of 0 leaves the data
+// alone. Whether the values changed.
+bool NormalizeCommand(CG2DDoc& doc, int plot, int command);
+// Whether the plot's Y expression, compiled in the analysis's run, takes decibels (DB).
+bool PlotComputesDecibels(CG2DDoc& doc, int plot);
 // Every plot whose limits or steps differ from its limit scales takes them again; the number of
 // plots that changed.
 int RestoreLimitScales(CANDoc& doc);

@@ -8,14 +8,19 @@
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_cursors.h"
 #include "plots/plot_view_scales.h"
+#include "support/status_codes.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 namespace auto_scale_test {
 
@@ -105,6 +110,78 @@ TEST_F(AutoScaleTest, TheVisibleRegionScalesTheYAxisToThePointsInsideTheXScale)
     EXPECT_DOUBLE_EQ(Plot().minimum[1], y[0]);
     EXPECT_DOUBLE_EQ(Plot().maximum[1], y[1]);
     EXPECT_EQ(Plot().scaleMode[1], kScaleFixed);
+}
+
+TEST_F(AutoScaleTest, NormalizeAtMaximumDividesTheCurveAndASecondTimeGivesItsValuesBack)
+{
+    CG2DDoc& doc = View().Document();
+    const CPlot& plot = Plot();
+    std::vector<double> before;
+    for (int i = 0; i <= plot.lastPoint; ++i)
+        before.push_back(*doc.GetValue(nullptr, plot.column[kPlotY], i));
+    const double peak = *std::max_element(before.begin(), before.end());
+    ASSERT_NEAR(peak, 1 - std::exp(-5.0), 1e-3);
+    Trigger(kCmdNormalizeAtMaximum);
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(frame_->CommandAction(kCmdNormalizeAtMaximum)->isChecked());
+    for (int i = 0; i <= plot.lastPoint; ++i)
+        EXPECT_DOUBLE_EQ(*doc.GetValue(nullptr, plot.column[kPlotY], i), before[static_cast<size_t>(i)] / peak);
+    EXPECT_DOUBLE_EQ(plot.extent.maximum[kPlotY], 1.0);
+    // The scales follow the new values.
+    EXPECT_GE(plot.maximum[kPlotY], 1.0);
+    Trigger(kCmdNormalizeAtMaximum);
+    for (int i = 0; i <= plot.lastPoint; ++i)
+        EXPECT_NEAR(*doc.GetValue(nullptr, plot.column[kPlotY], i), before[static_cast<size_t>(i)], 1e-15);
+    EXPECT_EQ(View().NormalizedBy(), 0);
+    // At the minimum (0 at t = 0) the data stay as they are.
+    Trigger(kCmdNormalizeAtMinimum);
+    EXPECT_EQ(View().NormalizedBy(), 0);
+    EXPECT_DOUBLE_EQ(*doc.GetValue(nullptr, plot.column[kPlotY], plot.lastPoint), before.back());
+    // At the cursor only in Cursor mode.
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdNormalizeAtCursor)->isEnabled());
+    View().SetMode(kAnalysisModeCursor);
+    ASSERT_TRUE(MoveCursorToX(doc, 0, 1e-3, kLeftCursor, 0, 0));
+    doc.cursorState.lastMoved = kLeftCursor;
+    const double atCursor = plot.cursors.Y(kLeftCursor);
+    ASSERT_NEAR(atCursor, 1 - std::exp(-1.0), 2e-3);
+    Trigger(kCmdNormalizeAtCursor);
+    EXPECT_EQ(View().NormalizedBy(), kCmdNormalizeAtCursor);
+    EXPECT_DOUBLE_EQ(*doc.GetValue(nullptr, plot.column[kPlotY], plot.lastPoint), before.back() / atCursor);
+    // The cursor reads 1 on the new values.
+    EXPECT_NEAR(plot.cursors.Y(kLeftCursor), 1.0, 1e-9);
+}
+
+class NormalizeDecibelsTest : public CFrameFixture {
+protected:
+    NormalizeDecibelsTest() : CFrameFixture("ondrix_normalize_") {}
+    CBoxAnswerer answerer_{kIdOk, true};
+};
+
+TEST_F(NormalizeDecibelsTest, ACurveInDecibelsIsShiftedByItsReference)
+{
+    const std::filesystem::path circuit = dir_ / "rc_filter.cir";
+    std::filesystem::copy_file(std::filesystem::path(ONDRIX_EXAMPLES_DIR) / "rc_filter.cir", circuit);
+    CMainFrameWindow& frame = Open({circuit.string()});
+    ASSERT_EQ(frame.RunTopAnalysis(1), kStatusOk) << frame.ErrorText().toStdString();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    CG2DDoc& doc = view.Document();
+    const CPlot& db = doc.PlotArray()->front();
+    ASSERT_EQ(db.yExpression, "DB(V(OUT))");   // .PRINT AC VDB(OUT)
+    EXPECT_TRUE(PlotComputesDecibels(doc, 0));
+    EXPECT_FALSE(PlotComputesDecibels(doc, 1));   // VP(OUT)
+    ASSERT_EQ(view.CurrentPlot(), 0);
+    const double low = db.extent.minimum[kPlotY];
+    ASSERT_LT(low, -30.0);   // about -36 dB at 100 kHz
+    const double last = *doc.GetValue(nullptr, db.column[kPlotY], db.lastPoint);
+    EXPECT_TRUE(view.Normalize(kCmdNormalizeAtMinimum));
+    EXPECT_TRUE(db.normalSubtract);
+    EXPECT_NEAR(*doc.GetValue(nullptr, db.column[kPlotY], db.lastPoint), last - low, 1e-12);
+    EXPECT_NEAR(db.extent.minimum[kPlotY], 0.0, 1e-12);
+    EXPECT_TRUE(view.Normalize(kCmdNormalizeAtMinimum));
+    EXPECT_NEAR(*doc.GetValue(nullptr, db.column[kPlotY], db.lastPoint), last, 1e-12);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
 } // namespace auto_scale_test
