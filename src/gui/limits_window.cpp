@@ -1,6 +1,7 @@
 #include "gui/limits_window.h"
 
 #include "gui/draw_context.h"
+#include "gui/expression_menus.h"
 
 #include "circuit/circuit_doc.h"
 #include "platform/draw_styles.h"
@@ -9,15 +10,18 @@
 #include "plots/limits_data.h"
 #include "plots/plot_rows.h"
 #include "plots/limit_row_checks.h"
+#include "plots/row_expressions.h"
 #include "support/limits_window.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +38,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <cstring>
 #include <strings.h>
 
@@ -73,6 +78,16 @@ const char* const kStatusPrompts[] = {
 };
 
 QString IdName(int id) { return QString("limits%1").arg(id); }
+
+// The row clipboard of each analysis kind (Copy Item and Cut Item fill it, Paste Item reads it);
+// it lasts as long as the program.
+std::array<std::optional<CLimitRow>, 6> rowClipboards;
+
+std::optional<CLimitRow>* RowClipboard(int kind)
+{
+    return kind >= 0 && static_cast<size_t>(kind) < rowClipboards.size() ? &rowClipboards[static_cast<size_t>(kind)]
+                                                                          : nullptr;
+}
 
 std::string Trimmed(const std::string& text)
 {
@@ -149,6 +164,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
 
 CAnalysisLimitsDlg::~CAnalysisLimitsDlg()
 {
+    if (grid_)
+        grid_->viewport()->removeEventFilter(this);
     if (OpenLimitsWindow == &messageWindow_)
         OpenLimitsWindow = nullptr;
 }
@@ -343,26 +360,47 @@ void CAnalysisLimitsDlg::BuildGrid()
             RowMenu(row)->exec(grid_->viewport()->mapToGlobal(button.bottomLeft()));
         }
     });
-    connect(grid_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    // The right button in a cell: the variables menu in a Y Expression cell, else the column's menu.
+    const auto cellMenu = [this](int row, int column, const QPoint& global) {
+        if (column == kGridYExpression) {
+            // The cell stays in its edit while the menu is open: the choice goes in at its caret.
+            grid_->HoldEditor(true);
+            VariablesMenu(row)->exec(global);
+            grid_->HoldEditor(false);
+            if (QLineEdit* editor = grid_->Editor())
+                editor->setFocus();
+            return;
+        }
+        SelectCell(row, column);
+        if (QMenu* menu = ColumnMenu(row, column))
+            menu->exec(global);
+    };
+    connect(grid_, &QTableWidget::customContextMenuRequested, this, [this, cellMenu](const QPoint& at) {
         const QModelIndex index = grid_->indexAt(at);
         const int column = index.column() - FirstCellColumn();
-        if (!index.isValid() || column < 0 || column == kGridYExpression)
-            return;
-        SelectCell(index.row(), column);
-        if (QMenu* menu = ColumnMenu(index.row(), column))
-            menu->exec(grid_->viewport()->mapToGlobal(at));
+        if (index.isValid() && column >= 0 && column < 6)
+            cellMenu(index.row(), column, grid_->viewport()->mapToGlobal(at));
     });
+    connect(grid_, &CLimitGrid::EditorMenuRequested, this, [this, cellMenu](int row, int column, const QPoint& at) {
+        // The cell is committed first; the edit stays open for the choice.
+        grid_->StoreEdit();
+        cellMenu(row, column - FirstCellColumn(), at);
+    });
+    grid_->viewport()->installEventFilter(this);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const int column = section - FirstCellColumn();
         if (column == 6) {
             FitColumns();
             return;
         }
-        if (column < 0 || column == kGridYExpression)
+        if (column < 0)
             return;
         QHeaderView* header = grid_->horizontalHeader();
-        if (QMenu* menu = ColumnMenu(-1, column))
-            menu->exec(header->mapToGlobal(QPoint(header->sectionViewportPosition(section), header->height())));
+        const QPoint below = header->mapToGlobal(QPoint(header->sectionViewportPosition(section), header->height()));
+        if (column == kGridYExpression)
+            VariablesMenu(-1)->exec(below);
+        else if (QMenu* menu = ColumnMenu(-1, column))
+            menu->exec(below);
     });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (row < 0 || column < FirstCellColumn())
@@ -383,17 +421,50 @@ QMenu* CAnalysisLimitsDlg::RowMenu(int row)
         entry->setEnabled(enabled);
         connect(entry, &QAction::triggered, this, action);
     };
-    add("Move Item Up", row > 0, [this, row] { MoveRow(row, row - 1); });
-    add("Move Item Down", row + 1 < users, [this, row] { MoveRow(row, row + 1); });
-    add("Delete Item", CanDeleteRow(doc_, row), [this, row] {
+    const bool deletable = CanDeleteRow(doc_, row);
+    const std::optional<CLimitRow>* clipboard = RowClipboard(doc_.analysisKind);
+    add("Move Item Up", row > 0 && IsMovableRow(doc_, row) && IsMovableRow(doc_, row - 1), [this, row] { MoveRow(row, row - 1); });
+    add("Move Item Down", row + 1 < users && IsMovableRow(doc_, row), [this, row] { MoveRow(row, row + 1); });
+    add("Cut Item", deletable, [this, row] {
+        CopyRow(row);
         SelectCell(row, kGridPage);
         DeleteRow();
     });
-    add("Insert Item", true, [this, row] {
+    add("Delete Item", deletable, [this, row] {
+        SelectCell(row, kGridPage);
+        DeleteRow();
+    });
+    add("Copy Item", users > 1, [this, row] { CopyRow(row); });
+    add("Paste Item", users > 1 && clipboard && clipboard->has_value() && IsMovableRow(doc_, row),
+        [this, row] { PasteRow(row); });
+    add("Insert Item", IsMovableRow(doc_, row), [this, row] {
         SelectCell(row, kGridPage);
         AddRow();
     });
     return menu_;
+}
+
+void CAnalysisLimitsDlg::CopyRow(int row)
+{
+    std::optional<CLimitRow>* clipboard = RowClipboard(doc_.analysisKind);
+    if (!clipboard || row < 0 || row >= UserRowCount(doc_))
+        return;
+    CommitEdits();
+    *clipboard = doc_.plotRows[static_cast<size_t>(row)];
+}
+
+void CAnalysisLimitsDlg::PasteRow(int row)
+{
+    const std::optional<CLimitRow>* clipboard = RowClipboard(doc_.analysisKind);
+    if (!clipboard || !clipboard->has_value() || !IsMovableRow(doc_, row))
+        return;
+    CLimitRow& target = doc_.plotRows[static_cast<size_t>(row)];
+    const int32_t aliasId = target.aliasId;
+    target = **clipboard;
+    target.aliasId = aliasId;
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
 }
 
 QMenu* CAnalysisLimitsDlg::SwatchMenu(int row)
@@ -415,6 +486,163 @@ QMenu* CAnalysisLimitsDlg::SwatchMenu(int row)
         });
     }
     return menu_;
+}
+
+QMenu* CAnalysisLimitsDlg::VariablesMenu(int row)
+{
+    variables_ = std::make_unique<CExpressionMenu>(doc_, true, this);
+    variablesRow_ = row >= 0 && row < UserRowCount(doc_) ? row : -1;
+    // Expand Lists for a cell whose Y expression holds a list.
+    const bool lists = variablesRow_ >= 0 &&
+                       doc_.plotRows[static_cast<size_t>(variablesRow_)].yExpression.find('[') != std::string::npos;
+    if (QAction* expandLists = variables_->Action(kVarMenuExpandLists))
+        expandLists->setEnabled(lists);
+    // The expand editor is not there yet.
+    if (QAction* expand = variables_->Action(kVarMenuExpand))
+        expand->setEnabled(false);
+    connect(variables_->Menu(), &QMenu::triggered, this, &CAnalysisLimitsDlg::ChooseVariable);
+    return variables_->Menu();
+}
+
+QLineEdit* CAnalysisLimitsDlg::OpenCellEditor(int row, int column)
+{
+    QTableWidgetItem* item = Cell(row, column);
+    if (!item)
+        return nullptr;
+    if (grid_->currentItem() == item)
+        if (QLineEdit* open = grid_->Editor())
+            return open;
+    SelectCell(row, column);
+    grid_->editItem(item);
+    QLineEdit* editor = grid_->Editor();
+    if (editor)
+        editor->end(false);
+    return editor;
+}
+
+void CAnalysisLimitsDlg::ChooseVariable(QAction* chosen)
+{
+    if (!variables_ || !chosen || !chosen->data().isValid())
+        return;
+    const int row = variablesRow_ >= 0 ? variablesRow_ : std::max(FocusedRow(), 0);
+    if (row >= UserRowCount(doc_))
+        return;
+    const CVariablesChoice choice = variables_->Choice(chosen->data().toInt());
+    if (choice.kind == kChoiceExpandLists) {
+        ExpandLists(row);
+        return;
+    }
+    std::string picked;
+    if (choice.kind == kChoiceCategory || choice.kind == kChoiceNodePicker) {
+        // The picker takes the focus, which closes the cell's edit: its selection is kept for the
+        // edit opened again afterwards.
+        int start = -1;
+        int length = 0;
+        int caret = -1;
+        if (QLineEdit* open = grid_->currentItem() == Cell(row, kGridYExpression) ? grid_->Editor() : nullptr) {
+            start = open->selectionStart();
+            length = open->selectionLength();
+            caret = open->cursorPosition();
+        }
+        picked = variables_->Pick(choice);
+        if (picked.empty())
+            return;
+        QLineEdit* editor = OpenCellEditor(row, kGridYExpression);
+        if (!editor)
+            return;
+        if (start >= 0)
+            editor->setSelection(start, length);
+        else if (caret >= 0)
+            editor->setCursorPosition(caret);
+        variables_->Apply(choice, picked, *editor, {});
+        return;
+    }
+    if (QLineEdit* editor = OpenCellEditor(row, kGridYExpression))
+        variables_->Apply(choice, picked, *editor, doc_.plotRows[static_cast<size_t>(row)].xExpression);
+}
+
+void CAnalysisLimitsDlg::ExpandLists(int row)
+{
+    CommitEdits();
+    CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
+    std::vector<std::string> expressions;
+    if (ExpandRowExpression(run, doc_.plotRows[static_cast<size_t>(row)].yExpression, expressions) != kStatusOk ||
+        expressions.empty())
+        return;
+    doc_.plotRows[static_cast<size_t>(row)].yExpression = expressions.front();
+    int at = row;
+    for (size_t i = 1; i < expressions.size(); ++i) {
+        at = InsertRow(doc_, at + 1, false);
+        doc_.plotRows[static_cast<size_t>(at)].yExpression = expressions[i];
+    }
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+    SelectCell(row, kGridYExpression);
+    UpdateEnabling();
+}
+
+bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const int buttonColumn = StatusCellCount();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const QModelIndex index = grid_->indexAt(at);
+        dragRow_ = mouse->button() == Qt::LeftButton && index.column() == buttonColumn &&
+                           IsMovableRow(doc_, index.row()) && UserRowCount(doc_) > 1
+                       ? index.row()
+                       : -1;
+        dragStart_ = at;
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (dragRow_ < 0 || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        if (!dragButton_ && (at - dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        if (!dragButton_) {
+            dragButton_ = new QLabel("...", grid_->viewport());
+            dragButton_->setObjectName("limitsDragButton");
+            dragButton_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            dragButton_->setAlignment(Qt::AlignCenter);
+            const QRect cell = grid_->visualRect(grid_->model()->index(dragRow_, buttonColumn));
+            dragButton_->setGeometry(cell);
+            dragButton_->show();
+            grid_->viewport()->grabMouse();
+        }
+        // The floating button follows the cursor up and down.
+        dragButton_->move(dragButton_->x(), at.y() - dragButton_->height() / 2);
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const int dragged = dragRow_;
+        dragRow_ = -1;
+        if (!dragButton_)
+            return false;
+        grid_->viewport()->releaseMouse();
+        delete dragButton_.data();
+        const int target = grid_->rowAt(at.y());
+        if (dragged >= 0 && target >= 0 && target != dragged && IsMovableRow(doc_, target) &&
+            dragged < UserRowCount(doc_)) {
+            CommitEdits();
+            const CLimitRow moved = doc_.plotRows[static_cast<size_t>(dragged)];
+            if (DeleteUserRow(doc_, dragged)) {
+                const int index = InsertRow(doc_, target, true);
+                doc_.plotRows[static_cast<size_t>(index)] = moved;
+                doc_.plotRows[static_cast<size_t>(index)].aliasId = -1;
+                doc_.plotRows[static_cast<size_t>(index)].aliasId = NextFreeAliasId(doc_, 0);
+                doc_.accumulatedRuns = 0;
+                Changed();
+                RefreshGrid();
+                SelectCell(index, lastColumn_);
+                UpdateEnabling();
+            }
+        }
+        return true;   // no click: the row button's menu stays closed
+    }
+    default: return false;
+    }
 }
 
 void CAnalysisLimitsDlg::MoveRow(int row, int to)
@@ -936,10 +1164,48 @@ void CAnalysisLimitsDlg::DeleteRow()
 bool CLimitGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool opened = QTableWidget::edit(index, trigger, event);
-    if (opened)
+    if (opened) {
         editor_ = indexWidget(index);
+        // The right button opens the window's menus, not the edit's own.
+        if (QLineEdit* line = Editor()) {
+            line->setContextMenuPolicy(Qt::CustomContextMenu);
+            const QPersistentModelIndex cell(index);
+            connect(line, &QWidget::customContextMenuRequested, this, [this, line, cell](const QPoint& at) {
+                if (cell.isValid())
+                    Q_EMIT EditorMenuRequested(cell.row(), cell.column(), line->mapToGlobal(at));
+            });
+        }
+    }
     return opened;
 }
+
+bool CLimitGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // While a menu of the cell is open, losing the focus does not end the edit.
+    if (holdEditor_ && watched == editor_.data() &&
+        (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusAboutToChange))
+        return true;
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void CLimitGrid::HoldEditor(bool hold)
+{
+    holdEditor_ = hold;
+    // Installed last, the hold sees the focus events before the delegate that ends edits.
+    if (QWidget* editor = editor_.data()) {
+        editor->removeEventFilter(this);
+        if (hold)
+            editor->installEventFilter(this);
+    }
+}
+
+void CLimitGrid::StoreEdit()
+{
+    if (QWidget* editor = editor_.data())
+        commitData(editor);
+}
+
+QLineEdit* CLimitGrid::Editor() const { return qobject_cast<QLineEdit*>(editor_.data()); }
 
 void CLimitGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
@@ -1024,6 +1290,13 @@ int CAnalysisLimitsDlg::Run()
 
 bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (grid_ && watched == grid_->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
+            if (DragRowEvent(event))
+                return true;
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto it = std::find(fields_.begin(), fields_.end(), watched);

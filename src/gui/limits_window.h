@@ -18,12 +18,16 @@
 #include <QPointer>
 #include <QTableWidget>
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CExpressionMenu;
 class CG2DDoc;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -68,9 +72,20 @@ public:
     CLimitGrid(int columns, QWidget* parent) : QTableWidget(0, columns, parent) {}
     // The cell being edited, if any, writes its text (as leaving it would).
     void CommitEdit();
+    // The cell being edited writes its text and stays open.
+    void StoreEdit();
+    // The edit of the cell being edited; null when none is.
+    QLineEdit* Editor() const;
+    // While held (a menu of the cell is open), the edit stays open when it loses the focus.
+    void HoldEditor(bool hold);
+
+Q_SIGNALS:
+    // The right button in the edit of a cell (at the global point).
+    void EditorMenuRequested(int row, int column, const QPoint& at);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Down from the last row goes to the first, Up from the first to the last; Page Down and Page
     // Up stop at the last and the first row.
@@ -78,6 +93,7 @@ protected:
 
 private:
     QPointer<QWidget> editor_;   // the open cell editor
+    bool holdEditor_ = false;
 };
 
 // The Analysis Limits window as the run's messages see it (OpenLimitsWindow while it is open).
@@ -108,8 +124,12 @@ public:
     int StatusCellCount() const;
     // The grid column of the Page cell: after the status cells and the row button ("...").
     int FirstCellColumn() const;
-    // The menu of a row's "..." button: Move Item Up, Move Item Down, Delete Item, Insert Item.
+    // The menu of a row's "..." button: Move Item Up, Move Item Down, Cut Item, Delete Item, Copy
+    // Item, Paste Item, Insert Item.
     QMenu* RowMenu(int row);
+    // The variables menu of a row's Y Expression cell (row -1: of the Y Expression header, which
+    // greys "&Expand Lists"); a choice goes into the cell at its caret (plots/variables_menu.h).
+    QMenu* VariablesMenu(int row);
     // The menu of a column (kGridPage ... kGridYRange but kGridYExpression) for a row's cell, or
     // for the whole column (row -1, from the header); null for the Y Expression column.
     QMenu* ColumnMenu(int row, int column);
@@ -161,6 +181,17 @@ private:
     // plot, numeric output flips, the chart type goes round for the rows of the same plot.
     void ClickStatusCell(int row, int cell);
     void MoveRow(int row, int to);
+    // The variables menu's choice for the row of the menu (the focused one from the header).
+    void ChooseVariable(QAction* chosen);
+    // The row's Y expression expanded by its lists: the first text stays in the row, every further
+    // one goes into a new row after it.
+    void ExpandLists(int row);
+    // The open edit of a cell, opened (caret at the end) when the cell was not being edited.
+    QLineEdit* OpenCellEditor(int row, int column);
+    void CopyRow(int row);
+    void PasteRow(int row);
+    // Dragging a row by its "..." button: press, move (a floating "..." follows) and release.
+    bool DragRowEvent(QEvent* event);
     // A column menu's value: into the row's cell, or (row -1) into the column of every user row.
     void ChooseColumnValue(int row, int column, const std::string& text);
     // Enable (0), Hide (1) or Disable (2) All for this Page (page) or Plot.
@@ -184,6 +215,11 @@ private:
     CLimitsMessageWnd messageWindow_{*this};
     int lastRow_ = -1;      // the row of the last focused cell
     int lastColumn_ = 0;
+    std::unique_ptr<CExpressionMenu> variables_;
+    int variablesRow_ = -1;   // the row the variables menu was opened for; -1 from the header
+    int dragRow_ = -1;        // the row being dragged by its button
+    QPoint dragStart_;
+    QPointer<QLabel> dragButton_;
 };
 
 // What a run's message about a range field asks of the windows: the Analysis Limits window opens

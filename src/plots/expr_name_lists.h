@@ -157,5 +157,17 @@ int ListExprNamesInList(CThread& run, uint64_t selector, struct CNameItemList& l
 struct CExprNameListing ListDeviceOutputVariables(CThread& run, struct CExprNameTarget& target, int flags,
                                                   CCirRecord* device);
 
+// A part of the circuit that listings offer, with its designator, its component kind and that kind's
+// variable mask.
+struct CListedPart {
+    CCirRecord* record = nullptr;
+    std::string designator;
+    int kind = 0;
+    uint32_t mask = 0;
+};
+// The parts a listing visits: components that are shown, not disabled, outside protected levels,
+// with a designator; only the given part when one is given.
+std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only);
+
 // True when the level, or a level that encloses it, holds protected macro or subcircuit text.
 bool IsProtectedScope(const CThread& run, int level);

@@ -138,6 +138,11 @@ bool CanDeleteRow(const CG2DDoc& doc, int row)
     return !(KeepsFixedRows(doc.analysisKind) && row < doc.fixedRows);
 }
 
+bool IsMovableRow(const CG2DDoc& doc, int row)
+{
+    return row >= 0 && row < UserRowCount(doc) && !(KeepsFixedRows(doc.analysisKind) && row < doc.fixedRows);
+}
+
 int InsertRow(CG2DDoc& doc, int position, bool rawOnly)
 {
     const int oldCount = static_cast<int>(doc.plotRows.size());

@@ -9,6 +9,9 @@ class CG2DDoc;
 int UserRowCount(const CG2DDoc& doc);
 int NextFreeAliasId(const CG2DDoc& doc, int after);
 bool CanDeleteRow(const CG2DDoc& doc, int row);
+// A user row that may be moved, pasted over and dragged: not one of the fixed rows that the
+// distortion and stability kinds keep first.
+bool IsMovableRow(const CG2DDoc& doc, int row);
 int InsertRow(CG2DDoc& doc, int position, bool rawOnly);
 void DropDerivedRows(CG2DDoc& doc);
 // Deletes a user row, the rows derived from it and the links to it; false when it was refused.

@@ -1,0 +1,253 @@
+#include "gui/expression_menus.h"
+
+#include "plots/g2d_doc.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace expression_menus {
+
+// The picker's choices kept for the life of the program.
+std::string lastType;
+std::string lastComponent;
+std::string lastVariable;
+
+void SelectText(QListWidget& list, const std::string& text)
+{
+    const QList<QListWidgetItem*> found = list.findItems(QString::fromStdString(text), Qt::MatchExactly);
+    list.setCurrentRow(found.isEmpty() ? 0 : list.row(found.front()));
+}
+
+std::string CurrentText(const QListWidget& list)
+{
+    const QListWidgetItem* item = list.currentItem();
+    return item ? item->text().toStdString() : std::string();
+}
+
+QListWidget* AddList(QBoxLayout& layout, const char* title, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    auto* inner = new QVBoxLayout(group);
+    auto* list = new QListWidget(group);
+    inner->addWidget(list);
+    layout.addWidget(group, 1);
+    return list;
+}
+
+QDialogButtonBox* AddButtons(QBoxLayout& layout, QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
+    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addWidget(buttons);
+    return buttons;
+}
+
+} // namespace expression_menus
+
+using namespace expression_menus;
+
+QMenu* MakeNameMenu(const CNameMenu& model, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    for (const CNameMenuItem& item : model.items) {
+        if (item.popup) {
+            QMenu* popup = MakeNameMenu(*item.popup, menu);
+            popup->setTitle(QString::fromStdString(item.text));
+            menu->addMenu(popup);
+        } else {
+            QAction* action = menu->addAction(QString::fromStdString(item.text));
+            action->setData(item.commandId);
+        }
+    }
+    return menu;
+}
+
+CExpressionMenu::CExpressionMenu(CG2DDoc& doc, bool expandEntries, QWidget* parent)
+    : doc_(doc), parent_(parent), model_(BuildVariablesMenu(doc, expandEntries, bounds_)),
+      menu_(MakeNameMenu(*model_, parent))
+{
+}
+
+CExpressionMenu::~CExpressionMenu() { delete menu_.data(); }
+
+namespace expression_menus {
+
+QAction* FindAction(QMenu* menu, int command)
+{
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+        if (action->menu()) {
+            if (QAction* inner = FindAction(action->menu(), command))
+                return inner;
+        } else if (action->data().isValid() && action->data().toInt() == command) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace expression_menus
+
+QAction* CExpressionMenu::Action(int command) const { return FindAction(menu_, command); }
+
+CVariablesChoice CExpressionMenu::Choice(int command) const
+{
+    return ClassifyVariablesCommand(*model_, bounds_, command);
+}
+
+std::string CExpressionMenu::Pick(const CVariablesChoice& choice) const
+{
+    if (choice.kind == kChoiceCategory) {
+        CLimitFunctionsDlg picker(doc_, choice.category, choice.title, parent_);
+        return picker.exec() == QDialog::Accepted ? picker.Result() : std::string();
+    }
+    if (choice.kind == kChoiceNodePicker) {
+        CLimitNodesDlg picker(doc_, choice.category == 1, false, choice.title, parent_);
+        return picker.exec() == QDialog::Accepted ? picker.Result() : std::string();
+    }
+    return {};
+}
+
+bool CExpressionMenu::Apply(const CVariablesChoice& choice, const std::string& picked, QLineEdit& target,
+                            const std::string& extra) const
+{
+    switch (choice.kind) {
+    case kChoiceName:
+    case kChoiceOperator: target.insert(QString::fromStdString(choice.text)); break;
+    case kChoiceFunction:
+        target.setText(QString::fromStdString(WrapInFunction(choice.text, target.text().toStdString(), extra)));
+        target.setFocus();
+        break;
+    case kChoiceCategory:
+    case kChoiceNodePicker:
+        if (!picked.empty())
+            target.insert(QString::fromStdString(picked));
+        target.setFocus();
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title, QWidget* parent)
+    : QDialog(parent), doc_(doc), category_(category)
+{
+    setObjectName("limitFunctions");
+    setWindowTitle(QString::fromStdString(title));
+    auto* layout = new QVBoxLayout(this);
+    auto* lists = new QHBoxLayout;
+    types_ = AddList(*lists, "Type", this);
+    components_ = AddList(*lists, "Component", this);
+    constexpr int kDeviceInternals = 14;
+    variables_ = AddList(*lists, category == kDeviceInternals ? "Variable" : "Functions", this);
+    layout->addLayout(lists, 1);
+    resultText_ = new QLabel(this);
+    resultText_->setObjectName("limitFunctionsResult");
+    layout->addWidget(resultText_);
+    AddButtons(*layout, *this);
+
+    filling_ = true;
+    for (const CLimitFunctionType& type : LimitFunctionTypes(doc_, category_)) {
+        auto* item = new QListWidgetItem(QString::fromStdString(type.name), types_);
+        item->setData(Qt::UserRole, type.type);
+    }
+    SelectText(*types_, lastType);
+    filling_ = false;
+    FillComponents();
+    connect(types_, &QListWidget::currentRowChanged, this, [this] {
+        if (filling_)
+            return;
+        lastType = CurrentText(*types_);
+        FillComponents();
+    });
+    connect(components_, &QListWidget::currentRowChanged, this, [this] {
+        if (filling_)
+            return;
+        lastComponent = CurrentText(*components_);
+        FillVariables();
+    });
+    connect(variables_, &QListWidget::currentRowChanged, this, [this] {
+        if (filling_)
+            return;
+        lastVariable = CurrentText(*variables_);
+        ShowResult();
+    });
+    connect(variables_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(this, &QDialog::accepted, this, [this] { result_ = resultText_->text().toStdString(); });
+}
+
+void CLimitFunctionsDlg::FillComponents()
+{
+    filling_ = true;
+    components_->clear();
+    if (const QListWidgetItem* type = types_->currentItem())
+        for (const std::string& part : LimitFunctionParts(doc_, category_, type->data(Qt::UserRole).toInt()))
+            components_->addItem(QString::fromStdString(part));
+    SelectText(*components_, lastComponent);
+    filling_ = false;
+    FillVariables();
+}
+
+void CLimitFunctionsDlg::FillVariables()
+{
+    filling_ = true;
+    variables_->clear();
+    for (const std::string& entry : LimitFunctionEntries(doc_, category_, CurrentText(*components_)))
+        variables_->addItem(QString::fromStdString(entry));
+    SelectText(*variables_, lastVariable);
+    filling_ = false;
+    ShowResult();
+}
+
+void CLimitFunctionsDlg::ShowResult()
+{
+    const std::string entry = CurrentText(*variables_);
+    resultText_->setText(
+        entry.empty() ? QString() : QString::fromStdString(LimitFunctionResult(category_, CurrentText(*components_), entry)));
+}
+
+CLimitNodesDlg::CLimitNodesDlg(CG2DDoc& doc, bool digital, bool bareNames, const std::string& title, QWidget* parent)
+    : QDialog(parent), doc_(doc), digital_(digital), bareNames_(bareNames)
+{
+    setObjectName("limitNodes");
+    setWindowTitle(QString::fromStdString(bareNames ? std::string("Nodes") : title));
+    auto* layout = new QVBoxLayout(this);
+    auto* lists = new QHBoxLayout;
+    const std::vector<CLimitNodeLevel> levels = LimitNodeLevels(doc_);
+    if (levels.size() > 1) {
+        levels_ = new QListWidget(this);
+        for (const CLimitNodeLevel& level : levels) {
+            auto* item = new QListWidgetItem(QString::fromStdString(level.name), levels_);
+            item->setData(Qt::UserRole, level.level);
+        }
+        levels_->setCurrentRow(0);
+        lists->addWidget(levels_, 1);
+        connect(levels_, &QListWidget::currentRowChanged, this, &CLimitNodesDlg::FillNodes);
+    }
+    nodes_ = new QListWidget(this);
+    lists->addWidget(nodes_, 1);
+    layout->addLayout(lists, 1);
+    AddButtons(*layout, *this);
+    FillNodes();
+    connect(nodes_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(this, &QDialog::accepted, this, [this] { result_ = CurrentText(*nodes_); });
+}
+
+void CLimitNodesDlg::FillNodes()
+{
+    nodes_->clear();
+    const QListWidgetItem* level = levels_ ? levels_->currentItem() : nullptr;
+    for (const std::string& text : LimitNodeTexts(doc_, level ? level->data(Qt::UserRole).toInt() : 0, digital_,
+                                                  bareNames_))
+        nodes_->addItem(QString::fromStdString(text));
+    nodes_->setCurrentRow(0);
+}

@@ -1,0 +1,328 @@
+// The menus and pickers of the expression cells and the row clipboard of the plot-row grid, on Qt's
+// offscreen platform: the right button in a Y Expression cell opens the variables menu, a node
+// chosen there goes in at the caret and Run plots it; operators, functions and the pickers insert
+// what they should; Copy and Paste Item duplicate a row and dragging a row's button moves it.
+#include "box_answerer.h"
+#include "limits_fixture.h"
+
+#include "gui/expression_menus.h"
+#include "plots/plot_rows.h"
+#include "plots/variables_menu.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+#include <cmath>
+
+namespace expression_menus_test {
+
+using namespace limits_fixture;
+
+class ExpressionMenusTest : public LimitsWindowTest {
+protected:
+    // The open edit of a grid cell (opened when it is not).
+    static QLineEdit* Editor(CAnalysisLimitsDlg& limits, int row, int column)
+    {
+        QTableWidget& grid = limits.Grid();
+        limits.SelectCell(row, column);
+        if (!grid.indexWidget(grid.currentIndex()))
+            grid.editItem(limits.Cell(row, column));
+        return qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+    }
+    // The right button in the edit opens the variables menu; chooses the entry of that text.
+    static void ChooseFromCellMenu(QLineEdit& editor, const std::string& text)
+    {
+        bool found = false;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* entry = Entry(popup, text);
+            found = entry != nullptr;
+            if (popup)
+                popup->close();
+            if (entry)
+                entry->trigger();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), editor.mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(&editor, &event);
+        QApplication::processEvents();
+        EXPECT_TRUE(found) << text;
+    }
+    // A circuit of n resistors in a chain: analog nodes N1 to Nn.
+    std::string Chain(int n)
+    {
+        std::string text = "Resistor chain\nV1 N1 0 1\n";
+        for (int i = 1; i < n; ++i)
+            text += "R" + std::to_string(i) + " N" + std::to_string(i) + " N" + std::to_string(i + 1) + " 1k\n";
+        text += "R" + std::to_string(n) + " N" + std::to_string(n) + " 0 1k\n.TRAN 1u 10u\n.PRINT TRAN V(N1)\n.END\n";
+        return Write("chain.cir", text);
+    }
+};
+
+// The right button in the Y Expression cell opens the variables menu; V(OUT) chosen there goes in at
+// the caret (before "*2"), and Run plots V(OUT)*2 = 2 (1 - exp(-t / 1 ms)) for R1 C1 = 1 ms.
+TEST_F(ExpressionMenusTest, ANodeChosenFromTheMenuGoesInAtTheCaretAndRuns)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    TypeInCell(limits, 0, kGridYExpression, "*2", Qt::Key(0));
+    QLineEdit* editor = Editor(limits, 0, kGridYExpression);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    ChooseFromCellMenu(*editor, "V(OUT)");
+    ASSERT_EQ(limits.Grid().Editor(), editor) << "the cell is still being edited";
+    EXPECT_EQ(editor->text().toStdString(), "V(OUT)*2");
+    EXPECT_EQ(editor->cursorPosition(), 6) << "the caret after the inserted name";
+
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)*2");
+    ASSERT_EQ(doc.PlotArray()->size(), 1u);
+    const std::vector<std::pair<double, double>> points = CurvePoints(doc, doc.PlotArray()->front());
+    ASSERT_GT(points.size(), 50u);
+    for (const auto& [t, v] : points)
+        EXPECT_NEAR(v, 2.0 * (1.0 - std::exp(-t / 1e-3)), 2e-3) << "t=" << t;
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// What the menu offers for a transient: its analysis variables, both nodes, the constants, the
+// device voltages of the three parts; no noise (AC only); Expand Lists only for a list expression.
+TEST_F(ExpressionMenusTest, TheMenuListsWhatATransientExpressionCanName)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    QMenu* menu = limits.VariablesMenu(0);
+    ASSERT_NE(menu, nullptr);
+    QAction* variables = Entry(menu, "Variables");
+    ASSERT_NE(variables, nullptr);
+    QAction* analysis = Entry(variables->menu(), "&Analysis Variables");
+    ASSERT_NE(analysis, nullptr);
+    const std::vector<std::string> names = MenuTexts(analysis->menu());
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+              (std::vector<std::string>{"T", "TIME", "TSTART", "TMAX", "F"}));
+    EXPECT_EQ(MenuTexts(Entry(variables->menu(), "Node Voltage")->menu()),
+              (std::vector<std::string>{"V(IN)", "V(OUT)"}));
+    EXPECT_EQ(Entry(variables->menu(), "NOISE"), nullptr);
+    EXPECT_EQ(MenuTexts(Entry(menu, "&Constants")->menu()),
+              (std::vector<std::string>{"E", "J", "PI", "TRUE", "FALSE"}));
+    QAction* voltages = Entry(variables->menu(), "Device Voltage");
+    ASSERT_NE(voltages, nullptr);
+    for (const char* name : {"V(R1)", "V(C1)", "V(V1)"})
+        EXPECT_NE(Entry(voltages->menu(), name), nullptr) << name;
+    EXPECT_NE(Entry(menu, "&Functions"), nullptr);
+    EXPECT_NE(Entry(menu, "&Operators"), nullptr);
+    EXPECT_FALSE(Entry(menu, "&Expand Lists")->isEnabled()) << "V(OUT) holds no list";
+    EXPECT_FALSE(Entry(limits.VariablesMenu(-1), "&Expand Lists")->isEnabled()) << "from the header";
+    TypeInCell(limits, 0, kGridYExpression, "V([IN,OUT])");
+    EXPECT_TRUE(Entry(limits.VariablesMenu(0), "&Expand Lists")->isEnabled());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Operators go in with a blank on each side; a function wraps the whole cell, "?" for an empty
+// cell and one ",?" for each further argument; SUM takes the row's X expression as its second.
+TEST_F(ExpressionMenusTest, OperatorsAndFunctionsFromTheMenu)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    struct Case {
+        const char* cell;
+        const char* entry;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"V(OUT)", "+", "V(OUT) + "},
+        {"", "POW", "POW(?,?)"},
+        {"  V(OUT) ", "ABS", "ABS(V(OUT))"},
+        {"V(OUT)", "SUM", "SUM(V(OUT),T)"},
+        {"V(OUT)", "ATAN2", "ATAN2(V(OUT),?)"},
+    };
+    for (const Case& test : cases) {
+        TypeInCell(limits, 0, kGridYExpression, test.cell, Qt::Key(0));
+        QLineEdit* editor = Editor(limits, 0, kGridYExpression);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QMenu* menu = limits.VariablesMenu(0);
+        QMenu* part = Entry(menu, test.entry[0] == '+' ? "&Operators" : "&Functions")->menu();
+        QAction* entry = Entry(part, test.entry);
+        ASSERT_NE(entry, nullptr) << test.entry;
+        Q_EMIT menu->triggered(entry);
+        ASSERT_NE(limits.Grid().Editor(), nullptr);
+        EXPECT_EQ(limits.Grid().Editor()->text().toStdString(), test.result) << test.entry;
+        QTest::keyClick(limits.Grid().Editor(), Qt::Key_Escape);
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// 26 analog nodes: one "Node Voltage..." entry opens the node picker, whose node goes into the cell;
+// 25 nodes make a submenu of them.
+TEST_F(ExpressionMenusTest, ManyNodesOpenTheNodePicker)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Chain(26));
+    QAction* variables = Entry(limits.VariablesMenu(0), "Variables");
+    ASSERT_NE(variables, nullptr);
+    EXPECT_EQ(Entry(variables->menu(), "Node Voltage"), nullptr);
+    QAction* picker = Entry(variables->menu(), "Node Voltage...");
+    ASSERT_NE(picker, nullptr);
+    QLineEdit* editor = Editor(limits, 0, kGridYExpression);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    std::vector<std::string> listed;
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CLimitNodesDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle().toStdString();
+        for (int i = 0; i < dialog->Nodes()->count(); ++i)
+            listed.push_back(dialog->Nodes()->item(i)->text().toStdString());
+        dialog->Nodes()->setCurrentRow(12);
+        dialog->accept();
+    });
+    QMenu* menu = limits.VariablesMenu(0);
+    Q_EMIT menu->triggered(Entry(menu, "Node Voltage..."));
+    EXPECT_EQ(title, "Node Voltage");
+    ASSERT_EQ(listed.size(), 26u);
+    EXPECT_EQ(listed.front(), "V(N1)");
+    ASSERT_NE(limits.Grid().Editor(), nullptr);
+    EXPECT_EQ(limits.Grid().Editor()->text().toStdString(), listed[12]) << "in place of the selected text";
+    QTest::keyClick(limits.Grid().Editor(), Qt::Key_Tab);
+    EXPECT_EQ(limits.Document().plotRows[0].yExpression, listed[12]);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(ExpressionMenusTest, TwentyFiveNodesMakeASubmenu)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Chain(25));
+    QAction* variables = Entry(limits.VariablesMenu(0), "Variables");
+    ASSERT_NE(variables, nullptr);
+    QAction* nodes = Entry(variables->menu(), "Node Voltage");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(nodes->menu()->actions().size(), 25);
+    EXPECT_EQ(Entry(variables->menu(), "Node Voltage..."), nullptr);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The device-variable picker lists the types with entries, their parts and the part's entries; it
+// reopens with the last type, part and entry chosen.
+TEST_F(ExpressionMenusTest, TheFunctionsPickerReopensWithTheLastChoice)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    constexpr int kCurrents = 16;
+    std::string chosenType;
+    {
+        CLimitFunctionsDlg picker(doc, kCurrents, "Device Current", &limits);
+        EXPECT_EQ(picker.windowTitle().toStdString(), "Device Current");
+        ASSERT_GE(picker.Types()->count(), 3) << "resistor, capacitor, voltage source";
+        picker.Types()->setCurrentRow(1);
+        chosenType = picker.Types()->currentItem()->text().toStdString();
+        ASSERT_GE(picker.Components()->count(), 1);
+        ASSERT_GE(picker.Variables()->count(), 1);
+        const std::string part = picker.Components()->currentItem()->text().toStdString();
+        const std::string entry = picker.Variables()->currentItem()->text().toStdString();
+        picker.accept();
+        EXPECT_EQ(picker.Result(), entry.substr(0, entry.find('\t')));
+        EXPECT_NE(picker.Result().find(part), std::string::npos) << picker.Result();
+    }
+    CLimitFunctionsDlg again(doc, kCurrents, "Device Current", &limits);
+    EXPECT_EQ(again.Types()->currentItem()->text().toStdString(), chosenType);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Copy Item of the first row and Paste Item on the second duplicate it (the second keeps its own
+// alias id); the run plots both curves. With one row Cut, Delete and Copy are greyed.
+TEST_F(ExpressionMenusTest, CopyAndPasteOfARowDuplicatesItAndBothPlot)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    for (const char* greyed : {"Cut Item", "Delete Item", "Copy Item", "Paste Item"})
+        EXPECT_FALSE(Entry(limits.RowMenu(0), greyed)->isEnabled()) << greyed;
+    Entry(limits.RowMenu(0), "Insert Item")->trigger();
+    ASSERT_EQ(UserRowCount(doc), 2);
+    TypeInCell(limits, 0, kGridYExpression, "V(OUT)*2");
+    TypeInCell(limits, 1, kGridYExpression, "V(IN)");
+    TypeInCell(limits, 1, kGridPlotGroup, "2");
+    const int32_t secondAlias = doc.plotRows[1].aliasId;
+    ASSERT_NE(secondAlias, doc.plotRows[0].aliasId);
+    Entry(limits.RowMenu(0), "Copy Item")->trigger();
+    ASSERT_TRUE(Entry(limits.RowMenu(1), "Paste Item")->isEnabled());
+    Entry(limits.RowMenu(1), "Paste Item")->trigger();
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(OUT)*2");
+    EXPECT_EQ(doc.plotRows[1].plotGroup, "1");
+    EXPECT_EQ(doc.plotRows[1].aliasId, secondAlias);
+    EXPECT_EQ(limits.Cell(1, kGridYExpression)->text().toStdString(), "V(OUT)*2");
+
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    ASSERT_EQ(doc.PlotArray()->size(), 2u);
+    for (const CPlot& plot : *doc.PlotArray()) {
+        EXPECT_EQ(plot.yExpression, "V(OUT)*2");
+        const std::vector<std::pair<double, double>> points = CurvePoints(doc, plot);
+        ASSERT_GT(points.size(), 50u);
+        for (const auto& [t, v] : points)
+            EXPECT_NEAR(v, 2.0 * (1.0 - std::exp(-t / 1e-3)), 2e-3) << "t=" << t;
+    }
+
+    // Cut Item: the row goes to the clipboard and out of the grid; Paste puts it over another row.
+    TypeInCell(limits, 1, kGridYExpression, "V(IN)");
+    Entry(limits.RowMenu(1), "Insert Item")->trigger();
+    ASSERT_EQ(UserRowCount(doc), 3);
+    Entry(limits.RowMenu(1), "Cut Item")->trigger();
+    ASSERT_EQ(UserRowCount(doc), 2);
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(IN)") << "the row inserted after the cut one";
+    Entry(limits.RowMenu(0), "Paste Item")->trigger();
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(IN)");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Dragging the first row's "..." onto the third line moves the row there, with a new alias id; a
+// floating "..." follows meanwhile. With one row the drag does nothing.
+TEST_F(ExpressionMenusTest, DraggingARowButtonMovesTheRow)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    QTableWidget& grid = limits.Grid();
+    QWidget* viewport = grid.viewport();
+    // From a row's button to a line's button (or, column given, another cell of that line: no click).
+    auto drag = [&](int from, int to, int column = -1) {
+        const QPoint start = grid.visualRect(grid.model()->index(from, limits.StatusCellCount())).center();
+        const QPoint end =
+            grid.visualRect(grid.model()->index(to, column < 0 ? limits.StatusCellCount() : column)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(end), viewport->mapToGlobal(QPointF(end)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        const bool floating = viewport->findChild<QLabel*>("limitsDragButton") != nullptr;
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+        return floating;
+    };
+    EXPECT_FALSE(drag(0, 0, limits.FirstCellColumn())) << "one row: nothing to drag";
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
+    Entry(limits.RowMenu(0), "Insert Item")->trigger();
+    Entry(limits.RowMenu(1), "Insert Item")->trigger();
+    TypeInCell(limits, 0, kGridYExpression, "V(IN)");
+    TypeInCell(limits, 1, kGridYExpression, "V(OUT)");
+    TypeInCell(limits, 2, kGridYExpression, "V(OUT)*2");
+    EXPECT_TRUE(drag(0, 2));
+    EXPECT_EQ(viewport->findChild<QLabel*>("limitsDragButton"), nullptr) << "gone with the release";
+    ASSERT_EQ(UserRowCount(doc), 3);
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(OUT)*2");
+    EXPECT_EQ(doc.plotRows[2].yExpression, "V(IN)");
+    EXPECT_EQ(limits.Cell(2, kGridYExpression)->text().toStdString(), "V(IN)");
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(doc.plotRows[static_cast<size_t>(i)].aliasId);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end()) == ids.end()) << "the alias ids stay distinct";
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+} // namespace expression_menus_test
