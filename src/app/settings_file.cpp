@@ -5,6 +5,7 @@
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
 #include "app/tospice_section.h"
+#include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
 #include "support/recent_list.h"
@@ -18,6 +19,7 @@ namespace {
 
 const SettingsSection kSections[] = {
     {"Main", ExchangeMain},
+    {"Windows Pos", ExchangeWindowsPos},
     {"Global Settings", ExchangeGlobalSettings},
     {"Preferences", ExchangePreferences},
     {"Tabs", ExchangeTabs},

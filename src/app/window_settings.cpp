@@ -8,6 +8,7 @@
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
+#include "app/window_positions.h"
 #include "platform/draw_styles.h"
 #include "netlist/path_groups.h"
 #include "plots/curve_style.h"
@@ -202,6 +203,7 @@ void SetDefaultSettings()
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
     ResetToSpiceSettings();
+    ResetWindowPositions();
 }
 
 int SaveSettingsFile(const std::string& path)

@@ -1,5 +1,6 @@
 #include "gui/global_settings_dialog.h"
 
+#include "app/window_positions.h"
 #include "app/global_settings_section.h"
 #include "app/options_statement_writer.h"
 #include "gui/text_view.h"
@@ -34,7 +35,7 @@ void SetBold(QWidget& widget, bool bold)
 } // namespace
 
 CGlobalSettingsDlg::CGlobalSettingsDlg(CTxtFrame* top, QWidget* parent)
-    : QDialog(parent), top_(top), set_(GlobalSettingsDefaultSet()), keptMethod_(GlobalSettingsMethod()),
+    : CDialog2(18410, DialogPositionPoint("GS"), parent), top_(top), set_(GlobalSettingsDefaultSet()), keptMethod_(GlobalSettingsMethod()),
       keptSet_(GlobalSettingsDefaultSet())
 {
     setObjectName("globalSettingsDialog");
@@ -202,18 +203,18 @@ void CGlobalSettingsDlg::WriteOptionsStatement()
     document.ReplaceText(ReplaceOptionsStatements(document.GetText(), statement), "Add .Options");
 }
 
-void CGlobalSettingsDlg::accept()
+void CGlobalSettingsDlg::OnOK()
 {
     StoreValues();
-    QDialog::accept();
+    CDialog2::OnOK();
 }
 
-void CGlobalSettingsDlg::reject()
+void CGlobalSettingsDlg::OnCancel()
 {
     for (size_t i = 0; i < keptTexts_.size(); ++i)
         SetGlobalSettingText(static_cast<int>(i), keptTexts_[i]);
     SetGlobalSettingsMethod(keptMethod_);
     SetGlobalSettingsDefaultSet(keptSet_);
     ApplyGlobalSettingsToAll();
-    QDialog::reject();
+    CDialog2::OnCancel();
 }

@@ -6,7 +6,7 @@
 // (app/global_settings_section.h; values out of range are corrected) and the command then writes the
 // settings file; Cancel puts back the texts and the method the dialog started with.
 #pragma once
-#include <QDialog>
+#include "gui/dialog_base.h"
 
 #include <array>
 #include <string>
@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CGlobalSettingsDlg : public QDialog {
+class CGlobalSettingsDlg : public CDialog2 {
     Q_OBJECT
 public:
     // top: the text circuit window on top, which ".Options" writes into (null: none; the button
@@ -42,8 +42,8 @@ public:
     // ".Options": stores the dialog's values, then writes the statement into the circuit on top.
     void WriteOptionsStatement();
 
-    void accept() override;
-    void reject() override;
+    void OnOK() override;
+    void OnCancel() override;
 
 private:
     struct Row {

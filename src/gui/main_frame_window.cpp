@@ -7,6 +7,7 @@
 #include "platform/presenter.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
+#include "gui/dialog_base.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/limits_window.h"
@@ -620,7 +621,7 @@ void CMainFrameWindow::ShowModePrompt()
 void CMainFrameWindow::ShowWindowsDialog()
 {
     CWindowsDlg dialog(*mdi_, windowsDialog_, this);
-    dialog.exec();
+    dialog.DoModal();
     tabs_->Rebuild();
 }
 
@@ -743,7 +744,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
-        if (dialog.exec() == QDialog::Accepted) {
+        if (dialog.DoModal() == QDialog::Accepted) {
             StoreWindowSettings();
             SaveSettingsFile(settingsPath_);
         }
@@ -754,7 +755,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kGlobalSettings: {
         // The settings file is written once the dialog has closed.
         CGlobalSettingsDlg dialog(TopTextFrame(), this);
-        dialog.exec();
+        dialog.DoModal();
         StoreWindowSettings();
         SaveSettingsFile(settingsPath_);
         break;
@@ -1304,19 +1305,6 @@ void CMainFrameWindow::OnIdle(int count)
         UpdateCommandStates();
 }
 
-WorkAreas ScreenWorkAreas()
-{
-    WorkAreas areas;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    QList<QScreen*> screens = QGuiApplication::screens();
-    std::stable_partition(screens.begin(), screens.end(), [primary](QScreen* screen) { return screen == primary; });
-    for (const QScreen* screen : screens) {
-        const QRect area = screen->availableGeometry();
-        areas.push_back(WinRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
-    }
-    return areas;
-}
-
 void CMainFrameWindow::KeepErrorWindowOnScreen()
 {
     if (!errorDock_->isFloating() || !errorDock_->isVisible())
@@ -1338,7 +1326,7 @@ void CMainFrameWindow::KeepErrorWindowOnScreen()
 void CMainFrameWindow::CheckAutoSave()
 {
     const CWindowSettings& settings = WindowSettings();
-    if (!settings.autoSaveEvery || running_ || QApplication::activeModalWidget())
+    if (!settings.autoSaveEvery || running_ || ModalDepth() > 0 || QApplication::activeModalWidget())
         return;
     const double now = tickSeconds_ ? tickSeconds_()
                                     : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

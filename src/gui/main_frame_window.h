@@ -285,5 +285,3 @@ private:
     CWindowsDialogState windowsDialog_;   // the Windows dialog's sort column and column share
 };
 
-// The work areas of the screens, the primary one first.
-WorkAreas ScreenWorkAreas();

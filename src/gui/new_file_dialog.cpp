@@ -1,5 +1,6 @@
 #include "gui/new_file_dialog.h"
 
+#include "app/window_positions.h"
 #include "app/file_kinds.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
@@ -59,7 +60,7 @@ QIcon ChoiceIcon(const QStyle& style, int windowKind)
 
 } // namespace
 
-CNewFileDlg::CNewFileDlg(QWidget* parent, int choice) : QDialog(parent)
+CNewFileDlg::CNewFileDlg(QWidget* parent, int choice) : CDialog2(11400, DialogPositionPoint("New"), parent)
 {
     setObjectName("newFileDialog");
     setWindowTitle("New");
@@ -119,7 +120,7 @@ bool CNewFileDlg::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return CDialog2::eventFilter(watched, event);
 }
 
 // ---- Default names ----
@@ -213,7 +214,7 @@ void OnFileNewDialog(CMainFrameWindow& frame)
 {
     CFileDialogMemory& memory = FileDialogMemory();
     CNewFileDlg dialog(&frame, memory.newFileChoice);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.DoModal() != QDialog::Accepted)
         return;
     memory.newFileChoice = dialog.Choice();
     const CNewFileChoice* choice = FindNewFileChoice(memory.newFileChoice);

@@ -3,7 +3,7 @@
 // text windows exist so far: the schematic, binary model library and model program choices are
 // listed and refused with their messages.
 #pragma once
-#include <QDialog>
+#include "gui/dialog_base.h"
 
 #include <map>
 #include <string>
@@ -24,7 +24,7 @@ extern const size_t kNewFileChoiceCount;
 // The row of a choice id, null for none.
 const CNewFileChoice* FindNewFileChoice(int radio);
 
-class CNewFileDlg : public QDialog {
+class CNewFileDlg : public CDialog2 {
     Q_OBJECT
 public:
     // Opens with the choice checked (11401 to 11408).

@@ -1,3 +1,5 @@
+#include "app/window_positions.h"
+#include "gui/dialog_base.h"
 #include "gui/ondrix_app.h"
 
 #include "app/startup_switches.h"
@@ -269,6 +271,8 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
     SetSplashAllowed(!noLogo);
     ShowSplash("Loading");
     LoadSettingsFile(settingsPath);
+    // Saved dialog positions that no screen of this session shows are forgotten.
+    UnsetPositionsOffScreen(ScreenWorkAreas());
     frame_ = std::make_unique<CMainFrameWindow>();
     frame_->SetSettingsPath(settingsPath);
     CloseSplash();

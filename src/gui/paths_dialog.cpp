@@ -1,5 +1,6 @@
 #include "gui/paths_dialog.h"
 
+#include "app/window_positions.h"
 #include "support/message_dialog.h"
 #include "support/message_info.h"
 #include "support/status_codes.h"
@@ -135,7 +136,8 @@ void CUserPathDialog::accept()
 
 // ---- CPathsDialog ----
 
-CPathsDialog::CPathsDialog(QPlainTextEdit* topText, QWidget* parent) : QDialog(parent), topText_(topText)
+CPathsDialog::CPathsDialog(QPlainTextEdit* topText, QWidget* parent)
+    : CDialog2(0, DialogPositionPoint("Path"), parent), topText_(topText)
 {
     const CPathSettings& settings = PathSettings();
     groups_ = settings.groups;
@@ -426,7 +428,7 @@ void CPathsDialog::WriteDotPathStatements(const bool kinds[4])
     cursor.insertText(QString::fromStdString(text));   // one step of the editor's undo
 }
 
-void CPathsDialog::accept()
+void CPathsDialog::OnOK()
 {
     if (!ValidateEdits())
         return;
@@ -438,7 +440,7 @@ void CPathsDialog::accept()
     settings.initialPath = InitialPath();
     settings.groups = groups_;
     settings.userPaths = userPaths_;
-    QDialog::accept();
+    CDialog2::OnOK();
 }
 
 void CPathsDialog::RefillPreferred(int select)

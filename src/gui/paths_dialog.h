@@ -8,6 +8,8 @@
 #pragma once
 #include "app/path_settings.h"
 
+#include "gui/dialog_base.h"
+
 #include <QDialog>
 
 #include <map>
@@ -40,7 +42,7 @@ private:
     QLineEdit* list_ = nullptr;
 };
 
-class CPathsDialog : public QDialog {
+class CPathsDialog : public CDialog2 {
     Q_OBJECT
 public:
     // topText: the text of the circuit window on top, which ".Path..." writes into (null: none).
@@ -75,7 +77,7 @@ public:
     // ones deleted, a kind without one gets its lines before the text's .END (at its end without one).
     void WriteDotPathStatements(const bool kinds[4]);
 
-    void accept() override;
+    void OnOK() override;
 
 private:
     void RefillPreferred(int select);

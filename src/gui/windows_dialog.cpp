@@ -1,5 +1,6 @@
 #include "gui/windows_dialog.h"
 
+#include "app/window_positions.h"
 #include "gui/text_view.h"
 #include "support/text_scan.h"
 #include "text/txt_doc.h"
@@ -60,7 +61,7 @@ void CWindowsDlg::SetColumnRatio(double ratio)
 }
 
 CWindowsDlg::CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* parent)
-    : QDialog(parent), area_(area), state_(state)
+    : CDialog2(18361, parent, DialogPositionRect("Window")), area_(area), state_(state)
 {
     setObjectName("windowsDialog");
     setWindowTitle("Windows");
@@ -245,5 +246,5 @@ bool CWindowsDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == list_->viewport() && event->type() == QEvent::Resize)
         SplitColumns();
-    return QDialog::eventFilter(watched, event);
+    return CDialog2::eventFilter(watched, event);
 }

@@ -6,7 +6,7 @@
 // the first column keeps its share of the width when the dialog is resized, and a drag of the
 // divider sets the share for the rest of the session (2 % to 98 %).
 #pragma once
-#include <QDialog>
+#include "gui/dialog_base.h"
 #include <QPointer>
 
 #include <vector>
@@ -24,7 +24,7 @@ struct CWindowsDialogState {
     double columnRatio = 0.0;
 };
 
-class CWindowsDlg : public QDialog {
+class CWindowsDlg : public CDialog2 {
     Q_OBJECT
 public:
     CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* parent = nullptr);

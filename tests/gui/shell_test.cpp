@@ -9,6 +9,7 @@
 #include "gui/global_settings_dialog.h"
 #include "gui/message_box.h"
 #include "gui/limits_window.h"
+#include "gui/dialog_base.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/qt_presenter.h"

@@ -1,0 +1,101 @@
+// The base of the program's dialogs: every dialog remembers where the user left it (a row of the
+// position table, app/window_positions.h) and reappears there, kept on the screens; entering,
+// confirming, cancelling and ending a dialog are traced in the verbose log; the open top-level
+// dialogs are listed and nested modal loops counted (the main frame's idle work waits while one
+// runs); the edit keys Ctrl+A, Ctrl+L and Ctrl+U work in the dialog's text fields; and numbers are
+// read from fields through the program's value evaluator with range checks.
+#pragma once
+#include "app/system_info.h"
+#include "platform/win_geometry.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QLineEdit;
+
+class CDialog2 : public QDialog {
+    Q_OBJECT
+public:
+    // A dialog on template templateId (also its help context) with a saved point record (may be
+    // null), or with a saved rectangle record instead.
+    CDialog2(int templateId, WinPoint* savedPos, QWidget* parent);
+    CDialog2(int templateId, QWidget* parent, WinRect* savedRect);
+    ~CDialog2() override;
+
+    int TemplateId() const { return templateId_; }
+
+    // The modal loop, counted in ModalDepth; the dialog leaves the open-dialog list afterwards.
+    int DoModal();
+
+    // Confirm and cancel: traced, the position saved, then the dialog ends. The framework's
+    // buttons (accept, reject, Esc, the close box) come here.
+    virtual void OnOK();
+    virtual void OnCancel();
+    void EndDialog(int result);
+
+    void SavePosition();
+    void RestorePosition();
+    // Places the dialog at the rectangle and from now on keeps its position in that record.
+    void SetPositionRect(WinRect* rect);
+
+    // Evaluates the field's text with the value evaluator (in the current circuit's run when there
+    // is one); error receives the evaluator's message, empty when the text evaluated.
+    static double GetDlgItemValue(const QLineEdit* field, std::string* error);
+    // Stores the field's value into *value when it evaluates and lies in [min, max]; in every case
+    // writes *value back into the field ("%.17g"), so a refused text shows the old value again.
+    // Returns whether the value was taken.
+    static bool GetDlgItemDoubleInRange(double* value, QLineEdit* field, double min, double max);
+    static bool GetDlgItemIntInRange(int* value, QLineEdit* field, int min, int max);
+    // Writes the value with "%.8g".
+    static void SetDlgItemDouble(QLineEdit* field, double value);
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    // Called once, when the dialog is first shown: registers it as open, restores its position and
+    // traces "Enter Dialog %s\n". Derived dialogs fill their controls in an override and call this.
+    virtual void OnInitDialog();
+    // The trace texts of the enter/confirm/cancel/end lines; sheets have their own.
+    virtual const char* TraceFormat(int which) const;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The frame's own end without the confirm/cancel protocol.
+    void FinishDialog(int result);
+
+private:
+    void InstallEditKeys();
+    void Trace(int which);
+
+    int templateId_ = 0;
+    WinPoint* savedPos_ = nullptr;
+    WinRect* savedRect_ = nullptr;
+    bool initialized_ = false;
+};
+
+// Places the window at the saved point, or at the top-left corner of the saved rectangle (which
+// also gives its size; a rectangle wins over a point). The window is centred on its parent instead
+// when nothing is saved, the point is (-1, -1), a point set in both coordinates lies on no monitor,
+// or it is within 20 pixels of the virtual screen's right or bottom edge; else a coordinate left of
+// or above the virtual screen is raised to its edge (written back into the point record).
+void PlaceWindowOnScreen(QWidget* window, WinPoint* pos, const WinRect* rect);
+
+// The decision of PlaceWindowOnScreen without a window: true and the top-left corner in *place when
+// the window goes there, false when it is centred. areas: the monitors' work areas; virtualScreen:
+// the union of the monitors.
+bool PlacementOnScreen(const WorkAreas& areas, const WinRect& virtualScreen, const WinPoint& saved, WinPoint* place);
+
+// The open top-level dialogs and sheets, oldest first (no dialog twice), and the modal loops of the
+// program's dialogs now running.
+void RegisterOpenDialog(QWidget* dialog);
+void UnregisterOpenDialog(QWidget* dialog);
+QWidget* GetTopOpenDialog();
+int ModalDepth();
+
+// The monitors' work areas, the primary first (from the window system).
+WorkAreas ScreenWorkAreas();
+
+// Ctrl+L and Ctrl+U: the selected part of a line or text field in lower or upper case, selected
+// again; false when the widget is no text field.
+bool ChangeSelectionCase(QWidget* field, bool upper);

@@ -1,0 +1,217 @@
+#include "gui/property_sheet.h"
+
+#include "support/document.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The prompts of the sheet's own buttons.
+constexpr const char* kPromptOk = "Closes this dialog box and saves any changes you have made.";
+constexpr const char* kPromptCancel = "Closes this dialog box without saving any changes you have made.";
+constexpr const char* kPromptApply = "Saves all changes you have made without closing this Dialog box.";
+
+} // namespace
+
+// ---- Pages ----
+
+CPropertyPage2::CPropertyPage2(int templateId, const QString& caption) : templateId_(templateId), caption_(caption)
+{
+}
+
+CPropertySheet2* CPropertyPage2::GetParentSheet() const
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* sheet = qobject_cast<CPropertySheet2*>(up))
+            return sheet;
+    }
+    return nullptr;
+}
+
+void CPropertyPage2::SetModified(bool modified)
+{
+    modified_ = modified;
+    if (CPropertySheet2* sheet = GetParentSheet())
+        sheet->UpdateApplyButton();
+}
+
+void CPropertyPage2::Activate()
+{
+    if (!initialized_) {
+        initialized_ = true;
+        OnInitDialog();
+        return;
+    }
+    OnSetActive();
+}
+
+// ---- Sheets ----
+
+CPropertySheet2::CPropertySheet2(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage)
+    : CDialog2(0, savedPos, parent), startPage_(startPage)
+{
+    setWindowTitle(caption);
+    layout_ = new QVBoxLayout(this);
+    tabs_ = new QTabWidget(this);
+    layout_->addWidget(tabs_);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    buttons_->button(QDialogButtonBox::Ok)->setStatusTip(kPromptOk);
+    buttons_->button(QDialogButtonBox::Cancel)->setStatusTip(kPromptCancel);
+    buttons_->button(QDialogButtonBox::Apply)->setStatusTip(kPromptApply);
+    buttons_->button(QDialogButtonBox::Apply)->setEnabled(false);
+    layout_->addWidget(buttons_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &CPropertySheet2::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &CPropertySheet2::reject);
+    connect(buttons_->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { ApplyPages(); });
+}
+
+CPropertySheet2::~CPropertySheet2() = default;
+
+void CPropertySheet2::AddPage(CPropertyPage2* page)
+{
+    tabs_->addTab(page, page->Caption());
+}
+
+int CPropertySheet2::GetPageCount() const
+{
+    return tabs_->count();
+}
+
+CPropertyPage2* CPropertySheet2::GetPage(int index) const
+{
+    return static_cast<CPropertyPage2*>(tabs_->widget(index));
+}
+
+CPropertyPage2* CPropertySheet2::GetActivePage() const
+{
+    return static_cast<CPropertyPage2*>(tabs_->currentWidget());
+}
+
+int CPropertySheet2::GetActiveIndex() const
+{
+    return tabs_->currentIndex();
+}
+
+void CPropertySheet2::SetActivePage(int index)
+{
+    tabs_->setCurrentIndex(index);
+}
+
+QPushButton* CPropertySheet2::ApplyButton() const
+{
+    return buttons_->button(QDialogButtonBox::Apply);
+}
+
+const char* CPropertySheet2::TraceFormat(int which) const
+{
+    static const char* const kFormats[] = {"Enter Property %s\n", "Ok Sheet %s\n", "Cancel Sheet %s\n", "Sheet EndDialog %s\n"};
+    return kFormats[which];
+}
+
+void CPropertySheet2::OnInitDialog()
+{
+    if (startPage_ && *startPage_ >= 0 && *startPage_ < tabs_->count())
+        tabs_->setCurrentIndex(*startPage_);
+    if (CPropertyPage2* page = GetActivePage())
+        page->Activate();
+    connect(tabs_, &QTabWidget::currentChanged, this, &CPropertySheet2::OnTabChanged);
+    CDialog2::OnInitDialog();
+}
+
+void CPropertySheet2::OnTabChanged(int index)
+{
+    if (startPage_)
+        *startPage_ = index;
+    if (CPropertyPage2* page = GetPage(index))
+        page->Activate();
+}
+
+void CPropertySheet2::OnOK()
+{
+    // A field that has the focus commits its text when it loses it.
+    buttons_->setFocus(Qt::OtherFocusReason);
+    veto_ = false;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage2* page = GetPage(i);
+        if (!page->IsInitialized())
+            continue;
+        page->OnOK();
+        if (veto_) {
+            veto_ = false;
+            return;
+        }
+    }
+    CDialog2::OnOK();
+}
+
+void CPropertySheet2::ApplyPages()
+{
+    veto_ = false;
+    QWidget* focus = focusWidget();
+    buttons_->setFocus(Qt::OtherFocusReason);
+    applied_ = true;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage2* page = GetPage(i);
+        if (!page->IsInitialized())
+            continue;
+        page->OnOK();
+        page->applied_ = true;
+        page->SetModified(false);
+    }
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void CPropertySheet2::OnCancel()
+{
+    if (cancelled_)
+        return;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage2* page = GetPage(i);
+        if (page->IsInitialized() && !page->cancelled_) {
+            page->OnCancel();
+            page->cancelled_ = true;
+        }
+    }
+    cancelled_ = true;
+    CDialog2::OnCancel();
+}
+
+void CPropertySheet2::SetTitleFor(const CDoc& document)
+{
+    setWindowTitle(QString::asprintf("Properties for %s", document.path.c_str()));
+}
+
+QStatusBar* CPropertySheet2::CreateStatusBar()
+{
+    if (!statusBar_) {
+        statusBar_ = new QStatusBar(this);
+        statusBar_->setSizeGripEnabled(false);
+        layout_->addWidget(statusBar_);
+    }
+    return statusBar_;
+}
+
+bool CPropertySheet2::event(QEvent* event)
+{
+    // The prompt of the control under the mouse (the status tips of the pages' controls and of the
+    // sheet's buttons arrive here); a control without one leaves the bar empty.
+    if (event->type() == QEvent::StatusTip && statusBar_) {
+        statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return CDialog2::event(event);
+}
+
+void CPropertySheet2::UpdateApplyButton()
+{
+    bool modified = false;
+    for (int i = 0; i < GetPageCount(); ++i)
+        modified = modified || GetPage(i)->IsModified();
+    ApplyButton()->setEnabled(modified);
+}

@@ -1,0 +1,120 @@
+// The bases of the program's property sheets and pages. A sheet is a dialog of tabbed pages with
+// OK, Cancel and Apply; it keeps the dialog base's position memory, tracing and open-dialog list.
+// The page protocol: OK and Apply reach every page that was ever shown, in page order; a page that
+// refuses its values keeps the sheet open (SetVeto) and the later pages are not asked; Cancel
+// reaches each shown page once, whether it comes from the button, Esc or the close box; the sheet
+// writes its active page index into the caller's variable so that it opens there next time. The
+// sheet's optional status bar shows the prompt (status tip) of the control under the mouse.
+#pragma once
+#include "gui/dialog_base.h"
+
+#include <QString>
+#include <QWidget>
+
+class CDoc;
+class CPropertySheet2;
+class QDialogButtonBox;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QVBoxLayout;
+
+class CPropertyPage2 : public QWidget {
+    Q_OBJECT
+public:
+    // A page on template templateId (also its help context) with its tab caption.
+    CPropertyPage2(int templateId, const QString& caption);
+
+    int TemplateId() const { return templateId_; }
+    const QString& Caption() const { return caption_; }
+    // Set once the page was first shown (its controls filled); only such pages take part in OK,
+    // Apply and Cancel.
+    bool IsInitialized() const { return initialized_; }
+    bool IsApplied() const { return applied_; }
+    bool IsCancelled() const { return cancelled_; }
+
+    // The page's confirmation (OK and Apply) and cancellation; a page that refuses its values
+    // calls SetVeto on its sheet in OnOK.
+    virtual void OnOK() {}
+    virtual void OnCancel() {}
+
+    CPropertySheet2* GetParentSheet() const;
+    // A change in one of the page's controls: the sheet's Apply button comes alive.
+    void SetModified(bool modified);
+    bool IsModified() const { return modified_; }
+    void OnControlChanged() { SetModified(true); }
+
+protected:
+    // Fills the controls; called the first time the page is shown.
+    virtual void OnInitDialog() {}
+    // Called each later time the page becomes active: the controls show the data again.
+    virtual void OnSetActive() {}
+
+private:
+    friend class CPropertySheet2;
+    void Activate();
+
+    int templateId_ = 0;
+    QString caption_;
+    bool initialized_ = false;
+    bool applied_ = false;
+    bool cancelled_ = false;
+    bool modified_ = false;
+};
+
+class CPropertySheet2 : public CDialog2 {
+    Q_OBJECT
+public:
+    // A sheet with its caption, saved point record (may be null), parent and the caller's index of
+    // the page to show first (may be null; the sheet writes the active index back into it).
+    CPropertySheet2(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage);
+    ~CPropertySheet2() override;
+
+    // Adds a page in tab order; the sheet owns it from then on.
+    void AddPage(CPropertyPage2* page);
+    int GetPageCount() const;
+    CPropertyPage2* GetPage(int index) const;
+    CPropertyPage2* GetActivePage() const;
+    int GetActiveIndex() const;
+    void SetActivePage(int index);
+
+    // Apply: every shown page confirms (no veto consulted), is marked applied and unmodified.
+    virtual void ApplyPages();
+    // OK: every shown page confirms in order; a veto keeps the sheet open.
+    void OnOK() override;
+    // Cancel: every shown page not cancelled yet is cancelled, once.
+    void OnCancel() override;
+
+    // Called by a page's OnOK to keep the sheet open.
+    void SetVeto() { veto_ = true; }
+    // Set by every Apply; a derived sheet reads it after Cancel to undo what Apply changed.
+    bool Applied() const { return applied_; }
+    bool Cancelled() const { return cancelled_; }
+
+    // The caption "Properties for %s" with the document's file.
+    void SetTitleFor(const CDoc& document);
+    // Creates the sheet's status bar (derived sheets, when the main window shows its status bar).
+    QStatusBar* CreateStatusBar();
+    QStatusBar* StatusBar() const { return statusBar_; }
+    QPushButton* ApplyButton() const;
+
+protected:
+    void OnInitDialog() override;
+    const char* TraceFormat(int which) const override;
+    bool event(QEvent* event) override;
+
+private:
+    void OnTabChanged(int index);
+    void UpdateApplyButton();
+
+    int* startPage_ = nullptr;
+    QVBoxLayout* layout_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    bool applied_ = false;
+    bool veto_ = false;
+    bool cancelled_ = false;
+
+    friend class CPropertyPage2;
+};

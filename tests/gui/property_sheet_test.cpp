@@ -1,0 +1,300 @@
+// The dialog, property sheet and page bases on Qt's offscreen platform: the page protocol of OK,
+// Apply and Cancel (a veto keeps the sheet open, Cancel reaches each shown page once, a page never
+// shown takes no part), the start page kept in the caller's variable, the prompts of the status bar,
+// the case keys of text fields, values read from fields with range checks, the saved positions and
+// the count of nested modal loops.
+#include "app/window_positions.h"
+#include "gui/dialog_base.h"
+#include "gui/property_sheet.h"
+
+#include "support/document.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace property_sheet_test {
+
+WinPoint* const kNoPosition = nullptr;
+
+// A page that records what the sheet asked of it.
+class CRecordingPage : public CPropertyPage2 {
+public:
+    CRecordingPage(const QString& caption, std::vector<std::string>& log, bool veto = false)
+        : CPropertyPage2(100, caption), veto_(veto), log_(log)
+    {
+    }
+    void OnOK() override
+    {
+        log_.push_back(Caption().toStdString() + " ok");
+        if (veto_)
+            GetParentSheet()->SetVeto();
+    }
+    void OnCancel() override { log_.push_back(Caption().toStdString() + " cancel"); }
+    void OnInitDialog() override { log_.push_back(Caption().toStdString() + " init"); }
+    void OnSetActive() override { log_.push_back(Caption().toStdString() + " active"); }
+    bool veto_;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+struct CSheetFixture {
+    explicit CSheetFixture(bool vetoSecond = false, int* startPage = nullptr)
+        : sheet("Sheet", nullptr, nullptr, startPage)
+    {
+        for (const char* caption : {"A", "B", "C"}) {
+            pages.push_back(new CRecordingPage(caption, log, vetoSecond && std::string(caption) == "B"));
+            sheet.AddPage(pages.back());
+        }
+    }
+    QTabWidget* Tabs() { return sheet.findChild<QTabWidget*>(); }
+    std::vector<std::string> log;
+    CPropertySheet2 sheet;
+    std::vector<CRecordingPage*> pages;
+};
+
+TEST(PropertySheetTest, AVetoKeepsTheSheetOpenAndStopsTheLaterPages)
+{
+    CSheetFixture f(true);
+    f.sheet.show();
+    for (int i = 0; i < 3; ++i)
+        f.sheet.SetActivePage(i);   // every page shown once
+    f.log.clear();
+    f.sheet.accept();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A ok", "B ok"}));
+    EXPECT_TRUE(f.sheet.isVisible());
+    // The veto is cleared again: once B agrees, OK closes the sheet.
+    f.pages[1]->veto_ = false;
+    f.log.clear();
+    f.sheet.accept();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A ok", "B ok", "C ok"}));
+    EXPECT_FALSE(f.sheet.isVisible());
+    EXPECT_EQ(f.sheet.result(), QDialog::Accepted);
+}
+
+TEST(PropertySheetTest, ApplyThenCancelConfirmsAndCancelsEachShownPageOnce)
+{
+    CSheetFixture f;
+    f.sheet.show();
+    f.sheet.SetActivePage(1);
+    f.sheet.SetActivePage(0);   // A active again: refreshed, not initialised twice
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A init", "B init", "A active"}));
+    // A change in a page's control enables Apply; Apply clears it.
+    EXPECT_FALSE(f.sheet.ApplyButton()->isEnabled());
+    f.pages[1]->OnControlChanged();
+    EXPECT_TRUE(f.sheet.ApplyButton()->isEnabled());
+    f.log.clear();
+    QTest::mouseClick(f.sheet.ApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A ok", "B ok"}));   // C was never shown
+    EXPECT_TRUE(f.pages[0]->IsApplied());
+    EXPECT_FALSE(f.pages[2]->IsApplied());
+    EXPECT_FALSE(f.sheet.ApplyButton()->isEnabled());
+    EXPECT_TRUE(f.sheet.isVisible());
+    f.log.clear();
+    // Esc, then the close box: the pages are cancelled once.
+    QTest::keyClick(&f.sheet, Qt::Key_Escape);
+    f.sheet.show();
+    f.sheet.close();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A cancel", "B cancel"}));
+    EXPECT_TRUE(f.sheet.Applied());
+    EXPECT_TRUE(f.sheet.Cancelled());
+}
+
+TEST(PropertySheetTest, TheSheetOpensOnTheCallersPageAndWritesTheActivePageBack)
+{
+    int start = 2;
+    CSheetFixture f(false, &start);
+    f.sheet.show();
+    EXPECT_EQ(f.sheet.GetActiveIndex(), 2);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"C init"}));
+    QTest::mouseClick(f.Tabs()->tabBar(), Qt::LeftButton, {}, f.Tabs()->tabBar()->tabRect(0).center());
+    EXPECT_EQ(start, 0);
+    // An index beyond the pages opens the first.
+    int beyond = 7;
+    CSheetFixture g(false, &beyond);
+    g.sheet.show();
+    EXPECT_EQ(g.sheet.GetActiveIndex(), 0);
+}
+
+TEST(PropertySheetTest, TheStatusBarShowsThePromptOfTheControlUnderTheMouse)
+{
+    CSheetFixture f;
+    QStatusBar* bar = f.sheet.CreateStatusBar();
+    auto* field = new QLineEdit(f.pages[0]);
+    field->setStatusTip("The time step.");
+    f.sheet.show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(f.sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), &enter);
+    EXPECT_EQ(bar->currentMessage().toStdString(), "Closes this dialog box and saves any changes you have made.");
+    QApplication::sendEvent(f.sheet.ApplyButton(), &enter);
+    EXPECT_EQ(bar->currentMessage().toStdString(), "Saves all changes you have made without closing this Dialog box.");
+    QApplication::sendEvent(field, &enter);
+    EXPECT_EQ(bar->currentMessage().toStdString(), "The time step.");
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(field, &leave);
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+}
+
+TEST(PropertySheetTest, TheTitleNamesTheDocumentsFile)
+{
+    CSheetFixture f;
+    CDoc document;
+    document.path = "/home/user/rc_filter.cir";
+    f.sheet.SetTitleFor(document);
+    EXPECT_EQ(f.sheet.windowTitle().toStdString(), "Properties for /home/user/rc_filter.cir");
+}
+
+TEST(DialogBaseTest, CtrlUAndCtrlLChangeOnlyTheSelectionAndKeepItSelected)
+{
+    CDialog2 dialog(0, kNoPosition, nullptr);
+    auto* field = new QLineEdit("abc def ghi", &dialog);
+    new QVBoxLayout(&dialog);
+    dialog.layout()->addWidget(field);
+    dialog.show();
+    field->setFocus();
+    field->setSelection(4, 3);
+    QTest::keyClick(field, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(field->text().toStdString(), "abc DEF ghi");
+    EXPECT_EQ(field->selectedText().toStdString(), "DEF");
+    field->setSelection(0, 5);
+    QTest::keyClick(field, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(field->text().toStdString(), "abc dEF ghi");
+    EXPECT_EQ(field->selectedText().toStdString(), "abc d");
+}
+
+TEST(DialogBaseTest, AFieldsValueIsTakenOnlyWhenItEvaluatesWithinTheRange)
+{
+    QLineEdit field;
+    struct {
+        const char* text;
+        bool taken;
+        double value;
+    } cases[] = {
+        {"1k", true, 1000},
+        {"2*3", true, 6},
+        {"2*", false, 5},      // does not evaluate: the old value comes back
+        {"1e9", false, 5},     // above the range
+        {"-1", false, 5},      // below it
+    };
+    for (const auto& c : cases) {
+        double value = 5;
+        field.setText(c.text);
+        EXPECT_EQ(CDialog2::GetDlgItemDoubleInRange(&value, &field, 0, 1e6), c.taken) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+        EXPECT_DOUBLE_EQ(field.text().toDouble(), c.value) << c.text;
+    }
+    int count = 3;
+    field.setText("12.4");
+    EXPECT_TRUE(CDialog2::GetDlgItemIntInRange(&count, &field, 1, 20));
+    EXPECT_EQ(count, 12);
+    field.setText("40");
+    EXPECT_FALSE(CDialog2::GetDlgItemIntInRange(&count, &field, 1, 20));
+    EXPECT_EQ(field.text().toStdString(), "12");
+    std::string error;
+    field.setText("3+");
+    CDialog2::GetDlgItemValue(&field, &error);
+    EXPECT_FALSE(error.empty());
+    CDialog2::SetDlgItemDouble(&field, 1.0 / 3);
+    EXPECT_EQ(field.text().toStdString(), "0.33333333");
+}
+
+TEST(DialogBaseTest, ASavedPointIsUsedOnlyWhenAScreenShowsIt)
+{
+    const WorkAreas areas = {WinRect{0, 0, 1920, 1040}, WinRect{1920, 0, 3200, 1024}};
+    const WinRect all{0, 0, 3200, 1080};
+    struct {
+        WinPoint saved;
+        bool placed;
+        WinPoint place;
+    } cases[] = {
+        {{-1, -1}, false, {}},              // nothing saved: centred
+        {{300, 200}, true, {300, 200}},
+        {{2500, 300}, true, {2500, 300}},   // on the second monitor
+        {{5000, 300}, false, {}},           // on no monitor
+        {{3185, 300}, false, {}},           // within 20 pixels of the right edge
+        {{-1, 300}, true, {0, 300}},        // one coordinate unset: no monitor test, raised to the edge
+        {{300, 1065}, false, {}},           // within 20 pixels of the bottom
+    };
+    for (const auto& c : cases) {
+        WinPoint place{-7, -7};
+        EXPECT_EQ(PlacementOnScreen(areas, all, c.saved, &place), c.placed) << c.saved.x << "," << c.saved.y;
+        if (c.placed) {
+            EXPECT_EQ(place.x, c.place.x);
+            EXPECT_EQ(place.y, c.place.y);
+        }
+    }
+}
+
+TEST(DialogBaseTest, ADialogReappearsWhereItWasLeft)
+{
+    WinPoint saved{-1, -1};
+    {
+        CDialog2 dialog(0, &saved, nullptr);
+        dialog.resize(200, 120);
+        dialog.show();
+        dialog.move(140, 90);
+        dialog.accept();
+    }
+    EXPECT_EQ(saved.x, 140);
+    EXPECT_EQ(saved.y, 90);
+    CDialog2 again(0, &saved, nullptr);
+    again.resize(200, 120);
+    again.show();
+    EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(140, 90));
+    EXPECT_EQ(GetTopOpenDialog(), &again);
+    again.reject();
+    // A rectangle record keeps the size too.
+    WinRect rect{-1, -1, -1, -1};
+    QSize outer;
+    {
+        CDialog2 dialog(0, nullptr, &rect);
+        dialog.show();
+        dialog.setGeometry(60, 70, 320, 240);
+        outer = dialog.frameGeometry().size();
+        dialog.EndDialog(QDialog::Accepted);
+    }
+    // The record keeps the outer frame; the dialog gets its own size back, not a larger one.
+    EXPECT_EQ(rect.right - rect.left, outer.width());
+    EXPECT_EQ(rect.bottom - rect.top, outer.height());
+    CDialog2 sized(0, nullptr, &rect);
+    sized.show();
+    EXPECT_EQ(sized.size(), QSize(320, 240));
+}
+
+TEST(DialogBaseTest, NestedModalLoopsAreCountedAndTheOpenListKeepsEachDialogOnce)
+{
+    std::vector<int> depths;
+    CDialog2 outer(0, kNoPosition, nullptr);
+    CDialog2 inner(0, kNoPosition, &outer);
+    QTimer::singleShot(0, &outer, [&] {
+        depths.push_back(ModalDepth());
+        QTimer::singleShot(0, &inner, [&] {
+            depths.push_back(ModalDepth());
+            EXPECT_EQ(GetTopOpenDialog(), &inner);
+            inner.reject();
+        });
+        inner.DoModal();
+        depths.push_back(ModalDepth());
+        EXPECT_EQ(GetTopOpenDialog(), &outer);
+        outer.accept();
+    });
+    EXPECT_EQ(outer.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(depths, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(ModalDepth(), 0);
+    EXPECT_EQ(GetTopOpenDialog(), nullptr);
+}
+
+} // namespace property_sheet_test
