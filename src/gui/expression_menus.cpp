@@ -1,5 +1,6 @@
 #include "gui/expression_menus.h"
 
+#include "app/window_positions.h"
 #include "plots/g2d_doc.h"
 
 #include <QDialogButtonBox>
@@ -108,11 +109,11 @@ std::string CExpressionMenu::Pick(const CVariablesChoice& choice) const
 {
     if (choice.kind == kChoiceCategory) {
         CLimitFunctionsDlg picker(doc_, choice.category, choice.title, parent_);
-        return picker.exec() == QDialog::Accepted ? picker.Result() : std::string();
+        return picker.DoModal() == QDialog::Accepted ? picker.Result() : std::string();
     }
     if (choice.kind == kChoiceNodePicker) {
         CLimitNodesDlg picker(doc_, choice.category == 1, false, choice.title, parent_);
-        return picker.exec() == QDialog::Accepted ? picker.Result() : std::string();
+        return picker.DoModal() == QDialog::Accepted ? picker.Result() : std::string();
     }
     return {};
 }
@@ -139,7 +140,7 @@ bool CExpressionMenu::Apply(const CVariablesChoice& choice, const std::string& p
 }
 
 CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title, QWidget* parent)
-    : QDialog(parent), doc_(doc), category_(category)
+    : CDialog2(16751, parent, DialogPositionRect("LimitFunction")), doc_(doc), category_(category)
 {
     setObjectName("limitFunctions");
     setWindowTitle(QString::fromStdString(title));
@@ -216,7 +217,8 @@ void CLimitFunctionsDlg::ShowResult()
 }
 
 CLimitNodesDlg::CLimitNodesDlg(CG2DDoc& doc, bool digital, bool bareNames, const std::string& title, QWidget* parent)
-    : QDialog(parent), doc_(doc), digital_(digital), bareNames_(bareNames)
+    : CDialog2(LimitNodeLevels(doc).size() > 1 ? 2582 : 2581, nullptr, parent), doc_(doc), digital_(digital),
+      bareNames_(bareNames)
 {
     setObjectName("limitNodes");
     setWindowTitle(QString::fromStdString(bareNames ? std::string("Nodes") : title));

@@ -11,7 +11,8 @@
 #pragma once
 #include "plots/variables_menu.h"
 
-#include <QDialog>
+#include "gui/dialog_base.h"
+
 #include <QMenu>
 #include <QPointer>
 
@@ -59,7 +60,7 @@ private:
 // The device-variable picker ("Limit Fuctions"): Type, Component and Variable lists for a symbol-
 // table category; the result follows every selection. The last type, component and variable
 // chosen are selected again when the picker reopens and they still exist.
-class CLimitFunctionsDlg : public QDialog {
+class CLimitFunctionsDlg : public CDialog2 {
     Q_OBJECT
 public:
     CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title, QWidget* parent);
@@ -86,7 +87,7 @@ private:
 
 // The node picker: the circuit's levels (with more than one) and the nodes of the chosen level
 // as V(name) or D(name), or the bare analog names for the Noise Output field.
-class CLimitNodesDlg : public QDialog {
+class CLimitNodesDlg : public CDialog2 {
     Q_OBJECT
 public:
     // digital: the digital states; bareNames: the Noise Output field's analog node names.

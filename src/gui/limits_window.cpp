@@ -2,6 +2,7 @@
 
 #include "gui/draw_context.h"
 #include "gui/expression_menus.h"
+#include "gui/pss_options_dialog.h"
 
 #include "circuit/circuit_doc.h"
 #include "platform/draw_styles.h"
@@ -131,7 +132,7 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     steppingFont.setBold(stepped);
     stepping->setFont(steppingFont);
     if (kind == kTransient)
-        AddButton(*buttons, kLimitsPss, "PSS...", false);
+        AddButton(*buttons, kLimitsPss, "PSS...", true);
     AddButton(*buttons, kLimitsProperties, "&Properties...", false);
     AddButton(*buttons, kLimitsHelp, "&Help...", false);
     buttons->addStretch();
@@ -149,6 +150,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     connect(Button(kLimitsRun), &QPushButton::clicked, this, [this] { Run(); });
     connect(Button(kLimitsAdd), &QPushButton::clicked, this, &CAnalysisLimitsDlg::AddRow);
     connect(Button(kLimitsDelete), &QPushButton::clicked, this, &CAnalysisLimitsDlg::DeleteRow);
+    if (QPushButton* pss = Button(kLimitsPss))
+        connect(pss, &QPushButton::clicked, this, &CAnalysisLimitsDlg::EditPSSOptions);
     // The run key of the program (F2) runs from the window too.
     auto* runKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(runKey, &QShortcut::activated, this, [this] { Run(); });
@@ -642,6 +645,16 @@ bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
         return true;   // no click: the row button's menu stays closed
     }
     default: return false;
+    }
+}
+
+void CAnalysisLimitsDlg::EditPSSOptions()
+{
+    CommitEdits();
+    CPSSDlg dialog(this, doc_);
+    if (dialog.DoModal() == QDialog::Accepted) {
+        doc_.pssValid = 0;
+        Changed();
     }
 }
 

@@ -155,6 +155,9 @@ public:
     // The header's ">": every expression and range column as wide as its widest text (and its
     // title); the document keeps the widths.
     void FitColumns();
+    // "PSS...": the periodic-steady-state options of the document (modal); OK invalidates the
+    // periodic steady state found before.
+    void EditPSSOptions();
     // The run in progress: Run is refused and greyed meanwhile.
     void SetRunning(bool running);
     // Closed: the window no longer touches the document (it goes with the events).

@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/op_method_edit.h"
 #include "platform/presenter.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
@@ -12,6 +13,7 @@
 #include "gui/global_settings_dialog.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
+#include "gui/op_method_dialog.h"
 #include "gui/paths_dialog.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
@@ -495,6 +497,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAc:
     case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
     case MainAction::kLimits: return !running_ && AnalysisWindow() != nullptr;
+    case MainAction::kOperatingPointMethods:
+        return !running_ && AnalysisWindow() && OPMethodListOf(AnalysisWindow()->View().Document());
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
     case MainAction::kWindowTabs: return true;
@@ -709,6 +713,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kAc: OpenTopAnalysis(kKindAc); break;
     case MainAction::kDc: OpenTopAnalysis(kKindDc); break;
     case MainAction::kLimits: OpenLimits(); break;
+    case MainAction::kOperatingPointMethods: OnOperatingPointMethods(AnalysisWindow()->View().Document(), this); break;
     case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
     case MainAction::kStatusBar:
         WindowSettings().statusBar = !statusBar()->isVisibleTo(this);

@@ -5,14 +5,20 @@
 #include "box_answerer.h"
 #include "limits_fixture.h"
 
+#include "circuit/circuit_doc.h"
 #include "gui/expression_menus.h"
+#include "gui/op_method_dialog.h"
+#include "gui/pss_options_dialog.h"
+#include "plots/op_method_edit.h"
 #include "plots/plot_rows.h"
 #include "plots/variables_menu.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -323,6 +329,167 @@ TEST_F(ExpressionMenusTest, DraggingARowButtonMovesTheRow)
     std::sort(ids.begin(), ids.end());
     EXPECT_TRUE(std::adjacent_find(ids.begin(), ids.end()) == ids.end()) << "the alias ids stay distinct";
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The methods of the used list, in order.
+std::vector<std::string> UsedMethods(const COperatingPointMethodsDlg& dialog)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog.Used()->topLevelItemCount(); ++i)
+        names.push_back(dialog.Used()->topLevelItem(i)->text(0).toStdString());
+    return names;
+}
+
+// Analysis > Operating Point Methods...: "<" takes Pseudo Transient out, "^" moves Junction Gmin
+// Stepping before Diagonal; OK keeps the order in the list the run uses, Cancel puts back the
+// list as it was (after "Default" and taking every method out).
+TEST_F(ExpressionMenusTest, TheOperatingPointMethodsDialogSetsTheRunsOrder)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    QAction* command = frame_->CommandAction(kCmdOperatingPointMethods);
+    ASSERT_NE(command, nullptr);
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(command->isEnabled());
+    COPMethodList* list = OPMethodListOf(doc);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, doc.circuitDocument->GetOPMethodList(0, 0, false)) << "the transient list";
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<COperatingPointMethodsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Operating Point Methods");
+        EXPECT_EQ(UsedMethods(*dialog),
+                  (std::vector<std::string>{"Standard Newton-Raphson", "Source Stepping", "Diagonal Gmin Stepping",
+                                            "Junction Gmin Stepping", "Pseudo Transient"}));
+        EXPECT_EQ(dialog->Used()->topLevelItem(0)->text(1).toStdString(), "0") << "never tested: 0 s";
+        EXPECT_EQ(dialog->Available()->count(), 0);
+        EXPECT_FALSE(dialog->Button(kOpMethodsAdd)->isEnabled());
+        dialog->Used()->setCurrentItem(dialog->Used()->topLevelItem(4));
+        QTest::mouseClick(dialog->Button(kOpMethodsRemove), Qt::LeftButton);
+        EXPECT_EQ(dialog->Available()->count(), 1);
+        EXPECT_EQ(dialog->Available()->item(0)->text().toStdString(), "Pseudo Transient");
+        EXPECT_TRUE(dialog->Button(kOpMethodsAdd)->isEnabled());
+        dialog->Used()->setCurrentItem(dialog->Used()->topLevelItem(3));
+        QTest::mouseClick(dialog->Button(kOpMethodsUp), Qt::LeftButton);
+        EXPECT_EQ(UsedMethods(*dialog), (std::vector<std::string>{"Standard Newton-Raphson", "Source Stepping",
+                                                                  "Junction Gmin Stepping", "Diagonal Gmin Stepping"}));
+        dialog->accept();
+    });
+    command->trigger();
+    ASSERT_TRUE(shown);
+    const std::vector<int> kept = {0, 1, 3, 2, -1};
+    EXPECT_EQ(std::vector<int>(list->codes, list->codes + 5), kept);
+
+    // The run takes its methods from that list.
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of rc_step.cir is complete.");
+    CThread* run = doc.circuitDocument->GetThread();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(doc.MethodList(*run), list);
+    EXPECT_EQ(std::vector<int>(list->codes, list->codes + 5), kept);
+
+    // Cancel: whatever was done in the dialog is undone.
+    shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<COperatingPointMethodsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        QTest::mouseClick(dialog->Button(kOpMethodsDefault), Qt::LeftButton);
+        EXPECT_EQ(UsedMethods(*dialog).size(), 5u);
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(dialog->Button(kOpMethodsRemove), Qt::LeftButton);
+        EXPECT_EQ(dialog->Used()->topLevelItemCount(), 0);
+        EXPECT_EQ(dialog->Available()->count(), 5);
+        EXPECT_TRUE(dialog->Button(kOpMethodsAdd)->isEnabled());
+        for (int id : {kOpMethodsRemove, kOpMethodsUp, kOpMethodsDown})
+            EXPECT_FALSE(dialog->Button(id)->isEnabled()) << id;
+        EXPECT_EQ(list->codes[0], -1) << "the dialog edits the list itself";
+        dialog->reject();
+    });
+    command->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::vector<int>(list->codes, list->codes + 5), kept);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// "PSS..." of the transient limits: a Maximum Error that does not evaluate, and a Maximum
+// Iterations of 0, are refused with their messages, the dialog stays open and the document keeps
+// its values; Default shows the defaults without closing; OK stores what the dialog shows.
+TEST_F(ExpressionMenusTest, ThePSSDialogRefusesABadValueAndKeepsTheOldOnes)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    doc.pssTexts[0] = "2";
+    doc.pssTexts[1] = "7";
+    doc.pssTexts[2] = "10u";
+    doc.pssShowPlots = 0;
+    doc.pssValid = 1;
+    std::vector<std::string> refusals;
+    bool stayedOpen = true;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CPSSDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Periodic Steady State");
+        EXPECT_EQ(dialog->Field(kPssPeriods)->text().toStdString(), "2");
+        EXPECT_EQ(dialog->Field(kPssIterations)->text().toStdString(), "7");
+        EXPECT_EQ(dialog->Field(kPssError)->text().toStdString(), "10u");
+        EXPECT_FALSE(dialog->ShowPlots()->isChecked());
+        const struct {
+            int field;
+            const char* text;
+        } bad[] = {{kPssError, "1u*"}, {kPssIterations, "0"}};
+        for (const auto& test : bad) {
+            const size_t before = answerer.Texts().size();
+            dialog->Field(kPssIterations)->setText("7");
+            dialog->Field(kPssError)->setText("10u");
+            dialog->Field(test.field)->setText(test.text);
+            dialog->accept();
+            stayedOpen = stayedOpen && dialog->isVisible();
+            EXPECT_EQ(answerer.Texts().size(), before + 1) << test.text;
+            if (answerer.Texts().size() > before)
+                refusals.push_back(answerer.Texts().back());
+            EXPECT_EQ(dialog->Field(test.field)->selectedText().toStdString(), test.text) << "the refused field";
+            EXPECT_EQ(doc.pssTexts[2], "10u");
+            EXPECT_EQ(doc.pssTexts[1], "7");
+        }
+        QTest::mouseClick(dialog->DefaultButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->Field(kPssPeriods)->text().toStdString(), "1");
+        EXPECT_EQ(dialog->Field(kPssIterations)->text().toStdString(), "5");
+        EXPECT_EQ(dialog->Field(kPssError)->text().toStdString(), "1u");
+        EXPECT_TRUE(dialog->ShowPlots()->isChecked());
+        EXPECT_EQ(doc.pssTexts[0], "2") << "the document waits for OK";
+        dialog->reject();
+    });
+    QTest::mouseClick(limits.Button(kLimitsPss), Qt::LeftButton);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[1], "The periodic steady state needs at least one iteration: Maximum Iterations is 0, so no run "
+                           "would give its waveforms.");
+    EXPECT_EQ(refusals[0], "Operand expected in '1u*'.");
+    EXPECT_EQ(doc.pssTexts[0], "2");
+    EXPECT_EQ(doc.pssTexts[1], "7");
+    EXPECT_EQ(doc.pssTexts[2], "10u");
+    EXPECT_EQ(doc.pssShowPlots, 0);
+    EXPECT_EQ(doc.pssValid, 1) << "Cancel";
+
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CPSSDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->Field(kPssIterations)->setText("12");
+        dialog->ShowPlots()->setChecked(true);
+        dialog->accept();
+    });
+    QTest::mouseClick(limits.Button(kLimitsPss), Qt::LeftButton);
+    EXPECT_EQ(doc.pssTexts[1], "12");
+    EXPECT_EQ(doc.pssShowPlots, 1);
+    EXPECT_EQ(doc.pssValid, 0);
+    EXPECT_EQ(answerer.Texts().size(), 2u) << answerer.AllTexts();
 }
 
 } // namespace expression_menus_test

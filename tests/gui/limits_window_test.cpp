@@ -67,7 +67,8 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
     for (int id : {kLimitsRun, kLimitsAdd})
         EXPECT_TRUE(limits.Button(id)->isEnabled()) << id;
     EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled()) << "the only row stays";
-    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsPss, kLimitsProperties, kLimitsHelp}) {
+    EXPECT_TRUE(limits.Button(kLimitsPss)->isEnabled());
+    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsProperties, kLimitsHelp}) {
         ASSERT_NE(limits.Button(id), nullptr) << id;
         EXPECT_FALSE(limits.Button(id)->isEnabled()) << id;
     }
