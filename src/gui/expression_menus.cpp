@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -252,4 +253,19 @@ void CLimitNodesDlg::FillNodes()
                                                   bareNames_))
         nodes_->addItem(QString::fromStdString(text));
     nodes_->setCurrentRow(0);
+}
+
+CLimitExpandDlg::CLimitExpandDlg(const QString& columnName, const QString& text, QWidget* parent)
+    : CZoomEditDlg(3103, DialogPositionPoint("LimitExpand"), parent, columnName, text)
+{
+    setObjectName("limitExpand");
+}
+
+std::string CLimitExpandDlg::Text() const
+{
+    std::string text = Edit()->toPlainText().toStdString();
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
 }

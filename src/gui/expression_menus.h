@@ -12,6 +12,7 @@
 #include "plots/variables_menu.h"
 
 #include "gui/dialog_base.h"
+#include "gui/zoom_edit_dialog.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -105,4 +106,13 @@ private:
     QListWidget* levels_ = nullptr;   // null with a single level
     QListWidget* nodes_ = nullptr;
     std::string result_;
+};
+
+// The expand editor of a grid cell or a whole grid column: the text in a large box; OK gives it
+// back on one line (carriage returns and line feeds become blanks).
+class CLimitExpandDlg : public CZoomEditDlg {
+    Q_OBJECT
+public:
+    CLimitExpandDlg(const QString& columnName, const QString& text, QWidget* parent);
+    std::string Text() const;
 };

@@ -122,8 +122,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     AddButton(*buttons, kLimitsRun, "Run", true);
     AddButton(*buttons, kLimitsAdd, "&Add", true);
     AddButton(*buttons, kLimitsDelete, "&Delete", true);
-    // The dialogs these open come later.
     AddButton(*buttons, kLimitsExpand, "Expand...", false);
+    // The dialog this opens comes later.
     QPushButton* stepping = AddButton(*buttons, kLimitsStepping, "Stepping...", false);
     // Bold while a quantity is stepped.
     const bool stepped = std::any_of(doc_.stepEntries.begin(), doc_.stepEntries.end(),
@@ -150,6 +150,10 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     connect(Button(kLimitsRun), &QPushButton::clicked, this, [this] { Run(); });
     connect(Button(kLimitsAdd), &QPushButton::clicked, this, &CAnalysisLimitsDlg::AddRow);
     connect(Button(kLimitsDelete), &QPushButton::clicked, this, &CAnalysisLimitsDlg::DeleteRow);
+    connect(Button(kLimitsExpand), &QPushButton::clicked, this, [this] {
+        if (FocusedRow() >= 0)
+            Expand(FocusedRow(), lastColumn_);
+    });
     if (QPushButton* pss = Button(kLimitsPss))
         connect(pss, &QPushButton::clicked, this, &CAnalysisLimitsDlg::EditPSSOptions);
     // The run key of the program (F2) runs from the window too.
@@ -500,9 +504,6 @@ QMenu* CAnalysisLimitsDlg::VariablesMenu(int row)
                        doc_.plotRows[static_cast<size_t>(variablesRow_)].yExpression.find('[') != std::string::npos;
     if (QAction* expandLists = variables_->Action(kVarMenuExpandLists))
         expandLists->setEnabled(lists);
-    // The expand editor is not there yet.
-    if (QAction* expand = variables_->Action(kVarMenuExpand))
-        expand->setEnabled(false);
     connect(variables_->Menu(), &QMenu::triggered, this, &CAnalysisLimitsDlg::ChooseVariable);
     return variables_->Menu();
 }
@@ -533,6 +534,10 @@ void CAnalysisLimitsDlg::ChooseVariable(QAction* chosen)
     const CVariablesChoice choice = variables_->Choice(chosen->data().toInt());
     if (choice.kind == kChoiceExpandLists) {
         ExpandLists(row);
+        return;
+    }
+    if (choice.kind == kChoiceExpand) {
+        Expand(variablesRow_, kGridYExpression);
         return;
     }
     std::string picked;
@@ -646,6 +651,27 @@ bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
     }
     default: return false;
     }
+}
+
+void CAnalysisLimitsDlg::Expand(int row, int column)
+{
+    if (column < 0 || column >= 6 || column == kGridPlotGroup || row >= UserRowCount(doc_))
+        return;
+    CommitEdits();
+    const QString title = grid_->horizontalHeaderItem(FirstCellColumn() + column)->text();
+    const QString text = row >= 0 ? QString::fromStdString(GetCellText(doc_, row, column)) : QString();
+    CLimitExpandDlg editor(title, text, this);
+    if (editor.DoModal() != QDialog::Accepted)
+        return;
+    const std::string expanded = editor.Text();
+    const int first = row >= 0 ? row : column == kGridXExpression || column == kGridYExpression ? doc_.fixedRows : 0;
+    const int last = row >= 0 ? row : UserRowCount(doc_) - 1;
+    for (int i = first; i <= last; ++i)
+        SetCellText(doc_, i, column, expanded);
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+    SelectCell(std::max(row, 0), column);
 }
 
 void CAnalysisLimitsDlg::EditPSSOptions()
@@ -1129,6 +1155,8 @@ void CAnalysisLimitsDlg::UpdateEnabling()
             temperature->setEnabled(!swept);
     }
     const int row = FocusedRow();
+    if (QPushButton* button = Button(kLimitsExpand))
+        button->setEnabled(row >= 0 && lastColumn_ != kGridPlotGroup);
     if (QPushButton* button = Button(kLimitsDelete))
         button->setEnabled(CanDeleteRow(doc_, row < 0 ? 0 : row));
     if (QPushButton* button = Button(kLimitsRun))

@@ -155,6 +155,9 @@ public:
     // The header's ">": every expression and range column as wide as its widest text (and its
     // title); the document keeps the widths.
     void FitColumns();
+    // Expand...: the expand editor of a cell (not a P cell) or, row -1, of that column of every user
+    // row; OK writes its text there.
+    void Expand(int row, int column);
     // "PSS...": the periodic-steady-state options of the document (modal); OK invalidates the
     // periodic steady state found before.
     void EditPSSOptions();

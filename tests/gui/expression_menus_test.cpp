@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -490,6 +491,94 @@ TEST_F(ExpressionMenusTest, ThePSSDialogRefusesABadValueAndKeepsTheOldOnes)
     EXPECT_EQ(doc.pssShowPlots, 1);
     EXPECT_EQ(doc.pssValid, 0);
     EXPECT_EQ(answerer.Texts().size(), 2u) << answerer.AllTexts();
+}
+
+// Expand...: the expand editor shows the cell's text under its column's name; OK writes it back on
+// one line. From the Y Expression header's variables menu it fills the column of every row. The
+// zoom buttons change the text size by 1.2.
+TEST_F(ExpressionMenusTest, TheExpandEditorEditsACellOrAColumn)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    EXPECT_FALSE(limits.Button(kLimitsExpand)->isEnabled()) << "no cell has the focus";
+    Entry(limits.RowMenu(0), "Insert Item")->trigger();
+    limits.SelectCell(1, kGridPlotGroup);
+    EXPECT_FALSE(limits.Button(kLimitsExpand)->isEnabled()) << "not for a P cell";
+    limits.SelectCell(1, kGridYExpression);
+    ASSERT_TRUE(limits.Button(kLimitsExpand)->isEnabled());
+    std::string title;
+    std::string shown;
+    double sizes[3] = {};
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<CLimitExpandDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        title = editor->windowTitle().toStdString();
+        shown = editor->Edit()->toPlainText().toStdString();
+        sizes[0] = editor->FontHeight();
+        QTest::mouseClick(editor->Button(kZoomEditLarger), Qt::LeftButton);
+        sizes[1] = editor->FontHeight();
+        QTest::mouseClick(editor->Button(kZoomEditSmaller), Qt::LeftButton);
+        sizes[2] = editor->FontHeight();
+        editor->Edit()->setPlainText("V(OUT)\n*3");
+        editor->accept();
+    });
+    QTest::mouseClick(limits.Button(kLimitsExpand), Qt::LeftButton);
+    EXPECT_EQ(title, "Y Expression");
+    EXPECT_EQ(shown, "V(OUT)");
+    EXPECT_NEAR(sizes[1], sizes[0] * 1.2, 1e-9);
+    EXPECT_NEAR(sizes[2], sizes[0], 1e-9);
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(OUT) *3");
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(OUT)");
+    EXPECT_EQ(limits.Cell(1, kGridYExpression)->text().toStdString(), "V(OUT) *3");
+
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<CLimitExpandDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->Edit()->toPlainText().toStdString(), "") << "a column has no one text";
+        editor->Edit()->setPlainText("V(IN)");
+        editor->accept();
+    });
+    QMenu* header = limits.VariablesMenu(-1);
+    Q_EMIT header->triggered(Entry(header, "&Expand..."));
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(IN)");
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(IN)");
+
+    // Cancel leaves the cell as it was.
+    limits.SelectCell(0, kGridXExpression);
+    QTimer::singleShot(0, [&] {
+        if (auto* editor = qobject_cast<CLimitExpandDlg*>(QApplication::activeModalWidget())) {
+            editor->Edit()->setPlainText("TIME");
+            editor->reject();
+        }
+    });
+    QTest::mouseClick(limits.Button(kLimitsExpand), Qt::LeftButton);
+    EXPECT_EQ(doc.plotRows[0].xExpression, "T");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// Expand Lists: the list expression of a Y Expression cell becomes one row per expression, the
+// first in the row itself; the run plots each.
+TEST_F(ExpressionMenusTest, ExpandListsMakesARowOfEachExpression)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    TypeInCell(limits, 0, kGridYExpression, "V([IN,OUT])");
+    QMenu* menu = limits.VariablesMenu(0);
+    QAction* lists = Entry(menu, "&Expand Lists");
+    ASSERT_TRUE(lists && lists->isEnabled());
+    Q_EMIT menu->triggered(lists);
+    ASSERT_EQ(UserRowCount(doc), 2);
+    EXPECT_EQ(doc.plotRows[0].yExpression, "V(IN)");
+    EXPECT_EQ(doc.plotRows[1].yExpression, "V(OUT)");
+    EXPECT_EQ(limits.Grid().rowCount(), 2);
+    ClickRun(limits);
+    ASSERT_EQ(doc.PlotArray()->size(), 2u);
+    const std::vector<std::pair<double, double>> out = CurvePoints(doc, (*doc.PlotArray())[1]);
+    ASSERT_GT(out.size(), 50u);
+    EXPECT_NEAR(out.back().second, 1.0 - std::exp(-5.0), 2e-3);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace expression_menus_test
