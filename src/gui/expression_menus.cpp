@@ -1,6 +1,8 @@
 #include "gui/expression_menus.h"
 
 #include "app/window_positions.h"
+#include "gui/draw_context.h"
+#include "platform/draw_styles.h"
 #include "plots/g2d_doc.h"
 
 #include <QDialogButtonBox>
@@ -9,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QIcon>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,6 +75,37 @@ QMenu* MakeNameMenu(const CNameMenu& model, QWidget* parent)
             QAction* action = menu->addAction(QString::fromStdString(item.text));
             action->setData(item.commandId);
         }
+    }
+    return menu;
+}
+
+CKeptSelection CKeptSelection::Of(const QLineEdit* edit)
+{
+    return edit ? CKeptSelection{edit->selectionStart(), edit->selectionLength(), edit->cursorPosition()}
+                : CKeptSelection{};
+}
+
+void CKeptSelection::RestoreInto(QLineEdit& edit) const
+{
+    if (start >= 0)
+        edit.setSelection(start, length);
+    else if (caret >= 0)
+        edit.setCursorPosition(caret);
+}
+
+QMenu* CreateSwatchMenu(int firstId, QWidget* parent)
+{
+    constexpr int kSwatchSize = 14;
+    auto* menu = new QMenu(parent);
+    for (int color = 0; color < kPaletteSize; ++color) {
+        QPixmap swatch(kSwatchSize, kSwatchSize);
+        swatch.fill(menu->palette().color(QPalette::Window));
+        QPainter painter(&swatch);
+        painter.fillRect(1, 1, kSwatchSize - 2, kSwatchSize - 2, ToQColor(PaletteColor(color)));
+        painter.end();
+        QAction* entry = menu->addAction(QIcon(swatch), QString());
+        entry->setData(color);
+        entry->setObjectName(QString("swatch%1").arg(firstId + color));
     }
     return menu;
 }

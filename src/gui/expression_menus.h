@@ -28,6 +28,20 @@ class QListWidget;
 // submenus, '&' marks mnemonics as in the model.
 QMenu* MakeNameMenu(const CNameMenu& model, QWidget* parent);
 
+// The selection of an edit kept while a picker has the focus (which takes the selection, or closes
+// a grid cell's edit), and put back into the edit, or the one opened anew, for the choice.
+struct CKeptSelection {
+    int start = -1;    // -1: no selection, only the caret
+    int length = 0;
+    int caret = -1;    // -1: nothing kept
+    static CKeptSelection Of(const QLineEdit* edit);
+    void RestoreInto(QLineEdit& edit) const;
+};
+
+// The colour swatches of the palette: 64 entries, entry i a square of palette colour i (framed
+// one pixel round) with the id firstId + i and its palette index as data.
+QMenu* CreateSwatchMenu(int firstId, QWidget* parent);
+
 class CExpressionMenu {
 public:
     // The variables menu of the document's analysis kind (with the two Expand entries when asked).

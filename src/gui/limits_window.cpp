@@ -20,14 +20,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,6 +50,7 @@ constexpr int kDc = 2;
 // The range fields the method lists stand beside.
 constexpr int kAcFrequencyField = 0;
 constexpr int kAcMaximumChangeField = 3;
+constexpr int kAcNoiseOutputField = 5;
 constexpr int kDcVariable2RangeField = 0;
 constexpr int kDcVariable2NameField = 1;
 constexpr int kDcVariable1RangeField = 2;
@@ -188,6 +188,17 @@ void CLimitsRunMessageWindows::ScrollToRow(CWnd* limits, int, int field, int)
 {
     if (auto* window = dynamic_cast<CLimitsMessageWnd*>(limits))
         window->Window().SelectField(field);
+}
+
+void CLimitsRunMessageWindows::OpenPSSOptions(CG2DDoc* analysis)
+{
+    if (!analysis)
+        return;
+    auto* limits = dynamic_cast<CLimitsMessageWnd*>(OpenLimitsWindow);
+    QWidget* parent = limits ? static_cast<QWidget*>(&limits->Window()) : QApplication::activeWindow();
+    CPSSDlg dialog(parent, *analysis);
+    if (dialog.DoModal() == QDialog::Accepted)
+        analysis->pssValid = 0;
 }
 
 void CAnalysisLimitsDlg::SelectField(int field)
@@ -476,22 +487,18 @@ void CAnalysisLimitsDlg::PasteRow(int row)
 
 QMenu* CAnalysisLimitsDlg::SwatchMenu(int row)
 {
+    constexpr int kFirstSwatch = 19800;
     delete menu_;
-    menu_ = new QMenu(this);
-    for (int color = 0; color < kPaletteSize; ++color) {
-        QPixmap swatch(16, 12);
-        swatch.fill(ToQColor(PaletteColor(color)));
-        QAction* entry = menu_->addAction(QIcon(swatch), QString("Color %1").arg(color));
-        connect(entry, &QAction::triggered, this, [this, row, color] {
-            if (row < 0 || row >= UserRowCount(doc_))
-                return;
-            // The curve and its label take the colour.
-            CCurveStyle& style = doc_.plotRows[static_cast<size_t>(row)].style;
-            style.lineColor = style.textColor = static_cast<int32_t>(PaletteColor(color));
-            Changed();
-            RefreshGrid();
-        });
-    }
+    menu_ = CreateSwatchMenu(kFirstSwatch, this);
+    connect(menu_, &QMenu::triggered, this, [this, row](QAction* entry) {
+        if (row < 0 || row >= UserRowCount(doc_))
+            return;
+        // The curve and its label take the colour.
+        CCurveStyle& style = doc_.plotRows[static_cast<size_t>(row)].style;
+        style.lineColor = style.textColor = static_cast<int32_t>(PaletteColor(entry->data().toInt()));
+        Changed();
+        RefreshGrid();
+    });
     return menu_;
 }
 
@@ -540,33 +547,23 @@ void CAnalysisLimitsDlg::ChooseVariable(QAction* chosen)
         Expand(variablesRow_, kGridYExpression);
         return;
     }
-    std::string picked;
     if (choice.kind == kChoiceCategory || choice.kind == kChoiceNodePicker) {
         // The picker takes the focus, which closes the cell's edit: its selection is kept for the
         // edit opened again afterwards.
-        int start = -1;
-        int length = 0;
-        int caret = -1;
-        if (QLineEdit* open = grid_->currentItem() == Cell(row, kGridYExpression) ? grid_->Editor() : nullptr) {
-            start = open->selectionStart();
-            length = open->selectionLength();
-            caret = open->cursorPosition();
-        }
-        picked = variables_->Pick(choice);
+        const CKeptSelection kept = CKeptSelection::Of(
+            grid_->currentItem() == Cell(row, kGridYExpression) ? grid_->Editor() : nullptr);
+        const std::string picked = variables_->Pick(choice);
         if (picked.empty())
             return;
         QLineEdit* editor = OpenCellEditor(row, kGridYExpression);
         if (!editor)
             return;
-        if (start >= 0)
-            editor->setSelection(start, length);
-        else if (caret >= 0)
-            editor->setCursorPosition(caret);
+        kept.RestoreInto(*editor);
         variables_->Apply(choice, picked, *editor, {});
         return;
     }
     if (QLineEdit* editor = OpenCellEditor(row, kGridYExpression))
-        variables_->Apply(choice, picked, *editor, doc_.plotRows[static_cast<size_t>(row)].xExpression);
+        variables_->Apply(choice, {}, *editor, doc_.plotRows[static_cast<size_t>(row)].xExpression);
 }
 
 void CAnalysisLimitsDlg::ExpandLists(int row)
@@ -672,6 +669,43 @@ void CAnalysisLimitsDlg::Expand(int row, int column)
     Changed();
     RefreshGrid();
     SelectCell(std::max(row, 0), column);
+}
+
+QMenu* CAnalysisLimitsDlg::NoiseOutputMenu()
+{
+    const std::vector<std::string> nodes = LimitNodeTexts(doc_, 0, false, true);
+    if (nodes.empty() || static_cast<int>(nodes.size()) > kVarMenuSubmenuLimit)
+        return nullptr;
+    delete menu_;
+    menu_ = new QMenu(this);
+    for (const std::string& node : nodes)
+        menu_->addAction(QString::fromStdString(node));
+    connect(menu_, &QMenu::triggered, this, [this](QAction* entry) {
+        if (QLineEdit* field = RangeField(kAcNoiseOutputField)) {
+            field->insert(entry->text());
+            CommitField(kAcNoiseOutputField);
+        }
+    });
+    return menu_;
+}
+
+void CAnalysisLimitsDlg::ChooseNoiseOutputNode(const QPoint& at)
+{
+    if (QMenu* menu = NoiseOutputMenu()) {
+        menu->exec(at);
+        return;
+    }
+    QLineEdit* field = RangeField(kAcNoiseOutputField);
+    if (!field)
+        return;
+    // The picker takes the focus and with it the field's selection, which the choice replaces.
+    const CKeptSelection kept = CKeptSelection::Of(field);
+    CLimitNodesDlg picker(doc_, false, true, "Nodes", this);
+    if (picker.DoModal() != QDialog::Accepted || picker.Result().empty())
+        return;
+    kept.RestoreInto(*field);
+    field->insert(QString::fromStdString(picker.Result()));
+    CommitField(kAcNoiseOutputField);
 }
 
 void CAnalysisLimitsDlg::EditPSSOptions()
@@ -1331,6 +1365,10 @@ int CAnalysisLimitsDlg::Run()
 
 bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ContextMenu && doc_.analysisKind == kAc && watched == RangeField(kAcNoiseOutputField)) {
+        ChooseNoiseOutputNode(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (grid_ && watched == grid_->viewport()) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)

@@ -155,6 +155,10 @@ public:
     // The header's ">": every expression and range column as wide as its widest text (and its
     // title); the document keeps the widths.
     void FitColumns();
+    // The node menu of the AC Noise Output field (the right button in the field): the analog
+    // node names, one chosen goes in at the caret; null with more than 25 nodes, when the right
+    // button opens the node picker instead.
+    QMenu* NoiseOutputMenu();
     // Expand...: the expand editor of a cell (not a P cell) or, row -1, of that column of every user
     // row; OK writes its text there.
     void Expand(int row, int column);
@@ -187,6 +191,8 @@ private:
     // plot, numeric output flips, the chart type goes round for the rows of the same plot.
     void ClickStatusCell(int row, int cell);
     void MoveRow(int row, int to);
+    // The right button in the Noise Output field: its node menu or the node picker.
+    void ChooseNoiseOutputNode(const QPoint& at);
     // The variables menu's choice for the row of the menu (the focused one from the header).
     void ChooseVariable(QAction* chosen);
     // The row's Y expression expanded by its lists: the first text stays in the row, every further
@@ -236,6 +242,8 @@ public:
     explicit CLimitsRunMessageWindows(std::function<void()> open) : open_(std::move(open)) {}
     bool OpenLimitWindow(CG2DDoc* analysis) override;
     void ScrollToRow(CWnd* limits, int analysisKind, int field, int row) override;
+    // The periodic-steady-state options dialog over the limits window (or the active window).
+    void OpenPSSOptions(CG2DDoc* analysis) override;
 
 private:
     std::function<void()> open_;

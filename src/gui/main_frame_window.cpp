@@ -713,7 +713,9 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kAc: OpenTopAnalysis(kKindAc); break;
     case MainAction::kDc: OpenTopAnalysis(kKindDc); break;
     case MainAction::kLimits: OpenLimits(); break;
-    case MainAction::kOperatingPointMethods: OnOperatingPointMethods(AnalysisWindow()->View().Document(), this); break;
+    case MainAction::kOperatingPointMethods:
+        OnOperatingPointMethods(AnalysisWindow()->View().Document(), [this] { return RunOpenAnalysis(); }, this);
+        break;
     case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
     case MainAction::kStatusBar:
         WindowSettings().statusBar = !statusBar()->isVisibleTo(this);

@@ -3,6 +3,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/op_method_edit.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,8 +22,9 @@ QString IdName(int id) { return QString("opMethods%1").arg(id); }
 
 using namespace op_method_dialog;
 
-COperatingPointMethodsDlg::COperatingPointMethodsDlg(COPMethodList& list, QWidget* parent)
-    : CDialog2(3372, nullptr, parent), list_(list), restore_(list), measured_(list)
+COperatingPointMethodsDlg::COperatingPointMethodsDlg(CG2DDoc& doc, COPMethodList& list, std::function<int()> run,
+                                                     QWidget* parent)
+    : CDialog2(3372, nullptr, parent), doc_(doc), run_(std::move(run)), list_(list), restore_(list), measured_(list)
 {
     setWindowTitle("Operating Point Methods");
     auto* layout = new QVBoxLayout(this);
@@ -65,7 +67,10 @@ COperatingPointMethodsDlg::COperatingPointMethodsDlg(COPMethodList& list, QWidge
     lists->addWidget(usedGroup, 2);
     layout->addLayout(lists, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto* buttons = buttons_ = new QDialogButtonBox(this);
+    QPushButton* test = buttons->addButton("Test For Best", QDialogButtonBox::ActionRole);
+    test->setObjectName(IdName(kOpMethodsTest));
+    test->setAutoDefault(false);
     QPushButton* defaults = buttons->addButton("Default", QDialogButtonBox::ResetRole);
     defaults->setObjectName(IdName(kOpMethodsDefault));
     buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -74,13 +79,18 @@ COperatingPointMethodsDlg::COperatingPointMethodsDlg(COPMethodList& list, QWidge
 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(test, &QPushButton::clicked, this, &COperatingPointMethodsDlg::TestForBest);
     connect(add, &QPushButton::clicked, this, [this] {
+        if (Testing())
+            return;
         if (const QListWidgetItem* item = available_->currentItem()) {
             OPMethodAdd(list_, item->data(Qt::UserRole).toInt(), measured_);
             Fill();
         }
     });
     connect(remove, &QPushButton::clicked, this, [this] {
+        if (Testing())
+            return;
         if (const QTreeWidgetItem* item = used_->currentItem()) {
             OPMethodRemove(list_, used_->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)), measured_);
             Fill();
@@ -89,6 +99,8 @@ COperatingPointMethodsDlg::COperatingPointMethodsDlg(COPMethodList& list, QWidge
     connect(up, &QPushButton::clicked, this, [this] { Move(-1); });
     connect(down, &QPushButton::clicked, this, [this] { Move(1); });
     connect(defaults, &QPushButton::clicked, this, [this] {
+        if (Testing())
+            return;
         OPMethodDefault(list_);
         OPMethodDefault(measured_);
         Fill();
@@ -136,7 +148,7 @@ void COperatingPointMethodsDlg::ReadOrder()
 void COperatingPointMethodsDlg::Move(int step)
 {
     QTreeWidgetItem* item = used_->currentItem();
-    if (!item)
+    if (!item || Testing())
         return;
     const int at = used_->indexOfTopLevelItem(item);
     const int to = at + step;
@@ -148,17 +160,43 @@ void COperatingPointMethodsDlg::Move(int step)
     ReadOrder();
 }
 
+bool COperatingPointMethodsDlg::Testing() const { return doc_.operatingPointTiming != 0; }
+
+void COperatingPointMethodsDlg::TestForBest()
+{
+    if (Testing() || !run_)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    OPMethodDefault(list_);
+    OPMethodDefault(measured_);
+    doc_.operatingPointTiming = 1;
+    // OK, Cancel, Default, Test For Best and the lists wait for the run.
+    const auto enable = [this](bool on) {
+        for (QWidget* control : std::initializer_list<QWidget*>{available_, used_, buttons_})
+            control->setEnabled(on);
+    };
+    enable(false);
+    run_();
+    enable(true);
+    // The run left the list ordered by time, with each method's time and iterations.
+    measured_ = list_;
+    doc_.operatingPointTiming = 0;
+    Fill();
+    setFocus();
+    QApplication::restoreOverrideCursor();
+}
+
 void COperatingPointMethodsDlg::OnCancel()
 {
     list_ = restore_;
     CDialog2::OnCancel();
 }
 
-void OnOperatingPointMethods(CG2DDoc& doc, QWidget* parent)
+void OnOperatingPointMethods(CG2DDoc& doc, std::function<int()> run, QWidget* parent)
 {
     COPMethodList* list = OPMethodListOf(doc);
     if (!list)
         return;
-    COperatingPointMethodsDlg dialog(*list, parent);
+    COperatingPointMethodsDlg dialog(doc, *list, std::move(run), parent);
     dialog.DoModal();
 }

@@ -1,11 +1,14 @@
 // Analysis > Operating Point Methods...: which operating-point methods the runs of the analysis try,
 // in which order. The methods left out stand in "Available"; ">" puts the selected one at the end
 // of the order, "<" takes the selected one out, "^" and "V" (or a drag) move it; "Default" restores
-// the order 0 to 4. The dialog edits the circuit's list of the analysis straight away; OK keeps
-// it, Cancel puts back the list as it was when the dialog opened.
+// the order 0 to 4. "Test For Best" runs the analysis once with every method timed and orders
+// them fastest first (failed ones last). The dialog edits the circuit's list of the analysis
+// straight away; OK keeps it, Cancel puts back the list as it was when the dialog opened.
 #pragma once
 #include "circuit/circuit_doc.h"
 #include "gui/dialog_base.h"
+
+#include <functional>
 
 class QListWidget;
 class QPushButton;
@@ -19,11 +22,15 @@ constexpr int kOpMethodsRemove = 3379;   // "<"
 constexpr int kOpMethodsUp = 3373;       // "^"
 constexpr int kOpMethodsDown = 3374;     // "V"
 constexpr int kOpMethodsDefault = 1348;
+constexpr int kOpMethodsTest = 3375;      // "Test For Best"
+
+class CG2DDoc;
 
 class COperatingPointMethodsDlg : public CDialog2 {
     Q_OBJECT
 public:
-    COperatingPointMethodsDlg(COPMethodList& list, QWidget* parent);
+    // run: runs the analysis of the document once (Test For Best); its status.
+    COperatingPointMethodsDlg(CG2DDoc& doc, COPMethodList& list, std::function<int()> run, QWidget* parent);
 
     QListWidget* Available() const { return available_; }
     // One line per method in use: the name, the time of the last test ("Fail" when it failed),
@@ -39,15 +46,21 @@ private:
     // The order read back from the used lines (after "^", "V" or a drag).
     void ReadOrder();
     void Move(int step);
+    // Test For Best: the default order, timed in one run of the analysis, then ordered by time.
+    void TestForBest();
+    // The edits wait while a test runs.
+    bool Testing() const;
 
+    CG2DDoc& doc_;
+    std::function<int()> run_;
     COPMethodList& list_;
     COPMethodList restore_;    // Cancel puts it back
     COPMethodList measured_;   // the times and iterations of the last test
     QListWidget* available_ = nullptr;
     QTreeWidget* used_ = nullptr;
+    class QDialogButtonBox* buttons_ = nullptr;
 };
 
-// The command: the dialog on the list that the runs of the analysis document use; nothing when the
-// document has none.
-class CG2DDoc;
-void OnOperatingPointMethods(CG2DDoc& doc, QWidget* parent);
+// The command: the dialog on the list that the runs of the analysis document use (run: runs the
+// analysis for Test For Best); nothing when the document has none.
+void OnOperatingPointMethods(CG2DDoc& doc, std::function<int()> run, QWidget* parent);

@@ -3,6 +3,7 @@
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
+#include "netlist/run_messages.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
 #include "plots/g2d_pss.h"
@@ -69,6 +70,9 @@ int PreparePSS(CG2DDoc& doc)
     CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
     CPSSValues values;
     const int status = EvaluatePSSTexts(doc, doc.pssTexts, &values) < 0 ? kStatusOk : kStatusAlreadyReported;
+    // The options open for the user to mend the setting (not in a batch run); the run ends.
+    if (status != kStatusOk)
+        OpenPSSOptionsWindow(&doc);
     if (status == kStatusOk) {
         doc.pssIterations = values.iterations;
         doc.pssMaximumError = values.maximumError;

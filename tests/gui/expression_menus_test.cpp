@@ -581,4 +581,134 @@ TEST_F(ExpressionMenusTest, ExpandListsMakesARowOfEachExpression)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// Test For Best: the analysis runs once with every method timed; the list comes back ordered by
+// time (a failed method last), each line with its time and iterations, and the timing ends.
+TEST_F(ExpressionMenusTest, TestForBestOrdersTheMethodsByTheirTimes)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    COPMethodList* list = OPMethodListOf(doc);
+    ASSERT_NE(list, nullptr);
+    *list = COPMethodList{{2, 0, -1, -1, -1}, {}, {}};
+    std::vector<std::string> lines;
+    bool timed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<COperatingPointMethodsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->Button(kOpMethodsTest), Qt::LeftButton);
+        timed = doc.operatingPointTiming != 0;
+        EXPECT_TRUE(dialog->Used()->isEnabled());
+        for (int i = 0; i < dialog->Used()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* line = dialog->Used()->topLevelItem(i);
+            lines.push_back((line->text(0) + "|" + line->text(1) + "|" + line->text(2)).toStdString());
+        }
+        dialog->accept();
+    });
+    frame_->CommandAction(kCmdOperatingPointMethods)->trigger();
+    EXPECT_FALSE(timed) << "the timing ends with the test";
+    ASSERT_EQ(lines.size(), 5u) << "every method was tried";
+    std::vector<int> codes(list->codes, list->codes + 5);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 3, 4}));
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_NE(list->times[slot], static_cast<uint32_t>(-2)) << "an RC circuit: every method succeeds";
+        if (slot > 0)
+            EXPECT_LE(list->times[slot - 1], list->times[slot]) << "fastest first";
+        EXPECT_EQ(lines[static_cast<size_t>(slot)],
+                  OPMethodText(list->codes[slot]) + "|" + QString::number(list->times[slot] * 0.001).toStdString() +
+                      "|" + std::to_string(list->iterations[slot]));
+    }
+    const int newton = static_cast<int>(std::find(list->codes, list->codes + 5, 0) - list->codes);
+    EXPECT_GE(list->iterations[newton], 1) << "Newton iterated";
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// A Maximum Error that does not evaluate stops a periodic-steady-state run before it starts: its
+// message, then the options dialog opens by itself; the value mended there is kept.
+TEST_F(ExpressionMenusTest, ABadPSSSettingOpensTheDialogBeforeTheRun)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    limits.Option(kLimitsPeriodicSteadyState)->setChecked(true);
+    ASSERT_TRUE(doc.doPssOption);
+    doc.pssTexts[2] = "1u*";
+    int opened = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<CPSSDlg*>(QApplication::activeModalWidget())) {
+            ++opened;
+            EXPECT_EQ(dialog->Field(kPssError)->text().toStdString(), "1u*");
+            dialog->Field(kPssError)->setText("2u");
+            dialog->accept();
+        }
+    });
+    watch.start();
+    ClickRun(limits);
+    watch.stop();
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_EQ(answerer.Texts()[0], "Operand expected in '1u*'.");
+    EXPECT_EQ(doc.pssTexts[2], "2u");
+    EXPECT_TRUE(doc.PlotArray()->empty()) << "no run";
+}
+
+// The AC Noise Output field: the right button offers the analog node names, the one chosen takes
+// the place of the selected text; with 26 nodes the node picker "Nodes" opens with the bare names.
+TEST_F(ExpressionMenusTest, TheNoiseOutputFieldOffersTheNodes)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    {
+        CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"), kCmdAc);
+        QLineEdit* field = limits.RangeField(5);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        std::vector<std::string> offered;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            offered = MenuTexts(popup);
+            QAction* out = Entry(popup, "OUT");
+            popup->close();
+            if (out)
+                out->trigger();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(field, &event);
+        QApplication::processEvents();
+        EXPECT_EQ(offered, (std::vector<std::string>{"IN", "OUT"}));
+        EXPECT_EQ(field->text().toStdString(), "OUT");
+        EXPECT_EQ(limits.Document().limits.Text(5), "OUT");
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(ExpressionMenusTest, ManyNodesOpenTheNoiseOutputPicker)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Chain(26), kCmdAc);
+    EXPECT_EQ(limits.NoiseOutputMenu(), nullptr) << "26 nodes: the picker";
+    std::string title;
+    size_t listed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CLimitNodesDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle().toStdString();
+        listed = static_cast<size_t>(dialog->Nodes()->count());
+        dialog->Nodes()->setCurrentRow(25);
+        dialog->accept();
+    });
+    QLineEdit* field = limits.RangeField(5);
+    field->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(field, &event);
+    EXPECT_EQ(title, "Nodes");
+    EXPECT_EQ(listed, 26u);
+    EXPECT_EQ(field->text().toStdString(), "N26");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 } // namespace expression_menus_test
