@@ -21,11 +21,6 @@
 
 namespace expression_menus {
 
-// The picker's choices kept for the life of the program.
-std::string lastType;
-std::string lastComponent;
-std::string lastVariable;
-
 void SelectText(QListWidget& list, const std::string& text)
 {
     const QList<QListWidgetItem*> found = list.findItems(QString::fromStdString(text), Qt::MatchExactly);
@@ -110,8 +105,8 @@ QMenu* CreateSwatchMenu(int firstId, QWidget* parent)
     return menu;
 }
 
-CExpressionMenu::CExpressionMenu(CG2DDoc& doc, bool expandEntries, QWidget* parent)
-    : doc_(doc), parent_(parent), model_(BuildVariablesMenu(doc, expandEntries, bounds_)),
+CExpressionMenu::CExpressionMenu(CG2DDoc& doc, bool expandEntries, CLimitFunctionChoices& choices, QWidget* parent)
+    : doc_(doc), choices_(choices), parent_(parent), model_(BuildVariablesMenu(doc, expandEntries, bounds_)),
       menu_(MakeNameMenu(*model_, parent))
 {
 }
@@ -145,7 +140,7 @@ CVariablesChoice CExpressionMenu::Choice(int command) const
 std::string CExpressionMenu::Pick(const CVariablesChoice& choice) const
 {
     if (choice.kind == kChoiceCategory) {
-        CLimitFunctionsDlg picker(doc_, choice.category, choice.title, parent_);
+        CLimitFunctionsDlg picker(doc_, choice.category, choice.title, choices_, parent_);
         return picker.DoModal() == QDialog::Accepted ? picker.Result() : std::string();
     }
     if (choice.kind == kChoiceNodePicker) {
@@ -176,8 +171,9 @@ bool CExpressionMenu::Apply(const CVariablesChoice& choice, const std::string& p
     return true;
 }
 
-CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title, QWidget* parent)
-    : CDialog2(16751, parent, DialogPositionRect("LimitFunction")), doc_(doc), category_(category)
+CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title,
+                                       CLimitFunctionChoices& choices, QWidget* parent)
+    : CDialog2(16751, parent, DialogPositionRect("LimitFunction")), doc_(doc), category_(category), choices_(choices)
 {
     setObjectName("limitFunctions");
     setWindowTitle(QString::fromStdString(title));
@@ -198,29 +194,32 @@ CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::st
         auto* item = new QListWidgetItem(QString::fromStdString(type.name), types_);
         item->setData(Qt::UserRole, type.type);
     }
-    SelectText(*types_, lastType);
+    SelectText(*types_, choices_.type);
     filling_ = false;
     FillComponents();
     connect(types_, &QListWidget::currentRowChanged, this, [this] {
         if (filling_)
             return;
-        lastType = CurrentText(*types_);
+        choices_.type = CurrentText(*types_);
         FillComponents();
     });
     connect(components_, &QListWidget::currentRowChanged, this, [this] {
         if (filling_)
             return;
-        lastComponent = CurrentText(*components_);
+        choices_.component = CurrentText(*components_);
         FillVariables();
     });
     connect(variables_, &QListWidget::currentRowChanged, this, [this] {
         if (filling_)
             return;
-        lastVariable = CurrentText(*variables_);
+        choices_.variable = CurrentText(*variables_);
         ShowResult();
     });
     connect(variables_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(this, &QDialog::accepted, this, [this] { result_ = resultText_->text().toStdString(); });
+    connect(this, &QDialog::accepted, this, [this] {
+        result_ = resultText_->text().toStdString();
+        choices_ = {CurrentText(*types_), CurrentText(*components_), CurrentText(*variables_)};
+    });
 }
 
 void CLimitFunctionsDlg::FillComponents()
@@ -230,7 +229,7 @@ void CLimitFunctionsDlg::FillComponents()
     if (const QListWidgetItem* type = types_->currentItem())
         for (const std::string& part : LimitFunctionParts(doc_, category_, type->data(Qt::UserRole).toInt()))
             components_->addItem(QString::fromStdString(part));
-    SelectText(*components_, lastComponent);
+    SelectText(*components_, choices_.component);
     filling_ = false;
     FillVariables();
 }
@@ -241,7 +240,7 @@ void CLimitFunctionsDlg::FillVariables()
     variables_->clear();
     for (const std::string& entry : LimitFunctionEntries(doc_, category_, CurrentText(*components_)))
         variables_->addItem(QString::fromStdString(entry));
-    SelectText(*variables_, lastVariable);
+    SelectText(*variables_, choices_.variable);
     filling_ = false;
     ShowResult();
 }
@@ -249,8 +248,8 @@ void CLimitFunctionsDlg::FillVariables()
 void CLimitFunctionsDlg::ShowResult()
 {
     const std::string entry = CurrentText(*variables_);
-    resultText_->setText(
-        entry.empty() ? QString() : QString::fromStdString(LimitFunctionResult(category_, CurrentText(*components_), entry)));
+    const std::string part = CurrentText(*components_);
+    resultText_->setText(entry.empty() ? QString() : QString::fromStdString(LimitFunctionResult(category_, part, entry)));
 }
 
 CLimitNodesDlg::CLimitNodesDlg(CG2DDoc& doc, bool digital, bool bareNames, const std::string& title, QWidget* parent)

@@ -42,10 +42,19 @@ struct CKeptSelection {
 // one pixel round) with the id firstId + i and its palette index as data.
 QMenu* CreateSwatchMenu(int firstId, QWidget* parent);
 
+// The last type, component and variable chosen in the device-variable picker: whoever opens the
+// pickers keeps them (the main frame, for the life of the program).
+struct CLimitFunctionChoices {
+    std::string type;
+    std::string component;
+    std::string variable;
+};
+
 class CExpressionMenu {
 public:
-    // The variables menu of the document's analysis kind (with the two Expand entries when asked).
-    CExpressionMenu(CG2DDoc& doc, bool expandEntries, QWidget* parent);
+    // The variables menu of the document's analysis kind (with the two Expand entries when asked);
+    // its device-variable picker remembers its choices in choices.
+    CExpressionMenu(CG2DDoc& doc, bool expandEntries, CLimitFunctionChoices& choices, QWidget* parent);
     ~CExpressionMenu();
     CExpressionMenu(const CExpressionMenu&) = delete;
     CExpressionMenu& operator=(const CExpressionMenu&) = delete;
@@ -66,6 +75,7 @@ public:
 
 private:
     CG2DDoc& doc_;
+    CLimitFunctionChoices& choices_;
     QWidget* parent_;
     CVariablesMenuBounds bounds_;   // before the model, which the build fills it with
     CNameMenuHandle model_;
@@ -74,11 +84,12 @@ private:
 
 // The device-variable picker ("Limit Fuctions"): Type, Component and Variable lists for a symbol-
 // table category; the result follows every selection. The last type, component and variable
-// chosen are selected again when the picker reopens and they still exist.
+// chosen (kept in choices) are selected again when the picker reopens and they still exist.
 class CLimitFunctionsDlg : public CDialog2 {
     Q_OBJECT
 public:
-    CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title, QWidget* parent);
+    CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title, CLimitFunctionChoices& choices,
+                       QWidget* parent);
     QListWidget* Types() const { return types_; }
     QListWidget* Components() const { return components_; }
     QListWidget* Variables() const { return variables_; }
@@ -92,6 +103,7 @@ private:
 
     CG2DDoc& doc_;
     int category_;
+    CLimitFunctionChoices& choices_;
     QListWidget* types_ = nullptr;
     QListWidget* components_ = nullptr;
     QListWidget* variables_ = nullptr;

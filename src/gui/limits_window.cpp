@@ -38,7 +38,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <cstring>
 #include <strings.h>
 
@@ -80,16 +79,6 @@ const char* const kStatusPrompts[] = {
 
 QString IdName(int id) { return QString("limits%1").arg(id); }
 
-// The row clipboard of each analysis kind (Copy Item and Cut Item fill it, Paste Item reads it);
-// it lasts as long as the program.
-std::array<std::optional<CLimitRow>, 6> rowClipboards;
-
-std::optional<CLimitRow>* RowClipboard(int kind)
-{
-    return kind >= 0 && static_cast<size_t>(kind) < rowClipboards.size() ? &rowClipboards[static_cast<size_t>(kind)]
-                                                                          : nullptr;
-}
-
 std::string Trimmed(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
@@ -106,8 +95,9 @@ bool NamesTemperature(const std::string& field)
 
 } // namespace
 
-CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, QWidget* parent)
-    : QDialog(parent, Qt::Tool), doc_(document), run_(std::move(run))
+CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, CLimitsMemory& memory,
+                                       QWidget* parent)
+    : QDialog(parent, Qt::Tool), doc_(document), run_(std::move(run)), memory_(memory)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("analysisLimits");
@@ -123,7 +113,7 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     AddButton(*buttons, kLimitsAdd, "&Add", true);
     AddButton(*buttons, kLimitsDelete, "&Delete", true);
     AddButton(*buttons, kLimitsExpand, "Expand...", false);
-    // The dialog this opens comes later.
+    // The dialogs of Stepping, Properties and Help come later.
     QPushButton* stepping = AddButton(*buttons, kLimitsStepping, "Stepping...", false);
     // Bold while a quantity is stepped.
     const bool stepped = std::any_of(doc_.stepEntries.begin(), doc_.stepEntries.end(),
@@ -440,8 +430,9 @@ QMenu* CAnalysisLimitsDlg::RowMenu(int row)
         connect(entry, &QAction::triggered, this, action);
     };
     const bool deletable = CanDeleteRow(doc_, row);
-    const std::optional<CLimitRow>* clipboard = RowClipboard(doc_.analysisKind);
-    add("Move Item Up", row > 0 && IsMovableRow(doc_, row) && IsMovableRow(doc_, row - 1), [this, row] { MoveRow(row, row - 1); });
+    const std::optional<CLimitRow>* clipboard = RowClipboard();
+    add("Move Item Up", row > 0 && IsMovableRow(doc_, row) && IsMovableRow(doc_, row - 1),
+        [this, row] { MoveRow(row, row - 1); });
     add("Move Item Down", row + 1 < users && IsMovableRow(doc_, row), [this, row] { MoveRow(row, row + 1); });
     add("Cut Item", deletable, [this, row] {
         CopyRow(row);
@@ -462,9 +453,16 @@ QMenu* CAnalysisLimitsDlg::RowMenu(int row)
     return menu_;
 }
 
+std::optional<CLimitRow>* CAnalysisLimitsDlg::RowClipboard()
+{
+    const int kind = doc_.analysisKind;
+    std::array<std::optional<CLimitRow>, 6>& clipboards = memory_.rowClipboards;
+    return kind >= 0 && static_cast<size_t>(kind) < clipboards.size() ? &clipboards[static_cast<size_t>(kind)] : nullptr;
+}
+
 void CAnalysisLimitsDlg::CopyRow(int row)
 {
-    std::optional<CLimitRow>* clipboard = RowClipboard(doc_.analysisKind);
+    std::optional<CLimitRow>* clipboard = RowClipboard();
     if (!clipboard || row < 0 || row >= UserRowCount(doc_))
         return;
     CommitEdits();
@@ -473,7 +471,7 @@ void CAnalysisLimitsDlg::CopyRow(int row)
 
 void CAnalysisLimitsDlg::PasteRow(int row)
 {
-    const std::optional<CLimitRow>* clipboard = RowClipboard(doc_.analysisKind);
+    const std::optional<CLimitRow>* clipboard = RowClipboard();
     if (!clipboard || !clipboard->has_value() || !IsMovableRow(doc_, row))
         return;
     CLimitRow& target = doc_.plotRows[static_cast<size_t>(row)];
@@ -504,7 +502,7 @@ QMenu* CAnalysisLimitsDlg::SwatchMenu(int row)
 
 QMenu* CAnalysisLimitsDlg::VariablesMenu(int row)
 {
-    variables_ = std::make_unique<CExpressionMenu>(doc_, true, this);
+    variables_ = std::make_unique<CExpressionMenu>(doc_, true, memory_.functionChoices, this);
     variablesRow_ = row >= 0 && row < UserRowCount(doc_) ? row : -1;
     // Expand Lists for a cell whose Y expression holds a list.
     const bool lists = variablesRow_ >= 0 &&
@@ -1365,7 +1363,8 @@ int CAnalysisLimitsDlg::Run()
 
 bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ContextMenu && doc_.analysisKind == kAc && watched == RangeField(kAcNoiseOutputField)) {
+    if (event->type() == QEvent::ContextMenu && doc_.analysisKind == kAc &&
+        watched == RangeField(kAcNoiseOutputField)) {
         ChooseNoiseOutputNode(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }

@@ -4,7 +4,7 @@
 // everything. The main frame keeps at most one open (CMainFrameWindow::LimitsWindow); Run hands the
 // run to its owner.
 //
-//   auto* limits = new CAnalysisLimitsDlg(doc, [] { return frame.RunOpenAnalysis(); }, mainWindow);
+//   auto* limits = new CAnalysisLimitsDlg(doc, [] { return frame.RunOpenAnalysis(); }, memory, mainWindow);
 //   limits->show();            // the fields and rows of the document
 //   limits->Run();             // commits the edit in progress, checks the rows, runs
 //
@@ -12,7 +12,9 @@
 // Page, P, X Expression, Y Expression, X Range and Y Range of every user row.
 #pragma once
 #include "app/headless_shell.h"
+#include "gui/expression_menus.h"
 #include "platform/window.h"
+#include "plots/analysis_limits.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -21,10 +23,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class CExpressionMenu;
 class CG2DDoc;
 class QCheckBox;
 class QLabel;
@@ -106,11 +108,20 @@ private:
     class CAnalysisLimitsDlg& window_;
 };
 
+// What the window keeps beyond its own life (its owner holds it): the row clipboard of each
+// analysis kind (Copy Item and Cut Item fill it, Paste Item reads it) and the device-variable
+// picker's last choices.
+struct CLimitsMemory {
+    std::array<std::optional<CLimitRow>, 6> rowClipboards;
+    CLimitFunctionChoices functionChoices;
+};
+
 class CAnalysisLimitsDlg : public QDialog {
     Q_OBJECT
 public:
-    // run: what Run does once the limits pass their checks (the owner runs the analysis); its status.
-    CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, QWidget* parent);
+    // run: what Run does once the limits pass their checks (the owner runs the analysis); its
+    // status. memory: what the owner keeps between windows.
+    CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, CLimitsMemory& memory, QWidget* parent);
     ~CAnalysisLimitsDlg() override;
 
     CG2DDoc& Document() const { return doc_; }
@@ -216,8 +227,12 @@ private:
     int FocusedRow() const;
     void Changed();
 
+    // The row clipboard of the document's kind; null outside the kinds.
+    std::optional<CLimitRow>* RowClipboard();
+
     CG2DDoc& doc_;
     std::function<int()> run_;
+    CLimitsMemory& memory_;
     std::vector<QLineEdit*> fields_;
     CLimitGrid* grid_ = nullptr;
     bool refreshing_ = false;

@@ -229,6 +229,7 @@ CMainFrameWindow::CMainFrameWindow()
     previousPresenter_ = SetPresenter(presenter_.get());
     // A run's message about a range field opens the limits window and selects the field.
     runMessageWindows_ = std::make_unique<CLimitsRunMessageWindows>([this] { OpenLimits(); });
+    limitsMemory_ = std::make_unique<CLimitsMemory>();
     previousRunMessageWindows_ = SetRunMessageWindows(runMessageWindows_.get());
     InitGraphicsObjects();
     InitDefaultFontHeight();
@@ -1074,7 +1075,8 @@ void CMainFrameWindow::OpenLimits()
         open->activateWindow();
         return;
     }
-    limits_ = new CAnalysisLimitsDlg(plots->View().Document(), [this] { return RunOpenAnalysis(); }, this);
+    limits_ = new CAnalysisLimitsDlg(plots->View().Document(), [this] { return RunOpenAnalysis(); }, *limitsMemory_,
+                                     this);
     // The limits window edits the analysis document: it goes before the analysis ends.
     connect(plots, &CG2DFrame::Ending, limits_, &QWidget::close);
     limits_->show();

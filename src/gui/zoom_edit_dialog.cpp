@@ -1,5 +1,7 @@
 #include "gui/zoom_edit_dialog.h"
 
+#include "app/window_settings.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -13,7 +15,6 @@ namespace zoom_edit_dialog {
 constexpr double kZoomStep = 1.2;
 constexpr double kSmallestHeight = 6.0;    // points
 constexpr double kLargestHeight = 72.0;
-double zoomFactor = 1.0;
 
 QString IdName(int id) { return QString("zoomEdit%1").arg(id); }
 
@@ -55,12 +56,15 @@ CZoomEditDlg::CZoomEditDlg(int templateId, WinPoint* savedPos, QWidget* parent, 
 
 QPushButton* CZoomEditDlg::Button(int id) const { return findChild<QPushButton*>(IdName(id)); }
 
-double CZoomEditDlg::ZoomFactor() { return zoomFactor; }
+double CZoomEditDlg::ZoomFactor() { return WindowSettings().expandFontScale; }
 
 double CZoomEditDlg::FontHeight() const { return edit_->font().pointSizeF(); }
 
 void CZoomEditDlg::SetFontHeight(double height)
 {
+    double& zoomFactor = WindowSettings().expandFontScale;
+    if (!(zoomFactor > 0.0))
+        zoomFactor = 1.0;
     baseHeight_ = std::fabs(height);
     if (baseHeight_ * zoomFactor < kSmallestHeight)
         zoomFactor = kSmallestHeight / baseHeight_;
@@ -73,6 +77,7 @@ void CZoomEditDlg::SetFontHeight(double height)
 
 void CZoomEditDlg::Zoom(double step)
 {
+    double& zoomFactor = WindowSettings().expandFontScale;
     const double scaled = baseHeight_ * zoomFactor * step;
     if (scaled > kLargestHeight || scaled < kSmallestHeight)
         return;

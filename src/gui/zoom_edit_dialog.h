@@ -1,7 +1,7 @@
 // The base of the dialogs that show a long text in a large box: a multi-line edit whose text size
 // the two zoom buttons change (each by a factor of 1.2, kept between a smallest and a largest
-// size). The zoom factor is one for the whole program, so every such box opens at the size the
-// user left the last one.
+// size). The zoom factor is a setting of the program ("ExpandFontScale"), so every such box opens
+// at the size the user left the last one.
 #pragma once
 #include "gui/dialog_base.h"
 

@@ -519,6 +519,8 @@ CExprNameListing ListDeviceOutputVariables(CThread& run, CExprNameTarget& target
 
 // ---- Menus ----
 
+std::string NameMenuText(const std::string& name) { return MenuText(name.c_str()); }
+
 CNameMenuHandle BuildFunctionsMenu(int analysisKind)
 {
     auto menu = std::make_unique<CNameMenu>();

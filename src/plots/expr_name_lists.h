@@ -107,6 +107,9 @@ std::string FormatDeviceOutputEntryFor(const DeviceOutputName& entry, int modelT
 
 // ---- Menus ----
 
+// A name as a menu item's text: '&' marks a mnemonic in menus, so a literal one is doubled.
+std::string NameMenuText(const std::string& name);
+
 // The Functions menu: one popup per category (menu groups 0 to 14, in order, under the captions
 // of ExprMenuGroupCaptions) holding the functions valid in the analysis of the given kind (the
 // caller's run or analysis document says which; kAnalysisNone: none open), command ids from

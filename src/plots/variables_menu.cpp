@@ -8,6 +8,7 @@
 #include "expr/expr_symbols.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "support/text_copy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,17 +72,6 @@ std::string Unescaped(const std::string& text)
     return plain;
 }
 
-std::string Escaped(const std::string& text)
-{
-    std::string menu;
-    for (const char c : text) {
-        menu += c;
-        if (c == '&')
-            menu += '&';
-    }
-    return menu;
-}
-
 // The run of the document's circuit with its analysis kind as the symbol table sees it while the
 // menu is built (the listings keep what is valid in the run's current analysis).
 class CKindScope {
@@ -133,7 +123,7 @@ void AppendNodes(CNameMenu& variables, CThread& run, bool digital, int command, 
     }
     auto popup = std::make_unique<CNameMenu>();
     for (size_t i = 0; i < names.size(); ++i)
-        popup->AppendItem(counter++, Escaped(NodeText(names[i], digital)), i > 0 && i % kNodesPerColumn == 0);
+        popup->AppendItem(counter++, NameMenuText(NodeText(names[i], digital)), i > 0 && i % kNodesPerColumn == 0);
     variables.AppendPopup(std::move(popup), title);
 }
 
@@ -215,14 +205,15 @@ std::unique_ptr<CNameMenu> SymbolicsPopup(CThread& run, int& counter)
                     text += (i ? "," : "") + entry.paramNames[i];
                 text += ")";
             }
-            popup->AppendItem(counter++, Escaped(text), items > 0 && items % kSymbolsPerColumn == 0);
+            popup->AppendItem(counter++, NameMenuText(text), items > 0 && items % kSymbolsPerColumn == 0);
             ++items;
         }
         const std::vector<CRunLevel>& levels = run.nameTables.levels;
-        std::string title = static_cast<size_t>(level) < levels.size() ? levels[static_cast<size_t>(level)].scopeName : "";
+        const size_t at = static_cast<size_t>(level);
+        std::string title = at < levels.size() ? levels[at].scopeName : "";
         if (level == 1 || title.empty())
             title = level == 1 ? "Top Level Circuit" : "Level " + std::to_string(level);
-        symbolics->AppendPopup(std::move(popup), Escaped(title));
+        symbolics->AppendPopup(std::move(popup), NameMenuText(title));
     }
     return symbolics;
 }
@@ -238,14 +229,6 @@ const CNameMenuItem* FindCommand(const CNameMenu& menu, int command)
         }
     }
     return nullptr;
-}
-
-std::string Trimmed(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 } // namespace variables_menu
@@ -325,7 +308,7 @@ CVariablesChoice ClassifyVariablesCommand(const CNameMenu& menu, const CVariable
 
 std::string WrapInFunction(const std::string& function, const std::string& field, const std::string& extra)
 {
-    std::string argument = Trimmed(field.substr(0, kFieldLimit));
+    std::string argument = TrimmedCopy(field.substr(0, kFieldLimit), " \t");
     if (argument.empty())
         argument = "?";
     const char* name = function.c_str();

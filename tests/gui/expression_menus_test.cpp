@@ -221,9 +221,10 @@ TEST_F(ExpressionMenusTest, TheFunctionsPickerReopensWithTheLastChoice)
     CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
     CG2DDoc& doc = limits.Document();
     constexpr int kCurrents = 16;
+    CLimitFunctionChoices choices;
     std::string chosenType;
     {
-        CLimitFunctionsDlg picker(doc, kCurrents, "Device Current", &limits);
+        CLimitFunctionsDlg picker(doc, kCurrents, "Device Current", choices, &limits);
         EXPECT_EQ(picker.windowTitle().toStdString(), "Device Current");
         ASSERT_GE(picker.Types()->count(), 3) << "resistor, capacitor, voltage source";
         picker.Types()->setCurrentRow(1);
@@ -236,8 +237,11 @@ TEST_F(ExpressionMenusTest, TheFunctionsPickerReopensWithTheLastChoice)
         EXPECT_EQ(picker.Result(), entry.substr(0, entry.find('\t')));
         EXPECT_NE(picker.Result().find(part), std::string::npos) << picker.Result();
     }
-    CLimitFunctionsDlg again(doc, kCurrents, "Device Current", &limits);
+    EXPECT_EQ(choices.type, chosenType);
+    CLimitFunctionsDlg again(doc, kCurrents, "Device Current", choices, &limits);
     EXPECT_EQ(again.Types()->currentItem()->text().toStdString(), chosenType);
+    EXPECT_EQ(again.Components()->currentItem()->text().toStdString(), choices.component);
+    EXPECT_EQ(again.Variables()->currentItem()->text().toStdString(), choices.variable);
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
@@ -252,6 +256,7 @@ TEST_F(ExpressionMenusTest, CopyAndPasteOfARowDuplicatesItAndBothPlot)
         EXPECT_FALSE(Entry(limits.RowMenu(0), greyed)->isEnabled()) << greyed;
     Entry(limits.RowMenu(0), "Insert Item")->trigger();
     ASSERT_EQ(UserRowCount(doc), 2);
+    EXPECT_FALSE(Entry(limits.RowMenu(1), "Paste Item")->isEnabled()) << "nothing copied yet";
     TypeInCell(limits, 0, kGridYExpression, "V(OUT)*2");
     TypeInCell(limits, 1, kGridYExpression, "V(IN)");
     TypeInCell(limits, 1, kGridPlotGroup, "2");
