@@ -46,6 +46,7 @@ namespace {
 constexpr int kTransient = 0;
 constexpr int kAc = 1;
 constexpr int kDc = 2;
+constexpr int kStability = 5;
 // The range fields the method lists stand beside.
 constexpr int kAcFrequencyField = 0;
 constexpr int kAcMaximumChangeField = 3;
@@ -996,6 +997,20 @@ void CAnalysisLimitsDlg::ClickStatusCell(int row, int cell)
     RefreshGrid();
 }
 
+bool CAnalysisLimitsDlg::CellEnabled(int row, int column) const
+{
+    // A polar chart has no X axis of its own, a Smith chart neither axis.
+    const int kind = doc_.analysisKind;
+    if ((kind != kAc && kind != kStability) || row < doc_.fixedRows)
+        return true;
+    const int chart = doc_.plotRows[static_cast<size_t>(row)].chartType;
+    if (column == kGridXExpression || column == kGridXRange)
+        return chart == 0;
+    if (column == kGridYRange)
+        return chart == 0 || chart == 1;
+    return true;
+}
+
 void CAnalysisLimitsDlg::RefreshGrid()
 {
     refreshing_ = true;
@@ -1014,6 +1029,11 @@ void CAnalysisLimitsDlg::RefreshGrid()
             }
             const bool marked = doc_.plotRows[static_cast<size_t>(row)].errorMarks[static_cast<size_t>(column)] != 0;
             item->setBackground(marked ? QBrush(QColor(255, 170, 170)) : QBrush());
+            const Qt::ItemFlags flags = CellEnabled(row, column)
+                                            ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                            : Qt::NoItemFlags;
+            if (item->flags() != flags)
+                item->setFlags(flags);
         }
         if (!grid_->item(row, FirstCellColumn() + 6)) {
             auto* fit = new QTableWidgetItem;

@@ -198,6 +198,9 @@ private:
     void CommitEdits();
     void CommitCell(QTableWidgetItem* item);
     void RefreshStatusCells(int row);
+    // For AC and stability rows past the fixed ones: X Expression and X Range only for rectangular
+    // charts, Y Range for rectangular and polar ones.
+    bool CellEnabled(int row, int column) const;
     // A click on a status cell: the plot status goes round, a scale flips for the rows of the same
     // plot, numeric output flips, the chart type goes round for the rows of the same plot.
     void ClickStatusCell(int row, int cell);

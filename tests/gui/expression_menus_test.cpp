@@ -716,4 +716,37 @@ TEST_F(ExpressionMenusTest, ManyNodesOpenTheNoiseOutputPicker)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// An AC row's chart type decides which of its cells apply: a polar chart greys X Expression and
+// X Range, a Smith chart Y Range too; the X scale of a polar row does not toggle.
+TEST_F(ExpressionMenusTest, TheChartTypeGreysTheCellsItHasNoUseFor)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"), kCmdAc);
+    CG2DDoc& doc = limits.Document();
+    constexpr int kChartCell = 5;
+    constexpr int kXScaleCell = 1;
+    const auto enabled = [&](int column) { return (limits.Cell(0, column)->flags() & Qt::ItemIsEnabled) != 0; };
+    struct Case {
+        int chart;
+        bool x;
+        bool yRange;
+    };
+    const Case cases[] = {{1, false, true}, {2, false, false}, {0, true, true}};
+    for (const Case& test : cases) {
+        ClickStatus(limits, 0, kChartCell);
+        ASSERT_EQ(doc.plotRows[0].chartType, test.chart);
+        EXPECT_EQ(enabled(kGridXExpression), test.x) << test.chart;
+        EXPECT_EQ(enabled(kGridXRange), test.x) << test.chart;
+        EXPECT_EQ(enabled(kGridYRange), test.yRange) << test.chart;
+        EXPECT_TRUE(enabled(kGridYExpression)) << test.chart;
+        EXPECT_TRUE(enabled(kGridPage)) << test.chart;
+        if (test.chart == 1) {
+            const uint16_t flags = doc.plotRows[0].flags;
+            ClickStatus(limits, 0, kXScaleCell);
+            EXPECT_EQ(doc.plotRows[0].flags, flags) << "a polar row keeps its scales";
+        }
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 } // namespace expression_menus_test
