@@ -162,8 +162,10 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
 
 CAnalysisLimitsDlg::~CAnalysisLimitsDlg()
 {
-    if (grid_)
+    if (grid_) {
         grid_->viewport()->removeEventFilter(this);
+        grid_->removeEventFilter(this);
+    }
     if (OpenLimitsWindow == &messageWindow_)
         OpenLimitsWindow = nullptr;
 }
@@ -396,6 +398,7 @@ void CAnalysisLimitsDlg::BuildGrid()
         cellMenu(row, column - FirstCellColumn(), at);
     });
     grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const int column = section - FirstCellColumn();
         if (column == 6) {
@@ -1210,7 +1213,7 @@ void CAnalysisLimitsDlg::UpdateEnabling()
     if (QPushButton* button = Button(kLimitsExpand))
         button->setEnabled(row >= 0 && lastColumn_ != kGridPlotGroup);
     if (QPushButton* button = Button(kLimitsDelete))
-        button->setEnabled(CanDeleteRow(doc_, row < 0 ? 0 : row));
+        button->setEnabled(row >= 0 && CanDeleteRow(doc_, row));
     if (QPushButton* button = Button(kLimitsRun))
         button->setEnabled(!running_);
 }
@@ -1387,6 +1390,18 @@ bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
         watched == RangeField(kAcNoiseOutputField)) {
         ChooseNoiseOutputNode(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
+    }
+    // A range field taking the focus: no cell is focused, so Expand and Delete have nothing to act on.
+    if (event->type() == QEvent::FocusIn && std::find(fields_.begin(), fields_.end(), watched) != fields_.end()) {
+        lastRow_ = -1;
+        UpdateEnabling();
+    }
+    // The grid taking the focus back: its current cell is the focused one again.
+    if (event->type() == QEvent::FocusIn && grid_ && watched == grid_ && grid_->currentRow() >= 0 &&
+        grid_->currentColumn() >= FirstCellColumn()) {
+        lastRow_ = grid_->currentRow();
+        lastColumn_ = grid_->currentColumn() - FirstCellColumn();
+        UpdateEnabling();
     }
     if (grid_ && watched == grid_->viewport()) {
         const QEvent::Type type = event->type();

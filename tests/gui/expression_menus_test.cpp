@@ -749,4 +749,30 @@ TEST_F(ExpressionMenusTest, TheChartTypeGreysTheCellsItHasNoUseFor)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// The focus decides what Expand and Delete act on: a cell enables them (not Expand in a P cell), a
+// range field taking the focus greys both, the grid taking it back enables them again.
+TEST_F(ExpressionMenusTest, ARangeFieldWithTheFocusGreysExpandAndDelete)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    limits.show();
+    QApplication::setActiveWindow(&limits);
+    Entry(limits.RowMenu(0), "Insert Item")->trigger();
+    limits.SelectCell(1, kGridXRange);
+    EXPECT_TRUE(limits.Button(kLimitsExpand)->isEnabled());
+    EXPECT_TRUE(limits.Button(kLimitsDelete)->isEnabled());
+    limits.RangeField(0)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(limits.RangeField(0)->hasFocus());
+    EXPECT_FALSE(limits.Button(kLimitsExpand)->isEnabled());
+    EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled());
+    limits.Grid().setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(limits.Button(kLimitsExpand)->isEnabled());
+    EXPECT_TRUE(limits.Button(kLimitsDelete)->isEnabled());
+    QTest::mouseClick(limits.Button(kLimitsDelete), Qt::LeftButton);
+    EXPECT_EQ(UserRowCount(limits.Document()), 1) << "the focused row went";
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 } // namespace expression_menus_test
