@@ -888,6 +888,21 @@ void CAnalysisLimitsDlg::Sort(bool byPlotGroup)
     RefreshGrid();
 }
 
+void CAnalysisLimitsDlg::LayoutColumns()
+{
+    constexpr int kMargin = 10;
+    int fixed = kMargin;
+    for (int column = 0; column < FirstCellColumn(); ++column)
+        fixed += grid_->columnWidth(column);
+    fixed += grid_->columnWidth(FirstCellColumn() + 6);   // ">"
+    int32_t widths[6];
+    std::copy(std::begin(doc_.columnWidths), std::end(doc_.columnWidths), widths);
+    LayoutGridColumns(widths, grid_->viewport()->width() - fixed);
+    for (int column = 0; column < 6; ++column)
+        if (grid_->columnWidth(FirstCellColumn() + column) != widths[column])
+            grid_->setColumnWidth(FirstCellColumn() + column, widths[column]);
+}
+
 void CAnalysisLimitsDlg::FitColumns()
 {
     // The expression and range columns: the widest text of the user rows and room for three more
@@ -1396,6 +1411,9 @@ bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
         lastRow_ = -1;
         UpdateEnabling();
     }
+    // The grid resized: its six columns take the width left beside the status cells.
+    if (event->type() == QEvent::Resize && grid_ && watched == grid_->viewport())
+        LayoutColumns();
     // The grid taking the focus back: its current cell is the focused one again.
     if (event->type() == QEvent::FocusIn && grid_ && watched == grid_ && grid_->currentRow() >= 0 &&
         grid_->currentColumn() >= FirstCellColumn()) {

@@ -166,6 +166,8 @@ public:
     // The header's ">": every expression and range column as wide as its widest text (and its
     // title); the document keeps the widths.
     void FitColumns();
+    // The six columns laid out in the grid's width (plots/plot_rows.h): as the window is resized.
+    void LayoutColumns();
     // The node menu of the AC Noise Output field (the right button in the field): the analog
     // node names, one chosen goes in at the caret; null with more than 25 nodes, when the right
     // button opens the node picker instead.

@@ -775,4 +775,33 @@ TEST_F(ExpressionMenusTest, ARangeFieldWithTheFocusGreysExpandAndDelete)
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// Resizing the window: the width gained or lost goes to or comes from the Y Expression column,
+// the other columns keep theirs while they fit; none of them gets below 50 pixels.
+TEST_F(ExpressionMenusTest, ResizingTheWindowWidensTheYExpressionColumn)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    CG2DDoc& doc = limits.Document();
+    QTableWidget& grid = limits.Grid();
+    const int first = limits.FirstCellColumn();
+    limits.resize(900, 420);
+    QApplication::processEvents();
+    const int before = grid.columnWidth(first + kGridYExpression);
+    const int xBefore = grid.columnWidth(first + kGridXExpression);
+    limits.resize(1000, 420);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(first + kGridYExpression), before + 100);
+    EXPECT_EQ(grid.columnWidth(first + kGridXExpression), xBefore);
+    EXPECT_EQ(doc.columnWidths[kGridYExpression], before + 100) << "the document keeps the widths";
+    limits.resize(300, 420);
+    QApplication::processEvents();
+    for (int column : {kGridPage, kGridXExpression, kGridYExpression, kGridXRange, kGridYRange})
+        EXPECT_GE(grid.columnWidth(first + column), 50) << column;
+    const int narrowed = grid.columnWidth(first + kGridYExpression);
+    EXPECT_LT(narrowed, before);
+    if (narrowed > 50)
+        EXPECT_EQ(grid.columnWidth(first + kGridXExpression), xBefore) << "the widest gives its width first";
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 } // namespace expression_menus_test
