@@ -38,6 +38,7 @@ public:
     std::string LimitFieldName(int analysisKind, int field) override;
     void ScrollToRow(CWnd*, int, int, int) override {}
     void ShowModePrompt() override {}   // no status bar
+    void OpenPSSOptions(CG2DDoc*) override {}   // a batch run ends with the message
 };
 
 // The automation flags and the counters of the statistics block belong to the windows' shell: a

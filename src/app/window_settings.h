@@ -66,6 +66,9 @@ struct CWindowSettings {
     // documents are offered for saving (else they close without a question).
     int quitWarning = 1;
     int fileWarning = 1;
+    // "ExpandFontScale": the zoom factor of the boxes that show a long text large (the expand
+    // editor of the limits grid).
+    double expandFontScale = 1.0;
     CTabSettings tabs;
     CErrorBarSettings errorBar;
     CCurrentFiles currentFiles;

@@ -46,6 +46,11 @@ int OPMethodCodeFromName(const std::string& text)
     return -1;
 }
 
+const char* OPMethodName(int code)
+{
+    return code >= 0 && code < kOpMethodSlots ? kMethodNames[code] : "";
+}
+
 void ApplyOPMethodsSection(CCTDoc& doc, const CKeptSection& section)
 {
     COPMethodList* list = nullptr;

@@ -11,6 +11,8 @@
 // The method's code (0 "Standard Newton-Raphson" ... 4 "Pseudo Transient") by its name in any
 // case; -1 for any other text.
 int OPMethodCodeFromName(const std::string& text);
+// The name of a method code as shown and stored; "" for a code outside 0 to 4.
+const char* OPMethodName(int code);
 
 // Reads one kept section into the document's list of the kind it names (a kind it does not name
 // leaves every list as it was).

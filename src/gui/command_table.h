@@ -17,6 +17,7 @@ enum class MainAction {
     kAc,
     kDc,
     kLimits,
+    kOperatingPointMethods,
     kShowErrorWindow,
     kStatusBar,
     kWindowTabs,
@@ -79,6 +80,7 @@ constexpr int kCmdAc = 17623;
 constexpr int kCmdDc = 17624;
 constexpr int kCmdProbeTransient = 17625;
 constexpr int kCmdLimits = 16071;
+constexpr int kCmdOperatingPointMethods = 3371;
 constexpr int kCmdShowErrorWindow = 17183;
 constexpr int kCmdStatusBar = 18432;
 constexpr int kCmdWindowTabs = 17509;

@@ -1,6 +1,8 @@
 #include "gui/limits_window.h"
 
 #include "gui/draw_context.h"
+#include "gui/expression_menus.h"
+#include "gui/pss_options_dialog.h"
 
 #include "circuit/circuit_doc.h"
 #include "platform/draw_styles.h"
@@ -9,20 +11,22 @@
 #include "plots/limits_data.h"
 #include "plots/plot_rows.h"
 #include "plots/limit_row_checks.h"
+#include "plots/row_expressions.h"
 #include "support/limits_window.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,9 +46,11 @@ namespace {
 constexpr int kTransient = 0;
 constexpr int kAc = 1;
 constexpr int kDc = 2;
+constexpr int kStability = 5;
 // The range fields the method lists stand beside.
 constexpr int kAcFrequencyField = 0;
 constexpr int kAcMaximumChangeField = 3;
+constexpr int kAcNoiseOutputField = 5;
 constexpr int kDcVariable2RangeField = 0;
 constexpr int kDcVariable2NameField = 1;
 constexpr int kDcVariable1RangeField = 2;
@@ -90,8 +96,9 @@ bool NamesTemperature(const std::string& field)
 
 } // namespace
 
-CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, QWidget* parent)
-    : QDialog(parent, Qt::Tool), doc_(document), run_(std::move(run))
+CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, CLimitsMemory& memory,
+                                       QWidget* parent)
+    : QDialog(parent, Qt::Tool), doc_(document), run_(std::move(run)), memory_(memory)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("analysisLimits");
@@ -106,8 +113,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     AddButton(*buttons, kLimitsRun, "Run", true);
     AddButton(*buttons, kLimitsAdd, "&Add", true);
     AddButton(*buttons, kLimitsDelete, "&Delete", true);
-    // The dialogs these open come later.
     AddButton(*buttons, kLimitsExpand, "Expand...", false);
+    // The dialogs of Stepping, Properties and Help come later.
     QPushButton* stepping = AddButton(*buttons, kLimitsStepping, "Stepping...", false);
     // Bold while a quantity is stepped.
     const bool stepped = std::any_of(doc_.stepEntries.begin(), doc_.stepEntries.end(),
@@ -116,7 +123,7 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     steppingFont.setBold(stepped);
     stepping->setFont(steppingFont);
     if (kind == kTransient)
-        AddButton(*buttons, kLimitsPss, "PSS...", false);
+        AddButton(*buttons, kLimitsPss, "PSS...", true);
     AddButton(*buttons, kLimitsProperties, "&Properties...", false);
     AddButton(*buttons, kLimitsHelp, "&Help...", false);
     buttons->addStretch();
@@ -134,6 +141,12 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     connect(Button(kLimitsRun), &QPushButton::clicked, this, [this] { Run(); });
     connect(Button(kLimitsAdd), &QPushButton::clicked, this, &CAnalysisLimitsDlg::AddRow);
     connect(Button(kLimitsDelete), &QPushButton::clicked, this, &CAnalysisLimitsDlg::DeleteRow);
+    connect(Button(kLimitsExpand), &QPushButton::clicked, this, [this] {
+        if (FocusedRow() >= 0)
+            Expand(FocusedRow(), lastColumn_);
+    });
+    if (QPushButton* pss = Button(kLimitsPss))
+        connect(pss, &QPushButton::clicked, this, &CAnalysisLimitsDlg::EditPSSOptions);
     // The run key of the program (F2) runs from the window too.
     auto* runKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(runKey, &QShortcut::activated, this, [this] { Run(); });
@@ -149,6 +162,10 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
 
 CAnalysisLimitsDlg::~CAnalysisLimitsDlg()
 {
+    if (grid_) {
+        grid_->viewport()->removeEventFilter(this);
+        grid_->removeEventFilter(this);
+    }
     if (OpenLimitsWindow == &messageWindow_)
         OpenLimitsWindow = nullptr;
 }
@@ -164,6 +181,17 @@ void CLimitsRunMessageWindows::ScrollToRow(CWnd* limits, int, int field, int)
 {
     if (auto* window = dynamic_cast<CLimitsMessageWnd*>(limits))
         window->Window().SelectField(field);
+}
+
+void CLimitsRunMessageWindows::OpenPSSOptions(CG2DDoc* analysis)
+{
+    if (!analysis)
+        return;
+    auto* limits = dynamic_cast<CLimitsMessageWnd*>(OpenLimitsWindow);
+    QWidget* parent = limits ? static_cast<QWidget*>(&limits->Window()) : QApplication::activeWindow();
+    CPSSDlg dialog(parent, *analysis);
+    if (dialog.DoModal() == QDialog::Accepted)
+        analysis->pssValid = 0;
 }
 
 void CAnalysisLimitsDlg::SelectField(int field)
@@ -343,26 +371,48 @@ void CAnalysisLimitsDlg::BuildGrid()
             RowMenu(row)->exec(grid_->viewport()->mapToGlobal(button.bottomLeft()));
         }
     });
-    connect(grid_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    // The right button in a cell: the variables menu in a Y Expression cell, else the column's menu.
+    const auto cellMenu = [this](int row, int column, const QPoint& global) {
+        if (column == kGridYExpression) {
+            // The cell stays in its edit while the menu is open: the choice goes in at its caret.
+            grid_->HoldEditor(true);
+            VariablesMenu(row)->exec(global);
+            grid_->HoldEditor(false);
+            if (QLineEdit* editor = grid_->Editor())
+                editor->setFocus();
+            return;
+        }
+        SelectCell(row, column);
+        if (QMenu* menu = ColumnMenu(row, column))
+            menu->exec(global);
+    };
+    connect(grid_, &QTableWidget::customContextMenuRequested, this, [this, cellMenu](const QPoint& at) {
         const QModelIndex index = grid_->indexAt(at);
         const int column = index.column() - FirstCellColumn();
-        if (!index.isValid() || column < 0 || column == kGridYExpression)
-            return;
-        SelectCell(index.row(), column);
-        if (QMenu* menu = ColumnMenu(index.row(), column))
-            menu->exec(grid_->viewport()->mapToGlobal(at));
+        if (index.isValid() && column >= 0 && column < 6)
+            cellMenu(index.row(), column, grid_->viewport()->mapToGlobal(at));
     });
+    connect(grid_, &CLimitGrid::EditorMenuRequested, this, [this, cellMenu](int row, int column, const QPoint& at) {
+        // The cell is committed first; the edit stays open for the choice.
+        grid_->StoreEdit();
+        cellMenu(row, column - FirstCellColumn(), at);
+    });
+    grid_->viewport()->installEventFilter(this);
+    grid_->installEventFilter(this);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const int column = section - FirstCellColumn();
         if (column == 6) {
             FitColumns();
             return;
         }
-        if (column < 0 || column == kGridYExpression)
+        if (column < 0)
             return;
         QHeaderView* header = grid_->horizontalHeader();
-        if (QMenu* menu = ColumnMenu(-1, column))
-            menu->exec(header->mapToGlobal(QPoint(header->sectionViewportPosition(section), header->height())));
+        const QPoint below = header->mapToGlobal(QPoint(header->sectionViewportPosition(section), header->height()));
+        if (column == kGridYExpression)
+            VariablesMenu(-1)->exec(below);
+        else if (QMenu* menu = ColumnMenu(-1, column))
+            menu->exec(below);
     });
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
         if (row < 0 || column < FirstCellColumn())
@@ -383,38 +433,291 @@ QMenu* CAnalysisLimitsDlg::RowMenu(int row)
         entry->setEnabled(enabled);
         connect(entry, &QAction::triggered, this, action);
     };
-    add("Move Item Up", row > 0, [this, row] { MoveRow(row, row - 1); });
-    add("Move Item Down", row + 1 < users, [this, row] { MoveRow(row, row + 1); });
-    add("Delete Item", CanDeleteRow(doc_, row), [this, row] {
+    const bool deletable = CanDeleteRow(doc_, row);
+    const std::optional<CLimitRow>* clipboard = RowClipboard();
+    add("Move Item Up", row > 0 && IsMovableRow(doc_, row) && IsMovableRow(doc_, row - 1),
+        [this, row] { MoveRow(row, row - 1); });
+    add("Move Item Down", row + 1 < users && IsMovableRow(doc_, row), [this, row] { MoveRow(row, row + 1); });
+    add("Cut Item", deletable, [this, row] {
+        CopyRow(row);
         SelectCell(row, kGridPage);
         DeleteRow();
     });
-    add("Insert Item", true, [this, row] {
+    add("Delete Item", deletable, [this, row] {
+        SelectCell(row, kGridPage);
+        DeleteRow();
+    });
+    add("Copy Item", users > 1, [this, row] { CopyRow(row); });
+    add("Paste Item", users > 1 && clipboard && clipboard->has_value() && IsMovableRow(doc_, row),
+        [this, row] { PasteRow(row); });
+    add("Insert Item", IsMovableRow(doc_, row), [this, row] {
         SelectCell(row, kGridPage);
         AddRow();
     });
     return menu_;
 }
 
+std::optional<CLimitRow>* CAnalysisLimitsDlg::RowClipboard()
+{
+    const int kind = doc_.analysisKind;
+    std::array<std::optional<CLimitRow>, 6>& clipboards = memory_.rowClipboards;
+    return kind >= 0 && static_cast<size_t>(kind) < clipboards.size() ? &clipboards[static_cast<size_t>(kind)] : nullptr;
+}
+
+void CAnalysisLimitsDlg::CopyRow(int row)
+{
+    std::optional<CLimitRow>* clipboard = RowClipboard();
+    if (!clipboard || row < 0 || row >= UserRowCount(doc_))
+        return;
+    CommitEdits();
+    *clipboard = doc_.plotRows[static_cast<size_t>(row)];
+}
+
+void CAnalysisLimitsDlg::PasteRow(int row)
+{
+    const std::optional<CLimitRow>* clipboard = RowClipboard();
+    if (!clipboard || !clipboard->has_value() || !IsMovableRow(doc_, row))
+        return;
+    CLimitRow& target = doc_.plotRows[static_cast<size_t>(row)];
+    const int32_t aliasId = target.aliasId;
+    target = **clipboard;
+    target.aliasId = aliasId;
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+}
+
 QMenu* CAnalysisLimitsDlg::SwatchMenu(int row)
 {
+    constexpr int kFirstSwatch = 19800;
+    delete menu_;
+    menu_ = CreateSwatchMenu(kFirstSwatch, this);
+    connect(menu_, &QMenu::triggered, this, [this, row](QAction* entry) {
+        if (row < 0 || row >= UserRowCount(doc_))
+            return;
+        // The curve and its label take the colour.
+        CCurveStyle& style = doc_.plotRows[static_cast<size_t>(row)].style;
+        style.lineColor = style.textColor = static_cast<int32_t>(PaletteColor(entry->data().toInt()));
+        Changed();
+        RefreshGrid();
+    });
+    return menu_;
+}
+
+QMenu* CAnalysisLimitsDlg::VariablesMenu(int row)
+{
+    variables_ = std::make_unique<CExpressionMenu>(doc_, true, memory_.functionChoices, this);
+    variablesRow_ = row >= 0 && row < UserRowCount(doc_) ? row : -1;
+    // Expand Lists for a cell whose Y expression holds a list.
+    const bool lists = variablesRow_ >= 0 &&
+                       doc_.plotRows[static_cast<size_t>(variablesRow_)].yExpression.find('[') != std::string::npos;
+    if (QAction* expandLists = variables_->Action(kVarMenuExpandLists))
+        expandLists->setEnabled(lists);
+    connect(variables_->Menu(), &QMenu::triggered, this, &CAnalysisLimitsDlg::ChooseVariable);
+    return variables_->Menu();
+}
+
+QLineEdit* CAnalysisLimitsDlg::OpenCellEditor(int row, int column)
+{
+    QTableWidgetItem* item = Cell(row, column);
+    if (!item)
+        return nullptr;
+    if (grid_->currentItem() == item)
+        if (QLineEdit* open = grid_->Editor())
+            return open;
+    SelectCell(row, column);
+    grid_->editItem(item);
+    QLineEdit* editor = grid_->Editor();
+    if (editor)
+        editor->end(false);
+    return editor;
+}
+
+void CAnalysisLimitsDlg::ChooseVariable(QAction* chosen)
+{
+    if (!variables_ || !chosen || !chosen->data().isValid())
+        return;
+    const int row = variablesRow_ >= 0 ? variablesRow_ : std::max(FocusedRow(), 0);
+    if (row >= UserRowCount(doc_))
+        return;
+    const CVariablesChoice choice = variables_->Choice(chosen->data().toInt());
+    if (choice.kind == kChoiceExpandLists) {
+        ExpandLists(row);
+        return;
+    }
+    if (choice.kind == kChoiceExpand) {
+        Expand(variablesRow_, kGridYExpression);
+        return;
+    }
+    if (choice.kind == kChoiceCategory || choice.kind == kChoiceNodePicker) {
+        // The picker takes the focus, which closes the cell's edit: its selection is kept for the
+        // edit opened again afterwards.
+        const CKeptSelection kept = CKeptSelection::Of(
+            grid_->currentItem() == Cell(row, kGridYExpression) ? grid_->Editor() : nullptr);
+        const std::string picked = variables_->Pick(choice);
+        if (picked.empty())
+            return;
+        QLineEdit* editor = OpenCellEditor(row, kGridYExpression);
+        if (!editor)
+            return;
+        kept.RestoreInto(*editor);
+        variables_->Apply(choice, picked, *editor, {});
+        return;
+    }
+    if (QLineEdit* editor = OpenCellEditor(row, kGridYExpression))
+        variables_->Apply(choice, {}, *editor, doc_.plotRows[static_cast<size_t>(row)].xExpression);
+}
+
+void CAnalysisLimitsDlg::ExpandLists(int row)
+{
+    CommitEdits();
+    CThread* run = doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr;
+    std::vector<std::string> expressions;
+    if (ExpandRowExpression(run, doc_.plotRows[static_cast<size_t>(row)].yExpression, expressions) != kStatusOk ||
+        expressions.empty())
+        return;
+    doc_.plotRows[static_cast<size_t>(row)].yExpression = expressions.front();
+    int at = row;
+    for (size_t i = 1; i < expressions.size(); ++i) {
+        at = InsertRow(doc_, at + 1, false);
+        doc_.plotRows[static_cast<size_t>(at)].yExpression = expressions[i];
+    }
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+    SelectCell(row, kGridYExpression);
+    UpdateEnabling();
+}
+
+bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint at = mouse->position().toPoint();
+    const int buttonColumn = StatusCellCount();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const QModelIndex index = grid_->indexAt(at);
+        dragRow_ = mouse->button() == Qt::LeftButton && index.column() == buttonColumn &&
+                           IsMovableRow(doc_, index.row()) && UserRowCount(doc_) > 1
+                       ? index.row()
+                       : -1;
+        dragStart_ = at;
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (dragRow_ < 0 || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        if (!dragButton_ && (at - dragStart_).manhattanLength() < QApplication::startDragDistance())
+            return false;
+        if (!dragButton_) {
+            dragButton_ = new QLabel("...", grid_->viewport());
+            dragButton_->setObjectName("limitsDragButton");
+            dragButton_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            dragButton_->setAlignment(Qt::AlignCenter);
+            const QRect cell = grid_->visualRect(grid_->model()->index(dragRow_, buttonColumn));
+            dragButton_->setGeometry(cell);
+            dragButton_->show();
+            grid_->viewport()->grabMouse();
+        }
+        // The floating button follows the cursor up and down.
+        dragButton_->move(dragButton_->x(), at.y() - dragButton_->height() / 2);
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const int dragged = dragRow_;
+        dragRow_ = -1;
+        if (!dragButton_)
+            return false;
+        grid_->viewport()->releaseMouse();
+        delete dragButton_.data();
+        const int target = grid_->rowAt(at.y());
+        if (dragged >= 0 && target >= 0 && target != dragged && IsMovableRow(doc_, target) &&
+            dragged < UserRowCount(doc_)) {
+            CommitEdits();
+            const CLimitRow moved = doc_.plotRows[static_cast<size_t>(dragged)];
+            if (DeleteUserRow(doc_, dragged)) {
+                const int index = InsertRow(doc_, target, true);
+                doc_.plotRows[static_cast<size_t>(index)] = moved;
+                doc_.plotRows[static_cast<size_t>(index)].aliasId = -1;
+                doc_.plotRows[static_cast<size_t>(index)].aliasId = NextFreeAliasId(doc_, 0);
+                doc_.accumulatedRuns = 0;
+                Changed();
+                RefreshGrid();
+                SelectCell(index, lastColumn_);
+                UpdateEnabling();
+            }
+        }
+        return true;   // no click: the row button's menu stays closed
+    }
+    default: return false;
+    }
+}
+
+void CAnalysisLimitsDlg::Expand(int row, int column)
+{
+    if (column < 0 || column >= 6 || column == kGridPlotGroup || row >= UserRowCount(doc_))
+        return;
+    CommitEdits();
+    const QString title = grid_->horizontalHeaderItem(FirstCellColumn() + column)->text();
+    const QString text = row >= 0 ? QString::fromStdString(GetCellText(doc_, row, column)) : QString();
+    CLimitExpandDlg editor(title, text, this);
+    if (editor.DoModal() != QDialog::Accepted)
+        return;
+    const std::string expanded = editor.Text();
+    const int first = row >= 0 ? row : column == kGridXExpression || column == kGridYExpression ? doc_.fixedRows : 0;
+    const int last = row >= 0 ? row : UserRowCount(doc_) - 1;
+    for (int i = first; i <= last; ++i)
+        SetCellText(doc_, i, column, expanded);
+    doc_.accumulatedRuns = 0;
+    Changed();
+    RefreshGrid();
+    SelectCell(std::max(row, 0), column);
+}
+
+QMenu* CAnalysisLimitsDlg::NoiseOutputMenu()
+{
+    const std::vector<std::string> nodes = LimitNodeTexts(doc_, 0, false, true);
+    if (nodes.empty() || static_cast<int>(nodes.size()) > kVarMenuSubmenuLimit)
+        return nullptr;
     delete menu_;
     menu_ = new QMenu(this);
-    for (int color = 0; color < kPaletteSize; ++color) {
-        QPixmap swatch(16, 12);
-        swatch.fill(ToQColor(PaletteColor(color)));
-        QAction* entry = menu_->addAction(QIcon(swatch), QString("Color %1").arg(color));
-        connect(entry, &QAction::triggered, this, [this, row, color] {
-            if (row < 0 || row >= UserRowCount(doc_))
-                return;
-            // The curve and its label take the colour.
-            CCurveStyle& style = doc_.plotRows[static_cast<size_t>(row)].style;
-            style.lineColor = style.textColor = static_cast<int32_t>(PaletteColor(color));
-            Changed();
-            RefreshGrid();
-        });
-    }
+    for (const std::string& node : nodes)
+        menu_->addAction(QString::fromStdString(node));
+    connect(menu_, &QMenu::triggered, this, [this](QAction* entry) {
+        if (QLineEdit* field = RangeField(kAcNoiseOutputField)) {
+            field->insert(entry->text());
+            CommitField(kAcNoiseOutputField);
+        }
+    });
     return menu_;
+}
+
+void CAnalysisLimitsDlg::ChooseNoiseOutputNode(const QPoint& at)
+{
+    if (QMenu* menu = NoiseOutputMenu()) {
+        menu->exec(at);
+        return;
+    }
+    QLineEdit* field = RangeField(kAcNoiseOutputField);
+    if (!field)
+        return;
+    // The picker takes the focus and with it the field's selection, which the choice replaces.
+    const CKeptSelection kept = CKeptSelection::Of(field);
+    CLimitNodesDlg picker(doc_, false, true, "Nodes", this);
+    if (picker.DoModal() != QDialog::Accepted || picker.Result().empty())
+        return;
+    kept.RestoreInto(*field);
+    field->insert(QString::fromStdString(picker.Result()));
+    CommitField(kAcNoiseOutputField);
+}
+
+void CAnalysisLimitsDlg::EditPSSOptions()
+{
+    CommitEdits();
+    CPSSDlg dialog(this, doc_);
+    if (dialog.DoModal() == QDialog::Accepted) {
+        doc_.pssValid = 0;
+        Changed();
+    }
 }
 
 void CAnalysisLimitsDlg::MoveRow(int row, int to)
@@ -585,6 +888,21 @@ void CAnalysisLimitsDlg::Sort(bool byPlotGroup)
     RefreshGrid();
 }
 
+void CAnalysisLimitsDlg::LayoutColumns()
+{
+    constexpr int kMargin = 10;
+    int fixed = kMargin;
+    for (int column = 0; column < FirstCellColumn(); ++column)
+        fixed += grid_->columnWidth(column);
+    fixed += grid_->columnWidth(FirstCellColumn() + 6);   // ">"
+    int32_t widths[6];
+    std::copy(std::begin(doc_.columnWidths), std::end(doc_.columnWidths), widths);
+    LayoutGridColumns(widths, grid_->viewport()->width() - fixed);
+    for (int column = 0; column < 6; ++column)
+        if (grid_->columnWidth(FirstCellColumn() + column) != widths[column])
+            grid_->setColumnWidth(FirstCellColumn() + column, widths[column]);
+}
+
 void CAnalysisLimitsDlg::FitColumns()
 {
     // The expression and range columns: the widest text of the user rows and room for three more
@@ -697,6 +1015,20 @@ void CAnalysisLimitsDlg::ClickStatusCell(int row, int cell)
     RefreshGrid();
 }
 
+bool CAnalysisLimitsDlg::CellEnabled(int row, int column) const
+{
+    // A polar chart has no X axis of its own, a Smith chart neither axis.
+    const int kind = doc_.analysisKind;
+    if ((kind != kAc && kind != kStability) || row < doc_.fixedRows)
+        return true;
+    const int chart = doc_.plotRows[static_cast<size_t>(row)].chartType;
+    if (column == kGridXExpression || column == kGridXRange)
+        return chart == 0;
+    if (column == kGridYRange)
+        return chart == 0 || chart == 1;
+    return true;
+}
+
 void CAnalysisLimitsDlg::RefreshGrid()
 {
     refreshing_ = true;
@@ -715,6 +1047,11 @@ void CAnalysisLimitsDlg::RefreshGrid()
             }
             const bool marked = doc_.plotRows[static_cast<size_t>(row)].errorMarks[static_cast<size_t>(column)] != 0;
             item->setBackground(marked ? QBrush(QColor(255, 170, 170)) : QBrush());
+            const Qt::ItemFlags flags = CellEnabled(row, column)
+                                            ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                            : Qt::NoItemFlags;
+            if (item->flags() != flags)
+                item->setFlags(flags);
         }
         if (!grid_->item(row, FirstCellColumn() + 6)) {
             auto* fit = new QTableWidgetItem;
@@ -888,8 +1225,10 @@ void CAnalysisLimitsDlg::UpdateEnabling()
             temperature->setEnabled(!swept);
     }
     const int row = FocusedRow();
+    if (QPushButton* button = Button(kLimitsExpand))
+        button->setEnabled(row >= 0 && lastColumn_ != kGridPlotGroup);
     if (QPushButton* button = Button(kLimitsDelete))
-        button->setEnabled(CanDeleteRow(doc_, row < 0 ? 0 : row));
+        button->setEnabled(row >= 0 && CanDeleteRow(doc_, row));
     if (QPushButton* button = Button(kLimitsRun))
         button->setEnabled(!running_);
 }
@@ -936,10 +1275,48 @@ void CAnalysisLimitsDlg::DeleteRow()
 bool CLimitGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool opened = QTableWidget::edit(index, trigger, event);
-    if (opened)
+    if (opened) {
         editor_ = indexWidget(index);
+        // The right button opens the window's menus, not the edit's own.
+        if (QLineEdit* line = Editor()) {
+            line->setContextMenuPolicy(Qt::CustomContextMenu);
+            const QPersistentModelIndex cell(index);
+            connect(line, &QWidget::customContextMenuRequested, this, [this, line, cell](const QPoint& at) {
+                if (cell.isValid())
+                    Q_EMIT EditorMenuRequested(cell.row(), cell.column(), line->mapToGlobal(at));
+            });
+        }
+    }
     return opened;
 }
+
+bool CLimitGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // While a menu of the cell is open, losing the focus does not end the edit.
+    if (holdEditor_ && watched == editor_.data() &&
+        (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusAboutToChange))
+        return true;
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void CLimitGrid::HoldEditor(bool hold)
+{
+    holdEditor_ = hold;
+    // Installed last, the hold sees the focus events before the delegate that ends edits.
+    if (QWidget* editor = editor_.data()) {
+        editor->removeEventFilter(this);
+        if (hold)
+            editor->installEventFilter(this);
+    }
+}
+
+void CLimitGrid::StoreEdit()
+{
+    if (QWidget* editor = editor_.data())
+        commitData(editor);
+}
+
+QLineEdit* CLimitGrid::Editor() const { return qobject_cast<QLineEdit*>(editor_.data()); }
 
 void CLimitGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
@@ -1024,6 +1401,33 @@ int CAnalysisLimitsDlg::Run()
 
 bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ContextMenu && doc_.analysisKind == kAc &&
+        watched == RangeField(kAcNoiseOutputField)) {
+        ChooseNoiseOutputNode(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    // A range field taking the focus: no cell is focused, so Expand and Delete have nothing to act on.
+    if (event->type() == QEvent::FocusIn && std::find(fields_.begin(), fields_.end(), watched) != fields_.end()) {
+        lastRow_ = -1;
+        UpdateEnabling();
+    }
+    // The grid resized: its six columns take the width left beside the status cells.
+    if (event->type() == QEvent::Resize && grid_ && watched == grid_->viewport())
+        LayoutColumns();
+    // The grid taking the focus back: its current cell is the focused one again.
+    if (event->type() == QEvent::FocusIn && grid_ && watched == grid_ && grid_->currentRow() >= 0 &&
+        grid_->currentColumn() >= FirstCellColumn()) {
+        lastRow_ = grid_->currentRow();
+        lastColumn_ = grid_->currentColumn() - FirstCellColumn();
+        UpdateEnabling();
+    }
+    if (grid_ && watched == grid_->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
+            if (DragRowEvent(event))
+                return true;
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto it = std::find(fields_.begin(), fields_.end(), watched);

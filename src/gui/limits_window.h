@@ -4,7 +4,7 @@
 // everything. The main frame keeps at most one open (CMainFrameWindow::LimitsWindow); Run hands the
 // run to its owner.
 //
-//   auto* limits = new CAnalysisLimitsDlg(doc, [] { return frame.RunOpenAnalysis(); }, mainWindow);
+//   auto* limits = new CAnalysisLimitsDlg(doc, [] { return frame.RunOpenAnalysis(); }, memory, mainWindow);
 //   limits->show();            // the fields and rows of the document
 //   limits->Run();             // commits the edit in progress, checks the rows, runs
 //
@@ -12,18 +12,24 @@
 // Page, P, X Expression, Y Expression, X Range and Y Range of every user row.
 #pragma once
 #include "app/headless_shell.h"
+#include "gui/expression_menus.h"
 #include "platform/window.h"
+#include "plots/analysis_limits.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QTableWidget>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class CG2DDoc;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -68,9 +74,20 @@ public:
     CLimitGrid(int columns, QWidget* parent) : QTableWidget(0, columns, parent) {}
     // The cell being edited, if any, writes its text (as leaving it would).
     void CommitEdit();
+    // The cell being edited writes its text and stays open.
+    void StoreEdit();
+    // The edit of the cell being edited; null when none is.
+    QLineEdit* Editor() const;
+    // While held (a menu of the cell is open), the edit stays open when it loses the focus.
+    void HoldEditor(bool hold);
+
+Q_SIGNALS:
+    // The right button in the edit of a cell (at the global point).
+    void EditorMenuRequested(int row, int column, const QPoint& at);
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Down from the last row goes to the first, Up from the first to the last; Page Down and Page
     // Up stop at the last and the first row.
@@ -78,6 +95,7 @@ protected:
 
 private:
     QPointer<QWidget> editor_;   // the open cell editor
+    bool holdEditor_ = false;
 };
 
 // The Analysis Limits window as the run's messages see it (OpenLimitsWindow while it is open).
@@ -90,11 +108,20 @@ private:
     class CAnalysisLimitsDlg& window_;
 };
 
+// What the window keeps beyond its own life (its owner holds it): the row clipboard of each
+// analysis kind (Copy Item and Cut Item fill it, Paste Item reads it) and the device-variable
+// picker's last choices.
+struct CLimitsMemory {
+    std::array<std::optional<CLimitRow>, 6> rowClipboards;
+    CLimitFunctionChoices functionChoices;
+};
+
 class CAnalysisLimitsDlg : public QDialog {
     Q_OBJECT
 public:
-    // run: what Run does once the limits pass their checks (the owner runs the analysis); its status.
-    CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, QWidget* parent);
+    // run: what Run does once the limits pass their checks (the owner runs the analysis); its
+    // status. memory: what the owner keeps between windows.
+    CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> run, CLimitsMemory& memory, QWidget* parent);
     ~CAnalysisLimitsDlg() override;
 
     CG2DDoc& Document() const { return doc_; }
@@ -108,8 +135,12 @@ public:
     int StatusCellCount() const;
     // The grid column of the Page cell: after the status cells and the row button ("...").
     int FirstCellColumn() const;
-    // The menu of a row's "..." button: Move Item Up, Move Item Down, Delete Item, Insert Item.
+    // The menu of a row's "..." button: Move Item Up, Move Item Down, Cut Item, Delete Item, Copy
+    // Item, Paste Item, Insert Item.
     QMenu* RowMenu(int row);
+    // The variables menu of a row's Y Expression cell (row -1: of the Y Expression header, which
+    // greys "&Expand Lists"); a choice goes into the cell at its caret (plots/variables_menu.h).
+    QMenu* VariablesMenu(int row);
     // The menu of a column (kGridPage ... kGridYRange but kGridYExpression) for a row's cell, or
     // for the whole column (row -1, from the header); null for the Y Expression column.
     QMenu* ColumnMenu(int row, int column);
@@ -135,6 +166,18 @@ public:
     // The header's ">": every expression and range column as wide as its widest text (and its
     // title); the document keeps the widths.
     void FitColumns();
+    // The six columns laid out in the grid's width (plots/plot_rows.h): as the window is resized.
+    void LayoutColumns();
+    // The node menu of the AC Noise Output field (the right button in the field): the analog
+    // node names, one chosen goes in at the caret; null with more than 25 nodes, when the right
+    // button opens the node picker instead.
+    QMenu* NoiseOutputMenu();
+    // Expand...: the expand editor of a cell (not a P cell) or, row -1, of that column of every user
+    // row; OK writes its text there.
+    void Expand(int row, int column);
+    // "PSS...": the periodic-steady-state options of the document (modal); OK invalidates the
+    // periodic steady state found before.
+    void EditPSSOptions();
     // The run in progress: Run is refused and greyed meanwhile.
     void SetRunning(bool running);
     // Closed: the window no longer touches the document (it goes with the events).
@@ -157,10 +200,26 @@ private:
     void CommitEdits();
     void CommitCell(QTableWidgetItem* item);
     void RefreshStatusCells(int row);
+    // For AC and stability rows past the fixed ones: X Expression and X Range only for rectangular
+    // charts, Y Range for rectangular and polar ones.
+    bool CellEnabled(int row, int column) const;
     // A click on a status cell: the plot status goes round, a scale flips for the rows of the same
     // plot, numeric output flips, the chart type goes round for the rows of the same plot.
     void ClickStatusCell(int row, int cell);
     void MoveRow(int row, int to);
+    // The right button in the Noise Output field: its node menu or the node picker.
+    void ChooseNoiseOutputNode(const QPoint& at);
+    // The variables menu's choice for the row of the menu (the focused one from the header).
+    void ChooseVariable(QAction* chosen);
+    // The row's Y expression expanded by its lists: the first text stays in the row, every further
+    // one goes into a new row after it.
+    void ExpandLists(int row);
+    // The open edit of a cell, opened (caret at the end) when the cell was not being edited.
+    QLineEdit* OpenCellEditor(int row, int column);
+    void CopyRow(int row);
+    void PasteRow(int row);
+    // Dragging a row by its "..." button: press, move (a floating "..." follows) and release.
+    bool DragRowEvent(QEvent* event);
     // A column menu's value: into the row's cell, or (row -1) into the column of every user row.
     void ChooseColumnValue(int row, int column, const std::string& text);
     // Enable (0), Hide (1) or Disable (2) All for this Page (page) or Plot.
@@ -173,8 +232,12 @@ private:
     int FocusedRow() const;
     void Changed();
 
+    // The row clipboard of the document's kind; null outside the kinds.
+    std::optional<CLimitRow>* RowClipboard();
+
     CG2DDoc& doc_;
     std::function<int()> run_;
+    CLimitsMemory& memory_;
     std::vector<QLineEdit*> fields_;
     CLimitGrid* grid_ = nullptr;
     bool refreshing_ = false;
@@ -184,6 +247,11 @@ private:
     CLimitsMessageWnd messageWindow_{*this};
     int lastRow_ = -1;      // the row of the last focused cell
     int lastColumn_ = 0;
+    std::unique_ptr<CExpressionMenu> variables_;
+    int variablesRow_ = -1;   // the row the variables menu was opened for; -1 from the header
+    int dragRow_ = -1;        // the row being dragged by its button
+    QPoint dragStart_;
+    QPointer<QLabel> dragButton_;
 };
 
 // What a run's message about a range field asks of the windows: the Analysis Limits window opens
@@ -194,6 +262,8 @@ public:
     explicit CLimitsRunMessageWindows(std::function<void()> open) : open_(std::move(open)) {}
     bool OpenLimitWindow(CG2DDoc* analysis) override;
     void ScrollToRow(CWnd* limits, int analysisKind, int field, int row) override;
+    // The periodic-steady-state options dialog over the limits window (or the active window).
+    void OpenPSSOptions(CG2DDoc* analysis) override;
 
 private:
     std::function<void()> open_;

@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
 #include "platform/presenter.h"
 #include "gui/command_table.h"
@@ -13,6 +14,7 @@
 #include "gui/global_settings_dialog.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
+#include "gui/op_method_dialog.h"
 #include "gui/paths_dialog.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
@@ -228,6 +230,7 @@ CMainFrameWindow::CMainFrameWindow()
     previousPresenter_ = SetPresenter(presenter_.get());
     // A run's message about a range field opens the limits window and selects the field.
     runMessageWindows_ = std::make_unique<CLimitsRunMessageWindows>([this] { OpenLimits(); });
+    limitsMemory_ = std::make_unique<CLimitsMemory>();
     previousRunMessageWindows_ = SetRunMessageWindows(runMessageWindows_.get());
     InitGraphicsObjects();
     InitDefaultFontHeight();
@@ -504,6 +507,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kAc:
     case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
     case MainAction::kLimits: return !running_ && AnalysisWindow() != nullptr;
+    case MainAction::kOperatingPointMethods:
+        return !running_ && AnalysisWindow() && OPMethodListOf(AnalysisWindow()->View().Document());
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
     case MainAction::kWindowTabs: return true;
@@ -737,6 +742,9 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kAc: OpenTopAnalysis(kKindAc); break;
     case MainAction::kDc: OpenTopAnalysis(kKindDc); break;
     case MainAction::kLimits: OpenLimits(); break;
+    case MainAction::kOperatingPointMethods:
+        OnOperatingPointMethods(AnalysisWindow()->View().Document(), [this] { return RunOpenAnalysis(); }, this);
+        break;
     case MainAction::kShowErrorWindow: errorDock_->setVisible(!IsErrorBarVisible()); break;
     case MainAction::kStatusBar:
         WindowSettings().statusBar = !statusBar()->isVisibleTo(this);
@@ -1102,7 +1110,8 @@ void CMainFrameWindow::OpenLimits()
         open->activateWindow();
         return;
     }
-    limits_ = new CAnalysisLimitsDlg(plots->View().Document(), [this] { return RunOpenAnalysis(); }, this);
+    limits_ = new CAnalysisLimitsDlg(plots->View().Document(), [this] { return RunOpenAnalysis(); }, *limitsMemory_,
+                                     this);
     // The limits window edits the analysis document: it goes before the analysis ends.
     connect(plots, &CG2DFrame::Ending, limits_, &QWidget::close);
     limits_->show();

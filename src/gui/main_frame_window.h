@@ -245,6 +245,8 @@ private:
     std::unique_ptr<CQtPresenter> presenter_;
     class CPresenter* previousPresenter_ = nullptr;
     std::unique_ptr<class CLimitsRunMessageWindows> runMessageWindows_;
+    // What the Analysis Limits windows keep from one to the next (the row clipboards ...).
+    std::unique_ptr<struct CLimitsMemory> limitsMemory_;
     class CRunMessageWindows* previousRunMessageWindows_ = nullptr;
     std::map<int, QAction*> actions_;
     QAction* recentFilesAnchor_ = nullptr;

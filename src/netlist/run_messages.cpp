@@ -81,6 +81,11 @@ bool RunMessageWindowsInstalled()
     return g_windows.Installed();
 }
 
+void OpenPSSOptionsWindow(CG2DDoc* analysis)
+{
+    Windows().OpenPSSOptions(analysis);
+}
+
 int MapOnBehalfField(int field, int code)
 {
     const bool three = code == kOnBehalfCodeThree;

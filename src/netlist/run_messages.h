@@ -50,10 +50,15 @@ public:
     virtual void ScrollToRow(CWnd* limits, int analysisKind, int field, int row) = 0;
     // Shows the mode prompt in the main frame's status bar.
     virtual void ShowModePrompt() = 0;
+    // A periodic-steady-state setting of the analysis did not evaluate at the start of its run
+    // (its message shown): the windows open its options for the user to mend (modal).
+    virtual void OpenPSSOptions(CG2DDoc* analysis) = 0;
 };
 // Installs the windows (null removes them) and returns the previous ones.
 CRunMessageWindows* SetRunMessageWindows(CRunMessageWindows* windows);
 bool RunMessageWindowsInstalled();
+// The installed windows' OpenPSSOptions.
+void OpenPSSOptionsWindow(CG2DDoc* analysis);
 
 // The field index of an AC run that serves an analysis of another kind, as that analysis numbers
 // its fields (code 3 and the other codes number them differently); other fields stay.

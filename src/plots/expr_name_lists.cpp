@@ -128,36 +128,6 @@ bool HasCoreElement(const CThread& run, const CCirRecord& part)
     return false;
 }
 
-// A part of the circuit that listings offer, with its designator and kind.
-struct CListedPart {
-    CCirRecord* record = nullptr;
-    std::string designator;
-    int kind = 0;
-    uint32_t mask = 0;
-};
-
-// The parts a listing visits: components that are shown, not disabled, outside protected levels,
-// with a designator; only the given part when one is given.
-std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only)
-{
-    std::vector<CListedPart> parts;
-    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
-        CCirRecord* record = ObjectOfNode(node);
-        if (!record || record->kind != kObjComponent || (only && record != only))
-            continue;
-        if (record->disabled || IsProtectedScope(run, record->level) ||
-            !run.IsObjectOnSchematicPage(*record))
-            continue;
-        char* scoped = run.GetScopedPartName(record);
-        std::string designator = scoped ? scoped : "";
-        str_free(&scoped);
-        if (designator.empty())
-            continue;
-        const int kind = EffectiveKind(*record);
-        parts.push_back({record, std::move(designator), kind, KindVariableMask(kind)});
-    }
-    return parts;
-}
 
 // "NAME(DESIGNATOR)" with the designator cut so that the whole text fits kListTextLimit.
 std::string RowPartText(const char* name, const std::string& designator)
@@ -361,6 +331,27 @@ bool IsProtectedScope(const CThread& run, int level)
     return false;
 }
 
+std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only)
+{
+    std::vector<CListedPart> parts;
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next) {
+        CCirRecord* record = ObjectOfNode(node);
+        if (!record || record->kind != kObjComponent || (only && record != only))
+            continue;
+        if (record->disabled || IsProtectedScope(run, record->level) ||
+            !run.IsObjectOnSchematicPage(*record))
+            continue;
+        char* scoped = run.GetScopedPartName(record);
+        std::string designator = scoped ? scoped : "";
+        str_free(&scoped);
+        if (designator.empty())
+            continue;
+        const int kind = EffectiveKind(*record);
+        parts.push_back({record, std::move(designator), kind, KindVariableMask(kind)});
+    }
+    return parts;
+}
+
 CExprNameListing ListExprNames(CThread& run, uint64_t selector, CExprNameTarget& target, int flags, CCirRecord* device,
                                int deviceOnly, const char* prefix)
 {
@@ -527,6 +518,8 @@ CExprNameListing ListDeviceOutputVariables(CThread& run, CExprNameTarget& target
 }
 
 // ---- Menus ----
+
+std::string NameMenuText(const std::string& name) { return MenuText(name.c_str()); }
 
 CNameMenuHandle BuildFunctionsMenu(int analysisKind)
 {

@@ -107,6 +107,9 @@ std::string FormatDeviceOutputEntryFor(const DeviceOutputName& entry, int modelT
 
 // ---- Menus ----
 
+// A name as a menu item's text: '&' marks a mnemonic in menus, so a literal one is doubled.
+std::string NameMenuText(const std::string& name);
+
 // The Functions menu: one popup per category (menu groups 0 to 14, in order, under the captions
 // of ExprMenuGroupCaptions) holding the functions valid in the analysis of the given kind (the
 // caller's run or analysis document says which; kAnalysisNone: none open), command ids from
@@ -156,6 +159,18 @@ int ListExprNamesInList(CThread& run, uint64_t selector, struct CNameItemList& l
 // output table), for every part or for the given one.
 struct CExprNameListing ListDeviceOutputVariables(CThread& run, struct CExprNameTarget& target, int flags,
                                                   CCirRecord* device);
+
+// A part of the circuit that listings offer, with its designator, its component kind and that kind's
+// variable mask.
+struct CListedPart {
+    CCirRecord* record = nullptr;
+    std::string designator;
+    int kind = 0;
+    uint32_t mask = 0;
+};
+// The parts a listing visits: components that are shown, not disabled, outside protected levels,
+// with a designator; only the given part when one is given.
+std::vector<CListedPart> ListedParts(CThread& run, CCirRecord* only);
 
 // True when the level, or a level that encloses it, holds protected macro or subcircuit text.
 bool IsProtectedScope(const CThread& run, int level);

@@ -1,5 +1,6 @@
 #include "engine/run_driver.h"
 #include "plots/g2d_doc.h"
+#include "plots/op_method_edit.h"
 
 #include "circuit/circuit_doc.h"
 #include "netlist/element_lines.h"
@@ -389,8 +390,7 @@ void MarkUsedSymbols(CG2DDoc& doc, CThread* run)
 
 COPMethodList* CG2DDoc::MethodList(CThread&)
 {
-    return circuitDocument ? circuitDocument->GetOPMethodList(analysisKind, dynamicMode, worstCaseDialogOpen != 0)
-                           : nullptr;
+    return OPMethodListOf(*this);
 }
 
 void CG2DDoc::PrintedRowKinds(bool* noise, bool* others) const

@@ -3,6 +3,7 @@
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
+#include "netlist/run_messages.h"
 #include "netlist/run_object.h"
 #include "run/value_eval.h"
 #include "plots/g2d_pss.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kErrorWindowLine = 8;
-enum { kTextPeriods = 0, kTextIterations = 1, kTextError = 2 };
 
 // Every run slot of the document's circuit.
 template <class Visit>
@@ -30,38 +30,53 @@ void ForEachSlot(CG2DDoc& document, Visit&& visit)
 
 } // namespace
 
-void PSSDefaults(CG2DDoc& doc)
+void PSSDefaults(std::string (&texts)[3], int32_t& showPlots)
 {
-    doc.pssTexts[kTextPeriods] = "1";
-    doc.pssTexts[kTextIterations] = "5";
-    doc.pssTexts[kTextError] = "1u";
-    doc.pssShowPlots = 1;
+    texts[kPSSTextPeriods] = "1";
+    texts[kPSSTextIterations] = "5";
+    texts[kPSSTextError] = "1u";
+    showPlots = 1;
+}
+
+void PSSDefaults(CG2DDoc& doc) { PSSDefaults(doc.pssTexts, doc.pssShowPlots); }
+
+int EvaluatePSSTexts(CG2DDoc& doc, const std::string (&texts)[3], CPSSValues* values)
+{
+    CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
+    double numbers[3] = {0.0, 0.0, 0.0};
+    for (const int text : {kPSSTextIterations, kPSSTextError, kPSSTextPeriods}) {
+        char* failure = nullptr;
+        numbers[text] = EvalValueErr(texts[text].c_str(), &failure, run, false);
+        if (failure) {
+            WaitDialog(run, 0, "sF", 'E', "%s", failure);
+            std::free(failure);
+            return text;
+        }
+    }
+    const CPSSValues evaluated{DoubleToInt(numbers[kPSSTextPeriods]), DoubleToInt(numbers[kPSSTextIterations]),
+                               numbers[kPSSTextError]};
+    // Without an iteration there is no final run: the case would end with nothing to show.
+    if (evaluated.iterations < 1) {
+        WaitDialog(run, 0, "E", kMsgPSSNoIterations, evaluated.iterations);
+        return kPSSTextIterations;
+    }
+    if (values)
+        *values = evaluated;
+    return -1;
 }
 
 int PreparePSS(CG2DDoc& doc)
 {
     CThread* run = doc.circuitDocument ? doc.circuitDocument->GetThread() : nullptr;
-    int status = kStatusOk;
-    double values[3] = {0.0, 0.0, 0.0};
-    for (const int text : {kTextIterations, kTextError, kTextPeriods}) {
-        char* failure = nullptr;
-        values[text] = EvalValueErr(doc.pssTexts[text].c_str(), &failure, run, false);
-        if (failure) {
-            WaitDialog(run, 0, "sF", 'E', "%s", failure);
-            std::free(failure);
-            status = kStatusAlreadyReported;
-            break;
-        }
-    }
+    CPSSValues values;
+    const int status = EvaluatePSSTexts(doc, doc.pssTexts, &values) < 0 ? kStatusOk : kStatusAlreadyReported;
+    // The options open for the user to mend the setting (not in a batch run); the run ends.
+    if (status != kStatusOk)
+        OpenPSSOptionsWindow(&doc);
     if (status == kStatusOk) {
-        doc.pssIterations = DoubleToInt(values[kTextIterations]);
-        doc.pssMaximumError = values[kTextError];
-        doc.pssPeriods = DoubleToInt(values[kTextPeriods]);
-        // Without an iteration there is no final run: the case would end with nothing to show.
-        if (doc.pssIterations < 1) {
-            WaitDialog(run, 0, "E", kMsgPSSNoIterations, doc.pssIterations);
-            status = kStatusAlreadyReported;
-        }
+        doc.pssIterations = values.iterations;
+        doc.pssMaximumError = values.maximumError;
+        doc.pssPeriods = values.periods;
     }
     doc.pssSavedMethod = run ? run->engine.integration.method : -1;
     if (doc.stateVariablesMode == kStateVariablesRetrace) {

@@ -138,6 +138,35 @@ bool CanDeleteRow(const CG2DDoc& doc, int row)
     return !(KeepsFixedRows(doc.analysisKind) && row < doc.fixedRows);
 }
 
+void LayoutGridColumns(int32_t (&widths)[6], int available)
+{
+    constexpr int kYExpression = 3;
+    constexpr int32_t kNarrowest = 50;
+    int excess = -available;
+    for (const int32_t width : widths)
+        excess += width;
+    if (excess <= 0) {
+        widths[kYExpression] -= excess;
+        return;
+    }
+    while (excess > 0) {
+        int widest = -1;
+        for (int column = 0; column < 6; ++column)
+            if (widths[column] > kNarrowest && (widest < 0 || widths[column] > widths[widest]))
+                widest = column;
+        if (widest < 0)
+            return;
+        const int take = std::min(excess, widths[widest] - kNarrowest);
+        widths[widest] -= take;
+        excess -= take;
+    }
+}
+
+bool IsMovableRow(const CG2DDoc& doc, int row)
+{
+    return row >= 0 && row < UserRowCount(doc) && !(KeepsFixedRows(doc.analysisKind) && row < doc.fixedRows);
+}
+
 int InsertRow(CG2DDoc& doc, int position, bool rawOnly)
 {
     const int oldCount = static_cast<int>(doc.plotRows.size());

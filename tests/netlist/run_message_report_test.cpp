@@ -57,6 +57,7 @@ public:
         return field == 7 ? std::string() : "Field" + std::to_string(field);
     }
     void ScrollToRow(CWnd*, int kind, int field, int row) override { g_scrolls.push_back({kind, field, row}); }
+    void OpenPSSOptions(CG2DDoc*) override {}
     void ShowModePrompt() override
     {
         if (g_statusEvents)
