@@ -13,6 +13,8 @@
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
 #include "plots/text_macros.h"
+#include "platform/presenter.h"
+#include "results/curve_lookup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -53,6 +55,71 @@ public:
     }
 };
 
+// Esc and the progress text of a full paint of the shown picture. While it lives the events run at
+// every poll; the input they carry goes nowhere but Esc, which stops the paint.
+class CViewWalkMonitor : public QObject, public CPlotWalkMonitor {
+public:
+    CViewWalkMonitor() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CViewWalkMonitor() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (shown_)
+            GetPresenter().SetStatusText("");
+    }
+    bool StopRequested() override
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return escape_;
+    }
+    void ShowProgress(const std::string& text) override
+    {
+        shown_ = true;
+        GetPresenter().SetStatusText(text.c_str());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                escape_ = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    bool escape_ = false;
+    bool shown_ = false;
+};
+
+// What the curves of a pane are drawn with.
+CCurveDrawOptions CurveOptions()
+{
+    CCurveDrawOptions options;
+    options.backgroundColor = kPlotBackground;
+    options.windowColor = kPlotBackground;
+    return options;
+}
+
+bool ShownInPane(const CPlot& plot, int pane, int page)
+{
+    const WinRect& area = plot.plotArea[pane];
+    return !plot.hidden && plot.page == page && plot.lastPoint >= 0 && area.left < area.right &&
+           area.top < area.bottom && !plot.RoundChart();
+}
+
 } // namespace
 
 int RunWindowBatch(int argc, char** argv)
@@ -82,6 +149,7 @@ CG2DView::CG2DView(CG2DDoc& document, QWidget* parent) : QWidget(parent), CANVie
 
 CG2DView::~CG2DView()
 {
+    EndLiveDrawing();
     doc_.Unsubscribe(*this);
 }
 
@@ -93,15 +161,39 @@ bool CG2DView::InputBlocked() const
 
 void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
 {
-    // The end of a run and of a case is always shown; points are shown as often as the run's pace
-    // allows.
-    if (change.kind == CDocChangeKind::kRunEnded || change.kind == CDocChangeKind::kBranchEnded ||
-        change.kind == CDocChangeKind::kRunStarted)
+    switch (change.kind) {
+    case CDocChangeKind::kRunStarted:
+        // New data: the cached polylines go; until the run ends the curves are walked.
+        running_ = true;
+        cache_.ClearPixelCache();
         lastPaintMs_ = -1;
-    // An undo step of the scales or a change of the settings is shown at once.
-    if (change.kind == CDocChangeKind::kUndoStep || change.kind == CDocChangeKind::kSettings) {
+        break;
+    case CDocChangeKind::kRunEnded:
+        running_ = false;
+        lastPaintMs_ = -1;
+        break;
+    case CDocChangeKind::kBranchEnded:
+        // The end of a case is always shown.
+        lastPaintMs_ = -1;
+        break;
+    case CDocChangeKind::kPointsAdded:
+        // A run's points draw their new segments at once over the shown picture.
+        if (running_ && backingValid_ && IsUncovered()) {
+            DrawNewSegment();
+            return;
+        }
+        break;
+    case CDocChangeKind::kUndoStep:
+    case CDocChangeKind::kSettings:
+        // An undo step of the scales or a change of the settings is shown at once.
+        cache_.ClearPixelCache();
         RepaintNow();
         return;
+    case CDocChangeKind::kObjectsChanged:
+        cache_.ClearPixelCache();
+        break;
+    default:
+        break;
     }
     CANView::OnDocChange(doc, change);
 }
@@ -117,6 +209,7 @@ void CG2DView::Repaint()
     if (lastPaintMs_ >= 0 && now - lastPaintMs_ < kRunRepaintMs)
         return;
     lastPaintMs_ = now;
+    backingValid_ = false;
     repaint();
 }
 
@@ -130,6 +223,7 @@ int CG2DView::CloseDocumentView()
 void CG2DView::RepaintNow()
 {
     lastPaintMs_ = SteadyMs();
+    backingValid_ = false;
     repaint();
 }
 
@@ -171,14 +265,17 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     for (size_t i = 0; i < plots->size(); ++i)
         if (!(*plots)[i].hidden && (*plots)[i].page == page_)
             DrawAxisLabels(doc_, paint, static_cast<int>(i));
-    CCurveDrawOptions options;
-    options.backgroundColor = kPlotBackground;
-    options.windowColor = kPlotBackground;
+    const CCurveDrawOptions options = CurveOptions();
     CCurvePainter painter(context, pane_, options);
     CCurveSelection selection;
     selection.page = page_;
+    // The screen and its images draw plain lines from the cache; while a run stores points, and
+    // on pages and recorded pictures, every curve is walked. The shown picture keeps its tokens
+    // for the run's points.
     CCurveTokens tokens;
-    PlotDataPoints(doc_, nullptr, painter, selection, &tokens);
+    CCurveCache* cache = running_ || context.technology != kTechDisplay ? nullptr : &cache_;
+    if (!PlotDataPoints(doc_, nullptr, painter, selection, painting_ ? &tokens_ : &tokens, cache, monitor_))
+        plottingStopped_ = true;
     DrawCurveLabels(context, layout);
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
     if (Mode() == kAnalysisModeCursor)
@@ -321,11 +418,145 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
     }
 }
 
-void CG2DView::paintEvent(QPaintEvent*)
+void CG2DView::paintEvent(QPaintEvent* event)
 {
+    // A paint that comes while the events run during a full paint leaves the window as it is; the
+    // full paint shows it when done.
+    if (painting_)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (!backingValid_ || backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio)
+        PaintShownImage();
+    EndLiveDrawing();
     QPainter painter(this);
-    CDrawContext context(&painter);
-    RedrawPlots(context, rect());
+    painter.drawImage(event->rect(), backing_, QRectF(QPointF(event->rect().topLeft()) * ratio,
+                                                      QSizeF(event->rect().size()) * ratio));
+}
+
+void CG2DView::PaintShownImage()
+{
+    EndLiveDrawing();
+    const qreal ratio = devicePixelRatioF();
+    if (backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio) {
+        backing_ = QImage(size() * ratio, QImage::Format_RGB32);
+        backing_.setDevicePixelRatio(ratio);
+    }
+    backing_.fill(Qt::white);
+    // Esc stops a long paint, unless a run goes (the run reads the keys itself).
+    std::unique_ptr<CViewWalkMonitor> monitor;
+    if (!running_ && isVisible())
+        monitor = std::make_unique<CViewWalkMonitor>();
+    monitor_ = monitor.get();
+    plottingStopped_ = false;
+    painting_ = true;
+    {
+        QPainter painter(&backing_);
+        CDrawContext context(&painter);
+        RedrawPlots(context, rect());
+    }
+    painting_ = false;
+    monitor_ = nullptr;
+    monitor.reset();
+    backingValid_ = true;
+    // The picture shows every stored point now.
+    drawnPoint_.clear();
+    if (const std::vector<CPlot>* plots = doc_.PlotArray()) {
+        drawnPoint_.resize(plots->size());
+        for (size_t i = 0; i < plots->size(); ++i)
+            for (int b = 0; b < PlotBranchCount((*plots)[i]); ++b) {
+                int first = 0;
+                int last = -1;
+                BranchPointRange((*plots)[i], b, &first, &last);
+                drawnPoint_[i].push_back(last);
+            }
+    }
+    stamp_ = TransformStamp();
+}
+
+std::vector<double> CG2DView::TransformStamp() const
+{
+    std::vector<double> stamp;
+    if (const std::vector<CPlot>* plots = doc_.PlotArray())
+        for (const CPlot& plot : *plots) {
+            const WinRect& area = plot.plotArea[pane_];
+            stamp.insert(stamp.end(), {plot.paneOffset[pane_ * 2], plot.paneOffset[pane_ * 2 + 1],
+                                       plot.paneScale[pane_ * 2], plot.paneScale[pane_ * 2 + 1],
+                                       static_cast<double>(area.left), static_cast<double>(area.top),
+                                       static_cast<double>(area.right), static_cast<double>(area.bottom)});
+        }
+    return stamp;
+}
+
+void CG2DView::EndLiveDrawing()
+{
+    liveContext_.reset();
+    livePainter_.reset();
+}
+
+void CG2DView::DrawNewSegment()
+{
+    std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots || doc_.drawingSuspended)
+        return;
+    // The picture is out of date when the plots moved since it was painted (new scales, another
+    // size): it is painted whole again.
+    if (drawnPoint_.size() != plots->size() || TransformStamp() != stamp_) {
+        backingValid_ = false;
+        Repaint();
+        return;
+    }
+    CDocumentValues values(doc_, nullptr);
+    QRect dirty;
+    for (size_t i = 0; i < plots->size(); ++i) {
+        const CPlot& plot = (*plots)[i];
+        if (!ShownInPane(plot, pane_, page_))
+            continue;
+        std::vector<int>& drawn = drawnPoint_[i];
+        const int branches = PlotBranchCount(plot);
+        if (static_cast<int>(drawn.size()) < branches)
+            drawn.resize(static_cast<size_t>(branches), -1);
+        for (int b = 0; b < branches; ++b) {
+            int first = 0;
+            int last = -1;
+            BranchPointRange(plot, b, &first, &last);
+            if (last < drawn[static_cast<size_t>(b)]) {
+                // The store was emptied: everything is painted again.
+                backingValid_ = false;
+                Repaint();
+                return;
+            }
+            const int from = std::max(first, drawn[static_cast<size_t>(b)] + 1);
+            if (from > last)
+                continue;
+            dirty |= DrawLiveSegment(values, static_cast<int>(i), b, from);
+            drawn[static_cast<size_t>(b)] = last;
+        }
+    }
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch, int firstPoint)
+{
+    std::vector<CPlot>& plots = *doc_.PlotArray();
+    const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
+    const CCurveDrawOptions options = CurveOptions();
+    const bool tokensOn = options.tokens && !plot.digital;
+    {
+        // Most points of a long run land on the pixel of the point before: nothing to draw.
+        CDrawContext idle;
+        const CCurvePainter probe(idle, pane_, options);
+        if (!NewPointsPaint(values, probe, plot, branch, firstPoint, plot.lastPoint, tokensOn))
+            return QRect();
+    }
+    if (!livePainter_) {
+        livePainter_ = std::make_unique<QPainter>(&backing_);
+        liveContext_ = std::make_unique<CDrawContext>(livePainter_.get());
+        CPlotFontMeasure font(*liveContext_, PlotFont());
+    }
+    CCurvePainter painter(*liveContext_, pane_, options);
+    CBranchDrawing drawing(painter, plot, branch);
+    return DrawCurvePoints(values, painter, plots, plotIndex, branch, firstPoint, plot.lastPoint, &tokens_);
 }
 
 bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const
@@ -389,6 +620,8 @@ std::string CG2DView::ExportPicture(const std::string& path) const
 void CG2DView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    cache_.ClearPixelCache();
+    backingValid_ = false;
     update();
 }
 
@@ -476,6 +709,7 @@ CScaleEnables CG2DView::Enables() const
 
 void CG2DView::AfterScaleChange()
 {
+    cache_.ClearPixelCache();
     RepaintNow();
 }
 
