@@ -169,12 +169,15 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         lastPaintMs_ = -1;
         break;
     case CDocChangeKind::kRunEnded:
-        running_ = false;
-        lastPaintMs_ = -1;
-        break;
     case CDocChangeKind::kBranchEnded:
-        // The end of a case is always shown.
+        // The end of a case is always shown: the picture the run's points drew shows it whole.
+        if (change.kind == CDocChangeKind::kRunEnded)
+            running_ = false;
         lastPaintMs_ = -1;
+        if (backingValid_ && IsUncovered()) {
+            DrawNewSegment();
+            return;
+        }
         break;
     case CDocChangeKind::kPointsAdded:
         // A run's points draw their new segments at once over the shown picture.
@@ -501,8 +504,7 @@ void CG2DView::DrawNewSegment()
     // The picture is out of date when the plots moved since it was painted (new scales, another
     // size): it is painted whole again.
     if (drawnPoint_.size() != plots->size() || TransformStamp() != stamp_) {
-        backingValid_ = false;
-        Repaint();
+        RepaintNow();
         return;
     }
     CDocumentValues values(doc_, nullptr);

@@ -580,6 +580,8 @@ QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<
         painter.DrawCurveSegment(plot, a.x(), a.y(), b.x(), b.y(), true, false, branch);
     };
 
+    if (walk && !walk->AtPoint(from, from))
+        return QRect();
     // The point before the range starts the first segment.
     int start = from;
     CCurvePoint previous;
@@ -617,7 +619,7 @@ QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<
         runOpen = false;
     };
     for (int i = start; i <= to; ++i) {
-        if (walk && !walk->AtPoint(i, start))
+        if (walk && i != from && !walk->AtPoint(i, from))
             break;
         const CCurvePoint point = PointAt(values, plot, pane, i);
         if (point.skipped)
