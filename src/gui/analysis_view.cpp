@@ -473,12 +473,12 @@ void CG2DView::PaintShownImage()
                 drawnPoint_[i].push_back(last);
             }
     }
-    stamp_ = TransformStamp();
+    TransformStamp(stamp_);
 }
 
-std::vector<double> CG2DView::TransformStamp() const
+void CG2DView::TransformStamp(std::vector<double>& stamp) const
 {
-    std::vector<double> stamp;
+    stamp.clear();
     if (const std::vector<CPlot>* plots = doc_.PlotArray())
         for (const CPlot& plot : *plots) {
             const WinRect& area = plot.plotArea[pane_];
@@ -487,7 +487,6 @@ std::vector<double> CG2DView::TransformStamp() const
                                        static_cast<double>(area.left), static_cast<double>(area.top),
                                        static_cast<double>(area.right), static_cast<double>(area.bottom)});
         }
-    return stamp;
 }
 
 void CG2DView::EndLiveDrawing()
@@ -503,7 +502,8 @@ void CG2DView::DrawNewSegment()
         return;
     // The picture is out of date when the plots moved since it was painted (new scales, another
     // size): it is painted whole again.
-    if (drawnPoint_.size() != plots->size() || TransformStamp() != stamp_) {
+    TransformStamp(stampNow_);
+    if (drawnPoint_.size() != plots->size() || stampNow_ != stamp_) {
         RepaintNow();
         return;
     }

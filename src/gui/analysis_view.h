@@ -128,7 +128,7 @@ private:
     // The painter of the run's segments goes before the picture is shown or painted again.
     void EndLiveDrawing();
     // The plots' transforms and areas in the pane, to tell whether the shown picture still fits.
-    std::vector<double> TransformStamp() const;
+    void TransformStamp(std::vector<double>& stamp) const;
     // Whether a run is in progress and not paused: mouse input is dropped then.
     bool InputBlocked() const;
     bool HasPlotData() const;
@@ -165,7 +165,8 @@ private:
     CCurveTokens tokens_;        // the tokens of the curves, carried from the full paint to the run's points
     // Per plot and branch, the last point the picture shows.
     std::vector<std::vector<int>> drawnPoint_;
-    std::vector<double> stamp_;   // TransformStamp() of the shown picture
+    std::vector<double> stamp_;      // TransformStamp() of the shown picture
+    std::vector<double> stampNow_;   // and of the plots now
     std::unique_ptr<QPainter> livePainter_;
     std::unique_ptr<CDrawContext> liveContext_;
     // A drag: the zoom box of Scale mode (left button) or a pan (right button).
