@@ -1,10 +1,11 @@
-// The cost of drawing a run's points as they come: the same transient runs once as a batch line
-// (nothing drawn) and once from the main frame with its analysis window shown (on the platform
-// QT_QPA_PLATFORM names, offscreen when unset), each the best of a few runs. Prints both times,
-// the share the window adds and the points stored.
+// The cost of drawing a run's points as they come: the same transient runs as a batch line (nothing
+// drawn), from the main frame with its analysis window shown (on the platform QT_QPA_PLATFORM names,
+// offscreen when unset), and from the main frame with the window hidden (the window's run without
+// its drawing), each the best of a few runs. Prints the three times, the share the shown window
+// adds to the batch and to the hidden window's run, and the points stored.
 //
 //   bench_plot_live circuit.cir [repeats]
-//   -> "batch_s=... window_s=... added_pct=... points=... window_shown=1"
+//   -> "batch_s=... window_s=... hidden_s=... added_pct=... drawing_pct=... points=..."
 #include "app/batch_run.h"
 #include "app/core_install.h"
 #include "gui/analysis_view.h"
@@ -72,29 +73,37 @@ int main(int argc, char** argv)
     }
 
     double windowSeconds = 1e300;
+    double hiddenSeconds = 1e300;
     int points = 0;
-    bool shown = false;
     {
         COndrixApp ondrix;
         ondrix.InitInstance({circuit.string()}, -1);
         QApplication::processEvents();
         CMainFrameWindow& frame = *ondrix.Frame();
-        for (int i = 0; i < repeats; ++i) {
+        for (int i = 0; i < 2 * repeats; ++i) {
+            const bool shown = i < repeats;
+            if (!shown)
+                frame.hide();
             const auto start = std::chrono::steady_clock::now();
             const int status = frame.RunTopAnalysis(0);
-            windowSeconds = std::min(windowSeconds, SecondsSince(start));
+            const double seconds = SecondsSince(start);
             if (status != 0 || !frame.AnalysisWindow()) {
                 std::fprintf(stderr, "the window's run failed (status %d)\n", status);
                 return 1;
             }
             CG2DView& view = frame.AnalysisWindow()->View();
-            shown = view.isVisible();
+            if (view.isVisible() != shown) {
+                std::fprintf(stderr, "the analysis window is %s\n", shown ? "hidden" : "shown");
+                return 1;
+            }
+            (shown ? windowSeconds : hiddenSeconds) = std::min(shown ? windowSeconds : hiddenSeconds, seconds);
             points = view.Document().PlotArray()->front().lastPoint + 1;
         }
         ondrix.ExitInstance();
     }
-    std::printf("batch_s=%.3f window_s=%.3f added_pct=%.1f points=%d window_shown=%d\n", batchSeconds, windowSeconds,
-                100.0 * (windowSeconds - batchSeconds) / batchSeconds, points, shown ? 1 : 0);
+    std::printf("batch_s=%.3f window_s=%.3f hidden_s=%.3f added_pct=%.1f drawing_pct=%.1f points=%d\n",
+                batchSeconds, windowSeconds, hiddenSeconds, 100.0 * (windowSeconds - batchSeconds) / batchSeconds,
+                100.0 * (windowSeconds - hiddenSeconds) / hiddenSeconds, points);
     fs::remove_all(dir);
     return 0;
 }

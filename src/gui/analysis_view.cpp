@@ -36,6 +36,8 @@
 namespace {
 
 constexpr int64_t kRunRepaintMs = 100;   // the least time between two repaints during a run
+constexpr int kUncoveredPoints = 256;    // how many of a run's points trust the last look at the window
+constexpr int64_t kLiveDrawMs = 10;      // the run's points drawn together at most this long after the first
 
 int64_t SteadyMs()
 {
@@ -165,6 +167,7 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
     case CDocChangeKind::kRunStarted:
         // New data: the cached polylines go; until the run ends the curves are walked.
         running_ = true;
+        uncoveredCountdown_ = 0;
         cache_.ClearPixelCache();
         lastPaintMs_ = -1;
         break;
@@ -175,17 +178,30 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
             running_ = false;
         lastPaintMs_ = -1;
         if (backingValid_ && IsUncovered()) {
+            liveUpdateMs_ = -kRunRepaintMs;   // shown with the next events
             DrawNewSegment();
             return;
         }
         break;
-    case CDocChangeKind::kPointsAdded:
-        // A run's points draw their new segments at once over the shown picture.
-        if (running_ && backingValid_ && IsUncovered()) {
-            DrawNewSegment();
+    case CDocChangeKind::kPointsAdded: {
+        // A run's points draw their new segments over the shown picture, those of a few
+        // milliseconds at a time (and all of them before the window paints, before the picture is
+        // read and at the end of a case): nothing shows in between. Whether the window is uncovered
+        // changes only as the events run: it is asked again every few hundred points.
+        if (--uncoveredCountdown_ <= 0) {
+            uncovered_ = IsUncovered();
+            uncoveredCountdown_ = kUncoveredPoints;
+        }
+        if (running_ && backingValid_ && uncovered_) {
+            const int64_t now = SteadyMs();
+            if (now - liveDrawMs_ >= kLiveDrawMs) {
+                liveDrawMs_ = now;
+                DrawNewSegment();
+            }
             return;
         }
         break;
+    }
     case CDocChangeKind::kUndoStep:
     case CDocChangeKind::kSettings:
         // An undo step of the scales or a change of the settings is shown at once.
@@ -430,6 +446,8 @@ void CG2DView::paintEvent(QPaintEvent* event)
     const qreal ratio = devicePixelRatioF();
     if (!backingValid_ || backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio)
         PaintShownImage();
+    else if (running_)
+        DrawNewSegment();
     EndLiveDrawing();
     QPainter painter(this);
     painter.drawImage(event->rect(), backing_, QRectF(QPointF(event->rect().topLeft()) * ratio,
@@ -462,15 +480,15 @@ void CG2DView::PaintShownImage()
     monitor.reset();
     backingValid_ = true;
     // The picture shows every stored point now.
-    drawnPoint_.clear();
+    live_.clear();
     if (const std::vector<CPlot>* plots = doc_.PlotArray()) {
-        drawnPoint_.resize(plots->size());
+        live_.resize(plots->size());
         for (size_t i = 0; i < plots->size(); ++i)
             for (int b = 0; b < PlotBranchCount((*plots)[i]); ++b) {
                 int first = 0;
                 int last = -1;
                 BranchPointRange((*plots)[i], b, &first, &last);
-                drawnPoint_[i].push_back(last);
+                live_[i].push_back(CLiveBranch{last, CLiveColumn()});
             }
     }
     TransformStamp(stamp_);
@@ -489,6 +507,13 @@ void CG2DView::TransformStamp(std::vector<double>& stamp) const
         }
 }
 
+const QImage& CG2DView::ShownImage()
+{
+    if (running_ && backingValid_)
+        DrawNewSegment();
+    return backing_;
+}
+
 void CG2DView::EndLiveDrawing()
 {
     liveContext_.reset();
@@ -503,7 +528,7 @@ void CG2DView::DrawNewSegment()
     // The picture is out of date when the plots moved since it was painted (new scales, another
     // size): it is painted whole again.
     TransformStamp(stampNow_);
-    if (drawnPoint_.size() != plots->size() || stampNow_ != stamp_) {
+    if (live_.size() != plots->size() || stampNow_ != stamp_) {
         RepaintNow();
         return;
     }
@@ -513,42 +538,50 @@ void CG2DView::DrawNewSegment()
         const CPlot& plot = (*plots)[i];
         if (!ShownInPane(plot, pane_, page_))
             continue;
-        std::vector<int>& drawn = drawnPoint_[i];
-        const int branches = PlotBranchCount(plot);
-        if (static_cast<int>(drawn.size()) < branches)
-            drawn.resize(static_cast<size_t>(branches), -1);
-        for (int b = 0; b < branches; ++b) {
+        std::vector<CLiveBranch>& branches = live_[i];
+        const int count = PlotBranchCount(plot);
+        if (static_cast<int>(branches.size()) < count)
+            branches.resize(static_cast<size_t>(count));
+        for (int b = 0; b < count; ++b) {
+            CLiveBranch& branch = branches[static_cast<size_t>(b)];
             int first = 0;
             int last = -1;
             BranchPointRange(plot, b, &first, &last);
-            if (last < drawn[static_cast<size_t>(b)]) {
+            if (last < branch.drawn) {
                 // The store was emptied: everything is painted again.
-                backingValid_ = false;
-                Repaint();
+                RepaintNow();
                 return;
             }
-            const int from = std::max(first, drawn[static_cast<size_t>(b)] + 1);
+            const int from = std::max(first, branch.drawn + 1);
             if (from > last)
                 continue;
-            dirty |= DrawLiveSegment(values, static_cast<int>(i), b, from);
-            drawn[static_cast<size_t>(b)] = last;
+            dirty |= DrawLiveSegment(values, static_cast<int>(i), b, from, branch.column);
+            branch.drawn = last;
         }
     }
-    if (!dirty.isEmpty())
-        update(dirty);
+    // The window shows the changed columns with the next events, at most every 100 ms while the
+    // run goes on (the end of a case shows them at once).
+    liveDirty_ |= dirty;
+    const int64_t now = liveDirty_.isEmpty() ? 0 : SteadyMs();
+    if (!liveDirty_.isEmpty() && now - liveUpdateMs_ >= kRunRepaintMs) {
+        update(liveDirty_);
+        liveDirty_ = QRect();
+        liveUpdateMs_ = now;
+    }
 }
 
-QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch, int firstPoint)
+QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch, int firstPoint, CLiveColumn& column)
 {
     std::vector<CPlot>& plots = *doc_.PlotArray();
     const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
     const CCurveDrawOptions options = CurveOptions();
     const bool tokensOn = options.tokens && !plot.digital;
     {
-        // Most points of a long run land on the pixel of the point before: nothing to draw.
+        // Most points of a long run land on the pixel of the point before, or on the rows their
+        // line has drawn in its column already: nothing to draw.
         CDrawContext idle;
         const CCurvePainter probe(idle, pane_, options);
-        if (!NewPointsPaint(values, probe, plot, branch, firstPoint, plot.lastPoint, tokensOn))
+        if (!NewPointsPaint(values, probe, plot, branch, firstPoint, plot.lastPoint, tokensOn, column))
             return QRect();
     }
     if (!livePainter_) {

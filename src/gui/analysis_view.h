@@ -100,8 +100,9 @@ public:
     // ---- Curves drawn from the cache and while a run stores points ----
     // The pane's cached polylines (built by the first full paint after a change).
     const CCurveCache& CurveCache() const { return cache_; }
-    // The picture the window shows: the last full paint with the run's new segments drawn over it.
-    const QImage& ShownImage() const { return backing_; }
+    // The picture the window shows: the last full paint with the run's new segments drawn over it
+    // (up to the run's last point).
+    const QImage& ShownImage();
     // Whether the last full paint was stopped by Esc.
     bool PlottingStopped() const { return plottingStopped_; }
 
@@ -124,7 +125,7 @@ private:
     void DrawNewSegment();
     // The new points of one branch of a plot, with the plot's clip and the branch pen
     // (CBranchDrawing); the part of the picture that changed.
-    QRect DrawLiveSegment(CCurveValues& values, int plot, int branch, int firstPoint);
+    QRect DrawLiveSegment(CCurveValues& values, int plot, int branch, int firstPoint, CLiveColumn& column);
     // The painter of the run's segments goes before the picture is shown or painted again.
     void EndLiveDrawing();
     // The plots' transforms and areas in the pane, to tell whether the shown picture still fits.
@@ -163,10 +164,21 @@ private:
     bool plottingStopped_ = false;
     CPlotWalkMonitor* monitor_ = nullptr;   // of the full paint under way, else null
     CCurveTokens tokens_;        // the tokens of the curves, carried from the full paint to the run's points
-    // Per plot and branch, the last point the picture shows.
-    std::vector<std::vector<int>> drawnPoint_;
+    // Per plot and branch, the last point the picture shows and the column its line drew last.
+    struct CLiveBranch {
+        int drawn = -1;
+        CLiveColumn column;
+    };
+    std::vector<std::vector<CLiveBranch>> live_;
+    // Whether the window was uncovered when last asked during a run, and the points until it is
+    // asked again.
+    bool uncovered_ = false;
+    int uncoveredCountdown_ = 0;
     std::vector<double> stamp_;      // TransformStamp() of the shown picture
     std::vector<double> stampNow_;   // and of the plots now
+    QRect liveDirty_;            // what the run's points drew since the window was last told
+    int64_t liveUpdateMs_ = 0;   // when it was last told
+    int64_t liveDrawMs_ = 0;     // when the run's points were last drawn
     std::unique_ptr<QPainter> livePainter_;
     std::unique_ptr<CDrawContext> liveContext_;
     // A drag: the zoom box of Scale mode (left button) or a pan (right button).

@@ -492,10 +492,17 @@ void ShowPlotProgress(CPlotWalkMonitor& monitor, const std::string& name, int pe
 } // namespace
 
 bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CPlot& plot, int branch,
-                    int firstPoint, int lastPoint, bool tokensOn)
+                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column)
 {
-    if (!PlainLine(plot, painter, tokensOn))
+    const auto setColumn = [&](int x, int top, int bottom) {
+        column.x = x;
+        column.top = top;
+        column.bottom = bottom;
+    };
+    if (!PlainLine(plot, painter, tokensOn)) {
+        column = CLiveColumn();
         return true;
+    }
     int branchFirst = 0;
     int branchLast = -1;
     BranchPointRange(plot, branch, &branchFirst, &branchLast);
@@ -503,22 +510,58 @@ bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CP
     const int to = std::min(lastPoint, branchLast);
     if (from > to)
         return false;
-    // The point before them, the first one not left out.
-    int i = from - 1;
+    // The point before them, the first one not left out: the last one seen, unless points went
+    // by unseen.
     CCurvePoint previous;
-    for (; i >= branchFirst; --i)
-        if (!(previous = PointAt(values, plot, painter.Pane(), i)).skipped)
-            break;
-    if (i < branchFirst)
-        return true;   // the branch starts with them
+    if (column.lastIndex >= branchFirst && column.lastIndex == from - 1) {
+        previous.pixel = column.lastPixel;
+        previous.missing = column.lastMissing;
+    } else {
+        int i = from - 1;
+        for (; i >= branchFirst; --i)
+            if (!(previous = PointAt(values, plot, painter.Pane(), i)).skipped)
+                break;
+        if (i < branchFirst) {
+            column = CLiveColumn();
+            return true;   // the branch starts with them
+        }
+    }
+    // A patterned pen draws every segment: its dashes start afresh with each.
+    const bool solid = plot.style.pattern == 0;
+    bool paints = false;
     for (int k = from; k <= to; ++k) {
         const CCurvePoint point = PointAt(values, plot, painter.Pane(), k);
         if (point.skipped)
             continue;
-        if (point.missing || previous.missing || point.pixel != previous.pixel)
-            return true;
+        const bool linked = !point.missing && !previous.missing;
+        const QPoint a = previous.pixel;
+        const QPoint b = point.pixel;
+        previous = point;
+        if (!linked) {
+            setColumn(INT32_MIN, 0, -1);
+            paints = true;
+        } else if (a == b) {
+            continue;
+        } else if (a.x() != b.x()) {
+            // Into another column: what is drawn there so far is the segment's end.
+            setColumn(b.x(), b.y(), b.y());
+            paints = true;
+        } else {
+            const int top = std::min(a.y(), b.y());
+            const int bottom = std::max(a.y(), b.y());
+            if (solid && column.x == a.x() && top >= column.top && bottom <= column.bottom)
+                continue;
+            if (column.x != a.x())
+                setColumn(a.x(), top, bottom);
+            column.top = std::min(column.top, top);
+            column.bottom = std::max(column.bottom, bottom);
+            paints = true;
+        }
     }
-    return false;
+    column.lastIndex = to;
+    column.lastPixel = previous.pixel;
+    column.lastMissing = previous.missing;
+    return paints;
 }
 
 void CCurveWalk::Begin(const CPlot& plot)

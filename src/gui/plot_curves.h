@@ -179,10 +179,22 @@ bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
 // drawing may have touched (empty when nothing was drawn).
 QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<CPlot>& plots, int plotIndex,
                       int branch, int firstPoint, int lastPoint, CCurveTokens* tokens, CCurveWalk* walk = nullptr);
+// The pixel column a plain line's run points last drew in and the rows they covered there, and the
+// last point they reached (its index, -1 none, and its pixel).
+struct CLiveColumn {
+    int x = INT32_MIN;
+    int top = 0;
+    int bottom = -1;
+    int lastIndex = -1;
+    QPoint lastPixel;
+    bool lastMissing = false;
+};
 // Whether drawing the new points firstPoint .. lastPoint of a branch paints anything: false only for
-// a plain line whose new points all land on the pixel of the point before them (or are left out).
+// a plain line in a solid pen whose new points all land on the pixel of the point before them (or
+// are left out), or whose new segments stay in the column and the rows it has drawn there already
+// (column: that branch's, kept up to date).
 bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CPlot& plot, int branch,
-                    int firstPoint, int lastPoint, bool tokensOn);
+                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column);
 // Whether a plot's curve is a plain line in this painter (no markers, tokens or logic): its
 // drawing keeps only the corners of its pixel path, and may be cached.
 bool PlainLine(const CPlot& plot, const CCurvePainter& painter, bool tokensOn);
