@@ -444,10 +444,10 @@ void CG2DView::paintEvent(QPaintEvent* event)
     if (painting_)
         return;
     const qreal ratio = devicePixelRatioF();
+    if (running_ && backingValid_)
+        DrawNewSegment(false);
     if (!backingValid_ || backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio)
         PaintShownImage();
-    else if (running_)
-        DrawNewSegment();
     EndLiveDrawing();
     QPainter painter(this);
     painter.drawImage(event->rect(), backing_, QRectF(QPointF(event->rect().topLeft()) * ratio,
@@ -510,7 +510,9 @@ void CG2DView::TransformStamp(std::vector<double>& stamp) const
 const QImage& CG2DView::ShownImage()
 {
     if (running_ && backingValid_)
-        DrawNewSegment();
+        DrawNewSegment(false);
+    if (!backingValid_)
+        PaintShownImage();
     return backing_;
 }
 
@@ -520,18 +522,21 @@ void CG2DView::EndLiveDrawing()
     livePainter_.reset();
 }
 
-void CG2DView::DrawNewSegment()
+void CG2DView::DrawNewSegment(bool repaint)
 {
     std::vector<CPlot>* plots = doc_.PlotArray();
     if (!plots || doc_.drawingSuspended)
         return;
     // The picture is out of date when the plots moved since it was painted (new scales, another
-    // size): it is painted whole again.
+    // size, an emptied store): it is painted whole again.
+    const auto stale = [&] {
+        backingValid_ = false;
+        if (repaint)
+            RepaintNow();
+    };
     TransformStamp(stampNow_);
-    if (live_.size() != plots->size() || stampNow_ != stamp_) {
-        RepaintNow();
-        return;
-    }
+    if (live_.size() != plots->size() || stampNow_ != stamp_)
+        return stale();
     CDocumentValues values(doc_, nullptr);
     QRect dirty;
     for (size_t i = 0; i < plots->size(); ++i) {
@@ -547,11 +552,8 @@ void CG2DView::DrawNewSegment()
             int first = 0;
             int last = -1;
             BranchPointRange(plot, b, &first, &last);
-            if (last < branch.drawn) {
-                // The store was emptied: everything is painted again.
-                RepaintNow();
-                return;
-            }
+            if (last < branch.drawn)
+                return stale();
             const int from = std::max(first, branch.drawn + 1);
             if (from > last)
                 continue;

@@ -120,9 +120,9 @@ private:
     bool PaintOn(QPaintDevice& device, QSize size) const;
     // The full paint of the shown picture; Esc stops it unless a run goes.
     void PaintShownImage();
-    // The new segment of every plot that got points since it was last drawn, into the shown picture
-    // (the run's points show at once); the full paint follows when the picture is out of date.
-    void DrawNewSegment();
+    // The new segment of every plot that got points since it was last drawn, into the shown picture;
+    // when the picture is out of date it is marked so, and with repaint painted whole at once.
+    void DrawNewSegment(bool repaint = true);
     // The new points of one branch of a plot, with the plot's clip and the branch pen
     // (CBranchDrawing); the part of the picture that changed.
     QRect DrawLiveSegment(CCurveValues& values, int plot, int branch, int firstPoint, CLiveColumn& column);
