@@ -526,9 +526,9 @@ bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CP
             return true;   // the branch starts with them
         }
     }
-    // A patterned pen draws every segment: its dashes start afresh with each.
+    // A patterned pen draws every segment: its dashes start afresh with each. The first point
+    // that paints ends the look: the drawing walks the points itself.
     const bool solid = plot.style.pattern == 0;
-    bool paints = false;
     for (int k = from; k <= to; ++k) {
         const CCurvePoint point = PointAt(values, plot, painter.Pane(), k);
         if (point.skipped)
@@ -537,16 +537,9 @@ bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CP
         const QPoint a = previous.pixel;
         const QPoint b = point.pixel;
         previous = point;
-        if (!linked) {
-            setColumn(INT32_MIN, 0, -1);
-            paints = true;
-        } else if (a == b) {
+        if (linked && a == b)
             continue;
-        } else if (a.x() != b.x()) {
-            // Into another column: what is drawn there so far is the segment's end.
-            setColumn(b.x(), b.y(), b.y());
-            paints = true;
-        } else {
+        if (linked && a.x() == b.x()) {
             const int top = std::min(a.y(), b.y());
             const int bottom = std::max(a.y(), b.y());
             if (solid && column.x == a.x() && top >= column.top && bottom <= column.bottom)
@@ -555,13 +548,19 @@ bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CP
                 setColumn(a.x(), top, bottom);
             column.top = std::min(column.top, top);
             column.bottom = std::max(column.bottom, bottom);
-            paints = true;
+        } else if (linked) {
+            // Into another column: what is drawn there so far is the segment's end.
+            setColumn(b.x(), b.y(), b.y());
+        } else {
+            setColumn(INT32_MIN, 0, -1);
         }
+        column.lastIndex = -1;
+        return true;
     }
     column.lastIndex = to;
     column.lastPixel = previous.pixel;
     column.lastMissing = previous.missing;
-    return paints;
+    return false;
 }
 
 void CCurveWalk::Begin(const CPlot& plot)
