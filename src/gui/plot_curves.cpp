@@ -458,6 +458,17 @@ CCurvePoint PointAt(CCurveValues& values, const CPlot& plot, int pane, int index
     return point;
 }
 
+// The points firstPoint .. lastPoint kept within a branch (*from .. *to) and the branch's first and
+// last point; false when none is left.
+bool PointsInBranch(const CPlot& plot, int branch, int firstPoint, int lastPoint, int* branchFirst,
+                    int* branchLast, int* from, int* to)
+{
+    BranchPointRange(plot, branch, branchFirst, branchLast);
+    *from = std::max(firstPoint, *branchFirst);
+    *to = std::min(lastPoint, *branchLast);
+    return *from <= *to;
+}
+
 // Whether b continues the run a -> b -> c on the same pixel slope in the same X direction (pixel
 // steps below 32768 in both axes).
 bool SameSlope(QPoint a, QPoint b, QPoint c)
@@ -505,10 +516,9 @@ bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CP
     }
     int branchFirst = 0;
     int branchLast = -1;
-    BranchPointRange(plot, branch, &branchFirst, &branchLast);
-    const int from = std::max(firstPoint, branchFirst);
-    const int to = std::min(lastPoint, branchLast);
-    if (from > to)
+    int from = 0;
+    int to = -1;
+    if (!PointsInBranch(plot, branch, firstPoint, lastPoint, &branchFirst, &branchLast, &from, &to))
         return false;
     // The point before them, the first one not left out: the last one seen, unless points went
     // by unseen.
@@ -594,10 +604,9 @@ QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<
     const int pane = painter.Pane();
     int branchFirst = 0;
     int branchLast = -1;
-    BranchPointRange(plot, branch, &branchFirst, &branchLast);
-    const int from = std::max(firstPoint, branchFirst);
-    const int to = std::min(lastPoint, branchLast);
-    if (from > to)
+    int from = 0;
+    int to = -1;
+    if (!PointsInBranch(plot, branch, firstPoint, lastPoint, &branchFirst, &branchLast, &from, &to))
         return QRect();
     const bool tokensOn = tokens && painter.Options().tokens && !plot.digital;
     // A plain line keeps only the corners of its pixel path.
