@@ -16,6 +16,8 @@
 #include "plots/plot_layout.h"
 #include "plots/plot_object_edits.h"
 #include "plots/text_macros.h"
+#include "platform/presenter.h"
+#include "results/curve_lookup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +39,8 @@
 namespace {
 
 constexpr int64_t kRunRepaintMs = 100;   // the least time between two repaints during a run
+constexpr int kUncoveredPoints = 256;    // how many of a run's points trust the last look at the window
+constexpr int64_t kLiveDrawMs = 10;      // the run's points drawn together at most this long after the first
 
 int64_t SteadyMs()
 {
@@ -61,6 +65,71 @@ public:
         return view.PrintPicture(pdfPath, printedTo);
     }
 };
+
+// Esc and the progress text of a full paint of the shown picture. While it lives the events run at
+// every poll; the input they carry goes nowhere but Esc, which stops the paint.
+class CViewWalkMonitor : public QObject, public CPlotWalkMonitor {
+public:
+    CViewWalkMonitor() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CViewWalkMonitor() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (shown_)
+            GetPresenter().SetStatusText("");
+    }
+    bool StopRequested() override
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return escape_;
+    }
+    void ShowProgress(const std::string& text) override
+    {
+        shown_ = true;
+        GetPresenter().SetStatusText(text.c_str());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                escape_ = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    bool escape_ = false;
+    bool shown_ = false;
+};
+
+// What the curves of a pane are drawn with.
+CCurveDrawOptions CurveOptions()
+{
+    CCurveDrawOptions options;
+    options.backgroundColor = kPlotBackground;
+    options.windowColor = kPlotBackground;
+    return options;
+}
+
+bool ShownInPane(const CPlot& plot, int pane, int page)
+{
+    const WinRect& area = plot.plotArea[pane];
+    return !plot.hidden && plot.page == page && plot.lastPoint >= 0 && area.left < area.right &&
+           area.top < area.bottom && !plot.RoundChart();
+}
 
 } // namespace
 
@@ -91,6 +160,7 @@ CG2DView::CG2DView(CG2DDoc& document, QWidget* parent) : QWidget(parent), CANVie
 
 CG2DView::~CG2DView()
 {
+    EndLiveDrawing();
     doc_.Unsubscribe(*this);
 }
 
@@ -102,21 +172,66 @@ bool CG2DView::InputBlocked() const
 
 void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
 {
-    // The end of a run and of a case is always shown; points are shown as often as the run's pace
-    // allows.
-    if (change.kind == CDocChangeKind::kRunEnded || change.kind == CDocChangeKind::kBranchEnded ||
-        change.kind == CDocChangeKind::kRunStarted)
-        lastPaintMs_ = -1;
     // The texts that show values follow the runs and the cursors.
     if ((change.kind == CDocChangeKind::kRunEnded || change.kind == CDocChangeKind::kCursorsMoved ||
          change.kind == CDocChangeKind::kSettings) &&
         HasFormulaTexts(doc_))
         EvaluateTextFormulas(doc_);
-    // An undo step, a change of the settings or an edit of the objects is shown at once.
-    if (change.kind == CDocChangeKind::kUndoStep || change.kind == CDocChangeKind::kSettings ||
-        (change.kind == CDocChangeKind::kObjectsChanged && change.redraw)) {
+    switch (change.kind) {
+    case CDocChangeKind::kRunStarted:
+        // New data: the cached polylines go; until the run ends the curves are walked.
+        running_ = true;
+        uncoveredCountdown_ = 0;
+        cache_.ClearPixelCache();
+        lastPaintMs_ = -1;
+        break;
+    case CDocChangeKind::kRunEnded:
+    case CDocChangeKind::kBranchEnded:
+        // The end of a case is always shown: the picture the run's points drew shows it whole.
+        if (change.kind == CDocChangeKind::kRunEnded)
+            running_ = false;
+        lastPaintMs_ = -1;
+        if (backingValid_ && IsUncovered()) {
+            liveUpdateMs_ = -kRunRepaintMs;   // shown with the next events
+            DrawNewSegment();
+            return;
+        }
+        break;
+    case CDocChangeKind::kPointsAdded: {
+        // A run's points draw their new segments over the shown picture, those of a few
+        // milliseconds at a time (and all of them before the window paints, before the picture is
+        // read and at the end of a case): nothing shows in between. Whether the window is uncovered
+        // changes only as the events run: it is asked again every few hundred points.
+        if (--uncoveredCountdown_ <= 0) {
+            uncovered_ = IsUncovered();
+            uncoveredCountdown_ = kUncoveredPoints;
+        }
+        if (running_ && backingValid_ && uncovered_) {
+            const int64_t now = SteadyMs();
+            if (now - liveDrawMs_ >= kLiveDrawMs) {
+                liveDrawMs_ = now;
+                DrawNewSegment();
+            }
+            return;
+        }
+        break;
+    }
+    case CDocChangeKind::kUndoStep:
+    case CDocChangeKind::kSettings:
+        // An undo step of the scales or a change of the settings is shown at once.
+        cache_.ClearPixelCache();
         RepaintNow();
         return;
+    case CDocChangeKind::kObjectsChanged:
+        // An edit of the objects is shown at once.
+        cache_.ClearPixelCache();
+        if (change.redraw) {
+            RepaintNow();
+            return;
+        }
+        break;
+    default:
+        break;
     }
     CANView::OnDocChange(doc, change);
 }
@@ -132,6 +247,7 @@ void CG2DView::Repaint()
     if (lastPaintMs_ >= 0 && now - lastPaintMs_ < kRunRepaintMs)
         return;
     lastPaintMs_ = now;
+    backingValid_ = false;
     repaint();
 }
 
@@ -145,6 +261,7 @@ int CG2DView::CloseDocumentView()
 void CG2DView::RepaintNow()
 {
     lastPaintMs_ = SteadyMs();
+    backingValid_ = false;
     repaint();
 }
 
@@ -187,14 +304,17 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
         if (!(*plots)[i].hidden && (*plots)[i].page == page_)
             DrawAxisLabels(doc_, paint, static_cast<int>(i));
     DrawObjects(context, area, kPassUnderCurves);
-    CCurveDrawOptions options;
-    options.backgroundColor = kPlotBackground;
-    options.windowColor = kPlotBackground;
+    const CCurveDrawOptions options = CurveOptions();
     CCurvePainter painter(context, pane_, options);
     CCurveSelection selection;
     selection.page = page_;
+    // The screen and its images draw plain lines from the cache; while a run stores points, and
+    // on pages and recorded pictures, every curve is walked. The shown picture keeps its tokens
+    // for the run's points.
     CCurveTokens tokens;
-    PlotDataPoints(doc_, nullptr, painter, selection, &tokens);
+    CCurveCache* cache = running_ || context.technology != kTechDisplay ? nullptr : &cache_;
+    if (!PlotDataPoints(doc_, nullptr, painter, selection, painting_ ? &tokens_ : &tokens, cache, monitor_))
+        plottingStopped_ = true;
     DrawCurveLabels(context, layout);
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
     DrawObjects(context, area, kPassOverCurves);
@@ -338,11 +458,163 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
     }
 }
 
-void CG2DView::paintEvent(QPaintEvent*)
+void CG2DView::paintEvent(QPaintEvent* event)
 {
+    // A paint that comes while the events run during a full paint leaves the window as it is; the
+    // full paint shows it when done.
+    if (painting_)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (running_ && backingValid_)
+        DrawNewSegment(false);
+    if (!backingValid_ || backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio)
+        PaintShownImage();
+    EndLiveDrawing();
     QPainter painter(this);
-    CDrawContext context(&painter);
-    RedrawPlots(context, rect());
+    painter.drawImage(event->rect(), backing_, QRectF(QPointF(event->rect().topLeft()) * ratio,
+                                                      QSizeF(event->rect().size()) * ratio));
+}
+
+void CG2DView::PaintShownImage()
+{
+    EndLiveDrawing();
+    const qreal ratio = devicePixelRatioF();
+    if (backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio) {
+        backing_ = QImage(size() * ratio, QImage::Format_RGB32);
+        backing_.setDevicePixelRatio(ratio);
+    }
+    backing_.fill(Qt::white);
+    // Esc stops a long paint, unless a run goes (the run reads the keys itself).
+    std::unique_ptr<CViewWalkMonitor> monitor;
+    if (!running_ && isVisible())
+        monitor = std::make_unique<CViewWalkMonitor>();
+    monitor_ = monitor.get();
+    plottingStopped_ = false;
+    painting_ = true;
+    {
+        QPainter painter(&backing_);
+        CDrawContext context(&painter);
+        RedrawPlots(context, rect());
+    }
+    painting_ = false;
+    monitor_ = nullptr;
+    monitor.reset();
+    backingValid_ = true;
+    // The picture shows every stored point now.
+    live_.clear();
+    if (const std::vector<CPlot>* plots = doc_.PlotArray()) {
+        live_.resize(plots->size());
+        for (size_t i = 0; i < plots->size(); ++i)
+            for (int b = 0; b < PlotBranchCount((*plots)[i]); ++b) {
+                int first = 0;
+                int last = -1;
+                BranchPointRange((*plots)[i], b, &first, &last);
+                live_[i].push_back(CLiveBranch{last, CLiveColumn()});
+            }
+    }
+    TransformStamp(stamp_);
+}
+
+void CG2DView::TransformStamp(std::vector<double>& stamp) const
+{
+    stamp.clear();
+    if (const std::vector<CPlot>* plots = doc_.PlotArray())
+        for (const CPlot& plot : *plots) {
+            const WinRect& area = plot.plotArea[pane_];
+            stamp.insert(stamp.end(), {plot.paneOffset[pane_ * 2], plot.paneOffset[pane_ * 2 + 1],
+                                       plot.paneScale[pane_ * 2], plot.paneScale[pane_ * 2 + 1],
+                                       static_cast<double>(area.left), static_cast<double>(area.top),
+                                       static_cast<double>(area.right), static_cast<double>(area.bottom)});
+        }
+}
+
+const QImage& CG2DView::ShownImage()
+{
+    if (running_ && backingValid_)
+        DrawNewSegment(false);
+    if (!backingValid_)
+        PaintShownImage();
+    return backing_;
+}
+
+void CG2DView::EndLiveDrawing()
+{
+    liveContext_.reset();
+    livePainter_.reset();
+}
+
+void CG2DView::DrawNewSegment(bool repaint)
+{
+    std::vector<CPlot>* plots = doc_.PlotArray();
+    if (!plots || doc_.drawingSuspended)
+        return;
+    // The picture is out of date when the plots moved since it was painted (new scales, another
+    // size, an emptied store): it is painted whole again.
+    const auto stale = [&] {
+        backingValid_ = false;
+        if (repaint)
+            RepaintNow();
+    };
+    TransformStamp(stampNow_);
+    if (live_.size() != plots->size() || stampNow_ != stamp_)
+        return stale();
+    CDocumentValues values(doc_, nullptr);
+    QRect dirty;
+    for (size_t i = 0; i < plots->size(); ++i) {
+        const CPlot& plot = (*plots)[i];
+        if (!ShownInPane(plot, pane_, page_))
+            continue;
+        std::vector<CLiveBranch>& branches = live_[i];
+        const int count = PlotBranchCount(plot);
+        if (static_cast<int>(branches.size()) < count)
+            branches.resize(static_cast<size_t>(count));
+        for (int b = 0; b < count; ++b) {
+            CLiveBranch& branch = branches[static_cast<size_t>(b)];
+            int first = 0;
+            int last = -1;
+            BranchPointRange(plot, b, &first, &last);
+            if (last < branch.drawn)
+                return stale();
+            const int from = std::max(first, branch.drawn + 1);
+            if (from > last)
+                continue;
+            dirty |= DrawLiveSegment(values, static_cast<int>(i), b, from, branch.column);
+            branch.drawn = last;
+        }
+    }
+    // The window shows the changed columns with the next events, at most every 100 ms while the
+    // run goes on (the end of a case shows them at once).
+    liveDirty_ |= dirty;
+    const int64_t now = liveDirty_.isEmpty() ? 0 : SteadyMs();
+    if (!liveDirty_.isEmpty() && now - liveUpdateMs_ >= kRunRepaintMs) {
+        update(liveDirty_);
+        liveDirty_ = QRect();
+        liveUpdateMs_ = now;
+    }
+}
+
+QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch, int firstPoint, CLiveColumn& column)
+{
+    std::vector<CPlot>& plots = *doc_.PlotArray();
+    const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
+    const CCurveDrawOptions options = CurveOptions();
+    const bool tokensOn = options.tokens && !plot.digital;
+    {
+        // Most points of a long run land on the pixel of the point before, or on the rows their
+        // line has drawn in its column already: nothing to draw.
+        CDrawContext idle;
+        const CCurvePainter probe(idle, pane_, options);
+        if (!NewPointsPaint(values, probe, plot, branch, firstPoint, plot.lastPoint, tokensOn, column))
+            return QRect();
+    }
+    if (!livePainter_) {
+        livePainter_ = std::make_unique<QPainter>(&backing_);
+        liveContext_ = std::make_unique<CDrawContext>(livePainter_.get());
+        CPlotFontMeasure font(*liveContext_, PlotFont());
+    }
+    CCurvePainter painter(*liveContext_, pane_, options);
+    CBranchDrawing drawing(painter, plot, branch);
+    return DrawCurvePoints(values, painter, plots, plotIndex, branch, firstPoint, plot.lastPoint, &tokens_);
 }
 
 bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const
@@ -406,6 +678,8 @@ std::string CG2DView::ExportPicture(const std::string& path) const
 void CG2DView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    cache_.ClearPixelCache();
+    backingValid_ = false;
     update();
 }
 
@@ -511,6 +785,7 @@ CScaleEnables CG2DView::Enables() const
 
 void CG2DView::AfterScaleChange()
 {
+    cache_.ClearPixelCache();
     RepaintNow();
 }
 

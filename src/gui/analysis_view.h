@@ -3,10 +3,13 @@
 // the drawing context: the layout of the page, the frames and grids, the curves, the title. The
 // same drawing serves the screen, images, PDF and SVG (RenderPlots).
 #pragma once
+#include "gui/plot_curves.h"
 #include "gui/plot_objects_draw.h"
 #include "plots/analysis_doc.h"
+#include "plots/curve_cache.h"
 #include "plots/plot_view_scales.h"
 
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -24,8 +27,8 @@ struct CLogFont;
 struct CPlotViewLayout;
 class CG2DDoc;
 class CTxtFrame;
-class QImage;
 class QPaintDevice;
+class QPainter;
 class QRubberBand;
 
 // The look of the plots until the drawing styles of the documents are read: a white background,
@@ -150,6 +153,15 @@ public:
     // Repaints now, whatever the time since the last repaint.
     void RepaintNow();
 
+    // ---- Curves drawn from the cache and while a run stores points ----
+    // The pane's cached polylines (built by the first full paint after a change).
+    const CCurveCache& CurveCache() const { return cache_; }
+    // The picture the window shows: the last full paint with the run's new segments drawn over it
+    // (up to the run's last point).
+    const QImage& ShownImage();
+    // Whether the last full paint was stopped by Esc.
+    bool PlottingStopped() const { return plottingStopped_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -163,6 +175,18 @@ protected:
 private:
     // Paints the whole content onto the device at the size; whether the painting ended well.
     bool PaintOn(QPaintDevice& device, QSize size) const;
+    // The full paint of the shown picture; Esc stops it unless a run goes.
+    void PaintShownImage();
+    // The new segment of every plot that got points since it was last drawn, into the shown picture;
+    // when the picture is out of date it is marked so, and with repaint painted whole at once.
+    void DrawNewSegment(bool repaint = true);
+    // The new points of one branch of a plot, with the plot's clip and the branch pen
+    // (CBranchDrawing); the part of the picture that changed.
+    QRect DrawLiveSegment(CCurveValues& values, int plot, int branch, int firstPoint, CLiveColumn& column);
+    // The painter of the run's segments goes before the picture is shown or painted again.
+    void EndLiveDrawing();
+    // The plots' transforms and areas in the pane, to tell whether the shown picture still fits.
+    void TransformStamp(std::vector<double>& stamp) const;
     // Whether a run is in progress and not paused: mouse input is dropped then.
     bool InputBlocked() const;
     bool HasPlotData() const;
@@ -196,6 +220,31 @@ private:
     int pane_ = 0;
     int page_ = 0;
     int64_t lastPaintMs_ = -1;   // steady-clock time of the last repaint during a run
+    CCurveCache cache_;
+    QImage backing_;             // what the window shows; paintEvent copies from it
+    bool backingValid_ = false;  // false: the next paint draws it whole
+    bool painting_ = false;      // a full paint of it is under way (events run while Esc is polled)
+    bool running_ = false;       // between the start and the end of a run
+    bool plottingStopped_ = false;
+    CPlotWalkMonitor* monitor_ = nullptr;   // of the full paint under way, else null
+    CCurveTokens tokens_;        // the tokens of the curves, carried from the full paint to the run's points
+    // Per plot and branch, the last point the picture shows and the column its line drew last.
+    struct CLiveBranch {
+        int drawn = -1;
+        CLiveColumn column;
+    };
+    std::vector<std::vector<CLiveBranch>> live_;
+    // Whether the window was uncovered when last asked during a run, and the points until it is
+    // asked again.
+    bool uncovered_ = false;
+    int uncoveredCountdown_ = 0;
+    std::vector<double> stamp_;      // TransformStamp() of the shown picture
+    std::vector<double> stampNow_;   // and of the plots now
+    QRect liveDirty_;            // what the run's points drew since the window was last told
+    int64_t liveUpdateMs_ = 0;   // when it was last told
+    int64_t liveDrawMs_ = 0;     // when the run's points were last drawn
+    std::unique_ptr<QPainter> livePainter_;
+    std::unique_ptr<CDrawContext> liveContext_;
     // A drag: the zoom box of Scale mode (left button) or a pan (right button).
     QRubberBand* box_ = nullptr;
     QPoint boxStart_;

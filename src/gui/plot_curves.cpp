@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -456,6 +458,17 @@ CCurvePoint PointAt(CCurveValues& values, const CPlot& plot, int pane, int index
     return point;
 }
 
+// The points firstPoint .. lastPoint kept within a branch (*from .. *to) and the branch's first and
+// last point; false when none is left.
+bool PointsInBranch(const CPlot& plot, int branch, int firstPoint, int lastPoint, int* branchFirst,
+                    int* branchLast, int* from, int* to)
+{
+    BranchPointRange(plot, branch, branchFirst, branchLast);
+    *from = std::max(firstPoint, *branchFirst);
+    *to = std::min(lastPoint, *branchLast);
+    return *from <= *to;
+}
+
 // Whether b continues the run a -> b -> c on the same pixel slope in the same X direction (pixel
 // steps below 32768 in both axes).
 bool SameSlope(QPoint a, QPoint b, QPoint c)
@@ -472,28 +485,154 @@ bool SameSlope(QPoint a, QPoint b, QPoint c)
 
 } // namespace
 
-void DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<CPlot>& plots, int plotIndex,
-                     int branch, int firstPoint, int lastPoint, CCurveTokens* tokens)
+bool PlainLine(const CPlot& plot, const CCurvePainter& painter, bool tokensOn)
+{
+    return !plot.digital && CurveStyleOf(plot) == kCurveNormal && !painter.MarkersWanted(plot) && !tokensOn;
+}
+
+namespace {
+
+void ShowPlotProgress(CPlotWalkMonitor& monitor, const std::string& name, int percent)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "Plotting data points for graph %.100s %d%% complete. Press Esc to stop plotting.",
+                  name.c_str(), percent);
+    monitor.ShowProgress(text);
+}
+
+} // namespace
+
+bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CPlot& plot, int branch,
+                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column)
+{
+    const auto setColumn = [&](int x, int top, int bottom) {
+        column.x = x;
+        column.top = top;
+        column.bottom = bottom;
+    };
+    if (!PlainLine(plot, painter, tokensOn)) {
+        column = CLiveColumn();
+        return true;
+    }
+    int branchFirst = 0;
+    int branchLast = -1;
+    int from = 0;
+    int to = -1;
+    if (!PointsInBranch(plot, branch, firstPoint, lastPoint, &branchFirst, &branchLast, &from, &to))
+        return false;
+    // The point before them, the first one not left out: the last one seen, unless points went
+    // by unseen.
+    CCurvePoint previous;
+    if (column.lastIndex >= branchFirst && column.lastIndex == from - 1) {
+        previous.pixel = column.lastPixel;
+        previous.missing = column.lastMissing;
+    } else {
+        int i = from - 1;
+        for (; i >= branchFirst; --i)
+            if (!(previous = PointAt(values, plot, painter.Pane(), i)).skipped)
+                break;
+        if (i < branchFirst) {
+            column = CLiveColumn();
+            return true;   // the branch starts with them
+        }
+    }
+    // A patterned pen draws every segment: its dashes start afresh with each. The first point
+    // that paints ends the look: the drawing walks the points itself.
+    const bool solid = plot.style.pattern == 0;
+    for (int k = from; k <= to; ++k) {
+        const CCurvePoint point = PointAt(values, plot, painter.Pane(), k);
+        if (point.skipped)
+            continue;
+        const bool linked = !point.missing && !previous.missing;
+        const QPoint a = previous.pixel;
+        const QPoint b = point.pixel;
+        previous = point;
+        if (linked && a == b)
+            continue;
+        if (linked && a.x() == b.x()) {
+            const int top = std::min(a.y(), b.y());
+            const int bottom = std::max(a.y(), b.y());
+            if (solid && column.x == a.x() && top >= column.top && bottom <= column.bottom)
+                continue;
+            if (column.x != a.x())
+                setColumn(a.x(), top, bottom);
+            column.top = std::min(column.top, top);
+            column.bottom = std::max(column.bottom, bottom);
+        } else if (linked) {
+            // Into another column: what is drawn there so far is the segment's end.
+            setColumn(b.x(), b.y(), b.y());
+        } else {
+            setColumn(INT32_MIN, 0, -1);
+        }
+        column.lastIndex = -1;
+        return true;
+    }
+    column.lastIndex = to;
+    column.lastPixel = previous.pixel;
+    column.lastMissing = previous.missing;
+    return false;
+}
+
+void CCurveWalk::Begin(const CPlot& plot)
+{
+    lastIndex = plot.lastPoint;
+    progressStep = std::max(10000, plot.lastPoint / 100);
+    name = plot.yTitle.empty() ? plot.yExpression : plot.yTitle;
+}
+
+bool CCurveWalk::AtPoint(int index, int first)
+{
+    if (!monitor || stopped)
+        return !stopped;
+    if ((index - first) % 1000 == 0 && monitor->StopRequested()) {
+        stopped = true;
+        return false;
+    }
+    if ((index == 0 || index > progressStep) && lastIndex > 0) {
+        ShowPlotProgress(*monitor, name, static_cast<int>(static_cast<double>(index + 1) / lastIndex * 100.0));
+        progressStep += lastIndex / 20;
+    }
+    return true;
+}
+
+QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<CPlot>& plots, int plotIndex,
+                      int branch, int firstPoint, int lastPoint, CCurveTokens* tokens, CCurveWalk* walk)
 {
     if (plotIndex < 0 || static_cast<size_t>(plotIndex) >= plots.size())
-        return;
+        return QRect();
     const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
     const int pane = painter.Pane();
     int branchFirst = 0;
     int branchLast = -1;
-    BranchPointRange(plot, branch, &branchFirst, &branchLast);
-    const int from = std::max(firstPoint, branchFirst);
-    const int to = std::min(lastPoint, branchLast);
-    if (from > to)
-        return;
+    int from = 0;
+    int to = -1;
+    if (!PointsInBranch(plot, branch, firstPoint, lastPoint, &branchFirst, &branchLast, &from, &to))
+        return QRect();
     const bool tokensOn = tokens && painter.Options().tokens && !plot.digital;
     // A plain line keeps only the corners of its pixel path.
-    const bool thin = !plot.digital && CurveStyleOf(plot) == kCurveNormal && !painter.MarkersWanted(plot) && !tokensOn;
+    const bool thin = PlainLine(plot, painter, tokensOn);
+    CPolylineBuilder* line = thin && walk ? walk->line : nullptr;
     const auto token = [&](QPoint pixel) {
         if (tokensOn)
             painter.DrawPointMarker(*tokens, plots, plotIndex, pixel, kTokenSpaced, branch);
     };
+    // The columns the drawing reaches.
+    int minX = INT_MAX;
+    int maxX = INT_MIN;
+    const auto reach = [&](QPoint pixel) {
+        minX = std::min(minX, pixel.x());
+        maxX = std::max(maxX, pixel.x());
+    };
+    const auto segment = [&](QPoint a, QPoint b) {
+        if (line) {
+            line->AppendSegment(CCurvePixel{a.x(), a.y()}, CCurvePixel{b.x(), b.y()});
+            return;
+        }
+        painter.DrawCurveSegment(plot, a.x(), a.y(), b.x(), b.y(), true, false, branch);
+    };
 
+    if (walk && !walk->AtPoint(from, from))
+        return QRect();
     // The point before the range starts the first segment.
     int start = from;
     CCurvePoint previous;
@@ -507,25 +646,32 @@ void DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<C
         while (start <= to && (previous = PointAt(values, plot, pane, start)).skipped)
             ++start;
         if (start > to)
-            return;
+            return QRect();
         const bool single = branchFirst == branchLast;
         if (!previous.missing) {
             const QPoint p = previous.pixel;
-            painter.DrawCurveSegment(plot, p.x(), p.y(), p.x(), p.y(), single, true, branch);
+            if (single && line)
+                segment(p, p);
+            else
+                painter.DrawCurveSegment(plot, p.x(), p.y(), p.x(), p.y(), single, true, branch);
             token(p);
         }
         ++start;
     }
+    if (!previous.missing)
+        reach(previous.pixel);
 
     QPoint runStart = previous.pixel;   // thinning: the run drawn so far ends at runEnd
     QPoint runEnd = previous.pixel;
     bool runOpen = false;
     const auto flush = [&] {
         if (runOpen)
-            painter.DrawCurveSegment(plot, runStart.x(), runStart.y(), runEnd.x(), runEnd.y(), true, false, branch);
+            segment(runStart, runEnd);
         runOpen = false;
     };
     for (int i = start; i <= to; ++i) {
+        if (walk && i != from && !walk->AtPoint(i, from))
+            break;
         const CCurvePoint point = PointAt(values, plot, pane, i);
         if (point.skipped)
             continue;
@@ -548,19 +694,61 @@ void DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<C
             const QPoint a = previous.missing ? point.pixel : previous.pixel;
             painter.DrawCurveSegment(plot, a.x(), a.y(), point.pixel.x(), point.pixel.y(), linked, true, branch);
         }
-        if (!point.missing)
+        if (!point.missing) {
             token(point.pixel);
+            reach(point.pixel);
+        }
         previous = point;
     }
     flush();
+    if (minX > maxX)
+        return QRect();
+    // Markers, tokens and wide pens reach a little beyond their points; logic waveforms and stems
+    // fill the plot's height.
+    const WinRect& area = plot.plotArea[PaneIndex(pane)];
+    const int margin = plot.style.lineWidth + 16;
+    const int64_t left = std::max<int64_t>(static_cast<int64_t>(minX) - margin, area.left);
+    const int64_t right = std::min<int64_t>(static_cast<int64_t>(maxX) + margin, area.right);
+    if (left > right)
+        return QRect();
+    return QRect(QPoint(static_cast<int>(left), area.top), QPoint(static_cast<int>(right), area.bottom));
 }
 
-void PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCurveSelection& selection,
-                    CCurveTokens* tokens)
+namespace {
+
+// Draws a cached polyline: the segment between every two present neighbours; a polyline of one
+// point is that pixel.
+void DrawCachedLine(CCurvePainter& painter, const CPlot& plot, int branch, const std::vector<CCurvePixel>& line)
+{
+    if (line.size() == 1) {
+        if (!line.front().Missing())
+            painter.DrawCurveSegment(plot, line[0].x, line[0].y, line[0].x, line[0].y, true, false, branch);
+        return;
+    }
+    for (size_t i = 1; i < line.size(); ++i) {
+        const CCurvePixel& a = line[i - 1];
+        const CCurvePixel& b = line[i];
+        if (!a.Missing() && !b.Missing())
+            painter.DrawCurveSegment(plot, a.x, a.y, b.x, b.y, true, false, branch);
+    }
+}
+
+// What a cached line may paint: the plot area, its edge rows and the pen's reach beyond them.
+WinRect CacheArea(const CPlot& plot, CCurvePainter& painter)
+{
+    const WinRect& area = plot.plotArea[PaneIndex(painter.Pane())];
+    const int grow = painter.Context().ScaleLineWidth(plot.style.lineWidth) + 1;
+    return WinRect{area.left - grow, area.top - grow, area.right + grow, area.bottom + grow};
+}
+
+} // namespace
+
+bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCurveSelection& selection,
+                    CCurveTokens* tokens, CCurveCache* cache, CPlotWalkMonitor* monitor)
 {
     std::vector<CPlot>* plots = doc.PlotArray();
     if (!plots)
-        return;
+        return true;
     const int pane = PaneIndex(painter.Pane());
     if (tokens && painter.Options().tokens)
         painter.DrawPointMarker(*tokens, *plots, -1, QPoint(), kTokenReset, 0);
@@ -573,6 +761,11 @@ void PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
             (selection.page >= 0 && plot.page != selection.page) || area.left >= area.right ||
             area.top >= area.bottom || plot.RoundChart())
             continue;
+        const bool tokensOn = tokens && painter.Options().tokens && !plot.digital;
+        const bool cached = cache && !plot.extraColumn && PlainLine(plot, painter, tokensOn);
+        CCurveWalk walk;
+        walk.monitor = monitor;
+        walk.Begin(plot);
         const int branches = PlotBranchCount(plot);
         for (int b = 0; b < branches; ++b) {
             if (selection.branch >= 0 && b != selection.branch)
@@ -583,7 +776,34 @@ void PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
             if (first > last)
                 continue;
             CBranchDrawing drawing(painter, plot, b);
-            DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, first, last, tokens);
+            if (!cached) {
+                DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, first, last, tokens, &walk);
+            } else {
+                CCurveCacheRecord& record = cache->Record(plot, static_cast<int>(i), pane, b, first, last);
+                if (record.stored) {
+                    // Every fifth branch from the sixth on: Esc and the share of branches drawn.
+                    if (monitor && b >= 5 && b % 5 == 0) {
+                        if (monitor->StopRequested())
+                            return false;
+                        ShowPlotProgress(*monitor, walk.name, static_cast<int>((b + 1) * 100.0 / std::max(1, branches - 1)));
+                    }
+                } else {
+                    CPolylineBuilder line;
+                    walk.line = &line;
+                    DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, first, last, tokens, &walk);
+                    walk.line = nullptr;
+                    if (walk.stopped) {
+                        // What was walked is drawn, not kept: the next paint walks the branch again.
+                        DrawCachedLine(painter, plot, b, line.Take());
+                        return false;
+                    }
+                    StoreCurveCache(record, line.Take(), CacheArea(plot, painter), first, last);
+                }
+                DrawCachedLine(painter, plot, b, record.line);
+            }
+            if (walk.stopped)
+                return false;
         }
     }
+    return true;
 }

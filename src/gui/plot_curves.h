@@ -10,12 +10,14 @@
 #pragma once
 #include "gui/draw_context.h"
 #include "plots/analysis_doc.h"
+#include "plots/curve_cache.h"
 
 #include <QBrush>
 #include <QPen>
 #include <QPoint>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CCurveValues;
@@ -135,14 +137,64 @@ void BranchPointRange(const CPlot& plot, int branch, int* first, int* last);
 // The number of branches a plot keeps (one when it keeps no branch table).
 int PlotBranchCount(const CPlot& plot);
 
+// What a long walk of stored points tells its window and asks of it: the progress text of the
+// status bar, and whether Esc asked it to stop.
+class CPlotWalkMonitor {
+public:
+    virtual ~CPlotWalkMonitor() = default;
+    // Asked at the first point of a walked branch and every 1000 points after it.
+    virtual bool StopRequested() = 0;
+    virtual void ShowProgress(const std::string& text) = 0;
+};
+
+// The walk of one plot's stored points: the progress steps of its status text, Esc, and where the
+// corners of a plain line go instead of the drawing context (a polyline that is cached).
+struct CCurveWalk {
+    CPlotWalkMonitor* monitor = nullptr;
+    CPolylineBuilder* line = nullptr;
+    std::string name;     // the plot's name in the progress text
+    int progressStep = 0; // the next progress text comes after this point index
+    int lastIndex = 0;    // the plot's last point
+    bool stopped = false; // Esc ended the walk
+    // Sets the progress steps for a plot whose last point is lastPoint.
+    void Begin(const CPlot& plot);
+    // At point index of a branch starting at first: Esc and the progress text; false when the walk
+    // must stop.
+    bool AtPoint(int index, int first);
+};
+
 // Draws the stored curves of the selected plots and branches of a document into a pane: hidden
 // plots, plots without points and plots with an empty area in the pane are left out. The values
 // are those of run (null: the document's own store). With the Tokens option the tokens of the pane
-// start afresh.
-void PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCurveSelection& selection,
-                    CCurveTokens* tokens);
+// start afresh. With a cache, plain lines are drawn from their cached polylines, walked and
+// cached first where the cache holds none (the caller gives no cache while a run stores points,
+// and none for printed pages and recorded pictures). With a monitor, long walks show their
+// progress and Esc stops the drawing: false then (what was drawn stays).
+bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCurveSelection& selection,
+                    CCurveTokens* tokens, CCurveCache* cache = nullptr, CPlotWalkMonitor* monitor = nullptr);
 // Draws the points firstPoint .. lastPoint of a branch of one plot (kept within the branch) and
 // the segment that joins firstPoint to the point before it: the step of a run that has stored new
-// points. The caller selects the clip and pen (CBranchDrawing).
-void DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<CPlot>& plots, int plotIndex,
-                     int branch, int firstPoint, int lastPoint, CCurveTokens* tokens);
+// points. The caller selects the clip and pen (CBranchDrawing). With a walk whose line is set, the
+// segments of a plain line go to that polyline instead of the context. The part of the pane the
+// drawing may have touched (empty when nothing was drawn).
+QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<CPlot>& plots, int plotIndex,
+                      int branch, int firstPoint, int lastPoint, CCurveTokens* tokens, CCurveWalk* walk = nullptr);
+// The pixel column a plain line's run points last drew in and the rows they covered there, and the
+// last point they reached (its index, -1 none, and its pixel).
+struct CLiveColumn {
+    int x = INT32_MIN;
+    int top = 0;
+    int bottom = -1;
+    int lastIndex = -1;
+    QPoint lastPixel;
+    bool lastMissing = false;
+};
+// Whether drawing the new points firstPoint .. lastPoint of a branch paints anything: false only for
+// a plain line in a solid pen whose new points all land on the pixel of the point before them (or
+// are left out), or whose new segments stay in the column and the rows it has drawn there already
+// (column: that branch's, kept up to date).
+bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CPlot& plot, int branch,
+                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column);
+// Whether a plot's curve is a plain line in this painter (no markers, tokens or logic): its
+// drawing keeps only the corners of its pixel path, and may be cached.
+bool PlainLine(const CPlot& plot, const CCurvePainter& painter, bool tokensOn);
