@@ -1,0 +1,250 @@
+// Stepped runs in the analysis window: every case of a .STEP is a branch of the plots, with the
+// case's label, and the window draws a curve for each. RC low-pass filters over three resistors
+// (C = 1 uF): the transient reaches 1 - 1/e at t = R C, the AC magnitude is 3 dB down at
+// 1 / (2 pi R C), and a stepped divider's DC sweep gives three straight lines.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "golden_compare.h"
+#include "gui/analysis_view.h"
+#include "gui/command_table.h"
+#include "gui/limits_window.h"
+#include "gui/main_frame_window.h"
+#include "plots/g2d_doc.h"
+#include "plots/text_macros.h"
+#include "results/curve_lookup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest/QTest>
+#include <QFontDatabase>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace stepped_plots_test {
+
+constexpr double kCapacitance = 1e-6;
+const double kResistors[] = {1e3, 2e3, 4e3};
+const char* const kLabels[] = {"R1=1K", "R1=2K", "R1=4K"};
+
+class SteppedPlotsTest : public CFrameFixture {
+protected:
+    SteppedPlotsTest() : CFrameFixture("ondrix_stepped_") {}
+    // The circuit written into the test's folder, opened, the analysis of the command set up; its
+    // Limits window (null when none opened).
+    CAnalysisLimitsDlg* OpenLimits(const std::string& text, int command)
+    {
+        const std::string path = (dir_ / "stepped.cir").string();
+        std::ofstream(path) << text;
+        CMainFrameWindow& frame = Open({path});
+        frame.CommandAction(command)->trigger();
+        return frame.LimitsWindow();
+    }
+    // Run in the Limits window; the analysis window's document (null when no window opened).
+    CG2DDoc* ClickRun()
+    {
+        CMainFrameWindow& frame = *app_.Frame();
+        if (!frame.LimitsWindow())
+            return nullptr;
+        frame.LimitsWindow()->Button(kLimitsRun)->click();
+        if (!frame.AnalysisWindow())
+            return nullptr;
+        frame.AnalysisWindow()->View().resize(640, 480);
+        return &frame.AnalysisWindow()->View().Document();
+    }
+    CG2DDoc* Run(const std::string& text, int command)
+    {
+        return OpenLimits(text, command) ? ClickRun() : nullptr;
+    }
+    // The State Variables list of the Limits window set to the mode (0 Zero, 2 Leave).
+    static void ChooseStateVariables(CAnalysisLimitsDlg& limits, int mode)
+    {
+        QComboBox* list = limits.List(kLimitsStateVariables);
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(mode);
+        Q_EMIT list->activated(mode);
+    }
+    // The last value of each branch of the plot of the Y expression.
+    static std::vector<double> BranchEnds(CG2DDoc& doc, const std::string& yExpression)
+    {
+        std::vector<double> ends;
+        for (const CPlot& plot : *doc.PlotArray()) {
+            if (plot.yExpression != yExpression)
+                continue;
+            for (int b = 0; b < doc.waveforms.branchCount; ++b)
+                ends.push_back(BranchPoints(doc, plot, b).back().second);
+        }
+        return ends;
+    }
+    CG2DView& View() { return app_.Frame()->AnalysisWindow()->View(); }
+
+    // The points of one branch of the plot.
+    static std::vector<std::pair<double, double>> BranchPoints(CG2DDoc& doc, const CPlot& plot, int branch)
+    {
+        CDocumentValues values(doc, nullptr);
+        std::vector<std::pair<double, double>> points;
+        const auto at = static_cast<size_t>(branch);
+        for (int i = plot.branchFirst[at]; i <= plot.branchLast[at]; ++i)
+            points.emplace_back(values.Value(plot.column[kPlotX], i), values.Value(plot.column[kPlotY], i));
+        return points;
+    }
+    // Every branch carries its case's stepped value in its label.
+    static void ExpectCaseLabels(CG2DDoc& doc)
+    {
+        ASSERT_EQ(doc.waveforms.branchCount, 3);
+        for (int b = 0; b < 3; ++b) {
+            const std::string label = FormatPlotText(doc, nullptr, false, false, b);
+            EXPECT_NE(label.find(kLabels[b]), std::string::npos) << b << ": " << label;
+        }
+    }
+    // The rendered picture has a curve through a point of every branch, each at its own height: at
+    // the branch's point index (from its start) the pixel or one of its neighbours is not the
+    // background of the plot.
+    void ExpectACurvePerBranch(const CPlot& plot, int offset)
+    {
+        const QImage picture = View().RenderImage();
+        ASSERT_FALSE(picture.isNull());
+        CG2DDoc& doc = View().Document();
+        std::set<int> rows;
+        CDocumentValues values(doc, nullptr);
+        const int pane = View().PaneIndex();
+        const QRgb background = picture.pixel(plot.ValueToPixel(pane, kPlotX, plot.minimum[kPlotX]) + 3,
+                                              plot.ValueToPixel(pane, kPlotY, plot.maximum[kPlotY]) + 3);
+        for (int b = 0; b < 3; ++b) {
+            const int i = plot.branchFirst[static_cast<size_t>(b)] + offset;
+            const double x = values.Value(plot.column[kPlotX], i);
+            const double y = values.Value(plot.column[kPlotY], i);
+            const int px = plot.ValueToPixel(pane, kPlotX, plot.linearX ? x : std::log10(x));
+            const int py = plot.ValueToPixel(pane, kPlotY, y);
+            bool drawn = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    drawn = drawn || picture.pixel(px + dx, py + dy) != background;
+            EXPECT_TRUE(drawn) << "branch " << b << " at (" << px << ", " << py << ")";
+            rows.insert(py);
+        }
+        EXPECT_EQ(rows.size(), 3u) << "three curves apart";
+    }
+
+    CBoxAnswerer answerer_{kIdOk, true};
+};
+
+// The transient of each case reaches 1 - 1/e = 0.632 at its own time constant R C.
+TEST_F(SteppedPlotsTest, ASteppedTransientGivesABranchPerCaseThatReachesItsTimeConstant)
+{
+    CG2DDoc* doc = Run("RC filter over three resistors\n"
+                       "V1 IN 0 PULSE(0 1 0 1n 1n 100m 200m)\n"
+                       "R1 IN OUT 1k\n"
+                       "C1 OUT 0 1u\n"
+                       ".STEP R1 LIST 1K 2K 4K\n"
+                       ".TRAN 10u 5m 0 10u\n"
+                       ".PRINT TRAN V(OUT)\n"
+                       ".END\n",
+                       kCmdTransient);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->PlotArray()->size(), 1u);
+    const CPlot& plot = doc->PlotArray()->front();
+    ExpectCaseLabels(*doc);
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(kLabels[b]);
+        const double tau = kResistors[b] * kCapacitance;
+        const std::vector<std::pair<double, double>> points = BranchPoints(*doc, plot, b);
+        ASSERT_GT(points.size(), 100u);
+        EXPECT_NEAR(points.back().first, 5e-3, 1e-12);
+        // Linear between the two points around t = tau.
+        size_t k = 1;
+        while (k < points.size() && points[k].first < tau)
+            ++k;
+        ASSERT_LT(k, points.size());
+        const auto [t0, v0] = points[k - 1];
+        const auto [t1, v1] = points[k];
+        const double atTau = v0 + (v1 - v0) * (tau - t0) / (t1 - t0);
+        EXPECT_NEAR(atTau, 1.0 - std::exp(-1.0), 1e-3);
+    }
+    ExpectACurvePerBranch(plot, 150);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// Each case's magnitude falls through -3.01 dB at its own corner 1 / (2 pi R C): 159.2, 79.6 and
+// 39.8 Hz.
+TEST_F(SteppedPlotsTest, ASteppedAcSweepGivesABranchPerCaseWithItsOwnCorner)
+{
+    CG2DDoc* doc = Run("RC filter over three resistors\n"
+                       "V1 IN 0 AC 1\n"
+                       "R1 IN OUT 1k\n"
+                       "C1 OUT 0 1u\n"
+                       ".STEP R1 LIST 1K 2K 4K\n"
+                       ".AC DEC 50 1 10K\n"
+                       ".PRINT AC VDB(OUT)\n"
+                       ".END\n",
+                       kCmdAc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->PlotArray()->empty());
+    const CPlot& plot = doc->PlotArray()->front();
+    EXPECT_EQ(plot.yExpression, "DB(V(OUT))");
+    ExpectCaseLabels(*doc);
+    const double halfPower = -10.0 * std::log10(2.0);
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(kLabels[b]);
+        const double corner = 1.0 / (2.0 * std::numbers::pi * kResistors[b] * kCapacitance);
+        const std::vector<std::pair<double, double>> points = BranchPoints(*doc, plot, b);
+        ASSERT_EQ(points.size(), 201u);
+        size_t k = 1;
+        while (k < points.size() && points[k].second > halfPower)
+            ++k;
+        ASSERT_LT(k, points.size());
+        // Linear in log f between the two points around the crossing.
+        const auto [f0, d0] = points[k - 1];
+        const auto [f1, d1] = points[k];
+        const double crossing =
+            std::pow(10.0, std::log10(f0) + (std::log10(f1) - std::log10(f0)) * (halfPower - d0) / (d1 - d0));
+        EXPECT_NEAR(crossing, corner, corner * 0.01);
+    }
+    ExpectACurvePerBranch(plot, 150);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// A divider's DC sweep over three lower resistors: V(OUT) = V1 R2 / (R1 + R2) is a line per case,
+// and the picture is the golden's.
+TEST_F(SteppedPlotsTest, ASteppedDcSweepDrawsALinePerCase)
+{
+    ASSERT_GE(QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0)
+        << "DejaVu Sans is missing (install fonts-dejavu-core: scripts/install-deps.sh)";
+    CG2DDoc* doc = Run("Divider over three resistors\n"
+                       "V1 IN 0 DC 0\n"
+                       "R1 IN OUT 1k\n"
+                       "R2 OUT 0 1k\n"
+                       ".STEP R2 LIST 1K 3K 9K\n"
+                       ".DC V1 0 10 0.5\n"
+                       ".PRINT DC V(OUT)\n"
+                       ".END\n",
+                       kCmdDc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->PlotArray()->empty());
+    const CPlot& plot = doc->PlotArray()->front();
+    ASSERT_EQ(doc->waveforms.branchCount, 3);
+    const double lower[] = {1e3, 3e3, 9e3};
+    const char* const labels[] = {"R2=1K", "R2=3K", "R2=9K"};
+    for (int b = 0; b < 3; ++b) {
+        SCOPED_TRACE(labels[b]);
+        EXPECT_NE(FormatPlotText(*doc, nullptr, false, false, b).find(labels[b]), std::string::npos);
+        const std::vector<std::pair<double, double>> points = BranchPoints(*doc, plot, b);
+        ASSERT_EQ(points.size(), 21u);
+        for (const auto& [v1, out] : points)
+            EXPECT_NEAR(out, v1 * lower[b] / (1e3 + lower[b]), 1e-9) << v1;
+    }
+    ExpectACurvePerBranch(plot, 15);
+    golden::ExpectMatchesGolden(View().RenderImage(), "stepped_dc.png", "stepped_dc", {8, 0, 0.0005});
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+} // namespace stepped_plots_test
