@@ -351,6 +351,8 @@ int CG2DDoc::PreparePlotCase(CThread& run)
         waveforms.BeginBranch(nullptr);
         printedBranchOpen = 1;
     }
+    // The rows' running functions go on from the end of the last case (Leave, Retrace).
+    RestoreExpressionStates(*this, run);
     if (caseIndex == printedCase && caseIndex > 0)
         DropMeasureBranch(*this);
     else
@@ -437,6 +439,8 @@ void CG2DDoc::ResetCaseBranch(CThread& run)
         RefreshPlotsOnProgress(0.0, true, run.accepted.caseIndex);
         ClearProgressRefreshes();
     }
+    // The attempt's running states are void: back to those the case started with.
+    RestoreExpressionStates(*this, run);
     DropMeasureBranch(*this);
     if (!printedBranchOpen)
         return;
@@ -466,6 +470,7 @@ void CG2DDoc::EndBranch(CThread* run)
 
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
+    SaveExpressionStates(*this, run);
     if (status == kStatusOk)
         FinishMeasureBranch(*this, run);
     if (!printedBranchOpen)

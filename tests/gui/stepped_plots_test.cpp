@@ -247,4 +247,152 @@ TEST_F(SteppedPlotsTest, ASteppedDcSweepDrawsALinePerCase)
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
+// ---- running functions carried from case to case and from run to run ----
+
+// A divider of 1 V over R1 = 1k and R2 = 3k, then 1k: V(OUT) = 0.75, then 0.5, for 1 ms. The second
+// case's running maximum and integral (trapezoids over T) start afresh with Zero; with Leave they
+// go on from the first case's end: MAXR keeps 0.75 and SUM takes the step from (1 ms, 0.75) back to
+// (0, 0.5) before its own 0.5 x 1 ms: 0.75m - (0.75 + 0.5) / 2 x 1m + 0.5m = 0.625m.
+TEST_F(SteppedPlotsTest, WithLeaveTheSecondCaseGoesOnFromTheFirstCasesRunningValues)
+{
+    const struct {
+        int mode;
+        double maximum;
+        double sum;
+    } cases[] = {{0, 0.5, 0.5e-3}, {2, 0.75, 0.625e-3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CAnalysisLimitsDlg* limits = OpenLimits("Divider over two resistors\n"
+                                                "V1 IN 0 DC 1\n"
+                                                "R1 IN OUT 1k\n"
+                                                "R2 OUT 0 1k\n"
+                                                ".STEP R2 LIST 3K 1K\n"
+                                                ".TRAN 10u 1m\n"
+                                                ".PRINT TRAN MAXR(V(OUT)) SUM(V(OUT),T)\n"
+                                                ".END\n",
+                                                kCmdTransient);
+        ASSERT_NE(limits, nullptr);
+        ChooseStateVariables(*limits, c.mode);
+        CG2DDoc* doc = ClickRun();
+        ASSERT_NE(doc, nullptr);
+        const std::vector<double> maxima = BranchEnds(*doc, "MAXR(V(OUT))");
+        const std::vector<double> sums = BranchEnds(*doc, "SUM(V(OUT),T)");
+        ASSERT_EQ(maxima.size(), 2u);
+        ASSERT_EQ(sums.size(), 2u);
+        EXPECT_NEAR(maxima[0], 0.75, 1e-9);
+        EXPECT_NEAR(sums[0], 0.75e-3, 1e-9);
+        EXPECT_NEAR(maxima[1], c.maximum, 1e-9);
+        EXPECT_NEAR(sums[1], c.sum, 1e-9);
+        app_.ExitInstance();
+    }
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// The AC cases compile their rows again, and still take the states over: the running minimum of
+// |V(OUT)| of an RC low-pass up to 10 kHz is 1 / sqrt(1 + (10k / fc)^2): 0.00398 for R = 4k (fc =
+// 39.8 Hz), 0.0159 for R = 1k (fc = 159.2 Hz); with Leave the second case keeps the first's.
+TEST_F(SteppedPlotsTest, WithLeaveTheAcCasesCarryTheirRunningMinimum)
+{
+    const auto floor = [](double r) {
+        const double corner = 1.0 / (2.0 * std::numbers::pi * r * kCapacitance);
+        return 1.0 / std::sqrt(1.0 + std::pow(1e4 / corner, 2));
+    };
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        CAnalysisLimitsDlg* limits = OpenLimits("RC filter over two resistors\n"
+                                                "V1 IN 0 AC 1\n"
+                                                "R1 IN OUT 1k\n"
+                                                "C1 OUT 0 1u\n"
+                                                ".STEP R1 LIST 4K 1K\n"
+                                                ".AC DEC 10 1 10K\n"
+                                                ".PRINT AC MINR(VM(OUT))\n"
+                                                ".END\n",
+                                                kCmdAc);
+        ASSERT_NE(limits, nullptr);
+        ChooseStateVariables(*limits, mode);
+        CG2DDoc* doc = ClickRun();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_FALSE(doc->PlotArray()->empty());
+        const std::vector<double> minima = BranchEnds(*doc, doc->PlotArray()->front().yExpression);
+        ASSERT_EQ(minima.size(), 2u);
+        EXPECT_NEAR(minima[0], floor(4e3), 1e-6);
+        EXPECT_NEAR(minima[1], mode == 2 ? floor(4e3) : floor(1e3), 1e-6);
+        app_.ExitInstance();
+    }
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// A DC sweep never carries the states: its second case's maximum is its own even with Leave.
+TEST_F(SteppedPlotsTest, ADcSweepNeverCarriesTheRunningValues)
+{
+    CAnalysisLimitsDlg* limits = OpenLimits("Divider over two resistors\n"
+                                            "V1 IN 0 DC 0\n"
+                                            "R1 IN OUT 1k\n"
+                                            "R2 OUT 0 1k\n"
+                                            ".STEP R2 LIST 3K 1K\n"
+                                            ".DC V1 0 1 0.1\n"
+                                            ".PRINT DC MAXR(V(OUT))\n"
+                                            ".END\n",
+                                            kCmdDc);
+    ASSERT_NE(limits, nullptr);
+    // The DC window offers no State Variables list; the document's option is Leave all the same.
+    limits->Document().stateVariablesMode = limits->Document().stateVariablesOption = 2;
+    CG2DDoc* doc = ClickRun();
+    ASSERT_NE(doc, nullptr);
+    const std::vector<double> maxima = BranchEnds(*doc, "MAXR(V(OUT))");
+    ASSERT_EQ(maxima.size(), 2u);
+    EXPECT_NEAR(maxima[0], 0.75, 1e-9);
+    EXPECT_NEAR(maxima[1], 0.5, 1e-9);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// From run to run: V(IN) = sin(2 pi 1k t). The first run to 0.1 ms ends with MAXR = sin(0.2 pi) =
+// 0.58779 and SUM = (1 - cos(0.2 pi)) / (2 pi 1k); the second, to 0.05 ms, alone reaches sin(0.1 pi)
+// = 0.30902 and (1 - cos(0.1 pi)) / (2 pi 1k). With Leave the second run keeps the first's maximum,
+// and its integral goes on from the first's end with the step from (0.1 ms, 0.58779) back to (0, 0).
+TEST_F(SteppedPlotsTest, WithLeaveASecondRunGoesOnFromTheFirstRunsRunningValues)
+{
+    const double omega = 2.0 * std::numbers::pi * 1e3;
+    const double firstSum = (1.0 - std::cos(omega * 1e-4)) / omega;
+    const double secondSum = (1.0 - std::cos(omega * 5e-5)) / omega;
+    const double firstEnd = std::sin(omega * 1e-4);
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        CAnalysisLimitsDlg* limits = OpenLimits("Sine into a resistor\n"
+                                                "V1 IN 0 SIN(0 1 1k)\n"
+                                                "R1 IN 0 1k\n"
+                                                ".TRAN 1u 0.1m 0 1u\n"
+                                                ".PRINT TRAN MAXR(V(IN)) SUM(V(IN),T)\n"
+                                                ".END\n",
+                                                kCmdTransient);
+        ASSERT_NE(limits, nullptr);
+        ChooseStateVariables(*limits, mode);
+        CG2DDoc* doc = ClickRun();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(BranchEnds(*doc, "MAXR(V(IN))").size(), 1u);
+        EXPECT_NEAR(BranchEnds(*doc, "MAXR(V(IN))")[0], firstEnd, 1e-6);
+        EXPECT_NEAR(BranchEnds(*doc, "SUM(V(IN),T)")[0], firstSum, 1e-9);
+
+        QLineEdit* time = app_.Frame()->LimitsWindow()->RangeField(0);
+        ASSERT_NE(time, nullptr);
+        time->setFocus();
+        time->selectAll();
+        QTest::keyClicks(time, "0.05m");
+        QTest::keyClick(time, Qt::Key_Tab);
+        doc = ClickRun();
+        ASSERT_NE(doc, nullptr);
+        const double maximum = BranchEnds(*doc, "MAXR(V(IN))").at(0);
+        const double sum = BranchEnds(*doc, "SUM(V(IN),T)").at(0);
+        if (mode == 2) {
+            EXPECT_NEAR(maximum, firstEnd, 1e-6);
+            EXPECT_NEAR(sum, firstSum - (firstEnd + 0.0) / 2.0 * 1e-4 + secondSum, 1e-9);
+        } else {
+            EXPECT_NEAR(maximum, std::sin(omega * 5e-5), 1e-6);
+            EXPECT_NEAR(sum, secondSum, 1e-9);
+        }
+        app_.ExitInstance();
+    }
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
 } // namespace stepped_plots_test
