@@ -538,6 +538,22 @@ bool CG2DView::RestoreScales()
     return changed;
 }
 
+bool CG2DView::Envelope()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool made = AddEnvelope(doc_, CurrentPlot());
+    QApplication::restoreOverrideCursor();
+    if (made)
+        update();
+    return made;
+}
+
+void CG2DView::ClearAccumulated()
+{
+    doc_.accumulatedRuns = 0;
+    update();
+}
+
 // ---- Mouse and keys ----
 
 void CG2DView::mousePressEvent(QMouseEvent* event)

@@ -35,6 +35,7 @@ enum class MainAction {
     kExportGraphicFile,
     kPlotScale,      // a scale command of the active analysis window
     kPlotOption,     // an option of the active analysis window
+    kPlotBranches,   // a command on the branches of the active analysis window
     kWindowsDialog,
     kMode,
     kToggleMode,
@@ -96,6 +97,8 @@ constexpr int kCmdExportGraphicFile = 17222;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
 constexpr int kCmdRestoreLimitScales = 17175;
+constexpr int kCmdEnvelope = 17176;
+constexpr int kCmdClearAccumulated = 17177;
 constexpr int kCmdEnableXScaling = 24300;
 constexpr int kCmdEnableYScaling = 24301;
 constexpr int kCmdScaleMode = 17576;

@@ -517,6 +517,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
     case MainAction::kPlotScale: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kPlotOption: return ActivePlotView() != nullptr;
+    case MainAction::kPlotBranches: {
+        CG2DView* view = ActivePlotView();
+        if (!view)
+            return false;
+        if (id == kCmdEnvelope)
+            return !running_ && CanEnvelope(view->Document(), view->CurrentPlot());
+        return view->Document().waveforms.branchCount > 0;
+    }
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -739,7 +747,8 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kMode:
     case MainAction::kToggleMode: RunModeCommand(id); break;
     case MainAction::kPlotScale:
-    case MainAction::kPlotOption: RunPlotCommand(id); break;
+    case MainAction::kPlotOption:
+    case MainAction::kPlotBranches: RunPlotCommand(id); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1172,6 +1181,8 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdRestoreLimitScales: view->RestoreScales(); break;
     case kCmdEnableXScaling: view->Document().scaleEnables.x = !view->Document().scaleEnables.x; break;
     case kCmdEnableYScaling: view->Document().scaleEnables.y = !view->Document().scaleEnables.y; break;
+    case kCmdEnvelope: view->Envelope(); break;
+    case kCmdClearAccumulated: view->ClearAccumulated(); break;
     default: break;
     }
     UpdateCommandStates();

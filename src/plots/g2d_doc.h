@@ -14,6 +14,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/dc_sweep_run.h"
 #include "plots/dynamic_settings.h"
+#include "plots/accumulated_plots.h"
 #include "plots/expression_states.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/g2d_statement_target.h"
@@ -438,6 +439,8 @@ public:
     CPointTableState pointState;
     // The states of the rows' running functions at the end of the last case (Leave and Retrace).
     CExpressionStateSet expressionStates;
+    // The branches of the accumulated runs while a run makes its plots again.
+    std::vector<CSavedPlotBranches> savedPlots;
     // ---- end: point tables ----
 
     // ---- measures (plots/g2d_measures.h) ----

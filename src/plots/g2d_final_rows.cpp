@@ -232,14 +232,13 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
             sizing.dcSweep = run.AnalysisKindNow() == kAnalysisDc;
             sizing.dcSecondCount = sizing.dcSweep ? std::max(doc.dcSweepRun.dcSweep.count[2], 1) : 1;
         }
-        const int allocated = doc.AllocGraphArrays(0, 0);
+        const int allocated = AllocRunStore(doc);
         sizing.steppingCases = kept.steppingCases;
         sizing.monteCarloCases = kept.monteCarloCases;
         sizing.dcSweep = kept.dcSweep;
         sizing.dcSecondCount = kept.dcSecondCount;
         if (allocated != kStatusOk)
             return allocated;
-        doc.waveforms.store.InitPages();
     }
     doc.waveforms.BeginBranch(nullptr);
     for (size_t p = 0; p < doc.pointState.pointRows.size(); ++p) {

@@ -313,9 +313,8 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
     // Every case keeps its branch: expressions read the curves of other cases.
     doc.runSizing.steppingCases = std::max(doc.steppingCount, 1);
     doc.runSizing.monteCarloCases = std::max(doc.monteCarloCount, 1);
-    if (const int status = doc.AllocGraphArrays(0, 0))
+    if (const int status = AllocRunStore(doc))
         return status;
-    doc.waveforms.store.InitPages();
     doc.waveforms.BeginBranch(nullptr);
     doc.printedBranchOpen = 1;
     return kStatusOk;
@@ -444,8 +443,8 @@ void CG2DDoc::ResetCaseBranch(CThread& run)
     DropMeasureBranch(*this);
     if (!printedBranchOpen)
         return;
-    if (printedCase > 0) {
-        // Only this case's points go; the earlier cases stay for the rows that read them.
+    if (printedCase > 0 || HoldsAccumulatedBranches(*this)) {
+        // Only this case's points go; the earlier cases (and runs) stay for the rows that read them.
         DropOpenBranch(waveforms);
         return;
     }

@@ -9,6 +9,7 @@
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
+#include "plots/accumulated_plots.h"
 #include "plots/g2d_doc.h"
 #include "plots/text_macros.h"
 #include "results/curve_lookup.h"
@@ -35,6 +36,22 @@ namespace stepped_plots_test {
 constexpr double kCapacitance = 1e-6;
 const double kResistors[] = {1e3, 2e3, 4e3};
 const char* const kLabels[] = {"R1=1K", "R1=2K", "R1=4K"};
+const char* const kSteppedRc = "RC filter over three resistors\n"
+                               "V1 IN 0 PULSE(0 1 0 1n 1n 100m 200m)\n"
+                               "R1 IN OUT 1k\n"
+                               "C1 OUT 0 1u\n"
+                               ".STEP R1 LIST 1K 2K 4K\n"
+                               ".TRAN 10u 5m 0 10u\n"
+                               ".PRINT TRAN V(OUT)\n"
+                               ".END\n";
+const char* const kSteppedRcAc = "RC filter over three resistors\n"
+                                 "V1 IN 0 AC 1\n"
+                                 "R1 IN OUT 1k\n"
+                                 "C1 OUT 0 1u\n"
+                                 ".STEP R1 LIST 1K 2K 4K\n"
+                                 ".AC DEC 10 1 10K\n"
+                                 ".PRINT AC VM(OUT)\n"
+                                 ".END\n";
 
 class SteppedPlotsTest : public CFrameFixture {
 protected:
@@ -97,6 +114,18 @@ protected:
             points.emplace_back(values.Value(plot.column[kPlotX], i), values.Value(plot.column[kPlotY], i));
         return points;
     }
+    // The branch's value at x, linear between its points around x (rising X).
+    static double ValueAt(const std::vector<std::pair<double, double>>& points, double x)
+    {
+        size_t k = 1;
+        while (k + 1 < points.size() && points[k].first < x)
+            ++k;
+        if (k >= points.size())
+            return std::nan("");
+        const auto [x0, y0] = points[k - 1];
+        const auto [x1, y1] = points[k];
+        return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+    }
     // Every branch carries its case's stepped value in its label.
     static void ExpectCaseLabels(CG2DDoc& doc)
     {
@@ -141,15 +170,7 @@ protected:
 // The transient of each case reaches 1 - 1/e = 0.632 at its own time constant R C.
 TEST_F(SteppedPlotsTest, ASteppedTransientGivesABranchPerCaseThatReachesItsTimeConstant)
 {
-    CG2DDoc* doc = Run("RC filter over three resistors\n"
-                       "V1 IN 0 PULSE(0 1 0 1n 1n 100m 200m)\n"
-                       "R1 IN OUT 1k\n"
-                       "C1 OUT 0 1u\n"
-                       ".STEP R1 LIST 1K 2K 4K\n"
-                       ".TRAN 10u 5m 0 10u\n"
-                       ".PRINT TRAN V(OUT)\n"
-                       ".END\n",
-                       kCmdTransient);
+    CG2DDoc* doc = Run(kSteppedRc, kCmdTransient);
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->PlotArray()->size(), 1u);
     const CPlot& plot = doc->PlotArray()->front();
@@ -160,15 +181,7 @@ TEST_F(SteppedPlotsTest, ASteppedTransientGivesABranchPerCaseThatReachesItsTimeC
         const std::vector<std::pair<double, double>> points = BranchPoints(*doc, plot, b);
         ASSERT_GT(points.size(), 100u);
         EXPECT_NEAR(points.back().first, 5e-3, 1e-12);
-        // Linear between the two points around t = tau.
-        size_t k = 1;
-        while (k < points.size() && points[k].first < tau)
-            ++k;
-        ASSERT_LT(k, points.size());
-        const auto [t0, v0] = points[k - 1];
-        const auto [t1, v1] = points[k];
-        const double atTau = v0 + (v1 - v0) * (tau - t0) / (t1 - t0);
-        EXPECT_NEAR(atTau, 1.0 - std::exp(-1.0), 1e-3);
+        EXPECT_NEAR(ValueAt(points, tau), 1.0 - std::exp(-1.0), 1e-3);
     }
     ExpectACurvePerBranch(plot, 150);
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
@@ -392,6 +405,170 @@ TEST_F(SteppedPlotsTest, WithLeaveASecondRunGoesOnFromTheFirstRunsRunningValues)
         }
         app_.ExitInstance();
     }
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// ---- accumulated plots ----
+
+// With Accumulate Plots on, a second run of the three cases leaves six branches: the first run's
+// three unchanged, then the second's, labelled as the second run. Clear Accumulated Plots and a run
+// leave three. The transient (V(OUT) at 1 ms: 1 - exp(-1 ms / R C)) and the AC sweep (|V(OUT)| at
+// 100 Hz: 1 / sqrt(1 + (100 Hz / fc)^2)) keep their branches in different ways; both accumulate.
+TEST_F(SteppedPlotsTest, AccumulatedRunsAddTheirBranchesUntilTheAccumulationIsCleared)
+{
+    const struct {
+        const char* circuit;
+        int command;
+        double x;   // where each branch is read
+        double (*expected)(double r);
+    } cases[] = {
+        {kSteppedRc, kCmdTransient, 1e-3, [](double r) { return 1.0 - std::exp(-1e-3 / (r * kCapacitance)); }},
+        {kSteppedRcAc, kCmdAc, 100.0,
+         [](double r) { return 1.0 / std::sqrt(1.0 + std::pow(100.0 * 2.0 * std::numbers::pi * r * kCapacitance, 2)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        CAnalysisLimitsDlg* limits = OpenLimits(c.circuit, c.command);
+        ASSERT_NE(limits, nullptr);
+        limits->Option(kLimitsAccumulatePlots)->click();
+        ASSERT_EQ(limits->Document().accumulatePlots, 1);
+        ASSERT_NE(ClickRun(), nullptr);
+        CG2DDoc* doc = ClickRun();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->waveforms.branchCount, 6);
+        const CPlot& plot = doc->PlotArray()->front();
+        for (int b = 0; b < 6; ++b) {
+            SCOPED_TRACE(b);
+            EXPECT_NEAR(ValueAt(BranchPoints(*doc, plot, b), c.x), c.expected(kResistors[b % 3]), 2e-3);
+            EXPECT_EQ(doc->waveforms.branchRecords[static_cast<size_t>(b)].accumulatedRuns, b / 3 + 1);
+            const std::string label = FormatPlotText(*doc, nullptr, false, false, b);
+            EXPECT_NE(label.find(kLabels[b % 3]), std::string::npos) << label;
+            EXPECT_NE(label.find(b < 3 ? "Run=1" : "Run=2"), std::string::npos) << label;
+        }
+        QApplication::processEvents();
+        QAction* clear = app_.Frame()->CommandAction(kCmdClearAccumulated);
+        ASSERT_NE(clear, nullptr);
+        ASSERT_TRUE(clear->isEnabled());
+        clear->trigger();
+        doc = ClickRun();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->waveforms.branchCount, 3);
+        app_.ExitInstance();
+    }
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// Without Accumulate Plots every run replaces the branches of the one before.
+TEST_F(SteppedPlotsTest, WithoutAccumulationASecondRunReplacesTheBranches)
+{
+    ASSERT_NE(OpenLimits(kSteppedRcAc, kCmdAc), nullptr);
+    ASSERT_NE(ClickRun(), nullptr);
+    CG2DDoc* doc = ClickRun();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->waveforms.branchCount, 3);
+    EXPECT_EQ(doc->accumulatedRuns, 0);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// ---- envelope ----
+
+// The envelope's lower edge interpolated at x (its points up to the largest X), or its upper edge
+// (the points after).
+double EdgeAt(const std::vector<CObjectPoint>& outline, double x, bool upper)
+{
+    size_t turn = 0;
+    for (size_t i = 0; i < outline.size(); ++i)
+        if (outline[i].x > outline[turn].x)
+            turn = i;
+    std::vector<CObjectPoint> edge(outline.begin() + (upper ? static_cast<long>(turn) + 1 : 0),
+                                   upper ? outline.end() : outline.begin() + static_cast<long>(turn) + 1);
+    if (upper)
+        edge.insert(edge.begin(), outline[turn]);
+    for (size_t i = 1; i < edge.size(); ++i) {
+        const double a = std::min(edge[i - 1].x, edge[i].x);
+        const double b = std::max(edge[i - 1].x, edge[i].x);
+        if (x >= a && x <= b)
+            return b == a ? edge[i].y : edge[i - 1].y + (edge[i].y - edge[i - 1].y) * (x - edge[i - 1].x) /
+                                                            (edge[i].x - edge[i - 1].x);
+    }
+    return std::nan("");
+}
+
+// Three cases whose V(OUT) is 1, 2 and 3 at every X: the envelope runs from (0, 1) to (10, 1) and
+// back from (10, 3) to (0, 3), the flat runs compacted to their end points; it is a locked polygon of
+// the plot.
+TEST_F(SteppedPlotsTest, TheEnvelopeOfThreeFlatBranchesIsTheirOutline)
+{
+    CG2DDoc* doc = Run("Divider of 4 V over three resistors, over an unrelated sweep\n"
+                       "V9 A 0 DC 0\n"
+                       "R9 A 0 1k\n"
+                       "V1 IN 0 DC 4\n"
+                       "R1 IN OUT 3k\n"
+                       "R2 OUT 0 1k\n"
+                       ".STEP R2 LIST 1K 3K 9K\n"
+                       ".DC V9 0 10 1\n"
+                       ".PRINT DC V(OUT)\n"
+                       ".END\n",
+                       kCmdDc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->waveforms.branchCount, 3);
+    QApplication::processEvents();
+    QAction* envelope = app_.Frame()->CommandAction(kCmdEnvelope);
+    ASSERT_NE(envelope, nullptr);
+    ASSERT_TRUE(envelope->isEnabled());
+    const size_t before = doc->objects.size();
+    envelope->trigger();
+    ASSERT_EQ(doc->objects.size(), before + 1);
+    const CPlotObject& polygon = doc->objects.back();
+    EXPECT_EQ(polygon.kind, kObjPolygon);
+    EXPECT_NE(polygon.flags & kObjLocked, 0u);
+    EXPECT_EQ(polygon.plotIndex, View().CurrentPlot());
+    const std::vector<std::pair<double, double>> expected = {{0, 1}, {10, 1}, {10, 3}, {0, 3}};
+    ASSERT_EQ(polygon.pointCount, 4);
+    ASSERT_EQ(polygon.points.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(polygon.points[i].x, expected[i].first, 1e-9) << i;
+        EXPECT_NEAR(polygon.points[i].y, expected[i].second, 1e-9) << i;
+    }
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// The envelope of the stepped divider's three lines bounds every point of every branch; a plot of
+// one branch has none (the command is disabled).
+TEST_F(SteppedPlotsTest, TheEnvelopeBoundsEveryBranchAndNeedsTwo)
+{
+    const std::string stepped = "Divider over three resistors\n"
+                                "V1 IN 0 DC 0\n"
+                                "R1 IN OUT 1k\n"
+                                "R2 OUT 0 1k\n"
+                                ".STEP R2 LIST 1K 3K 9K\n"
+                                ".DC V1 0 10 0.5\n"
+                                ".PRINT DC V(OUT)\n"
+                                ".END\n";
+    CG2DDoc* doc = Run(stepped, kCmdDc);
+    ASSERT_NE(doc, nullptr);
+    const int plot = View().CurrentPlot();
+    ASSERT_GE(plot, 0);
+    const std::vector<CObjectPoint> outline = EnvelopeOutline(*doc, plot);
+    ASSERT_GE(outline.size(), 4u);
+    for (int b = 0; b < 3; ++b)
+        for (const auto& [x, y] : BranchPoints(*doc, (*doc->PlotArray())[static_cast<size_t>(plot)], b)) {
+            EXPECT_GE(y, EdgeAt(outline, x, false) - 1e-9) << b << " at " << x;
+            EXPECT_LE(y, EdgeAt(outline, x, true) + 1e-9) << b << " at " << x;
+        }
+    // V1 R2 / (R1 + R2): the lowest line is R2 = 1k's, the highest R2 = 9k's.
+    EXPECT_NEAR(EdgeAt(outline, 10.0, false), 5.0, 1e-9);
+    EXPECT_NEAR(EdgeAt(outline, 10.0, true), 9.0, 1e-9);
+    app_.ExitInstance();
+
+    std::string single = stepped;
+    single.erase(single.find(".STEP"), single.find(".DC") - single.find(".STEP"));
+    doc = Run(single, kCmdDc);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->waveforms.branchCount, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(app_.Frame()->CommandAction(kCmdEnvelope)->isEnabled());
+    EXPECT_TRUE(EnvelopeOutline(*doc, View().CurrentPlot()).empty());
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
