@@ -58,6 +58,11 @@ void SaveExpressionStates(CG2DDoc& doc, CThread& run)
         records.clear();
 }
 
+void FreeExpressionStates(CG2DDoc& doc)
+{
+    doc.expressionStates.records.clear();
+}
+
 void RestoreExpressionStates(CG2DDoc& doc, CThread& run)
 {
     if (!CarriesStates(run))

@@ -29,3 +29,5 @@ void SaveExpressionStates(CG2DDoc& doc, CThread& run);
 // node of its expression (same identity, same text regardless of case) at its position when that
 // node has its operation; other records are passed over.
 void RestoreExpressionStates(CG2DDoc& doc, CThread& run);
+// The analysis ends: the next one starts its running functions afresh.
+void FreeExpressionStates(CG2DDoc& doc);

@@ -408,6 +408,40 @@ TEST_F(SteppedPlotsTest, WithLeaveASecondRunGoesOnFromTheFirstRunsRunningValues)
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
+// Closing the analysis forgets the states: the next analysis of the circuit starts afresh even with
+// Leave (one run to 0.1 ms: MAXR = sin(0.2 pi) = 0.58779 either time).
+TEST_F(SteppedPlotsTest, ANewAnalysisStartsItsRunningValuesAfresh)
+{
+    const double omega = 2.0 * std::numbers::pi * 1e3;
+    CAnalysisLimitsDlg* limits = OpenLimits("Sine into a resistor\n"
+                                            "V1 IN 0 SIN(0 1 1k)\n"
+                                            "R1 IN 0 1k\n"
+                                            ".TRAN 1u 0.1m 0 1u\n"
+                                            ".PRINT TRAN SUM(V(IN),T)\n"
+                                            ".END\n",
+                                            kCmdTransient);
+    ASSERT_NE(limits, nullptr);
+    ChooseStateVariables(*limits, 2);
+    CG2DDoc* doc = ClickRun();
+    ASSERT_NE(doc, nullptr);
+    const double fresh = (1.0 - std::cos(omega * 1e-4)) / omega;
+    EXPECT_NEAR(BranchEnds(*doc, "SUM(V(IN),T)").at(0), fresh, 1e-9);
+    CMainFrameWindow& frame = *app_.Frame();
+    frame.AnalysisWindow()->close();
+    for (int i = 0; i < 50 && frame.AnalysisWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(frame.AnalysisWindow(), nullptr);
+    frame.CommandAction(kCmdTransient)->trigger();
+    ASSERT_NE(frame.LimitsWindow(), nullptr);
+    ASSERT_EQ(frame.LimitsWindow()->List(kLimitsStateVariables)->currentIndex(), 2);
+    doc = ClickRun();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NEAR(BranchEnds(*doc, "SUM(V(IN),T)").at(0), fresh, 1e-9);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
 // ---- accumulated plots ----
 
 // With Accumulate Plots on, a second run of the three cases leaves six branches: the first run's
@@ -480,8 +514,8 @@ double EdgeAt(const std::vector<CObjectPoint>& outline, double x, bool upper)
     for (size_t i = 0; i < outline.size(); ++i)
         if (outline[i].x > outline[turn].x)
             turn = i;
-    std::vector<CObjectPoint> edge(outline.begin() + (upper ? static_cast<long>(turn) + 1 : 0),
-                                   upper ? outline.end() : outline.begin() + static_cast<long>(turn) + 1);
+    std::vector<CObjectPoint> edge(outline.begin() + (upper ? static_cast<std::ptrdiff_t>(turn) + 1 : 0),
+                                   upper ? outline.end() : outline.begin() + static_cast<std::ptrdiff_t>(turn) + 1);
     if (upper)
         edge.insert(edge.begin(), outline[turn]);
     for (size_t i = 1; i < edge.size(); ++i) {
