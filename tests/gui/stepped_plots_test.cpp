@@ -260,6 +260,39 @@ TEST_F(SteppedPlotsTest, ASteppedDcSweepDrawsALinePerCase)
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
+// Stepping and a second DC variable together: a branch for every value of V2 in every case, each
+// the divider between V1 and V2: V(OUT) = (V1 R2 + V2 R1) / (R1 + R2).
+TEST_F(SteppedPlotsTest, ASteppedDcSweepWithASecondVariableGivesABranchForEveryPair)
+{
+    CG2DDoc* doc = Run("Divider between two sources\n"
+                       "V1 IN 0 DC 0\n"
+                       "V2 B 0 DC 0\n"
+                       "R1 IN OUT 1k\n"
+                       "R2 OUT B 1k\n"
+                       ".STEP R2 LIST 1K 3K\n"
+                       ".DC V1 0 10 1 V2 1 2 1\n"
+                       ".PRINT DC V(OUT)\n"
+                       ".END\n",
+                       kCmdDc);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->waveforms.branchCount, 4);
+    const CPlot& plot = doc->PlotArray()->front();
+    std::set<std::pair<double, double>> pairs;
+    for (int b = 0; b < 4; ++b) {
+        SCOPED_TRACE(b);
+        const std::string label = FormatPlotText(*doc, nullptr, false, false, b);
+        const double r2 = label.find("R2=3K") != std::string::npos ? 3e3 : 1e3;
+        const double v2 = doc->waveforms.branchRecords[static_cast<size_t>(b)].dcOuterValue;
+        pairs.insert({r2, v2});
+        const std::vector<std::pair<double, double>> points = BranchPoints(*doc, plot, b);
+        ASSERT_EQ(points.size(), 11u);
+        for (const auto& [v1, out] : points)
+            EXPECT_NEAR(out, (v1 * r2 + v2 * 1e3) / (1e3 + r2), 1e-9) << label << " V1=" << v1;
+    }
+    EXPECT_EQ(pairs.size(), 4u) << "every pair of R2 and V2 once";
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
 // ---- running functions carried from case to case and from run to run ----
 
 // A divider of 1 V over R1 = 1k and R2 = 3k, then 1k: V(OUT) = 0.75, then 0.5, for 1 ms. The second
