@@ -44,6 +44,15 @@ const char* const kSteppedRc = "RC filter over three resistors\n"
                                ".TRAN 10u 5m 0 10u\n"
                                ".PRINT TRAN V(OUT)\n"
                                ".END\n";
+// V(OUT) = V1 R2 / (R1 + R2) over three lower resistors.
+const char* const kSteppedDivider = "Divider over three resistors\n"
+                                    "V1 IN 0 DC 0\n"
+                                    "R1 IN OUT 1k\n"
+                                    "R2 OUT 0 1k\n"
+                                    ".STEP R2 LIST 1K 3K 9K\n"
+                                    ".DC V1 0 10 0.5\n"
+                                    ".PRINT DC V(OUT)\n"
+                                    ".END\n";
 const char* const kSteppedRcAc = "RC filter over three resistors\n"
                                  "V1 IN 0 AC 1\n"
                                  "R1 IN OUT 1k\n"
@@ -232,15 +241,7 @@ TEST_F(SteppedPlotsTest, ASteppedDcSweepDrawsALinePerCase)
 {
     ASSERT_GE(QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0)
         << "DejaVu Sans is missing (install fonts-dejavu-core: scripts/install-deps.sh)";
-    CG2DDoc* doc = Run("Divider over three resistors\n"
-                       "V1 IN 0 DC 0\n"
-                       "R1 IN OUT 1k\n"
-                       "R2 OUT 0 1k\n"
-                       ".STEP R2 LIST 1K 3K 9K\n"
-                       ".DC V1 0 10 0.5\n"
-                       ".PRINT DC V(OUT)\n"
-                       ".END\n",
-                       kCmdDc);
+    CG2DDoc* doc = Run(kSteppedDivider, kCmdDc);
     ASSERT_NE(doc, nullptr);
     ASSERT_FALSE(doc->PlotArray()->empty());
     const CPlot& plot = doc->PlotArray()->front();
@@ -604,14 +605,7 @@ TEST_F(SteppedPlotsTest, TheEnvelopeOfThreeFlatBranchesIsTheirOutline)
 // one branch has none (the command is disabled).
 TEST_F(SteppedPlotsTest, TheEnvelopeBoundsEveryBranchAndNeedsTwo)
 {
-    const std::string stepped = "Divider over three resistors\n"
-                                "V1 IN 0 DC 0\n"
-                                "R1 IN OUT 1k\n"
-                                "R2 OUT 0 1k\n"
-                                ".STEP R2 LIST 1K 3K 9K\n"
-                                ".DC V1 0 10 0.5\n"
-                                ".PRINT DC V(OUT)\n"
-                                ".END\n";
+    const std::string stepped = kSteppedDivider;
     CG2DDoc* doc = Run(stepped, kCmdDc);
     ASSERT_NE(doc, nullptr);
     const int plot = View().CurrentPlot();
