@@ -7,8 +7,10 @@
 
 void CloseAnalysis(CCTDoc& circuit)
 {
-    if (circuit.currentAnalysisDoc)
-        circuit.closeallanalysisports(1);
+    if (!circuit.currentAnalysisDoc)
+        return;
+    FreeExpressionStates(*circuit.currentAnalysisDoc);
+    circuit.closeallanalysisports(1);
 }
 
 CAnalysisSession::~CAnalysisSession()

@@ -67,13 +67,13 @@ void CollectRunHeaders(const CThread& run, int groups, std::vector<CRunHeaderRef
                     out.push_back(CRunHeaderRef{header, nullptr, kRunHeaderDeviceList});
 }
 
-int RunStatePasses(CThread& run, CMathErrorContext* guard, int kind)
+int RunStatePasses(CThread& run, CMathErrorContext* guard, int kind, int groups)
 {
     std::optional<CFPGuardScope> scope;
     if (guard)
         scope.emplace(guard);
     std::vector<CRunHeaderRef> headers;
-    CollectRunHeaders(run, kRunHeaderAll, headers);
+    CollectRunHeaders(run, groups, headers);
     int status = kStatusOk;
     for (const CRunHeaderRef& ref : headers) {
         // Measurements and device values take part only through their running functions.
@@ -298,7 +298,13 @@ int StartStatePasses(CThread& run)
     SetRunningStarts(run);
     RefreshRandomValues(run, kOpRndC);
     ScanRandomUse(run, 0);
-    if (const int status = RunStatePasses(run, nullptr, 2))
+    // With Leave and Retrace the rows' running functions go on from the states their analysis
+    // document gave them (the end of the last case or run); a DC sweep's always start afresh.
+    const int mode = run.newton.stateVariablesMode;
+    const bool rowsGoOn = (mode == kStateVariablesLeave || mode == kStateVariablesRetrace) &&
+                          (TimeKind(run.analysisKind) || FrequencyKind(run.analysisKind));
+    const int groups = rowsGoOn ? kRunHeaderAll & ~(kRunHeaderRowX | kRunHeaderRowY) : kRunHeaderAll;
+    if (const int status = RunStatePasses(run, nullptr, 2, groups))
         return status;
     if (const int status = AddStepBreakpoints(run))
         return status;

@@ -15,8 +15,9 @@ void CollectRunHeaders(const CThread& run, int groups, std::vector<CRunHeaderRef
 // Runs CRPNHeader::RunStatePass(kind) on every header: kind 2 reset, 0 and 3 commit, 1
 // breakpoints, 4 history. guard: the context the passes run inside (null: none of their own).
 // A breakpoint pass ends with the run's delay breakpoints made ordinary. The status of the last
-// header that ran (a breakpoint pass stops at its first failure).
-int RunStatePasses(CThread& run, CMathErrorContext* guard, int kind);
+// header that ran (a breakpoint pass stops at its first failure). groups: the RunHeaderGroup bits
+// of the headers that take part.
+int RunStatePasses(CThread& run, CMathErrorContext* guard, int kind, int groups = kRunHeaderAll);
 
 // Commits the running minima and maxima of every header that holds them (after an accepted point).
 void CommitExtremes(CThread& run);
@@ -55,8 +56,9 @@ double GetSweepEnd(const CThread& run);
 // Points the start values SUM, AVG and RMS read (startTime, avgStartTime) at the sweep start.
 void SetRunningStarts(CThread& run);
 
-// The run start of the passes: start values, random values, the reset pass, then (transient
-// runs) the step and RNDI breakpoints. 0 or the first failing status.
+// The run start of the passes: start values, random values, the reset pass (which leaves out the
+// rows of transient and AC runs with the state variables Leave or Retrace), then (transient runs)
+// the step and RNDI breakpoints. 0 or the first failing status.
 int StartStatePasses(CThread& run);
 
 // An accepted point: the commit pass, the history pass, then the running extremes. 0 or the

@@ -21,9 +21,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-// Size of the state record of a stateful operation; 0 for every other operation.
 size_t StateRecordSize(int opcode)
 {
     switch (opcode) {
@@ -51,6 +48,8 @@ size_t StateRecordSize(int opcode)
         return 0;
     }
 }
+
+namespace {
 
 const char* TextOf(const CRPNNode* node)
 {

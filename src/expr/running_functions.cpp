@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -734,4 +735,93 @@ void HandOverRunningStates(CRPNHeader& fresh, CRPNHeader& old)
     for (; a && b && a->opcode == b->opcode; a = a->next, b = b->next)
         if (IsStatefulOpcode(a->opcode))
             std::swap(a->operand, b->operand);
+}
+
+int KeepRunningStates(const CRPNHeader& header, std::vector<CKeptRunningState>& out)
+{
+    int32_t position = 0;
+    try {
+        for (const CRPNNode* node = header.code.head; node; node = node->next, ++position) {
+            if (!IsStatefulOpcode(node->opcode) || node->operand.spare != kOperandOwnsState || !node->operand.address)
+                continue;
+            CKeptRunningState kept;
+            kept.opcode = node->opcode;
+            kept.position = position;
+            const auto* bytes = static_cast<const unsigned char*>(node->operand.address);
+            kept.record.assign(bytes, bytes + StateRecordSize(node->opcode));
+            if (node->opcode == kOpLast) {
+                const auto* state = static_cast<const CLastState*>(node->operand.address);
+                const double n = node->prev && node->prev->opcode == kOpConst ? node->prev->operand.value : 0.0;
+                if (state->ring && n >= 1)
+                    kept.first.assign(state->ring, state->ring + static_cast<size_t>(n));
+            } else if (node->opcode == kOpDelay) {
+                const auto* state = static_cast<const CDelayState*>(node->operand.address);
+                const auto entries = static_cast<size_t>(EntryCount16(*state));
+                if (entries > 0) {
+                    kept.first.assign(state->timeHistory, state->timeHistory + entries);
+                    kept.second.assign(state->valueHistory, state->valueHistory + entries);
+                }
+            }
+            out.push_back(std::move(kept));
+        }
+    } catch (const std::bad_alloc&) {
+        return kStatusOutOfMemory;
+    }
+    return kStatusOk;
+}
+
+int GiveRunningState(CRPNHeader& header, const CKeptRunningState& kept, bool* given)
+{
+    *given = false;
+    CRPNNode* node = header.code.head;
+    for (int32_t position = 0; node && position < kept.position; ++position)
+        node = node->next;
+    if (!node || node->opcode != kept.opcode || node->operand.spare != kOperandOwnsState || !node->operand.address ||
+        kept.record.size() != StateRecordSize(node->opcode))
+        return kStatusOk;
+    void* record = node->operand.address;
+    switch (node->opcode) {
+    case kOpLast: {
+        // The values go into the node's own ring; its length is the count the code gives.
+        auto* state = static_cast<CLastState*>(record);
+        const double n = node->prev && node->prev->opcode == kOpConst ? node->prev->operand.value : 0.0;
+        const size_t count = state->ring && n >= 1 ? static_cast<size_t>(n) : 0;
+        if (count != kept.first.size())
+            return kStatusOk;
+        std::copy(kept.first.begin(), kept.first.end(), state->ring);
+        CLastState saved;
+        std::memcpy(&saved, kept.record.data(), sizeof saved);
+        state->current = saved.current;
+        break;
+    }
+    case kOpDelay: {
+        auto* state = static_cast<CDelayState*>(record);
+        ClearDelayState(*state);
+        if (!kept.first.empty()) {
+            const size_t bytes = kept.first.size() * sizeof(CComplex);
+            state->timeHistory = static_cast<CComplex*>(MyCalloc(bytes));
+            state->valueHistory = static_cast<CComplex*>(MyCalloc(bytes));
+            if (!state->timeHistory || !state->valueHistory) {
+                ClearDelayState(*state);
+                return kStatusOutOfMemory;
+            }
+            std::copy(kept.first.begin(), kept.first.end(), state->timeHistory);
+            std::copy(kept.second.begin(), kept.second.end(), state->valueHistory);
+        }
+        break;
+    }
+    case kOpSum: {
+        // The start mark is the code's own.
+        auto* state = static_cast<CSumState*>(record);
+        const uint8_t startGiven = state->startGiven;
+        std::memcpy(record, kept.record.data(), kept.record.size());
+        state->startGiven = startGiven;
+        break;
+    }
+    default:
+        std::memcpy(record, kept.record.data(), kept.record.size());
+        break;
+    }
+    *given = true;
+    return kStatusOk;
 }

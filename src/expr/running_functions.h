@@ -15,6 +15,7 @@
 #include "expr/rpn_eval_frame.h"
 
 #include <cstdint>
+#include <vector>
 
 struct CDelayState;
 class CRPNHeader;
@@ -43,6 +44,24 @@ int32_t DelayEntryCount(const CDelayState& state);
 int GrowDelayHistories(CDelayState& state);
 // Frees both histories.
 void ClearDelayState(CDelayState& state);
+
+// The state of one running function kept apart from its code (between the cases and runs of an
+// analysis): its operation, the node's place in the code (counting every node from the first) and
+// copies of its state record and of the buffers LAST and DELAY hang on it.
+struct CKeptRunningState {
+    int32_t opcode = 0;
+    int32_t position = 0;
+    std::vector<unsigned char> record;
+    std::vector<CComplex> first;    // LAST: its n values; DELAY: its time history
+    std::vector<CComplex> second;   // DELAY: its value history
+};
+// Appends the states of the running functions of the header's code in code order. 0 or 15002 (out
+// then holds the states copied so far).
+int KeepRunningStates(const CRPNHeader& header, std::vector<CKeptRunningState>& out);
+// Gives the kept state to the node at its position when that node has its operation (LAST only with
+// as many values); false when it has not. 0 or 15002 (DELAY's histories could not be made; the
+// node then starts afresh).
+int GiveRunningState(CRPNHeader& header, const CKeptRunningState& kept, bool* given);
 
 // A recompiled expression keeps its running states: when fresh and old code have as many nodes,
 // every stateful node of fresh (up to the first operation where the two differ) takes the state

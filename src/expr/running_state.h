@@ -4,7 +4,11 @@
 #pragma once
 #include "support/complex_math.h"
 
+#include <cstddef>
 #include <cstdint>
+
+// Size of the state record of a stateful operation; 0 for every other operation.
+size_t StateRecordSize(int opcode);
 
 struct CPhaseState {          // PH, PHASE, P
     CComplex currentPhase;

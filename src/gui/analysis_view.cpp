@@ -1066,6 +1066,22 @@ void CG2DView::PlaceAtPoint(QPoint at, int plot, int mode)
     box_->show();
 }
 
+bool CG2DView::Envelope()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool made = AddEnvelope(doc_, CurrentPlot());
+    QApplication::restoreOverrideCursor();
+    if (made)
+        update();
+    return made;
+}
+
+void CG2DView::ClearAccumulated()
+{
+    doc_.accumulatedRuns = 0;
+    update();
+}
+
 // ---- Mouse and keys ----
 
 void CG2DView::mousePressEvent(QMouseEvent* event)

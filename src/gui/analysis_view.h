@@ -108,6 +108,10 @@ public:
     bool Normalize(int command);
     bool CanNormalize(int command) const;
     int NormalizedBy() const;
+    // Envelope: a locked polygon object round every branch of the current plot; whether one was
+    // made. Clear Accumulated Plots: the next run starts without the earlier runs' branches.
+    bool Envelope();
+    void ClearAccumulated();
     // The plot whose area holds the point (grown by two pixels), -1 none.
     int PlotAtPoint(QPoint point) const;
     // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's

@@ -127,6 +127,11 @@ const CMainCommandRow kMainCommands[] = {
      "Divides the current curve by its largest value (subtracts it from a curve in dB).", MainAction::kNormalize, true},
     {kCmdKeepCursorsOnSameBranch, "&Scope", "Keep Cursors on Same Branch",
      "A branch step of one cursor takes the other cursor along.", MainAction::kPlotOption, true},
+    {kCmdEnvelope, "&Scope", "-Envelope", "Creates an envelope enclosing all branches of the selected waveform.",
+     MainAction::kPlotBranches, false},
+    {kCmdClearAccumulated, "&Scope", "Clear Accumulated Plots",
+     "Removes all of the accumulated waveforms from the analysis plot page on the next run.",
+     MainAction::kPlotBranches, false},
 
     {17561, "&Options", "-&Select Mode", "Selects, moves and edits items.\nSelect Mode", MainAction::kMode, true},
     {kCmdScaleMode, "&Options", "Scale Mode", "Zooms the plots into the box dragged with the mouse.\nScale Mode",

@@ -39,6 +39,7 @@ enum class MainAction {
     kPlotOption,     // an option of the active analysis window
     kCursorFunction, // a cursor function of the active analysis window (plots/plot_cursors.h)
     kNormalize,      // a Normalize command of the active analysis window (plots/plot_view_scales.h)
+    kPlotBranches,   // a command on the branches of the active analysis window
     kWindowsDialog,
     kMode,
     kToggleMode,
@@ -104,6 +105,8 @@ constexpr int kCmdZoomOut = 17505;
 constexpr int kCmdRestoreLimitScales = 17175;
 constexpr int kCmdAutoScale = 17172;
 constexpr int kCmdAutoScaleVisibleRegion = 17178;
+constexpr int kCmdEnvelope = 17176;
+constexpr int kCmdClearAccumulated = 17177;
 constexpr int kCmdEnableXScaling = 24300;
 constexpr int kCmdEnableYScaling = 24301;
 constexpr int kCmdKeepCursorsOnSameBranch = 17194;

@@ -538,6 +538,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return ActivePlotView() != nullptr;
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
+    case MainAction::kPlotBranches: {
+        CG2DView* view = ActivePlotView();
+        if (!view)
+            return false;
+        if (id == kCmdEnvelope)
+            return !running_ && CanEnvelope(view->Document(), view->CurrentPlot());
+        return view->Document().waveforms.branchCount > 0;
+    }
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -784,6 +792,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kPlotOption:
     case MainAction::kCursorFunction:
     case MainAction::kNormalize: RunPlotCommand(id); break;
+    case MainAction::kPlotBranches: RunPlotCommand(id); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1223,6 +1232,8 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdNormalizeAtCursor:
     case kCmdNormalizeAtMinimum:
     case kCmdNormalizeAtMaximum: view->Normalize(id); break;
+    case kCmdEnvelope: view->Envelope(); break;
+    case kCmdClearAccumulated: view->ClearAccumulated(); break;
     default:
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             view->ChooseCursorFunction(id);

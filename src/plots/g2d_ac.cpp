@@ -129,7 +129,14 @@ public:
         return doc_.dynamicMode && doc_.OperatingPointWanted();
     }
 
-    int PrepareACPrintedRows(CThread& run) override { return PreparePointRows(doc_, run, "F", {"F", "FREQ"}); }
+    int PrepareACPrintedRows(CThread& run) override
+    {
+        if (const int status = PreparePointRows(doc_, run, "F", {"F", "FREQ"}))
+            return status;
+        // The rows' running functions go on from the end of the last case (Leave, Retrace).
+        RestoreExpressionStates(doc_, run);
+        return kStatusOk;
+    }
     void BeginACRunOutput(CThread& run) override
     {
         if (stability_) {
@@ -182,6 +189,7 @@ public:
         // The operating point and the noise report of every frequency come before the case's tables.
         doc_.WriteOperatingPointOutput(run, BranchText(run));
         EndPointRowOutput(doc_, run);
+        SaveExpressionStates(doc_, run);
     }
     void ReportNoisePoint(CThread& run) override { PrintNoiseReport(doc_, run); }
     // The meter: how far the accepted frequency lies through the range (on a log scale unless the

@@ -14,6 +14,8 @@
 #include "plots/analysis_limits.h"
 #include "plots/dc_sweep_run.h"
 #include "plots/dynamic_settings.h"
+#include "plots/accumulated_plots.h"
+#include "plots/expression_states.h"
 #include "plots/g2d_point_rows.h"
 #include "plots/g2d_statement_target.h"
 #include "results/branch_records.h"
@@ -435,6 +437,10 @@ public:
     // The tables of the runs that print a row per accepted point (a DC sweep's value of variable 1,
     // an AC run's frequency) while an analysis runs.
     CPointTableState pointState;
+    // The states of the rows' running functions at the end of the last case (Leave and Retrace).
+    CExpressionStateSet expressionStates;
+    // The branches of the accumulated runs while a run makes its plots again.
+    std::vector<CSavedPlotBranches> savedPlots;
     // ---- end: point tables ----
 
     // ---- measures (plots/g2d_measures.h) ----

@@ -222,14 +222,23 @@ int ComputeFinalPointRows(CG2DDoc& doc, CThread& run)
                 doc.waveforms.plots.push_back(imag);
             }
         }
-        const int32_t cases = doc.runSizing.steppingCases;
-        if (shared)
-            doc.runSizing.steppingCases = doc.dcSweepRun.dcSweep.count[2];
-        const int allocated = doc.AllocGraphArrays(0, 0);
-        doc.runSizing.steppingCases = cases;
+        // Room for a branch of every case: the stepped cases, their Monte Carlo cases and the
+        // values of a DC sweep's second variable.
+        CRunSizing& sizing = doc.runSizing;
+        const CRunSizing kept = sizing;
+        if (shared) {
+            sizing.steppingCases = std::max(doc.steppingCount, 1);
+            sizing.monteCarloCases = std::max(doc.monteCarloCount, 1);
+            sizing.dcSweep = run.AnalysisKindNow() == kAnalysisDc;
+            sizing.dcSecondCount = sizing.dcSweep ? std::max(doc.dcSweepRun.dcSweep.count[2], 1) : 1;
+        }
+        const int allocated = AllocRunStore(doc);
+        sizing.steppingCases = kept.steppingCases;
+        sizing.monteCarloCases = kept.monteCarloCases;
+        sizing.dcSweep = kept.dcSweep;
+        sizing.dcSecondCount = kept.dcSecondCount;
         if (allocated != kStatusOk)
             return allocated;
-        doc.waveforms.store.InitPages();
     }
     doc.waveforms.BeginBranch(nullptr);
     for (size_t p = 0; p < doc.pointState.pointRows.size(); ++p) {

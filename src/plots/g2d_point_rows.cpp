@@ -50,8 +50,11 @@ bool CallsPerformanceFunction(const std::string& text)
 
 bool CasesShareThePlots(const CG2DDoc& doc, CThread& run)
 {
-    return run.AnalysisKindNow() == kAnalysisDc && doc.dcSweepRun.dcSweep.count[2] > 1 && doc.steppingCount <= 1 &&
-           doc.branchRows.empty();
+    const int kind = run.AnalysisKindNow();
+    if ((kind != kAnalysisDc && kind != kAnalysisAc) || !doc.branchRows.empty())
+        return false;
+    const bool secondVariable = kind == kAnalysisDc && doc.dcSweepRun.dcSweep.count[2] > 1;
+    return secondVariable || doc.steppingCount > 1 || doc.monteCarloCount > 1;
 }
 
 int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,

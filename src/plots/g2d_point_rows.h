@@ -48,9 +48,10 @@ struct CPointTableState {
 
 // Compiles the point rows for the run. A row whose X is empty or one of sweptX prints the swept
 // quantity under sweptName. 0 or 15055 after the compiler's message.
-// Whether the cases of the run add their branches to the plots of its first case: the values of a
-// DC sweep's second variable (not stepped, without branch expressions), so that the window shows a
-// curve for each; other runs make their plots again in every case.
+// Whether the cases of an AC or DC run add their branches to the plots of its first case: its
+// stepped and Monte Carlo cases and the values of a DC sweep's second variable (without branch
+// expressions), so that the window shows a curve for each; other runs make their plots again in
+// every case.
 bool CasesShareThePlots(const CG2DDoc& doc, CThread& run);
 int PreparePointRows(CG2DDoc& doc, CThread& run, const std::string& sweptName,
                      std::initializer_list<const char*> sweptX);

@@ -313,9 +313,8 @@ int PreparePrintedRows(CG2DDoc& doc, CThread& run)
     // Every case keeps its branch: expressions read the curves of other cases.
     doc.runSizing.steppingCases = std::max(doc.steppingCount, 1);
     doc.runSizing.monteCarloCases = std::max(doc.monteCarloCount, 1);
-    if (const int status = doc.AllocGraphArrays(0, 0))
+    if (const int status = AllocRunStore(doc))
         return status;
-    doc.waveforms.store.InitPages();
     doc.waveforms.BeginBranch(nullptr);
     doc.printedBranchOpen = 1;
     return kStatusOk;
@@ -351,6 +350,8 @@ int CG2DDoc::PreparePlotCase(CThread& run)
         waveforms.BeginBranch(nullptr);
         printedBranchOpen = 1;
     }
+    // The rows' running functions go on from the end of the last case (Leave, Retrace).
+    RestoreExpressionStates(*this, run);
     if (caseIndex == printedCase && caseIndex > 0)
         DropMeasureBranch(*this);
     else
@@ -437,11 +438,13 @@ void CG2DDoc::ResetCaseBranch(CThread& run)
         RefreshPlotsOnProgress(0.0, true, run.accepted.caseIndex);
         ClearProgressRefreshes();
     }
+    // The attempt's running states are void: back to those the case started with.
+    RestoreExpressionStates(*this, run);
     DropMeasureBranch(*this);
     if (!printedBranchOpen)
         return;
-    if (printedCase > 0) {
-        // Only this case's points go; the earlier cases stay for the rows that read them.
+    if (printedCase > 0 || HoldsAccumulatedBranches(*this)) {
+        // Only this case's points go; the earlier cases (and runs) stay for the rows that read them.
         DropOpenBranch(waveforms);
         return;
     }
@@ -466,6 +469,7 @@ void CG2DDoc::EndBranch(CThread* run)
 
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
+    SaveExpressionStates(*this, run);
     if (status == kStatusOk)
         FinishMeasureBranch(*this, run);
     if (!printedBranchOpen)

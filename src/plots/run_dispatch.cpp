@@ -190,6 +190,7 @@ int RunAnalysis(CG2DDoc& doc, unsigned kind)
     // Every run starts with the first cursor function, stepping to the next point.
     doc.cursorState.function = kCursorNextPoint;
     doc.cursorState.lastKey = kCursorKeyNext;
+    BeginAccumulatedRun(doc);
 
     // Attended: someone watches the run (the probe state aside).
     const bool attended = WorkspaceState().dynamicMode.mode < 0 && !doc.optimizerMode && !doc.noPlotRun &&
