@@ -262,6 +262,8 @@ int CG2DDoc::Stability()
     ForgetPointTables(*this);
     stabilityRun.Clear();
     stabilityResults.clear();
+    stabilityRun.display.openLoopTextsPlaced = false;
+    stabilityRun.display.nyquistTextsPlaced = false;
     stabilityRun.LoopGainPlots();
     CG2DACSite site(*this, true);
     return RunACAnalysis(site);
