@@ -157,9 +157,9 @@ void UpdateStabilityTextFlags(CG2DDoc& doc)
         if (object.IsStabilityText())
             (IsOpenLoopOrigin(object.origin) ? openLoop : nyquist) = true;
     CStabilityRun::CStabilityDisplay& display = doc.stabilityRun.display;
-    if (!openLoop)
+    if (!openLoop && display.openLoopTextsPlaced)
         display.marginText = false;
-    if (!nyquist)
+    if (!nyquist && display.nyquistTextsPlaced)
         display.nyquistText = false;
 }
 

@@ -48,6 +48,6 @@ void StyleStabilityTexts(CG2DDoc& doc);
 // In a stability analysis, removes the open-loop texts while "Margin Text" is off and the Nyquist
 // texts while "Nyquist Text" is off; whether any text went.
 bool RemoveStabilityTexts(CG2DDoc& doc);
-// In a stability analysis, turns "Margin Text" off when no open-loop text is left and "Nyquist Text"
-// off when no Nyquist text is left (the user deleted them).
+// In a stability analysis, turns "Margin Text" off when the open-loop texts were placed and none is
+// left, and "Nyquist Text" likewise (the user deleted them): a new run does not place them again.
 void UpdateStabilityTextFlags(CG2DDoc& doc);

@@ -250,6 +250,12 @@ TEST(StabilityTexts, TheDisplayOptionsAndTheTextsFollowEachOther)
     EXPECT_FALSE(p.doc.stabilityRun.display.nyquistText);   // no Nyquist text is left either
     EXPECT_EQ(p.TextCount(), 1);
 
+    // Options of texts never placed stay as they are.
+    StabilityPlots unplaced;
+    UpdateStabilityTextFlags(unplaced.doc);
+    EXPECT_TRUE(unplaced.doc.stabilityRun.display.marginText);
+    EXPECT_TRUE(unplaced.doc.stabilityRun.display.nyquistText);
+
     // Another analysis keeps its texts and options.
     StabilityPlots ac;
     StabilityText(ac.doc, nullptr, false);
