@@ -8,10 +8,13 @@
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
 #include "gui/plot_title.h"
+#include "gui/plot_trackers.h"
 #include "gui/text_view.h"
+#include "gui/thumbnail_window.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
+#include "plots/stability_texts.h"
 #include "plots/text_macros.h"
 
 #include <QApplication>
@@ -171,6 +174,8 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     for (size_t i = 0; i < plots->size(); ++i)
         if (!(*plots)[i].hidden && (*plots)[i].page == page_)
             DrawAxisLabels(doc_, paint, static_cast<int>(i));
+    if (IsStabilityAnalysis(doc_))
+        DrawStabilityMarks(context, doc_, pane_, page_);
     CCurveDrawOptions options;
     options.backgroundColor = kPlotBackground;
     options.windowColor = kPlotBackground;
@@ -181,8 +186,11 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     PlotDataPoints(doc_, nullptr, painter, selection, &tokens);
     DrawCurveLabels(context, layout);
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
-    if (Mode() == kAnalysisModeCursor)
+    // The trackers go over everything else.
+    if (Mode() == kAnalysisModeCursor) {
         DrawCursors(context);
+        trackers_.DrawAll(context, doc_, pane_, PlotFont());
+    }
 }
 
 int CG2DView::CursorOfButton(Qt::MouseButton button)
@@ -704,11 +712,29 @@ void CG2DFrame::EndAnalysis()
     if (!view_)
         return;
     Q_EMIT Ending();
-    // The view stops observing before the analysis it shows ends.
+    // The thumbnail and the view stop observing before the analysis they show ends.
+    delete thumbnail_.data();
     setWidget(nullptr);
     delete view_;
     view_ = nullptr;
     session_->Close();
+}
+
+void CG2DFrame::ToggleThumbnail()
+{
+    if (CThumbnailWindow* open = Thumbnail()) {
+        open->close();
+        return;
+    }
+    if (!view_)
+        return;
+    thumbnail_ = new CThumbnailWindow(*view_, thumbnailPlace_, window());
+    thumbnail_->show();
+}
+
+CThumbnailWindow* CG2DFrame::Thumbnail() const
+{
+    return thumbnail_.data();
 }
 
 void CG2DFrame::EndWithCircuit()

@@ -4,6 +4,7 @@
 // same drawing serves the screen, images, PDF and SVG (RenderPlots).
 #pragma once
 #include "plots/analysis_doc.h"
+#include "gui/plot_trackers.h"
 #include "plots/plot_view_scales.h"
 
 #include <QMdiSubWindow>
@@ -19,6 +20,7 @@ class CPlotTextMeasure;
 struct CLogFont;
 struct CPlotViewLayout;
 class CG2DDoc;
+class CThumbnailWindow;
 class CTxtFrame;
 class QImage;
 class QPaintDevice;
@@ -82,6 +84,8 @@ public:
     // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's
     // cursor-value format, with the scale's suffix letter.
     std::string CursorReadout(int plot, int cursor) const;
+    // The trackers of Cursor mode as the last painting drew them.
+    const CViewTrackers& Trackers() const { return trackers_; }
 
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
@@ -138,6 +142,7 @@ private:
     bool panning_ = false;
     int draggedCursor_ = -1;   // the cursor a button drags in Cursor mode
     QPoint panPrevious_;
+    CViewTrackers trackers_;
 };
 
 // The size of a batch line's analysis picture (the analysis window's first size).
@@ -172,6 +177,9 @@ public:
     // Ends the analysis now (the circuit's window is going) and lets the window go with the events.
     void EndWithCircuit();
     bool Running() const { return running_; }
+    // Opens the thumbnail window of the view, or closes it when it is open.
+    void ToggleThumbnail();
+    CThumbnailWindow* Thumbnail() const;
 
 Q_SIGNALS:
     void Closed();
@@ -190,4 +198,6 @@ private:
     CG2DView* view_ = nullptr;
     bool running_ = false;
     bool closeAfterRun_ = false;
+    QPointer<CThumbnailWindow> thumbnail_;
+    QRect thumbnailPlace_;   // where the thumbnail window stood when it closed
 };

@@ -85,6 +85,15 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kPlotOption, true},
     {kCmdEnableYScaling, "&Scope", "Enable Y Scaling", "Lets zooming, shifting and panning change the Y axes.",
      MainAction::kPlotOption, true},
+    {kCmdThumbnailPlot, "&Scope", "-Thumbnail Plot", "Shows the whole plot in a small window; a box dragged in it zooms.",
+     MainAction::kPlotOption, true},
+    // A text "Submenu/Item" puts the item into that submenu of its menu.
+    {kCmdTrackerCursor, "&Scope", "-&Trackers/&Cursor", "Shows the cursors' values in boxes beside them.",
+     MainAction::kPlotOption, true},
+    {kCmdTrackerIntercept, "&Scope", "&Trackers/&Intercept", "Shows the cursors' X and Y values on the plot's edges.",
+     MainAction::kPlotOption, true},
+    {kCmdTrackerBranchInfo, "&Scope", "&Trackers/Cursor: Branch Info",
+     "Shows the name of the cursor's branch in its value box.", MainAction::kPlotOption, true},
 
     {17561, "&Options", "-&Select Mode", "Selects, moves and edits items.\nSelect Mode", MainAction::kMode, true},
     {kCmdScaleMode, "&Options", "Scale Mode", "Zooms the plots into the box dragged with the mouse.\nScale Mode",

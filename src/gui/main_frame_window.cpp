@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -293,6 +294,18 @@ void CMainFrameWindow::BuildMenus()
         const CMainCommandRow& row = kMainCommands[i];
         QMenu* menu = menus.at(row.menu);
         const char* text = row.text;
+        // "Submenu/Item": the item goes into the submenu, made where its first item stands.
+        if (const char* slash = std::strchr(text, '/')) {
+            const std::string name(text + (*text == '-' ? 1 : 0), slash);
+            QMenu*& submenu = menus[std::string(row.menu) + "/" + name];
+            if (!submenu) {
+                if (*text == '-')
+                    menu->addSeparator();
+                submenu = menu->addMenu(QString::fromStdString(name));
+            }
+            menu = submenu;
+            text = slash + 1;
+        }
         if (*text == '-') {
             QAction* separator = menu->addSeparator();
             ++text;
@@ -633,6 +646,16 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().scaleEnables.x;
         if (id == kCmdEnableYScaling)
             return view->Document().scaleEnables.y;
+        if (id == kCmdThumbnailPlot) {
+            const auto* frame = qobject_cast<const CG2DFrame*>(view->parentWidget());
+            return frame && frame->Thumbnail();
+        }
+        if (id == kCmdTrackerCursor)
+            return view->Document().cursorState.trackerCursor;
+        if (id == kCmdTrackerIntercept)
+            return view->Document().cursorState.trackerIntercept;
+        if (id == kCmdTrackerBranchInfo)
+            return view->Document().cursorState.trackerBranchInfo;
     }
     if (id >= kModeFirst && id <= kModeLast) {
         CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -1172,6 +1195,21 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdRestoreLimitScales: view->RestoreScales(); break;
     case kCmdEnableXScaling: view->Document().scaleEnables.x = !view->Document().scaleEnables.x; break;
     case kCmdEnableYScaling: view->Document().scaleEnables.y = !view->Document().scaleEnables.y; break;
+    case kCmdThumbnailPlot:
+        if (auto* frame = qobject_cast<CG2DFrame*>(view->parentWidget()))
+            frame->ToggleThumbnail();
+        break;
+    case kCmdTrackerCursor:
+    case kCmdTrackerIntercept:
+    case kCmdTrackerBranchInfo: {
+        CCursorState& state = view->Document().cursorState;
+        bool& tracker = id == kCmdTrackerCursor      ? state.trackerCursor
+                        : id == kCmdTrackerIntercept ? state.trackerIntercept
+                                                     : state.trackerBranchInfo;
+        tracker = !tracker;
+        view->RepaintNow();
+        break;
+    }
     default: break;
     }
     UpdateCommandStates();
