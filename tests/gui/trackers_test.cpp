@@ -251,6 +251,42 @@ TEST(TrackerPlacement, TheBoxIsGrownAndMovedInsideThePlot)
         EXPECT_EQ(PlaceTracker(row.anchor, QSize(40, 12), area), row.expected) << row.anchor.x() << "," << row.anchor.y();
 }
 
+// The texts of the trackers: the X and Y trackers the cursor's X and Y in the axes' cursor formats;
+// the value tracker "X,Y" on a rectangular plot, the complex value on a polar plot, and "Gamma="
+// and the complex value on a Smith chart; nothing while neither the Cursor nor the Branch Info
+// tracker is on.
+TEST(TrackerText, EachTrackerReadsItsValue)
+{
+    CG2DDoc doc;
+    CPlot plot;
+    plot.cursors.leftX = 0.5;
+    plot.cursors.leftY = -0.25;
+    auto axis = [&plot](int which, double value) {
+        char text[64] = {};
+        plot.FormatAxisValue(text, sizeof text, kFormatCursorValues, which, value, kAxisValueWithSuffix);
+        return std::string(text);
+    };
+    const std::string complex = axis(kPlotY, 0.5) + axis(kPlotY, -0.25) + "i";
+    ASSERT_FALSE(axis(kPlotX, 0.5).empty());
+    doc.cursorState.trackerCursor = true;
+    struct Row {
+        int chart;
+        std::string value;
+    };
+    const Row rows[] = {{kChartRectangular, axis(kPlotX, 0.5) + "," + axis(kPlotY, -0.25)},
+                        {kChartPolar, complex},
+                        {kChartSmith, "Gamma=" + complex}};
+    for (const Row& row : rows) {
+        plot.chartType = row.chart;
+        EXPECT_EQ(TrackerText(doc, plot, kTrackerValue, kLeftCursor).toStdString(), row.value) << row.chart;
+    }
+    plot.chartType = kChartRectangular;
+    EXPECT_EQ(TrackerText(doc, plot, kTrackerX, kLeftCursor).toStdString(), axis(kPlotX, 0.5));
+    EXPECT_EQ(TrackerText(doc, plot, kTrackerY, kLeftCursor).toStdString(), axis(kPlotY, -0.25));
+    doc.cursorState.trackerCursor = false;
+    EXPECT_TRUE(TrackerText(doc, plot, kTrackerValue, kLeftCursor).isEmpty());
+}
+
 // A stability run of the three-pole loop T = 4 / (1 + jf/1k)^3 (three_pole_loop.net, worked by hand):
 // gain margin 20 log10(2) = 6.0206 dB at FG = sqrt(3) kHz, phase margin 27.129 degrees at
 // FP = 1232.82 Hz. The window draws the 0 dB line on the magnitude plot and the -180 line on the
