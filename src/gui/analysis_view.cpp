@@ -189,7 +189,7 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     // The trackers go over everything else.
     if (Mode() == kAnalysisModeCursor) {
         DrawCursors(context);
-        trackers_.DrawAll(context, doc_, pane_, PlotFont());
+        trackers_.DrawAll(context, doc_, pane_, page_, PlotFont());
     }
 }
 

@@ -187,28 +187,26 @@ QRect PlaceTracker(QPoint anchor, QSize textSize, const QRect& plotArea)
     return rect;
 }
 
-QRect CCursorTracker::Draw(CDrawContext& context, CG2DDoc& doc, int pane)
+void CCursorTracker::Draw(CDrawContext& context, CG2DDoc& doc, int pane)
 {
-    rect_ = QRect();
-    text_.clear();
+    Hide();
     const CPlot* plot = TrackedPlot(doc, doc.cursorState.cursorPlot[cursor_]);
     if (!plot)
-        return rect_;
+        return;
     const QRect area = AreaOf(plot->plotArea[pane]);
     if (area.isEmpty())
-        return rect_;
+        return;
     const WinPoint cursor = GetCursorPixel(doc, pane, doc.cursorState.cursorPlot[cursor_], cursor_);
     const QPoint anchor = kind_ == kTrackerX   ? QPoint(cursor.x + 8, area.bottom())
                           : kind_ == kTrackerY ? QPoint(area.left() + 1, cursor.y + 1)
                                                : QPoint(cursor.x + 8, cursor.y + 1);
     text_ = TrackerText(doc, *plot, kind_, cursor_);
     if (text_.isEmpty())
-        return rect_;
+        return;
     rect_ = PlaceTracker(anchor, QSize(context.GetTextWidth(text_), context.GetLineHeight()), area);
     context.DrawColorRect(rect_, kTrackerText, kTrackerBackground);
     context.SetTextColor(kTrackerText);
     context.DrawText(text_, rect_.adjusted(1, 1, -1, -1), kTextCenter | kTextVCenter | kTextSingleLine | kTextNoClip);
-    return rect_;
 }
 
 CViewTrackers::CViewTrackers()
@@ -218,7 +216,7 @@ CViewTrackers::CViewTrackers()
             trackers[cursor * 3 + kind].Init(kind, cursor);
 }
 
-void CViewTrackers::DrawAll(CDrawContext& context, CG2DDoc& doc, int pane, const CLogFont& font)
+void CViewTrackers::DrawAll(CDrawContext& context, CG2DDoc& doc, int pane, int page, const CLogFont& font)
 {
     QPainter* painter = context.Painter();
     const QFont previous = painter ? painter->font() : QFont();
@@ -227,6 +225,8 @@ void CViewTrackers::DrawAll(CDrawContext& context, CG2DDoc& doc, int pane, const
     const CCursorState& state = doc.cursorState;
     for (CCursorTracker& tracker : trackers) {
         const CPlot* plot = TrackedPlot(doc, state.cursorPlot[tracker.Cursor()]);
+        if (plot && (plot->hidden || plot->page != page))
+            plot = nullptr;
         const bool value = state.trackerCursor || state.trackerBranchInfo;
         const bool intercept = state.trackerIntercept && plot && !plot->RoundChart();
         if (plot && (tracker.Kind() == kTrackerValue ? value : intercept))

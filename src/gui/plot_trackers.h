@@ -37,9 +37,9 @@ public:
         kind_ = kind;
         cursor_ = cursor;
     }
-    // Draws the tracker for the cursor of the plot it follows in the pane; the rectangle it took
-    // (empty when the plot's area is empty or the cursor has no plot).
-    QRect Draw(CDrawContext& context, CG2DDoc& doc, int pane);
+    // Draws the tracker for the cursor of the plot it follows in the pane; Rect() is where (empty
+    // when the plot's area is empty, the cursor has no plot or the tracker no text).
+    void Draw(CDrawContext& context, CG2DDoc& doc, int pane);
     // Not drawn in this pass.
     void Hide()
     {
@@ -70,8 +70,9 @@ struct CViewTrackers {
     CViewTrackers();
     // Draws those that the document's options switch on, for the two cursors of the current plot:
     // the value trackers with the Cursor or Branch Info tracker, the X and Y trackers with the
-    // Intercept tracker on rectangular plots. The others count as hidden.
-    void DrawAll(CDrawContext& context, CG2DDoc& doc, int pane, const CLogFont& font);
+    // Intercept tracker on rectangular plots; only for cursors on plots of the page. The others
+    // count as hidden.
+    void DrawAll(CDrawContext& context, CG2DDoc& doc, int pane, int page, const CLogFont& font);
     CCursorTracker trackers[6];
 };
 

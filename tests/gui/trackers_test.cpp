@@ -220,6 +220,14 @@ TEST_F(TrackersTest, AValueTrackerAtTheRightEdgeStaysInsideThePlot)
     EXPECT_FALSE(Tracker(view, kTrackerX, kRightCursor).Rect().isValid());
     EXPECT_EQ(image.pixelColor(value.Rect().center()), TrackerFill());
 
+    // The view of another page draws no tracker for this page's cursors.
+    view.SetPage(1);
+    view.RenderImage();
+    EXPECT_TRUE(value.Rect().isEmpty());
+    view.SetPage(0);
+    view.RenderImage();
+    ASSERT_FALSE(value.Rect().isEmpty());
+
     // A single run has no branch name: Branch Info adds nothing, and alone it shows no box.
     const QString before = value.Text();
     frame.CommandAction(kCmdTrackerBranchInfo)->trigger();
