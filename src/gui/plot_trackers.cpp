@@ -17,7 +17,9 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+// Named rather than anonymous, so that the helpers of other drawing files compiled in the same
+// unit cannot clash with these.
+namespace trackers {
 
 constexpr int kTrackerTextLimit = 500;
 constexpr int kMarginArrowSize = 10;   // pixels from the arrow's tip to its base
@@ -52,20 +54,6 @@ QPen MarkPen(const CDrawContext& context, uint32_t color, int width, int style, 
     if (dashes)
         BuildDashPattern(dashes, false, pen.width(), style);
     return pen;
-}
-
-void StrokeLine(CDrawContext& context, const QPen& pen, const std::vector<int>& dashes, int x1, int y1, int x2,
-                int y2)
-{
-    context.SelectPen(pen);
-    if (dashes.empty()) {
-        context.DrawSegment(x1, y1, x2, y2, false, false);
-        return;
-    }
-    CDashLine line(&context);
-    line.SetPattern(dashes);
-    line.MoveTo(x1, y1);
-    line.LineTo(x2, y2);
 }
 
 // The small circle of a crossing: 7 pixels across, from x - 3 to x + 4.
@@ -127,9 +115,10 @@ void DrawOpenLoopMarks(CDrawContext& context, const CPlot& plot, int kind, int p
     if (display.marginLine) {
         const PlotExtras& extras = PreferenceRecords().analysisExtras;
         std::vector<int> dashes;
-        const QPen pen = MarkPen(context, extras.marginLine, extras.marginLineWeight, extras.marginLinePattern, &dashes);
+        const QPen pen =
+            MarkPen(context, extras.marginLine, extras.marginLineWeight, extras.marginLinePattern, &dashes);
         const int y = plot.ValueToPixel(pane, kPlotY, reference);
-        StrokeLine(context, pen, dashes, area.left, y, area.right, y);
+        StrokeDashed(context, pen, dashes, area.left, y, area.right, y);
     }
     if (!display.marginArrow || !result)
         return;
@@ -140,16 +129,17 @@ void DrawOpenLoopMarks(CDrawContext& context, const CPlot& plot, int kind, int p
         DrawMarginArrow(context, plot, pane, result->gainCrossoverFrequency, reference, result->phaseAtGainCrossover);
 }
 
-} // namespace
+} // namespace trackers
+
 
 QString TrackerText(CG2DDoc& doc, const CPlot& plot, int kind, int cursor)
 {
     const double x = plot.cursors.X(cursor), y = plot.cursors.Y(cursor);
     std::string text;
     if (kind == kTrackerX) {
-        text = AxisText(plot, kPlotX, x);
+        text = trackers::AxisText(plot, kPlotX, x);
     } else if (kind == kTrackerY) {
-        text = AxisText(plot, kPlotY, y);
+        text = trackers::AxisText(plot, kPlotY, y);
     } else {
         if (doc.cursorState.trackerCursor) {
             if (plot.RoundChart()) {
@@ -158,7 +148,7 @@ QString TrackerText(CG2DDoc& doc, const CPlot& plot, int kind, int cursor)
                                    kAxisValueWithSuffix);
                 text = (plot.chartType == kChartSmith ? "Gamma=" : "") + std::string(value);
             } else {
-                text = AxisText(plot, kPlotX, x) + "," + AxisText(plot, kPlotY, y);
+                text = trackers::AxisText(plot, kPlotX, x) + "," + trackers::AxisText(plot, kPlotY, y);
             }
         }
         // A single run has no name of its own.
@@ -168,8 +158,8 @@ QString TrackerText(CG2DDoc& doc, const CPlot& plot, int kind, int cursor)
         if (!branch.empty())
             text += (text.empty() ? "" : " ") + branch;
     }
-    if (text.size() > kTrackerTextLimit)
-        text.resize(kTrackerTextLimit);
+    if (text.size() > trackers::kTrackerTextLimit)
+        text.resize(trackers::kTrackerTextLimit);
     return QString::fromStdString(text);
 }
 
@@ -190,10 +180,10 @@ QRect PlaceTracker(QPoint anchor, QSize textSize, const QRect& plotArea)
 void CCursorTracker::Draw(CDrawContext& context, CG2DDoc& doc, int pane)
 {
     Hide();
-    const CPlot* plot = TrackedPlot(doc, doc.cursorState.cursorPlot[cursor_]);
+    const CPlot* plot = trackers::TrackedPlot(doc, doc.cursorState.cursorPlot[cursor_]);
     if (!plot)
         return;
-    const QRect area = AreaOf(plot->plotArea[pane]);
+    const QRect area = trackers::AreaOf(plot->plotArea[pane]);
     if (area.isEmpty())
         return;
     const WinPoint cursor = GetCursorPixel(doc, pane, doc.cursorState.cursorPlot[cursor_], cursor_);
@@ -224,7 +214,7 @@ void CViewTrackers::DrawAll(CDrawContext& context, CG2DDoc& doc, int pane, int p
         painter->setFont(FontOfLogFont(font));
     const CCursorState& state = doc.cursorState;
     for (CCursorTracker& tracker : trackers) {
-        const CPlot* plot = TrackedPlot(doc, state.cursorPlot[tracker.Cursor()]);
+        const CPlot* plot = trackers::TrackedPlot(doc, state.cursorPlot[tracker.Cursor()]);
         if (plot && (plot->hidden || plot->page != page))
             plot = nullptr;
         const bool value = state.trackerCursor || state.trackerBranchInfo;
@@ -252,14 +242,14 @@ void DrawStabilityMarks(CDrawContext& context, CG2DDoc& doc, int pane, int page)
             continue;
         if (kind != kStabilityPlotNyquist && !display.marginLine && !display.marginArrow)
             continue;
-        const QRect area = AreaOf(plot.plotArea[pane]);
+        const QRect area = trackers::AreaOf(plot.plotArea[pane]);
         if (area.isEmpty())
             continue;
         context.SetClipRect(area);
         if (kind == kStabilityPlotNyquist)
-            DrawNyquistMarks(context, plot, pane, result);
+            trackers::DrawNyquistMarks(context, plot, pane, result);
         else
-            DrawOpenLoopMarks(context, plot, kind, pane, result, display);
+            trackers::DrawOpenLoopMarks(context, plot, kind, pane, result, display);
         context.ResetClip();
     }
     context.SelectPen(pen);

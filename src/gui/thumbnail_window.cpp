@@ -13,12 +13,13 @@
 
 #include <cstdlib>
 
-namespace {
+namespace thumb_window {
 
 constexpr int kThumbnailWidth = 280;
 constexpr int kThumbnailHeight = 160;
 
-} // namespace
+} // namespace thumb_window
+
 
 // ---- View ----
 
@@ -131,7 +132,7 @@ CThumbnailWindow::CThumbnailWindow(CG2DView& source, QRect& place, QWidget* pare
     if (!place_.isEmpty())
         setGeometry(place_);
     else
-        resize(kThumbnailWidth, kThumbnailHeight);
+        resize(thumb_window::kThumbnailWidth, thumb_window::kThumbnailHeight);
 }
 
 void CThumbnailWindow::showEvent(QShowEvent* event)

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace margin_texts {
 
 constexpr const char* kOpenLoopGainText = "Gain Margin=[STABILITY_GM] FG=[STABILITY_FG]";
 constexpr const char* kOpenLoopPhaseText = "Phase Margin=[STABILITY_PH] FP=[STABILITY_FP]";
@@ -85,7 +85,8 @@ void PlaceOpenLoopText(CG2DDoc& doc, CPlotObject* existing, int origin, const ch
     KeepInsidePlot(view, object, plot);
 }
 
-} // namespace
+} // namespace margin_texts
+
 
 bool IsStabilityAnalysis(const CG2DDoc& doc)
 {
@@ -114,7 +115,7 @@ CPlotObject& PlaceStabilityText(CG2DDoc& doc, CPlotObject* existing, const std::
     object.branch = -1;
     const std::vector<CPlot>& plots = *doc.PlotArray();
     if (plot >= 0 && static_cast<size_t>(plot) < plots.size())
-        PutOnPage(doc, object, plots[static_cast<size_t>(plot)].page);
+        margin_texts::PutOnPage(doc, object, plots[static_cast<size_t>(plot)].page);
     if (usePosition) {
         object.x1 = x;
         object.y1 = y;
@@ -122,7 +123,7 @@ CPlotObject& PlaceStabilityText(CG2DDoc& doc, CPlotObject* existing, const std::
     object.font = PreferenceRecords().analysisExtras.marginText;
     object.formula = 1;
     object.delimiters = "[]";
-    KeepInsidePlot(view, object, plot);
+    margin_texts::KeepInsidePlot(view, object, plot);
     return object;
 }
 
@@ -143,7 +144,7 @@ bool RemoveStabilityTexts(CG2DDoc& doc)
     doc.objects.remove_if([&](const CPlotObject& object) {
         if (!object.IsStabilityText())
             return false;
-        return IsOpenLoopOrigin(object.origin) ? !display.marginText : !display.nyquistText;
+        return margin_texts::IsOpenLoopOrigin(object.origin) ? !display.marginText : !display.nyquistText;
     });
     return doc.objects.size() != before;
 }
@@ -155,7 +156,7 @@ void UpdateStabilityTextFlags(CG2DDoc& doc)
     bool openLoop = false, nyquist = false;
     for (const CPlotObject& object : doc.objects)
         if (object.IsStabilityText())
-            (IsOpenLoopOrigin(object.origin) ? openLoop : nyquist) = true;
+            (margin_texts::IsOpenLoopOrigin(object.origin) ? openLoop : nyquist) = true;
     CStabilityRun::CStabilityDisplay& display = doc.stabilityRun.display;
     if (!openLoop && display.openLoopTextsPlaced)
         display.marginText = false;
@@ -171,9 +172,9 @@ int StabilityText(CG2DDoc& doc, const CObjectView* view, bool update)
         return 0;
     StyleStabilityTexts(doc);
     int done = RemoveStabilityTexts(doc) ? kStabilityTextRemoved : 0;
-    const int magnitude = FirstStabilityPlot(doc, kStabilityPlotMagnitude);
-    const int phase = FirstStabilityPlot(doc, kStabilityPlotPhase);
-    const int nyquist = FirstStabilityPlot(doc, kStabilityPlotNyquist);
+    const int magnitude = margin_texts::FirstStabilityPlot(doc, kStabilityPlotMagnitude);
+    const int phase = margin_texts::FirstStabilityPlot(doc, kStabilityPlotPhase);
+    const int nyquist = margin_texts::FirstStabilityPlot(doc, kStabilityPlotNyquist);
 
     if (display.marginText && magnitude >= 0 && phase >= 0 && !display.openLoopTextsPlaced) {
         display.openLoopTextsPlaced = true;
@@ -189,13 +190,13 @@ int StabilityText(CG2DDoc& doc, const CObjectView* view, bool update)
             int plot;
         };
         const COpenLoopText texts[2] = {
-            {kOriginOpenGM, present.phaseCrossingFound != 0, kOpenLoopGainText, present.phaseCrossoverFrequency,
-             present.magnitudeAtPhaseCrossover / 2.0, magnitude},
-            {kOriginOpenPM, present.gainCrossingFound != 0, kOpenLoopPhaseText, present.gainCrossoverFrequency,
-             (-180.0 + present.phaseAtGainCrossover) / 2.0, phase},
+            {kOriginOpenGM, present.phaseCrossingFound != 0, margin_texts::kOpenLoopGainText,
+             present.phaseCrossoverFrequency, present.magnitudeAtPhaseCrossover / 2.0, magnitude},
+            {kOriginOpenPM, present.gainCrossingFound != 0, margin_texts::kOpenLoopPhaseText,
+             present.gainCrossoverFrequency, (-180.0 + present.phaseAtGainCrossover) / 2.0, phase},
         };
         for (const COpenLoopText& text : texts) {
-            CPlotObject* existing = FindStabilityText(doc, text.origin);
+            CPlotObject* existing = margin_texts::FindStabilityText(doc, text.origin);
             if (!text.found) {
                 if (existing) {
                     doc.objects.remove_if([existing](const CPlotObject& object) { return &object == existing; });
@@ -203,7 +204,7 @@ int StabilityText(CG2DDoc& doc, const CObjectView* view, bool update)
                 }
                 continue;
             }
-            PlaceOpenLoopText(doc, existing, text.origin, text.text, text.x, text.y, text.plot, view,
+            margin_texts::PlaceOpenLoopText(doc, existing, text.origin, text.text, text.x, text.y, text.plot, view,
                               update && existing);
         }
     }
@@ -216,12 +217,13 @@ int StabilityText(CG2DDoc& doc, const CObjectView* view, bool update)
             int origin;
             const char* text;
             double y;
-        } texts[2] = {{kOriginNyquistGM, kNyquistGainText, 300.0}, {kOriginNyquistPM, kNyquistPhaseText, 600.0}};
+        } texts[2] = {{kOriginNyquistGM, margin_texts::kNyquistGainText, 300.0},
+                      {kOriginNyquistPM, margin_texts::kNyquistPhaseText, 600.0}};
         for (const auto& text : texts) {
-            CPlotObject* existing = FindStabilityText(doc, text.origin);
+            CPlotObject* existing = margin_texts::FindStabilityText(doc, text.origin);
             CPlotObject& object = PlaceStabilityText(doc, existing, text.text, 300.0, text.y, -1, nullptr, !existing);
             object.origin = text.origin;
-            PutOnPage(doc, object, (*doc.PlotArray())[static_cast<size_t>(nyquist)].page);
+            margin_texts::PutOnPage(doc, object, (*doc.PlotArray())[static_cast<size_t>(nyquist)].page);
         }
     }
     return done;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
+namespace thumb_doc {
 
 constexpr int kThumbnailMargin = 10;   // source pixels around the union of the plots' data
 
@@ -16,7 +16,8 @@ bool LaidOut(const CPlot& plot, int pane)
     return area.right > area.left && area.bottom > area.top;
 }
 
-} // namespace
+} // namespace thumb_doc
+
 
 CThumbDoc::CThumbDoc(int analysisKind)
 {
@@ -54,7 +55,8 @@ std::vector<int> CThumbDoc::SourcePlots() const
         return shown;
     for (size_t i = 0; i < plots->size(); ++i) {
         const CPlot& plot = (*plots)[i];
-        if (!plot.hidden && plot.page == page_ && plot.plotGroup == currentPlot.plotGroup && LaidOut(plot, pane_))
+        if (!plot.hidden && plot.page == page_ && plot.plotGroup == currentPlot.plotGroup &&
+            thumb_doc::LaidOut(plot, pane_))
             shown.push_back(static_cast<int>(i));
     }
     return shown;
@@ -91,8 +93,8 @@ bool CThumbDoc::BuildPlots()
     }
     if (!any)
         return false;
-    box = WinRect{box.left - kThumbnailMargin, box.top - kThumbnailMargin, box.right + kThumbnailMargin,
-                  box.bottom + kThumbnailMargin};
+    const int margin = thumb_doc::kThumbnailMargin;
+    box = WinRect{box.left - margin, box.top - margin, box.right + margin, box.bottom + margin};
     for (int index : shown) {
         CPlot plot = sources[static_cast<size_t>(index)];
         plot.page = 0;

@@ -130,7 +130,8 @@ TEST_F(TrackersTest, TheTrackersMenuSwitchesTheOptions)
         int id;
         const bool* option;
     };
-    for (const Row& row : {Row{kCmdTrackerCursor, &state.trackerCursor}, Row{kCmdTrackerIntercept, &state.trackerIntercept},
+    for (const Row& row : {Row{kCmdTrackerCursor, &state.trackerCursor},
+                           Row{kCmdTrackerIntercept, &state.trackerIntercept},
                            Row{kCmdTrackerBranchInfo, &state.trackerBranchInfo}}) {
         const bool before = *row.option;
         frame.CommandAction(row.id)->trigger();
@@ -256,7 +257,8 @@ TEST(TrackerPlacement, TheBoxIsGrownAndMovedInsideThePlot)
         {{200, 55}, QRect(QPoint(197, 50), QPoint(242, 63))},      // else the top edge
     };
     for (const Row& row : rows)
-        EXPECT_EQ(PlaceTracker(row.anchor, QSize(40, 12), area), row.expected) << row.anchor.x() << "," << row.anchor.y();
+        EXPECT_EQ(PlaceTracker(row.anchor, QSize(40, 12), area), row.expected)
+            << row.anchor.x() << "," << row.anchor.y();
 }
 
 // The texts of the trackers: the X and Y trackers the cursor's X and Y in the axes' cursor formats;
@@ -432,7 +434,8 @@ TEST_F(TrackersTest, TheThumbnailShowsTheWholeCurveAndItsBoxPansTheWindow)
     QTest::mousePress(&thumbView, Qt::LeftButton, Qt::NoModifier, grab);
     QTest::mouseMove(&thumbView, grab + QPoint(20, 0));
     QTest::mouseRelease(&thumbView, Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 0));
-    const double shift = thumbPlots[0].PixelToValue(kPlotX, 0, box.left() + 40) - thumbPlots[0].PixelToValue(kPlotX, 0, box.left());
+    const double shift =
+        thumbPlots[0].PixelToValue(kPlotX, 0, box.left() + 40) - thumbPlots[0].PixelToValue(kPlotX, 0, box.left());
     EXPECT_GT(shift, 0.0);
     EXPECT_NEAR(plot.minimum[kPlotX], thumbPlots[0].PixelToValue(kPlotX, 0, box.left() + 40), 1e-12);
     EXPECT_NEAR(plot.maximum[kPlotX] - plot.minimum[kPlotX], high - low, 1e-12);

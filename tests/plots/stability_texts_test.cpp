@@ -244,7 +244,8 @@ TEST(StabilityTexts, TheDisplayOptionsAndTheTextsFollowEachOther)
 
     // The user deletes the open-loop texts: "Margin Text" goes off, "Nyquist Text" stays as it is.
     p.doc.stabilityRun.display.nyquistText = true;
-    p.doc.objects.remove_if([](const CPlotObject& object) { return object.origin == kOriginOpenGM || object.origin == kOriginOpenPM; });
+    p.doc.objects.remove_if(
+        [](const CPlotObject& object) { return object.origin == kOriginOpenGM || object.origin == kOriginOpenPM; });
     UpdateStabilityTextFlags(p.doc);
     EXPECT_FALSE(p.doc.stabilityRun.display.marginText);
     EXPECT_FALSE(p.doc.stabilityRun.display.nyquistText);   // no Nyquist text is left either
