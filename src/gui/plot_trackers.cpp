@@ -131,7 +131,6 @@ void DrawOpenLoopMarks(CDrawContext& context, const CPlot& plot, int kind, int p
 
 } // namespace trackers
 
-
 QString TrackerText(CG2DDoc& doc, const CPlot& plot, int kind, int cursor)
 {
     const double x = plot.cursors.X(cursor), y = plot.cursors.Y(cursor);

@@ -20,7 +20,6 @@ constexpr int kThumbnailHeight = 160;
 
 } // namespace thumb_window
 
-
 // ---- View ----
 
 CThumbView::CThumbView(CThumbDoc& document, QWidget* parent) : CG2DView(document, parent), thumb_(document)

@@ -75,18 +75,17 @@ void PlaceOpenLoopText(CG2DDoc& doc, CPlotObject* existing, int origin, const ch
 {
     CPlotObject& object = PlaceStabilityText(doc, existing, text, x, y, plot, nullptr, !keepPlace);
     object.origin = origin;
-    if (!keepPlace && HasPixels(view, plot)) {
-        const WinRect box = MeasureTextObject(*view, object);
-        const int left = CoordToPixel(*view, plot, x, 0) + 5 * kStabilityTextMarginPixels;
-        const int top = CoordToPixel(*view, plot, y, 1) - (box.bottom - box.top) / 2;
-        object.x1 = PixelToCoord(*view, plot, left, 0);
-        object.y1 = PixelToCoord(*view, plot, top, 1);
-    }
+    if (keepPlace || !HasPixels(view, plot))
+        return;
+    const WinRect box = MeasureTextObject(*view, object);
+    const int left = CoordToPixel(*view, plot, x, 0) + 5 * kStabilityTextMarginPixels;
+    const int top = CoordToPixel(*view, plot, y, 1) - (box.bottom - box.top) / 2;
+    object.x1 = PixelToCoord(*view, plot, left, 0);
+    object.y1 = PixelToCoord(*view, plot, top, 1);
     KeepInsidePlot(view, object, plot);
 }
 
 } // namespace margin_texts
-
 
 bool IsStabilityAnalysis(const CG2DDoc& doc)
 {

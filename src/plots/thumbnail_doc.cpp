@@ -18,7 +18,6 @@ bool LaidOut(const CPlot& plot, int pane)
 
 } // namespace thumb_doc
 
-
 CThumbDoc::CThumbDoc(int analysisKind)
 {
     this->analysisKind = analysisKind;
