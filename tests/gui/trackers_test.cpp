@@ -298,7 +298,7 @@ TEST(TrackerText, EachTrackerReadsItsValue)
 }
 
 // A stability run of the three-pole loop T = 4 / (1 + jf/1k)^3 (three_pole_loop.net, worked by hand):
-// gain margin 20 log10(2) = 6.0206 dB at FG = sqrt(3) kHz, phase margin 27.129 degrees at
+// gain margin 20 log10(2) = 6.0206 dB at FG = sqrt(3) kHz, phase margin 27.142 degrees at
 // FP = 1232.82 Hz. The window draws the 0 dB line on the magnitude plot and the -180 line on the
 // phase plot, the unit circle on the Nyquist plot; the gain-margin text stands at (FG, half the
 // magnitude there) and reads the margin.
@@ -315,13 +315,14 @@ TEST_F(TrackersTest, AStabilityRunDrawsItsMarksAndPlacesItsMarginTexts)
     CG2DDoc& doc = *session.Analysis();
     ASSERT_FALSE(doc.stabilityResults.empty());
     const CStabilityResult& result = doc.stabilityResults[0];
-    EXPECT_NEAR(result.gainMargin, 6.0206, 0.02);
-    EXPECT_NEAR(result.phaseCrossoverFrequency, 1732.05, 0.005 * 1732.05);
-    EXPECT_NEAR(result.magnitudeAtPhaseCrossover, -6.0206, 0.02);
-    EXPECT_NEAR(result.phaseMargin, 27.129, 0.2);
-    EXPECT_NEAR(result.gainCrossoverFrequency, 1232.82, 0.005 * 1232.82);
+    // The 401 points of the sweep (100 a decade) are close enough for 0.005 dB, 0.02 degrees and 0.1 %.
+    EXPECT_NEAR(result.gainMargin, 6.0206, 0.005);
+    EXPECT_NEAR(result.phaseCrossoverFrequency, 1732.05, 0.001 * 1732.05);
+    EXPECT_NEAR(result.magnitudeAtPhaseCrossover, -6.0206, 0.005);
+    EXPECT_NEAR(result.phaseMargin, 27.1416, 0.02);
+    EXPECT_NEAR(result.gainCrossoverFrequency, 1232.82, 0.001 * 1232.82);
 
-    // The texts: the gain margin at (FG, -3.01 dB), reading 6.02 and 1.73K.
+    // The texts: the gain margin at (FG, -3.01 dB), reading "Gain Margin=6.0206 FG=1732.05".
     const CPlotObject* gain = nullptr;
     int margins = 0;
     for (const CPlotObject& object : doc.objects) {
@@ -341,7 +342,8 @@ TEST_F(TrackersTest, AStabilityRunDrawsItsMarksAndPlacesItsMarginTexts)
     EXPECT_EQ(EvaluateFormulaText(context, gain->text.c_str(), shown, sizeof shown, nullptr), kStatusOk) << shown;
     double readMargin = 0.0, readFrequency = 0.0;
     ASSERT_EQ(std::sscanf(shown, "Gain Margin=%lf FG=%lf", &readMargin, &readFrequency), 2) << shown;
-    EXPECT_NEAR(readMargin, 6.0206, 0.02) << shown;
+    EXPECT_NEAR(readMargin, 6.0206, 0.005) << shown;
+    EXPECT_NEAR(readFrequency, 1732.05, 0.001 * 1732.05) << shown;
 
     // The marks, against the same view with the lines and arrows off.
     CG2DView view(doc);
