@@ -10,11 +10,14 @@
 #include "gui/analysis_text_sheet.h"
 #include "gui/plot_objects_draw.h"
 #include "gui/plot_title.h"
+#include "gui/plot_trackers.h"
 #include "gui/text_view.h"
+#include "gui/thumbnail_window.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
 #include "plots/plot_object_edits.h"
+#include "plots/stability_texts.h"
 #include "plots/text_macros.h"
 #include "platform/presenter.h"
 #include "results/curve_lookup.h"
@@ -304,6 +307,8 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
         if (!(*plots)[i].hidden && (*plots)[i].page == page_)
             DrawAxisLabels(doc_, paint, static_cast<int>(i));
     DrawObjects(context, area, kPassUnderCurves);
+    if (IsStabilityAnalysis(doc_))
+        DrawStabilityMarks(context, doc_, pane_, page_);
     const CCurveDrawOptions options = CurveOptions();
     CCurvePainter painter(context, pane_, options);
     CCurveSelection selection;
@@ -318,8 +323,11 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     DrawCurveLabels(context, layout);
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
     DrawObjects(context, area, kPassOverCurves);
-    if (Mode() == kAnalysisModeCursor)
+    // The trackers go over everything else.
+    if (Mode() == kAnalysisModeCursor) {
         DrawCursors(context);
+        trackers_.DrawAll(context, doc_, pane_, page_, PlotFont());
+    }
 }
 
 int CG2DView::CursorOfButton(Qt::MouseButton button)
@@ -1316,11 +1324,29 @@ void CG2DFrame::EndAnalysis()
     if (!view_)
         return;
     Q_EMIT Ending();
-    // The view stops observing before the analysis it shows ends.
+    // The thumbnail and the view stop observing before the analysis they show ends.
+    delete thumbnail_.data();
     setWidget(nullptr);
     delete view_;
     view_ = nullptr;
     session_->Close();
+}
+
+void CG2DFrame::ToggleThumbnail()
+{
+    if (CThumbnailWindow* open = Thumbnail()) {
+        open->close();
+        return;
+    }
+    if (!view_)
+        return;
+    thumbnail_ = new CThumbnailWindow(*view_, thumbnailPlace_, window());
+    thumbnail_->show();
+}
+
+CThumbnailWindow* CG2DFrame::Thumbnail() const
+{
+    return thumbnail_.data();
 }
 
 void CG2DFrame::EndWithCircuit()

@@ -5,6 +5,7 @@
 #pragma once
 #include "gui/plot_curves.h"
 #include "gui/plot_objects_draw.h"
+#include "gui/plot_trackers.h"
 #include "plots/analysis_doc.h"
 #include "plots/curve_cache.h"
 #include "plots/plot_view_scales.h"
@@ -26,6 +27,7 @@ class CPlotTextMeasure;
 struct CLogFont;
 struct CPlotViewLayout;
 class CG2DDoc;
+class CThumbnailWindow;
 class CTxtFrame;
 class QPaintDevice;
 class QPainter;
@@ -145,6 +147,8 @@ public:
     // Edit > Clear and Select All on the objects: the selected objects are deleted (undoable).
     int DeleteSelection();
     bool SelectAllObjects();
+    // The trackers of Cursor mode as the last painting drew them.
+    const CViewTrackers& Trackers() const { return trackers_; }
 
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
@@ -263,6 +267,7 @@ private:
     int placingPlot_ = -1;
     CPlotObject* polygon_ = nullptr;
     mutable CScratchTextMeasure textMeasure_;   // texts measured for hit tests
+    CViewTrackers trackers_;
 };
 
 // The size of a batch line's analysis picture (the analysis window's first size).
@@ -297,6 +302,9 @@ public:
     // Ends the analysis now (the circuit's window is going) and lets the window go with the events.
     void EndWithCircuit();
     bool Running() const { return running_; }
+    // Opens the thumbnail window of the view, or closes it when it is open.
+    void ToggleThumbnail();
+    CThumbnailWindow* Thumbnail() const;
 
 Q_SIGNALS:
     void Closed();
@@ -315,4 +323,6 @@ private:
     CG2DView* view_ = nullptr;
     bool running_ = false;
     bool closeAfterRun_ = false;
+    QPointer<CThumbnailWindow> thumbnail_;
+    QRect thumbnailPlace_;   // where the thumbnail window stood when it closed
 };

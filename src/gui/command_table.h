@@ -51,7 +51,7 @@ enum class MainAction {
 
 struct CMainCommandRow {
     int id;
-    const char* menu;      // the top-level menu's text; "menu/submenu" for an item of a submenu
+    const char* menu;      // the top-level menu's text
     const char* text;      // the item's text; "-" for a separator before the item
     const char* prompt;    // the status-bar prompt
     MainAction action;
@@ -112,6 +112,10 @@ constexpr int kCmdEnableYScaling = 24301;
 constexpr int kCmdKeepCursorsOnSameBranch = 17194;
 constexpr int kCmdScaleMode = 17576;
 constexpr int kCmdCursorMode = 17577;
+constexpr int kCmdThumbnailPlot = 24101;
+constexpr int kCmdTrackerCursor = 16500;
+constexpr int kCmdTrackerIntercept = 16501;
+constexpr int kCmdTrackerBranchInfo = 16503;
 constexpr int kCmdCopySelectBoxBitmap = 17219;
 constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;

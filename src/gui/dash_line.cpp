@@ -124,3 +124,17 @@ void CDashLine::DashTo(int toX, int toY)
     x = toX;
     y = toY;
 }
+
+void StrokeDashed(CDrawContext& context, const QPen& pen, const std::vector<int>& dashes, int x1, int y1, int x2,
+                  int y2)
+{
+    context.SelectPen(pen);
+    if (dashes.empty()) {
+        context.DrawSegment(x1, y1, x2, y2, false, false);
+        return;
+    }
+    CDashLine dash(&context);
+    dash.SetPattern(dashes);
+    dash.MoveTo(x1, y1);
+    dash.LineTo(x2, y2);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CDrawContext;
+class QPen;
 
 // The dash lengths of a line style (drawn and skipped alternating, a drawn one first) for a width
 // in pixels; 0 entries for a solid line. doubled: dashes 2 x width, gaps 2 x width, dots 1.
@@ -32,3 +33,8 @@ private:
     std::size_t index_ = 0;
     int left_ = 0;   // pixels left in the current entry
 };
+
+// A line from (x1, y1) to (x2, y2) in the pen, in the dashes of a pattern (empty: solid, drawn by the
+// context's segment routine).
+void StrokeDashed(CDrawContext& context, const QPen& pen, const std::vector<int>& dashes, int x1, int y1, int x2,
+                  int y2);

@@ -66,6 +66,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -296,16 +297,21 @@ void CMainFrameWindow::BuildMenus()
     scopeMenu_->menuAction()->setVisible(false);
     for (size_t i = 0; i < kMainCommandCount; ++i) {
         const CMainCommandRow& row = kMainCommands[i];
-        // "menu/submenu": the submenu is made under its menu at its first item.
-        if (!menus.count(row.menu)) {
-            const std::string path = row.menu;
-            const size_t slash = path.find('/');
-            QMenu* submenu = menus.at(path.substr(0, slash))->addMenu(QString::fromStdString(path.substr(slash + 1)));
-            connect(submenu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
-            menus[row.menu] = submenu;
-        }
         QMenu* menu = menus.at(row.menu);
         const char* text = row.text;
+        // "Submenu/Item": the item goes into the submenu, made where its first item stands.
+        if (const char* slash = std::strchr(text, '/')) {
+            const std::string name(text + (*text == '-' ? 1 : 0), slash);
+            QMenu*& submenu = menus[std::string(row.menu) + "/" + name];
+            if (!submenu) {
+                if (*text == '-')
+                    menu->addSeparator();
+                submenu = menu->addMenu(QString::fromStdString(name));
+                connect(submenu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
+            }
+            menu = submenu;
+            text = slash + 1;
+        }
         if (*text == '-') {
             QAction* separator = menu->addSeparator();
             ++text;
@@ -675,6 +681,16 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->NormalizedBy() == id;
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             return view->Document().cursorState.function == id;
+        if (id == kCmdThumbnailPlot) {
+            const auto* frame = qobject_cast<const CG2DFrame*>(view->parentWidget());
+            return frame && frame->Thumbnail();
+        }
+        if (id == kCmdTrackerCursor)
+            return view->Document().cursorState.trackerCursor;
+        if (id == kCmdTrackerIntercept)
+            return view->Document().cursorState.trackerIntercept;
+        if (id == kCmdTrackerBranchInfo)
+            return view->Document().cursorState.trackerBranchInfo;
     }
     if (id >= kModeFirst && id <= kModeLast) {
         CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -1234,6 +1250,21 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdNormalizeAtMaximum: view->Normalize(id); break;
     case kCmdEnvelope: view->Envelope(); break;
     case kCmdClearAccumulated: view->ClearAccumulated(); break;
+    case kCmdThumbnailPlot:
+        if (auto* frame = qobject_cast<CG2DFrame*>(view->parentWidget()))
+            frame->ToggleThumbnail();
+        break;
+    case kCmdTrackerCursor:
+    case kCmdTrackerIntercept:
+    case kCmdTrackerBranchInfo: {
+        CCursorState& state = view->Document().cursorState;
+        bool& tracker = id == kCmdTrackerCursor      ? state.trackerCursor
+                        : id == kCmdTrackerIntercept ? state.trackerIntercept
+                                                     : state.trackerBranchInfo;
+        tracker = !tracker;
+        view->RepaintNow();
+        break;
+    }
     default:
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             view->ChooseCursorFunction(id);

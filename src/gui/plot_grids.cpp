@@ -152,19 +152,6 @@ struct CGridPens {
     std::vector<std::pair<int, bool>> xLines;
 };
 
-void Stroke(CDrawContext& dc, const QPen& pen, const std::vector<int>& dashes, int x1, int y1, int x2, int y2)
-{
-    dc.Painter()->setPen(pen);
-    if (dashes.empty()) {
-        dc.DrawSegment(x1, y1, x2, y2, false, false);
-        return;
-    }
-    CDashLine dash(&dc);
-    dash.SetPattern(dashes);
-    dash.MoveTo(x1, y1);
-    dash.LineTo(x2, y2);
-}
-
 // One grid line of a plot rectangle at a pixel of an axis, in its style.
 void DrawGridLine(CGridPens& pens, const WinRect& rect, int axis, int pixel, bool major)
 {
@@ -180,10 +167,10 @@ void DrawGridLine(CGridPens& pens, const WinRect& rect, int axis, int pixel, boo
             return;
         if (!pens.plusOnly) {
             if (ticksOnly) {
-                Stroke(dc, pen, dashes, pixel, rect.top + 1, pixel, rect.top + tick);
-                Stroke(dc, pen, dashes, pixel, rect.bottom - tick, pixel, rect.bottom);
+                StrokeDashed(dc, pen, dashes, pixel, rect.top + 1, pixel, rect.top + tick);
+                StrokeDashed(dc, pen, dashes, pixel, rect.bottom - tick, pixel, rect.bottom);
             } else {
-                Stroke(dc, pen, dashes, pixel, rect.top + 1, pixel, rect.bottom);
+                StrokeDashed(dc, pen, dashes, pixel, rect.top + 1, pixel, rect.bottom);
             }
         }
         if (pens.plusMark)
@@ -194,10 +181,10 @@ void DrawGridLine(CGridPens& pens, const WinRect& rect, int axis, int pixel, boo
         return;
     if (!pens.plusOnly) {
         if (ticksOnly) {
-            Stroke(dc, pen, dashes, rect.left + 1, pixel, rect.left + tick, pixel);
-            Stroke(dc, pen, dashes, rect.right - tick, pixel, rect.right, pixel);
+            StrokeDashed(dc, pen, dashes, rect.left + 1, pixel, rect.left + tick, pixel);
+            StrokeDashed(dc, pen, dashes, rect.right - tick, pixel, rect.right, pixel);
         } else {
-            Stroke(dc, pen, dashes, rect.left + 1, pixel, rect.right, pixel);
+            StrokeDashed(dc, pen, dashes, rect.left + 1, pixel, rect.right, pixel);
         }
     }
     if (!pens.plusMark)
@@ -212,8 +199,8 @@ void DrawGridLine(CGridPens& pens, const WinRect& rect, int axis, int pixel, boo
             dc.Painter()->drawEllipse(QPoint(x, pixel), radius, radius);
             continue;
         }
-        Stroke(dc, crossing, kSolid, x - arm, pixel, std::min(x + arm, rect.right), pixel);
-        Stroke(dc, crossing, kSolid, x, std::max(pixel - arm, rect.top), x, pixel + arm);
+        StrokeDashed(dc, crossing, kSolid, x - arm, pixel, std::min(x + arm, rect.right), pixel);
+        StrokeDashed(dc, crossing, kSolid, x, std::max(pixel - arm, rect.top), x, pixel + arm);
     }
 }
 
@@ -453,7 +440,7 @@ int DrawGrids(CANDoc& doc, const CPlotPaint& paint, int group)
             // its clip in the context.
             const QRect pictureClip = dc.PictureClip();
             dc.SetClipRect(grid_detail::Exclusive(rect));
-            grid_detail::Stroke(dc, pen, dashes, rect.left, y, rect.right - width / 2, y);
+            StrokeDashed(dc, pen, dashes, rect.left, y, rect.right - width / 2, y);
             dc.ResetClip();
             if (dc.CannotClip() && !pictureClip.isEmpty())
                 dc.SetClipRect(pictureClip);

@@ -2,6 +2,7 @@
 // limits of the run, the printed rows of a case (a table row per frequency) and the adapter that
 // answers the engine's questions with them.
 #include "plots/g2d_doc.h"
+#include "plots/stability_texts.h"
 #include "plots/g2d_point_rows.h"
 
 #include "circuit/circuit_doc.h"
@@ -270,6 +271,10 @@ int CG2DDoc::Stability()
     ForgetPointTables(*this);
     stabilityRun.Clear();
     stabilityResults.clear();
+    // Texts the user deleted since the last run stay away; the others are placed anew.
+    UpdateStabilityTextFlags(*this);
+    stabilityRun.display.openLoopTextsPlaced = false;
+    stabilityRun.display.nyquistTextsPlaced = false;
     stabilityRun.LoopGainPlots();
     CG2DACSite site(*this, true);
     return RunACAnalysis(site);

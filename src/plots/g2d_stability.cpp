@@ -22,6 +22,7 @@
 #include "plots/analysis_limits.h"
 #include "plots/loop_gain.h"
 #include "plots/performance_functions.h"
+#include "plots/plot_default_records.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/wait_dialog.h"
@@ -113,6 +114,15 @@ void UnitCircleCrossing(double x1, double y1, double x2, double y2, double* cx, 
         s = (-b + root) / (2.0 * a);
     *cx = x1 + s * dx;
     *cy = y1 + s * dy;
+}
+
+CStabilityRun::CStabilityRun(CG2DDoc& document) : doc_(document)
+{
+    const auto& flags = PreferenceRecords().analysis.displayFlags;
+    display.marginLine = flags[kFlagMarginLine] != 0;
+    display.marginArrow = flags[kFlagMarginArrow] != 0;
+    display.marginText = flags[kFlagMarginText] != 0;
+    display.nyquistText = flags[kFlagNyquistText] != 0;
 }
 
 void CStabilityRun::ShareStabilitySettings(CThread& run)

@@ -53,6 +53,11 @@ struct CCursorState {
     bool sameBranch = false;             // "Keep Cursors on Same Branch"
     bool horizontalCursor = false;       // "Horizontal Cursor": a horizontal mark too
     bool minorLogGrids = false;          // round X values on a logarithmic axis at every grid line
+    // The trackers of Cursor mode: the value box beside each cursor ("Cursor"), the boxes on the
+    // plot's edges at the cursor's X and Y ("Intercept"), the branch's name in the value box.
+    bool trackerCursor = false;
+    bool trackerIntercept = false;
+    bool trackerBranchInfo = false;
 };
 
 // A point of a curve found between stored points.

@@ -104,6 +104,9 @@ enum PlotDisplayFlag {
     kFlagMarginArrow = 11,
     kFlagMarginText = 12,
     kFlagNyquistText = 13,
+    kFlagTrackerCursor = 15,
+    kFlagTrackerIntercept = 16,
+    kFlagTrackerBranchInfo = 17,
 };
 
 // One 2D plot kind's default record.

@@ -145,6 +145,11 @@ public:
                kind == kObjPerformanceTag;
     }
     bool Selected() const { return (style.state & kObjSelected) != 0; }
+    // A margin text of a stability analysis (origins 1 to 4), which the analysis places and restyles.
+    bool IsStabilityText() const
+    {
+        return kind == kObjText && origin >= kOriginOpenGM && origin <= kOriginNyquistPM;
+    }
     // Stores the angle (degrees) and the sine and cosine of (360 - angle) degrees.
     void SetAngle(int degrees);
     // Makes room for n points (GrowSize(n) when the capacity is below n); afterwards the point

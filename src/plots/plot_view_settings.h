@@ -39,6 +39,6 @@ struct CPlotStyles {
 };
 
 class CANDoc;
-// A new analysis document's drawing styles: the program-wide defaults of the analysis plots (the
-// preferences' "G2D" record).
+// A new analysis document's drawing styles and cursor trackers: the program-wide defaults of the
+// analysis plots (the preferences' "G2D" record).
 void CopyAnalysisPlotStyles(CANDoc& doc);

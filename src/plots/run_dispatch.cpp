@@ -11,8 +11,10 @@
 #include "plots/limits_data.h"
 #include "plots/limits_eval.h"
 #include "plots/plot_cursors.h"
+#include "plots/plot_object_geometry.h"
 #include "plots/plot_rows.h"
 #include "plots/row_expressions.h"
+#include "plots/stability_texts.h"
 #include "results/noise_report.h"
 #include "results/numeric_output.h"
 #include "support/res_string.h"
@@ -197,6 +199,13 @@ int RunAnalysis(CG2DDoc& doc, unsigned kind)
                           !doc.quietRun && !doc.runContext.quiet;
     CG2DRunner runner(doc, attended);
     const int status = RunAnalysisOfKind(runner, static_cast<int>(kind));
+    // The margin texts of a stability run go where the plots were last laid out (their data
+    // positions when no window showed them).
+    if (status == kStatusOk && IsStabilityAnalysis(doc)) {
+        CObjectView view;
+        view.plots = doc.PlotArray();
+        StabilityText(doc, &view, false);
+    }
 
     doc.runCompleted = 1;
     doc.lastRunMilliseconds = static_cast<int32_t>(TickCount() - started);

@@ -12,7 +12,8 @@ class CThread;
 
 class CStabilityRun {
 public:
-    explicit CStabilityRun(CG2DDoc& document) : doc_(document) {}
+    // The display options start as the preferences give them.
+    explicit CStabilityRun(CG2DDoc& document);
     CStabilityRun(const CStabilityRun&) = delete;
     CStabilityRun& operator=(const CStabilityRun&) = delete;
 
@@ -53,6 +54,18 @@ public:
     };
     std::vector<std::vector<CLoopGainSample>> loopGainFirstTests;   // per case
     std::vector<CLoopGainPoint> loopGainCurve;                      // of the case in its second test
+
+    // What the window shows of the margins: the 0 dB and -180 degree lines, the margin arrows, the
+    // open-loop texts ("Margin Text") and the Nyquist texts ("Nyquist Text"), and whether each kind
+    // of text has been placed since the run began.
+    struct CStabilityDisplay {
+        bool marginLine = true;
+        bool marginArrow = true;
+        bool marginText = true;
+        bool nyquistText = true;
+        bool openLoopTextsPlaced = false;
+        bool nyquistTextsPlaced = false;
+    } display;
 
 private:
     CG2DDoc& doc_;
