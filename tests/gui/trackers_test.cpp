@@ -435,11 +435,14 @@ TEST_F(TrackersTest, TheThumbnailShowsTheWholeCurveAndItsBoxPansTheWindow)
     const QPoint grab = box.center();
     QTest::mousePress(&thumbView, Qt::LeftButton, Qt::NoModifier, grab);
     QTest::mouseMove(&thumbView, grab + QPoint(20, 0));
+    // The thumbnail as the release finds it: the window's repaint after the move lays it out anew
+    // (its range is the data widened by a margin in the window's pixels).
+    const CPlot atRelease = thumbPlots[0];
     QTest::mouseRelease(&thumbView, Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 0));
-    const double shift =
-        thumbPlots[0].PixelToValue(kPlotX, 0, box.left() + 40) - thumbPlots[0].PixelToValue(kPlotX, 0, box.left());
+    const int dragged = atRelease.ValueToPixel(0, kPlotX, low) + 40;
+    const double shift = atRelease.PixelToValue(kPlotX, 0, dragged) - low;
     EXPECT_GT(shift, 0.0);
-    EXPECT_NEAR(plot.minimum[kPlotX], thumbPlots[0].PixelToValue(kPlotX, 0, box.left() + 40), 1e-12);
+    EXPECT_NEAR(plot.minimum[kPlotX], atRelease.PixelToValue(kPlotX, 0, dragged), 1e-12);
     EXPECT_NEAR(plot.maximum[kPlotX] - plot.minimum[kPlotX], high - low, 1e-12);
     EXPECT_GT(plot.minimum[kPlotX], low);
     // The axis numbers under the plot are others now.
@@ -451,9 +454,10 @@ TEST_F(TrackersTest, TheThumbnailShowsTheWholeCurveAndItsBoxPansTheWindow)
 
     // A box drawn from right to left zooms the window to it, the axis rising as before.
     QTest::mousePress(&thumbView, Qt::LeftButton, Qt::NoModifier, QPoint(thumbView.width() - 5, 5));
+    const CPlot boxRelease = thumbPlots[0];
     QTest::mouseRelease(&thumbView, Qt::LeftButton, Qt::NoModifier, QPoint(thumbView.width() - 60, 40));
     EXPECT_LT(plot.minimum[kPlotX], plot.maximum[kPlotX]);
-    EXPECT_NEAR(plot.minimum[kPlotX], thumbPlots[0].PixelToValue(kPlotX, 0, thumbView.width() - 60), 1e-12);
+    EXPECT_NEAR(plot.minimum[kPlotX], boxRelease.PixelToValue(kPlotX, 0, thumbView.width() - 60), 1e-12);
 
     // Closed and opened again, at its last place.
     thumbnail.move(thumbnail.pos() - QPoint(30, -20));
