@@ -115,6 +115,18 @@ struct CPlotUnitChoice {
     uint32_t unitMask2 = 0;
 };
 
+// What the Save Curves page chose for a plot: the curve's name in the file ("" until the page
+// names it), the branch of a stepped run saved, the number of points (followed from the branch while
+// the actual points are saved), whether it is saved, and its place among the saved curves.
+struct CCurveSaveChoice {
+    std::string newName;
+    int32_t branch = 0;
+    int32_t points = 0;
+    bool actualPoints = true;
+    bool checked = false;
+    int32_t order = 0;
+};
+
 class CPlot {
 public:
     // ---- Store columns ----
@@ -177,6 +189,7 @@ public:
     int32_t leadingUnplotted = 0;  // leading points of each branch that are not plotted
     int32_t slopeKind = 0;         // cursor slope read-out: 0 none, 1 per octave, 2 per decade
     CPlotCursors cursors;          // where the plot's two cursors stand (plots/plot_cursors.h)
+    CCurveSaveChoice save;         // how the curve is saved to a file (plots/curve_save.h)
     // Per axis (X, Y): the current limits (minimum may lie above maximum on a reversed axis), their
     // span, the grid steps, the scale mode and the flag of a range forced to -1 .. 1.
     double minimum[2] = {0.0, 0.0};

@@ -1,0 +1,143 @@
+#include "plots/scale_edits.h"
+
+#include "plots/analysis_doc.h"
+#include "plots/plot.h"
+#include "plots/run_plots.h"
+
+#include <strings.h>
+
+#include <cmath>
+
+PlotOptions DocumentPlotOptions(const CANDoc& document)
+{
+    PlotOptions options;
+    options.sameYScales = document.sameYScales;
+    options.enableXScaling = document.scaleEnables.x ? 1 : 0;
+    options.enableYScaling = document.scaleEnables.y ? 1 : 0;
+    options.keepXScalesSame = document.keepXScalesSame;
+    options.staticGrids = document.staticGrids;
+    options.gridsX = document.grid.xDivisions;
+    options.gridsY = document.grid.yDivisions;
+    options.saveRangeEdits = document.saveRangeEdits;
+    return options;
+}
+
+void SetDocumentPlotOptions(CANDoc& document, const PlotOptions& options)
+{
+    document.sameYScales = options.sameYScales;
+    document.scaleEnables.x = options.enableXScaling != 0;
+    document.scaleEnables.y = options.enableYScaling != 0;
+    document.keepXScalesSame = options.keepXScalesSame;
+    document.staticGrids = options.staticGrids;
+    document.grid.xDivisions = options.gridsX;
+    document.grid.yDivisions = options.gridsY;
+    document.saveRangeEdits = options.saveRangeEdits;
+}
+
+bool SameGraph(const CPlot& a, const CPlot& b)
+{
+    return a.page == b.page && a.plotGroup == b.plotGroup;
+}
+
+int RangeEditRefusal(const CPlot& plot, int axis, bool high, double value)
+{
+    const bool polarHigh = high && axis == kPlotY && plot.chartType == kChartPolar;
+    const double other = high ? plot.minimum[axis] : plot.maximum[axis];
+    if (!std::isfinite(value) || (polarHigh && value <= 0.0) || (!plot.Linear(axis) && value <= 0.0) ||
+        value == other)
+        return kMessageIllegalRange;
+    return 0;
+}
+
+namespace {
+
+void SetLimit(CPlot& plot, int axis, bool high, double value)
+{
+    (high ? plot.maximum : plot.minimum)[axis] = value;
+    plot.span[axis] = plot.maximum[axis] - plot.minimum[axis];
+    plot.scaleMode[axis] = kScaleFixed;
+}
+
+} // namespace
+
+int ApplyRangeEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool high, double value,
+                   const PlotOptions& options)
+{
+    CPlot& plot = plots[selected];
+    if (const int refusal = RangeEditRefusal(plot, axis, high, value))
+        return refusal;
+    SetLimit(plot, axis, high, value);
+    if (axis == kPlotX || options.sameYScales)
+        for (CPlot& other : plots)
+            if (&other != &plot && SameGraph(other, plot))
+                SetLimit(other, axis, high, value);
+    if (options.keepXScalesSame)
+        for (CPlot& other : plots)
+            if (&other != &plot && strcasecmp(other.xExpression.c_str(), plot.xExpression.c_str()) == 0) {
+                SetLimit(other, kPlotX, false, plot.minimum[kPlotX]);
+                SetLimit(other, kPlotX, true, plot.maximum[kPlotX]);
+            }
+    return 0;
+}
+
+double GridSpacingEdit(double value, double low, double high)
+{
+    const double spacing = std::fabs(value);
+    const double least = 0.01 * std::fabs(high - low);
+    return spacing != 0.0 && spacing < least ? least : spacing;
+}
+
+void ApplyGridEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool bold, double value)
+{
+    CPlot& plot = plots[selected];
+    for (CPlot& other : plots)
+        if (&other == &plot || (axis == kPlotX && SameGraph(other, plot)))
+            (bold ? other.minorStep : other.majorStep)[axis] = value;
+}
+
+bool ApplyLogEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool logarithmic)
+{
+    const CPlot plot = plots[selected];
+    bool changed = false;
+    for (CPlot& other : plots) {
+        if (!SameGraph(other, plot))
+            continue;
+        if (logarithmic) {
+            if (other.minimum[axis] <= 0.0) {
+                other.minimum[axis] = 1e-6;
+                changed = true;
+            }
+            if (other.maximum[axis] <= 0.0) {
+                other.maximum[axis] = 1e-5;
+                changed = true;
+            }
+            other.span[axis] = other.maximum[axis] - other.minimum[axis];
+        }
+        (axis == kPlotX ? other.linearX : other.linearY) = !logarithmic;
+    }
+    return changed;
+}
+
+void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source)
+{
+    for (size_t i = 0; i < documentPlots.size() && i < source.size(); ++i) {
+        CPlot& target = documentPlots[i];
+        const CPlot& from = source[i];
+        target.slopeKind = from.slopeKind;
+        target.axisFormats = from.axisFormats;
+        for (int axis = kPlotX; axis <= kPlotY; ++axis) {
+            const bool moved = target.minimum[axis] != from.minimum[axis] || target.maximum[axis] != from.maximum[axis];
+            if (moved && from.minimum[axis] != from.maximum[axis]) {
+                target.minimum[axis] = from.minimum[axis];
+                target.maximum[axis] = from.maximum[axis];
+                target.span[axis] = from.maximum[axis] - from.minimum[axis];
+                target.scaleMode[axis] = from.scaleMode[axis];
+            }
+            (axis == kPlotX ? target.linearX : target.linearY) = from.Linear(axis);
+            target.majorStep[axis] = from.majorStep[axis];
+            target.minorStep[axis] = from.minorStep[axis];
+        }
+        target.PrepareAxisFormats(kPlotX);
+        target.PrepareAxisFormats(kPlotY);
+    }
+}
