@@ -609,6 +609,13 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+void CG2DView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!InputBlocked() && event->button() == Qt::LeftButton)
+        ShowProperties();
+}
+
 void CG2DView::wheelEvent(QWheelEvent* event)
 {
     if (InputBlocked() || !(event->modifiers() & Qt::ControlModifier) || !HasPlotData()) {

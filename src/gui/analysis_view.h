@@ -82,6 +82,9 @@ public:
     // The read-out of a plot's cursor (kLeftCursor, kRightCursor): its Y value in the plot's
     // cursor-value format, with the scale's suffix letter.
     std::string CursorReadout(int plot, int cursor) const;
+    // Properties (and a double click): the property sheet of the window (gui/plot_sheet.h), run
+    // modally; refused while a run is in progress or paused.
+    void ShowProperties();
 
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;
@@ -100,6 +103,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -42,6 +42,7 @@ enum class MainAction {
     kUserDefinitions,
     kMeasureDefinitions,
     kGlobalSettings,
+    kProperties,     // the property sheet of the active analysis window
 };
 
 struct CMainCommandRow {
@@ -93,6 +94,7 @@ constexpr int kCmdClear = 57632;
 constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;
+constexpr int kCmdProperties = 15678;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
 constexpr int kCmdRestoreLimitScales = 17175;

@@ -327,6 +327,7 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
+    actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -518,6 +519,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kToggleMode: return !running_ && IsModeCommandEnabled(id);
     case MainAction::kPlotScale: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kPlotOption: return ActivePlotView() != nullptr;
+    case MainAction::kProperties: return !running_ && ActivePlotView() != nullptr;
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -741,6 +743,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kToggleMode: RunModeCommand(id); break;
     case MainAction::kPlotScale:
     case MainAction::kPlotOption: RunPlotCommand(id); break;
+    case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);

@@ -5,6 +5,7 @@
 // plots/plot_values.cpp).
 #pragma once
 #include "platform/win_geometry.h"
+#include "plots/branch_choice.h"
 #include "plots/curve_style.h"
 #include "support/num_format.h"
 
@@ -189,6 +190,7 @@ public:
     int32_t leadingUnplotted = 0;  // leading points of each branch that are not plotted
     int32_t slopeKind = 0;         // cursor slope read-out: 0 none, 1 per octave, 2 per decade
     CPlotCursors cursors;          // where the plot's two cursors stand (plots/plot_cursors.h)
+    CBranchChoice branchChoice;    // the branches whose curves are drawn (plots/plot_branch_selection.h)
     CCurveSaveChoice save;         // how the curve is saved to a file (plots/curve_save.h)
     // Per axis (X, Y): the current limits (minimum may lie above maximum on a reversed axis), their
     // span, the grid steps, the scale mode and the flag of a range forced to -1 .. 1.
