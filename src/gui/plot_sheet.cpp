@@ -4,7 +4,11 @@
 #include "app/window_settings.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/fft_page.h"
+#include "gui/format_page.h"
 #include "gui/g2d_plot_page.h"
+#include "gui/num_out_header_page.h"
+#include "gui/waveform_page.h"
 #include "gui/main_frame_window.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_layout.h"
@@ -54,6 +58,12 @@ CPropertyPage2* CG2DPropSheet::CreatePage(G2DSheetPage kind)
 {
     switch (kind) {
     case G2DSheetPage::kPlot: return plotPage_ = new CG2DPlotPage(*this);
+    case G2DSheetPage::kScalesAndFormats: return new CG2DFormatPage(*this);
+    case G2DSheetPage::kFourier:
+        return new CFFTPage(doc_.fourierParams, doc_.DocumentKind() == kFftOwnerFourier ? kFftOwnerFourier : kFftOwner2D,
+                            AnalysisKind(), doc_.circuitDocument ? doc_.circuitDocument->GetThread() : nullptr);
+    case G2DSheetPage::kHeader: return new CG2DNumOutHeaderPage(doc_);
+    case G2DSheetPage::kSaveCurves: return new CG2DWaveformPage(doc_, setA_, setB_);
     // The colour, scope, numeric-output and tool-bar pages are not part of the program yet.
     default: return nullptr;
     }
@@ -103,6 +113,8 @@ void CG2DPropSheet::RefreshPages()
         plotPage_->FillCurveList();
         plotPage_->ShowSelectedRow();
     }
+    if (auto* format = findChild<CG2DFormatPage*>(); format && format->IsInitialized())
+        format->Refresh();
 }
 
 void CG2DPropSheet::ApplyPages()

@@ -1,5 +1,8 @@
 #include "plots/num_out_header.h"
 
+#include "circuit/circuit_doc.h"
+#include "netlist/run_object.h"
+#include "plots/g2d_doc.h"
 #include "results/numeric_output.h"
 
 char DelimiterFromRadio(int choice, const std::string& otherText)
@@ -61,4 +64,10 @@ std::string NumOutHeaderSample(const std::string (&templates)[3], int lineWidth,
         sample += c;
     }
     return sample;
+}
+
+int NumOutLineWidth(const CG2DDoc& document)
+{
+    const CThread* run = document.circuitDocument ? document.circuitDocument->GetThread() : nullptr;
+    return run ? run->reportLineWidth : 80;
 }

@@ -18,6 +18,9 @@ char DelimiterFromRadio(int choice, const std::string& otherText);
 // The choice that shows a character: 9, 59, 44 and 32 their own, any other "Other".
 int DelimiterRadio(char delimiter);
 
+// The numeric output's line width of the document's circuit run (80 without one).
+int NumOutLineWidth(const CG2DDoc& document);
+
 // The help text of the header's macros: four lines of two macros with their descriptions, the
 // parts separated by tabs, the lines by "\r\n".
 std::string NumOutHeaderHelp();
