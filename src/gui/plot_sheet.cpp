@@ -12,6 +12,7 @@
 #include "gui/main_frame_window.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_layout.h"
+#include "plots/scale_edits.h"
 
 #include <QStatusBar>
 
@@ -139,6 +140,10 @@ void CG2DPropSheet::OnOK()
     ApplyToDocument();
     if (plotPage_ && plotPage_->IsInitialized() && !probe_)
         WritePlotChoicesToRows(doc_, plotCount_, plotPage_->PlotTypesEnabled());
+    if (auto* format = findChild<CG2DFormatPage*>(); format && format->IsInitialized() && !probe_)
+        WriteScaleChoicesToRows(doc_, setA_, plotCount_);
+    if (auto* save = findChild<CG2DWaveformPage*>(); save && save->IsInitialized() && !probe_)
+        WriteSaveChoicesToRows(doc_);
 }
 
 void CG2DPropSheet::OnCancel()

@@ -1,6 +1,7 @@
 #include "plots/curve_save.h"
 
 #include "plots/analysis_doc.h"
+#include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "support/number_text.h"
 #include "support/wait_dialog.h"
@@ -409,4 +410,17 @@ int AutoSaveCurves(CANDoc& document)
     if (status == kMsgCurveFileNotWritten)
         WaitDialog(nullptr, 0, "E", status, settings.fileName.c_str(), reason.c_str());
     return status == kMsgCurveFileNotWritten ? status : 0;
+}
+
+void WriteSaveChoicesToRows(CG2DDoc& doc)
+{
+    const std::vector<CPlot>& plots = doc.waveforms.plots;
+    for (size_t i = 0; i < plots.size() && i < doc.plotRowLinks.size(); ++i) {
+        const int link = doc.plotRowLinks[i];
+        if (link < 0 || link >= static_cast<int>(doc.plotRows.size()))
+            continue;
+        CLimitRow& row = doc.plotRows[static_cast<size_t>(link)];
+        row.savePoints = std::max(0, plots[i].save.points);
+        row.saveOrder = std::max(0, plots[i].save.order);
+    }
 }

@@ -89,6 +89,10 @@ int SaveCurvesToFile(CANDoc& document, const std::string& path, std::string* rea
 // 0 or a message id as above (kMsgCurveFileNotRead when the file cannot be read).
 int DeleteSavedWaveforms(CANDoc& document, const std::string& path, std::string* reason);
 
+// After OK: each of the document's plots that comes from an Analysis Limits row gives the row its
+// number of points saved and its place among the saved curves.
+void WriteSaveChoicesToRows(class CG2DDoc& doc);
+
 // After a run: when the document saves its chosen curves automatically, names a file and every plot
 // holds one branch, the curves are saved there; a failure is reported. 0 or the reported message id.
 int AutoSaveCurves(CANDoc& document);

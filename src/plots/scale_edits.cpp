@@ -1,12 +1,15 @@
 #include "plots/scale_edits.h"
 
 #include "plots/analysis_doc.h"
+#include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "plots/run_plots.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 PlotOptions DocumentPlotOptions(const CANDoc& document)
 {
@@ -139,5 +142,50 @@ void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>
         }
         target.PrepareAxisFormats(kPlotX);
         target.PrepareAxisFormats(kPlotY);
+    }
+}
+
+namespace {
+
+std::string NumberText(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+} // namespace
+
+void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int count)
+{
+    const std::vector<CPlot>& plots = doc.waveforms.plots;
+    count = std::min({count, static_cast<int>(plots.size()), static_cast<int>(doc.plotRowLinks.size())});
+    for (int i = 0; i < count; ++i) {
+        const int link = doc.plotRowLinks[static_cast<size_t>(i)];
+        if (link < 0 || link >= static_cast<int>(doc.plotRows.size()))
+            continue;
+        CLimitRow& row = doc.plotRows[static_cast<size_t>(link)];
+        const CPlot& plot = plots[static_cast<size_t>(i)];
+        row.slopeCalculation = static_cast<uint32_t>(plot.slopeKind);
+        if (!doc.saveRangeEdits || static_cast<size_t>(i) >= opened.size())
+            continue;
+        const CPlot& before = opened[static_cast<size_t>(i)];
+        for (int axis = kPlotX; axis <= kPlotY; ++axis) {
+            const bool rangeChanged = plot.minimum[axis] != before.minimum[axis] ||
+                                      plot.maximum[axis] != before.maximum[axis] ||
+                                      plot.majorStep[axis] != before.majorStep[axis] ||
+                                      plot.minorStep[axis] != before.minorStep[axis];
+            if (rangeChanged) {
+                if (plot.minimum[axis] != plot.maximum[axis])
+                    (axis == kPlotX ? row.xRange : row.yRange) =
+                        NumberText(plot.maximum[axis]) + "," + NumberText(plot.minimum[axis]);
+                (axis == kPlotX ? row.xBoldGrid : row.yBoldGrid) =
+                    plot.minorStep[axis] != 0.0 ? NumberText(plot.minorStep[axis]) : "";
+            }
+            if (plot.Linear(axis) != before.Linear(axis)) {
+                const uint16_t bit = axis == kPlotX ? kRowDisplayA : kRowDisplayB;
+                row.flags = static_cast<uint16_t>(plot.Linear(axis) ? row.flags | bit : row.flags & ~bit);
+            }
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CANDoc;
+class CG2DDoc;
 class CPlot;
 
 // The document's scale options as one record, and back.
@@ -39,3 +40,9 @@ bool ApplyLogEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool log
 // axis then fixed), linear flag, grid and bold grid spacings, the axis formats and the slope
 // calculation, then the number formats fitted to the new ranges.
 void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source);
+
+// After OK: each of the document's first count plots that comes from an Analysis Limits row gives
+// the row its slope calculation and, while the document saves range edits, per axis whose range,
+// grid spacings or log setting changed since opening (against opened) its range ("high,low"),
+// its bold grid spacing and its linear flag, so that the next run keeps them.
+void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int count);

@@ -111,35 +111,54 @@ protected:
 };
 
 // A new Y range typed on the Scales page and OK: the plot's Y axis runs over it, fixed, and the
-// axis numbers left of the plot are drawn anew.
+// axis numbers left of the plot are drawn anew. The plot row keeps its range text unless "Save
+// Range Edits" is checked.
 TEST_F(PlotPagesTest, ATypedYRangeReachesTheRenderedPlot)
 {
+    struct Case {
+        bool saveRanges;
+        const char* low;
+        const char* high;
+        double lowValue;
+        double highValue;
+    };
     CBoxAnswerer answerer(kIdOk, true);
     CG2DView* view = RunRcStep();
     ASSERT_NE(view, nullptr);
     CG2DDoc& doc = view->Document();
-    const QImage before = view->RenderImage();
     const CPlot& plot = doc.PlotArray()->front();
-    const int margin = plot.plotArea[0].left - 2;
-    ASSERT_GT(margin, 10);
-    CG2DPropSheet sheet(*view, kSheetFromView, nullptr);
-    CG2DFormatPage* page = ShowPage<CG2DFormatPage>(sheet);
-    ASSERT_NE(page, nullptr);
-    Type(Control<QLineEdit>(*page, kFormatLowEdit + 1), "-2");
-    Type(Control<QLineEdit>(*page, kFormatHighEdit + 1), "3");
-    sheet.accept();
-    EXPECT_FALSE(sheet.isVisible());
-    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
-    EXPECT_EQ(plot.minimum[kPlotY], -2.0);
-    EXPECT_EQ(plot.maximum[kPlotY], 3.0);
-    EXPECT_EQ(plot.scaleMode[kPlotY], kScaleFixed);
-    const QImage after = view->RenderImage();
-    EXPECT_NE(before.copy(0, 0, margin, before.height()), after.copy(0, 0, margin, after.height()));
-    // The zero line of the new range lies at 2/5 of the plot's height from its bottom.
-    const int zero = plot.ValueToPixel(0, kPlotY, 0.0);
-    const int bottom = plot.plotArea[0].bottom;
-    const int top = plot.plotArea[0].top;
-    EXPECT_NEAR(bottom - zero, 0.4 * (bottom - top), 1.5);
+    ASSERT_FALSE(doc.plotRowLinks.empty());
+    const int link = doc.plotRowLinks.front();
+    ASSERT_GE(link, 0);
+    const std::string rowRange = doc.plotRows[static_cast<size_t>(link)].yRange;
+    for (const Case& c : {Case{false, "-2", "3", -2.0, 3.0}, Case{true, "-4", "6", -4.0, 6.0}}) {
+        const QImage before = view->RenderImage();
+        const int margin = plot.plotArea[0].left - 2;
+        ASSERT_GT(margin, 10);
+        CG2DPropSheet sheet(*view, kSheetFromView, nullptr);
+        CG2DFormatPage* page = ShowPage<CG2DFormatPage>(sheet);
+        ASSERT_NE(page, nullptr);
+        if (c.saveRanges)
+            Control<QCheckBox>(*page, kFormatSaveRangeEdits)->click();
+        Type(Control<QLineEdit>(*page, kFormatLowEdit + 1), c.low);
+        Type(Control<QLineEdit>(*page, kFormatHighEdit + 1), c.high);
+        sheet.accept();
+        EXPECT_FALSE(sheet.isVisible());
+        EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+        EXPECT_EQ(plot.minimum[kPlotY], c.lowValue);
+        EXPECT_EQ(plot.maximum[kPlotY], c.highValue);
+        EXPECT_EQ(plot.scaleMode[kPlotY], kScaleFixed);
+        EXPECT_EQ(doc.plotRows[static_cast<size_t>(link)].yRange,
+                  c.saveRanges ? std::string(c.high) + "," + c.low : rowRange);
+        const QImage after = view->RenderImage();
+        EXPECT_NE(before.copy(0, 0, margin, before.height()), after.copy(0, 0, margin, after.height()));
+        // The zero line of the new range lies at -low / (high - low) of the plot's height from its
+        // bottom.
+        const int zero = plot.ValueToPixel(0, kPlotY, 0.0);
+        const int bottom = plot.plotArea[0].bottom;
+        const int top = plot.plotArea[0].top;
+        EXPECT_NEAR(bottom - zero, -c.lowValue / (c.highValue - c.lowValue) * (bottom - top), 1.5);
+    }
 }
 
 // Refused ranges: a high limit equal to the low one, and a negative limit on a log axis; each gives

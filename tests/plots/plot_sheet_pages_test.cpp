@@ -603,4 +603,42 @@ TEST(ScaleEdits, DocumentOptionsRoundTrip)
     EXPECT_EQ(back.saveRangeEdits, 1);
 }
 
+// After OK the rows the plots came from keep the sheet's choices: the slope calculation always, the
+// edited ranges, bold grids and log settings only while the document saves range edits; the saved
+// curves' point counts and order.
+TEST(ScaleEdits, RowsKeepTheSheetsChoices)
+{
+    for (bool saveRanges : {false, true}) {
+        CG2DDoc doc;
+        doc.plotRows.resize(2);
+        doc.plotRows[1].yRange = "1,0";
+        doc.plotRows[1].xRange = "5m,0";
+        doc.plotRows[1].flags = kRowDisplayA | kRowDisplayB;
+        doc.waveforms.plots = {ScalePlot(1, 0, 1), ScalePlot(1, 0, 1)};
+        doc.plotRowLinks = {-1, 1};
+        doc.saveRangeEdits = saveRanges ? 1 : 0;
+        const std::vector<CPlot> opened = doc.waveforms.plots;
+        CPlot& plot = doc.waveforms.plots[1];
+        plot.slopeKind = 2;
+        plot.minimum[kPlotY] = -2;
+        plot.maximum[kPlotY] = 3;
+        plot.minorStep[kPlotY] = 0.5;
+        plot.linearX = false;
+        plot.save.points = 7;
+        plot.save.order = 3;
+        WriteScaleChoicesToRows(doc, opened, 2);
+        WriteSaveChoicesToRows(doc);
+        const CLimitRow& row = doc.plotRows[1];
+        EXPECT_EQ(row.slopeCalculation, 2u);
+        EXPECT_EQ(row.yRange, saveRanges ? "3,-2" : "1,0");
+        EXPECT_EQ(row.yBoldGrid, saveRanges ? "0.5" : "");
+        EXPECT_EQ(row.xRange, "5m,0");   // not edited
+        EXPECT_EQ(row.flags & kRowDisplayA, saveRanges ? 0 : kRowDisplayA);
+        EXPECT_EQ(row.flags & kRowDisplayB, kRowDisplayB);
+        EXPECT_EQ(row.savePoints, 7);
+        EXPECT_EQ(row.saveOrder, 3);
+        EXPECT_EQ(doc.plotRows[0].slopeCalculation, 0u);
+    }
+}
+
 } // namespace plot_sheet_pages_test
