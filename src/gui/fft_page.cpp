@@ -19,26 +19,28 @@
 
 #include <string>
 
-namespace {
+namespace fft_page_local {
 
-QString Text(const std::string& text)
+QString FftText(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
 template <typename Widget>
-Widget* Named(Widget* widget, int id)
+Widget* FftControl(Widget* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
 }
 
-std::string Trimmed(const QString& text)
+std::string FftTrimmed(const QString& text)
 {
     return text.trimmed().toStdString();
 }
 
-} // namespace
+} // namespace fft_page_local
+
+using namespace fft_page_local;
 
 CFFTPage::CFFTPage(CFFTParams& target, int viewKind, int analysisKind, CThread* run, bool defaultSettings)
     : CPropertyPage2(308, "Fourier"), target_(target), viewKind_(viewKind), analysisKind_(analysisKind), run_(run),
@@ -46,13 +48,13 @@ CFFTPage::CFFTPage(CFFTParams& target, int viewKind, int analysisKind, CThread* 
 {
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    upperLabel_ = Named(new QLabel, 101);
-    lowerLabel_ = Named(new QLabel, 102);
-    upper_ = Named(new QLineEdit, kFftUpperEdit);
-    lower_ = Named(new QLineEdit, kFftLowerEdit);
-    stepLabel_ = Named(new QLabel("Frequency Step"), 1676);
-    step_ = Named(new QLineEdit, kFftStepEdit);
-    points_ = Named(new QComboBox, kFftPointsCombo);
+    upperLabel_ = FftControl(new QLabel, 101);
+    lowerLabel_ = FftControl(new QLabel, 102);
+    upper_ = FftControl(new QLineEdit, kFftUpperEdit);
+    lower_ = FftControl(new QLineEdit, kFftLowerEdit);
+    stepLabel_ = FftControl(new QLabel("Frequency Step"), 1676);
+    step_ = FftControl(new QLineEdit, kFftStepEdit);
+    points_ = FftControl(new QComboBox, kFftPointsCombo);
     points_->setEditable(true);
     for (int power = 10; power <= 20; ++power)
         points_->addItem(QString::number(1 << power));
@@ -69,18 +71,18 @@ CFFTPage::CFFTPage(CFFTParams& target, int viewKind, int analysisKind, CThread* 
     fourierOnly_ = new QWidget;
     auto* fourierGrid = new QGridLayout(fourierOnly_);
     fourierGrid->setContentsMargins(0, 0, 0, 0);
-    baseline_ = Named(new QLineEdit, kFftBaselineEdit);
-    phase_ = Named(new QLineEdit, kFftPhaseEdit);
-    negative_ = Named(new QCheckBox("Plot Negative Frequencies"), kFftNegativeFrequencies);
-    fourierGrid->addWidget(Named(new QLabel("Baseline (db)"), 1678), 0, 0);
+    baseline_ = FftControl(new QLineEdit, kFftBaselineEdit);
+    phase_ = FftControl(new QLineEdit, kFftPhaseEdit);
+    negative_ = FftControl(new QCheckBox("Plot Negative Frequencies"), kFftNegativeFrequencies);
+    fourierGrid->addWidget(FftControl(new QLabel("Baseline (db)"), 1678), 0, 0);
     fourierGrid->addWidget(baseline_, 0, 1);
-    fourierGrid->addWidget(Named(new QLabel("Ignore Phase for dB Below"), 1680), 1, 0);
+    fourierGrid->addWidget(FftControl(new QLabel("Ignore Phase for dB Below"), 1680), 1, 0);
     fourierGrid->addWidget(phase_, 1, 1);
     fourierGrid->addWidget(negative_, 2, 0, 1, 2);
-    auto* method = Named(new QGroupBox("Method"), 1653);
+    auto* method = FftControl(new QGroupBox("Method"), 1653);
     auto* methodLayout = new QHBoxLayout(method);
-    fft_ = Named(new QRadioButton("FFT"), kFourierMethodFft);
-    integral_ = Named(new QRadioButton("Fourier Integral"), kFourierMethodFourier);
+    fft_ = FftControl(new QRadioButton("FFT"), kFourierMethodFft);
+    integral_ = FftControl(new QRadioButton("Fourier Integral"), kFourierMethodFourier);
     methodLayout->addWidget(fft_);
     methodLayout->addWidget(integral_);
     fourierGrid->addWidget(method, 3, 0, 1, 2);
@@ -88,8 +90,8 @@ CFFTPage::CFFTPage(CFFTParams& target, int viewKind, int analysisKind, CThread* 
 
     auto* scaling = new QGroupBox("Auto Scaling");
     auto* scalingLayout = new QGridLayout(scaling);
-    includeDc_ = Named(new QCheckBox("Include DC Harmonic"), kFftIncludeDc);
-    harmonics_ = Named(new QLineEdit, kFftHarmonicsEdit);
+    includeDc_ = FftControl(new QCheckBox("Include DC Harmonic"), kFftIncludeDc);
+    harmonics_ = FftControl(new QLineEdit, kFftHarmonicsEdit);
     scalingLayout->addWidget(includeDc_, 0, 0, 1, 3);
     scalingLayout->addWidget(new QLabel("AutoScale First"), 1, 0);
     scalingLayout->addWidget(harmonics_, 1, 1);
@@ -97,8 +99,8 @@ CFFTPage::CFFTPage(CFFTParams& target, int viewKind, int analysisKind, CThread* 
     layout->addWidget(scaling);
 
     auto* buttons = new QHBoxLayout;
-    auto* defaults = Named(new QPushButton("Default"), kFftDefaultButton);
-    setDefault_ = Named(new QPushButton("Set Default"), kFftSetDefaultButton);
+    auto* defaults = FftControl(new QPushButton("Default"), kFftDefaultButton);
+    setDefault_ = FftControl(new QPushButton("Set Default"), kFftSetDefaultButton);
     buttons->addWidget(defaults);
     buttons->addWidget(setDefault_);
     buttons->addStretch();
@@ -165,16 +167,16 @@ void CFFTPage::ShowParams()
     const bool frequencyWindow = analysisKind_ == 1 || analysisKind_ == 5;
     if (frequencyWindow && !defaultSettings_)
         working_.min = "0";
-    upper_->setText(Text(working_.max));
-    lower_->setText(Text(working_.min));
+    upper_->setText(FftText(working_.max));
+    lower_->setText(FftText(working_.min));
     upper_->setEnabled(!defaultSettings_ && !distortion);
     lower_->setEnabled(!defaultSettings_ && !distortion && !frequencyWindow);
     step_->setEnabled(!distortion);
-    points_->setEditText(Text(working_.points));
-    harmonics_->setText(Text(working_.harmonics));
+    points_->setEditText(FftText(working_.points));
+    harmonics_->setText(FftText(working_.harmonics));
     includeDc_->setChecked(working_.includeDcHarmonic != 0);
-    baseline_->setText(Text(working_.baseLine));
-    phase_->setText(Text(working_.phaseLimit));
+    baseline_->setText(FftText(working_.baseLine));
+    phase_->setText(FftText(working_.phaseLimit));
     negative_->setChecked(working_.plotNegativeFrequencies != 0);
     fft_->setChecked(working_.method != kFourierMethodFourier);
     integral_->setChecked(working_.method == kFourierMethodFourier);
@@ -188,7 +190,7 @@ void CFFTPage::TakeText(std::string& field, QLineEdit* edit, bool limit)
 {
     if (updating_ || !edit)
         return;
-    const std::string text = Trimmed(edit->text());
+    const std::string text = FftTrimmed(edit->text());
     if (text != field) {
         field = text;
         SetModified(true);
@@ -206,7 +208,7 @@ void CFFTPage::ShowFrequencyStep()
     CFFTValues values;
     if (EvaluateFFTParams(evaluated, values, run_, analysisKind_, viewKind_, false) == 0) {
         const std::string text = FFTStepText(FFTFrequencyStep(values, analysisKind_));
-        step_->setText(text.find("INF") != std::string::npos ? QString() : Text(text));
+        step_->setText(text.find("INF") != std::string::npos ? QString() : FftText(text));
     }
     updating_ = false;
 }
@@ -225,7 +227,7 @@ void CFFTPage::OnStepTyped()
     str_free(&message);
     if (stepRead && EvaluateFFTParams(evaluated, values, run_, analysisKind_, viewKind_, false) != kStatusAlreadyReported) {
         working_.min = LowerLimitForStep(values.end, stepValue);
-        lower_->setText(Text(working_.min));
+        lower_->setText(FftText(working_.min));
         SetModified(true);
     }
     updating_ = false;

@@ -24,13 +24,13 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+namespace format_page_local {
 
-const char* const kScaleFactors[] = {"Auto", "None", "T", "G", "Meg", "K", "m", "u", "n", "p", "f"};
-const char* const kSlopeNames[] = {"Normal", "dB/Octave", "dB/Decade"};
+const char* const kFormatScaleFactors[] = {"Auto", "None", "T", "G", "Meg", "K", "m", "u", "n", "p", "f"};
+const char* const kFormatSlopeNames[] = {"Normal", "dB/Octave", "dB/Decade"};
 
 // The text of a limit or spacing: "%g" with enough digits to read back the same number.
-QString ValueText(double value)
+QString LimitText(double value)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%.10g", value);
@@ -38,31 +38,33 @@ QString ValueText(double value)
 }
 
 template <typename Widget>
-Widget* Named(Widget* widget, int id)
+Widget* FormatControl(Widget* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
 }
 
 // A field the user typed into since the page last showed or took it.
-bool Typed(const QLineEdit* edit)
+bool FieldTyped(const QLineEdit* edit)
 {
     return edit->property("typed").toBool();
 }
 
-void SetTyped(QLineEdit* edit, bool typed)
+void SetFieldTyped(QLineEdit* edit, bool typed)
 {
     edit->setProperty("typed", typed);
 }
 
-} // namespace
+} // namespace format_page_local
+
+using namespace format_page_local;
 
 CG2DFormatPage::CG2DFormatPage(CG2DPropSheet& sheet)
     : CPropertyPage2(15681, "Scales and Formats"), sheet_(sheet), document_(sheet.Document()), opened_(sheet.SetA()),
       working_(sheet.SetB())
 {
     auto* layout = new QVBoxLayout(this);
-    curves_ = Named(new QListWidget, kFormatCurveList);
+    curves_ = FormatControl(new QListWidget, kFormatCurveList);
     curves_->setMaximumHeight(90);
     layout->addWidget(curves_);
     auto* axes = new QHBoxLayout;
@@ -73,15 +75,15 @@ CG2DFormatPage::CG2DFormatPage(CG2DPropSheet& sheet)
     layout->addLayout(axes);
 
     auto* window = new QGridLayout;
-    staticGrids_ = Named(new QCheckBox("Static Grids"), kFormatStaticGrids);
-    keepX_ = Named(new QCheckBox("Keep X Scales the Same"), kFormatKeepXScales);
-    sameY_ = Named(new QCheckBox("Same Y Scales for Each Plot Group"), kFormatSameYScales);
-    saveRanges_ = Named(new QCheckBox("Save Range Edits"), kFormatSaveRangeEdits);
-    slope_ = Named(new QComboBox, kFormatSlopeCombo);
-    for (const char* name : kSlopeNames)
+    staticGrids_ = FormatControl(new QCheckBox("Static Grids"), kFormatStaticGrids);
+    keepX_ = FormatControl(new QCheckBox("Keep X Scales the Same"), kFormatKeepXScales);
+    sameY_ = FormatControl(new QCheckBox("Same Y Scales for Each Plot Group"), kFormatSameYScales);
+    saveRanges_ = FormatControl(new QCheckBox("Save Range Edits"), kFormatSaveRangeEdits);
+    slope_ = FormatControl(new QComboBox, kFormatSlopeCombo);
+    for (const char* name : kFormatSlopeNames)
         slope_->addItem(name);
-    auto* commonFormats = Named(new QPushButton("Use Common Formats"), kFormatCommonFormats);
-    auto* commonY = Named(new QPushButton("Common Y Scale"), kFormatCommonYScale);
+    auto* commonFormats = FormatControl(new QPushButton("Use Common Formats"), kFormatCommonFormats);
+    auto* commonY = FormatControl(new QPushButton("Common Y Scale"), kFormatCommonYScale);
     window->addWidget(staticGrids_, 0, 0);
     window->addWidget(keepX_, 0, 1);
     window->addWidget(sameY_, 1, 0);
@@ -153,17 +155,17 @@ CG2DFormatPage::CG2DFormatPage(CG2DPropSheet& sheet)
 void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
 {
     const int offset = axis == kPlotX ? 0 : 1;
-    controls.group = Named(new QGroupBox(axis == kPlotX ? "X" : "Y"), 20232 + offset);
+    controls.group = FormatControl(new QGroupBox(axis == kPlotX ? "X" : "Y"), 20232 + offset);
     auto* grid = new QGridLayout(controls.group);
-    controls.low = Named(new QLineEdit, kFormatLowEdit + offset);
-    controls.high = Named(new QLineEdit, kFormatHighEdit + offset);
-    controls.grid = Named(new QLineEdit, kFormatGridEdit + offset);
-    controls.bold = Named(new QLineEdit, kFormatBoldGridEdit + offset);
-    controls.log = Named(new QCheckBox("Log"), kFormatLogCheck + offset);
-    controls.gridCount = Named(new QLineEdit, kFormatGridCountEdit + offset);
-    controls.scaleFactor = Named(new QComboBox, kFormatScaleFactorCombo + offset);
-    controls.enable = Named(new QCheckBox("Enable Scaling"), kFormatEnableScaling + offset);
-    for (const char* factor : kScaleFactors)
+    controls.low = FormatControl(new QLineEdit, kFormatLowEdit + offset);
+    controls.high = FormatControl(new QLineEdit, kFormatHighEdit + offset);
+    controls.grid = FormatControl(new QLineEdit, kFormatGridEdit + offset);
+    controls.bold = FormatControl(new QLineEdit, kFormatBoldGridEdit + offset);
+    controls.log = FormatControl(new QCheckBox("Log"), kFormatLogCheck + offset);
+    controls.gridCount = FormatControl(new QLineEdit, kFormatGridCountEdit + offset);
+    controls.scaleFactor = FormatControl(new QComboBox, kFormatScaleFactorCombo + offset);
+    controls.enable = FormatControl(new QCheckBox("Enable Scaling"), kFormatEnableScaling + offset);
+    for (const char* factor : kFormatScaleFactors)
         controls.scaleFactor->addItem(factor);
     int row = 0;
     for (auto [label, edit] : {std::pair{"Range Low", controls.low}, {"Range High", controls.high},
@@ -178,7 +180,7 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
     grid->addWidget(controls.enable, row, 1);
 
     for (QLineEdit* edit : {controls.low, controls.high, controls.grid, controls.bold, controls.gridCount})
-        connect(edit, &QLineEdit::textEdited, this, [edit] { SetTyped(edit, true); });
+        connect(edit, &QLineEdit::textEdited, this, [edit] { SetFieldTyped(edit, true); });
     connect(controls.low, &QLineEdit::editingFinished, this, [this, axis] { TakeLimit(axis, false, false); });
     connect(controls.high, &QLineEdit::editingFinished, this, [this, axis] { TakeLimit(axis, true, false); });
     connect(controls.grid, &QLineEdit::editingFinished, this, [this, axis] { TakeGrid(axis, false, false); });
@@ -252,14 +254,14 @@ void CG2DFormatPage::ShowSelectedRow()
         c.enable->setChecked(enabled);
         c.gridCount->setText(QString::number(axis == kPlotX ? options_.gridsX : options_.gridsY));
         for (QLineEdit* edit : {c.low, c.high, c.grid, c.bold, c.gridCount})
-            SetTyped(edit, false);
+            SetFieldTyped(edit, false);
         if (!plot)
             continue;
         const bool rectangular = plot->chartType == kChartRectangular;
-        c.low->setText(ValueText(plot->minimum[axis]));
-        c.high->setText(ValueText(plot->maximum[axis]));
-        c.grid->setText(ValueText(plot->majorStep[axis]));
-        c.bold->setText(ValueText(plot->minorStep[axis]));
+        c.low->setText(LimitText(plot->minimum[axis]));
+        c.high->setText(LimitText(plot->maximum[axis]));
+        c.grid->setText(LimitText(plot->majorStep[axis]));
+        c.bold->setText(LimitText(plot->minorStep[axis]));
         c.low->setEnabled(enabled && rectangular);
         c.high->setEnabled(enabled && (rectangular || (axis == kPlotY && plot->chartType == kChartPolar)));
         c.grid->setEnabled(rectangular && plot->Linear(axis) && !options_.staticGrids && c.low->isEnabled());
@@ -279,7 +281,7 @@ void CG2DFormatPage::ShowSelectedRow()
 bool CG2DFormatPage::TakeLimit(int axis, bool high, bool confirming)
 {
     QLineEdit* edit = high ? axes_[axis].high : axes_[axis].low;
-    if (!Typed(edit) || !Selected())
+    if (!FieldTyped(edit) || !Selected())
         return true;
     std::string error;
     const double value = CDialog2::GetDlgItemValue(edit, &error);
@@ -301,7 +303,7 @@ void CG2DFormatPage::TakeGrid(int axis, bool bold, bool confirming)
 {
     QLineEdit* edit = bold ? axes_[axis].bold : axes_[axis].grid;
     CPlot* plot = Selected();
-    if (!Typed(edit) || !plot)
+    if (!FieldTyped(edit) || !plot)
         return;
     std::string error;
     double value = CDialog2::GetDlgItemValue(edit, &error);
@@ -318,7 +320,7 @@ void CG2DFormatPage::TakeGrid(int axis, bool bold, bool confirming)
 void CG2DFormatPage::TakeGridCount(int axis, bool confirming)
 {
     QLineEdit* edit = axes_[axis].gridCount;
-    if (!Typed(edit))
+    if (!FieldTyped(edit))
         return;
     int& count = axis == kPlotX ? options_.gridsX : options_.gridsY;
     if (CDialog2::GetDlgItemIntInRange(&count, edit, 2, 100))
@@ -329,7 +331,7 @@ void CG2DFormatPage::TakeGridCount(int axis, bool confirming)
 void CG2DFormatPage::Shown(QLineEdit* taken, bool confirming)
 {
     if (confirming)
-        SetTyped(taken, false);
+        SetFieldTyped(taken, false);
     else
         ShowSelectedRow();
 }

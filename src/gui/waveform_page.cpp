@@ -2,6 +2,8 @@
 
 #include "circuit/circuit_doc.h"
 #include "gui/dialog_base.h"
+#include "gui/plot_property_page.h"
+#include "plots/plot_branch_selection.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "support/wait_dialog.h"
@@ -22,26 +24,28 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace {
+namespace waveform_page_local {
 
-const uint32_t kSampleRates[] = {6000,  8000,  9600,  11025,  12000,  16000,  22050,  24000, 32000,
+const uint32_t kWavSampleRates[] = {6000,  8000,  9600,  11025,  12000,  16000,  22050,  24000, 32000,
                                  44100, 48000, 64000, 88200, 96000, 176400, 192000, 352800};
 
 template <typename Widget>
-Widget* Named(Widget* widget, int id)
+Widget* SaveControl(Widget* widget, int id)
 {
     widget->setObjectName(QString::number(id));
     return widget;
 }
 
-QString RangeText(double range)
+QString WavRangeText(double range)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%.16g", range);
     return text;
 }
 
-} // namespace
+} // namespace waveform_page_local
+
+using namespace waveform_page_local;
 
 CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened, std::vector<CPlot>& working)
     : CPropertyPage2(15700, "Save Curves"), document_(document), opened_(opened), working_(working)
@@ -50,38 +54,38 @@ CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened
     auto* left = new QVBoxLayout;
     auto* curvesBox = new QGroupBox("Curves");
     auto* curvesLayout = new QVBoxLayout(curvesBox);
-    curves_ = Named(new QListWidget, kSaveCurveList);
+    curves_ = SaveControl(new QListWidget, kSaveCurveList);
     curvesLayout->addWidget(curves_);
     auto* moves = new QHBoxLayout;
-    auto* up = Named(new QPushButton(QString::fromUtf8("\u25B2")), kSaveMoveUp);
-    auto* down = Named(new QPushButton(QString::fromUtf8("\u25BC")), kSaveMoveDown);
+    auto* up = SaveControl(new QPushButton(QString::fromUtf8("\u25B2")), kSaveMoveUp);
+    auto* down = SaveControl(new QPushButton(QString::fromUtf8("\u25BC")), kSaveMoveDown);
     moves->addWidget(up);
     moves->addWidget(down);
     curvesLayout->addLayout(moves);
     left->addWidget(curvesBox);
-    auto* branchRow = new QHBoxLayout;
-    branchRow->addWidget(new QLabel("What To Save: Branch"));
-    branch_ = Named(new QComboBox, kSaveBranch);
-    branchRow->addWidget(branch_);
-    left->addLayout(branchRow);
-    autoSave_ = Named(new QCheckBox("Auto Save"), kSaveAutoSave);
+    auto* what = new QGroupBox("What To Save");
+    auto* whatLayout = new QVBoxLayout(what);
+    panel_ = new CBranchSelDlg;
+    whatLayout->addWidget(panel_);
+    left->addWidget(what);
+    autoSave_ = SaveControl(new QCheckBox("Auto Save"), kSaveAutoSave);
     left->addWidget(autoSave_);
     layout->addLayout(left);
 
     auto* right = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel("Save Curve(s)"));
-    yName_ = Named(new QLabel, kSaveYName);
+    yName_ = SaveControl(new QLabel, kSaveYName);
     nameRow->addWidget(yName_, 1);
     right->addLayout(nameRow);
 
     auto* textBox = new QGroupBox(".USR .CSV");
     auto* textGrid = new QGridLayout(textBox);
-    newName_ = Named(new QLineEdit, kSaveNewName);
-    delete_ = Named(new QPushButton("Delete"), kSaveDelete);
-    points_ = Named(new QLineEdit, kSavePointCount);
-    actual_ = Named(new QCheckBox("Save Actual Data Points"), kSaveActualPoints);
-    format_ = Named(new QLabel, kSaveFormatText);
+    newName_ = SaveControl(new QLineEdit, kSaveNewName);
+    delete_ = SaveControl(new QPushButton("Delete"), kSaveDelete);
+    points_ = SaveControl(new QLineEdit, kSavePointCount);
+    actual_ = SaveControl(new QCheckBox("Save Actual Data Points"), kSaveActualPoints);
+    format_ = SaveControl(new QLabel, kSaveFormatText);
     textGrid->addWidget(new QLabel("As (New Name)"), 0, 0);
     textGrid->addWidget(newName_, 0, 1);
     textGrid->addWidget(delete_, 0, 2);
@@ -94,13 +98,13 @@ CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened
 
     auto* wavBox = new QGroupBox(".WAV");
     auto* wavGrid = new QGridLayout(wavBox);
-    rate_ = Named(new QComboBox, kSaveSampleRate);
+    rate_ = SaveControl(new QComboBox, kSaveSampleRate);
     rate_->setEditable(true);
-    bits_ = Named(new QComboBox, kSaveBits);
-    range_ = Named(new QLineEdit, kSaveRange);
-    play_ = Named(new QPushButton("Play"), kSavePlay);
-    stop_ = Named(new QPushButton("Stop"), kSaveStop);
-    autoRange_ = Named(new QPushButton("Auto Range"), kSaveAutoRange);
+    bits_ = SaveControl(new QComboBox, kSaveBits);
+    range_ = SaveControl(new QLineEdit, kSaveRange);
+    play_ = SaveControl(new QPushButton("Play"), kSavePlay);
+    stop_ = SaveControl(new QPushButton("Stop"), kSaveStop);
+    autoRange_ = SaveControl(new QPushButton("Auto Range"), kSaveAutoRange);
     wavGrid->addWidget(new QLabel("Sample Rate"), 0, 0);
     wavGrid->addWidget(rate_, 0, 1);
     wavGrid->addWidget(new QLabel("Number of Bits"), 1, 0);
@@ -113,11 +117,11 @@ CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened
     right->addWidget(wavBox);
 
     auto* fileRow = new QHBoxLayout;
-    auto* browse = Named(new QPushButton("Browse..."), kSaveBrowse);
-    file_ = Named(new QLineEdit, kSaveFileName);
+    auto* browse = SaveControl(new QPushButton("Browse..."), kSaveBrowse);
+    file_ = SaveControl(new QLineEdit, kSaveFileName);
     file_->setMaxLength(260);
-    type_ = Named(new QComboBox, kSaveFileType);
-    save_ = Named(new QPushButton("Save"), kSaveButton);
+    type_ = SaveControl(new QComboBox, kSaveFileType);
+    save_ = SaveControl(new QPushButton("Save"), kSaveButton);
     fileRow->addWidget(browse);
     fileRow->addWidget(new QLabel("In File"));
     fileRow->addWidget(file_, 1);
@@ -139,9 +143,11 @@ CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened
     });
     connect(up, &QPushButton::clicked, this, [this] { OnMove(-1); });
     connect(down, &QPushButton::clicked, this, [this] { OnMove(1); });
-    connect(branch_, &QComboBox::currentIndexChanged, this, [this] {
-        if (!showing_)
+    connect(panel_, &CBranchSelDlg::ChoiceChanged, this, [this] {
+        if (!showing_) {
             UpdatePointCount();
+            SetModified(true);
+        }
     });
     connect(actual_, &QCheckBox::toggled, this, [this] {
         if (!showing_) {
@@ -221,13 +227,13 @@ void CG2DWaveformPage::OnInitDialog()
         settings.sampleRate = kWavDefaultRate;
     if (settings.bits == 0)
         settings.bits = kWavDefaultBits;
-    for (uint32_t rate : kSampleRates)
+    for (uint32_t rate : kWavSampleRates)
         rate_->addItem(QString::number(rate));
     for (const char* bits : {"8", "16", "24", "32"})
         bits_->addItem(bits);
     rate_->setEditText(QString::number(settings.sampleRate));
     bits_->setCurrentText(QString::number(settings.bits));
-    range_->setText(RangeText(settings.range));
+    range_->setText(WavRangeText(settings.range));
     for (QWidget* wav : {static_cast<QWidget*>(rate_), static_cast<QWidget*>(bits_), static_cast<QWidget*>(range_),
                          static_cast<QWidget*>(autoRange_), static_cast<QWidget*>(play_)})
         wav->setEnabled(wavAllowed_);
@@ -248,9 +254,11 @@ void CG2DWaveformPage::OnInitDialog()
     for (CPlot& plot : working_) {
         if (plot.save.newName.empty()) {
             plot.save.newName = plot.yExpression + " vs " + plot.xExpression;
+            plot.save.stepping.Clear();
             plot.save.branch = 0;
         }
     }
+    panel_->BuildRows(document_, 5, 2, false, true);
     format_->setText(QString::fromStdString(settings.format.GetDescription()));
     FillList();
     OnCurveSelected();
@@ -289,12 +297,7 @@ void CG2DWaveformPage::OnCurveSelected()
     if (const CPlot* plot = Selected()) {
         yName_->setText(QString::fromStdString(plot->yExpression));
         newName_->setText(QString::fromStdString(plot->save.newName));
-        branch_->clear();
-        const int branches = std::max<int>(1, static_cast<int>(plot->branchFirst.size()));
-        for (int b = 0; b < branches; ++b)
-            branch_->addItem(QString::number(b + 1));
-        branch_->setCurrentIndex(std::clamp(plot->save.branch, 0, branches - 1));
-        branch_->setEnabled(branches > 1);
+        panel_->Fill(plot->save.stepping);
         actual_->setChecked(plot->save.actualPoints);
     }
     showing_ = false;
@@ -312,10 +315,14 @@ void CG2DWaveformPage::UpdatePointCount()
         UpdateFileControls();
         return;
     }
-    plot->save.branch = std::max(0, branch_->currentIndex());
+    panel_->ReadBack(plot->save.stepping);
     plot->save.actualPoints = actual_->isChecked();
-    if (plot->save.actualPoints)
-        plot->save.points = BranchPointCount(*plot, plot->save.branch);
+    const int branch = GetSelectedBranch(document_, plot->save.stepping);
+    if (branch >= 0) {
+        plot->save.branch = branch;
+        if (plot->save.actualPoints)
+            plot->save.points = BranchPointCount(*plot, branch);
+    }
     points_->setText(QString::number(plot->save.points));
     // The X of an analysis's sweep (time, frequency, the swept value) keeps its own points.
     const bool sweepX = plot->column[kPlotX] == 0;
@@ -366,7 +373,7 @@ void CG2DWaveformPage::ReadWavControls()
     settings.range = wav.range;
     rate_->setEditText(QString::number(wav.rate));
     bits_->setCurrentText(QString::number(wav.bits));
-    range_->setText(RangeText(wav.range));
+    range_->setText(WavRangeText(wav.range));
 }
 
 void CG2DWaveformPage::StoreToDocument()
@@ -428,7 +435,7 @@ void CG2DWaveformPage::OnAutoRange()
     if (!plots)
         return;
     document_.curveSave.range = WavAutoRange(CollectSavedCurves(document_, *plots));
-    range_->setText(RangeText(document_.curveSave.range));
+    range_->setText(WavRangeText(document_.curveSave.range));
     SetModified(true);
 }
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CBranchSelDlg;
 class CG2DDoc;
 class CPlot;
 class QCheckBox;
@@ -37,7 +38,6 @@ constexpr int kSaveBrowse = 15706;
 constexpr int kSaveFileName = 15707;
 constexpr int kSaveFileType = 15718;
 constexpr int kSaveButton = 15702;
-constexpr int kSaveBranch = 20552;
 
 class CG2DWaveformPage : public CPropertyPage2 {
     Q_OBJECT
@@ -82,7 +82,7 @@ private:
     QCheckBox* autoSave_ = nullptr;
     QLineEdit* newName_ = nullptr;
     QPushButton* delete_ = nullptr;
-    QComboBox* branch_ = nullptr;
+    CBranchSelDlg* panel_ = nullptr;   // "What To Save": the branch of a stepped run
     QLineEdit* points_ = nullptr;
     QCheckBox* actual_ = nullptr;
     QLabel* format_ = nullptr;

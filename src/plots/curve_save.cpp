@@ -18,26 +18,26 @@
 #include <iterator>
 #include <numeric>
 
-namespace {
+namespace curve_save_local {
 
-std::string FormatNumber(double value, const CNumFormat& format)
+std::string SavedNumber(double value, const CNumFormat& format)
 {
     char text[64];
     FormatValueToRead(text, sizeof text, value, format.digits, format.letter, 0);
     return text;
 }
 
-bool SameName(const std::string& a, const std::string& b)
+bool SameCurveName(const std::string& a, const std::string& b)
 {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-bool NameListed(const std::string& name, const std::vector<std::string>& names)
+bool CurveNameListed(const std::string& name, const std::vector<std::string>& names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameName(n, name); });
+    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameCurveName(n, name); });
 }
 
-std::string TrimmedLine(const std::string& line)
+std::string TrimmedFileLine(const std::string& line)
 {
     const size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos)
@@ -46,21 +46,21 @@ std::string TrimmedLine(const std::string& line)
 }
 
 // The [Waveform] sections of a user waveform file's text, each as its lines and its name.
-struct WaveformBlock {
+struct UserWaveformBlock {
     std::string name;
     std::vector<std::string> lines;
 };
 
-std::vector<WaveformBlock> WaveformBlocks(const std::string& text)
+std::vector<UserWaveformBlock> UserWaveformBlocks(const std::string& text)
 {
-    std::vector<WaveformBlock> blocks;
+    std::vector<UserWaveformBlock> blocks;
     bool inWaveform = false;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        const std::string line = TrimmedLine(text.substr(start, end - start));
+        const std::string line = TrimmedFileLine(text.substr(start, end - start));
         start = end + 1;
         if (!line.empty() && line[0] == '[') {
             inWaveform = strcasecmp(line.c_str(), "[Waveform]") == 0;
@@ -73,21 +73,21 @@ std::vector<WaveformBlock> WaveformBlocks(const std::string& text)
         blocks.back().lines.push_back(line);
         if (blocks.back().name.empty() && strncasecmp(line.c_str(), "Name", 4) == 0) {
             const size_t equals = line.find('=');
-            if (equals != std::string::npos && TrimmedLine(line.substr(4, equals - 4)).empty())
-                blocks.back().name = TrimmedLine(line.substr(equals + 1));
+            if (equals != std::string::npos && TrimmedFileLine(line.substr(4, equals - 4)).empty())
+                blocks.back().name = TrimmedFileLine(line.substr(equals + 1));
         }
     }
     return blocks;
 }
 
-std::string UserWaveformFile(const std::vector<WaveformBlock>& blocks)
+std::string UserWaveformFileText(const std::vector<UserWaveformBlock>& blocks)
 {
     if (blocks.empty())
         return {};
     std::string text = "[Main]\r\nFileType=USR\r\nVersion=2.00\r\nProgram=Ondrix\r\n";
-    for (const WaveformBlock& block : blocks)
+    for (const UserWaveformBlock& block : blocks)
         text += "WaveformMenu=" + block.name + "\r\n";
-    for (const WaveformBlock& block : blocks) {
+    for (const UserWaveformBlock& block : blocks) {
         text += "\r\n[Waveform]\r\n";
         for (const std::string& line : block.lines)
             text += line + "\r\n";
@@ -96,7 +96,7 @@ std::string UserWaveformFile(const std::vector<WaveformBlock>& blocks)
 }
 
 // The curve's value at x: linear between the points around it, its end values beyond its ends.
-double ValueAt(const CSavedCurve& curve, double x, size_t& hint)
+double SavedValueAt(const CSavedCurve& curve, double x, size_t& hint)
 {
     const size_t count = curve.x.size();
     if (count == 0)
@@ -116,14 +116,14 @@ double ValueAt(const CSavedCurve& curve, double x, size_t& hint)
     return curve.y[hint] + (curve.y[hint + 1] - curve.y[hint]) * (x - x0) / (x1 - x0);
 }
 
-void PutLe(std::string& out, uint32_t value, int bytes)
+void PutLittleEndian(std::string& out, uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 // Writes the bytes through a temporary file beside the target, renamed over it once all is written.
-bool WriteFileBytes(const std::string& path, const std::string& bytes, std::string* reason)
+bool WriteCurveFile(const std::string& path, const std::string& bytes, std::string* reason)
 {
     const std::string temporary = path + ".tmp";
     {
@@ -151,7 +151,7 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes, std::stri
     return true;
 }
 
-bool ReadFileText(const std::string& path, std::string* text)
+bool ReadCurveFile(const std::string& path, std::string* text)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -160,7 +160,9 @@ bool ReadFileText(const std::string& path, std::string* text)
     return true;
 }
 
-} // namespace
+} // namespace curve_save_local
+
+using namespace curve_save_local;
 
 CWavSettings WavSettingsOf(const CCurveSaveSettings& settings)
 {
@@ -202,30 +204,30 @@ std::string UserWaveformText(const std::vector<CSavedCurve>& curves, const CNumF
     std::vector<std::string> names;
     for (const CSavedCurve& curve : curves)
         names.push_back(curve.name);
-    std::vector<WaveformBlock> blocks;
-    for (WaveformBlock& block : WaveformBlocks(existing))
-        if (!block.name.empty() && !NameListed(block.name, names))
+    std::vector<UserWaveformBlock> blocks;
+    for (UserWaveformBlock& block : UserWaveformBlocks(existing))
+        if (!block.name.empty() && !CurveNameListed(block.name, names))
             blocks.push_back(std::move(block));
     for (const CSavedCurve& curve : curves) {
-        WaveformBlock block;
+        UserWaveformBlock block;
         block.name = curve.name;
         block.lines.push_back("Name=" + curve.name);
         block.lines.push_back(curve.overFrequency ? "X=F" : "X=T");
         block.lines.push_back("Points=" + std::to_string(curve.x.size()));
         for (size_t i = 0; i < curve.x.size(); ++i)
-            block.lines.push_back(FormatNumber(curve.x[i], format) + " " + FormatNumber(curve.y[i], format));
+            block.lines.push_back(SavedNumber(curve.x[i], format) + " " + SavedNumber(curve.y[i], format));
         blocks.push_back(std::move(block));
     }
-    return UserWaveformFile(blocks);
+    return UserWaveformFileText(blocks);
 }
 
 std::string RemoveUserWaveforms(const std::string& existing, const std::vector<std::string>& names)
 {
-    std::vector<WaveformBlock> blocks = WaveformBlocks(existing);
+    std::vector<UserWaveformBlock> blocks = UserWaveformBlocks(existing);
     blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
-                                [&](const WaveformBlock& block) { return NameListed(block.name, names); }),
+                                [&](const UserWaveformBlock& block) { return CurveNameListed(block.name, names); }),
                  blocks.end());
-    return UserWaveformFile(blocks);
+    return UserWaveformFileText(blocks);
 }
 
 std::string CsvWaveformText(const std::vector<CSavedCurve>& curves, const CNumFormat& format)
@@ -239,10 +241,10 @@ std::string CsvWaveformText(const std::vector<CSavedCurve>& curves, const CNumFo
     text += "\r\n";
     std::vector<size_t> hints(curves.size(), 0);
     for (size_t i = 0; i < first.x.size(); ++i) {
-        text += FormatNumber(first.x[i], format);
+        text += SavedNumber(first.x[i], format);
         for (size_t c = 0; c < curves.size(); ++c) {
-            const double y = c == 0 ? first.y[i] : ValueAt(curves[c], first.x[i], hints[c]);
-            text += "," + FormatNumber(y, format);
+            const double y = c == 0 ? first.y[i] : SavedValueAt(curves[c], first.x[i], hints[c]);
+            text += "," + SavedNumber(y, format);
         }
         text += "\r\n";
     }
@@ -271,29 +273,29 @@ std::string WavFileBytes(const std::vector<CSavedCurve>& curves, const CWavSetti
     std::string out;
     out.reserve(44 + dataSize);
     out += "RIFF";
-    PutLe(out, 36 + dataSize, 4);
+    PutLittleEndian(out, 36 + dataSize, 4);
     out += "WAVEfmt ";
-    PutLe(out, 16, 4);
-    PutLe(out, 1, 2);   // PCM
-    PutLe(out, channels, 2);
-    PutLe(out, wav.rate, 4);
-    PutLe(out, wav.rate * channels * bytesPerSample, 4);
-    PutLe(out, channels * bytesPerSample, 2);
-    PutLe(out, static_cast<uint32_t>(wav.bits), 2);
+    PutLittleEndian(out, 16, 4);
+    PutLittleEndian(out, 1, 2);   // PCM
+    PutLittleEndian(out, channels, 2);
+    PutLittleEndian(out, wav.rate, 4);
+    PutLittleEndian(out, wav.rate * channels * bytesPerSample, 4);
+    PutLittleEndian(out, channels * bytesPerSample, 2);
+    PutLittleEndian(out, static_cast<uint32_t>(wav.bits), 2);
     out += "data";
-    PutLe(out, dataSize, 4);
+    PutLittleEndian(out, dataSize, 4);
     const double full = std::ldexp(1.0, wav.bits - 1) - 1.0;
     std::vector<size_t> hints(curves.size(), 0);
     for (size_t frame = 0; frame < frames; ++frame) {
         for (size_t c = 0; c < curves.size(); ++c) {
             const CSavedCurve& curve = curves[c];
             const double t = (curve.x.empty() ? 0.0 : curve.x.front()) + static_cast<double>(frame) / wav.rate;
-            const double value = std::clamp(ValueAt(curve, t, hints[c]) / wav.range, -1.0, 1.0);
+            const double value = std::clamp(SavedValueAt(curve, t, hints[c]) / wav.range, -1.0, 1.0);
             const int64_t sample = std::llround(value * full);
             if (wav.bits == 8)
-                PutLe(out, static_cast<uint32_t>(sample + 128), 1);
+                PutLittleEndian(out, static_cast<uint32_t>(sample + 128), 1);
             else
-                PutLe(out, static_cast<uint32_t>(sample), static_cast<int>(bytesPerSample));
+                PutLittleEndian(out, static_cast<uint32_t>(sample), static_cast<int>(bytesPerSample));
         }
     }
     return out;
@@ -352,7 +354,7 @@ std::vector<CSavedCurve> CollectSavedCurves(CANDoc& document, const std::vector<
                 const double x = points == 1 ? curve.x.front()
                                              : curve.x.front() + (curve.x.back() - curve.x.front()) * k / (points - 1);
                 even.x.push_back(x);
-                even.y.push_back(ValueAt(curve, x, hint));
+                even.y.push_back(SavedValueAt(curve, x, hint));
             }
             curve = std::move(even);
         }
@@ -375,16 +377,16 @@ int SaveCurvesToFile(CANDoc& document, const std::string& path, std::string* rea
         bytes = CsvWaveformText(curves, settings.format);
     } else {
         std::string existing;
-        ReadFileText(path, &existing);
+        ReadCurveFile(path, &existing);
         bytes = UserWaveformText(curves, settings.format, existing);
     }
-    return WriteFileBytes(path, bytes, reason) ? 0 : kMsgCurveFileNotWritten;
+    return WriteCurveFile(path, bytes, reason) ? 0 : kMsgCurveFileNotWritten;
 }
 
 int DeleteSavedWaveforms(CANDoc& document, const std::string& path, std::string* reason)
 {
     std::string existing;
-    if (!ReadFileText(path, &existing)) {
+    if (!ReadCurveFile(path, &existing)) {
         *reason = std::strerror(errno);
         return kMsgCurveFileNotRead;
     }
@@ -393,7 +395,7 @@ int DeleteSavedWaveforms(CANDoc& document, const std::string& path, std::string*
         for (const CPlot& plot : *plots)
             if (plot.save.checked)
                 names.push_back(plot.save.newName.empty() ? plot.yExpression : plot.save.newName);
-    return WriteFileBytes(path, RemoveUserWaveforms(existing, names), reason) ? 0 : kMsgCurveFileNotWritten;
+    return WriteCurveFile(path, RemoveUserWaveforms(existing, names), reason) ? 0 : kMsgCurveFileNotWritten;
 }
 
 int AutoSaveCurves(CANDoc& document)

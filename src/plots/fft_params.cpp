@@ -30,10 +30,10 @@ void ResetFFTParams(CFFTParams& params)
     params = CFFTParams{};
 }
 
-namespace {
+namespace fft_params_local {
 
 // The value of a text in the run; false with the evaluator's text in *error.
-bool EvaluateText(const std::string& text, CThread* run, double* value, std::string* error)
+bool EvaluateFftText(const std::string& text, CThread* run, double* value, std::string* error)
 {
     char* message = nullptr;
     *value = EvalValueErr(text.c_str(), &message, run, false);
@@ -44,7 +44,9 @@ bool EvaluateText(const std::string& text, CThread* run, double* value, std::str
     return false;
 }
 
-} // namespace
+} // namespace fft_params_local
+
+using namespace fft_params_local;
 
 int EvaluateFFTParams(CFFTParams& params, CFFTValues& values, CThread* run, int analysisKind, int ownerKind,
                       bool report, std::string* error)
@@ -59,22 +61,22 @@ int EvaluateFFTParams(CFFTParams& params, CFFTValues& values, CThread* run, int 
     double number = 0.0;
     if (frequencyWindow)
         values.start = 0.0;
-    else if (!distortion && EvaluateText(params.min, run, &number, &failure))
+    else if (!distortion && EvaluateFftText(params.min, run, &number, &failure))
         values.start = number;
     else if (!distortion)
         status = kStatusAlreadyReported;
-    if (status == 0 && EvaluateText(params.max, run, &number, &failure))
+    if (status == 0 && EvaluateFftText(params.max, run, &number, &failure))
         values.end = number;
     else if (status == 0)
         status = kStatusAlreadyReported;
-    if (status == 0 && EvaluateText(params.points, run, &number, &failure))
+    if (status == 0 && EvaluateFftText(params.points, run, &number, &failure))
         values.points = static_cast<int>(number);
     else if (status == 0)
         status = kStatusAlreadyReported;
     values.period = values.end - values.start;
     if (status == 0 && values.period <= 0.0 && !frequencyWindow)
         status = kMsgFftLowerTimeLimit;
-    if (status == 0 && EvaluateText(params.harmonics, run, &number, &failure)) {
+    if (status == 0 && EvaluateFftText(params.harmonics, run, &number, &failure)) {
         values.harmonics = static_cast<int>(std::lround(number));
         if (values.harmonics < 1) {
             values.harmonics = 1;
@@ -86,11 +88,11 @@ int EvaluateFFTParams(CFFTParams& params, CFFTValues& values, CThread* run, int 
     if (ownerKind == kFftOwner2D) {
         values.method = kFourierMethodFft;
     } else if (status == 0) {
-        if (EvaluateText(params.baseLine, run, &number, &failure))
+        if (EvaluateFftText(params.baseLine, run, &number, &failure))
             values.baseline = number;
         else
             status = kStatusAlreadyReported;
-        if (status == 0 && EvaluateText(params.phaseLimit, run, &number, &failure))
+        if (status == 0 && EvaluateFftText(params.phaseLimit, run, &number, &failure))
             values.phaseLimit = number;
         else if (status == 0)
             status = kStatusAlreadyReported;

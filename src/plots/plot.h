@@ -117,10 +117,12 @@ struct CPlotUnitChoice {
 };
 
 // What the Save Curves page chose for a plot: the curve's name in the file ("" until the page
-// names it), the branch of a stepped run saved, the number of points (followed from the branch while
-// the actual points are saved), whether it is saved, and its place among the saved curves.
+// names it), the branch of a stepped run saved (by its stepping coordinates, and the branch they
+// select), the number of points (followed from the branch while the actual points are saved),
+// whether it is saved, and its place among the saved curves.
 struct CCurveSaveChoice {
     std::string newName;
+    CBranchChoice stepping;
     int32_t branch = 0;
     int32_t points = 0;
     bool actualPoints = true;

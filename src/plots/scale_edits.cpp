@@ -52,16 +52,18 @@ int RangeEditRefusal(const CPlot& plot, int axis, bool high, double value)
     return 0;
 }
 
-namespace {
+namespace scale_edits_local {
 
-void SetLimit(CPlot& plot, int axis, bool high, double value)
+void SetFixedLimit(CPlot& plot, int axis, bool high, double value)
 {
     (high ? plot.maximum : plot.minimum)[axis] = value;
     plot.span[axis] = plot.maximum[axis] - plot.minimum[axis];
     plot.scaleMode[axis] = kScaleFixed;
 }
 
-} // namespace
+} // namespace scale_edits_local
+
+using namespace scale_edits_local;
 
 int ApplyRangeEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool high, double value,
                    const PlotOptions& options)
@@ -69,16 +71,16 @@ int ApplyRangeEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool hi
     CPlot& plot = plots[selected];
     if (const int refusal = RangeEditRefusal(plot, axis, high, value))
         return refusal;
-    SetLimit(plot, axis, high, value);
+    SetFixedLimit(plot, axis, high, value);
     if (axis == kPlotX || options.sameYScales)
         for (CPlot& other : plots)
             if (&other != &plot && SameGraph(other, plot))
-                SetLimit(other, axis, high, value);
+                SetFixedLimit(other, axis, high, value);
     if (options.keepXScalesSame)
         for (CPlot& other : plots)
             if (&other != &plot && strcasecmp(other.xExpression.c_str(), plot.xExpression.c_str()) == 0) {
-                SetLimit(other, kPlotX, false, plot.minimum[kPlotX]);
-                SetLimit(other, kPlotX, true, plot.maximum[kPlotX]);
+                SetFixedLimit(other, kPlotX, false, plot.minimum[kPlotX]);
+                SetFixedLimit(other, kPlotX, true, plot.maximum[kPlotX]);
             }
     return 0;
 }
@@ -145,16 +147,17 @@ void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>
     }
 }
 
-namespace {
+namespace scale_edits_local {
 
-std::string NumberText(double value)
+std::string RowNumberText(double value)
 {
     char text[40];
     std::snprintf(text, sizeof text, "%.10g", value);
     return text;
 }
 
-} // namespace
+} // namespace scale_edits_local
+
 
 void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int count)
 {
@@ -178,9 +181,9 @@ void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int
             if (rangeChanged) {
                 if (plot.minimum[axis] != plot.maximum[axis])
                     (axis == kPlotX ? row.xRange : row.yRange) =
-                        NumberText(plot.maximum[axis]) + "," + NumberText(plot.minimum[axis]);
+                        RowNumberText(plot.maximum[axis]) + "," + RowNumberText(plot.minimum[axis]);
                 (axis == kPlotX ? row.xBoldGrid : row.yBoldGrid) =
-                    plot.minorStep[axis] != 0.0 ? NumberText(plot.minorStep[axis]) : "";
+                    plot.minorStep[axis] != 0.0 ? RowNumberText(plot.minorStep[axis]) : "";
             }
             if (plot.Linear(axis) != before.Linear(axis)) {
                 const uint16_t bit = axis == kPlotX ? kRowDisplayA : kRowDisplayB;

@@ -11,6 +11,7 @@
 #include "gui/format_page.h"
 #include "gui/limits_window.h"
 #include "gui/num_out_header_page.h"
+#include "gui/plot_property_page.h"
 #include "gui/plot_sheet.h"
 #include "gui/property_sheet.h"
 #include "gui/waveform_page.h"
@@ -19,6 +20,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/num_out_header.h"
 #include "plots/plot.h"
+#include "support/status_codes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -226,6 +228,7 @@ TEST_F(PlotPagesTest, SaveCurvesWritesTheStoredValues)
     const int points = plot.branchLast[0] - plot.branchFirst[0] + 1;
     EXPECT_EQ(Control<QLineEdit>(*page, kSavePointCount)->text().toInt(), points);
     EXPECT_TRUE(Control<QCheckBox>(*page, kSaveActualPoints)->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(*page, kSavePointCount)->isEnabled());
 
     Type(Control<QLineEdit>(*page, kSaveFileName), QString::fromStdString((dir_ / "rc.csv").string()));
     Control<QPushButton>(*page, kSaveButton)->click();
@@ -267,6 +270,43 @@ TEST_F(PlotPagesTest, SaveCurvesWritesTheStoredValues)
     sheet.reject();
     EXPECT_TRUE(plot.save.checked);
     EXPECT_EQ(plot.save.newName, "V(OUT) vs T");
+}
+
+// In a DC sweep with a second variable, "What To Save" picks the branch of V2 = 3 V: the CSV holds
+// that curve, V(OUT) = (V1 + 3) / 2 at the 21 values of V1.
+TEST_F(PlotPagesTest, WhatToSavePicksTheBranchOfAStep)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("divider_sweep.cir")});
+    ASSERT_EQ(frame.RunTopAnalysis(2), kStatusOk) << frame.ErrorText().toStdString();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    CG2DDoc& doc = view.Document();
+    ASSERT_EQ(doc.PlotArray()->front().branchFirst.size(), 3u);
+    CG2DPropSheet sheet(view, kSheetFromView, nullptr);
+    CG2DWaveformPage* page = ShowPage<CG2DWaveformPage>(sheet);
+    ASSERT_NE(page, nullptr);
+    QListWidget* list = Control<QListWidget>(*page, kSaveCurveList);
+    ASSERT_EQ(list->count(), 1);
+    list->item(0)->setCheckState(Qt::Checked);
+    QComboBox* step = page->findChild<CBranchSelDlg*>()->List(kDimensionDcVariable2);
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->count(), 3);
+    step->setCurrentIndex(2);
+    EXPECT_EQ(sheet.SetB()[0].save.branch, 2);
+    EXPECT_EQ(Control<QLineEdit>(*page, kSavePointCount)->text(), "21");
+    Type(Control<QLineEdit>(*page, kSaveFileName), QString::fromStdString((dir_ / "divider.csv").string()));
+    Control<QPushButton>(*page, kSaveButton)->click();
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    CSourceCurve curve;
+    std::string reason;
+    ASSERT_TRUE(ParseCsvWaveformText(ReadBytes(dir_ / "divider.csv"), "", curve, reason)) << reason;
+    ASSERT_EQ(curve.Count(), 21u);
+    for (size_t i = 0; i < curve.Count(); ++i) {
+        EXPECT_NEAR(curve.x[i], 0.5 * static_cast<double>(i), 1e-9);
+        EXPECT_NEAR(curve.re[i], (curve.x[i] + 3.0) / 2.0, 1e-6);
+    }
+    sheet.reject();
 }
 
 // Play has no sound output to use: it says so.
