@@ -19,12 +19,14 @@
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/num_out_header.h"
+#include "plots/plot_default_records.h"
 #include "plots/plot.h"
 #include "support/status_codes.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -309,6 +311,48 @@ TEST_F(PlotPagesTest, WhatToSavePicksTheBranchOfAStep)
     sheet.reject();
 }
 
+// The "V" button moves the first curve below the second: the WAV file's first channel is then the
+// curve that was second: at the second frame (t = 1/11025 s) V(OUT) = 1 - exp(-t/1 ms) = 0.087,
+// while V(IN) is already 1.
+TEST_F(PlotPagesTest, MovingACurveChangesTheOrderOfTheWavChannels)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_two_curves.cir")});
+    ASSERT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    CG2DPropSheet sheet(view, kSheetFromView, nullptr);
+    CG2DWaveformPage* page = ShowPage<CG2DWaveformPage>(sheet);
+    ASSERT_NE(page, nullptr);
+    QListWidget* list = Control<QListWidget>(*page, kSaveCurveList);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "V(IN)");
+    for (int row = 0; row < 2; ++row)
+        list->item(row)->setCheckState(Qt::Checked);
+    list->setCurrentRow(0);
+    Control<QPushButton>(*page, kSaveMoveDown)->click();
+    EXPECT_EQ(list->item(0)->text(), "V(OUT)");
+    EXPECT_EQ(list->currentRow(), 1);
+    Type(Control<QLineEdit>(*page, kSaveFileName), QString::fromStdString((dir_ / "two.wav").string()));
+    Type(Control<QLineEdit>(*page, kSaveRange), "1");
+    Control<QPushButton>(*page, kSaveButton)->click();
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    const std::string wav = ReadBytes(dir_ / "two.wav");
+    CSourceCurve first;
+    CSourceCurve second;
+    CWavFormat format;
+    std::string reason;
+    ASSERT_TRUE(ParseWavBytes(wav, 0, 1.0, first, format, reason)) << reason;
+    ASSERT_TRUE(ParseWavBytes(wav, 1, 1.0, second, format, reason)) << reason;
+    EXPECT_EQ(format.channels, 2);
+    EXPECT_EQ(format.sampleRate, kWavDefaultRate);
+    ASSERT_GT(first.Count(), 1u);
+    const double t = 1.0 / kWavDefaultRate;
+    EXPECT_NEAR(first.re[1], 1.0 - std::exp(-t / 1e-3), 5e-3);
+    EXPECT_NEAR(second.re[1], 1.0, 1e-3);
+    sheet.reject();
+}
+
 // Play has no sound output to use: it says so.
 TEST_F(PlotPagesTest, PlayFailsLoudly)
 {
@@ -421,6 +465,50 @@ TEST_F(PlotPagesTest, TheFourierPageOfADcSweepEvaluatesNothing)
         confirm ? sheet.accept() : sheet.reject();
     }
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// On the program's default set (default-settings mode) the limits cannot be edited, "Set Default"
+// is hidden and "Default" gives the built-in defaults; on a window's set "Set Default" makes the
+// page's values the program's default set.
+TEST_F(PlotPagesTest, TheFourierPageOnTheDefaultSets)
+{
+    CFFTParams defaults;
+    defaults.max = "9";
+    defaults.points = "1024";
+    {
+        CPropertySheet2 sheet("Preferences", nullptr, nullptr, nullptr);
+        auto* page = new CFFTPage(defaults, kFftOwner2D, 0, nullptr, true);
+        sheet.AddPage(page);
+        sheet.show();
+        EXPECT_FALSE(Control<QLineEdit>(*page, kFftUpperEdit)->isEnabled());
+        EXPECT_FALSE(Control<QLineEdit>(*page, kFftLowerEdit)->isEnabled());
+        EXPECT_FALSE(Control<QPushButton>(*page, kFftSetDefaultButton)->isVisibleTo(page));
+        EXPECT_FALSE(Control<QLineEdit>(*page, kFftStepEdit)->isVisibleTo(page));
+        EXPECT_EQ(Control<QLabel>(*page, 101)->text(), "Upper Time Limit");
+        Control<QPushButton>(*page, kFftDefaultButton)->click();
+        EXPECT_EQ(Control<QComboBox>(*page, kFftPointsCombo)->currentText(), "8192");
+        sheet.accept();
+    }
+    EXPECT_EQ(defaults.max, "");
+    EXPECT_EQ(defaults.points, "8192");
+    const CFFTParams saved = PreferenceRecords().analysisFft;
+    CFFTParams window;
+    window.max = "FMAX";
+    window.min = "0";
+    window.points = "4096";
+    {
+        CPropertySheet2 sheet("Properties", nullptr, nullptr, nullptr);
+        auto* page = new CFFTPage(window, kFftOwner2D, 1, nullptr);
+        sheet.AddPage(page);
+        sheet.show();
+        EXPECT_EQ(Control<QLabel>(*page, 101)->text(), "Upper Frequency Limit");
+        EXPECT_FALSE(Control<QLineEdit>(*page, kFftLowerEdit)->isEnabled());
+        Control<QPushButton>(*page, kFftSetDefaultButton)->click();
+        sheet.reject();
+    }
+    EXPECT_EQ(PreferenceRecords().analysisFft.points, "4096");
+    EXPECT_EQ(PreferenceRecords().analysisFft.max, "FMAX");
+    PreferenceRecords().analysisFft = saved;
 }
 
 // The Header page: the stored delimiter selects its radio; "Other" with a bar typed makes the bar
