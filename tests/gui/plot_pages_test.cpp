@@ -165,6 +165,44 @@ TEST_F(PlotPagesTest, ATypedYRangeReachesTheRenderedPlot)
     }
 }
 
+// Two curves of one graph: a Y range typed for the first (Return takes it) reaches the second only
+// through "Common Y Scale"; Cancel afterwards puts back the options and every curve's scales from the
+// state at opening, OK keeps them.
+TEST_F(PlotPagesTest, CommonYScaleAndCancelRestoreTheOpeningState)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_two_curves.cir")});
+    ASSERT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    CG2DDoc& doc = view.Document();
+    std::vector<CPlot>& plots = *doc.PlotArray();
+    ASSERT_EQ(plots.size(), 2u);
+    const double opened[2] = {plots[1].minimum[kPlotY], plots[1].maximum[kPlotY]};
+    const int staticGrids = doc.staticGrids;
+    for (bool confirm : {false, true}) {
+        doc.cursorState.currentPlot = 0;
+        CG2DPropSheet sheet(view, kSheetFromView, nullptr);
+        CG2DFormatPage* page = ShowPage<CG2DFormatPage>(sheet);
+        ASSERT_NE(page, nullptr);
+        for (auto [id, text] : {std::pair{kFormatLowEdit + 1, "-2"}, std::pair{kFormatHighEdit + 1, "3"}}) {
+            Type(Control<QLineEdit>(*page, id), text);
+            QTest::keyClick(Control<QLineEdit>(*page, id), Qt::Key_Return);
+        }
+        EXPECT_EQ(sheet.SetB()[0].maximum[kPlotY], 3.0);
+        EXPECT_EQ(sheet.SetB()[1].maximum[kPlotY], opened[1]);
+        Control<QPushButton>(*page, kFormatCommonYScale)->click();
+        EXPECT_EQ(sheet.SetB()[1].minimum[kPlotY], -2.0);
+        EXPECT_EQ(sheet.SetB()[1].maximum[kPlotY], 3.0);
+        Control<QCheckBox>(*page, kFormatStaticGrids)->click();
+        confirm ? sheet.accept() : sheet.reject();
+        EXPECT_EQ(plots[1].minimum[kPlotY], confirm ? -2.0 : opened[0]) << confirm;
+        EXPECT_EQ(plots[1].maximum[kPlotY], confirm ? 3.0 : opened[1]) << confirm;
+        EXPECT_EQ(doc.staticGrids, confirm ? 1 - staticGrids : staticGrids) << confirm;
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 // Refused ranges: a high limit equal to the low one, and a negative limit on a log axis; each gives
 // "Illegal range." at OK, the sheet stays open and the document keeps its range.
 TEST_F(PlotPagesTest, ABadRangeIsRefusedAndTheSheetStaysOpen)
