@@ -165,6 +165,7 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
     controls.gridCount = FormatControl(new QLineEdit, kFormatGridCountEdit + offset);
     controls.scaleFactor = FormatControl(new QComboBox, kFormatScaleFactorCombo + offset);
     controls.enable = FormatControl(new QCheckBox("Enable Scaling"), kFormatEnableScaling + offset);
+    controls.autoScale = FormatControl(new QPushButton("Auto Scale"), kFormatAutoScaleButton + offset);
     for (const char* factor : kFormatScaleFactors)
         controls.scaleFactor->addItem(factor);
     int row = 0;
@@ -177,7 +178,15 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
     grid->addWidget(new QLabel("Scale Factor"), row, 0);
     grid->addWidget(controls.scaleFactor, row++, 1);
     grid->addWidget(controls.log, row, 0);
-    grid->addWidget(controls.enable, row, 1);
+    grid->addWidget(controls.enable, row++, 1);
+    grid->addWidget(controls.autoScale, row, 0, 1, 2);
+    connect(controls.autoScale, &QPushButton::clicked, this, [this, axis] {
+        if (!Selected())
+            return;
+        AutoScaleWorkingAxis(document_, working_, static_cast<size_t>(sheet_.SelectedCurve()), axis, options_);
+        Modified();
+        ShowSelectedRow();
+    });
 
     for (QLineEdit* edit : {controls.low, controls.high, controls.grid, controls.bold, controls.gridCount})
         connect(edit, &QLineEdit::textEdited, this, [edit] { SetFieldTyped(edit, true); });
@@ -272,6 +281,7 @@ void CG2DFormatPage::ShowSelectedRow()
         c.scaleFactor->setCurrentText(QString::fromStdString(plot->axisFormats.scaleFactor[axis]));
         if (axis == kPlotX)
             c.enable->setEnabled(rectangular);
+        c.autoScale->setEnabled(rectangular || (axis == kPlotY && plot->chartType == kChartPolar));
     }
     if (plot)
         slope_->setCurrentIndex(plot->slopeKind >= 0 && plot->slopeKind < 3 ? plot->slopeKind : 0);

@@ -17,6 +17,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 constexpr int kFormatCurveList = 20211;
 constexpr int kFormatLowEdit = 20212;        // X; Y is the next id
@@ -26,6 +27,7 @@ constexpr int kFormatBoldGridEdit = 20227;
 constexpr int kFormatLogCheck = 20221;
 constexpr int kFormatGridCountEdit = 20229;
 constexpr int kFormatScaleFactorCombo = 1622;
+constexpr int kFormatAutoScaleButton = 20216;
 constexpr int kFormatEnableScaling = 1465;
 constexpr int kFormatStaticGrids = 20224;
 constexpr int kFormatKeepXScales = 1467;
@@ -63,6 +65,7 @@ private:
         QLineEdit* gridCount = nullptr;
         QComboBox* scaleFactor = nullptr;
         QCheckBox* enable = nullptr;
+        QPushButton* autoScale = nullptr;
     };
     void BuildAxis(int axis, AxisControls& controls);
     CPlot* Selected();

@@ -123,6 +123,51 @@ bool ApplyLogEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool log
     return changed;
 }
 
+void AutoScaleWorkingAxis(CANDoc& document, std::vector<CPlot>& working, size_t selected, int axis,
+                          const PlotOptions& options)
+{
+    std::vector<CPlot>* plots = document.PlotArray();
+    if (!plots || selected >= working.size())
+        return;
+    const std::vector<CPlot> kept = *plots;
+    const CGridSettings keptGrid = document.grid;
+    const int32_t keptSameY = document.sameYScales;
+    document.grid.xDivisions = options.gridsX;
+    document.grid.yDivisions = options.gridsY;
+    document.sameYScales = options.sameYScales;
+    const auto target = [&](size_t i) { return i == selected || options.sameYScales; };
+    for (size_t i = 0; i < plots->size() && i < working.size(); ++i) {
+        CPlot& plot = (*plots)[i];
+        for (int a = kPlotX; a <= kPlotY; ++a) {
+            plot.minimum[a] = working[i].minimum[a];
+            plot.maximum[a] = working[i].maximum[a];
+            plot.span[a] = working[i].span[a];
+            plot.majorStep[a] = working[i].majorStep[a];
+            plot.minorStep[a] = working[i].minorStep[a];
+            plot.scaleMode[a] = working[i].scaleMode[a] == kScaleFixed ? kScaleFixed : kScaleAuto;
+        }
+        if (target(i))
+            plot.scaleMode[axis] = kScaleAutoOnce;
+    }
+    document.ComputeAutoRanges();
+    if (axis == kPlotX || options.sameYScales)
+        document.ShareGroupScales(axis, axis);
+    document.RoundAutoRanges(false, axis == kPlotY);
+    for (size_t i = 0; i < plots->size() && i < working.size(); ++i) {
+        if (!target(i))
+            continue;
+        const CPlot& scaled = (*plots)[i];
+        working[i].minimum[axis] = scaled.minimum[axis];
+        working[i].maximum[axis] = scaled.maximum[axis];
+        working[i].span[axis] = scaled.span[axis];
+        working[i].majorStep[axis] = scaled.majorStep[axis];
+        working[i].scaleMode[axis] = kScaleFixed;
+    }
+    *plots = kept;
+    document.grid = keptGrid;
+    document.sameYScales = keptSameY;
+}
+
 void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source)
 {
     for (size_t i = 0; i < documentPlots.size() && i < source.size(); ++i) {

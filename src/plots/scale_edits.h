@@ -36,6 +36,13 @@ void ApplyGridEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool bo
 // or below becomes 1e-6 and a high limit of 0 or below 1e-5. True when a limit changed.
 bool ApplyLogEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool logarithmic);
 
+// The Auto Scale buttons: the range and grid step that the document's automatic scaling gives an
+// axis of the working plots, with the page's limits, grid counts and "Same Y Scales" standing in
+// for the document's while it computes. The selected plot takes the result, or every plot when
+// sameYScales; the document's own plots and settings are left as they were.
+void AutoScaleWorkingAxis(CANDoc& document, std::vector<CPlot>& working, size_t selected, int axis,
+                          const PlotOptions& options);
+
 // Stores the working plots into the document's plots: per axis the limits (when they differ, the
 // axis then fixed), linear flag, grid and bold grid spacings, the axis formats and the slope
 // calculation, then the number formats fitted to the new ranges.

@@ -179,6 +179,7 @@ TEST_F(PlotPagesTest, CommonYScaleAndCancelRestoreTheOpeningState)
     std::vector<CPlot>& plots = *doc.PlotArray();
     ASSERT_EQ(plots.size(), 2u);
     const double opened[2] = {plots[1].minimum[kPlotY], plots[1].maximum[kPlotY]};
+    const double openedFirst[2] = {plots[0].minimum[kPlotY], plots[0].maximum[kPlotY]};
     const int staticGrids = doc.staticGrids;
     for (bool confirm : {false, true}) {
         doc.cursorState.currentPlot = 0;
@@ -194,9 +195,21 @@ TEST_F(PlotPagesTest, CommonYScaleAndCancelRestoreTheOpeningState)
         Control<QPushButton>(*page, kFormatCommonYScale)->click();
         EXPECT_EQ(sheet.SetB()[1].minimum[kPlotY], -2.0);
         EXPECT_EQ(sheet.SetB()[1].maximum[kPlotY], 3.0);
+        if (!confirm) {
+            // Auto Scale gives the selected curve's Y axis its automatic range again (the one the
+            // run ended with), the other curve keeps its range, and the document is left alone.
+            Control<QPushButton>(*page, kFormatAutoScaleButton + 1)->click();
+            EXPECT_EQ(sheet.SetB()[0].minimum[kPlotY], openedFirst[0]);
+            EXPECT_EQ(sheet.SetB()[0].maximum[kPlotY], openedFirst[1]);
+            EXPECT_EQ(sheet.SetB()[1].maximum[kPlotY], 3.0);
+            EXPECT_EQ(Control<QLineEdit>(*page, kFormatHighEdit + 1)->text().toDouble(), openedFirst[1]);
+            EXPECT_EQ(plots[0].maximum[kPlotY], openedFirst[1]);
+            EXPECT_EQ(plots[1].maximum[kPlotY], opened[1]);
+        }
         Control<QCheckBox>(*page, kFormatStaticGrids)->click();
         confirm ? sheet.accept() : sheet.reject();
         EXPECT_EQ(plots[1].minimum[kPlotY], confirm ? -2.0 : opened[0]) << confirm;
+        EXPECT_EQ(plots[0].maximum[kPlotY], confirm ? 3.0 : openedFirst[1]) << confirm;
         EXPECT_EQ(plots[1].maximum[kPlotY], confirm ? 3.0 : opened[1]) << confirm;
         EXPECT_EQ(doc.staticGrids, confirm ? 1 - staticGrids : staticGrids) << confirm;
     }

@@ -555,6 +555,36 @@ TEST(ScaleEdits, GridSpacingsAndLogScaling)
     EXPECT_EQ(plots[1].minorStep[kPlotY], 0.0);
 }
 
+// Auto Scale on the working plots: the selected plot's Y axis (or with "Same Y Scales" every plot's)
+// takes the rounded range of its data, fixed; the document's plots keep their limits.
+TEST(ScaleEdits, AutoScaleGivesTheWorkingPlotsTheirDataRange)
+{
+    for (bool sameY : {false, true}) {
+        StoreDocument doc;
+        FillRcDocument(doc);
+        for (CPlot& plot : doc.plots) {
+            plot.extent.minimum[kPlotX] = 0.0;
+            plot.extent.maximum[kPlotX] = 5e-3;
+            plot.extent.minimum[kPlotY] = -0.3;
+            plot.extent.maximum[kPlotY] = 0.93;
+            plot.minimum[kPlotY] = -7;
+            plot.maximum[kPlotY] = 7;
+        }
+        std::vector<CPlot> working = doc.plots;
+        PlotOptions options = DocumentPlotOptions(doc);
+        options.sameYScales = sameY ? 1 : 0;
+        AutoScaleWorkingAxis(doc, working, 0, kPlotY, options);
+        EXPECT_LE(working[0].minimum[kPlotY], -0.3) << sameY;
+        EXPECT_GT(working[0].minimum[kPlotY], -1.0) << sameY;
+        EXPECT_GE(working[0].maximum[kPlotY], 0.93) << sameY;
+        EXPECT_LT(working[0].maximum[kPlotY], 2.0) << sameY;   // rounded to the grid divisions
+        EXPECT_EQ(working[0].scaleMode[kPlotY], kScaleFixed);
+        EXPECT_EQ(working[1].maximum[kPlotY], sameY ? working[0].maximum[kPlotY] : 7.0) << sameY;
+        EXPECT_EQ(doc.plots[0].maximum[kPlotY], 7.0);
+        EXPECT_EQ(doc.plots[0].minimum[kPlotY], -7.0);
+    }
+}
+
 // Storing: the limits that differ from each other are taken with their fixed mode; equal limits are
 // not; the formats fit the new range.
 TEST(ScaleEdits, StoringTakesTheEditedScales)
