@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -47,18 +48,29 @@ protected:
         view.resize(800, 600);
         return &view;
     }
-    // Double-clicks the view; act runs on the sheet once it is open (and must close it).
-    static void DoubleClickWith(CG2DView& view, const std::function<void(CG2DPropSheet&)>& act)
+    // Runs act on the sheet once it is open (it is closed afterwards if act left it open); the
+    // flag tells whether it ran.
+    static void WhenSheetOpens(QObject* context, const std::function<void(CG2DPropSheet&)>& act, bool* ran)
     {
-        bool ran = false;
-        QTimer::singleShot(0, &view, [&] {
+        auto* timer = new QTimer(context);
+        QObject::connect(timer, &QTimer::timeout, context, [timer, act, ran] {
             auto* sheet = qobject_cast<CG2DPropSheet*>(QApplication::activeModalWidget());
-            ASSERT_NE(sheet, nullptr);
-            ran = true;
+            if (!sheet)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            *ran = true;
             act(*sheet);
             if (sheet->isVisible())
                 sheet->reject();
         });
+        timer->start(10);
+    }
+    // Double-clicks the view; act runs on the sheet once it is open.
+    static void DoubleClickWith(CG2DView& view, const std::function<void(CG2DPropSheet&)>& act)
+    {
+        bool ran = false;
+        WhenSheetOpens(&view, act, &ran);
         QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
         EXPECT_TRUE(ran);
     }
@@ -267,19 +279,55 @@ TEST_F(PlotSheetTest, AWindowWithoutCurvesHasNoPlotPage)
     EXPECT_EQ(properties->shortcut(), QKeySequence(Qt::Key_F10));
     ASSERT_TRUE(properties->isEnabled());
     bool ran = false;
-    QTimer::singleShot(0, &frame, [&] {
-        auto* sheet = qobject_cast<CG2DPropSheet*>(QApplication::activeModalWidget());
-        ASSERT_NE(sheet, nullptr);
-        ran = true;
+    WhenSheetOpens(&frame, [&](CG2DPropSheet& sheet) {
         // The limits window edits the same document: it was closed first.
         EXPECT_EQ(frame.LimitsWindow(), nullptr);
-        EXPECT_EQ(sheet->PlotCount(), 0);
-        EXPECT_EQ(sheet->PlotPage(), nullptr);
-        EXPECT_EQ(sheet->PageKinds(), (std::vector<G2DSheetPage>{G2DSheetPage::kFourier, G2DSheetPage::kHeader,
-                                                                  G2DSheetPage::kNumericOutput, G2DSheetPage::kToolBar}));
-        sheet->reject();
-    });
+        EXPECT_EQ(sheet.PlotCount(), 0);
+        EXPECT_EQ(sheet.PlotPage(), nullptr);
+        EXPECT_EQ(sheet.PageKinds(), (std::vector<G2DSheetPage>{G2DSheetPage::kFourier, G2DSheetPage::kHeader,
+                                                                 G2DSheetPage::kNumericOutput, G2DSheetPage::kToolBar}));
+    }, &ran);
     properties->trigger();
+    EXPECT_TRUE(ran);
+}
+
+// While a run goes, neither Properties nor the view open the sheet.
+TEST_F(PlotSheetTest, TheSheetIsRefusedWhileARunIsInProgress)
+{
+    CMainFrameWindow& frame = Open({Fixture("long_plot_run.cir")});
+    bool opened = false;
+    bool checked = false;
+    QTimer::singleShot(300, &frame, [&] {
+        CG2DFrame* window = frame.AnalysisWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->Running());
+        checked = true;
+        EXPECT_FALSE(frame.IsCommandEnabled(kCmdProperties));
+        WhenSheetOpens(&frame, [](CG2DPropSheet&) {}, &opened);
+        window->View().ShowProperties();
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusStoppedByUser);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(opened);
+}
+
+// The Properties... button of the Analysis Limits window opens the sheet after closing itself.
+TEST_F(PlotSheetTest, TheLimitsWindowsPropertiesOpensTheSheet)
+{
+    CG2DView* view = RunFixture("rc_step.cir", 0);
+    ASSERT_NE(view, nullptr);
+    CMainFrameWindow& frame = *app_.Frame();
+    frame.OpenLimits();
+    ASSERT_NE(frame.LimitsWindow(), nullptr);
+    bool ran = false;
+    WhenSheetOpens(view, [&](CG2DPropSheet& sheet) {
+        EXPECT_EQ(frame.LimitsWindow(), nullptr);
+        EXPECT_NE(sheet.PlotPage(), nullptr);
+    }, &ran);
+    frame.LimitsWindow()->Button(kLimitsProperties)->click();
+    for (int i = 0; i < 20 && !ran; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(ran);
 }
 
