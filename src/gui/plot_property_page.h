@@ -28,8 +28,8 @@ public:
     // Places one pair per dimension of the document, row by row, and fills the lists; withAll: every
     // list begins with "All".
     void BuildRows(const CG2DDoc& doc, int columns, int visibleRows, bool withAll, bool withCases);
-    // Every list selects the choice's value: "All" (or the first value without it) for kChoiceAll
-    // and for a value the list does not have.
+    // Every list selects the choice's value: "All" (or the first value without it) for kChoiceAll,
+    // the first value for a value the list does not have.
     void Fill(const CBranchChoice& choice);
     // The lists' values into the choice; whether anything changed. Dimensions without a list keep
     // their choice.
@@ -67,6 +67,7 @@ private:
     int visibleRows_ = 2;
     int scroll_ = 0;
     int largestScroll_ = 0;
+    bool withAll_ = false;
     bool filling_ = false;
 };
 

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace plot_sheet_test {
 
@@ -113,6 +114,8 @@ TEST_F(PlotSheetTest, ADoubleClickOpensTheSheetAndAnUncheckedCurveIsHiddenByOk)
     ASSERT_GT(CurvePixels(view->RenderImage(), plot), 300);
     DoubleClickWith(*view, [&](CG2DPropSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle().toStdString(), "Properties for " + (dir_ / "rc_step.cir").string());
+        // The sheet shows prompts while the main window shows its status bar.
+        EXPECT_NE(sheet.StatusBar(), nullptr);
         CG2DPlotPage& page = PlotPage(sheet);
         ASSERT_EQ(page.CurveList()->count(), 1);
         EXPECT_EQ(page.CurveList()->item(0)->text().toStdString(), "V(OUT)");
@@ -329,6 +332,51 @@ TEST_F(PlotSheetTest, TheLimitsWindowsPropertiesOpensTheSheet)
     for (int i = 0; i < 20 && !ran; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(ran);
+}
+
+// The branch panel on 6 columns and 2 visible rows: 14 stepped quantities need one scroll step; the
+// rows outside the window are hidden; the lists show and read back the choice.
+TEST(BranchPanelTest, TheRowsScrollAndTheListsShowTheChoice)
+{
+    CG2DDoc doc;
+    for (int k = 0; k < 14; ++k) {
+        CBoundStep step;
+        step.entry = k;
+        step.label = "R" + std::to_string(k + 1);
+        step.values = {1, 2, 3};
+        step.texts = {"1", "2", "3"};
+        doc.shownSteps.push_back(step);
+    }
+    CBranchSelDlg panel;
+    panel.BuildRows(doc, 6, 2, true, true);
+    panel.show();
+    ASSERT_EQ(panel.ItemCount(), 14);
+    EXPECT_EQ(panel.LargestScroll(), 1);
+    auto shown = [&](int k) { return panel.List(kDimensionStepped + k)->isVisible(); };
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(shown(k), k < 12) << k;
+    panel.ScrollTo(5);   // held to the largest position
+    EXPECT_EQ(panel.ScrollPosition(), 1);
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(shown(k), k >= 6) << k;
+
+    CBranchChoice choice;
+    choice.parameters[3] = 2;
+    choice.parameters[4] = 9;   // no such value: the first value
+    panel.Fill(choice);
+    EXPECT_EQ(panel.List(kDimensionStepped + 3)->currentText().toStdString(), "3");
+    EXPECT_EQ(panel.List(kDimensionStepped + 4)->currentText().toStdString(), "1");
+    EXPECT_EQ(panel.List(kDimensionStepped + 5)->currentText().toStdString(), "All");
+    CBranchChoice read = choice;
+    EXPECT_TRUE(panel.ReadBack(read));   // the missing value became the first one
+    EXPECT_EQ(read.parameters[4], 0);
+    EXPECT_FALSE(panel.ReadBack(read));
+    int changed = -1;
+    QObject::connect(&panel, &CBranchSelDlg::ChoiceChanged, [&](int code) { changed = code; });
+    panel.List(kDimensionStepped + 5)->setCurrentIndex(2);
+    EXPECT_EQ(changed, kDimensionStepped + 5);
+    EXPECT_TRUE(panel.ReadBack(read));
+    EXPECT_EQ(read.parameters[5], 1);
 }
 
 // Mode 2 starts on the first page with curve 0 selected, whatever was shown last; mode 1 starts
