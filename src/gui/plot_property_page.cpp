@@ -30,7 +30,6 @@ CBranchSelDlg::CBranchSelDlg(QWidget* parent) : QWidget(parent)
 
 void CBranchSelDlg::BuildRows(const CG2DDoc& doc, int columns, int visibleRows, bool withAll, bool withCases)
 {
-    doc_ = &doc;
     withAll_ = withAll;
     for (CPair& pair : pairs_) {
         delete pair.label;
@@ -127,15 +126,6 @@ bool CBranchSelDlg::ReadBack(CBranchChoice& choice) const
         *value = data.toInt();
     }
     return changed;
-}
-
-int CBranchSelDlg::CurrentBranch() const
-{
-    if (!doc_)
-        return -1;
-    CBranchChoice choice;
-    ReadBack(choice);
-    return GetSelectedBranch(*doc_, choice);
 }
 
 QComboBox* CBranchSelDlg::List(int code) const

@@ -34,8 +34,6 @@ public:
     // The lists' values into the choice; whether anything changed. Dimensions without a list keep
     // their choice.
     bool ReadBack(CBranchChoice& choice) const;
-    // The first branch the present choice selects (with no dimension excluded); -1 none.
-    int CurrentBranch() const;
     // Shows the rows from the scroll position on (with hideAll every pair is hidden and disabled).
     void ShowRows(bool hideAll);
     void ScrollTo(int position);
@@ -58,7 +56,6 @@ private:
     };
     void PlacePairs();
 
-    const CG2DDoc* doc_ = nullptr;
     std::vector<CBranchDimension> dimensions_;
     std::vector<CPair> pairs_;
     QGridLayout* grid_ = nullptr;
@@ -96,7 +93,6 @@ protected:
     virtual void OnChoiceChanged(int code);
     // Shows the text in the title edit when it differs (no change is reported).
     void SetTitleText(const std::string& text);
-    bool Filling() const { return filling_; }
 
 private:
     void OnAutoToggled(bool on);

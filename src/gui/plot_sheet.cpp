@@ -13,7 +13,7 @@
 
 CG2DPropSheet::CG2DPropSheet(CG2DView& view, int mode, int* startPage)
     : CPropertySheet2("Properties for %s", DialogPositionPoint("G2DProp"), &view, startPage),
-      doc_(view.Document()), view_(&view), mode_(mode)
+      doc_(view.Document()), view_(&view)
 {
     setObjectName("plotSheet");
     const std::vector<CPlot>* plots = doc_.PlotArray();
@@ -21,8 +21,7 @@ CG2DPropSheet::CG2DPropSheet(CG2DView& view, int mode, int* startPage)
     plotCount_ = plotCountA_ = constructed_;
     probe_ = doc_.probeMode != 0;
     const int current = doc_.cursorState.currentPlot;
-    selectedCurve_ = initialSelection_ =
-        mode == kSheetFirstPage || current < 0 || current >= plotCount_ ? 0 : current;
+    selectedCurve_ = mode == kSheetFirstPage || current < 0 || current >= plotCount_ ? 0 : current;
     if (mode == kSheetFirstPage && startPage)
         *startPage = 0;
 
@@ -39,11 +38,6 @@ CG2DPropSheet::CG2DPropSheet(CG2DView& view, int mode, int* startPage)
 }
 
 CG2DPropSheet::~CG2DPropSheet() = default;
-
-CG2DView* CG2DPropSheet::View() const
-{
-    return view_.data();
-}
 
 int CG2DPropSheet::AnalysisKind() const
 {

@@ -3,7 +3,7 @@
 // throws them away (after an Apply it puts the state at opening back).
 //
 // What a page reaches through its sheet:
-//   - Document(): the analysis document; View(): the view that opened the sheet.
+//   - Document(): the analysis document.
 //   - SetB(): the edited plot records (one per plot constructed), the records the pages change;
 //     SetA(): the records as they were at opening, which a page stores back on Cancel. PlotCount()
 //     curves are listed (set B), PlotCountA() were listed at opening (set A).
@@ -43,8 +43,6 @@ public:
     ~CG2DPropSheet() override;
 
     CG2DDoc& Document() const { return doc_; }
-    CG2DView* View() const;
-    int Mode() const { return mode_; }
     bool ProbeMode() const { return probe_; }
     int AnalysisKind() const;
     std::vector<CPlot>& SetA() { return setA_; }
@@ -53,7 +51,6 @@ public:
     int PlotCountA() const { return plotCountA_; }
     int SelectedCurve() const { return selectedCurve_; }
     void SetSelectedCurve(int curve) { selectedCurve_ = curve; }
-    int InitialSelection() const { return initialSelection_; }
     int LastAction() const { return lastAction_; }
     // The pages the sheet shows (in tab order) and the plot page (null when absent).
     const std::vector<G2DSheetPage>& PageKinds() const { return kinds_; }
@@ -82,14 +79,12 @@ private:
 
     CG2DDoc& doc_;
     QPointer<CG2DView> view_;
-    int mode_ = kSheetFromView;
     bool probe_ = false;
     int plotCount_ = 0;
     int constructed_ = 0;
     int plotCountA_ = 0;
     int constructedA_ = 0;
     int selectedCurve_ = 0;
-    int initialSelection_ = 0;
     int lastAction_ = kActionNone;
     std::vector<CPlot> setA_;
     std::vector<CPlot> setB_;

@@ -216,7 +216,6 @@ TEST_F(PlotSheetTest, TheBranchOfOneValueOfTheSecondVariableIsChosen)
         EXPECT_EQ(page.BranchPanel().ItemCount(), 1);
         list->setCurrentIndex(2);
         EXPECT_EQ(sheet.SetB()[0].branchChoice.dcVariable2, 1);
-        EXPECT_EQ(page.BranchPanel().CurrentBranch(), 1);
         Ok(sheet);
     });
     EXPECT_EQ(plot.branchChoice.selected, (std::vector<int32_t>{1}));
@@ -395,7 +394,6 @@ TEST_F(PlotSheetTest, ModeTwoOpensOnTheFirstPageWithTheFirstCurve)
     CG2DPropSheet sheet(*view, kSheetFirstPage, &start);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(sheet.SelectedCurve(), 0);
-    EXPECT_EQ(sheet.InitialSelection(), 0);
     sheet.show();
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     EXPECT_EQ(sheet.PlotPage()->CurveList()->currentRow(), 0);
