@@ -72,6 +72,7 @@ void WritePlotChoicesToRows(CG2DDoc& doc, int count, bool typesEnabled)
             continue;
         CLimitRow& limits = doc.plotRows[static_cast<size_t>(row)];
         limits.SetPlotGroup(plots[static_cast<size_t>(i)].plotGroup);
+        limits.hidden = plots[static_cast<size_t>(i)].hidden ? 1 : 0;
         if (typesEnabled)
             limits.chartType = plots[static_cast<size_t>(i)].chartType;
     }

@@ -48,5 +48,6 @@ int AcceptedPlotGroup(const std::vector<CPlot>& plots, int count, int curve, int
 void StorePlotPageFields(CPlot& target, const CPlot& source, bool typesEnabled);
 
 // After OK: each of the document's first count plots that comes from an Analysis Limits row
-// gives the row its plot group and (typesEnabled) its plot type, so that the next run keeps them.
+// gives the row its plot group, its hidden flag and (typesEnabled) its plot type, so that the next
+// run keeps them.
 void WritePlotChoicesToRows(CG2DDoc& doc, int count, bool typesEnabled);

@@ -130,6 +130,10 @@ TEST_F(PlotSheetTest, ADoubleClickOpensTheSheetAndAnUncheckedCurveIsHiddenByOk)
     });
     EXPECT_TRUE(plot.hidden);
     EXPECT_EQ(CurvePixels(view->RenderImage(), plot), 0);
+    // The Analysis Limits row keeps the choice: the next run draws the curve hidden too.
+    ASSERT_EQ(app_.Frame()->RunOpenAnalysis(), kStatusOk);
+    ASSERT_EQ(view->Document().PlotArray()->size(), 1u);
+    EXPECT_TRUE(view->Document().PlotArray()->front().hidden);
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 

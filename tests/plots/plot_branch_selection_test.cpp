@@ -308,9 +308,12 @@ TEST(PlotPageRules, ThePlotPageStoresItsFieldsAndTheRowsKeepGroupAndType)
     doc.waveforms.plots[0].chartType = kChartPolar;
     doc.waveforms.plots[1].plotGroup = 2;
     doc.waveforms.plots[2].plotGroup = 9;
+    doc.waveforms.plots[2].hidden = true;
     doc.plotRowLinks = {1, -1, 0};   // plot 1 comes from no row
     WritePlotChoicesToRows(doc, 3, false);
     EXPECT_EQ(doc.plotRows[0].plotGroup, "9");
+    EXPECT_EQ(doc.plotRows[0].hidden, 1);
+    EXPECT_EQ(doc.plotRows[1].hidden, 0);
     EXPECT_EQ(doc.plotRows[1].plotGroup, "3");
     EXPECT_EQ(doc.plotRows[1].chartType, kChartRectangular);
     WritePlotChoicesToRows(doc, 1, true);
