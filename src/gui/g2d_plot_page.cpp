@@ -39,6 +39,12 @@ CG2DPlotPage::CG2DPlotPage(CG2DPropSheet& sheet) : CPlotPropertyPage(kTemplatePl
     group_->setObjectName("plotGroup");
     type_ = new QComboBox;
     type_->setObjectName("plotType");
+    // The prompts the sheet's status bar shows.
+    curves_->setStatusTip("Checked curves are drawn; the selected curve's group, type and branches are edited here.");
+    group_->setStatusTip("The graph of the selected curve: the curves of a graph share its frame and scales.");
+    type_->setStatusTip("Draws the graph of the selected curve on rectangular, polar or Smith chart axes.");
+    TitleEdit()->setStatusTip("The title of the window; its text macros ($NAMEEXT ...) are expanded when drawn.");
+    AutoTitle()->setStatusTip("Makes the title from the circuit and the conditions of its runs.");
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Group("Curves", curves_), 0, 0, 3, 1);

@@ -1,6 +1,6 @@
 // The property sheet of a 2D analysis window ("Properties for <circuit>"): its pages edit working
-// copies of the document's plot records and Apply or OK write them into the document; Cancel
-// throws them away (after an Apply it puts the state at opening back).
+// copies of the document's plot records and Apply or OK write them into the document, as one undo
+// step ("Properties"); Cancel throws them away (after an Apply it puts the state at opening back).
 //
 // What a page reaches through its sheet:
 //   - Document(): the analysis document.
@@ -12,6 +12,7 @@
 //     kActionOk or kActionCancel; a page's OnCancel does nothing after OK.
 // The sheet calls each shown page's OnOK on Apply and OK (before it writes set B into the
 // document: the page stores its fields into the document records there) and OnCancel on Cancel.
+// The pages are made by CreatePage, one case per kind of G2DSheetPages (plots/plot_sheet_pages.h).
 #pragma once
 #include "gui/property_sheet.h"
 #include "plots/plot.h"
@@ -34,6 +35,9 @@ constexpr int kActionCancel = 2;
 // Opening modes: 1 from the view's Properties; 2 on the first page with curve 0 selected.
 constexpr int kSheetFromView = 1;
 constexpr int kSheetFirstPage = 2;
+
+// The name of the sheet's undo step.
+constexpr const char* kPropertiesUndoName = "Properties";
 
 class CG2DPropSheet : public CPropertySheet2 {
     Q_OBJECT
@@ -76,6 +80,8 @@ private:
     // The page of a kind, or null for the pages this program does not have yet.
     CPropertyPage2* CreatePage(G2DSheetPage kind);
     void RepaintViews();
+    // Before the first Apply or OK: the document's undo step of the sheet.
+    void SaveUndo();
 
     CG2DDoc& doc_;
     QPointer<CG2DView> view_;
@@ -83,9 +89,9 @@ private:
     int plotCount_ = 0;
     int constructed_ = 0;
     int plotCountA_ = 0;
-    int constructedA_ = 0;
     int selectedCurve_ = 0;
     int lastAction_ = kActionNone;
+    bool undoSaved_ = false;
     std::vector<CPlot> setA_;
     std::vector<CPlot> setB_;
     std::vector<G2DSheetPage> kinds_;

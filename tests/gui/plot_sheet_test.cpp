@@ -24,6 +24,8 @@
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -114,9 +116,14 @@ TEST_F(PlotSheetTest, ADoubleClickOpensTheSheetAndAnUncheckedCurveIsHiddenByOk)
     ASSERT_GT(CurvePixels(view->RenderImage(), plot), 300);
     DoubleClickWith(*view, [&](CG2DPropSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle().toStdString(), "Properties for " + (dir_ / "rc_step.cir").string());
-        // The sheet shows prompts while the main window shows its status bar.
-        EXPECT_NE(sheet.StatusBar(), nullptr);
+        // The sheet shows the prompts of the page's controls while the main window shows its status
+        // bar.
         CG2DPlotPage& page = PlotPage(sheet);
+        ASSERT_NE(sheet.StatusBar(), nullptr);
+        QStatusTipEvent tip(page.GroupList()->statusTip());
+        QApplication::sendEvent(page.GroupList(), &tip);
+        EXPECT_EQ(sheet.StatusBar()->currentMessage().toStdString(),
+                  "The graph of the selected curve: the curves of a graph share its frame and scales.");
         ASSERT_EQ(page.CurveList()->count(), 1);
         EXPECT_EQ(page.CurveList()->item(0)->text().toStdString(), "V(OUT)");
         EXPECT_EQ(page.CurveList()->item(0)->checkState(), Qt::Checked);
@@ -130,6 +137,15 @@ TEST_F(PlotSheetTest, ADoubleClickOpensTheSheetAndAnUncheckedCurveIsHiddenByOk)
     });
     EXPECT_TRUE(plot.hidden);
     EXPECT_EQ(CurvePixels(view->RenderImage(), plot), 0);
+    // One undo step shows the curve again; redo hides it.
+    CMainFrameWindow& frame = *app_.Frame();
+    frame.UpdateCommandStates();
+    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Properties");
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_FALSE(plot.hidden);
+    EXPECT_GT(CurvePixels(view->RenderImage(), plot), 300);
+    ASSERT_TRUE(frame.OnCommand(kCmdRedo));
+    EXPECT_TRUE(plot.hidden);
     // The Analysis Limits row keeps the choice: the next run draws the curve hidden too.
     ASSERT_EQ(app_.Frame()->RunOpenAnalysis(), kStatusOk);
     ASSERT_EQ(view->Document().PlotArray()->size(), 1u);
@@ -172,6 +188,8 @@ TEST_F(PlotSheetTest, ApplyMovesACurveToAnotherGraphAndCancelRestoresTheStateAtO
     });
     EXPECT_EQ(plots[1].plotGroup, plots[0].plotGroup);
     EXPECT_EQ(view->RenderImage(), opening);
+    // Nothing changed in the end: no undo step is left.
+    EXPECT_EQ(view->Document().UndoRecord(), nullptr);
 }
 
 // A curve may not join a graph whose curves have another X expression: the group stays.
@@ -335,6 +353,31 @@ TEST_F(PlotSheetTest, TheLimitsWindowsPropertiesOpensTheSheet)
     for (int i = 0; i < 20 && !ran; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(ran);
+}
+
+// A page that refuses its values keeps the sheet open with the last action as it was; Cancel then
+// puts back the state at opening.
+TEST_F(PlotSheetTest, APageThatRefusesItsValuesKeepsTheDocument)
+{
+    class CRefusingPage : public CPropertyPage2 {
+    public:
+        CRefusingPage() : CPropertyPage2(100, "Refusing") {}
+        void OnOK() override { GetParentSheet()->SetVeto(); }
+    };
+    CG2DView* view = RunFixture("rc_step.cir", 0);
+    ASSERT_NE(view, nullptr);
+    CG2DPropSheet sheet(*view, kSheetFromView, nullptr);
+    sheet.AddPage(new CRefusingPage);
+    sheet.show();
+    CG2DPlotPage& page = PlotPage(sheet);
+    page.CurveList()->item(0)->setCheckState(Qt::Unchecked);
+    sheet.SetActivePage(1);
+    Ok(sheet);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.LastAction(), kActionNone);
+    Cancel(sheet);
+    EXPECT_EQ(sheet.LastAction(), kActionCancel);
+    EXPECT_FALSE(view->Document().PlotArray()->front().hidden);
 }
 
 // The branch panel on 6 columns and 2 visible rows: 14 stepped quantities need one scroll step; the
