@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <iterator>
+#include <algorithm>
 
 namespace {
 
