@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include <iterator>
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +39,12 @@ CG2DPlotPage::CG2DPlotPage(CG2DPropSheet& sheet) : CPlotPropertyPage(kTemplatePl
     group_->setObjectName("plotGroup");
     type_ = new QComboBox;
     type_->setObjectName("plotType");
+    // The prompts the sheet's status bar shows.
+    curves_->setStatusTip("Checked curves are drawn; the selected curve's group, type and branches are edited here.");
+    group_->setStatusTip("The graph of the selected curve: the curves of a graph share its frame and scales.");
+    type_->setStatusTip("Draws the graph of the selected curve on rectangular, polar or Smith chart axes.");
+    TitleEdit()->setStatusTip("The title of the window; its text macros ($NAMEEXT ...) are expanded when drawn.");
+    AutoTitle()->setStatusTip("Makes the title from the circuit and the conditions of its runs.");
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Group("Curves", curves_), 0, 0, 3, 1);
@@ -91,14 +97,14 @@ void CG2DPlotPage::OnInitDialog()
     }
     // The branch lists of the document's stepping, each with "All" first.
     BranchPanel().BuildRows(doc, 6, 2, true, true);
+    for (CPlot& plot : sheet_.SetB())
+        ClampChoice(plot.branchChoice, BranchPanel().Dimensions());
     FillCurveList();
     ShowSelectedRow();
     // The title is that of the page of the curve selected at opening.
     titlePage_ = Selected() ? Selected()->page : 0;
-    const int page = titlePage_;
-    const bool known = page >= 0 && static_cast<size_t>(page) < doc.plotPages.size();
-    LoadTitle(known ? doc.plotPages[static_cast<size_t>(page)].title : std::string(),
-              known ? doc.plotPages[static_cast<size_t>(page)].autoTitle != 0 : true);
+    const CPlotPage* page = TitlePage();
+    LoadTitle(page ? page->title : std::string(), page ? page->autoTitle != 0 : true);
 }
 
 void CG2DPlotPage::FillCurveList()
@@ -200,23 +206,20 @@ void CG2DPlotPage::OnChoiceChanged(int code)
 
 void CG2DPlotPage::ShowAutoTitle()
 {
-    CG2DDoc& doc = sheet_.Document();
-    const int page = titlePage_;
-    const bool known = page >= 0 && static_cast<size_t>(page) < doc.plotPages.size();
     // The title the page would have with "Auto" on.
+    CPlotPage* page = TitlePage();
     int32_t saved = 1;
-    if (known)
-        std::swap(saved, doc.plotPages[static_cast<size_t>(page)].autoTitle);
-    const std::string title = GetTitleText(doc, true, page, false);
-    if (known)
-        std::swap(saved, doc.plotPages[static_cast<size_t>(page)].autoTitle);
+    if (page)
+        std::swap(saved, page->autoTitle);
+    const std::string title = GetTitleText(sheet_.Document(), true, titlePage_, false);
+    if (page)
+        std::swap(saved, page->autoTitle);
     SetTitleText(title);
 }
 
 void CG2DPlotPage::ShowTitleText()
 {
-    const int page = titlePage_;
-    SetTitleText(BuildDefaultTitle(sheet_.Document(), true, page, false));
+    SetTitleText(BuildDefaultTitle(sheet_.Document(), true, titlePage_, false));
 }
 
 void CG2DPlotPage::StoreRows(const std::vector<CPlot>& source, int count)
@@ -235,13 +238,7 @@ void CG2DPlotPage::StoreRows(const std::vector<CPlot>& source, int count)
 void CG2DPlotPage::OnOK()
 {
     StoreRows(sheet_.SetB(), sheet_.PlotCount());
-    CG2DDoc& doc = sheet_.Document();
-    const int page = titlePage_;
-    if (page >= 0 && static_cast<size_t>(page) < doc.plotPages.size()) {
-        CPlotPage& record = doc.plotPages[static_cast<size_t>(page)];
-        record.autoTitle = EditedAuto() ? 1 : 0;
-        record.title = EditedAuto() ? LoadedTitle() : EditedTitle();
-    }
+    StoreTitle(EditedAuto(), EditedAuto() ? LoadedTitle() : EditedTitle());
 }
 
 void CG2DPlotPage::OnCancel()
@@ -249,11 +246,20 @@ void CG2DPlotPage::OnCancel()
     if (sheet_.LastAction() == kActionOk)
         return;
     StoreRows(sheet_.SetA(), sheet_.PlotCountA());
-    CG2DDoc& doc = sheet_.Document();
-    const int page = titlePage_;
-    if (page >= 0 && static_cast<size_t>(page) < doc.plotPages.size()) {
-        CPlotPage& record = doc.plotPages[static_cast<size_t>(page)];
-        record.autoTitle = LoadedAuto() ? 1 : 0;
-        record.title = LoadedTitle();
+    StoreTitle(LoadedAuto(), LoadedTitle());
+}
+
+CPlotPage* CG2DPlotPage::TitlePage() const
+{
+    std::vector<CPlotPage>& pages = sheet_.Document().plotPages;
+    return titlePage_ >= 0 && static_cast<size_t>(titlePage_) < pages.size() ? &pages[static_cast<size_t>(titlePage_)]
+                                                                                : nullptr;
+}
+
+void CG2DPlotPage::StoreTitle(bool autoTitle, const std::string& text)
+{
+    if (CPlotPage* page = TitlePage()) {
+        page->autoTitle = autoTitle ? 1 : 0;
+        page->title = text;
     }
 }

@@ -4,10 +4,12 @@
 #pragma once
 #include "gui/plot_property_page.h"
 
+#include <string>
 #include <vector>
 
 class CG2DPropSheet;
 class CPlot;
+struct CPlotPage;
 class QComboBox;
 class QListWidget;
 
@@ -51,6 +53,10 @@ private:
     void OnTypeChosen();
     void OnItemChanged();
     CPlot* Selected();
+    // The window page whose title the page edits (null when the window has no pages yet), and its
+    // title stored.
+    CPlotPage* TitlePage() const;
+    void StoreTitle(bool autoTitle, const std::string& text);
 
     CG2DPropSheet& sheet_;
     QListWidget* curves_ = nullptr;

@@ -56,6 +56,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -1073,6 +1074,12 @@ void CMainFrameWindow::OpenLimits()
     limits_ = new CAnalysisLimitsDlg(plots->View().Document(), [this] { return RunOpenAnalysis(); }, this);
     // The limits window edits the analysis document: it goes before the analysis ends.
     connect(plots, &CG2DFrame::Ending, limits_, &QWidget::close);
+    // Its Properties... opens the property sheet of the analysis window, which closes it first.
+    if (QPushButton* properties = limits_->Button(kLimitsProperties)) {
+        properties->setEnabled(true);
+        connect(properties, &QPushButton::clicked, plots, [plots] { plots->View().ShowProperties(); },
+                Qt::QueuedConnection);
+    }
     limits_->show();
 }
 

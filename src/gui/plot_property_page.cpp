@@ -5,12 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 // ---- Branch panel ----
 
@@ -30,7 +30,7 @@ CBranchSelDlg::CBranchSelDlg(QWidget* parent) : QWidget(parent)
 
 void CBranchSelDlg::BuildRows(const CG2DDoc& doc, int columns, int visibleRows, bool withAll, bool withCases)
 {
-    doc_ = &doc;
+    withAll_ = withAll;
     for (CPair& pair : pairs_) {
         delete pair.label;
         delete pair.list;
@@ -108,7 +108,8 @@ void CBranchSelDlg::Fill(const CBranchChoice& choice)
     filling_ = true;
     for (const CPair& pair : pairs_) {
         const int at = pair.list->findData(choice.Of(pair.code));
-        pair.list->setCurrentIndex(at >= 0 ? at : 0);
+        // A value the list does not have selects the first value (after "All").
+        pair.list->setCurrentIndex(at >= 0 ? at : std::min(withAll_ ? 1 : 0, pair.list->count() - 1));
     }
     filling_ = false;
 }
@@ -125,15 +126,6 @@ bool CBranchSelDlg::ReadBack(CBranchChoice& choice) const
         *value = data.toInt();
     }
     return changed;
-}
-
-int CBranchSelDlg::CurrentBranch() const
-{
-    if (!doc_)
-        return -1;
-    CBranchChoice choice;
-    ReadBack(choice);
-    return GetSelectedBranch(*doc_, choice);
 }
 
 QComboBox* CBranchSelDlg::List(int code) const

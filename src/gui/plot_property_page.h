@@ -28,14 +28,12 @@ public:
     // Places one pair per dimension of the document, row by row, and fills the lists; withAll: every
     // list begins with "All".
     void BuildRows(const CG2DDoc& doc, int columns, int visibleRows, bool withAll, bool withCases);
-    // Every list selects the choice's value: "All" (or the first value without it) for kChoiceAll
-    // and for a value the list does not have.
+    // Every list selects the choice's value: "All" (or the first value without it) for kChoiceAll,
+    // the first value for a value the list does not have.
     void Fill(const CBranchChoice& choice);
     // The lists' values into the choice; whether anything changed. Dimensions without a list keep
     // their choice.
     bool ReadBack(CBranchChoice& choice) const;
-    // The first branch the present choice selects (with no dimension excluded); -1 none.
-    int CurrentBranch() const;
     // Shows the rows from the scroll position on (with hideAll every pair is hidden and disabled).
     void ShowRows(bool hideAll);
     void ScrollTo(int position);
@@ -58,7 +56,6 @@ private:
     };
     void PlacePairs();
 
-    const CG2DDoc* doc_ = nullptr;
     std::vector<CBranchDimension> dimensions_;
     std::vector<CPair> pairs_;
     QGridLayout* grid_ = nullptr;
@@ -67,6 +64,7 @@ private:
     int visibleRows_ = 2;
     int scroll_ = 0;
     int largestScroll_ = 0;
+    bool withAll_ = false;
     bool filling_ = false;
 };
 
@@ -95,7 +93,6 @@ protected:
     virtual void OnChoiceChanged(int code);
     // Shows the text in the title edit when it differs (no change is reported).
     void SetTitleText(const std::string& text);
-    bool Filling() const { return filling_; }
 
 private:
     void OnAutoToggled(bool on);

@@ -18,16 +18,15 @@
 
 CG2DPropSheet::CG2DPropSheet(CG2DView& view, int mode, int* startPage)
     : CPropertySheet2("Properties for %s", DialogPositionPoint("G2DProp"), &view, startPage),
-      doc_(view.Document()), view_(&view), mode_(mode)
+      doc_(view.Document()), view_(&view)
 {
     setObjectName("plotSheet");
     const std::vector<CPlot>* plots = doc_.PlotArray();
-    constructed_ = constructedA_ = plots ? static_cast<int>(plots->size()) : 0;
+    constructed_ = plots ? static_cast<int>(plots->size()) : 0;
     plotCount_ = plotCountA_ = constructed_;
     probe_ = doc_.probeMode != 0;
     const int current = doc_.cursorState.currentPlot;
-    selectedCurve_ = initialSelection_ =
-        mode == kSheetFirstPage || current < 0 || current >= plotCount_ ? 0 : current;
+    selectedCurve_ = mode == kSheetFirstPage || current < 0 || current >= plotCount_ ? 0 : current;
     if (mode == kSheetFirstPage && startPage)
         *startPage = 0;
 
@@ -44,11 +43,6 @@ CG2DPropSheet::CG2DPropSheet(CG2DView& view, int mode, int* startPage)
 }
 
 CG2DPropSheet::~CG2DPropSheet() = default;
-
-CG2DView* CG2DPropSheet::View() const
-{
-    return view_.data();
-}
 
 int CG2DPropSheet::AnalysisKind() const
 {
@@ -118,9 +112,17 @@ void CG2DPropSheet::RefreshPages()
         format->Refresh();
 }
 
+void CG2DPropSheet::SaveUndo()
+{
+    // One step for all that the sheet applies, the state at opening.
+    if (!undoSaved_)
+        undoSaved_ = SavePlotSettingsUndo(doc_, kPropertiesUndoName);
+}
+
 void CG2DPropSheet::ApplyPages()
 {
     lastAction_ = kActionApply;
+    SaveUndo();
     CPropertySheet2::ApplyPages();
     ApplyToDocument();
     CopyPlotsFromDoc();
@@ -129,12 +131,14 @@ void CG2DPropSheet::ApplyPages()
 
 void CG2DPropSheet::OnOK()
 {
+    const int previous = lastAction_;
     lastAction_ = kActionOk;
+    SaveUndo();
     const bool wasVisible = isVisible();
     CPropertySheet2::OnOK();
     // A page that refused its values keeps the sheet open and the document as it was.
     if (wasVisible && isVisible()) {
-        lastAction_ = kActionApply;
+        lastAction_ = previous;
         return;
     }
     ApplyToDocument();
@@ -156,6 +160,9 @@ void CG2DPropSheet::OnCancel()
         return;
     }
     CPropertySheet2::OnCancel();
+    // The state at opening is back: what Apply saved to undo is no change.
+    if (undoSaved_ && doc_.UndoRecord() && doc_.UndoRecord()->kind == kUndoPlotSettings)
+        doc_.CancelUndoStep(false);
     RepaintViews();
 }
 

@@ -1,9 +1,9 @@
 // The property sheet of a 2D analysis window ("Properties for <circuit>"): its pages edit working
-// copies of the document's plot records and Apply or OK write them into the document; Cancel
-// throws them away (after an Apply it puts the state at opening back).
+// copies of the document's plot records and Apply or OK write them into the document, as one undo
+// step ("Properties"); Cancel throws them away (after an Apply it puts the state at opening back).
 //
 // What a page reaches through its sheet:
-//   - Document(): the analysis document; View(): the view that opened the sheet.
+//   - Document(): the analysis document.
 //   - SetB(): the edited plot records (one per plot constructed), the records the pages change;
 //     SetA(): the records as they were at opening, which a page stores back on Cancel. PlotCount()
 //     curves are listed (set B), PlotCountA() were listed at opening (set A).
@@ -12,6 +12,7 @@
 //     kActionOk or kActionCancel; a page's OnCancel does nothing after OK.
 // The sheet calls each shown page's OnOK on Apply and OK (before it writes set B into the
 // document: the page stores its fields into the document records there) and OnCancel on Cancel.
+// The pages are made by CreatePage, one case per kind of G2DSheetPages (plots/plot_sheet_pages.h).
 #pragma once
 #include "gui/property_sheet.h"
 #include "plots/plot.h"
@@ -35,6 +36,9 @@ constexpr int kActionCancel = 2;
 constexpr int kSheetFromView = 1;
 constexpr int kSheetFirstPage = 2;
 
+// The name of the sheet's undo step.
+constexpr const char* kPropertiesUndoName = "Properties";
+
 class CG2DPropSheet : public CPropertySheet2 {
     Q_OBJECT
 public:
@@ -43,8 +47,6 @@ public:
     ~CG2DPropSheet() override;
 
     CG2DDoc& Document() const { return doc_; }
-    CG2DView* View() const;
-    int Mode() const { return mode_; }
     bool ProbeMode() const { return probe_; }
     int AnalysisKind() const;
     std::vector<CPlot>& SetA() { return setA_; }
@@ -53,7 +55,6 @@ public:
     int PlotCountA() const { return plotCountA_; }
     int SelectedCurve() const { return selectedCurve_; }
     void SetSelectedCurve(int curve) { selectedCurve_ = curve; }
-    int InitialSelection() const { return initialSelection_; }
     int LastAction() const { return lastAction_; }
     // The pages the sheet shows (in tab order) and the plot page (null when absent).
     const std::vector<G2DSheetPage>& PageKinds() const { return kinds_; }
@@ -79,18 +80,18 @@ private:
     // The page of a kind, or null for the pages this program does not have yet.
     CPropertyPage2* CreatePage(G2DSheetPage kind);
     void RepaintViews();
+    // Before the first Apply or OK: the document's undo step of the sheet.
+    void SaveUndo();
 
     CG2DDoc& doc_;
     QPointer<CG2DView> view_;
-    int mode_ = kSheetFromView;
     bool probe_ = false;
     int plotCount_ = 0;
     int constructed_ = 0;
     int plotCountA_ = 0;
-    int constructedA_ = 0;
     int selectedCurve_ = 0;
-    int initialSelection_ = 0;
     int lastAction_ = kActionNone;
+    bool undoSaved_ = false;
     std::vector<CPlot> setA_;
     std::vector<CPlot> setB_;
     std::vector<G2DSheetPage> kinds_;

@@ -35,13 +35,6 @@ struct CBranchChoice {
     std::vector<int32_t> selected;
     bool restricted = false;
 
-    // The four choices and the parameter choices 0 (the first value each), no selected branches.
-    void Clear()
-    {
-        temperature = monteCarloCase = dcVariable2 = run = 0;
-        parameters.fill(0);
-        FreeList();
-    }
     void FreeList()
     {
         selected.clear();
@@ -65,11 +58,6 @@ struct CBranchChoice {
     {
         const int32_t* choice = const_cast<CBranchChoice*>(this)->Of(code);
         return choice ? *choice : kChoiceAll;
-    }
-    bool SameChoices(const CBranchChoice& other) const
-    {
-        return temperature == other.temperature && monteCarloCase == other.monteCarloCase &&
-               dcVariable2 == other.dcVariable2 && run == other.run && parameters == other.parameters;
     }
     // Whether the curve of a branch is drawn.
     bool Shows(int branch) const

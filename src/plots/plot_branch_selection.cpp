@@ -123,12 +123,6 @@ std::vector<int> GetSelectedBranches(const CG2DDoc& doc, const CBranchChoice& ch
     return branches;
 }
 
-int GetSelectedBranch(const CG2DDoc& doc, const CBranchChoice& choice)
-{
-    const std::vector<int> branches = GetSelectedBranches(doc, choice, -1);
-    return branches.empty() ? -1 : branches.front();
-}
-
 void ClampChoice(CBranchChoice& choice, const std::vector<CBranchDimension>& dimensions)
 {
     if (choice.monteCarloCase < 0 && choice.monteCarloCase != kChoiceAll)
@@ -137,28 +131,6 @@ void ClampChoice(CBranchChoice& choice, const std::vector<CBranchDimension>& dim
         int32_t* value = choice.Of(dimension.code);
         if (value && *value != kChoiceAll && *value >= static_cast<int>(dimension.entries.size()))
             *value = std::max(0, static_cast<int>(dimension.entries.size()) - 1);
-    }
-}
-
-std::string DimensionName(const CG2DDoc& doc, int code)
-{
-    for (const CBranchDimension& dimension : BranchDimensions(doc, true))
-        if (dimension.code == code)
-            return dimension.label;
-    return {};
-}
-
-double BranchCoordinate(const CG2DDoc& doc, int code, int branch)
-{
-    if (branch < 0 || branch >= RecordCount(doc))
-        return 1.0;
-    const CBranchRecord& record = doc.waveforms.branchRecords[static_cast<size_t>(branch)];
-    switch (code) {
-    case kDimensionTemperature: return record.temperature;
-    case kDimensionCase: return record.monteCarloCase;
-    case kDimensionRun: return record.accumulatedRuns;
-    case kDimensionDcVariable2: return record.dcOuterValue;
-    default: return IsStepped(code) ? record.steppedValues[code - kDimensionStepped] : 1.0;
     }
 }
 

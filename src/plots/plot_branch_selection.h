@@ -44,17 +44,10 @@ bool BranchMatches(const CBranchChoice& choice, const CBranchRecord& record,
 
 // The matching branches of the document, ascending.
 std::vector<int> GetSelectedBranches(const CG2DDoc& doc, const CBranchChoice& choice, int excluded);
-// The first branch that matches with no dimension excluded; -1 none.
-int GetSelectedBranch(const CG2DDoc& doc, const CBranchChoice& choice);
 
 // After a document change: every choice that is not "All" is kept below the number of entries of
 // its dimension; a negative case choice becomes 0.
 void ClampChoice(CBranchChoice& choice, const std::vector<CBranchDimension>& dimensions);
-
-// The name of a dimension ("" for a code that names none of the document's dimensions), and the
-// value of a branch in it (1 for other codes).
-std::string DimensionName(const CG2DDoc& doc, int code);
-double BranchCoordinate(const CG2DDoc& doc, int code, int branch);
 
 // The grid of the panel: items label/list pairs in rows of columns, visibleRows of them shown. The
 // largest scroll position is ceil(items / columns) - visibleRows, at least 0.

@@ -2,6 +2,8 @@
 
 #include "expr/analysis_kinds.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot_branch_selection.h"
+#include "plots/plot_layout.h"
 #include "results/branch_records.h"
 
 #include <algorithm>
@@ -72,7 +74,42 @@ void WritePlotChoicesToRows(CG2DDoc& doc, int count, bool typesEnabled)
             continue;
         CLimitRow& limits = doc.plotRows[static_cast<size_t>(row)];
         limits.SetPlotGroup(plots[static_cast<size_t>(i)].plotGroup);
+        limits.hidden = plots[static_cast<size_t>(i)].hidden ? 1 : 0;
         if (typesEnabled)
             limits.chartType = plots[static_cast<size_t>(i)].chartType;
     }
+}
+
+bool SavePlotSettingsUndo(CANDoc& doc, const char* name)
+{
+    auto* g2d = dynamic_cast<CG2DDoc*>(&doc);
+    if (!g2d || !doc.CanRecordUndo())
+        return false;
+    doc.NewUndoRecord(kUndoPlotSettings, name);
+    auto* record = dynamic_cast<CPlotSettingsUndoRecord*>(doc.UndoRecord());
+    if (!record)
+        return false;
+    record->plots = g2d->waveforms.plots;
+    record->pages = g2d->plotPages;
+    return true;
+}
+
+void SwapPlotSettingsUndo(CANDoc& doc, CPlotSettingsUndoRecord& record)
+{
+    auto* g2d = dynamic_cast<CG2DDoc*>(&doc);
+    if (!g2d)
+        return;
+    std::vector<CPlot>& plots = g2d->waveforms.plots;
+    for (size_t i = 0; i < plots.size() && i < record.plots.size(); ++i) {
+        CPlot live;
+        StorePlotPageFields(live, plots[i], true);
+        StorePlotPageFields(plots[i], record.plots[i], true);
+        StorePlotPageFields(record.plots[i], live, true);
+    }
+    std::vector<CPlotPage>& pages = g2d->plotPages;
+    for (size_t i = 0; i < pages.size() && i < record.pages.size(); ++i) {
+        std::swap(pages[i].autoTitle, record.pages[i].autoTitle);
+        std::swap(pages[i].title, record.pages[i].title);
+    }
+    NumberPlotGroups(plots);
 }

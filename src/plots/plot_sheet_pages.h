@@ -3,10 +3,14 @@
 // Plot page (which plot group a curve may join, what the page stores into the document's records
 // and into the Analysis Limits rows).
 #pragma once
+#include "plots/plot.h"
+#include "plots/plot_page.h"
+#include "support/undo_record.h"
+
 #include <vector>
 
+class CANDoc;
 class CG2DDoc;
-class CPlot;
 
 enum class G2DSheetPage {
     kPlot,
@@ -48,5 +52,22 @@ int AcceptedPlotGroup(const std::vector<CPlot>& plots, int count, int curve, int
 void StorePlotPageFields(CPlot& target, const CPlot& source, bool typesEnabled);
 
 // After OK: each of the document's first count plots that comes from an Analysis Limits row
-// gives the row its plot group and (typesEnabled) its plot type, so that the next run keeps them.
+// gives the row its plot group, its hidden flag and (typesEnabled) its plot type, so that the next
+// run keeps them.
 void WritePlotChoicesToRows(CG2DDoc& doc, int count, bool typesEnabled);
+
+// The undo step of the property sheet (kind 15): what the sheet's pages edit of every plot and
+// the titles of the window's pages, swapped with the live ones by a step.
+constexpr int32_t kUndoPlotSettings = 15;
+class CPlotSettingsUndoRecord : public CUndoRecord {
+public:
+    using CUndoRecord::CUndoRecord;
+    std::vector<CPlot> plots;
+    std::vector<CPlotPage> pages;
+};
+// Saves the edited fields of a 2D document's plots and pages as one undo step named name (nothing
+// while the document records no undo); whether a record was made.
+bool SavePlotSettingsUndo(CANDoc& doc, const char* name);
+// The step of such a record: the live fields and the saved ones change places; the graphs are
+// numbered again.
+void SwapPlotSettingsUndo(CANDoc& doc, CPlotSettingsUndoRecord& record);

@@ -169,7 +169,8 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
     for (int id : {kLimitsRun, kLimitsAdd})
         EXPECT_TRUE(limits.Button(id)->isEnabled()) << id;
     EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled()) << "the only row stays";
-    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsPss, kLimitsProperties, kLimitsHelp}) {
+    EXPECT_TRUE(limits.Button(kLimitsProperties)->isEnabled()) << "the analysis window's property sheet";
+    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsPss, kLimitsHelp}) {
         ASSERT_NE(limits.Button(id), nullptr) << id;
         EXPECT_FALSE(limits.Button(id)->isEnabled()) << id;
     }

@@ -18,17 +18,21 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QTabWidget>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace plot_sheet_test {
 
@@ -47,18 +51,29 @@ protected:
         view.resize(800, 600);
         return &view;
     }
-    // Double-clicks the view; act runs on the sheet once it is open (and must close it).
-    static void DoubleClickWith(CG2DView& view, const std::function<void(CG2DPropSheet&)>& act)
+    // Runs act on the sheet once it is open (it is closed afterwards if act left it open); the
+    // flag tells whether it ran.
+    static void WhenSheetOpens(QObject* context, const std::function<void(CG2DPropSheet&)>& act, bool* ran)
     {
-        bool ran = false;
-        QTimer::singleShot(0, &view, [&] {
+        auto* timer = new QTimer(context);
+        QObject::connect(timer, &QTimer::timeout, context, [timer, act, ran] {
             auto* sheet = qobject_cast<CG2DPropSheet*>(QApplication::activeModalWidget());
-            ASSERT_NE(sheet, nullptr);
-            ran = true;
+            if (!sheet)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            *ran = true;
             act(*sheet);
             if (sheet->isVisible())
                 sheet->reject();
         });
+        timer->start(10);
+    }
+    // Double-clicks the view; act runs on the sheet once it is open.
+    static void DoubleClickWith(CG2DView& view, const std::function<void(CG2DPropSheet&)>& act)
+    {
+        bool ran = false;
+        WhenSheetOpens(&view, act, &ran);
         QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
         EXPECT_TRUE(ran);
     }
@@ -101,7 +116,14 @@ TEST_F(PlotSheetTest, ADoubleClickOpensTheSheetAndAnUncheckedCurveIsHiddenByOk)
     ASSERT_GT(CurvePixels(view->RenderImage(), plot), 300);
     DoubleClickWith(*view, [&](CG2DPropSheet& sheet) {
         EXPECT_EQ(sheet.windowTitle().toStdString(), "Properties for " + (dir_ / "rc_step.cir").string());
+        // The sheet shows the prompts of the page's controls while the main window shows its status
+        // bar.
         CG2DPlotPage& page = PlotPage(sheet);
+        ASSERT_NE(sheet.StatusBar(), nullptr);
+        QStatusTipEvent tip(page.GroupList()->statusTip());
+        QApplication::sendEvent(page.GroupList(), &tip);
+        EXPECT_EQ(sheet.StatusBar()->currentMessage().toStdString(),
+                  "The graph of the selected curve: the curves of a graph share its frame and scales.");
         ASSERT_EQ(page.CurveList()->count(), 1);
         EXPECT_EQ(page.CurveList()->item(0)->text().toStdString(), "V(OUT)");
         EXPECT_EQ(page.CurveList()->item(0)->checkState(), Qt::Checked);
@@ -115,6 +137,19 @@ TEST_F(PlotSheetTest, ADoubleClickOpensTheSheetAndAnUncheckedCurveIsHiddenByOk)
     });
     EXPECT_TRUE(plot.hidden);
     EXPECT_EQ(CurvePixels(view->RenderImage(), plot), 0);
+    // One undo step shows the curve again; redo hides it.
+    CMainFrameWindow& frame = *app_.Frame();
+    frame.UpdateCommandStates();
+    EXPECT_EQ(frame.CommandAction(kCmdUndo)->text().toStdString(), "&Undo Properties");
+    ASSERT_TRUE(frame.OnCommand(kCmdUndo));
+    EXPECT_FALSE(plot.hidden);
+    EXPECT_GT(CurvePixels(view->RenderImage(), plot), 300);
+    ASSERT_TRUE(frame.OnCommand(kCmdRedo));
+    EXPECT_TRUE(plot.hidden);
+    // The Analysis Limits row keeps the choice: the next run draws the curve hidden too.
+    ASSERT_EQ(app_.Frame()->RunOpenAnalysis(), kStatusOk);
+    ASSERT_EQ(view->Document().PlotArray()->size(), 1u);
+    EXPECT_TRUE(view->Document().PlotArray()->front().hidden);
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
@@ -153,6 +188,8 @@ TEST_F(PlotSheetTest, ApplyMovesACurveToAnotherGraphAndCancelRestoresTheStateAtO
     });
     EXPECT_EQ(plots[1].plotGroup, plots[0].plotGroup);
     EXPECT_EQ(view->RenderImage(), opening);
+    // Nothing changed in the end: no undo step is left.
+    EXPECT_EQ(view->Document().UndoRecord(), nullptr);
 }
 
 // A curve may not join a graph whose curves have another X expression: the group stays.
@@ -201,7 +238,6 @@ TEST_F(PlotSheetTest, TheBranchOfOneValueOfTheSecondVariableIsChosen)
         EXPECT_EQ(page.BranchPanel().ItemCount(), 1);
         list->setCurrentIndex(2);
         EXPECT_EQ(sheet.SetB()[0].branchChoice.dcVariable2, 1);
-        EXPECT_EQ(page.BranchPanel().CurrentBranch(), 1);
         Ok(sheet);
     });
     EXPECT_EQ(plot.branchChoice.selected, (std::vector<int32_t>{1}));
@@ -267,20 +303,126 @@ TEST_F(PlotSheetTest, AWindowWithoutCurvesHasNoPlotPage)
     EXPECT_EQ(properties->shortcut(), QKeySequence(Qt::Key_F10));
     ASSERT_TRUE(properties->isEnabled());
     bool ran = false;
-    QTimer::singleShot(0, &frame, [&] {
-        auto* sheet = qobject_cast<CG2DPropSheet*>(QApplication::activeModalWidget());
-        ASSERT_NE(sheet, nullptr);
-        ran = true;
+    WhenSheetOpens(&frame, [&](CG2DPropSheet& sheet) {
         // The limits window edits the same document: it was closed first.
         EXPECT_EQ(frame.LimitsWindow(), nullptr);
-        EXPECT_EQ(sheet->PlotCount(), 0);
-        EXPECT_EQ(sheet->PlotPage(), nullptr);
-        EXPECT_EQ(sheet->PageKinds(), (std::vector<G2DSheetPage>{G2DSheetPage::kFourier, G2DSheetPage::kHeader,
-                                                                  G2DSheetPage::kNumericOutput, G2DSheetPage::kToolBar}));
-        sheet->reject();
-    });
+        EXPECT_EQ(sheet.PlotCount(), 0);
+        EXPECT_EQ(sheet.PlotPage(), nullptr);
+        EXPECT_EQ(sheet.PageKinds(), (std::vector<G2DSheetPage>{G2DSheetPage::kFourier, G2DSheetPage::kHeader,
+                                                                 G2DSheetPage::kNumericOutput, G2DSheetPage::kToolBar}));
+    }, &ran);
     properties->trigger();
     EXPECT_TRUE(ran);
+}
+
+// While a run goes, neither Properties nor the view open the sheet.
+TEST_F(PlotSheetTest, TheSheetIsRefusedWhileARunIsInProgress)
+{
+    CMainFrameWindow& frame = Open({Fixture("long_plot_run.cir")});
+    bool opened = false;
+    bool checked = false;
+    QTimer::singleShot(300, &frame, [&] {
+        CG2DFrame* window = frame.AnalysisWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->Running());
+        checked = true;
+        EXPECT_FALSE(frame.IsCommandEnabled(kCmdProperties));
+        WhenSheetOpens(&frame, [](CG2DPropSheet&) {}, &opened);
+        window->View().ShowProperties();
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusStoppedByUser);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(opened);
+}
+
+// The Properties... button of the Analysis Limits window opens the sheet after closing itself.
+TEST_F(PlotSheetTest, TheLimitsWindowsPropertiesOpensTheSheet)
+{
+    CG2DView* view = RunFixture("rc_step.cir", 0);
+    ASSERT_NE(view, nullptr);
+    CMainFrameWindow& frame = *app_.Frame();
+    frame.OpenLimits();
+    ASSERT_NE(frame.LimitsWindow(), nullptr);
+    bool ran = false;
+    WhenSheetOpens(view, [&](CG2DPropSheet& sheet) {
+        EXPECT_EQ(frame.LimitsWindow(), nullptr);
+        EXPECT_NE(sheet.PlotPage(), nullptr);
+    }, &ran);
+    frame.LimitsWindow()->Button(kLimitsProperties)->click();
+    for (int i = 0; i < 20 && !ran; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ran);
+}
+
+// A page that refuses its values keeps the sheet open with the last action as it was; Cancel then
+// puts back the state at opening.
+TEST_F(PlotSheetTest, APageThatRefusesItsValuesKeepsTheDocument)
+{
+    class CRefusingPage : public CPropertyPage2 {
+    public:
+        CRefusingPage() : CPropertyPage2(100, "Refusing") {}
+        void OnOK() override { GetParentSheet()->SetVeto(); }
+    };
+    CG2DView* view = RunFixture("rc_step.cir", 0);
+    ASSERT_NE(view, nullptr);
+    CG2DPropSheet sheet(*view, kSheetFromView, nullptr);
+    sheet.AddPage(new CRefusingPage);
+    sheet.show();
+    CG2DPlotPage& page = PlotPage(sheet);
+    page.CurveList()->item(0)->setCheckState(Qt::Unchecked);
+    sheet.SetActivePage(1);
+    Ok(sheet);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_EQ(sheet.LastAction(), kActionNone);
+    Cancel(sheet);
+    EXPECT_EQ(sheet.LastAction(), kActionCancel);
+    EXPECT_FALSE(view->Document().PlotArray()->front().hidden);
+}
+
+// The branch panel on 6 columns and 2 visible rows: 14 stepped quantities need one scroll step; the
+// rows outside the window are hidden; the lists show and read back the choice.
+TEST(BranchPanelTest, TheRowsScrollAndTheListsShowTheChoice)
+{
+    CG2DDoc doc;
+    for (int k = 0; k < 14; ++k) {
+        CBoundStep step;
+        step.entry = k;
+        step.label = "R" + std::to_string(k + 1);
+        step.values = {1, 2, 3};
+        step.texts = {"1", "2", "3"};
+        doc.shownSteps.push_back(step);
+    }
+    CBranchSelDlg panel;
+    panel.BuildRows(doc, 6, 2, true, true);
+    panel.show();
+    ASSERT_EQ(panel.ItemCount(), 14);
+    EXPECT_EQ(panel.LargestScroll(), 1);
+    auto shown = [&](int k) { return panel.List(kDimensionStepped + k)->isVisible(); };
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(shown(k), k < 12) << k;
+    panel.ScrollTo(5);   // held to the largest position
+    EXPECT_EQ(panel.ScrollPosition(), 1);
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(shown(k), k >= 6) << k;
+
+    CBranchChoice choice;
+    choice.parameters[3] = 2;
+    choice.parameters[4] = 9;   // no such value: the first value
+    panel.Fill(choice);
+    EXPECT_EQ(panel.List(kDimensionStepped + 3)->currentText().toStdString(), "3");
+    EXPECT_EQ(panel.List(kDimensionStepped + 4)->currentText().toStdString(), "1");
+    EXPECT_EQ(panel.List(kDimensionStepped + 5)->currentText().toStdString(), "All");
+    CBranchChoice read = choice;
+    EXPECT_TRUE(panel.ReadBack(read));   // the missing value became the first one
+    EXPECT_EQ(read.parameters[4], 0);
+    EXPECT_FALSE(panel.ReadBack(read));
+    int changed = -1;
+    QObject::connect(&panel, &CBranchSelDlg::ChoiceChanged, [&](int code) { changed = code; });
+    panel.List(kDimensionStepped + 5)->setCurrentIndex(2);
+    EXPECT_EQ(changed, kDimensionStepped + 5);
+    EXPECT_TRUE(panel.ReadBack(read));
+    EXPECT_EQ(read.parameters[5], 1);
 }
 
 // Mode 2 starts on the first page with curve 0 selected, whatever was shown last; mode 1 starts
@@ -299,7 +441,6 @@ TEST_F(PlotSheetTest, ModeTwoOpensOnTheFirstPageWithTheFirstCurve)
     CG2DPropSheet sheet(*view, kSheetFirstPage, &start);
     EXPECT_EQ(start, 0);
     EXPECT_EQ(sheet.SelectedCurve(), 0);
-    EXPECT_EQ(sheet.InitialSelection(), 0);
     sheet.show();
     EXPECT_EQ(sheet.GetActiveIndex(), 0);
     EXPECT_EQ(sheet.PlotPage()->CurveList()->currentRow(), 0);

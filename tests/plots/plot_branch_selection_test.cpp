@@ -63,11 +63,6 @@ TEST_F(SteppedDoc, TheDimensionsAreTheTemperaturesAndTheSteppedValuesThatOccur)
     EXPECT_EQ(dimensions[1].code, kDimensionStepped + 0);
     EXPECT_EQ(dimensions[1].label, "R1");
     EXPECT_EQ(dimensions[1].entries, (Entries{{0, "1K"}, {1, "2K"}, {2, "3K"}}));
-    EXPECT_EQ(DimensionName(doc, kDimensionStepped), "R1");
-    EXPECT_EQ(DimensionName(doc, kDimensionCase), "");
-    EXPECT_DOUBLE_EQ(BranchCoordinate(doc, kDimensionStepped, 4), 2000.0);
-    EXPECT_DOUBLE_EQ(BranchCoordinate(doc, kDimensionTemperature, 4), 50.0);
-    EXPECT_DOUBLE_EQ(BranchCoordinate(doc, kDimensionExpressions, 4), 1.0);
 }
 
 TEST_F(SteppedDoc, AChoiceMatchesTheBranchesOfItsCoordinates)
@@ -98,8 +93,6 @@ TEST_F(SteppedDoc, AChoiceMatchesTheBranchesOfItsCoordinates)
         EXPECT_EQ(GetSelectedBranches(doc, choice, c.excluded), c.branches)
             << c.temperature << " " << c.r1 << " excluded " << c.excluded;
     }
-    EXPECT_EQ(GetSelectedBranch(doc, Choice(1, 1)), 4);
-    EXPECT_EQ(GetSelectedBranch(doc, Choice(kChoiceAll, 0)), -1);
 }
 
 TEST_F(SteppedDoc, QuantitiesSteppedTogetherAreNotComparedWhenOneIsExcluded)
@@ -155,9 +148,10 @@ TEST(BranchSelection, ARunWithoutSteppingHasNoDimensionAndTheEmptyChoiceIsBranch
     doc.waveforms.branchCount = 1;
     EXPECT_TRUE(BranchDimensions(doc, true).empty());
     CBranchChoice choice;
-    choice.Clear();
-    EXPECT_EQ(GetSelectedBranch(doc, choice), 0);
-    EXPECT_EQ(GetSelectedBranch(doc, CBranchChoice{}), 0);
+    choice.temperature = choice.monteCarloCase = choice.dcVariable2 = choice.run = 0;
+    choice.parameters.fill(0);
+    EXPECT_EQ(GetSelectedBranches(doc, choice, -1), (std::vector<int>{0}));
+    EXPECT_EQ(GetSelectedBranches(doc, CBranchChoice{}, -1), (std::vector<int>{0}));
 }
 
 TEST(BranchSelection, TheValuesOfADcSweepsSecondVariableAreADimension)
@@ -180,7 +174,6 @@ TEST(BranchSelection, TheValuesOfADcSweepsSecondVariableAreADimension)
     choice.dcVariable2 = 2;
     SelectPlotBranches(doc, choice);
     EXPECT_EQ(choice.selected, (std::vector<int32_t>{2}));
-    EXPECT_DOUBLE_EQ(BranchCoordinate(doc, kDimensionDcVariable2, 1), 40e-6);
 }
 
 TEST(BranchSelection, MonteCarloCasesAndAccumulatedRunsCountFromOne)
@@ -201,7 +194,7 @@ TEST(BranchSelection, MonteCarloCasesAndAccumulatedRunsCountFromOne)
     CBranchChoice choice;
     choice.run = 1;
     choice.monteCarloCase = 0;
-    EXPECT_EQ(GetSelectedBranch(doc, choice), 2);
+    EXPECT_EQ(GetSelectedBranches(doc, choice, -1), (std::vector<int>{2}));
 }
 
 TEST(BranchSelection, TheLargestScrollPositionOfTheGrid)
@@ -315,9 +308,12 @@ TEST(PlotPageRules, ThePlotPageStoresItsFieldsAndTheRowsKeepGroupAndType)
     doc.waveforms.plots[0].chartType = kChartPolar;
     doc.waveforms.plots[1].plotGroup = 2;
     doc.waveforms.plots[2].plotGroup = 9;
+    doc.waveforms.plots[2].hidden = true;
     doc.plotRowLinks = {1, -1, 0};   // plot 1 comes from no row
     WritePlotChoicesToRows(doc, 3, false);
     EXPECT_EQ(doc.plotRows[0].plotGroup, "9");
+    EXPECT_EQ(doc.plotRows[0].hidden, 1);
+    EXPECT_EQ(doc.plotRows[1].hidden, 0);
     EXPECT_EQ(doc.plotRows[1].plotGroup, "3");
     EXPECT_EQ(doc.plotRows[1].chartType, kChartRectangular);
     WritePlotChoicesToRows(doc, 1, true);

@@ -226,21 +226,22 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(files.keyPrefix, "FILE_");
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
-    // The registry in the order of the sections of a written file; the recent files are its sixth.
-    ASSERT_EQ(rows, 13);
+    // The registry in the order of the sections of a written file; the recent files are its seventh.
+    ASSERT_EQ(rows, 14);
     EXPECT_STREQ(registry[0].name, "Main");
-    EXPECT_STREQ(registry[1].name, "Global Settings");
-    EXPECT_STREQ(registry[2].name, "Preferences");
-    EXPECT_STREQ(registry[3].name, "Tabs");
-    EXPECT_STREQ(registry[4].name, "ErrorBar");
-    EXPECT_STREQ(registry[6].name, "Current Files");
-    EXPECT_STREQ(registry[7].name, "Palettes");
-    EXPECT_STREQ(registry[8].name, "Component Files");
-    EXPECT_STREQ(registry[9].name, "Last Used Components");
-    EXPECT_STREQ(registry[10].name, "Path Groups");
-    EXPECT_STREQ(registry[11].name, "ToSpice");
-    EXPECT_STREQ(registry[12].name, "Ondrix");
-    const SettingsSection* recent = &registry[5];
+    EXPECT_STREQ(registry[1].name, "Windows Pos");
+    EXPECT_STREQ(registry[2].name, "Global Settings");
+    EXPECT_STREQ(registry[3].name, "Preferences");
+    EXPECT_STREQ(registry[4].name, "Tabs");
+    EXPECT_STREQ(registry[5].name, "ErrorBar");
+    EXPECT_STREQ(registry[7].name, "Current Files");
+    EXPECT_STREQ(registry[8].name, "Palettes");
+    EXPECT_STREQ(registry[9].name, "Component Files");
+    EXPECT_STREQ(registry[10].name, "Last Used Components");
+    EXPECT_STREQ(registry[11].name, "Path Groups");
+    EXPECT_STREQ(registry[12].name, "ToSpice");
+    EXPECT_STREQ(registry[13].name, "Ondrix");
+    const SettingsSection* recent = &registry[6];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
     CRecentList search(10, "SEARCH_", 50, "TYPE_", 0);
