@@ -317,7 +317,8 @@ void CG2DWaveformPage::UpdatePointCount()
     }
     panel_->ReadBack(plot->save.stepping);
     plot->save.actualPoints = actual_->isChecked();
-    const int branch = GetSelectedBranch(document_, plot->save.stepping);
+    const std::vector<int> chosen = GetSelectedBranches(document_, plot->save.stepping, -1);
+    const int branch = chosen.empty() ? -1 : chosen.front();
     if (branch >= 0) {
         plot->save.branch = branch;
         if (plot->save.actualPoints)

@@ -35,6 +35,13 @@ struct CBranchChoice {
     std::vector<int32_t> selected;
     bool restricted = false;
 
+    // The four choices and the parameter choices 0 (the first value each), no selected branches.
+    void Clear()
+    {
+        temperature = monteCarloCase = dcVariable2 = run = 0;
+        parameters.fill(0);
+        FreeList();
+    }
     void FreeList()
     {
         selected.clear();

@@ -367,11 +367,12 @@ TEST_F(PlotSheetTest, APageThatRefusesItsValuesKeepsTheDocument)
     CG2DView* view = RunFixture("rc_step.cir", 0);
     ASSERT_NE(view, nullptr);
     CG2DPropSheet sheet(*view, kSheetFromView, nullptr);
-    sheet.AddPage(new CRefusingPage);
+    auto* refusing = new CRefusingPage;
+    sheet.AddPage(refusing);
     sheet.show();
     CG2DPlotPage& page = PlotPage(sheet);
     page.CurveList()->item(0)->setCheckState(Qt::Unchecked);
-    sheet.SetActivePage(1);
+    sheet.SetActivePage(sheet.findChild<QTabWidget*>()->indexOf(refusing));
     Ok(sheet);
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_EQ(sheet.LastAction(), kActionNone);
