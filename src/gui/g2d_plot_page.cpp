@@ -39,6 +39,7 @@ CG2DPlotPage::CG2DPlotPage(CG2DPropSheet& sheet) : CPlotPropertyPage(kTemplatePl
     group_->setObjectName("plotGroup");
     type_ = new QComboBox;
     type_->setObjectName("plotType");
+    type_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The prompts the sheet's status bar shows.
     curves_->setStatusTip("Checked curves are drawn; the selected curve's group, type and branches are edited here.");
     group_->setStatusTip("The graph of the selected curve: the curves of a graph share its frame and scales.");
@@ -46,13 +47,15 @@ CG2DPlotPage::CG2DPlotPage(CG2DPropSheet& sheet) : CPlotPropertyPage(kTemplatePl
     TitleEdit()->setStatusTip("The title of the window; its text macros ($NAMEEXT ...) are expanded when drawn.");
     AutoTitle()->setStatusTip("Makes the title from the circuit and the conditions of its runs.");
 
+    // The title over the whole page, the curves beside the group and type of the selected one, the
+    // branch lists below.
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Group("Curves", curves_), 0, 0, 3, 1);
     auto* title = new QGroupBox("Title");
     auto* titleRow = new QHBoxLayout(title);
     titleRow->addWidget(TitleEdit(), 1);
     titleRow->addWidget(AutoTitle());
-    layout->addWidget(title, 0, 1);
+    layout->addWidget(title, 0, 0, 1, 2);
+    layout->addWidget(Group("Curves", curves_), 1, 0, 2, 1);
     layout->addWidget(Group("Plot Group", group_), 1, 1);
     layout->addWidget(Group("Plot Type", type_), 2, 1);
     layout->addWidget(&BranchPanel(), 3, 0, 1, 2);

@@ -357,7 +357,7 @@ TEST_F(PlotSheetTest, TheLimitsWindowsPropertiesOpensTheSheet)
 
 // A page that refuses its values keeps the sheet open with the last action as it was; Cancel then
 // puts back the state at opening.
-TEST_F(PlotSheetTest, APageThatRefusesItsValuesKeepsTheDocument)
+TEST_F(PlotSheetTest, APageThatRefusesItsValuesKeepsTheSheetOpen)
 {
     class CRefusingPage : public CPropertyPage2 {
     public:
