@@ -220,7 +220,6 @@ void CFFTPage::OnStepTyped()
     updating_ = true;
     CFFTParams evaluated = working_;
     CFFTValues values;
-    std::string error;
     char* message = nullptr;
     const double stepValue = EvalValueErr(step_->text().toStdString().c_str(), &message, run_, false);
     const bool stepRead = message == nullptr;

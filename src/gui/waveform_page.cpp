@@ -3,9 +3,9 @@
 #include "circuit/circuit_doc.h"
 #include "gui/dialog_base.h"
 #include "gui/plot_property_page.h"
-#include "plots/plot_branch_selection.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
+#include "plots/plot_branch_selection.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
