@@ -81,6 +81,9 @@ struct CWindowSettings {
     // details; 0 none saved).
     WinRect fileDialogPlacement;
     int fileDialogView = 0;
+    // The page the property sheet of the analysis windows showed last (opens there next time; not
+    // saved).
+    int plotSheetPage = 0;
 };
 CWindowSettings& WindowSettings();
 

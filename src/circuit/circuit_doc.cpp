@@ -6,6 +6,7 @@
 #include "platform/tick_count.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "plots/plot_default_records.h"
 #include "netlist/circuit_run.h"
 #include "support/current_run.h"
 #include "netlist/run_object.h"
@@ -166,6 +167,7 @@ int CCTDoc::CreateAnalysisDocs()
         }
         document->circuitDocument = this;
         document->analysisKind = kind;
+        SetFFTDefaults(document->fourierParams, PreferenceRecords().analysisFft, kFftOwner2D, kind);
         // A dynamic mode is there to show the circuit's values: its report holds them.
         if (kind == kDynamicAc || kind == kDynamicDc)
             document->numericOutput.includeOperatingPoint = 1;

@@ -1193,11 +1193,16 @@ void CG2DView::mouseDoubleClickEvent(QMouseEvent* event)
     if (FinishPolygon())
         return;
     const QPoint at = event->position().toPoint();
-    if (EffectiveMode(event->modifiers()) != kAnalysisModeSelect)
-        return;
-    movingObjects_ = false;
-    if (CPlotObject* object = ObjectAtPoint(doc_, ObjectView(), ObjectPage(), WinPoint{at.x(), at.y()}))
-        EditObject(*object);
+    // An object under the point (Select mode) is edited; elsewhere the window's properties open.
+    if (EffectiveMode(event->modifiers()) == kAnalysisModeSelect) {
+        movingObjects_ = false;
+        if (CPlotObject* object = ObjectAtPoint(doc_, ObjectView(), ObjectPage(), WinPoint{at.x(), at.y()})) {
+            EditObject(*object);
+            return;
+        }
+    }
+    if (event->button() == Qt::LeftButton)
+        ShowProperties();
 }
 
 void CG2DView::wheelEvent(QWheelEvent* event)

@@ -149,6 +149,9 @@ public:
     bool SelectAllObjects();
     // The trackers of Cursor mode as the last painting drew them.
     const CViewTrackers& Trackers() const { return trackers_; }
+    // Properties (and a double click): the property sheet of the window (gui/plot_sheet.h), run
+    // modally; refused while a run is in progress or paused.
+    void ShowProperties();
 
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;

@@ -43,6 +43,8 @@ const CMainCommandRow kMainCommands[] = {
      "Copies the whole window to the clipboard as an enhanced metafile.", MainAction::kUnavailable, false},
     {kCmdExportGraphicFile, "&Edit", "Export Graphic File...", "Writes the window's picture to a graphic file.",
      MainAction::kExportGraphicFile, false},
+    {kCmdProperties, "&Edit", "-&Properties...", "Changes the properties of the active window.", MainAction::kProperties,
+     false},
     {12189, "&Edit", "-Copy Image to Clipboard List...", "Copies the clipboard's image to the clipboard list.",
      MainAction::kUnavailable, false},
     {12174, "&Edit", "Edit Clipboard List...", "Edits the clipboard list.", MainAction::kUnavailable, false},

@@ -47,6 +47,7 @@ enum class MainAction {
     kUserDefinitions,
     kMeasureDefinitions,
     kGlobalSettings,
+    kProperties,     // the property sheet of the active analysis window
 };
 
 struct CMainCommandRow {
@@ -100,6 +101,7 @@ constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdDeleteAllObjects = 17171;
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;
+constexpr int kCmdProperties = 15678;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
 constexpr int kCmdRestoreLimitScales = 17175;

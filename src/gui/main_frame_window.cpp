@@ -59,6 +59,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -345,6 +346,7 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
+    actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -552,6 +554,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
             return !running_ && CanEnvelope(view->Document(), view->CurrentPlot());
         return view->Document().waveforms.branchCount > 0;
     }
+    case MainAction::kProperties: return !running_ && ActivePlotView() != nullptr;
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -809,6 +812,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kCursorFunction:
     case MainAction::kNormalize: RunPlotCommand(id); break;
     case MainAction::kPlotBranches: RunPlotCommand(id); break;
+    case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1139,6 +1143,12 @@ void CMainFrameWindow::OpenLimits()
                                      this);
     // The limits window edits the analysis document: it goes before the analysis ends.
     connect(plots, &CG2DFrame::Ending, limits_, &QWidget::close);
+    // Its Properties... opens the property sheet of the analysis window, which closes it first.
+    if (QPushButton* properties = limits_->Button(kLimitsProperties)) {
+        properties->setEnabled(true);
+        connect(properties, &QPushButton::clicked, plots, [plots] { plots->View().ShowProperties(); },
+                Qt::QueuedConnection);
+    }
     limits_->show();
 }
 

@@ -768,7 +768,7 @@ bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
         walk.Begin(plot);
         const int branches = PlotBranchCount(plot);
         for (int b = 0; b < branches; ++b) {
-            if (selection.branch >= 0 && b != selection.branch)
+            if ((selection.branch >= 0 && b != selection.branch) || !plot.branchChoice.Shows(b))
                 continue;
             int first = 0;
             int last = -1;

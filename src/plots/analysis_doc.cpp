@@ -1,5 +1,6 @@
 #include "plots/analysis_doc.h"
 #include "plots/plot_view_scales.h"
+#include "plots/plot_sheet_pages.h"
 
 #include "circuit/circuit_doc.h"
 #include "plots/plot_object_edits.h"
@@ -67,11 +68,18 @@ std::unique_ptr<CUndoRecord> CANDoc::MakeUndoRecord(int kind, const char* name)
         return std::make_unique<CPlotRangesUndoRecord>(kind, name);
     if (kind == kUndoSnapshot)
         return std::make_unique<CObjectListUndoRecord>(kind, name ? name : "");
+    if (kind == kUndoPlotSettings)
+        return std::make_unique<CPlotSettingsUndoRecord>(kind, name);
     return CDoc::MakeUndoRecord(kind, name);
 }
 
 void CANDoc::ApplyUndoRecord(CUndoRecord& record)
 {
+    if (auto* settings = dynamic_cast<CPlotSettingsUndoRecord*>(&record)) {
+        SwapPlotSettingsUndo(*this, *settings);
+        Notify(CDocChange::UndoStep(0));
+        return;
+    }
     auto* ranges = dynamic_cast<CPlotRangesUndoRecord*>(&record);
     if (!ranges)
         return CDoc::ApplyUndoRecord(record);

@@ -6,6 +6,8 @@
 #include "netlist/analysis_site.h"
 #include "netlist/model_notes.h"
 #include "run/run_context.h"
+#include "plots/curve_save.h"
+#include "plots/fft_params.h"
 #include "plots/plot_object.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_scales.h"
@@ -187,6 +189,10 @@ public:
     // ---- end: graphic objects ----
     // Which plots the cursors follow, the cursor function and its options (plots/plot_cursors.h).
     CCursorState cursorState;
+    // The FFT parameters of the Fourier functions of the plots (plots/fft_params.h).
+    CFFTParams fourierParams;
+    // Where and how the chosen curves are saved (plots/curve_save.h).
+    CCurveSaveSettings curveSave;
 
     // ---- plot scales (plots/plot_doc_scales.cpp) ----
     // The document's plots; null when it keeps none.
@@ -195,6 +201,8 @@ public:
     CScaleEnables scaleEnables;    // "Enable X Scaling", "Enable Y Scaling"
     int32_t sameYScales = 0;       // "Same Y Scales for Each Plot Group"
     int32_t staticGrids = 0;       // every grid uses the division counts, not the plots' own steps
+    int32_t keepXScalesSame = 0;   // "Keep X Scales the Same": a range edit reaches every plot of that X
+    int32_t saveRangeEdits = 0;    // "Save Range Edits": the sheet's range edits go into the plot rows
     CViewOptions viewOptions;
     CPlotStyles plotStyles;
     int32_t drawingSuspended = 0;  // while set the plots are not drawn (trial runs of a 2D window)

@@ -71,6 +71,7 @@ struct CLimitRow {
     uint8_t isNew = 0;             // just added from the waveform buffer
     uint8_t showDataPoints = 0;
     uint8_t showDataPointsLabelY = 0;
+    uint8_t hidden = 0;            // the plot of the row is not drawn (the plot property sheet)
 
     // Every text emptied, every mark and flag cleared, default style index mod 10, the default axis
     // formats and slope calculation, aliasId and parentRow -1, smithScaleFactor "1".

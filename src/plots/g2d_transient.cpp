@@ -1,6 +1,7 @@
 // The document side of the transient analysis (engine/transient_analysis.h): the analysis limits it
 // reads (time range, maximum step, number of points), the run options, and the adapter that answers
 // the engine's questions with the document's settings and plot side.
+#include "plots/curve_save.h"
 #include "plots/g2d_doc.h"
 
 #include "circuit/circuit_doc.h"
@@ -223,6 +224,9 @@ int CG2DDoc::EndRun(int status)
     // The cursors of the plots go to the ends of the case the run made.
     if (status == kStatusOk || status == kStatusStoppedByUser)
         PlaceCursorsAtBranchEnds(*this);
+    // The curves the Save Curves page chose go into their file after a run of one branch.
+    if (status == kStatusOk && probeMode == 0)
+        AutoSaveCurves(*this);
     return status;
 }
 

@@ -5,6 +5,7 @@
 // plots/plot_values.cpp).
 #pragma once
 #include "platform/win_geometry.h"
+#include "plots/branch_choice.h"
 #include "plots/curve_style.h"
 #include "support/num_format.h"
 
@@ -115,6 +116,20 @@ struct CPlotUnitChoice {
     uint32_t unitMask2 = 0;
 };
 
+// What the Save Curves page chose for a plot: the curve's name in the file ("" until the page
+// names it), the branch of a stepped run saved (by its stepping coordinates, and the branch they
+// select), the number of points (followed from the branch while the actual points are saved),
+// whether it is saved, and its place among the saved curves.
+struct CCurveSaveChoice {
+    std::string newName;
+    CBranchChoice stepping;
+    int32_t branch = 0;
+    int32_t points = 0;
+    bool actualPoints = true;
+    bool checked = false;
+    int32_t order = 0;
+};
+
 class CPlot {
 public:
     // ---- Store columns ----
@@ -182,6 +197,8 @@ public:
     int32_t normalCommand = 0;
     bool normalSubtract = false;
     CPlotCursors cursors;          // where the plot's two cursors stand (plots/plot_cursors.h)
+    CBranchChoice branchChoice;    // the branches whose curves are drawn (plots/plot_branch_selection.h)
+    CCurveSaveChoice save;         // how the curve is saved to a file (plots/curve_save.h)
     // Per axis (X, Y): the current limits (minimum may lie above maximum on a reversed axis), their
     // span, the grid steps, the scale mode and the flag of a range forced to -1 .. 1.
     double minimum[2] = {0.0, 0.0};

@@ -71,11 +71,6 @@ void SetHeight(const char* name, int height)
         item->font.height = static_cast<int16_t>(height);
 }
 
-void ResetFft(CFftDefaults& fft)
-{
-    fft = CFftDefaults{};
-}
-
 } // namespace
 
 void PlotOptions::Validate()
@@ -322,8 +317,8 @@ void SetDefaultPreferences()
     records.modelScaleX.Set("2");
     records.modelScaleY.Set("2");
     records.modelParameter.Set("3");
-    ResetFft(records.fourierFft);
-    ResetFft(records.analysisFft);
+    ResetFFTParams(records.fourierFft);
+    ResetFFTParams(records.analysisFft);
     records.calculator.Set("3e");
     for (CNamedItem& item : records.named)
         item.font = DefaultFont();

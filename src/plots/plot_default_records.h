@@ -7,6 +7,7 @@
 // their slope calculation are CPlotDefaults (plots/curve_style.h), which new plot rows read.
 #pragma once
 #include "platform/draw_styles.h"
+#include "plots/fft_params.h"
 #include "support/num_format.h"
 #include "support/value_text.h"
 
@@ -61,19 +62,7 @@ struct CPlotAxisDefaults {
 };
 
 // The FFT settings of new analysis and Fourier windows.
-constexpr int kFourierMethodFft = 1654;
-constexpr int kFourierMethodFourier = 1655;
-struct CFftDefaults {
-    std::string max;
-    std::string min;
-    std::string points = "8192";
-    std::string harmonics = "10";
-    std::string baseLine = "-240";
-    std::string phaseLimit = "-240";
-    int includeDcHarmonic = 0;
-    int plotNegativeFrequencies = 0;
-    int method = kFourierMethodFft;
-};
+using CFftDefaults = CFFTParams;
 
 // The numeric-output choices of new plots.
 struct NumOutDefaults {

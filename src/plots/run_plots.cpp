@@ -142,6 +142,7 @@ int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int op
         row.flags |= kRowDisplayB;
     }
     target.chartType = row.chartType;
+    target.hidden = row.hidden != 0;
     // The row's number formats of both axes (scale numbers, cursor values, numeric output); an
     // empty one takes the plot defaults'.
     const CAxisFormats& defaults = PlotDefaults().numberFormats;

@@ -480,6 +480,10 @@ std::string GetTitleText(const CG2DDoc& doc, bool summary, int page, bool useSte
     request.page = page;
     request.useStepEnds = useStepEnds;
     request.listRuns = true;
+    const CPlotPage* own = page >= 0 && static_cast<size_t>(page) < doc.plotPages.size()
+                               ? &doc.plotPages[static_cast<size_t>(page)] : nullptr;
+    if (own && !own->autoTitle)
+        return doc.ExpandTextMacros(nullptr, own->title, request);
     return doc.ExpandTextMacros(nullptr, BuildDefaultTitle(doc, summary, page, false), request);
 }
 

@@ -475,10 +475,10 @@ bool FormatTitleLine(std::string& line, int width, size_t index, const std::vect
 
 } // namespace
 
-void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const CThread& run,
-                     const CG2DDoc& document, bool monteCarlo, bool banner)
+std::string FormatPrintTitle(const std::string (&templates)[3], int lineWidth, const CG2DDoc& document,
+                             bool monteCarlo, bool banner)
 {
-    const int width = run.reportLineWidth - (banner ? 8 : 0);
+    const int width = lineWidth - (banner ? 8 : 0);
     std::string analysis = AnalysisTitleName(document.analysisKind, WorkspaceState().dynamicMode.mode);
     if (monteCarlo && !analysis.empty())
         analysis = "Monte Carlo " + analysis;
@@ -491,20 +491,28 @@ void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const
         texts[part] = TemplateLines(expanded ? expanded : text.c_str());
         str_free(&expanded);
     }
-    const std::string stars(static_cast<size_t>(std::max(run.reportLineWidth, 0)), '*');
+    const std::string stars(static_cast<size_t>(std::max(lineWidth, 0)), '*');
+    std::string title;
     std::string line;
-    bool first = true;
     for (size_t index = 0; FormatTitleLine(line, width, index, texts); ++index) {
-        if (banner && first)
-            stream.Printf("%s\n", stars.c_str());
-        first = false;
-        if (banner)
-            stream.Printf("*** %-*s ***\n", width, line.c_str());
-        else
-            stream.Printf("%s\n", line.c_str());
+        if (banner && index == 0)
+            title += stars + "\n";
+        if (banner) {
+            const size_t pad = line.size() < static_cast<size_t>(std::max(width, 0)) ? width - line.size() : 0;
+            title += "*** " + line + std::string(pad, ' ') + " ***\n";
+        } else {
+            title += line + "\n";
+        }
     }
-    if (banner && !first)
-        stream.Printf("%s\n", stars.c_str());
+    if (banner && !title.empty())
+        title += stars + "\n";
+    return title;
+}
+
+void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const CThread& run,
+                     const CG2DDoc& document, bool monteCarlo, bool banner)
+{
+    stream.Write(FormatPrintTitle(templates, run.reportLineWidth, document, monteCarlo, banner).c_str());
 }
 
 namespace {

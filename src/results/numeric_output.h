@@ -64,6 +64,9 @@ std::string AnalysisTitleName(int kind, int dynamicMode);
 // rows of '*' as wide as the line width.
 void BuildPrintTitle(const std::string (&templates)[3], CTextFile& stream, const CThread& run,
                      const CG2DDoc& document, bool monteCarlo, bool banner);
+// The same title lines as a text for a line width (each line ends in "\n").
+std::string FormatPrintTitle(const std::string (&templates)[3], int lineWidth, const CG2DDoc& document,
+                             bool monteCarlo, bool banner);
 // The "Warnings" section: one line per warning of the document's runs (unknown .OPTIONS keywords,
 // duplicated model parameters, values beyond their limits), each also handed to the error window and, in a batch run, to its report. Nothing without warnings.
 void PrintWarnings(const CG2DDoc& document, CTextFile& stream);

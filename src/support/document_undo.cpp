@@ -89,7 +89,9 @@ int CDoc::UndoRedoCommand(bool undo)
         case kUndoTyping:
         case kUndoPlotRanges:
         case kUndoTextPage: ApplyUndoRecord(*record); break;
-        default: break;
+        // The kinds of the higher layers' documents (15: the plot settings of an analysis window,
+        // plots/plot_sheet_pages.h) are theirs to apply.
+        default: ApplyUndoRecord(*record); break;
         }
         if (undo)
             undoList.SetCurrent(undoList.CurrentIndex() - 1);

@@ -51,6 +51,9 @@ constexpr MessageRow kMessageTable[] = {
     // The expression compiler.
     // Start-up switches and batch lines.
     {kMsgCommandLineError, "%EError in command line '%s'."},
+    {10155, "%EThe number of data points must be a power of 2 chosen from the set {8,16,32,64,128,256,512,1024,2048,4096,8192...1048576}."},
+    {10156, "%ELower Time Limit must be less than the Upper Time Limit"},
+    {10157, "%EUpper Frequency Limit must be greater than zero"},
     {10401, "%EUnknown identifier '%.200s'."},
     {10402, "%EUnknown identifier '%s' in '%.200s'."},
     {10403, "%EOperand expected in '%.200s'."},
@@ -832,6 +835,10 @@ constexpr MessageRow kMessageTable[] = {
     {31544, "%EThe number '%s' in '%.200s' is out of range: no number is larger than 1.797693E308."},
     {31545, "%EIllegal value '%.1000s': %s"},
     {31546, "%ECan't include '%s': %s."},
+    {31590, "%ENo curve is chosen, or the chosen curves hold no points."},
+    {31591, "%ECan't write the curve file '%s': %s."},
+    {31592, "%ECan't read the curve file '%s': %s."},
+    {31593, "%ESound output is not available in this program: the curves can be saved as a WAV file and played with another program."},
 };
 
 constexpr bool IdsAscendUnique()

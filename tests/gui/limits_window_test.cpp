@@ -68,7 +68,8 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
         EXPECT_TRUE(limits.Button(id)->isEnabled()) << id;
     EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled()) << "the only row stays";
     EXPECT_TRUE(limits.Button(kLimitsPss)->isEnabled());
-    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsProperties, kLimitsHelp}) {
+    EXPECT_TRUE(limits.Button(kLimitsProperties)->isEnabled()) << "the analysis window's property sheet";
+    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsHelp}) {
         ASSERT_NE(limits.Button(id), nullptr) << id;
         EXPECT_FALSE(limits.Button(id)->isEnabled()) << id;
     }
