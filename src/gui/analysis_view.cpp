@@ -80,14 +80,19 @@ public:
         if (shown_)
             GetPresenter().SetStatusText("");
     }
+    // The events run (and Esc is seen) only once the walk is a long one, past its second progress
+    // text: a short paint lets no timer or other event run inside it.
     bool StopRequested() override
     {
+        if (progressTexts_ < 2)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         return escape_;
     }
     void ShowProgress(const std::string& text) override
     {
         shown_ = true;
+        ++progressTexts_;
         GetPresenter().SetStatusText(text.c_str());
     }
 
@@ -116,6 +121,7 @@ protected:
 private:
     bool escape_ = false;
     bool shown_ = false;
+    int progressTexts_ = 0;
 };
 
 // What the curves of a pane are drawn with.

@@ -13,7 +13,7 @@ struct CPlotPage {
     // The title of the page: generated from the runs ("Auto"), else the user's text, whose text
     // macros are expanded when it is drawn.
     int32_t autoTitle = 1;
-    std::string title;
+    std::string title{};
     // Per graph (compact group number - 1): the height the user asked for in percent of the plot
     // area (0: automatic), the height the layout gave it, its plot height in pixels, and 1 when it
     // begins a row (0: it sits at the right of the graph before it).

@@ -399,24 +399,24 @@ TEST_F(CurveCacheWindowTest, EscDuringALongPlotWalkStopsItAndTheCurvesSoFarStay)
     other.resize(view->size());
     const QImage full = other.RenderImage();
 
-    // Esc is pressed once the status bar shows the walk's second progress text (point 10,001 of
-    // the first curve); the walk stops at its next poll, point 11,000.
-    int texts = 0;
-    QString last;
+    // The walk lets events run only once it shows its second progress text (point 10,001 of the
+    // first curve): Esc is pressed as soon as the status bar shows a text past 0 %, and the walk
+    // stops at that poll, point 11,000.
+    int escapes = 0;
     QTimer poll;
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         const QString text = frame.StatusText();
-        if (text != last && text.startsWith("Plotting data points for graph") && ++texts == 2) {
+        if (escapes == 0 && text.startsWith("Plotting data points for graph") && !text.contains(" 0% complete")) {
+            ++escapes;
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(view, &escape);
         }
-        last = text;
     });
     poll.start();
     view->RepaintNow();
     poll.stop();
-    EXPECT_EQ(texts, 2);
+    EXPECT_EQ(escapes, 1);
     EXPECT_TRUE(view->PlottingStopped());
     EXPECT_TRUE(view->CurveCache().Empty());
     EXPECT_EQ(frame.StatusText(), "");
