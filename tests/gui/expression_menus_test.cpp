@@ -618,8 +618,9 @@ TEST_F(ExpressionMenusTest, TestForBestOrdersTheMethodsByTheirTimes)
     EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 3, 4}));
     for (int slot = 0; slot < 5; ++slot) {
         EXPECT_NE(list->times[slot], static_cast<uint32_t>(-2)) << "an RC circuit: every method succeeds";
-        if (slot > 0)
+        if (slot > 0) {
             EXPECT_LE(list->times[slot - 1], list->times[slot]) << "fastest first";
+        }
         EXPECT_EQ(lines[static_cast<size_t>(slot)],
                   OPMethodText(list->codes[slot]) + "|" + QString::number(list->times[slot] * 0.001).toStdString() +
                       "|" + std::to_string(list->iterations[slot]));
@@ -799,8 +800,9 @@ TEST_F(ExpressionMenusTest, ResizingTheWindowWidensTheYExpressionColumn)
         EXPECT_GE(grid.columnWidth(first + column), 50) << column;
     const int narrowed = grid.columnWidth(first + kGridYExpression);
     EXPECT_LT(narrowed, before);
-    if (narrowed > 50)
+    if (narrowed > 50) {
         EXPECT_EQ(grid.columnWidth(first + kGridXExpression), xBefore) << "the widest gives its width first";
+    }
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 

@@ -152,8 +152,9 @@ TEST(ThumbnailDoc, ABoxZoomsTheSourceAndKeepsTheDirectionOfItsAxes)
         source.doc.scaleEnables.x = row.xEnabled;
         Thumbnail t(source);
         // A reversed source gives the thumbnail X 31 .. -1: the box's pixels read the same values.
-        if (row.reversedX)
+        if (row.reversedX) {
             ASSERT_NEAR(t.Plot(0).minimum[kPlotX], 31.0, kTight);
+        }
         EXPECT_TRUE(t.thumb.ZoomSource(row.first, row.second, false));
         for (int i : {0, 1}) {
             EXPECT_NEAR(source.Plot(i).minimum[kPlotX], row.x1, kTight);
