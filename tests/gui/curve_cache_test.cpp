@@ -2,6 +2,7 @@
 // stored points paints; a long walk shows its progress and stops on Esc with what it drew; a
 // rescale and a resize drop the cache; a run's points draw their segments at once, and the picture
 // they make is the full paint's.
+#include "curve_document.h"
 #include "frame_fixture.h"
 #include "box_answerer.h"
 #include "gui/analysis_view.h"
@@ -33,41 +34,11 @@ constexpr uint32_t kCurveBlue = 0xFF0000;   // colour values keep red in the low
 const QRgb kBlue = qRgb(0, 0, 255);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-using Points = std::vector<std::array<double, 2>>;
+using Points = CCurveTestDocument::Points;
 
-// A 2D document whose plots hold branches of stored points, laid out over pane 0.
-struct CurveDocument {
-    explicit CurveDocument(int plots = 1, int branches = 1)
-    {
-        doc.waveforms.plots.resize(static_cast<size_t>(plots));
-        for (CPlot& plot : doc.waveforms.plots)
-            plot.style.lineColor = static_cast<int32_t>(kCurveBlue);
-        doc.steppingCount = branches;
-        doc.runSizing.steppingCases = branches;
-        EXPECT_EQ(doc.AllocGraphArrays(0, 0), 0);
-        doc.waveforms.store.InitPages();
-    }
-    CPlot& Plot(int index) { return doc.waveforms.plots[static_cast<size_t>(index)]; }
-    void Place(int index, double xLow, double xHigh, double yLow, double yHigh, WinRect area)
-    {
-        CPlot& plot = Plot(index);
-        plot.minimum[kPlotX] = xLow;
-        plot.maximum[kPlotX] = xHigh;
-        plot.minimum[kPlotY] = yLow;
-        plot.maximum[kPlotY] = yHigh;
-        plot.plotArea[0] = area;
-        doc.RebuildAxisMappings(index);
-    }
-    // One branch of every plot; plot p takes points(p).
-    void AddBranch(const std::function<Points(int)>& points)
-    {
-        doc.waveforms.BeginBranch(nullptr);
-        for (int plot = 0; plot < static_cast<int>(doc.waveforms.plots.size()); ++plot)
-            for (const auto& p : points(plot))
-                ASSERT_EQ(doc.waveforms.AddPoint(nullptr, plot, p.data(), 2), 0);
-        doc.waveforms.EndBranch(nullptr, CBranchContext());
-    }
-    CG2DDoc doc;
+// The document of the tests, its curves in blue.
+struct CurveDocument : CCurveTestDocument {
+    explicit CurveDocument(int plots = 1, int branches = 1) : CCurveTestDocument(plots, branches, kCurveBlue) {}
 };
 
 QImage Paint(CurveDocument& curves, CCurveCache* cache, CPlotWalkMonitor* monitor = nullptr, bool* done = nullptr)
@@ -125,13 +96,13 @@ TEST(CurveCacheDrawing, ACachedLinePaintsWhatItsWalkPaintsWithAFewPointsPerColum
         {"dense with a spike",
          [](CurveDocument& c) {
              c.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
-             c.AddBranch([](int) { return Dense(200000, 6.3); });
+             c.AddBranchOf([](int) { return Dense(200000, 6.3); });
          },
          1},
         {"beyond the area",
          [](CurveDocument& c) {
              c.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
-             c.AddBranch([](int) {
+             c.AddBranchOf([](int) {
                  Points p;
                  for (int i = 0; i <= 3000; ++i)
                      p.push_back({-5.0 + i * 0.01, -40.0 + 0.03 * i + 2.0 * std::sin(i * 0.05)});
@@ -143,7 +114,7 @@ TEST(CurveCacheDrawing, ACachedLinePaintsWhatItsWalkPaintsWithAFewPointsPerColum
          [](CurveDocument& c) {
              c.Plot(0).linearY = false;
              c.Place(0, 0, 10, 1, 100, WinRect{20, 20, 220, 220});
-             c.AddBranch([](int) {
+             c.AddBranchOf([](int) {
                  Points p;
                  for (int i = 0; i <= 4000; ++i) {
                      const double x = i * 0.0025;
@@ -160,7 +131,7 @@ TEST(CurveCacheDrawing, ACachedLinePaintsWhatItsWalkPaintsWithAFewPointsPerColum
              c.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
              c.Place(1, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
              for (int b = 0; b < 3; ++b)
-                 c.AddBranch([b](int plot) {
+                 c.AddBranchOf([b](int plot) {
                      Points p;
                      for (int i = 0; i <= 20000; ++i)
                          p.push_back({i * 0.0005, 2.0 + b + plot * 3.0 + std::cos(i * 0.001 * (b + 1))});
@@ -171,7 +142,7 @@ TEST(CurveCacheDrawing, ACachedLinePaintsWhatItsWalkPaintsWithAFewPointsPerColum
         {"a single point",
          [](CurveDocument& c) {
              c.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
-             c.AddBranch([](int) { return Points{{5, 5}}; });
+             c.AddBranchOf([](int) { return Points{{5, 5}}; });
          },
          1},
     };
@@ -194,7 +165,7 @@ TEST(CurveCacheDrawing, ACachedLinePaintsWhatItsWalkPaintsWithAFewPointsPerColum
     // The spike at X = 6.3 (column 146) reaches row 24 (Y = 9.8).
     CurveDocument dense;
     dense.Place(0, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
-    dense.AddBranch([](int) { return Dense(200000, 6.3); });
+    dense.AddBranchOf([](int) { return Dense(200000, 6.3); });
     CCurveCache cache;
     Paint(dense, &cache);
     const QImage image = Paint(dense, &cache);
@@ -228,7 +199,7 @@ TEST(CurveCacheDrawing, ALongWalkShowsItsProgressAndStopsOnEscWithWhatItDrew)
         curves.Place(p, 0, 10, 0, 10, WinRect{20, 20, 220, 220});
     }
     curves.Plot(1).style.lineColor = 0x00FF00;
-    curves.AddBranch([](int plot) {
+    curves.AddBranchOf([](int plot) {
         Points p;
         for (int i = 0; i < 100000; ++i)
             p.push_back({i * 1e-4, 2.0 + 4.0 * plot + std::sin(i * 1e-4)});

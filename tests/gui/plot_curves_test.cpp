@@ -1,6 +1,7 @@
 // The curves of analysis plots painted into an image through the drawing context: lines over the
 // plot's transform, "Popsicle", "Data Only" and "Arrow" curves, markers, logic waveforms, bus
 // values, tokens, branch colours, and the drawing of the newest points of a run.
+#include "curve_document.h"
 #include "gui/draw_context.h"
 #include "gui/plot_curves.h"
 #include "expr/rpn_header.h"
@@ -26,47 +27,9 @@ constexpr uint32_t kCurveRed = 0x0000FF;   // colour values keep red in the low 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-// A 2D document whose plots hold stored points, laid out as the layout would: every plot's area
-// in pane 0 and its transforms.
-class CurveDocument {
-public:
-    explicit CurveDocument(int plotCount, int branches = 1)
-    {
-        doc.waveforms.plots.resize(static_cast<size_t>(plotCount));
-        for (CPlot& plot : doc.waveforms.plots)
-            plot.style.lineColor = static_cast<int32_t>(kCurveRed);
-        doc.steppingCount = branches;
-        doc.runSizing.steppingCases = branches;
-        EXPECT_EQ(doc.AllocGraphArrays(0, 0), 0);
-        doc.waveforms.store.InitPages();
-    }
-
-    CPlot& Plot(int index) { return doc.waveforms.plots[static_cast<size_t>(index)]; }
-
-    // The plot's limits and its area in pane 0, and its transforms.
-    void Place(int index, double xLow, double xHigh, double yLow, double yHigh, WinRect area)
-    {
-        CPlot& plot = Plot(index);
-        plot.minimum[kPlotX] = xLow;
-        plot.maximum[kPlotX] = xHigh;
-        plot.minimum[kPlotY] = yLow;
-        plot.maximum[kPlotY] = yHigh;
-        plot.plotArea[0] = area;
-        doc.RebuildAxisMappings(index);
-    }
-
-    // One branch of points (X, Y) for every plot.
-    void AddBranch(const std::vector<std::array<double, 2>>& points)
-    {
-        CPlottedData& data = doc.waveforms;
-        data.BeginBranch(nullptr);
-        for (int plot = 0; plot < static_cast<int>(data.plots.size()); ++plot)
-            for (const auto& p : points)
-                ASSERT_EQ(data.AddPoint(nullptr, plot, p.data(), 2), 0);
-        data.EndBranch(nullptr, CBranchContext());
-    }
-
-    CG2DDoc doc;
+// The document of the tests, its curves in red.
+struct CurveDocument : CCurveTestDocument {
+    explicit CurveDocument(int plotCount, int branches = 1) : CCurveTestDocument(plotCount, branches, kCurveRed) {}
 };
 
 QImage Paint(const std::function<void(CDrawContext&)>& draw, int width = 240, int height = 240)
