@@ -1,9 +1,10 @@
 #include "plots/plot_view_scales.h"
 
-#include "plots/analysis_doc.h"
-#include "plots/plot.h"
 #include "expr/rpn_header.h"
+#include "netlist/run_object.h"
+#include "plots/analysis_doc.h"
 #include "plots/g2d_doc.h"
+#include "plots/plot.h"
 #include "plots/plot_cursors.h"
 
 #include <algorithm>
