@@ -131,14 +131,22 @@ void CDialog2::showEvent(QShowEvent* event)
         InstallEditKeys();
         OnInitDialog();
     }
+    // A shown top-level dialog is an open one until it is hidden again.
+    if (isWindow())
+        RegisterOpenDialog(this);
     QDialog::showEvent(event);
+}
+
+void CDialog2::hideEvent(QHideEvent* event)
+{
+    UnregisterOpenDialog(this);
+    QDialog::hideEvent(event);
 }
 
 void CDialog2::OnInitDialog()
 {
     if (!isWindow())
         return;
-    RegisterOpenDialog(this);
     RestorePosition();
     Trace(kTraceEnter);
 }
@@ -211,17 +219,6 @@ double CDialog2::GetDlgItemValue(const QLineEdit* field, std::string* error)
     return value;
 }
 
-bool CDialog2::GetDlgItemDoubleInRange(double* value, QLineEdit* field, double min, double max)
-{
-    std::string error;
-    const double read = GetDlgItemValue(field, &error);
-    const bool taken = error.empty() && read >= min && read <= max;
-    if (taken)
-        *value = read;
-    field->setText(QString::asprintf("%.17g", *value));
-    return taken;
-}
-
 bool CDialog2::GetDlgItemIntInRange(int* value, QLineEdit* field, int min, int max)
 {
     std::string error;
@@ -231,11 +228,6 @@ bool CDialog2::GetDlgItemIntInRange(int* value, QLineEdit* field, int min, int m
         *value = static_cast<int>(std::lround(read));
     field->setText(QString::number(*value));
     return taken;
-}
-
-void CDialog2::SetDlgItemDouble(QLineEdit* field, double value)
-{
-    field->setText(QString::asprintf("%.8g", value));
 }
 
 bool PlacementOnScreen(const WorkAreas& areas, const WinRect& virtualScreen, const WinPoint& saved, WinPoint* place)

@@ -43,23 +43,21 @@ public:
     // is one); error receives the evaluator's message, empty when the text evaluated.
     static double GetDlgItemValue(const QLineEdit* field, std::string* error);
     // Stores the field's value into *value when it evaluates and lies in [min, max]; in every case
-    // writes *value back into the field ("%.17g"), so a refused text shows the old value again.
-    // Returns whether the value was taken.
-    static bool GetDlgItemDoubleInRange(double* value, QLineEdit* field, double min, double max);
+    // writes *value back into the field, so a refused text shows the old value again. Returns
+    // whether the value was taken.
     static bool GetDlgItemIntInRange(int* value, QLineEdit* field, int min, int max);
-    // Writes the value with "%.8g".
-    static void SetDlgItemDouble(QLineEdit* field, double value);
 
     void accept() override;
     void reject() override;
 
 protected:
-    // Called once, when the dialog is first shown: registers it as open, restores its position and
+    // Called once, when the dialog is first shown: restores its position and
     // traces "Enter Dialog %s\n". Derived dialogs fill their controls in an override and call this.
     virtual void OnInitDialog();
     // The trace texts of the enter/confirm/cancel/end lines; sheets have their own.
     virtual const char* TraceFormat(int which) const;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The frame's own end without the confirm/cancel protocol.
     void FinishDialog(int result);

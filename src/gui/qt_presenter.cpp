@@ -1,5 +1,7 @@
 #include "gui/qt_presenter.h"
 
+#include "gui/dialog_base.h"
+
 #include "gui/main_frame_window.h"
 #include "gui/message_box.h"
 #include "support/message_dialog.h"
@@ -21,6 +23,9 @@ QWidget* BoxOwner(CMainFrameWindow& frame)
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // Over the dialog opened last that is still open.
+    if (QWidget* dialog = GetTopOpenDialog())
+        return dialog;
     return &frame;
 }
 

@@ -3,11 +3,14 @@
 // shown takes no part), the start page kept in the caller's variable, the prompts of the status bar,
 // the case keys of text fields, values read from fields with range checks, the saved positions and
 // the count of nested modal loops.
+#include "frame_fixture.h"
 #include "app/window_positions.h"
 #include "gui/dialog_base.h"
 #include "gui/property_sheet.h"
 
 #include "support/document.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -178,37 +181,27 @@ TEST(DialogBaseTest, CtrlUAndCtrlLChangeOnlyTheSelectionAndKeepItSelected)
 TEST(DialogBaseTest, AFieldsValueIsTakenOnlyWhenItEvaluatesWithinTheRange)
 {
     QLineEdit field;
-    struct {
-        const char* text;
-        bool taken;
-        double value;
-    } cases[] = {
-        {"1k", true, 1000},
-        {"2*3", true, 6},
-        {"2*", false, 5},      // does not evaluate: the old value comes back
-        {"1e9", false, 5},     // above the range
-        {"-1", false, 5},      // below it
-    };
-    for (const auto& c : cases) {
-        double value = 5;
-        field.setText(c.text);
-        EXPECT_EQ(CDialog2::GetDlgItemDoubleInRange(&value, &field, 0, 1e6), c.taken) << c.text;
-        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
-        EXPECT_DOUBLE_EQ(field.text().toDouble(), c.value) << c.text;
-    }
     int count = 3;
     field.setText("12.4");
     EXPECT_TRUE(CDialog2::GetDlgItemIntInRange(&count, &field, 1, 20));
     EXPECT_EQ(count, 12);
-    field.setText("40");
-    EXPECT_FALSE(CDialog2::GetDlgItemIntInRange(&count, &field, 1, 20));
-    EXPECT_EQ(field.text().toStdString(), "12");
+    // Out of the range, or no value at all: the old value comes back into the field.
+    for (const char* refused : {"40", "0", "2*"}) {
+        field.setText(refused);
+        EXPECT_FALSE(CDialog2::GetDlgItemIntInRange(&count, &field, 1, 20)) << refused;
+        EXPECT_EQ(count, 12) << refused;
+        EXPECT_EQ(field.text().toStdString(), "12") << refused;
+    }
+    field.setText("2*3");
+    EXPECT_TRUE(CDialog2::GetDlgItemIntInRange(&count, &field, 1, 20));
+    EXPECT_EQ(count, 6);
     std::string error;
     field.setText("3+");
     CDialog2::GetDlgItemValue(&field, &error);
     EXPECT_FALSE(error.empty());
-    CDialog2::SetDlgItemDouble(&field, 1.0 / 3);
-    EXPECT_EQ(field.text().toStdString(), "0.33333333");
+    field.setText("1k");
+    EXPECT_DOUBLE_EQ(CDialog2::GetDlgItemValue(&field, &error), 1000.0);
+    EXPECT_TRUE(error.empty());
 }
 
 TEST(DialogBaseTest, ASavedPointIsUsedOnlyWhenAScreenShowsIt)
@@ -294,6 +287,31 @@ TEST(DialogBaseTest, NestedModalLoopsAreCountedAndTheOpenListKeepsEachDialogOnce
     EXPECT_EQ(outer.DoModal(), QDialog::Accepted);
     EXPECT_EQ(depths, (std::vector<int>{1, 2, 1}));
     EXPECT_EQ(ModalDepth(), 0);
+    EXPECT_EQ(GetTopOpenDialog(), nullptr);
+}
+
+// A message while a dialog is open (not modal: the Analysis Limits window's way) goes over it.
+class DialogMessageTest : public CFrameFixture {
+protected:
+    DialogMessageTest() : CFrameFixture("ondrix_dialog_message_") {}
+};
+
+TEST_F(DialogMessageTest, AMessageGoesOverTheDialogOpenedLast)
+{
+    CMainFrameWindow& frame = Open({});
+    CDialog2 dialog(0, kNoPosition, &frame);
+    dialog.show();
+    ASSERT_EQ(GetTopOpenDialog(), &dialog);
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        box->close();
+    });
+    WaitDialog(nullptr, 0, "E", kMsgFileNotFound, "missing.cir");
+    EXPECT_EQ(owner, &dialog);
+    dialog.reject();
     EXPECT_EQ(GetTopOpenDialog(), nullptr);
 }
 
