@@ -2,7 +2,7 @@
 // dispatcher into a run's element records. Reports lines per second and the process's peak
 // resident memory (getrusage) after the reads.
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/run_object.h"
 
@@ -41,17 +41,17 @@ void BM_ReadNetlist(benchmark::State& state)
         CCTDoc doc{kDocText};
         doc.path = "generated.cir";
         CThread* run = doc.GetThread();
-        if (!run || run->ResizeSections(1) || run->InitLevels())
+        if (!run || run->Circuit().ResizeSections(1) || run->InitLevels())
             std::abort();
         run->defineTables.resize(1);
         CCirPage page;
         page.kind = kPageText;
         page.text = std::make_shared<CPageText>();
         page.text->text = text;
-        run->sections[0].pages = {page};
+        run->Circuit().sections[0].pages = {page};
         if (run->genspice_processfile() != 0)
             std::abort();
-        benchmark::DoNotOptimize(run->objectList.head);
+        benchmark::DoNotOptimize(run->Circuit().objectList.head);
     }
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(kElements) * static_cast<double>(state.iterations()),

@@ -8,7 +8,7 @@
 //   -> "cases=100 nodes=50 ... setup_us_per_case=... run_ms_per_case=... generations_during_run=0 status=0"
 #include "app/core_install.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
@@ -81,13 +81,13 @@ int main(int argc, char** argv)
     CThread* run = circuit.GetThread();
     run->analysisDocument = &analysis;
     analysis.runContext.SetAnalysisKind(kAnalysisTransient);
-    if (run->ResizeSections(1) != kStatusOk)
+    if (run->Circuit().ResizeSections(1) != kStatusOk)
         return 2;
     CCirPage page;
     page.kind = kPageText;
     page.text = std::make_shared<CPageText>();
     page.text->text = LadderText(cases, symbol);
-    run->sections[0].pages = {page};
+    run->Circuit().sections[0].pages = {page};
     // The one generation: the text's .TRAN and .STEP fill the analysis limits.
     const auto read = Clock::now();
     if (run->generate(0, kGenerateForAnalysis) != kStatusOk)

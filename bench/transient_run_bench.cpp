@@ -6,7 +6,7 @@
 //   -> "time_s=0.123 peak_kb=4567 accepted=1000 rejected=3 status=0 end=0.001 out=0.5"
 #include "app/core_install.h"
 #include "circuit/circuit_doc.h"
-#include "netlist/circuit_records.h"
+#include "cirdata/circuit_records.h"
 #include "engine/transient_run.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
@@ -74,13 +74,13 @@ int main(int argc, char** argv)
     CThread* run = circuit.GetThread();
     run->analysisDocument = &analysis;
     analysis.runContext.SetAnalysisKind(kAnalysisTransient);
-    if (run->ResizeSections(1) != kStatusOk)
+    if (run->Circuit().ResizeSections(1) != kStatusOk)
         return 2;
     CCirPage page;
     page.kind = kPageText;
     page.text = std::make_shared<CPageText>();
     page.text->text = text.str();
-    run->sections[0].pages = {page};
+    run->Circuit().sections[0].pages = {page};
     // The first generation applies the text's .TRAN to the analysis limits.
     if (run->generate(0, kGenerateForAnalysis) != kStatusOk)
         return 2;
