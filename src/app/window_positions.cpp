@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <strings.h>
 
 namespace {
@@ -71,7 +72,7 @@ DialogPosEntry* FindRow(const char* key, int kind)
 }
 
 // Reads "a,b[,c,d]" into the row; a value with fewer numbers than the row leaves it unchanged.
-void ReadRow(DialogPosEntry& row, const char* text)
+void ReadRow(const DialogPosEntry& row, const char* text)
 {
     int32_t parsed[4] = {-1, -1, -1, -1};
     const int read = sscanf(text, " %d , %d , %d , %d", &parsed[0], &parsed[1], &parsed[2], &parsed[3]);
@@ -81,7 +82,7 @@ void ReadRow(DialogPosEntry& row, const char* text)
         row.value[i] = parsed[i];
 }
 
-void Unset(DialogPosEntry& row)
+void Unset(const DialogPosEntry& row)
 {
     for (int i = 0; i < row.kind; ++i)
         row.value[i] = -1;
@@ -117,10 +118,12 @@ void ResetWindowPositions()
 
 int ExchangeWindowsPos(CSettingsFile* file)
 {
-    CPositionTable& table = Table();
+    int count = 0;
+    const DialogPosEntry* rows = DialogPositionRows(&count);
+    const DialogPosEntry* end = rows + count;
     if (file->mode == kStreamWrite) {
         char line[160];
-        for (const DialogPosEntry& row : table.rows) {
+        for (const DialogPosEntry& row : std::span(rows, end)) {
             const int32_t* v = row.value;
             if (row.kind == kPositionPoint)
                 snprintf(line, sizeof line, "%d,%d", v[0], v[1]);
@@ -131,14 +134,14 @@ int ExchangeWindowsPos(CSettingsFile* file)
         return file->status;
     }
     const int status = ReadKeyLines(file, [&](const char* key, const char* value) {
-        for (DialogPosEntry& row : table.rows) {
+        for (const DialogPosEntry& row : std::span(rows, end)) {
             if (strcasecmp(row.key, key) == 0) {
                 ReadRow(row, value);
                 break;
             }
         }
     });
-    for (DialogPosEntry& row : table.rows) {
+    for (const DialogPosEntry& row : std::span(rows, end)) {
         const int32_t* v = row.value;
         if (row.kind == kPositionRect && v[0] != -1 && v[1] != -1 && (v[2] - v[0] <= 100 || v[3] - v[1] <= 50))
             Unset(row);
@@ -150,7 +153,9 @@ void UnsetPositionsOffScreen(const WorkAreas& areas)
 {
     if (areas.empty())
         return;
-    for (DialogPosEntry& row : Table().rows) {
+    int count = 0;
+    const DialogPosEntry* rows = DialogPositionRows(&count);
+    for (const DialogPosEntry& row : std::span(rows, static_cast<size_t>(count))) {
         if (row.value[0] != -1 && row.value[1] != -1 && !IsPointOnScreen(areas, row.value[0], row.value[1]))
             Unset(row);
     }

@@ -479,13 +479,10 @@ void CG2DView::paintEvent(QPaintEvent* event)
     if (painting_)
         return;
     const qreal ratio = devicePixelRatioF();
-    if (running_ && backingValid_)
-        DrawNewSegment(false);
-    if (!backingValid_ || backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio)
-        PaintShownImage();
+    const QImage& shown = ShownImage();
     EndLiveDrawing();
     QPainter painter(this);
-    painter.drawImage(event->rect(), backing_, QRectF(QPointF(event->rect().topLeft()) * ratio,
+    painter.drawImage(event->rect(), shown, QRectF(QPointF(event->rect().topLeft()) * ratio,
                                                       QSizeF(event->rect().size()) * ratio));
 }
 
@@ -546,7 +543,8 @@ const QImage& CG2DView::ShownImage()
 {
     if (running_ && backingValid_)
         DrawNewSegment(false);
-    if (!backingValid_)
+    const qreal ratio = devicePixelRatioF();
+    if (!backingValid_ || backing_.size() != size() * ratio || backing_.devicePixelRatio() != ratio)
         PaintShownImage();
     return backing_;
 }

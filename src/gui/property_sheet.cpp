@@ -115,19 +115,19 @@ const char* CPropertySheet2::TraceFormat(int which) const
 
 void CPropertySheet2::OnInitDialog()
 {
-    if (startPage_ && *startPage_ >= 0 && *startPage_ < tabs_->count())
-        tabs_->setCurrentIndex(*startPage_);
+    if (startPage_ && *startPage_ >= 0 && *startPage_ < GetPageCount())
+        SetActivePage(*startPage_);
     if (CPropertyPage2* page = GetActivePage())
         page->Activate();
     connect(tabs_, &QTabWidget::currentChanged, this, &CPropertySheet2::OnTabChanged);
     CDialog2::OnInitDialog();
 }
 
-void CPropertySheet2::OnTabChanged(int index)
+void CPropertySheet2::OnTabChanged()
 {
     if (startPage_)
-        *startPage_ = index;
-    if (CPropertyPage2* page = GetPage(index))
+        *startPage_ = GetActiveIndex();
+    if (CPropertyPage2* page = GetActivePage())
         page->Activate();
 }
 

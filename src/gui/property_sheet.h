@@ -104,7 +104,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void OnTabChanged(int index);
+    void OnTabChanged();
     void UpdateApplyButton();
 
     int* startPage_ = nullptr;
