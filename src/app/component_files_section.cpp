@@ -3,7 +3,6 @@
 #include "app/settings_file.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
-#include "platform/folders.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 #include "support/text_file.h"
@@ -134,10 +133,8 @@ int RecordComponentFileList(const std::string& path)
     if (path.empty() || RecordedComponentFiles().empty())
         return kStatusOk;
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        EnsureFolderOf(path);   // a root folder no start has written to yet
+    if (!std::filesystem::exists(path, error))
         return WriteSettingsFile(path);
-    }
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
     if (in)

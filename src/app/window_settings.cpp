@@ -10,6 +10,7 @@
 #include "app/startup_switches.h"
 #include "app/window_positions.h"
 #include "platform/draw_styles.h"
+#include "platform/folders.h"
 #include "netlist/path_groups.h"
 #include "plots/curve_style.h"
 #include "plots/plot_default_records.h"
@@ -216,6 +217,8 @@ int SaveSettingsFile(const std::string& path)
 int WriteSettingsFile(const std::string& path)
 {
     CSettingsFile file;
+    // The first start of a new user has no settings folder yet.
+    EnsureFolderOf(path);
     if (int status = file.OpenOutput(path.c_str()); status != kStatusOk) {
         WaitDialog(nullptr, 0, "E", status, path.c_str());
         return kStatusAlreadyReported;

@@ -161,7 +161,9 @@ TEST_F(WindowSettingsTest, TheSizeLimitAndTheSwitchOfTheLastFilesAreKept)
 
 TEST_F(WindowSettingsTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing)
 {
-    const std::string path = (dir_ / "no such folder" / "ondx.dat").string();
+    // A missing folder is made (a first start); a file where the folder should be cannot be.
+    std::ofstream(dir_ / "not a folder") << "x";
+    const std::string path = (dir_ / "not a folder" / "ondx.dat").string();
     EXPECT_EQ(SaveSettingsFile(path), kStatusAlreadyReported);
     EXPECT_FALSE(fs::exists(path));
 }
