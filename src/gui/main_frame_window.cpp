@@ -1547,15 +1547,9 @@ void CMainFrameWindow::RunCommandLine(const CQueuedLine& line)
 
 void CMainFrameWindow::closeEvent(QCloseEvent* event)
 {
-    if (running_) {
-        // The run stops first (as Esc stops it); the close is tried again once the run has ended.
-        event->ignore();
-        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        QTimer::singleShot(0, this, [this] { close(); });
-        return;
-    }
-    // "Quit Ondrix?" while the user wants the question; its check box turns it off.
-    if (WindowSettings().quitWarning) {
+    // "Quit Ondrix?" while the user wants the question (its check box turns it off), asked before
+    // a running analysis is touched: No leaves the run going.
+    if (!quitConfirmed_ && WindowSettings().quitWarning) {
         const int answer = WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo, &WindowSettings().quitWarning,
                                       kMsgQuitQuestion);
         if (answer != kIdYes) {
@@ -1563,6 +1557,15 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    if (running_) {
+        // The run stops (as Esc stops it); the close is tried again once the run has ended.
+        quitConfirmed_ = true;
+        event->ignore();
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    quitConfirmed_ = false;
     // The windows open now are the ones the next start opens again: taken, and the settings file
     // written, before the changed documents are offered for saving (a Cancel keeps the file).
     StoreWindowSettings();

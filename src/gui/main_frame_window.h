@@ -267,6 +267,8 @@ private:
     QLabel* threadsPane_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     bool running_ = false;
+    // The user has answered "Quit Ondrix?" with Yes and the close waits for the run to stop.
+    bool quitConfirmed_ = false;
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
     QMenu* scopeMenu_ = nullptr;

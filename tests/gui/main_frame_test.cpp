@@ -602,6 +602,31 @@ TEST_F(MainFrameTest, ClosingTheFrameDuringARunStopsTheRunThenCloses)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_FALSE(frame.isVisible());
     EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    // The question was asked once, before the run was stopped.
+    EXPECT_EQ(answerer.Texts(), std::vector<std::string>{"Quit Ondrix?"});
+}
+
+TEST_F(MainFrameTest, AnsweringNoToTheQuitQuestionDuringARunLeavesTheRunGoing)
+{
+    CMainFrameWindow& frame = Open({Fixture("long_run.cir")});
+    FrameBoxAnswerer answerer(kIdNo);
+    bool closed = true;
+    bool runningAfter = false;
+    QTimer::singleShot(300, &frame, [&] {
+        closed = frame.close();
+        // Events of the run go on for a while; then the user stops it.
+        QTimer::singleShot(200, &frame, [&] {
+            runningAfter = frame.RunInProgress();
+            QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+    });
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusStoppedByUser);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(runningAfter);
+    EXPECT_EQ(answerer.Texts(), std::vector<std::string>{"Quit Ondrix?"});
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(frame.isVisible());
 }
 
 } // namespace
