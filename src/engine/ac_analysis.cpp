@@ -563,7 +563,11 @@ int ACCase(CThread& run, CACSite& site)
                     run.previousFrequency = run.frequency;
                 }
                 if (CheckUserBreak(kUserBreakPeriod) == kKeyEscape) {
+                    // A case stopped by the user ends as a case: what it computed is printed.
                     acRun.runStopped = 1;
+                    run.stopRequest = 1;
+                    site.EndACRunOutput(run);
+                    run.Site().EndPlotCase(run, kStatusStoppedByUser);
                     return fail(kStatusStoppedByUser);
                 }
             }

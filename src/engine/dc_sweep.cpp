@@ -389,6 +389,11 @@ int DCThread(CThread& run, CDCSweepSite& site)
                 run.StatusMessage(kSkippedPointLines, "*Warning Data point skipped while doing %s.\n", text.c_str());
                 // The next point starts afresh from its junction values.
                 run.iterationMode = kIterateJunctionInit;
+            } else if (status == kStatusStoppedByUser) {
+                // Stopped by the user: the sweep ends here and prints the points it reached.
+                run.stopRequest = 1;
+                status = kStatusOk;
+                break;
             } else if (status != kStatusOk) {
                 if (status == kStatusFailedToConverge)
                     sweep.failureValue = dc.value[1];

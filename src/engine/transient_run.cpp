@@ -427,7 +427,8 @@ int TransientThread(CThread& run)
                         return failRun(status);
                     continue;
                 }
-                if (status != kStatusOk) {
+                // A case stopped by the user ends as a case: what it computed is printed.
+                if (status != kStatusOk && status != kStatusStoppedByUser) {
                     if (tranState.caseCount > 1)
                         ReportSkippedCase(run, &status, nullptr);
                     else

@@ -181,11 +181,14 @@ public:
         if (stability_) {
             if (FirstTest())
                 return;
+            // The margins need the whole sweep: a stopped one has none.
             CStabilityRun& stability = doc_.stabilityRun;
-            stability.CalcStabilityMeasures(stability.StabilityCase());
-            if (stability.FillStabilityRows(run, stability.StabilityCase()) != kStatusOk &&
-                run.errorStatus == kStatusOk)
-                run.errorStatus = kStatusAlreadyReported;
+            if (!run.stopRequest) {
+                stability.CalcStabilityMeasures(stability.StabilityCase());
+                if (stability.FillStabilityRows(run, stability.StabilityCase()) != kStatusOk &&
+                    run.errorStatus == kStatusOk)
+                    run.errorStatus = kStatusAlreadyReported;
+            }
         }
         // The operating point and the noise report of every frequency come before the case's tables.
         doc_.WriteOperatingPointOutput(run, BranchText(run));

@@ -272,6 +272,12 @@ void AcceptPointRow(CG2DDoc& doc, const std::vector<double>& point)
     }
 }
 
+void WriteStoppedNote(CThread& run, const std::string& where)
+{
+    if (run.reportStream && run.reportStream->mode == kStreamWrite)
+        run.reportStream->Printf("\nThe analysis was stopped by the user%s.\n", where.c_str());
+}
+
 void EndPointRowOutput(CG2DDoc& doc, CThread& run)
 {
     FinishMeasureBranch(doc, run);
@@ -279,13 +285,15 @@ void EndPointRowOutput(CG2DDoc& doc, CThread& run)
         return;
     if (doc.pointState.pointBranches) {
         EndPointBranchTable(doc, run);
-        return;
-    }
-    if (ComputeFinalPointRows(doc, run) != kStatusOk) {
+    } else if (ComputeFinalPointRows(doc, run) != kStatusOk) {
         if (run.errorStatus == kStatusOk)
             run.errorStatus = kStatusAlreadyReported;
         return;
+    } else {
+        CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
+        doc.EndBranchOutput(&run, curves, false);
     }
-    CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
-    doc.EndBranchOutput(&run, curves, false);
+    // A sweep the user stopped printed the points it reached.
+    if (run.stopRequest)
+        WriteStoppedNote(run, " after the last row above");
 }

@@ -61,6 +61,9 @@ void BeginPointRowOutput(CG2DDoc& doc, CThread& run, const std::string& branchTe
 int EvaluatePointRows(CG2DDoc& doc, CThread& run, double x, std::vector<double>& point);
 void AcceptPointRow(CG2DDoc& doc, const std::vector<double>& point);
 void EndPointRowOutput(CG2DDoc& doc, CThread& run);
+// The line a report gets under the values of a case the user stopped (where: " at T=...", or
+// empty).
+void WriteStoppedNote(CThread& run, const std::string& where);
 
 // Point rows that select other cases' values (expr@n): every run's points of the branch
 // expressions go into the waveform store, a branch per table, and the tables wait for the end of

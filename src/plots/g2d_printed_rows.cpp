@@ -25,6 +25,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 #include <cstdlib>
 #include <fstream>
@@ -467,6 +468,36 @@ void CG2DDoc::EndBranch(CThread* run)
     Notify(CDocChange::Run(CDocChangeKind::kBranchEnded));
 }
 
+// The table of a case stopped by the user: the rows of the complete table (same times) up to the
+// last point the case stored, then a line saying where the run was stopped.
+namespace stopped_tables {
+
+void WriteStoppedTable(CG2DDoc& doc, CThread& run, double printStart, double end, int points)
+{
+    double reached = printStart - 1.0;
+    const auto branch = static_cast<size_t>(doc.waveforms.branchCount - 1);
+    if (!doc.printedRows.empty() && doc.printedRows.front().plot >= 0) {
+        const CPlot& plot = doc.waveforms.plots[static_cast<size_t>(doc.printedRows.front().plot)];
+        if (branch < plot.branchFirst.size() && plot.branchLast[branch] >= plot.branchFirst[branch])
+            if (const double* x = doc.GetValue(&run, plot.column[kPlotX], plot.branchLast[branch]))
+                reached = *x;
+    }
+    if (points < 2)
+        points = kDefaultPrintedPoints;
+    if (reached >= printStart && end > printStart) {
+        const double step = (end - printStart) / (points - 1);
+        // A hair of tolerance keeps a row that lies on the last stored time.
+        const int rows = std::min(points, static_cast<int>(std::floor((reached - printStart) / step + 1e-9)) + 1);
+        CStoredCurves curves(doc, run, printStart, printStart + step * (rows - 1), rows);
+        doc.EndBranchOutput(&run, curves, false);
+    }
+    char where[64];
+    std::snprintf(where, sizeof where, " at T=%g", std::max(reached, printStart));
+    WriteStoppedNote(run, where);
+}
+
+} // namespace stopped_tables
+
 void CG2DDoc::EndPlotCase(CThread& run, int status)
 {
     SaveExpressionStates(*this, run);
@@ -486,9 +517,11 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
             status = kStatusAlreadyReported;
     }
     const bool lastCase = run.accepted.caseIndex + 1 >= std::max(run.accepted.caseCount, 1);
+    // A case stopped by the user prints what it computed, unless its rows need the other cases.
+    const bool stopped = status == kStatusStoppedByUser && !rowsReadOtherCases;
     if (rowsReadOtherCases && !lastCase)
         return;
-    if (!rowsReadOtherCases && status != kStatusOk)
+    if (!rowsReadOtherCases && status != kStatusOk && !stopped)
         return;
     double tmax = run.tmax;
     double printStart = 0.0;
@@ -498,7 +531,11 @@ void CG2DDoc::EndPlotCase(CThread& run, int status)
     // "Operating Point Only" ends the case at its operating point: the table holds that point.
     if (run.tranRun.operatingPointOnly)
         printStart = end = run.grid.runStart;
-    const int points = runContext.transient.numberOfPoints;
+    int points = runContext.transient.numberOfPoints;
+    if (stopped) {
+        stopped_tables::WriteStoppedTable(*this, run, printStart, end, points);
+        return;
+    }
     auto markBranch = [&](int branch) {
         finalBranches.push_back({run.reportCaseIndex, branch, printStart, end, points, false});
     };
