@@ -384,4 +384,29 @@ TEST(CursorPick, AnAltPressMovesTheCursorToTheBranchUnderTheMouse)
     }
 }
 
+// The right cursor's step keys: 766 is its next branch (key 762) at the same X; Bottom then takes
+// the lowest branch at that X whatever the last key was.
+TEST(CursorPick, TheRightCursorsNextBranchKeyAndBottom)
+{
+    Curves c(1, 3);
+    c.AddBranch({0});
+    c.AddBranch({2});
+    c.AddBranch({4});
+    SetCursor(c.doc, 0, kLeftCursor, 2, nullptr);
+    SetCursor(c.doc, 0, kRightCursor, 4, nullptr);   // X 4 on branch 0
+    ASSERT_TRUE(CursorKeyCommand(c.doc, 766));
+    const CPlotCursors& cursors = c.Plot().cursors;
+    EXPECT_EQ(cursors.branch[kRightCursor], 1);
+    EXPECT_EQ(GetCursorIndex(c.doc, 0, kRightCursor), 15);   // branch 1 starts at 11
+    EXPECT_DOUBLE_EQ(cursors.Y(kRightCursor), 6.0);
+    EXPECT_EQ(cursors.branch[kLeftCursor], 0);
+    EXPECT_EQ(c.doc.cursorState.lastKey, kCursorKeyNextBranch);
+    EXPECT_EQ(c.doc.cursorState.lastMoved, kRightCursor);
+    ASSERT_TRUE(CursorKeyCommand(c.doc, 766));   // branch 2
+    ChooseCursorFunction(c.doc, kCursorBottom);
+    EXPECT_EQ(cursors.branch[kRightCursor], 0);
+    EXPECT_DOUBLE_EQ(cursors.X(kRightCursor), 4.0);
+    EXPECT_DOUBLE_EQ(cursors.Y(kRightCursor), 4.0);
+}
+
 } // namespace object_align_test
