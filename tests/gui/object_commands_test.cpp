@@ -7,6 +7,7 @@
 // moves a cursor to the branch under the mouse of a stepped run.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "modal_answer.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
@@ -24,42 +25,15 @@
 #include <QFontDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace object_commands_test {
-
-// While it lives, the first modal dialog of the type that opens is handed to the function, which
-// answers it.
-template <typename Dialog>
-class CModalAnswer : public QObject {
-public:
-    explicit CModalAnswer(std::function<void(Dialog&)> answer) : answer_(std::move(answer))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog || answered_)
-                return;
-            answered_ = true;
-            answer_(*dialog);
-        });
-        timer_.start();
-    }
-    bool Answered() const { return answered_; }
-
-private:
-    std::function<void(Dialog&)> answer_;
-    QTimer timer_;
-    bool answered_ = false;
-};
 
 // The action of an item of a submenu of the Edit menu.
 QAction* EditSubmenuItem(CMainFrameWindow& frame, const QString& submenu, const QString& item)
