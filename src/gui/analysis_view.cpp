@@ -4,7 +4,9 @@
 #include "app/batch_run.h"
 #include "app/workspace.h"
 #include "circuit/analysis_session.h"
+#include "gui/command_table.h"
 #include "gui/draw_context.h"
+#include "gui/object_commands.h"
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
 #include "gui/analysis_text_sheet.h"
@@ -13,6 +15,7 @@
 #include "gui/plot_trackers.h"
 #include "gui/text_view.h"
 #include "gui/thumbnail_window.h"
+#include "plots/cursor_pick.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
@@ -999,8 +1002,22 @@ void CG2DView::EditObject(CPlotObject& object)
     ::SelectAllObjects(doc_, nullptr, false);
     object.style.state |= kObjSelected;
     RepaintNow();
-    if (object.kind == kObjText && object.origin != kOriginDistLabelWaveform && EditTextObject(object, false) == kSheetOk)
+    if (object.kind != kObjText) {
+        const std::string text = std::string("The ") + ObjectKindDisplayName(object.kind) +
+                                 " cannot be edited: the graphic object dialog is not part of the program yet.";
+        GetPresenter().SetStatusText(text.c_str());
+        return;
+    }
+    if (object.origin != kOriginDistLabelWaveform && EditTextObject(object, false) == kSheetOk)
         doc_.NotifyChanged();
+}
+
+CPlotObject* CG2DView::AlignAnchor() const
+{
+    for (CPlotObject& object : doc_.objects)
+        if (&object == alignAnchor_)
+            return alignAnchor_;
+    return nullptr;
 }
 
 bool CG2DView::FinishPolygon()
@@ -1035,7 +1052,7 @@ bool CG2DView::SelectAllObjects()
     return changed;
 }
 
-bool CG2DView::SelectAtPoint(QPoint at, bool extend)
+CPlotObject* CG2DView::SelectAtPoint(QPoint at, bool extend)
 {
     CPlotObject* hit = ObjectAtPoint(doc_, ObjectView(), ObjectPage(), WinPoint{at.x(), at.y()});
     bool changed = false;
@@ -1051,7 +1068,7 @@ bool CG2DView::SelectAtPoint(QPoint at, bool extend)
     }
     if (changed)
         RepaintNow();
-    return hit != nullptr;
+    return hit;
 }
 
 void CG2DView::PlaceAtPoint(QPoint at, int plot, int mode)
@@ -1104,17 +1121,26 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
     setFocus();
     const QPoint at = event->position().toPoint();
     const int plot = PlotAtPoint(at);
+    const int cursor = CursorOfButton(event->button());
+    // Alt: the button's cursor goes to the branch under the mouse, then the press goes on as without.
+    if ((event->modifiers() & Qt::AltModifier) && plot >= 0 && cursor >= 0)
+        PickCursorBranch(cursor, at);
     if (plot >= 0 && plot != CurrentPlot())
         AttachCursorsToPlot(doc_, plot);
     const int mode = EffectiveMode(event->modifiers());
-    if (mode == kAnalysisModeCursor && plot >= 0 && CursorOfButton(event->button()) >= 0) {
-        draggedCursor_ = CursorOfButton(event->button());
-        doc_.cursorState.cursorPlot[draggedCursor_] = plot;
-        DragCursorTo(doc_, pane_, plot, draggedCursor_, WinPoint{at.x(), at.y()});
+    if (mode == kAnalysisModeCursor && plot >= 0 && cursor >= 0) {
+        draggedCursor_ = cursor;
+        if (!PickCursorCurve(event->button(), at))
+            doc_.cursorState.cursorPlot[cursor] = plot;
+        DragCursorTo(doc_, pane_, doc_.cursorState.cursorPlot[cursor], cursor, WinPoint{at.x(), at.y()});
         return;
     }
     if (event->button() == Qt::LeftButton && mode == kAnalysisModeSelect) {
-        SelectAtPoint(at, event->modifiers() & Qt::ShiftModifier);
+        // Ctrl+click adds the object to the selection and makes it the align anchor.
+        const bool anchor = event->modifiers() & Qt::ControlModifier;
+        CPlotObject* hit = SelectAtPoint(at, anchor || (event->modifiers() & Qt::ShiftModifier));
+        if (anchor && hit)
+            alignAnchor_ = hit;
         return;
     }
     if (event->button() == Qt::LeftButton && ObjectKindOfMode(mode)) {
@@ -1196,17 +1222,39 @@ void CG2DView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     if (FinishPolygon())
         return;
-    const QPoint at = event->position().toPoint();
-    // An object under the point (Select mode) is edited; elsewhere the window's properties open.
-    if (EffectiveMode(event->modifiers()) == kAnalysisModeSelect) {
-        movingObjects_ = false;
-        if (CPlotObject* object = ObjectAtPoint(doc_, ObjectView(), ObjectPage(), WinPoint{at.x(), at.y()})) {
-            EditObject(*object);
-            return;
-        }
-    }
+    // An object under the point is edited; elsewhere the window's properties open.
+    if (OnDoubleClick(event->modifiers(), event->position().toPoint()))
+        return;
     if (event->button() == Qt::LeftButton)
         ShowProperties();
+}
+
+bool CG2DView::OnDoubleClick(Qt::KeyboardModifiers keys, QPoint point)
+{
+    if (!(keys & (Qt::ShiftModifier | Qt::ControlModifier)) && Mode() != kAnalysisModeSelect)
+        return false;
+    movingObjects_ = false;
+    CPlotObject* object = ObjectAtPoint(doc_, ObjectView(), ObjectPage(), WinPoint{point.x(), point.y()});
+    if (!object)
+        return false;
+    EditObject(*object);
+    return true;
+}
+
+bool CG2DView::PickCursorCurve(Qt::MouseButton button, QPoint point)
+{
+    const int cursor = CursorOfButton(button);
+    const int plot = PlotAtPoint(point);
+    return cursor >= 0 && plot >= 0 && ::PickCursorCurve(doc_, pane_, plot, cursor, WinPoint{point.x(), point.y()});
+}
+
+bool CG2DView::PickCursorBranch(int cursor, QPoint point)
+{
+    const int plot = PlotAtPoint(point);
+    if (plot < 0 || !HasPlotData() || !::PickCursorBranch(doc_, pane_, plot, cursor, WinPoint{point.x(), point.y()}))
+        return false;
+    RepaintNow();
+    return true;
 }
 
 void CG2DView::wheelEvent(QWheelEvent* event)
@@ -1248,6 +1296,11 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape: SetMode(kAnalysisModeSelect); break;
     case Qt::Key_Delete: DeleteSelection(); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!RunObjectCommand(*this, kCmdEditObject))
+            return QWidget::keyPressEvent(event);
+        break;
     case Qt::Key_F7: SetMode(kAnalysisModeScale); break;
     case Qt::Key_F8: SetMode(kAnalysisModeCursor); break;
     case Qt::Key_F6: AutoScale(false); break;

@@ -138,8 +138,12 @@ public:
     // Opens the "Analysis Text" sheet on the object (addMode: a text not yet in the list); 1 OK,
     // 2 Cancel. The stability margin marks are not edited.
     int EditTextObject(CPlotObject& object, bool addMode);
-    // Edits one object alone selected: a Text in the text sheet.
+    // Edits one object alone selected: a Text in the text sheet; for the other kinds the status bar
+    // says that their dialog is not there yet.
     void EditObject(CPlotObject& object);
+    // The object the Align commands take as reference: the last one Ctrl+clicked in Select mode;
+    // null when none, or when it is no longer in the document's list.
+    CPlotObject* AlignAnchor() const;
     // Whether a polygon is being drawn, and its end (closed, or deleted with fewer than two
     // points); whether a polygon drawing was ended.
     bool IsDrawingPolygon() const { return polygon_ != nullptr; }
@@ -222,10 +226,18 @@ private:
     // The graphic objects of one pass (under or over the curves).
     void DrawObjects(CDrawContext& context, const QRect& area, int pass);
     // A left press in Select mode: the object under the point is selected and its move begins; a
-    // press on nothing clears the selection. Whether an object was hit.
-    bool SelectAtPoint(QPoint at, bool extend);
+    // press on nothing clears the selection. The object hit, or null.
+    CPlotObject* SelectAtPoint(QPoint at, bool extend);
     // The press of a placing mode.
     void PlaceAtPoint(QPoint at, int plot, int mode);
+    // Cursor mode's press: the curve nearest the point becomes the curve of the button's cursor
+    // (plots/cursor_pick.h); whether a curve was found.
+    bool PickCursorCurve(Qt::MouseButton button, QPoint point);
+    // Alt+press: the cursor moves to the branch of the curve point nearest the point.
+    bool PickCursorBranch(int cursor, QPoint point);
+    // A double click edits the object under the point with Shift or Ctrl held or in Select mode;
+    // whether it edited one.
+    bool OnDoubleClick(Qt::KeyboardModifiers keys, QPoint point);
 
     CG2DDoc& doc_;
     int pane_ = 0;
@@ -269,6 +281,7 @@ private:
     int placingKind_ = 0;
     int placingPlot_ = -1;
     CPlotObject* polygon_ = nullptr;
+    CPlotObject* alignAnchor_ = nullptr;
     mutable CScratchTextMeasure textMeasure_;   // texts measured for hit tests
     CViewTrackers trackers_;
 };

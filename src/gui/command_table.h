@@ -33,6 +33,7 @@ enum class MainAction {
     kClear,
     kSelectAll,
     kDeleteAllObjects,   // every graphic object of the active analysis window
+    kObjectCommand,      // an edit of the selected objects of the active analysis window (gui/object_commands.h)
     kCopyWindowBitmap,
     kExportGraphicFile,
     kPlotScale,      // a scale command of the active analysis window
@@ -99,6 +100,14 @@ constexpr int kCmdPaste = 57637;
 constexpr int kCmdClear = 57632;
 constexpr int kCmdSelectAll = 57642;
 constexpr int kCmdDeleteAllObjects = 17171;
+constexpr int kCmdAlignLeft = 12190;
+constexpr int kCmdAlignRight = 12191;
+constexpr int kCmdAlignTop = 12192;
+constexpr int kCmdAlignBottom = 12193;
+constexpr int kCmdChangeColor = 17450;
+constexpr int kCmdChangeFont = 17452;
+constexpr int kCmdNextObject = 17621;
+constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;
 constexpr int kCmdProperties = 15678;

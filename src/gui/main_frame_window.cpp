@@ -14,6 +14,7 @@
 #include "gui/global_settings_dialog.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
+#include "gui/object_commands.h"
 #include "gui/op_method_dialog.h"
 #include "gui/paths_dialog.h"
 #include "gui/qt_presenter.h"
@@ -532,6 +533,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kClear:
     case MainAction::kSelectAll: return !running_ && IsEditCommandEnabled(row->action);
     case MainAction::kDeleteAllObjects: return !running_ && ActivePlotView() && !ActivePlotView()->Document().objects.empty();
+    case MainAction::kObjectCommand: return !running_ && ActivePlotView() && IsObjectCommandEnabled(*ActivePlotView(), id);
     case MainAction::kCopyWindowBitmap:
         return LiveTextFrame(mdi_->activeSubWindow()) != nullptr ||
                (!running_ && qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()) != nullptr);
@@ -803,6 +805,7 @@ bool CMainFrameWindow::OnCommand(int id)
         if (DeleteAllObjects(ActivePlotView()->Document(), false))
             ActivePlotView()->RepaintNow();
         break;
+    case MainAction::kObjectCommand: RunObjectCommand(*ActivePlotView(), id); break;
     case MainAction::kExportGraphicFile: ExportGraphicFile(); break;
     case MainAction::kWindowsDialog: ShowWindowsDialog(); break;
     case MainAction::kMode:

@@ -6,6 +6,7 @@
 // "Analysis Text" sheet reads its controls as its pages say.
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "modal_answer.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
@@ -42,29 +43,8 @@
 
 namespace plot_objects_test {
 
-// While it lives, the first "Analysis Text" sheet that opens is handed to the function, which fills
-// it in and closes it.
-class CSheetAnswer : public QObject {
-public:
-    explicit CSheetAnswer(std::function<void(CAnalysisTextSheet&)> answer) : answer_(std::move(answer))
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* sheet = qobject_cast<CAnalysisTextSheet*>(QApplication::activeModalWidget());
-            if (!sheet || answered_)
-                return;
-            answered_ = true;
-            answer_(*sheet);
-        });
-        timer_.start();
-    }
-    bool Answered() const { return answered_; }
-
-private:
-    std::function<void(CAnalysisTextSheet&)> answer_;
-    QTimer timer_;
-    bool answered_ = false;
-};
+// The first "Analysis Text" sheet that opens is filled in and closed by the function.
+using CSheetAnswer = CModalAnswer<CAnalysisTextSheet>;
 
 template <typename Widget>
 Widget* Control(QWidget& sheet, int id)

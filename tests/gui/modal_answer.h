@@ -1,0 +1,32 @@
+// The answer to a modal dialog a window test opens: while it lives, the first dialog of the type
+// that becomes the active modal widget is handed to the function, which fills it in and closes it.
+#pragma once
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+template <typename Dialog>
+class CModalAnswer : public QObject {
+public:
+    explicit CModalAnswer(std::function<void(Dialog&)> answer) : answer_(std::move(answer))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog || answered_)
+                return;
+            answered_ = true;
+            answer_(*dialog);
+        });
+        timer_.start();
+    }
+    bool Answered() const { return answered_; }
+
+private:
+    std::function<void(Dialog&)> answer_;
+    QTimer timer_;
+    bool answered_ = false;
+};
