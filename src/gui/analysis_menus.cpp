@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMdiArea>
 
-#include <algorithm>
 #include <iterator>
 
 namespace analysis_menus {
@@ -127,16 +126,6 @@ bool ToggleStabilityDisplay(CG2DDoc& doc, int command, const CObjectView* view)
     }
     // Every view paints anew (the new texts' values are evaluated first).
     doc.Notify(CDocChange::Run(CDocChangeKind::kSettings));
-    return true;
-}
-
-bool CountPrintedPoint(CG2DDoc& doc)
-{
-    if (!doc.printValues)
-        return false;
-    if (++doc.printCount < std::max(doc.printInterval, 1))
-        return false;
-    doc.printCount = 0;
     return true;
 }
 

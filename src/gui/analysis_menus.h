@@ -36,9 +36,6 @@ bool StabilityDisplayChecked(const CG2DDoc& doc, int command);
 // Whether the command was one of them.
 bool ToggleStabilityDisplay(CG2DDoc& doc, int command, const CObjectView* view);
 
-// Print values: counts a point of the run; whether the read-outs show the live values again now
-// (every printInterval-th point, at least every point, while the option is on).
-bool CountPrintedPoint(CG2DDoc& doc);
 // The live value of a plot's read-out: the Y value of its last stored point in the plot's
 // cursor-value format with its suffix letter; empty before the plot has a point.
 std::string LiveReadout(CG2DDoc& doc, const CPlot& plot);

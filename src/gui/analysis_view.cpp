@@ -209,7 +209,7 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         break;
     case CDocChangeKind::kPointsAdded: {
         // With Print values the read-outs show the live values: the window paints whole.
-        if (running_ && CountPrintedPoint(doc_))
+        if (running_ && change.redraw)
             Repaint();
         // A run's points draw their new segments over the shown picture, those of a few
         // milliseconds at a time (and all of them before the window paints, before the picture is

@@ -289,3 +289,13 @@ void EndPointRowOutput(CG2DDoc& doc, CThread& run)
     CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
     doc.EndBranchOutput(&run, curves, false);
 }
+
+CDocChange PointsAddedChange(CG2DDoc& doc)
+{
+    CDocChange change = CDocChange::Run(CDocChangeKind::kPointsAdded, 1);
+    if (doc.printValues && ++doc.printCount >= std::max(doc.printInterval, 1)) {
+        doc.printCount = 0;
+        change.redraw = CRedrawFlags::kPaint;
+    }
+    return change;
+}

@@ -17,6 +17,7 @@
 #include "gui/text_view.h"
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
+#include "plots/g2d_point_rows.h"
 #include "plots/plot_default_records.h"
 #include "plots/stability_texts.h"
 #include "results/curve_lookup.h"
@@ -165,8 +166,8 @@ TEST(AnalysisMenuRules, NumericOutputIsEnabledWithAnOpenAnalysisThatIsNotRunning
     }
 }
 
-// Print values counts the points: every interval-th one shows them (an interval below 1 is 1); off,
-// none does.
+// Print values counts the run's points: every interval-th one tells the views to paint (an interval
+// below 1 is 1); off, none does.
 TEST(AnalysisMenuRules, PrintValuesShowsEveryIntervalthPoint)
 {
     CG2DDoc doc;
@@ -180,7 +181,7 @@ TEST(AnalysisMenuRules, PrintValuesShowsEveryIntervalthPoint)
         doc.printCount = 0;
         std::string due;
         for (int i = 0; i < 7; ++i)
-            due += CountPrintedPoint(doc) ? 'x' : '.';
+            due += PointsAddedChange(doc).redraw ? 'x' : '.';
         EXPECT_EQ(due, c.due) << c.on << " " << c.interval;
     }
 }
@@ -353,7 +354,7 @@ TEST_F(AnalysisMenusTest, PrintValuesShowsTheLiveValuesAndStopEndsTheRun)
     bool seen = false, stopEnabled = false;
     std::string readout;
     double last = 0.0;
-    int labelDifferences = 0;
+    int labelDifferences = 0, shownDifferences = 0;
     QTimer::singleShot(300, &frame, [&] {
         seen = true;
         frame.UpdateCommandStates();
@@ -362,21 +363,26 @@ TEST_F(AnalysisMenusTest, PrintValuesShowsTheLiveValuesAndStopEndsTheRun)
         readout = LiveReadout(doc, plot);
         CDocumentValues values(doc, nullptr);
         last = values.Value(plot.column[kPlotY], plot.lastPoint);
-        // The label line with the value against the same picture without it.
+        // The label line with the value against the same picture without it, in a picture drawn
+        // now and in the one the window shows (painted again as the points came).
+        const QImage shownNow = view.ShownImage().copy();
         const QImage with = view.RenderImage();
         doc.printValues = 0;
         const QImage without = view.RenderImage();
         doc.printValues = 1;
         const WinPoint& at = plot.paneLayout[0].label;
         for (int y = at.y; y < at.y + 14 && y < with.height(); ++y)
-            for (int x = at.x; x < with.width(); ++x)
+            for (int x = at.x; x < with.width(); ++x) {
                 labelDifferences += with.pixel(x, y) != without.pixel(x, y);
+                shownDifferences += shownNow.pixel(x, y) != without.pixel(x, y);
+            }
         frame.CommandAction(kCmdStop)->trigger();
     });
     EXPECT_EQ(frame.RunOpenAnalysis(), kStatusStoppedByUser);
     ASSERT_TRUE(seen);
     EXPECT_TRUE(stopEnabled);
     EXPECT_GT(labelDifferences, 0);
+    EXPECT_GT(shownDifferences, 0);
     // The value of the last point in the cursor-value format: its number reads back within half a
     // unit of its last digit.
     ASSERT_FALSE(readout.empty());
