@@ -10,6 +10,7 @@
 #include "gui/plot_curves.h"
 #include "gui/plot_grids.h"
 #include "gui/analysis_text_sheet.h"
+#include "gui/analysis_menus.h"
 #include "gui/plot_objects_draw.h"
 #include "gui/plot_title.h"
 #include "gui/plot_trackers.h"
@@ -210,6 +211,9 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         }
         break;
     case CDocChangeKind::kPointsAdded: {
+        // With Print values the read-outs show the live values: the window paints whole.
+        if (running_ && change.redraw)
+            Repaint();
         // A run's points draw their new segments over the shown picture, those of a few
         // milliseconds at a time (and all of them before the window paints, before the picture is
         // read and at the end of a case): nothing shows in between. Whether the window is uncovered
@@ -455,6 +459,8 @@ void CG2DView::DrawCurveLabels(CDrawContext& context, const CPlotViewLayout& lay
             const int index = static_cast<int>(&plot - plots->data());
             text += QString::fromStdString("   " + CursorReadout(index, kLeftCursor) + "   " +
                                            CursorReadout(index, kRightCursor));
+        } else if (running_ && doc_.printValues) {
+            text += QString::fromStdString("   " + LiveReadout(doc_, plot));
         }
         context.SetTextColor(context.MapColor(static_cast<uint32_t>(plot.style.textColor), true));
         context.DrawText(text, QRect(at.x, at.y, context.GetTextWidth(text) + 2, layout.lineHeight),

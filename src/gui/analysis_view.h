@@ -15,10 +15,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class CAnalysisSession;
+struct CAnalysisMenuBar;
 class CDrawContext;
 class CPlotObject;
 struct CObjectPage;
@@ -156,6 +158,15 @@ public:
     // Properties (and a double click): the property sheet of the window (gui/plot_sheet.h), run
     // modally; refused while a run is in progress or paused.
     void ShowProperties();
+
+    // ---- Menus and run-time commands (gui/analysis_menus.cpp) ----
+    // The analysis menus of the view's analysis kind take the place of the main menus (the window
+    // became the active one); the main menus come back (another window did, or it closed).
+    void BuildAnalysisMenus(CAnalysisMenuBar& menus) const;
+    static void RestoreMainMenus(CAnalysisMenuBar& menus);
+    // Numeric Output: the run's numeric-output file in a read-only text window; openWindow brings
+    // the window that shows the file to the front, or opens one (null: the file could not be read).
+    CTxtFrame* OnNumericOutput(const std::function<CTxtFrame*(const std::string&)>& openWindow);
 
     // ---- CANView ----
     void OnDocChange(CDoc& doc, const CDocChange& change) override;

@@ -5,8 +5,10 @@
 
 #include <iterator>
 
-// "&Scope" is shown while an analysis window is the active one.
-const char* const kMainMenus[] = {"&File", "&Edit", "&Component", "&Analysis", "&Scope", "&Design", "&Options", "&Windows", "&Help"};
+// "&Kind", "&Scope" and "&Monte Carlo" stand in for "&Component", "&Analysis" and "&Design" while
+// an analysis window is the active one (gui/analysis_menus.h).
+const char* const kMainMenus[] = {"&File",   "&Edit",    "&Component", "&Analysis", "&Kind", "&Scope",
+                                  "&Monte Carlo", "&Design", "&Options", "&Windows", "&Help"};
 const size_t kMainMenuCount = std::size(kMainMenus);
 
 const CMainCommandRow kMainCommands[] = {
@@ -103,6 +105,69 @@ const CMainCommandRow kMainCommands[] = {
     {18411, "&Options", "&Preferences...", "Changes the preferences.", MainAction::kUnavailable, false},
     {18419, "&Options", "&Default Properties For New Circuits...", "Changes the defaults of new circuits.",
      MainAction::kUnavailable, false},
+    // The analysis window's menu, titled by the analysis kind; its items for one kind only are
+    // chosen by AnalysisMenuShowsItem (gui/analysis_menus.h).
+    {kCmdRun, "&Kind", "&Run", "Runs the analysis.", MainAction::kRun, false},
+    {kCmdPause, "&Kind", "Pause", "Pauses the analysis; it can be restarted from the same point.",
+     MainAction::kUnavailable, true},
+    {kCmdStop, "&Kind", "Stop", "Stops the analysis; it can't be restarted from the same point.", MainAction::kStop,
+     false},
+    {kCmdResume, "&Kind", "Resume", "Calculates the next data point in animation analysis mode.",
+     MainAction::kUnavailable, false},
+    {kCmdLimits, "&Kind", "-&Limits...", "Opens the Analysis Limits window of the open analysis.", MainAction::kLimits,
+     false},
+    {18100, "&Kind", "&Stepping...", "Steps parameters of the circuit through values.", MainAction::kUnavailable,
+     false},
+    {18899, "&Kind", "&Optimize...", "Optimizes parameters of the circuit.", MainAction::kUnavailable, false},
+    {kCmdNumericOutput, "&Kind", "&Numeric Output", "Shows the numeric output of the analysis.",
+     MainAction::kNumericOutput, false},
+    {kCmdPrintValues, "&Kind", "Print values", "Prints the values to the screen while the analysis is running.",
+     MainAction::kPrintValues, true},
+    {kCmdAnalysisWindow, "&Kind", "-Analysis Window", "Brings the analysis window to the front.",
+     MainAction::kAnalysisWindow, true},
+    {17180, "&Kind", "Watch", "Shows the values of expressions during the analysis.", MainAction::kUnavailable, true},
+    {17182, "&Kind", "Breakpoints...", "Sets conditions that pause the analysis.", MainAction::kUnavailable, false},
+    {5400, "&Kind", "State &Variables Editor...", "Accesses the State Variables Editor.\nState Variables",
+     MainAction::kUnavailable, false},
+    {18699, "&Kind", "R&educe Data Points...", "Removes data points of the analysis.", MainAction::kUnavailable,
+     false},
+    {kCmdOperatingPointMethods, "&Kind", "Operating Point Methods...",
+     "Enables and sets the order of operating point convergence methods.\nOperating Point Methods",
+     MainAction::kOperatingPointMethods, false},
+    {16902, "&Kind", "Worst Case...", "Runs a worst-case analysis.", MainAction::kUnavailable, false},
+    {14600, "&Kind", "-&3D Windows/&Add 3D Window...", "Adds a 3D plot of the stepped branches.",
+     MainAction::kUnavailable, false},
+    {14613, "&Kind", "&3D Windows/3D &Windows...", "Lists the 3D windows.", MainAction::kUnavailable, false},
+    {14570, "&Kind", "&Performance Windows/&Add Performance Window...",
+     "Adds a plot of a performance function over the stepped branches.", MainAction::kUnavailable, false},
+    {14583, "&Kind", "&Performance Windows/Performance &Windows...", "Lists the performance windows.",
+     MainAction::kUnavailable, false},
+    {14930, "&Kind", "&Harmonic Distortion Windows/&Add Harmonic Distortion Window...",
+     "Adds a harmonic distortion plot.", MainAction::kUnavailable, false},
+    {14942, "&Kind", "&Harmonic Distortion Windows/Harmonic Distortion &Windows...",
+     "Lists the harmonic distortion windows.", MainAction::kUnavailable, false},
+    {14960, "&Kind", "&Intermodulation Distortion Windows/&Add Intermodulation Distortion Window...",
+     "Adds an intermodulation distortion plot.", MainAction::kUnavailable, false},
+    {14972, "&Kind", "&Intermodulation Distortion Windows/Intermodulation Distortion &Windows...",
+     "Lists the intermodulation distortion windows.", MainAction::kUnavailable, false},
+    {14650, "&Kind", "&Fourier Windows/&Add Fourier Window...", "Adds a Fourier plot of a curve.",
+     MainAction::kUnavailable, false},
+    {14662, "&Kind", "&Fourier Windows/Fourier &Windows...", "Lists the Fourier windows.", MainAction::kUnavailable,
+     false},
+    {14670, "&Kind", "-Slider/&Add Slider...", "Adds a slider that changes a value of the circuit.",
+     MainAction::kUnavailable, false},
+    {14682, "&Kind", "Slider/Slider &Windows...", "Lists the sliders.", MainAction::kUnavailable, false},
+    {17181, "&Kind", "Animate Options...", "Sets how an animated analysis waits.", MainAction::kUnavailable, false},
+    {24210, "&Kind", "Measurements...", "Measures the curves of the analysis.", MainAction::kUnavailable, false},
+    {kCmdExitAnalysis, "&Kind", "-E&xit Analysis", "Closes the analysis window.", MainAction::kExitAnalysis, false},
+
+    {17460, "&Monte Carlo", "&Options...", "Sets up the Monte Carlo runs of the analysis.", MainAction::kUnavailable,
+     false},
+    {17366, "&Monte Carlo", "&Histograms/&Add Histogram...", "Adds a histogram of a performance function.",
+     MainAction::kUnavailable, false},
+    {17381, "&Monte Carlo", "&Histograms/Histogram &Windows...", "Lists the histogram windows.",
+     MainAction::kUnavailable, false},
+
     {kCmdAutoScale, "&Scope", "&Auto Scale\tF6", "Scales the plots of the current graph to their data.",
      MainAction::kPlotScale, false},
     {kCmdAutoScaleVisibleRegion, "&Scope", "Auto Scale Visible Region",
@@ -157,6 +222,14 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kPlotOption, true},
     {kCmdTrackerBranchInfo, "&Scope", "&Trackers/Cursor: Branch Info",
      "Shows the name of the cursor's branch in its value box.", MainAction::kPlotOption, true},
+    {kCmdMarginLine, "&Scope", "-Margin Line", "Draws the 0 dB and -180 degree lines on the stability plots.",
+     MainAction::kStabilityDisplay, true},
+    {kCmdMarginArrow, "&Scope", "Margin Arrow", "Draws the gain and phase margin arrows on the stability plots.",
+     MainAction::kStabilityDisplay, true},
+    {kCmdMarginText, "&Scope", "Margin Text", "Displays Phase and Gain Margin text on the Open plot.",
+     MainAction::kStabilityDisplay, true},
+    {kCmdNyquistText, "&Scope", "Nyquist Text", "Displays Phase and Gain Margin text on the Nyquist plot.",
+     MainAction::kStabilityDisplay, true},
 
     {17561, "&Options", "-&Select Mode", "Selects, moves and edits items.\nSelect Mode", MainAction::kMode, true},
     {kCmdScaleMode, "&Options", "Scale Mode", "Zooms the plots into the box dragged with the mouse.\nScale Mode",

@@ -49,18 +49,27 @@ enum class MainAction {
     kMeasureDefinitions,
     kGlobalSettings,
     kProperties,     // the property sheet of the active analysis window
+    kRun,            // the open analysis runs
+    kStop,           // the run in progress stops (as Esc stops it)
+    kNumericOutput,  // the open analysis's numeric output in a read-only text window
+    kAnalysisWindow, // the open analysis's window comes to the front
+    kExitAnalysis,   // the open analysis's window closes
+    kStabilityDisplay, // a margin mark or text of a stability analysis on or off
+    kPrintValues,    // the read-outs show the live values while the analysis runs
 };
 
 struct CMainCommandRow {
     int id;
-    const char* menu;      // the top-level menu's text
+    const char* menu;      // the top-level menu's text (a second row of an id puts the same item there too)
     const char* text;      // the item's text; "-" for a separator before the item
     const char* prompt;    // the status-bar prompt
     MainAction action;
     bool checkable;
 };
 
-// The top-level menus in their order.
+// The top-level menus in their order. "&Kind", "&Scope" and "&Monte Carlo" are the analysis
+// window's menus (gui/analysis_menus.h): the menu bar shows them only while an analysis window is
+// the active one; "&Kind" is then titled by the analysis kind.
 extern const char* const kMainMenus[];
 extern const size_t kMainMenuCount;
 
@@ -133,6 +142,18 @@ constexpr int kCmdPaths = 11100;
 constexpr int kCmdUserDefinitions = 18412;
 constexpr int kCmdMeasureDefinitions = 18414;
 constexpr int kCmdGlobalSettings = 18410;
+constexpr int kCmdRun = 16068;
+constexpr int kCmdPause = 16067;
+constexpr int kCmdStop = 16069;
+constexpr int kCmdResume = 16070;
+constexpr int kCmdNumericOutput = 17291;
+constexpr int kCmdAnalysisWindow = 17292;
+constexpr int kCmdExitAnalysis = 17293;
+constexpr int kCmdPrintValues = 334;
+constexpr int kCmdMarginLine = 18415;
+constexpr int kCmdMarginArrow = 18416;
+constexpr int kCmdMarginText = 18417;
+constexpr int kCmdNyquistText = 18418;
 // The File menu's recent files, one id per slot of the list, and the Windows menu's window list.
 constexpr int kCmdRecentFileFirst = 18600;
 constexpr int kRecentFileItems = 49;

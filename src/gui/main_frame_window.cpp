@@ -28,6 +28,8 @@
 #include "app/system_info.h"
 #include "app/undo_commands.h"
 #include "app/view_modes.h"
+#include "app/workspace.h"
+#include "plots/g2d_measures.h"
 #include "gui/text_view.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
@@ -295,8 +297,6 @@ void CMainFrameWindow::BuildMenus()
         connect(menu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
         menus[kMainMenus[i]] = menu;
     }
-    scopeMenu_ = menus.at("&Scope");
-    scopeMenu_->menuAction()->setVisible(false);
     for (size_t i = 0; i < kMainCommandCount; ++i) {
         const CMainCommandRow& row = kMainCommands[i];
         QMenu* menu = menus.at(row.menu);
@@ -321,6 +321,11 @@ void CMainFrameWindow::BuildMenus()
             if (row.id == kCmdExit)
                 recentFilesAnchor_ = separator;
         }
+        // A command in a second menu is the same item there.
+        if (QAction* existing = CommandAction(row.id)) {
+            menu->addAction(existing);
+            continue;
+        }
         QAction* action = menu->addAction(text);
         action->setData(row.id);
         action->setStatusTip(row.prompt);
@@ -330,6 +335,14 @@ void CMainFrameWindow::BuildMenus()
         actions_[row.id] = action;
         if (row.id == kCmdWindowsDialog)
             windowListAnchor_ = action;
+    }
+    // The analysis window's menus show while it is the active window, in the place of these.
+    const char* const mainMenus[] = {"&Component", "&Analysis", "&Design"};
+    const char* const analysisMenus[] = {"&Kind", "&Scope", "&Monte Carlo"};
+    for (int i = 0; i < 3; ++i) {
+        analysisMenus_.mainMenus[i] = menus.at(mainMenus[i]);
+        analysisMenus_.analysisMenus[i] = menus.at(analysisMenus[i]);
+        analysisMenus_.analysisMenus[i]->menuAction()->setVisible(false);
     }
     connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
@@ -557,6 +570,14 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return view->Document().waveforms.branchCount > 0;
     }
     case MainAction::kProperties: return !running_ && ActivePlotView() != nullptr;
+    case MainAction::kRun: return !running_ && AnalysisWindow() != nullptr;
+    case MainAction::kStop: return running_ && AnalysisWindow() != nullptr;
+    case MainAction::kNumericOutput: return IsNumericOutputEnabled();
+    case MainAction::kAnalysisWindow:
+    case MainAction::kExitAnalysis:
+    case MainAction::kPrintValues: return AnalysisWindow() != nullptr;
+    case MainAction::kStabilityDisplay:
+        return ActivePlotView() && StabilityDisplayEnabled(ActivePlotView()->Document(), running_, Workspace().RunPaused());
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -671,8 +692,31 @@ void CMainFrameWindow::ShowWindowsDialog()
     tabs_->Rebuild();
 }
 
+bool CMainFrameWindow::IsNumericOutputEnabled() const
+{
+    CG2DFrame* plots = AnalysisWindow();
+    CNumericOutputState state;
+    state.analysisOpen = plots != nullptr;
+    state.circuitWindow = plots && plots->CircuitWindow();
+    state.running = running_ || Workspace().RunPaused();
+    if (plots) {
+        CG2DDoc& doc = plots->View().Document();
+        state.hasPlotRows = !doc.plotRows.empty();
+        state.hasMeasurements = doc.measureSet && !doc.measureSet->records.empty();
+        std::error_code error;
+        state.outputWritten = std::filesystem::exists(doc.GetNumericOutputName(), error);
+    }
+    return NumericOutputEnabled(state);
+}
+
 bool CMainFrameWindow::IsCommandChecked(int id) const
 {
+    if (CG2DFrame* plots = AnalysisWindow()) {
+        if (id == kCmdAnalysisWindow)
+            return true;
+        if (id == kCmdPrintValues)
+            return plots->View().Document().printValues != 0;
+    }
     if (CG2DView* view = ActivePlotView()) {
         if (id >= kModeFirst && id <= kModeLast)
             return view->Mode() == id;
@@ -696,6 +740,8 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
             return view->Document().cursorState.trackerIntercept;
         if (id == kCmdTrackerBranchInfo)
             return view->Document().cursorState.trackerBranchInfo;
+        if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kStabilityDisplay)
+            return StabilityDisplayChecked(view->Document(), id);
     }
     if (id >= kModeFirst && id <= kModeLast) {
         CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow());
@@ -737,9 +783,11 @@ void CMainFrameWindow::UpdateCommandStates()
         undo->setText(undo->isEnabled() && frame ? frame->History().UndoText() : QString("Can't Undo"));
         redo->setText(redo->isEnabled() && frame ? frame->History().RedoText() : QString("Can't Redo"));
     }
-    // The Scope menu belongs to the analysis windows.
-    if (scopeMenu_)
-        scopeMenu_->menuAction()->setVisible(ActivePlotView() != nullptr);
+    // The analysis menus show while an analysis window is the active one.
+    if (CG2DView* view = ActivePlotView())
+        view->BuildAnalysisMenus(analysisMenus_);
+    else
+        CG2DView::RestoreMainMenus(analysisMenus_);
 }
 
 bool CMainFrameWindow::OnCommand(int id)
@@ -816,6 +864,27 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kNormalize: RunPlotCommand(id); break;
     case MainAction::kPlotBranches: RunPlotCommand(id); break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
+    case MainAction::kRun: RunOpenAnalysis(); break;
+    case MainAction::kStop:
+        // As Esc stops it: the run reads the key.
+        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        break;
+    case MainAction::kNumericOutput:
+        AnalysisWindow()->View().OnNumericOutput([this](const std::string& path) { return OpenFile(path); });
+        break;
+    case MainAction::kAnalysisWindow: mdi_->setActiveSubWindow(AnalysisWindow()); break;
+    case MainAction::kExitAnalysis: AnalysisWindow()->close(); break;
+    case MainAction::kPrintValues: {
+        CG2DDoc& doc = AnalysisWindow()->View().Document();
+        doc.printValues = !doc.printValues;
+        break;
+    }
+    case MainAction::kStabilityDisplay: {
+        CG2DView& view = *ActivePlotView();
+        const CObjectView pixels = view.ObjectView();
+        ToggleStabilityDisplay(view.Document(), id, &pixels);
+        break;
+    }
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);

@@ -8,6 +8,7 @@
 #pragma once
 #include "app/system_info.h"
 #include "app/window_settings.h"
+#include "gui/analysis_menus.h"
 #include "gui/status_progress.h"
 #include "gui/command_table.h"
 #include "gui/windows_dialog.h"
@@ -233,6 +234,8 @@ private:
     void RunEditCommand(MainAction action);
     void ShowWindowsDialog();
     bool IsModeCommandEnabled(int id) const;
+    // Numeric Output with the open analysis (NumericOutputEnabled, gui/analysis_menus.h).
+    bool IsNumericOutputEnabled() const;
     void RunModeCommand(int id);
     // The prompt pane shows the mode of the active window (its command's short name).
     void ShowModePrompt();
@@ -271,7 +274,7 @@ private:
     bool quitConfirmed_ = false;
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
-    QMenu* scopeMenu_ = nullptr;
+    CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for
     std::string settingsPath_;
     std::function<double()> tickSeconds_;
     double lastAutoSave_ = 0.0;

@@ -128,6 +128,11 @@ public:
     int32_t monteCarloAnalysis = 0;                  // the kind the Monte Carlo runs belong to
     int32_t temperatureFromTemp = 0;                 // a .TEMP statement filled the temperature field
     std::vector<std::string> watchList;
+    // "Print values": while a run goes the read-outs show the live values, every printInterval-th
+    // point.
+    int32_t printValues = 0;
+    int32_t printInterval = 1;
+    int32_t printCount = 0;              // the run's points since the read-outs last showed them
     std::vector<std::string> worstCaseOutputs;
     std::array<CStepParam, kStepEntryCount> stepEntries;
     // What the readers and writers of the analysis statements of a SPICE text reach the above by.

@@ -121,7 +121,7 @@ void StorePointBranches(CG2DDoc& doc)
         }
     }
     if (doc.pointState.pointBranchStatus == kStatusOk)
-        doc.Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
+        doc.Notify(PointsAddedChange(doc));
 }
 
 void BeginPointBranchTable(CG2DDoc& doc, CThread& run, const std::string& branchText)

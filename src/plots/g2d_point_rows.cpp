@@ -297,3 +297,13 @@ void EndPointRowOutput(CG2DDoc& doc, CThread& run)
     if (run.stopRequest)
         WriteStoppedNote(run, " after the last row above");
 }
+
+CDocChange PointsAddedChange(CG2DDoc& doc)
+{
+    CDocChange change = CDocChange::Run(CDocChangeKind::kPointsAdded, 1);
+    if (doc.printValues && ++doc.printCount >= std::max(doc.printInterval, 1)) {
+        doc.printCount = 0;
+        change.redraw = CRedrawFlags::kPaint;
+    }
+    return change;
+}

@@ -4,6 +4,7 @@
 // with the run's branch header into the numeric output.
 #pragma once
 #include "support/complex_math.h"
+#include "support/doc_change.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -78,3 +79,8 @@ void EndPointBranchTable(CG2DDoc& doc, CThread& run);
 int WritePointBranchTables(CG2DDoc& doc, CThread& run);
 // An analysis starts without the tables of one that ended early.
 void ForgetPointTables(CG2DDoc& doc);
+
+// A run's new point is in the store: the change the views are told (kPointsAdded). With "Print
+// values" on, every printInterval-th point (every point for an interval below 1) carries the paint
+// word: the read-outs of every view show the live values then.
+CDocChange PointsAddedChange(CG2DDoc& doc);

@@ -428,7 +428,7 @@ void CG2DDoc::StoreAcceptedPoint(CThread& run)
     const double timeRange = run.tmax - run.grid.runStart;
     if (autoScaledAxes && timeRange != 0.0)
         RefreshPlotsOnProgress((run.time - run.grid.runStart) / timeRange, false, run.accepted.caseIndex);
-    Notify(CDocChange::Run(CDocChangeKind::kPointsAdded, 1));
+    Notify(PointsAddedChange(*this));
 }
 
 void CG2DDoc::ResetCaseBranch(CThread& run)

@@ -81,6 +81,8 @@ void CSnapshotWriter::ApplyBatchSnapshotMode()
 {
     if (batchSnapshotMode == 0 || doc_.probeMode != 0)
         return;
+    // Nobody watches a batch run: its values are not printed to the screen.
+    doc_.printValues = 0;
     if (batchSnapshotMode == kBatchSave || batchSnapshotMode == kBatchSaveVI) {
         snapshotMode = kSnapshotModeSave;
         doc_.saveContent = batchSnapshotMode == kBatchSave ? kSnapshotLevelAll : kSnapshotLevelVI;

@@ -36,7 +36,8 @@ public:
     // The next record of a retrieve-mode run; *more tells whether another follows.
     int ReadSnapshot(CThread& run, int ratio, double* value, double* step, bool* more);
     void CloseSnapshotFile();
-    // A batch run's "/S", "/SVI" or "/R" (batchSnapshotMode) decides the mode.
+    // A batch run's "/S", "/SVI" or "/R" (batchSnapshotMode) decides the mode; a batch run prints
+    // no values to the screen (Print values goes off).
     void ApplyBatchSnapshotMode();
     std::string SnapshotFilePath() const;
     bool Replaying() const { return snapshotMode == kSnapshotModeRead; }
