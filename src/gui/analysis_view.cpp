@@ -11,6 +11,7 @@
 #include "gui/plot_objects_draw.h"
 #include "gui/plot_title.h"
 #include "gui/plot_trackers.h"
+#include "gui/tag_modes.h"
 #include "gui/text_view.h"
 #include "gui/thumbnail_window.h"
 #include "plots/g2d_doc.h"
@@ -707,7 +708,7 @@ int ObjectKindOfMode(int mode)
     case kAnalysisModeText: return kObjText;
     case kAnalysisModePie: return kObjPie;
     case kAnalysisModePolygon: return kObjPolygon;
-    default: return 0;
+    default: return TagKindOfMode(mode);
     }
 }
 
@@ -751,6 +752,9 @@ int CG2DView::EffectiveMode(Qt::KeyboardModifiers keys) const
         return kAnalysisModeSelect;
     if ((keys & Qt::ControlModifier) && Mode() == kAnalysisModeCursor)
         return kAnalysisModeScale;
+    // Ctrl in a placing mode selects and moves what was placed without leaving the mode.
+    if ((keys & Qt::ControlModifier) && ObjectKindOfMode(Mode()))
+        return kAnalysisModeSelect;
     return Mode();
 }
 
@@ -1068,7 +1072,9 @@ void CG2DView::PlaceAtPoint(QPoint at, int plot, int mode)
             RepaintNow();
         return;
     }
-    // Shapes are dragged out from corner to corner.
+    // Tags start only on a plot; shapes are dragged out from corner to corner.
+    if (TagKindOfMode(mode) && plot < 0)
+        return;
     placingKind_ = kind;
     placingPlot_ = plot;
     if (!box_)
@@ -1114,6 +1120,8 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && mode == kAnalysisModeSelect) {
+        if ((draggedTagMiddle_ = TagMiddleAt(*this, at)))
+            return;
         SelectAtPoint(at, event->modifiers() & Qt::ShiftModifier);
         return;
     }
@@ -1167,6 +1175,12 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
         panning_ = false;
         return;
     }
+    if (draggedTagMiddle_ && event->button() == Qt::LeftButton) {
+        CPlotObject* tag = draggedTagMiddle_;
+        draggedTagMiddle_ = nullptr;
+        EndTagMiddleDrag(*this, *tag, at);
+        return;
+    }
     if (movingObjects_ && event->button() == Qt::LeftButton) {
         movingObjects_ = false;
         const QPoint by = at - moveFrom_;
@@ -1178,6 +1192,10 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
         placingKind_ = 0;
         if (box_)
             box_->hide();
+        if (kind == kObjHorizontalTag || kind == kObjVerticalTag || kind == kObjPointTag) {
+            PlaceTag(*this, kind, placingPlot_, boxStart_, at);
+            return;
+        }
         // A click without a drag makes nothing; a line keeps the direction it was drawn in.
         if (at != boxStart_)
             AddObject(0, kind, placingPlot_, QRect(boxStart_, at));
