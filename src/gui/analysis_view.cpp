@@ -19,6 +19,7 @@
 #include "plots/plot_layout.h"
 #include "plots/plot_object_edits.h"
 #include "plots/stability_texts.h"
+#include "plots/tag_create.h"
 #include "plots/text_macros.h"
 #include "platform/presenter.h"
 #include "results/curve_lookup.h"
@@ -187,6 +188,8 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
          change.kind == CDocChangeKind::kSettings) &&
         HasFormulaTexts(doc_))
         EvaluateTextFormulas(doc_);
+    if (change.kind == CDocChangeKind::kRunEnded)
+        UpdatePointTagBranches(doc_, ObjectView());
     switch (change.kind) {
     case CDocChangeKind::kRunStarted:
         // New data: the cached polylines go; until the run ends the curves are walked.
@@ -915,6 +918,7 @@ CObjectView CG2DView::ObjectView() const
     view.lineHeight = kPlotFontPixels;
     view.windowKind = 5;
     view.measure = &textMeasure_;
+    view.branches = &doc_;
     return view;
 }
 

@@ -4,6 +4,7 @@
 #include "plots/analysis_doc.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
+#include "plots/text_macros.h"
 #include "plots/plot.h"
 #include "plots/plot_scales.h"
 #include "support/num_format.h"
@@ -75,7 +76,7 @@ WinRect Normalized(WinPoint a, WinPoint b, int grow)
 
 void MeasureShape(const CObjectView& view, const CPlotObject& tag, CTagShape& shape, int& textWidth)
 {
-    shape.label = TagLabelText(tag);
+    shape.label = TagShownText(view, tag);
     shape.lineHeight = view.lineHeight;
     textWidth = 0;
     if (view.measure) {
@@ -323,6 +324,27 @@ CPlotObject* MakeTag(CANDoc& doc, const CObjectView& view, const CObjectPage& pa
 }
 
 } // namespace tag_create
+
+std::string TagShownText(const CObjectView& view, const CPlotObject& tag)
+{
+    std::string text = TagLabelText(tag);
+    if (tag.kind == kObjPointTag && (tag.flags & kObjShowBranch) && tag.branch >= 0 && !text.empty() &&
+        view.branches && view.branches->waveforms.branchCount > 1)
+        text += ":" + FormatPlotText(*view.branches, nullptr, false, false, tag.branch);
+    return text;
+}
+
+void UpdatePointTagBranches(CANDoc& doc, const CObjectView& view)
+{
+    for (CPlotObject& tag : doc.objects) {
+        if (tag.kind != kObjPointTag || !(tag.flags & kObjShowBranch) || tag.branch == -1)
+            continue;
+        const WinRect rect = GetObjectRect(view, tag);
+        const CCurvePointHit hit = FindNearestCurvePoint(doc, view, WinPoint{rect.right, rect.bottom}, tag.plotIndex, true);
+        if (hit.found)
+            tag.branch = hit.branch;
+    }
+}
 
 CPlotObject* AddTagObject(CANDoc& doc, const CObjectView& view, const CObjectPage& page, int kind, int plot,
                           const WinRect& pixels, int baseKind)

@@ -54,6 +54,13 @@ void SnapTagToCurves(CANDoc& doc, const CObjectView& view, CPlotObject& tag, con
 // shows its text ("No Value" when empty). An empty format counts as three digits, engineering.
 std::string TagLabelText(const CPlotObject& tag);
 
+// The label as the view shows it: a Point Tag with "ShowBranch" on a branch of a run of several
+// branches adds ":" and that branch's run label ("1m,632.121m:R1=2K").
+std::string TagShownText(const CObjectView& view, const CPlotObject& tag);
+// After a run: every Point Tag with "ShowBranch" and a branch takes the branch of the point of its
+// own plot nearest to its label corner.
+void UpdatePointTagBranches(CANDoc& doc, const CObjectView& view);
+
 // Makes a tag of the kind (7, 8, 9, or 17 drawn as baseKind) from the pixel rectangle through the plot,
 // with the undo step "Add <kind name>", the document's tag number formats, the plot identifiers, and
 // its ends snapped to the curves of every plot (mask 0xF00). The views are told. Null when memory ran

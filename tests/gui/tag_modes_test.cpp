@@ -12,6 +12,8 @@
 #include "gui/tag_modes.h"
 #include "plots/g2d_doc.h"
 #include "plots/tag_create.h"
+#include "plots/text_macros.h"
+#include "support/status_codes.h"
 #include "support/number_text.h"
 
 #include <QAction>
@@ -233,6 +235,41 @@ TEST_F(TagModesTest, TheScopeCommandsTagTheCursors)
     EXPECT_DOUBLE_EQ(between.x2, cursors.rightX);
     const double distance = cursors.rightX - cursors.leftX;
     EXPECT_NEAR(LabelNumber(TagLabelText(between)), distance, 1e-3 * distance) << TagLabelText(between);
+}
+
+// divider_sweep.cir: V(OUT) = (V1 + V2) / 2, one branch for each V2 of 1, 2 and 3 V. A Point Tag
+// pressed on the middle curve at V1 = 5 stands on branch 1 (3.5 V); with "ShowBranch" its label
+// names that branch's run label; after the next run it takes the branch nearest its label corner.
+TEST_F(TagModesTest, APointTagNamesItsBranch)
+{
+    frame_ = &Open({Fixture("divider_sweep.cir")});
+    ASSERT_EQ(frame_->RunTopAnalysis(2), kStatusOk) << frame_->ErrorText().toStdString();
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    CG2DView& view = frame_->AnalysisWindow()->View();
+    view.resize(800, 600);
+    view.RenderImage();
+    CG2DDoc& doc = view.Document();
+    const CPlot& plot = Plot(view);
+    ASSERT_EQ(plot.branchFirst.size(), 3u);
+    auto pixel = [&plot](double v1, double vout) {
+        return QPoint(plot.ValueToPixel(0, kPlotX, v1), plot.ValueToPixel(0, kPlotY, vout));
+    };
+    ASSERT_TRUE(view.SetMode(kAnalysisModePointTag));
+    const QPoint label = pixel(6.0, 4.5);   // on the curve of V2 = 3 V at V1 = 6 (4.5 V)
+    Drag(view, pixel(5.0, 3.5) + QPoint(1, -1), label);
+    ASSERT_EQ(doc.objects.size(), 1u);
+    CPlotObject& tag = doc.objects.front();
+    EXPECT_EQ(tag.branch, 1);
+    EXPECT_DOUBLE_EQ(tag.x1, 5.0);
+    EXPECT_NEAR(tag.y1, 3.5, 1e-9);
+    EXPECT_EQ(TagShownText(view.ObjectView(), tag), TagLabelText(tag));   // the branch only when asked
+    tag.flags |= kObjShowBranch;
+    const std::string branchLabel = FormatPlotText(doc, nullptr, false, false, 1);
+    EXPECT_NE(branchLabel.find('2'), std::string::npos) << branchLabel;   // V2 = 2 V
+    EXPECT_EQ(TagShownText(view.ObjectView(), tag), TagLabelText(tag) + ":" + branchLabel);
+
+    ASSERT_EQ(frame_->RunTopAnalysis(2), kStatusOk) << frame_->ErrorText().toStdString();
+    EXPECT_EQ(doc.objects.front().branch, 2);
 }
 
 } // namespace tag_modes_test
