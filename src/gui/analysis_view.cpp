@@ -1161,7 +1161,9 @@ void CG2DView::mouseMoveEvent(QMouseEvent* event)
         Pan(panPrevious_, at);
         panPrevious_ = at;
     } else if (box_ && box_->isVisible()) {
-        box_->setGeometry(QRect(boxStart_, at).normalized());
+        const bool square = placingKind_ && (event->modifiers() & Qt::ShiftModifier);
+        box_->setGeometry(
+            QRect(boxStart_, square ? ShiftConstrainedPoint(placingKind_, boxStart_, at) : at).normalized());
     }
 }
 
@@ -1196,13 +1198,15 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
         placingKind_ = 0;
         if (box_)
             box_->hide();
+        // Shift held at the end squares a shape or tag and turns a line to a multiple of 45 degrees.
+        const QPoint end = event->modifiers() & Qt::ShiftModifier ? ShiftConstrainedPoint(kind, boxStart_, at) : at;
         if (kind == kObjHorizontalTag || kind == kObjVerticalTag || kind == kObjPointTag) {
-            PlaceTag(*this, kind, placingPlot_, boxStart_, at);
+            PlaceTag(*this, kind, placingPlot_, boxStart_, end);
             return;
         }
         // A click without a drag makes nothing; a line keeps the direction it was drawn in.
-        if (at != boxStart_)
-            AddObject(0, kind, placingPlot_, QRect(boxStart_, at));
+        if (end != boxStart_)
+            AddObject(0, kind, placingPlot_, QRect(boxStart_, end));
         return;
     }
     if (box_ && box_->isVisible() && event->button() == Qt::LeftButton) {

@@ -5,6 +5,9 @@
 #include "plots/plot_cursors.h"
 #include "plots/tag_create.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace tag_modes {
 
 constexpr int kClickSpan = 10;                // a clicked measure tag's second end
@@ -20,6 +23,38 @@ int TagKindOfMode(int mode)
     case kAnalysisModePointTag: return kObjPointTag;
     default: return 0;
     }
+}
+
+namespace tag_modes {
+
+// The one of anchor - m, anchor, anchor + m nearest to value (the earlier on a tie).
+int NearestStep(int anchor, int m, int value)
+{
+    int best = anchor - m;
+    for (const int candidate : {anchor, anchor + m})
+        if (std::abs(candidate - value) < std::abs(best - value))
+            best = candidate;
+    return best;
+}
+
+int Toward(int from, int to, int length)
+{
+    return to < from ? from - length : from + length;
+}
+
+} // namespace tag_modes
+
+QPoint ShiftConstrainedPoint(int kind, QPoint anchor, QPoint point)
+{
+    const int dx = std::abs(anchor.x() - point.x());
+    const int dy = std::abs(anchor.y() - point.y());
+    if (kind == kObjLine) {
+        const int m = std::max(dx, dy);
+        return QPoint(tag_modes::NearestStep(anchor.x(), m, point.x()), tag_modes::NearestStep(anchor.y(), m, point.y()));
+    }
+    if (dx < dy)
+        return QPoint(point.x(), tag_modes::Toward(anchor.y(), point.y(), dx));
+    return QPoint(tag_modes::Toward(anchor.x(), point.x(), dy), point.y());
 }
 
 QRect TagPlacementRect(int kind, QPoint press, QPoint release)

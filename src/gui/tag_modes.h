@@ -30,6 +30,12 @@ int TagKindOfMode(int mode);
 // Tag's 10 pixels to the right, and a Point Tag's label 20 pixels right of and 40 above its point.
 QRect TagPlacementRect(int kind, QPoint press, QPoint release);
 
+// The end of a drag from the anchor to the point with Shift held: a Line turns to the nearest
+// multiple of 45 degrees (its X and Y each the one of anchor - m, anchor, anchor + m nearest the
+// point, m the larger distance); any other kind becomes square, its shorter side taking the length
+// of the longer toward the mouse.
+QPoint ShiftConstrainedPoint(int kind, QPoint anchor, QPoint point);
+
 // Makes the tag of the kind between the two points on the plot (the press must lie on one); the new
 // tag, or null.
 CPlotObject* PlaceTag(CG2DView& view, int kind, int plot, QPoint press, QPoint release);

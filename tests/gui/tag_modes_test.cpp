@@ -9,6 +9,7 @@
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
+#include "gui/plot_objects_draw.h"
 #include "gui/tag_modes.h"
 #include "plots/g2d_doc.h"
 #include "plots/tag_create.h"
@@ -131,6 +132,28 @@ TEST_F(TagModesTest, APointTagAt1msReadsTheChargeOfOneTimeConstant)
     // A press beside the plots places nothing.
     Drag(view, QPoint(3, 3), QPoint(20, 20));
     EXPECT_EQ(doc.objects.size(), 1u);
+
+    // Selected, the locked tag shows one handle, at its label corner, none at its data point.
+    ASSERT_TRUE(view.SetMode(kAnalysisModeSelect));
+    const QPoint corner(plot.ValueToPixel(0, kPlotX, tag.x2), plot.ValueToPixel(0, kPlotY, tag.y2));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, corner + QPoint(-10, -4));
+    ASSERT_TRUE(tag.Selected());
+    const QImage selected = view.RenderImage();
+    auto handleAt = [&selected](QPoint at) {
+        for (int dy = -kObjectHandleSize / 2; dy <= kObjectHandleSize / 2; ++dy)
+            for (int dx = -kObjectHandleSize / 2; dx <= kObjectHandleSize / 2; ++dx)
+                if (selected.pixelColor(at.x() + dx, at.y() + dy) != QColor(0, 0, 0))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(handleAt(corner));
+    EXPECT_FALSE(handleAt(QPoint(plot.ValueToPixel(0, kPlotX, tag.x1), plot.ValueToPixel(0, kPlotY, tag.y1))));
+    // Its label is written in the selection colour.
+    int selectColour = 0;
+    for (int y = corner.y() - 16; y <= corner.y(); ++y)
+        for (int x = corner.x() - 60; x <= corner.x() + 80; ++x)
+            selectColour += selected.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+    EXPECT_GT(selectColour, 10);
 }
 
 // A Horizontal Tag from 1 ms to 3 ms shows the X distance of its snapped ends; a Vertical Tag
@@ -270,6 +293,47 @@ TEST_F(TagModesTest, APointTagNamesItsBranch)
 
     ASSERT_EQ(frame_->RunTopAnalysis(2), kStatusOk) << frame_->ErrorText().toStdString();
     EXPECT_EQ(doc.objects.front().branch, 2);
+}
+
+// Shift at the end of a drag: a line runs at a multiple of 45 degrees, any other shape or tag is
+// squared toward the mouse.
+TEST(TagModes, ShiftConstrainsTheDraggedCorner)
+{
+    const struct {
+        int kind;
+        QPoint to;
+        QPoint end;
+    } cases[] = {
+        {kObjLine, {40, 10}, {40, 0}},       // m 40: Y 0 is nearer 10 than 40
+        {kObjLine, {40, 30}, {40, 40}},
+        {kObjLine, {-40, 20}, {-40, 0}},     // a tie between 0 and 40 goes to the earlier, 0
+        {kObjLine, {5, -38}, {0, -38}},
+        {kObjRectangle, {40, 25}, {25, 25}},
+        {kObjRectangle, {-40, 25}, {-25, 25}},
+        {kObjPointTag, {10, -30}, {10, -10}},
+        {kObjHorizontalTag, {30, 30}, {30, 30}},
+    };
+    for (const auto& c : cases) {
+        const QPoint end = ShiftConstrainedPoint(c.kind, QPoint(0, 0), c.to);
+        EXPECT_EQ(end, c.end) << c.kind << " (" << c.to.x() << "," << c.to.y() << ")";
+    }
+    // Away from the origin the same.
+    EXPECT_EQ(ShiftConstrainedPoint(kObjRectangle, QPoint(100, 200), QPoint(140, 225)), QPoint(125, 225));
+}
+
+TEST_F(TagModesTest, AShapeDraggedWithShiftIsSquare)
+{
+    CG2DView& view = Shown();
+    ASSERT_TRUE(view.SetMode(kAnalysisModeRectangle));
+    const QPoint from = OnCurve(view, 3e-3, QPoint(0, 60));
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&view, from + QPoint(40, 25));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::ShiftModifier, from + QPoint(40, 25));
+    ASSERT_EQ(view.Document().objects.size(), 1u);
+    const CPlotObject& box = view.Document().objects.front();
+    const CPlot& plot = Plot(view);
+    EXPECT_EQ(plot.ValueToPixel(0, kPlotX, box.x2), from.x() + 25);
+    EXPECT_EQ(plot.ValueToPixel(0, kPlotY, box.y2), from.y() + 25);
 }
 
 } // namespace tag_modes_test
