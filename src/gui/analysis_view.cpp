@@ -918,7 +918,7 @@ CObjectView CG2DView::ObjectView() const
     view.lineHeight = kPlotFontPixels;
     view.windowKind = 5;
     view.measure = &textMeasure_;
-    view.branches = &doc_;
+    view.document = &doc_;
     return view;
 }
 

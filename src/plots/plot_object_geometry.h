@@ -38,7 +38,8 @@ struct CObjectView {
     int lineHeight = 0;                          // the line height of the view's text font
     int windowKind = 0;
     CObjectTextMeasure* measure = nullptr;       // null: texts measure 0 by 0
-    const CG2DDoc* branches = nullptr;           // names the branches Point Tags show (null: none)
+    CG2DDoc* document = nullptr;                 // its run data: the branches and digital states
+                                                 // Point Tags show (null: none)
 };
 
 // The plot an object coordinate is bound to: null for absolute coordinates (plot -1) and for a plot

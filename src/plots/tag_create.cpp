@@ -5,6 +5,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/text_macros.h"
+#include "netlist/digital_state_text.h"
 #include "plots/plot.h"
 #include "plots/plot_scales.h"
 #include "support/num_format.h"
@@ -325,12 +326,41 @@ CPlotObject* MakeTag(CANDoc& doc, const CObjectView& view, const CObjectPage& pa
 
 } // namespace tag_create
 
+namespace tag_create {
+
+// The state a digital plot holds at x: the stored value of the first sample interval that contains x
+// (its later sample when x is that sample's X); false when none does.
+bool DigitalStateAt(CG2DDoc& values, const CPlot& plot, double x, double& state)
+{
+    for (int u = 0; u < plot.lastPoint; ++u) {
+        const double from = *values.GetValue(nullptr, plot.column[kPlotX], u);
+        const double to = *values.GetValue(nullptr, plot.column[kPlotX], u + 1);
+        if (x < std::min(from, to) || x > std::max(from, to))
+            continue;
+        state = std::trunc(*values.GetValue(nullptr, plot.column[kPlotY], x == to ? u + 1 : u));
+        return true;
+    }
+    return false;
+}
+
+} // namespace tag_create
+
 std::string TagShownText(const CObjectView& view, const CPlotObject& tag)
 {
     std::string text = TagLabelText(tag);
+    const CPlot* plot = ObjectViewPlot(view, tag.plotIndex);
+    if (tag.kind == kObjPointTag && plot && plot->digital && view.document) {
+        // A digital plot shows the state the curve holds at the tag's X.
+        text = tag_create::Formatted(tag.xFormat, tag.x1) + ",";
+        double state = 0.0;
+        if (tag_create::DigitalStateAt(*view.document, *plot, tag.x1, state)) {
+            char letters[80] = {};
+            text += FormatDigitalState(plot->digitalFormat, letters, sizeof letters, state, 0);
+        }
+    }
     if (tag.kind == kObjPointTag && (tag.flags & kObjShowBranch) && tag.branch >= 0 && !text.empty() &&
-        view.branches && view.branches->waveforms.branchCount > 1)
-        text += ":" + FormatPlotText(*view.branches, nullptr, false, false, tag.branch);
+        view.document && view.document->waveforms.branchCount > 1)
+        text += ":" + FormatPlotText(*view.document, nullptr, false, false, tag.branch);
     return text;
 }
 

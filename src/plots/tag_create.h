@@ -54,8 +54,9 @@ void SnapTagToCurves(CANDoc& doc, const CObjectView& view, CPlotObject& tag, con
 // shows its text ("No Value" when empty). An empty format counts as three digits, engineering.
 std::string TagLabelText(const CPlotObject& tag);
 
-// The label as the view shows it: a Point Tag with "ShowBranch" on a branch of a run of several
-// branches adds ":" and that branch's run label ("1m,632.121m:R1=2K").
+// The label as the view shows it: a Point Tag on a digital plot shows its x, "," and the state the
+// curve holds there (nothing after the comma outside the samples); a Point Tag with "ShowBranch" on a
+// branch of a run of several branches adds ":" and that branch's run label ("1m,632.121m:R1=2K").
 std::string TagShownText(const CObjectView& view, const CPlotObject& tag);
 // After a run: every Point Tag with "ShowBranch" and a branch takes the branch of the point of its
 // own plot nearest to its label corner.

@@ -376,6 +376,40 @@ TEST(TagCreate, CursorTagsTakeTheCursorsValues)
     EXPECT_EQ(c.doc.objects.size(), 4u);
 }
 
+// On a digital plot a Point Tag shows its X and the state letter the curve holds there: the state of
+// the first sample interval that holds X, its later sample when X is that sample's own.
+TEST(TagCreate, APointTagOnADigitalPlotShowsTheState)
+{
+    Curves c(1);
+    c.Plot(0).digital = true;
+    // States by index "0RF1XZ": 0 up to 1 ms, 1 from 1 ms, 0 from 2 ms, X from 3 ms.
+    c.AddBranch({0.0, 1e-3, 2e-3, 3e-3}, {[](double t) { return t < 0.5e-3 ? 0.0 : t < 1.5e-3 ? 3.0 : t < 2.5e-3 ? 0.0 : 4.0; }});
+    c.view.document = &c.doc;
+    CPlotObject tag;
+    tag.kind = kObjPointTag;
+    tag.plotIndex = tag.plotIndex2 = 0;
+    tag.xFormat = "1";
+    const struct {
+        double x;
+        const char* shown;
+    } cases[] = {
+        {0.5e-3, "500u,0"},   // inside [0, 1 ms]: the state at 0
+        {1.5e-3, "1.5m,1"},
+        {2e-3, "2m,0"},         // the end of [1 ms, 2 ms]: its later sample
+        {3e-3, "3m,X"},
+        {4e-3, "4m,"},          // beyond the samples: nothing after the comma
+    };
+    for (const auto& k : cases) {
+        tag.x1 = k.x;
+        EXPECT_EQ(TagShownText(c.view, tag), k.shown) << k.x;
+    }
+    // Without the document's data the stored Y is shown as a number.
+    c.view.document = nullptr;
+    tag.x1 = 1.5e-3;
+    tag.y1 = 3.0;
+    EXPECT_EQ(TagShownText(c.view, tag), "1.5m,3");
+}
+
 // An absolute tag keeps its corners: there are no curves to snap to.
 TEST(TagCreate, AnAbsoluteTagIsNotSnapped)
 {
