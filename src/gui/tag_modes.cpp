@@ -50,7 +50,8 @@ QPoint ShiftConstrainedPoint(int kind, QPoint anchor, QPoint point)
     const int dy = std::abs(anchor.y() - point.y());
     if (kind == kObjLine) {
         const int m = std::max(dx, dy);
-        return QPoint(tag_modes::NearestStep(anchor.x(), m, point.x()), tag_modes::NearestStep(anchor.y(), m, point.y()));
+        return QPoint(tag_modes::NearestStep(anchor.x(), m, point.x()),
+                      tag_modes::NearestStep(anchor.y(), m, point.y()));
     }
     if (dx < dy)
         return QPoint(point.x(), tag_modes::Toward(anchor.y(), point.y(), dx));
@@ -112,8 +113,9 @@ CPlotObject* TagMiddleAt(CG2DView& view, QPoint point)
 {
     const CObjectView objects = view.ObjectView();
     const CObjectPage page = view.ObjectPage();
+    const WinPoint at{point.x(), point.y()};
     for (CPlotObject& object : view.Document().objects)
-        if (object.Selected() && ObjectOnPage(object, page) && HitTagMiddle(objects, object, WinPoint{point.x(), point.y()}))
+        if (object.Selected() && ObjectOnPage(object, page) && HitTagMiddle(objects, object, at))
             return &object;
     return nullptr;
 }

@@ -1,13 +1,13 @@
 // Tags on the curves: snapping their ends to stored points, their label texts, making and moving them.
 #include "plots/tag_create.h"
 
+#include "netlist/digital_state_text.h"
 #include "plots/analysis_doc.h"
 #include "plots/g2d_doc.h"
-#include "plots/plot_cursors.h"
-#include "plots/text_macros.h"
-#include "netlist/digital_state_text.h"
 #include "plots/plot.h"
+#include "plots/plot_cursors.h"
 #include "plots/plot_scales.h"
+#include "plots/text_macros.h"
 #include "support/num_format.h"
 #include "support/number_text.h"
 #include "support/owned_string.h"
@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <new>
 #include <vector>
 
 namespace tag_create {
@@ -180,6 +179,38 @@ void PointShape(const WinRect& rect, int textWidth, bool arrows, CTagShape& shap
     shape.area = {Normalized(end, point, 5)};
 }
 
+// AddTagObject before the views are told.
+CPlotObject* MakeTag(CANDoc& doc, const CObjectView& view, const CObjectPage& page, int kind, int plot,
+                     const WinRect& pixels, int baseKind)
+{
+    if (kind != kObjPointTag && kind != kObjPerformanceTag && !IsMeasureKind(kind))
+        return nullptr;
+    CPlotObject* tag = AddPlotObject(doc, view, page, 0, kind, plot, pixels);
+    if (!tag)
+        return nullptr;
+    if (kind == kObjPerformanceTag)
+        tag->baseKind = baseKind;
+    tag->xFormat = doc.plotStyles.tagFormatX.text;
+    tag->yFormat = doc.plotStyles.tagFormatY.text;
+    SnapTagToCurves(doc, view, *tag, pixels, false, 0xF00);
+    return tag;
+}
+
+// The state a digital plot holds at x: the stored value of the first sample interval that contains x
+// (its later sample when x is that sample's X); false when none does.
+bool DigitalStateAt(CG2DDoc& values, const CPlot& plot, double x, double& state)
+{
+    for (int u = 0; u < plot.lastPoint; ++u) {
+        const double from = *values.GetValue(nullptr, plot.column[kPlotX], u);
+        const double to = *values.GetValue(nullptr, plot.column[kPlotX], u + 1);
+        if (x < std::min(from, to) || x > std::max(from, to))
+            continue;
+        state = std::trunc(*values.GetValue(nullptr, plot.column[kPlotY], x == to ? u + 1 : u));
+        return true;
+    }
+    return false;
+}
+
 } // namespace tag_create
 
 CTagShape TagShape(const CObjectView& view, const CPlotObject& tag)
@@ -190,7 +221,9 @@ CTagShape TagShape(const CObjectView& view, const CPlotObject& tag)
     const WinRect rect = GetObjectRect(view, tag);
     const bool arrows = (tag.flags & 0xF) != 0;
     switch (tag.EffectiveKind()) {
-    case kObjVerticalTag: tag_create::VerticalShape(rect, GetTagMiddlePixel(view, tag), textWidth, arrows, shape); break;
+    case kObjVerticalTag:
+        tag_create::VerticalShape(rect, GetTagMiddlePixel(view, tag), textWidth, arrows, shape);
+        break;
     case kObjHorizontalTag:
         tag_create::HorizontalShape(rect, GetTagMiddlePixel(view, tag), textWidth, arrows, shape);
         break;
@@ -305,53 +338,13 @@ std::string TagLabelText(const CPlotObject& tag)
     }
 }
 
-namespace tag_create {
-
-// AddTagObject before the views are told.
-CPlotObject* MakeTag(CANDoc& doc, const CObjectView& view, const CObjectPage& page, int kind, int plot,
-                     const WinRect& pixels, int baseKind)
-{
-    if (kind != kObjPointTag && kind != kObjPerformanceTag && !IsMeasureKind(kind))
-        return nullptr;
-    CPlotObject* tag = AddPlotObject(doc, view, page, 0, kind, plot, pixels);
-    if (!tag)
-        return nullptr;
-    if (kind == kObjPerformanceTag)
-        tag->baseKind = baseKind;
-    tag->xFormat = doc.plotStyles.tagFormatX.text;
-    tag->yFormat = doc.plotStyles.tagFormatY.text;
-    SnapTagToCurves(doc, view, *tag, pixels, false, 0xF00);
-    return tag;
-}
-
-} // namespace tag_create
-
-namespace tag_create {
-
-// The state a digital plot holds at x: the stored value of the first sample interval that contains x
-// (its later sample when x is that sample's X); false when none does.
-bool DigitalStateAt(CG2DDoc& values, const CPlot& plot, double x, double& state)
-{
-    for (int u = 0; u < plot.lastPoint; ++u) {
-        const double from = *values.GetValue(nullptr, plot.column[kPlotX], u);
-        const double to = *values.GetValue(nullptr, plot.column[kPlotX], u + 1);
-        if (x < std::min(from, to) || x > std::max(from, to))
-            continue;
-        state = std::trunc(*values.GetValue(nullptr, plot.column[kPlotY], x == to ? u + 1 : u));
-        return true;
-    }
-    return false;
-}
-
-} // namespace tag_create
-
 std::string TagShownText(const CObjectView& view, const CPlotObject& tag)
 {
-    std::string text = TagLabelText(tag);
     const CPlot* plot = ObjectViewPlot(view, tag.plotIndex);
-    if (tag.kind == kObjPointTag && plot && plot->digital && view.document) {
+    const bool digital = tag.kind == kObjPointTag && plot && plot->digital && view.document;
+    std::string text = digital ? tag_create::Formatted(tag.xFormat, tag.x1) + "," : TagLabelText(tag);
+    if (digital) {
         // A digital plot shows the state the curve holds at the tag's X.
-        text = tag_create::Formatted(tag.xFormat, tag.x1) + ",";
         double state = 0.0;
         if (tag_create::DigitalStateAt(*view.document, *plot, tag.x1, state)) {
             char letters[80] = {};
@@ -370,7 +363,8 @@ void UpdatePointTagBranches(CANDoc& doc, const CObjectView& view)
         if (tag.kind != kObjPointTag || !(tag.flags & kObjShowBranch) || tag.branch == -1)
             continue;
         const WinRect rect = GetObjectRect(view, tag);
-        const CCurvePointHit hit = FindNearestCurvePoint(doc, view, WinPoint{rect.right, rect.bottom}, tag.plotIndex, true);
+        const CCurvePointHit hit =
+            FindNearestCurvePoint(doc, view, WinPoint{rect.right, rect.bottom}, tag.plotIndex, true);
         if (hit.found)
             tag.branch = hit.branch;
     }
@@ -447,8 +441,8 @@ bool HitTagMiddle(const CObjectView& view, const CPlotObject& tag, WinPoint poin
 
 bool MoveTagMiddle(CANDoc& doc, const CObjectView& view, CPlotObject& tag, int pixel)
 {
-    if (tag.kind == kObjPerformanceTag || !tag_create::IsMeasureKind(tag.kind) || !ObjectViewPlot(view, tag.plotIndex) ||
-        GetTagMiddlePixel(view, tag) == pixel)
+    if (tag.kind == kObjPerformanceTag || !tag_create::IsMeasureKind(tag.kind) ||
+        !ObjectViewPlot(view, tag.plotIndex) || GetTagMiddlePixel(view, tag) == pixel)
         return false;
     doc.SaveUndo("Move");
     SetTagMiddleFromPixel(view, tag, pixel);

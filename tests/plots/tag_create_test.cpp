@@ -383,7 +383,8 @@ TEST(TagCreate, APointTagOnADigitalPlotShowsTheState)
     Curves c(1);
     c.Plot(0).digital = true;
     // States by index "0RF1XZ": 0 up to 1 ms, 1 from 1 ms, 0 from 2 ms, X from 3 ms.
-    c.AddBranch({0.0, 1e-3, 2e-3, 3e-3}, {[](double t) { return t < 0.5e-3 ? 0.0 : t < 1.5e-3 ? 3.0 : t < 2.5e-3 ? 0.0 : 4.0; }});
+    c.AddBranch({0.0, 1e-3, 2e-3, 3e-3},
+                {[](double t) { return t < 0.5e-3 ? 0.0 : t < 1.5e-3 ? 3.0 : t < 2.5e-3 ? 0.0 : 4.0; }});
     c.view.document = &c.doc;
     CPlotObject tag;
     tag.kind = kObjPointTag;
