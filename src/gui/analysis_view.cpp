@@ -14,6 +14,7 @@
 #include "gui/plot_objects_draw.h"
 #include "gui/plot_title.h"
 #include "gui/plot_trackers.h"
+#include "gui/tag_modes.h"
 #include "gui/text_view.h"
 #include "gui/thumbnail_window.h"
 #include "plots/cursor_pick.h"
@@ -22,6 +23,7 @@
 #include "plots/plot_layout.h"
 #include "plots/plot_object_edits.h"
 #include "plots/stability_texts.h"
+#include "plots/tag_create.h"
 #include "plots/text_macros.h"
 #include "platform/presenter.h"
 #include "results/curve_lookup.h"
@@ -190,6 +192,8 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
          change.kind == CDocChangeKind::kSettings) &&
         HasFormulaTexts(doc_))
         EvaluateTextFormulas(doc_);
+    if (change.kind == CDocChangeKind::kRunEnded)
+        UpdatePointTagBranches(doc_, ObjectView());
     switch (change.kind) {
     case CDocChangeKind::kRunStarted:
         // New data: the cached polylines go; until the run ends the curves are walked.
@@ -716,7 +720,7 @@ int ObjectKindOfMode(int mode)
     case kAnalysisModeText: return kObjText;
     case kAnalysisModePie: return kObjPie;
     case kAnalysisModePolygon: return kObjPolygon;
-    default: return 0;
+    default: return TagKindOfMode(mode);
     }
 }
 
@@ -760,6 +764,9 @@ int CG2DView::EffectiveMode(Qt::KeyboardModifiers keys) const
         return kAnalysisModeSelect;
     if ((keys & Qt::ControlModifier) && Mode() == kAnalysisModeCursor)
         return kAnalysisModeScale;
+    // Ctrl in a placing mode selects and moves what was placed without leaving the mode.
+    if ((keys & Qt::ControlModifier) && ObjectKindOfMode(Mode()))
+        return kAnalysisModeSelect;
     return Mode();
 }
 
@@ -920,6 +927,7 @@ CObjectView CG2DView::ObjectView() const
     view.lineHeight = kPlotFontPixels;
     view.windowKind = 5;
     view.measure = &textMeasure_;
+    view.document = &doc_;
     return view;
 }
 
@@ -1091,7 +1099,9 @@ void CG2DView::PlaceAtPoint(QPoint at, int plot, int mode)
             RepaintNow();
         return;
     }
-    // Shapes are dragged out from corner to corner.
+    // Tags start only on a plot; shapes are dragged out from corner to corner.
+    if (TagKindOfMode(mode) && plot < 0)
+        return;
     placingKind_ = kind;
     placingPlot_ = plot;
     if (!box_)
@@ -1142,6 +1152,8 @@ void CG2DView::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && mode == kAnalysisModeSelect) {
+        if ((draggedTagMiddle_ = TagMiddleAt(*this, at)))
+            return;
         // Ctrl+click adds the object to the selection and makes it the align anchor.
         const bool anchor = event->modifiers() & Qt::ControlModifier;
         CPlotObject* hit = SelectAtPoint(at, anchor || (event->modifiers() & Qt::ShiftModifier));
@@ -1181,7 +1193,9 @@ void CG2DView::mouseMoveEvent(QMouseEvent* event)
         Pan(panPrevious_, at);
         panPrevious_ = at;
     } else if (box_ && box_->isVisible()) {
-        box_->setGeometry(QRect(boxStart_, at).normalized());
+        const bool square = placingKind_ && (event->modifiers() & Qt::ShiftModifier);
+        box_->setGeometry(
+            QRect(boxStart_, square ? ShiftConstrainedPoint(placingKind_, boxStart_, at) : at).normalized());
     }
 }
 
@@ -1199,6 +1213,12 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
         panning_ = false;
         return;
     }
+    if (draggedTagMiddle_ && event->button() == Qt::LeftButton) {
+        CPlotObject* tag = draggedTagMiddle_;
+        draggedTagMiddle_ = nullptr;
+        EndTagMiddleDrag(*this, *tag, at);
+        return;
+    }
     if (movingObjects_ && event->button() == Qt::LeftButton) {
         movingObjects_ = false;
         const QPoint by = at - moveFrom_;
@@ -1210,9 +1230,15 @@ void CG2DView::mouseReleaseEvent(QMouseEvent* event)
         placingKind_ = 0;
         if (box_)
             box_->hide();
+        // Shift held at the end squares a shape or tag and turns a line to a multiple of 45 degrees.
+        const QPoint end = event->modifiers() & Qt::ShiftModifier ? ShiftConstrainedPoint(kind, boxStart_, at) : at;
+        if (kind == kObjHorizontalTag || kind == kObjVerticalTag || kind == kObjPointTag) {
+            PlaceTag(*this, kind, placingPlot_, boxStart_, end);
+            return;
+        }
         // A click without a drag makes nothing; a line keeps the direction it was drawn in.
-        if (at != boxStart_)
-            AddObject(0, kind, placingPlot_, QRect(boxStart_, at));
+        if (end != boxStart_)
+            AddObject(0, kind, placingPlot_, QRect(boxStart_, end));
         return;
     }
     if (box_ && box_->isVisible() && event->button() == Qt::LeftButton) {

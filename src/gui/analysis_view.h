@@ -216,7 +216,8 @@ private:
     // Whether a run is in progress and not paused: mouse input is dropped then.
     bool InputBlocked() const;
     bool HasPlotData() const;
-    // The mode a press acts in: Select while Shift is held, Scale for Ctrl in Cursor mode.
+    // The mode a press acts in: Select while Shift is held, Scale for Ctrl in Cursor mode, Select for
+    // Ctrl in a placing mode.
     int EffectiveMode(Qt::KeyboardModifiers keys) const;
     // The group of the plot (-1: of the current plot), for the commands that act on one.
     int GroupOf(int plot) const;
@@ -293,6 +294,7 @@ private:
     int placingPlot_ = -1;
     CPlotObject* polygon_ = nullptr;
     CPlotObject* alignAnchor_ = nullptr;
+    CPlotObject* draggedTagMiddle_ = nullptr;   // the tag whose dimension line a drag moves
     mutable CScratchTextMeasure textMeasure_;   // texts measured for hit tests
     CViewTrackers trackers_;
 };

@@ -21,6 +21,7 @@
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
 #include "gui/status_progress.h"
+#include "gui/tag_modes.h"
 #include "gui/text_edit_history.h"
 #include "gui/windows_dialog.h"
 #include "app/path_settings.h"
@@ -558,6 +559,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPlotOption:
         if (id == kCmdKeepCursorsOnSameBranch)
             return ActivePlotView() && ActivePlotView()->Mode() == kAnalysisModeCursor;
+        if (IsCursorTagCommand(id))
+            return !running_ && ActivePlotView() && CanTagCursors(*ActivePlotView());
         return ActivePlotView() != nullptr;
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
@@ -1350,6 +1353,8 @@ void CMainFrameWindow::RunPlotCommand(int id)
     default:
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             view->ChooseCursorFunction(id);
+        else if (IsCursorTagCommand(id))
+            RunCursorTagCommand(*view, id);
         break;
     }
     UpdateCommandStates();

@@ -4,6 +4,7 @@
 #include "gui/draw_fonts.h"
 #include "plots/analysis_doc.h"
 #include "plots/plot.h"
+#include "plots/tag_create.h"
 
 #include <QImage>
 #include <QPainter>
@@ -155,40 +156,50 @@ void DrawShape(CDrawContext& dc, const CObjectView& view, const CPlotObject& obj
     }
 }
 
-// Vertical, Horizontal and Point Tags: the dimension between the corners with its value.
+// Vertical, Horizontal and Point Tags: their lines, arrows and label as the tag's shape places them.
 void DrawTag(CDrawContext& dc, const CObjectView& view, const CPlotObject& object, uint32_t border, bool handles)
 {
-    const WinRect rect = GetObjectRect(view, object);
-    const QPen oldPen = dc.SelectPen(ObjectPen(dc, border == kColorNone ? 0 : border, object.style.width, 0));
-    const int kind = object.EffectiveKind();
-    char value[64] = {};
-    if (kind == kObjVerticalTag) {
-        const int middle = GetTagMiddlePixel(view, object);
-        dc.MoveTo(rect.left, middle);
-        dc.LineTo(rect.right, middle);
-        std::snprintf(value, sizeof value, "%g", object.x2 - object.x1);
-    } else if (kind == kObjHorizontalTag) {
-        const int middle = GetTagMiddlePixel(view, object);
-        dc.MoveTo(middle, rect.top);
-        dc.LineTo(middle, rect.bottom);
-        std::snprintf(value, sizeof value, "%g", object.y2 - object.y1);
-    } else {
-        dc.MoveTo(rect.left, rect.top);
-        dc.LineTo(rect.right, rect.bottom);
-        std::snprintf(value, sizeof value, "%g, %g", object.x1, object.y1);
+    const CTagShape shape = TagShape(view, object);
+    const uint32_t color = border == kColorNone ? kObjDefaultBorder : border;
+    const QPen solid = ObjectPen(dc, color, object.style.width, object.style.pattern);
+    const QPen dotted = ObjectPen(dc, color, 1, 2);
+    const QPen oldPen = dc.SelectPen(solid);
+    for (const CTagSegment& line : shape.lines) {
+        dc.SelectPen(line.dotted ? dotted : solid);
+        dc.MoveTo(line.from.x, line.from.y);
+        dc.LineTo(line.to.x, line.to.y);
     }
+    // Arrows are solid whatever the line's pattern.
+    dc.SelectPen(ObjectPen(dc, color, object.style.width, 0));
+    const QBrush oldBrush = dc.SelectBrush(ObjectBrush(dc, color));
+    for (const CTagSegment& arrow : shape.arrows)
+        dc.DrawArrowHead(arrow.from.x, arrow.from.y, arrow.to.x, arrow.to.y, shape.arrowSize);
+    dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
     CFontSelection font;
     font.Select(dc, object.font);
-    const WinPoint at = kind == kObjPointTag ? WinPoint{rect.right, rect.bottom} : GetTagLabelPoint(view, object);
-    const QString text = QString::fromStdString(value);
-    dc.SetTextColor(dc.MapColor(object.font.color, true));
-    dc.DrawText(text, QRect(at.x, at.y, dc.GetTextWidth(text) + 2, dc.GetLineHeight()),
-                kTextLeft | kTextSingleLine | kTextNoClip);
+    const QString text = QString::fromStdString(shape.label);
+    dc.SetTextColor(object.Selected() ? kObjectSelectColor : dc.MapColor(object.font.color, true));
+    const WinRect& box = shape.text;
+    dc.DrawText(text, QRect(box.left, box.top, std::max(box.right - box.left, dc.GetTextWidth(text)) + 2,
+                            std::max(box.bottom - box.top, dc.GetLineHeight())),
+                (shape.centred ? kTextCenter : kTextLeft) | kTextSingleLine | kTextNoClip);
     font.Release(dc);
     if (handles) {
-        DrawHandle(dc, QPoint(rect.left, rect.top));
-        DrawHandle(dc, QPoint(rect.right, rect.bottom));
+        const WinRect rect = GetObjectRect(view, object);
+        // A locked tag is grabbed by its dimension line or its label only.
+        const bool point = object.EffectiveKind() == kObjPointTag;
+        if (!(object.flags & kObjLocked) && object.kind != kObjPerformanceTag) {
+            DrawHandle(dc, QPoint(rect.left, rect.top));
+            if (!point)
+                DrawHandle(dc, QPoint(rect.right, rect.bottom));
+        }
+        if (point) {
+            DrawHandle(dc, QPoint(rect.right, rect.bottom));
+        } else {
+            const WinPoint anchor = GetTagLabelPoint(view, object);
+            DrawHandle(dc, QPoint(anchor.x, anchor.y));
+        }
     }
 }
 

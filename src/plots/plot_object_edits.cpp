@@ -6,6 +6,7 @@
 #include "netlist/run_object.h"
 #include "plots/analysis_doc.h"
 #include "plots/formula_text.h"
+#include "plots/tag_create.h"
 #include "run/value_eval.h"
 #include "support/owned_string.h"
 #include "support/status_codes.h"
@@ -248,11 +249,14 @@ int MoveSelectedObjects(CANDoc& doc, const CObjectView& view, int dx, int dy)
         if (object.kind == kObjText)
             rect = WinRect{CoordToPixel(view, object.plotIndex, object.x1, kPlotX),
                            CoordToPixel(view, object.plotIndex, object.y1, kPlotY), 0, 0};
-        SetObjectCoords(view, WinRect{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy}, object, 0,
-                        0xF00);
+        const WinRect moved{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+        SetObjectCoords(view, moved, object, 0, 0xF00);
         const int kind = object.EffectiveKind();
         if (kind == kObjVerticalTag || kind == kObjHorizontalTag)
             SetTagMiddleFromPixel(view, object, GetTagMiddlePixel(view, object) + (kind == kObjVerticalTag ? dx : dy));
+        // A moved tag stands on the curve points nearest to its new ends.
+        if (object.IsTag())
+            SnapTagToCurves(doc, view, object, moved, false, 0xF00);
     }
     if (moved)
         NotifyObjectsEdited(doc);

@@ -62,7 +62,8 @@ int DeleteSelectedObjects(CANDoc& doc, const char* name);
 // was deleted (then the circuit is notified and the views told).
 bool DeleteAllObjects(CANDoc& doc, bool onlyUntyped);
 // Moves the selected objects that are not locked by a pixel offset (a polygon vertex by vertex, a
-// tag's middle with it); saves the undo step "Move" first. The count moved.
+// tag's middle with it, its ends snapped again to the curves); saves the undo step "Move" first. The
+// count moved.
 int MoveSelectedObjects(CANDoc& doc, const CObjectView& view, int dx, int dy);
 
 // Adds the pixel as the polygon's next vertex through its plot; 0 or 15002.

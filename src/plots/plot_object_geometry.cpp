@@ -3,6 +3,7 @@
 
 #include "plots/plot.h"
 #include "plots/plot_scales.h"
+#include "plots/tag_create.h"
 
 #include <algorithm>
 #include <climits>
@@ -122,16 +123,11 @@ bool HitTestShape(const CPlotObject& object, const WinRect& box, WinPoint point)
     return std::fabs(distance - radius) <= slack;
 }
 
-// The area a tag's drawing covers: its dimension lines between the corners and its label point.
-WinRect TagRegion(const CObjectView& view, const CPlotObject& object)
+// The parts of a tag's drawing a press may hit (lines grown by 4 or 5 pixels, the label's box).
+bool InsideTag(const CObjectView& view, const CPlotObject& object, WinPoint point)
 {
-    WinRect area = Grown(NormalizedRect(GetObjectRect(view, object)), object.style.width / 2 + 2);
-    const WinPoint label = GetTagLabelPoint(view, object);
-    area.left = std::min(area.left, label.x);
-    area.top = std::min(area.top, label.y);
-    area.right = std::max(area.right, label.x + 1);
-    area.bottom = std::max(area.bottom, label.y + 1);
-    return area;
+    const CTagShape shape = TagShape(view, object);
+    return std::any_of(shape.area.begin(), shape.area.end(), [point](const WinRect& part) { return Inside(part, point); });
 }
 
 } // namespace
@@ -299,7 +295,7 @@ WinRect GetObjectBounds(const CObjectView& view, const CPlotObject& object)
     if (object.kind == kObjNone)
         return {-1, -1, -1, -1};
     if (object.IsTag())
-        return TagRegion(view, object);
+        return TagShapeBounds(TagShape(view, object));
     return Grown(NormalizedRect(GetObjectRect(view, object)), object.style.width / 2);
 }
 
@@ -334,7 +330,7 @@ bool HitTestObject(const CObjectView& view, const CPlotObject& object, WinPoint 
     case kObjPolygon: return HitTestPolygon(view, object, point);
     case kObjVerticalTag:
     case kObjPointTag:
-    case kObjHorizontalTag: return Inside(TagRegion(view, object), point);
+    case kObjHorizontalTag: return InsideTag(view, object, point);
     default: {
         WinRect bounds = GetObjectBounds(view, object);
         if (bounds.right - bounds.left < kSmallObject || bounds.bottom - bounds.top < kSmallObject)

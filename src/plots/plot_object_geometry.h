@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CG2DDoc;
 class CPlot;
 
 // Measures text as the drawing context will draw it (the drawing context implements it).
@@ -37,6 +38,8 @@ struct CObjectView {
     int lineHeight = 0;                          // the line height of the view's text font
     int windowKind = 0;
     CObjectTextMeasure* measure = nullptr;       // null: texts measure 0 by 0
+    CG2DDoc* document = nullptr;                 // its run data: the branches and digital states
+                                                 // Point Tags show (null: none)
 };
 
 // The plot an object coordinate is bound to: null for absolute coordinates (plot -1) and for a plot

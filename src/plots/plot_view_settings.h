@@ -1,7 +1,8 @@
 // What an analysis document keeps of how its plots are drawn: the View options that switch grids,
-// rulers, plus marks and the baseline, and the drawing styles of the plot frames, grids and
-// baseline. New documents start from these construction values; the 2D document replaces them with
-// the program-wide defaults of the preferences.
+// rulers, plus marks and the baseline, the drawing styles of the plot frames, grids and baseline,
+// and the number formats of the values formulas and tags show. New documents start from these
+// construction values; the 2D document replaces them with the program-wide defaults of the
+// preferences.
 #pragma once
 #include "support/num_format.h"
 
@@ -36,6 +37,8 @@ struct CPlotStyles {
     uint32_t background = 0;
     CPlotPenStyle baseline;
     CNumFormat formulaFormat;
+    CNumFormat tagFormatX;   // "TagFormatX": what new tags show of X, and of a distance
+    CNumFormat tagFormatY;   // "TagFormatY": what new Point Tags show of Y
 };
 
 class CANDoc;

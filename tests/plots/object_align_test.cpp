@@ -6,6 +6,8 @@
 #include "plots/object_align.h"
 
 #include "plots/cursor_pick.h"
+#include "plots/plot_object_geometry.h"
+#include "plots/tag_create.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_object_edits.h"
@@ -330,9 +332,11 @@ TEST(CursorPick, TheNearestCurvePoint)
         // Left of the data: the first points, (0, 0) of plot 0 at (100, 300).
         {"beyond", {0, 320}, false, 0, 0, 0, 0, 0},
     };
+    CObjectView view;
+    view.plots = &c.doc.waveforms.plots;
     for (const auto& k : cases) {
-        CNearestCurvePoint found;
-        ASSERT_TRUE(NearestCurvePoint(c.doc, 0, 0, k.onlyThis, k.point, found)) << k.name;
+        const CCurvePointHit found = FindNearestCurvePoint(c.doc, view, k.point, 0, k.onlyThis);
+        ASSERT_TRUE(found.found) << k.name;
         EXPECT_EQ(found.plot, k.plot) << k.name;
         EXPECT_EQ(found.index, k.index) << k.name;
         EXPECT_EQ(found.branch, k.branch) << k.name;
@@ -342,8 +346,8 @@ TEST(CursorPick, TheNearestCurvePoint)
     // A plot of another group or a hidden one is not searched.
     c.Plot(1).plotGroup = 2;
     c.Plot(2).hidden = true;
-    CNearestCurvePoint found;
-    ASSERT_TRUE(NearestCurvePoint(c.doc, 0, 0, false, WinPoint{300, 110}, found));
+    const CCurvePointHit found = FindNearestCurvePoint(c.doc, view, WinPoint{300, 110}, 0, false);
+    ASSERT_TRUE(found.found);
     EXPECT_EQ(found.plot, 0);
 }
 
