@@ -767,12 +767,18 @@ bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
             if (!cached) {
                 DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, first, last, tokens, &walk);
             } else if (runGoing) {
-                // Every point is drawn; the run's drawing carries the walk on.
+                // Every point is drawn; the run's drawing carries the walk on. A walk under way on
+                // the same scales draws what it has taken and goes on over the points after it.
                 CCurveCacheRecord& record = cache->Record(plot, static_cast<int>(i), pane, b, first, last);
-                record = CCurveCacheRecord();
-                record.walk.Begin(first);
-                DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, first, last, tokens, &walk,
-                                &record.walk);
+                int from = first;
+                if (record.walk.Open() && first < last) {
+                    DrawCachedLine(painter, plot, b, record.walk.SoFar());
+                    from = record.walk.Next();
+                } else {
+                    record = CCurveCacheRecord();
+                    record.walk.Begin(first);
+                }
+                DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, from, last, tokens, &walk, &record.walk);
                 if (walk.stopped)
                     record.walk.Break();
             } else {

@@ -169,9 +169,10 @@ struct CCurveWalk {
 // start afresh. With a cache, plain lines are drawn from their cached polylines, walked and
 // cached first where the cache holds none (the caller gives none for printed pages and recorded
 // pictures); a branch whose walk a run's drawing has carried on (CCurveCacheRecord::walk) is
-// walked from where that walk stopped. While a run stores points (runGoing) every point is walked
-// and drawn, and each plain line's walk is kept open in the cache for the run's drawing to carry
-// on. With a monitor, long walks show their progress and Esc stops the drawing: false then (what
+// walked from where that walk stopped. While a run stores points (runGoing) every point is drawn
+// and each plain line's walk is kept open in the cache for the run's drawing to carry on: a walk
+// under way on the same scales draws what it has taken and walks on from there, another is walked
+// anew. With a monitor, long walks show their progress and Esc stops the drawing: false then (what
 // was drawn stays).
 bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCurveSelection& selection,
                     CCurveTokens* tokens, CCurveCache* cache = nullptr, CPlotWalkMonitor* monitor = nullptr,

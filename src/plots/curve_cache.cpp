@@ -150,6 +150,12 @@ void CLineWalk::Feed(int index, CCurvePixel pixel, bool skipped, bool missing)
     thinner_.Add(pixel, missing, [this](CCurvePixel a, CCurvePixel b) { line_.AppendSegment(a, b); });
 }
 
+std::vector<CCurvePixel> CLineWalk::SoFar() const
+{
+    CLineWalk copy = *this;
+    return copy.Finish();
+}
+
 std::vector<CCurvePixel> CLineWalk::Finish()
 {
     thinner_.Flush([this](CCurvePixel a, CCurvePixel b) { line_.AppendSegment(a, b); });

@@ -123,6 +123,8 @@ public:
     // The polyline of the points taken (the segment under way ends it); the walk is not open
     // afterwards.
     std::vector<CCurvePixel> Finish();
+    // The same polyline, the walk going on.
+    std::vector<CCurvePixel> SoFar() const;
     void Break() { *this = CLineWalk(); }
 
 private:

@@ -105,7 +105,7 @@ TEST(LivePlotPolls, ThePollsReadTheClockAtEverySixteenthPoll)
 // The cases a walk carried on by a run's drawing must end as one walk of all points: a dense noisy
 // curve with a spike, a curve that leaves the area and comes back, a log axis through 0 and
 // negative values, two plots of three branches with a wide pen; each drawn by the run in steps of
-// a few sizes (from one point to thousands), with a paint of the run's points on the way.
+// a few sizes (from one point to thousands), with paints of the run's points before and half way.
 TEST(LivePlotWalks, TheWalkTheRunsDrawingCarriesOnMakesThePolylineOfOneWalk)
 {
     struct Case {
@@ -207,6 +207,20 @@ TEST(LivePlotWalks, TheWalkTheRunsDrawingCarriesOnMakesThePolylineOfOneWalk)
                                            column, &record.walk);
                         DrawCurvePoints(values, pane.curves, plots, p, b, from, last, nullptr, nullptr, &record.walk);
                     }
+                // Half way a paint of the run on the same scales draws what the walks have taken
+                // and reads no point; it shows what a walk of every point shows.
+                if (count < longest / 2 && next >= longest / 2) {
+                    CCountingMonitor monitor;
+                    CPane during;
+                    ASSERT_TRUE(PlotDataPoints(curves.doc, nullptr, during.curves, CCurveSelection(), nullptr, &cache,
+                                               &monitor, true));
+                    EXPECT_EQ(monitor.polls, 0) << what;
+                    CCurveCache fresh;
+                    CPane walked;
+                    ASSERT_TRUE(PlotDataPoints(curves.doc, nullptr, walked.curves, CCurveSelection(), nullptr, &fresh,
+                                               nullptr, true));
+                    EXPECT_EQ(during.Finish(), walked.Finish()) << what;
+                }
                 count = next;
             }
             // The paint after the run reads no point: the walks have taken them all.
