@@ -44,6 +44,7 @@ namespace {
 constexpr int64_t kRunRepaintMs = 100;   // the least time between two repaints during a run
 constexpr int kUncoveredPoints = 256;    // how many of a run's points trust the last look at the window
 constexpr int64_t kLiveDrawMs = 10;      // the run's points drawn together at most this long after the first
+constexpr int kPointsPerClockRead = 16;  // the run's points between two looks at the clock
 
 int64_t SteadyMs()
 {
@@ -192,6 +193,7 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         running_ = true;
         runWalks_ = true;
         uncoveredCountdown_ = 0;
+        clockCountdown_ = 0;
         cache_.ClearPixelCache();
         lastPaintMs_ = -1;
         break;
@@ -216,11 +218,15 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
             uncovered_ = IsUncovered();
             uncoveredCountdown_ = kUncoveredPoints;
         }
+        // The clock is read at every few points only: they come microseconds apart.
         if (running_ && backingValid_ && uncovered_) {
-            const int64_t now = SteadyMs();
-            if (now - liveDrawMs_ >= kLiveDrawMs) {
-                liveDrawMs_ = now;
-                DrawNewSegment();
+            if (--clockCountdown_ <= 0) {
+                clockCountdown_ = kPointsPerClockRead;
+                const int64_t now = SteadyMs();
+                if (now - liveDrawMs_ >= kLiveDrawMs) {
+                    liveDrawMs_ = now;
+                    DrawNewSegment();
+                }
             }
             return;
         }
