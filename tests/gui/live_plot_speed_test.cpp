@@ -11,6 +11,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/plot_curves.h"
 #include "gui/qt_presenter.h"
+#include "plots/plot_scales.h"
 #include "results/curve_lookup.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,26 @@ TEST(LivePlotWalks, ThePaintAfterTheRunWalksOnlyThePointsTheWalksHaveNotTaken)
         EXPECT_TRUE(cache.Record(plots[0], 0, 0, b, first, last).line == fresh.Record(plots[0], 0, 0, b, first, last).line)
             << b;
     }
+}
+
+// Every point of a curve becomes its pixel by RoundPixel: half away from zero as round() does,
+// within the bounds, NaN 0.
+TEST(LivePlotPixels, APixelRoundsHalfAwayFromZeroWithinItsBounds)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double below = std::nextafter(0.5, 0.0);   // 0.49999999999999994
+    const double values[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, below, -below, 1.0 - below, 0.7, -0.7,
+                             123.49999, -123.50001, 4503599627370495.5, 2147483646.5, 2147483647.4, 2147483647.6,
+                             -2147483648.4, -2147483648.6, 1e300, -1e300, inf, -inf};
+    for (const double lowest : {-2147483648.0, -2147482648.0, -100.0})
+        for (const double highest : {2147483647.0, 2147482647.0, 100.0})
+            for (const double v : values) {
+                const double expected = std::clamp(std::round(v), lowest, highest);
+                EXPECT_EQ(RoundPixel(v, lowest, highest), static_cast<int>(expected)) << v << " in " << lowest << " .. " << highest;
+            }
+    EXPECT_EQ(RoundPixel(std::nan(""), -10.0, 10.0), 0);
+    EXPECT_EQ(RoundPixel(below, -10.0, 10.0), 0);
+    EXPECT_EQ(RoundPixel(-2.5, -10.0, 10.0), -3);
 }
 
 // ---- The window ----
