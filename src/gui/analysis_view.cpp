@@ -189,9 +189,9 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         EvaluateTextFormulas(doc_);
     switch (change.kind) {
     case CDocChangeKind::kRunStarted:
-        // New data: the cached polylines go; until the run ends the curves are walked.
+        // New data: the cached polylines go; until the run ends the curves are walked (into the
+        // walks the cache keeps for the paint after the run).
         running_ = true;
-        runWalks_ = true;
         uncoveredCountdown_ = 0;
         clockCountdown_ = 0;
         cache_.ClearPixelCache();
@@ -234,9 +234,10 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
     }
     case CDocChangeKind::kUndoStep:
     case CDocChangeKind::kSettings:
-        // An undo step of the scales or a change of the settings is shown at once. The refreshes
-        // of a run keep the walks of its curves: their scales and areas are checked by the cache.
-        if (change.kind == CDocChangeKind::kUndoStep || !runWalks_)
+        // An undo step of the scales or a change of the settings is shown at once. While a run
+        // blocks the input its settings change only by its own refreshes, which keep the walks of
+        // its curves (the cache checks their scales and areas).
+        if (change.kind == CDocChangeKind::kUndoStep || !InputBlocked())
             cache_.ClearPixelCache();
         RepaintNow();
         return;
@@ -520,9 +521,6 @@ void CG2DView::PaintShownImage()
     monitor_ = nullptr;
     monitor.reset();
     backingValid_ = true;
-    // The paint after a run has made the polylines of its walks.
-    if (!running_)
-        runWalks_ = false;
     // The picture shows every stored point now.
     live_.clear();
     if (const std::vector<CPlot>* plots = doc_.PlotArray()) {

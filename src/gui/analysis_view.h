@@ -236,7 +236,6 @@ private:
     bool backingValid_ = false;  // false: the next paint draws it whole
     bool painting_ = false;      // a full paint of it is under way (events run while Esc is polled)
     bool running_ = false;       // between the start and the end of a run
-    bool runWalks_ = false;      // from the start of a run to the paint after it: the cache holds its walks
     bool plottingStopped_ = false;
     CPlotWalkMonitor* monitor_ = nullptr;   // of the full paint under way, else null
     CCurveTokens tokens_;        // the tokens of the curves, carried from the full paint to the run's points

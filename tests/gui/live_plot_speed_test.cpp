@@ -395,10 +395,15 @@ TEST_F(LivePlotWindowTest, ThePaintAfterTheRunMakesTheCacheFromTheRunsWalks)
     EXPECT_EQ(view.RenderImage(), walked);
     EXPECT_EQ(shown, walked);
 
-    // A new size drops the polylines: the next paint walks the points again, with its progress.
+    // A change of the settings after the run drops the polylines: the paint walks the points
+    // again, with its progress; so does a new size.
+    view.Document().Notify(CDocChange::Run(CDocChangeKind::kSettings));
+    const int walks = status.Count("Plotting data points");
+    EXPECT_GE(walks, 2);
+    EXPECT_EQ(view.ShownImage(), walked);
     view.resize(view.width() - 40, view.height());
     view.RepaintNow();
-    EXPECT_GE(status.Count("Plotting data points"), 2);
+    EXPECT_GE(status.Count("Plotting data points"), walks + 2);
 }
 
 } // namespace live_plot_speed_test
