@@ -50,6 +50,7 @@ namespace {
 constexpr int64_t kRunRepaintMs = 100;   // the least time between two repaints during a run
 constexpr int kUncoveredPoints = 256;    // how many of a run's points trust the last look at the window
 constexpr int64_t kLiveDrawMs = 10;      // the run's points drawn together at most this long after the first
+constexpr int kPointsPerClockRead = 16;  // the run's points between two looks at the clock
 
 int64_t SteadyMs()
 {
@@ -196,9 +197,11 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
         UpdatePointTagBranches(doc_, ObjectView());
     switch (change.kind) {
     case CDocChangeKind::kRunStarted:
-        // New data: the cached polylines go; until the run ends the curves are walked.
+        // New data: the cached polylines go; until the run ends the curves are walked (into the
+        // walks the cache keeps for the paint after the run).
         running_ = true;
         uncoveredCountdown_ = 0;
+        clockCountdown_ = 0;
         cache_.ClearPixelCache();
         lastPaintMs_ = -1;
         break;
@@ -226,11 +229,15 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
             uncovered_ = IsUncovered();
             uncoveredCountdown_ = kUncoveredPoints;
         }
+        // The clock is read at every few points only: they come microseconds apart.
         if (running_ && backingValid_ && uncovered_) {
-            const int64_t now = SteadyMs();
-            if (now - liveDrawMs_ >= kLiveDrawMs) {
-                liveDrawMs_ = now;
-                DrawNewSegment();
+            if (--clockCountdown_ <= 0) {
+                clockCountdown_ = kPointsPerClockRead;
+                const int64_t now = SteadyMs();
+                if (now - liveDrawMs_ >= kLiveDrawMs) {
+                    liveDrawMs_ = now;
+                    DrawNewSegment();
+                }
             }
             return;
         }
@@ -238,8 +245,11 @@ void CG2DView::OnDocChange(CDoc& doc, const CDocChange& change)
     }
     case CDocChangeKind::kUndoStep:
     case CDocChangeKind::kSettings:
-        // An undo step of the scales or a change of the settings is shown at once.
-        cache_.ClearPixelCache();
+        // An undo step of the scales or a change of the settings is shown at once. While a run
+        // blocks the input its settings change only by its own refreshes, which keep the walks of
+        // its curves (the cache checks their scales and areas).
+        if (change.kind == CDocChangeKind::kUndoStep || !InputBlocked())
+            cache_.ClearPixelCache();
         RepaintNow();
         return;
     case CDocChangeKind::kObjectsChanged:
@@ -331,11 +341,11 @@ void CG2DView::RedrawPlots(CDrawContext& context, const QRect& area)
     CCurveSelection selection;
     selection.page = page_;
     // The screen and its images draw plain lines from the cache; while a run stores points, and
-    // on pages and recorded pictures, every curve is walked. The shown picture keeps its tokens
-    // for the run's points.
+    // on pages and recorded pictures, every curve is walked (during a run into the walks its
+    // drawing carries on). The shown picture keeps its tokens for the run's points.
     CCurveTokens tokens;
-    CCurveCache* cache = running_ || context.technology != kTechDisplay ? nullptr : &cache_;
-    if (!PlotDataPoints(doc_, nullptr, painter, selection, painting_ ? &tokens_ : &tokens, cache, monitor_))
+    CCurveCache* cache = context.technology != kTechDisplay ? nullptr : &cache_;
+    if (!PlotDataPoints(doc_, nullptr, painter, selection, painting_ ? &tokens_ : &tokens, cache, monitor_, running_))
         plottingStopped_ = true;
     DrawCurveLabels(context, layout);
     DrawPlotTitle(context, layout.title, kPlotText, kPlotBackground, true);
@@ -624,14 +634,25 @@ QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch,
     const CPlot& plot = plots[static_cast<size_t>(plotIndex)];
     const CCurveDrawOptions options = CurveOptions();
     const bool tokensOn = options.tokens && !plot.digital;
-    {
-        // Most points of a long run land on the pixel of the point before, or on the rows their
-        // line has drawn in its column already: nothing to draw.
-        CDrawContext idle;
-        const CCurvePainter probe(idle, pane_, options);
-        if (!NewPointsPaint(values, probe, plot, branch, firstPoint, plot.lastPoint, tokensOn, column))
-            return QRect();
+    CDrawContext idle;
+    const CCurvePainter probe(idle, pane_, options);
+    // The points of a plain line go on into its walk, which the paint after the run makes the
+    // cached polyline of (a branch that starts now starts its walk).
+    CLineWalk* feed = nullptr;
+    if (!plot.extraColumn && PlainLine(plot, probe, tokensOn)) {
+        int first = 0;
+        int last = -1;
+        BranchPointRange(plot, branch, &first, &last);
+        CCurveCacheRecord& record = cache_.Record(plot, plotIndex, pane_, branch, first, last);
+        if (!record.stored && !record.walk.Open() && firstPoint == first)
+            record.walk.Begin(first);
+        if (record.walk.Open())
+            feed = &record.walk;
     }
+    // Most points of a long run land on the pixel of the point before, or on the rows their line
+    // has drawn in its column already: nothing to draw.
+    if (!NewPointsPaint(values, probe, plot, branch, firstPoint, plot.lastPoint, tokensOn, column, feed))
+        return QRect();
     if (!livePainter_) {
         livePainter_ = std::make_unique<QPainter>(&backing_);
         liveContext_ = std::make_unique<CDrawContext>(livePainter_.get());
@@ -639,7 +660,8 @@ QRect CG2DView::DrawLiveSegment(CCurveValues& values, int plotIndex, int branch,
     }
     CCurvePainter painter(*liveContext_, pane_, options);
     CBranchDrawing drawing(painter, plot, branch);
-    return DrawCurvePoints(values, painter, plots, plotIndex, branch, firstPoint, plot.lastPoint, &tokens_);
+    return DrawCurvePoints(values, painter, plots, plotIndex, branch, firstPoint, plot.lastPoint, &tokens_, nullptr,
+                           feed);
 }
 
 bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const

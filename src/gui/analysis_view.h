@@ -273,6 +273,7 @@ private:
     // asked again.
     bool uncovered_ = false;
     int uncoveredCountdown_ = 0;
+    int clockCountdown_ = 0;         // the run's points until the clock is read again
     std::vector<double> stamp_;      // TransformStamp() of the shown picture
     std::vector<double> stampNow_;   // and of the plots now
     QRect liveDirty_;            // what the run's points drew since the window was last told

@@ -469,18 +469,16 @@ bool PointsInBranch(const CPlot& plot, int branch, int firstPoint, int lastPoint
     return *from <= *to;
 }
 
-// Whether b continues the run a -> b -> c on the same pixel slope in the same X direction (pixel
-// steps below 32768 in both axes).
-bool SameSlope(QPoint a, QPoint b, QPoint c)
+CCurvePixel PixelOf(QPoint point)
 {
-    const int64_t ux = static_cast<int64_t>(b.x()) - a.x();
-    const int64_t uy = static_cast<int64_t>(b.y()) - a.y();
-    const int64_t vx = static_cast<int64_t>(c.x()) - b.x();
-    const int64_t vy = static_cast<int64_t>(c.y()) - b.y();
-    for (const int64_t step : {ux, uy, vx, vy})
-        if (step >= 32768 || step <= -32768)
-            return false;
-    return ux * vy == uy * vx && ux * vx + uy * vy > 0;
+    return CCurvePixel{point.x(), point.y()};
+}
+
+// Hands a walked point to the walk of a plain line under way (none: nothing).
+void FeedWalk(CLineWalk* feed, int index, const CCurvePoint& point)
+{
+    if (feed)
+        feed->Feed(index, PixelOf(point.pixel), point.skipped, point.missing);
 }
 
 } // namespace
@@ -503,7 +501,7 @@ void ShowPlotProgress(CPlotWalkMonitor& monitor, const std::string& name, int pe
 } // namespace
 
 bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CPlot& plot, int branch,
-                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column)
+                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column, CLineWalk* feed)
 {
     const auto setColumn = [&](int x, int top, int bottom) {
         column.x = x;
@@ -541,6 +539,7 @@ bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CP
     const bool solid = plot.style.pattern == 0;
     for (int k = from; k <= to; ++k) {
         const CCurvePoint point = PointAt(values, plot, painter.Pane(), k);
+        FeedWalk(feed, k, point);
         if (point.skipped)
             continue;
         const bool linked = !point.missing && !previous.missing;
@@ -596,7 +595,8 @@ bool CCurveWalk::AtPoint(int index, int first)
 }
 
 QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<CPlot>& plots, int plotIndex,
-                      int branch, int firstPoint, int lastPoint, CCurveTokens* tokens, CCurveWalk* walk)
+                      int branch, int firstPoint, int lastPoint, CCurveTokens* tokens, CCurveWalk* walk,
+                      CLineWalk* feed)
 {
     if (plotIndex < 0 || static_cast<size_t>(plotIndex) >= plots.size())
         return QRect();
@@ -643,8 +643,12 @@ QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<
     }
     if (!havePrevious) {
         // The branch starts here: its first point alone (a single point is one pixel).
-        while (start <= to && (previous = PointAt(values, plot, pane, start)).skipped)
-            ++start;
+        for (; start <= to; ++start) {
+            previous = PointAt(values, plot, pane, start);
+            FeedWalk(feed, start, previous);
+            if (!previous.skipped)
+                break;
+        }
         if (start > to)
             return QRect();
         const bool single = branchFirst == branchLast;
@@ -661,35 +665,19 @@ QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<
     if (!previous.missing)
         reach(previous.pixel);
 
-    QPoint runStart = previous.pixel;   // thinning: the run drawn so far ends at runEnd
-    QPoint runEnd = previous.pixel;
-    bool runOpen = false;
-    const auto flush = [&] {
-        if (runOpen)
-            segment(runStart, runEnd);
-        runOpen = false;
-    };
+    CLineThinner thinner;
+    thinner.Start(PixelOf(previous.pixel), previous.missing);
+    const auto thinned = [&](CCurvePixel a, CCurvePixel b) { segment(QPoint(a.x, a.y), QPoint(b.x, b.y)); };
     for (int i = start; i <= to; ++i) {
         if (walk && i != from && !walk->AtPoint(i, from))
             break;
         const CCurvePoint point = PointAt(values, plot, pane, i);
+        FeedWalk(feed, i, point);
         if (point.skipped)
             continue;
         const bool linked = !point.missing && !previous.missing;
         if (thin) {
-            if (!linked) {
-                flush();
-                runStart = runEnd = point.pixel;
-            } else if (point.pixel != runEnd) {
-                if (runOpen && SameSlope(runStart, runEnd, point.pixel)) {
-                    runEnd = point.pixel;
-                } else {
-                    flush();
-                    runStart = runEnd;
-                    runEnd = point.pixel;
-                    runOpen = true;
-                }
-            }
+            thinner.Add(PixelOf(point.pixel), point.missing, thinned);
         } else if (!point.missing) {
             const QPoint a = previous.missing ? point.pixel : previous.pixel;
             painter.DrawCurveSegment(plot, a.x(), a.y(), point.pixel.x(), point.pixel.y(), linked, true, branch);
@@ -700,7 +688,7 @@ QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<
         }
         previous = point;
     }
-    flush();
+    thinner.Flush(thinned);
     if (minX > maxX)
         return QRect();
     // Markers, tokens and wide pens reach a little beyond their points; logic waveforms and stems
@@ -744,7 +732,7 @@ WinRect CacheArea(const CPlot& plot, CCurvePainter& painter)
 } // namespace
 
 bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCurveSelection& selection,
-                    CCurveTokens* tokens, CCurveCache* cache, CPlotWalkMonitor* monitor)
+                    CCurveTokens* tokens, CCurveCache* cache, CPlotWalkMonitor* monitor, bool runGoing)
 {
     std::vector<CPlot>* plots = doc.PlotArray();
     if (!plots)
@@ -778,6 +766,21 @@ bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
             CBranchDrawing drawing(painter, plot, b);
             if (!cached) {
                 DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, first, last, tokens, &walk);
+            } else if (runGoing) {
+                // Every point is drawn; the run's drawing carries the walk on. A walk under way on
+                // the same scales draws what it has taken and goes on over the points after it.
+                CCurveCacheRecord& record = cache->Record(plot, static_cast<int>(i), pane, b, first, last);
+                int from = first;
+                if (record.walk.Open() && first < last) {
+                    DrawCachedLine(painter, plot, b, record.walk.SoFar());
+                    from = record.walk.Next();
+                } else {
+                    record = CCurveCacheRecord();
+                    record.walk.Begin(first);
+                }
+                DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, from, last, tokens, &walk, &record.walk);
+                if (walk.stopped)
+                    record.walk.Break();
             } else {
                 CCurveCacheRecord& record = cache->Record(plot, static_cast<int>(i), pane, b, first, last);
                 if (record.stored) {
@@ -788,16 +791,22 @@ bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCu
                         ShowPlotProgress(*monitor, walk.name, static_cast<int>((b + 1) * 100.0 / std::max(1, branches - 1)));
                     }
                 } else {
+                    // A walk the run's drawing carried on goes on from where it stopped (a branch of
+                    // one point is its own pixel: walked anew).
+                    CLineWalk* resumed = record.walk.Open() && first < last ? &record.walk : nullptr;
                     CPolylineBuilder line;
                     walk.line = &line;
-                    DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, first, last, tokens, &walk);
+                    DrawCurvePoints(values, painter, *plots, static_cast<int>(i), b, resumed ? resumed->Next() : first,
+                                    last, tokens, &walk, resumed);
                     walk.line = nullptr;
+                    std::vector<CCurvePixel> walked = resumed ? resumed->Finish() : line.Take();
                     if (walk.stopped) {
                         // What was walked is drawn, not kept: the next paint walks the branch again.
-                        DrawCachedLine(painter, plot, b, line.Take());
+                        DrawCachedLine(painter, plot, b, walked);
+                        record = CCurveCacheRecord();
                         return false;
                     }
-                    StoreCurveCache(record, line.Take(), CacheArea(plot, painter), first, last);
+                    StoreCurveCache(record, std::move(walked), CacheArea(plot, painter), first, last);
                 }
                 DrawCachedLine(painter, plot, b, record.line);
             }

@@ -167,18 +167,25 @@ struct CCurveWalk {
 // plots, plots without points and plots with an empty area in the pane are left out. The values
 // are those of run (null: the document's own store). With the Tokens option the tokens of the pane
 // start afresh. With a cache, plain lines are drawn from their cached polylines, walked and
-// cached first where the cache holds none (the caller gives no cache while a run stores points,
-// and none for printed pages and recorded pictures). With a monitor, long walks show their
-// progress and Esc stops the drawing: false then (what was drawn stays).
+// cached first where the cache holds none (the caller gives none for printed pages and recorded
+// pictures); a branch whose walk a run's drawing has carried on (CCurveCacheRecord::walk) is
+// walked from where that walk stopped. While a run stores points (runGoing) every point is drawn
+// and each plain line's walk is kept open in the cache for the run's drawing to carry on: a walk
+// under way on the same scales draws what it has taken and walks on from there, another is walked
+// anew. With a monitor, long walks show their progress and Esc stops the drawing: false then (what
+// was drawn stays).
 bool PlotDataPoints(CANDoc& doc, CThread* run, CCurvePainter& painter, const CCurveSelection& selection,
-                    CCurveTokens* tokens, CCurveCache* cache = nullptr, CPlotWalkMonitor* monitor = nullptr);
+                    CCurveTokens* tokens, CCurveCache* cache = nullptr, CPlotWalkMonitor* monitor = nullptr,
+                    bool runGoing = false);
 // Draws the points firstPoint .. lastPoint of a branch of one plot (kept within the branch) and
 // the segment that joins firstPoint to the point before it: the step of a run that has stored new
 // points. The caller selects the clip and pen (CBranchDrawing). With a walk whose line is set, the
-// segments of a plain line go to that polyline instead of the context. The part of the pane the
-// drawing may have touched (empty when nothing was drawn).
+// segments of a plain line go to that polyline instead of the context. The points it reads go on
+// to feed (the walk of the plain line under way), when given. The part of the pane the drawing may
+// have touched (empty when nothing was drawn).
 QRect DrawCurvePoints(CCurveValues& values, CCurvePainter& painter, std::vector<CPlot>& plots, int plotIndex,
-                      int branch, int firstPoint, int lastPoint, CCurveTokens* tokens, CCurveWalk* walk = nullptr);
+                      int branch, int firstPoint, int lastPoint, CCurveTokens* tokens, CCurveWalk* walk = nullptr,
+                      CLineWalk* feed = nullptr);
 // The pixel column a plain line's run points last drew in and the rows they covered there, and the
 // last point they reached (its index, -1 none, and its pixel).
 struct CLiveColumn {
@@ -192,9 +199,9 @@ struct CLiveColumn {
 // Whether drawing the new points firstPoint .. lastPoint of a branch paints anything: false only for
 // a plain line in a solid pen whose new points all land on the pixel of the point before them (or
 // are left out), or whose new segments stay in the column and the rows it has drawn there already
-// (column: that branch's, kept up to date).
+// (column: that branch's, kept up to date). The points it reads go on to feed, when given.
 bool NewPointsPaint(CCurveValues& values, const CCurvePainter& painter, const CPlot& plot, int branch,
-                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column);
+                    int firstPoint, int lastPoint, bool tokensOn, CLiveColumn& column, CLineWalk* feed = nullptr);
 // Whether a plot's curve is a plain line in this painter (no markers, tokens or logic): its
 // drawing keeps only the corners of its pixel path, and may be cached.
 bool PlainLine(const CPlot& plot, const CCurvePainter& painter, bool tokensOn);

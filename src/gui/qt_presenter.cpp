@@ -16,6 +16,9 @@ namespace {
 // Events are handled at most this often during a run's polls: a poll comes at every Newton
 // iteration, far more often than the windows need.
 constexpr qint64 kPumpIntervalMs = 30;
+// The clock is read at every this many polls only: the polls of a run come a few microseconds
+// apart, and reading the clock at each of them costs more than the check it makes.
+constexpr int kPollsPerClockRead = 16;
 constexpr int kEscapeKey = 27;
 constexpr int kPauseKey = 19;
 
@@ -184,8 +187,11 @@ void CQtPresenter::SetProgress(int percent)
 
 int CQtPresenter::PeekKey()
 {
-    if (sincePump_.elapsed() >= kPumpIntervalMs)
-        PumpMessages();
+    if (++pollsSinceClock_ >= kPollsPerClockRead) {
+        pollsSinceClock_ = 0;
+        if (sincePump_.elapsed() >= kPumpIntervalMs)
+            PumpMessages();
+    }
     if (keys_.empty())
         return 0;
     const int key = keys_.front();
@@ -196,6 +202,7 @@ int CQtPresenter::PeekKey()
 void CQtPresenter::PumpMessages()
 {
     sincePump_.restart();
+    pollsSinceClock_ = 0;
     QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 

@@ -47,6 +47,7 @@ private:
     std::deque<int> keys_;
     bool keysForRun_ = false;
     QElapsedTimer sincePump_;
+    int pollsSinceClock_ = 0;   // the polls since the clock was read last
 };
 
 // The virtual-key code the run's poll sees for a Qt key (Esc 27, Pause 19, letters and digits as

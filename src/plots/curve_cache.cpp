@@ -109,6 +109,61 @@ void FoldVerticalRuns(std::vector<CCurvePixel>& points)
     points.resize(out);
 }
 
+bool SameSlope(CCurvePixel a, CCurvePixel b, CCurvePixel c)
+{
+    const int64_t ux = static_cast<int64_t>(b.x) - a.x;
+    const int64_t uy = static_cast<int64_t>(b.y) - a.y;
+    const int64_t vx = static_cast<int64_t>(c.x) - b.x;
+    const int64_t vy = static_cast<int64_t>(c.y) - b.y;
+    for (const int64_t step : {ux, uy, vx, vy})
+        if (step >= 32768 || step <= -32768)
+            return false;
+    return ux * vy == uy * vx && ux * vx + uy * vy > 0;
+}
+
+// ---- the walk that goes on ----
+
+void CLineWalk::Begin(int firstPoint)
+{
+    *this = CLineWalk();
+    first_ = firstPoint;
+    next_ = firstPoint;
+}
+
+void CLineWalk::Feed(int index, CCurvePixel pixel, bool skipped, bool missing)
+{
+    if (next_ < 0 || index < next_)
+        return;
+    if (index > next_) {
+        Break();
+        return;
+    }
+    ++next_;
+    if (skipped)
+        return;
+    if (!started_) {
+        // The branch's first point starts the line; it draws nothing by itself.
+        started_ = true;
+        thinner_.Start(pixel, missing);
+        return;
+    }
+    thinner_.Add(pixel, missing, [this](CCurvePixel a, CCurvePixel b) { line_.AppendSegment(a, b); });
+}
+
+std::vector<CCurvePixel> CLineWalk::SoFar() const
+{
+    CLineWalk copy = *this;
+    return copy.Finish();
+}
+
+std::vector<CCurvePixel> CLineWalk::Finish()
+{
+    thinner_.Flush([this](CCurvePixel a, CCurvePixel b) { line_.AppendSegment(a, b); });
+    std::vector<CCurvePixel> points = line_.Take();
+    Break();
+    return points;
+}
+
 // ---- storing ----
 
 void StoreCurveCache(CCurveCacheRecord& record, std::vector<CCurvePixel> points, const WinRect& area,
@@ -177,6 +232,9 @@ CCurveCacheRecord& CCurveCache::Record(const CPlot& plot, int plotIndex, int pan
         records.branches.resize(static_cast<size_t>(branch) + 1);
     CCurveCacheRecord& record = records.branches[static_cast<size_t>(branch)];
     if (record.stored && (record.firstPoint != firstPoint || record.lastPoint != lastPoint))
+        record = CCurveCacheRecord();
+    else if (!record.stored && record.walk.Open() &&
+             (record.walk.First() != firstPoint || record.walk.Next() > lastPoint + 1))
         record = CCurveCacheRecord();
     return record;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <strings.h>
 
 namespace {
@@ -34,7 +35,17 @@ int RoundPixel(double pixel, double lowest, double highest)
 {
     if (std::isnan(pixel))
         return 0;
-    return static_cast<int>(std::clamp(std::round(pixel), lowest, highest));
+    // The bounds are whole numbers: kept within them first, the value rounds to the same pixel.
+    // Truncated, its fraction is exact and says which way it rounds (cheaper than a call of round
+    // at every point of a curve).
+    const double kept = std::clamp(pixel, lowest, highest);
+    auto whole = static_cast<int64_t>(kept);
+    const double fraction = kept - static_cast<double>(whole);
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return static_cast<int>(whole);
 }
 
 // ---- transforms ----

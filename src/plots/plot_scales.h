@@ -15,7 +15,8 @@
 // On a logarithmic axis a value below this counts as this.
 constexpr double kPlotLogFloor = 1e-50;
 
-// A pixel rounded half away from zero and kept within lowest .. highest; NaN gives 0.
+// A pixel rounded half away from zero and kept within lowest .. highest (whole numbers within the
+// 32-bit range); NaN gives 0.
 int RoundPixel(double pixel, double lowest, double highest);
 
 // Where a digital plot's lane lies in its graph: the graph's lane count and the plot's lane index
