@@ -3,6 +3,7 @@
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/plot_splitter.h"
 #include "plots/g2d_doc.h"
 #include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
@@ -555,6 +556,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return view->Document().waveforms.branchCount > 0;
     }
     case MainAction::kProperties: return !running_ && ActivePlotView() != nullptr;
+    case MainAction::kSplitter: {
+        auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
+        return plots && !plots->Ended() && plots->Splitter() && plots->Splitter()->CanDoCommand(id);
+    }
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -685,7 +690,7 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             return view->Document().cursorState.function == id;
         if (id == kCmdThumbnailPlot) {
-            const auto* frame = qobject_cast<const CG2DFrame*>(view->parentWidget());
+            const CG2DFrame* frame = CG2DFrame::OfView(view);
             return frame && frame->Thumbnail();
         }
         if (id == kCmdTrackerCursor)
@@ -813,6 +818,9 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kNormalize: RunPlotCommand(id); break;
     case MainAction::kPlotBranches: RunPlotCommand(id); break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
+    case MainAction::kSplitter:
+        qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())->Splitter()->DoCommand(id);
+        break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1097,7 +1105,9 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         UpdateCommandStates();
         return status;
     }
-    // The analysis window shows the curves as the run draws them, and stays open after it.
+    // The analysis window shows the curves as the run draws them, and stays open after it; it opens
+    // split unless it serves a probe.
+    MarkSplitWindow(*session->Analysis());
     auto* plots = new CG2DFrame(std::move(session), frame, frame->DocumentName() + " - " + name + " Analysis");
     plots->setProperty("analysisKind", kind);
     analysisFrame_ = plots;
@@ -1261,7 +1271,7 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdEnvelope: view->Envelope(); break;
     case kCmdClearAccumulated: view->ClearAccumulated(); break;
     case kCmdThumbnailPlot:
-        if (auto* frame = qobject_cast<CG2DFrame*>(view->parentWidget()))
+        if (CG2DFrame* frame = CG2DFrame::OfView(view))
             frame->ToggleThumbnail();
         break;
     case kCmdTrackerCursor:
