@@ -37,13 +37,13 @@ CG2DView* AsPlotView(CANView* view)
 CPlotSplitter::CPlotSplitter(CG2DDoc& document, QWidget* parent) : QWidget(parent), doc_(document)
 {
     setObjectName("plotSplitter");
-    setCursor(Qt::ArrowCursor);
+    setMouseTracking(true);
     grid_.RestoreSizes(doc_.panes);
     for (int row = 0; row < grid_.Rows(); ++row)
         for (int column = 0; column < grid_.Columns(); ++column)
             MakePane(PaneIndexOf(row, column), RestorePanePage(doc_, PaneIndexOf(row, column)));
-    grid_.stripHeight = strips_[0]->sizeHint().height();
     FillStrips();
+    grid_.stripHeight = strips_[0]->sizeHint().height();
     RecalcLayout();
 }
 
