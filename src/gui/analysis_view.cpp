@@ -1337,6 +1337,11 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circu
     if (IsSplitWindow(document)) {
         splitter_ = new CPlotSplitter(document, this);
         setWidget(splitter_);
+        // The thumbnail of a pane goes before the pane's view.
+        connect(splitter_, &CPlotSplitter::PaneClosing, this, [this](CG2DView* view) {
+            if (view == thumbnailSource_)
+                delete thumbnail_.data();
+        });
     } else {
         view_ = new CG2DView(document, this);
         setWidget(view_);
@@ -1395,6 +1400,7 @@ void CG2DFrame::ToggleThumbnail()
     }
     if (Ended())
         return;
+    thumbnailSource_ = &View();
     thumbnail_ = new CThumbnailWindow(View(), thumbnailPlace_, window());
     thumbnail_->show();
 }

@@ -346,5 +346,6 @@ private:
     bool running_ = false;
     bool closeAfterRun_ = false;
     QPointer<CThumbnailWindow> thumbnail_;
+    CG2DView* thumbnailSource_ = nullptr;   // the pane view the thumbnail shows
     QRect thumbnailPlace_;   // where the thumbnail window stood when it closed
 };

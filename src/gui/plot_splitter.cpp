@@ -126,6 +126,8 @@ void CPlotSplitter::MakePane(int pane, int page)
 void CPlotSplitter::DestroyPane(int pane)
 {
     const auto slot = static_cast<size_t>(pane);
+    if (views_[slot])
+        Q_EMIT PaneClosing(views_[slot]);
     delete views_[slot];
     delete strips_[slot];
     views_[slot] = nullptr;

@@ -51,6 +51,10 @@ public:
     void SavePanePages();
     void RestorePanePages();
 
+Q_SIGNALS:
+    // The view of a pane is about to go with its row or column.
+    void PaneClosing(CG2DView* view);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -17,6 +17,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabBar>
@@ -123,7 +126,55 @@ TEST_F(PlotSplitterTest, SplitVerticalTwiceMakesThreeColumnsThatEachDrawTheCurve
     }
     EXPECT_EQ(splitter->PaneView(3), nullptr);
     EXPECT_TRUE(Enabled(frame, kCmdRemoveSplitters));
+    // Split Horizontal: the panes of every column move one row down, a new row above them.
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
+    {
+        const QImage whole = splitter->grab().toImage();
+        const QRect g = splitter->PaneView(6)->geometry();
+        int nonWhite = 0;
+        for (int x = g.left(); x <= g.right(); ++x)
+            for (int y = g.top(); y <= g.bottom(); ++y)
+                nonWhite += whole.pixelColor(x, y) != QColor(Qt::white);
+        std::cerr << "nonwhite in pane 6 of grab: " << nonWhite << "\n";
+    }
+    for (int pane : {0, 1, 2, 4, 5, 6}) {
+        CG2DView* view = splitter->PaneView(pane);
+        ASSERT_NE(view, nullptr) << pane;
+        EXPECT_EQ(view->PaneIndex(), pane);
+        EXPECT_TRUE(DrawsTheStepResponse(*view, plot)) << "pane " << pane;
+        EXPECT_EQ(view->ShownImage(), view->RenderImage()) << "pane " << pane;
+    }
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// What the screen shows once the events have run after a split: every pane's curve (a pane whose
+// paint was ended by the status bar's progress text paints again).
+TEST_F(PlotSplitterTest, TheScreenShowsTheCurveInEveryPaneAfterASplit)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CPlotSplitter* splitter = RunTransient(frame);
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(frame.winId()).toImage();
+    ASSERT_FALSE(screen.isNull());
+    const CPlot& plot = splitter->CurrentView().Document().PlotArray()->front();
+    const QColor curve(QRgb(0xFF000000u | ((plot.style.lineColor & 0xFF) << 16) | (plot.style.lineColor & 0xFF00) |
+                            ((plot.style.lineColor >> 16) & 0xFF)));
+    for (int pane : {0, 1, 2, 4, 5, 6}) {
+        CG2DView* view = splitter->PaneView(pane);
+        ASSERT_NE(view, nullptr) << pane;
+        const QRect area(view->mapTo(&frame, QPoint(0, 0)), view->size());
+        int curvePixels = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                curvePixels += screen.pixelColor(x, y) == curve;
+        EXPECT_GT(curvePixels, 100) << "pane " << pane;
+    }
 }
 
 TEST_F(PlotSplitterTest, SpaceSplittersEvenlyGivesTheColumnsEqualWidths)
@@ -268,6 +319,28 @@ TEST_F(PlotSplitterTest, DraggingTheBarGivesOneColumnsWidthToTheOther)
     EXPECT_EQ(left->width(), bar - 100 - 2);
     EXPECT_EQ(left->width() + right->width(), sum);
     EXPECT_EQ(right->x(), left->x() + left->width() + 7);
+}
+
+// The thumbnail of a pane closes when the pane goes; one of another pane stays.
+TEST_F(PlotSplitterTest, TheThumbnailOfAPaneClosesWithThePane)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CPlotSplitter* splitter = RunTransient(frame);
+    ASSERT_NE(splitter, nullptr);
+    CG2DFrame* window = frame.AnalysisWindow();
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
+    ASSERT_EQ(splitter->CurrentPane(), 1);
+    ASSERT_TRUE(frame.OnCommand(kCmdThumbnailPlot));
+    ASSERT_NE(window->Thumbnail(), nullptr);
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
+    EXPECT_NE(window->Thumbnail(), nullptr);
+    // The pane the thumbnail shows is now the lower right one: Remove Splitters deletes its row.
+    ASSERT_EQ(splitter->CurrentPane(), PaneIndexOf(1, 1));
+    ASSERT_TRUE(frame.OnCommand(kCmdRemoveSplitters));
+    EXPECT_EQ(window->Thumbnail(), nullptr);
+    ASSERT_NE(splitter->PaneView(0), nullptr);
+    EXPECT_TRUE(DrawsTheStepResponse(*splitter->PaneView(0), splitter->PaneView(0)->Document().PlotArray()->front()));
 }
 
 // rc_two_curves.cir with V(OUT) on a page of its own: pane 1 shows that page by its tab, keeps it
