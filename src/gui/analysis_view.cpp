@@ -1333,6 +1333,17 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circu
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("analysisFrame");
     setWindowTitle(title);
+    OnCreateClient();
+    resize(640, 480);
+    // A polygon being drawn ends when another window becomes the active one (while the views live).
+    connect(this, &QMdiSubWindow::windowStateChanged, widget(), [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive) && !Ended())
+            View().FinishPolygon();
+    });
+}
+
+void CG2DFrame::OnCreateClient()
+{
     CG2DDoc& document = *session_->Analysis();
     if (IsSplitWindow(document)) {
         splitter_ = new CPlotSplitter(document, this);
@@ -1346,12 +1357,6 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circu
         view_ = new CG2DView(document, this);
         setWidget(view_);
     }
-    resize(640, 480);
-    // A polygon being drawn ends when another window becomes the active one (while the views live).
-    connect(this, &QMdiSubWindow::windowStateChanged, widget(), [this](Qt::WindowStates before, Qt::WindowStates now) {
-        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive) && !Ended())
-            View().FinishPolygon();
-    });
 }
 
 CG2DView& CG2DFrame::View() const

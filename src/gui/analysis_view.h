@@ -336,6 +336,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's client: the panes of a split window (the document's choice), else one view.
+    void OnCreateClient();
     // The view stops observing, then the analysis ends (once).
     void EndAnalysis();
 

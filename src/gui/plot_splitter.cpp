@@ -45,11 +45,13 @@ CPlotSplitter::CPlotSplitter(CG2DDoc& document, QWidget* parent) : QWidget(paren
     FillStrips();
     grid_.stripHeight = strips_[0]->sizeHint().height();
     RecalcLayout();
+    doc_.Subscribe(*this);
 }
 
 CPlotSplitter::~CPlotSplitter()
 {
     // The views stop observing before the document forgets the window's panes.
+    doc_.Unsubscribe(*this);
     for (int pane = 0; pane < kPaneSlots; ++pane)
         DestroyPane(pane);
     doc_.paneCount = 1;
@@ -245,9 +247,18 @@ bool CPlotSplitter::SplitRow(int pane)
 
 bool CPlotSplitter::DeleteColumn(int pane)
 {
-    const int column = PaneColumnOf(pane);
+    return DeleteColumnAt(PaneColumnOf(pane), PaneColumnOf(pane));
+}
+
+bool CPlotSplitter::DeleteRow(int pane)
+{
+    return DeleteRowAt(PaneRowOf(pane), PaneRowOf(pane));
+}
+
+bool CPlotSplitter::DeleteColumnAt(int column, int merge)
+{
     const int columns = grid_.Columns();
-    if (column >= columns || !grid_.DeleteColumn(column, column))
+    if (column >= columns || !grid_.DeleteColumn(column, merge))
         return false;
     // The focus goes to the next column of its row (the first after the last).
     const bool focused = PaneColumnOf(current_) == column;
@@ -263,11 +274,10 @@ bool CPlotSplitter::DeleteColumn(int pane)
     return true;
 }
 
-bool CPlotSplitter::DeleteRow(int pane)
+bool CPlotSplitter::DeleteRowAt(int row, int merge)
 {
-    const int row = PaneRowOf(pane);
     const int rows = grid_.Rows();
-    if (row >= rows || !grid_.DeleteRow(row, row))
+    if (row >= rows || !grid_.DeleteRow(row, merge))
         return false;
     const bool focused = PaneRowOf(current_) == row;
     const int focusColumn = PaneColumnOf(current_);
@@ -319,6 +329,12 @@ void CPlotSplitter::RestorePanePages()
         if (CG2DView* view = PaneView(pane))
             view->SetPage(RestorePanePage(doc_, pane));
     FillStrips();
+}
+
+void CPlotSplitter::OnDocChange(CDoc&, const CDocChange& change)
+{
+    if (change.kind == CDocChangeKind::kSettings || change.kind == CDocChangeKind::kRunEnded)
+        FillStrips();
 }
 
 void CPlotSplitter::RecalcLayout()
@@ -378,6 +394,21 @@ void CPlotSplitter::mousePressEvent(QMouseEvent* event)
         QWidget::mousePressEvent(event);
 }
 
+CPlotSplitter::CBarDrag CPlotSplitter::DragOf(int bar, QPoint at) const
+{
+    CBarDrag drag;
+    drag.column = bar < 0;
+    drag.index = (drag.column ? -bar : bar) - 1;
+    const std::vector<CPaneSpan> spans = drag.column ? grid_.LayoutColumns(width()) : grid_.LayoutRows(height());
+    const int strip = drag.column ? 0 : grid_.stripHeight;
+    const CPaneSpan& before = spans[static_cast<size_t>(drag.index)];
+    const CPaneSpan& after = spans[static_cast<size_t>(drag.index + 1)];
+    drag.sum = before.extent + after.extent - 2 * strip;
+    // The new size is the point's distance from the pane before the bar.
+    drag.size = (drag.column ? at.x() : at.y()) - before.start - strip;
+    return drag;
+}
+
 void CPlotSplitter::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
@@ -388,29 +419,60 @@ void CPlotSplitter::mouseMoveEvent(QMouseEvent* event)
     }
     // The bar follows the mouse; the pane after it gives or takes what the pane before it takes
     // or gives, so that the two keep their sum.
-    const bool column = draggedBar_ < 0;
-    const int index = (column ? -draggedBar_ : draggedBar_) - 1;
-    const std::vector<CPaneSpan> spans = column ? grid_.LayoutColumns(width()) : grid_.LayoutRows(height());
-    const int strip = column ? 0 : grid_.stripHeight;
-    const CPaneSpan& before = spans[static_cast<size_t>(index)];
-    const CPaneSpan& after = spans[static_cast<size_t>(index + 1)];
-    const int sum = before.extent + after.extent - 2 * strip;
-    const int size = std::clamp((column ? at.x() : at.y()) - before.start - strip, CPaneGrid::kMinimumSize,
-                                std::max(CPaneGrid::kMinimumSize, sum - CPaneGrid::kMinimumSize));
-    if (column) {
-        grid_.SetColumnSize(index, size);
-        grid_.SetColumnSize(index + 1, sum - size);
+    const CBarDrag drag = DragOf(draggedBar_, at);
+    const int size = std::clamp(drag.size, CPaneGrid::kMinimumSize,
+                                std::max(CPaneGrid::kMinimumSize, drag.sum - CPaneGrid::kMinimumSize));
+    if (drag.column) {
+        grid_.SetColumnSize(drag.index, size);
+        grid_.SetColumnSize(drag.index + 1, drag.sum - size);
     } else {
-        grid_.SetRowSize(index, size);
-        grid_.SetRowSize(index + 1, sum - size);
+        grid_.SetRowSize(drag.index, size);
+        grid_.SetRowSize(drag.index + 1, drag.sum - size);
     }
     RecalcLayout();
 }
 
 void CPlotSplitter::mouseReleaseEvent(QMouseEvent* event)
 {
+    const int bar = draggedBar_;
     draggedBar_ = 0;
-    QWidget::mouseReleaseEvent(event);
+    if (bar == 0)
+        return QWidget::mouseReleaseEvent(event);
+    // A bar let go beyond the pane before it deletes that pane's column (row): the one after it
+    // takes the space; let go beyond the pane after it, that one goes.
+    const CBarDrag drag = DragOf(bar, event->position().toPoint());
+    int deleted = -1;
+    if (drag.size < CPaneGrid::kMinimumSize)
+        deleted = drag.index;
+    else if (drag.sum < drag.size + CPaneGrid::kMinimumSize)
+        deleted = drag.index + 1;
+    if (deleted >= 0 && drag.column)
+        DeleteColumnAt(deleted, deleted);
+    else if (deleted >= 0)
+        DeleteRowAt(deleted, deleted);
+}
+
+void CPlotSplitter::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int bar = event->button() == Qt::LeftButton ? BarAt(event->position().toPoint()) : 0;
+    if (bar == 0)
+        return QWidget::mouseDoubleClickEvent(event);
+    draggedBar_ = 0;
+    // The two rows (columns) beside the bar become one with both sizes and the gap: the one that
+    // holds the current pane stays, else the one below (right of) the bar.
+    const bool column = bar < 0;
+    const int before = (column ? -bar : bar) - 1;
+    const int current = column ? PaneColumnOf(current_) : PaneRowOf(current_);
+    if (current == before) {
+        if (column)
+            DeleteColumnAt(before + 1, before);
+        else
+            DeleteRowAt(before + 1, before);
+    } else if (column) {
+        DeleteColumnAt(before, before);
+    } else {
+        DeleteRowAt(before, before);
+    }
 }
 
 bool CPlotSplitter::eventFilter(QObject* watched, QEvent* event)

@@ -7,6 +7,7 @@
 #pragma once
 #include "gui/command_table.h"
 #include "plots/pane_pages.h"
+#include "support/doc_change.h"
 
 #include <QWidget>
 
@@ -18,7 +19,7 @@ class CG2DView;
 class QTabBar;
 class QToolButton;
 
-class CPlotSplitter : public QWidget {
+class CPlotSplitter : public QWidget, public CDocObserver {
     Q_OBJECT
 public:
     // One pane, or the grid and pages the document kept from the window's last close.
@@ -50,6 +51,8 @@ public:
     // the pages were built again: each pane shows its page by name and the strips show the pages.
     void SavePanePages();
     void RestorePanePages();
+    // The strips follow the pages the settings or a run made.
+    void OnDocChange(CDoc& doc, const CDocChange& change) override;
 
 Q_SIGNALS:
     // The view of a pane is about to go with its row or column.
@@ -61,6 +64,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,8 +77,20 @@ private:
     void FillStrips();
     // Places the panes and strips from the grid's sizes; the document's pane count follows.
     void RecalcLayout();
+    // Deletes the column (row) with the grid's merge rule (CPaneGrid::DeleteColumn).
+    bool DeleteColumnAt(int column, int merge);
+    bool DeleteRowAt(int row, int merge);
     // The bar under the point: 1 + row of a row bar, -(1 + column) of a column bar, 0 none.
     int BarAt(QPoint point) const;
+    // A bar dragged to a point: the column (or row) before it, the sizes of the panes on both
+    // sides together and the size the point asks for the one before it.
+    struct CBarDrag {
+        bool column = false;
+        int index = 0;
+        int sum = 0;
+        int size = 0;
+    };
+    CBarDrag DragOf(int bar, QPoint at) const;
 
     CG2DDoc& doc_;
     CPaneGrid grid_;

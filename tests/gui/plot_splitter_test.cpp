@@ -321,6 +321,68 @@ TEST_F(PlotSplitterTest, DraggingTheBarGivesOneColumnsWidthToTheOther)
     EXPECT_EQ(right->x(), left->x() + left->width() + 7);
 }
 
+// A bar let go beyond the pane before it deletes that column: the column after it takes the space.
+// Let go beyond the pane after it, the row below goes.
+TEST_F(PlotSplitterTest, ABarDraggedOverAPaneDeletesThatPanesColumnOrRow)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CPlotSplitter* splitter = RunTransient(frame);
+    ASSERT_NE(splitter, nullptr);
+    const QSize whole = splitter->PaneView(0)->size();
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
+    CG2DView* right = splitter->PaneView(1);
+    const int bar = splitter->PaneView(0)->width() + 2 + 3;
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(bar, 100));
+    QTest::mouseMove(splitter, QPoint(1, 100));
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(1, 100));
+    EXPECT_EQ(splitter->Grid().Columns(), 1);
+    EXPECT_EQ(splitter->PaneView(0), right);
+    EXPECT_EQ(right->PaneIndex(), 0);
+    EXPECT_EQ(right->size(), whole);
+
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
+    CG2DView* upper = splitter->PaneView(0);
+    const int rowBar = 2 + upper->height() + splitter->Grid().stripHeight + 3;
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, rowBar));
+    QTest::mouseMove(splitter, QPoint(100, splitter->height() - 1));
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(100, splitter->height() - 1));
+    EXPECT_EQ(splitter->Grid().Rows(), 1);
+    EXPECT_EQ(splitter->PaneView(0), upper);
+    EXPECT_EQ(upper->size(), whole);
+}
+
+// A double click on a bar joins the panes beside it: the current pane's stays.
+TEST_F(PlotSplitterTest, ADoubleClickOnABarJoinsThePanesBesideItKeepingTheCurrentOne)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CPlotSplitter* splitter = RunTransient(frame);
+    ASSERT_NE(splitter, nullptr);
+    const QSize whole = splitter->PaneView(0)->size();
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
+    CG2DView* left = splitter->PaneView(0);
+    CG2DView* right = splitter->PaneView(1);
+    const QPoint bar(2 + left->width() + 3, 100);
+    // The current pane is the left one: it stays and takes the right one's width and the gap.
+    QTest::mouseClick(left, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    ASSERT_EQ(splitter->CurrentPane(), 0);
+    QTest::mouseDClick(splitter, Qt::LeftButton, Qt::NoModifier, bar);
+    EXPECT_EQ(splitter->Grid().Columns(), 1);
+    EXPECT_EQ(splitter->PaneView(0), left);
+    EXPECT_EQ(left->size(), whole);
+    // Again with the right one current.
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
+    right = splitter->PaneView(1);
+    ASSERT_EQ(right, left);
+    ASSERT_EQ(splitter->CurrentPane(), 1);
+    QTest::mouseDClick(splitter, Qt::LeftButton, Qt::NoModifier, QPoint(2 + splitter->PaneView(0)->width() + 3, 100));
+    EXPECT_EQ(splitter->Grid().Columns(), 1);
+    EXPECT_EQ(splitter->PaneView(0), right);
+    EXPECT_EQ(right->PaneIndex(), 0);
+    EXPECT_EQ(right->size(), whole);
+}
+
 // The thumbnail of a pane closes when the pane goes; one of another pane stays.
 TEST_F(PlotSplitterTest, TheThumbnailOfAPaneClosesWithThePane)
 {
@@ -380,6 +442,14 @@ TEST_F(PlotSplitterTest, APaneShowingTheSecondPageKeepsItAfterTheWindowIsClosedA
     const CPlot& out = (*doc.PlotArray())[static_cast<size_t>(outPlot)];
     EXPECT_TRUE(DrawsTheStepResponse(*splitter->PaneView(1), out));
 
+    // A page renamed in the settings: every strip shows the new name.
+    doc.plotPages[1].name = "Out";
+    doc.Notify(CDocChange{CDocChangeKind::kSettings});
+    EXPECT_EQ(splitter->PageTabs(0)->tabText(1).toStdString(), "Out");
+    EXPECT_EQ(splitter->PageTabs(1)->tabText(1).toStdString(), "Out");
+    doc.plotPages[1].name = "Output";
+    doc.Notify(CDocChange{CDocChangeKind::kSettings});
+
     // A run builds the pages again: the pane shows its page by name.
     ASSERT_EQ(frame.RunOpenAnalysis(), kStatusOk);
     EXPECT_EQ(splitter->PaneView(1)->Page(), 1);
@@ -390,10 +460,13 @@ TEST_F(PlotSplitterTest, APaneShowingTheSecondPageKeepsItAfterTheWindowIsClosedA
     ASSERT_EQ(frame.AnalysisWindow(), nullptr);
     EXPECT_EQ(doc.panes.pageName[1], "Output");
 
+    const int leftWidth = 394;   // (796 - 7) / 2
     CPlotSplitter* again = RunTransient(frame);
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(&again->CurrentView().Document(), &doc);
+    // The sizes saved on closing come back.
     EXPECT_EQ(again->Grid().Columns(), 2);
+    EXPECT_EQ(again->PaneView(0)->width(), leftWidth);
     ASSERT_NE(again->PaneView(1), nullptr);
     EXPECT_EQ(again->PaneView(1)->Page(), 1);
     EXPECT_EQ(again->PaneView(0)->Page(), 0);
