@@ -282,7 +282,7 @@ void CG2DView::ShowPage(int page)
     const int previous = page_;
     page_ = page;
     cache_.ClearPixelCache();
-    for (int shown : ShowPageCursors(doc_, previous, page).pages)
+    for (int shown : ShowPageCursors(doc_, previous, page))
         InvalidatePaneViews(doc_, shown);
     Q_EMIT PageShown(page);
 }
@@ -1432,12 +1432,9 @@ int CG2DFrame::Run()
     running_ = false;
     // The caption names the conditions of the runs now shown.
     setWindowTitle(QString::fromStdString(WindowCaption(View().Document())));
-    if (splitter_) {
+    if (splitter_)
         splitter_->RestorePanePages();
-        UpdatePaneWindows(View().Document());
-    } else {
-        view_->RepaintNow();
-    }
+    UpdatePaneWindows(View().Document());
     if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return status;

@@ -175,10 +175,9 @@ int RestorePanePage(const CG2DDoc& doc, int pane)
     return 0;
 }
 
-CShowPageResult ShowPageCursors(CG2DDoc& doc, int previousPage, int page)
+std::vector<int> ShowPageCursors(CG2DDoc& doc, int previousPage, int page)
 {
-    CShowPageResult result;
-    result.pages = {page, previousPage};
+    std::vector<int> pages = {page, previousPage};
     const std::vector<CPlot>* plots = doc.PlotArray();
     if (plots && !plots->empty()) {
         auto onPage = [&](int plot) {
@@ -201,11 +200,11 @@ CShowPageResult ShowPageCursors(CG2DDoc& doc, int previousPage, int page)
         }
         const int left = state.cursorPlot[kLeftCursor];
         if (left >= 0 && static_cast<size_t>(left) < plots->size())
-            result.pages.push_back((*plots)[static_cast<size_t>(left)].page);
+            pages.push_back((*plots)[static_cast<size_t>(left)].page);
     }
-    std::sort(result.pages.begin(), result.pages.end());
-    result.pages.erase(std::unique(result.pages.begin(), result.pages.end()), result.pages.end());
-    return result;
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
 }
 
 std::vector<CANView*> PaneViewsShowing(const CANDoc& doc, int page)

@@ -4,9 +4,10 @@
 // document keeps, by page name, what each pane showed (CPanePages), so that the panes of a window
 // opened again show the same pages.
 //
-//   CPaneGrid grid;                                   // one pane
-//   grid.SplitColumn(0, grid.HalfSplit(widthOfColumn0, false));   // two columns
-//   grid.LayoutColumns(clientWidth)                   // where each column lies
+//   CPaneGrid grid;                                          // one pane
+//   const int width = grid.LayoutColumns(clientWidth)[0].extent;
+//   grid.SplitColumn(0, width, grid.HalfSplit(width, false));  // two columns
+//   grid.LayoutColumns(clientWidth);                         // where each column lies now
 #pragma once
 #include <array>
 #include <cstdint>
@@ -113,12 +114,9 @@ void SavePanePages(CG2DDoc& doc, const std::array<int, kPaneSlots>& shownPages);
 // when the name is empty or no longer exists.
 int RestorePanePage(const CG2DDoc& doc, int pane);
 
-// The pages whose views ShowPage(page) makes draw again, with the plot that becomes current:
-// unless the plots both cursors follow lie on the page, the first shown plot on it takes the
-// cursors. Every view that shows the new page, the pane's previous page or the left cursor's page.
-struct CShowPageResult {
-    std::vector<int> pages;
-};
-CShowPageResult ShowPageCursors(CG2DDoc& doc, int previousPage, int page);
+// A pane goes from previousPage to page: unless the plots both cursors follow lie on the page, its
+// first shown plot becomes current and takes the cursors. The pages whose views draw again: the new
+// one, the previous one and the left cursor's, in order, each once.
+std::vector<int> ShowPageCursors(CG2DDoc& doc, int previousPage, int page);
 // The views of the document that show the page (all of them for -1).
 std::vector<CANView*> PaneViewsShowing(const CANDoc& doc, int page);

@@ -36,6 +36,9 @@ class PlotSplitterTest : public CFrameFixture {
 protected:
     PlotSplitterTest() : CFrameFixture("ondrix_split_") {}
 
+    CBoxAnswerer answerer_{kIdOk, true};
+    CMainFrameWindow* frame_ = nullptr;
+
     template <typename Condition>
     static void WaitFor(Condition condition)
     {
@@ -61,6 +64,17 @@ protected:
         window->Splitter()->resize(800, 600);
         return window->Splitter();
     }
+    // The circuit opened and its transient run from the menu: the splitter of its window.
+    CPlotSplitter* OpenTransient(const char* circuit)
+    {
+        frame_ = &Open({Fixture(circuit)});
+        return RunTransient(*frame_);
+    }
+    static QColor CurveColor(const CPlot& plot)
+    {
+        const uint32_t bgr = plot.style.lineColor;
+        return QColor(QRgb(0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF)));
+    }
     static bool Enabled(CMainFrameWindow& frame, int command)
     {
         frame.UpdateCommandStates();
@@ -74,8 +88,7 @@ protected:
         const int pane = view.PaneIndex();
         if (plot.plotArea[pane].right - plot.plotArea[pane].left < 100)
             return false;
-        const QColor curve(QRgb(0xFF000000u | ((plot.style.lineColor & 0xFF) << 16) | (plot.style.lineColor & 0xFF00) |
-                                ((plot.style.lineColor >> 16) & 0xFF)));
+        const QColor curve = CurveColor(plot);
         for (int i = 1; i <= 10; ++i) {
             const double t = i * 0.45e-3;
             const int x = plot.ValueToPixel(pane, kPlotX, t);
@@ -93,10 +106,9 @@ protected:
 
 TEST_F(PlotSplitterTest, SplitVerticalTwiceMakesThreeColumnsThatEachDrawTheCurve)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     CG2DDoc& doc = splitter->CurrentView().Document();
     const CPlot& plot = doc.PlotArray()->front();
     EXPECT_EQ(doc.paneCount, 1);
@@ -144,17 +156,16 @@ TEST_F(PlotSplitterTest, SplitVerticalTwiceMakesThreeColumnsThatEachDrawTheCurve
         EXPECT_TRUE(DrawsTheStepResponse(*view, plot)) << "pane " << pane;
         EXPECT_EQ(view->ShownImage(), view->RenderImage()) << "pane " << pane;
     }
-    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
 // What the screen shows once the events have run after a split: every pane's curve (a pane whose
 // paint was ended by the status bar's progress text paints again).
 TEST_F(PlotSplitterTest, TheScreenShowsTheCurveInEveryPaneAfterASplit)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
@@ -163,8 +174,7 @@ TEST_F(PlotSplitterTest, TheScreenShowsTheCurveInEveryPaneAfterASplit)
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(frame.winId()).toImage();
     ASSERT_FALSE(screen.isNull());
     const CPlot& plot = splitter->CurrentView().Document().PlotArray()->front();
-    const QColor curve(QRgb(0xFF000000u | ((plot.style.lineColor & 0xFF) << 16) | (plot.style.lineColor & 0xFF00) |
-                            ((plot.style.lineColor >> 16) & 0xFF)));
+    const QColor curve = CurveColor(plot);
     for (int pane : {0, 1, 2, 4, 5, 6}) {
         CG2DView* view = splitter->PaneView(pane);
         ASSERT_NE(view, nullptr) << pane;
@@ -179,10 +189,9 @@ TEST_F(PlotSplitterTest, TheScreenShowsTheCurveInEveryPaneAfterASplit)
 
 TEST_F(PlotSplitterTest, SpaceSplittersEvenlyGivesTheColumnsEqualWidths)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     ASSERT_NE(splitter->PaneView(0)->width(), splitter->PaneView(2)->width());
@@ -201,10 +210,9 @@ TEST_F(PlotSplitterTest, SpaceSplittersEvenlyGivesTheColumnsEqualWidths)
 
 TEST_F(PlotSplitterTest, RemoveSplittersOnThreeRowsOfTwoColumnsLeavesOnePane)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     const QSize whole = splitter->PaneView(0)->size();
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
@@ -234,10 +242,9 @@ TEST_F(PlotSplitterTest, RemoveSplittersOnThreeRowsOfTwoColumnsLeavesOnePane)
 
 TEST_F(PlotSplitterTest, SplitVerticalIsDisabledAtFourColumnsAndSplitHorizontalAtFourRows)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(Enabled(frame, kCmdSplitVertical)) << i;
         ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical)) << i;
@@ -259,9 +266,7 @@ TEST_F(PlotSplitterTest, SplitVerticalIsDisabledAtFourColumnsAndSplitHorizontalA
 
 TEST_F(PlotSplitterTest, ThePaneGridMenuOfAStripDuplicatesAndRemovesTheRowsOfItsPane)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
     const int height = splitter->PaneView(0)->height();
     auto* button = splitter->PageTabs(0)->parentWidget()->findChild<QToolButton*>("paneGridButton");
@@ -302,10 +307,9 @@ TEST_F(PlotSplitterTest, ThePaneGridMenuOfAStripDuplicatesAndRemovesTheRowsOfIts
 
 TEST_F(PlotSplitterTest, DraggingTheBarGivesOneColumnsWidthToTheOther)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     CG2DView* left = splitter->PaneView(0);
     CG2DView* right = splitter->PaneView(1);
@@ -325,10 +329,9 @@ TEST_F(PlotSplitterTest, DraggingTheBarGivesOneColumnsWidthToTheOther)
 // Let go beyond the pane after it, the row below goes.
 TEST_F(PlotSplitterTest, ABarDraggedOverAPaneDeletesThatPanesColumnOrRow)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     const QSize whole = splitter->PaneView(0)->size();
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     CG2DView* right = splitter->PaneView(1);
@@ -355,10 +358,9 @@ TEST_F(PlotSplitterTest, ABarDraggedOverAPaneDeletesThatPanesColumnOrRow)
 // A double click on a bar joins the panes beside it: the current pane's stays.
 TEST_F(PlotSplitterTest, ADoubleClickOnABarJoinsThePanesBesideItKeepingTheCurrentOne)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     const QSize whole = splitter->PaneView(0)->size();
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     CG2DView* left = splitter->PaneView(0);
@@ -386,10 +388,9 @@ TEST_F(PlotSplitterTest, ADoubleClickOnABarJoinsThePanesBesideItKeepingTheCurren
 // The thumbnail of a pane closes when the pane goes; one of another pane stays.
 TEST_F(PlotSplitterTest, TheThumbnailOfAPaneClosesWithThePane)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_step.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     CG2DFrame* window = frame.AnalysisWindow();
     ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
     ASSERT_EQ(splitter->CurrentPane(), 1);
@@ -409,10 +410,9 @@ TEST_F(PlotSplitterTest, TheThumbnailOfAPaneClosesWithThePane)
 // through a run and after the window is closed and opened again.
 TEST_F(PlotSplitterTest, APaneShowingTheSecondPageKeepsItAfterTheWindowIsClosedAndOpenedAgain)
 {
-    CBoxAnswerer answerer(kIdOk, true);
-    CMainFrameWindow& frame = Open({Fixture("rc_two_curves.cir")});
-    CPlotSplitter* splitter = RunTransient(frame);
+    CPlotSplitter* splitter = OpenTransient("rc_two_curves.cir");
     ASSERT_NE(splitter, nullptr);
+    CMainFrameWindow& frame = *frame_;
     CG2DDoc& doc = splitter->CurrentView().Document();
     ASSERT_EQ(doc.PlotArray()->size(), 2u);
     const int outRow = doc.PlotArray()->at(1).yExpression == "V(OUT)" ? 1 : 0;
@@ -442,13 +442,13 @@ TEST_F(PlotSplitterTest, APaneShowingTheSecondPageKeepsItAfterTheWindowIsClosedA
     const CPlot& out = (*doc.PlotArray())[static_cast<size_t>(outPlot)];
     EXPECT_TRUE(DrawsTheStepResponse(*splitter->PaneView(1), out));
 
-    // A page renamed in the settings: every strip shows the new name.
+    // A page renamed by the property sheet (its Apply tells the views): every strip shows the new name.
     doc.plotPages[1].name = "Out";
-    doc.Notify(CDocChange{CDocChangeKind::kSettings});
+    doc.Notify(CDocChange::Run(CDocChangeKind::kSettings));
     EXPECT_EQ(splitter->PageTabs(0)->tabText(1).toStdString(), "Out");
     EXPECT_EQ(splitter->PageTabs(1)->tabText(1).toStdString(), "Out");
     doc.plotPages[1].name = "Output";
-    doc.Notify(CDocChange{CDocChangeKind::kSettings});
+    doc.Notify(CDocChange::Run(CDocChangeKind::kSettings));
 
     // A run builds the pages again: the pane shows its page by name.
     ASSERT_EQ(frame.RunOpenAnalysis(), kStatusOk);
@@ -479,7 +479,7 @@ TEST_F(PlotSplitterTest, APaneShowingTheSecondPageKeepsItAfterTheWindowIsClosedA
     EXPECT_EQ(again->PaneView(0)->Page(), 0);
     ASSERT_EQ((*doc.PlotArray())[static_cast<size_t>(outPlot)].page, 1);
     EXPECT_TRUE(DrawsTheStepResponse(*again->PaneView(1), (*doc.PlotArray())[static_cast<size_t>(outPlot)]));
-    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
 } // namespace plot_splitter_test

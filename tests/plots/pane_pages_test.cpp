@@ -316,12 +316,12 @@ TEST(PanePagesTest, TheFirstPlotOfAnotherPageTakesTheCursors)
     CG2DDoc& doc = paged.doc;
     doc.cursorState.cursorPlot[kLeftCursor] = 0;
     doc.cursorState.cursorPlot[kRightCursor] = 1;
-    const CShowPageResult result = ShowPageCursors(doc, 0, 1);
+    const std::vector<int> pages = ShowPageCursors(doc, 0, 1);
     EXPECT_EQ(doc.cursorState.currentPlot, 2);
     EXPECT_EQ(doc.cursorState.cursorPlot[kLeftCursor], 2);
     EXPECT_EQ(doc.cursorState.cursorPlot[kRightCursor], 2);
     // The new page, the old one and the left cursor's page (the new one).
-    EXPECT_EQ(result.pages, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1}));
 }
 
 TEST(PanePagesTest, CursorsOnThePageStayAndAHiddenPlotTakesNone)
@@ -339,18 +339,18 @@ TEST(PanePagesTest, CursorsOnThePageStayAndAHiddenPlotTakesNone)
     // Back to page 0, whose first plot is hidden: the second takes the cursors. The left cursor's
     // page is the page shown now.
     doc.waveforms.plots[0].hidden = true;
-    const CShowPageResult result = ShowPageCursors(doc, 1, 0);
+    const std::vector<int> pages = ShowPageCursors(doc, 1, 0);
     EXPECT_EQ(doc.cursorState.currentPlot, 1);
     EXPECT_EQ(doc.cursorState.cursorPlot[kLeftCursor], 1);
     EXPECT_EQ(doc.cursorState.cursorPlot[kRightCursor], 1);
-    EXPECT_EQ(result.pages, (std::vector<int>{0, 1}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1}));
 }
 
 TEST(PanePagesTest, AWindowWithoutPlotsRedrawsTheOldAndTheNewPage)
 {
     PagedDoc paged;
-    const CShowPageResult result = ShowPageCursors(paged.doc, 2, 1);
-    EXPECT_EQ(result.pages, (std::vector<int>{1, 2}));
+    const std::vector<int> pages = ShowPageCursors(paged.doc, 2, 1);
+    EXPECT_EQ(pages, (std::vector<int>{1, 2}));
 }
 
 // A view of the document that shows a page.
