@@ -179,6 +179,9 @@ void CPlotSplitter::FillStrips()
 
 bool CPlotSplitter::CanDoCommand(int command) const
 {
+    // The panes stay as they are while a run draws into them.
+    if (const CG2DFrame* frame = CG2DFrame::OfView(this); frame && frame->Running())
+        return false;
     switch (command) {
     case kCmdSplitVertical:
     case kCmdSplitPaneColumn: return grid_.CanSplitColumn();
@@ -194,6 +197,8 @@ bool CPlotSplitter::CanDoCommand(int command) const
 
 bool CPlotSplitter::DoCommand(int command)
 {
+    if (!CanDoCommand(command))
+        return false;
     switch (command) {
     case kCmdSplitVertical:
     case kCmdSplitPaneColumn: return SplitColumn(current_);

@@ -34,8 +34,8 @@ public:
     // The strip of a pane's page tabs, null when there is none.
     QTabBar* PageTabs(int pane) const;
 
-    // A pane-grid or splitter command on the current pane: whether it is enabled, and doing it
-    // (whether the grid changed).
+    // A pane-grid or splitter command on the current pane: whether it is enabled (never while the
+    // window's run goes), and doing it (whether the grid changed).
     bool CanDoCommand(int command) const;
     bool DoCommand(int command);
     // Splits the pane's column (row) in half, the new pane left of (above) it showing its page;

@@ -21,7 +21,9 @@
 #include <QScreen>
 #include <QPixmap>
 #include <QMdiArea>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -404,6 +406,28 @@ TEST_F(PlotSplitterTest, TheThumbnailOfAPaneClosesWithThePane)
     EXPECT_EQ(window->Thumbnail(), nullptr);
     ASSERT_NE(splitter->PaneView(0), nullptr);
     EXPECT_TRUE(DrawsTheStepResponse(*splitter->PaneView(0), splitter->PaneView(0)->Document().PlotArray()->front()));
+}
+
+// While a run draws into the panes they stay as they are: the splitter commands are disabled.
+TEST_F(PlotSplitterTest, TheSplitterCommandsAreDisabledWhileARunGoes)
+{
+    answerer_.SetAnswer(kIdYes);   // Esc's question whether to stop
+    CMainFrameWindow& frame = Open({Fixture("long_plot_run.cir")});
+    bool duringRun[3] = {true, true, true};
+    QTimer::singleShot(300, &frame, [&] {
+        CPlotSplitter* splitter = frame.AnalysisWindow()->Splitter();
+        duringRun[0] = Enabled(frame, kCmdSplitVertical);
+        duringRun[1] = splitter->CanDoCommand(kCmdSplitPaneRow);
+        duringRun[2] = splitter->DoCommand(kCmdSplitVertical);
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_EQ(frame.RunTopAnalysis(0), kStatusStoppedByUser);
+    EXPECT_FALSE(duringRun[0]);
+    EXPECT_FALSE(duringRun[1]);
+    EXPECT_FALSE(duringRun[2]);
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    EXPECT_EQ(frame.AnalysisWindow()->Splitter()->Grid().Columns(), 1);
+    EXPECT_TRUE(Enabled(frame, kCmdSplitVertical));
 }
 
 // rc_two_curves.cir with V(OUT) on a page of its own: pane 1 shows that page by its tab, keeps it
