@@ -140,8 +140,9 @@ TEST(PaneGridTest, ADeletedColumnsNeighbourTakesItsSizeAndTheGap)
         ASSERT_TRUE(grid.DeleteColumn(c.column, c.merge));
         ASSERT_EQ(grid.Columns(), 2);
         EXPECT_EQ(grid.ColumnSize(0), c.sizes[0]) << c.column;
-        if (c.column != 2)
+        if (c.column != 2) {
             EXPECT_EQ(grid.ColumnSize(1), c.sizes[1]) << c.column;
+        }
     }
     CPaneGrid single;
     EXPECT_FALSE(single.DeleteColumn(0, 0));
