@@ -142,15 +142,6 @@ TEST_F(PlotSplitterTest, SplitVerticalTwiceMakesThreeColumnsThatEachDrawTheCurve
     EXPECT_TRUE(Enabled(frame, kCmdRemoveSplitters));
     // Split Horizontal: the panes of every column move one row down, a new row above them.
     ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
-    {
-        const QImage whole = splitter->grab().toImage();
-        const QRect g = splitter->PaneView(6)->geometry();
-        int nonWhite = 0;
-        for (int x = g.left(); x <= g.right(); ++x)
-            for (int y = g.top(); y <= g.bottom(); ++y)
-                nonWhite += whole.pixelColor(x, y) != QColor(Qt::white);
-        std::cerr << "nonwhite in pane 6 of grab: " << nonWhite << "\n";
-    }
     for (int pane : {0, 1, 2, 4, 5, 6}) {
         CG2DView* view = splitter->PaneView(pane);
         ASSERT_NE(view, nullptr) << pane;
