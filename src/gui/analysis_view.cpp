@@ -12,6 +12,7 @@
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_menus.h"
 #include "gui/plot_objects_draw.h"
+#include "gui/plot_splitter.h"
 #include "gui/plot_title.h"
 #include "gui/plot_trackers.h"
 #include "gui/tag_modes.h"
@@ -182,7 +183,7 @@ CG2DView::~CG2DView()
 
 bool CG2DView::InputBlocked() const
 {
-    const auto* frame = qobject_cast<const CG2DFrame*>(parentWidget());
+    const CG2DFrame* frame = CG2DFrame::OfView(this);
     return frame && frame->Running() && !WorkspaceState().runPaused;
 }
 
@@ -283,9 +284,34 @@ void CG2DView::Repaint()
 
 int CG2DView::CloseDocumentView()
 {
-    if (auto* frame = qobject_cast<CG2DFrame*>(parentWidget()))
+    if (CG2DFrame* frame = CG2DFrame::OfView(this))
         frame->close();
     return 0;
+}
+
+void CG2DView::SetPane(int pane)
+{
+    if (pane == pane_)
+        return;
+    pane_ = pane;
+    cache_.ClearPixelCache();
+    Invalidate();
+}
+
+void CG2DView::ShowPage(int page)
+{
+    const int previous = page_;
+    page_ = page;
+    cache_.ClearPixelCache();
+    for (int shown : ShowPageCursors(doc_, previous, page))
+        InvalidatePaneViews(doc_, shown);
+    Q_EMIT PageShown(page);
+}
+
+void CG2DView::Invalidate()
+{
+    backingValid_ = false;
+    update();
 }
 
 void CG2DView::RepaintNow()
@@ -1414,15 +1440,43 @@ CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circu
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("analysisFrame");
     setWindowTitle(title);
-    view_ = new CG2DView(*session_->Analysis(), this);
-    setWidget(view_);
+    OnCreateClient();
     resize(640, 480);
-    // A polygon being drawn ends when another window becomes the active one.
-    CG2DView* view = view_;
-    connect(this, &QMdiSubWindow::windowStateChanged, view, [view](Qt::WindowStates before, Qt::WindowStates now) {
-        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
-            view->FinishPolygon();
+    // A polygon being drawn ends when another window becomes the active one (while the views live).
+    connect(this, &QMdiSubWindow::windowStateChanged, widget(), [this](Qt::WindowStates before, Qt::WindowStates now) {
+        if ((before & Qt::WindowActive) && !(now & Qt::WindowActive) && !Ended())
+            View().FinishPolygon();
     });
+}
+
+void CG2DFrame::OnCreateClient()
+{
+    CG2DDoc& document = *session_->Analysis();
+    if (IsSplitWindow(document)) {
+        splitter_ = new CPlotSplitter(document, this);
+        setWidget(splitter_);
+        // The thumbnail of a pane goes before the pane's view.
+        connect(splitter_, &CPlotSplitter::PaneClosing, this, [this](CG2DView* view) {
+            if (view == thumbnailSource_)
+                delete thumbnail_.data();
+        });
+    } else {
+        view_ = new CG2DView(document, this);
+        setWidget(view_);
+    }
+}
+
+CG2DView& CG2DFrame::View() const
+{
+    return splitter_ ? splitter_->CurrentView() : *view_;
+}
+
+CG2DFrame* CG2DFrame::OfView(const QWidget* view)
+{
+    for (QWidget* widget = view ? view->parentWidget() : nullptr; widget; widget = widget->parentWidget())
+        if (auto* frame = qobject_cast<CG2DFrame*>(widget))
+            return frame;
+    return nullptr;
 }
 
 CTxtFrame* CG2DFrame::CircuitWindow() const
@@ -1437,14 +1491,16 @@ CG2DFrame::~CG2DFrame()
 
 void CG2DFrame::EndAnalysis()
 {
-    if (!view_)
+    if (Ended())
         return;
     Q_EMIT Ending();
-    // The thumbnail and the view stop observing before the analysis they show ends.
+    // The thumbnail and the views stop observing before the analysis they show ends.
     delete thumbnail_.data();
     setWidget(nullptr);
     delete view_;
     view_ = nullptr;
+    delete splitter_;
+    splitter_ = nullptr;
     session_->Close();
 }
 
@@ -1454,9 +1510,10 @@ void CG2DFrame::ToggleThumbnail()
         open->close();
         return;
     }
-    if (!view_)
+    if (Ended())
         return;
-    thumbnail_ = new CThumbnailWindow(*view_, thumbnailPlace_, window());
+    thumbnailSource_ = &View();
+    thumbnail_ = new CThumbnailWindow(View(), thumbnailPlace_, window());
     thumbnail_->show();
 }
 
@@ -1474,12 +1531,17 @@ void CG2DFrame::EndWithCircuit()
 
 int CG2DFrame::Run()
 {
+    // The panes keep their pages by name while the run builds the pages again.
+    if (splitter_)
+        splitter_->SavePanePages();
     running_ = true;
     const int status = session_->Rerun();
     running_ = false;
     // The caption names the conditions of the runs now shown.
-    setWindowTitle(QString::fromStdString(WindowCaption(view_->Document())));
-    view_->RepaintNow();
+    setWindowTitle(QString::fromStdString(WindowCaption(View().Document())));
+    if (splitter_)
+        splitter_->RestorePanePages();
+    UpdatePaneWindows(View().Document());
     if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return status;
@@ -1494,6 +1556,9 @@ void CG2DFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The document keeps the panes' grid and pages for the next window.
+    if (splitter_)
+        splitter_->SavePanePages();
     Q_EMIT Closed();
     QMdiSubWindow::closeEvent(event);
 }

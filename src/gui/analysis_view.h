@@ -29,6 +29,7 @@ class CPlotTextMeasure;
 struct CLogFont;
 struct CPlotViewLayout;
 class CG2DDoc;
+class CPlotSplitter;
 class CThumbnailWindow;
 class CTxtFrame;
 class QPaintDevice;
@@ -68,6 +69,15 @@ public:
     int PaneIndex() const { return pane_; }
     int Page() const { return page_; }
     void SetPage(int page) { page_ = page; }
+    int ShownPage() const override { return page_; }
+    // The pane's number changes when the panes of a split window move: its curves are laid out anew.
+    void SetPane(int pane);
+    // The pane shows the page (its page tab or a page command): unless both cursors follow plots
+    // on that page, its first plot takes them; every pane view that shows the new page, the old one
+    // or the left cursor's page draws again, and the page strip hears of it (PageShown).
+    void ShowPage(int page);
+    // The whole picture is painted again when the events run.
+    void Invalidate();
 
     // The whole content of the view into the context over the rectangle: background, frames and
     // grids, axis numbers, curves, labels, title and (Cursor mode) cursors, in that order.
@@ -187,6 +197,9 @@ public:
     const QImage& ShownImage();
     // Whether the last full paint was stopped by Esc.
     bool PlottingStopped() const { return plottingStopped_; }
+
+Q_SIGNALS:
+    void PageShown(int page);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -321,9 +334,14 @@ public:
     CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circuitWindow, const QString& title);
     ~CG2DFrame() override;
 
-    CG2DView& View() const { return *view_; }
+    // The view of the current pane (the only one when the window is not split).
+    CG2DView& View() const;
+    // The panes of a split window; null when the window is not split.
+    CPlotSplitter* Splitter() const { return splitter_; }
+    // The frame a view lies in, null when none.
+    static CG2DFrame* OfView(const QWidget* view);
     // The analysis ended with its circuit; the window goes with the events.
-    bool Ended() const { return view_ == nullptr; }
+    bool Ended() const { return view_ == nullptr && splitter_ == nullptr; }
     CAnalysisSession& Session() const { return *session_; }
     CTxtFrame* CircuitWindow() const;
     // Runs the analysis (again after a run that failed); the window stays open with its curves
@@ -345,14 +363,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's client: the panes of a split window (the document's choice), else one view.
+    void OnCreateClient();
     // The view stops observing, then the analysis ends (once).
     void EndAnalysis();
 
     std::unique_ptr<CAnalysisSession> session_;
     QPointer<CTxtFrame> circuitWindow_;
-    CG2DView* view_ = nullptr;
+    CG2DView* view_ = nullptr;          // the single view of a window that is not split
+    CPlotSplitter* splitter_ = nullptr;  // the panes of a split window
     bool running_ = false;
     bool closeAfterRun_ = false;
     QPointer<CThumbnailWindow> thumbnail_;
+    CG2DView* thumbnailSource_ = nullptr;   // the pane view the thumbnail shows
     QRect thumbnailPlace_;   // where the thumbnail window stood when it closed
 };

@@ -56,6 +56,7 @@ enum class MainAction {
     kExitAnalysis,   // the open analysis's window closes
     kStabilityDisplay, // a margin mark or text of a stability analysis on or off
     kPrintValues,    // the read-outs show the live values while the analysis runs
+    kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h)
 };
 
 struct CMainCommandRow {
@@ -122,6 +123,16 @@ constexpr int kCmdExportGraphicFile = 17222;
 constexpr int kCmdProperties = 15678;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
+// The splitter commands of a split analysis window and the pane-grid menu of a pane's strip.
+constexpr int kCmdSplitPaneColumn = 16700;    // "Duplicate Column"
+constexpr int kCmdDeletePaneColumn = 16701;   // "Remove Column"
+constexpr int kCmdSplitPaneRow = 16702;       // "Duplicate Row"
+constexpr int kCmdDeletePaneRow = 16703;      // "Remove Row"
+constexpr int kCmdRemoveSplitters = 17501;
+constexpr int kCmdSpaceSplittersEvenly = 17502;
+constexpr int kCmdSplitVertical = 17503;
+constexpr int kCmdSplitHorizontal = 17507;
+
 constexpr int kCmdRestoreLimitScales = 17175;
 constexpr int kCmdAutoScale = 17172;
 constexpr int kCmdAutoScaleVisibleRegion = 17178;

@@ -3,6 +3,7 @@
 #include "circuit/analysis_session.h"
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
+#include "gui/plot_splitter.h"
 #include "plots/g2d_doc.h"
 #include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
@@ -581,6 +582,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrintValues: return AnalysisWindow() != nullptr;
     case MainAction::kStabilityDisplay:
         return ActivePlotView() && StabilityDisplayEnabled(ActivePlotView()->Document(), running_, Workspace().RunPaused());
+    case MainAction::kSplitter: {
+        auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow());
+        return plots && !plots->Ended() && plots->Splitter() && plots->Splitter()->CanDoCommand(id);
+    }
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
@@ -734,7 +739,7 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
         if (FindMainCommand(id) && FindMainCommand(id)->action == MainAction::kCursorFunction)
             return view->Document().cursorState.function == id;
         if (id == kCmdThumbnailPlot) {
-            const auto* frame = qobject_cast<const CG2DFrame*>(view->parentWidget());
+            const CG2DFrame* frame = CG2DFrame::OfView(view);
             return frame && frame->Thumbnail();
         }
         if (id == kCmdTrackerCursor)
@@ -888,6 +893,9 @@ bool CMainFrameWindow::OnCommand(int id)
         ToggleStabilityDisplay(view.Document(), id, &pixels);
         break;
     }
+    case MainAction::kSplitter:
+        qobject_cast<CG2DFrame*>(mdi_->activeSubWindow())->Splitter()->DoCommand(id);
+        break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();
         CPathsDialog dialog(top ? &top->View() : nullptr, this);
@@ -1172,7 +1180,9 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         UpdateCommandStates();
         return status;
     }
-    // The analysis window shows the curves as the run draws them, and stays open after it.
+    // The analysis window shows the curves as the run draws them, and stays open after it; it opens
+    // split unless it serves a probe.
+    MarkSplitWindow(*session->Analysis());
     auto* plots = new CG2DFrame(std::move(session), frame, frame->DocumentName() + " - " + name + " Analysis");
     plots->setProperty("analysisKind", kind);
     analysisFrame_ = plots;
@@ -1336,7 +1346,7 @@ void CMainFrameWindow::RunPlotCommand(int id)
     case kCmdEnvelope: view->Envelope(); break;
     case kCmdClearAccumulated: view->ClearAccumulated(); break;
     case kCmdThumbnailPlot:
-        if (auto* frame = qobject_cast<CG2DFrame*>(view->parentWidget()))
+        if (CG2DFrame* frame = CG2DFrame::OfView(view))
             frame->ToggleThumbnail();
         break;
     case kCmdTrackerCursor:

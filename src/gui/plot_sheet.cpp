@@ -170,7 +170,7 @@ void CG2DPropSheet::OnCancel()
 
 void CG2DView::ShowProperties()
 {
-    auto* frame = qobject_cast<CG2DFrame*>(parentWidget());
+    const CG2DFrame* frame = CG2DFrame::OfView(this);
     if (frame && frame->Running())
         return;
     // The Analysis Limits window edits the same document: it closes first.

@@ -45,6 +45,8 @@ public:
     virtual bool IsUncovered();
     // Invalidates the window without erasing and updates it at once.
     virtual void Repaint();
+    // The plot page the view shows (a window without pages shows its first).
+    virtual int ShownPage() const { return 0; }
 
     CANDoc* document;
 };

@@ -20,6 +20,7 @@
 #include "plots/g2d_statement_target.h"
 #include "results/branch_records.h"
 #include "netlist/node_table.h"
+#include "plots/pane_pages.h"
 #include "plots/plot_page.h"
 #include "plots/printed_rows.h"
 #include "plots/snapshot_writer.h"
@@ -336,6 +337,8 @@ public:
     int32_t lastRunMilliseconds = 0;
     int32_t removedPlotIndex = 0;
     std::vector<CPlotPage> plotPages;
+    // Whether the window is split, its grid's sizes and what its panes showed (plots/pane_pages.h).
+    CPanePages panes;
 
     // Numeric output (results/numeric_output.h).
     CNumericOutputSettings numericOutput;
