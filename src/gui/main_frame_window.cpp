@@ -4,6 +4,7 @@
 #include "circuit/circuit_doc.h"
 #include "gui/analysis_view.h"
 #include "plots/g2d_doc.h"
+#include "plots/goto_values.h"
 #include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
 #include "platform/presenter.h"
@@ -12,6 +13,7 @@
 #include "gui/dialog_base.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
+#include "gui/goto_sheet.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
 #include "gui/op_method_dialog.h"
@@ -546,6 +548,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return ActivePlotView() != nullptr;
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
+    case MainAction::kGoTo: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
     case MainAction::kPlotBranches: {
         CG2DView* view = ActivePlotView();
         if (!view)
@@ -812,6 +815,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kCursorFunction:
     case MainAction::kNormalize: RunPlotCommand(id); break;
     case MainAction::kPlotBranches: RunPlotCommand(id); break;
+    case MainAction::kGoTo:
+        if (CG2DView* view = ActivePlotView())
+            RunGoToCommand(*view, id);
+        break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kPaths: {
         CTxtFrame* top = TopTextFrame();

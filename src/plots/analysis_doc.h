@@ -122,6 +122,9 @@ public:
     uint32_t lastRepaintTick = 0;
     bool repainted = false;      // whether lastRepaintTick holds a repaint yet
     std::vector<CModelNote> modelNotes;
+    // The last values typed into the Go To X and Go To Y sheets (plots/goto_values.h).
+    std::string goToX;
+    std::string goToY;
     std::vector<CAnalysisWarning> warnings;
     std::vector<CAnalysisWarning>* AnalysisWarnings() override { return &warnings; }
     std::vector<CModelNote>* ModelNotes() override { return &modelNotes; }

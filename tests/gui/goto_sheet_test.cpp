@@ -1,0 +1,269 @@
+// The Go To sheets of the analysis window on Qt's offscreen platform. rc_step.cir's transient
+// (V(OUT) = 1 - exp(-t/1 ms)): Go to Y 0.5 puts the cursor at t = ln 2 ms, Go to X 1m reads
+// 1 - 1/e; the sheet keeps the typed texts, opens beside the window and sits where it was left.
+// A stepped RC (R1 = 1K, 2K, 4K): Go to Branch moves the cursor to the same point of the branch
+// the Cases page picks, and Go to Y searches the branch chosen there (t = R1 C ln 2).
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "app/window_positions.h"
+#include "gui/analysis_view.h"
+#include "gui/command_table.h"
+#include "gui/goto_sheet.h"
+#include "gui/limits_window.h"
+#include "gui/plot_property_page.h"
+#include "plots/g2d_doc.h"
+#include "plots/goto_values.h"
+#include "plots/plot_cursors.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace goto_sheet_test {
+
+// The print step of the fixtures' transients is 50 us (rc_step) and 10 us (the stepped RC); a Go
+// To Y lands within a small part of one: the curve is interpolated straight between stored
+// points, which for 1 - exp(-t/RC) is off by less than step^2 / (8 RC), and the run's values
+// hold to 2e-3 V, which at a slope of 0.5 V/ms is 4 us.
+constexpr double kTimeTolerance = 5e-6;
+
+const char* const kSteppedRc = "RC filter over three resistors\n"
+                               "V1 IN 0 PULSE(0 1 0 1n 1n 100m 200m)\n"
+                               "R1 IN OUT 1k\n"
+                               "C1 OUT 0 1u\n"
+                               ".STEP R1 LIST 1K 2K 4K\n"
+                               ".TRAN 10u 5m 0 10u\n"
+                               ".PRINT TRAN V(OUT)\n"
+                               ".END\n";
+
+class GoToSheetTest : public CFrameFixture {
+protected:
+    GoToSheetTest() : CFrameFixture("ondrix_goto_") {}
+    void SetUp() override
+    {
+        CFrameFixture::SetUp();
+        *DialogPositionPoint("GotoXY") = WinPoint{-1, -1};
+    }
+    // The transient of the circuit file run from the menu; false when no window opened.
+    bool RunTransient(const std::string& path)
+    {
+        frame_ = &Open({path});
+        frame_->CommandAction(kCmdTransient)->trigger();
+        if (!frame_->LimitsWindow())
+            return false;
+        frame_->LimitsWindow()->Button(kLimitsRun)->click();
+        if (!frame_->AnalysisWindow())
+            return false;
+        View().resize(800, 600);
+        QApplication::processEvents();
+        return true;
+    }
+    CG2DView& View() { return frame_->AnalysisWindow()->View(); }
+    CG2DDoc& Doc() { return View().Document(); }
+    CPlot& Plot() { return Doc().PlotArray()->front(); }
+    // Triggers the command (enabled) and works its sheet while it is open; the sheet closes after.
+    void WithSheet(int command, const std::function<void(CGoToValueSheet&)>& work)
+    {
+        frame_->UpdateCommandStates();
+        ASSERT_TRUE(frame_->CommandAction(command)->isEnabled()) << command;
+        bool opened = false;
+        QTimer::singleShot(0, frame_, [&] {
+            auto* sheet = qobject_cast<CGoToValueSheet*>(QApplication::activeModalWidget());
+            if (!sheet)
+                return;
+            opened = true;
+            work(*sheet);
+            if (sheet->isVisible())
+                sheet->Button(kGoToCloseButton)->click();
+        });
+        frame_->CommandAction(command)->trigger();
+        EXPECT_TRUE(opened) << command;
+    }
+    static void GoTo(CGoToValueSheet& sheet, const char* text, int button)
+    {
+        sheet.ValueEdit()->setText(text);
+        sheet.Button(button)->click();
+    }
+
+    CBoxAnswerer answerer_{kIdOk, true};
+    CMainFrameWindow* frame_ = nullptr;
+};
+
+TEST_F(GoToSheetTest, GoToYPutsTheCursorWhereTheCurveIsHalfWayAndKeepsTheText)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    // One branch: no Go to Branch.
+    frame_->UpdateCommandStates();
+    EXPECT_FALSE(frame_->CommandAction(kCmdGoToBranch)->isEnabled());
+    EXPECT_TRUE(frame_->CommandAction(kCmdGoToX)->isEnabled());
+    WithSheet(kCmdGoToY, [&](CGoToValueSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Go To Y");
+        ASSERT_EQ(sheet.GetPageCount(), 2);
+        EXPECT_EQ(sheet.GetPage(0)->Caption().toStdString(), "Value");
+        EXPECT_EQ(sheet.GetPage(1)->Caption().toStdString(), "Cases");
+        EXPECT_TRUE(sheet.ValueEdit()->text().isEmpty());
+        EXPECT_EQ(sheet.ValueEdit()->maxLength(), 20);
+        // Its buttons: Left, Right and Close.
+        std::vector<std::string> shown;
+        for (QPushButton* button : sheet.ButtonBox()->findChildren<QPushButton*>())
+            if (button->isVisible())
+                shown.push_back(button->text().toStdString());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<std::string>{"Close", "Left", "Right"}));
+        // The view went to Cursor mode with the sheet.
+        EXPECT_EQ(View().Mode(), kAnalysisModeCursor);
+        GoTo(sheet, "0.5", kGoToLeftButton);
+        EXPECT_NEAR(Plot().cursors.leftX, std::log(2.0) * 1e-3, kTimeTolerance);
+        EXPECT_NEAR(Plot().cursors.leftY, 0.5, 1e-9);
+        // The right cursor the same way, from its own place (the run's end): after the wrap.
+        GoTo(sheet, "0.25", kGoToRightButton);
+        EXPECT_NEAR(Plot().cursors.rightX, std::log(4.0 / 3.0) * 1e-3, kTimeTolerance);
+        // A value the curve never has: the cursor stays.
+        const double left = Plot().cursors.leftX;
+        GoTo(sheet, "2", kGoToLeftButton);
+        EXPECT_EQ(Plot().cursors.leftX, left);
+        sheet.ValueEdit()->setText("0.5");
+    });
+    EXPECT_EQ(Doc().goToY, "0.5");
+    EXPECT_TRUE(Doc().goToX.empty());
+    // Opened again it shows the text; Go To X keeps its own.
+    WithSheet(kCmdGoToY, [&](CGoToValueSheet& sheet) { EXPECT_EQ(sheet.ValueEdit()->text().toStdString(), "0.5"); });
+    WithSheet(kCmdGoToX, [&](CGoToValueSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Go To X");
+        EXPECT_TRUE(sheet.ValueEdit()->text().isEmpty());
+    });
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(GoToSheetTest, GoToXReadsTheCurveThereAndTakesValueTexts)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    WithSheet(kCmdGoToX, [&](CGoToValueSheet& sheet) {
+        GoTo(sheet, "1m", kGoToLeftButton);
+        EXPECT_NEAR(Plot().cursors.leftX, 1e-3, 1e-12);
+        EXPECT_NEAR(Plot().cursors.leftY, 1.0 - std::exp(-1.0), 2e-3);   // 0.632
+        EXPECT_EQ(View().CursorReadout(0, kLeftCursor).substr(0, 5), "0.632");
+        GoTo(sheet, "2.5m", kGoToRightButton);
+        EXPECT_NEAR(Plot().cursors.rightX, 2.5e-3, 1e-12);
+        EXPECT_NEAR(Plot().cursors.rightY, 1.0 - std::exp(-2.5), 2e-3);
+        // Typed Enter keeps the text and closes the sheet.
+        sheet.ValueEdit()->setText("3m");
+        Q_EMIT sheet.ValueEdit()->returnPressed();
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_EQ(Doc().goToX, "3m");
+    EXPECT_NEAR(Plot().cursors.rightX, 2.5e-3, 1e-12);
+    // An X beyond the run finds nothing; a text that is no value is reported.
+    WithSheet(kCmdGoToX, [&](CGoToValueSheet& sheet) {
+        GoTo(sheet, "7m", kGoToLeftButton);
+        EXPECT_NEAR(Plot().cursors.leftX, 1e-3, 1e-12);
+        GoTo(sheet, "1m+", kGoToLeftButton);
+    });
+    EXPECT_EQ(answerer_.Texts().size(), 1u) << answerer_.AllTexts();
+    EXPECT_NEAR(Plot().cursors.leftX, 1e-3, 1e-12);
+}
+
+TEST_F(GoToSheetTest, GoToYOnADigitalCurveTakesOnlyStateLetters)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    // The curve taken as a digital one: a value must be one letter of "0RF1XZ?".
+    Plot().digital = true;
+    WithSheet(kCmdGoToY, [&](CGoToValueSheet& sheet) {
+        const double left = Plot().cursors.leftX;
+        GoTo(sheet, "0.5", kGoToLeftButton);
+        EXPECT_EQ(Plot().cursors.leftX, left);
+    });
+    Plot().digital = false;
+    ASSERT_EQ(answerer_.Texts().size(), 1u) << answerer_.AllTexts();
+    EXPECT_NE(answerer_.Texts()[0].find("Error Illegal state."), std::string::npos) << answerer_.Texts()[0];
+}
+
+TEST_F(GoToSheetTest, TheSheetOpensAtTheTopRightOfTheMainWindowAndRemembersWhereItWasLeft)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    auto* main = qobject_cast<QMainWindow*>(View().window());
+    ASSERT_NE(main, nullptr);
+    QPoint moved;
+    WithSheet(kCmdGoToX, [&](CGoToValueSheet& sheet) {
+        const QRect client = main->geometry();
+        EXPECT_EQ(sheet.frameGeometry().right(), client.right());
+        EXPECT_EQ(sheet.frameGeometry().top(), client.top() + main->menuBar()->height());
+        sheet.move(sheet.pos() - QPoint(40, -30));
+        moved = sheet.pos();
+    });
+    const WinPoint* saved = DialogPositionPoint("GotoXY");
+    EXPECT_EQ(saved->x, moved.x());
+    EXPECT_EQ(saved->y, moved.y());
+    WithSheet(kCmdGoToY, [&](CGoToValueSheet& sheet) { EXPECT_EQ(sheet.pos(), moved); });
+}
+
+TEST_F(GoToSheetTest, GoToPerformanceSaysItsSheetIsMissing)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdGoToPerformance)->isEnabled());
+    frame_->CommandAction(kCmdGoToPerformance)->trigger();
+    ASSERT_EQ(answerer_.Texts().size(), 1u);
+    EXPECT_NE(answerer_.Texts()[0].find("performance function sheet"), std::string::npos) << answerer_.Texts()[0];
+}
+
+TEST_F(GoToSheetTest, GoToBranchMovesTheCursorToTheSamePointOfTheChosenBranch)
+{
+    const std::string path = (dir_ / "stepped.cir").string();
+    std::ofstream(path) << kSteppedRc;
+    ASSERT_TRUE(RunTransient(path));
+    ASSERT_EQ(Doc().waveforms.branchCount, 3);
+    frame_->UpdateCommandStates();
+    ASSERT_TRUE(frame_->CommandAction(kCmdGoToBranch)->isEnabled());
+    // The left cursor on point 100 of the first branch (R1 = 1K).
+    SetCursor(Doc(), 0, kLeftCursor, Plot().branchFirst[0] + 100, nullptr);
+    ASSERT_EQ(Plot().cursors.branch[kLeftCursor], 0);
+    const double x = Plot().cursors.leftX;
+    WithSheet(kCmdGoToBranch, [&](CGoToValueSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Go To Branch");
+        EXPECT_EQ(sheet.ValueEdit(), nullptr);
+        ASSERT_EQ(sheet.GetPageCount(), 1);
+        CCasesPage* cases = sheet.CasesPage();
+        ASSERT_NE(cases, nullptr);
+        EXPECT_EQ(cases->GetSelectedBranch(), 0);   // preset to the left cursor's branch
+        ASSERT_EQ(cases->Panel().Dimensions().size(), 1u);
+        QComboBox* list = cases->Panel().List(cases->Panel().Dimensions()[0].code);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 3);
+        list->setCurrentIndex(2);   // R1 = 4K
+        EXPECT_EQ(cases->GetSelectedBranch(), 2);
+        sheet.Button(kGoToLeftButton)->click();
+    });
+    EXPECT_EQ(Plot().cursors.branch[kLeftCursor], 2);
+    EXPECT_EQ(Plot().cursors.offset[kLeftCursor], 100);
+    EXPECT_EQ(GetCursorIndex(Doc(), 0, kLeftCursor), Plot().branchFirst[2] + 100);
+    // The stored point there (each branch has time points of its own, close to those of the first).
+    EXPECT_EQ(Plot().cursors.leftX, *Doc().waveforms.GetValue(nullptr, Plot().column[kPlotX], Plot().branchFirst[2] + 100));
+    EXPECT_NEAR(Plot().cursors.leftX, x, 1e-6);
+    // Go to Y searches the branch the Cases page chose: R1 = 2K reaches 0.5 at 2 ms ln 2.
+    WithSheet(kCmdGoToY, [&](CGoToValueSheet& sheet) {
+        CCasesPage* cases = sheet.CasesPage();
+        EXPECT_EQ(cases->GetSelectedBranch(), 2);
+        cases->Panel().List(cases->Panel().Dimensions()[0].code)->setCurrentIndex(1);
+        GoTo(sheet, "0.5", kGoToLeftButton);
+    });
+    EXPECT_EQ(Plot().cursors.branch[kLeftCursor], 1);
+    EXPECT_NEAR(Plot().cursors.leftX, 2e-3 * std::log(2.0), kTimeTolerance);
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+} // namespace goto_sheet_test
