@@ -163,10 +163,22 @@ int FindGoToPoint(CG2DDoc& doc, int plot, double value, int mode, int start, int
 bool MoveCursorToValue(CG2DDoc& doc, int plot, double value, int cursor, int mode, int start, int branch)
 {
     CCursorValue found;
-    const int index = FindGoToPoint(doc, plot, value, mode, start, branch, &found);
+    int index = FindGoToPoint(doc, plot, value, mode, start, branch, &found);
     if (index < 0)
         return false;
     const CPlot& p = *PlotOf(doc, plot);
+    // A Y value met at a stored point lies on the segments before and after it: when the point
+    // found is where the cursor stands, the search goes on past it.
+    const bool y = (mode >= kGoToChartMode ? mode - kGoToChartMode : mode) == kGoToModeY;
+    if (y && !p.digital && p.cursors.branch[cursor] == branch && found.x == p.cursors.X(cursor)) {
+        CCursorValue next;
+        const int further = FindGoToPoint(doc, plot, value, mode, index + 1 - p.branchFirst[static_cast<size_t>(branch)],
+                                          branch, &next);
+        if (further >= 0) {
+            index = further;
+            found = next;
+        }
+    }
     // Digital curves and charts stand on stored points.
     const bool stored = p.digital || mode >= kGoToChartMode;
     SetCursor(doc, plot, cursor, index, stored ? nullptr : &found);

@@ -100,6 +100,26 @@ TEST(GoToValues, GoToYFindsTheNextCrossingInterpolatedAndWrapsAround)
     EXPECT_EQ(FindGoToPoint(c.doc, 1, 0.5, kGoToModeY, 0, 0, nullptr), -1);
 }
 
+TEST(GoToValues, AYValueMetAtStoredPointsIsFoundAtEachOfThemInTurn)
+{
+    // A triangle 0 1 2 1 0 1 2 1 0 at x = 0 .. 4 in steps of 0.5: y = 1 lies on the stored points
+    // at x = 0.5, 1.5, 2.5 and 3.5, each the end of one segment and the start of the next.
+    const double ys[] = {0, 1, 2, 1, 0, 1, 2, 1, 0};
+    Curves c(1);
+    c.AddBranch(Steps(0, 4, 8), [&](double x) { return ys[static_cast<int>(std::lround(2 * x))]; });
+    SetCursor(c.doc, 0, kLeftCursor, 0, nullptr);
+    for (double expected : {0.5, 1.5, 2.5, 3.5, 0.5, 1.5}) {
+        ASSERT_TRUE(c.GoTo(1.0, kGoToModeY)) << expected;
+        EXPECT_NEAR(c.Plot().cursors.leftX, expected, kTight);
+        EXPECT_NEAR(c.Plot().cursors.leftY, 1.0, kTight);
+    }
+    // The peak 2 is met at x = 1 and x = 3.
+    for (double expected : {3.0, 1.0, 3.0}) {
+        ASSERT_TRUE(c.GoTo(2.0, kGoToModeY)) << expected;
+        EXPECT_NEAR(c.Plot().cursors.leftX, expected, kTight);
+    }
+}
+
 TEST(GoToValues, GoToXAndYOnARampTableOfCases)
 {
     // y = 10 x + 1 at x = 0 .. 5.
