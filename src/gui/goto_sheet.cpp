@@ -9,8 +9,10 @@
 #include "support/keys_and_sounds.h"
 #include "support/wait_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -100,6 +102,20 @@ void CGoToSheet::OnInitDialog()
 {
     CPropertySheet2::OnInitDialog();
     PlaceWindow();
+}
+
+void CGoToSheet::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Delete) {
+        QKeyEvent forwarded(event->type(), key, event->modifiers(), event->text());
+        QCoreApplication::sendEvent(&view_, &forwarded);
+        if (forwarded.isAccepted()) {
+            event->accept();
+            return;
+        }
+    }
+    CPropertySheet2::keyPressEvent(event);
 }
 
 void CGoToSheet::PlaceWindow()

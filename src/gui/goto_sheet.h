@@ -9,6 +9,7 @@
 class CBranchSelDlg;
 class CG2DDoc;
 class CG2DView;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -46,6 +47,9 @@ public:
 protected:
     CGoToSheet(CG2DView& view, const QString& title, WinPoint* savedPos);
     void OnInitDialog() override;
+    // The keys of the analysis window (F6 Auto Scale, F7 and F8, Alt+Home ...) reach its view while
+    // the sheet is open; Esc, Enter and Delete stay the sheet's.
+    void keyPressEvent(QKeyEvent* event) override;
     // Without a saved place, at the top right corner of the main window, below its menu bar; the
     // size does not change.
     void PlaceWindow();

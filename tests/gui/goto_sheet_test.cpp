@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,26 @@ TEST_F(GoToSheetTest, TheSheetOpensAtTheTopRightOfTheMainWindowAndRemembersWhere
     EXPECT_EQ(saved->x, moved.x());
     EXPECT_EQ(saved->y, moved.y());
     WithSheet(kCmdGoToY, [&](CGoToValueSheet& sheet) { EXPECT_EQ(sheet.pos(), moved); });
+}
+
+TEST_F(GoToSheetTest, TheWindowsKeysWorkWhileTheSheetIsOpen)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    const double end = Plot().maximum[kPlotX];
+    View().Zoom(true);
+    ASSERT_LT(Plot().maximum[kPlotX], end);
+    WithSheet(kCmdGoToX, [&](CGoToValueSheet& sheet) {
+        // F6 (Auto Scale) from the value field: the plot gets its data's range again.
+        sheet.ValueEdit()->setFocus();
+        QTest::keyClick(sheet.ValueEdit(), Qt::Key_F6);
+        EXPECT_DOUBLE_EQ(Plot().maximum[kPlotX], end);
+        // F7 is Scale mode; Esc stays the sheet's and closes it.
+        QTest::keyClick(sheet.ValueEdit(), Qt::Key_F7);
+        EXPECT_EQ(View().Mode(), kAnalysisModeScale);
+        QTest::keyClick(sheet.ValueEdit(), Qt::Key_Escape);
+        EXPECT_FALSE(sheet.isVisible());
+    });
+    EXPECT_EQ(View().Mode(), kAnalysisModeScale);
 }
 
 TEST_F(GoToSheetTest, GoToPerformanceSaysItsSheetIsMissing)
