@@ -7,10 +7,13 @@
 #include "plots/goto_values.h"
 #include "plots/plot_cursors.h"
 #include "support/keys_and_sounds.h"
+#include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +25,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace goto_sheet {
 
@@ -244,16 +250,297 @@ void CGoToValueSheet::OnGoTo(int cursor)
         Refuse();
 }
 
-void RunGoToCommand(CG2DView& view, int command)
+// ---- The Performance page ----
+
+namespace goto_sheet {
+
+std::string FormatNumber(const char* format, double value)
 {
-    if (command == kCmdGoToPerformance) {
-        WaitDialog(nullptr, 0, "sF", 'E', "%s", "Go to Performance needs the performance function sheet, which this version does not have.");
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+} // namespace goto_sheet
+
+CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& spec)
+    : CPropertyPage2(17191, "Performance"), document_(document)
+{
+    texts_.Init(document.analysisKind);
+    auto* grid = new QGridLayout(this);
+    function_ = new QComboBox(this);
+    function_->setObjectName("function");
+    expression_ = new QComboBox(this);
+    expression_->setObjectName("expression");
+    booleanLabel_ = new QLabel("Boolean", this);
+    boolean_ = new QLineEdit(this);
+    boolean_->setObjectName("boolean");
+    boolean_->setMaxLength(static_cast<int>(kPerfBooleanMax) + 1);
+    grid->addWidget(new QLabel("Function", this), 0, 0);
+    grid->addWidget(new QLabel("Expression", this), 0, 1);
+    grid->addWidget(function_, 1, 0);
+    grid->addWidget(expression_, 1, 1);
+    grid->addWidget(booleanLabel_, 2, 0);
+    grid->addWidget(boolean_, 3, 0, 1, 2);
+    // The arguments side by side, each under its label.
+    auto* fields = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        argumentLabels_[i] = new QLabel(this);
+        arguments_[i] = new QLineEdit(this);
+        arguments_[i]->setObjectName(QString("argument%1").arg(i + 1));
+        fields->addWidget(argumentLabels_[i], 0, i);
+        fields->addWidget(arguments_[i], 1, i);
+    }
+    grid->addLayout(fields, 4, 0, 1, 2);
+    result_ = new QLabel(this);
+    result_->setObjectName("result");
+    QFont bold = result_->font();
+    bold.setBold(true);
+    result_->setFont(bold);
+    defaults_ = new QPushButton("Default Parameters", this);
+    grid->addWidget(result_, 5, 0, 1, 2);
+    grid->addWidget(defaults_, 6, 1, Qt::AlignRight);
+
+    // The functions the analysis kind allows, sorted by name; the item data is the kind.
+    for (int kind = 0; kind < kPerfTableRows; ++kind)
+        if (IsPerformanceFunctionAllowed(kind, document.analysisKind))
+            function_->addItem(PerformanceFunctionTable[kind].name, kind);
+    function_->model()->sort(0);
+    kind_ = function_->findData(spec.kind) >= 0 ? spec.kind : kPerfPeakY;
+    function_->setCurrentIndex(function_->findData(kind_));
+    // The curves: the plots' Y expressions; the one of the specification, else its plot.
+    const std::vector<CPlot>* plots = document.PlotArray();
+    for (size_t p = 0; plots && p < plots->size(); ++p)
+        if (!(*plots)[p].yExpression.empty())
+            expression_->addItem(QString::fromStdString((*plots)[p].yExpression), static_cast<int>(p));
+    int chosen = expression_->findText(QString::fromStdString(spec.expression), Qt::MatchFixedString);
+    if (chosen < 0)
+        chosen = expression_->findData(spec.plot);
+    expression_->setCurrentIndex(std::max(chosen, 0));
+    boolean_->setText(QString::fromStdString(spec.boolean.empty() ? "1" : spec.boolean));
+    for (int i = 0; i < 3; ++i)
+        arguments_[i]->setText(QString::fromStdString(texts_.texts[kind_][i]));
+    ShowFunctionFields();
+
+    connect(function_, &QComboBox::currentIndexChanged, this, [this] { SelectFunction(); });
+    connect(defaults_, &QPushButton::clicked, this, [this] { OnDefaultParameters(); });
+}
+
+int CPerformancePage::PlotIndex() const
+{
+    return expression_->currentIndex() >= 0 ? expression_->currentData().toInt() : -1;
+}
+
+void CPerformancePage::ShowFunctionFields()
+{
+    const CPerformanceFunctionRow& row = PerformanceFunctionTable[kind_];
+    const bool hasBoolean = PerformanceFunctionHasBoolean(kind_);
+    booleanLabel_->setVisible(hasBoolean);
+    boolean_->setVisible(hasBoolean);
+    for (int i = 0; i < 3; ++i) {
+        const bool used = row.arguments[i] != nullptr;
+        argumentLabels_[i]->setText(used ? row.arguments[i] : "");
+        argumentLabels_[i]->setVisible(used);
+        arguments_[i]->setVisible(used);
+        arguments_[i]->setEnabled(used);
+    }
+}
+
+void CPerformancePage::SaveArgTexts()
+{
+    for (int i = 0; i < 3; ++i)
+        if (arguments_[i]->isEnabled())
+            texts_.texts[kind_][i] = arguments_[i]->text().toStdString();
+}
+
+void CPerformancePage::SelectFunction()
+{
+    SaveArgTexts();
+    kind_ = function_->currentData().toInt();
+    ShowFunctionFields();
+    for (int i = 0; i < 3; ++i)
+        arguments_[i]->setText(QString::fromStdString(texts_.texts[kind_][i]));
+    result_->clear();
+    Q_EMIT FunctionChanged();
+}
+
+void CPerformancePage::SetArgumentText(int i, const std::string& text)
+{
+    arguments_[i]->setText(QString::fromStdString(text));
+    texts_.texts[kind_][i] = text;
+}
+
+void CPerformancePage::OnDefaultParameters()
+{
+    CPerfDataExtent extent;
+    const int plot = PlotIndex();
+    if (plot >= 0) {
+        const std::vector<CPlot>& plots = *document_.PlotArray();
+        const CPlot& p = plots[static_cast<size_t>(plot)];
+        const int branch = std::max(p.cursors.branch[kLeftCursor], 0);
+        const CPerfCurveData data = BranchCurve(document_, plot, branch);
+        if (!data.x.empty()) {
+            extent.valid = true;
+            extent.xMin = *std::min_element(data.x.begin(), data.x.end());
+            extent.xMax = *std::max_element(data.x.begin(), data.x.end());
+            extent.yMin = *std::min_element(data.y.begin(), data.y.end());
+            extent.yMax = *std::max_element(data.y.begin(), data.y.end());
+        }
+    }
+    std::string boolean;
+    std::string arguments[3];
+    BuildPerformanceFunctionText(document_.analysisKind, extent, kind_, boolean, arguments);
+    if (PerformanceFunctionHasBoolean(kind_))
+        boolean_->setText(QString::fromStdString(boolean));
+    for (int i = 0; i < 3; ++i)
+        if (!arguments[i].empty())
+            SetArgumentText(i, arguments[i]);
+}
+
+void CPerformancePage::ReadChoice(CPerformanceSpec& spec)
+{
+    SaveArgTexts();
+    spec.kind = kind_;
+    spec.plot = PlotIndex();
+    spec.expression = expression_->currentText().toUpper().toStdString();
+    spec.hasExpression = !spec.expression.empty();
+    spec.boolean = boolean_->text().left(static_cast<int>(kPerfBooleanMax)).toStdString();
+}
+
+bool CPerformancePage::ReadSpec(CPerformanceSpec& spec, bool* selected)
+{
+    ReadChoice(spec);
+    auto read = [](QLineEdit* edit, double& value) {
+        std::string error;
+        value = CDialog2::GetDlgItemValue(edit, &error);
+        if (error.empty())
+            return true;
+        WaitDialog(nullptr, 0, "sF", 'E', "%s", error.c_str());
+        return false;
+    };
+    double booleanValue = 1.0;
+    if (PerformanceFunctionHasBoolean(kind_) && !read(boolean_, booleanValue))
+        return false;
+    *selected = booleanValue != 0.0;
+    // X_Level on a digital curve takes a state letter for its level (the sheet reads it).
+    const std::vector<CPlot>& plots = *document_.PlotArray();
+    const bool stateLevel = kind_ == kPerfXLevel && spec.plot >= 0 && plots[static_cast<size_t>(spec.plot)].digital;
+    for (int i = 0; i < 3; ++i) {
+        spec.valueTexts[i] = arguments_[i]->isEnabled() ? arguments_[i]->text().toStdString() : "";
+        spec.values[i] = 0.0;
+        if (arguments_[i]->isEnabled() && !(stateLevel && i == 1) && !read(arguments_[i], spec.values[i]))
+            return false;
+    }
+    return true;
+}
+
+void CPerformancePage::ShowResult(const std::string& text)
+{
+    result_->setText(QString::fromStdString(text));
+}
+
+// ---- Go To Performance ----
+
+CGoToPerformanceSheet::CGoToPerformanceSheet(CG2DView& view)
+    : CGoToSheet(view, "Go To Performance", DialogPositionPoint("GotoPerf"))
+{
+    CPerformanceSpec& spec = view.Document().performanceSpec;
+    // A function the analysis does not offer opens as Peak_Y; an empty Boolean is "1".
+    if (!IsPerformanceFunctionAllowed(spec.kind, view.Document().analysisKind))
+        spec.kind = kPerfPeakY;
+    if (spec.boolean.empty())
+        spec.boolean = "1";
+    page_ = new CPerformancePage(view.Document(), spec);
+    AddPage(page_);
+    AddPage(cases_);
+    connect(page_, &CPerformancePage::FunctionChanged, this, [this] { UpdateButtons(); });
+    UpdateButtons();
+}
+
+void CGoToPerformanceSheet::UpdateButtons()
+{
+    const bool twoPoints = PerformanceFunctionTable[page_->Kind()].points == 2;
+    Button(kGoToLeftButton)->setText(twoPoints ? "Go To" : "Left");
+    Button(kGoToRightButton)->setEnabled(!twoPoints);
+}
+
+void CGoToPerformanceSheet::OnOK()
+{
+    OnCancel();
+}
+
+void CGoToPerformanceSheet::OnCancel()
+{
+    page_->ReadChoice(view_.Document().performanceSpec);
+    CPropertySheet2::OnCancel();
+}
+
+void CGoToPerformanceSheet::OnGoTo(int cursor)
+{
+    CG2DDoc& doc = view_.Document();
+    CPerformanceSpec spec = doc.performanceSpec;
+    bool selected = true;
+    if (!page_->ReadSpec(spec, &selected))
+        return;
+    doc.performanceSpec = spec;
+    const int plot = spec.plot;
+    const int branch = cases_->GetSelectedBranch();
+    if (plot < 0 || branch < 0) {
+        Refuse();
         return;
     }
+    const CPlot& p = (*doc.PlotArray())[static_cast<size_t>(plot)];
+    const int kind = spec.kind;
+    std::string result = "No Value";
+    bool legal = true;
+    if (kind == kPerfXLevel && p.digital) {
+        // The level of a digital curve is a state letter.
+        const int level = GoToStateLevel(page_->ArgumentEdit(1)->text().trimmed().toStdString());
+        if (level < 0) {
+            WaitDialog(nullptr, 0, "E", kMsgIllegalState);
+            legal = false;
+        }
+        spec.values[1] = level;
+    }
+    if (p.page != view_.Page()) {
+        view_.SetPage(p.page);
+        view_.RepaintNow();
+    }
+    // The plot becomes the current one and the plot of both cursors.
+    doc.cursorState.currentPlot = plot;
+    doc.cursorState.cursorPlot[kLeftCursor] = doc.cursorState.cursorPlot[kRightCursor] = plot;
+    CPerfFound found;
+    const int status = legal ? StepPerformance(doc, plot, branch, kind, spec.values, selected, found) : kStatusNotFound;
+    if (PerformanceStepsInstances(kind)) {
+        if (!legal)
+            spec.values[0] = 1.0;
+        page_->SetArgumentText(0, goto_sheet::FormatNumber("%.8g", spec.values[0]));
+    }
+    if (status == kStatusOk) {
+        double xs[2] = {0.0, 0.0};
+        const int count = PerformanceCursorXs(kind, found, xs);
+        const int mode = GoToSearchMode(p, false);
+        for (int i = 0; i < count; ++i)
+            if (!view_.MoveCursorToX(plot, xs[i], i == 0 ? cursor : 1 - cursor, mode, 0, branch))
+                Refuse();
+        result = goto_sheet::FormatNumber("%.6g", found.value);
+    } else {
+        Refuse();
+    }
+    page_->ShowResult(std::string(PerformanceFunctionTable[kind].name) + "=" + result);
+}
+
+void RunGoToCommand(CG2DView& view, int command)
+{
     if (auto* frame = qobject_cast<QMdiSubWindow*>(view.parentWidget()); frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
     if (command != kCmdGoToBranch)
         view.SetMode(kAnalysisModeCursor);
+    if (command == kCmdGoToPerformance) {
+        CGoToPerformanceSheet sheet(view);
+        sheet.DoModal();
+        return;
+    }
     CGoToValueSheet sheet(view, command);
     sheet.DoModal();
 }

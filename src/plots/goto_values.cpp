@@ -4,6 +4,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_branch_selection.h"
 #include "plots/plot_cursors.h"
+#include "support/status_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,6 +225,68 @@ int ChosenBranch(const CG2DDoc& doc, const CBranchChoice& choice)
 {
     const std::vector<int> branches = GetSelectedBranches(doc, choice, -1);
     return branches.empty() ? -1 : branches.front();
+}
+
+CPerfCurveData BranchCurve(CG2DDoc& doc, int plot, int branch)
+{
+    CPerfCurveData data;
+    const CPlot* p = PlotOf(doc, plot);
+    int first = 0;
+    int last = 0;
+    if (!p || !BranchSpan(doc, *p, branch, first, last))
+        return data;
+    data.logX = !p->linearX;
+    for (int i = first; i <= last; ++i) {
+        data.x.push_back(Value(doc, *p, kPlotX, i));
+        // A digital curve's Y is the level of its state (GoToStateLevel).
+        const double y = Value(doc, *p, kPlotY, i);
+        data.y.push_back(p->digital ? kGoToStateLevelBase + LogicState(y) : y);
+    }
+    return data;
+}
+
+bool PerformanceStepsInstances(int kind)
+{
+    if (kind < 0 || kind >= kPerfTableRows)
+        return false;
+    const char* first = PerformanceFunctionTable[kind].arguments[0];
+    return first && std::strcmp(first, "N") == 0;
+}
+
+int StepPerformance(CG2DDoc& doc, int plot, int branch, int kind, double values[3], bool selected, CPerfFound& found)
+{
+    const CPerfCurveData data = BranchCurve(doc, plot, branch);
+    auto evaluate = [&] {
+        found = CPerfFound{};
+        if (data.x.empty())
+            return kStatusNotFound;
+        return selected ? EvaluatePerformanceFunction(kind, data, values, found) : kStatusNotFound;
+    };
+    int status = evaluate();
+    if (!PerformanceStepsInstances(kind))
+        return status;
+    if (status != kStatusOk) {
+        const bool wrap = values[0] > 1.0;
+        values[0] = 1.0;
+        if (!wrap)
+            return status;
+        status = evaluate();
+        if (status != kStatusOk)
+            return status;
+    }
+    values[0] += 1.0;
+    return status;
+}
+
+int PerformanceCursorXs(int kind, const CPerfFound& found, double xs[2])
+{
+    xs[0] = kind == kPerfYRange ? found.secondLeftX : found.leftX;
+    const double second = kind == kPerfYRange ? found.secondRightX : found.rightX;
+    const bool two = kind >= 0 && kind < kPerfTableRows && PerformanceFunctionTable[kind].points == 2;
+    if (!two || found.right < 0 || second == xs[0])
+        return 1;
+    xs[1] = second;
+    return 2;
 }
 
 bool GoToAvailable(const CG2DDoc& doc, int command)

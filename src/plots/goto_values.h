@@ -4,6 +4,7 @@
 // chosen by its stepping coordinates (plots/plot_branch_selection.h).
 #pragma once
 #include "plots/branch_choice.h"
+#include "plots/performance_functions.h"
 
 #include <cstddef>
 #include <string>
@@ -68,6 +69,22 @@ bool MoveCursorToBranch(CG2DDoc& doc, int plot, int cursor, int branch);
 // first that matches every coordinate; -1 none).
 CBranchChoice ChoiceOfBranch(const CG2DDoc& doc, int branch);
 int ChosenBranch(const CG2DDoc& doc, const CBranchChoice& choice);
+
+// ---- Go To Performance ----
+// The points of branch of plot as the performance evaluator reads them (a logarithmic X axis
+// interpolates in log X; a digital curve's Y is the level of each state, as GoToStateLevel gives
+// it); empty when the branch has no point.
+CPerfCurveData BranchCurve(CG2DDoc& doc, int plot, int branch);
+// Whether a function steps through its instances: its first argument is "N".
+bool PerformanceStepsInstances(int kind);
+// One Go To Performance on the curve of branch: evaluates kind with values (selected: the Boolean
+// leaves the points; false fails). With instance stepping values[0] is N: a success leaves N + 1
+// for the next use; a failure leaves 1, and when N was above 1 the first instance is evaluated at
+// once (after the last instance the next use finds the first). 0 or the evaluator's status.
+int StepPerformance(CG2DDoc& doc, int plot, int branch, int kind, double values[3], bool selected, CPerfFound& found);
+// The X values the cursors go to after a success: the first point's (Y_Range: the first of its
+// second pair), then the second point's when the function found two different points. The count.
+int PerformanceCursorXs(int kind, const CPerfFound& found, double xs[2]);
 
 // Whether a Go To command can run on the document: a visible plot has points, and for Go To Branch
 // the run made more than one branch. (A run in progress is the caller's to refuse.)

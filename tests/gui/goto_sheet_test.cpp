@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace goto_sheet_test {
@@ -50,6 +51,27 @@ const char* const kSteppedRc = "RC filter over three resistors\n"
                                ".TRAN 10u 5m 0 10u\n"
                                ".PRINT TRAN V(OUT)\n"
                                ".END\n";
+
+// Works a sheet of the type once it is the modal window (the painting before it may run the
+// events for a while), then closes it with its Close button; opened tells whether it came.
+template <typename Sheet>
+void WhenOpen(QObject* owner, const std::function<void(Sheet&)>& work, bool* opened)
+{
+    auto* poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, owner, [poll, work, opened] {
+        auto* sheet = qobject_cast<Sheet*>(QApplication::activeModalWidget());
+        if (!sheet)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *opened = true;
+        work(*sheet);
+        if (sheet->isVisible())
+            sheet->Button(kGoToCloseButton)->click();
+    });
+    poll->start();
+}
 
 class GoToSheetTest : public CFrameFixture {
 protected:
@@ -77,20 +99,13 @@ protected:
     CG2DDoc& Doc() { return View().Document(); }
     CPlot& Plot() { return Doc().PlotArray()->front(); }
     // Triggers the command (enabled) and works its sheet while it is open; the sheet closes after.
-    void WithSheet(int command, const std::function<void(CGoToValueSheet&)>& work)
+    template <typename Sheet = CGoToValueSheet>
+    void WithSheet(int command, const std::type_identity_t<std::function<void(Sheet&)>>& work)
     {
         frame_->UpdateCommandStates();
         ASSERT_TRUE(frame_->CommandAction(command)->isEnabled()) << command;
         bool opened = false;
-        QTimer::singleShot(0, frame_, [&] {
-            auto* sheet = qobject_cast<CGoToValueSheet*>(QApplication::activeModalWidget());
-            if (!sheet)
-                return;
-            opened = true;
-            work(*sheet);
-            if (sheet->isVisible())
-                sheet->Button(kGoToCloseButton)->click();
-        });
+        WhenOpen<Sheet>(frame_, work, &opened);
         frame_->CommandAction(command)->trigger();
         EXPECT_TRUE(opened) << command;
     }
@@ -232,14 +247,126 @@ TEST_F(GoToSheetTest, TheWindowsKeysWorkWhileTheSheetIsOpen)
     EXPECT_EQ(View().Mode(), kAnalysisModeScale);
 }
 
-TEST_F(GoToSheetTest, GoToPerformanceSaysItsSheetIsMissing)
+void ChooseFunction(CPerformancePage& page, int kind)
+{
+    page.FunctionList()->setCurrentIndex(page.FunctionList()->findData(kind));
+}
+
+// live_sine.cir: V(IN) = sin(2 pi 1 kHz t) over 3 ms, peaks at 0.25, 1.25 and 2.25 ms.
+TEST_F(GoToSheetTest, GoToPerformanceOnPeakYStepsThroughThePeaksAndWraps)
+{
+    ASSERT_TRUE(RunTransient(Fixture("live_sine.cir")));
+    WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) {
+        EXPECT_EQ(sheet.windowTitle().toStdString(), "Go To Performance");
+        ASSERT_EQ(sheet.GetPageCount(), 2);
+        EXPECT_EQ(sheet.GetPage(0)->Caption().toStdString(), "Performance");
+        CPerformancePage& page = sheet.Page();
+        EXPECT_EQ(page.Kind(), kPerfPeakY);   // the first opening: Peak_Y
+        EXPECT_EQ(page.FunctionList()->currentText().toStdString(), "Peak_Y");
+        // Sorted by name.
+        EXPECT_LT(page.FunctionList()->findData(kPerfAverage), page.FunctionList()->findData(kPerfWidth));
+        page.ExpressionList()->setCurrentIndex(page.ExpressionList()->findText("V(IN)"));
+        const int plot = page.PlotIndex();
+        ASSERT_GE(plot, 0);
+        EXPECT_EQ(sheet.Button(kGoToLeftButton)->text().toStdString(), "Left");
+        EXPECT_TRUE(sheet.Button(kGoToRightButton)->isEnabled());
+        const CPlot& p = (*Doc().PlotArray())[static_cast<size_t>(plot)];
+        const struct {
+            double t;
+            const char* n;
+        } steps[] = {{0.25e-3, "2"}, {1.25e-3, "3"}, {2.25e-3, "4"}, {0.25e-3, "2"}};
+        for (const auto& step : steps) {
+            sheet.Button(kGoToLeftButton)->click();
+            EXPECT_NEAR(p.cursors.leftX, step.t, 1e-6) << step.t;   // the stored point of the peak
+            EXPECT_NEAR(p.cursors.leftY, 1.0, 1e-4);
+            EXPECT_EQ(page.ArgumentEdit(0)->text().toStdString(), step.n);
+            EXPECT_EQ(page.ResultLine()->text().left(9).toStdString(), "Peak_Y=0.") << page.ResultLine()->text().toStdString();
+        }
+        EXPECT_EQ(Doc().cursorState.cursorPlot[kLeftCursor], plot);
+    });
+    EXPECT_EQ(Doc().performanceSpec.kind, kPerfPeakY);
+    EXPECT_EQ(Doc().performanceSpec.expression, "V(IN)");
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+// rc_step.cir: V(OUT) = 1 - exp(-t/1 ms) passes 0.1 at ln(1/0.9) ms and 0.9 at ln 10 ms.
+TEST_F(GoToSheetTest, GoToPerformanceOnRiseTimePlacesBothCursorsOrSaysNoValue)
 {
     ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
-    frame_->UpdateCommandStates();
-    ASSERT_TRUE(frame_->CommandAction(kCmdGoToPerformance)->isEnabled());
-    frame_->CommandAction(kCmdGoToPerformance)->trigger();
-    ASSERT_EQ(answerer_.Texts().size(), 1u);
-    EXPECT_NE(answerer_.Texts()[0].find("performance function sheet"), std::string::npos) << answerer_.Texts()[0];
+    WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) {
+        CPerformancePage& page = sheet.Page();
+        ChooseFunction(page, kPerfRiseTime);
+        EXPECT_EQ(page.Kind(), kPerfRiseTime);
+        EXPECT_EQ(sheet.Button(kGoToLeftButton)->text().toStdString(), "Go To");
+        EXPECT_FALSE(sheet.Button(kGoToRightButton)->isEnabled());
+        // Levels the curve never passes: no value, N stays 1.
+        page.SetArgumentText(0, "1");
+        page.SetArgumentText(1, "5");
+        page.SetArgumentText(2, "6");
+        const double left = Plot().cursors.leftX;
+        sheet.Button(kGoToLeftButton)->click();
+        EXPECT_EQ(page.ResultLine()->text().toStdString(), "Rise_Time=No Value");
+        EXPECT_EQ(page.ArgumentEdit(0)->text().toStdString(), "1");
+        EXPECT_EQ(Plot().cursors.leftX, left);
+        // 0.1 to 0.9: ln 9 ms, the cursors at both ends.
+        page.SetArgumentText(1, "0.1");
+        page.SetArgumentText(2, "0.9");
+        sheet.Button(kGoToLeftButton)->click();
+        EXPECT_NEAR(std::min(Plot().cursors.leftX, Plot().cursors.rightX), std::log(1 / 0.9) * 1e-3, kTimeTolerance);
+        EXPECT_NEAR(std::max(Plot().cursors.leftX, Plot().cursors.rightX), std::log(10.0) * 1e-3, kTimeTolerance);
+        const std::string line = page.ResultLine()->text().toStdString();
+        ASSERT_EQ(line.rfind("Rise_Time=", 0), 0u) << line;
+        EXPECT_NEAR(std::stod(line.substr(10)), std::log(9.0) * 1e-3, 2 * kTimeTolerance);
+        EXPECT_EQ(page.ArgumentEdit(0)->text().toStdString(), "2");
+        // Switching to Width and back gives the Rise_Time texts again; the result line clears.
+        ChooseFunction(page, kPerfWidth);
+        EXPECT_TRUE(page.ResultLine()->text().isEmpty());
+        EXPECT_FALSE(page.ArgumentEdit(2)->isVisible());
+        ChooseFunction(page, kPerfRiseTime);
+        EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "0.1");
+        EXPECT_EQ(page.ArgumentEdit(2)->text().toStdString(), "0.9");
+    });
+    // The next opening shows the function used last, with its texts as the page starts them.
+    WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) {
+        CPerformancePage& page = sheet.Page();
+        EXPECT_EQ(page.Kind(), kPerfRiseTime);
+        EXPECT_EQ(page.ArgumentEdit(1)->text().toStdString(), "1");
+        // Default Parameters: N = 1 and the Boolean "1".
+        page.BooleanEdit()->setText("0");
+        page.SetArgumentText(0, "3");
+        page.DefaultButton()->click();
+        EXPECT_EQ(page.BooleanEdit()->text().toStdString(), "1");
+        EXPECT_EQ(page.ArgumentEdit(0)->text().toStdString(), "1");
+    });
+    // A function the analysis does not offer (a margin in a transient) opens as Peak_Y.
+    Doc().performanceSpec.kind = kPerfPhaseMargin;
+    WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) { EXPECT_EQ(sheet.Page().Kind(), kPerfPeakY); });
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(GoToSheetTest, GoToPerformanceWithABooleanOfZeroFindsNothing)
+{
+    ASSERT_TRUE(RunTransient(Fixture("rc_step.cir")));
+    WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) {
+        CPerformancePage& page = sheet.Page();
+        ChooseFunction(page, kPerfHighY);
+        EXPECT_FALSE(page.ArgumentEdit(0)->isVisible());
+        sheet.Button(kGoToRightButton)->click();
+        // The highest point is the run's last: 1 - exp(-5).
+        EXPECT_NEAR(Plot().cursors.rightX, 5e-3, 1e-12);
+        const std::string line = page.ResultLine()->text().toStdString();
+        ASSERT_EQ(line.rfind("High_Y=", 0), 0u) << line;
+        EXPECT_NEAR(std::stod(line.substr(7)), 1 - std::exp(-5.0), 2e-3);
+        page.BooleanEdit()->setText("0");
+        sheet.Button(kGoToRightButton)->click();
+        EXPECT_EQ(page.ResultLine()->text().toStdString(), "High_Y=No Value");
+        // A text that is no value is reported and nothing is evaluated.
+        page.BooleanEdit()->setText("1+");
+        page.ShowResult("");
+        sheet.Button(kGoToRightButton)->click();
+        EXPECT_TRUE(page.ResultLine()->text().isEmpty());
+    });
+    EXPECT_EQ(answerer_.Texts().size(), 1u) << answerer_.AllTexts();
 }
 
 TEST_F(GoToSheetTest, GoToBranchMovesTheCursorToTheSamePointOfTheChosenBranch)

@@ -8,9 +8,11 @@
 #include "plots/goto_values.h"
 #include "plots/plot_branch_selection.h"
 #include "plots/plot_cursors.h"
+#include "support/status_codes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -228,6 +230,14 @@ TEST(GoToValues, GoToYOnADigitalCurveFindsTheNextEntryIntoTheState)
     EXPECT_EQ(FindGoToPoint(c.doc, 0, GoToStateLevel("Z"), kGoToModeY, 0, 0, nullptr), -1);
     // X is searched as on any curve.
     EXPECT_EQ(FindGoToPoint(c.doc, 0, 4.5, kGoToModeX, 0, 0, nullptr), 4);
+    // The performance functions read the levels: X_Level of "1" (11) is first passed rising
+    // between x = 1 and 2, at 1 + (11 - 8) / (11 - 8) = 2.
+    const CPerfCurveData data = BranchCurve(c.doc, 0, 0);
+    EXPECT_EQ(data.y, (std::vector<double>{8, 8, 11, 11, 8, 11, 12}));
+    double values[3] = {1, static_cast<double>(one), 0};
+    CPerfFound found;
+    ASSERT_EQ(StepPerformance(c.doc, 0, 0, kPerfXLevel, values, true, found), 0);
+    EXPECT_NEAR(found.value, 2.0, kTight);
 }
 
 TEST(GoToValues, GoToBranchKeepsTheOffsetHeldToTheBranchsLastPoint)
@@ -315,6 +325,62 @@ TEST(GoToValues, ABranchIsChosenByItsSteppingCoordinates)
     plain.waveforms.branchRecords.assign(1, CBranchRecord{});
     plain.waveforms.branchCount = 1;
     EXPECT_EQ(ChosenBranch(plain, ChoiceOfBranch(plain, 0)), 0);
+}
+
+TEST(GoToValues, GoToPerformanceStepsThroughTheInstancesAndWrapsToTheFirst)
+{
+    // sin(2 pi x) over 0 .. 2.5 in steps of 0.05: peaks at x = 0.25, 1.25 and 2.25 (stored points).
+    Curves c(1);
+    c.AddBranch(Steps(0, 2.5, 50), [](double x) { return std::sin(2 * kPi * x); });
+    ASSERT_TRUE(PerformanceStepsInstances(kPerfPeakY));
+    ASSERT_FALSE(PerformanceStepsInstances(kPerfHighY));
+    double values[3] = {1, 0, 0};
+    const struct {
+        double x;
+        double nextN;
+    } steps[] = {{0.25, 2}, {1.25, 3}, {2.25, 4}, {0.25, 2}, {1.25, 3}};
+    for (const auto& step : steps) {
+        CPerfFound found;
+        ASSERT_EQ(StepPerformance(c.doc, 0, 0, kPerfPeakY, values, true, found), 0) << step.x;
+        EXPECT_NEAR(found.value, 1.0, 1e-12);
+        double xs[2];
+        ASSERT_EQ(PerformanceCursorXs(kPerfPeakY, found, xs), 1);
+        EXPECT_NEAR(xs[0], step.x, kTight);
+        EXPECT_EQ(values[0], step.nextN);
+    }
+    // A function without instances keeps its arguments.
+    double none[3] = {0, 0, 0};
+    CPerfFound high;
+    ASSERT_EQ(StepPerformance(c.doc, 0, 0, kPerfHighY, none, true, high), 0);
+    EXPECT_NEAR(high.value, 1.0, 1e-12);
+    EXPECT_EQ(none[0], 0.0);
+    // A Boolean that leaves no point, and a branch without points, find nothing; N goes back to 1.
+    values[0] = 3;
+    CPerfFound found;
+    EXPECT_EQ(StepPerformance(c.doc, 0, 0, kPerfPeakY, values, false, found), kStatusNotFound);
+    EXPECT_EQ(values[0], 1.0);
+    EXPECT_EQ(StepPerformance(c.doc, 0, 1, kPerfPeakY, values, true, found), kStatusNotFound);
+    EXPECT_EQ(values[0], 1.0);
+}
+
+TEST(GoToValues, ARiseTimeGivesBothCursorsAndLevelsNeverPassedGiveNothing)
+{
+    // y = x over 0 .. 1: the rise from 0.1 to 0.9 lies between x = 0.1 and 0.9.
+    Curves c(1);
+    c.AddBranch(Steps(0, 1, 10), [](double x) { return x; });
+    double values[3] = {1, 0.1, 0.9};
+    CPerfFound found;
+    ASSERT_EQ(StepPerformance(c.doc, 0, 0, kPerfRiseTime, values, true, found), 0);
+    EXPECT_NEAR(found.value, 0.8, 1e-12);
+    double xs[2];
+    ASSERT_EQ(PerformanceCursorXs(kPerfRiseTime, found, xs), 2);
+    EXPECT_NEAR(std::min(xs[0], xs[1]), 0.1, 1e-12);
+    EXPECT_NEAR(std::max(xs[0], xs[1]), 0.9, 1e-12);
+    EXPECT_EQ(values[0], 2.0);
+    // Levels the curve never passes: nothing, and N stays 1 (no second try).
+    double never[3] = {1, 5, 6};
+    EXPECT_EQ(StepPerformance(c.doc, 0, 0, kPerfRiseTime, never, true, found), kStatusNotFound);
+    EXPECT_EQ(never[0], 1.0);
 }
 
 } // namespace goto_values_test
