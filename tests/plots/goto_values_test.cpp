@@ -9,6 +9,7 @@
 #include "plots/plot_branch_selection.h"
 #include "plots/plot_cursors.h"
 #include "support/status_codes.h"
+#include "stepped_branches.h"
 
 #include <gtest/gtest.h>
 
@@ -291,26 +292,7 @@ TEST(GoToValues, ABranchIsChosenByItsSteppingCoordinates)
 {
     // Temperatures 27 and 50 over R1 = 1K, 2K, 3K: branch = temperature index * 3 + R1 index.
     CG2DDoc doc;
-    CBoundStep temperature;
-    temperature.entry = -1;
-    temperature.kind = StepTargetKind::kTemperature;
-    temperature.values = {27, 50};
-    CBoundStep r1;
-    r1.entry = 0;
-    r1.label = "R1";
-    r1.values = {1000, 2000, 3000};
-    r1.texts = {"1K", "2K", "3K"};
-    doc.shownSteps = {temperature, r1};
-    doc.waveforms.branchRecords.assign(6, CBranchRecord{});
-    for (int b = 0; b < 6; ++b) {
-        CBranchRecord& record = doc.waveforms.branchRecords[static_cast<size_t>(b)];
-        record.temperatureIndex = b / 3;
-        record.temperature = b < 3 ? 27 : 50;
-        record.monteCarloCase = 1;
-        record.steppedIndexes[0] = b % 3;
-        record.steppedValues[0] = r1.values[static_cast<size_t>(b % 3)];
-    }
-    doc.waveforms.branchCount = 6;
+    FillSteppedBranches(doc);
     for (int b = 0; b < 6; ++b) {
         const CBranchChoice choice = ChoiceOfBranch(doc, b);
         EXPECT_EQ(choice.temperature, b / 3) << b;
