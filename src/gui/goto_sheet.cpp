@@ -38,8 +38,20 @@ void Refuse()
     BeepIfEnabled(kSoundIllegalOperation, 0);
 }
 
+// The field's text as a value text; false, with the evaluator's message shown, when it is none.
+bool ReadValue(const QLineEdit* field, double& value)
+{
+    std::string error;
+    value = CDialog2::GetDlgItemValue(field, &error);
+    if (error.empty())
+        return true;
+    WaitDialog(nullptr, 0, "sF", 'E', "%s", error.c_str());
+    return false;
+}
+
 } // namespace goto_sheet
 
+using goto_sheet::ReadValue;
 using goto_sheet::Refuse;
 
 // ---- The Cases page ----
@@ -81,19 +93,19 @@ void CGoToSheet::LayoutGoToButtons()
     QPushButton* close = box->button(QDialogButtonBox::Cancel);
     close->setText("Close");
     close->setProperty("buttonId", kGoToCloseButton);
-    left_ = box->addButton("Left", QDialogButtonBox::ActionRole);
-    right_ = box->addButton("Right", QDialogButtonBox::ActionRole);
-    left_->setProperty("buttonId", kGoToLeftButton);
-    right_->setProperty("buttonId", kGoToRightButton);
-    left_->setStatusTip("Moves the left cursor.");
-    right_->setStatusTip("Moves the right cursor.");
+    QPushButton* left = box->addButton("Left", QDialogButtonBox::ActionRole);
+    QPushButton* right = box->addButton("Right", QDialogButtonBox::ActionRole);
+    left->setProperty("buttonId", kGoToLeftButton);
+    right->setProperty("buttonId", kGoToRightButton);
+    left->setStatusTip("Moves the left cursor.");
+    right->setStatusTip("Moves the right cursor.");
     // Hidden after the box laid its buttons out anew for the added ones.
     box->button(QDialogButtonBox::Ok)->hide();
     ApplyButton()->hide();
-    for (QPushButton* button : {left_, right_, close})
+    for (QPushButton* button : {left, right, close})
         button->setAutoDefault(false);
-    connect(left_, &QPushButton::clicked, this, [this] { OnGoTo(kLeftCursor); });
-    connect(right_, &QPushButton::clicked, this, [this] { OnGoTo(kRightCursor); });
+    connect(left, &QPushButton::clicked, this, [this] { OnGoTo(kLeftCursor); });
+    connect(right, &QPushButton::clicked, this, [this] { OnGoTo(kRightCursor); });
 }
 
 QPushButton* CGoToSheet::Button(int id) const
@@ -136,6 +148,14 @@ void CGoToSheet::PlaceWindow()
         below = frame->menuBar()->height();
     const QRect client = main->geometry();
     move(client.right() + 1 - frameGeometry().width(), client.top() + below);
+}
+
+void CGoToSheet::ShowPlotPage(const CPlot& plot)
+{
+    if (plot.page == view_.Page())
+        return;
+    view_.SetPage(plot.page);
+    view_.RepaintNow();
 }
 
 int CGoToSheet::CursorPlot(int cursor) const
@@ -224,24 +244,15 @@ void CGoToValueSheet::OnGoTo(int cursor)
                 return;
             }
             value = level;
-        } else {
-            std::string error;
-            value = CDialog2::GetDlgItemValue(edit_, &error);
-            if (!error.empty()) {
-                WaitDialog(nullptr, 0, "sF", 'E', "%s", error.c_str());
-                return;
-            }
+        } else if (!ReadValue(edit_, value)) {
+            return;
         }
     }
     if (branch < 0) {
         Refuse();
         return;
     }
-    // The view shows one page of plots at a time: the page of the plot.
-    if (p.page != view_.Page()) {
-        view_.SetPage(p.page);
-        view_.RepaintNow();
-    }
+    ShowPlotPage(p);
     const bool moved = command_ == kCmdGoToBranch
                            ? MoveCursorToBranch(doc, plot, cursor, branch)
                            : view_.MoveCursorToX(plot, value, cursor, GoToSearchMode(p, command_ == kCmdGoToY),
@@ -410,16 +421,8 @@ void CPerformancePage::ReadChoice(CPerformanceSpec& spec)
 bool CPerformancePage::ReadSpec(CPerformanceSpec& spec, bool* selected)
 {
     ReadChoice(spec);
-    auto read = [](QLineEdit* edit, double& value) {
-        std::string error;
-        value = CDialog2::GetDlgItemValue(edit, &error);
-        if (error.empty())
-            return true;
-        WaitDialog(nullptr, 0, "sF", 'E', "%s", error.c_str());
-        return false;
-    };
     double booleanValue = 1.0;
-    if (PerformanceFunctionHasBoolean(kind_) && !read(boolean_, booleanValue))
+    if (PerformanceFunctionHasBoolean(kind_) && !ReadValue(boolean_, booleanValue))
         return false;
     *selected = booleanValue != 0.0;
     // X_Level on a digital curve takes a state letter for its level (the sheet reads it).
@@ -428,7 +431,7 @@ bool CPerformancePage::ReadSpec(CPerformanceSpec& spec, bool* selected)
     for (int i = 0; i < 3; ++i) {
         spec.valueTexts[i] = arguments_[i]->isEnabled() ? arguments_[i]->text().toStdString() : "";
         spec.values[i] = 0.0;
-        if (arguments_[i]->isEnabled() && !(stateLevel && i == 1) && !read(arguments_[i], spec.values[i]))
+        if (arguments_[i]->isEnabled() && !(stateLevel && i == 1) && !ReadValue(arguments_[i], spec.values[i]))
             return false;
     }
     return true;
@@ -502,10 +505,7 @@ void CGoToPerformanceSheet::OnGoTo(int cursor)
         }
         spec.values[1] = level;
     }
-    if (p.page != view_.Page()) {
-        view_.SetPage(p.page);
-        view_.RepaintNow();
-    }
+    ShowPlotPage(p);
     // The plot becomes the current one and the plot of both cursors.
     doc.cursorState.currentPlot = plot;
     doc.cursorState.cursorPlot[kLeftCursor] = doc.cursorState.cursorPlot[kRightCursor] = plot;

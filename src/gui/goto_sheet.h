@@ -11,6 +11,7 @@
 class CBranchSelDlg;
 class CG2DDoc;
 class CG2DView;
+class CPlot;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -61,6 +62,8 @@ protected:
     virtual void OnGoTo(int cursor) = 0;
     // The plot a cursor acts on: the plot the cursor follows, else the view's current plot.
     int CursorPlot(int cursor) const;
+    // The view shows one page of plots at a time: it turns to the page of the plot.
+    void ShowPlotPage(const CPlot& plot);
 
     CG2DView& view_;
     CCasesPage* cases_ = nullptr;
@@ -68,8 +71,6 @@ protected:
 private:
     void LayoutGoToButtons();
     WinPoint* savedPos_ = nullptr;
-    QPushButton* left_ = nullptr;
-    QPushButton* right_ = nullptr;
 };
 
 // Go To X, Go To Y ("Value" page with the value field and the Cases page) and Go To Branch (only
