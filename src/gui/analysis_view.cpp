@@ -20,6 +20,7 @@
 #include "gui/thumbnail_window.h"
 #include "plots/cursor_pick.h"
 #include "plots/g2d_doc.h"
+#include "plots/goto_values.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_layout.h"
 #include "plots/plot_object_edits.h"
@@ -1364,6 +1365,14 @@ void CG2DView::KeepCursorsOnSameBranch(bool on)
 {
     SetKeepCursorsOnSameBranch(doc_, on);
     RepaintNow();
+}
+
+bool CG2DView::MoveCursorToX(int plot, double value, int cursor, int mode, int start, int branch)
+{
+    if (!MoveCursorToValue(doc_, plot, value, cursor, mode, start, branch))
+        return false;
+    doc_.cursorState.lastMoved = cursor;
+    return true;
 }
 
 void CG2DView::keyPressEvent(QKeyEvent* event)

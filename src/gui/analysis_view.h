@@ -136,6 +136,10 @@ public:
     bool ChooseCursorFunction(int function);
     // "Keep Cursors on Same Branch" on or off.
     void KeepCursorsOnSameBranch(bool on);
+    // Moves a cursor of a plot to the next point of branch, from the point start of it, where the
+    // curve has the value in the search mode (plots/goto_values.h: X or Y, on a chart the nearest
+    // stored point); the cursor becomes the last moved. False when the curve never has it.
+    bool MoveCursorToX(int plot, double value, int cursor, int mode, int start, int branch);
 
     // ---- Graphic objects (gui/plot_objects_draw.h paints them) ----
     // How the objects of the view's pane and page map to pixels, and the page they lie on.

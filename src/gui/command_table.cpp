@@ -1,5 +1,6 @@
 #include "gui/command_table.h"
 
+#include "plots/goto_values.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_view_scales.h"
 
@@ -208,6 +209,14 @@ const CMainCommandRow kMainCommands[] = {
      "Divides the current curve by its largest value (subtracts it from a curve in dB).", MainAction::kNormalize, true},
     {kCmdKeepCursorsOnSameBranch, "&Scope", "Keep Cursors on Same Branch",
      "A branch step of one cursor takes the other cursor along.", MainAction::kPlotOption, true},
+    {kCmdGoToX, "&Scope", "-Go to &X...", "Moves a cursor to the next point of its curve with the X value.",
+     MainAction::kGoTo, false},
+    {kCmdGoToY, "&Scope", "Go to &Y...", "Moves a cursor to the next point of its curve with the Y value.",
+     MainAction::kGoTo, false},
+    {kCmdGoToPerformance, "&Scope", "Go to &Performance...",
+     "Moves the cursors to the points a performance function finds.", MainAction::kGoTo, false},
+    {kCmdGoToBranch, "&Scope", "Go to Branch...", "Moves a cursor to the same point of another branch.",
+     MainAction::kGoTo, false},
     {kCmdEnvelope, "&Scope", "-Envelope", "Creates an envelope enclosing all branches of the selected waveform.",
      MainAction::kPlotBranches, false},
     {kCmdClearAccumulated, "&Scope", "Clear Accumulated Plots",

@@ -40,6 +40,7 @@ enum class MainAction {
     kPlotOption,     // an option of the active analysis window
     kCursorFunction, // a cursor function of the active analysis window (plots/plot_cursors.h)
     kNormalize,      // a Normalize command of the active analysis window (plots/plot_view_scales.h)
+    kGoTo,           // a Go To sheet of the active analysis window (gui/goto_sheet.h)
     kPlotBranches,   // a command on the branches of the active analysis window
     kWindowsDialog,
     kMode,

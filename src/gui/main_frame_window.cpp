@@ -5,6 +5,7 @@
 #include "gui/analysis_view.h"
 #include "gui/plot_splitter.h"
 #include "plots/g2d_doc.h"
+#include "plots/goto_values.h"
 #include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
 #include "platform/presenter.h"
@@ -13,6 +14,7 @@
 #include "gui/dialog_base.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
+#include "gui/goto_sheet.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
 #include "gui/object_commands.h"
@@ -565,6 +567,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return ActivePlotView() != nullptr;
     case MainAction::kCursorFunction: return !running_ && ActivePlotView() && ActivePlotView()->CurrentPlot() >= 0;
     case MainAction::kNormalize: return !running_ && ActivePlotView() && ActivePlotView()->CanNormalize(id);
+    case MainAction::kGoTo: return !running_ && ActivePlotView() && GoToAvailable(ActivePlotView()->Document(), id);
     case MainAction::kPlotBranches: {
         CG2DView* view = ActivePlotView();
         if (!view)
@@ -871,6 +874,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kCursorFunction:
     case MainAction::kNormalize: RunPlotCommand(id); break;
     case MainAction::kPlotBranches: RunPlotCommand(id); break;
+    case MainAction::kGoTo:
+        if (CG2DView* view = ActivePlotView())
+            RunGoToCommand(*view, id);
+        break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
     case MainAction::kRun: RunOpenAnalysis(); break;
     case MainAction::kStop:

@@ -97,6 +97,8 @@ public:
     QStatusBar* CreateStatusBar();
     QStatusBar* StatusBar() const { return statusBar_; }
     QPushButton* ApplyButton() const;
+    // The sheet's row of buttons (OK, Cancel, Apply); derived sheets relabel them and add theirs.
+    QDialogButtonBox* ButtonBox() const { return buttons_; }
 
 protected:
     void OnInitDialog() override;

@@ -8,6 +8,7 @@
 #include "run/run_context.h"
 #include "plots/curve_save.h"
 #include "plots/fft_params.h"
+#include "plots/performance_functions.h"
 #include "plots/plot_object.h"
 #include "plots/plot_cursors.h"
 #include "plots/plot_scales.h"
@@ -124,6 +125,11 @@ public:
     uint32_t lastRepaintTick = 0;
     bool repainted = false;      // whether lastRepaintTick holds a repaint yet
     std::vector<CModelNote> modelNotes;
+    // The last values typed into the Go To X and Go To Y sheets (plots/goto_values.h).
+    std::string goToX;
+    std::string goToY;
+    // The function the Go To Performance sheet used last (its kind, curve and Boolean).
+    CPerformanceSpec performanceSpec;
     std::vector<CAnalysisWarning> warnings;
     std::vector<CAnalysisWarning>* AnalysisWarnings() override { return &warnings; }
     std::vector<CModelNote>* ModelNotes() override { return &modelNotes; }

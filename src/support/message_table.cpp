@@ -470,6 +470,8 @@ constexpr MessageRow kMessageTable[] = {
     {13589, "%EThe temperature list has no values."},
     {13590, "%EThe frequency list has no values."},
     {13591, "%EThe number of Retrace Runs must be at least 1."},
+    // Go To Y on a digital curve: the value is no state letter.
+    {13616, "%EError Illegal state."},
     // The state-variables file of a transient run: its size or version is not this circuit's.
     {13659, "%EObsolete state variables file."},
     // BSIM3: K1 and K2 given, the model's name the argument.

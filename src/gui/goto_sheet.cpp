@@ -1,0 +1,546 @@
+#include "gui/goto_sheet.h"
+
+#include "app/window_positions.h"
+#include "gui/analysis_view.h"
+#include "gui/plot_property_page.h"
+#include "plots/g2d_doc.h"
+#include "plots/goto_values.h"
+#include "plots/plot_cursors.h"
+#include "support/keys_and_sounds.h"
+#include "support/status_codes.h"
+#include "support/wait_dialog.h"
+
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace goto_sheet {
+
+// A move that finds nothing sounds the illegal-operation beep.
+void Refuse()
+{
+    BeepIfEnabled(kSoundIllegalOperation, 0);
+}
+
+// The field's text as a value text; false, with the evaluator's message shown, when it is none.
+bool ReadValue(const QLineEdit* field, double& value)
+{
+    std::string error;
+    value = CDialog2::GetDlgItemValue(field, &error);
+    if (error.empty())
+        return true;
+    WaitDialog(nullptr, 0, "sF", 'E', "%s", error.c_str());
+    return false;
+}
+
+} // namespace goto_sheet
+
+using goto_sheet::ReadValue;
+using goto_sheet::Refuse;
+
+// ---- The Cases page ----
+
+CCasesPage::CCasesPage(const CG2DDoc& document, int branch)
+    : CPropertyPage2(17192, "Cases"), document_(document), choice_(ChoiceOfBranch(document, branch))
+{
+    panel_ = new CBranchSelDlg(this);
+    panel_->BuildRows(document, 6, 4, false, true);
+    panel_->Fill(choice_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(panel_);
+    layout->addStretch(1);
+}
+
+int CCasesPage::GetSelectedBranch() const
+{
+    CBranchChoice choice = choice_;
+    panel_->ReadBack(choice);
+    return ChosenBranch(document_, choice);
+}
+
+// ---- The base sheet ----
+
+CGoToSheet::CGoToSheet(CG2DView& view, const QString& title, WinPoint* savedPos)
+    : CPropertySheet2(title, savedPos, &view, nullptr), view_(view), savedPos_(savedPos)
+{
+    CG2DDoc& doc = view.Document();
+    const int plot = view.CurrentPlot();
+    const int branch = plot >= 0 ? (*doc.PlotArray())[static_cast<size_t>(plot)].cursors.branch[kLeftCursor] : 0;
+    cases_ = new CCasesPage(doc, std::max(branch, 0));
+    LayoutGoToButtons();
+}
+
+void CGoToSheet::LayoutGoToButtons()
+{
+    // Close in place of Cancel; the sheet confirms nothing, so OK and Apply go.
+    QDialogButtonBox* box = ButtonBox();
+    QPushButton* close = box->button(QDialogButtonBox::Cancel);
+    close->setText("Close");
+    close->setProperty("buttonId", kGoToCloseButton);
+    QPushButton* left = box->addButton("Left", QDialogButtonBox::ActionRole);
+    QPushButton* right = box->addButton("Right", QDialogButtonBox::ActionRole);
+    left->setProperty("buttonId", kGoToLeftButton);
+    right->setProperty("buttonId", kGoToRightButton);
+    left->setStatusTip("Moves the left cursor.");
+    right->setStatusTip("Moves the right cursor.");
+    // Hidden after the box laid its buttons out anew for the added ones.
+    box->button(QDialogButtonBox::Ok)->hide();
+    ApplyButton()->hide();
+    for (QPushButton* button : {left, right, close})
+        button->setAutoDefault(false);
+    connect(left, &QPushButton::clicked, this, [this] { OnGoTo(kLeftCursor); });
+    connect(right, &QPushButton::clicked, this, [this] { OnGoTo(kRightCursor); });
+}
+
+QPushButton* CGoToSheet::Button(int id) const
+{
+    for (QPushButton* button : ButtonBox()->findChildren<QPushButton*>())
+        if (button->property("buttonId").toInt() == id)
+            return button;
+    return nullptr;
+}
+
+void CGoToSheet::OnInitDialog()
+{
+    CPropertySheet2::OnInitDialog();
+    PlaceWindow();
+}
+
+void CGoToSheet::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Delete) {
+        QKeyEvent forwarded(event->type(), key, event->modifiers(), event->text());
+        QCoreApplication::sendEvent(&view_, &forwarded);
+        if (forwarded.isAccepted()) {
+            event->accept();
+            return;
+        }
+    }
+    CPropertySheet2::keyPressEvent(event);
+}
+
+void CGoToSheet::PlaceWindow()
+{
+    if (savedPos_ && (savedPos_->x != -1 || savedPos_->y != -1))
+        return;   // the dialog base put it where the user left it
+    QWidget* main = view_.window();
+    if (!main)
+        return;
+    int below = 0;
+    if (auto* frame = qobject_cast<QMainWindow*>(main); frame && frame->menuBar())
+        below = frame->menuBar()->height();
+    const QRect client = main->geometry();
+    move(client.right() + 1 - frameGeometry().width(), client.top() + below);
+}
+
+void CGoToSheet::ShowPlotPage(const CPlot& plot)
+{
+    if (plot.page == view_.Page())
+        return;
+    view_.SetPage(plot.page);
+    view_.RepaintNow();
+}
+
+int CGoToSheet::CursorPlot(int cursor) const
+{
+    CG2DDoc& doc = view_.Document();
+    const std::vector<CPlot>* plots = doc.PlotArray();
+    const int plot = doc.cursorState.cursorPlot[cursor];
+    if (plots && plot >= 0 && plot < static_cast<int>(plots->size()) && !(*plots)[static_cast<size_t>(plot)].hidden)
+        return plot;
+    return view_.CurrentPlot();
+}
+
+// ---- Go To X, Y and Branch ----
+
+namespace goto_sheet {
+
+QString TitleOf(int command)
+{
+    switch (command) {
+    case kCmdGoToX: return "Go To X";
+    case kCmdGoToY: return "Go To Y";
+    default: return "Go To Branch";
+    }
+}
+
+} // namespace goto_sheet
+
+CGoToValueSheet::CGoToValueSheet(CG2DView& view, int command)
+    : CGoToSheet(view, goto_sheet::TitleOf(command), DialogPositionPoint("GotoXY")), command_(command)
+{
+    if (command != kCmdGoToBranch) {
+        auto* page = new CPropertyPage2(17184, "Value");
+        auto* row = new QHBoxLayout(page);
+        edit_ = new QLineEdit(page);
+        edit_->setObjectName("value");
+        edit_->setMaxLength(static_cast<int>(kGoToTextLength));
+        edit_->setStatusTip(command == kCmdGoToX ? "The X value the cursor goes to." : "The Y value the cursor goes to.");
+        const CG2DDoc& doc = view.Document();
+        edit_->setText(QString::fromStdString(command == kCmdGoToX ? doc.goToX : doc.goToY));
+        row->addWidget(new QLabel("Value", page));
+        row->addWidget(edit_, 1);
+        connect(edit_, &QLineEdit::returnPressed, this, [this] { OnOK(); });
+        AddPage(page);
+    }
+    AddPage(cases_);
+}
+
+void CGoToValueSheet::SaveText()
+{
+    if (!edit_)
+        return;
+    CG2DDoc& doc = view_.Document();
+    (command_ == kCmdGoToX ? doc.goToX : doc.goToY) = edit_->text().left(kGoToTextLength).toStdString();
+}
+
+void CGoToValueSheet::OnOK()
+{
+    OnCancel();
+}
+
+void CGoToValueSheet::OnCancel()
+{
+    SaveText();
+    CPropertySheet2::OnCancel();
+}
+
+void CGoToValueSheet::OnGoTo(int cursor)
+{
+    CG2DDoc& doc = view_.Document();
+    const int plot = CursorPlot(cursor);
+    if (plot < 0) {
+        Refuse();
+        return;
+    }
+    const CPlot& p = (*doc.PlotArray())[static_cast<size_t>(plot)];
+    const int branch = cases_ ? cases_->GetSelectedBranch() : p.cursors.branch[cursor];
+    double value = 0.0;
+    if (command_ != kCmdGoToBranch) {
+        const std::string text = edit_->text().left(kGoToTextLength).trimmed().toStdString();
+        if (text.empty())
+            return;
+        if (command_ == kCmdGoToY && p.digital) {
+            const int level = GoToStateLevel(text);
+            if (level < 0) {
+                WaitDialog(nullptr, 0, "E", kMsgIllegalState);
+                return;
+            }
+            value = level;
+        } else if (!ReadValue(edit_, value)) {
+            return;
+        }
+    }
+    if (branch < 0) {
+        Refuse();
+        return;
+    }
+    ShowPlotPage(p);
+    const bool moved = command_ == kCmdGoToBranch
+                           ? MoveCursorToBranch(doc, plot, cursor, branch)
+                           : view_.MoveCursorToX(plot, value, cursor, GoToSearchMode(p, command_ == kCmdGoToY),
+                                                 p.cursors.offset[cursor] + 1, branch);
+    if (!moved)
+        Refuse();
+}
+
+// ---- The Performance page ----
+
+namespace goto_sheet {
+
+std::string FormatNumber(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+} // namespace goto_sheet
+
+CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& spec)
+    : CPropertyPage2(17191, "Performance"), document_(document)
+{
+    texts_.Init(document.analysisKind);
+    auto* grid = new QGridLayout(this);
+    function_ = new QComboBox(this);
+    function_->setObjectName("function");
+    expression_ = new QComboBox(this);
+    expression_->setObjectName("expression");
+    booleanLabel_ = new QLabel("Boolean", this);
+    boolean_ = new QLineEdit(this);
+    boolean_->setObjectName("boolean");
+    boolean_->setMaxLength(static_cast<int>(kPerfBooleanMax) + 1);
+    grid->addWidget(new QLabel("Function", this), 0, 0);
+    grid->addWidget(new QLabel("Expression", this), 0, 1);
+    grid->addWidget(function_, 1, 0);
+    grid->addWidget(expression_, 1, 1);
+    grid->addWidget(booleanLabel_, 2, 0);
+    grid->addWidget(boolean_, 3, 0, 1, 2);
+    // The arguments side by side, each under its label.
+    auto* fields = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        argumentLabels_[i] = new QLabel(this);
+        arguments_[i] = new QLineEdit(this);
+        arguments_[i]->setObjectName(QString("argument%1").arg(i + 1));
+        fields->addWidget(argumentLabels_[i], 0, i);
+        fields->addWidget(arguments_[i], 1, i);
+    }
+    grid->addLayout(fields, 4, 0, 1, 2);
+    result_ = new QLabel(this);
+    result_->setObjectName("result");
+    QFont bold = result_->font();
+    bold.setBold(true);
+    result_->setFont(bold);
+    defaults_ = new QPushButton("Default Parameters", this);
+    grid->addWidget(result_, 5, 0, 1, 2);
+    grid->addWidget(defaults_, 6, 1, Qt::AlignRight);
+
+    // The functions the analysis kind allows, sorted by name; the item data is the kind.
+    for (int kind = 0; kind < kPerfTableRows; ++kind)
+        if (IsPerformanceFunctionAllowed(kind, document.analysisKind))
+            function_->addItem(PerformanceFunctionTable[kind].name, kind);
+    function_->model()->sort(0);
+    kind_ = function_->findData(spec.kind) >= 0 ? spec.kind : kPerfPeakY;
+    function_->setCurrentIndex(function_->findData(kind_));
+    // The curves: the plots' Y expressions; the one of the specification, else its plot.
+    const std::vector<CPlot>* plots = document.PlotArray();
+    for (size_t p = 0; plots && p < plots->size(); ++p)
+        if (!(*plots)[p].yExpression.empty())
+            expression_->addItem(QString::fromStdString((*plots)[p].yExpression), static_cast<int>(p));
+    int chosen = expression_->findText(QString::fromStdString(spec.expression), Qt::MatchFixedString);
+    if (chosen < 0)
+        chosen = expression_->findData(spec.plot);
+    expression_->setCurrentIndex(std::max(chosen, 0));
+    boolean_->setText(QString::fromStdString(spec.boolean.empty() ? "1" : spec.boolean));
+    for (int i = 0; i < 3; ++i)
+        arguments_[i]->setText(QString::fromStdString(texts_.texts[kind_][i]));
+    ShowFunctionFields();
+
+    connect(function_, &QComboBox::currentIndexChanged, this, [this] { SelectFunction(); });
+    connect(defaults_, &QPushButton::clicked, this, [this] { OnDefaultParameters(); });
+}
+
+int CPerformancePage::PlotIndex() const
+{
+    return expression_->currentIndex() >= 0 ? expression_->currentData().toInt() : -1;
+}
+
+void CPerformancePage::ShowFunctionFields()
+{
+    const CPerformanceFunctionRow& row = PerformanceFunctionTable[kind_];
+    const bool hasBoolean = PerformanceFunctionHasBoolean(kind_);
+    booleanLabel_->setVisible(hasBoolean);
+    boolean_->setVisible(hasBoolean);
+    for (int i = 0; i < 3; ++i) {
+        const bool used = row.arguments[i] != nullptr;
+        argumentLabels_[i]->setText(used ? row.arguments[i] : "");
+        argumentLabels_[i]->setVisible(used);
+        arguments_[i]->setVisible(used);
+        arguments_[i]->setEnabled(used);
+    }
+}
+
+void CPerformancePage::SaveArgTexts()
+{
+    for (int i = 0; i < 3; ++i)
+        if (arguments_[i]->isEnabled())
+            texts_.texts[kind_][i] = arguments_[i]->text().toStdString();
+}
+
+void CPerformancePage::SelectFunction()
+{
+    SaveArgTexts();
+    kind_ = function_->currentData().toInt();
+    ShowFunctionFields();
+    for (int i = 0; i < 3; ++i)
+        arguments_[i]->setText(QString::fromStdString(texts_.texts[kind_][i]));
+    result_->clear();
+    Q_EMIT FunctionChanged();
+}
+
+void CPerformancePage::SetArgumentText(int i, const std::string& text)
+{
+    arguments_[i]->setText(QString::fromStdString(text));
+    texts_.texts[kind_][i] = text;
+}
+
+void CPerformancePage::OnDefaultParameters()
+{
+    CPerfDataExtent extent;
+    const int plot = PlotIndex();
+    if (plot >= 0) {
+        const std::vector<CPlot>& plots = *document_.PlotArray();
+        const CPlot& p = plots[static_cast<size_t>(plot)];
+        const int branch = std::max(p.cursors.branch[kLeftCursor], 0);
+        const CPerfCurveData data = BranchCurve(document_, plot, branch);
+        if (!data.x.empty()) {
+            extent.valid = true;
+            extent.xMin = *std::min_element(data.x.begin(), data.x.end());
+            extent.xMax = *std::max_element(data.x.begin(), data.x.end());
+            extent.yMin = *std::min_element(data.y.begin(), data.y.end());
+            extent.yMax = *std::max_element(data.y.begin(), data.y.end());
+        }
+    }
+    std::string boolean;
+    std::string arguments[3];
+    BuildPerformanceFunctionText(document_.analysisKind, extent, kind_, boolean, arguments);
+    if (PerformanceFunctionHasBoolean(kind_))
+        boolean_->setText(QString::fromStdString(boolean));
+    for (int i = 0; i < 3; ++i)
+        if (!arguments[i].empty())
+            SetArgumentText(i, arguments[i]);
+}
+
+void CPerformancePage::ReadChoice(CPerformanceSpec& spec)
+{
+    SaveArgTexts();
+    spec.kind = kind_;
+    spec.plot = PlotIndex();
+    spec.expression = expression_->currentText().toUpper().toStdString();
+    spec.hasExpression = !spec.expression.empty();
+    spec.boolean = boolean_->text().left(static_cast<int>(kPerfBooleanMax)).toStdString();
+}
+
+bool CPerformancePage::ReadSpec(CPerformanceSpec& spec, bool* selected)
+{
+    ReadChoice(spec);
+    double booleanValue = 1.0;
+    if (PerformanceFunctionHasBoolean(kind_) && !ReadValue(boolean_, booleanValue))
+        return false;
+    *selected = booleanValue != 0.0;
+    // X_Level on a digital curve takes a state letter for its level (the sheet reads it).
+    const std::vector<CPlot>& plots = *document_.PlotArray();
+    const bool stateLevel = kind_ == kPerfXLevel && spec.plot >= 0 && plots[static_cast<size_t>(spec.plot)].digital;
+    for (int i = 0; i < 3; ++i) {
+        spec.valueTexts[i] = arguments_[i]->isEnabled() ? arguments_[i]->text().toStdString() : "";
+        spec.values[i] = 0.0;
+        if (arguments_[i]->isEnabled() && !(stateLevel && i == 1) && !ReadValue(arguments_[i], spec.values[i]))
+            return false;
+    }
+    return true;
+}
+
+void CPerformancePage::ShowResult(const std::string& text)
+{
+    result_->setText(QString::fromStdString(text));
+}
+
+// ---- Go To Performance ----
+
+CGoToPerformanceSheet::CGoToPerformanceSheet(CG2DView& view)
+    : CGoToSheet(view, "Go To Performance", DialogPositionPoint("GotoPerf"))
+{
+    CPerformanceSpec& spec = view.Document().performanceSpec;
+    // A function the analysis does not offer opens as Peak_Y; an empty Boolean is "1".
+    if (!IsPerformanceFunctionAllowed(spec.kind, view.Document().analysisKind))
+        spec.kind = kPerfPeakY;
+    if (spec.boolean.empty())
+        spec.boolean = "1";
+    page_ = new CPerformancePage(view.Document(), spec);
+    AddPage(page_);
+    AddPage(cases_);
+    connect(page_, &CPerformancePage::FunctionChanged, this, [this] { UpdateButtons(); });
+    UpdateButtons();
+}
+
+void CGoToPerformanceSheet::UpdateButtons()
+{
+    const bool twoPoints = PerformanceFunctionTable[page_->Kind()].points == 2;
+    Button(kGoToLeftButton)->setText(twoPoints ? "Go To" : "Left");
+    Button(kGoToRightButton)->setEnabled(!twoPoints);
+}
+
+void CGoToPerformanceSheet::OnOK()
+{
+    OnCancel();
+}
+
+void CGoToPerformanceSheet::OnCancel()
+{
+    page_->ReadChoice(view_.Document().performanceSpec);
+    CPropertySheet2::OnCancel();
+}
+
+void CGoToPerformanceSheet::OnGoTo(int cursor)
+{
+    CG2DDoc& doc = view_.Document();
+    CPerformanceSpec spec = doc.performanceSpec;
+    bool selected = true;
+    if (!page_->ReadSpec(spec, &selected))
+        return;
+    doc.performanceSpec = spec;
+    const int plot = spec.plot;
+    const int branch = cases_->GetSelectedBranch();
+    if (plot < 0 || branch < 0) {
+        Refuse();
+        return;
+    }
+    const CPlot& p = (*doc.PlotArray())[static_cast<size_t>(plot)];
+    const int kind = spec.kind;
+    std::string result = "No Value";
+    bool legal = true;
+    if (kind == kPerfXLevel && p.digital) {
+        // The level of a digital curve is a state letter.
+        const int level = GoToStateLevel(page_->ArgumentEdit(1)->text().trimmed().toStdString());
+        if (level < 0) {
+            WaitDialog(nullptr, 0, "E", kMsgIllegalState);
+            legal = false;
+        }
+        spec.values[1] = level;
+    }
+    ShowPlotPage(p);
+    // The plot becomes the current one and the plot of both cursors.
+    doc.cursorState.currentPlot = plot;
+    doc.cursorState.cursorPlot[kLeftCursor] = doc.cursorState.cursorPlot[kRightCursor] = plot;
+    CPerfFound found;
+    const int status = legal ? StepPerformance(doc, plot, branch, kind, spec.values, selected, found) : kStatusNotFound;
+    if (PerformanceStepsInstances(kind)) {
+        if (!legal)
+            spec.values[0] = 1.0;
+        page_->SetArgumentText(0, goto_sheet::FormatNumber("%.8g", spec.values[0]));
+    }
+    if (status == kStatusOk) {
+        double xs[2] = {0.0, 0.0};
+        const int count = PerformanceCursorXs(kind, found, xs);
+        const int mode = GoToSearchMode(p, false);
+        for (int i = 0; i < count; ++i)
+            if (!view_.MoveCursorToX(plot, xs[i], i == 0 ? cursor : 1 - cursor, mode, 0, branch))
+                Refuse();
+        result = goto_sheet::FormatNumber("%.6g", found.value);
+    } else {
+        Refuse();
+    }
+    page_->ShowResult(std::string(PerformanceFunctionTable[kind].name) + "=" + result);
+}
+
+void RunGoToCommand(CG2DView& view, int command)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(view.parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    if (command != kCmdGoToBranch)
+        view.SetMode(kAnalysisModeCursor);
+    if (command == kCmdGoToPerformance) {
+        CGoToPerformanceSheet sheet(view);
+        sheet.DoModal();
+        return;
+    }
+    CGoToValueSheet sheet(view, command);
+    sheet.DoModal();
+}

@@ -1,0 +1,179 @@
+// The Go To sheets of an analysis window (Scope > Go to X, Go to Y, Go to Branch, Go to
+// Performance): small modal sheets beside the window whose "Left" and "Right" buttons move that
+// cursor to the next point where its curve has the typed X or Y value, to the same place in the
+// branch the Cases page picks by its stepping coordinates, or to the points a performance function
+// finds (the searches themselves are plots/goto_values.h).
+#pragma once
+#include "gui/property_sheet.h"
+#include "plots/branch_choice.h"
+#include "plots/performance_functions.h"
+
+class CBranchSelDlg;
+class CG2DDoc;
+class CG2DView;
+class CPlot;
+class QComboBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The buttons of a Go To sheet (their ids).
+constexpr int kGoToLeftButton = 17242;    // "Left": the left cursor goes
+constexpr int kGoToRightButton = 17243;   // "Right": the right cursor goes
+constexpr int kGoToCloseButton = 23;      // "Close": the typed text is kept, the sheet closes
+
+// The "Cases" page: one list per stepping dimension of the document's branches (Run, Temperature,
+// the stepped quantities, Case, DC Variable 2), preset to the coordinates of a branch.
+class CCasesPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CCasesPage(const CG2DDoc& document, int branch);
+
+    // The first branch the lists' coordinates pick; -1 when none matches.
+    int GetSelectedBranch() const;
+    CBranchSelDlg& Panel() const { return *panel_; }
+
+private:
+    const CG2DDoc& document_;
+    CBranchSelDlg* panel_ = nullptr;
+    CBranchChoice choice_;
+};
+
+// The base of the Go To sheets: the Cases page (bound to the document, preset to the branch of the
+// current plot's left cursor), the buttons Left, Right and Close in place of OK, Cancel and Apply,
+// and the place beside the window.
+class CGoToSheet : public CPropertySheet2 {
+    Q_OBJECT
+public:
+    QPushButton* Button(int id) const;
+    CCasesPage* CasesPage() const { return cases_; }
+
+protected:
+    CGoToSheet(CG2DView& view, const QString& title, WinPoint* savedPos);
+    void OnInitDialog() override;
+    // The keys of the analysis window (F6 Auto Scale, F7 and F8, Alt+Home ...) reach its view while
+    // the sheet is open; Esc, Enter and Delete stay the sheet's.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Without a saved place, at the top right corner of the main window, below its menu bar; the
+    // size does not change.
+    void PlaceWindow();
+    // The command of the Left (cursor 0) or Right (cursor 1) button.
+    virtual void OnGoTo(int cursor) = 0;
+    // The plot a cursor acts on: the plot the cursor follows, else the view's current plot.
+    int CursorPlot(int cursor) const;
+    // The view shows one page of plots at a time: it turns to the page of the plot.
+    void ShowPlotPage(const CPlot& plot);
+
+    CG2DView& view_;
+    CCasesPage* cases_ = nullptr;
+
+private:
+    void LayoutGoToButtons();
+    WinPoint* savedPos_ = nullptr;
+};
+
+// Go To X, Go To Y ("Value" page with the value field and the Cases page) and Go To Branch (only
+// the Cases page).
+class CGoToValueSheet : public CGoToSheet {
+    Q_OBJECT
+public:
+    // command: kCmdGoToX, kCmdGoToY or kCmdGoToBranch (plots/goto_values.h).
+    CGoToValueSheet(CG2DView& view, int command);
+
+    int Command() const { return command_; }
+    // The value field; null for Go To Branch.
+    QLineEdit* ValueEdit() const { return edit_; }
+
+    // Enter and Close: the typed text is kept as the last X or Y value, the sheet closes.
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    void OnGoTo(int cursor) override;
+
+private:
+    void SaveText();
+
+    int command_;
+    QLineEdit* edit_ = nullptr;
+};
+
+// The "Performance" page: one performance function call composed of the function (those the
+// analysis kind allows, sorted by name), the curve (the plots' Y expressions), the Boolean and the
+// function's arguments, with the result line of the last evaluation. The argument texts typed for
+// each function are kept while the page is open.
+class CPerformancePage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CPerformancePage(CG2DDoc& document, const CPerformanceSpec& spec);
+
+    int Kind() const { return kind_; }
+    // The plot of the chosen curve; -1 none.
+    int PlotIndex() const;
+    // The page into the specification: kind, plot, expression, Boolean and the argument texts with
+    // their values; selected: the Boolean's value is not 0. False when a text is no value (the
+    // evaluator's message is shown).
+    bool ReadSpec(CPerformanceSpec& spec, bool* selected);
+    // The choices alone (kind, plot, expression, Boolean), nothing evaluated.
+    void ReadChoice(CPerformanceSpec& spec);
+    void ShowResult(const std::string& text);
+    // Shows the text in argument field i (0 .. 2) and keeps it for the function.
+    void SetArgumentText(int i, const std::string& text);
+
+    QComboBox* FunctionList() const { return function_; }
+    QComboBox* ExpressionList() const { return expression_; }
+    QLineEdit* BooleanEdit() const { return boolean_; }
+    QLineEdit* ArgumentEdit(int i) const { return arguments_[i]; }
+    QLabel* ResultLine() const { return result_; }
+    QPushButton* DefaultButton() const { return defaults_; }
+
+Q_SIGNALS:
+    void FunctionChanged();
+
+private:
+    void SelectFunction();
+    void ShowFunctionFields();
+    void SaveArgTexts();
+    void OnDefaultParameters();
+
+    CG2DDoc& document_;
+    CPerformanceArgTexts texts_;
+    int kind_ = kPerfPeakY;
+    QComboBox* function_ = nullptr;
+    QComboBox* expression_ = nullptr;
+    QLabel* booleanLabel_ = nullptr;
+    QLineEdit* boolean_ = nullptr;
+    QLabel* argumentLabels_[3] = {};
+    QLineEdit* arguments_[3] = {};
+    QLabel* result_ = nullptr;
+    QPushButton* defaults_ = nullptr;
+};
+
+// Go To Performance: the "Performance" page and the Cases page. Left (or Go To) and Right
+// evaluate the function on the chosen branch of the curve and move that cursor to the point found
+// (a function of two points moves the other cursor to the second); the result line shows the
+// function's name and value; a function of instances steps N on each use.
+class CGoToPerformanceSheet : public CGoToSheet {
+    Q_OBJECT
+public:
+    explicit CGoToPerformanceSheet(CG2DView& view);
+
+    CPerformancePage& Page() const { return *page_; }
+    // Close: the function is kept as the one used last.
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    void OnGoTo(int cursor) override;
+
+private:
+    // For a function of two points: Right disabled and Left labelled "Go To"; else "Left", "Right".
+    void UpdateButtons();
+
+    CPerformancePage* page_ = nullptr;
+};
+
+// The Go To commands of the Scope menu on the view: the window comes to the front, goes to Cursor
+// mode (not for Go To Branch) and runs the command's sheet.
+void RunGoToCommand(CG2DView& view, int command);
