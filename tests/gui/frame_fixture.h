@@ -1,6 +1,9 @@
 // What the window tests of the main frame share: a folder of the test's own (removed afterwards),
 // the fixtures of tests/gui/data copied into it, and the program opened on files there.
 #pragma once
+#include "gui/analysis_view.h"
+#include "gui/command_table.h"
+#include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 
@@ -11,6 +14,21 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// Analysis > Transient on the circuit window on top, then Run in its Limits window: the view of the
+// analysis window resized to 800 x 600, or null when a window did not open.
+inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
+{
+    frame.CommandAction(kCmdTransient)->trigger();
+    if (!frame.LimitsWindow())
+        return nullptr;
+    frame.LimitsWindow()->Button(kLimitsRun)->click();
+    if (!frame.AnalysisWindow())
+        return nullptr;
+    CG2DView& view = frame.AnalysisWindow()->View();
+    view.resize(800, 600);
+    return &view;
+}
 
 class CFrameFixture : public ::testing::Test {
 protected:

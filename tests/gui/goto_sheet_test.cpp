@@ -85,13 +85,8 @@ protected:
     bool RunTransient(const std::string& path)
     {
         frame_ = &Open({path});
-        frame_->CommandAction(kCmdTransient)->trigger();
-        if (!frame_->LimitsWindow())
+        if (!RunTransientWindow(*frame_))
             return false;
-        frame_->LimitsWindow()->Button(kLimitsRun)->click();
-        if (!frame_->AnalysisWindow())
-            return false;
-        View().resize(800, 600);
         QApplication::processEvents();
         return true;
     }

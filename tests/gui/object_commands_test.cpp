@@ -56,14 +56,10 @@ protected:
     CG2DView& Shown(const char* circuit)
     {
         frame_ = &Open({Fixture(circuit)});
-        frame_->CommandAction(kCmdTransient)->trigger();
-        EXPECT_NE(frame_->LimitsWindow(), nullptr);
-        frame_->LimitsWindow()->Button(kLimitsRun)->click();
-        EXPECT_NE(frame_->AnalysisWindow(), nullptr);
-        CG2DView& view = frame_->AnalysisWindow()->View();
-        view.resize(800, 600);
-        view.RenderImage();
-        return view;
+        CG2DView* view = RunTransientWindow(*frame_);
+        EXPECT_NE(view, nullptr);
+        view->RenderImage();
+        return *view;
     }
     // An absolute text at a pixel.
     static CPlotObject& AddText(CG2DView& view, QPoint at, const char* text)

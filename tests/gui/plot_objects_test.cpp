@@ -99,14 +99,10 @@ protected:
     CG2DView& Shown()
     {
         frame_ = &Open({Fixture("rc_step.cir")});
-        frame_->CommandAction(kCmdTransient)->trigger();
-        EXPECT_NE(frame_->LimitsWindow(), nullptr);
-        frame_->LimitsWindow()->Button(kLimitsRun)->click();
-        EXPECT_NE(frame_->AnalysisWindow(), nullptr);
-        CG2DView& view = frame_->AnalysisWindow()->View();
-        view.resize(800, 600);
-        view.RenderImage();
-        return view;
+        CG2DView* view = RunTransientWindow(*frame_);
+        EXPECT_NE(view, nullptr);
+        view->RenderImage();
+        return *view;
     }
     static const CPlot& Plot(CG2DView& view) { return view.Document().PlotArray()->front(); }
     // A point of the plot area at fractions of its width and height from its top left corner.

@@ -82,16 +82,7 @@ protected:
     // rc_step.cir's transient run from the menu; its view at 800 x 600.
     CG2DView* RunRcStep()
     {
-        CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-        frame.CommandAction(kCmdTransient)->trigger();
-        if (!frame.LimitsWindow())
-            return nullptr;
-        frame.LimitsWindow()->Button(kLimitsRun)->click();
-        if (!frame.AnalysisWindow())
-            return nullptr;
-        CG2DView& view = frame.AnalysisWindow()->View();
-        view.resize(800, 600);
-        return &view;
+        return RunTransientWindow(Open({Fixture("rc_step.cir")}));
     }
     // Shows the sheet on its page of that kind.
     template <typename Page>

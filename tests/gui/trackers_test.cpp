@@ -44,17 +44,12 @@ protected:
     // rc_step.cir's transient from the menu, its view at 800 x 600 in Cursor mode.
     CG2DView* CursorModeView(CMainFrameWindow& frame)
     {
-        frame.CommandAction(kCmdTransient)->trigger();
-        if (!frame.LimitsWindow())
+        CG2DView* view = RunTransientWindow(frame);
+        if (!view)
             return nullptr;
-        frame.LimitsWindow()->Button(kLimitsRun)->click();
-        if (!frame.AnalysisWindow())
-            return nullptr;
-        CG2DView& view = frame.AnalysisWindow()->View();
-        view.resize(800, 600);
-        view.RenderImage();
-        QTest::keyClick(&view, Qt::Key_F8);
-        return view.Mode() == kAnalysisModeCursor ? &view : nullptr;
+        view->RenderImage();
+        QTest::keyClick(view, Qt::Key_F8);
+        return view->Mode() == kAnalysisModeCursor ? view : nullptr;
     }
     // The same window with only the tracker of the command switched on (from the menu).
     CG2DView* OnlyTracker(CMainFrameWindow& frame, int command)
