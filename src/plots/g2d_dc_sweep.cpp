@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kMaximumChangeField = 6;
+constexpr int kMsgNoSweepVariable = 29999;   // "%EThe DC sweep has no variable: ..."
 constexpr int kProbeReplay = 3;          // a probe replays a stored run
 
 int NameField(int i)
@@ -244,6 +245,9 @@ int CDCSweepRun::ResolveSweepVariable(CThread* run, int i, bool report, CSweepTa
                     out->address = &models.front()->values[static_cast<size_t>(index)];
                 }
             }
+        } else if (first.empty() && i == 1) {
+            // Nothing to sweep: a circuit without .DC fills no name in.
+            message = kMsgNoSweepVariable;
         } else {
             message = kMsgFormatError;
         }

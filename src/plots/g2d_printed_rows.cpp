@@ -19,6 +19,8 @@
 #include "plots/plot.h"
 #include "results/curve_lookup.h"
 #include "support/status_codes.h"
+#include "support/message_text.h"
+#include "support/main_frame.h"
 #include "support/wait_dialog.h"
 
 #include <algorithm>
@@ -131,11 +133,25 @@ std::string PrintedUnit(const std::string& text)
 
 void WarnNothingPrinted(CG2DDoc& doc, CThread& run)
 {
-    // A batch run shows only what .PRINT names: without it the run would end with nothing written.
-    // A dynamic run writes the circuit's values instead.
-    if (IsBatchReportOpen() && !doc.nothingPrintedReported && !doc.dynamicMode) {
+    // Without a .PRINT line of the analysis the run writes no values: a batch run would end with
+    // nothing written, and its report says so; a run from the windows draws curves that no file
+    // keeps, and its error window says so (a line, no box at every run). A dynamic run writes the
+    // circuit's values instead.
+    if (doc.nothingPrintedReported || doc.dynamicMode)
+        return;
+    if (IsBatchReportOpen()) {
         doc.nothingPrintedReported = 1;
         WaitDialog(&run, 0, "E", kMsgNothingPrinted, AnalysisWordOfKind(doc.analysisKind));
+    } else if (GetMainFrame() && !doc.quietRun && !doc.optimizerMode) {
+        doc.nothingPrintedReported = 1;
+        std::string text;
+        LoadMessageText(text, kMsgNothingPrinted, nullptr, 1);
+        if (const size_t word = text.find("%s"); word != std::string::npos)
+            text.replace(word, 2, AnalysisWordOfKind(doc.analysisKind));
+        CErrorEntry entry{text + "\n"};
+        entry.run = &run;
+        entry.noBox = true;
+        GetPresenter().AddError(entry);
     }
 }
 

@@ -780,6 +780,7 @@ constexpr MessageRow kMessageTable[] = {
     {29996, "%EThe .ARRAY '%s' has more than 1000000 elements."},
     {29997, "%EThe QF field needs a fuse count from 1 to %d."},
     {29998, "%EThe pins of the %s part must be its inputs (i), then its enables (e) and references (r), then its outputs (o), as many outputs as a PINDLY has inputs."},
+    {29999, "%EThe DC sweep has no variable: Variable 1 Name of the DC Analysis Limits is empty (a circuit without a .DC line fills in none)."},
     // Component libraries.
     {31400, "%EThe component library '%s' may not be written: its changes were not saved."},
     {31401, "%EThe component library '%s' was changed on the disk since it was read: its changes were not saved, the file stays as it is."},
