@@ -67,19 +67,6 @@ protected:
         plot.FormatAxisValue(text, sizeof text, kFormatScaleNumbers, kPlotY, value, 0);
         return text;
     }
-    // rc_ac.cir's AC run from the menu; its view at 800 x 600.
-    CG2DView* RunAc(CMainFrameWindow& frame)
-    {
-        frame.CommandAction(kCmdAc)->trigger();
-        if (!frame.LimitsWindow())
-            return nullptr;
-        frame.LimitsWindow()->Button(kLimitsRun)->click();
-        if (!frame.AnalysisWindow())
-            return nullptr;
-        CG2DView& view = frame.AnalysisWindow()->View();
-        view.resize(800, 600);
-        return &view;
-    }
 };
 
 // "m" as the Y scale factor and "V" as its units: after OK the axis numbers of V(OUT) (0 .. 1 V)
@@ -166,7 +153,7 @@ TEST_F(ScaleTextsTest, TheSmithFactorOfAnAcSmithChart)
 {
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({Fixture("rc_ac.cir")});
-    CG2DView* view = RunAc(frame);
+    CG2DView* view = RunAnalysisWindow(frame, kCmdAc);
     ASSERT_NE(view, nullptr);
     CG2DDoc& doc = view->Document();
     ASSERT_EQ(doc.analysisKind, 1);
