@@ -159,6 +159,8 @@ void UseCommonFormats(std::vector<CPlot>& plots, size_t selected)
     for (CPlot& other : plots)
         if (&other != &plot) {
             other.axisFormats = plot.axisFormats;
+            other.xUnit.unit = plot.xUnit.unit;
+            other.yUnit.unit = plot.yUnit.unit;
             other.smithScaleText = plot.smithScaleText;
             other.smithScale = plot.smithScale;
         }

@@ -44,8 +44,8 @@ bool ApplyScaleText(std::vector<CPlot>& plots, size_t selected, int axis, bool u
 // A typed Smith chart scale factor and its value: refused (false) when the value is not above 0;
 // else the text and value go to the plots of the selected plot's graph.
 bool ApplySmithScaleEdit(std::vector<CPlot>& plots, size_t selected, const std::string& text, double value);
-// "Use Common Formats": every other plot takes the selected plot's axis formats and Smith chart
-// scale factor.
+// "Use Common Formats": every other plot takes the selected plot's axis formats, scale factors,
+// scale units and Smith chart scale factor.
 void UseCommonFormats(std::vector<CPlot>& plots, size_t selected);
 
 // The Auto Scale buttons: the range and grid step that the document's automatic scaling gives an

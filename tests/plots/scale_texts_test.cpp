@@ -128,15 +128,17 @@ TEST(ScaleTexts, EvaluatingTheSmithFactorResetsABadOneToOne)
     }
 }
 
-TEST(ScaleTexts, CommonFormatsCarryTheSmithFactor)
+TEST(ScaleTexts, CommonFormatsCarryTheUnitsAndTheSmithFactor)
 {
     std::vector<CPlot> plots = ThreePlots();
     plots[1].axisFormats.scaleFactor[kPlotY] = "u";
+    plots[1].yUnit.unit = "Amps";
     plots[1].smithScaleText = "50";
     plots[1].smithScale = 50.0;
     UseCommonFormats(plots, 1);
     for (const CPlot& plot : plots) {
         EXPECT_EQ(plot.axisFormats.scaleFactor[kPlotY], "u");
+        EXPECT_EQ(plot.yUnit.unit, "Amps");
         EXPECT_EQ(plot.smithScaleText, "50");
         EXPECT_DOUBLE_EQ(plot.smithScale, 50.0);
     }
