@@ -219,9 +219,9 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
     connect(controls.scaleFactor, &QComboBox::currentTextChanged, this,
             [this, axis](const QString& text) { TakeScaleText(axis, false, text); });
     QComboBox* units = controls.scaleUnits;
-    connect(units, &QComboBox::activated, this, [this, axis, units] { TakeScaleText(axis, true, units->currentText()); });
-    connect(units->lineEdit(), &QLineEdit::editingFinished, this,
-            [this, axis, units] { TakeScaleText(axis, true, units->currentText()); });
+    const auto takeUnits = [this, axis, units] { TakeScaleText(axis, true, units->currentText()); };
+    connect(units, &QComboBox::activated, this, takeUnits);
+    connect(units->lineEdit(), &QLineEdit::editingFinished, this, takeUnits);
 }
 
 CPlot* CG2DFormatPage::Selected()

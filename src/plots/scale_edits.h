@@ -62,7 +62,8 @@ void AutoScaleWorkingAxis(CANDoc& document, std::vector<CPlot>& working, size_t 
 void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source, CThread* run = nullptr);
 
 // After OK: each of the document's first count plots that comes from an Analysis Limits row gives
-// the row its slope calculation and Smith chart scale factor and, while the document saves range edits, per axis whose range,
-// grid spacings or log setting changed since opening (against opened) its range ("high,low"),
-// its bold grid spacing and its linear flag, so that the next run keeps them.
+// the row its slope calculation and Smith chart scale factor and, while the document saves range
+// edits, per axis whose range, grid spacings or log setting changed since opening (against opened)
+// its range ("high,low"), its bold grid spacing and its linear flag, so that the next run keeps
+// them.
 void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int count);
