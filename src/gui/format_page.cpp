@@ -7,9 +7,9 @@
 #include "plots/plot.h"
 #include "plots/run_plots.h"
 #include "plots/scale_edits.h"
+#include "support/keys_and_sounds.h"
 #include "support/wait_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +27,10 @@
 namespace format_page_local {
 
 const char* const kFormatScaleFactors[] = {"Auto", "None", "T", "G", "Meg", "K", "m", "u", "n", "p", "f"};
+const char* const kFormatScaleUnits[] = {
+    "Auto", "None", "%", "\u00b0C", "\u00b0F", "A", "Amps", "Amps/Meter", "Coulombs", "D", "dB", "dBV", "dBW",
+    "Degrees", "F", "Farads", "Gauss", "H", "Henrys", "Hertz", "Hz", "J", "Joules", "Mhos", "O", "Oersteds",
+    "Ohms", "R", "Radians", "Seconds", "Secs", "Tesla", "V", "V/Sqrt(Hz)", "Volts", "W", "Watts"};
 const char* const kFormatSlopeNames[] = {"Normal", "dB/Octave", "dB/Decade"};
 
 // The text of a limit or spacing: "%g" with enough digits to read back the same number.
@@ -84,6 +88,7 @@ CG2DFormatPage::CG2DFormatPage(CG2DPropSheet& sheet)
         slope_->addItem(name);
     auto* commonFormats = FormatControl(new QPushButton("Use Common Formats"), kFormatCommonFormats);
     auto* commonY = FormatControl(new QPushButton("Common Y Scale"), kFormatCommonYScale);
+    smithScale_ = FormatControl(new QLineEdit, kFormatSmithScaleEdit);
     window->addWidget(staticGrids_, 0, 0);
     window->addWidget(keepX_, 0, 1);
     window->addWidget(sameY_, 1, 0);
@@ -92,6 +97,8 @@ CG2DFormatPage::CG2DFormatPage(CG2DPropSheet& sheet)
     window->addWidget(slope_, 2, 1);
     window->addWidget(commonFormats, 3, 0);
     window->addWidget(commonY, 3, 1);
+    window->addWidget(new QLabel("Smith Chart Scale Factor"), 4, 0);
+    window->addWidget(smithScale_, 4, 1);
     layout->addLayout(window);
     layout->addStretch();
 
@@ -123,13 +130,12 @@ CG2DFormatPage::CG2DFormatPage(CG2DPropSheet& sheet)
         Selected()->slopeKind = index;
         Modified();
     });
+    connect(smithScale_, &QLineEdit::textEdited, this, [this] { SetFieldTyped(smithScale_, true); });
+    connect(smithScale_, &QLineEdit::editingFinished, this, [this] { TakeSmithScale(false); });
     connect(commonFormats, &QPushButton::clicked, this, [this] {
-        const CPlot* plot = Selected();
-        if (!plot)
+        if (!Selected())
             return;
-        for (CPlot& other : working_)
-            if (&other != plot)
-                other.axisFormats = plot->axisFormats;
+        UseCommonFormats(working_, static_cast<size_t>(sheet_.SelectedCurve()));
         Modified();
     });
     connect(commonY, &QPushButton::clicked, this, [this] {
@@ -164,10 +170,16 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
     controls.log = FormatControl(new QCheckBox("Log"), kFormatLogCheck + offset);
     controls.gridCount = FormatControl(new QLineEdit, kFormatGridCountEdit + offset);
     controls.scaleFactor = FormatControl(new QComboBox, kFormatScaleFactorCombo + offset);
+    controls.scaleUnits = FormatControl(new QComboBox, kFormatScaleUnitsCombo + offset);
+    controls.scaleUnits->setEditable(true);
+    controls.scaleUnits->setInsertPolicy(QComboBox::NoInsert);
+    controls.scaleUnits->lineEdit()->setMaxLength(100);
     controls.enable = FormatControl(new QCheckBox("Enable Scaling"), kFormatEnableScaling + offset);
     controls.autoScale = FormatControl(new QPushButton("Auto Scale"), kFormatAutoScaleButton + offset);
     for (const char* factor : kFormatScaleFactors)
         controls.scaleFactor->addItem(factor);
+    for (const char* unit : kFormatScaleUnits)
+        controls.scaleUnits->addItem(QString::fromUtf8(unit));
     int row = 0;
     for (auto [label, edit] : {std::pair{"Range Low", controls.low}, {"Range High", controls.high},
                                {"Grid Spacing", controls.grid}, {"Bold Grid Spacing", controls.bold},
@@ -177,6 +189,8 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
     }
     grid->addWidget(new QLabel("Scale Factor"), row, 0);
     grid->addWidget(controls.scaleFactor, row++, 1);
+    grid->addWidget(new QLabel("Scale Units"), row, 0);
+    grid->addWidget(controls.scaleUnits, row++, 1);
     grid->addWidget(controls.log, row, 0);
     grid->addWidget(controls.enable, row++, 1);
     grid->addWidget(controls.autoScale, row, 0, 1, 2);
@@ -202,15 +216,12 @@ void CG2DFormatPage::BuildAxis(int axis, AxisControls& controls)
         Modified();
         ShowSelectedRow();
     });
-    connect(controls.scaleFactor, &QComboBox::currentTextChanged, this, [this, axis](const QString& text) {
-        CPlot* plot = Selected();
-        if (showing_ || !plot || plot->axisFormats.scaleFactor[axis] == text.toStdString())
-            return;
-        for (CPlot& other : working_)
-            if (&other == plot || (axis == kPlotX && SameGraph(other, *plot)))
-                other.axisFormats.scaleFactor[axis] = text.toStdString();
-        Modified();
-    });
+    connect(controls.scaleFactor, &QComboBox::currentTextChanged, this,
+            [this, axis](const QString& text) { TakeScaleText(axis, false, text); });
+    QComboBox* units = controls.scaleUnits;
+    const auto takeUnits = [this, axis, units] { TakeScaleText(axis, true, units->currentText()); };
+    connect(units, &QComboBox::activated, this, takeUnits);
+    connect(units->lineEdit(), &QLineEdit::editingFinished, this, takeUnits);
 }
 
 CPlot* CG2DFormatPage::Selected()
@@ -228,6 +239,8 @@ void CG2DFormatPage::Modified()
 
 void CG2DFormatPage::OnInitDialog()
 {
+    smithAnalysis_ = !sheet_.ProbeMode() && IsAcTypeKind(sheet_.AnalysisKind());
+    smithScale_->setEnabled(smithAnalysis_);
     options_ = DocumentPlotOptions(document_);
     openedOptions_ = options_;
     Refresh();
@@ -279,12 +292,17 @@ void CG2DFormatPage::ShowSelectedRow()
         c.log->setEnabled(rectangular);
         c.gridCount->setEnabled(rectangular);
         c.scaleFactor->setCurrentText(QString::fromStdString(plot->axisFormats.scaleFactor[axis]));
+        c.scaleUnits->setCurrentText(QString::fromStdString((axis == kPlotX ? plot->xUnit : plot->yUnit).unit));
         if (axis == kPlotX)
             c.enable->setEnabled(rectangular);
         c.autoScale->setEnabled(rectangular || (axis == kPlotY && plot->chartType == kChartPolar));
     }
-    if (plot)
+    SetFieldTyped(smithScale_, false);
+    if (plot) {
         slope_->setCurrentIndex(plot->slopeKind >= 0 && plot->slopeKind < 3 ? plot->slopeKind : 0);
+        smithScale_->setText(QString::fromStdString(plot->smithScaleText));
+        smithScale_->setEnabled(smithAnalysis_ && plot->chartType == kChartSmith);
+    }
     showing_ = false;
 }
 
@@ -300,7 +318,7 @@ bool CG2DFormatPage::TakeLimit(int axis, bool high, bool confirming)
         if (confirming)
             WaitDialog(nullptr, 0, "E", refusal);
         else
-            QApplication::beep();
+            BeepIfEnabled(kSoundIllegalOperation, 0);
         return false;
     }
     ApplyRangeEdit(working_, static_cast<size_t>(sheet_.SelectedCurve()), axis, high, value, options_);
@@ -318,13 +336,39 @@ void CG2DFormatPage::TakeGrid(int axis, bool bold, bool confirming)
     std::string error;
     double value = CDialog2::GetDlgItemValue(edit, &error);
     if (!error.empty()) {
-        QApplication::beep();
+        BeepIfEnabled(kSoundIllegalOperation, 0);
         return;
     }
     value = bold ? std::fabs(value) : GridSpacingEdit(value, plot->minimum[axis], plot->maximum[axis]);
     ApplyGridEdit(working_, static_cast<size_t>(sheet_.SelectedCurve()), axis, bold, value);
     Modified();
     Shown(edit, confirming);
+}
+
+void CG2DFormatPage::TakeScaleText(int axis, bool units, const QString& text)
+{
+    if (showing_ || !Selected())
+        return;
+    if (ApplyScaleText(working_, static_cast<size_t>(sheet_.SelectedCurve()), axis, units, text.toStdString()))
+        Modified();
+}
+
+void CG2DFormatPage::TakeSmithScale(bool confirming)
+{
+    if (!FieldTyped(smithScale_) || !Selected())
+        return;
+    std::string error;
+    const double value = CDialog2::GetDlgItemValue(smithScale_, &error);
+    const std::string text = smithScale_->text().trimmed().toStdString();
+    if (!error.empty() ||
+        !ApplySmithScaleEdit(working_, static_cast<size_t>(sheet_.SelectedCurve()), text, value)) {
+        BeepIfEnabled(kSoundIllegalOperation, 0);
+        smithScale_->setText(QString::fromStdString(Selected()->smithScaleText));
+        SetFieldTyped(smithScale_, false);
+        return;
+    }
+    Modified();
+    Shown(smithScale_, confirming);
 }
 
 void CG2DFormatPage::TakeGridCount(int axis, bool confirming)
@@ -350,7 +394,7 @@ void CG2DFormatPage::StoreRows(bool fromWorking)
 {
     SetDocumentPlotOptions(document_, fromWorking ? options_ : openedOptions_);
     if (std::vector<CPlot>* plots = document_.PlotArray())
-        StoreScaleEdits(*plots, fromWorking ? working_ : opened_);
+        StoreScaleEdits(*plots, fromWorking ? working_ : opened_, document_.GetLastThread());
 }
 
 void CG2DFormatPage::OnOK()
@@ -369,6 +413,7 @@ void CG2DFormatPage::OnOK()
         TakeGrid(axis, true, true);
         TakeGridCount(axis, true);
     }
+    TakeSmithScale(true);
     StoreRows(true);
 }
 

@@ -1,5 +1,6 @@
 // The "Scales and Formats" page of the plot property sheet: per curve the ranges, grid spacings, log
-// scaling and scale factor of both axes and the slope calculation; for the window its scale options
+// scaling, scale factor and scale units of both axes, the slope calculation and the Smith chart
+// scale factor (AC and stability windows, Smith charts only); for the window its scale options
 // (enable scaling, keep X scales the same, static grids and their counts, same Y scales for each
 // plot group, save range edits). It edits the sheet's working copies of the plots and stores them
 // into the document on OK, or the copies taken at opening on Cancel.
@@ -27,6 +28,8 @@ constexpr int kFormatBoldGridEdit = 20227;
 constexpr int kFormatLogCheck = 20221;
 constexpr int kFormatGridCountEdit = 20229;
 constexpr int kFormatScaleFactorCombo = 1622;
+constexpr int kFormatScaleUnitsCombo = 1624;
+constexpr int kFormatSmithScaleEdit = 1635;
 constexpr int kFormatAutoScaleButton = 20216;
 constexpr int kFormatEnableScaling = 1465;
 constexpr int kFormatStaticGrids = 20224;
@@ -64,6 +67,7 @@ private:
         QCheckBox* log = nullptr;
         QLineEdit* gridCount = nullptr;
         QComboBox* scaleFactor = nullptr;
+        QComboBox* scaleUnits = nullptr;
         QCheckBox* enable = nullptr;
         QPushButton* autoScale = nullptr;
     };
@@ -76,6 +80,11 @@ private:
     bool TakeLimit(int axis, bool high, bool confirming);
     void TakeGrid(int axis, bool bold, bool confirming);
     void TakeGridCount(int axis, bool confirming);
+    // The typed Smith chart scale factor: a value of 0 or below, or a text that does not evaluate,
+    // beeps and is not stored.
+    void TakeSmithScale(bool confirming);
+    // A scale factor or scale units text chosen or typed for an axis.
+    void TakeScaleText(int axis, bool units, const QString& text);
     // After a field was taken: the row shown again, or at OK only the field marked as taken.
     void Shown(QLineEdit* taken, bool confirming);
     void StoreRows(bool fromWorking);
@@ -94,5 +103,8 @@ private:
     QCheckBox* sameY_ = nullptr;
     QCheckBox* saveRanges_ = nullptr;
     QComboBox* slope_ = nullptr;
+    QLineEdit* smithScale_ = nullptr;
+    // The analysis has Smith charts (AC and stability, not in probe mode).
+    bool smithAnalysis_ = false;
     bool showing_ = false;
 };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class CThread;
+
 constexpr int kPlotExpressionSlots = 9;   // X, Y, six further AC columns, a third expression
 constexpr int kPlotX = 0;
 constexpr int kPlotY = 1;
@@ -155,6 +157,10 @@ public:
     bool unorderedX = false;          // X values do not rise with the point index
     bool digital = false;
     int32_t chartType = kChartRectangular;
+    // The Smith chart scale factor as the user gave it (a value text of the run) and its value,
+    // above 0 (plots/run_plots.cpp).
+    std::string smithScaleText = "1";
+    double smithScale = 1.0;
 
     // ---- Numeric output ----
     bool xPrint = false;
@@ -266,6 +272,9 @@ public:
     // Rebuilds the three number formats and the unit code of an axis from its limits and its
     // scale-factor text.
     void PrepareAxisFormats(int axis);
+    // Evaluates the Smith chart scale factor text on the run (may be null); a value of 0 or below,
+    // or a text that does not evaluate, sets the text to "1" and the value to 1.
+    void EvalSmithScale(CThread* run);
 
     // ---- Values and texts (plots/plot_values.cpp) ----
     // ValueToPixel kept 1000 inside the 32-bit range, so that arithmetic on pixels cannot overflow.

@@ -34,11 +34,19 @@ bool OnPage(const CPlot& plot, int page) { return !plot.hidden && plot.page == p
 
 int Width(const CPlotTextMeasure& measure, const std::string& text) { return text.empty() ? 0 : measure.TextWidth(text); }
 
-// The axis title: the expression, or "%s (%s)" with the axis's unit text.
+// The axis title: the expression, or "%s (%s)" with the axis's unit text, whose scale letter is
+// the one the axis numbers are divided by when the axis has a scale factor of its own.
 std::string AxisTitle(const CPlot& plot, int axis)
 {
     const std::string& expression = axis == kPlotX ? plot.xExpression : plot.yExpression;
-    const std::string unit = GetUnitText(plot, axis);
+    CPlotUnitChoice choice = axis == kPlotX ? plot.xUnit : plot.yUnit;
+    char letter = 0;
+    double factor = 1.0;
+    if (ParseScaleFactor(plot.axisFormats.scaleFactor[axis].c_str(), &letter, &factor)) {
+        choice.scale = "Auto";
+        choice.autoScaleLetter = letter;
+    }
+    const std::string unit = GetUnitText(plot, axis, choice);
     return unit.empty() ? expression : expression + " (" + unit + ")";
 }
 

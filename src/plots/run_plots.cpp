@@ -9,11 +9,13 @@
 #include "plots/limits_eval.h"
 #include "plots/curve_style.h"
 #include "plots/plot_rows.h"
+#include "run/value_eval.h"
 #include "support/status_codes.h"
 #include "support/text_copy.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <strings.h>
 
 namespace {
@@ -86,6 +88,20 @@ void CPlot::ResetAxisToAuto(int axis, int divisions)
     }
 }
 
+void CPlot::EvalSmithScale(CThread* run)
+{
+    char* message = nullptr;
+    const double value = EvalValueErr(Substituted(run, smithScaleText).c_str(), &message, run, false);
+    const bool failed = message != nullptr;
+    free(message);
+    if (failed || !(value > 0.0) || !std::isfinite(value)) {
+        smithScaleText = "1";
+        smithScale = 1.0;
+        return;
+    }
+    smithScale = value;
+}
+
 int FindPlotPage(const CG2DDoc& doc, const std::string& name)
 {
     if (name.empty())
@@ -142,6 +158,8 @@ int SetPlotFromRow(CG2DDoc& doc, CThread* run, int plot, bool skipRanges, int op
         row.flags |= kRowDisplayB;
     }
     target.chartType = row.chartType;
+    target.smithScaleText = row.smithScaleFactor;
+    target.EvalSmithScale(run);
     target.hidden = row.hidden != 0;
     // The row's number formats of both axes (scale numbers, cursor values, numeric output); an
     // empty one takes the plot defaults'.

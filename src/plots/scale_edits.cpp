@@ -123,6 +123,49 @@ bool ApplyLogEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool log
     return changed;
 }
 
+bool ApplyScaleText(std::vector<CPlot>& plots, size_t selected, int axis, bool units, const std::string& text)
+{
+    const auto field = [axis, units](CPlot& plot) -> std::string& {
+        if (units)
+            return (axis == kPlotX ? plot.xUnit : plot.yUnit).unit;
+        return plot.axisFormats.scaleFactor[axis];
+    };
+    const std::string cut = text.substr(0, 100);
+    CPlot& plot = plots[selected];
+    if (field(plot) == cut)
+        return false;
+    for (CPlot& other : plots)
+        if (&other == &plot || (axis == kPlotX && SameGraph(other, plot)))
+            field(other) = cut;
+    return true;
+}
+
+bool ApplySmithScaleEdit(std::vector<CPlot>& plots, size_t selected, const std::string& text, double value)
+{
+    if (!(value > 0.0) || !std::isfinite(value))
+        return false;
+    const CPlot& plot = plots[selected];
+    for (CPlot& other : plots)
+        if (&other == &plot || SameGraph(other, plot)) {
+            other.smithScaleText = text;
+            other.smithScale = value;
+        }
+    return true;
+}
+
+void UseCommonFormats(std::vector<CPlot>& plots, size_t selected)
+{
+    const CPlot& plot = plots[selected];
+    for (CPlot& other : plots)
+        if (&other != &plot) {
+            other.axisFormats = plot.axisFormats;
+            other.xUnit.unit = plot.xUnit.unit;
+            other.yUnit.unit = plot.yUnit.unit;
+            other.smithScaleText = plot.smithScaleText;
+            other.smithScale = plot.smithScale;
+        }
+}
+
 void AutoScaleWorkingAxis(CANDoc& document, std::vector<CPlot>& working, size_t selected, int axis,
                           const PlotOptions& options)
 {
@@ -168,13 +211,17 @@ void AutoScaleWorkingAxis(CANDoc& document, std::vector<CPlot>& working, size_t 
     document.sameYScales = keptSameY;
 }
 
-void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source)
+void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source, CThread* run)
 {
     for (size_t i = 0; i < documentPlots.size() && i < source.size(); ++i) {
         CPlot& target = documentPlots[i];
         const CPlot& from = source[i];
         target.slopeKind = from.slopeKind;
         target.axisFormats = from.axisFormats;
+        target.xUnit.unit = from.xUnit.unit;
+        target.yUnit.unit = from.yUnit.unit;
+        target.smithScaleText = from.smithScaleText;
+        target.EvalSmithScale(run);
         for (int axis = kPlotX; axis <= kPlotY; ++axis) {
             const bool moved = target.minimum[axis] != from.minimum[axis] || target.maximum[axis] != from.maximum[axis];
             if (moved && from.minimum[axis] != from.maximum[axis]) {
@@ -215,6 +262,7 @@ void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int
         CLimitRow& row = doc.plotRows[static_cast<size_t>(link)];
         const CPlot& plot = plots[static_cast<size_t>(i)];
         row.slopeCalculation = static_cast<uint32_t>(plot.slopeKind);
+        row.smithScaleFactor = plot.smithScaleText;
         if (!doc.saveRangeEdits || static_cast<size_t>(i) >= opened.size())
             continue;
         const CPlot& before = opened[static_cast<size_t>(i)];

@@ -10,6 +10,7 @@
 class CANDoc;
 class CG2DDoc;
 class CPlot;
+class CThread;
 
 // The document's scale options as one record, and back.
 PlotOptions DocumentPlotOptions(const CANDoc& document);
@@ -36,6 +37,17 @@ void ApplyGridEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool bo
 // or below becomes 1e-6 and a high limit of 0 or below 1e-5. True when a limit changed.
 bool ApplyLogEdit(std::vector<CPlot>& plots, size_t selected, int axis, bool logarithmic);
 
+// The scale factor (units: the scale units) text of an axis, cut to 100 characters, replaces the
+// selected plot's when it differs; an X text is given to the plots of its graph. True when it
+// changed.
+bool ApplyScaleText(std::vector<CPlot>& plots, size_t selected, int axis, bool units, const std::string& text);
+// A typed Smith chart scale factor and its value: refused (false) when the value is not above 0;
+// else the text and value go to the plots of the selected plot's graph.
+bool ApplySmithScaleEdit(std::vector<CPlot>& plots, size_t selected, const std::string& text, double value);
+// "Use Common Formats": every other plot takes the selected plot's axis formats, scale factors,
+// scale units and Smith chart scale factor.
+void UseCommonFormats(std::vector<CPlot>& plots, size_t selected);
+
 // The Auto Scale buttons: the range and grid step that the document's automatic scaling gives an
 // axis of the working plots, with the page's limits, grid counts and "Same Y Scales" standing in
 // for the document's while it computes. The selected plot takes the result, or every plot when
@@ -44,12 +56,14 @@ void AutoScaleWorkingAxis(CANDoc& document, std::vector<CPlot>& working, size_t 
                           const PlotOptions& options);
 
 // Stores the working plots into the document's plots: per axis the limits (when they differ, the
-// axis then fixed), linear flag, grid and bold grid spacings, the axis formats and the slope
-// calculation, then the number formats fitted to the new ranges.
-void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source);
+// axis then fixed), linear flag, grid and bold grid spacings, the axis formats, the scale units and
+// the slope calculation, then the number formats fitted to the new ranges; the Smith chart scale
+// factor text, evaluated on the run (may be null).
+void StoreScaleEdits(std::vector<CPlot>& documentPlots, const std::vector<CPlot>& source, CThread* run = nullptr);
 
 // After OK: each of the document's first count plots that comes from an Analysis Limits row gives
-// the row its slope calculation and, while the document saves range edits, per axis whose range,
-// grid spacings or log setting changed since opening (against opened) its range ("high,low"),
-// its bold grid spacing and its linear flag, so that the next run keeps them.
+// the row its slope calculation and Smith chart scale factor and, while the document saves range
+// edits, per axis whose range, grid spacings or log setting changed since opening (against opened)
+// its range ("high,low"), its bold grid spacing and its linear flag, so that the next run keeps
+// them.
 void WriteScaleChoicesToRows(CG2DDoc& doc, const std::vector<CPlot>& opened, int count);

@@ -137,7 +137,11 @@ std::string FormatUnitName(const CPlotUnitChoice& choice, int unitIndex)
 
 std::string GetUnitText(const CPlot& plot, int column)
 {
-    const CPlotUnitChoice& choice = column == kPlotX ? plot.xUnit : plot.yUnit;
+    return GetUnitText(plot, column, column == kPlotX ? plot.xUnit : plot.yUnit);
+}
+
+std::string GetUnitText(const CPlot& plot, int column, const CPlotUnitChoice& choice)
+{
     std::string text = FormatScaleText(choice, plot.digital && column == kPlotY);
     std::string unit;
     if (choice.unit == "Auto" && !choice.autoUnitText.empty())

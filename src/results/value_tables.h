@@ -41,6 +41,8 @@ std::string FormatScaleText(const CPlotUnitChoice& choice, bool digitalY);
 std::string FormatUnitName(const CPlotUnitChoice& choice, int unitIndex);
 // Scale text followed by unit text (at most 49 characters of it).
 std::string GetUnitText(const CPlot& plot, int column);
+// The same with a scale and unit choice in place of the column's own.
+std::string GetUnitText(const CPlot& plot, int column, const CPlotUnitChoice& choice);
 // A value in the plot's numeric-output format of the column; "-INF" for the log floor values on a
 // logarithmic axis.
 std::string FormatAxisValue(const CPlot& plot, double value, int column);

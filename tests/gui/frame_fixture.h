@@ -8,6 +8,7 @@
 #include "gui/ondrix_app.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,12 @@
 #include <string>
 #include <vector>
 
-// Analysis > Transient on the circuit window on top, then Run in its Limits window: the view of the
-// analysis window resized to 800 x 600, or null when a window did not open.
-inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
+// An analysis command of the Analysis menu (kCmdTransient, kCmdAc ...) on the circuit window on
+// top, then Run in its Limits window: the view of the analysis window resized to 800 x 600, or null
+// when a window did not open.
+inline CG2DView* RunAnalysisWindow(CMainFrameWindow& frame, int command)
 {
-    frame.CommandAction(kCmdTransient)->trigger();
+    frame.CommandAction(command)->trigger();
     if (!frame.LimitsWindow())
         return nullptr;
     frame.LimitsWindow()->Button(kLimitsRun)->click();
@@ -28,6 +30,12 @@ inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
     CG2DView& view = frame.AnalysisWindow()->View();
     view.resize(800, 600);
     return &view;
+}
+
+// The same for Analysis > Transient.
+inline CG2DView* RunTransientWindow(CMainFrameWindow& frame)
+{
+    return RunAnalysisWindow(frame, kCmdTransient);
 }
 
 class CFrameFixture : public ::testing::Test {
