@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -43,14 +42,6 @@ namespace goto_sheet_test {
 // hold to 2e-3 V, which at a slope of 0.5 V/ms is 4 us.
 constexpr double kTimeTolerance = 5e-6;
 
-const char* const kSteppedRc = "RC filter over three resistors\n"
-                               "V1 IN 0 PULSE(0 1 0 1n 1n 100m 200m)\n"
-                               "R1 IN OUT 1k\n"
-                               "C1 OUT 0 1u\n"
-                               ".STEP R1 LIST 1K 2K 4K\n"
-                               ".TRAN 10u 5m 0 10u\n"
-                               ".PRINT TRAN V(OUT)\n"
-                               ".END\n";
 
 // Works a sheet of the type once it is the modal window (the painting before it may run the
 // events for a while), then closes it with its Close button; opened tells whether it came.
@@ -366,9 +357,7 @@ TEST_F(GoToSheetTest, GoToPerformanceWithABooleanOfZeroFindsNothing)
 
 TEST_F(GoToSheetTest, GoToBranchMovesTheCursorToTheSamePointOfTheChosenBranch)
 {
-    const std::string path = (dir_ / "stepped.cir").string();
-    std::ofstream(path) << kSteppedRc;
-    ASSERT_TRUE(RunTransient(path));
+    ASSERT_TRUE(RunTransient(Fixture("stepped_rc.cir")));
     ASSERT_EQ(Doc().waveforms.branchCount, 3);
     frame_->UpdateCommandStates();
     ASSERT_TRUE(frame_->CommandAction(kCmdGoToBranch)->isEnabled());
