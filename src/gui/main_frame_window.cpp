@@ -1037,7 +1037,11 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         UpdateTitle();
         UpdateCommandStates();
     }, Qt::QueuedConnection);
-    connect(frame, &QWidget::windowTitleChanged, this, [this] { tabs_->Rebuild(); });
+    // A window renamed (Save As) renames its tab and, when it is the active one, the frame.
+    connect(frame, &QWidget::windowTitleChanged, this, [this] {
+        tabs_->Rebuild();
+        UpdateTitle();
+    });
     // A change of a circuit clears the error window (its messages were about the text before).
     connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
         if (WindowSettings().errorBar.clearOnEdit && !running_)
@@ -1456,6 +1460,8 @@ QString CMainFrameWindow::ErrorText() const
 
 void CMainFrameWindow::UpdateTitle()
 {
+    if (!mdi_)
+        return;
     QString title = ProgramNameAndVersion();
     if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
         title += " - " + frame->DocumentName();
@@ -1470,6 +1476,10 @@ bool CMainFrameWindow::event(QEvent* event)
             SetStatusText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    // The area writes a maximised window's title into the frame's (and puts back an old one when
+    // the window is restored): the frame keeps its own.
+    if (event->type() == QEvent::WindowTitleChange)
+        UpdateTitle();
     return QMainWindow::event(event);
 }
 

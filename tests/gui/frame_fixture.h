@@ -8,6 +8,7 @@
 #include "gui/ondrix_app.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,188 @@
+// The main frame as a new user first meets it, on Qt's offscreen platform: the titles after Save As,
+// where new windows open and where Cascade puts them, and the right-click menu of a text window.
+#include "box_answerer.h"
+#include "app/file_kinds.h"
+#include "frame_fixture.h"
+#include "gui/command_table.h"
+#include "gui/file_dialogs.h"
+#include "gui/main_frame_window.h"
+#include "gui/new_file_dialog.h"
+#include "gui/text_edit_history.h"
+#include "gui/text_view.h"
+#include "support/program_info.h"
+#include "text/txt_doc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shell_faults_test {
+
+class ShellFaultsTest : public CFrameFixture {
+protected:
+    ShellFaultsTest() : CFrameFixture("ondrix_shell_") {}
+
+    // The frame opened on copies of rc_step.cir named c1.cir, c2.cir, ...
+    CMainFrameWindow& OpenCopies(int count)
+    {
+        std::vector<std::string> files;
+        for (int i = 1; i <= count; ++i)
+            files.push_back(Fixture("rc_step.cir", "c" + std::to_string(i) + ".cir"));
+        CMainFrameWindow& frame = Open(files);
+        frame.show();
+        QApplication::processEvents();
+        return frame;
+    }
+    static std::vector<QMdiSubWindow*> Windows(CMainFrameWindow& frame)
+    {
+        std::vector<QMdiSubWindow*> windows;
+        for (QMdiSubWindow* window : frame.MdiArea().subWindowList(QMdiArea::CreationOrder))
+            if (window->isVisible())
+                windows.push_back(window);
+        return windows;
+    }
+    static QRect Area(CMainFrameWindow& frame) { return frame.MdiArea().viewport()->rect(); }
+};
+
+// Runs the step on the first modal dialog of type T that opens; one left open for long is rejected.
+template <class T>
+class DialogStep : public QObject {
+public:
+    explicit DialogStep(std::function<void(T&)> step) : step_(std::move(step))
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (runs_++ == 0)
+                step_(*dialog);
+            else if (runs_ > 500)
+                dialog->reject();
+        });
+        timer_.start();
+    }
+
+private:
+    std::function<void(T&)> step_;
+    QTimer timer_;
+    int runs_ = 0;
+};
+
+// The context menu of the text window, opened by a right click in its text: the state and text of
+// its actions (by their names) while it is open, and the action of the wanted name triggered.
+struct MenuSeen {
+    bool opened = false;
+    std::vector<std::string> names;
+    std::vector<bool> enabled;
+    std::vector<std::string> texts;
+    bool Enabled(const std::string& name) const
+    {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return enabled[i];
+        ADD_FAILURE() << "no action " << name << " in the context menu";
+        return false;
+    }
+    std::string Text(const std::string& name) const
+    {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return texts[i];
+        return {};
+    }
+};
+
+MenuSeen RightClick(CTxtFrame& window, const std::string& trigger = "")
+{
+    MenuSeen seen;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || seen.opened)
+            return;
+        seen.opened = true;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            seen.names.push_back(action->objectName().toStdString());
+            seen.enabled.push_back(action->isEnabled());
+            seen.texts.push_back(action->text().toStdString());
+            if (!trigger.empty() && action->objectName().toStdString() == trigger)
+                chosen = action;
+        }
+        if (chosen)
+            menu->setActiveAction(chosen);
+        if (chosen && chosen->isEnabled())
+            QTest::keyClick(menu, Qt::Key_Return);
+        else
+            menu->close();
+    });
+    timer.start();
+    QWidget* viewport = window.View().viewport();
+    const QPoint at(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QApplication::processEvents();
+    return seen;
+}
+
+TEST_F(ShellFaultsTest, SaveAsRenamesTheFrameTitleTheWindowTitleAndItsTab)
+{
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CBoxAnswerer boxes(kIdOk, true);
+    CTxtFrame* window = frame.TopTextFrame();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(frame.windowTitle().endsWith(" - rc_step.cir")) << frame.windowTitle().toStdString();
+
+    DialogStep<CKindFileDialog> step([&](CKindFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(dir_.string()));
+        dialog.SetTypedName("renamed.cir");
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame.OnCommand(kCmdFileSaveAs));
+    QApplication::processEvents();
+    EXPECT_EQ(window->Document().path, (dir_ / "renamed.cir").string()) << boxes.AllTexts();
+    EXPECT_TRUE(frame.windowTitle().endsWith(" - renamed.cir")) << frame.windowTitle().toStdString();
+    EXPECT_EQ(window->windowTitle().toStdString(), "renamed.cir[*]");
+    auto* tabs = frame.findChild<CWindowTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "renamed.cir");
+
+    // A new window saved for the first time takes its name in the titles too.
+    CTxtFrame* fresh = NewDocumentOfKind(frame, kWindowKindText, "CIR");
+    QApplication::processEvents();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(frame.TopTextFrame(), fresh);
+    DialogStep<CKindFileDialog> second([&](CKindFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(dir_.string()));
+        dialog.SetTypedName("first.cir");
+        dialog.accept();
+    });
+    ASSERT_TRUE(frame.OnCommand(kCmdFileSave));
+    QApplication::processEvents();
+    // The new window is maximised: the frame's title is still its own, and stays so restored.
+    ASSERT_TRUE(fresh->isMaximized());
+    EXPECT_EQ(frame.windowTitle().toStdString(), std::string(ProgramNameAndVersion()) + " - first.cir");
+    fresh->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.windowTitle().toStdString(), std::string(ProgramNameAndVersion()) + " - first.cir");
+}
+
+} // namespace shell_faults_test
