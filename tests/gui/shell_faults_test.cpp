@@ -46,10 +46,11 @@ protected:
         QApplication::processEvents();
         return frame;
     }
-    static std::vector<QMdiSubWindow*> Windows(CMainFrameWindow& frame)
+    static std::vector<QMdiSubWindow*> Windows(CMainFrameWindow& frame,
+                                               QMdiArea::WindowOrder order = QMdiArea::CreationOrder)
     {
         std::vector<QMdiSubWindow*> windows;
-        for (QMdiSubWindow* window : frame.MdiArea().subWindowList(QMdiArea::CreationOrder))
+        for (QMdiSubWindow* window : frame.MdiArea().subWindowList(order))
             if (window->isVisible())
                 windows.push_back(window);
         return windows;
@@ -109,35 +110,29 @@ struct MenuSeen {
 MenuSeen RightClick(CTxtFrame& window, const std::string& trigger = "")
 {
     MenuSeen seen;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || seen.opened)
-            return;
-        seen.opened = true;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            seen.names.push_back(action->objectName().toStdString());
-            seen.enabled.push_back(action->isEnabled());
-            seen.texts.push_back(action->text().toStdString());
-            if (!trigger.empty() && action->objectName().toStdString() == trigger)
-                chosen = action;
-        }
-        if (chosen)
-            menu->setActiveAction(chosen);
-        if (chosen && chosen->isEnabled())
-            QTest::keyClick(menu, Qt::Key_Return);
-        else
-            menu->close();
-    });
-    timer.start();
     QWidget* viewport = window.View().viewport();
     const QPoint at(20, 10);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
+    QApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return seen;
+    seen.opened = true;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        seen.names.push_back(action->objectName().toStdString());
+        seen.enabled.push_back(action->isEnabled());
+        seen.texts.push_back(action->text().toStdString());
+        if (!trigger.empty() && action->objectName().toStdString() == trigger)
+            chosen = action;
+    }
+    // A click on an item closes the menu and then runs it.
+    menu->close();
+    if (chosen && chosen->isEnabled())
+        chosen->trigger();
     QApplication::processEvents();
     return seen;
 }
@@ -183,6 +178,50 @@ TEST_F(ShellFaultsTest, SaveAsRenamesTheFrameTitleTheWindowTitleAndItsTab)
     fresh->showNormal();
     QApplication::processEvents();
     EXPECT_EQ(frame.windowTitle().toStdString(), std::string(ProgramNameAndVersion()) + " - first.cir");
+}
+
+TEST_F(ShellFaultsTest, CascadeKeepsTheWindowsAUsefulSizeInsideTheArea)
+{
+    for (int count : {1, 3, 9}) {
+        SCOPED_TRACE(count);
+        CMainFrameWindow& frame = OpenCopies(count);
+        // The windows start anywhere and of any size (one maximised).
+        std::vector<QMdiSubWindow*> windows = Windows(frame);
+        ASSERT_EQ(static_cast<int>(windows.size()), count);
+        windows[0]->resize(150, 120);
+        if (count > 1)
+            windows[1]->showMaximized();
+        QApplication::processEvents();
+        QMdiSubWindow* active = frame.MdiArea().activeSubWindow();
+        ASSERT_TRUE(frame.OnCommand(kCmdCascade));
+        QApplication::processEvents();
+        const QRect area = Area(frame);
+        // From the bottom one to the top one, which is the active one still.
+        windows = Windows(frame, QMdiArea::StackingOrder);
+        EXPECT_EQ(frame.MdiArea().activeSubWindow(), active);
+        EXPECT_EQ(windows.back(), active);
+        ASSERT_EQ(static_cast<int>(windows.size()), count);
+        for (size_t i = 0; i < windows.size(); ++i) {
+            QMdiSubWindow* window = windows[i];
+            EXPECT_FALSE(window->isMaximized());
+            EXPECT_TRUE(area.contains(window->geometry()))
+                << i << " at " << window->x() << "," << window->y() << " " << window->width() << "x"
+                << window->height() << " in " << area.width() << "x" << area.height();
+            // A useful size: at least half of the area each way (was 250 x 240 whatever the area).
+            EXPECT_GE(window->width(), area.width() / 2);
+            EXPECT_GE(window->height(), area.height() / 2);
+            EXPECT_EQ(window->size(), windows[0]->size());
+        }
+        // Each one lies below and right of the one before (until they start again at the top).
+        for (size_t i = 1; i < windows.size(); ++i)
+            EXPECT_NE(windows[i]->pos(), windows[i - 1]->pos());
+        if (count == 3) {
+            EXPECT_GT(windows[1]->x(), windows[0]->x());
+            EXPECT_GT(windows[1]->y(), windows[0]->y());
+            EXPECT_GT(windows[2]->y(), windows[1]->y());
+        }
+        app_.ExitInstance();
+    }
 }
 
 } // namespace shell_faults_test
