@@ -1080,8 +1080,12 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
         SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
     });
-    frame->resize(std::max(mdi_->viewport()->width() * 2 / 3, 300), std::max(mdi_->viewport()->height() * 2 / 3, 200));
+    // A new window opens inside the area, one step of a cascade after the windows there.
+    int others = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        others += window != frame && window->isVisible();
     frame->show();
+    frame->setGeometry(CascadePlace(mdi_->viewport()->rect(), others, CascadeStep(*frame)));
     mdi_->setActiveSubWindow(frame);
     tabs_->Rebuild();
 }

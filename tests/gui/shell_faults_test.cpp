@@ -180,6 +180,41 @@ TEST_F(ShellFaultsTest, SaveAsRenamesTheFrameTitleTheWindowTitleAndItsTab)
     EXPECT_EQ(frame.windowTitle().toStdString(), std::string(ProgramNameAndVersion()) + " - first.cir");
 }
 
+// New windows open inside the area, a useful size, however many there are and however small the
+// area is.
+TEST_F(ShellFaultsTest, NewWindowsOpenInsideTheArea)
+{
+    struct Case {
+        int windows;
+        QSize frameSize;
+    };
+    for (const Case& c : {Case{1, {1000, 700}}, Case{4, {1000, 700}}, Case{12, {1000, 700}}, Case{3, {640, 480}}}) {
+        SCOPED_TRACE(c.windows);
+        CMainFrameWindow& frame = Open({});
+        frame.resize(c.frameSize);
+        frame.show();
+        QApplication::processEvents();
+        for (int i = 1; i <= c.windows; ++i) {
+            ASSERT_NE(frame.OpenFile(Fixture("rc_step.cir", "n" + std::to_string(i) + ".cir")), nullptr);
+            QApplication::processEvents();
+        }
+        const QRect area = Area(frame);
+        const std::vector<QMdiSubWindow*> windows = Windows(frame);
+        ASSERT_EQ(static_cast<int>(windows.size()), c.windows);
+        for (QMdiSubWindow* window : windows) {
+            EXPECT_TRUE(area.contains(window->geometry()))
+                << window->windowTitle().toStdString() << " at " << window->x() << "," << window->y() << " "
+                << window->width() << "x" << window->height() << " in " << area.width() << "x" << area.height();
+            EXPECT_GE(window->width(), area.width() * 2 / 3);
+            EXPECT_GE(window->height(), area.height() * 2 / 3);
+        }
+        // The next window does not cover the one before exactly.
+        if (windows.size() > 1)
+            EXPECT_NE(windows[0]->pos(), windows[1]->pos());
+        app_.ExitInstance();
+    }
+}
+
 TEST_F(ShellFaultsTest, CascadeKeepsTheWindowsAUsefulSizeInsideTheArea)
 {
     for (int count : {1, 3, 9}) {
