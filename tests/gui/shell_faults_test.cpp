@@ -259,4 +259,57 @@ TEST_F(ShellFaultsTest, CascadeKeepsTheWindowsAUsefulSizeInsideTheArea)
     }
 }
 
+TEST_F(ShellFaultsTest, ContextMenuUndoAndRedoFollowTheEditMenu)
+{
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    frame.show();
+    CTxtFrame* window = frame.TopTextFrame();
+    ASSERT_NE(window, nullptr);
+    const QString original = window->View().toPlainText();
+
+    // Nothing to undo yet: both disabled, as in the Edit menu.
+    MenuSeen before = RightClick(*window);
+    ASSERT_TRUE(before.opened);
+    EXPECT_FALSE(before.Enabled("edit-undo"));
+    EXPECT_FALSE(before.Enabled("edit-redo"));
+
+    window->View().setFocus();
+    window->View().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&window->View(), "* typed");
+    QApplication::processEvents();
+    ASSERT_NE(window->View().toPlainText(), original);
+    frame.UpdateCommandStates();
+    ASSERT_TRUE(frame.CommandAction(kCmdUndo)->isEnabled());
+
+    const std::string undoText = window->History().UndoText().toStdString();
+    MenuSeen typed = RightClick(*window, "edit-undo");
+    ASSERT_TRUE(typed.opened);
+    EXPECT_TRUE(typed.Enabled("edit-undo"));
+    EXPECT_FALSE(typed.Enabled("edit-redo"));
+    EXPECT_EQ(typed.Text("edit-undo").substr(0, typed.Text("edit-undo").find('\t')), undoText);
+    // Its Undo is the Edit menu's: the typing is gone.
+    EXPECT_EQ(window->View().toPlainText(), original);
+
+    MenuSeen undone = RightClick(*window, "edit-redo");
+    EXPECT_TRUE(undone.Enabled("edit-redo"));
+    EXPECT_EQ(window->View().toPlainText(), original + "* typed");
+
+    // Cut from the menu is a step of its own name in the history.
+    window->View().selectAll();
+    MenuSeen cut = RightClick(*window, "edit-cut");
+    EXPECT_TRUE(cut.Enabled("edit-cut"));
+    EXPECT_TRUE(window->View().toPlainText().isEmpty());
+    EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Cut");
+    // Paste and Delete too; Undo names the step it undoes.
+    MenuSeen pasted = RightClick(*window, "edit-paste");
+    EXPECT_TRUE(pasted.Enabled("edit-paste"));
+    EXPECT_EQ(window->View().toPlainText(), original + "* typed");
+    EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Paste");
+    window->View().selectAll();
+    MenuSeen deleted = RightClick(*window, "edit-delete");
+    EXPECT_EQ(deleted.Text("edit-undo").substr(0, deleted.Text("edit-undo").find('\t')), "&Undo Paste");
+    EXPECT_TRUE(window->View().toPlainText().isEmpty());
+    EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Clear");
+}
+
 } // namespace shell_faults_test
