@@ -3,6 +3,7 @@
 #include "box_answerer.h"
 #include "app/file_kinds.h"
 #include "frame_fixture.h"
+#include "modal_answer.h"
 #include "gui/command_table.h"
 #include "gui/file_dialogs.h"
 #include "gui/main_frame_window.h"
@@ -25,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,31 +56,16 @@ protected:
         return windows;
     }
     static QRect Area(CMainFrameWindow& frame) { return frame.MdiArea().viewport()->rect(); }
-};
-
-// Runs the step on the first modal dialog of type T that opens; one left open for long is rejected.
-template <class T>
-class DialogStep : public QObject {
-public:
-    explicit DialogStep(std::function<void(T&)> step) : step_(std::move(step))
+    // File Save or Save As, the name typed into the dialog that asks for it (in the test's folder).
+    bool SaveWithName(CMainFrameWindow& frame, int command, const std::string& name)
     {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            if (runs_++ == 0)
-                step_(*dialog);
-            else if (runs_ > 500)
-                dialog->reject();
+        CModalAnswer<CKindFileDialog> answer([&](CKindFileDialog& dialog) {
+            dialog.setDirectory(QString::fromStdString(dir_.string()));
+            dialog.SetTypedName(QString::fromStdString(name));
+            dialog.accept();
         });
-        timer_.start();
+        return frame.OnCommand(command) && answer.Answered();
     }
-
-private:
-    std::function<void(T&)> step_;
-    QTimer timer_;
-    int runs_ = 0;
 };
 
 // The context menu of the text window, opened by a right click in its text: the state and text of
@@ -145,12 +130,7 @@ TEST_F(ShellFaultsTest, SaveAsRenamesTheFrameTitleTheWindowTitleAndItsTab)
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(frame.windowTitle().endsWith(" - rc_step.cir")) << frame.windowTitle().toStdString();
 
-    DialogStep<CKindFileDialog> step([&](CKindFileDialog& dialog) {
-        dialog.setDirectory(QString::fromStdString(dir_.string()));
-        dialog.SetTypedName("renamed.cir");
-        dialog.accept();
-    });
-    ASSERT_TRUE(frame.OnCommand(kCmdFileSaveAs));
+    ASSERT_TRUE(SaveWithName(frame, kCmdFileSaveAs, "renamed.cir"));
     QApplication::processEvents();
     EXPECT_EQ(window->Document().path, (dir_ / "renamed.cir").string()) << boxes.AllTexts();
     EXPECT_TRUE(frame.windowTitle().endsWith(" - renamed.cir")) << frame.windowTitle().toStdString();
@@ -165,12 +145,7 @@ TEST_F(ShellFaultsTest, SaveAsRenamesTheFrameTitleTheWindowTitleAndItsTab)
     QApplication::processEvents();
     ASSERT_NE(fresh, nullptr);
     ASSERT_EQ(frame.TopTextFrame(), fresh);
-    DialogStep<CKindFileDialog> second([&](CKindFileDialog& dialog) {
-        dialog.setDirectory(QString::fromStdString(dir_.string()));
-        dialog.SetTypedName("first.cir");
-        dialog.accept();
-    });
-    ASSERT_TRUE(frame.OnCommand(kCmdFileSave));
+    ASSERT_TRUE(SaveWithName(frame, kCmdFileSave, "first.cir"));
     QApplication::processEvents();
     // The new window is maximised: the frame's title is still its own, and stays so restored.
     ASSERT_TRUE(fresh->isMaximized());
