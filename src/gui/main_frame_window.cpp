@@ -69,6 +69,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -99,6 +100,26 @@ CTxtFrame* LiveTextFrame(QMdiSubWindow* window)
 {
     auto* frame = dynamic_cast<CTxtFrame*>(window);
     return frame && frame->HasDocument() ? frame : nullptr;
+}
+
+// Where the index-th of a cascade of windows lies in the area: all of one size, two thirds of the
+// area each way (at least 300 x 200 where the area has room for that and a few steps), each one a
+// title bar lower and further right than the one before, starting again at the top left before
+// one would leave the area.
+QRect CascadePlace(const QRect& area, int index, int step)
+{
+    step = std::max(step, 1);
+    const int width = std::max({area.width() * 2 / 3, std::min(300, area.width() - 3 * step), 1});
+    const int height = std::max({area.height() * 2 / 3, std::min(200, area.height() - 3 * step), 1});
+    const int places = std::min(area.width() - width, area.height() - height) / step + 1;
+    const int offset = index % places * step;
+    return QRect(area.left() + offset, area.top() + offset, width, height);
+}
+
+// The step of a cascade: a window's title bar.
+int CascadeStep(const QWidget& window)
+{
+    return std::max(window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 8);
 }
 
 // The modification time of a file in the form the documents keep it (0 for a missing file).
@@ -1037,7 +1058,11 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         UpdateTitle();
         UpdateCommandStates();
     }, Qt::QueuedConnection);
-    connect(frame, &QWidget::windowTitleChanged, this, [this] { tabs_->Rebuild(); });
+    // A window renamed (Save As) renames its tab and, when it is the active one, the frame.
+    connect(frame, &QWidget::windowTitleChanged, this, [this] {
+        tabs_->Rebuild();
+        UpdateTitle();
+    });
     // A change of a circuit clears the error window (its messages were about the text before).
     connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
         if (WindowSettings().errorBar.clearOnEdit && !running_)
@@ -1055,8 +1080,12 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
         SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
     });
-    frame->resize(std::max(mdi_->viewport()->width() * 2 / 3, 300), std::max(mdi_->viewport()->height() * 2 / 3, 200));
+    // A new window opens inside the area, one step of a cascade after the windows there.
+    int others = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        others += window != frame && window->isVisible();
     frame->show();
+    frame->setGeometry(CascadePlace(mdi_->viewport()->rect(), others, CascadeStep(*frame)));
     mdi_->setActiveSubWindow(frame);
     tabs_->Rebuild();
 }
@@ -1114,10 +1143,19 @@ bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
 
 void CMainFrameWindow::Cascade()
 {
-    for (QMdiSubWindow* window : mdi_->subWindowList())
+    // From the bottom window to the top one, which stays on top.
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    int index = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::StackingOrder)) {
         if (window->isMaximized() || window->isMinimized())
             window->showNormal();
-    mdi_->cascadeSubWindows();
+        if (!window->isVisible())
+            continue;
+        window->setGeometry(CascadePlace(mdi_->viewport()->rect(), index++, CascadeStep(*window)));
+        window->raise();
+    }
+    if (active)
+        mdi_->setActiveSubWindow(active);
 }
 
 void CMainFrameWindow::Tile(bool horizontal)
@@ -1456,6 +1494,8 @@ QString CMainFrameWindow::ErrorText() const
 
 void CMainFrameWindow::UpdateTitle()
 {
+    if (!mdi_)
+        return;
     QString title = ProgramNameAndVersion();
     if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
         title += " - " + frame->DocumentName();
@@ -1470,6 +1510,10 @@ bool CMainFrameWindow::event(QEvent* event)
             SetStatusText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
+    // The area writes a maximised window's title into the frame's (and puts back an old one when
+    // the window is restored): the frame keeps its own.
+    if (event->type() == QEvent::WindowTitleChange)
+        UpdateTitle();
     return QMainWindow::event(event);
 }
 

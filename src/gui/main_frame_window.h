@@ -104,6 +104,8 @@ public:
     // first ("Save File changes."). closingProgram: No means exit (else the program goes on).
     // False when the user cancelled or a save failed (the windows then stay).
     bool SaveChangedDocuments(bool closingProgram);
+    // The windows overlapping, each a title bar below and right of the one under it, all of a good
+    // part of the area's size and inside it; the active one stays on top.
     void Cascade();
     // Horizontal: windows one above the other, each as wide as the area; vertical: side by side.
     void Tile(bool horizontal);

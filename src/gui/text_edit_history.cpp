@@ -4,10 +4,13 @@
 #include "app/view_modes.h"
 #include "text/txt_doc.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -259,6 +262,9 @@ bool CTextEditHistory::eventFilter(QObject* watched, QEvent* event)
         haveBefore_ = true;
         break;
     }
+    case QEvent::ContextMenu:
+        ShowContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     case QEvent::KeyRelease:
         pendingKey_ = KeyKind::kNone;
         haveBefore_ = false;
@@ -277,6 +283,45 @@ bool CTextEditHistory::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void CTextEditHistory::ShowContextMenu(const QPoint& where)
+{
+    pendingKey_ = KeyKind::kNone;
+    haveBefore_ = false;
+    EndTypingRun();
+    QMenu* menu = view_.createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The editor's own undo list is off: its items step through the document's history, as the
+    // keys and the Edit menu do, and Cut, Paste and Delete make records of their names.
+    struct Item {
+        const char* name;
+        void (CTextEditHistory::*run)();
+        bool (CTextEditHistory::*can)() const;
+        QString (CTextEditHistory::*text)() const;
+    };
+    static const Item kItems[] = {
+        {"edit-undo", &CTextEditHistory::Undo, &CTextEditHistory::CanUndo, &CTextEditHistory::UndoText},
+        {"edit-redo", &CTextEditHistory::Redo, &CTextEditHistory::CanRedo, &CTextEditHistory::RedoText},
+        {"edit-cut", &CTextEditHistory::Cut, nullptr, nullptr},
+        {"edit-paste", &CTextEditHistory::Paste, nullptr, nullptr},
+        {"edit-delete", &CTextEditHistory::Clear, nullptr, nullptr},
+    };
+    for (QAction* action : menu->actions()) {
+        for (const Item& item : kItems) {
+            if (action->objectName() != QLatin1String(item.name))
+                continue;
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, item.run);
+            if (item.can) {
+                // The text of the Edit menu, with the item's key.
+                const qsizetype tab = action->text().indexOf('\t');
+                action->setText((this->*item.text)() + (tab < 0 ? QString() : action->text().mid(tab)));
+                action->setEnabled((this->*item.can)());
+            }
+        }
+    }
+    menu->popup(where);
 }
 
 void CTextEditHistory::OnContentsChanged()

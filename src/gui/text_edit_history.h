@@ -12,6 +12,7 @@
 
 class CTxtDoc;
 class QPlainTextEdit;
+class QPoint;
 
 class CTextEditHistory : public QObject, public CTextPageEditor, public CDocView {
     Q_OBJECT
@@ -62,6 +63,9 @@ private:
     // What a key press does to the text: nothing, inserts, erases.
     enum class KeyKind { kNone, kInsert, kErase };
     void OnContentsChanged();
+    // The editor's right-click menu at the point (global), its Undo, Redo, Cut, Paste and Delete
+    // those of the history.
+    void ShowContextMenu(const QPoint& where);
     // Runs an editor command as one record of that name.
     template <typename Command> void RecordCommand(const char* name, Command command);
     void EndTypingRun() { runOpen_ = false; }
