@@ -293,8 +293,9 @@ void EndPointRowOutput(CG2DDoc& doc, CThread& run)
         CPointTableCurves curves(doc.printedRows, doc.pointState.pointRows);
         doc.EndBranchOutput(&run, curves, false);
     }
-    // A sweep the user stopped printed the points it reached.
-    if (run.stopRequest)
+    // A sweep the user stopped printed the points it reached (a sweep an error ended says why
+    // itself).
+    if (run.stopRequest && run.errorStatus == kStatusOk)
         WriteStoppedNote(run, " after the last row above");
 }
 
