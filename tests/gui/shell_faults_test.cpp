@@ -184,8 +184,9 @@ TEST_F(ShellFaultsTest, NewWindowsOpenInsideTheArea)
             EXPECT_GE(window->height(), area.height() * 2 / 3);
         }
         // The next window does not cover the one before exactly.
-        if (windows.size() > 1)
+        if (windows.size() > 1) {
             EXPECT_NE(windows[0]->pos(), windows[1]->pos());
+        }
         app_.ExitInstance();
     }
 }

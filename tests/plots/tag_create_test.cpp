@@ -575,10 +575,11 @@ TEST(TagCreate, TagsAreSavedWithTheCircuitAndReadBackTheSame)
         EXPECT_DOUBLE_EQ(tag.y2, t.y2);
         EXPECT_TRUE(tag.flags & kObjLocked);
         EXPECT_EQ(tag.xFormat, "4");
-        if (t.kind == kObjPointTag)
+        if (t.kind == kObjPointTag) {
             EXPECT_EQ(tag.yFormat, "2E");
-        else
+        } else {
             EXPECT_DOUBLE_EQ(tag.middle, t.middle);
+        }
     }
     ASSERT_EQ(WriteCircuitFile(doc, path), kStatusOk);
     EXPECT_EQ(ReadBytes(path), saved);
