@@ -274,7 +274,7 @@ std::string FormatNumber(const char* format, double value)
 
 } // namespace goto_sheet
 
-CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& spec)
+CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& performance)
     : CPropertyPage2(17191, "Performance"), document_(document)
 {
     texts_.Init(document.analysisKind);
@@ -317,18 +317,18 @@ CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& sp
         if (IsPerformanceFunctionAllowed(kind, document.analysisKind))
             function_->addItem(PerformanceFunctionTable[kind].name, kind);
     function_->model()->sort(0);
-    kind_ = function_->findData(spec.kind) >= 0 ? spec.kind : kPerfPeakY;
+    kind_ = function_->findData(performance.kind) >= 0 ? performance.kind : kPerfPeakY;
     function_->setCurrentIndex(function_->findData(kind_));
-    // The curves: the plots' Y expressions; the one of the specification, else its plot.
+    // The curves: the plots' Y expressions; the one the function names, else its plot.
     const std::vector<CPlot>* plots = document.PlotArray();
     for (size_t p = 0; plots && p < plots->size(); ++p)
         if (!(*plots)[p].yExpression.empty())
             expression_->addItem(QString::fromStdString((*plots)[p].yExpression), static_cast<int>(p));
-    int chosen = expression_->findText(QString::fromStdString(spec.expression), Qt::MatchFixedString);
+    int chosen = expression_->findText(QString::fromStdString(performance.expression), Qt::MatchFixedString);
     if (chosen < 0)
-        chosen = expression_->findData(spec.plot);
+        chosen = expression_->findData(performance.plot);
     expression_->setCurrentIndex(std::max(chosen, 0));
-    boolean_->setText(QString::fromStdString(spec.boolean.empty() ? "1" : spec.boolean));
+    boolean_->setText(QString::fromStdString(performance.boolean.empty() ? "1" : performance.boolean));
     for (int i = 0; i < 3; ++i)
         arguments_[i]->setText(QString::fromStdString(texts_.texts[kind_][i]));
     ShowFunctionFields();
@@ -408,30 +408,30 @@ void CPerformancePage::OnDefaultParameters()
             SetArgumentText(i, arguments[i]);
 }
 
-void CPerformancePage::ReadChoice(CPerformanceSpec& spec)
+void CPerformancePage::ReadChoice(CPerformanceSpec& performance)
 {
     SaveArgTexts();
-    spec.kind = kind_;
-    spec.plot = PlotIndex();
-    spec.expression = expression_->currentText().toUpper().toStdString();
-    spec.hasExpression = !spec.expression.empty();
-    spec.boolean = boolean_->text().left(static_cast<int>(kPerfBooleanMax)).toStdString();
+    performance.kind = kind_;
+    performance.plot = PlotIndex();
+    performance.expression = expression_->currentText().toUpper().toStdString();
+    performance.hasExpression = !performance.expression.empty();
+    performance.boolean = boolean_->text().left(static_cast<int>(kPerfBooleanMax)).toStdString();
 }
 
-bool CPerformancePage::ReadSpec(CPerformanceSpec& spec, bool* selected)
+bool CPerformancePage::ReadPerformance(CPerformanceSpec& performance, bool* selected)
 {
-    ReadChoice(spec);
+    ReadChoice(performance);
     double booleanValue = 1.0;
     if (PerformanceFunctionHasBoolean(kind_) && !ReadValue(boolean_, booleanValue))
         return false;
     *selected = booleanValue != 0.0;
     // X_Level on a digital curve takes a state letter for its level (the sheet reads it).
     const std::vector<CPlot>& plots = *document_.PlotArray();
-    const bool stateLevel = kind_ == kPerfXLevel && spec.plot >= 0 && plots[static_cast<size_t>(spec.plot)].digital;
+    const bool stateLevel = kind_ == kPerfXLevel && performance.plot >= 0 && plots[static_cast<size_t>(performance.plot)].digital;
     for (int i = 0; i < 3; ++i) {
-        spec.valueTexts[i] = arguments_[i]->isEnabled() ? arguments_[i]->text().toStdString() : "";
-        spec.values[i] = 0.0;
-        if (arguments_[i]->isEnabled() && !(stateLevel && i == 1) && !ReadValue(arguments_[i], spec.values[i]))
+        performance.valueTexts[i] = arguments_[i]->isEnabled() ? arguments_[i]->text().toStdString() : "";
+        performance.values[i] = 0.0;
+        if (arguments_[i]->isEnabled() && !(stateLevel && i == 1) && !ReadValue(arguments_[i], performance.values[i]))
             return false;
     }
     return true;
@@ -447,13 +447,13 @@ void CPerformancePage::ShowResult(const std::string& text)
 CGoToPerformanceSheet::CGoToPerformanceSheet(CG2DView& view)
     : CGoToSheet(view, "Go To Performance", DialogPositionPoint("GotoPerf"))
 {
-    CPerformanceSpec& spec = view.Document().performanceSpec;
+    CPerformanceSpec& performance = view.Document().lastPerformance;
     // A function the analysis does not offer opens as Peak_Y; an empty Boolean is "1".
-    if (!IsPerformanceFunctionAllowed(spec.kind, view.Document().analysisKind))
-        spec.kind = kPerfPeakY;
-    if (spec.boolean.empty())
-        spec.boolean = "1";
-    page_ = new CPerformancePage(view.Document(), spec);
+    if (!IsPerformanceFunctionAllowed(performance.kind, view.Document().analysisKind))
+        performance.kind = kPerfPeakY;
+    if (performance.boolean.empty())
+        performance.boolean = "1";
+    page_ = new CPerformancePage(view.Document(), performance);
     AddPage(page_);
     AddPage(cases_);
     connect(page_, &CPerformancePage::FunctionChanged, this, [this] { UpdateButtons(); });
@@ -474,26 +474,26 @@ void CGoToPerformanceSheet::OnOK()
 
 void CGoToPerformanceSheet::OnCancel()
 {
-    page_->ReadChoice(view_.Document().performanceSpec);
+    page_->ReadChoice(view_.Document().lastPerformance);
     CPropertySheet2::OnCancel();
 }
 
 void CGoToPerformanceSheet::OnGoTo(int cursor)
 {
     CG2DDoc& doc = view_.Document();
-    CPerformanceSpec spec = doc.performanceSpec;
+    CPerformanceSpec performance = doc.lastPerformance;
     bool selected = true;
-    if (!page_->ReadSpec(spec, &selected))
+    if (!page_->ReadPerformance(performance, &selected))
         return;
-    doc.performanceSpec = spec;
-    const int plot = spec.plot;
+    doc.lastPerformance = performance;
+    const int plot = performance.plot;
     const int branch = cases_->GetSelectedBranch();
     if (plot < 0 || branch < 0) {
         Refuse();
         return;
     }
     const CPlot& p = (*doc.PlotArray())[static_cast<size_t>(plot)];
-    const int kind = spec.kind;
+    const int kind = performance.kind;
     std::string result = "No Value";
     bool legal = true;
     if (kind == kPerfXLevel && p.digital) {
@@ -503,18 +503,18 @@ void CGoToPerformanceSheet::OnGoTo(int cursor)
             WaitDialog(nullptr, 0, "E", kMsgIllegalState);
             legal = false;
         }
-        spec.values[1] = level;
+        performance.values[1] = level;
     }
     ShowPlotPage(p);
     // The plot becomes the current one and the plot of both cursors.
     doc.cursorState.currentPlot = plot;
     doc.cursorState.cursorPlot[kLeftCursor] = doc.cursorState.cursorPlot[kRightCursor] = plot;
     CPerfFound found;
-    const int status = legal ? StepPerformance(doc, plot, branch, kind, spec.values, selected, found) : kStatusNotFound;
+    const int status = legal ? StepPerformance(doc, plot, branch, kind, performance.values, selected, found) : kStatusNotFound;
     if (PerformanceStepsInstances(kind)) {
         if (!legal)
-            spec.values[0] = 1.0;
-        page_->SetArgumentText(0, goto_sheet::FormatNumber("%.8g", spec.values[0]));
+            performance.values[0] = 1.0;
+        page_->SetArgumentText(0, goto_sheet::FormatNumber("%.8g", performance.values[0]));
     }
     if (status == kStatusOk) {
         double xs[2] = {0.0, 0.0};

@@ -106,17 +106,17 @@ private:
 class CPerformancePage : public CPropertyPage2 {
     Q_OBJECT
 public:
-    CPerformancePage(CG2DDoc& document, const CPerformanceSpec& spec);
+    CPerformancePage(CG2DDoc& document, const CPerformanceSpec& performance);
 
     int Kind() const { return kind_; }
     // The plot of the chosen curve; -1 none.
     int PlotIndex() const;
-    // The page into the specification: kind, plot, expression, Boolean and the argument texts with
+    // The page into the performance function: kind, plot, expression, Boolean and the argument texts with
     // their values; selected: the Boolean's value is not 0. False when a text is no value (the
     // evaluator's message is shown).
-    bool ReadSpec(CPerformanceSpec& spec, bool* selected);
+    bool ReadPerformance(CPerformanceSpec& performance, bool* selected);
     // The choices alone (kind, plot, expression, Boolean), nothing evaluated.
-    void ReadChoice(CPerformanceSpec& spec);
+    void ReadChoice(CPerformanceSpec& performance);
     void ShowResult(const std::string& text);
     // Shows the text in argument field i (0 .. 2) and keeps it for the function.
     void SetArgumentText(int i, const std::string& text);

@@ -157,7 +157,7 @@ void CPlotSplitter::FillStrips()
 {
     filling_ = true;
     for (int pane = 0; pane < kPaneSlots; ++pane) {
-        QTabBar* tabs = tabs_[static_cast<size_t>(pane)];
+        QTabBar* tabs = PageTabs(pane);
         if (!tabs)
             continue;
         const int pages = std::max<int>(1, static_cast<int>(doc_.plotPages.size()));

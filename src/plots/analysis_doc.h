@@ -129,7 +129,7 @@ public:
     std::string goToX;
     std::string goToY;
     // The function the Go To Performance sheet used last (its kind, curve and Boolean).
-    CPerformanceSpec performanceSpec;
+    CPerformanceSpec lastPerformance;
     std::vector<CAnalysisWarning> warnings;
     std::vector<CAnalysisWarning>* AnalysisWarnings() override { return &warnings; }
     std::vector<CModelNote>* ModelNotes() override { return &modelNotes; }

@@ -270,8 +270,8 @@ TEST_F(GoToSheetTest, GoToPerformanceOnPeakYStepsThroughThePeaksAndWraps)
         }
         EXPECT_EQ(Doc().cursorState.cursorPlot[kLeftCursor], plot);
     });
-    EXPECT_EQ(Doc().performanceSpec.kind, kPerfPeakY);
-    EXPECT_EQ(Doc().performanceSpec.expression, "V(IN)");
+    EXPECT_EQ(Doc().lastPerformance.kind, kPerfPeakY);
+    EXPECT_EQ(Doc().lastPerformance.expression, "V(IN)");
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
@@ -325,7 +325,7 @@ TEST_F(GoToSheetTest, GoToPerformanceOnRiseTimePlacesBothCursorsOrSaysNoValue)
         EXPECT_EQ(page.ArgumentEdit(0)->text().toStdString(), "1");
     });
     // A function the analysis does not offer (a margin in a transient) opens as Peak_Y.
-    Doc().performanceSpec.kind = kPerfPhaseMargin;
+    Doc().lastPerformance.kind = kPerfPhaseMargin;
     WithSheet<CGoToPerformanceSheet>(kCmdGoToPerformance, [&](CGoToPerformanceSheet& sheet) { EXPECT_EQ(sheet.Page().Kind(), kPerfPeakY); });
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
