@@ -1,4 +1,5 @@
 #include "app/batch_run.h"
+#include "app/batch_checks.h"
 
 #include "support/value_text.h"
 #include "app/analysis_pictures.h"
@@ -959,21 +960,41 @@ bool CBatchRun::ParseBatchLine(std::string* fileName, std::string& line, bool ru
     if (worstCase || optimize) {
         line_.checkMode = worstCase ? kCheckModeWorstCase : kCheckModeOptimize;
         *fileName = SubstituteBatchVariables(SplitCommandLine(line));
-        // The check lists after the file name are read by the worst-case and optimizer checks,
-        // which this program does not have yet: the rest of the line stays unread.
-        if (runPass) {
-            const std::string recordName = FileNameOf(*fileName);
-            const int width = std::max(nameWidth_, static_cast<int>(recordName.size()) + 3);
-            if (!line.empty())
-                Print("%-*sError unknown command for %s starting at %s\n", width, recordName.c_str(),
-                      worstCase ? "/WC" : "/Optimize", line.c_str());
-            else
-                Print("%-*sError Did not specify what to run.\n", width, recordName.c_str());
-            reported_ = true;
-            ++linesWithErrors;
+        // The check lists after the file name: what the run must reach.
+        CBatchCheckReader reader;
+        reader.recordName = FileNameOf(*fileName);
+        reader.width = std::max(nameWidth_, static_cast<int>(reader.recordName.size()) + 3);
+        if (runPass)
+            reader.report = [this](const std::string& text) { PrintText(text); };
+        const bool empty = TrimBlanks(line).empty();
+        int failed = 0;
+        if (worstCase) {
+            failed = ParseWcCheckList(line, reader, line_.wcChecks);
+            for (const BatchWcCheck& check : line_.wcChecks)
+                line_.checks.push_back(check.analysis);
+        } else {
+            failed = ParseOptimizeCheckList(line, reader, line_.optimizeChecks);
+            for (const BatchOptimizeCheck& check : line_.optimizeChecks)
+                line_.checks.push_back(check.analysis);
+        }
+        if (failed || line_.checks.empty()) {
+            if (runPass) {
+                if (!reader.reported && !empty)
+                    Print("%-*sError unknown command for %s starting at %s\n", reader.width,
+                          reader.recordName.c_str(), worstCase ? "/WC" : "/Optimize", line.c_str());
+                else if (!reader.reported)
+                    Print("%-*sError Did not specify what to run.\n", reader.width, reader.recordName.c_str());
+                reported_ = true;
+                ++linesWithErrors;
+            }
+            line_.checks.clear();
+            line_.wcChecks.clear();
+            line_.optimizeChecks.clear();
+            line.clear();
+            return false;
         }
         line.clear();
-        return !line_.checks.empty();
+        return true;
     }
 
     ParseNofSwitch(line);
@@ -1111,11 +1132,9 @@ void CBatchRun::CountCommandLine(std::string command, BatchCounts* counts)
         countRun(kAnalysisTransient);
         return;
     }
-    if (line_.checkMode != kCheckModeNone) {
-        for (int analysis : line_.checks)
-            countRun(analysis);
+    // Check lists run nothing yet (see RunAnalyses).
+    if (line_.checkMode != kCheckModeNone)
         return;
-    }
     for (int analysis = kAnalysisTransient; analysis <= kAnalysisDynamicDC; ++analysis)
         if (line_.analyses[analysis])
             countRun(analysis);
@@ -1297,7 +1316,7 @@ int CBatchRun::RunIbis(const std::string& path)
     ++circuits;
     std::fill(std::begin(line_.analyses), std::end(line_.analyses), false);
     line_.analyses[kAnalysisTransient] = true;
-    RunOne(path, kAnalysisTransient, -1);
+    RunOne(path, kAnalysisTransient);
     return 0;
 }
 
@@ -1386,8 +1405,12 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
             ++linesWithErrors;
             return;
         }
-        for (size_t i = 0; i < line_.checks.size() && !stop_; ++i)
-            RunOne(path, line_.checks[i], static_cast<int>(i));
+        // The worst-case analysis and the optimizer are not part of this program yet: the line
+        // says so for each analysis of its list, and nothing is checked.
+        for (int analysis : line_.checks)
+            Print("%s Error /%s was not run: this program cannot do it yet.\n", FileNameOf(path).c_str(),
+                  AnalysisReportLabel(analysis, line_.checkMode).c_str());
+        ++linesWithErrors;
         return;
     }
     for (int analysis = kAnalysisTransient; analysis <= kAnalysisDynamicDC && !stop_; ++analysis) {
@@ -1400,7 +1423,7 @@ void CBatchRun::RunAnalyses(const std::string& path, const BatchCircuitInfo& inf
             ++linesWithErrors;
             continue;
         }
-        RunOne(path, analysis, -1);
+        RunOne(path, analysis);
     }
 }
 
@@ -1412,14 +1435,13 @@ void CBatchRun::ShowRunNumber()
     GetPresenter().SetStatusText(text);
 }
 
-void CBatchRun::RunOne(const std::string& path, int analysis, int checkIndex)
+void CBatchRun::RunOne(const std::string& path, int analysis)
 {
     ShowRunNumber();
     BatchRunRequest request;
     request.circuitPath = path;
     request.analysis = analysis;
     request.checkMode = line_.checkMode;
-    request.checkIndex = checkIndex;
     request.quiet = Startup().quiet;
     request.line = &line_;
     const bool pictures = std::any_of(line_.outputs.begin(), line_.outputs.end(),

@@ -11,6 +11,7 @@
 // Exit code of a batch run: 0 when every line and run succeeded, 2 when any line or run had an error
 // (the report names it), 27 after Esc, 1 when the report cannot be written.
 #pragma once
+#include "app/batch_checks.h"
 #include "platform/presenter.h"
 #include "support/text_file.h"
 
@@ -71,6 +72,8 @@ struct BatchLineOptions {
     double performanceTolerance = 1e-3;  // "/TOL"
     int checkMode = kCheckModeNone;
     std::vector<int> checks;           // analysis of each check-list entry (worst case, optimizer)
+    std::vector<BatchWcCheck> wcChecks;              // "/WC": what each analysis must reach
+    std::vector<BatchOptimizeCheck> optimizeChecks;  // "/OPTIMIZE"
     std::vector<std::string> defines;  // ".DEFINE ..." statements from "/DEF"
     std::string numericOutputName;     // "/NOF"
     // "/STATEVAR name": the transient's State Variables option for this line (0 Zero, 1 Read,
@@ -139,7 +142,6 @@ struct BatchRunRequest {
     std::string circuitPath;
     int analysis = 0;
     int checkMode = kCheckModeNone;
-    int checkIndex = -1;               // the check-list entry in the check modes
     int stateMode = 8;                 // the batch mode for this run
     bool quiet = false;                // output requests are dropped in a quiet batch
     const BatchLineOptions* line = nullptr;  // defines, "/NOF", print flags, output requests
@@ -283,7 +285,7 @@ private:
     // program's exporter draws them).
     void OutputAnalysisPictures(const std::string& path, CG2DDoc& analysis);
     void PrintAnalysisWindow(const std::string& path, int analysisKind, CG2DDoc& analysis);
-    void RunOne(const std::string& path, int analysis, int checkIndex);
+    void RunOne(const std::string& path, int analysis);
     void WriteRunLine(const std::string& path, int analysis, const BatchRunResult& result);
     void ParseOutputRequests(std::string& line, const char* name, int kind);
     void ParseDefineSwitches(std::string& line, bool runPass);

@@ -164,6 +164,17 @@ int RunWindowBatch(int argc, char** argv)
     return code;
 }
 
+int RunScriptBatch(const std::string& scriptPath, std::string& reportPath)
+{
+    CWindowAnalysisPictures pictures;
+    CAnalysisPictureExporter* previous = SetAnalysisPictureExporter(&pictures);
+    CBatchRun batch;
+    const int code = batch.Run(scriptPath);
+    reportPath = batch.ReportPath();
+    SetAnalysisPictureExporter(previous);
+    return code;
+}
+
 // ---- View ----
 
 CG2DView::CG2DView(CG2DDoc& document, QWidget* parent) : QWidget(parent), CANView(&document), doc_(document)
@@ -1547,13 +1558,18 @@ int CG2DFrame::Run()
     const int status = session_->Rerun();
     running_ = false;
     // The caption names the conditions of the runs now shown.
-    setWindowTitle(QString::fromStdString(WindowCaption(View().Document())));
+    UpdateCaption();
     if (splitter_)
         splitter_->RestorePanePages();
     UpdatePaneWindows(View().Document());
     if (closeAfterRun_)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return status;
+}
+
+void CG2DFrame::UpdateCaption()
+{
+    setWindowTitle(QString::fromStdString(WindowCaption(View().Document())));
 }
 
 void CG2DFrame::closeEvent(QCloseEvent* event)

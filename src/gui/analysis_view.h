@@ -325,6 +325,9 @@ constexpr int kAnalysisPictureHeight = 600;
 // environment names another), with the analysis pictures of its lines drawn by the windows' code.
 // The batch's exit code.
 int RunWindowBatch(int argc, char** argv);
+// Runs a batch file from the window program (the Run Script command), pictures of its lines drawn
+// by the windows; the exit code, and the report's path in reportPath.
+int RunScriptBatch(const std::string& scriptPath, std::string& reportPath);
 
 // The frame of a 2D analysis window. It owns the analysis its circuit has open: closing the window
 // ends the analysis and hands the circuit back to editing; a close asked for during a run stops the
@@ -351,6 +354,9 @@ public:
     // Runs the analysis (again after a run that failed); the window stays open with its curves
     // whatever the status.
     int Run();
+    // The caption from the document: its title (the circuit's name, the runs' conditions) and the
+    // analysis; again after the circuit was saved under a new name.
+    void UpdateCaption();
     // Ends the analysis now (the circuit's window is going) and lets the window go with the events.
     void EndWithCircuit();
     bool Running() const { return running_; }

@@ -95,7 +95,7 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kUnavailable, false},
     {16903, "&Analysis", "DC &OP Worst Case...", "Runs a worst-case analysis of the operating point.",
      MainAction::kUnavailable, false},
-    {17690, "&Analysis", "Run Script...", "Runs the script of the top text window.", MainAction::kUnavailable, false},
+    {kCmdRunScript, "&Analysis", "Run Script...", "Runs the script of the top text window.", MainAction::kRunScript, false},
 
     {16100, "&Design", "&Active Filters...", "Designs an active filter.", MainAction::kUnavailable, false},
     {16470, "&Design", "&Passive Filters...", "Designs a passive filter.", MainAction::kUnavailable, false},

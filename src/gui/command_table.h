@@ -48,6 +48,7 @@ enum class MainAction {
     kPaths,
     kUserDefinitions,
     kMeasureDefinitions,
+    kRunScript,
     kGlobalSettings,
     kProperties,     // the property sheet of the active analysis window
     kRun,            // the open analysis runs
@@ -153,6 +154,7 @@ constexpr int kCmdPasteImage = 12204;
 constexpr int kCmdPaths = 11100;
 constexpr int kCmdUserDefinitions = 18412;
 constexpr int kCmdMeasureDefinitions = 18414;
+constexpr int kCmdRunScript = 17690;
 constexpr int kCmdGlobalSettings = 18410;
 constexpr int kCmdRun = 16068;
 constexpr int kCmdPause = 16067;

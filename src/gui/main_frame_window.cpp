@@ -8,9 +8,11 @@
 #include "plots/goto_values.h"
 #include "plots/op_method_edit.h"
 #include "plots/plot_object_edits.h"
+#include "platform/folders.h"
 #include "platform/presenter.h"
 #include "gui/command_table.h"
 #include "gui/draw_fonts.h"
+#include "gui/error_edit.h"
 #include "gui/dialog_base.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
@@ -28,6 +30,7 @@
 #include "gui/text_edit_history.h"
 #include "gui/windows_dialog.h"
 #include "app/path_settings.h"
+#include "app/startup_switches.h"
 #include "app/status_texts.h"
 #include "app/system_info.h"
 #include "app/undo_commands.h"
@@ -38,7 +41,10 @@
 #include "support/program_info.h"
 #include "support/message_dialog.h"
 #include "support/recent_list.h"
+#include "support/cir_object.h"
 #include "support/message_info.h"
+#include "support/message_text.h"
+#include "support/message_source.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
@@ -70,11 +76,14 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -512,10 +521,10 @@ void CMainFrameWindow::BuildErrorWindow()
 {
     errorDock_ = new QDockWidget("Error", this);
     errorDock_->setObjectName("errorWindow");
-    errorText_ = new QPlainTextEdit(errorDock_);
+    errorText_ = new CErrorEdit(errorDock_);
     errorText_->setObjectName("errorText");
-    errorText_->setReadOnly(true);
-    errorText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    errorText_->blocked = [this] { return running_; };
+    errorText_->jump = [this](const CErrorPlace& place) { GoToErrorPlace(place); };
     QFont font("Courier New");
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);
@@ -614,6 +623,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
     case MainAction::kGlobalSettings: return !running_;
+    case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
     }
     return false;
 }
@@ -843,8 +853,9 @@ bool CMainFrameWindow::OnCommand(int id)
             frame->Save();
         break;
     case MainAction::kFileSaveAs:
-        if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
-            frame->SaveAs();
+        if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()); frame && frame->SaveAs() == 0)
+            if (CG2DFrame* plots = AnalysisWindow(); plots && plots->CircuitWindow() == frame)
+                plots->UpdateCaption();   // it names the circuit by its new name
         break;
     case MainAction::kExit: close(); break;
     case MainAction::kTransient: OpenTopAnalysis(kKindTransient); break;
@@ -935,6 +946,7 @@ bool CMainFrameWindow::OnCommand(int id)
     }
     case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
+    case MainAction::kRunScript: RunScript(); break;
     case MainAction::kGlobalSettings: {
         // The settings file is written once the dialog has closed.
         CGlobalSettingsDlg dialog(TopTextFrame(), this);
@@ -1424,6 +1436,14 @@ CG2DFrame* CMainFrameWindow::AnalysisWindow() const
 
 void CMainFrameWindow::SetStatusText(const QString& text)
 {
+    // The text stays the pane's own: a prompt shown over it (a menu, the status bar under the
+    // mouse) gives way to it again.
+    restingStatus_ = text;
+    ShowInStatusPane(text);
+}
+
+void CMainFrameWindow::ShowInStatusPane(const QString& text)
+{
     // A hidden bar takes no text (showing it later shows an empty pane).
     if (!statusBar()->isVisibleTo(this))
         return;
@@ -1470,16 +1490,52 @@ void CMainFrameWindow::HideProgress()
 
 void CMainFrameWindow::AddError(const std::string& text)
 {
-    QTextCursor cursor = errorText_->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(QString::fromStdString(text));
-    errorText_->setTextCursor(cursor);
-    errorText_->ensureCursorVisible();
+    errorText_->AddMessage(text, CErrorPlace{}, false);
+}
+
+void CMainFrameWindow::AddError(const CErrorEntry& entry)
+{
+    // A message the user did not see in a box brings the window up.
+    if (entry.noBox && !IsErrorBarVisible())
+        errorDock_->setVisible(true);
+    CErrorPlace place;
+    CMessageSource scratch;
+    if (const CMessageSource* origin = ErrorEntryOrigin(entry, scratch))
+        place = CErrorPlace{MessageSourceFileName(origin->sourceIndex), origin->line};
+    errorText_->AddMessage(entry.text, place, entry.blankLine);
+}
+
+const CMessageSource* ErrorEntryOrigin(const CErrorEntry& entry, CMessageSource& scratch)
+{
+    // A part read from a netlist line is placed by its own file and line, else the message's source.
+    if (entry.part && entry.part->SourceFileIndex() >= 0 && entry.part->SourceLine() > 0) {
+        scratch = CMessageSource{1, 0, entry.part->SourceFileIndex(), entry.part->SourceLine()};
+        return &scratch;
+    }
+    if (entry.source && entry.source->sourceIndex >= 0 && entry.source->line > 0)
+        return entry.source;
+    return nullptr;
 }
 
 void CMainFrameWindow::ClearErrors()
 {
-    errorText_->clear();
+    errorText_->ClearMessages();
+}
+
+void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
+{
+    CTxtFrame* frame = OpenFile(place.file);
+    if (!frame)
+        return;
+    CTxtView& view = frame->View();
+    const QTextBlock block = view.document()->findBlockByNumber(place.line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    view.setTextCursor(cursor);
+    view.centerCursor();
+    view.setFocus();
 }
 
 bool CMainFrameWindow::IsErrorBarVisible() const
@@ -1506,8 +1562,12 @@ bool CMainFrameWindow::event(QEvent* event)
 {
     // A command's prompt goes to the status pane; the other panes stay.
     if (event->type() == QEvent::StatusTip) {
-        if (!running_)
-            SetStatusText(static_cast<QStatusTipEvent*>(event)->tip());
+        // A prompt shows over the status text; no prompt (a menu closed, the mouse left an item)
+        // brings the status text back.
+        if (!running_) {
+            const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+            ShowInStatusPane(tip.isEmpty() ? restingStatus_ : tip);
+        }
         return true;
     }
     // The area writes a maximised window's title into the frame's (and puts back an old one when
@@ -1520,7 +1580,7 @@ bool CMainFrameWindow::event(QEvent* event)
 bool CMainFrameWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == statusBar() && event->type() == QEvent::Enter && !running_)
-        SetStatusText("The Status Bar");
+        ShowInStatusPane("The Status Bar");
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1809,7 +1869,43 @@ void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
     tabs_->Rebuild();
 }
 
+void CMainFrameWindow::RunScript()
+{
+    CTxtFrame* script = LiveTextFrame(mdi_->activeSubWindow());
+    if (!script)
+        return;
+    // The script runs from its file: a new or changed window is saved first.
+    if ((script->IsUntitled() || script->IsChanged()) && script->Save() != 0)
+        return;
+    const int mode = BatchMode;
+    BatchMode = kBatchModePlain;
+    running_ = true;
+    UpdateCommandStates();
+    std::string report;
+    RunScriptBatch(script->Document().path, report);
+    running_ = false;
+    BatchMode = mode;
+    UpdateCommandStates();
+    // The report is shown; the program goes on.
+    if (!report.empty())
+        OpenFile(report);
+}
+
 void CMainFrameWindow::OpenGlobalDefinitions(bool measure)
 {
-    OpenFile(GlobalDefinitionsPath(measure));
+    const std::string path = GlobalDefinitionsPath(measure);
+    // A user who has no definitions yet gets the file made, empty, to write them into; what
+    // cannot be made is said once, for this command.
+    if (std::FILE* probe = std::fopen(path.c_str(), "rb")) {
+        std::fclose(probe);
+    } else if (errno == ENOENT) {
+        EnsureFolderOf(path);
+        std::FILE* made = std::fopen(path.c_str(), "wb");
+        if (!made) {
+            WaitDialog(nullptr, 0, "E", ErrnoToCode(errno), path.c_str());
+            return;
+        }
+        std::fclose(made);
+    }
+    OpenFile(path);
 }

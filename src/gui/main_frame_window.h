@@ -32,6 +32,10 @@ class CQtPresenter;
 class CTxtFrame;
 class QAction;
 class QDockWidget;
+class CErrorEdit;
+struct CErrorEntry;
+struct CErrorPlace;
+struct CMessageSource;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -165,6 +169,9 @@ public:
 
     // ---- Error window ----
     void AddError(const std::string& text);
+    // A message of the message routine: shown (the window too, when no box was shown for it),
+    // followed by an empty line, its lines pointing at the file line it came from.
+    void AddError(const CErrorEntry& entry);
     void ClearErrors();
     bool IsErrorBarVisible() const;
     QString ErrorText() const;
@@ -244,6 +251,9 @@ private:
     // Opens the global include file (ONDX.INC of the data folder) or the measurement library in a
     // text window; a missing file is reported.
     void OpenGlobalDefinitions(bool measure);
+    // Analysis > Run Script: the top text window's text run as a batch file (saved first), its
+    // report shown in a text window.
+    void RunScript();
 
     CMainFrame settings_;
     CMainFrame* previousSettings_ = nullptr;
@@ -262,11 +272,12 @@ private:
     CWindowTabBar* tabs_ = nullptr;
     QVBoxLayout* centreLayout_ = nullptr;
     QDockWidget* errorDock_ = nullptr;
-    QPlainTextEdit* errorText_ = nullptr;
+    CErrorEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;
     CStatusProgress* progress_ = nullptr;
     QLabel* progressText_ = nullptr;   // the percentage beside the meter
     QLabel* statusPane_ = nullptr;
+    QString restingStatus_;   // the status text a prompt shows over, until it goes
     QLabel* infoPane_ = nullptr;
     QLabel* clockPane_ = nullptr;
     QLabel* threadsPane_ = nullptr;
@@ -291,6 +302,14 @@ private:
     void RunCommandLine(const CQueuedLine& line);
     void CheckAutoSave();
     void KeepErrorWindowOnScreen();
+    // Shows a text in the status pane without making it the pane's own (a prompt).
+    void ShowInStatusPane(const QString& text);
+    // Takes the user to the place of an error-window line: its file opened or brought up, the line
+    // selected.
+    void GoToErrorPlace(const CErrorPlace& place);
     CWindowsDialogState windowsDialog_;   // the Windows dialog's sort column and column share
 };
 
+// Where an error-window message came from: the file line of its part, else its message source;
+// null when it names none (scratch holds a place made for the part).
+const CMessageSource* ErrorEntryOrigin(const CErrorEntry& entry, CMessageSource& scratch);

@@ -5,11 +5,14 @@
 #include "gui/main_frame_window.h"
 #include "gui/message_box.h"
 #include "support/message_dialog.h"
+#include "support/message_source.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -145,10 +148,23 @@ void CQtPresenter::AddError(const CErrorEntry& entry)
     // Another thread posts a copy of the line to the frame instead of touching its window.
     if (OffWindowThread()) {
         CMainFrameWindow* frame = &frame_;
-        QMetaObject::invokeMethod(frame, [frame, text = entry.text] { frame->AddError(text); }, Qt::QueuedConnection);
+        // The copy holds no pointers into the run: the text, the flags and where it came from.
+        CErrorEntry copy;
+        copy.text = entry.text;
+        copy.noBox = entry.noBox;
+        copy.blankLine = entry.blankLine;
+        std::optional<CMessageSource> where;
+        CMessageSource scratch;
+        if (const CMessageSource* origin = ErrorEntryOrigin(entry, scratch))
+            where = *origin;
+        QMetaObject::invokeMethod(frame, [frame, copy, where]() mutable {
+            if (where)
+                copy.source = &*where;
+            frame->AddError(copy);
+        }, Qt::QueuedConnection);
         return;
     }
-    frame_.AddError(entry.text);
+    frame_.AddError(entry);
 }
 
 bool CQtPresenter::IsErrorBarVisible()

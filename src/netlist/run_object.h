@@ -1239,7 +1239,6 @@ public:
     // ---- Generation driver ----
     // The state of one netlist generation (netlist/generate.cpp, gen_loop.cpp) and the reading of
     // the circuit's texts and definitions before it (netlist/circuit_reading.cpp).
-    int32_t generatingFlag = 0;           // 1 while generate runs
     int32_t generationFailed = 0;         // the last generation returned a status
     int32_t globalTextHasElements = 0;    // the global include text held element lines
     int32_t secondTextPass = 0;           // the text pages are read a second time

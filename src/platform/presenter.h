@@ -25,7 +25,7 @@ struct CErrorEntry {
     CCirObject* part = nullptr;          // the part the entry points at, or null
     CCirText* gridText = nullptr;        // else the grid text, or null
     const CMessageSource* source = nullptr;
-    bool noBox = false;                  // no box was shown for the message
+    bool noBox = false, blankLine = false;   // no box was shown for the message; an empty line follows
 };
 
 class CPresenter {

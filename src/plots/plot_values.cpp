@@ -108,15 +108,20 @@ char* CPlot::FormatAxisValue(char* out, size_t size, int kind, int axis, double 
     const CNumFormat* format = axisFormats.Get(kind, axis);
     if (!format)
         return out;
-    // The prepared scale, with or without its suffix letter; "None" writes plain numbers.
+    // The prepared scale, with or without its suffix letter. "None": the format's own style, and
+    // the scale numbers of the axis as plain numbers, without a scale suffix.
     int mode = (flags & kAxisValueWithSuffix) ? kNumFmtUseScale : kNumFmtUseScale | kNumFmtScaleNoSuffix;
-    if (axis < 2 && axisFormats.scaleFactor[axis] == "None")
+    int formatFlags = flags & ~kAxisValueWithSuffix;
+    if (axis < 2 && axisFormats.scaleFactor[axis] == "None") {
         mode = 0;
+        if (kind == kFormatScaleNumbers)
+            formatFlags |= kFmtUnscaled;
+    }
     if (axis < 2 && IsLogFloor(axis, value)) {
         std::snprintf(out, size, "-INF");
         return out;
     }
-    return format->Format(out, size, value, mode, flags & ~kAxisValueWithSuffix);
+    return format->Format(out, size, value, mode, formatFlags);
 }
 
 double FormatReferenceValue(double a, double b)

@@ -37,8 +37,9 @@ public:
     virtual int MultiCaseSwitch() const { return 0; }
     // True while the analysis the run belongs to runs its cases.
     virtual bool AnalysisRunning() const { return false; }
-    // True while the run generates its netlist.
-    virtual bool IsGeneratingNetlist() const { return false; }
+    // True while the run generates its netlist (1 while CThread::generate runs).
+    bool IsGeneratingNetlist() const { return generatingFlag != 0; }
+    int32_t generatingFlag = 0;
     // The window of the run's circuit document, or null.
     virtual CWnd* DocumentWindow() { return nullptr; }
     // Reports the current case as skipped with the status and text; the status becomes 0 unless it

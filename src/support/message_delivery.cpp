@@ -182,6 +182,7 @@ int DeliverMessage(CMessageInfo& info, CCirText* gridText)
             entry.run = run;
             entry.source = info.source;
             entry.noBox = !info.showBox || QuietSwitch;
+            entry.blankLine = true;
             if (const CMainFrame* frame = GetMainFrame()) {
                 if (frame->helpTextInErrors) {
                     const std::string help = presenter.LoadHelpText(info.helpId);

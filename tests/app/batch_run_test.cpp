@@ -235,7 +235,9 @@ TEST_F(BatchRunTest, WorstCaseAndOptimizerLinesDoNotRunWithoutTheirChecks)
 {
     Circuits({"a.cir"});
     EXPECT_EQ(RunBatch("a.cir /WC /T /Output=\"V(1)\"\n"), kBatchExitErrors);
-    EXPECT_TRUE(ReportHas("a.cir   Error unknown command for /WC starting at /T /Output=\"V(1)\"\n")) << report;
+    EXPECT_TRUE(ReportHas("a.cir   Error following an /Output=\"V(1)\" there must be one of the following: "
+                          "/RSS_LOW,/RSS_HIGH,/EVA_LOW,/EVA_HIGH,/MCA_LOW, or /MCA_HIGH\n"))
+        << report;
     EXPECT_EQ(RunBatch("a.cir /OPTIMIZE\n"), kBatchExitErrors);
     EXPECT_TRUE(ReportHas("a.cir   Error Did not specify what to run.\n")) << report;
     EXPECT_TRUE(runner.runs.empty());

@@ -294,12 +294,12 @@ TEST_F(MainFrameTest, ABadLineOfTheCircuitIsListedInTheErrorWindow)
 
     const std::string errors = frame.ErrorText().toStdString();
     EXPECT_EQ(errors.find("left from before"), std::string::npos) << errors;   // cleared when the run starts
-    // The message names the part, the file and the line; the user saw it in a box too.
+    // The message names the part, the file and the line; the error window shows it, so no box
+    // stands in the way.
     EXPECT_NE(errors.find("Error: Expecting '<value>'.\nPart:\tR1\nFile:\t" + circuit + "\nLine:\t3\n"),
               std::string::npos)
         << errors;
-    ASSERT_FALSE(answerer.Texts().empty());
-    EXPECT_NE(answerer.Texts()[0].find("Expecting '<value>'."), std::string::npos) << answerer.AllTexts();
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     EXPECT_EQ(frame.StatusText().toStdString(), "The Transient analysis of bad_line.cir failed: see the error window.");
     EXPECT_FALSE(frame.ProgressBar().isVisible());
     EXPECT_TRUE(frame.CommandAction(kCmdTransient)->isEnabled());

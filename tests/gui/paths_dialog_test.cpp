@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -178,6 +179,43 @@ TEST_F(PathsDialogTest, UserDefinitionsOpensTheGlobalIncludeFileOfTheDataFolder)
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->Document().path, data + "/ONDX.INC");
     EXPECT_NE(top->View().toPlainText().toStdString().find(".PARAM RLOW=1K"), std::string::npos);
+}
+
+// A user who has no definitions yet gets the file made, empty, and opened; what cannot be made is
+// said once, naming the file.
+TEST_F(PathsDialogTest, DefinitionsThatDoNotExistYetAreMadeEmpty)
+{
+    CMainFrameWindow frame;
+    BoxAnswerer answerer(kIdOk, true);
+    const std::string data = Folder("data");
+    const std::string lib = Folder("lib");
+    PathSettings().data = data;
+    SetLibraryFolders({lib});
+    struct Case {
+        int command;
+        std::string file;
+    };
+    for (const Case& c : {Case{kCmdUserDefinitions, data + "/ONDX.INC"}, Case{kCmdMeasureDefinitions, lib + "/MEASURE.LIB"}}) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(fs::exists(c.file));
+        ASSERT_TRUE(frame.OnCommand(c.command));
+        EXPECT_TRUE(fs::exists(c.file));
+        EXPECT_EQ(fs::file_size(c.file), 0u);
+        CTxtFrame* top = frame.TopTextFrame();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->Document().path, c.file);
+    }
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+
+    // A data "folder" that is a file: the one message names the file that could not be made.
+    const std::string blocked = dir / "blocked";
+    WriteBytes(blocked, "not a folder");
+    PathSettings().data = blocked;
+    const size_t before = frame.MdiArea().subWindowList().size();
+    ASSERT_TRUE(frame.OnCommand(kCmdUserDefinitions));
+    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
+    EXPECT_NE(answerer.Texts()[0].find(blocked), std::string::npos) << answerer.AllTexts();
+    EXPECT_EQ(frame.MdiArea().subWindowList().size(), before);
 }
 
 } // namespace

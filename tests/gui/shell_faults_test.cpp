@@ -16,11 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -286,6 +289,58 @@ TEST_F(ShellFaultsTest, ContextMenuUndoAndRedoFollowTheEditMenu)
     EXPECT_EQ(deleted.Text("edit-undo").substr(0, deleted.Text("edit-undo").find('\t')), "&Undo Paste");
     EXPECT_TRUE(window->View().toPlainText().isEmpty());
     EXPECT_EQ(window->History().UndoText().toStdString(), "&Undo Clear");
+}
+
+TEST_F(ShellFaultsTest, TheWordsOfAStoppedRunComeBackWhenAMenuCloses)
+{
+    const std::string circuit = Fixture("long_run.cir");
+    CBoxAnswerer answerer(kIdYes, true);
+    CMainFrameWindow& frame = Open({circuit});
+    frame.show();
+    QTimer::singleShot(300, &frame, [&frame] {
+        QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    frame.RunTopAnalysis(0);
+    const std::string stopped = "The Transient analysis of long_run.cir was stopped.";
+    ASSERT_EQ(frame.StatusText().toStdString(), stopped);
+
+    // The user opens a menu: its items' prompts show over the words, and go when it closes.
+    QMenu* menu = frame.menuBar()->actions().front()->menu();
+    ASSERT_NE(menu, nullptr);
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && !action->statusTip().isEmpty() && action->isEnabled()) {
+            item = action;
+            break;
+        }
+    ASSERT_NE(item, nullptr);
+    item->showStatusText(&frame);
+    EXPECT_EQ(frame.StatusText(), item->statusTip());
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(&frame, &none);
+    EXPECT_EQ(frame.StatusText().toStdString(), stopped);
+
+    // The same through the menu itself, opened and closed with the mouse over an item.
+    menu->popup(frame.mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    QApplication::processEvents();
+    menu->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.StatusText().toStdString(), stopped);
+}
+
+TEST_F(ShellFaultsTest, SaveAsRenamesTheCircuitsAnalysisWindowToo)
+{
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CBoxAnswerer boxes(kIdOk, true);
+    CTxtFrame* window = frame.TopTextFrame();
+    ASSERT_NE(RunTransientWindow(frame), nullptr) << boxes.AllTexts();
+    ASSERT_EQ(frame.AnalysisWindow()->windowTitle().toStdString(), "rc_step.cir - Transient Analysis");
+    frame.MdiArea().setActiveSubWindow(window);
+    ASSERT_TRUE(SaveWithName(frame, kCmdFileSaveAs, "renamed.cir"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame.AnalysisWindow()->windowTitle().toStdString(), "renamed.cir - Transient Analysis");
 }
 
 } // namespace shell_faults_test

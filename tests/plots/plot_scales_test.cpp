@@ -423,11 +423,12 @@ TEST(PlotScales, AxisValueTextsOfEachKind)
     EXPECT_EQ(AxisText(plot, 4, kPlotX, 1.0), "unchanged");
     EXPECT_EQ(AxisText(plot, kFormatNumericOutput, 2, 1.0), "unchanged");
     EXPECT_EQ(AxisText(plot, kFormatScaleNumbers, 3, 1.0), "unchanged");
-    // With "None" the numbers are written plainly, as FormatValue writes them.
+    // With "None" the values are written in the format's own style, as FormatValue writes them,
+    // and the scale numbers plainly, without a scale suffix.
     char plain[64];
     plot.axisFormats.value[kPlotY].Format(plain, sizeof plain, 1234.5, 0, 0);
     EXPECT_EQ(AxisText(plot, kFormatCursorValues, kPlotY, 1234.5), plain);
-    EXPECT_EQ(AxisText(plot, kFormatScaleNumbers, kPlotY, 1234.5, kAxisValueWithSuffix), plain);
+    EXPECT_EQ(AxisText(plot, kFormatScaleNumbers, kPlotY, 1234.5, kAxisValueWithSuffix), "1234.500");
     char plainOutput[64];
     plot.axisFormats.numOut[kPlotY].Format(plainOutput, sizeof plainOutput, 1234.5, 0, 0);
     EXPECT_EQ(AxisText(plot, kFormatNumericOutput, kPlotY, 1234.5), plainOutput);

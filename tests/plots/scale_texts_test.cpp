@@ -171,6 +171,33 @@ TEST(ScaleTexts, StoringTakesUnitsSmithFactorAndScaleFactor)
     EXPECT_EQ(std::string(text).back(), 'm') << text;
 }
 
+// "None" prints the axis numbers of an engineering format plainly, without a scale suffix; the
+// cursor values keep the format's own style.
+TEST(ScaleTexts, NoneWritesTheScaleNumbersPlainly)
+{
+    CPlot plot = GraphPlot(1);
+    plot.axisFormats.scaleFactor[kPlotY] = "None";
+    for (CNumFormat* format : {plot.axisFormats.Get(kFormatScaleNumbers, kPlotY),
+                               plot.axisFormats.Get(kFormatCursorValues, kPlotY)}) {
+        ASSERT_NE(format, nullptr);
+        format->Set("3");   // three digits, engineering
+        format->PrepareScale(0.6);
+    }
+    const struct {
+        double value;
+        double shown;
+    } cases[] = {{0.6, 0.6}, {0.025, 0.025}, {12000.0, 12000.0}, {-0.5, -0.5}};
+    for (const auto& c : cases) {
+        char text[64];
+        plot.FormatAxisValue(text, sizeof text, kFormatScaleNumbers, kPlotY, c.value, kAxisValueWithSuffix);
+        EXPECT_DOUBLE_EQ(std::stod(text), c.shown) << text;
+        EXPECT_EQ(std::string(text).find_first_of("fpnumKMGT"), std::string::npos) << text;
+    }
+    char cursor[64];
+    plot.FormatAxisValue(cursor, sizeof cursor, kFormatCursorValues, kPlotY, 0.6, 0);
+    EXPECT_EQ(std::string(cursor).back(), 'm') << cursor;
+}
+
 // After OK the plot rows keep the Smith factor whether or not range edits are saved.
 TEST(ScaleTexts, RowsKeepTheSmithFactor)
 {

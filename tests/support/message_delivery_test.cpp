@@ -182,13 +182,13 @@ TEST_F(DeliveryTest, ShowBoxDecision)
          },
          0, false},
         {"generating with the error window shown", [&] {
-             run_.generating = true;
+             run_.generatingFlag = 1;
              presenter_.errorBarVisible = true;
          },
          0, false},
-        {"generating with the error window hidden", [&] { run_.generating = true; }, 0, true},
+        {"generating with the error window hidden", [&] { run_.generatingFlag = 1; }, 0, true},
         {"generating, flag 0x01", [&] {
-             run_.generating = true;
+             run_.generatingFlag = 1;
              presenter_.errorBarVisible = true;
          },
          0x01, true},
@@ -202,7 +202,7 @@ TEST_F(DeliveryTest, ShowBoxDecision)
         env_.frame = CMainFrame{};
         env_.frame.countDownSeconds = 3;
         run_.multiCase = 0;
-        run_.generating = false;
+        run_.generatingFlag = 0;
         presenter_.errorBarVisible = false;
         presenter_.boxes.clear();
         presenter_.errors.clear();

@@ -231,7 +231,6 @@ public:
     }
     int MultiCaseSwitch() const override { return multiCase; }
     bool AnalysisRunning() const override { return analysisRunning; }
-    bool IsGeneratingNetlist() const override { return generating; }
     CWnd* DocumentWindow() override { return documentWindow; }
     void SkipCase(int* status, const char* text) override
     {
@@ -255,7 +254,6 @@ public:
     std::map<int, CRunLevelInfo> levels;
     int multiCase = 0;
     bool analysisRunning = false;
-    bool generating = false;
     CWnd* documentWindow = nullptr;
     std::vector<Skip> skipped;
     std::vector<const CMessageSource*> sources;
