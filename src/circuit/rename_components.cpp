@@ -265,6 +265,79 @@ void ReplaceWholeName(std::string& text, std::string* shadow, const char* oldNam
     }
 }
 
+namespace rename_index {
+
+std::string UpperName(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+
+// The rename pairs as a look-up by the previous name in upper case: for each name the first pair
+// of the list that changes it (a pair that keeps its name renames nothing, and a later pair of the
+// same previous name then takes the words). Sorted by that name.
+std::vector<std::pair<std::string, std::string>> IndexOf(const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    std::vector<std::pair<std::string, std::string>> index;
+    index.reserve(pairs.size());
+    for (const auto& [previous, now] : pairs)
+        if (!previous.empty() && previous != now)
+            index.emplace_back(UpperName(previous), now);
+    std::stable_sort(index.begin(), index.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    index.erase(std::unique(index.begin(), index.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                index.end());
+    return index;
+}
+
+// The pass of every pair of the list over the text, as ReplaceWholeName with one shadow makes it,
+// in one walk: each word is renamed by the first pair of its name, and a new name is never looked
+// at again.
+void ReplaceNames(std::string& text, const std::vector<std::pair<std::string, std::string>>& index,
+                  bool statementMode)
+{
+    if (index.empty())
+        return;
+    size_t p = 0;
+    bool wordStart = true;
+    while (p < text.size()) {
+        bool matched = false;
+        if (wordStart && (p == 0 || text[p - 1] != '.')) {
+            size_t end = p;
+            while (end < text.size() && !IsNameSeparator(text[end]))
+                ++end;
+            if (end > p) {
+                const std::string word = UpperName(text.substr(p, end - p));
+                const auto found = std::lower_bound(index.begin(), index.end(), word,
+                                                    [](const auto& entry, const std::string& key) { return entry.first < key; });
+                if (found != index.end() && found->first == word) {
+                    text.replace(p, end - p, found->second);
+                    matched = true;
+                    wordStart = true;
+                    if (found->second.empty())
+                        continue;   // the text after the removed name is looked at where it now stands
+                    p += found->second.size() - 1;
+                }
+            }
+        }
+        if (!matched)
+            wordStart = IsNameSeparator(text[p]);
+        const int skipped = SkipSpace(text.c_str() + p, statementMode ? 1 : 0);
+        if (skipped > 0) {
+            p += static_cast<size_t>(skipped);
+            wordStart = true;
+        } else {
+            ++p;
+        }
+    }
+}
+
+} // namespace rename_index
+
 bool IsRenamableStatement(const char* text)
 {
     if (!text)
@@ -342,14 +415,13 @@ int RenameInString(CThread& run, int section, std::string& text, const char* old
     if (oldName) {
         ReplaceWholeName(text, nullptr, oldName, newName, statementMode);
     } else {
+        // The pairs kept while the command runs are kept as their look-up.
         std::vector<std::pair<std::string, std::string>> found;
         if (!run.renamePairs.active)
-            found = PairComponents(run, section);
+            found = rename_index::IndexOf(PairComponents(run, section));
         else if (!run.renamePairs.kept || run.renamePairs.section != section)
-            run.renamePairs = {true, true, section, PairComponents(run, section)};
-        std::string shadow = text;
-        for (const auto& [previous, now] : run.renamePairs.active ? run.renamePairs.pairs : found)
-            ReplaceWholeName(text, &shadow, previous.c_str(), now.c_str(), statementMode);
+            run.renamePairs = {true, true, section, rename_index::IndexOf(PairComponents(run, section))};
+        rename_index::ReplaceNames(text, run.renamePairs.active ? run.renamePairs.pairs : found, statementMode);
     }
     return text != before ? 1 : 0;
 }

@@ -1463,8 +1463,8 @@ public:
 
     // The rewiring the next numbering runs (circuit/rewiring.h).
     int32_t rewiringRequest = 0;   // kRewireNone, kRewireBeforeNumbering or kRewireWalking
-    // While RenameComponents (circuit/rename_components.h) runs (active), the rename pairs (previous name, new name) that
-    // RenameInString found last, kept for the further texts of the same section; the command drops
+    // While RenameComponents (circuit/rename_components.h) runs (active), the rename pairs (previous name in upper case
+    // and new name, sorted) that RenameInString found last, kept for the further texts of the same section; the command drops
     // them whenever previous names change. Outside it every call finds its pairs itself.
     struct CRenamePairs {
         bool active = false;

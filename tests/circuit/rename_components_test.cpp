@@ -257,6 +257,26 @@ TEST_F(RenameComponentsTest, TheTextsOfTheSectionFollowTheNewNames)
               ".PARAM P={R2+R3} ; R1\r\n* R1\r\n.TRAN 1 R1\r\n.IC V(1)=1\r\n+ R3=1");
 }
 
+TEST_F(RenameComponentsTest, APartThatKeepsItsNameLeavesItsWordsToTheNextPartOfThatName)
+{
+    // Two parts named r1 (any case): the first keeps R1, the second becomes R2; a text that reads
+    // r1 follows the second, the first renaming nothing. Names that change into each other do not
+    // chain: R2 becomes R3 while the old R1 becomes R2.
+    const std::string parts = Component("Resistor", 40, 40, "R1", "", "1K") +
+                              Component("Resistor", 96, 40, "r1", "", "r1*2") +
+                              Component("Resistor", 152, 40, "R2", "", "R2+r1+R2.X+R22") +
+                              "[Grid Text]\r\nText=\".PARAM P={r1 + R2}\"\r\nPx=40,200\r\n\r\n";
+    ASSERT_TRUE(Read(parts));
+    RenameComponents(Run(), kRenameLeftToRight);
+    EXPECT_EQ(PartOf("1K"), "R1");
+    EXPECT_EQ(PartOf("R2*2"), "R2");
+    EXPECT_EQ(PartOf("R3+R2+R3.X+R22"), "R3");
+    std::vector<std::string> texts;
+    for (CLinkNode* node = Run().Circuit().gridTextList.head; node; node = node->next)
+        texts.push_back(GridTextOfNode(node)->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{".PARAM P={R2 + R3}"}));
+}
+
 TEST_F(RenameComponentsTest, AGivenPairRenamesEveryAttributeButThePartName)
 {
     const std::string parts = Component("Resistor", 40, 40, "A", "", "A+1");
