@@ -139,8 +139,12 @@ CCompDef* CThread::CompDefForKind(int compKind)
             return definition.get();
     }
     CCompDef* definition = NewNetlistCompDef(compKind);
-    if (definition)
+    if (definition) {
         definition->pinCount = CompKindPinCount(compKind);
+        // The definitions of the element kinds stand first, so that finding one passes none of
+        // the many that subcircuit calls add (the first of each kind stays the first).
+        std::rotate(generatedCompDefs.begin(), generatedCompDefs.end() - 1, generatedCompDefs.end());
+    }
     return definition;
 }
 

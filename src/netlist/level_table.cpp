@@ -8,6 +8,7 @@
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <strings.h>
@@ -78,6 +79,7 @@ int CThread::EnsureLevels(int highest)
     if (highest < 0)
         return 0;
     const size_t count = static_cast<size_t>(highest) + 1;
+    const size_t kept = static_cast<size_t>(highestLevel + 1);
     try {
         if (levelTable.capacity() < count)
             levelTable.reserve(static_cast<size_t>(GrowSize(static_cast<int>(count))));
@@ -91,7 +93,8 @@ int CThread::EnsureLevels(int highest)
     if (EnsureDefineLevels(*this, highest + 1) != 0)
         return kStatusOutOfMemory;
     highestLevel = highest;
-    SyncLevelNames();
+    // Only the new entries: a deep hierarchy adds its levels one by one.
+    SyncLevelNames(std::min(kept, count));
     return 0;
 }
 
@@ -147,7 +150,7 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
         for (char& c : target->name)
             if (c == ' ')
                 c = '_';
-    SyncLevelNames();
+    SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     return 0;
 }
 
@@ -312,12 +315,12 @@ bool CThread::GetLevelInfo(int level, CRunLevelInfo& out) const
     return true;
 }
 
-void CThread::SyncLevelNames()
+void CThread::SyncLevelNames(size_t from, size_t to)
 {
     const size_t count = static_cast<size_t>(highestLevel + 1);
     nameTables.levels.resize(count);
     enclosingLevels.resize(count);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = from; i < std::min(to, count); ++i) {
         const CNetLevel& entry = levelTable[i];
         nameTables.levels[i].scopeName = entry.scope;
         enclosingLevels[i] = i == 0 ? -1 : entry.instance ? entry.instance->GetLevel() : 0;

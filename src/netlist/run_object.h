@@ -516,8 +516,8 @@ public:
     // The message routines read the levels through the run's message site.
     bool HasLevelTable() const override { return highestLevel >= 0; }
     bool GetLevelInfo(int level, CRunLevelInfo& out) const override;
-    // Refreshes nameTables.levels and enclosingLevels from the level table.
-    void SyncLevelNames();
+    // Refreshes nameTables.levels and enclosingLevels from the level table (its entries from to to).
+    void SyncLevelNames(size_t from = 0, size_t to = ~size_t{0});
 
     // Expression texts between SPICE dialects (netlist/dialect_rewrite.h).
     // Rewrites a statement text read in the run's dialect into this program's notation: suffixed node

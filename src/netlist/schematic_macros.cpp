@@ -981,6 +981,7 @@ int CThread::processmacro(CCirRecord* instance, int allowInternal)
             return status;
         levelTable[static_cast<size_t>(level)].kind = kLevelKindMacro;
         levelTable[static_cast<size_t>(level)].instance = instance;
+        SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
         if (macroLevelSections.size() <= static_cast<size_t>(level))
             macroLevelSections.resize(static_cast<size_t>(level) + 1);
 

@@ -103,6 +103,7 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         return kStatusOutOfMemory;
     }
     GetNetLevel(level)->instance = instance;
+    SyncLevelNames(static_cast<size_t>(level), static_cast<size_t>(level) + 1);
     for (auto [attribute, letter] : {std::pair{kAttrParams, 'P'}, std::pair{kAttrOptional, 'O'}, std::pair{kAttrText, 'T'}})
         if (const int rc = ReadInstanceParameters(instance, attribute, letter, false))
             return rc;

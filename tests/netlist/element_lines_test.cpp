@@ -414,11 +414,13 @@ TEST_F(ElementLines, GeneratedDefinitionsAreSharedByKindAndNamedByPrefixAndNumbe
 {
     ListText(run, dir, "R1 1 0 1\nC1 1 0 1P\nR2 1 0 2\n", kDialectNone);
     ASSERT_EQ(run.generatedCompDefs.size(), 2u);
-    EXPECT_EQ(run.generatedCompDefs[0]->name, "R1$");
-    EXPECT_EQ(run.generatedCompDefs[1]->name, "C2$");
-    EXPECT_EQ(run.generatedCompDefs[1]->pinCount, 2);
     const CCirRecord* first = ObjectOfNode(run.Circuit().objectList.head);
+    const CCirRecord* second = ObjectOfNode(run.Circuit().objectList.head->next);
     const CCirRecord* third = ObjectOfNode(run.Circuit().objectList.head->next->next);
+    // Numbered in the order the kinds first came.
+    EXPECT_EQ(first->compDef->name, "R1$");
+    EXPECT_EQ(second->compDef->name, "C2$");
+    EXPECT_EQ(second->compDef->pinCount, 2);
     EXPECT_EQ(first->compDef, third->compDef);
     EXPECT_EQ(first->origin.line, 1);
     EXPECT_EQ(third->origin.line, 3);
