@@ -3,6 +3,7 @@
 #include "gui/draw_context.h"
 #include "gui/standard_objects.h"
 #include "platform/font_spec.h"
+#include "support/expr_coloring.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -273,4 +274,30 @@ void CRichEditCtrl2::MergeFormat(const QTextCharFormat& format)
     QTextCursor cursor = textCursor();
     cursor.mergeCharFormat(format);
     mergeCurrentCharFormat(format);
+}
+
+CExprHighlighter::CExprHighlighter(QTextDocument* document, bool comments, uint32_t commentColor)
+    : QSyntaxHighlighter(document), comments_(comments), commentColor_(commentColor)
+{
+}
+
+void CExprHighlighter::highlightBlock(const QString& text)
+{
+    // The state a line leaves: depth, in quotes and in a comment, for the line after it.
+    CExprColoringState state;
+    if (const int previous = previousBlockState(); previous >= 0) {
+        state.depth = (previous >> 2) - 0x8000;
+        state.inQuotes = (previous & 1) != 0;
+        state.inComment = (previous & 2) != 0;
+    }
+    const std::u16string_view line(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    for (const CExprMark& mark : ExpressionLineMarks(line, comments_, state)) {
+        QTextCharFormat format;
+        const bool comment = mark.paletteEntry == kExprMarkComment;
+        format.setFontWeight(comment ? QFont::Normal : QFont::Bold);
+        format.setForeground(ToQColor(comment ? commentColor_ : PaletteColor(mark.paletteEntry)));
+        setFormat(mark.position, mark.length, format);
+    }
+    const int depth = std::clamp(state.depth, -0x7FFF, 0x7FFF) + 0x8000;
+    setCurrentBlockState((depth << 2) | (state.inQuotes ? 1 : 0) | (state.inComment ? 2 : 0));
 }

@@ -10,6 +10,7 @@
 #include "platform/draw_styles.h"
 #include "support/rtf_text.h"
 
+#include <QSyntaxHighlighter>
 #include <QTextEdit>
 
 #include <functional>
@@ -58,4 +59,22 @@ private:
     void MergeFormat(const QTextCharFormat& format);
     // Changes the format of every piece of the selection, and the caret's format.
     void ChangeSelection(const std::function<void(QTextCharFormat&)>& change);
+};
+
+// The colouring of an expression box: each pair of brackets bold in the palette colour of its
+// depth, and with comments on, the comment from a ';' to the end of the text not bold in the
+// comment colour. It colours the box's document whenever it changes; the colours are the box's
+// display only (the text and its undo steps stay as they are).
+class CExprHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    // The comment colour: red, the colour of comments where the circuit's text page gives none.
+    CExprHighlighter(QTextDocument* document, bool comments, uint32_t commentColor = 0x0000FF);
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    bool comments_;
+    uint32_t commentColor_;
 };

@@ -8,6 +8,7 @@
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
 #include "gui/edit_controls.h"
+#include "gui/expression_menus.h"
 #include "gui/main_frame_window.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
@@ -16,6 +17,7 @@
 #include "support/rtf_text.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
@@ -23,7 +25,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -338,6 +342,51 @@ TEST_F(RichTextTest, FormulasInRichTextAndUnreadableRichText)
     CRichText mended;
     EXPECT_TRUE(ParseRtf(object.rtfText, mended));
     EXPECT_EQ(mended.PlainText(), "V=[V(OUT)] end");
+}
+
+// The colours the box shows at each character: "position:r,g,b" for the bold characters.
+std::string BoldColors(QPlainTextEdit& edit)
+{
+    std::string out;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.fontWeight() >= QFont::Bold)
+                for (int k = 0; k < range.length; ++k) {
+                    const QColor color = range.format.foreground().color();
+                    out += " " + std::to_string(block.position() + range.start + k) + ":" +
+                           std::to_string(color.red()) + "," + std::to_string(color.green()) + "," +
+                           std::to_string(color.blue());
+                }
+    return out;
+}
+
+std::string PaletteText(int entry)
+{
+    const uint32_t value = PaletteColor(entry);
+    return std::to_string(value & 0xFF) + "," + std::to_string((value >> 8) & 0xFF) + "," +
+           std::to_string((value >> 16) & 0xFF);
+}
+
+// The expression box of the Limits window's zoomed editor: the outer pair of a+(b*(c-d)) bold in
+// palette entry 1, the inner pair in entry 2, the rest as typed; a pair over two lines keeps its
+// colour; typing re-colours, and the undo steps hold only what was typed.
+TEST(ExpressionBox, BracketsAreColouredByTheirDepth)
+{
+    CLimitExpandDlg dialog("Y Expression", "a+(b*(c-d))", nullptr);
+    QApplication::processEvents();   // the first colouring comes from the event loop
+    QPlainTextEdit& edit = *dialog.Edit();
+    const std::string one = PaletteText(1);
+    const std::string two = PaletteText(2);
+    EXPECT_EQ(BoldColors(edit), " 2:" + one + " 5:" + two + " 9:" + two + " 10:" + one);
+    edit.setPlainText("(a\n+b)");
+    EXPECT_EQ(BoldColors(edit), " 0:" + one + " 5:" + one);
+    edit.setPlainText("a+b");
+    EXPECT_EQ(BoldColors(edit), "");
+    QTest::keyClicks(&edit, "(");
+    EXPECT_FALSE(BoldColors(edit).empty());
+    EXPECT_EQ(edit.toPlainText().toStdString(), "(a+b");
+    edit.undo();
+    EXPECT_EQ(edit.toPlainText().toStdString(), "a+b");
 }
 
 } // namespace richtext_test
