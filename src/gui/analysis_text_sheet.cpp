@@ -5,6 +5,7 @@
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
 #include "gui/edit_controls.h"
+#include "platform/font_spec.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "plots/plot_object_geometry.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,6 +30,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <iterator>
 
 namespace analysis_text_sheet {
@@ -110,6 +113,21 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
                                             {kTextStrikeOut, "S", "Strikethrough"},
                                             {kTextSuperscript, "x\u00B2", "Superscript"},
                                             {kTextSubscript, "x\u2082", "Subscript"}};
+    faces_ = analysis_text_sheet::Named(new QComboBox(tools), kTextFaceList);
+    faces_->setToolTip("List of the available font names.");
+    faces_->addItems(QFontDatabase::families());
+    faces_->setFixedWidth(128);
+    tools->addWidget(faces_);
+    sizes_ = analysis_text_sheet::Named(new QComboBox(tools), kTextSizeList);
+    sizes_->setToolTip("List of the available point sizes for the specified font.");
+    sizes_->setEditable(true);
+    for (const int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        sizes_->addItem(QString::number(points));
+    sizes_->setFixedWidth(48);
+    tools->addWidget(sizes_);
+    connect(faces_, &QComboBox::activated, this, [this] { OnFaceChosen(); });
+    connect(sizes_, &QComboBox::activated, this, [this] { OnSizeChosen(); });
+    connect(sizes_->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnSizeChosen(); });
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         auto* button = analysis_text_sheet::Named(new QToolButton(tools), kButtons[i].id);
         button->setText(kButtons[i].text);
@@ -350,6 +368,47 @@ void CTextPage::OnHighlight()
     OnControlChanged();
 }
 
+void CTextPage::OnFaceChosen()
+{
+    const std::string face = faces_->currentText().toStdString();
+    if (face.empty())
+        return;
+    FontSpec& font = sheet_.settings.font;
+    if (richMode_) {
+        rich_->SetSelectionFace(face);
+        if (rich_->textCursor().hasSelection())
+            font.faceIndex = static_cast<uint16_t>(GetFaceIndex(face.c_str()));
+    } else {
+        font.faceIndex = static_cast<uint16_t>(GetFaceIndex(face.c_str()));
+        RenewFont();
+    }
+    RefreshToolBar();
+    OnControlChanged();
+}
+
+void CTextPage::OnSizeChosen()
+{
+    // Points typed or chosen; an empty or unreadable size keeps the last one.
+    bool ok = false;
+    const double points = sizes_->currentText().toDouble(&ok);
+    if (!ok || points <= 0 || points > kRtfMaxHalfPoints / 2) {
+        RefreshToolBar();
+        return;
+    }
+    const int height = -std::max(1, static_cast<int>(points * ScreenPixelsPerInchY() / 72.0 + 0.5));
+    FontSpec& font = sheet_.settings.font;
+    if (richMode_) {
+        rich_->SetSelectionSize(static_cast<int>(points * 2 + 0.5));
+        if (rich_->textCursor().hasSelection())
+            font.height = static_cast<int16_t>(height);
+    } else {
+        font.height = static_cast<int16_t>(height);
+        RenewFont();
+    }
+    RefreshToolBar();
+    OnControlChanged();
+}
+
 void CTextPage::RenewColorBars()
 {
     static const char* const kLetters[] = {"A", "ab", "H"};
@@ -383,6 +442,16 @@ void CTextPage::RefreshToolBar()
     styles_[4]->setChecked(richMode_ && format.script == kScriptSuper);
     styles_[5]->setChecked(richMode_ && format.script == kScriptSub);
     colors_[2]->setEnabled(richMode_);
+    // The lists show the face and size of the selection, or of the block's font.
+    const FontSpec& font = sheet_.settings.font;
+    const std::string face = richMode_ && !format.face.empty() ? format.face : GetFaceName(font.faceIndex);
+    const int16_t height = font.height != 0 ? font.height : static_cast<int16_t>(DefaultFontHeight());
+    const double points = richMode_ && format.halfPoints > 0 ? format.halfPoints / 2.0
+                                                             : FontHeightToTwips(height) / 20.0;
+    faces_->setCurrentIndex(faces_->findText(QString::fromStdString(face), Qt::MatchFixedString));
+    if (faces_->currentIndex() < 0)
+        faces_->setEditText(QString::fromStdString(face));
+    sizes_->setEditText(QString::number(std::round(points * 2) / 2));
 }
 
 void CTextPage::RenewFont()

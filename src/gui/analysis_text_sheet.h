@@ -43,6 +43,8 @@ constexpr int kTextFontColor = 5906;
 constexpr int kTextBackColor = 5907;
 constexpr int kTextHighlight = 5908;
 constexpr int kTextRichEdit = 2348;
+constexpr int kTextFaceList = 1001;
+constexpr int kTextSizeList = 1003;
 constexpr int kBorderWeight = 18202;
 constexpr int kBorderColor = 19800;
 // The templates of the pages: the text page of schematic texts and of analysis texts, the border page.
@@ -89,6 +91,10 @@ private:
     void OnBackColor(uint32_t color);
     void OnHighlight();
     void RenewColorBars();
+    // The font name and size lists: the selection (rich text) or the block takes the face or size
+    // chosen; the block's font takes it in rich text only when something is selected.
+    void OnFaceChosen();
+    void OnSizeChosen();
     void RefreshToolBar();
     void RenewFont();
     QPlainTextEdit* text_ = nullptr;
@@ -101,6 +107,8 @@ private:
     QComboBox* anchorH_ = nullptr;
     QToolButton* styles_[6] = {};
     QToolButton* colors_[3] = {};
+    QComboBox* faces_ = nullptr;
+    QComboBox* sizes_ = nullptr;
     bool richMode_ = false;
     bool updating_ = false;
     uint32_t fontColor_ = 0;

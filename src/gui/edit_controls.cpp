@@ -239,6 +239,16 @@ void CRichEditCtrl2::SetSelectionHighlight(uint32_t color)
     });
 }
 
+void CRichEditCtrl2::SetSelectionFace(const std::string& face)
+{
+    ChangeSelection([&face](QTextCharFormat& format) { format.setFontFamilies(QStringList{QString::fromStdString(face)}); });
+}
+
+void CRichEditCtrl2::SetSelectionSize(int halfPoints)
+{
+    ChangeSelection([halfPoints](QTextCharFormat& format) { format.setFontPointSize(halfPoints / 2.0); });
+}
+
 void CRichEditCtrl2::ChangeSelection(const std::function<void(QTextCharFormat&)>& change)
 {
     QTextCursor cursor = textCursor();

@@ -52,6 +52,8 @@ public:
     void ToggleSelectionScript(int8_t script);
     void SetSelectionColor(uint32_t color);
     void SetSelectionHighlight(uint32_t color);
+    void SetSelectionFace(const std::string& face);
+    void SetSelectionSize(int halfPoints);
 
 private:
     void ApplyFontSpecToSelection(const FontSpec& font);

@@ -10,6 +10,7 @@
 #include "gui/edit_controls.h"
 #include "gui/expression_menus.h"
 #include "gui/main_frame_window.h"
+#include "platform/font_spec.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "plots/plot_object_file.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QLineEdit>
@@ -342,6 +344,62 @@ TEST_F(RichTextTest, FormulasInRichTextAndUnreadableRichText)
     CRichText mended;
     EXPECT_TRUE(ParseRtf(object.rtfText, mended));
     EXPECT_EQ(mended.PlainText(), "V=[V(OUT)] end");
+}
+
+// The size list: in rich text the selection takes the size (and the block's font only while
+// something is selected), in plain text the block's font takes it as a pixel height; the face list
+// likewise.
+TEST_F(RichTextTest, TheSizeAndFaceListsSizeTheSelectionOrTheBlock)
+{
+    CG2DView& view = Shown();
+    CG2DDoc& doc = view.Document();
+    PlaceText(view, At(view, 0.3, 0.6), [](CAnalysisTextSheet& sheet) {
+        Control<QPlainTextEdit>(sheet, kTextBox)->setPlainText("ab");
+        ClickOk(sheet);
+    });
+    CPlotObject& object = doc.objects.front();
+    const QRect small = Painted(view, object);
+    const int16_t before = object.font.height;
+    const auto choose = [](QComboBox& list, const QString& text) {
+        const int index = list.findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        list.setCurrentIndex(index);
+        Q_EMIT list.activated(index);
+    };
+    Edit(view, object, [&](CAnalysisTextSheet& sheet) {
+        Control<QCheckBox>(sheet, kTextUseRtf)->click();
+        auto* rich = Control<CRichEditCtrl2>(sheet, kTextRichEdit);
+        rich->moveCursor(QTextCursor::End);   // nothing selected: the block's size stays
+        Select(*rich, 1, 2);
+        choose(*Control<QComboBox>(sheet, kTextSizeList), "36");
+        EXPECT_EQ(rich->SelectionFormat().halfPoints, 72);
+        EXPECT_EQ(Control<QComboBox>(sheet, kTextSizeList)->currentText(), "36");
+        Select(*rich, 0, 1);
+        EXPECT_NE(Control<QComboBox>(sheet, kTextSizeList)->currentText(), "36");
+        ClickOk(sheet);
+    });
+    CRichText rich;
+    ASSERT_TRUE(ParseRtf(object.rtfText, rich));
+    ASSERT_EQ(rich.runs.size(), 2u);
+    EXPECT_EQ(rich.runs[1].format.halfPoints, 72);
+    EXPECT_NE(rich.runs[0].format.halfPoints, 72);
+    // The block took the size of the selection it was chosen for.
+    EXPECT_EQ(object.font.height, -(36 * ScreenPixelsPerInchY() + 36) / 72);
+    const QRect large = Painted(view, object);
+    EXPECT_GT(large.height(), small.height() * 3 / 2);
+
+    object.rtfText.clear();
+    object.font.height = before;
+    Edit(view, object, [&](CAnalysisTextSheet& sheet) {
+        EXPECT_FALSE(Control<QCheckBox>(sheet, kTextUseRtf)->isChecked());
+        choose(*Control<QComboBox>(sheet, kTextSizeList), "20");
+        auto* faces = Control<QComboBox>(sheet, kTextFaceList);
+        ASSERT_GT(faces->count(), 0);
+        choose(*faces, faces->itemText(faces->count() - 1));
+        ClickOk(sheet);
+    });
+    EXPECT_EQ(object.font.height, -(20 * ScreenPixelsPerInchY() + 36) / 72);
+    EXPECT_TRUE(object.rtfText.empty());
 }
 
 // The colours the box shows at each character: "position:r,g,b" for the bold characters.
