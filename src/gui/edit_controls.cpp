@@ -109,13 +109,17 @@ CRichText CRichEditCtrl2::RichText() const
     CRichText rich;
     const QTextDocument* doc = document();
     rich.baseFace = doc->defaultFont().family().toStdString();
+    // A line break takes the format of the character before it.
+    CRichFormat last = edit_controls::FormatOf(doc->begin().charFormat());
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         if (block != doc->begin())
-            rich.Append(edit_controls::FormatOf(block.charFormat()), "\n");
+            rich.Append(last, "\n");
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.isValid())
-                rich.Append(edit_controls::FormatOf(fragment.charFormat()), edit_controls::RunText(fragment.text()));
+            if (!fragment.isValid())
+                continue;
+            last = edit_controls::FormatOf(fragment.charFormat());
+            rich.Append(last, edit_controls::RunText(fragment.text()));
         }
     }
     return rich;

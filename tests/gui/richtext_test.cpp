@@ -245,6 +245,29 @@ TEST_F(RichTextTest, BackToPlainTextKeepsTheStylesMostCharactersHad)
     }
 }
 
+// Line ends at the end of a rich text are not kept, in its plain text nor in its RTF.
+TEST_F(RichTextTest, ARichTextIsStoredWithoutItsTrailingLineEnds)
+{
+    CG2DView& view = Shown();
+    CG2DDoc& doc = view.Document();
+    PlaceText(view, At(view, 0.3, 0.6), [](CAnalysisTextSheet& sheet) {
+        Control<QPlainTextEdit>(sheet, kTextBox)->setPlainText("ab");
+        Control<QCheckBox>(sheet, kTextUseRtf)->click();
+        auto* rich = Control<CRichEditCtrl2>(sheet, kTextRichEdit);
+        rich->moveCursor(QTextCursor::End);
+        QTest::keyClick(rich, Qt::Key_Return);
+        QTest::keyClick(rich, Qt::Key_Return);
+        EXPECT_EQ(rich->toPlainText().toStdString(), "ab\n\n");
+        ClickOk(sheet);
+    });
+    const CPlotObject& object = doc.objects.front();
+    EXPECT_EQ(object.text, "ab");
+    CRichText rich;
+    ASSERT_TRUE(ParseRtf(object.rtfText, rich)) << object.rtfText;
+    EXPECT_EQ(rich.PlainText(), "ab");
+    EXPECT_EQ(object.rtfText.find("\\par"), std::string::npos) << object.rtfText;
+}
+
 // Superscript, a font colour and a highlight from the tool bar are kept in the rich text; the
 // superscript letter is painted higher than the letters beside it.
 TEST_F(RichTextTest, SuperscriptColourAndHighlightFromTheToolBar)
@@ -400,6 +423,44 @@ TEST_F(RichTextTest, TheSizeAndFaceListsSizeTheSelectionOrTheBlock)
     });
     EXPECT_EQ(object.font.height, -(20 * ScreenPixelsPerInchY() + 36) / 72);
     EXPECT_TRUE(object.rtfText.empty());
+}
+
+// The rich box holds runs as given: every format, line breaks, and its RTF is what the RTF layer
+// writes of them; RTF it cannot read leaves the box as it was.
+TEST(RichEditBox, HoldsRunsAndStreamsThemAsRtf)
+{
+    CRichEditCtrl2 box;
+    CRichText rich;
+    const auto format = [](uint8_t style, int8_t script, uint32_t color, uint32_t highlight) {
+        CRichFormat f;
+        f.style = style;
+        f.script = script;
+        f.halfPoints = 24;
+        f.face = "Courier New";
+        f.color = color;
+        f.highlight = highlight;
+        return f;
+    };
+    rich.Append(format(kFontBold | kFontUnderline, kScriptNone, kColorNone, kColorNone), "one\n");
+    rich.Append(format(kFontItalic | kFontStrikeOut, kScriptSuper, 0x0000FF, kColorNone), "two");
+    rich.Append(format(0, kScriptSub, kColorNone, 0x00FFFF), "\u00B5three");
+    box.SetRichText(rich);
+    const CRichText back = box.RichText();
+    EXPECT_EQ(back.PlainText(), "one\ntwo\u00B5three");
+    EXPECT_EQ(box.toPlainText().toStdString(), "one\ntwo\u00B5three");
+    std::string out;
+    box.StreamOutRTF(out);
+    CRichText read;
+    ASSERT_TRUE(ParseRtf(out, read)) << out;
+    ASSERT_EQ(read.runs.size(), 3u) << out;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read.runs[i].text, rich.runs[i].text) << i;
+        EXPECT_TRUE(read.runs[i].format == rich.runs[i].format) << i << " " << out;
+    }
+    EXPECT_FALSE(box.StreamInRTF("{\\rtf1 {\\b open"));
+    EXPECT_EQ(box.toPlainText().toStdString(), "one\ntwo\u00B5three");
+    ASSERT_TRUE(box.StreamInRTF(out));
+    EXPECT_EQ(box.RichText().PlainText(), "one\ntwo\u00B5three");
 }
 
 // The colours the box shows at each character: "position:r,g,b" for the bold characters.
