@@ -113,18 +113,21 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
                                             {kTextStrikeOut, "S", "Strikethrough"},
                                             {kTextSuperscript, "x\u00B2", "Superscript"},
                                             {kTextSubscript, "x\u2082", "Subscript"}};
-    faces_ = analysis_text_sheet::Named(new QComboBox(tools), kTextFaceList);
+    // The font lists stand on a row of their own above the buttons, so that a narrow page shows
+    // every button.
+    auto* lists = new QToolBar(this);
+    faces_ = analysis_text_sheet::Named(new QComboBox(lists), kTextFaceList);
     faces_->setToolTip("List of the available font names.");
     faces_->addItems(QFontDatabase::families());
     faces_->setFixedWidth(128);
-    tools->addWidget(faces_);
-    sizes_ = analysis_text_sheet::Named(new QComboBox(tools), kTextSizeList);
+    lists->addWidget(faces_);
+    sizes_ = analysis_text_sheet::Named(new QComboBox(lists), kTextSizeList);
     sizes_->setToolTip("List of the available point sizes for the specified font.");
     sizes_->setEditable(true);
     for (const int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         sizes_->addItem(QString::number(points));
     sizes_->setFixedWidth(48);
-    tools->addWidget(sizes_);
+    lists->addWidget(sizes_);
     connect(faces_, &QComboBox::activated, this, [this] { OnFaceChosen(); });
     connect(sizes_, &QComboBox::activated, this, [this] { OnSizeChosen(); });
     connect(sizes_->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnSizeChosen(); });
@@ -171,6 +174,7 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
         tools->addWidget(button);
         colors_[i] = button;
     }
+    layout_->addWidget(lists);
     layout_->addWidget(tools);
     text_ = analysis_text_sheet::Named(new QPlainTextEdit(this), kTextBox);
     layout_->addWidget(text_, 1);
@@ -448,9 +452,11 @@ void CTextPage::RefreshToolBar()
     const int16_t height = font.height != 0 ? font.height : static_cast<int16_t>(DefaultFontHeight());
     const double points = richMode_ && format.halfPoints > 0 ? format.halfPoints / 2.0
                                                              : FontHeightToTwips(height) / 20.0;
-    faces_->setCurrentIndex(faces_->findText(QString::fromStdString(face), Qt::MatchFixedString));
-    if (faces_->currentIndex() < 0)
-        faces_->setEditText(QString::fromStdString(face));
+    // A face the system does not have is listed all the same, so that the list shows it.
+    const QString faceName = QString::fromStdString(face);
+    if (!faceName.isEmpty() && faces_->findText(faceName, Qt::MatchFixedString) < 0)
+        faces_->insertItem(0, faceName);
+    faces_->setCurrentIndex(faces_->findText(faceName, Qt::MatchFixedString));
     sizes_->setEditText(QString::number(std::round(points * 2) / 2));
 }
 
