@@ -178,7 +178,7 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     layout_->addWidget(tools);
     text_ = analysis_text_sheet::Named(new QPlainTextEdit(this), kTextBox);
     layout_->addWidget(text_, 1);
-    rich_ = analysis_text_sheet::Named(new CRichEditCtrl2(this), kTextRichEdit);
+    rich_ = analysis_text_sheet::Named(new CRichEditMenuCtrl(this), kTextRichEdit);
     rich_->hide();
     layout_->addWidget(rich_, 1);
 

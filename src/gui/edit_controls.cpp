@@ -1,10 +1,17 @@
 #include "gui/edit_controls.h"
 
+#include "gui/command_table.h"
 #include "gui/draw_context.h"
 #include "gui/standard_objects.h"
 #include "platform/font_spec.h"
 #include "support/expr_coloring.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -288,6 +295,82 @@ void CRichEditCtrl2::MergeFormat(const QTextCharFormat& format)
     QTextCursor cursor = textCursor();
     cursor.mergeCharFormat(format);
     mergeCurrentCharFormat(format);
+}
+
+CRichEditMenuCtrl::CRichEditMenuCtrl(QWidget* parent) : CRichEditCtrl2(parent)
+{
+}
+
+void CRichEditMenuCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    OpenContextMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard);
+    event->accept();
+}
+
+void CRichEditMenuCtrl::OpenContextMenu(const QPoint& screenPoint, bool fromKeyboard)
+{
+    setFocus();
+    if (!menu_)
+        BuildMenu();
+    UpdateMenu();
+    const QPoint at = fromKeyboard ? viewport()->mapToGlobal(cursorRect().bottomLeft()) : screenPoint;
+    menu_->exec(at);
+}
+
+void CRichEditMenuCtrl::BuildMenu()
+{
+    menu_ = new QMenu(this);
+    // The main menu's text of a command (without its separator mark), with a shortcut text.
+    const auto add = [this](int id, const QKeySequence& keys) {
+        const CMainCommandRow* row = FindMainCommand(id);
+        QString text = row ? QString::fromUtf8(row->text) : QString();
+        if (text.startsWith('-'))
+            text.remove(0, 1);
+        if (!keys.isEmpty())
+            text += "\t" + keys.toString(QKeySequence::NativeText);
+        QAction* action = menu_->addAction(text);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] {
+            switch (id) {
+            case kCmdUndo: undo(); break;
+            case kCmdRedo: redo(); break;
+            case kCmdCut: cut(); break;
+            case kCmdCopy: copy(); break;
+            case kCmdPaste: paste(); break;
+            case kCmdClear: textCursor().removeSelectedText(); break;
+            case kCmdSelectAll: SelectAll(); break;
+            default: break;
+            }
+        });
+    };
+    add(kCmdUndo, QKeySequence(QKeySequence::Undo));
+    add(kCmdRedo, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    menu_->addSeparator();
+    add(kCmdCut, QKeySequence());
+    add(kCmdCopy, QKeySequence());
+    add(kCmdPaste, QKeySequence());
+    add(kCmdClear, QKeySequence());
+    menu_->addSeparator();
+    add(kCmdSelectAll, QKeySequence());
+}
+
+void CRichEditMenuCtrl::UpdateMenu()
+{
+    const bool editable = !isReadOnly();
+    const bool selection = textCursor().hasSelection();
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    const bool pasteable = editable && (!clipboard || clipboard->hasText());
+    for (QAction* action : menu_->actions()) {
+        switch (action->data().toInt()) {
+        case kCmdUndo: action->setEnabled(editable && document()->isUndoAvailable()); break;
+        case kCmdRedo: action->setEnabled(editable && document()->isRedoAvailable()); break;
+        case kCmdCut:
+        case kCmdClear: action->setEnabled(editable && selection); break;
+        case kCmdCopy: action->setEnabled(selection); break;
+        case kCmdPaste: action->setEnabled(pasteable); break;
+        default: break;
+        }
+    }
 }
 
 CExprHighlighter::CExprHighlighter(QTextDocument* document, bool comments, uint32_t commentColor)

@@ -63,6 +63,30 @@ private:
     void ChangeSelection(const std::function<void(QTextCharFormat&)>& change);
 };
 
+class QMenu;
+
+// A rich-edit control with a context menu of its own: Undo and Redo, Cut, Copy, Paste, Clear and
+// Select All under the main menu's texts. The menu is built at the first right click and kept;
+// later clicks only refresh which items are enabled. Opened from the keyboard it opens at the caret.
+class CRichEditMenuCtrl : public CRichEditCtrl2 {
+    Q_OBJECT
+public:
+    explicit CRichEditMenuCtrl(QWidget* parent = nullptr);
+    // The menu once it was opened (null before); its actions carry their command ids as data.
+    QMenu* ContextMenu() const { return menu_; }
+    // Builds the menu when there is none, refreshes it and shows it at the screen point; from the
+    // keyboard (fromKeyboard) at the caret.
+    void OpenContextMenu(const QPoint& screenPoint, bool fromKeyboard);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenu();
+    void UpdateMenu();
+    QMenu* menu_ = nullptr;
+};
+
 // The colouring of an expression box: each pair of brackets bold in the palette colour of its
 // depth, and with comments on, the comment from a ';' to the end of the text not bold in the
 // comment colour. It colours the box's document whenever it changes; the colours are the box's

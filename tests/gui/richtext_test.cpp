@@ -7,6 +7,7 @@
 #include "modal_answer.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
+#include "gui/command_table.h"
 #include "gui/edit_controls.h"
 #include "gui/expression_menus.h"
 #include "gui/main_frame_window.h"
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QToolButton>
@@ -36,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 namespace richtext_test {
@@ -461,6 +464,58 @@ TEST(RichEditBox, HoldsRunsAndStreamsThemAsRtf)
     EXPECT_EQ(box.toPlainText().toStdString(), "one\ntwo\u00B5three");
     ASSERT_TRUE(box.StreamInRTF(out));
     EXPECT_EQ(box.RichText().PlainText(), "one\ntwo\u00B5three");
+}
+
+// The rich box's context menu: the main menu's texts, enabled as the box's state says, built once
+// and kept; opened from the keyboard it stands at the caret; its Clear erases the selection.
+TEST(RichEditBox, TheContextMenuFollowsTheBoxsState)
+{
+    CRichEditMenuCtrl box;
+    box.resize(300, 200);
+    box.show();
+    box.setPlainText("abc");
+    const auto open = [&box](bool fromKeyboard, std::map<int, bool>& enabled, QPoint& at) {
+        QTimer::singleShot(0, [&] {
+            QMenu* menu = box.ContextMenu();
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    enabled[action->data().toInt()] = action->isEnabled();
+            at = menu->pos();
+            menu->close();
+        });
+        box.OpenContextMenu(box.mapToGlobal(QPoint(250, 150)), fromKeyboard);
+    };
+    std::map<int, bool> enabled;
+    QPoint at;
+    box.document()->clearUndoRedoStacks();
+    open(false, enabled, at);
+    QMenu* first = box.ContextMenu();
+    EXPECT_FALSE(enabled[kCmdUndo]);
+    EXPECT_FALSE(enabled[kCmdRedo]);
+    EXPECT_FALSE(enabled[kCmdCut]);
+    EXPECT_FALSE(enabled[kCmdCopy]);
+    EXPECT_FALSE(enabled[kCmdClear]);
+    EXPECT_TRUE(enabled[kCmdSelectAll]);
+    EXPECT_EQ(enabled.size(), 7u);
+    EXPECT_EQ(first->actions().front()->text().left(5), "&Undo");
+
+    Select(box, 1, 2);
+    box.textCursor().insertText("B");
+    Select(box, 1, 2);
+    open(true, enabled, at);
+    EXPECT_EQ(box.ContextMenu(), first);   // kept, not built again
+    EXPECT_TRUE(enabled[kCmdUndo]);
+    EXPECT_TRUE(enabled[kCmdCut]);
+    EXPECT_TRUE(enabled[kCmdCopy]);
+    EXPECT_TRUE(enabled[kCmdClear]);
+    // From the keyboard: at the caret, near the box's top left, not at the point given.
+    const QPoint caret = box.viewport()->mapToGlobal(box.cursorRect().bottomLeft());
+    EXPECT_LE((at - caret).manhattanLength(), 4);
+    for (QAction* action : first->actions())
+        if (action->data().toInt() == kCmdClear)
+            action->trigger();
+    EXPECT_EQ(box.toPlainText().toStdString(), "ac");
 }
 
 // The colours the box shows at each character: "position:r,g,b" for the bold characters.
