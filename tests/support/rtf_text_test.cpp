@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,46 @@ TEST(RtfText, ReplaceRtfFormulasPieceByPiece)
     result = "kept";
     EXPECT_FALSE(ReplaceRtfFormulas("{\\rtf1 open", "[]", {"1"}, result));
     EXPECT_EQ(result, "kept");
+}
+
+// Texts put together from pieces of RTF, well formed or not: reading never fails but by refusing,
+// and what is read is written as RTF that reads back to the same runs.
+TEST(RtfText, PiecesInAnyOrderAreReadOrRefused)
+{
+    static const char* const kPieces[] = {
+        "{", "}", "\\b ", "\\b0 ", "\\i", "\\ul ", "\\ulnone ", "\\strike ", "\\super ", "\\sub ",
+        "\\nosupersub ", "\\fs24 ", "\\fs99999 ", "\\f1 ", "\\cf2 ", "\\highlight1 ", "\\plain ",
+        "\\par ", "\\tab ", "\\'e9", "\\'4", "\\u8364?", "\\u-3?", "\\uc0 ", "\\\\", "\\{", "\\}",
+        "text ", "\xc3\xa9", "\x80", "{\\*\\skip me}", "{\\fonttbl{\\f1 Courier;}}",
+        "{\\colortbl ;\\red1\\green2\\blue3;}", "\\", "\\-", "\\~", "\r\n", "[a]", "\\u", "\\b-",
+    };
+    std::mt19937 random(20261231);
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string rtf = "{\\rtf1 ";
+        const int count = static_cast<int>(random() % 24);
+        for (int k = 0; k < count; ++k)
+            rtf += kPieces[random() % std::size(kPieces)];
+        if (random() % 2)
+            rtf += "}";
+        CRichText rich;
+        if (!ParseRtf(rtf, rich)) {
+            EXPECT_TRUE(rich.runs.empty()) << rtf;
+            continue;
+        }
+        ++read;
+        const std::string written = WriteRtf(rich);
+        CRichText again;
+        ASSERT_TRUE(ParseRtf(written, again)) << rtf << "\n" << written;
+        ASSERT_EQ(again.runs.size(), rich.runs.size()) << rtf << "\n" << written;
+        for (size_t i = 0; i < rich.runs.size(); ++i) {
+            EXPECT_EQ(again.runs[i].text, rich.runs[i].text) << rtf;
+            EXPECT_TRUE(again.runs[i].format == rich.runs[i].format) << rtf << "\n" << written;
+        }
+        std::string replaced;
+        EXPECT_TRUE(ReplaceRtfFormulas(rtf, "[]", {"1"}, replaced)) << rtf;
+    }
+    EXPECT_GT(read, 100);
 }
 
 TEST(RtfText, IsRtf)
