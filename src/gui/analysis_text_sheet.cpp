@@ -2,26 +2,35 @@
 
 #include "app/window_positions.h"
 #include "gui/analysis_view.h"
+#include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
+#include "gui/edit_controls.h"
+#include "platform/font_spec.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot_object_edits.h"
 #include "plots/plot_object_geometry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <iterator>
 
 namespace analysis_text_sheet {
@@ -51,6 +60,38 @@ constexpr CNamedColor kBorderColors[] = {
     {"Silver", 0xC0C0C0},
 };
 
+// The image of a colour button: its letter over a bar in the colour (a colour of "NONE" is drawn
+// hollow in grey).
+QIcon ColorBarIcon(const QString& letter, uint32_t color)
+{
+    QPixmap image(17, 17);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
+    painter.drawText(QRect(0, 0, 17, 13), Qt::AlignCenter, letter);
+    if (color == kColorNone) {
+        painter.setPen(ToQColor(0xC0C0C0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(0, 13, 16, 3);
+    } else {
+        painter.fillRect(QRect(0, 13, 17, 4), ToQColor(color));
+    }
+    return QIcon(image);
+}
+
+// Removes the line ends at the end of a rich text, as for a plain text.
+void TrimTrailingLineEnds(CRichText& rich)
+{
+    while (!rich.runs.empty()) {
+        std::string& text = rich.runs.back().text;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (!text.empty())
+            break;
+        rich.runs.pop_back();
+    }
+}
+
 } // namespace analysis_text_sheet
 
 
@@ -72,28 +113,80 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
                                             {kTextStrikeOut, "S", "Strikethrough"},
                                             {kTextSuperscript, "x\u00B2", "Superscript"},
                                             {kTextSubscript, "x\u2082", "Subscript"}};
-    static const uint8_t kBits[] = {kFontBold, kFontItalic, kFontUnderline, kFontStrikeOut, 0, 0};
+    // The font lists stand on a row of their own above the buttons, so that a narrow page shows
+    // every button.
+    auto* lists = new QToolBar(this);
+    faces_ = analysis_text_sheet::Named(new QComboBox(lists), kTextFaceList);
+    faces_->setToolTip("List of the available font names.");
+    faces_->addItems(QFontDatabase::families());
+    faces_->setFixedWidth(128);
+    lists->addWidget(faces_);
+    sizes_ = analysis_text_sheet::Named(new QComboBox(lists), kTextSizeList);
+    sizes_->setToolTip("List of the available point sizes for the specified font.");
+    sizes_->setEditable(true);
+    for (const int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+        sizes_->addItem(QString::number(points));
+    sizes_->setFixedWidth(48);
+    lists->addWidget(sizes_);
+    connect(faces_, &QComboBox::activated, this, [this] { OnFaceChosen(); });
+    connect(sizes_, &QComboBox::activated, this, [this] { OnSizeChosen(); });
+    connect(sizes_->lineEdit(), &QLineEdit::editingFinished, this, [this] { OnSizeChosen(); });
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         auto* button = analysis_text_sheet::Named(new QToolButton(tools), kButtons[i].id);
         button->setText(kButtons[i].text);
         button->setToolTip(kButtons[i].tip);
-        button->setCheckable(kBits[i] != 0);
+        button->setCheckable(true);
         tools->addWidget(button);
         styles_[i] = button;
-        if (kBits[i])
-            connect(button, &QToolButton::clicked, this, [this, bit = kBits[i]] { ToggleStyle(bit); });
+        connect(button, &QToolButton::clicked, this, [this, i] { OnStyleButton(i); });
     }
+    tools->addSeparator();
+    // The colour buttons; the arrows of the font and highlight colours choose the colour, the
+    // background button always asks for one.
+    static const CStyleButton kColorButtons[] = {{kTextFontColor, "A", "Font Color"},
+                                                 {kTextBackColor, "ab", "Text Background Color"},
+                                                 {kTextHighlight, "H", "Text Highlight Color"}};
+    for (size_t i = 0; i < std::size(kColorButtons); ++i) {
+        auto* button = analysis_text_sheet::Named(new QToolButton(tools), kColorButtons[i].id);
+        button->setText(kColorButtons[i].text);
+        button->setToolTip(kColorButtons[i].tip);
+        auto* menu = new QMenu(button);
+        for (const analysis_text_sheet::CNamedColor& color : analysis_text_sheet::kBorderColors) {
+            QAction* action = menu->addAction(analysis_text_sheet::ColorBarIcon(QString(), color.value), color.name);
+            connect(action, &QAction::triggered, this, [this, i, value = color.value] {
+                if (i == 0) {
+                    fontColor_ = value;
+                    OnFontColor();
+                } else if (i == 1) {
+                    OnBackColor(value);
+                } else {
+                    highlightColor_ = value;
+                    OnHighlight();
+                }
+            });
+        }
+        button->setMenu(menu);
+        button->setPopupMode(i == 1 ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+        if (i == 0)
+            connect(button, &QToolButton::clicked, this, [this] { OnFontColor(); });
+        else if (i == 2)
+            connect(button, &QToolButton::clicked, this, [this] { OnHighlight(); });
+        tools->addWidget(button);
+        colors_[i] = button;
+    }
+    layout_->addWidget(lists);
     layout_->addWidget(tools);
     text_ = analysis_text_sheet::Named(new QPlainTextEdit(this), kTextBox);
     layout_->addWidget(text_, 1);
+    rich_ = analysis_text_sheet::Named(new CRichEditMenuCtrl(this), kTextRichEdit);
+    rich_->hide();
+    layout_->addWidget(rich_, 1);
 
     auto* options = new QHBoxLayout;
     formula_ = analysis_text_sheet::Named(new QCheckBox("Formula", this), kTextFormula);
     delimiters_ = analysis_text_sheet::Named(new QLineEdit(this), kTextDelimiter);
     delimiters_->setMaximumWidth(48);
     useRtf_ = analysis_text_sheet::Named(new QCheckBox("Use RTF", this), kTextUseRtf);
-    // Rich text needs the rich-text editor of the page, which the program does not have yet.
-    useRtf_->setEnabled(false);
     options->addWidget(formula_);
     options->addWidget(new QLabel("Delimiter", this));
     options->addWidget(delimiters_);
@@ -103,6 +196,13 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
     connect(formula_, &QCheckBox::toggled, delimiters_, &QWidget::setEnabled);
     connect(formula_, &QCheckBox::toggled, this, [this] { OnControlChanged(); });
     connect(text_, &QPlainTextEdit::textChanged, this, [this] { OnControlChanged(); });
+    connect(rich_, &QTextEdit::textChanged, this, [this] {
+        if (!updating_)
+            OnControlChanged();
+    });
+    connect(rich_, &QTextEdit::cursorPositionChanged, this, [this] { RefreshToolBar(); });
+    connect(rich_, &QTextEdit::selectionChanged, this, [this] { RefreshToolBar(); });
+    connect(useRtf_, &QCheckBox::clicked, this, [this](bool checked) { SwitchRtf(checked); });
     connect(delimiters_, &QLineEdit::textEdited, this, [this] { OnControlChanged(); });
 
     auto* place = new QHBoxLayout;
@@ -134,6 +234,22 @@ void CTextPage::OnInitDialog()
 {
     const CTextSettings& block = sheet_.settings;
     text_->setPlainText(QString::fromStdString(block.text));
+    fontColor_ = block.font.color;
+    backColor_ = highlightColor_ = block.backgroundColor;
+    richMode_ = !block.rtfText.empty();
+    useRtf_->setChecked(richMode_);
+    if (richMode_) {
+        updating_ = true;
+        rich_->setFont(CFont2(block.font).font);
+        // A rich text that cannot be read comes as its plain text in the block's font and colours.
+        if (!rich_->StreamInRTF(block.rtfText)) {
+            rich_->SetTextQuiet(block.text, false);
+            rich_->ApplyTextStyle(block.font, fontColor_, highlightColor_, backColor_, true);
+            rich_->moveCursor(QTextCursor::End);
+        }
+        rich_->SetBackColor(block.backgroundColor);
+        updating_ = false;
+    }
     formula_->setChecked(block.formula);
     delimiters_->setText(QString::fromStdString(block.delimiters));
     delimiters_->setEnabled(block.formula);
@@ -143,8 +259,12 @@ void CTextPage::OnInitDialog()
     anchorV_->setCurrentIndex(std::max(0, anchorV_->findData(block.anchorV)));
     anchorH_->setCurrentIndex(std::max(0, anchorH_->findData(block.anchorH)));
     RenewFont();
+    RenewColorBars();
     RefreshToolBar();
-    text_->setFocus();
+    if (richMode_)
+        rich_->setFocus();
+    else
+        text_->setFocus();
 }
 
 void CTextPage::OnSetActive()
@@ -163,8 +283,142 @@ void CTextPage::OnOK()
         angle_->setText(QString::number(block.angle));
     block.anchorV = static_cast<uint8_t>(anchorV_->currentData().toInt());
     block.anchorH = static_cast<uint8_t>(anchorH_->currentData().toInt());
-    block.text = WithoutTrailingLineEnds(text_->toPlainText().toStdString());
-    block.rtfText.clear();
+    if (richMode_) {
+        CRichText rich = rich_->RichText();
+        analysis_text_sheet::TrimTrailingLineEnds(rich);
+        block.rtfText = WriteRtf(rich);
+        block.text = rich.PlainText();
+    } else {
+        block.text = WithoutTrailingLineEnds(text_->toPlainText().toStdString());
+        block.rtfText.clear();
+    }
+}
+
+void CTextPage::SwitchRtf(bool toRich)
+{
+    CTextSettings& block = sheet_.settings;
+    setUpdatesEnabled(false);
+    updating_ = true;
+    if (toRich) {
+        rich_->setFont(CFont2(block.font).font);
+        rich_->SetTextQuiet(text_->toPlainText().toStdString(), false);
+        rich_->ApplyTextStyle(block.font, fontColor_, highlightColor_, backColor_, true);
+        rich_->moveCursor(QTextCursor::End);
+    } else {
+        const CRichText rich = rich_->RichText();
+        block.font.styleBits = static_cast<uint8_t>((block.font.styleBits & ~0x0F) | DominantStyles(rich, 0x0F));
+        text_->setPlainText(QString::fromStdString(rich.PlainText()));
+        fontColor_ = block.font.color;
+        backColor_ = highlightColor_ = block.backgroundColor;
+        RenewFont();
+        RenewColorBars();
+    }
+    richMode_ = toRich;
+    updating_ = false;
+    RefreshToolBar();
+    setUpdatesEnabled(true);
+    (richMode_ ? static_cast<QWidget*>(rich_) : static_cast<QWidget*>(text_))->setFocus();
+    OnControlChanged();
+}
+
+void CTextPage::OnStyleButton(size_t index)
+{
+    static const uint8_t kBits[] = {kFontBold, kFontItalic, kFontUnderline, kFontStrikeOut};
+    if (richMode_) {
+        if (index < std::size(kBits))
+            rich_->ToggleSelectionStyle(kBits[index]);
+        else
+            rich_->ToggleSelectionScript(index == 4 ? kScriptSuper : kScriptSub);
+        RefreshToolBar();
+        OnControlChanged();
+    } else if (index < std::size(kBits)) {
+        ToggleStyle(kBits[index]);
+    }
+}
+
+void CTextPage::OnFontColor()
+{
+    sheet_.settings.font.color = fontColor_;
+    if (richMode_)
+        rich_->SetSelectionColor(fontColor_);
+    else
+        RenewFont();
+    RenewColorBars();
+    RefreshToolBar();
+    OnControlChanged();
+}
+
+void CTextPage::OnBackColor(uint32_t color)
+{
+    sheet_.settings.backgroundColor = backColor_ = color;
+    if (richMode_) {
+        rich_->SetBackColor(color);
+    } else {
+        highlightColor_ = color;
+        RenewFont();
+    }
+    RenewColorBars();
+    RefreshToolBar();
+    OnControlChanged();
+}
+
+void CTextPage::OnHighlight()
+{
+    if (!richMode_)
+        return;
+    rich_->SetSelectionHighlight(highlightColor_);
+    RenewColorBars();
+    RefreshToolBar();
+    OnControlChanged();
+}
+
+void CTextPage::OnFaceChosen()
+{
+    const std::string face = faces_->currentText().toStdString();
+    if (face.empty())
+        return;
+    FontSpec& font = sheet_.settings.font;
+    if (richMode_) {
+        rich_->SetSelectionFace(face);
+        if (rich_->textCursor().hasSelection())
+            font.faceIndex = static_cast<uint16_t>(GetFaceIndex(face.c_str()));
+    } else {
+        font.faceIndex = static_cast<uint16_t>(GetFaceIndex(face.c_str()));
+        RenewFont();
+    }
+    RefreshToolBar();
+    OnControlChanged();
+}
+
+void CTextPage::OnSizeChosen()
+{
+    // Points typed or chosen; an empty or unreadable size keeps the last one.
+    bool ok = false;
+    const double points = sizes_->currentText().toDouble(&ok);
+    if (!ok || points <= 0 || points > kRtfMaxHalfPoints / 2) {
+        RefreshToolBar();
+        return;
+    }
+    const int height = -std::max(1, static_cast<int>(points * ScreenPixelsPerInchY() / 72.0 + 0.5));
+    FontSpec& font = sheet_.settings.font;
+    if (richMode_) {
+        rich_->SetSelectionSize(static_cast<int>(points * 2 + 0.5));
+        if (rich_->textCursor().hasSelection())
+            font.height = static_cast<int16_t>(height);
+    } else {
+        font.height = static_cast<int16_t>(height);
+        RenewFont();
+    }
+    RefreshToolBar();
+    OnControlChanged();
+}
+
+void CTextPage::RenewColorBars()
+{
+    static const char* const kLetters[] = {"A", "ab", "H"};
+    const uint32_t colors[] = {fontColor_, backColor_, highlightColor_};
+    for (size_t i = 0; i < std::size(colors); ++i)
+        colors_[i]->setIcon(analysis_text_sheet::ColorBarIcon(kLetters[i], colors[i]));
 }
 
 void CTextPage::ToggleStyle(uint8_t bit)
@@ -177,17 +431,45 @@ void CTextPage::ToggleStyle(uint8_t bit)
 
 void CTextPage::RefreshToolBar()
 {
+    if (updating_)
+        return;
     static const uint8_t kBits[] = {kFontBold, kFontItalic, kFontUnderline, kFontStrikeOut};
+    text_->setVisible(!richMode_);
+    rich_->setVisible(richMode_);
+    const CRichFormat format = richMode_ ? rich_->SelectionFormat() : CRichFormat{};
+    const uint8_t style = richMode_ ? format.style : sheet_.settings.font.styleBits;
     for (size_t i = 0; i < std::size(kBits); ++i)
-        styles_[i]->setChecked((sheet_.settings.font.styleBits & kBits[i]) != 0);
-    // Superscript and subscript are rich-text formats.
-    styles_[4]->setEnabled(false);
-    styles_[5]->setEnabled(false);
+        styles_[i]->setChecked((style & kBits[i]) != 0);
+    // Superscript, subscript and the highlight are formats of rich text only.
+    styles_[4]->setEnabled(richMode_);
+    styles_[5]->setEnabled(richMode_);
+    styles_[4]->setChecked(richMode_ && format.script == kScriptSuper);
+    styles_[5]->setChecked(richMode_ && format.script == kScriptSub);
+    colors_[2]->setEnabled(richMode_);
+    // The lists show the face and size of the selection, or of the block's font.
+    const FontSpec& font = sheet_.settings.font;
+    const std::string face = richMode_ && !format.face.empty() ? format.face : GetFaceName(font.faceIndex);
+    const int16_t height = font.height != 0 ? font.height : static_cast<int16_t>(DefaultFontHeight());
+    const double points = richMode_ && format.halfPoints > 0 ? format.halfPoints / 2.0
+                                                             : FontHeightToTwips(height) / 20.0;
+    // A face the system does not have is listed all the same, so that the list shows it.
+    const QString faceName = QString::fromStdString(face);
+    if (!faceName.isEmpty() && faces_->findText(faceName, Qt::MatchFixedString) < 0)
+        faces_->insertItem(0, faceName);
+    faces_->setCurrentIndex(faces_->findText(faceName, Qt::MatchFixedString));
+    sizes_->setEditText(QString::number(std::round(points * 2) / 2));
 }
 
 void CTextPage::RenewFont()
 {
-    text_->setFont(CFont2(sheet_.settings.font).font);
+    const CTextSettings& block = sheet_.settings;
+    text_->setFont(CFont2(block.font).font);
+    // The plain box shows the block's font colour on its background colour.
+    QPalette colors = text_->palette();
+    colors.setColor(QPalette::Text, ToQColor(block.font.color));
+    colors.setColor(QPalette::Base, block.backgroundColor == kColorNone ? QPalette().color(QPalette::Base)
+                                                                         : ToQColor(block.backgroundColor));
+    text_->setPalette(colors);
 }
 
 // ---- Border page ----

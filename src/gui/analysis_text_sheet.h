@@ -12,6 +12,7 @@
 #include "plots/text_sheet_settings.h"
 
 class CG2DView;
+class CRichEditCtrl2;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -38,6 +39,12 @@ constexpr int kTextUnderline = 5902;
 constexpr int kTextStrikeOut = 5903;
 constexpr int kTextSuperscript = 5904;
 constexpr int kTextSubscript = 5905;
+constexpr int kTextFontColor = 5906;
+constexpr int kTextBackColor = 5907;
+constexpr int kTextHighlight = 5908;
+constexpr int kTextRichEdit = 2348;
+constexpr int kTextFaceList = 1001;
+constexpr int kTextSizeList = 1003;
 constexpr int kBorderWeight = 18202;
 constexpr int kBorderColor = 19800;
 // The templates of the pages: the text page of schematic texts and of analysis texts, the border page.
@@ -50,8 +57,9 @@ constexpr int kTextCurveList = 3504;
 
 class CTextSheet;
 
-// The first page: the text, the formula switch and delimiters, rotation, anchors and the style
-// buttons of the plain text.
+// The first page: the text, plain or rich ("Use RTF"), the formatting tool bar, the formula switch
+// and delimiters, rotation and anchors. In rich text the tool bar formats the selection; in plain
+// text it sets the block's font.
 class CTextPage : public CPropertyPage2 {
     Q_OBJECT
 public:
@@ -70,11 +78,27 @@ protected:
     QVBoxLayout* layout_ = nullptr;
 
 private:
-    // A style button toggles its bit of the block's font (plain text).
+    // A style button: in rich text toggles the selection's style or script, in plain text toggles
+    // its bit of the block's font.
+    void OnStyleButton(size_t index);
     void ToggleStyle(uint8_t bit);
+    // "Use RTF": the text goes to the rich box in the block's font and colours, or back to the
+    // plain box, the block's font keeping the styles most characters had.
+    void SwitchRtf(bool toRich);
+    // The colour buttons: the font colour, the background (of the box, the block and in plain text
+    // the highlight) and the highlight of the selection.
+    void OnFontColor();
+    void OnBackColor(uint32_t color);
+    void OnHighlight();
+    void RenewColorBars();
+    // The font name and size lists: the selection (rich text) or the block takes the face or size
+    // chosen; the block's font takes it in rich text only when something is selected.
+    void OnFaceChosen();
+    void OnSizeChosen();
     void RefreshToolBar();
     void RenewFont();
     QPlainTextEdit* text_ = nullptr;
+    CRichEditCtrl2* rich_ = nullptr;
     QCheckBox* formula_ = nullptr;
     QLineEdit* delimiters_ = nullptr;
     QCheckBox* useRtf_ = nullptr;
@@ -82,6 +106,14 @@ private:
     QComboBox* anchorV_ = nullptr;
     QComboBox* anchorH_ = nullptr;
     QToolButton* styles_[6] = {};
+    QToolButton* colors_[3] = {};
+    QComboBox* faces_ = nullptr;
+    QComboBox* sizes_ = nullptr;
+    bool richMode_ = false;
+    bool updating_ = false;
+    uint32_t fontColor_ = 0;
+    uint32_t backColor_ = 0;
+    uint32_t highlightColor_ = 0;
 };
 
 // The second page, "Border": the border colour and weight.

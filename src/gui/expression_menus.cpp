@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "gui/draw_context.h"
+#include "gui/edit_controls.h"
 #include "platform/draw_styles.h"
 #include "plots/g2d_doc.h"
 
@@ -294,6 +295,7 @@ CLimitExpandDlg::CLimitExpandDlg(const QString& columnName, const QString& text,
     : CZoomEditDlg(3103, DialogPositionPoint("LimitExpand"), parent, columnName, text)
 {
     setObjectName("limitExpand");
+    new CExprHighlighter(Edit()->document(), false);
 }
 
 std::string CLimitExpandDlg::Text() const

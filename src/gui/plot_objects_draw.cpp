@@ -2,9 +2,11 @@
 
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
+#include "gui/rich_text_draw.h"
 #include "plots/analysis_doc.h"
 #include "plots/plot.h"
 #include "plots/tag_create.h"
+#include "support/rtf_text.h"
 
 #include <QImage>
 #include <QPainter>
@@ -232,11 +234,17 @@ void DrawPolygonObject(CDrawContext& dc, const CObjectView& view, const CPlotObj
 void DrawTextObject(CDrawContext& dc, const CObjectView& view, const CPlotObject& object, bool selected, bool handles,
                     bool screen)
 {
-    const QString text = QString::fromStdString(object.DrawnText());
+    const std::string& drawn = object.DrawnText();
+    CRichText rich;
+    const bool isRich = IsRtf(drawn) && ParseRtf(drawn, rich);
+    const QString text = isRich ? QString() : QString::fromStdString(drawn);
     CFontSelection font;
     font.Select(dc, object.font);
     QRect size(0, 0, 0, 0);
-    const int lineHeight = dc.MeasureText(text, &size, 0);
+    if (isRich)
+        size.setSize(MeasureRichText(dc, rich, object.font));
+    else
+        dc.MeasureText(text, &size, 0);
     const WinPoint anchor{CoordToPixel(view, object.plotIndex, object.x1, kPlotX),
                           CoordToPixel(view, object.plotIndex, object.y1, kPlotY)};
     // The box at the anchor before turning (MeasureTextObject gives the turned bounds).
@@ -267,8 +275,13 @@ void DrawTextObject(CDrawContext& dc, const CObjectView& view, const CPlotObject
     const unsigned align = object.anchorH == kAnchorRight    ? kTextRight
                            : object.anchorH == kAnchorCenter ? kTextCenter
                                                              : kTextLeft;
-    dc.SetTextColor(selected ? kObjectSelectColor : dc.MapColor(object.font.color, true));
-    dc.DrawText(text, box.adjusted(1, 0, 0, 0), align | kTextNoClip);
+    if (isRich) {
+        DrawRichText(dc, rich, object.font, box.adjusted(1, 0, 0, 0), align,
+                     selected ? kObjectSelectColor : kColorNone);
+    } else {
+        dc.SetTextColor(selected ? kObjectSelectColor : dc.MapColor(object.font.color, true));
+        dc.DrawText(text, box.adjusted(1, 0, 0, 0), align | kTextNoClip);
+    }
     if (selected && screen) {
         QPen outline(ToQColor(kObjectSelectColor));
         outline.setStyle(Qt::DotLine);
@@ -280,7 +293,6 @@ void DrawTextObject(CDrawContext& dc, const CObjectView& view, const CPlotObject
     }
     if (turned)
         painter->restore();
-    (void)lineHeight;
     font.Release(dc);
     if (handles)
         DrawHandle(dc, QPoint(anchor.x, anchor.y));
@@ -293,7 +305,14 @@ WinPoint CContextTextMeasure::MeasureText(const std::string& text, const FontSpe
     CFontSelection selection;
     selection.Select(context_, font);
     QRect rect(0, 0, 0, 0);
-    const int height = context_.MeasureText(QString::fromStdString(text), &rect, 0);
+    CRichText rich;
+    int height = 0;
+    if (IsRtf(text) && ParseRtf(text, rich)) {
+        rect.setSize(MeasureRichText(context_, rich, font));
+        height = rect.height();
+    } else {
+        height = context_.MeasureText(QString::fromStdString(text), &rect, 0);
+    }
     selection.Release(context_);
     if (lineHeight)
         *lineHeight = height;

@@ -2,6 +2,7 @@
 #include "plots/plot_object.h"
 
 #include "support/allocation.h"
+#include "support/rtf_text.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -191,7 +192,9 @@ void CPlotObject::ScalePointsY(double divisor)
 
 const std::string& CPlotObject::DrawnText() const
 {
+    // A rich text that cannot be read shows as its plain text.
+    CRichText rich;
     if (!displayText.empty())
-        return displayText;
-    return rtfText.empty() ? text : rtfText;
+        return IsRtf(displayText) && !ParseRtf(displayText, rich) ? text : displayText;
+    return rtfText.empty() || !ParseRtf(rtfText, rich) ? text : rtfText;
 }

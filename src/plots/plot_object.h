@@ -157,7 +157,8 @@ public:
     int ReservePoints(int n);
     // Divides the y of every point whose Y end code is 0; a negative divisor swaps "MIN" and "MAX".
     void ScalePointsY(double divisor);
-    // The text as drawn: the display text of formulas, else the RTF text, else the text.
+    // The text as drawn: the display text of formulas, else the RTF text, else the text; a rich
+    // text that cannot be read gives the text.
     const std::string& DrawnText() const;
 
     int32_t recordClass = 3;

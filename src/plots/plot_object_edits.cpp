@@ -9,6 +9,7 @@
 #include "plots/tag_create.h"
 #include "run/value_eval.h"
 #include "support/owned_string.h"
+#include "support/rtf_text.h"
 #include "support/status_codes.h"
 
 #include <algorithm>
@@ -310,9 +311,14 @@ void EvaluateTextFormula(CANDoc& doc, CPlotObject& object)
     if (object.formula) {
         context.delimiters = object.delimiters.empty() ? "[]" : object.delimiters.c_str();
         char shown[plot_object_edits::kFormulaBuffer] = {};
-        const int status = EvaluateFormulaText(context, object.text.c_str(), shown, sizeof shown, nullptr);
+        CFormulaResults results;
+        const int status = EvaluateFormulaText(context, object.text.c_str(), shown, sizeof shown, &results);
         object.formulaError = status == kStatusOk ? 0 : 1;
         object.displayText = shown;
+        // A rich text shows its formats with each formula replaced by its piece (a rich text that
+        // cannot be read shows the plain result).
+        if (!object.rtfText.empty())
+            ReplaceRtfFormulas(object.rtfText, context.delimiters, results.parts, object.displayText);
         return;
     }
     std::string value;

@@ -1,0 +1,106 @@
+// The program's rich-edit control: a text box of formatted runs that reads and writes its contents
+// as RTF through the program's own RTF layer (support/rtf_text.h), with the operations the text
+// pages use on its whole text and on its selection.
+//
+//   CRichEditCtrl2 box(parent);
+//   if (!box.StreamInRTF(rtf)) box.SetTextQuiet(plain, false);   // malformed RTF: the plain text
+//   std::string out;
+//   box.StreamOutRTF(out);
+#pragma once
+#include "platform/draw_styles.h"
+#include "support/rtf_text.h"
+
+#include <QSyntaxHighlighter>
+#include <QTextEdit>
+
+#include <functional>
+
+#include <string>
+
+class CRichEditCtrl2 : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit CRichEditCtrl2(QWidget* parent = nullptr);
+
+    // Replaces the whole contents with the RTF text; false, with the contents left as they were,
+    // when the text is not readable RTF.
+    bool StreamInRTF(const std::string& rtf);
+    // The whole contents as RTF (out is emptied first).
+    void StreamOutRTF(std::string& out) const;
+    // The contents as runs, and replacing them with runs.
+    CRichText RichText() const;
+    void SetRichText(const CRichText& rich);
+    // Sets the text; with notify false no change is signalled.
+    void SetTextQuiet(const std::string& text, bool notify);
+    void SelectAll();
+    // The box's own background (kColorNone: the palette's base colour).
+    void SetBackColor(uint32_t color);
+    // The colour of the whole text (kColorNone: the automatic colour).
+    void SetAllTextColor(uint32_t color);
+    // The whole text in the font: size, face, bold, italic, underline and strike-out.
+    void ApplyFontSpec(const FontSpec& font);
+    // The font, text colour and character background (kColorNone: automatic) for the selection, or
+    // the whole text with selectAll; then the box's background.
+    void ApplyTextStyle(const FontSpec& font, uint32_t textColor, uint32_t charBackColor, uint32_t backColor,
+                        bool selectAll);
+
+    // The format at the caret, or of the selection's first character.
+    CRichFormat SelectionFormat() const;
+    // A style bit toggled over the selection (set when the first character lacks it, else cleared).
+    void ToggleSelectionStyle(uint8_t bit);
+    // Superscript or subscript set over the selection, or cleared when the selection has it.
+    void ToggleSelectionScript(int8_t script);
+    void SetSelectionColor(uint32_t color);
+    void SetSelectionHighlight(uint32_t color);
+    void SetSelectionFace(const std::string& face);
+    void SetSelectionSize(int halfPoints);
+
+private:
+    void ApplyFontSpecToSelection(const FontSpec& font);
+    // Merges the format into the selection and the caret's format.
+    void MergeFormat(const QTextCharFormat& format);
+    // Changes the format of every piece of the selection, and the caret's format.
+    void ChangeSelection(const std::function<void(QTextCharFormat&)>& change);
+};
+
+class QMenu;
+
+// A rich-edit control with a context menu of its own: Undo and Redo, Cut, Copy, Paste, Clear and
+// Select All under the main menu's texts. The menu is built at the first right click and kept;
+// later clicks only refresh which items are enabled. Opened from the keyboard it opens at the caret.
+class CRichEditMenuCtrl : public CRichEditCtrl2 {
+    Q_OBJECT
+public:
+    explicit CRichEditMenuCtrl(QWidget* parent = nullptr);
+    // The menu once it was opened (null before); its actions carry their command ids as data.
+    QMenu* ContextMenu() const { return menu_; }
+    // Builds the menu when there is none, refreshes it and shows it at the screen point; from the
+    // keyboard (fromKeyboard) at the caret.
+    void OpenContextMenu(const QPoint& screenPoint, bool fromKeyboard);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildMenu();
+    void UpdateMenu();
+    QMenu* menu_ = nullptr;
+};
+
+// The colouring of an expression box: each pair of brackets bold in the palette colour of its
+// depth, and with comments on, the comment from a ';' to the end of the text not bold in the
+// comment colour. It colours the box's document whenever it changes; the colours are the box's
+// display only (the text and its undo steps stay as they are).
+class CExprHighlighter : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    // The comment colour: red, the colour of comments where the circuit's text page gives none.
+    CExprHighlighter(QTextDocument* document, bool comments, uint32_t commentColor = 0x0000FF);
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    bool comments_;
+    uint32_t commentColor_;
+};
