@@ -31,7 +31,7 @@ class CG2DView;
 class CQtPresenter;
 class CTxtFrame;
 class QAction;
-class QDockWidget;
+class CSizingControlBar;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -261,7 +261,7 @@ private:
     QMdiArea* mdi_ = nullptr;
     CWindowTabBar* tabs_ = nullptr;
     QVBoxLayout* centreLayout_ = nullptr;
-    QDockWidget* errorDock_ = nullptr;
+    CSizingControlBar* errorDock_ = nullptr;
     QPlainTextEdit* errorText_ = nullptr;
     QLabel* promptPane_ = nullptr;
     CStatusProgress* progress_ = nullptr;

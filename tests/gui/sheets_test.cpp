@@ -4,12 +4,18 @@
 // the sheet open; the error window docking, floating and coming back where it was with its sizes
 // kept; floating it leaves the active document alone; panes split and deleted.
 #include "frame_fixture.h"
+#include "app/window_settings.h"
+#include "gui/docking_bar.h"
 #include "gui/tree_sheet.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -199,6 +205,173 @@ TEST(TreeSheetTest, OkAndCancelReachEachShownPageOnceAndAVetoKeepsTheSheetOpen)
         EXPECT_TRUE(f.sheet.Applied());
         EXPECT_TRUE(f.sheet.Cancelled());
         EXPECT_EQ(f.sheet.result(), QDialog::Rejected);
+    }
+}
+
+} // namespace sheets_test
+
+namespace sheets_test {
+
+class ErrorBarTest : public CFrameFixture {
+protected:
+    ErrorBarTest() : CFrameFixture("ondrix_sheets_") {}
+};
+
+// The error window docked at the bottom, two circuits open, the second one active, the frame shown
+// and active.
+QMdiSubWindow* ActivateSecondOfTwo(CMainFrameWindow& frame)
+{
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    frame.findChild<QDockWidget*>("errorWindow")->show();
+    QApplication::processEvents();
+    const auto windows = frame.MdiArea().subWindowList(QMdiArea::CreationOrder);
+    if (windows.size() != 2)
+        return nullptr;
+    frame.MdiArea().setActiveSubWindow(windows[1]);
+    QApplication::processEvents();
+    return frame.MdiArea().activeSubWindow() == windows[1] ? windows[1] : nullptr;
+}
+
+// A point of the bar's title strip away from its close button.
+QPoint GripPoint(const QDockWidget& bar)
+{
+    const QRect strip = bar.titleBarWidget()->rect();
+    return bar.features().testFlag(QDockWidget::DockWidgetVerticalTitleBar) ? QPoint(strip.width() / 2, strip.height() - 10)
+                                                                             : QPoint(10, strip.height() / 2);
+}
+
+TEST_F(ErrorBarTest, FloatingTheErrorWindowKeepsTheActiveDocument)
+{
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir", "a.cir"), Fixture("rc_step.cir", "b.cir")});
+    QMdiSubWindow* second = ActivateSecondOfTwo(frame);
+    ASSERT_NE(second, nullptr);
+    auto* bar = frame.findChild<CSizingControlBar*>("errorWindow");
+    ASSERT_NE(bar, nullptr);
+    // The user clicks into the error text (the focus leaves the document), then takes the window
+    // away: floats it by a double-click on its gripper, docks it the same way, floats it again,
+    // docks it, then hides it with its close button and with Options > Show Error Window.
+    const struct {
+        const char* action;
+        bool floating;
+        bool visible;
+    } kSteps[] = {{"float", true, true},  {"dock", false, true},    {"float", true, true},
+                  {"dock", false, true},  {"close", false, false},  {"command", false, false}};
+    for (const auto& step : kSteps) {
+        bar->show();
+        QApplication::setActiveWindow(bar->window());   // a click activates the window it lands in
+        QApplication::processEvents();
+        QTest::mouseClick(bar->widget(), Qt::LeftButton, {}, QPoint(20, 20));
+        ASSERT_TRUE(bar->widget()->hasFocus()) << step.action;
+        const std::string action = step.action;
+        if (action == "close")
+            QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
+        else if (action == "command")
+            frame.CommandAction(kCmdShowErrorWindow)->trigger();
+        else
+            QTest::mouseDClick(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
+        QApplication::processEvents();
+        ASSERT_EQ(bar->isFloating(), step.floating) << step.action;
+        ASSERT_EQ(bar->isVisible(), step.visible) << step.action;
+        EXPECT_EQ(frame.MdiArea().activeSubWindow(), second) << step.action;
+        EXPECT_EQ(frame.WindowTabs().currentIndex(), 1) << step.action;
+        EXPECT_EQ(frame.windowTitle().toStdString(), "Ondrix 11.0.3.3 (64 bit) - b.cir") << step.action;
+        // Back in the frame, the user goes on in the same document.
+        QApplication::setActiveWindow(&frame);
+        QApplication::processEvents();
+        EXPECT_EQ(frame.MdiArea().activeSubWindow(), second) << step.action;
+    }
+}
+
+TEST_F(ErrorBarTest, TheErrorWindowDocksFloatsAndComesBackWhereItWas)
+{
+    CMainFrameWindow& frame = Open({});
+    frame.resize(1000, 700);
+    frame.show();
+    auto* bar = frame.findChild<CSizingControlBar*>("errorWindow");
+    ASSERT_NE(bar, nullptr);
+    bar->show();
+    bar->SetSizes({600, 150}, {180, 400}, {300, 120});
+    QApplication::processEvents();
+    const auto vertical = [bar] { return bar->features().testFlag(QDockWidget::DockWidgetVerticalTitleBar); };
+
+    // Docked at the bottom: the gripper runs down its left side, the bar is 150 high.
+    ASSERT_EQ(bar->DockSide(), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(bar->HasGripper());
+    EXPECT_TRUE(vertical());
+    EXPECT_EQ(bar->height(), 150);
+
+    // Floated by a double-click on its gripper: no gripper, its floating size.
+    QTest::mouseDClick(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isFloating());
+    EXPECT_FALSE(bar->HasGripper());
+    EXPECT_FALSE(vertical());
+    EXPECT_EQ(bar->size(), QSize(300, 120));
+    // The user moves and sizes it; docked again it comes back to the bottom at its height.
+    bar->move(140, 90);
+    bar->resize(340, 130);
+    QApplication::processEvents();
+    const QPoint floatedAt = bar->pos();
+    EXPECT_EQ(bar->SizeFloat(), QSize(340, 130));
+    QTest::mouseDClick(bar->titleBarWidget(), Qt::LeftButton, {}, GripPoint(*bar));
+    QApplication::processEvents();
+    ASSERT_FALSE(bar->isFloating());
+    EXPECT_EQ(bar->DockSide(), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(bar->HasGripper());
+    EXPECT_EQ(bar->height(), 150);
+    EXPECT_EQ(bar->SizeFloat(), QSize(340, 130));
+    // Floated again: where it floated last, at its last floating size.
+    bar->ToggleDocking();
+    QApplication::processEvents();
+    ASSERT_TRUE(bar->isFloating());
+    EXPECT_EQ(bar->pos(), floatedAt);
+    EXPECT_EQ(bar->size(), QSize(340, 130));
+
+    // Docked at the left edge: the gripper along its top, the bar 180 wide.
+    frame.addDockWidget(Qt::LeftDockWidgetArea, bar);
+    bar->setFloating(false);
+    QApplication::processEvents();
+    ASSERT_EQ(bar->DockSide(), Qt::LeftDockWidgetArea);
+    EXPECT_FALSE(vertical());
+    EXPECT_EQ(bar->width(), 180);
+
+    // The three sizes go into the "ErrorBar" section.
+    frame.StoreWindowSettings();
+    const CErrorBarSettings& saved = WindowSettings().errorBar;
+    EXPECT_EQ(saved.sizeHorz[1], 150);
+    EXPECT_EQ(saved.sizeVert[0], 180);
+    EXPECT_EQ(saved.sizeFloat[0], 340);
+    EXPECT_EQ(saved.sizeFloat[1], 130);
+    EXPECT_EQ(saved.show, 1);
+
+    // The close button of the docked bar hides it; Options > Show Error Window brings it back.
+    QTest::mouseClick(bar->CloseButton(), Qt::LeftButton);
+    EXPECT_FALSE(frame.IsErrorBarVisible());
+    frame.CommandAction(kCmdShowErrorWindow)->trigger();
+    EXPECT_TRUE(frame.IsErrorBarVisible());
+}
+
+TEST_F(ErrorBarTest, SavedSizesBelowTheMinimumsAreRaisedAndUnsavedOnesKept)
+{
+    CMainFrameWindow& frame = Open({});
+    auto* bar = frame.findChild<CSizingControlBar*>("errorWindow");
+    ASSERT_NE(bar, nullptr);
+    bar->SetSizes({500, 90}, {220, 300}, {260, 110});
+    const struct {
+        QSize horz, vert, floating;
+        QSize wantHorz, wantVert, wantFloat;
+    } kCases[] = {
+        {{10, 5}, {20, 31}, {36, 2}, {33, 32}, {33, 32}, {37, 32}},          // each raised to its minimum
+        {{-1, -1}, {-1, -1}, {-1, -1}, {33, 32}, {33, 32}, {37, 32}},        // not saved: kept
+        {{700, 40}, {40, 500}, {37, 32}, {700, 40}, {40, 500}, {37, 32}},    // at or above: as saved
+    };
+    for (const auto& c : kCases) {
+        bar->SetSizes(c.horz, c.vert, c.floating);
+        bar->ClampSizes();
+        EXPECT_EQ(bar->SizeHorz(), c.wantHorz) << c.horz.width();
+        EXPECT_EQ(bar->SizeVert(), c.wantVert) << c.horz.width();
+        EXPECT_EQ(bar->SizeFloat(), c.wantFloat) << c.horz.width();
     }
 }
 
