@@ -5,7 +5,9 @@
 // kept; floating it leaves the active document alone; panes split and deleted.
 #include "frame_fixture.h"
 #include "app/window_settings.h"
+#include "box_answerer.h"
 #include "gui/docking_bar.h"
+#include "gui/plot_splitter.h"
 #include "gui/tree_sheet.h"
 
 #include <QApplication>
@@ -373,6 +375,80 @@ TEST_F(ErrorBarTest, SavedSizesBelowTheMinimumsAreRaisedAndUnsavedOnesKept)
         EXPECT_EQ(bar->SizeVert(), c.wantVert) << c.horz.width();
         EXPECT_EQ(bar->SizeFloat(), c.wantFloat) << c.horz.width();
     }
+}
+
+class SplitterBoxTest : public CFrameFixture {
+protected:
+    SplitterBoxTest() : CFrameFixture("ondrix_sheets_split_") {}
+    // The transient of rc_step.cir: the splitter of its window, its client 800 x 600.
+    CPlotSplitter* RunTransient()
+    {
+        CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+        frame.CommandAction(kCmdTransient)->trigger();
+        if (!frame.LimitsWindow())
+            return nullptr;
+        frame.LimitsWindow()->Button(kLimitsRun)->click();
+        CG2DFrame* window = frame.AnalysisWindow();
+        if (!window || !window->Splitter())
+            return nullptr;
+        frame.MdiArea().setActiveSubWindow(window);
+        window->showNormal();
+        window->Splitter()->resize(800, 600);
+        QApplication::processEvents();
+        return window->Splitter();
+    }
+    CBoxAnswerer answerer_{kIdOk, true};
+};
+
+TEST_F(SplitterBoxTest, TheAddBoxesSplitTheLastRowAndColumnInHalfUntilFourOfEach)
+{
+    CPlotSplitter* splitter = RunTransient();
+    ASSERT_NE(splitter, nullptr);
+    const CPaneGrid& grid = splitter->Grid();
+    const int strip = grid.stripHeight;
+    ASSERT_GT(strip, 0);
+    // One pane: the add-column box at the left end of the bottom strip, the add-row box at its
+    // right end, and the pane's strip between them.
+    const QRect columnBox = splitter->AddColumnBox();
+    const QRect rowBox = splitter->AddRowBox();
+    ASSERT_FALSE(columnBox.isEmpty());
+    ASSERT_FALSE(rowBox.isEmpty());
+    EXPECT_EQ(columnBox.size(), QSize(CPaneGrid::kSplitterBar, strip));
+    EXPECT_EQ(rowBox.height(), CPaneGrid::kSplitterBar);
+    EXPECT_EQ(rowBox.right(), grid.LayoutColumns(800).back().start + grid.LayoutColumns(800).back().extent - 1);
+    const QRect tabs = splitter->PageTabs(0)->parentWidget()->geometry();
+    EXPECT_EQ(tabs.left(), columnBox.right() + 1);
+    EXPECT_EQ(tabs.right(), rowBox.left() - 1);
+
+    // A double-click on the add-row box: two panes of equal height (the pane less the gap and a
+    // strip, halved).
+    const int paneHeight = grid.LayoutRows(600)[0].extent - strip;
+    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
+    ASSERT_EQ(grid.Rows(), 2);
+    const auto rows = grid.LayoutRows(600);
+    EXPECT_EQ(rows[0].extent - strip, (paneHeight - CPaneGrid::kSplitterGap - strip) / 2);
+    EXPECT_NEAR(rows[1].extent - strip, rows[0].extent - strip, 1);
+    ASSERT_NE(splitter->PaneView(PaneIndexOf(1, 0)), nullptr);
+
+    // The add-column box, three times: four columns, then the box is gone and the first strip of
+    // the last row starts at the pane's left edge.
+    for (int columns = 2; columns <= 4; ++columns) {
+        QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddColumnBox().center());
+        ASSERT_EQ(grid.Columns(), columns);
+    }
+    EXPECT_TRUE(splitter->AddColumnBox().isEmpty());
+    EXPECT_EQ(splitter->PageTabs(PaneIndexOf(1, 0))->parentWidget()->geometry().left(),
+              splitter->PaneView(PaneIndexOf(1, 0))->geometry().left());
+    for (int pane : {PaneIndexOf(0, 3), PaneIndexOf(1, 3)})
+        EXPECT_NE(splitter->PaneView(pane), nullptr) << pane;
+    // Two more rows: the add-row box is gone and the last strip reaches the right end of its column.
+    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
+    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddRowBox().center());
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_TRUE(splitter->AddRowBox().isEmpty());
+    ASSERT_NE(splitter->PaneView(PaneIndexOf(3, 3)), nullptr);
+    const CPaneSpan last = grid.LayoutColumns(800).back();
+    EXPECT_EQ(splitter->PageTabs(PaneIndexOf(3, 3))->parentWidget()->geometry().right(), last.start + last.extent - 1);
 }
 
 } // namespace sheets_test
