@@ -193,7 +193,7 @@ void CSizingControlBar::resizeEvent(QResizeEvent* event)
     CGripperControlBar::resizeEvent(event);
     // The user's dragging sets the size of the bar's present place; a resize while the bar changes
     // place (before it knows its new one) is no choice of the user's.
-    if (isVisible() && PlaceNow() == place_)
+    if (PlaceNow() == place_)
         SizeOf(place_) = size();
 }
 

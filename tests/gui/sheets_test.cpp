@@ -9,12 +9,15 @@
 #include "gui/docking_bar.h"
 #include "gui/plot_splitter.h"
 #include "gui/tree_sheet.h"
+#include "platform/presenter.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -210,6 +213,35 @@ TEST(TreeSheetTest, OkAndCancelReachEachShownPageOnceAndAVetoKeepsTheSheetOpen)
     }
 }
 
+// A presenter that records the help topics asked for.
+class CHelpRecorder : public CPresenter {
+public:
+    CHelpRecorder() : previous_(SetPresenter(this)) {}
+    ~CHelpRecorder() override { SetPresenter(previous_); }
+    void ShowHelpContext(int topic) override { topics.push_back(topic); }
+    int RunMessageBox(CMessageDlg&) override { return -1; }
+    int OpenModelessBox(CMessageDlg&) override { return 0; }
+    int PlainMessageBox(const char*, const char*, int) override { return 0; }
+    std::vector<int> topics;
+
+private:
+    CPresenter* previous_;
+};
+
+TEST(TreeSheetTest, HelpOpensTheTopicOfTheShownPage)
+{
+    CHelpRecorder help;
+    int start = 1;
+    CTreeFixture f(&start);   // the pages' topics are 200 to 203 in order
+    f.sheet.show();
+    QPushButton* button = f.sheet.ButtonBox()->button(QDialogButtonBox::Help);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    f.Click("Paths");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(help.topics, (std::vector<int>{201, 203}));
+}
+
 } // namespace sheets_test
 
 namespace sheets_test {
@@ -375,6 +407,80 @@ TEST_F(ErrorBarTest, SavedSizesBelowTheMinimumsAreRaisedAndUnsavedOnesKept)
         EXPECT_EQ(bar->SizeVert(), c.wantVert) << c.horz.width();
         EXPECT_EQ(bar->SizeFloat(), c.wantFloat) << c.horz.width();
     }
+}
+
+// A frame with a central widget and two sizing bars docked in one left row, one above the other.
+struct CTwoBarFrame {
+    CTwoBarFrame()
+    {
+        frame.setCentralWidget(new QWidget(&frame));
+        for (CSizingControlBar* bar : {&upper, &lower}) {
+            bar->setWidget(new QWidget(bar));
+            frame.addDockWidget(Qt::LeftDockWidgetArea, bar, Qt::Vertical);
+        }
+        frame.resize(800, 600);
+        frame.show();
+        QApplication::processEvents();
+    }
+    // Drags the edge between the bars by dy pixels with the mouse.
+    void DragEdge(int dy)
+    {
+        const int x = upper.geometry().center().x();
+        const int y = (upper.geometry().bottom() + lower.geometry().top()) / 2;
+        QTest::mousePress(&frame, Qt::LeftButton, {}, QPoint(x, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y + dy), frame.mapToGlobal(QPointF(x, y + dy)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&frame, &move);
+        QApplication::processEvents();   // the frame moves its separators on a timer
+        QTest::mouseRelease(&frame, Qt::LeftButton, {}, QPoint(x, y + dy));
+        QApplication::processEvents();
+    }
+    QMainWindow frame;
+    CSizingControlBar upper{"Upper", &frame};
+    CSizingControlBar lower{"Lower", &frame};
+};
+
+TEST(SizingBarTest, DraggingTheEdgeBetweenTwoBarsOfARowTradesTheirHeightsDownToTheMinimum)
+{
+    CTwoBarFrame f;
+    ASSERT_EQ(f.upper.DockSide(), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(f.lower.DockSide(), Qt::LeftDockWidgetArea);
+    ASSERT_LT(f.upper.geometry().bottom(), f.lower.geometry().top());   // one row, one above the other
+    // The gripper runs along the top of a bar docked at a side.
+    EXPECT_FALSE(f.upper.features().testFlag(QDockWidget::DockWidgetVerticalTitleBar));
+    const int sum = f.upper.height() + f.lower.height();
+    const struct {
+        int dy;
+        bool toMinimum;
+    } kDrags[] = {{40, false}, {-70, false}, {-2000, true}, {4000, true}};
+    for (const auto& drag : kDrags) {
+        const int before = f.upper.height();
+        f.DragEdge(drag.dy);
+        EXPECT_EQ(f.upper.height() + f.lower.height(), sum) << drag.dy;
+        if (!drag.toMinimum) {
+            EXPECT_EQ(f.upper.height(), before + drag.dy) << drag.dy;
+        } else {
+            // Neither below its least height.
+            CSizingControlBar& smaller = drag.dy < 0 ? f.upper : f.lower;
+            EXPECT_EQ(smaller.height(), CSizingControlBar::MinVert().height()) << drag.dy;
+        }
+        // The height the user gave each bar is the size it keeps docked at a side.
+        EXPECT_EQ(f.upper.SizeVert(), f.upper.size()) << drag.dy;
+        EXPECT_EQ(f.lower.SizeVert(), f.lower.size()) << drag.dy;
+    }
+}
+
+TEST(SizingBarTest, ABarDockedAtTheTopAloneTakesTheWholeWidthAndKeepsItsHeight)
+{
+    CTwoBarFrame f;
+    f.upper.SetSizes({200, 90}, {-1, -1}, {-1, -1});
+    f.frame.addDockWidget(Qt::TopDockWidgetArea, &f.upper);
+    QApplication::processEvents();
+    ASSERT_EQ(f.upper.DockSide(), Qt::TopDockWidgetArea);
+    EXPECT_EQ(f.upper.width(), f.frame.width());
+    EXPECT_EQ(f.upper.height(), 90);
+    EXPECT_TRUE(f.upper.features().testFlag(QDockWidget::DockWidgetVerticalTitleBar));
+    EXPECT_EQ(f.upper.SizeHorz(), QSize(f.frame.width(), 90));
 }
 
 class SplitterBoxTest : public CFrameFixture {
