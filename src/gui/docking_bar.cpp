@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace docking_bar {
 
 // The bar's title strip: docked, the gripper (two raised lines 3 pixels apart) beside the close

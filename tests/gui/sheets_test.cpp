@@ -386,6 +386,41 @@ TEST_F(ErrorBarTest, TheErrorWindowDocksFloatsAndComesBackWhereItWas)
     EXPECT_TRUE(frame.IsErrorBarVisible());
 }
 
+TEST_F(ErrorBarTest, TheErrorWindowsSizesComeBackAtTheNextStart)
+{
+    const std::string settings = (dir_ / "config" / "ondx.dat").string();
+    {
+        COndrixApp app;
+        app.InitInstance({}, -1, settings);
+        CMainFrameWindow& frame = *app.Frame();
+        frame.resize(900, 650);
+        frame.show();
+        auto* bar = frame.findChild<CSizingControlBar*>("errorWindow");
+        ASSERT_NE(bar, nullptr);
+        bar->show();
+        bar->SetSizes({600, 140}, {190, 420}, {320, 150});
+        QApplication::processEvents();
+        EXPECT_EQ(bar->SizeHorz().height(), 140);
+        CBoxAnswerer quit(kIdYes, true);
+        ASSERT_TRUE(frame.close());
+        app.ExitInstance();
+    }
+    COndrixApp app;
+    app.InitInstance({}, -1, settings);
+    CMainFrameWindow& frame = *app.Frame();
+    auto* bar = frame.findChild<CSizingControlBar*>("errorWindow");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(frame.IsErrorBarVisible());
+    EXPECT_EQ(bar->SizeHorz().height(), 140);   // docked at the bottom its width is the frame's
+    EXPECT_EQ(bar->SizeVert(), QSize(190, 420));
+    EXPECT_EQ(bar->SizeFloat(), QSize(320, 150));
+    frame.resize(900, 650);
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar->height(), 140);
+    app.ExitInstance();
+}
+
 TEST_F(ErrorBarTest, SavedSizesBelowTheMinimumsAreRaisedAndUnsavedOnesKept)
 {
     CMainFrameWindow& frame = Open({});
