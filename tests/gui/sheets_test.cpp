@@ -525,18 +525,13 @@ protected:
     CPlotSplitter* RunTransient()
     {
         CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
-        frame.CommandAction(kCmdTransient)->trigger();
-        if (!frame.LimitsWindow())
+        if (!RunTransientWindow(frame) || !frame.AnalysisWindow()->Splitter())
             return nullptr;
-        frame.LimitsWindow()->Button(kLimitsRun)->click();
-        CG2DFrame* window = frame.AnalysisWindow();
-        if (!window || !window->Splitter())
-            return nullptr;
-        frame.MdiArea().setActiveSubWindow(window);
-        window->showNormal();
-        window->Splitter()->resize(800, 600);
+        frame.AnalysisWindow()->showNormal();
+        CPlotSplitter* splitter = frame.AnalysisWindow()->Splitter();
+        splitter->resize(800, 600);
         QApplication::processEvents();
-        return window->Splitter();
+        return splitter;
     }
     CBoxAnswerer answerer_{kIdOk, true};
 };
