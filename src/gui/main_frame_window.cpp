@@ -527,11 +527,10 @@ void CMainFrameWindow::BuildErrorWindow()
     addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
     const CErrorBarSettings& saved = WindowSettings().errorBar;
     errorDock_->setVisible(saved.show != 0);
-    // Docked at the bottom by default 200 wide and 7 lines of its font high.
-    const QSize horz(200, 7 * QFontInfo(font).pointSize());
-    errorDock_->SetSizes(horz, {-1, -1}, {-1, -1});
-    errorDock_->SetSizes({saved.sizeHorz[0], saved.sizeHorz[1]}, {saved.sizeVert[0], saved.sizeVert[1]},
-                         {saved.sizeFloat[0], saved.sizeFloat[1]});
+    // Docked at the bottom it is by default 200 wide and 7 times its font's height in points high.
+    const QSize horz = saved.sizeHorz[0] != -1 ? QSize(saved.sizeHorz[0], saved.sizeHorz[1])
+                                               : QSize(200, 7 * QFontInfo(font).pointSize());
+    errorDock_->SetSizes(horz, {saved.sizeVert[0], saved.sizeVert[1]}, {saved.sizeFloat[0], saved.sizeFloat[1]});
     errorDock_->ClampSizes();
 }
 

@@ -25,7 +25,8 @@ public:
     ~CTreePropertySheet() override;
 
     // Appends a page, under the group caption when it is neither null nor empty; the sheet owns the
-    // page from then on. Pages are added before the sheet is shown.
+    // page from then on (a page held as a member of a derived sheet goes with it, before the sheet
+    // would delete it). Pages are added before the sheet is shown.
     void AddPage(CPropertyPage2* page, const char* group = nullptr);
     int GetPageCount() const override;
     CPropertyPage2* GetPage(int index) const override;

@@ -556,6 +556,11 @@ TEST_F(SplitterBoxTest, TheAddBoxesSplitTheLastRowAndColumnInHalfUntilFourOfEach
     EXPECT_EQ(tabs.left(), columnBox.right() + 1);
     EXPECT_EQ(tabs.right(), rowBox.left() - 1);
 
+    // Over a box the status bar says what it does.
+    app_.Frame()->SetStatusText("");
+    QTest::mouseMove(splitter, rowBox.center());
+    EXPECT_EQ(app_.Frame()->StatusText().toStdString(), "Splitter: Double click to add or remove.");
+
     // A double-click on the add-row box: two panes of equal height (the pane less the gap and a
     // strip, halved).
     const int paneHeight = grid.LayoutRows(600)[0].extent - strip;
