@@ -26,7 +26,6 @@ public:
         close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
         close->setIconSize(QSize(CGripperControlBar::kCloseButtonSize - 2, CGripperControlBar::kCloseButtonSize - 2));
         close->setFixedSize(CGripperControlBar::kCloseButtonSize, CGripperControlBar::kCloseButtonSize);
-        close->setToolTip("Close");
         close_ = close;
     }
     bool Vertical() const { return bar_.features().testFlag(QDockWidget::DockWidgetVerticalTitleBar); }
@@ -127,6 +126,9 @@ bool CGripperControlBar::event(QEvent* event)
         if (focus && isAncestorOf(focus) && focusBefore_ && focusBefore_->isVisible() && !isAncestorOf(focusBefore_))
             focusBefore_->setFocus(Qt::OtherFocusReason);
     }
+    // A floating bar shows its caption in its title strip.
+    if (event->type() == QEvent::WindowTitleChange && gripper_)
+        gripper_->update();
     return QDockWidget::event(event);
 }
 
@@ -150,7 +152,6 @@ void CGripperControlBar::UpdateGripper()
     const Qt::DockWidgetArea side = DockSide();
     const bool vertical = side == Qt::TopDockWidgetArea || side == Qt::BottomDockWidgetArea;
     setFeatures(vertical ? features() | DockWidgetVerticalTitleBar : features() & ~DockWidgetVerticalTitleBar);
-    close_->setToolTip(isFloating() ? "Close" : "Hide");
     gripper_->updateGeometry();
     gripper_->update();
 }
