@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -430,6 +431,7 @@ void CPlotSplitter::paintEvent(QPaintEvent*)
 void CPlotSplitter::mousePressEvent(QMouseEvent* event)
 {
     draggedBar_ = event->button() == Qt::LeftButton ? BarAt(event->position().toPoint()) : 0;
+    dragStart_ = grid_;
     if (draggedBar_ == 0)
         QWidget::mousePressEvent(event);
 }
@@ -539,6 +541,13 @@ bool CPlotSplitter::eventFilter(QObject* watched, QEvent* event)
         for (int pane = 0; pane < kPaneSlots; ++pane)
             if (views_[static_cast<size_t>(pane)] == watched)
                 current_ = pane;
+    }
+    // Esc while a bar is dragged (the keys go to the pane with the focus): the sizes as they were.
+    if (event->type() == QEvent::KeyPress && draggedBar_ != 0 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        draggedBar_ = 0;
+        grid_ = dragStart_;
+        RecalcLayout();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -592,4 +592,26 @@ TEST_F(SplitterBoxTest, TheAddBoxesSplitTheLastRowAndColumnInHalfUntilFourOfEach
     EXPECT_EQ(splitter->PageTabs(PaneIndexOf(3, 3))->parentWidget()->geometry().right(), last.start + last.extent - 1);
 }
 
+TEST_F(SplitterBoxTest, EscWhileABarIsDraggedPutsItBack)
+{
+    CPlotSplitter* splitter = RunTransient();
+    ASSERT_NE(splitter, nullptr);
+    QTest::mouseDClick(splitter, Qt::LeftButton, {}, splitter->AddColumnBox().center());
+    ASSERT_EQ(splitter->Grid().Columns(), 2);
+    const auto before = splitter->Grid().LayoutColumns(800);
+    const QPoint bar(before[0].start + before[0].extent + CPaneGrid::kSplitterGap / 2, 300);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, bar);
+    QMouseEvent move(QEvent::MouseMove, QPointF(bar + QPoint(120, 0)), splitter->mapToGlobal(QPointF(bar + QPoint(120, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &move);
+    ASSERT_GE(splitter->Grid().LayoutColumns(800)[0].extent, before[0].extent + 120);   // the bar follows
+    QTest::keyClick(&splitter->CurrentView(), Qt::Key_Escape);
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, bar + QPoint(120, 0));
+    const auto after = splitter->Grid().LayoutColumns(800);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].extent, before[0].extent);
+    EXPECT_EQ(after[1].extent, before[1].extent);
+    EXPECT_EQ(splitter->PaneView(0)->width(), before[0].extent);
+}
+
 } // namespace sheets_test
