@@ -1,8 +1,10 @@
-// The tree property sheet, the error window's docking bar and the splitter panes on Qt's offscreen
+// The tree property sheet, the sizing docking bars and the splitter panes on Qt's offscreen
 // platform: pages chosen from the tree (groups shared, a group shows its first page, a start index
-// out of range opens the first page), OK and Cancel delivered once per shown page, a veto keeping
-// the sheet open; the error window docking, floating and coming back where it was with its sizes
-// kept; floating it leaves the active document alone; panes split and deleted.
+// out of range opens the first page, Help opens the shown page's topic), OK and Cancel delivered
+// once per shown page, a veto keeping the sheet open; the error window docking, floating and coming
+// back where it was with its three sizes kept (also at the next start), two bars of one row trading
+// their heights down to the minimum; floating, docking or hiding the error window leaves the active
+// document active; the boxes that add a pane row and column, and Esc during a bar's drag.
 #include "frame_fixture.h"
 #include "app/window_settings.h"
 #include "box_answerer.h"
@@ -516,6 +518,24 @@ TEST(SizingBarTest, ABarDockedAtTheTopAloneTakesTheWholeWidthAndKeepsItsHeight)
     EXPECT_EQ(f.upper.height(), 90);
     EXPECT_TRUE(f.upper.features().testFlag(QDockWidget::DockWidgetVerticalTitleBar));
     EXPECT_EQ(f.upper.SizeHorz(), QSize(f.frame.width(), 90));
+}
+
+TEST(SizingBarTest, ADoubleClickOnADockedBarsOwnAreaFloatsIt)
+{
+    CTwoBarFrame f;
+    const auto doubleClick = [&f] {
+        const QPointF at = f.upper.widget()->geometry().center();
+        QMouseEvent click(QEvent::MouseButtonDblClick, at, f.upper.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&f.upper, &click);
+        QApplication::processEvents();
+    };
+    doubleClick();
+    EXPECT_TRUE(f.upper.isFloating());
+    EXPECT_FALSE(f.upper.HasGripper());
+    doubleClick();   // floating: its own area docks nothing (the title strip does)
+    EXPECT_TRUE(f.upper.isFloating());
+    EXPECT_EQ(f.lower.DockSide(), Qt::LeftDockWidgetArea);
 }
 
 class SplitterBoxTest : public CFrameFixture {
