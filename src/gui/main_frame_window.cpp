@@ -14,6 +14,7 @@
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
 #include "gui/dialog_base.h"
+#include "gui/docking_bar.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/goto_sheet.h"
@@ -62,6 +63,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QDockWidget>
+#include <QFontInfo>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileInfo>
@@ -519,7 +521,7 @@ QString CMainFrameWindow::InfoText() const
 
 void CMainFrameWindow::BuildErrorWindow()
 {
-    errorDock_ = new QDockWidget("Error", this);
+    errorDock_ = new CSizingControlBar("Error", this);
     errorDock_->setObjectName("errorWindow");
     errorText_ = new CErrorEdit(errorDock_);
     errorText_->setObjectName("errorText");
@@ -534,8 +536,11 @@ void CMainFrameWindow::BuildErrorWindow()
     addDockWidget(Qt::BottomDockWidgetArea, errorDock_);
     const CErrorBarSettings& saved = WindowSettings().errorBar;
     errorDock_->setVisible(saved.show != 0);
-    if (saved.sizeHorz[1] > 0)
-        resizeDocks({errorDock_}, {saved.sizeHorz[1]}, Qt::Vertical);
+    // Docked at the bottom it is by default 200 wide and 7 times its font's height in points high.
+    const QSize horz = saved.sizeHorz[0] != -1 ? QSize(saved.sizeHorz[0], saved.sizeHorz[1])
+                                               : QSize(200, 7 * QFontInfo(font).pointSize());
+    errorDock_->SetSizes(horz, {saved.sizeVert[0], saved.sizeVert[1]}, {saved.sizeFloat[0], saved.sizeFloat[1]});
+    errorDock_->ClampSizes();
 }
 
 QAction* CMainFrameWindow::CommandAction(int id) const
@@ -1831,14 +1836,13 @@ void CMainFrameWindow::StoreWindowSettings()
     settings.statusBar = statusBar()->isVisibleTo(this) ? 1 : 0;
     CErrorBarSettings& bar = settings.errorBar;
     bar.show = IsErrorBarVisible() ? 1 : 0;
-    int* size = errorDock_->isFloating() ? bar.sizeFloat
-                : dockWidgetArea(errorDock_) == Qt::LeftDockWidgetArea || dockWidgetArea(errorDock_) == Qt::RightDockWidgetArea
-                    ? bar.sizeVert
-                    : bar.sizeHorz;
-    if (errorDock_->isVisible()) {
-        size[0] = errorDock_->width();
-        size[1] = errorDock_->height();
-    }
+    const auto store = [](int* pair, QSize size) {
+        pair[0] = size.width();
+        pair[1] = size.height();
+    };
+    store(bar.sizeHorz, errorDock_->SizeHorz());
+    store(bar.sizeVert, errorDock_->SizeVert());
+    store(bar.sizeFloat, errorDock_->SizeFloat());
     CCurrentFiles& current = settings.currentFiles;
     current = CCurrentFiles{};
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {

@@ -2,14 +2,18 @@
 
 #include "gui/analysis_view.h"
 #include "plots/g2d_doc.h"
+#include "platform/presenter.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -354,12 +358,40 @@ void CPlotSplitter::RecalcLayout()
             const auto pane = static_cast<size_t>(PaneIndexOf(row, column));
             if (views_[pane])
                 views_[pane]->setGeometry(c.start, r.start, c.extent, paneHeight);
-            if (strips_[pane])
-                strips_[pane]->setGeometry(c.start, r.start + paneHeight, c.extent, r.extent - paneHeight);
+            if (!strips_[pane])
+                continue;
+            // In the last row the first strip starts after the add-column box and the last one
+            // ends before the add-row box.
+            QRect strip(c.start, r.start + paneHeight, c.extent, r.extent - paneHeight);
+            if (row == grid_.Rows() - 1 && column == 0)
+                strip.setLeft(strip.left() + AddColumnBox().width());
+            if (row == grid_.Rows() - 1 && column == grid_.Columns() - 1)
+                strip.setRight(strip.right() - AddRowBox().width());
+            strips_[pane]->setGeometry(strip);
         }
     }
     doc_.paneCount = grid_.PaneSlots();
     update();
+}
+
+QRect CPlotSplitter::AddColumnBox() const
+{
+    if (!grid_.CanSplitColumn() || grid_.stripHeight <= 0)
+        return {};
+    const CPaneSpan last = grid_.LayoutRows(height()).back();
+    const CPaneSpan first = grid_.LayoutColumns(width()).front();
+    return {first.start, last.start + std::max(0, last.extent - grid_.stripHeight), CPaneGrid::kSplitterBar, grid_.stripHeight};
+}
+
+QRect CPlotSplitter::AddRowBox() const
+{
+    if (!grid_.CanSplitRow() || grid_.stripHeight <= 0)
+        return {};
+    // One scroll-bar width wide at the top of the corner cell right of the last strip.
+    const int wide = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const CPaneSpan last = grid_.LayoutRows(height()).back();
+    const CPaneSpan column = grid_.LayoutColumns(width()).back();
+    return {column.start + column.extent - wide, last.start + std::max(0, last.extent - grid_.stripHeight), wide, CPaneGrid::kSplitterBar};
 }
 
 int CPlotSplitter::BarAt(QPoint point) const
@@ -390,11 +422,16 @@ void CPlotSplitter::paintEvent(QPaintEvent*)
     // What the panes leave free are the bars and the border.
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
+    // The boxes that add a column and a row are raised.
+    for (const QRect& box : {AddColumnBox(), AddRowBox()})
+        if (!box.isEmpty())
+            qDrawWinPanel(&painter, box, palette(), false);
 }
 
 void CPlotSplitter::mousePressEvent(QMouseEvent* event)
 {
     draggedBar_ = event->button() == Qt::LeftButton ? BarAt(event->position().toPoint()) : 0;
+    dragStart_ = grid_;
     if (draggedBar_ == 0)
         QWidget::mousePressEvent(event);
 }
@@ -419,7 +456,12 @@ void CPlotSplitter::mouseMoveEvent(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     if (draggedBar_ == 0) {
         const int bar = BarAt(at);
-        setCursor(bar < 0 ? Qt::SizeHorCursor : bar > 0 ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        const bool columnBox = AddColumnBox().contains(at);
+        const bool rowBox = AddRowBox().contains(at);
+        setCursor(bar < 0 || columnBox ? Qt::SizeHorCursor : bar > 0 || rowBox ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        const CG2DFrame* frame = CG2DFrame::OfView(this);
+        if ((bar != 0 || columnBox || rowBox) && !(frame && frame->Running()))
+            GetPresenter().SetStatusText("Splitter: Double click to add or remove.");
         return;
     }
     // The bar follows the mouse; the pane after it gives or takes what the pane before it takes
@@ -459,7 +501,19 @@ void CPlotSplitter::mouseReleaseEvent(QMouseEvent* event)
 
 void CPlotSplitter::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    const int bar = event->button() == Qt::LeftButton ? BarAt(event->position().toPoint()) : 0;
+    // The boxes split the last column (row) in half.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && AddColumnBox().contains(at)) {
+        if (CanDoCommand(kCmdSplitPaneColumn))
+            SplitColumn(PaneIndexOf(0, grid_.Columns() - 1));
+        return;
+    }
+    if (event->button() == Qt::LeftButton && AddRowBox().contains(at)) {
+        if (CanDoCommand(kCmdSplitPaneRow))
+            SplitRow(PaneIndexOf(grid_.Rows() - 1, 0));
+        return;
+    }
+    const int bar = event->button() == Qt::LeftButton ? BarAt(at) : 0;
     if (bar == 0)
         return QWidget::mouseDoubleClickEvent(event);
     draggedBar_ = 0;
@@ -487,6 +541,13 @@ bool CPlotSplitter::eventFilter(QObject* watched, QEvent* event)
         for (int pane = 0; pane < kPaneSlots; ++pane)
             if (views_[static_cast<size_t>(pane)] == watched)
                 current_ = pane;
+    }
+    // Esc while a bar is dragged (the keys go to the pane with the focus): the sizes as they were.
+    if (event->type() == QEvent::KeyPress && draggedBar_ != 0 && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        draggedBar_ = 0;
+        grid_ = dragStart_;
+        RecalcLayout();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,7 +2,9 @@
 // (plots/pane_pages.h keeps the grid's rules and sizes), each with a page strip under it whose
 // button holds the pane-grid menu ("Duplicate Column", "Remove Column", "Duplicate Row", "Remove
 // Row") and whose tabs show the document's plot pages. The bars between panes are dragged to give
-// one pane's size to its neighbour. The pane whose view had the focus last is the current pane: the
+// one pane's size to its neighbour. While fewer than 4 columns (rows) exist, a box at the left
+// (right) end of the bottom strip adds one: a double-click splits the last column (row) in half.
+// Esc during a drag puts the bar back where it was. The pane whose view had the focus last is the current pane: the
 // window's commands act on it.
 #pragma once
 #include "gui/command_table.h"
@@ -33,6 +35,9 @@ public:
     int CurrentPane() const { return current_; }
     // The strip of a pane's page tabs, null when there is none.
     QTabBar* PageTabs(int pane) const;
+    // The boxes that add a column and a row, empty at 4 columns (rows) or without page strips.
+    QRect AddColumnBox() const;
+    QRect AddRowBox() const;
 
     // A pane-grid or splitter command on the current pane: whether it is enabled (never while the
     // window's run goes), and doing it (whether the grid changed).
@@ -99,6 +104,7 @@ private:
     std::array<QTabBar*, kPaneSlots> tabs_{};
     int current_ = 0;
     int draggedBar_ = 0;   // the bar a drag moves (BarAt's code), 0 none
+    CPaneGrid dragStart_;  // the grid when the drag began: Esc during the drag puts it back
     bool filling_ = false; // the strips are being filled: their tab changes are no page commands
 };
 

@@ -24,10 +24,10 @@ CPropertyPage2::CPropertyPage2(int templateId, const QString& caption) : templat
 {
 }
 
-CPropertySheet2* CPropertyPage2::GetParentSheet() const
+CPageSheet* CPropertyPage2::GetParentSheet() const
 {
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto* sheet = qobject_cast<CPropertySheet2*>(up))
+        if (auto* sheet = qobject_cast<CPageSheet*>(up))
             return sheet;
     }
     return nullptr;
@@ -36,7 +36,7 @@ CPropertySheet2* CPropertyPage2::GetParentSheet() const
 void CPropertyPage2::SetModified(bool modified)
 {
     modified_ = modified;
-    if (CPropertySheet2* sheet = GetParentSheet())
+    if (CPageSheet* sheet = GetParentSheet())
         sheet->UpdateApplyButton();
 }
 
@@ -50,24 +50,125 @@ void CPropertyPage2::Activate()
     OnSetActive();
 }
 
-// ---- Sheets ----
+// ---- The page protocol ----
 
-CPropertySheet2::CPropertySheet2(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage)
+CPageSheet::CPageSheet(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage,
+                       QDialogButtonBox::StandardButtons extraButtons)
     : CDialog2(0, savedPos, parent), startPage_(startPage)
 {
     setWindowTitle(caption);
     layout_ = new QVBoxLayout(this);
-    tabs_ = new QTabWidget(this);
-    layout_->addWidget(tabs_);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply | extraButtons, this);
     buttons_->button(QDialogButtonBox::Ok)->setStatusTip(kPromptOk);
     buttons_->button(QDialogButtonBox::Cancel)->setStatusTip(kPromptCancel);
     buttons_->button(QDialogButtonBox::Apply)->setStatusTip(kPromptApply);
     buttons_->button(QDialogButtonBox::Apply)->setEnabled(false);
     layout_->addWidget(buttons_);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &CPropertySheet2::accept);
-    connect(buttons_, &QDialogButtonBox::rejected, this, &CPropertySheet2::reject);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &CPageSheet::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &CPageSheet::reject);
     connect(buttons_->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { ApplyPages(); });
+}
+
+CPageSheet::~CPageSheet() = default;
+
+QPushButton* CPageSheet::ApplyButton() const
+{
+    return buttons_->button(QDialogButtonBox::Apply);
+}
+
+const char* CPageSheet::TraceFormat(int which) const
+{
+    static const char* const kFormats[] = {"Enter Property %s\n", "Ok Sheet %s\n", "Cancel Sheet %s\n", "Sheet EndDialog %s\n"};
+    return kFormats[which];
+}
+
+void CPageSheet::OnOK()
+{
+    // A field that has the focus commits its text when it loses it.
+    buttons_->setFocus(Qt::OtherFocusReason);
+    veto_ = false;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage2* page = GetPage(i);
+        if (!page->IsInitialized())
+            continue;
+        page->OnOK();
+        if (veto_) {
+            veto_ = false;
+            return;
+        }
+    }
+    CDialog2::OnOK();
+}
+
+void CPageSheet::ApplyPages()
+{
+    veto_ = false;
+    QWidget* focus = focusWidget();
+    buttons_->setFocus(Qt::OtherFocusReason);
+    applied_ = true;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage2* page = GetPage(i);
+        if (!page->IsInitialized())
+            continue;
+        page->OnOK();
+        page->applied_ = true;
+        page->SetModified(false);
+    }
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void CPageSheet::OnCancel()
+{
+    if (cancelled_)
+        return;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        CPropertyPage2* page = GetPage(i);
+        if (page->IsInitialized() && !page->cancelled_) {
+            page->OnCancel();
+            page->cancelled_ = true;
+        }
+    }
+    cancelled_ = true;
+    CDialog2::OnCancel();
+}
+
+QStatusBar* CPageSheet::CreateStatusBar()
+{
+    if (!statusBar_) {
+        statusBar_ = new QStatusBar(this);
+        statusBar_->setSizeGripEnabled(false);
+        layout_->addWidget(statusBar_);
+    }
+    return statusBar_;
+}
+
+bool CPageSheet::event(QEvent* event)
+{
+    // The prompt of the control under the mouse (the status tips of the pages' controls and of the
+    // sheet's buttons arrive here); a control without one leaves the bar empty.
+    if (event->type() == QEvent::StatusTip && statusBar_) {
+        statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return CDialog2::event(event);
+}
+
+void CPageSheet::UpdateApplyButton()
+{
+    bool modified = false;
+    for (int i = 0; i < GetPageCount(); ++i)
+        modified = modified || GetPage(i)->IsModified();
+    ApplyButton()->setEnabled(modified);
+}
+
+// ---- Tabbed sheets ----
+
+CPropertySheet2::CPropertySheet2(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage)
+    : CPageSheet(caption, savedPos, parent, startPage)
+{
+    tabs_ = new QTabWidget(this);
+    Layout()->insertWidget(0, tabs_);
 }
 
 CPropertySheet2::~CPropertySheet2() = default;
@@ -102,23 +203,12 @@ void CPropertySheet2::SetActivePage(int index)
     tabs_->setCurrentIndex(index);
 }
 
-QPushButton* CPropertySheet2::ApplyButton() const
-{
-    return buttons_->button(QDialogButtonBox::Apply);
-}
-
-const char* CPropertySheet2::TraceFormat(int which) const
-{
-    static const char* const kFormats[] = {"Enter Property %s\n", "Ok Sheet %s\n", "Cancel Sheet %s\n", "Sheet EndDialog %s\n"};
-    return kFormats[which];
-}
-
 void CPropertySheet2::OnInitDialog()
 {
     if (startPage_ && *startPage_ >= 0 && *startPage_ < GetPageCount())
         SetActivePage(*startPage_);
     if (CPropertyPage2* page = GetActivePage())
-        page->Activate();
+        ActivatePage(page);
     connect(tabs_, &QTabWidget::currentChanged, this, &CPropertySheet2::OnTabChanged);
     CDialog2::OnInitDialog();
 }
@@ -128,90 +218,10 @@ void CPropertySheet2::OnTabChanged()
     if (startPage_)
         *startPage_ = GetActiveIndex();
     if (CPropertyPage2* page = GetActivePage())
-        page->Activate();
-}
-
-void CPropertySheet2::OnOK()
-{
-    // A field that has the focus commits its text when it loses it.
-    buttons_->setFocus(Qt::OtherFocusReason);
-    veto_ = false;
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CPropertyPage2* page = GetPage(i);
-        if (!page->IsInitialized())
-            continue;
-        page->OnOK();
-        if (veto_) {
-            veto_ = false;
-            return;
-        }
-    }
-    CDialog2::OnOK();
-}
-
-void CPropertySheet2::ApplyPages()
-{
-    veto_ = false;
-    QWidget* focus = focusWidget();
-    buttons_->setFocus(Qt::OtherFocusReason);
-    applied_ = true;
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CPropertyPage2* page = GetPage(i);
-        if (!page->IsInitialized())
-            continue;
-        page->OnOK();
-        page->applied_ = true;
-        page->SetModified(false);
-    }
-    if (focus)
-        focus->setFocus(Qt::OtherFocusReason);
-}
-
-void CPropertySheet2::OnCancel()
-{
-    if (cancelled_)
-        return;
-    for (int i = 0; i < GetPageCount(); ++i) {
-        CPropertyPage2* page = GetPage(i);
-        if (page->IsInitialized() && !page->cancelled_) {
-            page->OnCancel();
-            page->cancelled_ = true;
-        }
-    }
-    cancelled_ = true;
-    CDialog2::OnCancel();
+        ActivatePage(page);
 }
 
 void CPropertySheet2::SetTitleFor(const CDoc& document)
 {
     setWindowTitle(QString::asprintf("Properties for %s", document.path.c_str()));
-}
-
-QStatusBar* CPropertySheet2::CreateStatusBar()
-{
-    if (!statusBar_) {
-        statusBar_ = new QStatusBar(this);
-        statusBar_->setSizeGripEnabled(false);
-        layout_->addWidget(statusBar_);
-    }
-    return statusBar_;
-}
-
-bool CPropertySheet2::event(QEvent* event)
-{
-    // The prompt of the control under the mouse (the status tips of the pages' controls and of the
-    // sheet's buttons arrive here); a control without one leaves the bar empty.
-    if (event->type() == QEvent::StatusTip && statusBar_) {
-        statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return CDialog2::event(event);
-}
-
-void CPropertySheet2::UpdateApplyButton()
-{
-    bool modified = false;
-    for (int i = 0; i < GetPageCount(); ++i)
-        modified = modified || GetPage(i)->IsModified();
-    ApplyButton()->setEnabled(modified);
 }

@@ -5,15 +5,17 @@
 // reaches each shown page once, whether it comes from the button, Esc or the close box; the sheet
 // writes its active page index into the caller's variable so that it opens there next time. The
 // sheet's optional status bar shows the prompt (status tip) of the control under the mouse.
+// CPageSheet holds that protocol; CPropertySheet2 shows its pages as tabs, CTreePropertySheet
+// (gui/tree_sheet.h) chooses them from a tree of captions.
 #pragma once
 #include "gui/dialog_base.h"
 
+#include <QDialogButtonBox>
 #include <QString>
 #include <QWidget>
 
 class CDoc;
-class CPropertySheet2;
-class QDialogButtonBox;
+class CPageSheet;
 class QPushButton;
 class QStatusBar;
 class QTabWidget;
@@ -38,7 +40,7 @@ public:
     virtual void OnOK() {}
     virtual void OnCancel() {}
 
-    CPropertySheet2* GetParentSheet() const;
+    CPageSheet* GetParentSheet() const;
     // A change in one of the page's controls: the sheet's Apply button comes alive.
     void SetModified(bool modified);
     bool IsModified() const { return modified_; }
@@ -51,7 +53,7 @@ protected:
     virtual void OnSetActive() {}
 
 private:
-    friend class CPropertySheet2;
+    friend class CPageSheet;
     void Activate();
 
     int templateId_ = 0;
@@ -62,21 +64,19 @@ private:
     bool modified_ = false;
 };
 
-class CPropertySheet2 : public CDialog2 {
+// The page protocol of a sheet, whatever shows its pages: OK, Apply and Cancel over the pages that
+// were shown, the veto, the Apply button that follows the pages' modified state, the status bar.
+class CPageSheet : public CDialog2 {
     Q_OBJECT
 public:
-    // A sheet with its caption, saved point record (may be null), parent and the caller's index of
-    // the page to show first (may be null; the sheet writes the active index back into it).
-    CPropertySheet2(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage);
-    ~CPropertySheet2() override;
+    // The sheet's controls go above its row of buttons (OK, Cancel, Apply and the extra ones).
+    CPageSheet(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage,
+               QDialogButtonBox::StandardButtons extraButtons = {});
+    ~CPageSheet() override;
 
-    // Adds a page in tab order; the sheet owns it from then on.
-    void AddPage(CPropertyPage2* page);
-    int GetPageCount() const;
-    CPropertyPage2* GetPage(int index) const;
-    CPropertyPage2* GetActivePage() const;
-    int GetActiveIndex() const;
-    void SetActivePage(int index);
+    // The pages in the order they were added.
+    virtual int GetPageCount() const = 0;
+    virtual CPropertyPage2* GetPage(int index) const = 0;
 
     // Apply: every shown page confirms (no veto consulted), is marked applied and unmodified.
     virtual void ApplyPages();
@@ -91,8 +91,6 @@ public:
     bool Applied() const { return applied_; }
     bool Cancelled() const { return cancelled_; }
 
-    // The caption "Properties for %s" with the document's file.
-    void SetTitleFor(const CDoc& document);
     // Creates the sheet's status bar (derived sheets, when the main window shows its status bar).
     QStatusBar* CreateStatusBar();
     QStatusBar* StatusBar() const { return statusBar_; }
@@ -101,17 +99,18 @@ public:
     QDialogButtonBox* ButtonBox() const { return buttons_; }
 
 protected:
-    void OnInitDialog() override;
     const char* TraceFormat(int which) const override;
     bool event(QEvent* event) override;
-
-private:
-    void OnTabChanged();
-    void UpdateApplyButton();
+    // The page's first showing fills it, a later one shows its data again.
+    static void ActivatePage(CPropertyPage2* page) { page->Activate(); }
+    QVBoxLayout* Layout() const { return layout_; }
 
     int* startPage_ = nullptr;
+
+private:
+    void UpdateApplyButton();
+
     QVBoxLayout* layout_ = nullptr;
-    QTabWidget* tabs_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     bool applied_ = false;
@@ -119,4 +118,32 @@ private:
     bool cancelled_ = false;
 
     friend class CPropertyPage2;
+};
+
+class CPropertySheet2 : public CPageSheet {
+    Q_OBJECT
+public:
+    // A sheet with its caption, saved point record (may be null), parent and the caller's index of
+    // the page to show first (may be null; the sheet writes the active index back into it).
+    CPropertySheet2(const QString& caption, WinPoint* savedPos, QWidget* parent, int* startPage);
+    ~CPropertySheet2() override;
+
+    // Adds a page in tab order; the sheet owns it from then on.
+    void AddPage(CPropertyPage2* page);
+    int GetPageCount() const override;
+    CPropertyPage2* GetPage(int index) const override;
+    CPropertyPage2* GetActivePage() const;
+    int GetActiveIndex() const;
+    void SetActivePage(int index);
+
+    // The caption "Properties for %s" with the document's file.
+    void SetTitleFor(const CDoc& document);
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void OnTabChanged();
+
+    QTabWidget* tabs_ = nullptr;
 };

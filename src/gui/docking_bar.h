@@ -1,0 +1,91 @@
+// The docking bars of the main frame (the error window, and the tool windows to come). A docked
+// bar shows a gripper (two raised lines, along its left side when docked at the top or bottom,
+// along its top when docked left or right) with a close button that hides the bar; a floating bar
+// has neither and takes the desktop's window frame with its caption instead. Dragging the gripper
+// moves the bar to another edge or floats it; double-clicking the gripper or the bar's own area
+// floats a docked bar and docks a floating one where it was. Focus that was in the bar goes back
+// to the window it came from when the bar floats or docks, so the frame's active document stays
+// the active one.
+//
+// A sizing bar keeps three sizes: docked at the top or bottom, docked left or right, and floating,
+// each with its minimum; the size of the bar's present place follows the user's dragging, and the
+// bar takes the kept size of its new place whenever it docks or floats. The bars of one dock row
+// share the row's length through the frame's dock separators.
+#pragma once
+#include <QDockWidget>
+#include <QPointer>
+#include <QSize>
+
+class QMainWindow;
+class QToolButton;
+
+class CGripperControlBar : public QDockWidget {
+    Q_OBJECT
+public:
+    // The depth of the gripper strip and the side of its close button.
+    static constexpr int kGripperSize = 12;
+    static constexpr int kCloseButtonSize = 11;
+
+    CGripperControlBar(const QString& title, QMainWindow* frame);
+
+    // Gripper and close button: docked at one of the frame's four sides, never while floating.
+    bool HasGripper() const;
+    // The frame's dock area the bar sits in, Qt::NoDockWidgetArea while it floats.
+    Qt::DockWidgetArea DockSide() const;
+    QToolButton* CloseButton() const { return close_; }
+    // Docked: floats the bar; floating: docks it again where it was.
+    void ToggleDocking();
+
+protected:
+    QMainWindow& Frame() const { return frame_; }
+    bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The bar docked or floated: the gripper follows.
+    virtual void OnPlaceChanged();
+
+private:
+    void UpdateGripper();
+
+    QMainWindow& frame_;
+    QWidget* gripper_ = nullptr;
+    QToolButton* close_ = nullptr;
+    // The widget outside the bar that had the focus before the bar took it.
+    QPointer<QWidget> focusBefore_;
+};
+
+class CSizingControlBar : public CGripperControlBar {
+    Q_OBJECT
+public:
+    CSizingControlBar(const QString& title, QMainWindow* frame);
+
+    // Docked at the top or bottom, docked left or right, floating: width and height each.
+    QSize SizeHorz() const { return sizeHorz_; }
+    QSize SizeVert() const { return sizeVert_; }
+    QSize SizeFloat() const { return sizeFloat_; }
+    // The sizes restored from settings; a size whose width is -1 (not saved) is left as it is.
+    // The bar takes the one of its present place.
+    void SetSizes(QSize horz, QSize vert, QSize floating);
+    // Raises each size to at least its minimum (after the owner restored them).
+    void ClampSizes();
+    // The minimums: docked horizontally 33 by 32, vertically 33 by 32, floating 37 by 32.
+    static QSize MinHorz() { return {33, 32}; }
+    static QSize MinVert() { return {33, 32}; }
+    static QSize MinFloat() { return {37, 32}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void OnPlaceChanged() override;
+
+private:
+    enum class Place { kHorz, kVert, kFloat };
+    Place PlaceNow() const;
+    QSize& SizeOf(Place place);
+    // Gives the bar the kept size of its present place.
+    void ApplySize();
+
+    QSize sizeHorz_{200, 200};
+    QSize sizeVert_{200, 200};
+    QSize sizeFloat_{200, 200};
+    // The place whose size the bar's resizing updates; it changes when the bar docks or floats.
+    Place place_ = Place::kHorz;
+};
