@@ -11,6 +11,7 @@
 #include "plots/plot_object.h"
 #include "plots/text_sheet_settings.h"
 
+class CColorGrid;
 class CG2DView;
 class QCheckBox;
 class QComboBox;
@@ -84,7 +85,7 @@ private:
     QToolButton* styles_[6] = {};
 };
 
-// The second page, "Border": the border colour and weight.
+// The second page, "Border": the border colour (a colour grid with "No Color") and weight.
 class CTextColorPage : public CPropertyPage2 {
     Q_OBJECT
 public:
@@ -96,7 +97,8 @@ protected:
 
 private:
     CTextSheet& sheet_;
-    QComboBox* color_ = nullptr;
+    uint32_t color_ = 0;
+    CColorGrid* grid_ = nullptr;
     QComboBox* weight_ = nullptr;
 };
 

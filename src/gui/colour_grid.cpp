@@ -133,7 +133,10 @@ void CColorCell::paintEvent(QPaintEvent*)
             textRect.setRight(swatch.left() - 2);
         }
         const bool active = grid_.IsGridEnabled() && isEnabled();
-        painter.setPen(palette().color(active ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        QColor ink = palette().color(active ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        if (color != SystemColors().buttonFace && active)   // a fill of the item's colour: ink that stands out
+            ink = QColor(qGray(ToQColor(color).rgb()) < 128 ? Qt::white : Qt::black);
+        painter.setPen(ink);
         painter.drawText(textRect, Qt::AlignCenter, text());
     }
     if (hasFocus())
