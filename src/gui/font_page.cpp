@@ -10,9 +10,11 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,30 @@ int StyleOfBits(uint8_t bits)
 {
     const bool bold = bits & kFontBold, italic = bits & kFontItalic;
     return bold && italic ? kFontStyleBoldItalic : bold ? kFontStyleBold : italic ? kFontStyleItalic : kFontStyleRegular;
+}
+
+// The 16 by 15 mark of a face's kind in the face list: two overlapping T for scalable (TrueType)
+// faces, a small printer for device faces.
+QIcon FaceTypeIcon(int fontType, const QColor& ink)
+{
+    QPixmap picture(16, 15);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    if (fontType & kFontTypeTrueType) {
+        QFont mark("DejaVu Sans");
+        mark.setPixelSize(11);
+        mark.setBold(true);
+        painter.setFont(mark);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawText(QRect(0, 0, 12, 12), Qt::AlignCenter, "T");
+        painter.setPen(ink);
+        painter.drawText(QRect(4, 3, 12, 12), Qt::AlignCenter, "T");
+    } else if (fontType & kFontTypeDevice) {
+        painter.setPen(ink);
+        painter.drawRect(2, 6, 11, 5);
+        painter.drawRect(4, 2, 7, 4);
+    }
+    return QIcon(picture);
 }
 
 bool IsRaster(const FaceNameItem* item)
@@ -115,8 +141,14 @@ void CFaceNameCombo::FillFaceList(const std::vector<FaceNameItem>& faces)
                                 Qt::CaseInsensitive) < 0;
     });
     clear();
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        addItem(QString::fromStdString(items_[i].faceName), static_cast<int>(i));
+    const QColor ink = palette().color(QPalette::Text);
+    const QIcon scalable = font_page::FaceTypeIcon(kFontTypeTrueType, ink);
+    const QIcon device = font_page::FaceTypeIcon(kFontTypeDevice, ink);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const int type = items_[i].fontType;
+        const QIcon icon = type & kFontTypeTrueType ? scalable : type & kFontTypeDevice ? device : QIcon();
+        addItem(icon, QString::fromStdString(items_[i].faceName), static_cast<int>(i));
+    }
     int index = findText(remembered, Qt::MatchFixedString);
     if (index < 0 && !remembered.isEmpty())
         index = findText(remembered, Qt::MatchStartsWith);
@@ -451,6 +483,12 @@ CFontProp::CFontProp(QWidget* parent, FontSpec* description, int fontFilter, uin
         colorPage_ = new CColorPage;
         colorPage_->SetColor(color);
         AddPage(colorPage_);
+    }
+    if (fontPage_ && colorPage_) {
+        // The sample shows the text in the colour being chosen.
+        fontPage_->SetSampleColor(colorPage_->Grid().GetItemColor());
+        connect(&colorPage_->Grid(), &CColorGrid::ColorCommand, this,
+                [this] { fontPage_->SetSampleColor(colorPage_->Grid().GetItemColor()); });
     }
     if (QPushButton* apply = ApplyButton())
         apply->hide();

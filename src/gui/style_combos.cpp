@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
@@ -13,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -242,6 +244,25 @@ int SampleComboGetSel(const QComboBox* combo)
 // ---- CColorButton ----
 
 CColorButton::CColorButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void CColorButton::mousePressEvent(QMouseEvent* event)
+{
+    // One press acts at once (the popup it opens takes the mouse from there).
+    if (event->button() != Qt::LeftButton || !isEnabled()) {
+        QPushButton::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    Q_EMIT clicked(false);
+}
+
+void CColorButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QPushButton::mouseReleaseEvent(event);
+}
 
 QSize CColorButton::sizeHint() const
 {

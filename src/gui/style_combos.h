@@ -71,6 +71,7 @@ void DrawLineEnd(CDrawContext& context, int decoration, int x1, int y1, int x2, 
 
 // A push button that shows its caption and the colour it is bound to. The dialog binds it to its
 // own colour variable, which must live as long as the button; clicking is the dialog's business.
+// A press clicks at once, without waiting for the release.
 class CColorButton : public QPushButton {
     Q_OBJECT
 public:
@@ -83,4 +84,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };

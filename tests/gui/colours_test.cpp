@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -488,9 +489,12 @@ TEST_F(ColoursTest, TheFillEffectsDialogMakesAPatternRow)
             EXPECT_TRUE(blue.Answered());
         }
         {
+            // The press alone opens the popup.
             CModalAnswer<CColorPopup> yellow(
                 [](CColorPopup& popup) { QTest::mouseClick(popup.Grid().Cell(11), Qt::LeftButton); });
-            QTest::mouseClick(dialog.BackgroundButton(), Qt::LeftButton);
+            QTest::mousePress(dialog.BackgroundButton(), Qt::LeftButton);
+            EXPECT_TRUE(yellow.Answered());
+            QTest::mouseRelease(dialog.BackgroundButton(), Qt::LeftButton);
         }
         EXPECT_EQ(dialog.Row().color2, 0xFF0000u);
         dialog.FileEdit()->setText("left over.png");
@@ -635,6 +639,20 @@ TEST_F(ColoursTest, FontSizesAndFaceFilters)
     EXPECT_EQ(names(FilterFaces(faces, kFontFilterFixedPitch)), "Mono;Fixed;");
     EXPECT_EQ(names(FilterFaces(faces, kFontFilterTrueType)), "Mono;Sans;");
 
+    // The list is sorted without regard to case, marks the scalable faces and selects the text it
+    // had again by its beginning.
+    CFaceNameCombo faceBox;
+    faceBox.setEditText("sa");
+    faceBox.FillFaceList({{"sans", 0, 2, kFontTypeTrueType}, {"Mono", 0, 1, kFontTypeTrueType},
+                          {"Fixed", 0, 1, kFontTypeRaster}, {"Arial", 0, 2, kFontTypeTrueType}});
+    ASSERT_EQ(faceBox.count(), 4);
+    EXPECT_EQ(faceBox.itemText(0), "Arial");
+    EXPECT_EQ(faceBox.itemText(3), "sans");
+    EXPECT_EQ(faceBox.currentText(), "sans");
+    EXPECT_FALSE(faceBox.itemIcon(0).isNull());
+    EXPECT_TRUE(faceBox.itemIcon(1).isNull());   // Fixed, a raster face
+    EXPECT_EQ(faceBox.Item(1)->faceName, "Fixed");
+
     CFontSizeCombo sizeBox;
     sizeBox.pixelsPerInch = 96;
     sizeBox.AddStandardSizes();
@@ -721,11 +739,28 @@ TEST_F(ColoursTest, TheFontPageEditsADescription)
     EXPECT_EQ(rotated.styleBits, kFontBold);
     EXPECT_NE(rotated.height, -40);
 
+    // With a colour too, the colour page's choice is stored on OK and the sample shows it.
     uint32_t color = 0;
     FontSpec any{};
-    CFontProp both(nullptr, &any, 0, &color, nullptr);
-    EXPECT_EQ(both.windowTitle(), "Font And Color");
-    EXPECT_EQ(both.GetPageCount(), 2);
+    any.SetDefault();
+    {
+        CFontProp both(nullptr, &any, 0, &color, nullptr);
+        EXPECT_EQ(both.windowTitle(), "Font And Color");
+        ASSERT_EQ(both.GetPageCount(), 2);
+        both.show();
+        both.SetActivePage(1);
+        QTest::mouseClick(both.ColorPage()->Grid().Cell(12), Qt::LeftButton);   // Blue
+        EXPECT_EQ(color, 0u);
+        both.SetActivePage(0);
+        const QImage sample = both.FontPage()->Sample()->grab().toImage();
+        int blue = 0;
+        for (int y = 0; y < sample.height(); ++y)
+            for (int x = 0; x < sample.width(); ++x)
+                blue += PixelValue(sample, QPoint(x, y)) == 0xFF0000u;
+        EXPECT_GT(blue, 0);
+        both.accept();
+    }
+    EXPECT_EQ(color, 0xFF0000u);
     CFontProp colorOnly(nullptr, nullptr, 0, &color, nullptr);
     EXPECT_EQ(colorOnly.windowTitle(), "Color");
     EXPECT_EQ(colorOnly.GetPageCount(), 1);
