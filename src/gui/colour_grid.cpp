@@ -4,6 +4,7 @@
 #include "gui/draw_context.h"
 #include "gui/effects_dialogs.h"
 #include "gui/standard_objects.h"
+#include "gui/style_combos.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
@@ -45,16 +45,6 @@ int CellOfColor(uint32_t color)
 }
 
 QColor QtColor(uint32_t color) { return ToQColor(color); }
-
-void DrawFocus(QPainter& painter, QWidget& widget, QRect rect)
-{
-    for (int ring = 0; ring < 2; ++ring) {
-        QStyleOptionFocusRect option;
-        option.initFrom(&widget);
-        option.rect = rect.adjusted(ring, ring, -ring, -ring);
-        widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
-    }
-}
 
 } // namespace colour_grid
 
@@ -140,8 +130,9 @@ void CColorCell::paintEvent(QPaintEvent*)
         painter.setPen(ink);
         painter.drawText(textRect, Qt::AlignCenter, text());
     }
-    if (hasFocus())
-        colour_grid::DrawFocus(painter, *this, all.adjusted(1, 1, -1, -1));
+    if (hasFocus())   // two nested rectangles
+        for (int ring = 1; ring <= 2; ++ring)
+            DrawFocusRect(painter, *this, all.adjusted(ring, ring, -ring, -ring));
 }
 
 // ---- CColorGrid ----

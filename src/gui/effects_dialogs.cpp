@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
@@ -77,12 +76,8 @@ void CPatternButton::paintEvent(QPaintEvent*)
     QBrush brush(tile);
     painter.setBrushOrigin(inner.topLeft());
     painter.fillRect(inner, brush);
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = inner.adjusted(-1, -1, 1, 1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    if (hasFocus())
+        DrawFocusRect(painter, *this, inner.adjusted(-1, -1, 1, 1));
 }
 
 // ---- CColorFillEffectsDlg ----

@@ -38,14 +38,6 @@ private:
     CSampleCombo& combo_;
 };
 
-void DrawFocusRect(QPainter& painter, QWidget& widget, const QRect& rect)
-{
-    QStyleOptionFocusRect option;
-    option.initFrom(&widget);
-    option.rect = rect;
-    widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
-}
-
 Qt::BrushStyle HatchBrushStyle(int hatch)
 {
     switch (hatch) {
@@ -71,7 +63,7 @@ void CSampleCombo::DrawItem(QPainter& painter, const QRect& rect, int index, boo
     if (!isEnabled())
         return;
     if (index < 0) {
-        style_combos::DrawFocusRect(painter, *this, rect);
+        DrawFocusRect(painter, *this, rect);
         return;
     }
     // Drawn off screen first, then copied to the item's rectangle.
@@ -87,7 +79,7 @@ void CSampleCombo::DrawItem(QPainter& painter, const QRect& rect, int index, boo
     }
     painter.drawImage(rect.topLeft(), buffer);
     if (focused)
-        style_combos::DrawFocusRect(painter, *this, rect);
+        DrawFocusRect(painter, *this, rect);
 }
 
 void CSampleCombo::paintEvent(QPaintEvent*)
@@ -235,6 +227,14 @@ void LineEndComboFill(CLineEndCombo* combo, int flags)
     combo->setCurrentIndex(selected);
 }
 
+void DrawFocusRect(QPainter& painter, QWidget& widget, const QRect& rect)
+{
+    QStyleOptionFocusRect option;
+    option.initFrom(&widget);
+    option.rect = rect;
+    widget.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &widget);
+}
+
 int SampleComboGetSel(const QComboBox* combo)
 {
     const int index = combo->currentIndex();
@@ -334,10 +334,6 @@ void CColorButton::paintEvent(QPaintEvent*)
             context.DrawSegment(swatch.left(), swatch.top(), swatch.right() + 1, swatch.bottom() + 1, true, false);
         }
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = all.adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-    }
+    if (hasFocus())
+        DrawFocusRect(painter, *this, all.adjusted(3, 3, -3, -3));
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CDrawContext;
+class QPainter;
 
 class CSampleCombo : public QComboBox {
     Q_OBJECT
@@ -64,6 +65,9 @@ void LineEndComboFill(CLineEndCombo* combo, int flags);
 int SampleComboGetSel(const QComboBox* combo);
 // The height of the items: the dialog font's height plus 2.
 void SetSampleComboItemHeight(QComboBox* combo);
+
+// The style's focus rectangle of a widget.
+void DrawFocusRect(QPainter& painter, QWidget& widget, const QRect& rect);
 
 // Draws the decoration of a line end (1/0x1000 closed arrow head, 2/0x2000 open arrow head of two
 // strokes, 4/0x4000 a dot, 8/0x8000 a closed five-point head) at (x2, y2) of the line from (x1, y1).
