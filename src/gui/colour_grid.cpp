@@ -203,31 +203,24 @@ void CColorGrid::Create(int spacing)
     const int left = popupMode_ ? 2 : 0;
 
     // Buttons share a row in pairs, half the grid wide each; any other takes a whole row.
-    std::vector<std::vector<int>> rows;
     const bool noColor = showNoColor_, byDefault = showDefault_, more = showMoreColors_, effects = showEffects_;
-    auto single = [&rows, this](int index) {
-        if (Shows(index))
-            rows.push_back({index});
-    };
-    if (oneButtonPerRow_) {
-        for (int index : {kColorCellNoColor, kColorCellDefault, kColorCellMoreColors, kColorCellEffects})
-            single(index);
-    } else if (noColor && byDefault) {
-        rows.push_back({kColorCellNoColor, kColorCellDefault});
-        single(kColorCellMoreColors);
-        single(kColorCellEffects);
-    } else if (noColor && more) {
-        rows.push_back({kColorCellNoColor, kColorCellMoreColors});
-        single(kColorCellEffects);
-    } else if (byDefault && more) {
-        rows.push_back({kColorCellDefault, kColorCellMoreColors});
-        single(kColorCellEffects);
-    } else if (more && effects) {
-        rows.push_back({kColorCellMoreColors, kColorCellEffects});
-    } else {
-        for (int index : {kColorCellNoColor, kColorCellDefault, kColorCellMoreColors, kColorCellEffects})
-            single(index);
+    std::vector<int> pair;
+    if (!oneButtonPerRow_) {
+        if (noColor && byDefault)
+            pair = {kColorCellNoColor, kColorCellDefault};
+        else if (noColor && more)
+            pair = {kColorCellNoColor, kColorCellMoreColors};
+        else if (byDefault && more)
+            pair = {kColorCellDefault, kColorCellMoreColors};
+        else if (more && effects)
+            pair = {kColorCellMoreColors, kColorCellEffects};
     }
+    std::vector<std::vector<int>> rows;
+    if (!pair.empty())
+        rows.push_back(pair);
+    for (int index : {kColorCellNoColor, kColorCellDefault, kColorCellMoreColors, kColorCellEffects})
+        if (Shows(index) && std::find(pair.begin(), pair.end(), index) == pair.end())
+            rows.push_back({index});
     auto placeRow = [&](const std::vector<int>& row, int y) {
         const int half = width / 2;
         for (std::size_t i = 0; i < row.size(); ++i) {

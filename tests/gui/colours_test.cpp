@@ -6,6 +6,7 @@
 #include "modal_answer.h"
 #include "gui/colour_grid.h"
 #include "gui/dash_line.h"
+#include "gui/draw_context.h"
 #include "gui/effects_dialogs.h"
 #include "gui/font_page.h"
 #include "gui/standard_objects.h"
@@ -379,6 +380,73 @@ TEST_F(ColoursTest, TheLineStyleComboDrawsEachStyle)
         combo.DrawItem(painter, item, 1, false, false);
     }
     EXPECT_EQ(image.pixelColor(10, y), QColor(Qt::magenta));
+}
+
+// A styled pen: on a recorded picture the cosmetic dashes of Qt (style 7 dotted); elsewhere the
+// style's own pattern for the width (style 7: 3w, 3w) with flat ends; a fill-pattern colour gives
+// white. Drawn, a Dash6 line of width 1 is 18 pixels on and 6 off.
+TEST_F(ColoursTest, StyledPensFollowTheDevice)
+{
+    CDrawContext metafile;
+    metafile.technology = kTechMetafile;
+    CDrawContext screen;
+    struct Case {
+        const CDrawContext* context;
+        int style, width;
+        Qt::PenStyle penStyle;
+        QList<qreal> pattern;   // in pen widths
+    };
+    const Case cases[] = {
+        {&metafile, 7, 2, Qt::DotLine, {}},          {&metafile, 10, 1, Qt::DashDotDotLine, {}},
+        {&metafile, 6, 1, Qt::DashLine, {}},         {&metafile, 3, 1, Qt::DashDotLine, {}},
+        {&screen, 7, 2, Qt::CustomDashLine, {3, 3}}, {&screen, 1, 1, Qt::CustomDashLine, {3, 1}},
+        {nullptr, 8, 3, Qt::CustomDashLine, {18, 3, 3, 3}}, {&screen, 0, 2, Qt::SolidLine, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        CColorPen pen(0);
+        pen.CreateStyled(c.context, c.style, c.width, 0x0000FF, 0);
+        EXPECT_EQ(pen.Pen().style(), c.penStyle);
+        EXPECT_EQ(pen.Pen().width(), c.width);
+        EXPECT_EQ(pen.Pen().color(), QColor(Qt::red));
+        if (c.penStyle == Qt::CustomDashLine) {
+            EXPECT_EQ(pen.Pen().dashPattern(), c.pattern);
+            EXPECT_EQ(pen.Pen().capStyle(), Qt::FlatCap);
+        }
+    }
+    CColorPen white(0);
+    white.CreateStyled(&screen, 1, 1, kFillPatternFlag | 0, 0);
+    EXPECT_EQ(white.Pen().color(), QColor(Qt::white));
+    CColorPen round(0);
+    round.CreateStyled(&screen, 0, 3, 0, kPenEndCapRound | kPenJoinBevel);
+    EXPECT_EQ(round.Pen().capStyle(), Qt::RoundCap);
+    EXPECT_EQ(round.Pen().joinStyle(), Qt::BevelJoin);
+
+    QImage image(100, 5, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CDrawContext context(&painter);
+        CColorPen dash6(0);
+        dash6.CreateStyled(&context, 6, 1, 0, 0);
+        context.SelectPen(dash6.Pen());
+        context.MoveTo(0, 2);
+        context.LineTo(96, 2);
+    }
+    // A flat-ended line through the pixels' centres covers the pixels after its start.
+    std::string runs;
+    QColor last = image.pixelColor(1, 2);
+    int length = 0;
+    for (int x = 1; x <= 96; ++x) {
+        if (image.pixelColor(x, 2) == last) {
+            ++length;
+            continue;
+        }
+        runs += std::to_string(length) + " ";
+        last = image.pixelColor(x, 2);
+        length = 1;
+    }
+    EXPECT_EQ(runs, "18 6 18 6 18 6 18 ");
 }
 
 // The hatch combo lists the solid fill first; the solid item fills its whole sample, the horizontal
