@@ -207,10 +207,7 @@ bool FillEffectsDialog(QWidget* owner, uint32_t& color, bool pictureOnly, bool* 
         return false;
     if (revert)
         *revert = dialog.Revert();
-    FillPatternEntry row = dialog.Row();
-    if (row.kind == 0)
-        row.kind = kFillKindPicture;
-    const int index = RegisterFillPattern(row);
+    const int index = RegisterFillPattern(dialog.Row());
     if (index < 0)
         return false;
     color = static_cast<uint32_t>(index) | kFillPatternFlag;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace font_page {
 
@@ -110,12 +111,31 @@ std::vector<FaceNameItem> FilterFaces(const std::vector<FaceNameItem>& faces, in
 
 int FontHeightOfPointsText(const QString& text, int pixelsPerInch)
 {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    const double points = trimmed.toDouble(&ok);
-    if (!ok || trimmed.isEmpty() || points <= 0)
+    // Digits with at most one decimal point, blanks and tabs around them.
+    std::string number = text.toStdString();
+    const std::size_t first = number.find_first_not_of(" \t");
+    if (first == std::string::npos)
         return 0;
-    return -static_cast<int>(points * pixelsPerInch / 72.0);
+    number = number.substr(first, number.find_last_not_of(" \t") - first + 1);
+    // Read here rather than by the C library, whose decimal point follows the user's locale.
+    int digits = 0, points = 0;
+    double value = 0, scale = 1;
+    for (char c : number) {
+        if (c >= '0' && c <= '9') {
+            ++digits;
+            if (points)
+                value += (c - '0') * (scale /= 10);
+            else
+                value = value * 10 + (c - '0');
+        } else if (c == '.') {
+            ++points;
+        } else {
+            return 0;
+        }
+    }
+    if (digits == 0 || points > 1 || digits > 6)
+        return 0;
+    return -static_cast<int>(value * pixelsPerInch / 72.0);
 }
 
 int FontPointsOfHeight(int height, int pixelsPerInch)

@@ -685,7 +685,8 @@ TEST_F(ColoursTest, FontSizesAndFaceFilters)
         int height;
     };
     const SizeCase sizes[] = {{"10.5", 96, -14}, {" \t12 ", 96, -16}, {"10", 120, -16}, {"abc", 96, 0},
-                              {"", 96, 0},       {"8pt", 96, 0}};
+                              {"", 96, 0},       {"8pt", 96, 0},
+                              {"inf", 96, 0},    {"1e3", 96, 0},    {"1.2.3", 96, 0}, {".", 96, 0}, {"9 9", 96, 0}};
     for (const SizeCase& c : sizes)
         EXPECT_EQ(FontHeightOfPointsText(c.text, c.ppi), c.height) << c.text;
     EXPECT_EQ(FontPointsOfHeight(-14, 96), 11);   // 210 twips: (210 + 10) / 20
