@@ -21,10 +21,12 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -281,6 +283,18 @@ TEST_F(ColoursTest, ThePopupChoosesOrCancels)
         EXPECT_TRUE(answer.Answered());
     }
     EXPECT_EQ(color, 0xFF0000u);
+    {
+        // Asked for beyond the work area's bottom-right corner, the popup moves left and up into it.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        CModalAnswer<CColorPopup> answer([&area](CColorPopup& popup) {
+            EXPECT_TRUE(area.contains(popup.frameGeometry())) << popup.frameGeometry().x() << ","
+                                                              << popup.frameGeometry().y();
+            EXPECT_EQ(popup.frameGeometry().right(), area.right());
+            popup.reject();
+        });
+        EXPECT_FALSE(RunColorPopup(nullptr, color, nullptr, nullptr, kPopupMoreColors, area.bottomRight()));
+        EXPECT_TRUE(answer.Answered());
+    }
 
     CLineRecord line;
     line.weight = 3;
@@ -370,6 +384,16 @@ TEST_F(ColoursTest, TheLineStyleComboDrawsEachStyle)
         EXPECT_LE(runs.back(), style == 0 ? item.width() : expected[(runs.size() - 1) % expected.size()]);
         // Nothing above the line.
         EXPECT_NE(image.pixelColor(20, y - 2), ink);
+    }
+    // The "Default" item of the line effects dialog (data 255) draws no line.
+    combo.addItem(QString(), 255);
+    {
+        QImage blank(item.size(), QImage::Format_RGB32);
+        QPainter painter(&blank);
+        combo.DrawItem(painter, item, combo.count() - 1, false, false);
+        painter.end();
+        for (int x = 2; x < item.width() - 2; ++x)
+            ASSERT_NE(blank.pixelColor(x, y), combo.palette().color(QPalette::Text)) << x;
     }
     // A disabled box draws nothing.
     combo.setEnabled(false);
