@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "gui/analysis_view.h"
+#include "gui/colour_grid.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
 #include "gui/edit_controls.h"
@@ -478,17 +479,19 @@ CTextColorPage::CTextColorPage(CTextSheet& sheet) : CPropertyPage2(kBorderPage, 
 {
     setObjectName("borderPage");
     auto* form = new QFormLayout(this);
-    color_ = analysis_text_sheet::Named(new QComboBox(this), kBorderColor);
-    for (const analysis_text_sheet::CNamedColor& color : analysis_text_sheet::kBorderColors)
-        color_->addItem(color.name, static_cast<qulonglong>(color.value));
+    auto* border = new QGroupBox("Border", this);
+    auto* borderLayout = new QVBoxLayout(border);
+    grid_ = analysis_text_sheet::Named(new CColorGrid(border), kBorderColor);
+    grid_->Init(&color_, kColorGridBaseId, true);
+    borderLayout->addWidget(grid_);
     weight_ = analysis_text_sheet::Named(new QComboBox(this), kBorderWeight);
     for (int weight = 1; weight <= 10; ++weight)
         weight_->addItem(QString::number(weight), weight);
     weight_->setToolTip("Weight (thickness) of the border");
-    form->addRow("Border", color_);
+    form->addRow(border);
     form->addRow("&Weight", weight_);
-    for (QComboBox* list : {color_, weight_})
-        connect(list, &QComboBox::activated, this, [this] { OnControlChanged(); });
+    connect(grid_, &CColorGrid::ColorCommand, this, [this] { OnControlChanged(); });
+    connect(weight_, &QComboBox::activated, this, [this] { OnControlChanged(); });
 }
 
 void CTextColorPage::OnInitDialog()
@@ -496,19 +499,13 @@ void CTextColorPage::OnInitDialog()
     CTextSettings& block = sheet_.settings;
     if (block.borderWeight == 0)
         block.borderWeight = 1;
-    int index = color_->findData(static_cast<qulonglong>(block.borderColor));
-    if (index < 0) {
-        color_->addItem(QString("#%1").arg(block.borderColor, 6, 16, QChar('0')),
-                        static_cast<qulonglong>(block.borderColor));
-        index = color_->count() - 1;
-    }
-    color_->setCurrentIndex(index);
+    grid_->SetItemColor(block.borderColor);
     weight_->setCurrentIndex(std::clamp<int>(block.borderWeight, 1, 10) - 1);
 }
 
 void CTextColorPage::OnOK()
 {
-    sheet_.settings.borderColor = static_cast<uint32_t>(color_->currentData().toULongLong());
+    sheet_.settings.borderColor = color_;
     sheet_.settings.borderWeight = static_cast<uint8_t>(weight_->currentData().toInt());
 }
 

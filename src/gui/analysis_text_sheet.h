@@ -11,6 +11,7 @@
 #include "plots/plot_object.h"
 #include "plots/text_sheet_settings.h"
 
+class CColorGrid;
 class CG2DView;
 class CRichEditCtrl2;
 class QCheckBox;
@@ -116,7 +117,7 @@ private:
     uint32_t highlightColor_ = 0;
 };
 
-// The second page, "Border": the border colour and weight.
+// The second page, "Border": the border colour (a colour grid with "No Color") and weight.
 class CTextColorPage : public CPropertyPage2 {
     Q_OBJECT
 public:
@@ -128,7 +129,8 @@ protected:
 
 private:
     CTextSheet& sheet_;
-    QComboBox* color_ = nullptr;
+    uint32_t color_ = 0;
+    CColorGrid* grid_ = nullptr;
     QComboBox* weight_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/draw_context.h"
 
+#include "gui/dash_line.h"
 #include "platform/font_spec.h"
 
 #include <QFontMetrics>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -670,6 +672,48 @@ void CColorPen::CreateSolid(const CDrawContext& context, uint32_t color)
         return;
     }
     pen_ = QPen(device, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
+
+void CColorPen::CreateStyled(const CDrawContext* context, int style, int width, uint32_t color, unsigned endCapJoin)
+{
+    style &= 0xFF;
+    width = std::max(width, 1);
+    if (style > 10)
+        style = 0;
+    if (IsPatternValue(color)) {
+        pen_ = QPen(QColor(Qt::white), width);
+        return;
+    }
+    const QColor device = ToQColor(color);
+    if (context && context->technology == kTechMetafile) {
+        constexpr Qt::PenStyle kCosmetic[11] = {
+            Qt::SolidLine, Qt::DashLine,       Qt::DotLine,       Qt::DashDotLine, Qt::DashDotDotLine, Qt::DashDotDotLine,
+            Qt::DashLine,  Qt::DotLine,        Qt::DashDotLine,   Qt::DashDotDotLine, Qt::DashDotDotLine};
+        pen_ = QPen(device, width, kCosmetic[style]);
+        return;
+    }
+    const Qt::PenJoinStyle join = endCapJoin & kPenJoinRound   ? Qt::RoundJoin
+                                  : endCapJoin & kPenJoinBevel ? Qt::BevelJoin
+                                                               : Qt::MiterJoin;
+    if (style == 0 && !(endCapJoin & 0xFF00)) {
+        pen_ = QPen(device, width);   // the plain pen
+        return;
+    }
+    if (style == 0) {
+        const Qt::PenCapStyle cap = endCapJoin & kPenEndCapRound  ? Qt::RoundCap
+                                    : endCapJoin & kPenEndCapFlat ? Qt::FlatCap
+                                                                  : Qt::SquareCap;
+        pen_ = QPen(device, width, Qt::SolidLine, cap, join);
+        return;
+    }
+    std::vector<int> dashes;
+    BuildDashPattern(&dashes, false, width, style);
+    // Qt measures dashes in pen widths.
+    QList<qreal> pattern;
+    for (int length : dashes)
+        pattern.append(static_cast<qreal>(length) / width);
+    pen_ = QPen(device, width, Qt::SolidLine, Qt::FlatCap, join);
+    pen_.setDashPattern(pattern);
 }
 
 void CColorPen::Recreate(uint32_t color)

@@ -149,6 +149,12 @@ private:
     uint32_t textColor = 0;
 };
 
+// End-cap and join bits of CColorPen::CreateStyled (none: square ends and mitred joins).
+constexpr unsigned kPenEndCapRound = 0x100;
+constexpr unsigned kPenEndCapFlat = 0x200;
+constexpr unsigned kPenJoinRound = 0x1000;
+constexpr unsigned kPenJoinBevel = 0x2000;
+
 // A pen made from a colour value: solid, one pixel; square caps and mitred joins except on
 // recorded pictures; a fill-pattern value gives white.
 class CColorPen {
@@ -156,6 +162,12 @@ public:
     explicit CColorPen(uint32_t color);
     CColorPen(const CDrawContext& context, uint32_t color);
     void CreateSolid(const CDrawContext& context, uint32_t color);
+    // A pen of a line style (0..10), width and colour (the context may be null: a display). A
+    // fill-pattern colour gives a plain pen in white. Recorded pictures keep no dash patterns of
+    // their own: there the styles become Qt's standard dashes. Elsewhere a dashed style has flat
+    // ends and the style's dash pattern for the width; a solid line with end-cap or join bits
+    // (kPenEndCap..., kPenJoin...) takes them, one without is the plain pen.
+    void CreateStyled(const CDrawContext* context, int style, int width, uint32_t color, unsigned endCapJoin);
     // A plain one-pixel pen.
     void Recreate(uint32_t color);
     const QPen& Pen() const { return pen_; }

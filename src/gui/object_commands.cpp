@@ -1,38 +1,17 @@
 #include "gui/object_commands.h"
 
-#include "app/window_positions.h"
 #include "gui/analysis_view.h"
+#include "gui/colour_grid.h"
 #include "gui/command_table.h"
-#include "gui/draw_context.h"
-#include "gui/draw_fonts.h"
+#include "gui/font_page.h"
 #include "plots/g2d_doc.h"
 #include "plots/object_align.h"
 #include "plots/plot_object_edits.h"
-
-#include <QColorDialog>
-#include <QDialogButtonBox>
-#include <QFontDialog>
-#include <QVBoxLayout>
 
 #include <cstring>
 #include <string>
 
 namespace object_commands {
-
-// A chooser of Qt's own kind shown inside one of the program's dialogs, without buttons of its own.
-template <typename Chooser>
-Chooser* EmbedChooser(CDialog2& dialog, Chooser* chooser)
-{
-    chooser->setWindowFlags(Qt::Widget);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(chooser);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    chooser->show();
-    return chooser;
-}
 
 // The text of a command's menu item without its submenu, cut at its first tab ("Align Left").
 std::string MenuItemName(int id)
@@ -97,63 +76,6 @@ bool ChangeFont(CG2DView& view)
 }
 
 } // namespace object_commands
-
-CColorDlg::CColorDlg(uint32_t color, QWidget* parent) : CDialog2(10101, DialogPositionPoint("Colors"), parent)
-{
-    setWindowTitle("Color");
-    chooser_ = object_commands::EmbedChooser(*this, new QColorDialog(ToQColor(color), this));
-    chooser_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
-}
-
-uint32_t CColorDlg::Color() const
-{
-    const QColor color = chooser_->currentColor();
-    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
-           static_cast<uint32_t>(color.blue()) << 16;
-}
-
-CFontDlg::CFontDlg(const FontSpec& font, QWidget* parent)
-    : CDialog2(15686, DialogPositionPoint("FontColor"), parent), font_(font)
-{
-    setWindowTitle("Font");
-    chooser_ = object_commands::EmbedChooser(*this, new QFontDialog(CFont2(font).font, this));
-    chooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-}
-
-FontSpec CFontDlg::Font() const
-{
-    const QFont chosen = chooser_->currentFont();
-    CLogFont logFont;
-    logFont.faceName = chosen.family().toStdString();
-    // Heights are kept as character heights in pixels.
-    logFont.height = chosen.pixelSize() > 0 ? -chosen.pixelSize()
-                                            : PointsToLogicalHeight(static_cast<int>(chosen.pointSizeF() + 0.5));
-    logFont.weight = chosen.bold() ? kFontWeightBold : kFontWeightNormal;
-    logFont.italic = chosen.italic();
-    logFont.underline = chosen.underline();
-    logFont.strikeOut = chosen.strikeOut();
-    FontSpec font = font_;
-    FontSpec::FromLogFont(&font, logFont);
-    return font;
-}
-
-bool DoColorDialog(QWidget* parent, uint32_t& color)
-{
-    CColorDlg dialog(color, parent);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    color = dialog.Color();
-    return true;
-}
-
-bool DoFontDialog(QWidget* parent, FontSpec& font)
-{
-    CFontDlg dialog(font, parent);
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    font = dialog.Font();
-    return true;
-}
 
 bool IsObjectCommandEnabled(CG2DView& view, int id)
 {

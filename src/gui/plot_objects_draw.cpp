@@ -26,12 +26,9 @@ QRect ToQRect(const WinRect& rect)
 
 QPen ObjectPen(const CDrawContext& dc, uint32_t color, int width, int pattern)
 {
-    QPen pen(ToQColor(dc.MapColor(color, true)));
-    pen.setWidth(dc.ScaleLineWidth(width));
-    static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                           Qt::DashDotDotLine};
-    pen.setStyle(pattern > 0 && pattern < 5 ? kStyles[pattern] : Qt::SolidLine);
-    return pen;
+    CColorPen pen(color);
+    pen.CreateStyled(&dc, pattern, dc.ScaleLineWidth(width), dc.MapColor(color, true), 0);
+    return pen.Pen();
 }
 
 QBrush ObjectBrush(const CDrawContext& dc, uint32_t fill)

@@ -10,7 +10,9 @@
 #include "modal_answer.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
+#include "gui/colour_grid.h"
 #include "gui/command_table.h"
+#include "gui/font_page.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/object_commands.h"
@@ -21,8 +23,6 @@
 #include "support/status_codes.h"
 
 #include <QApplication>
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QtTest/QTest>
@@ -155,7 +155,7 @@ TEST_F(ObjectCommandsTest, TheColourAndFontDialogsChangeTheSelection)
     EXPECT_EQ(redIn(textBox), 0);
     {
         CModalAnswer<CColorDlg> answer([](CColorDlg& dialog) {
-            dialog.Chooser().setCurrentColor(QColor(255, 0, 0));
+            QTest::mouseClick(dialog.Grid().Cell(9), Qt::LeftButton);   // the fixed red
             dialog.reject();
         });
         EXPECT_FALSE(RunObjectCommand(view, kCmdChangeColor));
@@ -165,7 +165,7 @@ TEST_F(ObjectCommandsTest, TheColourAndFontDialogsChangeTheSelection)
     {
         CModalAnswer<CColorDlg> answer([&border](CColorDlg& dialog) {
             EXPECT_EQ(dialog.Color(), border);   // the last selected object's line colour
-            dialog.Chooser().setCurrentColor(QColor(255, 0, 0));
+            QTest::mouseClick(dialog.Grid().Cell(9), Qt::LeftButton);
             dialog.accept();
         });
         frame_->CommandAction(kCmdChangeColor)->trigger();
@@ -183,12 +183,15 @@ TEST_F(ObjectCommandsTest, TheColourAndFontDialogsChangeTheSelection)
 
     std::string face;
     {
-        CModalAnswer<CFontDlg> answer([&face](CFontDlg& dialog) {
-            QFont font(kPlotFontFace, 14);
-            font.setBold(true);
-            font.setItalic(true);
-            dialog.Chooser().setCurrentFont(font);
-            face = dialog.Chooser().currentFont().family().toStdString();
+        CModalAnswer<CFontProp> answer([&face](CFontProp& dialog) {
+            CFontPage& page = *dialog.FontPage();
+            page.FaceCombo()->setEditText(kPlotFontFace);
+            page.OnFaceKillFocus();
+            page.StyleCombo()->setCurrentIndex(page.StyleCombo()->findData(kFontStyleBoldItalic));
+            page.OnStyleSelChange();
+            page.SizeCombo()->setEditText("14");
+            page.OnSizeChange();
+            face = page.LogFont().faceName;
             dialog.accept();
         });
         frame_->CommandAction(kCmdChangeFont)->trigger();

@@ -9,6 +9,7 @@
 #include "modal_answer.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
+#include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/draw_context.h"
 #include "gui/limits_window.h"
@@ -454,8 +455,7 @@ TEST_F(PlotObjectsTest, TheTextSheetReadsItsControls)
             Control<QToolButton>(sheet, kTextBold)->click();
             EXPECT_FALSE(sheet.ApplyButton()->isVisible());   // a new text has no Apply
             sheet.SetActivePage(1);
-            auto* color = Control<QComboBox>(sheet, kBorderColor);
-            color->setCurrentIndex(color->findText("Red"));
+            QTest::mouseClick(Control<CColorGrid>(sheet, kBorderColor)->Cell(9), Qt::LeftButton);   // Red
             Control<QComboBox>(sheet, kBorderWeight)->setCurrentIndex(2);
             sheet.ApplyPages();
             EXPECT_EQ(Control<QLineEdit>(sheet, kTextAngle)->text().toStdString(), std::to_string(item.keptAngle));
