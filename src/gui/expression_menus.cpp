@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "gui/draw_context.h"
+#include "gui/sorted_lists.h"
 #include "platform/draw_styles.h"
 #include "plots/g2d_doc.h"
 
@@ -23,8 +24,8 @@ namespace expression_menus {
 
 void SelectText(QListWidget& list, const std::string& text)
 {
-    const QList<QListWidgetItem*> found = list.findItems(QString::fromStdString(text), Qt::MatchExactly);
-    list.setCurrentRow(found.isEmpty() ? 0 : list.row(found.front()));
+    if (ListSelectStringExact(list, text) < 0)
+        list.setCurrentRow(0);
 }
 
 std::string CurrentText(const QListWidget& list)
@@ -33,11 +34,13 @@ std::string CurrentText(const QListWidget& list)
     return item ? item->text().toStdString() : std::string();
 }
 
-QListWidget* AddList(QBoxLayout& layout, const char* title, QWidget* parent)
+QListWidget* AddList(QBoxLayout& layout, const char* title, QWidget* parent, QListWidget* list = nullptr)
 {
     auto* group = new QGroupBox(title, parent);
     auto* inner = new QVBoxLayout(group);
-    auto* list = new QListWidget(group);
+    if (!list)
+        list = new QListWidget(group);
+    list->setParent(group);
     inner->addWidget(list);
     layout.addWidget(group, 1);
     return list;
@@ -180,7 +183,8 @@ CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::st
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
     types_ = AddList(*lists, "Type", this);
-    components_ = AddList(*lists, "Component", this);
+    components_ = new CListBoxSort;
+    AddList(*lists, "Component", this, components_);
     constexpr int kDeviceInternals = 14;
     variables_ = AddList(*lists, category == kDeviceInternals ? "Variable" : "Functions", this);
     layout->addLayout(lists, 1);
@@ -225,10 +229,13 @@ CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::st
 void CLimitFunctionsDlg::FillComponents()
 {
     filling_ = true;
-    components_->clear();
-    if (const QListWidgetItem* type = types_->currentItem())
+    components_->ResetContent();
+    if (const QListWidgetItem* type = types_->currentItem()) {
+        // The names in natural order: R2 before R10.
+        CSortedFillScope fill(*components_);
         for (const std::string& part : LimitFunctionParts(doc_, category_, type->data(Qt::UserRole).toInt()))
-            components_->addItem(QString::fromStdString(part));
+            components_->AddString(part);
+    }
     SelectText(*components_, choices_.component);
     filling_ = false;
     FillVariables();

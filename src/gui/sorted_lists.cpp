@@ -1,0 +1,451 @@
+#include "gui/sorted_lists.h"
+
+#include "support/text_scan.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace sorted_lists {
+
+QString ToQ(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+bool SameWithoutCase(const QString& a, const std::string& b)
+{
+    return a.compare(ToQ(b), Qt::CaseInsensitive) == 0;
+}
+
+// The exact-text search of list and combo boxes: from start + 1 to the end, then from 0 to start.
+template <typename TextAt>
+int FindExactFrom(int count, int start, const std::string& text, TextAt textAt)
+{
+    if (count <= 0)
+        return -1;
+    const int first = (start < -1 || start >= count) ? 0 : start + 1;
+    for (int step = 0; step < count; ++step) {
+        const int index = (first + step) % count;
+        if (SameWithoutCase(textAt(index), text))
+            return index;
+    }
+    return -1;
+}
+
+void SortNatural(CSortedItems& items)
+{
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return str_cmpnatural(a.first.c_str(), b.first.c_str()) < 0; });
+}
+
+int ItemData(const QListWidgetItem* item)
+{
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+bool SeveralSelections(const QListWidget& list)
+{
+    const auto mode = list.selectionMode();
+    return mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+}
+
+// Selects the row as a list of its kind does: several selections add it, one selection moves to it.
+void SelectRow(QListWidget& list, int row)
+{
+    if (SeveralSelections(list)) {
+        if (QListWidgetItem* item = list.item(row))
+            item->setSelected(true);
+        list.setCurrentRow(row, QItemSelectionModel::NoUpdate);
+    } else {
+        list.setCurrentRow(row);
+    }
+}
+
+void ClearListSelection(QListWidget& list)
+{
+    list.clearSelection();
+    list.setCurrentRow(-1);
+}
+
+} // namespace sorted_lists
+
+using namespace sorted_lists;
+
+int CListBoxSort::AddString(const std::string& text)
+{
+    return AddStringData(text, 0);
+}
+
+int CListBoxSort::AddStringData(const std::string& text, int data)
+{
+    if (m_bSorted) {
+        m_items.emplace_back(text, data);
+        return static_cast<int>(m_items.size()) - 1;
+    }
+    return ListAddStringData(*this, text, data);
+}
+
+int CListBoxSort::FindStringExact(int start, const std::string& text) const
+{
+    if (m_bSorted)
+        return FindExactFrom(static_cast<int>(m_items.size()), start, text,
+                             [this](int i) { return ToQ(m_items[static_cast<size_t>(i)].first); });
+    return FindExactFrom(count(), start, text, [this](int i) { return item(i)->text(); });
+}
+
+int CListBoxSort::DeleteString(int index)
+{
+    if (m_bSorted) {
+        if (index < 0 || index >= static_cast<int>(m_items.size()))
+            return -1;
+        m_items.erase(m_items.begin() + index);
+    }
+    if (index < 0 || index >= count())
+        return -1;
+    delete takeItem(index);
+    return count();
+}
+
+void CListBoxSort::InitStorage(int count)
+{
+    if (m_bSorted) {
+        m_items.clear();
+        m_items.reserve(static_cast<size_t>(std::max(count, 0)));
+    }
+}
+
+int CListBoxSort::EndDeferredFill(int keepIndex, int* maxWidth)
+{
+    m_bSorted = false;
+    if (maxWidth)
+        *maxWidth = 0;
+    std::pair<std::string, int> kept;
+    if (keepIndex != -1)
+        kept = m_items.at(static_cast<size_t>(keepIndex));
+    SortNatural(m_items);
+    setUpdatesEnabled(false);
+    int result = 0;
+    if (keepIndex == -1) {
+        const QFontMetrics metrics(font());
+        for (const auto& [text, data] : m_items) {
+            result = ListAddStringData(*this, text, data);
+            if (maxWidth)
+                *maxWidth = std::max(*maxWidth, metrics.horizontalAdvance(ToQ(text)) + 3);
+        }
+    } else {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].second == kept.second && m_items[i].first == kept.first) {
+                auto* item = new QListWidgetItem(ToQ(kept.first));
+                item->setData(Qt::UserRole, kept.second);
+                insertItem(static_cast<int>(i), item);
+                result = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    setUpdatesEnabled(true);
+    update();
+    m_bSorted = true;
+    return result;
+}
+
+void CListBoxSort::ResetContent()
+{
+    clear();
+    if (m_bSorted)
+        m_items.clear();
+}
+
+void CComboBoxSort::ResetContent()
+{
+    clear();
+    if (m_bSorted)
+        m_items.clear();
+}
+
+int CComboBoxSort::AddString(const std::string& text)
+{
+    return AddStringData(text, 0);
+}
+
+int CComboBoxSort::AddStringData(const std::string& text, int data)
+{
+    if (m_bSorted) {
+        m_items.emplace_back(text, data);
+        return static_cast<int>(m_items.size()) - 1;
+    }
+    return ComboAddStringData(*this, text, data);
+}
+
+int CComboBoxSort::FindStringExact(int start, const std::string& text) const
+{
+    if (m_bSorted)
+        return FindExactFrom(static_cast<int>(m_items.size()), start, text,
+                             [this](int i) { return ToQ(m_items[static_cast<size_t>(i)].first); });
+    return FindExactFrom(count(), start, text, [this](int i) { return itemText(i); });
+}
+
+int CComboBoxSort::EndDeferredFill()
+{
+    m_bSorted = false;
+    SortNatural(m_items);
+    setUpdatesEnabled(false);
+    const QSignalBlocker quiet(this);
+    int result = 0;
+    for (const auto& [text, data] : m_items)
+        result = ComboAddStringData(*this, text, data);
+    setUpdatesEnabled(true);
+    update();
+    m_bSorted = true;
+    return result;
+}
+
+void CSortedFillScope::Begin(CListBoxSort& list)
+{
+    End();
+    list_ = &list;
+    list.SetSorted(true);
+}
+
+void CSortedFillScope::Begin(CComboBoxSort& combo)
+{
+    End();
+    combo_ = &combo;
+    combo.SetSorted(true);
+}
+
+void CSortedFillScope::End()
+{
+    if (list_)
+        list_->EndDeferredFill(-1, nullptr);
+    else if (combo_)
+        combo_->EndDeferredFill();
+    list_ = nullptr;
+    combo_ = nullptr;
+}
+
+CListTarget::CListTarget(QListWidget* list)
+{
+    if (auto* sorted = qobject_cast<CListBoxSort*>(list))
+        m_pListSort = sorted;
+    else
+        m_pList = list;
+}
+
+CListTarget::CListTarget(QComboBox* combo)
+{
+    if (auto* sorted = qobject_cast<CComboBoxSort*>(combo))
+        m_pComboSort = sorted;
+    else
+        m_pCombo = combo;
+}
+
+CListTarget::~CListTarget()
+{
+    m_pList = nullptr;
+    m_pCombo = nullptr;
+    m_pListSort = nullptr;
+    m_pComboSort = nullptr;
+}
+
+int CListTarget::AddStringData(const std::string& text, int data)
+{
+    if (m_pListSort)
+        return m_pListSort->AddStringData(text, data);
+    if (m_pComboSort)
+        return m_pComboSort->AddStringData(text, data);
+    if (m_pList)
+        return ListAddStringData(*m_pList, text, data);
+    if (m_pCombo)
+        return ComboAddStringData(*m_pCombo, text, data);
+    return 0;
+}
+
+int CListTarget::FindStringExact(int start, const std::string& text) const
+{
+    if (m_pListSort)
+        return m_pListSort->FindStringExact(start, text);
+    if (m_pComboSort)
+        return m_pComboSort->FindStringExact(start, text);
+    if (m_pList)
+        return FindExactFrom(m_pList->count(), start, text, [this](int i) { return m_pList->item(i)->text(); });
+    if (m_pCombo)
+        return FindExactFrom(m_pCombo->count(), start, text, [this](int i) { return m_pCombo->itemText(i); });
+    return 0;
+}
+
+void CListTarget::ResetContent()
+{
+    if (m_pListSort)
+        m_pListSort->ResetContent();
+    else if (m_pComboSort)
+        m_pComboSort->ResetContent();
+    else if (m_pList)
+        m_pList->clear();
+    else if (m_pCombo)
+        m_pCombo->clear();
+}
+
+int CListTarget::GetCurData() const
+{
+    if (m_pListSort)
+        return ListGetCurData(*m_pListSort);
+    if (m_pComboSort)
+        return ComboGetCurData(*m_pComboSort);
+    if (m_pList)
+        return ListGetCurData(*m_pList);
+    if (m_pCombo)
+        return ComboGetCurData(*m_pCombo);
+    return 0;
+}
+
+bool CListSelection::Collect(bool wantData)
+{
+    m_items.clear();
+    if (!m_pList)
+        return false;
+    if (SeveralSelections(*m_pList)) {
+        for (int row = 0; row < m_pList->count(); ++row) {
+            if (m_pList->item(row)->isSelected())
+                m_items.push_back(row);
+        }
+    } else if (m_pList->currentRow() >= 0 && m_pList->currentItem()->isSelected()) {
+        m_items.push_back(m_pList->currentRow());
+    }
+    if (wantData) {
+        for (int& entry : m_items)
+            entry = ItemData(m_pList->item(entry));
+    }
+    return !m_items.empty();
+}
+
+int ComboAddStringData(QComboBox& combo, const std::string& text, int data)
+{
+    combo.addItem(ToQ(text), data);
+    return combo.count() - 1;
+}
+
+int ListAddStringData(QListWidget& list, const std::string& text, int data)
+{
+    auto* item = new QListWidgetItem(ToQ(text), &list);
+    item->setData(Qt::UserRole, data);
+    return list.count() - 1;
+}
+
+int ComboFindData(const QComboBox& combo, int data)
+{
+    for (int i = 0; i < combo.count(); ++i) {
+        if (combo.itemData(i).toInt() == data)
+            return i;
+    }
+    return -1;
+}
+
+int ListFindData(const QListWidget& list, int data)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        if (ItemData(list.item(i)) == data)
+            return i;
+    }
+    return -1;
+}
+
+int ComboSelectData(QComboBox& combo, int data)
+{
+    const int index = ComboFindData(combo, data);
+    if (index >= 0)
+        combo.setCurrentIndex(index);
+    return index;
+}
+
+int ListSelectData(QListWidget& list, int data)
+{
+    const int index = ListFindData(list, data);
+    if (index >= 0)
+        list.setCurrentRow(index);
+    return index;
+}
+
+int ComboSelectDataOrClear(QComboBox& combo, int data)
+{
+    const int index = ComboFindData(combo, data);
+    combo.setCurrentIndex(index);
+    return index;
+}
+
+int ListSelectDataOrClear(QListWidget& list, int data)
+{
+    const int index = ListFindData(list, data);
+    if (index < 0) {
+        ClearListSelection(list);
+        return -1;
+    }
+    SelectRow(list, index);
+    return index;
+}
+
+int ListSelectDataScan(QListWidget& list, int data)
+{
+    const int index = ListFindData(list, data);
+    if (index < 0)
+        ClearListSelection(list);
+    else
+        list.setCurrentRow(index);
+    return index;
+}
+
+int ComboGetCurData(const QComboBox& combo)
+{
+    return combo.currentIndex() < 0 ? -1 : combo.currentData().toInt();
+}
+
+int ListGetCurData(const QListWidget& list)
+{
+    const QListWidgetItem* item = list.currentItem();
+    return item && item->isSelected() ? ItemData(item) : -1;
+}
+
+int ComboSelectStringExact(QComboBox& combo, const std::string& text)
+{
+    const int index = FindExactFrom(combo.count(), -1, text, [&combo](int i) { return combo.itemText(i); });
+    if (index >= 0)
+        combo.setCurrentIndex(index);
+    return index;
+}
+
+int ListSelectStringExactFrom(QListWidget& list, int start, const std::string& text)
+{
+    const int index = FindExactFrom(list.count(), start, text, [&list](int i) { return list.item(i)->text(); });
+    if (index >= 0)
+        SelectRow(list, index);
+    return index;
+}
+
+int ListSelectStringExact(QListWidget& list, const std::string& text)
+{
+    return ListSelectStringExactFrom(list, -1, text);
+}
+
+int ListGetCurText(const QListWidget& list, std::string& text)
+{
+    const int index = list.currentRow();
+    text = index >= 0 ? list.item(index)->text().toStdString() : std::string();
+    return index;
+}
+
+void ComboFitDroppedWidth(QComboBox& combo)
+{
+    const QFontMetrics metrics(combo.font());
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    const QStyle* style = combo.style();
+    const int width = widest + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                      style->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    QAbstractItemView* view = combo.view();
+    if (width > view->minimumWidth())
+        view->setMinimumWidth(width);
+}
