@@ -8,11 +8,17 @@
 #include "limits_fixture.h"
 
 #include "gui/dialog_base.h"
+#include "gui/dialog_controls.h"
 #include "gui/drag_list.h"
 #include "gui/expression_menus.h"
+#include "gui/plot_sheet.h"
 #include "gui/resize_layout.h"
 #include "gui/sorted_lists.h"
+#include "gui/waveform_page.h"
 #include "gui/windows_dialog.h"
+#include "plots/g2d_doc.h"
+#include "plots/plot.h"
+#include "support/status_codes.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -25,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -723,6 +730,123 @@ TEST(DragListTest, TheInsertionLineIsDrawnAndErased)
     EXPECT_TRUE(lineAt());
     lists.b.OnDragLeave();
     EXPECT_FALSE(lineAt());
+}
+
+// Presses on a row of the check list, drags to another row and lets go there.
+void DragRow(QListWidget& list, int from, int to)
+{
+    QWidget* port = list.viewport();
+    const QPoint start = list.visualItemRect(list.item(from)).center() + QPoint(20, 0);
+    const QPoint end = list.visualItemRect(list.item(to)).center() + QPoint(20, 0);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, start);
+    for (const QPoint& point : {start + QPoint(0, 2), end}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(port->mapToGlobal(point)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
+    }
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, end);
+}
+
+std::vector<int> Checks(const QListWidget& list)
+{
+    std::vector<int> checks;
+    for (int row = 0; row < list.count(); ++row)
+        checks.push_back(list.item(row)->checkState() == Qt::Checked ? list.item(row)->data(Qt::UserRole).toInt() : -1);
+    return checks;
+}
+
+// Dropping just below itself changes nothing; two rows lower moves the item by one row with its
+// check state and item data; the insertion bar follows the pointer and goes on Esc.
+TEST(CheckDragListTest, DraggingMovesAnItemWithItsCheckAndData)
+{
+    struct Case {
+        int from;
+        int onto;
+        Names order;
+        int selected;
+    };
+    const Case cases[] = {
+        {0, 1, {"C1", "C2", "C3", "C4"}, 0},
+        {0, 2, {"C2", "C1", "C3", "C4"}, 1},
+        {3, 0, {"C4", "C1", "C2", "C3"}, 0},
+        {1, 1, {"C1", "C2", "C3", "C4"}, 1},
+    };
+    for (const Case& entry : cases) {
+        CCheckDragListBox list;
+        list.resize(160, 200);
+        for (int i = 1; i <= 4; ++i) {
+            auto* item = new QListWidgetItem(QString("C%1").arg(i), &list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(i == 1 ? Qt::Checked : Qt::Unchecked);
+            item->setData(Qt::UserRole, i * 10);
+        }
+        list.show();
+        QApplication::processEvents();
+        int moved = 0;
+        QObject::connect(&list, &CCheckDragListBox::ItemMoved, [&] { ++moved; });
+        DragRow(list, entry.from, entry.onto);
+        EXPECT_EQ(Texts(list), entry.order) << entry.from << " onto " << entry.onto;
+        EXPECT_EQ(list.currentRow(), entry.selected) << entry.from << " onto " << entry.onto;
+        const bool unchanged = entry.order == Names{"C1", "C2", "C3", "C4"};
+        EXPECT_EQ(moved, unchanged ? 0 : 1);
+        const int checkedRow = static_cast<int>(std::find(entry.order.begin(), entry.order.end(), "C1") - entry.order.begin());
+        EXPECT_EQ(Checks(list)[static_cast<size_t>(checkedRow)], 10) << "C1 keeps its check and data";
+        EXPECT_EQ(list.InsertMark(), -1);
+    }
+
+    CCheckDragListBox list;
+    for (const char* text : {"A", "B", "C"})
+        list.addItem(text);
+    list.resize(160, 200);
+    list.show();
+    QApplication::processEvents();
+    QWidget* port = list.viewport();
+    const QPoint onA = list.visualItemRect(list.item(0)).center();
+    const QPoint onC = list.visualItemRect(list.item(2)).center();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, onA);
+    EXPECT_EQ(list.InsertMark(), 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(onC), QPointF(port->mapToGlobal(onC)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+    EXPECT_EQ(list.InsertMark(), 2);
+    const QImage image = port->grab().toImage();
+    const int top = list.visualItemRect(list.item(2)).top();
+    EXPECT_EQ(image.pixelColor(60, top + 1), list.palette().color(QPalette::Text)) << "the bar across the row's top";
+    QTest::keyClick(&list, Qt::Key_Escape);
+    EXPECT_EQ(list.InsertMark(), -1);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, onC);
+    EXPECT_EQ(Texts(list), (Names{"A", "B", "C"})) << "a cancelled drag drops nothing";
+}
+
+class WaveformOrderTest : public CFrameFixture {
+protected:
+    WaveformOrderTest() : CFrameFixture("ondrix_controls_") {}
+};
+
+// On the Save Curves page a curve dragged above another takes the first place in the save order.
+TEST_F(WaveformOrderTest, ACurveDraggedUpIsSavedFirst)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_two_curves.cir")});
+    ASSERT_EQ(frame.RunTopAnalysis(0), kStatusOk) << frame.ErrorText().toStdString();
+    ASSERT_NE(frame.AnalysisWindow(), nullptr);
+    CG2DView& view = frame.AnalysisWindow()->View();
+    CG2DPropSheet sheet(view, kSheetFromView, nullptr);
+    sheet.show();
+    auto* page = sheet.findChild<CG2DWaveformPage*>();
+    ASSERT_NE(page, nullptr);
+    sheet.SetActivePage(sheet.findChild<QTabWidget*>()->indexOf(page));
+    QApplication::processEvents();
+    auto* list = page->findChild<CCheckDragListBox*>(QString::number(kSaveCurveList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Texts(*list), (Names{"V(IN)", "V(OUT)"}));
+    DragRow(*list, 1, 0);
+    EXPECT_EQ(Texts(*list), (Names{"V(OUT)", "V(IN)"}));
+    sheet.accept();
+    const std::vector<CPlot>& plots = *view.Document().PlotArray();
+    for (const CPlot& plot : plots)
+        EXPECT_EQ(plot.save.order, plot.yExpression == "V(OUT)" ? 0 : 1) << plot.yExpression;
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace controls_test
