@@ -30,8 +30,9 @@ void SelectText(QListWidget& list, const std::string& text)
 
 std::string CurrentText(const QListWidget& list)
 {
-    const QListWidgetItem* item = list.currentItem();
-    return item ? item->text().toStdString() : std::string();
+    std::string text;
+    ListGetCurText(list, text);
+    return text;
 }
 
 QListWidget* AddList(QBoxLayout& layout, const char* title, QWidget* parent, QListWidget* list = nullptr)
@@ -229,12 +230,13 @@ CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::st
 void CLimitFunctionsDlg::FillComponents()
 {
     filling_ = true;
-    components_->ResetContent();
-    if (const QListWidgetItem* type = types_->currentItem()) {
+    CListTarget target(static_cast<QListWidget*>(components_));
+    target.ResetContent();
+    if (types_->currentItem()) {
         // The names in natural order: R2 before R10.
         CSortedFillScope fill(*components_);
-        for (const std::string& part : LimitFunctionParts(doc_, category_, type->data(Qt::UserRole).toInt()))
-            components_->AddString(part);
+        for (const std::string& part : LimitFunctionParts(doc_, category_, ListGetCurData(*types_)))
+            target.AddString(part);
     }
     SelectText(*components_, choices_.component);
     filling_ = false;

@@ -64,12 +64,6 @@ void SelectRow(QListWidget& list, int row)
     }
 }
 
-void ClearListSelection(QListWidget& list)
-{
-    list.clearSelection();
-    list.setCurrentRow(-1);
-}
-
 } // namespace sorted_lists
 
 using namespace sorted_lists;
@@ -302,26 +296,6 @@ int CListTarget::GetCurData() const
     return 0;
 }
 
-bool CListSelection::Collect(bool wantData)
-{
-    m_items.clear();
-    if (!m_pList)
-        return false;
-    if (SeveralSelections(*m_pList)) {
-        for (int row = 0; row < m_pList->count(); ++row) {
-            if (m_pList->item(row)->isSelected())
-                m_items.push_back(row);
-        }
-    } else if (m_pList->currentRow() >= 0 && m_pList->currentItem()->isSelected()) {
-        m_items.push_back(m_pList->currentRow());
-    }
-    if (wantData) {
-        for (int& entry : m_items)
-            entry = ItemData(m_pList->item(entry));
-    }
-    return !m_items.empty();
-}
-
 int ComboAddStringData(QComboBox& combo, const std::string& text, int data)
 {
     combo.addItem(ToQ(text), data);
@@ -344,15 +318,6 @@ int ComboFindData(const QComboBox& combo, int data)
     return -1;
 }
 
-int ListFindData(const QListWidget& list, int data)
-{
-    for (int i = 0; i < list.count(); ++i) {
-        if (ItemData(list.item(i)) == data)
-            return i;
-    }
-    return -1;
-}
-
 int ComboSelectData(QComboBox& combo, int data)
 {
     const int index = ComboFindData(combo, data);
@@ -361,39 +326,10 @@ int ComboSelectData(QComboBox& combo, int data)
     return index;
 }
 
-int ListSelectData(QListWidget& list, int data)
-{
-    const int index = ListFindData(list, data);
-    if (index >= 0)
-        list.setCurrentRow(index);
-    return index;
-}
-
 int ComboSelectDataOrClear(QComboBox& combo, int data)
 {
     const int index = ComboFindData(combo, data);
     combo.setCurrentIndex(index);
-    return index;
-}
-
-int ListSelectDataOrClear(QListWidget& list, int data)
-{
-    const int index = ListFindData(list, data);
-    if (index < 0) {
-        ClearListSelection(list);
-        return -1;
-    }
-    SelectRow(list, index);
-    return index;
-}
-
-int ListSelectDataScan(QListWidget& list, int data)
-{
-    const int index = ListFindData(list, data);
-    if (index < 0)
-        ClearListSelection(list);
-    else
-        list.setCurrentRow(index);
     return index;
 }
 
@@ -448,4 +384,32 @@ void ComboFitDroppedWidth(QComboBox& combo)
     QAbstractItemView* view = combo.view();
     if (width > view->minimumWidth())
         view->setMinimumWidth(width);
+}
+
+void ComboFillNumbers(CNumberComboBox& combo, int n, int selected)
+{
+    if (combo.m_bHasDefault)
+        combo.addItem("Default");
+    for (int number = 1; number <= n; ++number)
+        combo.addItem(QString::number(number));
+    if (selected >= 0)
+        ComboSetNumber(combo, selected);
+}
+
+int ComboGetNumber(const CNumberComboBox& combo)
+{
+    const int index = combo.currentIndex();
+    if (index < 0)
+        return -1;
+    return combo.m_bHasDefault ? index : index + 1;
+}
+
+void ComboSetNumber(CNumberComboBox& combo, int n)
+{
+    if (n == -1) {
+        combo.setCurrentIndex(-1);
+        return;
+    }
+    const int index = combo.m_bHasDefault ? n : n - 1;
+    combo.setCurrentIndex(index >= 0 && index < combo.count() ? index : 0);
 }

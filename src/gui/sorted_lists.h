@@ -119,33 +119,14 @@ public:
     CComboBoxSort* m_pComboSort = nullptr;
 };
 
-// The selected items of a list box: their rows, or their item data.
-class CListSelection {
-public:
-    explicit CListSelection(QListWidget* list) : m_pList(list) {}
-    // False for an empty selection.
-    bool Collect(bool wantData);
-    int Count() const { return static_cast<int>(m_items.size()); }
-    const std::vector<int>& Entries() const { return m_items; }
-
-private:
-    std::vector<int> m_items;
-    QListWidget* m_pList;
-};
-
 // Item data of plain controls.
 int ComboAddStringData(QComboBox& combo, const std::string& text, int data);
 int ListAddStringData(QListWidget& list, const std::string& text, int data);
 int ComboFindData(const QComboBox& combo, int data);
-int ListFindData(const QListWidget& list, int data);
-// Select the item of the data and return its index; -1 and no change when missing.
+// Selects the item of the data and returns its index; -1 and no change when missing.
 int ComboSelectData(QComboBox& combo, int data);
-int ListSelectData(QListWidget& list, int data);
-// As above, but a missing item clears the selection; a list with several selections adds the item.
+// As above, but a missing item clears the selection.
 int ComboSelectDataOrClear(QComboBox& combo, int data);
-int ListSelectDataOrClear(QListWidget& list, int data);
-// Always sets the selection, to none when missing.
-int ListSelectDataScan(QListWidget& list, int data);
 int ComboGetCurData(const QComboBox& combo);
 int ListGetCurData(const QListWidget& list);
 // The exact text (without case); a list with several selections adds the match. -1 when none.
@@ -156,3 +137,19 @@ int ListSelectStringExactFrom(QListWidget& list, int start, const std::string& t
 int ListGetCurText(const QListWidget& list, std::string& text);
 // Widens the drop-down list to the widest item; never narrows it.
 void ComboFitDroppedWidth(QComboBox& combo);
+
+// A combo box of the numbers 1 to n, optionally preceded by "Default" (number 0).
+class CNumberComboBox : public CComboBox2 {
+    Q_OBJECT
+public:
+    explicit CNumberComboBox(bool hasDefault, QWidget* parent = nullptr) : CComboBox2(parent), m_bHasDefault(hasDefault) {}
+    bool m_bHasDefault;
+};
+
+// Fills "Default" (when the box has it) and "1" to "n"; selects number selected when it is 0 or
+// more, the first item when that number is not listed.
+void ComboFillNumbers(CNumberComboBox& combo, int n, int selected);
+// -1 when nothing is selected; "Default" reads 0.
+int ComboGetNumber(const CNumberComboBox& combo);
+// -1 clears the selection; a number not listed selects the first item.
+void ComboSetNumber(CNumberComboBox& combo, int n);

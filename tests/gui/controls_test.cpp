@@ -309,6 +309,14 @@ std::vector<std::string> Texts(const QComboBox& combo)
 
 using Names = std::vector<std::string>;
 
+int RowOfData(const QListWidget& list, int data)
+{
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->data(Qt::UserRole).toInt() == data)
+            return row;
+    return -1;
+}
+
 TEST(SortedListsTest, AFillComesOutInNaturalOrderWithItsData)
 {
     CListBoxSort list;
@@ -322,8 +330,8 @@ TEST(SortedListsTest, AFillComesOutInNaturalOrderWithItsData)
         EXPECT_EQ(list.count(), 0) << "nothing in the control before the fill ends";
     }
     EXPECT_EQ(Texts(list), (Names{"C1", "R1", "R2", "R10"}));
-    EXPECT_EQ(ListFindData(list, 10), 3);
-    EXPECT_EQ(ListFindData(list, 2), 2);
+    EXPECT_EQ(RowOfData(list, 10), 3);
+    EXPECT_EQ(RowOfData(list, 2), 2);
     EXPECT_TRUE(list.IsSorted()) << "the box stays in sorted mode";
     ASSERT_EQ(list.Items().size(), 4u);
     EXPECT_EQ(list.Items()[3].first, "R10") << "the store mirrors the control";
@@ -333,7 +341,7 @@ TEST(SortedListsTest, AFillComesOutInNaturalOrderWithItsData)
     EXPECT_EQ(list.count(), 4);
     list.EndDeferredFill(index, nullptr);
     EXPECT_EQ(Texts(list), (Names{"C1", "R1", "R2", "R3", "R10"}));
-    EXPECT_EQ(ListFindData(list, 3), 3);
+    EXPECT_EQ(RowOfData(list, 3), 3);
 
     CComboBoxSort combo;
     {
@@ -433,42 +441,67 @@ TEST(SortedListsTest, SelectingByDataAndTextFollowsTheSelectionKind)
     for (QListWidget* list : {&single, &extended})
         for (int i = 1; i <= 4; ++i)
             ListAddStringData(*list, "I" + std::to_string(i), i * 10);
-
-    EXPECT_EQ(ListSelectData(single, 20), 1);
-    EXPECT_EQ(ListSelectData(single, 99), -1);
-    EXPECT_EQ(ListGetCurData(single), 20) << "a missing item changes nothing";
-    EXPECT_EQ(ListSelectDataOrClear(single, 30), 2);
-    EXPECT_EQ(single.selectedItems().size(), 1);
-    EXPECT_EQ(ListSelectDataOrClear(single, 99), -1);
-    EXPECT_EQ(ListGetCurData(single), -1);
-    EXPECT_EQ(ListSelectDataScan(single, 40), 3);
-    EXPECT_EQ(ListSelectDataScan(single, 99), -1);
-    EXPECT_TRUE(single.selectedItems().isEmpty());
-
-    // An extended-selection list adds to its selection.
-    ListSelectDataOrClear(extended, 10);
-    ListSelectDataOrClear(extended, 30);
-    ListSelectStringExact(extended, "i4");
-    CListSelection selection(&extended);
-    ASSERT_TRUE(selection.Collect(false));
-    EXPECT_EQ(selection.Entries(), (std::vector<int>{0, 2, 3}));
-    ASSERT_TRUE(selection.Collect(true));
-    EXPECT_EQ(selection.Entries(), (std::vector<int>{10, 30, 40}));
+    EXPECT_EQ(ListGetCurData(single), -1) << "nothing selected";
+    EXPECT_EQ(ListSelectStringExact(single, "i2"), 1);
+    EXPECT_EQ(ListGetCurData(single), 20);
+    EXPECT_EQ(ListSelectStringExact(single, "i3"), 2);
+    EXPECT_EQ(single.selectedItems().size(), 1) << "one selection moves";
+    EXPECT_EQ(ListSelectStringExact(single, "I9"), -1);
+    EXPECT_EQ(ListGetCurData(single), 30) << "a missing text changes nothing";
     std::string text;
-    EXPECT_EQ(ListGetCurText(extended, text), 3);
-    EXPECT_EQ(text, "I4");
-    extended.clearSelection();
-    EXPECT_FALSE(selection.Collect(true));
+    EXPECT_EQ(ListGetCurText(single, text), 2);
+    EXPECT_EQ(text, "I3");
+
+    // An extended-selection list adds the match to its selection.
+    ListSelectStringExact(extended, "I1");
+    ListSelectStringExact(extended, "i3");
+    EXPECT_EQ(extended.selectedItems().size(), 2);
+    EXPECT_TRUE(extended.item(0)->isSelected());
+    EXPECT_TRUE(extended.item(2)->isSelected());
 
     QComboBox combo;
     for (int i = 1; i <= 3; ++i)
         ComboAddStringData(combo, "C" + std::to_string(i), i);
     EXPECT_EQ(ComboSelectData(combo, 2), 1);
     EXPECT_EQ(ComboGetCurData(combo), 2);
+    EXPECT_EQ(ComboSelectData(combo, 7), -1);
+    EXPECT_EQ(ComboGetCurData(combo), 2) << "a missing item changes nothing";
     EXPECT_EQ(ComboSelectDataOrClear(combo, 7), -1);
-    EXPECT_EQ(ComboGetCurData(combo), -1);
+    EXPECT_EQ(ComboGetCurData(combo), -1) << "or clears the selection";
     EXPECT_EQ(ComboSelectStringExact(combo, "c3"), 2);
     EXPECT_EQ(ComboGetCurData(combo), 3);
+}
+
+TEST(SortedListsTest, NumberedComboBoxesReadDefaultAsZero)
+{
+    struct Case {
+        bool hasDefault;
+        int set;
+        Names items;
+        int index;
+        int number;
+    };
+    const Case cases[] = {
+        {true, 0, {"Default", "1", "2", "3"}, 0, 0},
+        {true, 3, {"Default", "1", "2", "3"}, 3, 3},
+        {false, 1, {"1", "2", "3"}, 0, 1},
+        {false, 3, {"1", "2", "3"}, 2, 3},
+        {false, 9, {"1", "2", "3"}, 0, 1},    // beyond the list: the first item
+        {true, 4, {"Default", "1", "2", "3"}, 0, 0},
+        {false, -1, {"1", "2", "3"}, -1, -1}, // clears the selection
+    };
+    for (const Case& entry : cases) {
+        CNumberComboBox combo(entry.hasDefault);
+        ComboFillNumbers(combo, 3, 2);
+        EXPECT_EQ(Texts(combo), entry.items);
+        EXPECT_EQ(ComboGetNumber(combo), 2);
+        ComboSetNumber(combo, entry.set);
+        EXPECT_EQ(combo.currentIndex(), entry.index) << entry.set;
+        EXPECT_EQ(ComboGetNumber(combo), entry.number) << entry.set;
+    }
+    CNumberComboBox beyond(true);
+    ComboFillNumbers(beyond, 2, 7);
+    EXPECT_EQ(beyond.currentIndex(), 0) << "a number not listed selects the first item";
 }
 
 TEST(SortedListsTest, TheDroppedListWidensToItsItemsButNeverNarrows)
