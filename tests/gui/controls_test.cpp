@@ -11,6 +11,7 @@
 #include "gui/dialog_controls.h"
 #include "gui/drag_list.h"
 #include "gui/expression_menus.h"
+#include "gui/paths_dialog.h"
 #include "gui/plot_sheet.h"
 #include "gui/resize_layout.h"
 #include "gui/sorted_lists.h"
@@ -21,6 +22,8 @@
 #include "support/status_codes.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -289,6 +292,33 @@ TEST_F(WindowsDialogResizeTest, TheWindowsDialogResizesByItsAnchors)
     dialog.resize(before.width() - 50, before.height() - 50);
     QApplication::processEvents();
     EXPECT_EQ(dialog.size(), before) << "no smaller than it opened";
+}
+
+// The folder lists widen with the Paths dialog, the user paths take the added height and the
+// buttons keep to the bottom.
+TEST(PathsDialogResizeTest, ThePathsDialogResizesByItsAnchors)
+{
+    CPathsDialog dialog;
+    dialog.show();
+    QApplication::processEvents();
+    const QSize before = dialog.size();
+    QLineEdit& data = dialog.ListEdit(kPathKindData);
+    QWidget* userBox = dialog.UserPathList().parentWidget();
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    const QRect dataBefore = data.geometry();
+    const QRect userBefore = userBox->geometry();
+    const QRect buttonsBefore = buttons->geometry();
+    const int preferredWidth = dialog.PreferredList().width();
+    const int userListHeight = dialog.UserPathList().height();
+    dialog.resize(before.width() + 100, before.height() + 80);
+    QApplication::processEvents();
+    EXPECT_EQ(data.geometry(), dataBefore.adjusted(0, 0, 100, 0));
+    EXPECT_EQ(userBox->geometry(), userBefore.adjusted(0, 0, 100, 80));
+    EXPECT_EQ(buttons->geometry(), buttonsBefore.adjusted(0, 80, 100, 80));
+    EXPECT_EQ(dialog.PreferredList().width(), preferredWidth + 100) << "the box's own layout widens the list";
+    EXPECT_EQ(dialog.UserPathList().height(), userListHeight + 80);
+    dialog.reject();
 }
 
 std::vector<std::string> Texts(const QListWidget& list)
