@@ -277,9 +277,11 @@ void COLEDragAndDropListBox::mouseMoveEvent(QMouseEvent* event)
     CListBox2::mouseMoveEvent(event);
 }
 
-void COLEDragAndDropListBox::dragEnterEvent(QDragEnterEvent* event)
+namespace drag_list {
+
+// Tells the drag what a drop here would do; an ignored drag shows that nothing can be dropped.
+void AnswerDrag(QDragMoveEvent* event, Qt::DropAction effect)
 {
-    const Qt::DropAction effect = OnDragEnter(event->mimeData(), event->position().toPoint(), event->modifiers());
     if (effect == Qt::IgnoreAction) {
         event->ignore();
         return;
@@ -288,15 +290,16 @@ void COLEDragAndDropListBox::dragEnterEvent(QDragEnterEvent* event)
     event->accept();
 }
 
+} // namespace drag_list
+
+void COLEDragAndDropListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    drag_list::AnswerDrag(event, OnDragEnter(event->mimeData(), event->position().toPoint(), event->modifiers()));
+}
+
 void COLEDragAndDropListBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    const Qt::DropAction effect = OnDragOver(event->mimeData(), event->position().toPoint(), event->modifiers());
-    if (effect == Qt::IgnoreAction) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(effect);
-    event->accept();
+    drag_list::AnswerDrag(event, OnDragOver(event->mimeData(), event->position().toPoint(), event->modifiers()));
 }
 
 void COLEDragAndDropListBox::dragLeaveEvent(QDragLeaveEvent* event)

@@ -35,12 +35,6 @@ int FindExactFrom(int count, int start, const std::string& text, TextAt textAt)
     return -1;
 }
 
-void SortNatural(CSortedItems& items)
-{
-    std::sort(items.begin(), items.end(),
-              [](const auto& a, const auto& b) { return str_cmpnatural(a.first.c_str(), b.first.c_str()) < 0; });
-}
-
 int ItemData(const QListWidgetItem* item)
 {
     return item ? item->data(Qt::UserRole).toInt() : -1;
@@ -68,6 +62,24 @@ void SelectRow(QListWidget& list, int row)
 
 using namespace sorted_lists;
 
+int CSortedStore::Add(const std::string& text, int data)
+{
+    m_items.emplace_back(text, data);
+    return static_cast<int>(m_items.size()) - 1;
+}
+
+int CSortedStore::FindExact(int start, const std::string& text) const
+{
+    return FindExactFrom(static_cast<int>(m_items.size()), start, text,
+                         [this](int i) { return ToQ(m_items[static_cast<size_t>(i)].first); });
+}
+
+void CSortedStore::SortNatural()
+{
+    std::sort(m_items.begin(), m_items.end(),
+              [](const auto& a, const auto& b) { return str_cmpnatural(a.first.c_str(), b.first.c_str()) < 0; });
+}
+
 int CListBoxSort::AddString(const std::string& text)
 {
     return AddStringData(text, 0);
@@ -75,27 +87,22 @@ int CListBoxSort::AddString(const std::string& text)
 
 int CListBoxSort::AddStringData(const std::string& text, int data)
 {
-    if (m_bSorted) {
-        m_items.emplace_back(text, data);
-        return static_cast<int>(m_items.size()) - 1;
-    }
-    return ListAddStringData(*this, text, data);
+    return store_.m_bSorted ? store_.Add(text, data) : ListAddStringData(*this, text, data);
 }
 
 int CListBoxSort::FindStringExact(int start, const std::string& text) const
 {
-    if (m_bSorted)
-        return FindExactFrom(static_cast<int>(m_items.size()), start, text,
-                             [this](int i) { return ToQ(m_items[static_cast<size_t>(i)].first); });
+    if (store_.m_bSorted)
+        return store_.FindExact(start, text);
     return FindExactFrom(count(), start, text, [this](int i) { return item(i)->text(); });
 }
 
 int CListBoxSort::DeleteString(int index)
 {
-    if (m_bSorted) {
-        if (index < 0 || index >= static_cast<int>(m_items.size()))
+    if (store_.m_bSorted) {
+        if (index < 0 || index >= static_cast<int>(store_.m_items.size()))
             return -1;
-        m_items.erase(m_items.begin() + index);
+        store_.m_items.erase(store_.m_items.begin() + index);
     }
     if (index < 0 || index >= count())
         return -1;
@@ -105,33 +112,33 @@ int CListBoxSort::DeleteString(int index)
 
 void CListBoxSort::InitStorage(int count)
 {
-    if (m_bSorted) {
-        m_items.clear();
-        m_items.reserve(static_cast<size_t>(std::max(count, 0)));
+    if (store_.m_bSorted) {
+        store_.m_items.clear();
+        store_.m_items.reserve(static_cast<size_t>(std::max(count, 0)));
     }
 }
 
 int CListBoxSort::EndDeferredFill(int keepIndex, int* maxWidth)
 {
-    m_bSorted = false;
+    store_.m_bSorted = false;
     if (maxWidth)
         *maxWidth = 0;
     std::pair<std::string, int> kept;
     if (keepIndex != -1)
-        kept = m_items.at(static_cast<size_t>(keepIndex));
-    SortNatural(m_items);
+        kept = store_.m_items.at(static_cast<size_t>(keepIndex));
+    store_.SortNatural();
     setUpdatesEnabled(false);
     int result = 0;
     if (keepIndex == -1) {
         const QFontMetrics metrics(font());
-        for (const auto& [text, data] : m_items) {
+        for (const auto& [text, data] : store_.m_items) {
             result = ListAddStringData(*this, text, data);
             if (maxWidth)
                 *maxWidth = std::max(*maxWidth, metrics.horizontalAdvance(ToQ(text)) + 3);
         }
     } else {
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            if (m_items[i].second == kept.second && m_items[i].first == kept.first) {
+        for (size_t i = 0; i < store_.m_items.size(); ++i) {
+            if (store_.m_items[i].second == kept.second && store_.m_items[i].first == kept.first) {
                 auto* item = new QListWidgetItem(ToQ(kept.first));
                 item->setData(Qt::UserRole, kept.second);
                 insertItem(static_cast<int>(i), item);
@@ -142,22 +149,22 @@ int CListBoxSort::EndDeferredFill(int keepIndex, int* maxWidth)
     }
     setUpdatesEnabled(true);
     update();
-    m_bSorted = true;
+    store_.m_bSorted = true;
     return result;
 }
 
 void CListBoxSort::ResetContent()
 {
     clear();
-    if (m_bSorted)
-        m_items.clear();
+    if (store_.m_bSorted)
+        store_.m_items.clear();
 }
 
 void CComboBoxSort::ResetContent()
 {
     clear();
-    if (m_bSorted)
-        m_items.clear();
+    if (store_.m_bSorted)
+        store_.m_items.clear();
 }
 
 int CComboBoxSort::AddString(const std::string& text)
@@ -167,33 +174,28 @@ int CComboBoxSort::AddString(const std::string& text)
 
 int CComboBoxSort::AddStringData(const std::string& text, int data)
 {
-    if (m_bSorted) {
-        m_items.emplace_back(text, data);
-        return static_cast<int>(m_items.size()) - 1;
-    }
-    return ComboAddStringData(*this, text, data);
+    return store_.m_bSorted ? store_.Add(text, data) : ComboAddStringData(*this, text, data);
 }
 
 int CComboBoxSort::FindStringExact(int start, const std::string& text) const
 {
-    if (m_bSorted)
-        return FindExactFrom(static_cast<int>(m_items.size()), start, text,
-                             [this](int i) { return ToQ(m_items[static_cast<size_t>(i)].first); });
+    if (store_.m_bSorted)
+        return store_.FindExact(start, text);
     return FindExactFrom(count(), start, text, [this](int i) { return itemText(i); });
 }
 
 int CComboBoxSort::EndDeferredFill()
 {
-    m_bSorted = false;
-    SortNatural(m_items);
+    store_.m_bSorted = false;
+    store_.SortNatural();
     setUpdatesEnabled(false);
     const QSignalBlocker quiet(this);
     int result = 0;
-    for (const auto& [text, data] : m_items)
+    for (const auto& [text, data] : store_.m_items)
         result = ComboAddStringData(*this, text, data);
     setUpdatesEnabled(true);
     update();
-    m_bSorted = true;
+    store_.m_bSorted = true;
     return result;
 }
 

@@ -27,6 +27,20 @@ public:
 
 using CSortedItems = std::vector<std::pair<std::string, int>>;
 
+// The item store of a sorted box: in sorted mode additions go into it, and a fill sorts it and puts
+// it into the control; afterwards it mirrors the control.
+struct CSortedStore {
+    bool m_bSorted = false;
+    CSortedItems m_items;
+
+    // The store's index of the new pair.
+    int Add(const std::string& text, int data);
+    // Without case, from start + 1 to the end and then from 0 to start; -1 when none.
+    int FindExact(int start, const std::string& text) const;
+    // Sorts the texts in natural order.
+    void SortNatural();
+};
+
 class CListBoxSort : public CListBox2 {
     Q_OBJECT
 public:
@@ -35,7 +49,6 @@ public:
     // In sorted mode these work on the store and return the store's index; otherwise on the control.
     int AddString(const std::string& text);
     int AddStringData(const std::string& text, int data);
-    // Without case, from start + 1 to the end and then from 0 to start; -1 when none.
     int FindStringExact(int start, const std::string& text) const;
     // -1 for an index outside the store (the control is left alone), else the control's count.
     int DeleteString(int index);
@@ -48,13 +61,12 @@ public:
     // Empties the control and, in sorted mode, the store.
     void ResetContent();
 
-    bool IsSorted() const { return m_bSorted; }
-    void SetSorted(bool sorted) { m_bSorted = sorted; }
-    const CSortedItems& Items() const { return m_items; }
+    bool IsSorted() const { return store_.m_bSorted; }
+    void SetSorted(bool sorted) { store_.m_bSorted = sorted; }
+    const CSortedItems& Items() const { return store_.m_items; }
 
 private:
-    bool m_bSorted = false;
-    CSortedItems m_items;
+    CSortedStore store_;
 };
 
 class CComboBoxSort : public CComboBox2 {
@@ -69,13 +81,12 @@ public:
     int EndDeferredFill();
     void ResetContent();
 
-    bool IsSorted() const { return m_bSorted; }
-    void SetSorted(bool sorted) { m_bSorted = sorted; }
-    const CSortedItems& Items() const { return m_items; }
+    bool IsSorted() const { return store_.m_bSorted; }
+    void SetSorted(bool sorted) { store_.m_bSorted = sorted; }
+    const CSortedItems& Items() const { return store_.m_items; }
 
 private:
-    bool m_bSorted = false;
-    CSortedItems m_items;
+    CSortedStore store_;
 };
 
 // Brackets a sorted fill: Begin puts the box in sorted mode, End (also when the scope is left by an
