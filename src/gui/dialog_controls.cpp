@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 CCheckDragListBox::CCheckDragListBox(QWidget* parent) : QListWidget(parent)
 {
@@ -129,4 +130,43 @@ void CheckListMoveItem(CCheckDragListBox& list, int dest, int source, bool after
     list.insertItem(at, moved);
     list.setCurrentRow(at);
     list.OnItemMoved();
+}
+
+CToolTipSuspension::CToolTipSuspension(QWidget* tip) : QObject(tip)
+{
+    setObjectName("toolTipSuspension");
+    tip->installEventFilter(this);
+}
+
+void CToolTipSuspension::Suspend()
+{
+    if (count_++ == 0)
+        QToolTip::hideText();
+}
+
+void CToolTipSuspension::Resume()
+{
+    if (count_ > 0)
+        --count_;
+}
+
+bool CToolTipSuspension::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && count_ > 0)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void SuspendToolTips(QWidget* tip)
+{
+    auto* suspension = tip->findChild<CToolTipSuspension*>("toolTipSuspension", Qt::FindDirectChildrenOnly);
+    if (!suspension)
+        suspension = new CToolTipSuspension(tip);
+    suspension->Suspend();
+}
+
+void ResumeToolTips(QWidget* tip)
+{
+    if (auto* suspension = tip->findChild<CToolTipSuspension*>("toolTipSuspension", Qt::FindDirectChildrenOnly))
+        suspension->Resume();
 }

@@ -1,4 +1,5 @@
-// Small controls that the program's dialogs share. CCheckDragListBox is a check list whose items
+// Small controls that the program's dialogs share, and the nested suspension of a window's tool
+// tips while it draws or drags. CCheckDragListBox is a check list whose items
 // the user drags into a new order inside the box: while the button is held a bar marks the gap the
 // item goes to (the box scrolls when the pointer leaves it above or below), and the drop moves the
 // item there with its check state and item data.
@@ -46,3 +47,23 @@ private:
 // after set the item goes just above dest's old place. Nothing for -1, equal or out-of-range
 // indices, or when after is set and dest is the row just below source.
 void CheckListMoveItem(CCheckDragListBox& list, int dest, int source, bool after);
+
+// Nested suspension of a window's tool tips: the first suspension hides a tip that shows and keeps
+// new ones from showing; only the resume that matches the first suspension lets them show again.
+class CToolTipSuspension : public QObject {
+    Q_OBJECT
+public:
+    explicit CToolTipSuspension(QWidget* tip);
+    int Count() const { return count_; }
+    void Suspend();
+    void Resume();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int count_ = 0;
+};
+
+void SuspendToolTips(QWidget* tip);
+void ResumeToolTips(QWidget* tip);

@@ -1,5 +1,6 @@
 #include "gui/limits_window.h"
 
+#include "gui/dialog_controls.h"
 #include "gui/draw_context.h"
 #include "gui/expression_menus.h"
 #include "gui/pss_options_dialog.h"
@@ -629,6 +630,7 @@ bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
             dragButton_->setGeometry(cell);
             dragButton_->show();
             grid_->viewport()->grabMouse();
+            SuspendToolTips(grid_->viewport());
         }
         // The floating button follows the cursor up and down.
         dragButton_->move(dragButton_->x(), at.y() - dragButton_->height() / 2);
@@ -639,6 +641,7 @@ bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
         if (!dragButton_)
             return false;
         grid_->viewport()->releaseMouse();
+        ResumeToolTips(grid_->viewport());
         delete dragButton_.data();
         const int target = grid_->rowAt(at.y());
         if (dragged >= 0 && target >= 0 && target != dragged && IsMovableRow(doc_, target) &&

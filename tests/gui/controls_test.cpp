@@ -22,6 +22,7 @@
 #include "support/status_codes.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -30,6 +31,7 @@
 #include <QSizeGrip>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -879,6 +881,75 @@ TEST(CheckDragListTest, DraggingMovesAnItemWithItsCheckAndData)
     EXPECT_EQ(list.InsertMark(), -1);
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, onC);
     EXPECT_EQ(Texts(list), (Names{"A", "B", "C"})) << "a cancelled drag drops nothing";
+}
+
+// A tool-tip event at the point: the tip's text, empty when none showed.
+std::string ToolTipAt(QWidget* widget, QPoint point)
+{
+    QHelpEvent help(QEvent::ToolTip, point, widget->mapToGlobal(point));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
+// Waits (at most two seconds) until no tip shows.
+bool ToolTipGone()
+{
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+        QTest::qWait(20);
+    return !QToolTip::isVisible();
+}
+
+// Nested suspensions need as many resumes before the tips show again.
+TEST(ToolTipSuspensionTest, NestedSuspensionsNeedAsManyResumes)
+{
+    QWidget window;
+    window.resize(100, 60);
+    window.setToolTip("The window's own prompt");
+    window.show();
+    QApplication::processEvents();
+    const QPoint inside(20, 20);
+    SuspendToolTips(&window);
+    SuspendToolTips(&window);
+    EXPECT_NE(ToolTipAt(&window, inside), "The window's own prompt");
+    ResumeToolTips(&window);
+    EXPECT_NE(ToolTipAt(&window, inside), "The window's own prompt") << "one suspension is left";
+    ResumeToolTips(&window);
+    EXPECT_EQ(ToolTipAt(&window, inside), "The window's own prompt");
+    ResumeToolTips(&window);   // more resumes than suspensions change nothing
+    // A suspension hides the tip that shows.
+    SuspendToolTips(&window);
+    EXPECT_TRUE(ToolTipGone());
+    EXPECT_NE(ToolTipAt(&window, inside), "The window's own prompt");
+}
+
+// While a row's "..." is dragged in the Limits window the status cells show no prompts; after the
+// drop they do again.
+TEST_F(LimitsListsTest, TheLimitsGridShowsNoPromptsWhileARowIsDragged)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CAnalysisLimitsDlg& limits = OpenLimits(Fixture("rc_step.cir"));
+    limits_fixture::Entry(limits.RowMenu(0), "Insert Item")->trigger();
+    TypeInCell(limits, 0, kGridYExpression, "V(IN)");
+    TypeInCell(limits, 1, kGridYExpression, "V(OUT)");
+    QTableWidget& grid = limits.Grid();
+    QWidget* viewport = grid.viewport();
+    const QPoint status = grid.visualRect(grid.model()->index(1, 0)).center();
+    const std::string prompt = grid.item(1, 0)->toolTip().toStdString();
+    ASSERT_FALSE(prompt.empty());
+    const QPoint start = grid.visualRect(grid.model()->index(0, limits.StatusCellCount())).center();
+    const QPoint end = grid.visualRect(grid.model()->index(1, limits.StatusCellCount())).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(end), viewport->mapToGlobal(QPointF(end)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    ASSERT_NE(viewport->findChild<QLabel*>("limitsDragButton"), nullptr);
+    EXPECT_TRUE(ToolTipGone());
+    EXPECT_NE(ToolTipAt(viewport, status), prompt);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
+    EXPECT_EQ(limits.Document().plotRows[1].yExpression, "V(IN)") << "the row moved";
+    EXPECT_EQ(ToolTipAt(viewport, status), prompt);
+    QToolTip::hideText();
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 class WaveformOrderTest : public CFrameFixture {
