@@ -325,7 +325,8 @@ CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& pe
     for (size_t p = 0; plots && p < plots->size(); ++p)
         if (!(*plots)[p].yExpression.empty())
             expression_->addItem(QString::fromStdString((*plots)[p].yExpression), static_cast<int>(p));
-    if (ComboSelectStringExact(*expression_, performance.expression) < 0 && ComboSelectData(*expression_, performance.plot) < 0)
+    if (ComboSelectStringExact(*expression_, performance.expression) < 0 &&
+        ComboSelectData(*expression_, performance.plot) < 0)
         expression_->setCurrentIndex(0);
     boolean_->setText(QString::fromStdString(performance.boolean.empty() ? "1" : performance.boolean));
     for (int i = 0; i < 3; ++i)

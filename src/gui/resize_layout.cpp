@@ -47,13 +47,11 @@ constexpr int kSizingFlags = kResizeGrowWidth | kResizeGrowHeight | kResizeRight
 
 } // namespace resize_layout_detail
 
-using namespace resize_layout_detail;
-
 void CResizeLayout::Init(QWidget* window)
 {
     m_pWnd = window;
     m_rcInitClient = WinRect{0, 0, window->width(), window->height()};
-    m_rcInitWindow = ToWinRect(window->frameGeometry());
+    m_rcInitWindow = resize_layout_detail::ToWinRect(window->frameGeometry());
     window->setMinimumSize(window->size());
 }
 
@@ -64,7 +62,7 @@ void CResizeLayout::AddControl(QWidget* control, int flags, QWidget* ref, double
     QRect rect = control->geometry();
     if (parent && m_pWnd && parent != m_pWnd)
         rect.moveTopLeft(parent->mapTo(m_pWnd, rect.topLeft()));
-    const WinRect recorded = ToWinRect(rect);
+    const WinRect recorded = resize_layout_detail::ToWinRect(rect);
     const int width = recorded.right - recorded.left;
     if ((flags & kResizeWidthShare) && value == 0.0 && InitialWidth() > 0)
         value = static_cast<double>(width) / InitialWidth();
@@ -103,14 +101,14 @@ WinRect CResizeLayout::GetPlacedRect(const QWidget* control)
     QRect rect = control->geometry();
     if (m_pWnd && control->parentWidget() && control->parentWidget() != m_pWnd)
         rect.moveTopLeft(control->parentWidget()->mapTo(m_pWnd, rect.topLeft()));
-    return ToWinRect(rect);
+    return resize_layout_detail::ToWinRect(rect);
 }
 
 bool CResizeLayout::IsOnActiveTab(const ResizeItem& item) const
 {
-    if (!(item.nFlags & kTabFlags))
+    if (!(item.nFlags & resize_layout_detail::kTabFlags))
         return true;
-    return item.pRef && CurrentTab(item.pRef) == TabOfFlags(item.nFlags);
+    return item.pRef && resize_layout_detail::CurrentTab(item.pRef) == resize_layout_detail::TabOfFlags(item.nFlags);
 }
 
 void CResizeLayout::Resize(int cx, int cy)
@@ -126,7 +124,7 @@ void CResizeLayout::Resize(int cx, int cy)
         item.rcPlaced = rect;
         if (!item.control)
             return;
-        QRect target = ToQRect(rect);
+        QRect target = resize_layout_detail::ToQRect(rect);
         if (!sized)
             target.setSize(item.control->size());
         if (QWidget* parent = item.control->parentWidget(); parent && parent != m_pWnd)
@@ -197,7 +195,7 @@ void CResizeLayout::Resize(int cx, int cy)
                 right += newLeft - left;
             left = newLeft;
         }
-        place(item, WinRect{left, top, right, bottom}, sized || (flags & kSizingFlags));
+        place(item, WinRect{left, top, right, bottom}, sized || (flags & resize_layout_detail::kSizingFlags));
     }
     if (m_nRowCount > 0) {
         int x = (cx - (m_nRowCount - 1) * m_nRowGap - m_nRowWidth) / 2;

@@ -35,6 +35,16 @@ int FindExactFrom(int count, int start, const std::string& text, TextAt textAt)
     return -1;
 }
 
+int ListFindExact(const QListWidget& list, int start, const std::string& text)
+{
+    return FindExactFrom(list.count(), start, text, [&list](int i) { return list.item(i)->text(); });
+}
+
+int ComboFindExact(const QComboBox& combo, int start, const std::string& text)
+{
+    return FindExactFrom(combo.count(), start, text, [&combo](int i) { return combo.itemText(i); });
+}
+
 int ItemData(const QListWidgetItem* item)
 {
     return item ? item->data(Qt::UserRole).toInt() : -1;
@@ -60,8 +70,6 @@ void SelectRow(QListWidget& list, int row)
 
 } // namespace sorted_lists
 
-using namespace sorted_lists;
-
 int CSortedStore::Add(const std::string& text, int data)
 {
     m_items.emplace_back(text, data);
@@ -70,8 +78,8 @@ int CSortedStore::Add(const std::string& text, int data)
 
 int CSortedStore::FindExact(int start, const std::string& text) const
 {
-    return FindExactFrom(static_cast<int>(m_items.size()), start, text,
-                         [this](int i) { return ToQ(m_items[static_cast<size_t>(i)].first); });
+    return sorted_lists::FindExactFrom(static_cast<int>(m_items.size()), start, text,
+                         [this](int i) { return sorted_lists::ToQ(m_items[static_cast<size_t>(i)].first); });
 }
 
 void CSortedStore::SortNatural()
@@ -94,7 +102,7 @@ int CListBoxSort::FindStringExact(int start, const std::string& text) const
 {
     if (store_.m_bSorted)
         return store_.FindExact(start, text);
-    return FindExactFrom(count(), start, text, [this](int i) { return item(i)->text(); });
+    return sorted_lists::ListFindExact(*this, start, text);
 }
 
 int CListBoxSort::DeleteString(int index)
@@ -134,12 +142,12 @@ int CListBoxSort::EndDeferredFill(int keepIndex, int* maxWidth)
         for (const auto& [text, data] : store_.m_items) {
             result = ListAddStringData(*this, text, data);
             if (maxWidth)
-                *maxWidth = std::max(*maxWidth, metrics.horizontalAdvance(ToQ(text)) + 3);
+                *maxWidth = std::max(*maxWidth, metrics.horizontalAdvance(sorted_lists::ToQ(text)) + 3);
         }
     } else {
         for (size_t i = 0; i < store_.m_items.size(); ++i) {
             if (store_.m_items[i].second == kept.second && store_.m_items[i].first == kept.first) {
-                auto* item = new QListWidgetItem(ToQ(kept.first));
+                auto* item = new QListWidgetItem(sorted_lists::ToQ(kept.first));
                 item->setData(Qt::UserRole, kept.second);
                 insertItem(static_cast<int>(i), item);
                 result = static_cast<int>(i);
@@ -181,7 +189,7 @@ int CComboBoxSort::FindStringExact(int start, const std::string& text) const
 {
     if (store_.m_bSorted)
         return store_.FindExact(start, text);
-    return FindExactFrom(count(), start, text, [this](int i) { return itemText(i); });
+    return sorted_lists::ComboFindExact(*this, start, text);
 }
 
 int CComboBoxSort::EndDeferredFill()
@@ -267,9 +275,9 @@ int CListTarget::FindStringExact(int start, const std::string& text) const
     if (m_pComboSort)
         return m_pComboSort->FindStringExact(start, text);
     if (m_pList)
-        return FindExactFrom(m_pList->count(), start, text, [this](int i) { return m_pList->item(i)->text(); });
+        return sorted_lists::ListFindExact(*m_pList, start, text);
     if (m_pCombo)
-        return FindExactFrom(m_pCombo->count(), start, text, [this](int i) { return m_pCombo->itemText(i); });
+        return sorted_lists::ComboFindExact(*m_pCombo, start, text);
     return 0;
 }
 
@@ -300,13 +308,13 @@ int CListTarget::GetCurData() const
 
 int ComboAddStringData(QComboBox& combo, const std::string& text, int data)
 {
-    combo.addItem(ToQ(text), data);
+    combo.addItem(sorted_lists::ToQ(text), data);
     return combo.count() - 1;
 }
 
 int ListAddStringData(QListWidget& list, const std::string& text, int data)
 {
-    auto* item = new QListWidgetItem(ToQ(text), &list);
+    auto* item = new QListWidgetItem(sorted_lists::ToQ(text), &list);
     item->setData(Qt::UserRole, data);
     return list.count() - 1;
 }
@@ -343,12 +351,12 @@ int ComboGetCurData(const QComboBox& combo)
 int ListGetCurData(const QListWidget& list)
 {
     const QListWidgetItem* item = list.currentItem();
-    return item && item->isSelected() ? ItemData(item) : -1;
+    return item && item->isSelected() ? sorted_lists::ItemData(item) : -1;
 }
 
 int ComboSelectStringExact(QComboBox& combo, const std::string& text)
 {
-    const int index = FindExactFrom(combo.count(), -1, text, [&combo](int i) { return combo.itemText(i); });
+    const int index = sorted_lists::ComboFindExact(combo, -1, text);
     if (index >= 0)
         combo.setCurrentIndex(index);
     return index;
@@ -356,9 +364,9 @@ int ComboSelectStringExact(QComboBox& combo, const std::string& text)
 
 int ListSelectStringExactFrom(QListWidget& list, int start, const std::string& text)
 {
-    const int index = FindExactFrom(list.count(), start, text, [&list](int i) { return list.item(i)->text(); });
+    const int index = sorted_lists::ListFindExact(list, start, text);
     if (index >= 0)
-        SelectRow(list, index);
+        sorted_lists::SelectRow(list, index);
     return index;
 }
 

@@ -153,7 +153,10 @@ void ComboFitDroppedWidth(QComboBox& combo);
 class CNumberComboBox : public CComboBox2 {
     Q_OBJECT
 public:
-    explicit CNumberComboBox(bool hasDefault, QWidget* parent = nullptr) : CComboBox2(parent), m_bHasDefault(hasDefault) {}
+    explicit CNumberComboBox(bool hasDefault, QWidget* parent = nullptr)
+        : CComboBox2(parent), m_bHasDefault(hasDefault)
+    {
+    }
     bool m_bHasDefault;
 };
 

@@ -126,7 +126,7 @@ void CWindowsDlg::OnInitDialog()
     TakeOverLayout(this);
     Layout().Init(this);
     Layout().AddControl(list_, kResizeGrowWidth | kResizeGrowHeight);
-    for (QWidget* button : {static_cast<QWidget*>(activate_), static_cast<QWidget*>(save_), static_cast<QWidget*>(close_)})
+    for (QPushButton* button : {activate_, save_, close_})
         Layout().AddControl(button, kResizeMoveRight);
     Layout().AddControl(closeDialog_, kResizeMoveRight | kResizeMoveDown);
     Layout().AddControl(help_, kResizeMoveRight | kResizeMoveDown);

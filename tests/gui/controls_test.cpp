@@ -186,7 +186,8 @@ TEST(ResizeLayoutTest, TheBottomRowStaysCentredWithItsGaps)
     });
     dialog.show();
     QApplication::processEvents();
-    for (const auto& [width, height, first] : std::vector<std::tuple<int, int, int>>{{500, 300, 120}, {301, 230, 20}, {777, 200, 258}}) {
+    const std::vector<std::tuple<int, int, int>> sizes = {{500, 300, 120}, {301, 230, 20}, {777, 200, 258}};
+    for (const auto& [width, height, first] : sizes) {
         dialog.resize(width, height);
         QApplication::processEvents();
         for (size_t i = 0; i < row.size(); ++i)
@@ -854,7 +855,8 @@ TEST(CheckDragListTest, DraggingMovesAnItemWithItsCheckAndData)
         EXPECT_EQ(list.currentRow(), entry.selected) << entry.from << " onto " << entry.onto;
         const bool unchanged = entry.order == Names{"C1", "C2", "C3", "C4"};
         EXPECT_EQ(moved, unchanged ? 0 : 1);
-        const int checkedRow = static_cast<int>(std::find(entry.order.begin(), entry.order.end(), "C1") - entry.order.begin());
+        const auto c1 = std::find(entry.order.begin(), entry.order.end(), "C1");
+        const int checkedRow = static_cast<int>(c1 - entry.order.begin());
         EXPECT_EQ(Checks(list)[static_cast<size_t>(checkedRow)], 10) << "C1 keeps its check and data";
         EXPECT_EQ(list.InsertMark(), -1);
     }
