@@ -132,26 +132,14 @@ void COLEDragAndDropListBox::AutoScroll(int y)
             return;
         scrollInterval = period;
         scrollDown_.start(period);
-        if (insertIndex == -1) {
-            scrollDown_.stop();
-            scrollInterval = 0;
-        } else {
-            MoveInsertLine(insertIndex + 1);
-            SetTopIndex(TopIndex() + 1);
-        }
+        OnScrollDown();   // the first step at once
     } else if (y <= drag_list::kScrollBand - 1) {
         const int period = drag_list::kScrollPeriod / (std::abs(y) / itemHeight + 1);
         if (period == scrollInterval)
             return;
         scrollInterval = period;
         scrollUp_.start(period);
-        if (TopIndex() > 0) {
-            MoveInsertLine(insertIndex - 1);
-            SetTopIndex(TopIndex() - 1);
-        } else {
-            scrollUp_.stop();
-            scrollInterval = 0;
-        }
+        OnScrollUp();
     } else {
         StopScrolling();
     }
