@@ -234,8 +234,10 @@ void CLimitFunctionsDlg::FillComponents()
     target.ResetContent();
     if (types_->currentItem()) {
         // The names in natural order: R2 before R10.
+        const std::vector<std::string> parts = LimitFunctionParts(doc_, category_, ListGetCurData(*types_));
         CSortedFillScope fill(*components_);
-        for (const std::string& part : LimitFunctionParts(doc_, category_, ListGetCurData(*types_)))
+        components_->InitStorage(static_cast<int>(parts.size()));
+        for (const std::string& part : parts)
             target.AddString(part);
     }
     SelectText(*components_, choices_.component);

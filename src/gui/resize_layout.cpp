@@ -51,7 +51,6 @@ void CResizeLayout::Init(QWidget* window)
 {
     m_pWnd = window;
     m_rcInitClient = WinRect{0, 0, window->width(), window->height()};
-    m_rcInitWindow = resize_layout_detail::ToWinRect(window->frameGeometry());
     window->setMinimumSize(window->size());
 }
 
@@ -228,7 +227,7 @@ void CResizeLayout::Refresh()
 
 QRegion CResizeLayout::EraseRegion(const QWidget* extra) const
 {
-    if (m_bNoErase || !m_pWnd || m_items.empty())
+    if (!m_pWnd || m_items.empty())
         return QRegion();
     QRegion controls;
     auto add = [&controls, this](const QWidget* control) {

@@ -51,8 +51,8 @@ class CResizeLayout {
 public:
     CResizeLayout() = default;
 
-    // Takes the window's client and outer rectangles as the initial ones; the window can no longer
-    // be made smaller than that.
+    // Takes the window's client rectangle as the initial one; the window can no longer be made
+    // smaller than that.
     void Init(QWidget* window);
     void AddControl(QWidget* control, int flags, QWidget* ref = nullptr, double value = 0.0, QWidget* ref2 = nullptr);
     // Lays out every recorded control for a client area of cx by cy pixels.
@@ -65,7 +65,7 @@ public:
     // coordinates.
     WinRect GetPlacedRect(const QWidget* control);
     // The region of the window's client area without the controls (and extra, when given), which
-    // the background painting keeps to; empty while no control is recorded or erasing is off.
+    // the background painting keeps to; empty while no control is recorded.
     QRegion EraseRegion(const QWidget* extra) const;
     // Clips the painter to EraseRegion; false when nothing is to be clipped.
     bool EraseBackground(QPainter* painter, const QWidget* extra) const;
@@ -77,8 +77,6 @@ public:
     bool HasControls() const { return !m_items.empty(); }
     const std::vector<ResizeItem>& Items() const { return m_items; }
     const WinRect& InitialClient() const { return m_rcInitClient; }
-    const WinRect& InitialWindow() const { return m_rcInitWindow; }
-    void SetNoErase(bool noErase) { m_bNoErase = noErase; }
 
 private:
     int InitialWidth() const { return m_rcInitClient.right - m_rcInitClient.left; }
@@ -87,13 +85,11 @@ private:
     std::vector<ResizeItem> m_items;
     QPointer<QWidget> m_pWnd;
     WinRect m_rcInitClient;
-    WinRect m_rcInitWindow;
     int m_nRowWidth = 0;
     int m_nRowCount = 0;
     int m_nRowGap = 0;
     int m_nRowBottom = 0;
     bool m_bStatic = true;
-    bool m_bNoErase = false;
 };
 
 // The size grip in a resizable dialog's bottom-right corner, 11 by 11 pixels.
