@@ -872,13 +872,17 @@ TEST(CheckDragListTest, DraggingMovesAnItemWithItsCheckAndData)
     const QPoint onC = list.visualItemRect(list.item(2)).center();
     QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, onA);
     EXPECT_EQ(list.InsertMark(), 0);
+    const QColor ink = list.palette().color(QPalette::Text);
+    const int topOfA = list.visualItemRect(list.item(0)).top();
+    EXPECT_EQ(port->grab().toImage().pixelColor(60, topOfA + 1), ink) << "the bar at the pressed row";
     QMouseEvent move(QEvent::MouseMove, QPointF(onC), QPointF(port->mapToGlobal(onC)), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(port, &move);
     EXPECT_EQ(list.InsertMark(), 2);
     const QImage image = port->grab().toImage();
     const int top = list.visualItemRect(list.item(2)).top();
-    EXPECT_EQ(image.pixelColor(60, top + 1), list.palette().color(QPalette::Text)) << "the bar across the row's top";
+    EXPECT_EQ(image.pixelColor(60, top + 1), ink) << "the bar across the row's top";
+    EXPECT_NE(image.pixelColor(60, topOfA + 1), ink) << "no bar left where the pointer was";
     QTest::keyClick(&list, Qt::Key_Escape);
     EXPECT_EQ(list.InsertMark(), -1);
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, onC);
