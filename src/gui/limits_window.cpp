@@ -240,6 +240,7 @@ QComboBox* CAnalysisLimitsDlg::AddMethodList(int id, const std::vector<std::pair
             ComboAddStringData(*list, text, data);
     }
     list->setObjectName(IdName(id));
+    ComboFitDroppedWidth(*list);
     if (ComboSelectData(*list, selected) < 0)
         list->setCurrentIndex(0);
     connect(list, QOverload<int>::of(&QComboBox::activated), this, [this, id] { StoreMethod(id); });

@@ -575,6 +575,8 @@ TEST_F(LimitsListsTest, TheFunctionsPickerListsPartsInNaturalOrder)
     auto* method = qobject_cast<CComboBoxSort*>(limits.List(kLimitsTemperatureMethod));
     ASSERT_NE(method, nullptr);
     EXPECT_EQ(Texts(*method), (Names{"Linear", "List", "Log"}));
+    EXPECT_GT(method->view()->minimumWidth(), QFontMetrics(method->font()).horizontalAdvance("Linear"))
+        << "the drop-down list fits its widest item";
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
