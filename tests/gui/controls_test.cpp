@@ -125,10 +125,11 @@ TEST(ResizeLayoutTest, EachAnchorPlacesItsControlByHand)
         ASSERT_EQ(dialog.size(), QSize(400, 260)) << entry.what;
         EXPECT_EQ(control->geometry(), entry.expected) << entry.what;
         const WinRect placed = dialog.Layout().GetPlacedRect(control);
-        if (!(entry.flags & kResizeFixed))
+        if (!(entry.flags & kResizeFixed)) {
             EXPECT_EQ(QRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top),
                       entry.expected)
                 << entry.what;
+        }
     }
 }
 
