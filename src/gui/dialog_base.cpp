@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextCursor>
@@ -147,8 +148,32 @@ void CDialog2::OnInitDialog()
 {
     if (!isWindow())
         return;
+    // A dialog whose layout moves controls can be resized: it gets the grip in its corner.
+    if (!m_layout.IsStatic() && minimumSize() != maximumSize())
+        m_wndGripper.Attach(this);
     RestorePosition();
+    m_layout.Refresh();
     Trace(kTraceEnter);
+}
+
+void CDialog2::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_wndGripper.Reposition();
+    if (m_layout.Window())
+        m_layout.Resize(width(), height());
+}
+
+void CDialog2::paintEvent(QPaintEvent* event)
+{
+    // The background is painted round the recorded controls, not under them.
+    if (m_layout.HasControls()) {
+        QPainter painter(this);
+        if (m_layout.EraseBackground(&painter, nullptr))
+            painter.fillRect(rect(), palette().window());
+        return;
+    }
+    QDialog::paintEvent(event);
 }
 
 void CDialog2::accept()

@@ -6,6 +6,7 @@
 // read from fields through the program's value evaluator with range checks.
 #pragma once
 #include "app/system_info.h"
+#include "gui/resize_layout.h"
 #include "platform/win_geometry.h"
 
 #include <QDialog>
@@ -50,6 +51,11 @@ public:
     void accept() override;
     void reject() override;
 
+    // The anchoring of the controls (recorded by the derived dialog's OnInitDialog before it calls
+    // this base's) and the size grip of a resizable dialog.
+    CResizeLayout& Layout() { return m_layout; }
+    const CGripper& Gripper() const { return m_wndGripper; }
+
 protected:
     // Called once, when the dialog is first shown: restores its position and
     // traces "Enter Dialog %s\n". Derived dialogs fill their controls in an override and call this.
@@ -58,6 +64,8 @@ protected:
     virtual const char* TraceFormat(int which) const;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The frame's own end without the confirm/cancel protocol.
     void FinishDialog(int result);
@@ -70,6 +78,8 @@ private:
     WinPoint* savedPos_ = nullptr;
     WinRect* savedRect_ = nullptr;
     bool initialized_ = false;
+    CResizeLayout m_layout;
+    CGripper m_wndGripper;
 };
 
 // Places the window at the saved point, or at the top-left corner of the saved rectangle (which

@@ -3,6 +3,7 @@
 #include "app/window_positions.h"
 #include "gui/draw_context.h"
 #include "gui/edit_controls.h"
+#include "gui/sorted_lists.h"
 #include "platform/draw_styles.h"
 #include "plots/g2d_doc.h"
 
@@ -24,21 +25,24 @@ namespace expression_menus {
 
 void SelectText(QListWidget& list, const std::string& text)
 {
-    const QList<QListWidgetItem*> found = list.findItems(QString::fromStdString(text), Qt::MatchExactly);
-    list.setCurrentRow(found.isEmpty() ? 0 : list.row(found.front()));
+    if (ListSelectStringExact(list, text) < 0)
+        list.setCurrentRow(0);
 }
 
 std::string CurrentText(const QListWidget& list)
 {
-    const QListWidgetItem* item = list.currentItem();
-    return item ? item->text().toStdString() : std::string();
+    std::string text;
+    ListGetCurText(list, text);
+    return text;
 }
 
-QListWidget* AddList(QBoxLayout& layout, const char* title, QWidget* parent)
+QListWidget* AddList(QBoxLayout& layout, const char* title, QWidget* parent, QListWidget* list = nullptr)
 {
     auto* group = new QGroupBox(title, parent);
     auto* inner = new QVBoxLayout(group);
-    auto* list = new QListWidget(group);
+    if (!list)
+        list = new QListWidget(group);
+    list->setParent(group);
     inner->addWidget(list);
     layout.addWidget(group, 1);
     return list;
@@ -181,7 +185,8 @@ CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::st
     auto* layout = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
     types_ = AddList(*lists, "Type", this);
-    components_ = AddList(*lists, "Component", this);
+    components_ = new CListBoxSort;
+    AddList(*lists, "Component", this, components_);
     constexpr int kDeviceInternals = 14;
     variables_ = AddList(*lists, category == kDeviceInternals ? "Variable" : "Functions", this);
     layout->addLayout(lists, 1);
@@ -226,10 +231,16 @@ CLimitFunctionsDlg::CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::st
 void CLimitFunctionsDlg::FillComponents()
 {
     filling_ = true;
-    components_->clear();
-    if (const QListWidgetItem* type = types_->currentItem())
-        for (const std::string& part : LimitFunctionParts(doc_, category_, type->data(Qt::UserRole).toInt()))
-            components_->addItem(QString::fromStdString(part));
+    CListTarget target(static_cast<QListWidget*>(components_));
+    target.ResetContent();
+    if (types_->currentItem()) {
+        // The names in natural order: R2 before R10.
+        const std::vector<std::string> parts = LimitFunctionParts(doc_, category_, ListGetCurData(*types_));
+        CSortedFillScope fill(*components_);
+        components_->InitStorage(static_cast<int>(parts.size()));
+        for (const std::string& part : parts)
+            target.AddString(part);
+    }
     SelectText(*components_, choices_.component);
     filling_ = false;
     FillVariables();

@@ -12,6 +12,7 @@
 #include "plots/variables_menu.h"
 
 #include "gui/dialog_base.h"
+#include "gui/sorted_lists.h"
 #include "gui/zoom_edit_dialog.h"
 
 #include <QMenu>
@@ -91,7 +92,7 @@ public:
     CLimitFunctionsDlg(CG2DDoc& doc, int category, const std::string& title, CLimitFunctionChoices& choices,
                        QWidget* parent);
     QListWidget* Types() const { return types_; }
-    QListWidget* Components() const { return components_; }
+    CListBoxSort* Components() const { return components_; }
     QListWidget* Variables() const { return variables_; }
     // The chosen text ("PART.NAME" for the device internals, else the name).
     std::string Result() const { return result_; }
@@ -105,7 +106,7 @@ private:
     int category_;
     CLimitFunctionChoices& choices_;
     QListWidget* types_ = nullptr;
-    QListWidget* components_ = nullptr;
+    CListBoxSort* components_ = nullptr;
     QListWidget* variables_ = nullptr;
     QLabel* resultText_ = nullptr;
     std::string result_;

@@ -35,7 +35,7 @@ CG2DPlotPage::CG2DPlotPage(CG2DPropSheet& sheet) : CPlotPropertyPage(kTemplatePl
     setObjectName("plotPage");
     curves_ = new QListWidget;
     curves_->setObjectName("curveList");
-    group_ = new QComboBox;
+    group_ = new CNumberComboBox(false);
     group_->setObjectName("plotGroup");
     type_ = new QComboBox;
     type_->setObjectName("plotType");
@@ -89,8 +89,7 @@ void CG2DPlotPage::OnInitDialog()
     const bool curves = sheet_.PlotCount() != 0;
     group_->setEnabled(curves);
     curves_->setEnabled(curves);
-    for (int i = 1; i <= kOfferedGroups; ++i)
-        group_->addItem(QString::number(i));
+    ComboFillNumbers(*group_, kOfferedGroups, -1);
     if (typesEnabled_ && curves) {
         for (const char* name : kPlotTypeNames)
             type_->addItem(name);
@@ -138,7 +137,7 @@ void CG2DPlotPage::ShowSelectedRow()
     const CPlot* plot = Selected();
     if (!plot)
         return;
-    group_->setCurrentIndex(std::clamp(plot->plotGroup, 1, kOfferedGroups) - 1);
+    ComboSetNumber(*group_, std::clamp(plot->plotGroup, 1, kOfferedGroups));
     if (typesEnabled_)
         type_->setCurrentIndex(std::clamp(plot->chartType, 0, kChartSmith));
     BranchPanel().Fill(plot->branchChoice);
@@ -176,12 +175,12 @@ void CG2DPlotPage::CheckGroupChoice()
     CPlot* plot = Selected();
     if (!plot)
         return;
-    const int chosen = group_->currentIndex() + 1;
+    const int chosen = ComboGetNumber(*group_);
     const int result = AcceptedPlotGroup(sheet_.SetB(), sheet_.PlotCount(), sheet_.SelectedCurve(), chosen, typesEnabled_);
     if (result != plot->plotGroup)
         SetModified(true);
     plot->plotGroup = result;
-    group_->setCurrentIndex(std::clamp(result, 1, kOfferedGroups) - 1);
+    ComboSetNumber(*group_, std::clamp(result, 1, kOfferedGroups));
 }
 
 void CG2DPlotPage::OnTypeChosen()

@@ -3,6 +3,7 @@
 // draws; for the whole window its title.
 #pragma once
 #include "gui/plot_property_page.h"
+#include "gui/sorted_lists.h"
 
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ private:
 
     CG2DPropSheet& sheet_;
     QListWidget* curves_ = nullptr;
-    QComboBox* group_ = nullptr;
+    CNumberComboBox* group_ = nullptr;
     QComboBox* type_ = nullptr;
     bool typesEnabled_ = false;
     bool filling_ = false;

@@ -3,6 +3,7 @@
 #include "app/window_positions.h"
 #include "gui/analysis_view.h"
 #include "gui/plot_property_page.h"
+#include "gui/sorted_lists.h"
 #include "plots/g2d_doc.h"
 #include "plots/goto_values.h"
 #include "plots/plot_cursors.h"
@@ -318,16 +319,15 @@ CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& pe
             function_->addItem(PerformanceFunctionTable[kind].name, kind);
     function_->model()->sort(0);
     kind_ = function_->findData(performance.kind) >= 0 ? performance.kind : kPerfPeakY;
-    function_->setCurrentIndex(function_->findData(kind_));
+    ComboSelectDataOrClear(*function_, kind_);
     // The curves: the plots' Y expressions; the one the function names, else its plot.
     const std::vector<CPlot>* plots = document.PlotArray();
     for (size_t p = 0; plots && p < plots->size(); ++p)
         if (!(*plots)[p].yExpression.empty())
             expression_->addItem(QString::fromStdString((*plots)[p].yExpression), static_cast<int>(p));
-    int chosen = expression_->findText(QString::fromStdString(performance.expression), Qt::MatchFixedString);
-    if (chosen < 0)
-        chosen = expression_->findData(performance.plot);
-    expression_->setCurrentIndex(std::max(chosen, 0));
+    if (ComboSelectStringExact(*expression_, performance.expression) < 0 &&
+        ComboSelectData(*expression_, performance.plot) < 0)
+        expression_->setCurrentIndex(0);
     boolean_->setText(QString::fromStdString(performance.boolean.empty() ? "1" : performance.boolean));
     for (int i = 0; i < 3; ++i)
         arguments_[i]->setText(QString::fromStdString(texts_.texts[kind_][i]));
@@ -339,7 +339,7 @@ CPerformancePage::CPerformancePage(CG2DDoc& document, const CPerformanceSpec& pe
 
 int CPerformancePage::PlotIndex() const
 {
-    return expression_->currentIndex() >= 0 ? expression_->currentData().toInt() : -1;
+    return ComboGetCurData(*expression_);
 }
 
 void CPerformancePage::ShowFunctionFields()
@@ -367,7 +367,7 @@ void CPerformancePage::SaveArgTexts()
 void CPerformancePage::SelectFunction()
 {
     SaveArgTexts();
-    kind_ = function_->currentData().toInt();
+    kind_ = ComboGetCurData(*function_);
     ShowFunctionFields();
     for (int i = 0; i < 3; ++i)
         arguments_[i]->setText(QString::fromStdString(texts_.texts[kind_][i]));

@@ -1,8 +1,10 @@
 #include "gui/limits_window.h"
 
+#include "gui/dialog_controls.h"
 #include "gui/draw_context.h"
 #include "gui/expression_menus.h"
 #include "gui/pss_options_dialog.h"
+#include "gui/sorted_lists.h"
 
 #include "circuit/circuit_doc.h"
 #include "platform/draw_styles.h"
@@ -224,12 +226,23 @@ QLineEdit* CAnalysisLimitsDlg::RangeField(int field) const
 QComboBox* CAnalysisLimitsDlg::AddMethodList(int id, const std::vector<std::pair<const char*, int>>& items,
                                              int selected)
 {
-    auto* list = new QComboBox(this);
+    QComboBox* list = nullptr;
+    if (id == kLimitsTemperatureMethod) {
+        // The temperature methods are listed in natural order.
+        auto* sorted = new CComboBoxSort(this);
+        CSortedFillScope fill(*sorted);
+        for (const auto& [text, data] : items)
+            sorted->AddStringData(text, data);
+        list = sorted;
+    } else {
+        list = new CComboBox2(this);
+        for (const auto& [text, data] : items)
+            ComboAddStringData(*list, text, data);
+    }
     list->setObjectName(IdName(id));
-    for (const auto& [text, data] : items)
-        list->addItem(text, data);
-    const int at = list->findData(selected);
-    list->setCurrentIndex(at >= 0 ? at : 0);
+    ComboFitDroppedWidth(*list);
+    if (ComboSelectData(*list, selected) < 0)
+        list->setCurrentIndex(0);
     connect(list, QOverload<int>::of(&QComboBox::activated), this, [this, id] { StoreMethod(id); });
     return list;
 }
@@ -618,6 +631,7 @@ bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
             dragButton_->setGeometry(cell);
             dragButton_->show();
             grid_->viewport()->grabMouse();
+            SuspendToolTips(grid_->viewport());
         }
         // The floating button follows the cursor up and down.
         dragButton_->move(dragButton_->x(), at.y() - dragButton_->height() / 2);
@@ -628,6 +642,7 @@ bool CAnalysisLimitsDlg::DragRowEvent(QEvent* event)
         if (!dragButton_)
             return false;
         grid_->viewport()->releaseMouse();
+        ResumeToolTips(grid_->viewport());
         delete dragButton_.data();
         const int target = grid_->rowAt(at.y());
         if (dragged >= 0 && target >= 0 && target != dragged && IsMovableRow(doc_, target) &&
@@ -1156,7 +1171,7 @@ void CAnalysisLimitsDlg::StoreMethod(int id)
     QComboBox* list = List(id);
     if (!list)
         return;
-    const int data = list->currentData().toInt();
+    const int data = ComboGetCurData(*list);
     switch (id) {
     case kLimitsTemperatureMethod:
         if (doc_.temperatureMethod != data) {

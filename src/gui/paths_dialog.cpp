@@ -260,6 +260,31 @@ CPathsDialog::CPathsDialog(QPlainTextEdit* topText, QWidget* parent)
     RefillUserPaths(-1);
 }
 
+void CPathsDialog::OnInitDialog()
+{
+    // The folder lists and the boxes widen with the dialog, the user paths take the height and the
+    // buttons keep to the bottom; inside the boxes their own layouts place the controls.
+    TakeOverLayout(this);
+    Layout().Init(this);
+    QWidget* userBox = userList_->parentWidget();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        int flags = 0;
+        if (qobject_cast<QLineEdit*>(child))
+            flags = kResizeGrowWidth;
+        else if (auto* button = qobject_cast<QPushButton*>(child); button && button->text() == "...")
+            flags = kResizeMoveRight;
+        else if (child == userBox)
+            flags = kResizeGrowWidth | kResizeGrowHeight;
+        else if (qobject_cast<QGroupBox*>(child))
+            flags = kResizeGrowWidth;
+        else if (qobject_cast<QDialogButtonBox*>(child))
+            flags = kResizeMoveDown | kResizeGrowWidth;
+        if (flags)
+            Layout().AddControl(child, flags);
+    }
+    CDialog2::OnInitDialog();
+}
+
 QLineEdit& CPathsDialog::ListEdit(int kind) const
 {
     return *edits_.at(kind);

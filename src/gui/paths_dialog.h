@@ -79,6 +79,9 @@ public:
 
     void OnOK() override;
 
+protected:
+    void OnInitDialog() override;
+
 private:
     void RefillPreferred(int select);
     void RefillUserPaths(int select);

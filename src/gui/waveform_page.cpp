@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "gui/dialog_base.h"
+#include "gui/dialog_controls.h"
 #include "gui/plot_property_page.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
@@ -54,7 +55,7 @@ CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened
     auto* left = new QVBoxLayout;
     auto* curvesBox = new QGroupBox("Curves");
     auto* curvesLayout = new QVBoxLayout(curvesBox);
-    curves_ = SaveControl(new QListWidget, kSaveCurveList);
+    curves_ = SaveControl(new CCheckDragListBox, kSaveCurveList);
     curvesLayout->addWidget(curves_);
     auto* moves = new QHBoxLayout;
     auto* up = SaveControl(new QPushButton(QString::fromUtf8("\u25B2")), kSaveMoveUp);
@@ -140,6 +141,11 @@ CG2DWaveformPage::CG2DWaveformPage(CG2DDoc& document, std::vector<CPlot>& opened
             OnCurveSelected();
             SetModified(true);
         }
+    });
+    // A curve dragged to a new place, or moved by the buttons, takes its new save order.
+    connect(curves_, &CCheckDragListBox::ItemMoved, this, [this] {
+        StoreOrder();
+        OnCurveSelected();
     });
     connect(up, &QPushButton::clicked, this, [this] { OnMove(-1); });
     connect(down, &QPushButton::clicked, this, [this] { OnMove(1); });
@@ -346,12 +352,8 @@ void CG2DWaveformPage::OnMove(int by)
     if (row < 0 || target < 0 || target >= curves_->count())
         return;
     showing_ = true;
-    QListWidgetItem* item = curves_->takeItem(row);
-    curves_->insertItem(target, item);
-    curves_->setCurrentRow(target);
+    CheckListMoveItem(*curves_, target, row, false);
     showing_ = false;
-    StoreOrder();
-    OnCurveSelected();
 }
 
 void CG2DWaveformPage::StoreOrder()

@@ -15,7 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class CCheckDragListBox;
 class QPushButton;
 
 constexpr int kSaveCurveList = 15701;
@@ -77,7 +77,7 @@ private:
     bool saved_ = false;
     bool showing_ = false;
     CCurveSaveSettings openedSettings_;
-    QListWidget* curves_ = nullptr;
+    CCheckDragListBox* curves_ = nullptr;
     QLabel* yName_ = nullptr;
     QCheckBox* autoSave_ = nullptr;
     QLineEdit* newName_ = nullptr;

@@ -95,6 +95,8 @@ CWindowsDlg::CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* pa
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
+    closeDialog_ = closeDialog;
+    help_ = help;
 
     connect(activate_, &QPushButton::clicked, this, &CWindowsDlg::Activate);
     connect(save_, &QPushButton::clicked, this, &CWindowsDlg::SaveSelected);
@@ -116,6 +118,19 @@ CWindowsDlg::CWindowsDlg(QMdiArea& area, CWindowsDialogState& state, QWidget* pa
         state_.columnRatio = 1.0 / 3.0;
     resize(560, 300);
     FillList();
+}
+
+void CWindowsDlg::OnInitDialog()
+{
+    // The list takes the growth; the buttons keep to the right edge, the lower two to the corner.
+    TakeOverLayout(this);
+    Layout().Init(this);
+    Layout().AddControl(list_, kResizeGrowWidth | kResizeGrowHeight);
+    for (QPushButton* button : {activate_, save_, close_})
+        Layout().AddControl(button, kResizeMoveRight);
+    Layout().AddControl(closeDialog_, kResizeMoveRight | kResizeMoveDown);
+    Layout().AddControl(help_, kResizeMoveRight | kResizeMoveDown);
+    CDialog2::OnInitDialog();
 }
 
 CTxtFrame* CWindowsDlg::RowFrame(int row) const

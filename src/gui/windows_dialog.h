@@ -47,6 +47,7 @@ public:
     void SetColumnRatio(double ratio);
 
 protected:
+    void OnInitDialog() override;
     // The columns are split again whenever the list changes its width.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,6 +62,8 @@ private:
     QPushButton* activate_;
     QPushButton* save_;
     QPushButton* close_;
+    QPushButton* closeDialog_ = nullptr;
+    QPushButton* help_ = nullptr;
     std::vector<QPointer<QMdiSubWindow>> rows_;
     bool splitting_ = false;
 };
