@@ -1,0 +1,335 @@
+// The main frame's tool bars: a button runs its command and is enabled by the command's rule; the
+// user's buttons and bars, and where the bars stand, survive a restart ("Main Toolbar" in the
+// settings file, "tool.dat" beside it); a damaged layout file is reported and leaves the default
+// layout; separators stand only before a visible button; the bars' pictures against a golden.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "golden_compare.h"
+#include "app/toolbar_layout.h"
+#include "gui/command_table.h"
+#include "gui/file_dialogs.h"
+#include "gui/main_frame_window.h"
+#include "gui/ondrix_app.h"
+#include "gui/toolbar_bars.h"
+#include "gui/toolbar_icons.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPalette>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace toolbars_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kFileBar = 0;
+constexpr int kEditBar = 1;
+constexpr int kWindowsBar = 3;
+
+class ToolBarsTest : public CFrameFixture {
+protected:
+    ToolBarsTest() : CFrameFixture("toolbars_") {}
+    // The frame of a start with the settings file in the test's folder.
+    CMainFrameWindow& Start(COndrixApp& app)
+    {
+        app.InitInstance({}, -1, (dir_ / "config" / "ondx.dat").string());
+        QApplication::processEvents();
+        return *app.Frame();
+    }
+    // Closes the frame as the user does (the settings and "tool.dat" are written).
+    static void Quit(COndrixApp& app)
+    {
+        {
+            CBoxAnswerer boxes(kIdYes, true);
+            app.Frame()->close();
+            QApplication::processEvents();
+        }
+        app.ExitInstance();
+    }
+    static ToolBarButton& Entry(CMainFrameWindow& frame, int id)
+    {
+        for (ToolBarButton& entry : frame.ToolBars().List())
+            if (entry.commandId == id)
+                return entry;
+        static ToolBarButton none;
+        ADD_FAILURE() << "no entry " << id;
+        return none;
+    }
+    static bool Shows(CMainFrameWindow& frame, int id)
+    {
+        QToolButton* button = frame.ToolBars().Button(id);
+        return button && button->isVisibleTo(button->parentWidget());
+    }
+};
+
+TEST_F(ToolBarsTest, AButtonRunsItsCommandAndFollowsItsEnableRule)
+{
+    CMainFrameWindow& frame = Open({});
+    QToolButton* maximize = frame.ToolBars().Button(kCmdMaximize);
+    ASSERT_NE(maximize, nullptr);
+    EXPECT_TRUE(Shows(frame, kCmdMaximize));
+    // Maximize needs a window; Limits an analysis window.
+    EXPECT_FALSE(maximize->isEnabled());
+    ASSERT_NE(frame.ToolBars().Button(kCmdLimits), nullptr);
+    EXPECT_FALSE(frame.ToolBars().Button(kCmdLimits)->isEnabled());
+
+    OpenNamedFile(frame, Fixture("rc_step.cir"));
+    QApplication::processEvents();
+    frame.UpdateCommandStates();
+    QMdiSubWindow* window = frame.findChild<QMdiArea*>("mdiArea")->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    window->showNormal();
+    ASSERT_TRUE(maximize->isEnabled());
+    QTest::mouseClick(maximize, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_FALSE(frame.ToolBars().Button(kCmdLimits)->isEnabled());
+
+    // The tip names the command and its key; the status bar gets the command's prompt.
+    EXPECT_EQ(frame.ToolBars().Button(kCmdFileOpen)->toolTip(),
+              "Open (" + QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) + ")");
+    EXPECT_EQ(frame.ToolBars().Button(kCmdFileOpen)->statusTip(), "Opens an existing document.");
+}
+
+TEST_F(ToolBarsTest, ButtonsWithoutAPictureOrAMenuItemAreNeverShown)
+{
+    CMainFrameWindow& frame = Open({});
+    // Edit Clipboard List has a menu item but no picture; Make Quarter (17304) no menu item.
+    for (int id : {12174, 17304}) {
+        Entry(frame, id).shown = 1;
+        EXPECT_EQ(frame.ToolBars().Button(id), nullptr) << id;
+    }
+    frame.ToolBars().UpdateButtons();
+    for (int id : {12174, 17304})
+        EXPECT_EQ(frame.ToolBars().Button(id), nullptr) << id;
+}
+
+TEST_F(ToolBarsTest, ASeparatorStandsOnlyBeforeAVisibleButton)
+{
+    CMainFrameWindow& frame = Open({});
+    QToolBar* bar = frame.ToolBars().Bar(kWindowsBar);
+    const auto visibleSeparators = [&] {
+        int count = 0;
+        for (QAction* action : bar->actions())
+            count += action->isSeparator() && action->isVisible();
+        return count;
+    };
+    // Windows bar: ... Make Max Multiple | ... Calculator | ... Show Error Window. By default
+    // nothing visible follows either separator.
+    EXPECT_EQ(visibleSeparators(), 0);
+    Entry(frame, kCmdShowErrorWindow).shown = 1;
+    frame.ToolBars().UpdateButtons();
+    EXPECT_EQ(visibleSeparators(), 1);   // before Show Error Window; none with only hidden buttons to its right
+    Entry(frame, kCmdShowErrorWindow).shown = 0;
+    Entry(frame, 12289).shown = 1;   // the Component Editor, between the two separators
+    frame.ToolBars().UpdateButtons();
+    EXPECT_EQ(visibleSeparators(), 1);
+    // A bar whose buttons are all hidden is hidden.
+    for (int id : {kCmdTileVertical, kCmdMaximize, 12289})
+        Entry(frame, id).shown = 0;
+    frame.ToolBars().UpdateButtons();
+    EXPECT_TRUE(bar->isHidden());
+}
+
+TEST_F(ToolBarsTest, MainToolBarHidesAndShowsTheBarsThatHaveButtons)
+{
+    CMainFrameWindow& frame = Open({});
+    QAction* command = frame.CommandAction(kCmdMainToolBar);
+    ASSERT_NE(command, nullptr);
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(command->isChecked());
+    // The Component, Design and Help bars have no default button and stay hidden.
+    EXPECT_TRUE(frame.ToolBars().Bar(2)->isHidden());
+    EXPECT_TRUE(frame.ToolBars().Bar(7)->isHidden());
+    EXPECT_FALSE(frame.ToolBars().Bar(kFileBar)->isHidden());
+    command->trigger();
+    for (int group = 0; group < kMainToolBarCount; ++group)
+        EXPECT_TRUE(frame.ToolBars().Bar(group)->isHidden()) << group;
+    EXPECT_FALSE(command->isChecked());
+    command->trigger();
+    EXPECT_TRUE(command->isChecked());
+    EXPECT_FALSE(frame.ToolBars().Bar(kFileBar)->isHidden());
+    EXPECT_FALSE(frame.ToolBars().Bar(kEditBar)->isHidden());
+    EXPECT_TRUE(frame.ToolBars().Bar(7)->isHidden());
+}
+
+TEST_F(ToolBarsTest, ChosenButtonsAndTheBarsLayoutSurviveARestart)
+{
+    {
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        Entry(frame, kCmdCut).shown = 0;
+        Entry(frame, kCmdCascade).shown = 1;
+        frame.ToolBars().UpdateButtons();
+        frame.addToolBar(Qt::LeftToolBarArea, frame.ToolBars().Bar(kEditBar));
+        frame.ToolBars().Bar(kWindowsBar)->hide();
+        QApplication::processEvents();
+        Quit(app);
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "config" / "tool.dat"));
+    {
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        EXPECT_FALSE(Shows(frame, kCmdCut));
+        EXPECT_TRUE(Shows(frame, kCmdCopy));
+        EXPECT_TRUE(Shows(frame, kCmdCascade));
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(kEditBar)), Qt::LeftToolBarArea);
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(kFileBar)), Qt::TopToolBarArea);
+        EXPECT_TRUE(frame.ToolBars().Bar(kWindowsBar)->isHidden());
+        EXPECT_FALSE(frame.ToolBars().Bar(kFileBar)->isHidden());
+        EXPECT_TRUE(frame.ErrorText().isEmpty()) << frame.ErrorText().toStdString();
+
+        // "Default Main Tool Bar" puts the buttons and the bars back.
+        frame.CommandAction(kCmdDefaultMainToolBar)->trigger();
+        EXPECT_TRUE(Shows(frame, kCmdCut));
+        EXPECT_FALSE(Shows(frame, kCmdCascade));
+        EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(kEditBar)), Qt::TopToolBarArea);
+        EXPECT_FALSE(frame.ToolBars().Bar(kWindowsBar)->isHidden());
+        Quit(app);
+    }
+}
+
+TEST_F(ToolBarsTest, HiddenBarsStayHiddenAfterARestart)
+{
+    {
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        frame.CommandAction(kCmdMainToolBar)->trigger();
+        Quit(app);
+    }
+    COndrixApp app;
+    CMainFrameWindow& frame = Start(app);
+    EXPECT_FALSE(frame.ToolBars().AnyBarVisible());
+    frame.CommandAction(kCmdMainToolBar)->trigger();
+    EXPECT_FALSE(frame.ToolBars().Bar(kFileBar)->isHidden());
+    Quit(app);
+}
+
+TEST_F(ToolBarsTest, ADamagedLayoutFileIsReportedAndTheDefaultLayoutKept)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"no summary", "[BarState]\nBarID=14901\n", "does not begin with the section [BarState-Summary]"},
+        {"a bar id that is no number",
+         "[BarState-Summary]\nBars=1\n[BarState]\nBarID=59420\nBars=2\nBar#0=0\nBar#1=edit\n",
+         "the value of BAR#1 is not a number"},
+        {"binary", std::string("\x7f" "ELF\x02\x01\x01", 7), "bytes that are no text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(dir_ / "config");
+        std::ofstream(dir_ / "config" / "tool.dat", std::ios::binary) << c.text;
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        const std::string errors = frame.ErrorText().toStdString();
+        EXPECT_NE(errors.find("The tool bar layout file '" + (dir_ / "config" / "tool.dat").string() + "' is damaged"),
+                  std::string::npos)
+            << errors;
+        EXPECT_NE(errors.find(c.says), std::string::npos) << errors;
+        EXPECT_NE(errors.find("the tool bars keep their default layout."), std::string::npos) << errors;
+        for (int group = 0; group < kMainToolBarCount; ++group)
+            EXPECT_EQ(frame.toolBarArea(frame.ToolBars().Bar(group)), Qt::TopToolBarArea) << group;
+        EXPECT_FALSE(frame.ToolBars().Bar(kFileBar)->isHidden());
+        // The next close writes a good file again.
+        Quit(app);
+        CDockState state;
+        std::string fault;
+        EXPECT_EQ(ReadToolBarFile((dir_ / "config" / "tool.dat").string(), 800, 600, &state, &fault),
+                  ToolFileRead::kRead)
+            << fault;
+    }
+}
+
+// The pictures of every button of the main bars, at 1x and 2x, on a light and on a dark palette.
+QImage PictureSheet()
+{
+    std::vector<int> ids;
+    for (size_t i = 0; i < kMainToolButtonCount; ++i)
+        if (CommandHasPicture(kMainToolButtons[i].id))
+            ids.push_back(kMainToolButtons[i].id);
+    const int columns = 16;
+    const int rows = static_cast<int>((ids.size() + columns - 1) / columns);
+    const QPalette saved = QGuiApplication::palette();
+    QImage sheet(columns * 40, 2 * rows * (20 + 40), QImage::Format_RGB32);
+    QPainter painter(&sheet);
+    int top = 0;
+    for (const bool dark : {false, true}) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Button, dark ? QColor(0x35, 0x35, 0x35) : QColor(0xef, 0xef, 0xef));
+        palette.setColor(QPalette::ButtonText, dark ? QColor(0xe0, 0xe0, 0xe0) : QColor(0x20, 0x20, 0x20));
+        palette.setColor(QPalette::Base, dark ? QColor(0x2a, 0x2a, 0x2a) : QColor(0xff, 0xff, 0xff));
+        QGuiApplication::setPalette(palette);
+        for (const int scale : {1, 2}) {
+            const int cell = 20 * scale;
+            painter.fillRect(0, top, sheet.width(), rows * cell, palette.color(QPalette::Button));
+            for (size_t i = 0; i < ids.size(); ++i) {
+                QImage image = CommandIcon(ids[i]).pixmap(QSize(16, 16), scale).toImage();
+                image.setDevicePixelRatio(1);   // drawn pixel for pixel
+                painter.drawImage(static_cast<int>(i % columns) * cell + 2 * scale,
+                                  top + static_cast<int>(i / columns) * cell + 2 * scale, image);
+            }
+            top += rows * cell;
+        }
+    }
+    QGuiApplication::setPalette(saved);
+    return sheet;
+}
+
+TEST_F(ToolBarsTest, TheBarsPicturesMatchTheirGolden)
+{
+    CMainFrameWindow& frame = Open({});
+    frame.resize(1200, 700);
+    QApplication::processEvents();
+    // The bars as they stand in the frame.
+    QImage bars(600, 30, QImage::Format_RGB32);
+    bars.fill(frame.palette().color(QPalette::Window));
+    {
+        QPainter painter(&bars);
+        int x = 0;
+        for (int group : {kFileBar, kEditBar, kWindowsBar, 4, 5}) {
+            QToolBar* bar = frame.ToolBars().Bar(group);
+            if (bar->isHidden())
+                continue;
+            QImage image = bar->grab().toImage();
+            image.setDevicePixelRatio(1);
+            painter.drawImage(x, 0, image);
+            x += image.width();
+        }
+    }
+    golden::ExpectMatchesGolden(bars, "toolbars_main.png", "toolbars_main", {24, 1, 0.005});
+    golden::ExpectMatchesGolden(PictureSheet(), "toolbars_pictures.png", "toolbars_pictures", {24, 1, 0.002});
+}
+
+TEST_F(ToolBarsTest, EveryPictureIsItsOwnAndTheWindowHasTheProgramsIcon)
+{
+    CMainFrameWindow& frame = Open({});
+    EXPECT_FALSE(frame.windowIcon().isNull());
+    // No two buttons show the same picture (at 2x on the present palette).
+    std::vector<std::pair<int, QImage>> seen;
+    for (size_t i = 0; i < kMainToolButtonCount; ++i) {
+        const int id = kMainToolButtons[i].id;
+        if (!CommandHasPicture(id))
+            continue;
+        const QImage image = CommandIcon(id).pixmap(QSize(16, 16), 2.0).toImage();
+        EXPECT_EQ(image.size(), QSize(32, 32)) << id;
+        for (const auto& [other, picture] : seen)
+            EXPECT_NE(image, picture) << id << " draws as " << other;
+        seen.emplace_back(id, image);
+    }
+    EXPECT_GE(seen.size(), 50u);
+}
+
+} // namespace toolbars_test
