@@ -51,7 +51,7 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
     : QObject(&frame), frame_(frame), actionOf_(std::move(actionOf)), statusText_(std::move(statusText))
 {
     // The defaults for the screen, and the user's choices where the settings file has them.
-    list_ = DefaultMainToolBar(ScreenSize().width());
+    list_ = Defaults();
     const std::vector<int>& chosen = WindowSettings().mainToolBarShown;
     for (size_t i = 0; i < list_.size() && i < chosen.size(); ++i)
         if (chosen[i] >= 0)
@@ -139,6 +139,26 @@ void CMainToolBars::UpdateButtons()
     }
 }
 
+std::vector<ToolBarButton> CMainToolBars::Defaults() const
+{
+    return DefaultMainToolBar(ScreenSize().width());
+}
+
+std::array<bool, kMainToolBarCount> CMainToolBars::BarShownFlags() const
+{
+    std::array<bool, kMainToolBarCount> shown{};
+    for (size_t group = 0; group < bars_.size(); ++group)
+        shown[group] = !bars_[group]->isHidden();
+    return shown;
+}
+
+void CMainToolBars::Apply(const std::vector<ToolBarButton>& list, const std::array<bool, kMainToolBarCount>& barsShown)
+{
+    list_ = list;
+    shown_ = barsShown;
+    UpdateButtons();
+}
+
 bool CMainToolBars::AnyBarVisible() const
 {
     return std::any_of(bars_.begin(), bars_.end(), [](QToolBar* bar) { return !bar->isHidden(); });
@@ -158,7 +178,7 @@ void CMainToolBars::ToggleBars()
 
 void CMainToolBars::ResetToDefaults()
 {
-    list_ = DefaultMainToolBar(ScreenSize().width());
+    list_ = Defaults();
     shown_.fill(true);
     DockDefault();
     UpdateButtons();

@@ -30,6 +30,14 @@ public:
     QToolBar* Bar(int group) const { return bars_[static_cast<size_t>(group)]; }
     // The main button list (the user's shown flags); UpdateButtons applies a change.
     std::vector<ToolBarButton>& List() { return list_; }
+    // True when the list's entry has a button (its command has a picture and a menu item).
+    bool HasButton(size_t entry) const { return entry < buttons_.size() && buttons_[entry]; }
+    // Per bar: shown (visible, with a visible button).
+    std::array<bool, kMainToolBarCount> BarShownFlags() const;
+    // The list with every button at its default for the present screen.
+    std::vector<ToolBarButton> Defaults() const;
+    // The buttons and bars as a page chose them.
+    void Apply(const std::vector<ToolBarButton>& list, const std::array<bool, kMainToolBarCount>& barsShown);
     // The button of a command, or null when its bar has none.
     QToolButton* Button(int id) const;
 

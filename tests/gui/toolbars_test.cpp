@@ -12,8 +12,13 @@
 #include "gui/ondrix_app.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
+#include "gui/toolbar_pages.h"
+#include "app/window_settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -21,6 +26,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -65,10 +71,17 @@ protected:
         ADD_FAILURE() << "no entry " << id;
         return none;
     }
+    // The bar shows the button (on the bar, or in its overflow menu when the bar is too long).
     static bool Shows(CMainFrameWindow& frame, int id)
     {
         QToolButton* button = frame.ToolBars().Button(id);
-        return button && button->isVisibleTo(button->parentWidget());
+        if (!button)
+            return false;
+        for (QAction* action : qobject_cast<QToolBar*>(button->parentWidget())->actions())
+            if (auto* place = qobject_cast<QWidgetAction*>(action); place && place->defaultWidget() == button)
+                return place->isVisible();
+        ADD_FAILURE() << id << " has no place on its bar";
+        return false;
     }
 };
 
@@ -330,6 +343,111 @@ TEST_F(ToolBarsTest, EveryPictureIsItsOwnAndTheWindowHasTheProgramsIcon)
         seen.emplace_back(id, image);
     }
     EXPECT_GE(seen.size(), 50u);
+}
+
+// The "Main Tool Bar" page in a sheet of its own, shown (its controls filled).
+struct CPageFixture {
+    explicit CPageFixture(CMainFrameWindow& frame) : sheet("Preferences", nullptr, &frame, nullptr)
+    {
+        page = new CMainToolBarPage(frame.ToolBars());
+        sheet.AddPage(page);
+        sheet.show();
+        QApplication::processEvents();
+    }
+    // Selects the group of that name; false when the page does not list it.
+    bool SelectGroup(const QString& name)
+    {
+        for (int row = 0; row < page->Groups()->count(); ++row)
+            if (page->Groups()->item(row)->text() == name) {
+                page->Groups()->setCurrentRow(row);
+                return true;
+            }
+        return false;
+    }
+    // The item of a command in the button list, or null.
+    QListWidgetItem* Item(CMainFrameWindow& frame, int id)
+    {
+        for (int row = 0; row < page->Buttons()->count(); ++row) {
+            QListWidgetItem* item = page->Buttons()->item(row);
+            if (frame.ToolBars().List()[static_cast<size_t>(item->data(Qt::UserRole).toInt())].commandId == id)
+                return item;
+        }
+        return nullptr;
+    }
+    CPropertySheet2 sheet;
+    CMainToolBarPage* page = nullptr;
+};
+
+TEST_F(ToolBarsTest, MainToolBarPageListsTheGroupsAndButtonsThatHavePictures)
+{
+    CMainFrameWindow& frame = Open({});
+    CPageFixture f(frame);
+    std::vector<std::string> groups;
+    for (int row = 0; row < f.page->Groups()->count(); ++row)
+        groups.push_back(f.page->Groups()->item(row)->text().toStdString());
+    // No component button has a picture: the Component group is not listed.
+    EXPECT_EQ(groups, (std::vector<std::string>{"File", "Edit", "Windows", "Options", "Analysis", "Design", "Help"}));
+    ASSERT_TRUE(f.SelectGroup("Edit"));
+    ASSERT_NE(f.Item(frame, kCmdCut), nullptr);
+    EXPECT_EQ(f.Item(frame, kCmdCut)->checkState(), Qt::Checked);
+    EXPECT_EQ(f.Item(frame, kCmdCut)->statusTip(), "Cuts the selection and puts it on the clipboard.");
+    EXPECT_EQ(f.Item(frame, 12174), nullptr);   // Edit Clipboard List: no picture
+    EXPECT_EQ(f.Item(frame, 17221), nullptr);   // no picture either
+    EXPECT_EQ(f.page->Buttons()->item(0)->sizeHint().height(), 26);
+}
+
+TEST_F(ToolBarsTest, MainToolBarPageAppliesOnOkAndCancelPutsBackWhatApplyChanged)
+{
+    CMainFrameWindow& frame = Open({});
+    {
+        CPageFixture f(frame);
+        ASSERT_TRUE(f.SelectGroup("Edit"));
+        f.Item(frame, kCmdCut)->setCheckState(Qt::Unchecked);
+        // "Show Button" follows the selected item.
+        f.page->Buttons()->setCurrentItem(f.Item(frame, kCmdCut));
+        EXPECT_FALSE(f.page->ShowButton()->isChecked());
+        f.page->Buttons()->setCurrentItem(f.Item(frame, kCmdCopy));
+        f.page->ShowButton()->click();
+        EXPECT_EQ(f.Item(frame, kCmdCopy)->checkState(), Qt::Unchecked);
+        // Nothing reaches the bars before OK.
+        EXPECT_TRUE(Shows(frame, kCmdCut));
+        ASSERT_TRUE(f.SelectGroup("Windows"));
+        f.page->ShowBar()->click();   // the Windows bar off
+        f.sheet.accept();
+        EXPECT_FALSE(Shows(frame, kCmdCut));
+        EXPECT_FALSE(Shows(frame, kCmdCopy));
+        EXPECT_TRUE(Shows(frame, kCmdPaste));
+        EXPECT_TRUE(frame.ToolBars().Bar(kWindowsBar)->isHidden());
+        EXPECT_EQ(WindowSettings().mainToolBarShown[static_cast<size_t>(FindToolButtonRow(kCmdCut))], 0);
+    }
+    {
+        // The next page opens on the group used last; Apply then Cancel undoes the Apply.
+        CPageFixture f(frame);
+        EXPECT_EQ(f.page->Groups()->currentItem()->text(), "Windows");
+        EXPECT_FALSE(f.page->ShowBar()->isChecked());
+        f.page->Button(kToolBarDefault)->click();
+        EXPECT_TRUE(f.page->ShowBar()->isChecked());
+        f.sheet.ApplyPages();
+        EXPECT_TRUE(Shows(frame, kCmdCut));
+        EXPECT_FALSE(frame.ToolBars().Bar(kWindowsBar)->isHidden());
+        f.sheet.reject();
+        EXPECT_FALSE(Shows(frame, kCmdCut));
+        EXPECT_TRUE(frame.ToolBars().Bar(kWindowsBar)->isHidden());
+    }
+    {
+        // All On shows every button with a picture, All Off none (and the bars then hide).
+        CPageFixture f(frame);
+        f.page->Button(kToolBarAllOn)->click();
+        f.sheet.ApplyPages();
+        EXPECT_TRUE(Shows(frame, kCmdCut));
+        EXPECT_TRUE(Shows(frame, kCmdShowErrorWindow));
+        EXPECT_TRUE(Shows(frame, 17756));
+        EXPECT_FALSE(frame.ToolBars().Bar(7)->isHidden());
+        EXPECT_EQ(frame.ToolBars().List()[static_cast<size_t>(FindToolButtonRow(14200))].shown, 0);
+        f.page->Button(kToolBarAllOff)->click();
+        f.sheet.accept();
+        EXPECT_FALSE(frame.ToolBars().AnyBarVisible());
+    }
 }
 
 } // namespace toolbars_test
