@@ -28,11 +28,13 @@ QSize ScreenSize()
     return screen ? screen->size() : QSize(1024, 768);
 }
 
-// The tip of a button: its menu item's text without the accelerator mark and the dots, and the
-// command's key in brackets.
+// The tip of a button: the prompt's tip line (after its first newline) or, for a prompt without
+// one, its menu item's text without the accelerator mark and the dots; then the command's key in
+// brackets.
 QString TipText(const QAction& action)
 {
-    QString text = action.text();
+    const QString prompt = action.statusTip();
+    QString text = prompt.contains('\n') ? prompt.mid(prompt.indexOf('\n') + 1) : action.text();
     text.remove(QRegularExpression("&(?!&)"));
     if (text.endsWith("..."))
         text.chop(3);

@@ -123,6 +123,24 @@ int ReadSection(const std::string& path)
     return status;
 }
 
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Writes the section alone into a file; 0 or the status of the failed write.
+int WriteSection(const std::string& path)
+{
+    CSettingsFile file;
+    if (int status = file.OpenOutput(path.c_str()))
+        return status;
+    file.WriteSection("Main Toolbar");
+    const int status = ExchangeMainToolbar(&file);
+    const int closed = file.Close();
+    return status ? status : closed;
+}
+
 TEST_F(ToolBarLayoutTest, MainToolbarSectionReadsOnAndOffInAnyCase)
 {
     // -1: the section leaves the button at its default.
@@ -150,13 +168,7 @@ TEST_F(ToolBarLayoutTest, MainToolbarSectionWritesEveryButtonAndReadsItBack)
     Chosen(57635) = 0;    // Cut off
     Chosen(kMainToolButtons[kMainToolButtonCount - 1].id) = 0;
     const std::string path = (dir_ / "written.dat").string();
-    {
-        CSettingsFile file;
-        ASSERT_EQ(file.OpenOutput(path.c_str()), 0);
-        file.WriteSection("Main Toolbar");
-        ASSERT_EQ(ExchangeMainToolbar(&file), 0);
-        ASSERT_EQ(file.Close(), 0);
-    }
+    ASSERT_EQ(WriteSection(path), 0);
     std::ifstream in(path);
     std::vector<std::string> lines;
     // The settings files end their lines with CR LF.
@@ -183,16 +195,8 @@ TEST_F(ToolBarLayoutTest, MainToolbarSectionWritesEveryButtonAndReadsItBack)
     // A button the frame never gave a flag writes no line.
     WindowSettings().mainToolBarShown.assign(kMainToolButtonCount, -1);
     Chosen(11400) = 0;
-    {
-        CSettingsFile file;
-        ASSERT_EQ(file.OpenOutput(path.c_str()), 0);
-        file.WriteSection("Main Toolbar");
-        ASSERT_EQ(ExchangeMainToolbar(&file), 0);
-        ASSERT_EQ(file.Close(), 0);
-    }
-    std::ifstream again(path);
-    const std::string text((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "[Main Toolbar]\r\nNEW=Off\r\n");
+    ASSERT_EQ(WriteSection(path), 0);
+    EXPECT_EQ(ReadText(path), "[Main Toolbar]\r\nNEW=Off\r\n");
 }
 
 TEST_F(ToolBarLayoutTest, BarRecordsTakeTheirDefaultsAndTheDockBarEntryRules)
@@ -255,9 +259,7 @@ TEST_F(ToolBarLayoutTest, WrittenLayoutReadsBackAndEmptyDockBarsAreLeftOut)
     const std::string path = (dir_ / "tool.dat").string();
     ASSERT_EQ(WriteToolBarFile(path, state), 0);
 
-    std::ifstream in(path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "[BarState-Summary]\r\nBars=2\r\nScreen=1280,900\r\n\r\n"
+    EXPECT_EQ(ReadText(path), "[BarState-Summary]\r\nBars=2\r\nScreen=1280,900\r\n\r\n"
                     "[BarState]\r\nBarID=59419\r\nBars=5\r\nBar#0=0\r\nBar#1=14900\r\nBar#2=14901\r\nBar#3=0\r\n"
                     "Bar#4=14905\r\n\r\n"
                     "[BarState]\r\nBarID=14907\r\nVisible=False\r\n");

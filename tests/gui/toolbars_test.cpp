@@ -112,6 +112,8 @@ TEST_F(ToolBarsTest, AButtonRunsItsCommandAndFollowsItsEnableRule)
     EXPECT_EQ(frame.ToolBars().Button(kCmdFileOpen)->toolTip(),
               "Open (" + QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) + ")");
     EXPECT_EQ(frame.ToolBars().Button(kCmdFileOpen)->statusTip(), "Opens an existing document.");
+    // A prompt with a tip line gives the tip.
+    EXPECT_EQ(frame.ToolBars().Button(kCmdOperatingPointMethods)->toolTip(), "Operating Point Methods");
 }
 
 TEST_F(ToolBarsTest, ButtonsWithoutAPictureOrAMenuItemAreNeverShown)
