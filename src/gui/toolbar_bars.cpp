@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QToolBar>
@@ -16,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace toolbar_bars {
 
