@@ -25,7 +25,6 @@ const SettingsSection kSections[] = {
     {"Preferences", ExchangePreferences},
     {"Tabs", ExchangeTabs},
     {"ErrorBar", ExchangeErrorBar},
-    {"Main Toolbar", ExchangeMainToolbar},
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
@@ -34,6 +33,7 @@ const SettingsSection kSections[] = {
     {"Path Groups", ExchangePathGroups},
     {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},
+    {"Main Toolbar", ExchangeMainToolbar},
 };
 
 } // namespace
