@@ -389,6 +389,7 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
     actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
+    actions_.at(kCmdMainToolBar)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
 void CMainFrameWindow::BuildToolBar()

@@ -171,7 +171,9 @@ TEST_F(ToolBarsTest, MainToolBarHidesAndShowsTheBarsThatHaveButtons)
     for (int group = 0; group < kMainToolBarCount; ++group)
         EXPECT_TRUE(frame.ToolBars().Bar(group)->isHidden()) << group;
     EXPECT_FALSE(command->isChecked());
-    command->trigger();
+    // Ctrl+0 is its key.
+    frame.activateWindow();
+    QTest::keyClick(&frame, Qt::Key_0, Qt::ControlModifier);
     EXPECT_TRUE(command->isChecked());
     EXPECT_FALSE(frame.ToolBars().Bar(kFileBar)->isHidden());
     EXPECT_FALSE(frame.ToolBars().Bar(kEditBar)->isHidden());
