@@ -4,8 +4,8 @@
 #include "gui/toolbar_icons.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QEvent>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QRegularExpression>
@@ -199,7 +199,7 @@ bool CMainToolBars::eventFilter(QObject* watched, QEvent* event)
     // The mouse over a bar's empty part names the bar.
     if (event->type() == QEvent::HoverMove || event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         if (auto* bar = qobject_cast<QToolBar*>(watched)) {
-            const QPoint at = bar->mapFromGlobal(QCursor::pos());
+            const QPoint at = static_cast<QSinglePointEvent*>(event)->position().toPoint();
             if (!qobject_cast<QToolButton*>(bar->childAt(at)))
                 statusText_("Tool bar:" + bar->windowTitle());
         }

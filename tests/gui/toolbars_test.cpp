@@ -112,6 +112,16 @@ TEST_F(ToolBarsTest, AButtonRunsItsCommandAndFollowsItsEnableRule)
     EXPECT_EQ(frame.ToolBars().Button(kCmdFileOpen)->toolTip(),
               "Open (" + QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText) + ")");
     EXPECT_EQ(frame.ToolBars().Button(kCmdFileOpen)->statusTip(), "Opens an existing document.");
+    // The mouse over a button shows its prompt, over the bar's empty part the bar's name.
+    QToolBar* fileBar = frame.ToolBars().Bar(kFileBar);
+    QToolButton* open = frame.ToolBars().Button(kCmdFileOpen);
+    QEnterEvent onButton(QPointF(4, 4), open->mapTo(fileBar, QPointF(4, 4)), open->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(open, &onButton);
+    EXPECT_EQ(frame.StatusText(), "Opens an existing document.");
+    const QPointF empty(fileBar->width() - 2, fileBar->height() / 2);
+    QEnterEvent onBar(empty, empty, fileBar->mapToGlobal(empty));
+    QApplication::sendEvent(fileBar, &onBar);
+    EXPECT_EQ(frame.StatusText(), "Tool bar:File");
     // A prompt with a tip line gives the tip.
     EXPECT_EQ(frame.ToolBars().Button(kCmdOperatingPointMethods)->toolTip(), "Operating Point Methods");
 }
