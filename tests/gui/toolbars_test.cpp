@@ -464,4 +464,44 @@ TEST_F(ToolBarsTest, MainToolBarPageAppliesOnOkAndCancelPutsBackWhatApplyChanged
     }
 }
 
+// Pixels of the image within 12 of the colour in every channel.
+int PixelsNear(const QImage& image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += golden::Near(image.pixel(x, y), colour.rgb(), 12);
+    return count;
+}
+
+TEST_F(ToolBarsTest, ButtonsDrawTheirOutlinesInThePalettesTextColour)
+{
+    CMainFrameWindow& frame = Open({});
+    QToolButton* open = frame.ToolBars().Button(kCmdFileOpen);
+    const QPalette saved = QApplication::palette();
+    const struct {
+        const char* name;
+        QColor face;
+        QColor text;
+    } palettes[] = {{"light", QColor(0xef, 0xef, 0xef), QColor(0x20, 0x20, 0x20)},
+                    {"dark", QColor(0x35, 0x35, 0x35), QColor(0xe0, 0xe0, 0xe0)}};
+    for (const auto& p : palettes) {
+        SCOPED_TRACE(p.name);
+        QPalette palette = saved;
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+            palette.setColor(role, p.face);
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+            palette.setColor(role, p.text);
+        QApplication::setPalette(palette);
+        QApplication::processEvents();
+        const QImage image = open->grab().toImage();
+        // The folder's outline is in the text colour, its inside yellow: both stand out of the face.
+        EXPECT_GE(PixelsNear(image, p.text), 8);
+        EXPECT_GE(PixelsNear(image, QColor(0xe0, 0xb0, 0x20)), 8);
+        // The other palette's ink is nowhere.
+        EXPECT_EQ(PixelsNear(image, p.text == palettes[0].text ? palettes[1].text : palettes[0].text), 0);
+    }
+    QApplication::setPalette(saved);
+}
+
 } // namespace toolbars_test
