@@ -4,6 +4,7 @@
 #include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
+#include "app/toolbar_layout.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
@@ -32,6 +33,7 @@ const SettingsSection kSections[] = {
     {"Path Groups", ExchangePathGroups},
     {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},
+    {"Main Toolbar", ExchangeMainToolbar},
 };
 
 } // namespace

@@ -81,6 +81,11 @@ struct CWindowSettings {
     // details; 0 none saved).
     WinRect fileDialogPlacement;
     int fileDialogView = 0;
+    // Section "Main Toolbar": per button of the main frame's bars (app/toolbar_layout.h) 1 shown,
+    // 0 hidden, -1 its default for the screen (the frame's bars give their flags back).
+    std::vector<int> mainToolBarShown;
+    // The group the tool-bar pages showed last (they open on it again; not saved).
+    int toolBarPageGroup = 0;
     // The page the property sheet of the analysis windows showed last (opens there next time; not
     // saved).
     int plotSheetPage = 0;

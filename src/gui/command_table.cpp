@@ -282,6 +282,9 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kShowErrorWindow, true},
     {kCmdStatusBar, "&Options", "&Status Bar", "Shows or hides the status bar.", MainAction::kStatusBar, true},
     {kCmdWindowTabs, "&Options", "Window Tabs", "Shows or hides the window tabs.", MainAction::kWindowTabs, true},
+    {kCmdMainToolBar, "&Options", "Main Tool Bar", "Shows or hides the main tool bars.", MainAction::kToolBars, true},
+    {kCmdDefaultMainToolBar, "&Options", "Default Main Tool Bar",
+     "Puts the main tool bars and their buttons back as they first were.", MainAction::kToolBars, false},
 
     {kCmdCascade, "&Windows", "&Cascade", "Arranges the windows so that they overlap.", MainAction::kCascade, false},
     {kCmdTileHorizontal, "&Windows", "Tile &Horizontal", "Arranges the windows as non-overlapping tiles.",

@@ -59,6 +59,7 @@ enum class MainAction {
     kStabilityDisplay, // a margin mark or text of a stability analysis on or off
     kPrintValues,    // the read-outs show the live values while the analysis runs
     kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h)
+    kToolBars,       // "Main Tool Bar" and "Default Main Tool Bar" (gui/toolbar_bars.h)
 };
 
 struct CMainCommandRow {
@@ -99,6 +100,8 @@ constexpr int kCmdOperatingPointMethods = 3371;
 constexpr int kCmdShowErrorWindow = 17183;
 constexpr int kCmdStatusBar = 18432;
 constexpr int kCmdWindowTabs = 17509;
+constexpr int kCmdMainToolBar = 18431;
+constexpr int kCmdDefaultMainToolBar = 17302;
 constexpr int kCmdCascade = 57650;
 constexpr int kCmdTileHorizontal = 57651;
 constexpr int kCmdTileVertical = 57652;

@@ -29,6 +29,8 @@
 #include "gui/status_progress.h"
 #include "gui/tag_modes.h"
 #include "gui/text_edit_history.h"
+#include "gui/toolbar_bars.h"
+#include "gui/toolbar_icons.h"
 #include "gui/windows_dialog.h"
 #include "app/path_settings.h"
 #include "app/startup_switches.h"
@@ -397,15 +399,28 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
     actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
+    actions_.at(kCmdMainToolBar)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
 void CMainFrameWindow::BuildToolBar()
 {
-    QToolBar* bar = addToolBar("Main");
-    bar->setObjectName("mainToolBar");
-    for (int id : {kCmdFileOpen, kCmdFileSave, kCmdTransient, kCmdAc, kCmdDc, kCmdCascade, kCmdTileHorizontal,
-                   kCmdTileVertical})
-        bar->addAction(actions_.at(id));
+    toolBars_ = new CMainToolBars(
+        *this, [this](int id) { return CommandAction(id); }, [this](const QString& text) { SetStatusText(text); });
+    // The frame, its document windows and the dialogs show the program's icon.
+    QApplication::setWindowIcon(ApplicationIcon());
+    setWindowIcon(ApplicationIcon());
+}
+
+void CMainFrameWindow::SetSettingsPath(const std::string& path)
+{
+    settingsPath_ = path;
+    if (!path.empty())
+        toolBars_->ReadLayout(ToolBarFilePath(), [this](const std::string& text) { AddError(text); });
+}
+
+std::string CMainFrameWindow::ToolBarFilePath() const
+{
+    return settingsPath_.empty() ? std::string() : (std::filesystem::path(settingsPath_).parent_path() / "tool.dat").string();
 }
 
 void CMainFrameWindow::BuildStatusBar()
@@ -572,7 +587,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
         return !running_ && AnalysisWindow() && OPMethodListOf(AnalysisWindow()->View().Document());
     case MainAction::kShowErrorWindow:
     case MainAction::kStatusBar:
-    case MainAction::kWindowTabs: return true;
+    case MainAction::kWindowTabs:
+    case MainAction::kToolBars: return true;
     case MainAction::kCascade:
     case MainAction::kTileHorizontal:
     case MainAction::kTileVertical: return !mdi_->subWindowList().isEmpty();
@@ -798,6 +814,7 @@ bool CMainFrameWindow::IsCommandChecked(int id) const
     case kCmdShowErrorWindow: return IsErrorBarVisible();
     case kCmdStatusBar: return statusBar()->isVisibleTo(this);
     case kCmdWindowTabs: return WindowSettings().tabs.show != 0;
+    case kCmdMainToolBar: return BatchMode == kBatchModeNone && toolBars_->AnyBarVisible();
     default: return false;
     }
 }
@@ -949,6 +966,9 @@ bool CMainFrameWindow::OnCommand(int id)
         }
         break;
     }
+    case MainAction::kToolBars:
+        id == kCmdMainToolBar ? toolBars_->ToggleBars() : toolBars_->ResetToDefaults();
+        break;
     case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     case MainAction::kRunScript: RunScript(); break;
@@ -1773,6 +1793,8 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
     // written, before the changed documents are offered for saving (a Cancel keeps the file).
     StoreWindowSettings();
     SaveSettingsFile(settingsPath_);
+    if (BatchMode == kBatchModeNone && !settingsPath_.empty())
+        toolBars_->WriteLayout(ToolBarFilePath());
     if (!SaveChangedDocuments(true)) {
         event->ignore();
         return;

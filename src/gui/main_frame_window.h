@@ -28,6 +28,7 @@
 class CAnalysisLimitsDlg;
 class CG2DFrame;
 class CG2DView;
+class CMainToolBars;
 class CQtPresenter;
 class CSizingControlBar;
 class CTxtFrame;
@@ -210,7 +211,10 @@ public:
 
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
-    void SetSettingsPath(const std::string& path) { settingsPath_ = path; }
+    // The tool bars' arrangement is read from "tool.dat" beside it.
+    void SetSettingsPath(const std::string& path);
+    std::string ToolBarFilePath() const;
+    CMainToolBars& ToolBars() const { return *toolBars_; }
     // Opens the windows of the previous run at their places, the front one active; a file that
     // cannot be opened any more is reported and passed over.
     void ReopenLastFiles(const CCurrentFiles& files);
@@ -289,6 +293,7 @@ private:
     QPointer<CAnalysisLimitsDlg> limits_;
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for
     std::string settingsPath_;
+    CMainToolBars* toolBars_ = nullptr;
     std::function<double()> tickSeconds_;
     double lastAutoSave_ = 0.0;
     bool changedCheckPending_ = false;

@@ -78,7 +78,8 @@ TEST_F(MainFrameTest, OpensWithMenusToolBarStatusBarErrorWindowAndWindowTabs)
     for (size_t i = 0; i < kMainCommandCount; ++i)
         EXPECT_NE(frame.CommandAction(kMainCommands[i].id), nullptr) << kMainCommands[i].id;
 
-    auto* toolBar = frame.findChild<QToolBar*>("mainToolBar");
+    // The File bar, the first of the eight main bars.
+    auto* toolBar = frame.findChild<QToolBar*>("toolBar14900");
     ASSERT_NE(toolBar, nullptr);
     EXPECT_TRUE(toolBar->isVisible());
     EXPECT_TRUE(frame.statusBar()->isVisible());

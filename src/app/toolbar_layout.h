@@ -1,0 +1,106 @@
+// The main frame's tool bars without any window: the buttons of its eight bars (one row per
+// command, in bar order), the user's choice of buttons ("Main Toolbar" in the settings file) and
+// the arrangement of the bars that "tool.dat" keeps. The window program builds its bars from
+// these and hands their arrangement back before the frame closes.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CSettingsFile;
+
+// Tool-bar flags of a button row.
+constexpr unsigned kToolSeparatorAfter = 0x001;   // a separator follows the button
+constexpr unsigned kToolOnMainBar = 0x008;        // a button of the main frame's bar of its group
+constexpr unsigned kToolVisibleAlways = 0x010;    // shown by default at every screen width
+constexpr unsigned kToolVisibleFrom1024 = 0x020;
+constexpr unsigned kToolVisibleFrom1280 = 0x040;
+constexpr unsigned kToolVisibleFrom1600 = 0x080;
+constexpr unsigned kToolVisibleFrom1920 = 0x100;
+
+// One button of the main frame's bars: the name the settings file keeps it under, its command,
+// its bar (group 0-7) and its flags.
+struct CToolButtonRow {
+    const char* name;
+    int id;
+    int group;
+    unsigned flags;
+};
+extern const CToolButtonRow kMainToolButtons[];
+extern const size_t kMainToolButtonCount;
+
+// The eight bars in group order: their window texts and control ids (14900 + group).
+constexpr int kMainToolBarCount = 8;
+constexpr int kMainToolBarFirstId = 14900;
+extern const char* const kMainToolBarNames[kMainToolBarCount];
+
+// The row of a command id in kMainToolButtons, -1 when it has none.
+int FindToolButtonRow(int id);
+
+// The screen-width mask of a primary screen width: 496 from 1920 pixels, 240 from 1600, 112 from
+// 1280, 48 from 1024, 16 below.
+int GetScreenWidthMask(int primaryScreenWidth);
+// A button is shown by default when its flags and the mask share a bit.
+bool IsButtonDefaultVisible(unsigned flags, int mask);
+
+// One entry of the main frame's button list.
+struct ToolBarButton {
+    int commandId = 0;   // 0 for a separator
+    int shown = 1;       // the user's choice
+    int group = -1;
+    int row = -1;        // the row in kMainToolButtons, -1 when the command has none
+};
+// The main frame's button list, one entry per row of kMainToolButtons in table order, each shown
+// by its default for a primary screen of that width; component buttons (group 2) carry no
+// component yet and are not shown.
+std::vector<ToolBarButton> DefaultMainToolBar(int primaryScreenWidth);
+
+// Section "Main Toolbar" (the shown flags of the window settings, app/window_settings.h): one line
+// per button whose flag is set, its row's name and "On" or "Off"; reading sets the flag of the
+// button whose name matches (any case); unknown keys are ignored.
+int ExchangeMainToolbar(CSettingsFile* file);
+
+// ---- "tool.dat" ----
+// The ids of the dock bars of the frame's four sides: top, left, right, bottom.
+extern const unsigned kFrameDockBars[4];
+
+struct CBarPoint {
+    int x = -1;
+    int y = -1;
+};
+// One bar's record. A dock bar lists the bars it holds in order ("Bar#n"), 0 starting a new row.
+struct CBarInfo {
+    unsigned barId = 0;
+    bool visible = true;
+    bool horz = true;
+    bool floating = false;
+    CBarPoint pos;
+    unsigned mruWidth = 32767;
+    bool docking = false;
+    unsigned mruDockId = 0;
+    int mruDock[4] = {0, 0, 0, 0};
+    unsigned mruFloatStyle = 0;
+    CBarPoint floatPos{0, 0};
+    int barCount = 0;              // "Bars"
+    std::vector<unsigned> bars;    // "Bar#0" ... "Bar#<Bars-1>"
+};
+struct CDockState {
+    int screenCx = 0;
+    int screenCy = 0;
+    int savedBars = 0;   // "Bars" of the summary (kept, not used)
+    std::vector<CBarInfo> bars;
+};
+
+// The outcome of reading "tool.dat".
+enum class ToolFileRead {
+    kRead,      // the state holds the file's bars
+    kMissing,   // no file: the state stays empty
+    kDamaged,   // the file is not a tool-bar layout: the state is emptied, *fault says why
+};
+// Reads the file into the state; positions are scaled from the saved screen size to the present
+// one (screenCx by screenCy).
+ToolFileRead ReadToolBarFile(const std::string& path, int screenCx, int screenCy, CDockState* state,
+                             std::string* fault);
+// Writes the summary ("Bars", "Screen" of the state) and one "BarState" section per bar that is
+// not an empty, docked, visible dock bar; 0, or the status of a file that could not be written.
+int WriteToolBarFile(const std::string& path, const CDockState& state);

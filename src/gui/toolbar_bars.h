@@ -1,0 +1,79 @@
+// The main frame's eight tool bars ("File" ... "Help"), built from the main button list
+// (app/toolbar_layout.h), its defaults for the screen and the choices of the settings file: a button per entry whose command has a picture and a menu item, sharing
+// the item's action (so its enabled and checked states are the command's); hidden buttons and the
+// separators that would stand alone are hidden. The bars' arrangement is read from "tool.dat" and
+// written back to it.
+#pragma once
+#include "app/toolbar_layout.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMainWindow;
+class QToolBar;
+class QToolButton;
+
+class CMainToolBars : public QObject {
+public:
+    // actionOf gives the frame's action of a command id (null for a command without a menu
+    // item); statusText shows a text in the status bar.
+    CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> actionOf,
+                  std::function<void(const QString&)> statusText);
+
+    QToolBar* Bar(int group) const { return bars_[static_cast<size_t>(group)]; }
+    // The main button list (the user's shown flags); UpdateButtons applies a change.
+    std::vector<ToolBarButton>& List() { return list_; }
+    // True when the list's entry has a button (its command has a picture and a menu item).
+    bool HasButton(size_t entry) const { return entry < buttons_.size() && buttons_[entry]; }
+    // Per bar: shown (visible, with a visible button).
+    std::array<bool, kMainToolBarCount> BarShownFlags() const;
+    // The list with every button at its default for the present screen.
+    std::vector<ToolBarButton> Defaults() const;
+    // The buttons and bars as a page chose them.
+    void Apply(const std::vector<ToolBarButton>& list, const std::array<bool, kMainToolBarCount>& barsShown);
+    // The button of a command, or null when its bar has none.
+    QToolButton* Button(int id) const;
+
+    // Shows and hides the buttons by the main list's shown flags (a command without a picture or
+    // a menu item is never shown) and fixes the separators; a bar with no visible button is hidden,
+    // the others are shown while their shown flag is set.
+    void UpdateButtons();
+    // Command 18431 "Main Tool Bar": hides every bar when any is visible, else shows each that has
+    // a visible button. Checked while any bar is visible.
+    void ToggleBars();
+    bool AnyBarVisible() const;
+    // Command 17302 "Default Main Tool Bar": the buttons' defaults for the screen width, every bar
+    // shown, and the bars in their default arrangement.
+    void ResetToDefaults();
+
+    // "tool.dat": applies the saved arrangement (a damaged file is reported through report and
+    // leaves the default arrangement); writes the present one (false when it could not be written).
+    void ReadLayout(const std::string& path, const std::function<void(const std::string&)>& report);
+    bool WriteLayout(const std::string& path) const;
+    // The present arrangement as the file keeps it.
+    CDockState TakeDockState() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DockDefault();
+    void ApplyDockState(const CDockState& state);
+
+    QMainWindow& frame_;
+    std::function<QAction*(int)> actionOf_;
+    std::function<void(const QString&)> statusText_;
+    std::vector<ToolBarButton> list_;
+    std::array<QToolBar*, kMainToolBarCount> bars_{};
+    std::array<bool, kMainToolBarCount> shown_{};
+    // Per entry of the main list: its button's place in its bar and the separator after it.
+    std::vector<QAction*> buttons_;
+    std::vector<QAction*> separators_;
+};

@@ -1,0 +1,14 @@
+// The pictures of the commands' buttons, drawn for this program in code: each command with a
+// picture gets an icon that paints itself at any size and pixel ratio, in the colours of the
+// present palette (its outlines in the window text colour, its paper in the base colour), so it
+// stays sharp on high-DPI screens and readable on a dark palette. The program's own icon is drawn
+// the same way.
+#pragma once
+#include <QIcon>
+
+// True when the command has a picture of its own (a command without one shows no button).
+bool CommandHasPicture(int id);
+// The command's icon; a null icon for a command without a picture.
+QIcon CommandIcon(int id);
+// The program's icon (the main window's and the desktop's).
+QIcon ApplicationIcon();

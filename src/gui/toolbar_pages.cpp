@@ -1,0 +1,205 @@
+#include "gui/toolbar_pages.h"
+
+#include "app/window_settings.h"
+#include "gui/command_table.h"
+#include "gui/toolbar_bars.h"
+#include "gui/toolbar_icons.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace toolbar_pages {
+
+constexpr int kItemHeight = 26;
+
+// The prompt of a command without its tip line.
+QString PromptText(int id)
+{
+    const CMainCommandRow* row = FindMainCommand(id);
+    if (!row)
+        return QString();
+    const QString prompt = QString::fromUtf8(row->prompt);
+    return prompt.left(prompt.indexOf('\n'));
+}
+
+} // namespace toolbar_pages
+
+using namespace toolbar_pages;
+
+CMainToolBarPage::CMainToolBarPage(CMainToolBars& bars)
+    : CPropertyPage2(kToolBarPageTemplate, "Main Tool Bar"), bars_(bars)
+{
+    auto* layout = new QGridLayout(this);
+    groups_ = new QListWidget;
+    groups_->setObjectName(QString::number(kToolBarGroupList));
+    groups_->setStatusTip("Groups");
+    buttons_ = new QListWidget;
+    buttons_->setObjectName(QString::number(kToolBarButtonList));
+    buttons_->setIconSize(QSize(16, 16));
+    buttons_->setUniformItemSizes(true);
+    buttons_->setMouseTracking(true);
+    layout->addWidget(groups_, 0, 0, 2, 1);
+    layout->addWidget(buttons_, 0, 1, 2, 1);
+
+    auto* side = new QVBoxLayout;
+    showButton_ = new QCheckBox("Show Button");
+    showButton_->setObjectName(QString::number(kToolBarShowButton));
+    showBar_ = new QCheckBox("Show Tool Bar");
+    showBar_->setObjectName(QString::number(kToolBarShowBar));
+    side->addWidget(showButton_);
+    side->addWidget(showBar_);
+    side->addStretch();
+    const struct {
+        int id;
+        const char* text;
+    } pushes[] = {{kToolBarAllOn, "All On"}, {kToolBarAllOff, "All Off"}, {kToolBarDefault, "&Default"}};
+    for (const auto& push : pushes) {
+        auto* button = new QPushButton(push.text);
+        button->setObjectName(QString::number(push.id));
+        side->addWidget(button);
+    }
+    layout->addLayout(side, 0, 2);
+
+    connect(groups_, &QListWidget::currentRowChanged, this, [this] { FillButtons(); });
+    connect(buttons_, &QListWidget::currentRowChanged, this, [this] { OnButtonSelected(); });
+    connect(buttons_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (filling_)
+            return;
+        working_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown = item->checkState() == Qt::Checked;
+        OnButtonSelected();
+        SetModified(true);
+    });
+    connect(showButton_, &QCheckBox::clicked, this, [this](bool checked) {
+        const int entry = SelectedEntry();
+        if (entry < 0)
+            return;
+        working_[static_cast<size_t>(entry)].shown = checked;
+        RefreshChecks();
+        SetModified(true);
+    });
+    connect(showBar_, &QCheckBox::clicked, this, [this](bool checked) {
+        const int group = SelectedGroup();
+        if (group < 0)
+            return;
+        workingBars_[static_cast<size_t>(group)] = checked;
+        SetModified(true);
+    });
+    connect(Button(kToolBarAllOn), &QPushButton::clicked, this, [this] { SetAll(true); });
+    connect(Button(kToolBarAllOff), &QPushButton::clicked, this, [this] { SetAll(false); });
+    connect(Button(kToolBarDefault), &QPushButton::clicked, this, [this] { SetDefaults(); });
+}
+
+QPushButton* CMainToolBarPage::Button(int id) const
+{
+    return findChild<QPushButton*>(QString::number(id));
+}
+
+void CMainToolBarPage::OnInitDialog()
+{
+    saved_ = working_ = bars_.List();
+    savedBars_ = workingBars_ = bars_.BarShownFlags();
+    // A group is listed when one of its buttons can be shown.
+    for (int group = 0; group < kMainToolBarCount; ++group) {
+        bool listed = false;
+        for (size_t i = 0; i < working_.size() && !listed; ++i)
+            listed = working_[i].group == group && bars_.HasButton(i);
+        if (!listed)
+            continue;
+        auto* item = new QListWidgetItem(kMainToolBarNames[group], groups_);
+        item->setData(Qt::UserRole, group);
+    }
+    // The group last shown on any of these pages, or the first.
+    int& remembered = WindowSettings().toolBarPageGroup;
+    groups_->setCurrentRow(remembered >= 0 && remembered < groups_->count() ? remembered : 0);
+}
+
+int CMainToolBarPage::SelectedGroup() const
+{
+    const QListWidgetItem* item = groups_->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+int CMainToolBarPage::SelectedEntry() const
+{
+    const QListWidgetItem* item = buttons_->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : -1;
+}
+
+void CMainToolBarPage::FillButtons()
+{
+    filling_ = true;
+    buttons_->clear();
+    const int group = SelectedGroup();
+    for (size_t i = 0; i < working_.size(); ++i) {
+        if (working_[i].group != group || !bars_.HasButton(i))
+            continue;
+        const int id = working_[i].commandId;
+        auto* item = new QListWidgetItem(CommandIcon(id), QString(), buttons_);
+        item->setData(Qt::UserRole, static_cast<int>(i));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(working_[i].shown ? Qt::Checked : Qt::Unchecked);
+        item->setSizeHint(QSize(0, kItemHeight));
+        item->setStatusTip(PromptText(id));
+        item->setToolTip(PromptText(id));
+    }
+    filling_ = false;
+    if (buttons_->count() > 0)
+        buttons_->setCurrentRow(0);
+    OnButtonSelected();
+}
+
+void CMainToolBarPage::OnButtonSelected()
+{
+    const int entry = SelectedEntry();
+    showButton_->setEnabled(entry >= 0);
+    showButton_->setChecked(entry >= 0 && working_[static_cast<size_t>(entry)].shown);
+    const int group = SelectedGroup();
+    showBar_->setEnabled(group >= 0);
+    showBar_->setChecked(group >= 0 && workingBars_[static_cast<size_t>(group)]);
+}
+
+void CMainToolBarPage::RefreshChecks()
+{
+    filling_ = true;
+    for (int row = 0; row < buttons_->count(); ++row) {
+        QListWidgetItem* item = buttons_->item(row);
+        item->setCheckState(working_[static_cast<size_t>(item->data(Qt::UserRole).toInt())].shown ? Qt::Checked
+                                                                                                  : Qt::Unchecked);
+    }
+    filling_ = false;
+    OnButtonSelected();
+}
+
+void CMainToolBarPage::SetAll(bool shown)
+{
+    // The component buttons name no component yet: All On leaves them off.
+    for (ToolBarButton& entry : working_)
+        entry.shown = shown && entry.group != 2;
+    if (shown)
+        workingBars_.fill(true);
+    RefreshChecks();
+    SetModified(true);
+}
+
+void CMainToolBarPage::SetDefaults()
+{
+    working_ = bars_.Defaults();
+    workingBars_.fill(true);
+    RefreshChecks();
+    SetModified(true);
+}
+
+void CMainToolBarPage::OnOK()
+{
+    WindowSettings().toolBarPageGroup = groups_->currentRow();
+    bars_.Apply(working_, workingBars_);
+}
+
+void CMainToolBarPage::OnCancel()
+{
+    bars_.Apply(saved_, savedBars_);
+}
