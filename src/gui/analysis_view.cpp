@@ -696,9 +696,14 @@ bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    PaintWith(painter, size);
+    return painter.end();
+}
+
+void CG2DView::PaintWith(QPainter& painter, QSize size) const
+{
     CDrawContext context(&painter);
     const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
-    return painter.end();
 }
 
 QImage CG2DView::RenderImage(QSize size) const

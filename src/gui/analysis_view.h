@@ -90,10 +90,12 @@ public:
     // ".svg" or ".pdf" (any case). The file is written beside its place and takes it only when
     // complete. An empty text, or why it failed.
     std::string ExportPicture(const std::string& path) const;
-    // Prints the view, scaled to a landscape page, on the default printer, or, when no printer is
-    // set up, into the PDF file pdfPath (written beside its place, taking it only when complete).
-    // printedTo receives the printer's name or the file. An empty text, or why it failed.
+    // Prints the view, scaled to a page (gui/analysis_print.h), on the default printer, or, when no
+    // printer is set up, into the PDF file pdfPath (written beside its place, taking it only when
+    // complete). printedTo receives the printer's name or the file. An empty text, or why it failed.
     std::string PrintPicture(const std::string& pdfPath, std::string* printedTo) const;
+    // Paints the whole content with the painter at the size (a page of a print).
+    void PaintWith(QPainter& painter, QSize size) const;
 
     // ---- Modes and scale commands ----
     // The document's mouse mode (Select, Scale or Cursor).

@@ -58,6 +58,9 @@ enum class MainAction {
     kStabilityDisplay, // a margin mark or text of a stability analysis on or off
     kPrintValues,    // the read-outs show the live values while the analysis runs
     kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h)
+    kPrint,          // the active text or analysis window printed (gui/print_job.h)
+    kPrintPreview,   // the print preview of the active text or analysis window
+    kPrintSetup,     // the printer's page settings
 };
 
 struct CMainCommandRow {
@@ -88,6 +91,9 @@ constexpr int kCmdFileClose = 57602;
 constexpr int kCmdFileSave = 57603;
 constexpr int kCmdFileSaveAs = 57604;
 constexpr int kCmdFileCloseAll = 18650;
+constexpr int kCmdPrint = 57607;
+constexpr int kCmdPrintPreview = 57609;
+constexpr int kCmdPrintSetup = 57606;
 constexpr int kCmdExit = 12513;
 constexpr int kCmdTransient = 17622;
 constexpr int kCmdAc = 17623;

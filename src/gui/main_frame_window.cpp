@@ -20,6 +20,8 @@
 #include "gui/object_commands.h"
 #include "gui/op_method_dialog.h"
 #include "gui/paths_dialog.h"
+#include "gui/print_job.h"
+#include "gui/printing_commands.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
@@ -373,6 +375,7 @@ void CMainFrameWindow::BuildMenus()
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
     actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
     actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
+    actions_.at(kCmdPrint)->setShortcut(QKeySequence::Print);
     actions_.at(kCmdUndo)->setShortcut(QKeySequence::Undo);
     // Ctrl+Y on every desktop, beside the desktop's own Redo key (Ctrl+Shift+Z on most).
     QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::Key_Y)};
@@ -613,7 +616,10 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
-    case MainAction::kGlobalSettings: return !running_;
+    case MainAction::kGlobalSettings:
+    case MainAction::kPrintSetup: return !running_;
+    case MainAction::kPrint:
+    case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
     }
     return false;
 }
@@ -933,6 +939,14 @@ bool CMainFrameWindow::OnCommand(int id)
         }
         break;
     }
+    case MainAction::kPrint: PrintWindow(mdi_->activeSubWindow(), this); break;
+    case MainAction::kPrintPreview: PreviewWindow(mdi_->activeSubWindow(), this); break;
+    case MainAction::kPrintSetup:
+        // The windows show what the new page settings change.
+        if (OnPrintSetup(this))
+            for (QMdiSubWindow* window : mdi_->subWindowList())
+                window->update();
+        break;
     case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     case MainAction::kGlobalSettings: {

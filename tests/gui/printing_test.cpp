@@ -1,0 +1,412 @@
+// File > Print, Print Preview and Print Setup on the offscreen platform, with no printer installed:
+// a text window prints its lines page by page with the print titles into a PDF file beside its
+// document, an analysis window its picture on one page; the "Printing" dialog's Esc gives the job
+// up; a file that cannot be written is reported and nothing is lost; the preview shows the pages
+// and turns them by key; the page settings are kept across a restart.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "app/analysis_pictures.h"
+#include "app/printer_settings.h"
+#include "gui/analysis_view.h"
+#include "gui/command_table.h"
+#include "gui/main_frame_window.h"
+#include "gui/print_job.h"
+#include "gui/text_print.h"
+#include "gui/text_view.h"
+#include "support/user_identity.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace printing_test {
+namespace fs = std::filesystem;
+
+constexpr int kLongTextLines = 150;
+constexpr int kPaperA4 = 9;
+
+// The output of a command line (the poppler tools).
+std::string CommandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+int PdfPageCount(const fs::path& pdf)
+{
+    const std::string info = CommandOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The text of each page, as pdftotext finds it (the pages end with a form feed).
+std::vector<std::string> PdfPageTexts(const fs::path& pdf)
+{
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+    std::vector<std::string> pages;
+    size_t start = 0;
+    for (size_t end = text.find('\f'); end != std::string::npos; end = text.find('\f', start)) {
+        pages.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pages;
+}
+
+std::string LineText(int i)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "* printed line %03d of the long text", i);
+    return text;
+}
+
+// Accepts the print dialog the next command opens, as it is (the PDF file beside the document),
+// or after change(dialog); then runs after() (while a print job may run).
+void AcceptPrintDialog(QObject* context, bool* seen, std::function<void(QPrintDialog&)> change = {},
+                       std::function<void()> after = {})
+{
+    QTimer::singleShot(50, context, [seen, change, after] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        *seen = true;
+        if (change)
+            change(*dialog);
+        if (after)
+            QTimer::singleShot(0, after);
+        // done() keeps the printer as the program set it up (accept() would read the widgets back).
+        dialog->done(QDialog::Accepted);
+    });
+}
+
+class PrintingTest : public CFrameFixture {
+protected:
+    PrintingTest() : CFrameFixture("ondrix_printing_") {}
+    void SetUp() override
+    {
+        CFrameFixture::SetUp();
+        // No print server: every print goes into a PDF file.
+        setenv("CUPS_SERVER", (dir_ / "no-cups-server").c_str(), 1);
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            GTEST_SKIP() << "a printer is installed here: these tests print into PDF files only";
+        if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "pdfinfo, pdftotext and pdftoppm (poppler) are not installed";
+    }
+    void TearDown() override
+    {
+        CFrameFixture::TearDown();
+        UserIdentity() = CUserIdentity{};
+        ResetPrinterSettings();
+    }
+    // A text circuit of kLongTextLines comment lines and ".end".
+    std::string LongText()
+    {
+        const fs::path path = dir_ / "long_text.cir";
+        std::ofstream out(path);
+        for (int i = 1; i <= kLongTextLines; ++i)
+            out << LineText(i) << "\n";
+        out << ".end\n";
+        return path.string();
+    }
+    // Opens the program on the file with A4 paper (so that the pages do not follow the locale).
+    CMainFrameWindow& OpenOnA4(const std::string& file, const std::string& settings = "")
+    {
+        app_.InitInstance({file}, -1, settings);
+        QApplication::processEvents();
+        PrinterSettings().paperSize = kPaperA4;
+        UserIdentity().userName = "Ada Lovelace";
+        UserIdentity().companyName = "Analytical Engines";
+        return *app_.Frame();
+    }
+};
+
+TEST_F(PrintingTest, PrintingATextWindowToPdfGivesPagesThatPdftoppmRendersWithTheTextAndTheTitles)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CMainFrameWindow& frame = OpenOnA4(LongText());
+    ASSERT_NE(frame.TopTextFrame(), nullptr);
+    QAction* print = frame.CommandAction(kCmdPrint);
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+
+    bool seen = false;
+    AcceptPrintDialog(&frame, &seen);
+    print->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    const fs::path pdf = dir_ / "long_text.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(pdf.string() + ".part"));
+
+    // Every page holds the same number of text lines (the last one the rest), between a header of
+    // the user and company names and a footer with the page's number.
+    const std::vector<std::string> pages = PdfPageTexts(pdf);
+    const int count = PdfPageCount(pdf);
+    ASSERT_GE(count, 2);
+    ASSERT_EQ(static_cast<int>(pages.size()), count);
+    const int lines = kLongTextLines + 1;   // and ".end"
+    int perPage = 0;
+    for (int i = 1; i <= kLongTextLines && pages[0].find(LineText(i)) != std::string::npos; ++i)
+        perPage = i;
+    ASSERT_GT(perPage, 10);
+    EXPECT_EQ(count, (lines + perPage - 1) / perPage);
+    for (int page = 0; page < count; ++page) {
+        SCOPED_TRACE(page);
+        const std::string& text = pages[page];
+        const size_t user = text.find("Ada Lovelace");
+        const size_t company = text.find("Analytical Engines");
+        const size_t footer = text.find("Page " + std::to_string(page + 1));
+        ASSERT_NE(user, std::string::npos);
+        ASSERT_NE(company, std::string::npos);
+        ASSERT_NE(footer, std::string::npos);
+        EXPECT_LT(user, company);
+        size_t last = company;
+        for (int i = page * perPage + 1; i <= std::min(kLongTextLines, (page + 1) * perPage); ++i) {
+            const size_t at = text.find(LineText(i));
+            ASSERT_NE(at, std::string::npos) << LineText(i);
+            EXPECT_GT(at, last);
+            last = at;
+        }
+        EXPECT_GT(footer, last);
+        if (page + 1 < count)
+            EXPECT_EQ(text.find(LineText((page + 1) * perPage + 1)), std::string::npos);
+    }
+    EXPECT_NE(pages.back().find(".end"), std::string::npos);
+
+    // pdftoppm renders each page: A4 landscape, with dark text in the text block.
+    const std::string prefix = (dir_ / "page").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 40 -png '" + pdf.string() + "' '" + prefix + "' 2>/dev/null").c_str()), 0);
+    int rendered = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().extension() != ".png")
+            continue;
+        ++rendered;
+        const QImage image(QString::fromStdString(entry.path().string()));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GT(image.width(), image.height());
+        EXPECT_NEAR(static_cast<double>(image.width()) / image.height(), 297.0 / 210.0, 0.01);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 50) << entry.path();
+    }
+    EXPECT_EQ(rendered, count);
+}
+
+TEST_F(PrintingTest, EscInThePrintingDialogGivesTheJobUpAndKeepsTheOldFile)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CMainFrameWindow& frame = OpenOnA4(LongText());
+    const fs::path pdf = dir_ / "long_text.pdf";
+    { std::ofstream(pdf) << "the print before"; }
+    bool seen = false;
+    bool dialogShown = false;
+    AcceptPrintDialog(&frame, &seen, {}, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* printing = qobject_cast<CPrintingDlg*>(widget);
+            if (!printing || !printing->isVisible())
+                continue;
+            dialogShown = true;
+            EXPECT_EQ(printing->windowTitle(), "Printing");
+            EXPECT_EQ(printing->DocumentLine().text(), "'long_text.cir' on the");
+            EXPECT_EQ(printing->PrinterLine().text().toStdString(), pdf.string());
+            EXPECT_EQ(QApplication::activeModalWidget(), printing);
+            QTest::keyClick(printing, Qt::Key_Escape);
+        }
+    });
+    frame.CommandAction(kCmdPrint)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    std::string kept;
+    std::getline(std::ifstream(pdf), kept);
+    EXPECT_EQ(kept, "the print before");
+    EXPECT_FALSE(fs::exists(pdf.string() + ".part"));
+    // The windows take input again.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(frame.CommandAction(kCmdPrint)->isEnabled());
+}
+
+TEST_F(PrintingTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLost)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CMainFrameWindow& frame = OpenOnA4(LongText());
+    // A file where the folder should be: nobody (not even root) can write below it.
+    const fs::path blocked = dir_ / "blocked";
+    { std::ofstream(blocked) << "not a folder"; }
+    const fs::path target = blocked / "long_text.pdf";
+    const QString before = frame.TopTextFrame()->View().toPlainText();
+    bool seen = false;
+    AcceptPrintDialog(&frame, &seen, [&](QPrintDialog& dialog) {
+        dialog.printer()->setOutputFileName(QString::fromStdString(target.string()));
+    });
+    frame.CommandAction(kCmdPrint)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(answerer.Texts(), (std::vector<std::string>{"Cannot access '" + target.string() + "'."}));
+    EXPECT_EQ(frame.TopTextFrame()->View().toPlainText(), before);
+    EXPECT_FALSE(frame.TopTextFrame()->IsChanged());
+    std::string kept;
+    std::getline(std::ifstream(blocked), kept);
+    EXPECT_EQ(kept, "not a folder");
+    EXPECT_FALSE(fs::exists(dir_ / "long_text.pdf"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(PrintingTest, ThePreviewShowsThePagesOfThePrintAndTurnsThemByKey)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CMainFrameWindow& frame = OpenOnA4(LongText());
+    CTxtFrame* text = frame.TopTextFrame();
+    ASSERT_NE(text, nullptr);
+    // The pages of a print on A4 landscape, as the printer lays them out.
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    ApplyPrinterSettings(printer);
+    CTextPrintPages pages(*text);
+    const int expected = pages.PageCount(printer);
+    ASSERT_GE(expected, 2);
+    EXPECT_EQ(expected, (kLongTextLines + 1 + pages.LinesPerPage() - 1) / pages.LinesPerPage());
+
+    bool shown = false;
+    QTimer::singleShot(50, &frame, [&] {
+        auto* preview = qobject_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        shown = true;
+        EXPECT_EQ(preview->windowTitle(), "Print Preview");
+        EXPECT_EQ(preview->PageCount(), expected);
+        EXPECT_EQ(preview->CurrentPage(), 1);
+        const struct {
+            Qt::Key key;
+            int page;
+        } turns[] = {{Qt::Key_PageUp, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_End, expected},
+                     {Qt::Key_PageDown, expected}, {Qt::Key_PageUp, expected - 1}, {Qt::Key_Home, 1}};
+        for (const auto& turn : turns) {
+            QTest::keyClick(preview, turn.key);
+            EXPECT_EQ(preview->CurrentPage(), turn.page) << turn.key;
+            EXPECT_EQ(preview->findChild<QLabel*>("previewPage")->text(),
+                      QString("Page %1 of %2").arg(turn.page).arg(expected));
+        }
+        preview->reject();
+    });
+    frame.CommandAction(kCmdPrintPreview)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+TEST_F(PrintingTest, AnAnalysisWindowPrintsItsPictureOnOnePage)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = OpenOnA4(Fixture("rc_step.cir"));
+    ASSERT_NE(RunTransientWindow(frame), nullptr);
+    frame.MdiArea().setActiveSubWindow(frame.AnalysisWindow());
+    ASSERT_TRUE(frame.CommandAction(kCmdPrint)->isEnabled());
+    bool seen = false;
+    AcceptPrintDialog(&frame, &seen);
+    frame.CommandAction(kCmdPrint)->trigger();
+    EXPECT_TRUE(seen);
+    const fs::path pdf = AnalysisPrintFile((dir_ / "rc_step.cir").string(), 0);
+    ASSERT_TRUE(fs::exists(pdf)) << pdf;
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    // Rendered at the printer's resolution, the printable area of the page is the view drawn at
+    // that size: nearly every pixel the view draws is drawn on the page too (a pixel's
+    // neighbours count, for the rasters' own rounding).
+    const std::string prefix = (dir_ / "plot").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile '" + pdf.string() + "' '" + prefix + "' 2>/dev/null").c_str()), 0);
+    const QImage page(QString::fromStdString(prefix + ".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(page.width(), page.height());
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    ApplyPrinterSettings(printer);
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    EXPECT_NEAR(page.width(), printer.pageLayout().fullRectPixels(printer.resolution()).width(), 1);
+    const QImage view = frame.AnalysisWindow()->View().RenderImage(area.size());
+    const auto drawn = [](QRgb pixel) { return qGray(pixel) < 235; };
+    int viewDrawn = 0;
+    int alsoOnPage = 0;
+    for (int y = 1; y + 1 < view.height(); ++y)
+        for (int x = 1; x + 1 < view.width(); ++x) {
+            if (!drawn(view.pixel(x, y)))
+                continue;
+            ++viewDrawn;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const QPoint at = area.topLeft() + QPoint(x + dx, y + dy);
+                    found = page.valid(at) && drawn(page.pixel(at));
+                }
+            alsoOnPage += found;
+        }
+    ASSERT_GT(viewDrawn, 1000);
+    EXPECT_GT(static_cast<double>(alsoOnPage) / viewDrawn, 0.9) << alsoOnPage << " of " << viewDrawn;
+}
+
+TEST_F(PrintingTest, PrintSetupChangesTheNextPrintAndIsKeptAcrossARestart)
+{
+    CBoxAnswerer answerer(kIdYes, true);
+    const std::string settings = (dir_ / "config" / "ondx.dat").string();
+    CMainFrameWindow& frame = OpenOnA4(LongText(), settings);
+    EXPECT_EQ(PrinterSettings().orientation, kOrientationLandscape);
+    QAction* setup = frame.CommandAction(kCmdPrintSetup);
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(setup->isEnabled());
+    bool seen = false;
+    QTimer::singleShot(50, &frame, [&] {
+        auto* dialog = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        QRadioButton* portrait = nullptr;
+        for (QRadioButton* button : dialog->findChildren<QRadioButton*>())
+            if (button->text().remove('&').startsWith("Portrait"))
+                portrait = button;
+        ASSERT_NE(portrait, nullptr);
+        portrait->click();
+        dialog->accept();
+    });
+    setup->trigger();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(PrinterSettings().orientation, kOrientationPortrait);
+    EXPECT_EQ(PrinterSettings().paperSize, kPaperA4);
+
+    bool printed = false;
+    AcceptPrintDialog(&frame, &printed);
+    frame.CommandAction(kCmdPrint)->trigger();
+    ASSERT_TRUE(printed);
+    const std::string info = CommandOutput("pdfinfo '" + (dir_ / "long_text.pdf").string() + "'");
+    const size_t size = info.find("Page size:");
+    ASSERT_NE(size, std::string::npos);
+    EXPECT_NE(info.find("595 x 842", size), std::string::npos) << info;   // A4 portrait, in points
+
+    ASSERT_TRUE(frame.close());
+    app_.ExitInstance();
+    ResetPrinterSettings();
+    ASSERT_TRUE(fs::exists(settings));
+    app_.InitInstance({}, -1, settings);
+    EXPECT_EQ(PrinterSettings().orientation, kOrientationPortrait);
+    EXPECT_EQ(PrinterSettings().paperSize, kPaperA4);
+    EXPECT_EQ(PrinterSettings().header, "$<$user\\n$company");
+}
+
+} // namespace printing_test
