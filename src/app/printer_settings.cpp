@@ -2,6 +2,7 @@
 
 #include "app/settings_file.h"
 #include "app/text_macros.h"
+#include "app/window_settings.h"
 #include "platform/draw_styles.h"
 #include "support/text_copy.h"
 #include "support/value_text.h"
@@ -59,13 +60,7 @@ void CPrinterTitleBlock::SetField(const std::string& name, const std::string& te
 
 CPrinterSettings& PrinterSettings()
 {
-    static CPrinterSettings settings;
-    return settings;
-}
-
-void ResetPrinterSettings()
-{
-    PrinterSettings() = CPrinterSettings{};
+    return WindowSettings().printer;
 }
 
 const char* TitleBlockBorderName(int mode)

@@ -51,9 +51,9 @@ struct CPrinterSettings {
     CPrinterTitleBlock titleBlock;
 };
 
+// The program's printer settings (kept with the main frame's settings, app/window_settings.h: the
+// defaults above when the settings are reset).
 CPrinterSettings& PrinterSettings();
-// The defaults above (also when the settings are reset).
-void ResetPrinterSettings();
 
 // The "Printer" section, both ways: "Field" lines ("name,text"), "One Title", "Title_Block_Border",
 // "Title_Block", "Placement", "KeepAspectRatio", "TBK Color", "TBK FillColor", "Orientation",

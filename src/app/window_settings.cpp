@@ -6,7 +6,6 @@
 #include "components/comp_libraries.h"
 #include "app/path_settings.h"
 #include "app/preferences_section.h"
-#include "app/printer_settings.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
 #include "app/window_positions.h"
@@ -200,7 +199,6 @@ void SetDefaultSettings()
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
     ResetPaletteColors();
-    ResetPrinterSettings();
     SetDefaultPaths(true);
     SetDefaultPreferences();
     ResetPlotDefaults();

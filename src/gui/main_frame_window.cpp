@@ -546,7 +546,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     const bool window = mdi_->activeSubWindow() != nullptr;
     switch (row->action) {
     case MainAction::kUnavailable: return false;
-    case MainAction::kFileNew:
+    // No new document while an analysis is open.
+    case MainAction::kFileNew: return !running_ && AnalysisWindow() == nullptr;
     case MainAction::kFileOpen:
     case MainAction::kExit: return !running_;
     case MainAction::kFileClose:

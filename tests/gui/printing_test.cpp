@@ -116,7 +116,7 @@ protected:
     {
         CFrameFixture::TearDown();
         UserIdentity() = CUserIdentity{};
-        ResetPrinterSettings();
+        PrinterSettings() = CPrinterSettings{};
     }
     // A text circuit of kLongTextLines comment lines and ".end".
     std::string LongText()
@@ -401,12 +401,38 @@ TEST_F(PrintingTest, PrintSetupChangesTheNextPrintAndIsKeptAcrossARestart)
 
     ASSERT_TRUE(frame.close());
     app_.ExitInstance();
-    ResetPrinterSettings();
+    PrinterSettings() = CPrinterSettings{};
     ASSERT_TRUE(fs::exists(settings));
     app_.InitInstance({}, -1, settings);
     EXPECT_EQ(PrinterSettings().orientation, kOrientationPortrait);
     EXPECT_EQ(PrinterSettings().paperSize, kPaperA4);
     EXPECT_EQ(PrinterSettings().header, "$<$user\\n$company");
+}
+
+// File > New starts no document while an analysis is open, and again once it has closed.
+TEST_F(PrintingTest, FileNewIsDisabledWhileAnAnalysisWindowIsOpen)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    QAction* fileNew = frame.CommandAction(kCmdFileNew);
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(fileNew->isEnabled());
+    ASSERT_NE(RunTransientWindow(frame), nullptr);
+    for (QMdiSubWindow* window : {static_cast<QMdiSubWindow*>(frame.AnalysisWindow()),
+                                  static_cast<QMdiSubWindow*>(frame.TopTextFrame())}) {
+        frame.MdiArea().setActiveSubWindow(window);
+        frame.UpdateCommandStates();
+        EXPECT_FALSE(fileNew->isEnabled());
+        EXPECT_FALSE(frame.OnCommand(kCmdFileNew));
+    }
+    frame.AnalysisWindow()->close();
+    for (int i = 0; i < 50 && frame.AnalysisWindow(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_EQ(frame.AnalysisWindow(), nullptr);
+    frame.UpdateCommandStates();
+    EXPECT_TRUE(fileNew->isEnabled());
 }
 
 } // namespace printing_test
