@@ -3,6 +3,7 @@
 // the drawing context: the layout of the page, the frames and grids, the curves, the title. The
 // same drawing serves the screen, images, PDF and SVG (RenderPlots).
 #pragma once
+#include "app/print_layout.h"
 #include "gui/plot_curves.h"
 #include "gui/plot_objects_draw.h"
 #include "gui/plot_trackers.h"
@@ -359,6 +360,8 @@ public:
     // Opens the thumbnail window of the view, or closes it when it is open.
     void ToggleThumbnail();
     CThumbnailWindow* Thumbnail() const;
+    // Where the window's panes go on a printed sheet (gui/printer_preview.h).
+    CPrintLayoutState& PrintLayout() { return printLayout_; }
 
 Q_SIGNALS:
     void Closed();
@@ -378,6 +381,7 @@ private:
     QPointer<CTxtFrame> circuitWindow_;
     CG2DView* view_ = nullptr;          // the single view of a window that is not split
     CPlotSplitter* splitter_ = nullptr;  // the panes of a split window
+    CPrintLayoutState printLayout_;
     bool running_ = false;
     bool closeAfterRun_ = false;
     QPointer<CThumbnailWindow> thumbnail_;

@@ -1,8 +1,8 @@
 #include "gui/printing_commands.h"
 
 #include "app/analysis_pictures.h"
-#include "gui/analysis_print.h"
 #include "gui/analysis_view.h"
+#include "gui/printer_preview.h"
 #include "gui/text_print.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
@@ -48,7 +48,8 @@ std::unique_ptr<CPrintPages> WindowPrintPages(QMdiSubWindow* window, std::string
         const CG2DDoc& analysis = plots->View().Document();
         const std::string circuit = analysis.circuitDocument ? analysis.circuitDocument->path : std::string();
         *pdfPath = AnalysisPrintFile(circuit, analysis.analysisKind);
-        return std::make_unique<CAnalysisPrintPages>(plots->View());
+        BuildPrintLayout(*plots);
+        return std::make_unique<CLayoutPrintPages>(*plots);
     }
     return nullptr;
 }
@@ -66,6 +67,12 @@ void PreviewWindow(QMdiSubWindow* window, QWidget* parent)
     const std::unique_ptr<CPrintPages> pages = WindowPrintPages(window, &pdfPath);
     if (!pages)
         return;
+    // An analysis window shows the layout of its panes on the sheet; a text window its pages.
+    if (CG2DFrame* plots = PrintingPlotFrame(window)) {
+        CPrinterPreviewDlg dialog(*plots, pdfPath, parent);
+        dialog.DoModal();
+        return;
+    }
     CPrintPreviewDlg dialog(*pages, pdfPath, parent);
     dialog.DoModal();
 }

@@ -1,5 +1,6 @@
 // The printer settings and the "Printer" section, the print titles of text pages (their three parts
-// and page macros) and how text lines fall on pages.
+// and page macros), how text lines fall on pages, and the layout of windows on one sheet.
+#include "app/print_layout.h"
 #include "app/printer_settings.h"
 #include "app/window_settings.h"
 #include "platform/draw_styles.h"
@@ -183,3 +184,72 @@ TEST(PrintTitles, TextLinesFillThePagesLeftByTheHeaderAndFooter)
 }
 
 } // namespace printer_settings_test
+
+namespace print_layout_test {
+
+TEST(PrintLayout, TileFillsColumnsFromTheTopAndGivesTheLastColumnsOneMore)
+{
+    using P = CLayoutPlacement;
+    const struct {
+        int count;
+        std::vector<P> places;
+    } cases[] = {
+        {0, {}},
+        {1, {{0, 0, 1, 1}}},
+        {3, {{0, 0, 1, 1.0 / 3}, {0, 1.0 / 3, 1, 2.0 / 3}, {0, 2.0 / 3, 1, 1}}},
+        {4, {{0, 0, 0.5, 0.5}, {0, 0.5, 0.5, 1}, {0.5, 0, 1, 0.5}, {0.5, 0.5, 1, 1}}},
+        {5, {{0, 0, 0.5, 0.5}, {0, 0.5, 0.5, 1}, {0.5, 0, 1, 1.0 / 3}, {0.5, 1.0 / 3, 1, 2.0 / 3}, {0.5, 2.0 / 3, 1, 1}}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<P> places = TileLayout(c.count);
+        ASSERT_EQ(places.size(), c.places.size()) << c.count;
+        for (size_t i = 0; i < places.size(); ++i) {
+            SCOPED_TRACE(std::to_string(c.count) + " item " + std::to_string(i));
+            EXPECT_DOUBLE_EQ(places[i].left, c.places[i].left);
+            EXPECT_DOUBLE_EQ(places[i].top, c.places[i].top);
+            EXPECT_DOUBLE_EQ(places[i].right, c.places[i].right);
+            EXPECT_DOUBLE_EQ(places[i].bottom, c.places[i].bottom);
+        }
+    }
+    // 7: two columns of 3 and 4; 10: three columns of 3, 3 and 4.
+    const std::vector<P> seven = TileLayout(7);
+    EXPECT_DOUBLE_EQ(seven[2].bottom, 1.0);
+    EXPECT_DOUBLE_EQ(seven[3].bottom, 0.25);
+    const std::vector<P> ten = TileLayout(10);
+    EXPECT_DOUBLE_EQ(ten[6].left, 2.0 / 3);
+    EXPECT_DOUBLE_EQ(ten[6].bottom, 0.25);
+}
+
+TEST(PrintLayout, DraggedEdgesStayOnTheSheetAndLeaveTheItemAtLeastTwoHundredthsWide)
+{
+    const CLayoutPlacement item{0.2, 0.2, 0.6, 0.6};
+    const struct {
+        int edges;
+        double x, y;
+        CLayoutPlacement expected;
+    } cases[] = {
+        {kGrabLeft, 0.1, 0.9, {0.1, 0.2, 0.6, 0.6}},
+        {kGrabLeft, 0.59, 0.0, {0.2, 0.2, 0.6, 0.6}},    // would leave 0.01: the edge stays
+        {kGrabLeft, 0.57, 0.0, {0.57, 0.2, 0.6, 0.6}},
+        {kGrabRight, 0.21, 0.0, {0.2, 0.2, 0.6, 0.6}},
+        {kGrabRight, 1.5, 0.0, {0.2, 0.2, 1.0, 0.6}},    // kept on the sheet
+        {kGrabTop | kGrabLeft, -0.3, -0.3, {0.0, 0.0, 0.6, 0.6}},
+        {kGrabBottom | kGrabRight, 0.3, 0.21, {0.2, 0.2, 0.3, 0.6}},
+    };
+    for (const auto& c : cases) {
+        const CLayoutPlacement dragged = DragLayoutEdges(item, c.edges, c.x, c.y);
+        SCOPED_TRACE(std::to_string(c.edges) + " to " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        EXPECT_DOUBLE_EQ(dragged.left, c.expected.left);
+        EXPECT_DOUBLE_EQ(dragged.top, c.expected.top);
+        EXPECT_DOUBLE_EQ(dragged.right, c.expected.right);
+        EXPECT_DOUBLE_EQ(dragged.bottom, c.expected.bottom);
+    }
+    // Moved, an item shifts each way only while it stays on the sheet.
+    const CLayoutPlacement moved = MoveLayoutItem(item, 0.5, -0.1);
+    EXPECT_DOUBLE_EQ(moved.left, 0.2);
+    EXPECT_DOUBLE_EQ(moved.right, 0.6);
+    EXPECT_DOUBLE_EQ(moved.top, 0.1);
+    EXPECT_DOUBLE_EQ(moved.bottom, 0.5);
+}
+
+} // namespace print_layout_test

@@ -10,12 +10,17 @@
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
+#include "gui/plot_splitter.h"
 #include "gui/print_job.h"
+#include "gui/printer_preview.h"
 #include "gui/text_print.h"
 #include "gui/text_view.h"
 #include "support/user_identity.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QImage>
 #include <QMdiArea>
 #include <QPageSetupDialog>
@@ -433,6 +438,128 @@ TEST_F(PrintingTest, FileNewIsDisabledWhileAnAnalysisWindowIsOpen)
     ASSERT_EQ(frame.AnalysisWindow(), nullptr);
     frame.UpdateCommandStates();
     EXPECT_TRUE(fileNew->isEnabled());
+}
+
+// The Printer Preview of a split analysis window lists its panes; All and Tile put them in a grid,
+// the mouse drags an edge no closer than 0.02 of the sheet to the other, the right button brings an
+// item to the front, and with Individual Pages each chosen pane prints on a page of its own.
+TEST_F(PrintingTest, ThePrinterPreviewTilesThePanesAndTheMousePlacesThem)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = OpenOnA4(Fixture("rc_step.cir"));
+    ASSERT_NE(RunTransientWindow(frame), nullptr);
+    CG2DFrame* window = frame.AnalysisWindow();
+    frame.MdiArea().setActiveSubWindow(window);
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitVertical));
+    ASSERT_TRUE(frame.OnCommand(kCmdSplitHorizontal));
+    ASSERT_NE(window->Splitter(), nullptr);
+    int panes = 0;
+    for (int pane = 0; pane < 16; ++pane)
+        panes += window->Splitter()->PaneView(pane) != nullptr;
+    ASSERT_EQ(panes, 4);
+
+    bool shown = false;
+    const fs::path pdf = AnalysisPrintFile((dir_ / "rc_step.cir").string(), 0);
+    QTimer::singleShot(50, &frame, [&] {
+        auto* preview = qobject_cast<CPrinterPreviewDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        shown = true;
+        EXPECT_EQ(preview->windowTitle(), "Printer Preview");
+        CPrintLayoutState& layout = preview->Layout();
+        ASSERT_EQ(preview->WindowList().count(), 4);
+        ASSERT_EQ(layout.items.size(), 4u);
+        // The first pane alone, on the whole sheet.
+        EXPECT_EQ(layout.SelectedCount(), 1);
+        EXPECT_TRUE(layout.items[0].selected);
+        EXPECT_DOUBLE_EQ(layout.items[0].placement.right, 1.0);
+        EXPECT_DOUBLE_EQ(layout.items[0].placement.bottom, 1.0);
+
+        const auto button = [preview](const char* text) {
+            for (QPushButton* b : preview->findChildren<QPushButton*>())
+                if (b->text() == text)
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        ASSERT_NE(button("&All "), nullptr);
+        button("&All ")->click();
+        EXPECT_EQ(layout.SelectedCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            EXPECT_TRUE(preview->WindowList().item(row)->isSelected());
+        button("&Tile")->click();
+        const std::vector<CLayoutPlacement> grid = TileLayout(4);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_DOUBLE_EQ(layout.items[i].placement.left, grid[i].left);
+            EXPECT_DOUBLE_EQ(layout.items[i].placement.bottom, grid[i].bottom);
+        }
+        // Three chosen in the list: one column of three.
+        preview->WindowList().item(3)->setSelected(false);
+        EXPECT_FALSE(layout.items[3].selected);
+        button("&Tile")->click();
+        EXPECT_DOUBLE_EQ(layout.items[2].placement.left, 0.0);
+        EXPECT_DOUBLE_EQ(layout.items[2].placement.right, 1.0);
+        EXPECT_DOUBLE_EQ(layout.items[2].placement.top, 2.0 / 3);
+
+        // The sheet shows the panes in the printable area.
+        CLayoutSheet& sheet = preview->Sheet();
+        const QRect area = sheet.PrintableArea();
+        ASSERT_GT(area.width(), 100);
+        const QImage picture = sheet.grab().toImage();
+        int drawn = 0;
+        for (int y = area.top() + 2; y < area.bottom() - 2; ++y)
+            for (int x = area.left() + 2; x < area.right() - 2; ++x)
+                drawn += picture.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_GT(drawn, area.width() * area.height() / 100);
+
+        // The right edge of the first item dragged left, a pixel at a time, past its left edge.
+        const CLayoutPlacement first = layout.items[0].placement;
+        const int y = area.top() + static_cast<int>((first.top + first.bottom) / 2 * area.height());
+        int x = area.left() + static_cast<int>(std::lround(first.right * area.width())) - 2;
+        QTest::mousePress(&sheet, Qt::LeftButton, {}, QPoint(x, y));
+        for (; x > area.left() - 10; --x)
+            QTest::mouseMove(&sheet, QPoint(x, y));
+        QTest::mouseRelease(&sheet, Qt::LeftButton, {}, QPoint(x, y));
+        const double width = layout.items[0].placement.right - layout.items[0].placement.left;
+        EXPECT_GE(width, kLayoutMinimumExtent);
+        EXPECT_LT(width, kLayoutMinimumExtent + 3.0 / area.width());
+        EXPECT_DOUBLE_EQ(layout.items[0].placement.left, first.left);
+
+        // The right button on the second item: it goes to the end, drawn on top.
+        const int pane = layout.items[1].pane;
+        const CLayoutPlacement second = layout.items[1].placement;
+        const QPoint inside(area.left() + static_cast<int>((second.left + second.right) / 2 * area.width()),
+                            area.top() + static_cast<int>((second.top + second.bottom) / 2 * area.height()));
+        QTest::mouseClick(&sheet, Qt::RightButton, {}, inside);
+        EXPECT_EQ(layout.items.back().pane, pane);
+        EXPECT_TRUE(layout.items.back().selected);
+        EXPECT_TRUE(preview->WindowList().item(3)->isSelected());
+
+        // Individual Pages: nothing to tile, and each chosen pane is a page of its own.
+        preview->IndividualPages().setChecked(true);
+        EXPECT_FALSE(preview->TileButton().isEnabled());
+        EXPECT_FALSE(preview->AutoTile().isEnabled());
+        bool printed = false;
+        AcceptPrintDialog(preview, &printed);
+        button("&Print...")->click();
+        EXPECT_TRUE(printed);
+        preview->reject();
+    });
+    frame.CommandAction(kCmdPrintPreview)->trigger();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfPageCount(pdf), 3);
+    // The layout stays with the window: File > Print prints the three again.
+    fs::remove(pdf);
+    bool printed = false;
+    AcceptPrintDialog(&frame, &printed);
+    frame.CommandAction(kCmdPrint)->trigger();
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(PdfPageCount(pdf), 3);
+    window->PrintLayout().individualPages = false;
+    fs::remove(pdf);
+    printed = false;
+    AcceptPrintDialog(&frame, &printed);
+    frame.CommandAction(kCmdPrint)->trigger();
+    EXPECT_EQ(PdfPageCount(pdf), 1);
 }
 
 } // namespace printing_test
