@@ -49,6 +49,10 @@ struct CPrinterSettings {
     std::string header = "$<$user\\n$company";
     std::string footer = "$|Page $Page";
     CPrinterTitleBlock titleBlock;
+    // The print dialogs' "Black and White" and "Gray Scale" (never both; not saved): the pictures
+    // of analysis windows print in black and white, or in greys.
+    bool blackAndWhite = false;
+    bool grayScale = false;
 };
 
 // The program's printer settings (kept with the main frame's settings, app/window_settings.h: the

@@ -700,9 +700,11 @@ bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const
     return painter.end();
 }
 
-void CG2DView::PaintWith(QPainter& painter, QSize size) const
+void CG2DView::PaintWith(QPainter& painter, QSize size, bool grey, bool blackAndWhite) const
 {
     CDrawContext context(&painter);
+    if (grey || blackAndWhite)
+        context.SetDrawFlags(grey, blackAndWhite, false, kPlotBackground);
     const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
 }
 

@@ -95,8 +95,9 @@ public:
     // printer is set up, into the PDF file pdfPath (written beside its place, taking it only when
     // complete). printedTo receives the printer's name or the file. An empty text, or why it failed.
     std::string PrintPicture(const std::string& pdfPath, std::string* printedTo) const;
-    // Paints the whole content with the painter at the size (a page of a print).
-    void PaintWith(QPainter& painter, QSize size) const;
+    // Paints the whole content with the painter at the size (a page of a print), its colours in
+    // greys or in black and white when asked.
+    void PaintWith(QPainter& painter, QSize size, bool grey = false, bool blackAndWhite = false) const;
 
     // ---- Modes and scale commands ----
     // The document's mouse mode (Select, Scale or Cursor).

@@ -1,5 +1,6 @@
 #include "gui/printer_preview.h"
 
+#include "app/printer_settings.h"
 #include "gui/analysis_view.h"
 #include "gui/plot_splitter.h"
 #include "plots/pane_pages.h"
@@ -124,7 +125,7 @@ void CLayoutPrintPages::DrawSheet(QPainter& painter, const QRect& sheet, QSize p
         painter.setClipRect(rect);
         painter.translate(rect.topLeft());
         painter.scale(static_cast<double>(rect.width()) / printed.width(), static_cast<double>(rect.height()) / printed.height());
-        view->PaintWith(painter, printed);
+        view->PaintWith(painter, printed, PrinterSettings().grayScale, PrinterSettings().blackAndWhite);
         painter.restore();
         if (layout.blackBorder) {
             painter.save();
@@ -270,6 +271,8 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     autoTile_ = new QCheckBox("Auto Tile", this);
     blackBorder_ = new QCheckBox("Black Border", this);
     individualPages_ = new QCheckBox("Individual Pages", this);
+    blackAndWhite_ = new QCheckBox("Black and White", this);
+    grayScale_ = new QCheckBox("Gray Scale", this);
     auto* print = new QPushButton("&Print...", this);
     auto* setup = new QPushButton("&Setup...", this);
     tile_ = new QPushButton("&Tile", this);
@@ -282,7 +285,7 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     }
     buttons->addStretch(1);
     auto* options = new QVBoxLayout;
-    for (QCheckBox* box : {autoTile_, blackBorder_, individualPages_})
+    for (QCheckBox* box : {autoTile_, blackBorder_, individualPages_, blackAndWhite_, grayScale_})
         options->addWidget(box);
     options->addStretch(1);
     auto* top = new QHBoxLayout;
@@ -297,12 +300,27 @@ CPrinterPreviewDlg::CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfP
     autoTile_->setChecked(Layout().autoTile);
     blackBorder_->setChecked(Layout().blackBorder);
     individualPages_->setChecked(Layout().individualPages);
+    blackAndWhite_->setChecked(PrinterSettings().blackAndWhite);
+    grayScale_->setChecked(PrinterSettings().grayScale);
     FillList();
     OnOptions();
     QObject::connect(list_, &QListWidget::itemSelectionChanged, this, [this] { OnListSelection(); });
     QObject::connect(sheet_, &CLayoutSheet::OrderChanged, this, [this] { FillList(); });
     for (QCheckBox* box : {autoTile_, blackBorder_, individualPages_})
         QObject::connect(box, &QCheckBox::toggled, this, [this] { OnOptions(); });
+    // Checking one of the two colour choices clears the other.
+    QObject::connect(blackAndWhite_, &QCheckBox::toggled, this, [this](bool on) {
+        PrinterSettings().blackAndWhite = on;
+        if (on)
+            grayScale_->setChecked(false);
+        sheet_->update();
+    });
+    QObject::connect(grayScale_, &QCheckBox::toggled, this, [this](bool on) {
+        PrinterSettings().grayScale = on;
+        if (on)
+            blackAndWhite_->setChecked(false);
+        sheet_->update();
+    });
     QObject::connect(print, &QPushButton::clicked, this, [this] {
         PrintPages(pages_, pdfPath_, this, false);
         sheet_->update();

@@ -41,7 +41,8 @@ private:
 class CLayoutSheet;
 
 // "Printer Preview": the window list (each pane a row), the sheet, "&Print...", "&Setup...",
-// "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border", "Individual Pages".
+// "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border", "Individual Pages", "Black and White",
+// "Gray Scale".
 class CPrinterPreviewDlg : public CDialog2 {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ public:
     QCheckBox& AutoTile() const { return *autoTile_; }
     QCheckBox& IndividualPages() const { return *individualPages_; }
     QCheckBox& BlackBorder() const { return *blackBorder_; }
+    QCheckBox& BlackAndWhite() const { return *blackAndWhite_; }
+    QCheckBox& GrayScale() const { return *grayScale_; }
     QPushButton& TileButton() const { return *tile_; }
     CPrintLayoutState& Layout() const;
     // The list shows the items in their order, the selected ones selected.
@@ -69,6 +72,8 @@ private:
     QCheckBox* autoTile_;
     QCheckBox* blackBorder_;
     QCheckBox* individualPages_;
+    QCheckBox* blackAndWhite_;
+    QCheckBox* grayScale_;
     QPushButton* tile_;
     bool filling_ = false;
 };

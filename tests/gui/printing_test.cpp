@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -560,6 +561,68 @@ TEST_F(PrintingTest, ThePrinterPreviewTilesThePanesAndTheMousePlacesThem)
     AcceptPrintDialog(&frame, &printed);
     frame.CommandAction(kCmdPrint)->trigger();
     EXPECT_EQ(PdfPageCount(pdf), 1);
+}
+
+// The Printer Preview's "Gray Scale" and "Black and White" (checking one clears the other): the
+// printed picture has the plot's colours without them and none with either.
+TEST_F(PrintingTest, GrayScaleAndBlackAndWhitePrintTheAnalysisWithoutColour)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = OpenOnA4(Fixture("rc_step.cir"));
+    ASSERT_NE(RunTransientWindow(frame), nullptr);
+    frame.MdiArea().setActiveSubWindow(frame.AnalysisWindow());
+    const fs::path pdf = AnalysisPrintFile((dir_ / "rc_step.cir").string(), 0);
+    // The pixels of the printed page whose channels differ by more than a little.
+    const auto coloured = [&] {
+        const std::string prefix = (dir_ / "colours").string();
+        EXPECT_EQ(std::system(("pdftoppm -r 48 -png -singlefile '" + pdf.string() + "' '" + prefix + "' 2>/dev/null").c_str()), 0);
+        const QImage page(QString::fromStdString(prefix + ".png"));
+        int count = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                count += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 24;
+            }
+        fs::remove(pdf);
+        return count;
+    };
+    const struct {
+        const char* name;
+        bool grey, blackAndWhite;
+    } cases[] = {{"colour", false, false}, {"Gray Scale", true, false}, {"Black and White", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        bool printed = false;
+        QTimer::singleShot(50, &frame, [&] {
+            auto* preview = qobject_cast<CPrinterPreviewDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(preview, nullptr);
+            shown = true;
+            // Each box clears the other.
+            preview->GrayScale().setChecked(true);
+            preview->BlackAndWhite().setChecked(true);
+            EXPECT_FALSE(preview->GrayScale().isChecked());
+            preview->GrayScale().setChecked(true);
+            EXPECT_FALSE(preview->BlackAndWhite().isChecked());
+            preview->GrayScale().setChecked(c.grey);
+            preview->BlackAndWhite().setChecked(c.blackAndWhite);
+            EXPECT_EQ(PrinterSettings().grayScale, c.grey);
+            EXPECT_EQ(PrinterSettings().blackAndWhite, c.blackAndWhite);
+            AcceptPrintDialog(preview, &printed);
+            for (QPushButton* b : preview->findChildren<QPushButton*>())
+                if (b->text() == "&Print...")
+                    b->click();
+            preview->reject();
+        });
+        frame.CommandAction(kCmdPrintPreview)->trigger();
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(printed);
+        ASSERT_TRUE(fs::exists(pdf));
+        if (c.grey || c.blackAndWhite)
+            EXPECT_EQ(coloured(), 0);
+        else
+            EXPECT_GT(coloured(), 100);
+    }
 }
 
 } // namespace printing_test
