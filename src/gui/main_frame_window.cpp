@@ -389,6 +389,16 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
     actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
+    // Print Active Window: a key of the frame, in no menu.
+    auto* printWindow = new QAction("Print Active Window", this);
+    printWindow->setObjectName("printActiveWindow");
+    printWindow->setStatusTip("Sends a screen capture of the entire window to the printer.");
+    printWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    connect(printWindow, &QAction::triggered, this, [this] {
+        if (!running_)
+            PrintWindowPicture(QApplication::activeWindow() ? QApplication::activeWindow() : this, mdi_->activeSubWindow());
+    });
+    addAction(printWindow);
 }
 
 void CMainFrameWindow::BuildToolBar()

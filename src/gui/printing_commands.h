@@ -18,3 +18,8 @@ std::unique_ptr<CPrintPages> WindowPrintPages(QMdiSubWindow* window, std::string
 bool PrintWindow(QMdiSubWindow* window, QWidget* parent);
 // File > Print Preview: the preview dialog of the window's pages (its Print prints them).
 void PreviewWindow(QMdiSubWindow* window, QWidget* parent);
+// Print Active Window (Ctrl+Shift+W): after the print dialog, a screen capture of the whole window
+// (its part on the primary screen) on one page, as large as the printable area allows, centred.
+// Without a printer the PDF file is "<document>_window.pdf" beside the active document's file.
+// Whether it was printed.
+bool PrintWindowPicture(QWidget* window, QMdiSubWindow* active);

@@ -625,4 +625,46 @@ TEST_F(PrintingTest, GrayScaleAndBlackAndWhitePrintTheAnalysisWithoutColour)
     }
 }
 
+// Ctrl+Shift+W prints a capture of the window: at the screen's resolution the picture keeps its
+// size (the printer's resolution is the screen's), centred in the printable area.
+TEST_F(PrintingTest, PrintActiveWindowPrintsTheWindowsPictureCentredAtItsSize)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = OpenOnA4(LongText());
+    frame.resize(640, 420);
+    QApplication::processEvents();
+    auto* action = frame.findChild<QAction*>("printActiveWindow");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    const QImage window = frame.grab().toImage();
+    bool seen = false;
+    AcceptPrintDialog(&frame, &seen);
+    action->trigger();
+    ASSERT_TRUE(seen);
+    const fs::path pdf = dir_ / "long_text_window.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const std::string prefix = (dir_ / "window").string();
+    ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile '" + pdf.string() + "' '" + prefix + "' 2>/dev/null").c_str()), 0);
+    const QImage page(QString::fromStdString(prefix + ".png"));
+    ASSERT_FALSE(page.isNull());
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    ApplyPrinterSettings(printer);
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    ASSERT_LE(window.width(), area.width());
+    const QPoint origin = area.topLeft() + QPoint((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
+    int same = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const QColor a = window.pixelColor(x, y);
+            const QColor b = page.pixelColor(origin + QPoint(x, y));
+            same += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+        }
+    EXPECT_GT(static_cast<double>(same) / (window.width() * window.height()), 0.95);
+    // Outside the picture the page is blank.
+    EXPECT_EQ(page.pixelColor(origin - QPoint(4, 4)), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(origin + QPoint(window.width() + 3, window.height() + 3)), QColor(Qt::white));
+}
+
 } // namespace printing_test
