@@ -212,23 +212,12 @@ bool CPrintJob::GoOn()
     return !cancelled_;
 }
 
-bool CPrintJob::NewPage()
-{
-    if (!GoOn())
-        return false;
-    if (!printer_.newPage()) {
-        failed_ = true;
-        return false;
-    }
-    return true;
-}
-
 std::string CPrintJob::End()
 {
     if (!started_)
         return {};
     started_ = false;
-    if (cancelled_)
+    if (cancelled_ || failed_)
         printer_.abort();
     const bool ended = painter_.isActive() ? painter_.end() : true;
     dialog_.reset();
@@ -258,7 +247,10 @@ std::string PrintPageRange(CPrintPages& pages, CPrintJob& job, QWidget* parent, 
 {
     if (std::string failure = job.Start(parent); !failure.empty())
         return failure;
-    PaintPageRange(pages, job.Printer(), job.Painter(), from - 1, to - 1, [&job] { return job.GoOn(); });
+    const bool painted = PaintPageRange(pages, job.Printer(), job.Painter(), from - 1, to - 1, [&job] { return job.GoOn(); });
+    // A page the printer refused fails the job; a cancelled one is given up without a word.
+    if (!painted && !job.Cancelled())
+        job.Fail();
     return job.End();
 }
 

@@ -70,13 +70,12 @@ public:
     // The waiting events run (the "Printing" dialog's Cancel and Esc among them): false once the
     // job is cancelled.
     bool GoOn();
-    // The next page; false when the job was cancelled or the page could not be started.
-    bool NewPage();
     // Ends the document (given up after a cancel: nothing is written), the dialog goes and the
     // parent is enabled again; a PDF file then takes its name. Empty, or why it failed.
     std::string End();
     bool Cancelled() const { return cancelled_; }
-    CPrintingDlg* Dialog() const { return dialog_.get(); }
+    // The job failed (a page could not be started): End gives it up and says so.
+    void Fail() { failed_ = true; }
 
 private:
     QPrinter printer_;

@@ -534,10 +534,33 @@ TEST_F(PrintingTest, ThePrinterPreviewTilesThePanesAndTheMousePlacesThem)
         EXPECT_TRUE(layout.items.back().selected);
         EXPECT_TRUE(preview->WindowList().item(3)->isSelected());
 
-        // Individual Pages: nothing to tile, and each chosen pane is a page of its own.
+        // Auto Tile: the chosen items are tiled whenever the sheet is drawn, and "&Tile" is off.
+        preview->AutoTile().setChecked(true);
+        EXPECT_FALSE(preview->TileButton().isEnabled());
+        sheet.grab();
+        for (const CPrintLayoutItem& item : layout.items)
+            if (item.selected)
+                EXPECT_DOUBLE_EQ(item.placement.right - item.placement.left, 1.0);
+        preview->AutoTile().setChecked(false);
+        EXPECT_TRUE(preview->TileButton().isEnabled());
+
+        // Individual Pages: nothing to tile, and each chosen pane is a page of its own; the sheet
+        // shows the first at full size, framed in black with Black Border.
         preview->IndividualPages().setChecked(true);
         EXPECT_FALSE(preview->TileButton().isEnabled());
         EXPECT_FALSE(preview->AutoTile().isEnabled());
+        preview->BlackBorder().setChecked(true);
+        const QImage framed = sheet.grab().toImage();
+        int black = 0;
+        for (int y = area.top() + 4; y < area.bottom() - 4; ++y)
+            black += qGray(framed.pixel(area.left() + 1, y)) < 80;
+        EXPECT_GT(black, (area.height() - 8) * 9 / 10);
+        preview->BlackBorder().setChecked(false);
+        const QImage unframed = sheet.grab().toImage();
+        black = 0;
+        for (int y = area.top() + 4; y < area.bottom() - 4; ++y)
+            black += qGray(unframed.pixel(area.left() + 1, y)) < 80;
+        EXPECT_LT(black, (area.height() - 8) / 2);
         bool printed = false;
         AcceptPrintDialog(preview, &printed);
         button("&Print...")->click();
