@@ -5,6 +5,7 @@
 #include "platform/presenter.h"
 #include "support/message_info.h"
 #include "support/message_table.h"
+#include "support/verbose_log.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -119,6 +120,7 @@ void CPrintingDlg::OnCancel()
 CPrintJob::CPrintJob(const QString& title, const std::string& pdfPath)
     : printer_(QPrinter::ScreenResolution), title_(title.isEmpty() ? QStringLiteral("Document") : title)
 {
+    VerboseLog("GetPrinterDC\n");
     const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
     if (installed.isNull()) {
         printer_.setOutputFormat(QPrinter::PdfFormat);
@@ -153,6 +155,7 @@ bool CPrintJob::RunDialog(QWidget* parent, int maxPage, int* from, int* to)
         *to = maxPage;
     if (BatchMode != kBatchModeNone)
         return true;
+    VerboseLog("dlgPrint\n");
     QPrintDialog dialog(&printer_, parent);
     dialog.setWindowTitle("Print");
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize;
@@ -165,9 +168,14 @@ bool CPrintJob::RunDialog(QWidget* parent, int maxPage, int* from, int* to)
     if (ToFile())
         options |= QAbstractPrintDialog::PrintToFile;
     dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted)
+    VerboseLog("did dlgPrint\n");
+    VerboseLog("call DoPrintDialog\n");
+    const int answer = dialog.exec();
+    VerboseLog("did DoPrintDialog\n");
+    if (answer != QDialog::Accepted)
         return false;
     RememberPrinterSettings(printer_);
+    VerboseLog("did GetOrientation\n");
     if (maxPage > 0 && printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0) {
         if (from)
             *from = std::max(1, printer_.fromPage());
@@ -179,13 +187,16 @@ bool CPrintJob::RunDialog(QWidget* parent, int maxPage, int* from, int* to)
 
 std::string CPrintJob::Start(QWidget* parent)
 {
+    VerboseLog("printWindowSetup\n");
     cancelled_ = false;
     failed_ = false;
     if (ToFile()) {
         file_ = printer_.outputFileName().toStdString();
         printer_.setOutputFileName(QString::fromStdString(file_) + ".part");
     }
+    VerboseLog("call StartDoc.\n");
     if (!painter_.begin(&printer_)) {
+        VerboseLog("StartDoc error %d.\n", 0);
         if (!ToFile())
             return FindMessageText(kMsgUnableToStartJob) + 2;
         QFile::remove(printer_.outputFileName());
@@ -200,6 +211,7 @@ std::string CPrintJob::Start(QWidget* parent)
     // The windows take no input while the job runs; the dialog's Cancel does.
     dialog_->setWindowModality(Qt::ApplicationModal);
     dialog_->show();
+    VerboseLog("exit printWindowSetup\n");
     return {};
 }
 

@@ -15,7 +15,9 @@
 #include "gui/printer_preview.h"
 #include "gui/text_print.h"
 #include "gui/text_view.h"
+#include "platform/folders.h"
 #include "support/user_identity.h"
+#include "support/verbose_log.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -688,6 +690,36 @@ TEST_F(PrintingTest, PrintActiveWindowPrintsTheWindowsPictureCentredAtItsSize)
     // Outside the picture the page is blank.
     EXPECT_EQ(page.pixelColor(origin - QPoint(4, 4)), QColor(Qt::white));
     EXPECT_EQ(page.pixelColor(origin + QPoint(window.width() + 3, window.height() + 3)), QColor(Qt::white));
+}
+
+// With the trace log on, the print dialog and the start of the job write their steps in order.
+TEST_F(PrintingTest, APrintWritesItsStepsIntoTheTraceLog)
+{
+    CBoxAnswerer answerer(kIdOk);
+    CMainFrameWindow& frame = OpenOnA4(LongText());
+    const std::string savedRoot = RootFolder();
+    SetRootFolder(dir_.string());
+    LogLevel = 1;
+    bool seen = false;
+    AcceptPrintDialog(&frame, &seen);
+    frame.CommandAction(kCmdPrint)->trigger();
+    LogLevel = 0;
+    SetRootFolder(savedRoot);
+    ASSERT_TRUE(seen);
+    std::ifstream log(dir_ / "Verbose.Doc");
+    std::vector<std::string> steps;
+    for (std::string line; std::getline(log, line);)
+        if (const size_t blank = line.find(' '); blank != std::string::npos)
+            steps.push_back(line.substr(blank + 1));
+    const std::vector<std::string> expected = {"GetPrinterDC",       "dlgPrint",           "did dlgPrint",
+                                               "call DoPrintDialog", "did DoPrintDialog",  "did GetOrientation",
+                                               "printWindowSetup",   "call StartDoc.",     "exit printWindowSetup"};
+    size_t next = 0;
+    for (const std::string& step : steps)
+        if (next < expected.size() && step.find(expected[next]) != std::string::npos &&
+            step.size() - step.find(expected[next]) == expected[next].size())
+            ++next;
+    EXPECT_EQ(next, expected.size()) << "missing from: " << (next < expected.size() ? expected[next] : "");
 }
 
 } // namespace printing_test
