@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 namespace print_job {
@@ -301,9 +303,10 @@ bool OnPrintSetup(QWidget* parent)
 
 // ---- the preview ----
 
-CPrintPreviewDlg::CPrintPreviewDlg(CPrintPages& pages, const std::string& pdfPath, QWidget* parent)
+CPrintPreviewDlg::CPrintPreviewDlg(CPrintPages& pages, const std::string& pdfPath, QWidget* parent,
+                                   std::function<bool(QWidget*)> editProperties)
     : CDialog2(kPreviewTemplate, nullptr, parent), pages_(pages), pdfPath_(pdfPath),
-      printer_(std::make_unique<QPrinter>(QPrinter::ScreenResolution))
+      printer_(std::make_unique<QPrinter>(QPrinter::ScreenResolution)), properties_(std::move(editProperties))
 {
     setWindowTitle("Print Preview");
     setObjectName("printPreview");
@@ -320,23 +323,34 @@ CPrintPreviewDlg::CPrintPreviewDlg(CPrintPages& pages, const std::string& pdfPat
     QObject::connect(preview_, &QPrintPreviewWidget::previewChanged, this, [this] { ShowPageNumber(); });
 
     auto* buttons = new QHBoxLayout;
-    auto* print = new QPushButton("&Print...", this);
+    auto* ok = new QPushButton("&OK", this);
+    auto* cancel = new QPushButton("&Cancel", this);
+    auto* print = new QPushButton("Print...", this);
     auto* setup = new QPushButton("&Setup...", this);
-    auto* close = new QPushButton("&Close", this);
-    for (QPushButton* button : {print, setup, close}) {
-        button->setAutoDefault(false);
-        button->setFocusPolicy(Qt::TabFocus);
-        buttons->addWidget(button);
-    }
-    print->setObjectName("previewPrint");
-    setup->setObjectName("previewSetup");
+    auto* properties = new QPushButton("&Properties...", this);
+    auto* prior = new QPushButton("Prior", this);
+    auto* next = new QPushButton("Next", this);
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName("previewPage");
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    for (QPushButton* button : {ok, cancel, print, setup, properties, prior, next})
+        button->setAutoDefault(false);
+    for (QWidget* widget : std::initializer_list<QWidget*>{ok, cancel, print, setup, properties})
+        buttons->addWidget(widget);
     buttons->addStretch(1);
-    buttons->addWidget(pageLabel_);
+    for (QWidget* widget : std::initializer_list<QWidget*>{prior, pageLabel_, next})
+        buttons->addWidget(widget);
+    properties->setEnabled(static_cast<bool>(properties_));
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     QObject::connect(print, &QPushButton::clicked, this, [this] { OnPrint(); });
     QObject::connect(setup, &QPushButton::clicked, this, [this] { OnSetup(); });
-    QObject::connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });
+    QObject::connect(properties, &QPushButton::clicked, this, [this] {
+        if (properties_ && properties_(this))
+            preview_->updatePreview();
+    });
+    QObject::connect(prior, &QPushButton::clicked, this, [this] { TurnTo(preview_->currentPage() - 1); });
+    QObject::connect(next, &QPushButton::clicked, this, [this] { TurnTo(preview_->currentPage() + 1); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(preview_, 1);
@@ -359,7 +373,7 @@ int CPrintPreviewDlg::CurrentPage() const
 
 void CPrintPreviewDlg::ShowPageNumber()
 {
-    pageLabel_->setText(QString("Page %1 of %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
+    pageLabel_->setText(QString("%1 of %2").arg(preview_->currentPage()).arg(preview_->pageCount()));
 }
 
 void CPrintPreviewDlg::OnPrint()
@@ -375,17 +389,22 @@ void CPrintPreviewDlg::OnSetup()
     preview_->updatePreview();
 }
 
+void CPrintPreviewDlg::TurnTo(int page)
+{
+    preview_->setCurrentPage(std::clamp(page, 1, std::max(1, preview_->pageCount())));
+    ShowPageNumber();
+}
+
 void CPrintPreviewDlg::keyPressEvent(QKeyEvent* event)
 {
     const int current = preview_->currentPage();
     switch (event->key()) {
     case Qt::Key_PageDown:
-    case Qt::Key_Right: preview_->setCurrentPage(current + 1); break;
+    case Qt::Key_Right: TurnTo(current + 1); break;
     case Qt::Key_PageUp:
-    case Qt::Key_Left: preview_->setCurrentPage(current - 1); break;
-    case Qt::Key_Home: preview_->setCurrentPage(1); break;
-    case Qt::Key_End: preview_->setCurrentPage(preview_->pageCount()); break;
+    case Qt::Key_Left: TurnTo(current - 1); break;
+    case Qt::Key_Home: TurnTo(1); break;
+    case Qt::Key_End: TurnTo(preview_->pageCount()); break;
     default: CDialog2::keyPressEvent(event); return;
     }
-    ShowPageNumber();
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPrinter>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -103,17 +104,20 @@ bool PrintPages(CPrintPages& pages, const std::string& pdfPath, QWidget* parent,
 // remembered whatever the answer. Whether it was confirmed.
 bool OnPrintSetup(QWidget* parent);
 
-// The print preview of a window: its pages as the printer prints them, a page at a time (Page Down
-// and Page Up, Home and End turn them), with "&Print...", "&Setup..." and "&Close".
+// "Print Preview" of a text window: its pages as the printer prints them, a page at a time ("Next"
+// and "Prior", Page Down and Page Up, Home and End turn them; "%d of %d" tells which), with "&OK",
+// "&Cancel", "Print...", "&Setup..." and "&Properties..." (the print's own properties: the preview
+// shows them when properties answers true).
 class CPrintPreviewDlg : public CDialog2 {
     Q_OBJECT
 public:
-    CPrintPreviewDlg(CPrintPages& pages, const std::string& pdfPath, QWidget* parent);
+    CPrintPreviewDlg(CPrintPages& pages, const std::string& pdfPath, QWidget* parent,
+                     std::function<bool(QWidget*)> properties);
     ~CPrintPreviewDlg() override;
     int PageCount() const;
     int CurrentPage() const;   // from 1
     QPrintPreviewWidget& Preview() const { return *preview_; }
-    // "&Print...": the print dialog, then the pages.
+    // "Print...": the print dialog, then the pages.
     void OnPrint();
     void OnSetup();
 
@@ -122,10 +126,13 @@ protected:
 
 private:
     void ShowPageNumber();
+    // The page shown (from 1, kept within the pages).
+    void TurnTo(int page);
 
     CPrintPages& pages_;
     std::string pdfPath_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* preview_;
     QLabel* pageLabel_;
+    std::function<bool(QWidget*)> properties_;
 };

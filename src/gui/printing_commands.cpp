@@ -151,6 +151,6 @@ void PreviewWindow(QMdiSubWindow* window, QWidget* parent)
         dialog.DoModal();
         return;
     }
-    CPrintPreviewDlg dialog(*pages, pdfPath, parent);
+    CPrintPreviewDlg dialog(*pages, pdfPath, parent, EditTextPrintTitles);
     dialog.DoModal();
 }

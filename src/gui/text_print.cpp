@@ -4,6 +4,10 @@
 #include "text/txt_doc.h"
 
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
@@ -27,8 +31,6 @@ CTextPrintPages::CTextPrintPages(CTxtFrame& frame) : frame_(frame)
     // A text that ends with a line break has no last line of its own.
     if (!lines_.isEmpty() && lines_.back().isEmpty())
         lines_.pop_back();
-    header_ = PrinterSettings().header;
-    footer_ = PrinterSettings().footer;
 }
 
 QString CTextPrintPages::Title() const
@@ -38,6 +40,8 @@ QString CTextPrintPages::Title() const
 
 int CTextPrintPages::PageCount(const QPrinter& printer)
 {
+    header_ = PrinterSettings().header;
+    footer_ = PrinterSettings().footer;
     font_ = QFont(frame_.View().font(), &printer);
     lineHeight_ = std::max(1, QFontMetrics(font_, &printer).lineSpacing());
     const int height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
@@ -85,4 +89,63 @@ void CTextPrintPages::PaintPage(QPainter& painter, const QRect& area, int page)
     }
     DrawTitle(painter, block, block.top() + (headerLines + layout_.linesPerPage) * pitch, pitch, footer_, page);
     painter.setClipping(false);
+}
+
+// ---- the titles' page ----
+
+namespace text_print {
+
+constexpr int kHeaderPageTemplate = 459;
+
+// A title's '\' 'n' pairs as line breaks, and back.
+QString TitleToEdit(const std::string& title)
+{
+    return QString::fromStdString(title).replace("\\n", "\n");
+}
+
+std::string EditToTitle(const QString& text)
+{
+    QString title = text;
+    title.remove('\r');
+    return title.replace("\n", "\\n").toStdString();
+}
+
+} // namespace text_print
+
+CTextHeaderPage::CTextHeaderPage(std::string& header, std::string& footer)
+    : CPropertyPage2(text_print::kHeaderPageTemplate, "Header/Footer"), header_(header), footer_(footer)
+{
+    auto* layout = new QVBoxLayout(this);
+    headerEdit_ = new QPlainTextEdit(this);
+    headerEdit_->setObjectName("headerEdit");
+    footerEdit_ = new QPlainTextEdit(this);
+    footerEdit_->setObjectName("footerEdit");
+    layout->addWidget(new QLabel("Header", this));
+    layout->addWidget(headerEdit_);
+    layout->addWidget(new QLabel("Footer", this));
+    layout->addWidget(footerEdit_);
+    for (QPlainTextEdit* edit : {headerEdit_, footerEdit_})
+        QObject::connect(edit, &QPlainTextEdit::textChanged, this, [this] { OnControlChanged(); });
+}
+
+void CTextHeaderPage::OnInitDialog()
+{
+    headerEdit_->setPlainText(text_print::TitleToEdit(header_));
+    footerEdit_->setPlainText(text_print::TitleToEdit(footer_));
+    SetModified(false);
+}
+
+void CTextHeaderPage::OnOK()
+{
+    header_ = text_print::EditToTitle(headerEdit_->toPlainText());
+    footer_ = text_print::EditToTitle(footerEdit_->toPlainText());
+}
+
+bool EditTextPrintTitles(QWidget* parent)
+{
+    CPropertySheet2 sheet("Properties", nullptr, parent, nullptr);
+    sheet.AddPage(new CTextHeaderPage(PrinterSettings().header, PrinterSettings().footer));
+    if (QPushButton* apply = sheet.ApplyButton())
+        apply->hide();
+    return sheet.DoModal() == QDialog::Accepted;
 }

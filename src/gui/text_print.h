@@ -4,11 +4,13 @@
 #pragma once
 #include "app/printer_settings.h"
 #include "gui/print_job.h"
+#include "gui/property_sheet.h"
 
 #include <QFont>
 #include <QStringList>
 
 class CTxtFrame;
+class QPlainTextEdit;
 
 class CTextPrintPages : public CPrintPages {
 public:
@@ -32,3 +34,27 @@ private:
     std::string header_;
     std::string footer_;
 };
+
+// "Header/Footer": the header (116) and footer (118) of text prints in two edit boxes, each '\' 'n'
+// of the texts shown as a line break; OK stores them back.
+class CTextHeaderPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CTextHeaderPage(std::string& header, std::string& footer);
+    QPlainTextEdit& HeaderEdit() const { return *headerEdit_; }
+    QPlainTextEdit& FooterEdit() const { return *footerEdit_; }
+    void OnOK() override;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    std::string& header_;
+    std::string& footer_;
+    QPlainTextEdit* headerEdit_;
+    QPlainTextEdit* footerEdit_;
+};
+
+// The "Properties" of text prints (no Apply): the Header/Footer page over the printer settings'
+// titles. Whether they were confirmed.
+bool EditTextPrintTitles(QWidget* parent);

@@ -12,6 +12,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/plot_splitter.h"
 #include "gui/print_job.h"
+#include "gui/property_sheet.h"
 #include "gui/printer_preview.h"
 #include "gui/text_print.h"
 #include "gui/text_view.h"
@@ -313,10 +314,44 @@ TEST_F(PrintingTest, ThePreviewShowsThePagesOfThePrintAndTurnsThemByKey)
         for (const auto& turn : turns) {
             QTest::keyClick(preview, turn.key);
             EXPECT_EQ(preview->CurrentPage(), turn.page) << turn.key;
-            EXPECT_EQ(preview->findChild<QLabel*>("previewPage")->text(),
-                      QString("Page %1 of %2").arg(turn.page).arg(expected));
+            EXPECT_EQ(preview->findChild<QLabel*>("previewPage")->text(), QString("%1 of %2").arg(turn.page).arg(expected));
         }
-        preview->reject();
+        const auto click = [preview](const char* text) {
+            for (QPushButton* b : preview->findChildren<QPushButton*>())
+                if (b->text() == text)
+                    b->click();
+        };
+        click("Next");
+        click("Next");
+        EXPECT_EQ(preview->CurrentPage(), 3);
+        click("Prior");
+        EXPECT_EQ(preview->CurrentPage(), 2);
+
+        // Properties: the header and footer in two boxes, a line break for each '\' 'n'; OK keeps
+        // what they say, and the pages show it.
+        bool edited = false;
+        QTimer::singleShot(50, preview, [&] {
+            auto* sheet = qobject_cast<CPropertySheet2*>(QApplication::activeModalWidget());
+            ASSERT_NE(sheet, nullptr);
+            edited = true;
+            EXPECT_EQ(sheet->windowTitle(), "Properties");
+            EXPECT_FALSE(sheet->ApplyButton()->isVisible());
+            auto* page = qobject_cast<CTextHeaderPage*>(sheet->GetPage(0));
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->Caption(), "Header/Footer");
+            EXPECT_EQ(page->HeaderEdit().toPlainText(), "$<$user\n$company");
+            EXPECT_EQ(page->FooterEdit().toPlainText(), "$|Page $Page");
+            page->HeaderEdit().setPlainText("One\nTwo\nThree\nFour$>$page");
+            page->FooterEdit().setPlainText("");
+            sheet->accept();
+        });
+        click("&Properties...");
+        EXPECT_TRUE(edited);
+        EXPECT_EQ(PrinterSettings().header, "One\\nTwo\\nThree\\nFour$>$page");
+        EXPECT_EQ(PrinterSettings().footer, "");
+        // Four header lines and no footer: the pages hold one line less than before.
+        EXPECT_EQ(preview->PageCount(), (kLongTextLines + 1 + pages.LinesPerPage() - 2) / (pages.LinesPerPage() - 1));
+        click("&Cancel");
     });
     frame.CommandAction(kCmdPrintPreview)->trigger();
     EXPECT_TRUE(shown);
