@@ -72,7 +72,7 @@ public:
     // job is cancelled.
     bool GoOn();
     // Ends the document (given up after a cancel: nothing is written), the dialog goes and the
-    // parent is enabled again; a PDF file then takes its name. Empty, or why it failed.
+    // windows take input again; a PDF file then takes its name. Empty, or why it failed.
     std::string End();
     bool Cancelled() const { return cancelled_; }
     // The job failed (a page could not be started): End gives it up and says so.
