@@ -4,6 +4,7 @@
 #include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
+#include "app/printer_settings.h"
 #include "app/toolbar_layout.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
@@ -28,6 +29,7 @@ const SettingsSection kSections[] = {
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
+    {"Printer", ExchangePrinter},
     {"Component Files", ExchangeComponentFiles},
     {kLastUsedComponentsSection, SerializeRecentComponents},
     {"Path Groups", ExchangePathGroups},

@@ -2,6 +2,7 @@
 // without any window: the window program applies them when its frame opens and gives them back
 // before the file is written at the frame's close.
 #pragma once
+#include "app/printer_settings.h"
 #include "platform/win_geometry.h"
 
 #include <string>
@@ -89,6 +90,8 @@ struct CWindowSettings {
     // The page the property sheet of the analysis windows showed last (opens there next time; not
     // saved).
     int plotSheetPage = 0;
+    // Section "Printer" (app/printer_settings.h).
+    CPrinterSettings printer;
 };
 CWindowSettings& WindowSettings();
 

@@ -1,47 +1,38 @@
-// The print of an analysis view: the whole view scaled to a landscape page of the default printer,
-// or of a PDF file when no printer is set up.
+// The print of an analysis view: the whole view scaled to the printable area of one page (landscape
+// unless the printer settings say otherwise), on the default printer, or into a PDF file when no
+// printer is set up.
+#include "gui/analysis_print.h"
+
 #include "gui/analysis_view.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
-#include <filesystem>
-#include <system_error>
+CAnalysisPrintPages::CAnalysisPrintPages(const CG2DView& view) : view_(view) {}
+
+QString CAnalysisPrintPages::Title() const
+{
+    return view_.windowTitle().isEmpty() ? QStringLiteral("Analysis") : view_.windowTitle();
+}
+
+int CAnalysisPrintPages::PageCount(const QPrinter&)
+{
+    return 1;
+}
+
+void CAnalysisPrintPages::PaintPage(QPainter& painter, const QRect& area, int)
+{
+    // The view is drawn at the page's size in the printer's pixels (screen resolution, so that the
+    // plot font keeps its proportion to the plot).
+    view_.PaintWith(painter, area.size());
+}
 
 std::string CG2DView::PrintPicture(const std::string& pdfPath, std::string* printedTo) const
 {
-    const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
-    const bool toFile = installed.isNull();
-    QPrinter printer = toFile ? QPrinter(QPrinter::ScreenResolution) : QPrinter(installed, QPrinter::ScreenResolution);
-    const QString temporary = QString::fromStdString(pdfPath) + ".part";
-    if (toFile) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporary);
-    }
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(windowTitle().isEmpty() ? QStringLiteral("Analysis") : windowTitle());
-    // The view is drawn at its page's size in the printer's pixels (screen resolution, so that the
-    // plot font keeps its proportion to the plot).
-    const QSize page = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    const bool painted = PaintOn(printer, page);
-    if (!toFile) {
-        if (!painted)
-            return "Cannot print on '" + installed.printerName().toStdString() + "'.";
-        *printedTo = installed.printerName().toStdString();
-        return {};
-    }
-    std::error_code error;
-    if (painted && QFileInfo(temporary).size() > 0) {
-        std::filesystem::rename(temporary.toStdString(), pdfPath, error);
-        if (!error) {
-            *printedTo = pdfPath;
-            return {};
-        }
-    }
-    QFile::remove(temporary);
-    return "Cannot access '" + pdfPath + "'.";
+    CAnalysisPrintPages pages(*this);
+    CPrintJob job(pages.Title(), pdfPath);
+    const std::string failure = PrintPageRange(pages, job, nullptr, 1, 1);
+    if (failure.empty())
+        *printedTo = job.Target();
+    return failure;
 }

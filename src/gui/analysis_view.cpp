@@ -707,9 +707,16 @@ bool CG2DView::PaintOn(QPaintDevice& device, QSize size) const
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    CDrawContext context(&painter);
-    const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
+    PaintWith(painter, size);
     return painter.end();
+}
+
+void CG2DView::PaintWith(QPainter& painter, QSize size, bool grey, bool blackAndWhite) const
+{
+    CDrawContext context(&painter);
+    if (grey || blackAndWhite)
+        context.SetDrawFlags(grey, blackAndWhite, false, kPlotBackground);
+    const_cast<CG2DView*>(this)->RedrawPlots(context, QRect(QPoint(0, 0), size));
 }
 
 QImage CG2DView::RenderImage(QSize size) const

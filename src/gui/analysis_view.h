@@ -3,6 +3,7 @@
 // the drawing context: the layout of the page, the frames and grids, the curves, the title. The
 // same drawing serves the screen, images, PDF and SVG (RenderPlots).
 #pragma once
+#include "app/print_layout.h"
 #include "gui/plot_curves.h"
 #include "gui/plot_objects_draw.h"
 #include "gui/plot_trackers.h"
@@ -90,10 +91,13 @@ public:
     // ".svg" or ".pdf" (any case). The file is written beside its place and takes it only when
     // complete. An empty text, or why it failed.
     std::string ExportPicture(const std::string& path) const;
-    // Prints the view, scaled to a landscape page, on the default printer, or, when no printer is
-    // set up, into the PDF file pdfPath (written beside its place, taking it only when complete).
-    // printedTo receives the printer's name or the file. An empty text, or why it failed.
+    // Prints the view, scaled to a page (gui/analysis_print.h), on the default printer, or, when no
+    // printer is set up, into the PDF file pdfPath (written beside its place, taking it only when
+    // complete). printedTo receives the printer's name or the file. An empty text, or why it failed.
     std::string PrintPicture(const std::string& pdfPath, std::string* printedTo) const;
+    // Paints the whole content with the painter at the size (a page of a print), its colours in
+    // greys or in black and white when asked.
+    void PaintWith(QPainter& painter, QSize size, bool grey = false, bool blackAndWhite = false) const;
 
     // ---- Modes and scale commands ----
     // The document's mouse mode (Select, Scale or Cursor).
@@ -363,6 +367,8 @@ public:
     // Opens the thumbnail window of the view, or closes it when it is open.
     void ToggleThumbnail();
     CThumbnailWindow* Thumbnail() const;
+    // Where the window's panes go on a printed sheet (gui/printer_preview.h).
+    CPrintLayoutState& PrintLayout() { return printLayout_; }
 
 Q_SIGNALS:
     void Closed();
@@ -382,6 +388,7 @@ private:
     QPointer<CTxtFrame> circuitWindow_;
     CG2DView* view_ = nullptr;          // the single view of a window that is not split
     CPlotSplitter* splitter_ = nullptr;  // the panes of a split window
+    CPrintLayoutState printLayout_;
     bool running_ = false;
     bool closeAfterRun_ = false;
     QPointer<CThumbnailWindow> thumbnail_;

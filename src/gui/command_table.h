@@ -60,6 +60,9 @@ enum class MainAction {
     kPrintValues,    // the read-outs show the live values while the analysis runs
     kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h)
     kToolBars,       // "Main Tool Bar" and "Default Main Tool Bar" (gui/toolbar_bars.h)
+    kPrint,          // the active text or analysis window printed (gui/print_job.h)
+    kPrintPreview,   // the print preview of the active text or analysis window
+    kPrintSetup,     // the printer's page settings
 };
 
 struct CMainCommandRow {
@@ -90,6 +93,9 @@ constexpr int kCmdFileClose = 57602;
 constexpr int kCmdFileSave = 57603;
 constexpr int kCmdFileSaveAs = 57604;
 constexpr int kCmdFileCloseAll = 18650;
+constexpr int kCmdPrint = 57607;
+constexpr int kCmdPrintPreview = 57609;
+constexpr int kCmdPrintSetup = 57606;
 constexpr int kCmdExit = 12513;
 constexpr int kCmdTransient = 17622;
 constexpr int kCmdAc = 17623;

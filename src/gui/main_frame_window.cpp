@@ -23,6 +23,8 @@
 #include "gui/object_commands.h"
 #include "gui/op_method_dialog.h"
 #include "gui/paths_dialog.h"
+#include "gui/print_job.h"
+#include "gui/printing_commands.h"
 #include "gui/qt_presenter.h"
 #include "gui/save_changes_dialog.h"
 #include "gui/standard_objects.h"
@@ -386,6 +388,7 @@ void CMainFrameWindow::BuildMenus()
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
     actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
     actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
+    actions_.at(kCmdPrint)->setShortcut(QKeySequence::Print);
     actions_.at(kCmdUndo)->setShortcut(QKeySequence::Undo);
     // Ctrl+Y on every desktop, beside the desktop's own Redo key (Ctrl+Shift+Z on most).
     QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::Key_Y)};
@@ -400,6 +403,16 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
     actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
     actions_.at(kCmdMainToolBar)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // Print Active Window: a key of the frame, in no menu.
+    auto* printWindow = new QAction("Print Active Window", this);
+    printWindow->setObjectName("printActiveWindow");
+    printWindow->setStatusTip("Sends a screen capture of the entire window to the printer.");
+    printWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    connect(printWindow, &QAction::triggered, this, [this] {
+        if (!running_)
+            PrintWindowPicture(QApplication::activeWindow() ? QApplication::activeWindow() : this, mdi_->activeSubWindow());
+    });
+    addAction(printWindow);
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -572,7 +585,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     const bool window = mdi_->activeSubWindow() != nullptr;
     switch (row->action) {
     case MainAction::kUnavailable: return false;
-    case MainAction::kFileNew:
+    // No new document while an analysis is open.
+    case MainAction::kFileNew: return !running_ && AnalysisWindow() == nullptr;
     case MainAction::kFileOpen:
     case MainAction::kExit: return !running_;
     case MainAction::kFileClose:
@@ -643,8 +657,11 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
-    case MainAction::kGlobalSettings: return !running_;
+    case MainAction::kGlobalSettings:
+    case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
+    case MainAction::kPrint:
+    case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
     }
     return false;
 }
@@ -968,6 +985,14 @@ bool CMainFrameWindow::OnCommand(int id)
     }
     case MainAction::kToolBars:
         id == kCmdMainToolBar ? toolBars_->ToggleBars() : toolBars_->ResetToDefaults();
+        break;
+    case MainAction::kPrint: PrintWindow(mdi_->activeSubWindow(), this); break;
+    case MainAction::kPrintPreview: PreviewWindow(mdi_->activeSubWindow(), this); break;
+    case MainAction::kPrintSetup:
+        // The windows show what the new page settings change.
+        if (OnPrintSetup(this))
+            for (QMdiSubWindow* window : mdi_->subWindowList())
+                window->update();
         break;
     case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;

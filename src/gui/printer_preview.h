@@ -1,0 +1,108 @@
+// The print layout of an analysis window: its panes (one item for a window that is not split) placed
+// on one sheet, or each on a page of its own; File > Print prints the layout, and the Printer Preview
+// dialog shows the sheet with the printable area, lists the panes, tiles the chosen ones and lets
+// the mouse move an item, drag its edges or (right button) bring it to the front.
+#pragma once
+#include "app/print_layout.h"
+#include "gui/dialog_base.h"
+#include "gui/print_job.h"
+
+#include <memory>
+#include <string>
+
+class CG2DFrame;
+class CG2DView;
+class QCheckBox;
+class QListWidget;
+class QPushButton;
+
+// The view an item shows; null when its pane has gone.
+CG2DView* LayoutItemView(CG2DFrame& frame, const CPrintLayoutItem& item);
+// The window's layout built for its panes (a new one placed and tiled).
+void BuildPrintLayout(CG2DFrame& frame);
+
+class CLayoutPrintPages : public CPrintPages {
+public:
+    explicit CLayoutPrintPages(CG2DFrame& frame);
+    QString Title() const override;
+    // One sheet; with Individual Pages one page per selected item.
+    int PageCount(const QPrinter& printer) override;
+    void PaintPage(QPainter& painter, const QRect& area, int page) override;
+    // Draws the selected items (only the page-th with Individual Pages) into sheet, which stands
+    // for a printable area of pageSize printer pixels.
+    void DrawSheet(QPainter& painter, const QRect& sheet, QSize pageSize, int page) const;
+    // An item's rectangle on the sheet (the whole sheet with Individual Pages), less a pixel a side.
+    QRect ItemRect(const CPrintLayoutItem& item, const QRect& sheet) const;
+
+private:
+    CG2DFrame& frame_;
+};
+
+class CLayoutSheet;
+
+// "Printer Preview": the window list (each pane a row), the sheet, "&Print...", "&Setup...",
+// "&Tile", "&All ", "&Close", and "Auto Tile", "Black Border", "Individual Pages", "Black and White",
+// "Gray Scale".
+class CPrinterPreviewDlg : public CDialog2 {
+    Q_OBJECT
+public:
+    CPrinterPreviewDlg(CG2DFrame& frame, const std::string& pdfPath, QWidget* parent);
+    ~CPrinterPreviewDlg() override;
+    QListWidget& WindowList() const { return *list_; }
+    CLayoutSheet& Sheet() const { return *sheet_; }
+    QCheckBox& AutoTile() const { return *autoTile_; }
+    QCheckBox& IndividualPages() const { return *individualPages_; }
+    QCheckBox& BlackBorder() const { return *blackBorder_; }
+    QCheckBox& BlackAndWhite() const { return *blackAndWhite_; }
+    QCheckBox& GrayScale() const { return *grayScale_; }
+    QPushButton& TileButton() const { return *tile_; }
+    CPrintLayoutState& Layout() const;
+    // The list shows the items in their order, the selected ones selected.
+    void FillList();
+
+private:
+    void OnListSelection();
+    void OnOptions();
+
+    CG2DFrame& frame_;
+    std::string pdfPath_;
+    CLayoutPrintPages pages_;
+    QListWidget* list_;
+    CLayoutSheet* sheet_;
+    QCheckBox* autoTile_;
+    QCheckBox* blackBorder_;
+    QCheckBox* individualPages_;
+    QCheckBox* blackAndWhite_;
+    QCheckBox* grayScale_;
+    QPushButton* tile_;
+    bool filling_ = false;
+};
+
+// The sheet picture: the page of the printer at its proportions with the printable area dotted,
+// the items drawn in it; the mouse places them (not with Auto Tile or Individual Pages).
+class CLayoutSheet : public QWidget {
+    Q_OBJECT
+public:
+    CLayoutSheet(CLayoutPrintPages& pages, CPrintLayoutState& layout, QWidget* parent);
+    // The printable area in the widget, and the page's printable size in printer pixels.
+    QRect PrintableArea() const;
+    QSize PageSize() const;
+    bool Placing() const { return !layout_.autoTile && !layout_.individualPages; }
+
+Q_SIGNALS:
+    // The items' order changed (an item came to the front).
+    void OrderChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    CLayoutPrintPages& pages_;
+    CPrintLayoutState& layout_;
+    int dragged_ = -1;   // the item under the mouse, or none
+    int edges_ = 0;      // the grabbed edges; 0 moves the item
+    QPointF last_;
+};
