@@ -418,7 +418,7 @@ void CMainFrameWindow::BuildMenus()
 void CMainFrameWindow::BuildToolBar()
 {
     toolBars_ = new CMainToolBars(
-        *this, [this](int id) { return CommandAction(id); }, [this](const QString& text) { SetStatusText(text); });
+        *this, [this](int id) { return CommandAction(id); }, [this](const QString& text) { ShowInStatusPane(text); });
     // The frame, its document windows and the dialogs show the program's icon.
     QApplication::setWindowIcon(ApplicationIcon());
     setWindowIcon(ApplicationIcon());

@@ -320,10 +320,11 @@ TEST_F(ShellFaultsTest, TheWordsOfAStoppedRunComeBackWhenAMenuCloses)
     QApplication::sendEvent(&frame, &none);
     EXPECT_EQ(frame.StatusText().toStdString(), stopped);
 
-    // The same through the menu itself, opened and closed with the mouse over an item.
+    // The same through the menu itself, opened and closed with an item highlighted (the item the
+    // mouse would be over; the pointer itself stays where it is for the other tests).
     menu->popup(frame.mapToGlobal(QPoint(10, 10)));
     QApplication::processEvents();
-    QTest::mouseMove(menu, menu->actionGeometry(item).center());
+    menu->setActiveAction(item);
     QApplication::processEvents();
     menu->hide();
     QApplication::processEvents();
