@@ -32,6 +32,7 @@ const SettingsSection kSections[] = {
     {"Path Groups", ExchangePathGroups},
     {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},
+    {"Tip", ExchangeTip},
 };
 
 } // namespace

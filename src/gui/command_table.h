@@ -58,6 +58,7 @@ enum class MainAction {
     kStabilityDisplay, // a margin mark or text of a stability analysis on or off
     kPrintValues,    // the read-outs show the live values while the analysis runs
     kSplitter,       // a splitter command of the active analysis window (gui/plot_splitter.h)
+    kHelp,           // a command of the Help menu (gui/help_commands.h)
 };
 
 struct CMainCommandRow {

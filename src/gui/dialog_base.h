@@ -50,6 +50,12 @@ public:
     void accept() override;
     void reject() override;
 
+    // F1 and the Help button of the dialog's button box open the help at the dialog's help context
+    // (the presenter's ShowHelpContext: the help window's page of that id).
+    void OnHelp();
+    // The dialog's template id; a sheet's is its active page's.
+    virtual int HelpContext() const { return templateId_; }
+
 protected:
     // Called once, when the dialog is first shown: restores its position and
     // traces "Enter Dialog %s\n". Derived dialogs fill their controls in an override and call this.
@@ -64,6 +70,7 @@ protected:
 
 private:
     void InstallEditKeys();
+    void InstallHelpKeys();
     void Trace(int which);
 
     int templateId_ = 0;

@@ -15,6 +15,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/goto_sheet.h"
+#include "gui/help_commands.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
 #include "gui/object_commands.h"
@@ -386,6 +387,7 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
     actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
+    actions_.at(kCmdHelpContents)->setShortcut(QKeySequence::HelpContents);
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -614,6 +616,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
     case MainAction::kGlobalSettings: return !running_;
+    case MainAction::kHelp: return true;
     }
     return false;
 }
@@ -943,6 +946,7 @@ bool CMainFrameWindow::OnCommand(int id)
         SaveSettingsFile(settingsPath_);
         break;
     }
+    case MainAction::kHelp: RunHelpCommand(*this, id); break;
     }
     UpdateCommandStates();
     return true;

@@ -28,6 +28,7 @@
 class CAnalysisLimitsDlg;
 class CG2DFrame;
 class CG2DView;
+class CHelpWindow;
 class CQtPresenter;
 class CTxtFrame;
 class QAction;
@@ -201,6 +202,13 @@ public:
     void CheckChangedFiles();
     bool ChangedFilesCheckPending() const { return changedCheckPending_; }
 
+    // ---- Help ----
+    // Opens the help window (one for the frame) at the page of the context id (gui/help_window.h)
+    // with a wait cursor; "Failed to launch help." when the page cannot be shown. Whether it opened.
+    bool ShowHelpContext(int contextId);
+    // The help window once it was opened, else null.
+    CHelpWindow* HelpWindow() const;
+
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
     void SetSettingsPath(const std::string& path) { settingsPath_ = path; }
@@ -276,6 +284,7 @@ private:
     bool quitConfirmed_ = false;
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
+    QPointer<CHelpWindow> help_;
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for
     std::string settingsPath_;
     std::function<double()> tickSeconds_;

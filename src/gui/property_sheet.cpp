@@ -14,6 +14,7 @@ namespace {
 // The prompts of the sheet's own buttons.
 constexpr const char* kPromptOk = "Closes this dialog box and saves any changes you have made.";
 constexpr const char* kPromptCancel = "Closes this dialog box without saving any changes you have made.";
+constexpr const char* kPromptHelp = "Opens the help of the page shown.";
 constexpr const char* kPromptApply = "Saves all changes you have made without closing this Dialog box.";
 
 } // namespace
@@ -59,11 +60,13 @@ CPropertySheet2::CPropertySheet2(const QString& caption, WinPoint* savedPos, QWi
     layout_ = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     layout_->addWidget(tabs_);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply |
+                                        QDialogButtonBox::Help, this);
     buttons_->button(QDialogButtonBox::Ok)->setStatusTip(kPromptOk);
     buttons_->button(QDialogButtonBox::Cancel)->setStatusTip(kPromptCancel);
     buttons_->button(QDialogButtonBox::Apply)->setStatusTip(kPromptApply);
     buttons_->button(QDialogButtonBox::Apply)->setEnabled(false);
+    buttons_->button(QDialogButtonBox::Help)->setStatusTip(kPromptHelp);
     layout_->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &CPropertySheet2::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &CPropertySheet2::reject);
@@ -214,4 +217,10 @@ void CPropertySheet2::UpdateApplyButton()
     for (int i = 0; i < GetPageCount(); ++i)
         modified = modified || GetPage(i)->IsModified();
     ApplyButton()->setEnabled(modified);
+}
+
+int CPropertySheet2::HelpContext() const
+{
+    const CPropertyPage2* page = GetActivePage();
+    return page ? page->TemplateId() : TemplateId();
 }

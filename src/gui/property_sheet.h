@@ -84,6 +84,8 @@ public:
     void OnOK() override;
     // Cancel: every shown page not cancelled yet is cancelled, once.
     void OnCancel() override;
+    // The active page's template id.
+    int HelpContext() const override;
 
     // Called by a page's OnOK to keep the sheet open.
     void SetVeto() { veto_ = true; }
