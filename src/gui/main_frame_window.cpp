@@ -10,6 +10,7 @@
 #include "plots/plot_object_edits.h"
 #include "platform/presenter.h"
 #include "gui/command_table.h"
+#include "gui/component_menu.h"
 #include "gui/draw_fonts.h"
 #include "gui/dialog_base.h"
 #include "gui/file_dialogs.h"
@@ -371,6 +372,7 @@ void CMainFrameWindow::BuildMenus()
         analysisMenus_.analysisMenus[i]->menuAction()->setVisible(false);
     }
     connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
+    new CComponentMenu(*menus.at("&Component"));
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
     actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
     actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);

@@ -13,6 +13,7 @@
 #include "app/settings_file.h"
 #include "app/window_settings.h"
 #include "gui/command_table.h"
+#include "gui/component_menu.h"
 #include "gui/dialog_base.h"
 #include "gui/help_commands.h"
 #include "gui/help_dialogs.h"
@@ -22,6 +23,7 @@
 #include "gui/property_sheet.h"
 #include "gui/qt_presenter.h"
 #include "gui/text_view.h"
+#include "components/comp_def.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
 #include "support/message_dialog.h"
@@ -744,6 +746,57 @@ TEST_F(HelpFrameTest, TheWindowsMenuListsNineOfTenWindows)
     ASSERT_EQ(ids.size(), 9u);
     EXPECT_EQ(ids.front(), 65280);
     EXPECT_EQ(ids.back(), 65288);
+}
+
+TEST_F(HelpFrameTest, TheComponentMenuShowsTheLibraryGroupsOneLevelAtATime)
+{
+    CMainFrameWindow& frame = Open({});
+    QMenu& component = *frame.findChild<QMenu*>("componentMenu");
+    auto* builder = component.findChild<CComponentMenu*>();
+    ASSERT_NE(builder, nullptr);
+    auto texts = [](QMenu& menu) {
+        std::vector<std::string> found;
+        for (QAction* action : menu.actions())
+            found.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        return found;
+    };
+    auto submenu = [](QMenu& menu, const std::string& text) -> QMenu* {
+        for (QAction* action : menu.actions())
+            if (action->menu() && action->text().toStdString() == text)
+                return action->menu();
+        return nullptr;
+    };
+    Q_EMIT component.aboutToShow();
+    const std::vector<std::string> first = texts(component);
+    ASSERT_GE(first.size(), 3u);
+    // The library's top-level groups, a separator, then the menu's own items.
+    EXPECT_EQ(first.front(), "Analog Primitives");
+    const auto find = std::find(first.begin(), first.end(), "Find Component...");
+    ASSERT_NE(find, first.end());
+    EXPECT_EQ(*(find - 1), "-");
+    QMenu* analog = submenu(component, "Analog Primitives");
+    ASSERT_NE(analog, nullptr);
+    EXPECT_TRUE(analog->isEmpty());   // filled when it opens
+    Q_EMIT analog->aboutToShow();
+    QMenu* passive = submenu(*analog, "Passive Components");
+    ASSERT_NE(passive, nullptr);
+    Q_EMIT passive->aboutToShow();
+    const std::vector<std::string> parts = texts(*passive);
+    EXPECT_EQ(std::vector<std::string>(parts.begin(), parts.begin() + 3),
+              (std::vector<std::string>{"Resistor", "Capacitor", "Inductor"}));
+    QAction* resistor = passive->actions().front();
+    const int id = resistor->data().toInt();
+    EXPECT_GE(id, 25000);
+    ASSERT_NE(builder->DefinitionOf(id), nullptr);
+    EXPECT_EQ(builder->DefinitionOf(id)->name, "Resistor");
+    EXPECT_FALSE(resistor->isEnabled());   // no schematic window to place it in
+    EXPECT_EQ(builder->DefinitionOf(24999), nullptr);
+    // Opening the menu again builds it anew: the same items once, the ids from 25000 again.
+    Q_EMIT component.aboutToShow();
+    EXPECT_EQ(texts(component), first);
+    EXPECT_EQ(builder->DefinitionOf(id), nullptr);
+    QMenu* again = submenu(*submenu(component, "Analog Primitives"), "Passive Components");
+    EXPECT_EQ(again, nullptr);   // the submenus wait for their opening
 }
 
 } // namespace help_test
