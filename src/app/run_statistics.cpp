@@ -3,6 +3,7 @@
 #include "netlist/run_object.h"
 #include "plots/g2d_doc.h"
 #include "plots/plot.h"
+#include "support/small_conversions.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -20,10 +21,12 @@ void AddStatLine(std::vector<std::string>& lines, const char* format, ...)
 
 std::string GroupedCount(long long value)
 {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), ",");
-    return value < 0 ? "-" + digits : digits;
+    char text[40];
+    if (value < 0)
+        IntToStrGrouped(text, sizeof text, static_cast<int>(value));
+    else
+        UInt64ToStrGrouped(text, sizeof text, static_cast<uint64_t>(value));
+    return text;
 }
 
 void AddTimeStatistics(std::vector<std::string>& lines, const CG2DDoc& document)

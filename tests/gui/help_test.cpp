@@ -252,8 +252,9 @@ TEST(HelpPages, EveryLinkOfEveryPageLeadsToAPageAndAPlaceThatExist)
         const PageLinks found = LinksOf(page);
         EXPECT_FALSE(PageHtml(page).isEmpty());
         // Every page but the contents leads back to it.
-        if (page != "index.html")
+        if (page != "index.html") {
             EXPECT_TRUE(found.links.contains("index.html"));
+        }
         for (const QString& href : found.links) {
             std::string why;
             EXPECT_TRUE(Resolves(page, href, &why)) << why;
@@ -264,8 +265,9 @@ TEST(HelpPages, EveryLinkOfEveryPageLeadsToAPageAndAPlaceThatExist)
     EXPECT_GE(links, 2 * HelpPageNames().size() - 1);
     // The contents page leads to every other page.
     for (const QString& page : HelpPageNames())
-        if (page != "index.html")
+        if (page != "index.html") {
             EXPECT_TRUE(LinksOf("index.html").links.contains(page)) << page.toStdString();
+        }
 }
 
 TEST(HelpPages, EveryContextIdOfTheProgramsDialogsLeadsToAPlaceThatExists)
@@ -281,8 +283,9 @@ TEST(HelpPages, EveryContextIdOfTheProgramsDialogsLeadsToAPlaceThatExists)
         ASSERT_TRUE(address.startsWith("qrc:/help/"));
         std::string why;
         EXPECT_TRUE(Resolves("index.html", address.mid(10), &why)) << why;
-        if (id != 0 && id != 17753)
+        if (id != 0 && id != 17753) {
             EXPECT_NE(address.toStdString(), "qrc:/help/index.html") << id;
+        }
     }
 }
 
