@@ -36,6 +36,7 @@ const SettingsSection kSections[] = {
     {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},
     {"Main Toolbar", ExchangeMainToolbar},
+    {"Tip", ExchangeTip},
 };
 
 } // namespace

@@ -93,6 +93,22 @@ int ExchangePreferences(CSettingsFile* file)
     return ExchangePreferenceRows(file, WindowSettings());
 }
 
+int ExchangeTip(CSettingsFile* file)
+{
+    CWindowSettings& settings = WindowSettings();
+    if (file->mode == kStreamWrite) {
+        file->WriteYesNo("Show", settings.showTips);
+        file->WriteKey("Index", std::to_string(settings.tipIndex).c_str(), 0);
+        return file->status;
+    }
+    return ReadKeyLines(file, [&](const char* key, const char* value) {
+        if (strcasecmp(key, "Show") == 0)
+            settings.showTips = strcasecmp(value, "Yes") == 0;
+        else if (strcasecmp(key, "Index") == 0)
+            settings.tipIndex = std::atoi(value);
+    });
+}
+
 int ExchangeTabs(CSettingsFile* file)
 {
     CTabSettings& tabs = WindowSettings().tabs;

@@ -87,6 +87,10 @@ struct CWindowSettings {
     std::vector<int> mainToolBarShown;
     // The group the tool-bar pages showed last (they open on it again; not saved).
     int toolBarPageGroup = 0;
+    // Section "Tip": Tip of the Day opens at start-up ("Show"); the number of the tip shown next
+    // ("Index").
+    int showTips = 1;
+    int tipIndex = 0;
     // The page the property sheet of the analysis windows showed last (opens there next time; not
     // saved).
     int plotSheetPage = 0;
@@ -102,6 +106,7 @@ int ExchangePreferences(CSettingsFile* file);
 int ExchangeTabs(CSettingsFile* file);
 int ExchangeErrorBar(CSettingsFile* file);
 int ExchangeCurrentFiles(CSettingsFile* file);
+int ExchangeTip(CSettingsFile* file);
 
 // The settings file at path: every registered section is written (0, or the status of a file that
 // could not be written, reported with the path), or read. A file that cannot be opened leaves the

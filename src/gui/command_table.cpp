@@ -313,10 +313,12 @@ const CMainCommandRow kMainCommands[] = {
     {12289, "&Windows", "Component Editor...", "Opens the component editor.", MainAction::kUnavailable, false},
     {17309, "&Windows", "&Shape Editor...", "Opens the shape editor.", MainAction::kUnavailable, false},
 
-    {17751, "&Help", "&Contents...", "Opens the help contents.", MainAction::kUnavailable, false},
-    {17752, "&Help", "&Search for Help On...", "Searches the help.", MainAction::kUnavailable, false},
-    {17754, "&Help", "-Tip of the Day...", "Shows a tip.", MainAction::kUnavailable, false},
-    {17756, "&Help", "&About Ondrix...", "Shows the program's version.", MainAction::kUnavailable, false},
+    {17751, "&Help", "&Contents...", "Opens the help contents.", MainAction::kHelp, false},
+    {17752, "&Help", "&Search for Help On...", "Searches the help.", MainAction::kHelp, false},
+    {17754, "&Help", "-Tip of the Day...", "Shows a tip.", MainAction::kHelp, false},
+    {17756, "&Help", "&About Ondrix...", "Shows the program's version.", MainAction::kHelp, false},
+    {1121, "&Help", "Statistics...", "Lists facts about the program, the machine and the last run.", MainAction::kHelp,
+     false},
 };
 const size_t kMainCommandCount = std::size(kMainCommands);
 

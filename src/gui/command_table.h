@@ -63,6 +63,7 @@ enum class MainAction {
     kPrint,          // the active text or analysis window printed (gui/print_job.h)
     kPrintPreview,   // the print preview of the active text or analysis window
     kPrintSetup,     // the printer's page settings
+    kHelp,           // a command of the Help menu (gui/help_commands.h)
 };
 
 struct CMainCommandRow {

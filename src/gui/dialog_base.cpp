@@ -1,10 +1,12 @@
 #include "gui/dialog_base.h"
 
 #include "circuit/circuit_doc.h"
+#include "platform/presenter.h"
 #include "run/value_eval.h"
 #include "support/verbose_log.h"
 #include "support/workspace_state.h"
 
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -12,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -88,6 +91,20 @@ void CDialog2::InstallEditKeys()
     }
 }
 
+void CDialog2::InstallHelpKeys()
+{
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, &CDialog2::OnHelp);
+    for (QDialogButtonBox* box : findChildren<QDialogButtonBox*>())
+        connect(box, &QDialogButtonBox::helpRequested, this, &CDialog2::OnHelp);
+}
+
+void CDialog2::OnHelp()
+{
+    GetPresenter().ShowHelpContext(HelpContext());
+}
+
 bool CDialog2::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
@@ -130,6 +147,7 @@ void CDialog2::showEvent(QShowEvent* event)
     if (!initialized_) {
         initialized_ = true;
         InstallEditKeys();
+        InstallHelpKeys();
         OnInitDialog();
     }
     // A shown top-level dialog is an open one until it is hidden again.

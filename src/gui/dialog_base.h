@@ -55,6 +55,11 @@ public:
     // this base's) and the size grip of a resizable dialog.
     CResizeLayout& Layout() { return m_layout; }
     const CGripper& Gripper() const { return m_wndGripper; }
+    // F1 and the Help button of the dialog's button box open the help at the dialog's help context
+    // (the presenter's ShowHelpContext: the help window's page of that id).
+    void OnHelp();
+    // The dialog's template id; a sheet's is its active page's.
+    virtual int HelpContext() const { return templateId_; }
 
 protected:
     // Called once, when the dialog is first shown: restores its position and
@@ -72,6 +77,7 @@ protected:
 
 private:
     void InstallEditKeys();
+    void InstallHelpKeys();
     void Trace(int which);
 
     int templateId_ = 0;

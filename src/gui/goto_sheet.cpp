@@ -102,6 +102,7 @@ void CGoToSheet::LayoutGoToButtons()
     right->setStatusTip("Moves the right cursor.");
     // Hidden after the box laid its buttons out anew for the added ones.
     box->button(QDialogButtonBox::Ok)->hide();
+    box->button(QDialogButtonBox::Help)->hide();
     ApplyButton()->hide();
     for (QPushButton* button : {left, right, close})
         button->setAutoDefault(false);

@@ -8,6 +8,7 @@
 
 #include "circuit/circuit_doc.h"
 #include "platform/draw_styles.h"
+#include "platform/presenter.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
@@ -116,7 +117,7 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     AddButton(*buttons, kLimitsAdd, "&Add", true);
     AddButton(*buttons, kLimitsDelete, "&Delete", true);
     AddButton(*buttons, kLimitsExpand, "Expand...", false);
-    // The dialogs of Stepping, Properties and Help come later.
+    // The dialog of Stepping comes later.
     QPushButton* stepping = AddButton(*buttons, kLimitsStepping, "Stepping...", false);
     // Bold while a quantity is stepped.
     const bool stepped = std::any_of(doc_.stepEntries.begin(), doc_.stepEntries.end(),
@@ -127,7 +128,7 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     if (kind == kTransient)
         AddButton(*buttons, kLimitsPss, "PSS...", true);
     AddButton(*buttons, kLimitsProperties, "&Properties...", false);
-    AddButton(*buttons, kLimitsHelp, "&Help...", false);
+    AddButton(*buttons, kLimitsHelp, "&Help...", true);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -149,6 +150,9 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     });
     if (QPushButton* pss = Button(kLimitsPss))
         connect(pss, &QPushButton::clicked, this, &CAnalysisLimitsDlg::EditPSSOptions);
+    // Help: the help of the window's template.
+    const int helpContext = GetLimitsDialogId(doc_.analysisKind, doc_.probeMode);
+    connect(Button(kLimitsHelp), &QPushButton::clicked, this, [helpContext] { GetPresenter().ShowHelpContext(helpContext); });
     // The run key of the program (F2) runs from the window too.
     auto* runKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(runKey, &QShortcut::activated, this, [this] { Run(); });

@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/presenter.h"
 #include "gui/command_table.h"
+#include "gui/component_menu.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
 #include "gui/dialog_base.h"
@@ -18,6 +19,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/goto_sheet.h"
+#include "gui/help_commands.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
 #include "gui/object_commands.h"
@@ -385,6 +387,7 @@ void CMainFrameWindow::BuildMenus()
         analysisMenus_.analysisMenus[i]->menuAction()->setVisible(false);
     }
     connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
+    new CComponentMenu(*menus.at("&Component"));
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
     actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
     actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
@@ -413,6 +416,7 @@ void CMainFrameWindow::BuildMenus()
             PrintWindowPicture(QApplication::activeWindow() ? QApplication::activeWindow() : this, mdi_->activeSubWindow());
     });
     addAction(printWindow);
+    actions_.at(kCmdHelpContents)->setShortcut(QKeySequence::HelpContents);
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -662,6 +666,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
+    case MainAction::kHelp: return true;
     }
     return false;
 }
@@ -1005,6 +1010,7 @@ bool CMainFrameWindow::OnCommand(int id)
         SaveSettingsFile(settingsPath_);
         break;
     }
+    case MainAction::kHelp: RunHelpCommand(*this, id); break;
     }
     UpdateCommandStates();
     return true;

@@ -29,6 +29,7 @@ class CAnalysisLimitsDlg;
 class CG2DFrame;
 class CG2DView;
 class CMainToolBars;
+class CHelpWindow;
 class CQtPresenter;
 class CSizingControlBar;
 class CTxtFrame;
@@ -209,6 +210,13 @@ public:
     void CheckChangedFiles();
     bool ChangedFilesCheckPending() const { return changedCheckPending_; }
 
+    // ---- Help ----
+    // Opens the help window (one for the frame) at the page of the context id (gui/help_window.h)
+    // with a wait cursor; "Failed to launch help." when the page cannot be shown. Whether it opened.
+    bool ShowHelpContext(int contextId);
+    // The help window once it was opened, else null.
+    CHelpWindow* HelpWindow() const;
+
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
     // The tool bars' arrangement is read from "tool.dat" beside it.
@@ -291,6 +299,7 @@ private:
     bool quitConfirmed_ = false;
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
+    QPointer<CHelpWindow> help_;
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for
     std::string settingsPath_;
     CMainToolBars* toolBars_ = nullptr;

@@ -58,11 +58,13 @@ CMessageBoxWindow::CMessageBoxWindow(CMessageDlg& box, QWidget* parent) : QDialo
         extra->setWordWrap(true);
         layout->addWidget(extra);
     }
-    if (box.HelpShown() && !box.HelpText().empty()) {
-        auto* help = new QLabel(QString::fromStdString(box.HelpText()), this);
-        help->setTextFormat(Qt::PlainText);
-        help->setWordWrap(true);
-        layout->addWidget(help);
+    if (!box.HelpText().empty()) {
+        help_ = new QLabel(QString::fromStdString(box.HelpText()), this);
+        help_->setObjectName("messageHelp");
+        help_->setTextFormat(Qt::PlainText);
+        help_->setWordWrap(true);
+        help_->setVisible(box.HelpShown());
+        layout->addWidget(help_);
     }
     if (box.CheckBoxShown()) {
         checkBox_ = new QCheckBox(QString::fromStdString(box.CheckBoxCaption()), this);
@@ -100,6 +102,16 @@ void CMessageBoxWindow::PressButton(int id)
 {
     if (id == kIdHelp) {
         box_.OnHelp();
+        if (help_ && box_.HelpShown()) {
+            foldedSize_ = size();
+            help_->show();
+            adjustSize();
+        } else if (help_) {
+            help_->hide();
+            layout()->activate();
+            if (foldedSize_.isValid())
+                resize(foldedSize_);
+        }
     } else if (id == kIdSyntax) {
         box_.OnSyntax();
     } else {

@@ -3,11 +3,13 @@
 // the count-down of suppressible messages ticking once a second in the OK caption.
 #pragma once
 #include <QDialog>
+#include <QSize>
 
 #include <map>
 
 class CMessageDlg;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTimer;
 
@@ -17,8 +19,12 @@ public:
     // The box must have had its OnInitDialog.
     CMessageBoxWindow(CMessageDlg& box, QWidget* parent);
 
-    // Presses the button of the id as the user would (Help and Syntax keep the box open).
+    // Presses the button of the id as the user would (Help and Syntax keep the box open). Help
+    // unfolds the message's explanation below it and, pressed again, folds it away and gives the
+    // box back its earlier size.
     void PressButton(int id);
+    // The explanation's text field; null when the message has none.
+    QLabel* HelpField() const { return help_; }
 
 protected:
     void reject() override;
@@ -31,5 +37,7 @@ private:
     CMessageDlg& box_;
     std::map<int, QPushButton*> buttons_;
     QCheckBox* checkBox_ = nullptr;
+    QLabel* help_ = nullptr;
+    QSize foldedSize_;
     QTimer* timer_ = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "app/window_platform.h"
 #include "app/window_settings.h"
 #include "gui/file_dialogs.h"
+#include "gui/help_commands.h"
+#include "gui/help_dialogs.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
 #include "support/program_info.h"
@@ -320,6 +322,10 @@ int RunWindowProgram(int argc, char** argv)
     if (!ondrix.FirstInstance(InstanceServerName(root), folder, arguments))
         return 0;   // the running program took the line
     ondrix.InitInstance(Startup().files, Startup().startupAnalysis, Startup().settingsPath, Startup().noLogo);
+    if (TipAtStartup(Startup().startupAnalysis)) {
+        CMainFrameWindow* frame = ondrix.Frame();
+        QTimer::singleShot(0, frame, [frame] { frame->OnCommand(kCmdTipOfTheDay); });
+    }
     // The last window's close ends the loop; the frame closes itself only when its windows agreed.
     const int code = QApplication::exec();
     VerboseLog("End COndrixApp::Run\n");

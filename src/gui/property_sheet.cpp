@@ -14,6 +14,7 @@ namespace {
 // The prompts of the sheet's own buttons.
 constexpr const char* kPromptOk = "Closes this dialog box and saves any changes you have made.";
 constexpr const char* kPromptCancel = "Closes this dialog box without saving any changes you have made.";
+constexpr const char* kPromptHelp = "Opens the help of the page shown.";
 constexpr const char* kPromptApply = "Saves all changes you have made without closing this Dialog box.";
 
 } // namespace
@@ -58,11 +59,13 @@ CPageSheet::CPageSheet(const QString& caption, WinPoint* savedPos, QWidget* pare
 {
     setWindowTitle(caption);
     layout_ = new QVBoxLayout(this);
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply | extraButtons, this);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply |
+                                        QDialogButtonBox::Help | extraButtons, this);
     buttons_->button(QDialogButtonBox::Ok)->setStatusTip(kPromptOk);
     buttons_->button(QDialogButtonBox::Cancel)->setStatusTip(kPromptCancel);
     buttons_->button(QDialogButtonBox::Apply)->setStatusTip(kPromptApply);
     buttons_->button(QDialogButtonBox::Apply)->setEnabled(false);
+    buttons_->button(QDialogButtonBox::Help)->setStatusTip(kPromptHelp);
     layout_->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &CPageSheet::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &CPageSheet::reject);
@@ -224,4 +227,10 @@ void CPropertySheet2::OnTabChanged()
 void CPropertySheet2::SetTitleFor(const CDoc& document)
 {
     setWindowTitle(QString::asprintf("Properties for %s", document.path.c_str()));
+}
+
+int CPageSheet::HelpContext() const
+{
+    const CPropertyPage2* page = GetActivePage();
+    return page ? page->TemplateId() : TemplateId();
 }

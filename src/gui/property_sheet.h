@@ -77,6 +77,8 @@ public:
     // The pages in the order they were added.
     virtual int GetPageCount() const = 0;
     virtual CPropertyPage2* GetPage(int index) const = 0;
+    // The page shown now (null before the first).
+    virtual CPropertyPage2* GetActivePage() const = 0;
 
     // Apply: every shown page confirms (no veto consulted), is marked applied and unmodified.
     virtual void ApplyPages();
@@ -84,6 +86,8 @@ public:
     void OnOK() override;
     // Cancel: every shown page not cancelled yet is cancelled, once.
     void OnCancel() override;
+    // The active page's template id.
+    int HelpContext() const override;
 
     // Called by a page's OnOK to keep the sheet open.
     void SetVeto() { veto_ = true; }
@@ -132,7 +136,7 @@ public:
     void AddPage(CPropertyPage2* page);
     int GetPageCount() const override;
     CPropertyPage2* GetPage(int index) const override;
-    CPropertyPage2* GetActivePage() const;
+    CPropertyPage2* GetActivePage() const override;
     int GetActiveIndex() const;
     void SetActivePage(int index);
 

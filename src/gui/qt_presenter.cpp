@@ -1,5 +1,6 @@
 #include "gui/qt_presenter.h"
 
+#include "app/program_texts.h"
 #include "gui/dialog_base.h"
 
 #include "gui/main_frame_window.h"
@@ -175,6 +176,26 @@ bool CQtPresenter::IsErrorBarVisible()
 bool CQtPresenter::ErrorBarHasText()
 {
     return !frame_.ErrorText().isEmpty();
+}
+
+std::string CQtPresenter::LoadHelpText(int helpId)
+{
+    return ::LoadHelpText(helpId).value_or(std::string());
+}
+
+void CQtPresenter::ShowHelpContext(int topic)
+{
+    frame_.ShowHelpContext(topic);
+}
+
+int CQtPresenter::SyntaxHelpTopic(int messageId)
+{
+    switch (messageId) {
+    case 13258: return 6124;
+    case 10864: return 6132;
+    case 10859: return 6015;
+    default: return 0;
+    }
 }
 
 void CQtPresenter::SetStatusText(const char* text)

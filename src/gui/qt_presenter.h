@@ -28,6 +28,12 @@ public:
     void SetStatusText(const char* text) override;
     void SetProgress(int percent) override;
 
+    // The explanation of a message ("help.ox11", app/program_texts.h), the help window at the
+    // context's page, the syntax topics of the messages that have one.
+    std::string LoadHelpText(int helpId) override;
+    void ShowHelpContext(int topic) override;
+    int SyntaxHelpTopic(int messageId) override;
+
     int PeekKey() override;
     void PumpMessages() override;
     int Beep(int type) override;

@@ -1,6 +1,5 @@
 #include "gui/tree_sheet.h"
 
-#include "platform/presenter.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -30,7 +29,6 @@ CTreePropertySheet::CTreePropertySheet(const QString& title, WinPoint* savedPos,
     body->addWidget(tree_);
     body->addWidget(stack_, 1);
     Layout()->insertLayout(0, body);
-    connect(ButtonBox(), &QDialogButtonBox::helpRequested, this, &CTreePropertySheet::OnHelp);
 }
 
 CTreePropertySheet::~CTreePropertySheet() = default;
@@ -165,11 +163,10 @@ void CTreePropertySheet::ShowPage(CPropertyPage2* page)
         setWindowTitle(title_ + ":" + page->Caption());
 }
 
-void CTreePropertySheet::OnHelp()
+int CTreePropertySheet::HelpContext() const
 {
-    CPropertyPage2* page = active_;
+    const CPropertyPage2* page = active_;
     if (!page && startPage_)
         page = GetPage(*startPage_);
-    if (page)
-        GetPresenter().ShowHelpContext(page->TemplateId());
+    return page ? page->TemplateId() : TemplateId();
 }

@@ -33,7 +33,9 @@ public:
     // The page's index in the order of AddPage, -1 when it is not in the sheet.
     int GetPageIndex(const CPropertyPage2* page) const;
     // The page shown now (the first page under a selected group item), null before the sheet shows.
-    CPropertyPage2* GetActivePage() const;
+    CPropertyPage2* GetActivePage() const override;
+    // Help opens the topic of the shown page, else of the page at the start index.
+    int HelpContext() const override;
     // Selects the page's tree item when the tree is built; before that the index goes into the
     // start-page variable. False when the page is not in the sheet, or before the tree is built
     // without a start-page variable.
@@ -51,8 +53,6 @@ private:
     // The tree's selection changed: its page (a group's first page, the group expanded) is built
     // when it is new, shown and given the focus; the others are hidden.
     void OnSelChanged();
-    // Help opens the topic of the shown page, else of the page at the start index.
-    void OnHelp();
     void BuildTree();
     void ShowPage(CPropertyPage2* page);
 

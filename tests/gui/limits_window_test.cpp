@@ -69,7 +69,8 @@ TEST_F(LimitsWindowTest, TheWindowOpensWithTheCircuitsValuesAndRunsOnRun)
     EXPECT_FALSE(limits.Button(kLimitsDelete)->isEnabled()) << "the only row stays";
     EXPECT_TRUE(limits.Button(kLimitsPss)->isEnabled());
     EXPECT_TRUE(limits.Button(kLimitsProperties)->isEnabled()) << "the analysis window's property sheet";
-    for (int id : {kLimitsExpand, kLimitsStepping, kLimitsHelp}) {
+    EXPECT_TRUE(limits.Button(kLimitsHelp)->isEnabled()) << "the help window";
+    for (int id : {kLimitsExpand, kLimitsStepping}) {
         ASSERT_NE(limits.Button(id), nullptr) << id;
         EXPECT_FALSE(limits.Button(id)->isEnabled()) << id;
     }

@@ -227,7 +227,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its seventh.
-    ASSERT_EQ(rows, 16);
+    ASSERT_EQ(rows, 17);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Windows Pos");
     EXPECT_STREQ(registry[2].name, "Global Settings");
@@ -243,6 +243,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(registry[13].name, "ToSpice");
     EXPECT_STREQ(registry[14].name, "Ondrix");
     EXPECT_STREQ(registry[15].name, "Main Toolbar");
+    EXPECT_STREQ(registry[16].name, "Tip");
     const SettingsSection* recent = &registry[6];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 

@@ -1,0 +1,37 @@
+#include "app/program_texts.h"
+
+#include "platform/folders.h"
+#include "support/packed_texts.h"
+
+#include <filesystem>
+#include <vector>
+
+std::string ProgramTextsPath(const char* name)
+{
+    std::vector<std::string> folders{ProgramFolder()};
+#ifdef ONDRIX_INSTALL_DATA_DIR
+    folders.push_back(ONDRIX_INSTALL_DATA_DIR);
+#endif
+#ifdef ONDRIX_BUILD_TREE
+    folders.push_back(ONDRIX_BUILD_TREE);
+#endif
+    std::error_code error;
+    for (const std::string& folder : folders) {
+        const std::string path = folder + "/" + name;
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
+    }
+    return folders.front() + "/" + name;
+}
+
+std::optional<std::string> LoadHelpText(int messageId)
+{
+    if (messageId <= 0)
+        return std::nullopt;
+    return LoadPackedText(ProgramTextsPath(kHelpTextsFile), static_cast<uint32_t>(messageId));
+}
+
+bool HelpTextExists(int messageId)
+{
+    return messageId > 0 && PackedTextExists(ProgramTextsPath(kHelpTextsFile), static_cast<uint32_t>(messageId));
+}

@@ -1,0 +1,17 @@
+// The program's own text files (support/packed_texts.h): the explanations of messages
+// ("help.ox11") and the tips ("tip.ox11"), found beside the program, else in the installed
+// share/ondrix folder, else in the build tree that made them.
+#pragma once
+#include <optional>
+#include <string>
+
+constexpr const char* kHelpTextsFile = "help.ox11";
+constexpr const char* kTipsFile = "tip.ox11";
+
+// The path of the file of that name where it is found first (the first place when none has it).
+std::string ProgramTextsPath(const char* name);
+
+// The explanation of a message id; none when the message has none or the file is missing.
+std::optional<std::string> LoadHelpText(int messageId);
+// Whether the message has an explanation (its text is not read).
+bool HelpTextExists(int messageId);

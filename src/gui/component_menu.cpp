@@ -1,0 +1,67 @@
+#include "gui/component_menu.h"
+
+#include "app/component_menu_items.h"
+
+#include <QAction>
+#include <QMenu>
+
+CComponentMenu::CComponentMenu(QMenu& menu) : QObject(&menu), menu_(menu)
+{
+    connect(&menu_, &QMenu::aboutToShow, this, &CComponentMenu::Build);
+}
+
+void CComponentMenu::Build()
+{
+    // A submenu's item belongs to the submenu: deleting the submenu removes it.
+    for (QObject* item : built_)
+        delete item;
+    built_.clear();
+    definitions_.clear();
+    nextId_ = kFirstComponentMenuId;
+    QAction* before = menu_.actions().isEmpty() ? nullptr : menu_.actions().front();
+    const std::vector<CComponentMenuItem> items = ComponentMenuTopItems(&nextId_);
+    Fill(menu_, before, items, true);
+    if (!items.empty())
+        built_.push_back(menu_.insertSeparator(before));
+}
+
+void CComponentMenu::Fill(QMenu& menu, QAction* before, const std::vector<CComponentMenuItem>& items, bool top)
+{
+    bool groups = false, separated = false;
+    for (const CComponentMenuItem& item : items) {
+        if (item.group) {
+            auto* submenu = new QMenu(QString::fromStdString(item.text), &menu);
+            menu.insertMenu(before, submenu);
+            if (top)
+                built_.push_back(submenu);
+            const CComponentMenuItem group = item;
+            // Filled the first time it opens after the menu above it was built.
+            connect(submenu, &QMenu::aboutToShow, this, [this, submenu, group] {
+                if (submenu->isEmpty())
+                    Fill(*submenu, nullptr, ComponentGroupItems(*group.library, *group.group, &nextId_), false);
+            });
+            groups = true;
+            continue;
+        }
+        if (groups && !separated) {
+            QAction* separator = menu.insertSeparator(before);
+            if (top)
+                built_.push_back(separator);
+            separated = true;
+        }
+        auto* action = new QAction(QString::fromStdString(item.text), &menu);
+        action->setData(item.id);
+        action->setStatusTip(QString::fromStdString(item.prompt));
+        action->setEnabled(false);   // placing waits for the schematic window
+        menu.insertAction(before, action);
+        if (top)
+            built_.push_back(action);
+        definitions_[item.id] = item.definition;
+    }
+}
+
+const CCompDef* CComponentMenu::DefinitionOf(int id) const
+{
+    const auto found = definitions_.find(id);
+    return found == definitions_.end() ? nullptr : found->second;
+}

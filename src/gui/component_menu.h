@@ -1,0 +1,39 @@
+// The Component menu's library part, built while the menu opens: the groups and definitions of the
+// loaded component libraries (app/component_menu_items.h) above "Find Component...", each group a
+// submenu that is filled when it opens (one level at a time), a separator between a level's groups
+// and its definitions. Every definition item has its placement id from 25000 on and the
+// component's display name as its prompt. Placing a component needs a schematic window, which the
+// program does not have yet: the definition items are shown disabled.
+#pragma once
+#include <QObject>
+
+#include <map>
+#include <vector>
+
+struct CCompDef;
+struct CComponentMenuItem;
+class QAction;
+class QMenu;
+
+class CComponentMenu : public QObject {
+    Q_OBJECT
+public:
+    // menu: the frame's "&Component" menu; the library items go above its first item.
+    explicit CComponentMenu(QMenu& menu);
+
+    // The top level again: the submenus of the last opening are destroyed and the ids start from
+    // 25000 again.
+    void Build();
+    // The definition of a menu id; null for an id no item holds.
+    const CCompDef* DefinitionOf(int id) const;
+
+private:
+    // Puts the items into the menu before the action (null: at its end); with top, Build keeps them
+    // to remove them at the next opening.
+    void Fill(QMenu& menu, QAction* before, const std::vector<CComponentMenuItem>& items, bool top);
+
+    QMenu& menu_;
+    std::vector<QObject*> built_;   // the items and submenus Build put into the menu
+    std::map<int, const CCompDef*> definitions_;
+    int nextId_ = 0;
+};

@@ -1,0 +1,13 @@
+// The Help menu's commands: Contents and Search for Help On open the help window (gui/help_window.h),
+// Tip of the Day, Statistics and About their dialogs (gui/help_dialogs.h).
+#pragma once
+
+class CMainFrameWindow;
+
+constexpr int kCmdHelpContents = 17751;
+constexpr int kCmdHelpSearch = 17752;
+constexpr int kCmdTipOfTheDay = 17754;
+constexpr int kCmdAbout = 17756;
+constexpr int kCmdStatistics = 1121;
+
+void RunHelpCommand(CMainFrameWindow& frame, int id);
