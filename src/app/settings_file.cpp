@@ -4,6 +4,7 @@
 #include "app/global_settings_section.h"
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
+#include "app/rainbow_colors.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
@@ -27,6 +28,7 @@ const SettingsSection kSections[] = {
     {kLastLoadedFilesSection, SerializeRecentFiles},
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
+    {"Rainbow", ExchangeRainbow},
     {"Component Files", ExchangeComponentFiles},
     {kLastUsedComponentsSection, SerializeRecentComponents},
     {"Path Groups", ExchangePathGroups},

@@ -2,6 +2,7 @@
 // without any window: the window program applies them when its frame opens and gives them back
 // before the file is written at the frame's close.
 #pragma once
+#include "app/rainbow_colors.h"
 #include "platform/win_geometry.h"
 
 #include <string>
@@ -75,7 +76,7 @@ struct CWindowSettings {
     // "Auto Load Last Files": the windows of the previous run open again at start-up.
     int autoLoadLastFiles = 1;
     // "Auto Load Last Files Size": at most this many are written; 0 no limit.
-    int autoLoadLastFilesSize = 0;
+    int autoLoadLastFilesSize = 10;
     // "FileDialog Placement": where the last file dialog was (the next opens at its top-left
     // corner; all zero: none saved); "FileDialog View": its file list's view (28715 list, 28716
     // details; 0 none saved).
@@ -84,6 +85,21 @@ struct CWindowSettings {
     // The page the property sheet of the analysis windows showed last (opens there next time; not
     // saved).
     int plotSheetPage = 0;
+    // The page the Preferences dialog showed last (not saved).
+    int preferencesPage = 0;
+    // The values of the Preferences dialog's option items that no other part of the program holds
+    // (app/option_items.h), in the order of the table; the lengths the recent-files and last-used
+    // components lists take; the smoothing fraction derived from "Smoothing_Fraction".
+    struct COptionValues {
+        int ints[80] = {};
+        double reals[2] = {};
+        std::string texts[2];
+        int fileListSize = 30;
+        int componentListSize = 10;
+        double smoothingFraction = 0.1;
+    } options;
+    // The rainbow colours ("Rainbow" section, app/rainbow_colors.h).
+    std::vector<uint32_t> rainbowColors = DefaultRainbowColors();
 };
 CWindowSettings& WindowSettings();
 

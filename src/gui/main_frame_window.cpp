@@ -14,6 +14,7 @@
 #include "gui/dialog_base.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
+#include "gui/prefs_dialog.h"
 #include "gui/goto_sheet.h"
 #include "gui/limits_window.h"
 #include "gui/new_file_dialog.h"
@@ -386,6 +387,7 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
     actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
+    actions_.at(kCmdPreferences)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -613,6 +615,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
+    case MainAction::kPreferences:
     case MainAction::kGlobalSettings: return !running_;
     }
     return false;
@@ -943,6 +946,7 @@ bool CMainFrameWindow::OnCommand(int id)
         SaveSettingsFile(settingsPath_);
         break;
     }
+    case MainAction::kPreferences: ShowPreferences(this, false); break;
     }
     UpdateCommandStates();
     return true;

@@ -204,6 +204,7 @@ public:
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
     void SetSettingsPath(const std::string& path) { settingsPath_ = path; }
+    const std::string& SettingsPath() const { return settingsPath_; }
     // Opens the windows of the previous run at their places, the front one active; a file that
     // cannot be opened any more is reported and passed over.
     void ReopenLastFiles(const CCurrentFiles& files);

@@ -1,0 +1,473 @@
+// The Preferences dialog on Qt's offscreen platform: its pages read and write their settings
+// sections (a change confirmed with OK is in ondx.dat and shows again after a restart; Cancel
+// changes nothing), the apply protocol of the option pages (Cancel after Apply, Default, All On and
+// All Off, a number left as it was) and the page the dialog reopens on.
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "modal_answer.h"
+#include "app/option_items.h"
+#include "app/rainbow_colors.h"
+#include "gui/object_commands.h"
+#include "gui/prefs_dialog.h"
+#include "gui/prefs_pages.h"
+#include "support/recent_list.h"
+#include "support/user_identity.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace prefs_test {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The value of a key line of a section of the settings file ("" when the key is not there).
+std::string SectionValue(const std::string& text, const std::string& section, const std::string& key)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[" + section + "]";
+            continue;
+        }
+        if (inside && line.compare(0, key.size() + 1, key + "=") == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+CPropertyPage2* ShowPage(CPreferenceDlg& dialog, int templateId)
+{
+    for (int i = 0; i < dialog.GetPageCount(); ++i)
+        if (dialog.GetPage(i)->TemplateId() == templateId)
+            dialog.SetActivePage(i);
+    return dialog.GetActivePage()->TemplateId() == templateId ? dialog.GetActivePage() : nullptr;
+}
+
+CPrefOptionsPage* ShowOptionPage(CPreferenceDlg& dialog, int templateId)
+{
+    return qobject_cast<CPrefOptionsPage*>(ShowPage(dialog, templateId));
+}
+
+CPrefControlsPage* ShowControlsPage(CPreferenceDlg& dialog, int templateId)
+{
+    return qobject_cast<CPrefControlsPage*>(ShowPage(dialog, templateId));
+}
+
+class PrefsTest : public CFrameFixture {
+protected:
+    PrefsTest() : CFrameFixture("prefs_") {}
+    fs::path Settings() const { return dir_ / "ondx.dat"; }
+    CMainFrameWindow& Start(COndrixApp& app)
+    {
+        app.InitInstance({}, -1, Settings().string());
+        QApplication::processEvents();
+        return *app.Frame();
+    }
+    CMainFrameWindow& Start() { return Start(app_); }
+    // Runs Options > Preferences... and hands the dialog to answer, which closes it.
+    void RunPreferences(CMainFrameWindow& frame, std::function<void(CPreferenceDlg&)> answer)
+    {
+        CModalAnswer<CPreferenceDlg> modal(std::move(answer));
+        ASSERT_TRUE(frame.OnCommand(kCmdPreferences));
+        EXPECT_TRUE(modal.Answered());
+    }
+};
+
+// One option of a page: the new value given to its control, the line the file then holds and the
+// line of the default.
+struct OptionCase {
+    int page;
+    const char* key;
+    const char* text;        // for an edit; null: the check box is clicked
+    const char* written;     // the value of the key line after OK
+    const char* untouched;   // after Cancel (the default)
+};
+
+TEST_F(PrefsTest, PagesReadAndWriteTheirSettingsSections)
+{
+    const OptionCase cases[] = {
+        {kPrefGeneralPage, "Sound", nullptr, "No", "Yes"},
+        {kPrefGeneralPage, "Warning Time", "7.5", "7.5", "3"},
+        {kPrefGeneralPage, "Auto Load Last Files Size", "4", "4", "10"},
+        {kPrefAnalysisPage, "Derivative Threshold", "2500", "2500", "10000"},
+        {kPrefAnalysisPage, "Smoothing_Fraction", "10%", "10%", ".1"},
+        {kPrefCircuitPage, "CIR Node Snap", nullptr, "No", "Yes"},
+        {kPrefCircuitPage, "NodeRecalc", "3000000000", "3000000000", "1000000"},
+        {kPrefWarningPage, "Revert Warning", nullptr, "No", "Yes"},
+        {kPrefWarningPage, "Quit Warning", nullptr, "No", "Yes"},
+        {kPrefTipsPage, "DYK_Calculator", nullptr, "No", "Yes"},
+    };
+    for (const OptionCase& option : cases) {
+        for (const bool confirm : {true, false}) {
+            SCOPED_TRACE(std::string(option.key) + (confirm ? " OK" : " Cancel"));
+            fs::remove(Settings());
+            {
+                CBoxAnswerer boxes(kIdYes, true);
+                COndrixApp app;
+                CMainFrameWindow& frame = Start(app);
+                RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+                    CPrefOptionsPage* page = ShowOptionPage(dialog, option.page);
+                    ASSERT_NE(page, nullptr);
+                    if (option.text) {
+                        ASSERT_NE(page->Edit(option.key), nullptr);
+                        page->Edit(option.key)->setText(option.text);
+                    } else {
+                        ASSERT_NE(page->Check(option.key), nullptr);
+                        page->Check(option.key)->click();
+                    }
+                    confirm ? dialog.accept() : dialog.reject();
+                });
+                // Written when the dialog closed, whichever way.
+                EXPECT_EQ(SectionValue(ReadText(Settings()), "Preferences", option.key),
+                          confirm ? option.written : option.untouched);
+                EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+                app.ExitInstance();
+            }
+            // A restart reads the value back and the page shows it.
+            CBoxAnswerer boxes(kIdYes, true);
+            COndrixApp app;
+            CMainFrameWindow& frame = Start(app);
+            RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+                CPrefOptionsPage* page = ShowOptionPage(dialog, option.page);
+                ASSERT_NE(page, nullptr);
+                if (option.text)
+                    EXPECT_EQ(page->Edit(option.key)->text().toStdString(), confirm ? option.text : option.untouched);
+                else
+                    EXPECT_EQ(page->Check(option.key)->isChecked(), !confirm);
+                dialog.reject();
+            });
+            app.ExitInstance();
+        }
+    }
+}
+
+// A control of a page of the window settings: clicked, then the line of the section after OK and
+// after Cancel.
+struct ControlCase {
+    int page;
+    int control;
+    const char* section;
+    const char* key;
+    const char* written;
+    const char* untouched;
+};
+
+TEST_F(PrefsTest, WindowSettingPagesReadAndWriteTheirSections)
+{
+    const ControlCase cases[] = {
+        {kPrefStatusBarPage, 18473, "Preferences", "Status Bar Show Time", "Yes", "No"},
+        {kPrefStatusBarPage, 18472, "Preferences", "Status Bar Track", "No", "Yes"},
+        {kPrefStatusBarPage, 18174, "Preferences", "Status Bar", "No", "Yes"},
+        {kPrefWindowTabPage, kTabsTop, "Tabs", "Pos", "Top", "Bottom"},
+        {kPrefWindowTabPage, kTabsStyleButtons, "Tabs", "Style", "Buttons", "Tabs"},
+        {kPrefWindowTabPage, 1740, "Tabs", "Show Full Paths", "Yes", "No"},
+        {kPrefErrorWindowPage, 1742, "ErrorBar", "Show", "No", "Yes"},
+        {kPrefErrorWindowPage, 1743, "ErrorBar", "ClearOnRun", "No", "Yes"},
+        {kPrefErrorWindowPage, 1745, "ErrorBar", "ShowHelp", "Yes", "No"},
+        {kPrefSavePage, 15901, "Preferences", "AutoSave", "Yes", "No"},
+        {kPrefSavePage, 15903, "Preferences", "AutoSaveEvery", "Yes", "No"},
+    };
+    for (const ControlCase& option : cases) {
+        for (const bool confirm : {true, false}) {
+            SCOPED_TRACE(std::string(option.key) + (confirm ? " OK" : " Cancel"));
+            fs::remove(Settings());
+            bool checkedBefore = false;
+            {
+                CBoxAnswerer boxes(kIdYes, true);
+                COndrixApp app;
+                CMainFrameWindow& frame = Start(app);
+                RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+                    CPrefControlsPage* page = ShowControlsPage(dialog, option.page);
+                    ASSERT_NE(page, nullptr);
+                    ASSERT_NE(page->Control(option.control), nullptr);
+                    checkedBefore = page->IsChecked(option.control);
+                    page->Control(option.control)->click();
+                    confirm ? dialog.accept() : dialog.reject();
+                });
+                EXPECT_EQ(SectionValue(ReadText(Settings()), option.section, option.key),
+                          confirm ? option.written : option.untouched);
+                EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+                app.ExitInstance();
+            }
+            CBoxAnswerer boxes(kIdYes, true);
+            COndrixApp app;
+            CMainFrameWindow& frame = Start(app);
+            RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+                CPrefControlsPage* page = ShowControlsPage(dialog, option.page);
+                ASSERT_NE(page, nullptr);
+                EXPECT_EQ(page->IsChecked(option.control), confirm != checkedBefore);
+                dialog.reject();
+            });
+            app.ExitInstance();
+        }
+    }
+}
+
+TEST_F(PrefsTest, TheWindowSettingsShowAtOnce)
+{
+    CMainFrameWindow& frame = Start();
+    ASSERT_FALSE(frame.ClockRunning());
+    ASSERT_TRUE(frame.IsErrorBarVisible());
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefControlsPage* status = ShowControlsPage(dialog, kPrefStatusBarPage);
+        status->Control(18473)->click();   // Time
+        CPrefControlsPage* errors = ShowControlsPage(dialog, kPrefErrorWindowPage);
+        errors->Control(1742)->click();    // Show
+        CPrefControlsPage* tabs = ShowControlsPage(dialog, kPrefWindowTabPage);
+        tabs->Control(kTabsTop)->click();
+        EXPECT_FALSE(tabs->IsChecked(kTabsBottom));
+        dialog.ApplyButton()->click();
+        EXPECT_TRUE(frame.ClockRunning());
+        EXPECT_FALSE(frame.IsErrorBarVisible());
+        // The position is kept as the id of its button.
+        EXPECT_EQ(WindowSettings().tabs.position, kTabsTop);
+        // "Default" turns the clock off again.
+        ShowControlsPage(dialog, kPrefStatusBarPage)->findChild<QAbstractButton*>("control1348")->click();
+        EXPECT_FALSE(status->IsChecked(18473));
+        dialog.accept();
+    });
+    EXPECT_FALSE(frame.ClockRunning());
+    EXPECT_FALSE(frame.IsErrorBarVisible());
+    // Cancel after Apply brings the opening's state back.
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        ShowControlsPage(dialog, kPrefErrorWindowPage)->Control(1742)->click();
+        dialog.ApplyButton()->click();
+        EXPECT_TRUE(frame.IsErrorBarVisible());
+        dialog.reject();
+    });
+    EXPECT_FALSE(frame.IsErrorBarVisible());
+    EXPECT_EQ(WindowSettings().tabs.position, kTabsTop);
+}
+
+TEST_F(PrefsTest, TheAutoSaveValuesAreTakenAsTheyChange)
+{
+    CMainFrameWindow& frame = Start();
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefSavePage*>(ShowControlsPage(dialog, kPrefSavePage));
+        EXPECT_FALSE(page->Minutes().isEnabled());
+        page->Control(15903)->click();
+        EXPECT_TRUE(page->Minutes().isEnabled());
+        EXPECT_EQ(WindowSettings().autoSaveEvery, 1);
+        page->Minutes().clear();
+        QTest::keyClicks(&page->Minutes(), "25");
+        EXPECT_EQ(WindowSettings().autoSaveMinutes, 25);
+        // A text that is no whole number keeps the interval.
+        QTest::keyClicks(&page->Minutes(), "x");
+        EXPECT_EQ(WindowSettings().autoSaveMinutes, 25);
+        EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+        dialog.accept();
+    });
+    EXPECT_EQ(WindowSettings().autoSaveMinutes, 25);
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefSavePage*>(ShowControlsPage(dialog, kPrefSavePage));
+        EXPECT_EQ(page->Minutes().text(), "25");
+        page->Control(15903)->click();
+        dialog.reject();
+    });
+    EXPECT_EQ(WindowSettings().autoSaveEvery, 1);
+}
+
+TEST_F(PrefsTest, TheRainbowPageEditsTheRainbowColours)
+{
+    CMainFrameWindow& frame = Start();
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefRainbowPage*>(ShowPage(dialog, kPrefRainbowPage));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->List().count(), 64);
+        EXPECT_EQ(page->List().item(0)->text(), "ff");   // the colour in hexadecimal
+        // The second row recoloured through the colour dialog.
+        page->List().setCurrentRow(1);
+        CModalAnswer<CColorDlg> color([](CColorDlg& chooser) {
+            chooser.Chooser().setCurrentColor(QColor(0x12, 0x34, 0x56));
+            chooser.accept();
+        });
+        page->Button(19865)->click();
+        EXPECT_TRUE(color.Answered());
+        EXPECT_EQ(page->Working()[1], 0x563412u);
+        // "+" puts the current colour after the selection; "^" moves it up.
+        page->Button(2303)->click();
+        EXPECT_EQ(page->List().currentRow(), 2);
+        page->Button(2301)->click();
+        EXPECT_EQ(page->List().currentRow(), 1);
+        ASSERT_EQ(page->Working().size(), 65u);
+        EXPECT_EQ(page->Working()[0], 0x0000FFu);
+        EXPECT_EQ(page->Working()[1], 0x563412u);
+        EXPECT_EQ(page->Working()[2], 0x563412u);
+        EXPECT_EQ(page->Working()[3], 0xFF0000u);
+        dialog.ApplyButton()->click();
+        EXPECT_EQ(RainbowColors().size(), 65u);
+        EXPECT_EQ(GetRainbowColor(1), 0x563412u);
+        // Emptied: "-" and the move buttons go dead; "+" adds the current colour as the only row.
+        while (page->List().count())
+            page->Button(2304)->click();
+        EXPECT_FALSE(page->Button(2304)->isEnabled());
+        const uint32_t current = page->CurrentColor();
+        page->Button(2303)->click();
+        EXPECT_EQ(page->Working(), std::vector<uint32_t>{current});
+        EXPECT_TRUE(page->Button(2304)->isEnabled());
+        // Cancel after Apply: the list of the page's first showing.
+        dialog.reject();
+    });
+    EXPECT_EQ(RainbowColors(), DefaultRainbowColors());
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefRainbowPage*>(ShowPage(dialog, kPrefRainbowPage));
+        page->List().setCurrentRow(0);
+        page->Button(2304)->click();
+        dialog.accept();
+    });
+    EXPECT_EQ(RainbowColors().size(), 63u);
+    EXPECT_EQ(GetRainbowColor(0), 0x008000u);
+    const std::string text = ReadText(Settings());
+    EXPECT_NE(text.find("[Rainbow]\r\nColor=#008000\r\nColor=#0000FF\r\n"), std::string::npos);
+}
+
+TEST_F(PrefsTest, CancelAfterApplyRestoresTheOptionsOfTheOpening)
+{
+    CMainFrameWindow& frame = Start();
+    const COptionItem& sound = *FindOptionItem("Sound");
+    const COptionItem& threshold = *FindOptionItem("Derivative Threshold");
+    ASSERT_EQ(*sound.intVar, 1);
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefOptionsPage* general = ShowOptionPage(dialog, kPrefGeneralPage);
+        general->Check("Sound")->click();
+        CPrefOptionsPage* analysis = ShowOptionPage(dialog, kPrefAnalysisPage);
+        analysis->Edit("Derivative Threshold")->setText("77");
+        dialog.ApplyButton()->click();
+        EXPECT_EQ(*sound.intVar, 0);
+        EXPECT_EQ(*threshold.intVar, 77);
+        dialog.reject();
+    });
+    EXPECT_EQ(*sound.intVar, 1);
+    EXPECT_EQ(*threshold.intVar, 10000);
+}
+
+TEST_F(PrefsTest, GeneralDefaultResetsTheListSizesAtOnceAndKeepsTheNames)
+{
+    CMainFrameWindow& frame = Start();
+    UserIdentity().userName = "Ada";
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefOptionsPage* page = ShowOptionPage(dialog, kPrefGeneralPage);
+        page->Edit("File List Size")->setText("5");
+        page->Edit("Component List Size")->setText("3");
+        page->Check("Time Stamp")->click();
+        dialog.ApplyButton()->click();
+        EXPECT_EQ(RecentFiles().count, 5);
+        page->Button(kPrefDefaultButton)->click();
+        // The fields show the defaults and the lists are as long again at once.
+        EXPECT_EQ(page->Edit("File List Size")->text(), "30");
+        EXPECT_EQ(page->Edit("Component List Size")->text(), "10");
+        EXPECT_EQ(RecentFiles().count, 30);
+        EXPECT_FALSE(page->Check("Time Stamp")->isChecked());
+        EXPECT_EQ(page->Edit("User Name")->text(), "Ada");
+        EXPECT_TRUE(dialog.ApplyButton()->isEnabled());
+        dialog.accept();
+    });
+    EXPECT_EQ(RecentFiles().count, 30);
+    EXPECT_EQ(UserIdentity().userName, "Ada");
+}
+
+TEST_F(PrefsTest, AllOffClearsEveryWarningAndAllOnSetsThemBack)
+{
+    CMainFrameWindow& frame = Start();
+    for (const int pageId : {kPrefWarningPage, kPrefTipsPage}) {
+        SCOPED_TRACE(pageId);
+        RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+            CPrefOptionsPage* page = ShowOptionPage(dialog, pageId);
+            page->Button(kPrefAllOffButton)->click();
+            int checked = 0;
+            int boxes = 0;
+            for (QCheckBox* box : page->findChildren<QCheckBox*>()) {
+                ++boxes;
+                checked += box->isChecked();
+            }
+            EXPECT_EQ(boxes, pageId == kPrefWarningPage ? 25 : 7);
+            EXPECT_EQ(checked, 0);
+            dialog.accept();
+        });
+        for (const COptionItem& item : BuildOptionItems())
+            if (item.page == pageId)
+                EXPECT_EQ(*item.intVar, 0) << item.key;
+        RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+            ShowOptionPage(dialog, pageId)->Button(kPrefAllOnButton)->click();
+            dialog.accept();
+        });
+        for (const COptionItem& item : BuildOptionItems())
+            if (item.page == pageId)
+                EXPECT_EQ(*item.intVar, 1) << item.key;
+    }
+}
+
+TEST_F(PrefsTest, ANumberLeftAsItWasDoesNotEnableApply)
+{
+    CMainFrameWindow& frame = Start();
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        CPrefOptionsPage* page = ShowOptionPage(dialog, kPrefAnalysisPage);
+        QLineEdit* edit = page->Edit("Data Point Buffer Size");
+        edit->setText("12");
+        Q_EMIT edit->editingFinished();
+        edit->setText("10");
+        page->SetModified(false);
+        Q_EMIT edit->editingFinished();
+        EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+        edit->setText("11");
+        Q_EMIT edit->editingFinished();
+        EXPECT_TRUE(dialog.ApplyButton()->isEnabled());
+        dialog.reject();
+    });
+}
+
+TEST_F(PrefsTest, TheDialogReopensOnThePageItShowedLast)
+{
+    CMainFrameWindow& frame = Start();
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        ShowOptionPage(dialog, kPrefWarningPage);
+        dialog.reject();
+    });
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        EXPECT_EQ(dialog.GetActivePage()->TemplateId(), kPrefWarningPage);
+        ShowOptionPage(dialog, kPrefGeneralPage);
+        dialog.accept();
+    });
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        EXPECT_EQ(dialog.GetActivePage()->TemplateId(), kPrefGeneralPage);
+        dialog.reject();
+    });
+}
+
+TEST_F(PrefsTest, TheMenuItemShowsItsKey)
+{
+    CMainFrameWindow& frame = Start();
+    QAction* action = frame.CommandAction(kCmdPreferences);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_EQ(action->shortcut(), QKeySequence("Ctrl+Shift+P"));
+}
+
+} // namespace prefs_test
