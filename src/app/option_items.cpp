@@ -260,6 +260,14 @@ void ApplyListSizes()
     RecentComponents().SetCount(WindowSettings().options.componentListSize);
 }
 
+void ResetSliderDefaults()
+{
+    CSliderDefaults& sliders = WindowSettings().sliders;
+    sliders = CSliderDefaults{};
+    sliders.font.SetDefault();
+    sliders.format.Set("3");
+}
+
 std::string OptionText(const COptionItem& item)
 {
     if (item.textVar)

@@ -59,6 +59,10 @@ void SetPageChecks(int page, int value);
 // shortened at once).
 void ApplyListSizes();
 
+// The slider defaults as a new installation has them: no component slider, the default font,
+// format "3", a step of "10" percent, on the right.
+void ResetSliderDefaults();
+
 // A text item's value (the identity's name in use when it is unset) and its setting.
 std::string OptionText(const COptionItem& item);
 void SetOptionText(const COptionItem& item, const std::string& text);

@@ -225,6 +225,13 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     AddOptionItemsToSection(rows, kPrefWarningPage);
     rows.Heading("Did You Know");
     AddOptionItemsToSection(rows, kPrefTipsPage);
+    rows.Heading("Sliders");
+    CSliderDefaults& sliders = settings.sliders;
+    rows.Add("Show Slider", FD_YESNO, &sliders.show);
+    rows.Add("Slider Font Default", FD_FONT, &sliders.font);
+    rows.Add("Slider Format Default", FD_NUMFORMAT, &sliders.format);
+    rows.Add("Slider PerChange Default", FD_QUOTED, &sliders.step);
+    rows.Add("Slider Pos Default", FD_DOCK_SIDE, &sliders.position);
     rows.Heading("Circuit");
     AddOptionItemsToSection(rows, kPrefCircuitPage);
     CCircuitPreferences& circuit = records.circuit;

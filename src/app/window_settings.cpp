@@ -205,6 +205,7 @@ void SetDefaultSettings()
     SetDefaultPaths(true);
     SetDefaultPreferences();
     ResetOptionsToDefault(kAllOptionPages);
+    ResetSliderDefaults();
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
     ResetToSpiceSettings();

@@ -3,7 +3,9 @@
 // before the file is written at the frame's close.
 #pragma once
 #include "app/rainbow_colors.h"
+#include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
+#include "support/num_format.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +34,20 @@ struct CTabSettings {
     int showIcons = 0;
     int position = kTabsBottom;
     int style = kTabsStyleTabs;
+};
+
+// The defaults of new sliders (the Slider page of the Preferences): a slider shown for a component,
+// the floating slider's font and number format, its step in percent (a text) and where it goes, as
+// the id of its button: 1880 left, 1881 top, 1882 right, 1883 bottom, 1884 floating.
+constexpr int kSliderLeft = 1880;
+constexpr int kSliderFloat = 1884;
+constexpr int kSliderRight = 1882;
+struct CSliderDefaults {
+    int show = 0;
+    FontSpec font;
+    CNumFormat format;
+    std::string step = "10";
+    int position = kSliderRight;
 };
 
 // One document window of the previous run ("Current Files").
@@ -98,6 +114,7 @@ struct CWindowSettings {
         int componentListSize = 10;
         double smoothingFraction = 0.1;
     } options;
+    CSliderDefaults sliders;
     // The rainbow colours ("Rainbow" section, app/rainbow_colors.h).
     std::vector<uint32_t> rainbowColors = DefaultRainbowColors();
 };

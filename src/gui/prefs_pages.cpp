@@ -1,6 +1,8 @@
 #include "gui/prefs_pages.h"
 
+#include "app/option_items.h"
 #include "app/rainbow_colors.h"
+#include "gui/format_dialog.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
 #include "gui/object_commands.h"
@@ -337,6 +339,106 @@ void CPrefSavePage::OnCancel()
     settings.autoSaveBeforeRun = kept_[0];
     settings.autoSaveEvery = kept_[1];
     settings.autoSaveMinutes = kept_[2];
+}
+
+// ---- Slider ----
+
+namespace prefs_pages {
+
+constexpr int kSliderShowCheck = 1876;
+constexpr int kSliderFormatButton = 1875;
+constexpr int kSliderFontButton = 1877;
+constexpr int kSliderDefaultButton = 1878;
+
+} // namespace prefs_pages
+
+CPrefSliderPage::CPrefSliderPage(CMainFrameWindow* frame) : CPrefControlsPage(kPrefSliderPage, "Slider", frame)
+{
+    using namespace prefs_pages;
+    AddCheck(kSliderShowCheck, "Show Slider", 0, 0);
+    const char* const positions[5] = {"Left", "Top", "Right", "Bottom", "Float"};
+    for (int i = 0; i < 5; ++i)
+        AddCheck(kSliderLeft + i, positions[i], 1 + i, 0, true);
+    MakeRadioGroup(*this, {kSliderLeft, kSliderLeft + 1, kSliderLeft + 2, kSliderLeft + 3, kSliderFloat});
+    auto* grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
+    grid->addWidget(new QLabel("Slider Percentage Step Size", this), 6, 0);
+    step_ = new QLineEdit(this);
+    step_->setObjectName("control1874");
+    grid->addWidget(step_, 6, 1);
+    connect(step_, &QLineEdit::textEdited, this, &CPropertyPage2::OnControlChanged);
+    const struct {
+        int id;
+        const char* text;
+        void (CPrefSliderPage::*act)();
+    } buttons[] = {
+        {kSliderFormatButton, "Format...", &CPrefSliderPage::EditFormat},
+        {kSliderFontButton, "Font...", &CPrefSliderPage::EditFont},
+        {kSliderDefaultButton, "Default", &CPrefSliderPage::SetDefaults},
+    };
+    int row = 0;
+    for (const auto& entry : buttons) {
+        auto* button = new QPushButton(entry.text, this);
+        button->setObjectName(QString("control%1").arg(entry.id));
+        grid->addWidget(button, row++, 2);
+        buttons_[entry.id] = button;
+        connect(button, &QPushButton::clicked, this, entry.act);
+    }
+}
+
+QPushButton* CPrefSliderPage::Button(int id) const
+{
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CPrefSliderPage::Show()
+{
+    using namespace prefs_pages;
+    const CSliderDefaults& sliders = WindowSettings().sliders;
+    SetChecked(kSliderShowCheck, sliders.show);
+    step_->setText(QString::fromStdString(sliders.step));
+    for (int id = kSliderLeft; id <= kSliderFloat; ++id)
+        SetChecked(id, sliders.position == id);
+}
+
+void CPrefSliderPage::OnInitDialog()
+{
+    kept_ = WindowSettings().sliders;
+    Show();
+}
+
+void CPrefSliderPage::EditFormat()
+{
+    CFormatDlg dialog(this, &WindowSettings().sliders.format);
+    if (dialog.DoModal() == QDialog::Accepted)
+        SetModified(true);
+}
+
+void CPrefSliderPage::EditFont()
+{
+    if (DoFontDialog(this, WindowSettings().sliders.font))
+        SetModified(true);
+}
+
+void CPrefSliderPage::SetDefaults()
+{
+    ResetSliderDefaults();
+    Show();
+    SetModified(true);
+}
+
+void CPrefSliderPage::OnOK()
+{
+    using namespace prefs_pages;
+    CSliderDefaults& sliders = WindowSettings().sliders;
+    sliders.show = IsChecked(kSliderShowCheck);
+    sliders.step = step_->text().trimmed().toStdString();
+    sliders.position = FirstChecked({kSliderLeft, kSliderLeft + 1, kSliderLeft + 2, kSliderLeft + 3, kSliderFloat});
+}
+
+void CPrefSliderPage::OnCancel()
+{
+    WindowSettings().sliders = kept_;
 }
 
 // ---- Rainbow ----

@@ -23,6 +23,7 @@ constexpr int kPrefWindowTabPage = 10195;
 constexpr int kPrefErrorWindowPage = 10196;
 constexpr int kPrefSavePage = 15900;
 constexpr int kPrefRainbowPage = 2300;
+constexpr int kPrefSliderPage = 10194;
 
 // A page whose check boxes and radio buttons have the ids of its template.
 class CPrefControlsPage : public CPropertyPage2 {
@@ -110,6 +111,32 @@ private:
     void Exchange();
     QLineEdit* minutes_ = nullptr;
     int kept_[3] = {};
+};
+
+// The Slider page: the defaults of new sliders (app/window_settings.h CSliderDefaults). "Format..."
+// and "Font..." edit the number format and the font at once (the page is then modified); OK reads
+// the check box, the step and the position; Cancel puts back all five values of the page's first
+// showing.
+class CPrefSliderPage : public CPrefControlsPage {
+    Q_OBJECT
+public:
+    explicit CPrefSliderPage(CMainFrameWindow* frame);
+    void OnOK() override;
+    void OnCancel() override;
+    QPushButton* Button(int id) const;
+    QLineEdit& Step() const { return *step_; }
+    void EditFormat();
+    void EditFont();
+    void SetDefaults();
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void Show();
+    QLineEdit* step_ = nullptr;
+    std::map<int, QPushButton*> buttons_;
+    CSliderDefaults kept_;
 };
 
 // The Rainbow page: the rainbow colours (app/rainbow_colors.h) as a list of numbered colour rows

@@ -7,9 +7,11 @@
 #include "modal_answer.h"
 #include "app/option_items.h"
 #include "app/rainbow_colors.h"
+#include "gui/format_dialog.h"
 #include "gui/object_commands.h"
 #include "gui/prefs_dialog.h"
 #include "gui/prefs_pages.h"
+#include "support/num_format.h"
 #include "support/recent_list.h"
 #include "support/user_identity.h"
 
@@ -19,7 +21,10 @@
 #include <QColorDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -346,6 +351,122 @@ TEST_F(PrefsTest, TheRainbowPageEditsTheRainbowColours)
     EXPECT_EQ(GetRainbowColor(0), 0x008000u);
     const std::string text = ReadText(Settings());
     EXPECT_NE(text.find("[Rainbow]\r\nColor=#008000\r\nColor=#0000FF\r\n"), std::string::npos);
+}
+
+// The Format dialog: the sample follows the controls, OK stores what they give and tells whether
+// the text changed, Cancel leaves the format, the digits stop at 16 and take no letters.
+TEST_F(PrefsTest, TheFormatDialogStoresWhatItsControlsGive)
+{
+    struct Case {
+        const char* start;
+        int button;          // 0: left as shown
+        const char* typed;   // the digits typed over the shown ones; null: left
+        bool confirm;
+        const char* sample;  // shown before OK
+        const char* text;    // the format afterwards
+        bool changed;
+    };
+    const Case cases[] = {
+        {"3", kFormatScientificButton, nullptr, true, "1.235E+005", "3E", true},
+        {"3E", kFormatEngineeringButton, nullptr, true, "123.456K", "3", true},
+        {"3", kFormatDecimalButton, nullptr, true, "123,456.123", "3F", true},
+        {"3", kFormatDefaultButton, nullptr, true, "1.23E+005", "3G", true},
+        {"3", kFormatScientificButton, "5", true, "1.23456E+005", "5E", true},
+        {"6G", 0, "25", true, nullptr, "16G", true},         // shown and stored as 16
+        {"3E", 0, nullptr, true, "1.235E+005", "3E", false},  // the same text back
+        {"3e", 0, nullptr, true, nullptr, "3E", true},        // comes back upper case
+        {"3", kFormatScientificButton, "7", false, nullptr, "3", false},   // Cancel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.button) + (c.typed ? c.typed : ""));
+        CNumFormat format;
+        format.Set(c.start);
+        const std::string before = format.text;
+        CFormatDlg dialog(nullptr, &format);
+        dialog.show();
+        CFormatGroup& group = dialog.Group();
+        if (c.button)
+            group.StyleButton(c.button)->click();
+        if (c.typed) {
+            group.Digits().selectAll();
+            QTest::keyClicks(&group.Digits(), c.typed);
+        }
+        if (c.sample)
+            EXPECT_EQ(group.Sample().text().toStdString(), c.sample);
+        EXPECT_EQ(std::string(format.text), before);   // untouched until OK
+        c.confirm ? dialog.accept() : dialog.reject();
+        EXPECT_EQ(std::string(format.text), c.text);
+        EXPECT_EQ(dialog.Changed(), c.changed);
+        if (c.typed && c.confirm)
+            EXPECT_EQ(group.Digits().text().toStdString(), std::string(c.text).substr(0, 2) == "16" ? "16" : c.typed);
+    }
+    // Letters are no digits: the edit refuses them.
+    CNumFormat format;
+    format.Set("4");
+    CFormatDlg dialog(nullptr, &format);
+    dialog.show();
+    dialog.Group().Digits().selectAll();
+    QTest::keyClicks(&dialog.Group().Digits(), "x");
+    EXPECT_EQ(dialog.Group().Digits().text(), "4");
+    dialog.Group().Digits().stepBy(20);
+    EXPECT_EQ(dialog.Group().Digits().value(), 16);
+    dialog.Group().Digits().stepBy(-40);
+    EXPECT_EQ(dialog.Group().Digits().value(), 0);
+}
+
+TEST_F(PrefsTest, TheSliderPageKeepsTheSliderDefaults)
+{
+    {
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        EXPECT_EQ(WindowSettings().sliders.position, 1882);
+        RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+            auto* page = static_cast<CPrefSliderPage*>(ShowControlsPage(dialog, kPrefSliderPage));
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(page->IsChecked(1882));
+            page->Control(1884)->click();   // Float
+            EXPECT_FALSE(page->IsChecked(1882));
+            page->Control(1876)->click();   // Show Slider
+            page->Step().setText("5");
+            CModalAnswer<CFormatDlg> format([](CFormatDlg& chooser) {
+                chooser.Group().StyleButton(kFormatDecimalButton)->click();
+                chooser.accept();
+            });
+            page->Button(1875)->click();
+            EXPECT_TRUE(format.Answered());
+            EXPECT_TRUE(dialog.ApplyButton()->isEnabled());
+            dialog.accept();
+        });
+        const CSliderDefaults& sliders = WindowSettings().sliders;
+        EXPECT_EQ(sliders.position, 1884);
+        EXPECT_EQ(sliders.show, 1);
+        EXPECT_EQ(sliders.step, "5");
+        EXPECT_STREQ(sliders.format.text, "3F");
+        const std::string text = ReadText(Settings());
+        EXPECT_EQ(SectionValue(text, "Preferences", "Slider Pos Default"), "Float");
+        EXPECT_EQ(SectionValue(text, "Preferences", "Slider Format Default"), "3F");
+        EXPECT_EQ(SectionValue(text, "Preferences", "Slider PerChange Default"), "\"5\"");
+        EXPECT_EQ(SectionValue(text, "Preferences", "Show Slider"), "Yes");
+        app.ExitInstance();
+    }
+    // After a restart: read back; "Default" and Cancel.
+    COndrixApp app;
+    CMainFrameWindow& frame = Start(app);
+    EXPECT_EQ(WindowSettings().sliders.position, 1884);
+    EXPECT_STREQ(WindowSettings().sliders.format.text, "3F");
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefSliderPage*>(ShowControlsPage(dialog, kPrefSliderPage));
+        EXPECT_TRUE(page->IsChecked(1884));
+        EXPECT_EQ(page->Step().text(), "5");
+        page->Button(1878)->click();   // Default
+        EXPECT_TRUE(page->IsChecked(1882));
+        EXPECT_FALSE(page->IsChecked(1876));
+        EXPECT_EQ(page->Step().text(), "10");
+        dialog.reject();
+    });
+    EXPECT_EQ(WindowSettings().sliders.position, 1884);
+    EXPECT_STREQ(WindowSettings().sliders.format.text, "3F");
+    app.ExitInstance();
 }
 
 TEST_F(PrefsTest, CancelAfterApplyRestoresTheOptionsOfTheOpening)
