@@ -5,6 +5,7 @@
 #include "app/palette_settings.h"
 #include "app/path_settings.h"
 #include "app/rainbow_colors.h"
+#include "app/text_styles.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
@@ -31,6 +32,7 @@ const SettingsSection kSections[] = {
     {"Rainbow", ExchangeRainbow},
     {"Component Files", ExchangeComponentFiles},
     {kLastUsedComponentsSection, SerializeRecentComponents},
+    {"Master Style", ExchangeMasterStyle},
     {"Path Groups", ExchangePathGroups},
     {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},

@@ -202,6 +202,7 @@ void SetDefaultSettings()
     RecentComponents().FreeAll();
     ResetPaletteColors();
     ResetRainbowColors();
+    ResetTextStylesToDefault();
     SetDefaultPaths(true);
     SetDefaultPreferences();
     ResetOptionsToDefault(kAllOptionPages);

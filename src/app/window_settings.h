@@ -3,6 +3,7 @@
 // before the file is written at the frame's close.
 #pragma once
 #include "app/rainbow_colors.h"
+#include "app/text_styles.h"
 #include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
 #include "support/num_format.h"
@@ -117,6 +118,8 @@ struct CWindowSettings {
     CSliderDefaults sliders;
     // The rainbow colours ("Rainbow" section, app/rainbow_colors.h).
     std::vector<uint32_t> rainbowColors = DefaultRainbowColors();
+    // The named text styles ("Master Style" section, app/text_styles.h).
+    std::vector<CTextStyle> textStyles;
 };
 CWindowSettings& WindowSettings();
 

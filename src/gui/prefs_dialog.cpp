@@ -279,6 +279,7 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefSavePage(frame), nullptr);
     AddPreferencePage(new CPrefOptionsPage(kPrefWarningPage, "Warnings"), nullptr);
     AddPreferencePage(new CPrefOptionsPage(kPrefTipsPage, "Did you know?"), nullptr);
+    AddPreferencePage(new CPrefStylePage, nullptr);
     AddPreferencePage(new CPrefSliderPage(frame), nullptr);
 }
 

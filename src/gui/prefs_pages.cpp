@@ -17,10 +17,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace prefs_pages {
@@ -623,4 +625,162 @@ void CPrefRainbowPage::OnOK()
 void CPrefRainbowPage::OnCancel()
 {
     SetRainbowColors(backup_);
+}
+
+// ---- Style ----
+
+namespace prefs_pages {
+
+constexpr int kStyleAdd = 10201;
+constexpr int kStyleDelete = 10202;
+constexpr int kStyleFont = 1001;
+constexpr int kStyleColor = 19800;
+constexpr int kStyleDefault = 1348;
+
+} // namespace prefs_pages
+
+CPrefStylePage::CPrefStylePage() : CPropertyPage2(kPrefStylePage, "Style")
+{
+    using namespace prefs_pages;
+    setObjectName("prefPage10190");
+    auto* layout = new QHBoxLayout(this);
+    auto* stylesBox = new QGroupBox("Styles", this);
+    auto* stylesLayout = new QVBoxLayout(stylesBox);
+    list_ = new QListWidget(stylesBox);
+    list_->setObjectName("control20201");
+    stylesLayout->addWidget(list_);
+    layout->addWidget(stylesBox, 1);
+    auto* column = new QVBoxLayout;
+    layout->addLayout(column);
+    auto* nameBox = new QGroupBox("Name", this);
+    auto* nameLayout = new QVBoxLayout(nameBox);
+    name_ = new QLineEdit(nameBox);
+    name_->setObjectName("control10200");
+    nameLayout->addWidget(name_);
+    column->addWidget(nameBox);
+    const struct {
+        int id;
+        const char* text;
+        void (CPrefStylePage::*act)();
+    } buttons[] = {
+        {kStyleFont, "&Font...", &CPrefStylePage::EditFont},
+        {kStyleColor, "Color...", &CPrefStylePage::EditColor},
+        {kStyleAdd, "&Add", &CPrefStylePage::AddStyle},
+        {kStyleDelete, "&Delete", &CPrefStylePage::DeleteStyle},
+        {kStyleDefault, "Default", &CPrefStylePage::SetDefaults},
+    };
+    for (const auto& entry : buttons) {
+        auto* button = new QPushButton(entry.text, this);
+        button->setObjectName(QString("control%1").arg(entry.id));
+        column->addWidget(button);
+        buttons_[entry.id] = button;
+        connect(button, &QPushButton::clicked, this, entry.act);
+    }
+    column->addStretch();
+    connect(list_, &QListWidget::currentRowChanged, this, &CPrefStylePage::OnSelect);
+    connect(name_, &QLineEdit::textEdited, this, &CPrefStylePage::OnNameEdited);
+}
+
+QPushButton* CPrefStylePage::Button(int id) const
+{
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CPrefStylePage::OnInitDialog()
+{
+    working_ = TextStyles();
+    backup_ = working_;
+    Rebuild(0);
+}
+
+CTextStyle* CPrefStylePage::Selected()
+{
+    const int row = list_->currentRow();
+    return row >= 0 && row < static_cast<int>(working_.size()) ? &working_[static_cast<size_t>(row)] : nullptr;
+}
+
+void CPrefStylePage::Rebuild(int select)
+{
+    using namespace prefs_pages;
+    {
+        const QSignalBlocker blocker(list_);
+        list_->clear();
+        for (const CTextStyle& style : working_)
+            list_->addItem(QString::fromStdString(style.name));
+    }
+    const bool any = !working_.empty();
+    for (int id : {kStyleFont, kStyleColor, kStyleDelete})
+        buttons_.at(id)->setEnabled(any);
+    name_->setEnabled(any);
+    list_->setCurrentRow(any ? std::clamp(select, 0, static_cast<int>(working_.size()) - 1) : -1);
+    OnSelect(list_->currentRow());
+}
+
+void CPrefStylePage::OnSelect(int row)
+{
+    const CTextStyle* style = row >= 0 && row < static_cast<int>(working_.size()) ? &working_[static_cast<size_t>(row)] : nullptr;
+    const QString name = style ? QString::fromStdString(style->name) : QString();
+    if (name_->text() != name)
+        name_->setText(name);
+    name_->setEnabled(style != nullptr);
+}
+
+void CPrefStylePage::OnNameEdited(const QString& text)
+{
+    CTextStyle* style = Selected();
+    if (!style || style->name == text.toStdString())
+        return;
+    style->name = text.toStdString();
+    list_->currentItem()->setText(text);
+    SetModified(true);
+}
+
+void CPrefStylePage::AddStyle()
+{
+    CTextStyle style;
+    style.name = "New Style";
+    style.font.SetDefault();
+    working_.push_back(style);
+    Rebuild(static_cast<int>(working_.size()) - 1);
+    SetModified(true);
+}
+
+void CPrefStylePage::DeleteStyle()
+{
+    const int row = list_->currentRow();
+    if (!Selected())
+        return;
+    working_.erase(working_.begin() + row);
+    Rebuild(row > 0 ? row - 1 : 0);
+    SetModified(true);
+}
+
+void CPrefStylePage::SetDefaults()
+{
+    working_ = DefaultTextStyles();
+    Rebuild(0);
+    SetModified(true);
+}
+
+void CPrefStylePage::EditFont()
+{
+    if (CTextStyle* style = Selected(); style && DoFontDialog(this, style->font))
+        SetModified(true);
+}
+
+void CPrefStylePage::EditColor()
+{
+    if (CTextStyle* style = Selected(); style && DoColorDialog(this, style->font.color))
+        SetModified(true);
+}
+
+void CPrefStylePage::OnOK()
+{
+    TextStyles() = working_;
+}
+
+void CPrefStylePage::OnCancel()
+{
+    TextStyles() = backup_;
 }

@@ -4,6 +4,7 @@
 // once, and on Cancel writes the remembered values back and applies them again. The Auto Save
 // values are taken as soon as their controls change.
 #pragma once
+#include "app/text_styles.h"
 #include "app/window_settings.h"
 #include "gui/property_sheet.h"
 
@@ -24,6 +25,7 @@ constexpr int kPrefErrorWindowPage = 10196;
 constexpr int kPrefSavePage = 15900;
 constexpr int kPrefRainbowPage = 2300;
 constexpr int kPrefSliderPage = 10194;
+constexpr int kPrefStylePage = 10190;
 
 // A page whose check boxes and radio buttons have the ids of its template.
 class CPrefControlsPage : public CPropertyPage2 {
@@ -175,4 +177,42 @@ private:
     std::vector<uint32_t> working_;
     std::vector<uint32_t> backup_;
     uint32_t current_ = 0;
+};
+
+// The Style page: the named text styles (app/text_styles.h) in a list; the name edit renames the
+// selected style as it is typed, "Font..." and "Color..." edit its font, "&Add" appends "New Style"
+// in the default font, "&Delete" removes the selected one, "Default" brings the nine styles back.
+// OK and Apply make the page's list the program's; Cancel puts back the list of the page's first
+// showing.
+class CPrefStylePage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CPrefStylePage();
+    void OnOK() override;
+    void OnCancel() override;
+
+    const std::vector<CTextStyle>& Working() const { return working_; }
+    QListWidget& List() const { return *list_; }
+    QLineEdit& Name() const { return *name_; }
+    QPushButton* Button(int id) const;
+    void AddStyle();
+    void DeleteStyle();
+    void SetDefaults();
+    void EditFont();
+    void EditColor();
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void Rebuild(int select);
+    void OnSelect(int row);
+    void OnNameEdited(const QString& text);
+    CTextStyle* Selected();
+
+    QListWidget* list_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    std::map<int, QPushButton*> buttons_;
+    std::vector<CTextStyle> working_;
+    std::vector<CTextStyle> backup_;
 };

@@ -1,10 +1,13 @@
 // The option items of the Preferences dialog without its windows: the table's pages and counts,
 // the resets to the defaults and the page checks, the rows of the "Preferences" section (written
 // under their keys in the order of the pages, read back, a negative derivative threshold read as 0)
-// and the smoothing fraction derived from its text; the rainbow colours and their section.
+// and the smoothing fraction derived from its text; the rainbow colours, the named text styles and
+// their sections.
 #include "../common/temp_dir.h"
 #include "app/option_items.h"
 #include "app/rainbow_colors.h"
+#include "app/text_styles.h"
+#include "platform/draw_styles.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
 #include "support/date_time_text.h"
@@ -195,6 +198,41 @@ TEST_F(OptionItemsTest, TheRainbowSectionKeepsTheListInOrder)
     WriteBytes(path, "[Main]\r\nFileType=ONDX.DAT\r\nVersion=10.00\r\n[Rainbow]\r\nShade=#123456\r\n");
     ASSERT_EQ(LoadSettingsFile(path), kStatusOk);
     EXPECT_EQ(RainbowColors(), std::vector<uint32_t>{0});
+}
+
+TEST_F(OptionItemsTest, TheNamedTextStylesAreKeptInTheMasterStyleSection)
+{
+    ASSERT_EQ(TextStyles().size(), 9u);
+    EXPECT_EQ(TextStyles()[0].name, "Normal");
+    EXPECT_EQ(TextStyles()[8].name, "Hot");
+    EXPECT_STREQ(GetFaceName(TextStyles()[6].font.faceIndex), "Courier");
+    ASSERT_EQ(WriteSettingsFile(path), kStatusOk);
+    const std::string text = ReadBytes(path);
+    // The colours in RGB order: maroon is #800000, the blue of "Blue Courier" #0000FF.
+    for (const char* line : {"\r\n[Master Style]\r\nStyle=StyleName=\"Normal\",Height=-14,FStyle=0,Color=#000000,Name=\"Arial\"\r\n",
+                             "\r\nStyle=StyleName=\"Maroon Comic\",Height=-14,FStyle=0,Color=#800000,Name=\"Comic Sans MS\"\r\n",
+                             "\r\nStyle=StyleName=\"Blue Courier\",Height=-16,FStyle=0,Color=#0000FF,Name=\"Courier\"\r\n",
+                             "\r\nStyle=StyleName=\"Hot\",Height=-14,FStyle=4,Color=#FF0000,Name=\"Garamond\"\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    // Read back as written; the face's quotes are optional, missing fields keep an empty font's.
+    WriteBytes(path, "[Main]\r\nFileType=ONDX.DAT\r\nVersion=10.00\r\n[Master Style]\r\n"
+                     "Style=StyleName=\"Title, big\",Height=-30,FStyle=6,Color=#00FF00,Name=Verdana\r\n"
+                     "Other=StyleName=\"Not a style\"\r\nstyle=StyleName=Plain\r\n");
+    ASSERT_EQ(LoadSettingsFile(path), kStatusOk);
+    ASSERT_EQ(TextStyles().size(), 2u);
+    EXPECT_EQ(TextStyles()[0].name, "Title, big");
+    EXPECT_EQ(TextStyles()[0].font.height, -30);
+    EXPECT_EQ(TextStyles()[0].font.styleBits, 6);
+    EXPECT_EQ(TextStyles()[0].font.color, 0x00FF00u);
+    EXPECT_STREQ(GetFaceName(TextStyles()[0].font.faceIndex), "Verdana");
+    EXPECT_EQ(TextStyles()[1].name, "Plain");
+    EXPECT_EQ(TextStyles()[1].font.height, FontSpec{}.height);
+    // A section without "Style" lines: no styles at all.
+    WriteBytes(path, "[Main]\r\nFileType=ONDX.DAT\r\nVersion=10.00\r\n[Master Style]\r\n");
+    ASSERT_EQ(LoadSettingsFile(path), kStatusOk);
+    EXPECT_TRUE(TextStyles().empty());
+    ResetTextStylesToDefault();
+    EXPECT_EQ(TextStyles().size(), 9u);
 }
 
 } // namespace option_items_test

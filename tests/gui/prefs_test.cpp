@@ -469,6 +469,56 @@ TEST_F(PrefsTest, TheSliderPageKeepsTheSliderDefaults)
     app.ExitInstance();
 }
 
+TEST_F(PrefsTest, TheStylePageAddsRenamesAndDeletesStyles)
+{
+    CMainFrameWindow& frame = Start();
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefStylePage*>(ShowPage(dialog, kPrefStylePage));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->List().count(), 9);
+        EXPECT_EQ(page->Name().text(), "Normal");
+        // "&Add": "New Style" selected at the end; renamed as typed, to another style's name.
+        page->Button(10201)->click();
+        EXPECT_EQ(page->List().currentRow(), 9);
+        EXPECT_EQ(page->Name().text(), "New Style");
+        page->Name().selectAll();
+        QTest::keyClicks(&page->Name(), "Big");
+        EXPECT_EQ(page->List().item(9)->text(), "Big");
+        EXPECT_EQ(page->List().item(1)->text(), "Big");
+        // "&Delete" selects the one before.
+        page->List().setCurrentRow(3);
+        page->Button(10202)->click();
+        EXPECT_EQ(page->List().currentRow(), 2);
+        EXPECT_EQ(page->Working().size(), 9u);
+        EXPECT_EQ(page->Working()[3].name, "Normal Italic");
+        dialog.ApplyButton()->click();
+        EXPECT_EQ(TextStyles().size(), 9u);
+        EXPECT_EQ(TextStyles()[8].name, "Big");
+        // Cancel after Apply: the list of the page's first showing.
+        dialog.reject();
+    });
+    EXPECT_EQ(TextStyles()[3].name, "Normal Bold");
+    EXPECT_EQ(TextStyles()[8].name, "Hot");
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefStylePage*>(ShowPage(dialog, kPrefStylePage));
+        // Deleting every style leaves nothing to edit; "Default" brings the nine back.
+        while (page->List().count())
+            page->Button(10202)->click();
+        EXPECT_FALSE(page->Name().isEnabled());
+        EXPECT_FALSE(page->Button(10202)->isEnabled());
+        EXPECT_FALSE(page->Button(19800)->isEnabled());
+        page->Button(1348)->click();
+        EXPECT_EQ(page->List().count(), 9);
+        EXPECT_TRUE(page->Name().isEnabled());
+        page->List().setCurrentRow(0);
+        page->Button(10202)->click();
+        dialog.accept();
+    });
+    ASSERT_EQ(TextStyles().size(), 8u);
+    EXPECT_EQ(TextStyles()[0].name, "Big");
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Master Style", "Style").rfind("StyleName=\"Big\",Height=-18,", 0), 0u);
+}
+
 TEST_F(PrefsTest, CancelAfterApplyRestoresTheOptionsOfTheOpening)
 {
     CMainFrameWindow& frame = Start();
