@@ -2,6 +2,7 @@
 
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
+#include "engine/thread_count.h"
 #include "expr/derivative_limit.h"
 #include "netlist/define_preference.h"
 #include "run/value_eval.h"
@@ -266,6 +267,11 @@ void ResetSliderDefaults()
     sliders = CSliderDefaults{};
     sliders.font.SetDefault();
     sliders.format.Set("3");
+}
+
+int& ThreadCount()
+{
+    return ThreadCountSetting;
 }
 
 std::string OptionText(const COptionItem& item)

@@ -63,6 +63,9 @@ void ApplyListSizes();
 // format "3", a step of "10" percent, on the right.
 void ResetSliderDefaults();
 
+// The number of run slots an analysis may use (the Threads page; not kept in the settings file).
+int& ThreadCount();
+
 // A text item's value (the identity's name in use when it is unset) and its setting.
 std::string OptionText(const COptionItem& item);
 void SetOptionText(const COptionItem& item, const std::string& text);

@@ -281,6 +281,7 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefOptionsPage(kPrefTipsPage, "Did you know?"), nullptr);
     AddPreferencePage(new CPrefStylePage, nullptr);
     AddPreferencePage(new CPrefSliderPage(frame), nullptr);
+    AddPreferencePage(new CPrefThreadPage, nullptr);
 }
 
 void CPreferenceDlg::AddPreferencePage(CPropertyPage2* page, const char* group)

@@ -2,6 +2,7 @@
 
 #include "app/option_items.h"
 #include "app/rainbow_colors.h"
+#include "app/system_info.h"
 #include "gui/format_dialog.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
@@ -783,4 +784,51 @@ void CPrefStylePage::OnOK()
 void CPrefStylePage::OnCancel()
 {
     TextStyles() = backup_;
+}
+
+// ---- Threads ----
+
+CPrefThreadPage::CPrefThreadPage() : CPropertyPage2(kPrefThreadPage, "Threads")
+{
+    setObjectName("prefPage2561");
+    auto* layout = new QVBoxLayout(this);
+    auto* description = new QLabel(QString::fromStdString(SystemInfo().processorText), this);
+    description->setObjectName("control2191");
+    description->setWordWrap(true);
+    layout->addWidget(description);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Use Threads Count", this));
+    count_ = new QLineEdit(this);
+    count_->setObjectName("control2563");
+    row->addWidget(count_);
+    auto* reset = new QPushButton("Default", this);
+    reset->setObjectName("control1348");
+    row->addWidget(reset);
+    layout->addLayout(row);
+    layout->addStretch();
+    connect(count_, &QLineEdit::textEdited, this, &CPropertyPage2::OnControlChanged);
+    connect(reset, &QPushButton::clicked, this, [this] {
+        count_->setText("1");
+        SetModified(true);
+    });
+}
+
+void CPrefThreadPage::OnInitDialog()
+{
+    kept_ = ThreadCount();
+    count_->setText(QString::number(kept_));
+}
+
+void CPrefThreadPage::OnOK()
+{
+    bool whole = false;
+    const int count = count_->text().trimmed().toInt(&whole);
+    if (whole && count >= 1)
+        ThreadCount() = count;
+    count_->setText(QString::number(ThreadCount()));
+}
+
+void CPrefThreadPage::OnCancel()
+{
+    ThreadCount() = kept_;
 }

@@ -26,6 +26,7 @@ constexpr int kPrefSavePage = 15900;
 constexpr int kPrefRainbowPage = 2300;
 constexpr int kPrefSliderPage = 10194;
 constexpr int kPrefStylePage = 10190;
+constexpr int kPrefThreadPage = 2561;
 
 // A page whose check boxes and radio buttons have the ids of its template.
 class CPrefControlsPage : public CPropertyPage2 {
@@ -215,4 +216,22 @@ private:
     std::map<int, QPushButton*> buttons_;
     std::vector<CTextStyle> working_;
     std::vector<CTextStyle> backup_;
+};
+
+// The Threads page: the processors' description and the number of run slots an analysis may use
+// (at least 1; not kept in the settings file). "Default" sets it to 1.
+class CPrefThreadPage : public CPropertyPage2 {
+    Q_OBJECT
+public:
+    CPrefThreadPage();
+    void OnOK() override;
+    void OnCancel() override;
+    QLineEdit& Count() const { return *count_; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    QLineEdit* count_ = nullptr;
+    int kept_ = 1;
 };

@@ -519,6 +519,32 @@ TEST_F(PrefsTest, TheStylePageAddsRenamesAndDeletesStyles)
     EXPECT_EQ(SectionValue(ReadText(Settings()), "Master Style", "Style").rfind("StyleName=\"Big\",Height=-18,", 0), 0u);
 }
 
+TEST_F(PrefsTest, TheThreadsPageSetsTheRunSlots)
+{
+    CMainFrameWindow& frame = Start();
+    const int before = ThreadCount();
+    for (const bool confirm : {false, true}) {
+        RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+            auto* page = static_cast<CPrefThreadPage*>(ShowPage(dialog, kPrefThreadPage));
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->Count().text().toInt(), before);
+            EXPECT_FALSE(page->findChild<QLabel*>("control2191")->text().isEmpty());
+            page->Count().clear();
+            QTest::keyClicks(&page->Count(), "0");   // not a slot count: kept
+            dialog.ApplyButton()->click();
+            EXPECT_EQ(ThreadCount(), before);
+            EXPECT_EQ(page->Count().text().toInt(), before);
+            page->findChild<QPushButton*>("control1348")->click();
+            EXPECT_EQ(page->Count().text(), "1");
+            confirm ? dialog.accept() : dialog.reject();
+        });
+        EXPECT_EQ(ThreadCount(), confirm ? 1 : before);
+    }
+    ThreadCount() = before;
+    // The count is not kept in the settings file.
+    EXPECT_EQ(ReadText(Settings()).find("Threads Count"), std::string::npos);
+}
+
 TEST_F(PrefsTest, CancelAfterApplyRestoresTheOptionsOfTheOpening)
 {
     CMainFrameWindow& frame = Start();
