@@ -98,6 +98,21 @@ int CPrefControlsPage::FirstChecked(std::initializer_list<int> ids) const
 
 namespace prefs_pages {
 
+// A button of the page with its control id, kept in the page's map of buttons.
+QPushButton* NewButton(QWidget* page, int id, const char* text, std::map<int, QPushButton*>& buttons)
+{
+    auto* button = new QPushButton(text, page);
+    button->setObjectName(QString("control%1").arg(id));
+    buttons[id] = button;
+    return button;
+}
+
+QPushButton* FindButton(const std::map<int, QPushButton*>& buttons, int id)
+{
+    const auto found = buttons.find(id);
+    return found == buttons.end() ? nullptr : found->second;
+}
+
 // Radio buttons of one choice: a click on one clears the others.
 void MakeRadioGroup(CPrefControlsPage& page, std::initializer_list<int> ids)
 {
@@ -380,18 +395,15 @@ CPrefSliderPage::CPrefSliderPage(CMainFrameWindow* frame) : CPrefControlsPage(kP
     };
     int row = 0;
     for (const auto& entry : buttons) {
-        auto* button = new QPushButton(entry.text, this);
-        button->setObjectName(QString("control%1").arg(entry.id));
+        QPushButton* button = prefs_pages::NewButton(this, entry.id, entry.text, buttons_);
         grid->addWidget(button, row++, 2);
-        buttons_[entry.id] = button;
         connect(button, &QPushButton::clicked, this, entry.act);
     }
 }
 
 QPushButton* CPrefSliderPage::Button(int id) const
 {
-    const auto found = buttons_.find(id);
-    return found == buttons_.end() ? nullptr : found->second;
+    return prefs_pages::FindButton(buttons_, id);
 }
 
 void CPrefSliderPage::Show()
@@ -505,10 +517,8 @@ CPrefRainbowPage::CPrefRainbowPage() : CPropertyPage2(kPrefRainbowPage, "Rainbow
         {kRainbowDefault, "Default", [this] { SetDefaults(); }},
     };
     for (const auto& row : buttons) {
-        auto* button = new QPushButton(row.text, this);
-        button->setObjectName(QString("control%1").arg(row.id));
+        QPushButton* button = prefs_pages::NewButton(this, row.id, row.text, buttons_);
         column->addWidget(button);
-        buttons_[row.id] = button;
         connect(button, &QPushButton::clicked, this, row.act);
     }
     column->addStretch();
@@ -522,8 +532,7 @@ CPrefRainbowPage::CPrefRainbowPage() : CPropertyPage2(kPrefRainbowPage, "Rainbow
 
 QPushButton* CPrefRainbowPage::Button(int id) const
 {
-    const auto found = buttons_.find(id);
-    return found == buttons_.end() ? nullptr : found->second;
+    return prefs_pages::FindButton(buttons_, id);
 }
 
 void CPrefRainbowPage::OnInitDialog()
@@ -671,10 +680,8 @@ CPrefStylePage::CPrefStylePage() : CPropertyPage2(kPrefStylePage, "Style")
         {kStyleDefault, "Default", &CPrefStylePage::SetDefaults},
     };
     for (const auto& entry : buttons) {
-        auto* button = new QPushButton(entry.text, this);
-        button->setObjectName(QString("control%1").arg(entry.id));
+        QPushButton* button = prefs_pages::NewButton(this, entry.id, entry.text, buttons_);
         column->addWidget(button);
-        buttons_[entry.id] = button;
         connect(button, &QPushButton::clicked, this, entry.act);
     }
     column->addStretch();
@@ -684,8 +691,7 @@ CPrefStylePage::CPrefStylePage() : CPropertyPage2(kPrefStylePage, "Style")
 
 QPushButton* CPrefStylePage::Button(int id) const
 {
-    const auto found = buttons_.find(id);
-    return found == buttons_.end() ? nullptr : found->second;
+    return prefs_pages::FindButton(buttons_, id);
 }
 
 void CPrefStylePage::OnInitDialog()

@@ -105,53 +105,78 @@ protected:
     }
 };
 
-// One option of a page: the new value given to its control, the line the file then holds and the
-// line of the default.
-struct OptionCase {
+// One control of a page: an option item (by its key) or a control of a window-setting page (by its
+// id); an edit gets the text, a button is clicked. The value of the section's key after OK, and after
+// Cancel (the default).
+struct PageCase {
     int page;
+    const char* item;      // an option item's key; null: the control id
+    int control;
+    const char* text;      // for an edit; null: the check box or radio button is clicked
+    const char* section;
     const char* key;
-    const char* text;        // for an edit; null: the check box is clicked
-    const char* written;     // the value of the key line after OK
-    const char* untouched;   // after Cancel (the default)
+    const char* written;
+    const char* untouched;
 };
+
+QAbstractButton* ButtonOf(CPropertyPage2& page, const PageCase& c)
+{
+    if (c.item)
+        return static_cast<CPrefOptionsPage&>(page).Check(c.item);
+    return static_cast<CPrefControlsPage&>(page).Control(c.control);
+}
 
 TEST_F(PrefsTest, PagesReadAndWriteTheirSettingsSections)
 {
-    const OptionCase cases[] = {
-        {kPrefGeneralPage, "Sound", nullptr, "No", "Yes"},
-        {kPrefGeneralPage, "Warning Time", "7.5", "7.5", "3"},
-        {kPrefGeneralPage, "Auto Load Last Files Size", "4", "4", "10"},
-        {kPrefAnalysisPage, "Derivative Threshold", "2500", "2500", "10000"},
-        {kPrefAnalysisPage, "Smoothing_Fraction", "10%", "10%", ".1"},
-        {kPrefCircuitPage, "CIR Node Snap", nullptr, "No", "Yes"},
-        {kPrefCircuitPage, "NodeRecalc", "3000000000", "3000000000", "1000000"},
-        {kPrefWarningPage, "Revert Warning", nullptr, "No", "Yes"},
-        {kPrefWarningPage, "Quit Warning", nullptr, "No", "Yes"},
-        {kPrefTipsPage, "DYK_Calculator", nullptr, "No", "Yes"},
+    const PageCase cases[] = {
+        {kPrefGeneralPage, "Sound", 0, nullptr, "Preferences", "Sound", "No", "Yes"},
+        {kPrefGeneralPage, "Warning Time", 0, "7.5", "Preferences", "Warning Time", "7.5", "3"},
+        {kPrefGeneralPage, "Auto Load Last Files Size", 0, "4", "Preferences", "Auto Load Last Files Size", "4", "10"},
+        {kPrefAnalysisPage, "Derivative Threshold", 0, "2500", "Preferences", "Derivative Threshold", "2500", "10000"},
+        {kPrefAnalysisPage, "Smoothing_Fraction", 0, "10%", "Preferences", "Smoothing_Fraction", "10%", ".1"},
+        {kPrefCircuitPage, "CIR Node Snap", 0, nullptr, "Preferences", "CIR Node Snap", "No", "Yes"},
+        {kPrefCircuitPage, "NodeRecalc", 0, "3000000000", "Preferences", "NodeRecalc", "3000000000", "1000000"},
+        {kPrefWarningPage, "Revert Warning", 0, nullptr, "Preferences", "Revert Warning", "No", "Yes"},
+        {kPrefWarningPage, "Quit Warning", 0, nullptr, "Preferences", "Quit Warning", "No", "Yes"},
+        {kPrefTipsPage, "DYK_Calculator", 0, nullptr, "Preferences", "DYK_Calculator", "No", "Yes"},
+        {kPrefStatusBarPage, nullptr, 18473, nullptr, "Preferences", "Status Bar Show Time", "Yes", "No"},
+        {kPrefStatusBarPage, nullptr, 18472, nullptr, "Preferences", "Status Bar Track", "No", "Yes"},
+        {kPrefStatusBarPage, nullptr, 18174, nullptr, "Preferences", "Status Bar", "No", "Yes"},
+        {kPrefWindowTabPage, nullptr, kTabsTop, nullptr, "Tabs", "Pos", "Top", "Bottom"},
+        {kPrefWindowTabPage, nullptr, kTabsStyleButtons, nullptr, "Tabs", "Style", "Buttons", "Tabs"},
+        {kPrefWindowTabPage, nullptr, 1740, nullptr, "Tabs", "Show Full Paths", "Yes", "No"},
+        {kPrefErrorWindowPage, nullptr, 1742, nullptr, "ErrorBar", "Show", "No", "Yes"},
+        {kPrefErrorWindowPage, nullptr, 1743, nullptr, "ErrorBar", "ClearOnRun", "No", "Yes"},
+        {kPrefErrorWindowPage, nullptr, 1745, nullptr, "ErrorBar", "ShowHelp", "Yes", "No"},
+        {kPrefSavePage, nullptr, 15901, nullptr, "Preferences", "AutoSave", "Yes", "No"},
+        {kPrefSavePage, nullptr, 15903, nullptr, "Preferences", "AutoSaveEvery", "Yes", "No"},
     };
-    for (const OptionCase& option : cases) {
+    for (const PageCase& c : cases) {
         for (const bool confirm : {true, false}) {
-            SCOPED_TRACE(std::string(option.key) + (confirm ? " OK" : " Cancel"));
+            SCOPED_TRACE(std::string(c.key) + (confirm ? " OK" : " Cancel"));
             fs::remove(Settings());
+            bool checkedBefore = false;
             {
                 CBoxAnswerer boxes(kIdYes, true);
                 COndrixApp app;
                 CMainFrameWindow& frame = Start(app);
                 RunPreferences(frame, [&](CPreferenceDlg& dialog) {
-                    CPrefOptionsPage* page = ShowOptionPage(dialog, option.page);
+                    CPropertyPage2* page = ShowPage(dialog, c.page);
                     ASSERT_NE(page, nullptr);
-                    if (option.text) {
-                        ASSERT_NE(page->Edit(option.key), nullptr);
-                        page->Edit(option.key)->setText(option.text);
+                    if (c.text) {
+                        QLineEdit* edit = static_cast<CPrefOptionsPage*>(page)->Edit(c.item);
+                        ASSERT_NE(edit, nullptr);
+                        edit->setText(c.text);
                     } else {
-                        ASSERT_NE(page->Check(option.key), nullptr);
-                        page->Check(option.key)->click();
+                        QAbstractButton* button = ButtonOf(*page, c);
+                        ASSERT_NE(button, nullptr);
+                        checkedBefore = button->isChecked();
+                        button->click();
                     }
                     confirm ? dialog.accept() : dialog.reject();
                 });
                 // Written when the dialog closed, whichever way.
-                EXPECT_EQ(SectionValue(ReadText(Settings()), "Preferences", option.key),
-                          confirm ? option.written : option.untouched);
+                EXPECT_EQ(SectionValue(ReadText(Settings()), c.section, c.key), confirm ? c.written : c.untouched);
                 EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
                 app.ExitInstance();
             }
@@ -160,74 +185,13 @@ TEST_F(PrefsTest, PagesReadAndWriteTheirSettingsSections)
             COndrixApp app;
             CMainFrameWindow& frame = Start(app);
             RunPreferences(frame, [&](CPreferenceDlg& dialog) {
-                CPrefOptionsPage* page = ShowOptionPage(dialog, option.page);
+                CPropertyPage2* page = ShowPage(dialog, c.page);
                 ASSERT_NE(page, nullptr);
-                if (option.text)
-                    EXPECT_EQ(page->Edit(option.key)->text().toStdString(), confirm ? option.text : option.untouched);
+                if (c.text)
+                    EXPECT_EQ(static_cast<CPrefOptionsPage*>(page)->Edit(c.item)->text().toStdString(),
+                              confirm ? c.text : c.untouched);
                 else
-                    EXPECT_EQ(page->Check(option.key)->isChecked(), !confirm);
-                dialog.reject();
-            });
-            app.ExitInstance();
-        }
-    }
-}
-
-// A control of a page of the window settings: clicked, then the line of the section after OK and
-// after Cancel.
-struct ControlCase {
-    int page;
-    int control;
-    const char* section;
-    const char* key;
-    const char* written;
-    const char* untouched;
-};
-
-TEST_F(PrefsTest, WindowSettingPagesReadAndWriteTheirSections)
-{
-    const ControlCase cases[] = {
-        {kPrefStatusBarPage, 18473, "Preferences", "Status Bar Show Time", "Yes", "No"},
-        {kPrefStatusBarPage, 18472, "Preferences", "Status Bar Track", "No", "Yes"},
-        {kPrefStatusBarPage, 18174, "Preferences", "Status Bar", "No", "Yes"},
-        {kPrefWindowTabPage, kTabsTop, "Tabs", "Pos", "Top", "Bottom"},
-        {kPrefWindowTabPage, kTabsStyleButtons, "Tabs", "Style", "Buttons", "Tabs"},
-        {kPrefWindowTabPage, 1740, "Tabs", "Show Full Paths", "Yes", "No"},
-        {kPrefErrorWindowPage, 1742, "ErrorBar", "Show", "No", "Yes"},
-        {kPrefErrorWindowPage, 1743, "ErrorBar", "ClearOnRun", "No", "Yes"},
-        {kPrefErrorWindowPage, 1745, "ErrorBar", "ShowHelp", "Yes", "No"},
-        {kPrefSavePage, 15901, "Preferences", "AutoSave", "Yes", "No"},
-        {kPrefSavePage, 15903, "Preferences", "AutoSaveEvery", "Yes", "No"},
-    };
-    for (const ControlCase& option : cases) {
-        for (const bool confirm : {true, false}) {
-            SCOPED_TRACE(std::string(option.key) + (confirm ? " OK" : " Cancel"));
-            fs::remove(Settings());
-            bool checkedBefore = false;
-            {
-                CBoxAnswerer boxes(kIdYes, true);
-                COndrixApp app;
-                CMainFrameWindow& frame = Start(app);
-                RunPreferences(frame, [&](CPreferenceDlg& dialog) {
-                    CPrefControlsPage* page = ShowControlsPage(dialog, option.page);
-                    ASSERT_NE(page, nullptr);
-                    ASSERT_NE(page->Control(option.control), nullptr);
-                    checkedBefore = page->IsChecked(option.control);
-                    page->Control(option.control)->click();
-                    confirm ? dialog.accept() : dialog.reject();
-                });
-                EXPECT_EQ(SectionValue(ReadText(Settings()), option.section, option.key),
-                          confirm ? option.written : option.untouched);
-                EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
-                app.ExitInstance();
-            }
-            CBoxAnswerer boxes(kIdYes, true);
-            COndrixApp app;
-            CMainFrameWindow& frame = Start(app);
-            RunPreferences(frame, [&](CPreferenceDlg& dialog) {
-                CPrefControlsPage* page = ShowControlsPage(dialog, option.page);
-                ASSERT_NE(page, nullptr);
-                EXPECT_EQ(page->IsChecked(option.control), confirm != checkedBefore);
+                    EXPECT_EQ(ButtonOf(*page, c)->isChecked(), confirm != checkedBefore);
                 dialog.reject();
             });
             app.ExitInstance();
