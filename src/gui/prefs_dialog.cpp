@@ -282,6 +282,10 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefStylePage, nullptr);
     AddPreferencePage(new CPrefSliderPage(frame), nullptr);
     AddPreferencePage(new CPrefThreadPage, nullptr);
+    // While the main window shows its status bar, the dialog has one of its own for the prompts
+    // of the controls under the mouse.
+    if (WindowSettings().statusBar)
+        CreateStatusBar();
 }
 
 void CPreferenceDlg::AddPreferencePage(CPropertyPage2* page, const char* group)

@@ -136,7 +136,7 @@ CPrefStatusBarPage::CPrefStatusBarPage(CMainFrameWindow* frame) : CPrefControlsP
     AddCheck(kTrackCheck, "Track", 0, 0);
     AddCheck(kTimeCheck, "Time", 1, 0);
     AddCheck(kThreadsCheck, "Threads", 2, 0);
-    AddCheck(kDisplayCheck, "Display Status Bar", 3, 0);
+    AddCheck(kDisplayCheck, "Display Status Bar", 3, 0)->setStatusTip("Shows or hides the status bar.");
     auto* button = new QPushButton("Default", this);
     button->setObjectName(QString("control%1").arg(kDefaultButton));
     static_cast<QGridLayout*>(layout()->itemAt(0)->layout())->addWidget(button, 4, 1);
@@ -303,6 +303,7 @@ void CPrefErrorWindowPage::OnCancel()
 CPrefSavePage::CPrefSavePage(CMainFrameWindow* frame) : CPrefControlsPage(kPrefSavePage, "Auto Save", frame)
 {
     using namespace prefs_pages;
+    setStatusTip("This page controls the auto save features.");
     AddCheck(kSaveBeforeRunCheck, "Auto Save Circuits Before Running Analysis.", 0, 0);
     AddCheck(kSaveEveryCheck, "Automatically Save File Every", 1, 0);
     minutes_ = new QLineEdit(this);

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -620,6 +622,25 @@ TEST_F(PrefsTest, TheDialogReopensOnThePageItShowedLast)
         EXPECT_EQ(dialog.GetActivePage()->TemplateId(), kPrefGeneralPage);
         dialog.reject();
     });
+}
+
+TEST_F(PrefsTest, TheDialogHasAStatusBarWhileTheMainWindowShowsOne)
+{
+    CMainFrameWindow& frame = Start();
+    for (const int shown : {1, 0}) {
+        WindowSettings().statusBar = shown;
+        RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+            EXPECT_EQ(dialog.StatusBar() != nullptr, shown == 1);
+            if (shown) {
+                // The prompt of the control under the mouse.
+                CPrefControlsPage* page = ShowControlsPage(dialog, kPrefStatusBarPage);
+                QStatusTipEvent tip(page->Control(18174)->statusTip());
+                QApplication::sendEvent(page->Control(18174), &tip);
+                EXPECT_EQ(dialog.StatusBar()->currentMessage(), "Shows or hides the status bar.");
+            }
+            dialog.reject();
+        });
+    }
 }
 
 TEST_F(PrefsTest, TheMenuItemShowsItsKey)
