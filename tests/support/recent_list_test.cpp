@@ -227,7 +227,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its seventh.
-    ASSERT_EQ(rows, 14);
+    ASSERT_EQ(rows, 16);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Windows Pos");
     EXPECT_STREQ(registry[2].name, "Global Settings");
@@ -236,11 +236,13 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(registry[5].name, "ErrorBar");
     EXPECT_STREQ(registry[7].name, "Current Files");
     EXPECT_STREQ(registry[8].name, "Palettes");
-    EXPECT_STREQ(registry[9].name, "Component Files");
-    EXPECT_STREQ(registry[10].name, "Last Used Components");
-    EXPECT_STREQ(registry[11].name, "Path Groups");
-    EXPECT_STREQ(registry[12].name, "ToSpice");
-    EXPECT_STREQ(registry[13].name, "Ondrix");
+    EXPECT_STREQ(registry[9].name, "Rainbow");
+    EXPECT_STREQ(registry[10].name, "Component Files");
+    EXPECT_STREQ(registry[11].name, "Last Used Components");
+    EXPECT_STREQ(registry[12].name, "Master Style");
+    EXPECT_STREQ(registry[13].name, "Path Groups");
+    EXPECT_STREQ(registry[14].name, "ToSpice");
+    EXPECT_STREQ(registry[15].name, "Ondrix");
     const SettingsSection* recent = &registry[6];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
