@@ -5,6 +5,7 @@
 #include "engine/thread_count.h"
 #include "expr/derivative_limit.h"
 #include "netlist/define_preference.h"
+#include "netlist/generation_steps.h"
 #include "run/value_eval.h"
 #include "support/date_time_text.h"
 #include "support/recent_list.h"
@@ -177,8 +178,8 @@ std::vector<COptionItem> MakeItems()
     warnings.Flag("Warning Level Changed", 1);
     warnings.Flag("TNom and T_MEASURED", 1);
     warnings.Flag("Model Att Not Used", 1);
-    warnings.Flag("Spice_Changed_Part_Name", 1, "Change Part Name");
-    warnings.Flag("Spice_Dup_Part_Name", 1, "Duplicate Part Name");
+    warnings.Flag("Spice_Changed_Part_Name", 1, "Change Part Name", &WarnChangedPartNames);
+    warnings.Flag("Spice_Dup_Part_Name", 1, "Duplicate Part Name", &WarnDuplicateParts);
     warnings.Flag("TransmissionLine_FS", 1, "F or S in Transmission Line");
     warnings.Flag("RLCTC", 1, "Excessive Temperature Coefficients");
     warnings.Flag("DupComponent", 1, "Duplicate Components");

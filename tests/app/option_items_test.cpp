@@ -10,6 +10,7 @@
 #include "platform/draw_styles.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
+#include "netlist/generation_steps.h"
 #include "support/date_time_text.h"
 #include "support/recent_list.h"
 #include "support/status_codes.h"
@@ -57,6 +58,9 @@ TEST_F(OptionItemsTest, ItemsEditTheProgramsOwnVariables)
 {
     EXPECT_EQ(FindOptionItem("Time Stamp")->intVar, &DateTimeStamps().time);
     EXPECT_EQ(FindOptionItem("Quit Warning")->intVar, &WindowSettings().quitWarning);
+    // The netlist's own switches of its suppressible warnings.
+    EXPECT_EQ(FindOptionItem("Spice_Changed_Part_Name")->intVar, &WarnChangedPartNames);
+    EXPECT_EQ(FindOptionItem("Spice_Dup_Part_Name")->intVar, &WarnDuplicateParts);
     EXPECT_EQ(FindOptionItem("Auto Load Last Files Size")->intVar, &WindowSettings().autoLoadLastFilesSize);
     EXPECT_EQ(*FindOptionItem("Auto Load Last Files Size")->intVar, 10);
     EXPECT_EQ(FindOptionItem("No Such Key"), nullptr);
