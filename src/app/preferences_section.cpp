@@ -1,5 +1,6 @@
 #include "app/preferences_section.h"
 
+#include "app/option_items.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
 #include "app/window_settings.h"
@@ -141,6 +142,14 @@ void AddNumOutRows(CRowTable& rows, const std::string& prefix, NumOutDefaults& o
     rows.Add(prefix, " Num Out Allow Dup Y Expr", FD_BOOL, &out.allowDuplicateY);
 }
 
+// The rows of the option items of a page that have keys (app/option_items.h).
+void AddOptionItemsToSection(CRowTable& rows, int page)
+{
+    for (const COptionItem& item : BuildOptionItems())
+        if (item.page == page && item.key)
+            rows.Add(item.key, OptionFieldType(item), OptionVariable(item));
+}
+
 bool HasPrefix(const char* name, std::initializer_list<const char*> prefixes)
 {
     for (const char* prefix : prefixes)
@@ -211,12 +220,20 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     if (file->mode != kStreamWrite)
         rows.Add("Operational Options", FD_INT, &oldOptions);
     rows.Heading("General");
-    CDateTimeStamps& stamps = DateTimeStamps();
-    rows.Add("Time Stamp", FD_YESNO, &stamps.time);
-    rows.Add("Date Stamp", FD_YESNO, &stamps.date);
-    rows.Add("Quit Warning", FD_YESNO, &settings.quitWarning);
-    rows.Add("File Warning", FD_YESNO, &settings.fileWarning);
+    AddOptionItemsToSection(rows, kPrefGeneralPage);
+    rows.Heading("Warnings");
+    AddOptionItemsToSection(rows, kPrefWarningPage);
+    rows.Heading("Did You Know");
+    AddOptionItemsToSection(rows, kPrefTipsPage);
+    rows.Heading("Sliders");
+    CSliderDefaults& sliders = settings.sliders;
+    rows.Add("Show Slider", FD_YESNO, &sliders.show);
+    rows.Add("Slider Font Default", FD_FONT, &sliders.font);
+    rows.Add("Slider Format Default", FD_NUMFORMAT, &sliders.format);
+    rows.Add("Slider PerChange Default", FD_QUOTED, &sliders.step);
+    rows.Add("Slider Pos Default", FD_DOCK_SIDE, &sliders.position);
     rows.Heading("Circuit");
+    AddOptionItemsToSection(rows, kPrefCircuitPage);
     CCircuitPreferences& circuit = records.circuit;
     rows.Add("CIR GridUser", FD_INT, &circuit.gridUser);
     rows.Add("CIR GraphPaper", FD_INT, &circuit.graphPaper);
@@ -228,6 +245,7 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
     rows.Add("CIR GridTextFormulaFormat", FD_NUMFORMAT, &records.gridTextFormula);
 
     rows.Heading("Analysis");
+    AddOptionItemsToSection(rows, kPrefAnalysisPage);
     for (int i = 0; i < kPlotDisplayFlagCount; ++i)
         rows.Add(kPlotDisplayFlagKeys[i], FD_BOOL, &records.analysis.displayFlags[static_cast<size_t>(i)]);
     rows.Add("G2D EndMode", FD_COMMAND, &records.analysis.endMode);
@@ -345,6 +363,8 @@ int ExchangePreferenceRows(CSettingsFile* file, CWindowSettings& settings)
         for (size_t i = 0; i < analysisCurves.size(); ++i)
             plot.curveStyles[i] = CurveStyleOf(analysisCurves[i]);
         plot.slopeCalculation = static_cast<uint32_t>(slope);
+        if (int& threshold = *FindOptionItem("Derivative Threshold")->intVar; threshold < 0)
+            threshold = 0;
         if (oldOptions != -1 && file->version != 0 && file->version < kVersion800)
             DecodeOldOptionWord(oldOptions, settings);
     }

@@ -6,6 +6,8 @@
 #include "app/path_settings.h"
 #include "app/printer_settings.h"
 #include "app/toolbar_layout.h"
+#include "app/rainbow_colors.h"
+#include "app/text_styles.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
@@ -30,8 +32,10 @@ const SettingsSection kSections[] = {
     {"Current Files", ExchangeCurrentFiles},
     {"Palettes", ExchangePalettes},
     {"Printer", ExchangePrinter},
+    {"Rainbow", ExchangeRainbow},
     {"Component Files", ExchangeComponentFiles},
     {kLastUsedComponentsSection, SerializeRecentComponents},
+    {"Master Style", ExchangeMasterStyle},
     {"Path Groups", ExchangePathGroups},
     {"ToSpice", ExchangeToSpiceSettings},
     {"Ondrix", ExchangeUserIdentity},

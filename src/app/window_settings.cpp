@@ -4,7 +4,9 @@
 
 #include "app/global_settings_section.h"
 #include "components/comp_libraries.h"
+#include "app/option_items.h"
 #include "app/path_settings.h"
+#include "app/rainbow_colors.h"
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
@@ -215,8 +217,12 @@ void SetDefaultSettings()
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
     ResetPaletteColors();
+    ResetRainbowColors();
+    ResetTextStylesToDefault();
     SetDefaultPaths(true);
     SetDefaultPreferences();
+    ResetOptionsToDefault(kAllOptionPages);
+    ResetSliderDefaults();
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
     ResetToSpiceSettings();

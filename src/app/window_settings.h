@@ -3,7 +3,11 @@
 // before the file is written at the frame's close.
 #pragma once
 #include "app/printer_settings.h"
+#include "app/rainbow_colors.h"
+#include "app/text_styles.h"
+#include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
+#include "support/num_format.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +36,20 @@ struct CTabSettings {
     int showIcons = 0;
     int position = kTabsBottom;
     int style = kTabsStyleTabs;
+};
+
+// The defaults of new sliders (the Slider page of the Preferences): a slider shown for a component,
+// the floating slider's font and number format, its step in percent (a text) and where it goes, as
+// the id of its button: 1880 left, 1881 top, 1882 right, 1883 bottom, 1884 floating.
+constexpr int kSliderLeft = 1880;
+constexpr int kSliderFloat = 1884;
+constexpr int kSliderRight = 1882;
+struct CSliderDefaults {
+    int show = 0;
+    FontSpec font;
+    CNumFormat format;
+    std::string step = "10";
+    int position = kSliderRight;
 };
 
 // One document window of the previous run ("Current Files").
@@ -76,7 +94,7 @@ struct CWindowSettings {
     // "Auto Load Last Files": the windows of the previous run open again at start-up.
     int autoLoadLastFiles = 1;
     // "Auto Load Last Files Size": at most this many are written; 0 no limit.
-    int autoLoadLastFilesSize = 0;
+    int autoLoadLastFilesSize = 10;
     // "FileDialog Placement": where the last file dialog was (the next opens at its top-left
     // corner; all zero: none saved); "FileDialog View": its file list's view (28715 list, 28716
     // details; 0 none saved).
@@ -96,6 +114,24 @@ struct CWindowSettings {
     int plotSheetPage = 0;
     // Section "Printer" (app/printer_settings.h).
     CPrinterSettings printer;
+    // The page the Preferences dialog showed last (not saved).
+    int preferencesPage = 0;
+    // The values of the Preferences dialog's option items that no other part of the program holds
+    // (app/option_items.h), in the order of the table; the lengths the recent-files and last-used
+    // components lists take; the smoothing fraction derived from "Smoothing_Fraction".
+    struct COptionValues {
+        int ints[80] = {};
+        double reals[2] = {};
+        std::string texts[2];
+        int fileListSize = 30;
+        int componentListSize = 10;
+        double smoothingFraction = 0.1;
+    } options;
+    CSliderDefaults sliders;
+    // The rainbow colours ("Rainbow" section, app/rainbow_colors.h).
+    std::vector<uint32_t> rainbowColors = DefaultRainbowColors();
+    // The named text styles ("Master Style" section, app/text_styles.h).
+    std::vector<CTextStyle> textStyles;
 };
 CWindowSettings& WindowSettings();
 

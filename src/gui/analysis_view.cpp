@@ -2,6 +2,7 @@
 
 #include "app/analysis_pictures.h"
 #include "app/batch_run.h"
+#include "app/rainbow_colors.h"
 #include "app/workspace.h"
 #include "circuit/analysis_session.h"
 #include "gui/command_table.h"
@@ -137,6 +138,9 @@ private:
 CCurveDrawOptions CurveOptions()
 {
     CCurveDrawOptions options;
+    // Curves that ask for it colour each branch of a stepped run from the rainbow colours.
+    options.rainbow = true;
+    options.rainbowColors = RainbowColors();
     options.backgroundColor = kPlotBackground;
     options.windowColor = kPlotBackground;
     return options;

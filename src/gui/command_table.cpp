@@ -107,7 +107,7 @@ const CMainCommandRow kMainCommands[] = {
     {kCmdUserDefinitions, "&Options", "&User Definitions", "Opens the global definitions file.", MainAction::kUserDefinitions, false},
     {kCmdMeasureDefinitions, "&Options", "Measure Definitions", "Opens the measurement library.", MainAction::kMeasureDefinitions, false},
     {18410, "&Options", "-&Global Settings...", "Changes the global settings.", MainAction::kGlobalSettings, false},
-    {18411, "&Options", "&Preferences...", "Changes the preferences.", MainAction::kUnavailable, false},
+    {18411, "&Options", "&Preferences...", "Changes the preferences.", MainAction::kPreferences, false},
     {18419, "&Options", "&Default Properties For New Circuits...", "Changes the defaults of new circuits.",
      MainAction::kUnavailable, false},
     // The analysis window's menu, titled by the analysis kind; its items for one kind only are

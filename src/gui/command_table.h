@@ -50,6 +50,7 @@ enum class MainAction {
     kMeasureDefinitions,
     kRunScript,
     kGlobalSettings,
+    kPreferences,    // the Preferences dialog (gui/prefs_dialog.h)
     kProperties,     // the property sheet of the active analysis window
     kRun,            // the open analysis runs
     kStop,           // the run in progress stops (as Esc stops it)
@@ -166,6 +167,7 @@ constexpr int kCmdUserDefinitions = 18412;
 constexpr int kCmdMeasureDefinitions = 18414;
 constexpr int kCmdRunScript = 17690;
 constexpr int kCmdGlobalSettings = 18410;
+constexpr int kCmdPreferences = 18411;
 constexpr int kCmdRun = 16068;
 constexpr int kCmdPause = 16067;
 constexpr int kCmdStop = 16069;

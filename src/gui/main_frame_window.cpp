@@ -18,6 +18,7 @@
 #include "gui/docking_bar.h"
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
+#include "gui/prefs_dialog.h"
 #include "gui/goto_sheet.h"
 #include "gui/help_commands.h"
 #include "gui/limits_window.h"
@@ -417,6 +418,7 @@ void CMainFrameWindow::BuildMenus()
     });
     addAction(printWindow);
     actions_.at(kCmdHelpContents)->setShortcut(QKeySequence::HelpContents);
+    actions_.at(kCmdPreferences)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -661,6 +663,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPaths:
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
+    case MainAction::kPreferences:
     case MainAction::kGlobalSettings:
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
@@ -1011,6 +1014,7 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     }
     case MainAction::kHelp: RunHelpCommand(*this, id); break;
+    case MainAction::kPreferences: ShowPreferences(this, false); break;
     }
     UpdateCommandStates();
     return true;

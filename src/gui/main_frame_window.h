@@ -221,6 +221,7 @@ public:
     // The settings file the frame writes when it closes (empty: none).
     // The tool bars' arrangement is read from "tool.dat" beside it.
     void SetSettingsPath(const std::string& path);
+    const std::string& SettingsPath() const { return settingsPath_; }
     std::string ToolBarFilePath() const;
     CMainToolBars& ToolBars() const { return *toolBars_; }
     // Opens the windows of the previous run at their places, the front one active; a file that

@@ -99,7 +99,7 @@ TEST_F(MainFrameTest, OpensWithMenusToolBarStatusBarErrorWindowAndWindowTabs)
     EXPECT_TRUE(frame.CommandAction(kCmdFileOpen)->isEnabled());
     EXPECT_TRUE(frame.CommandAction(kCmdFileNew)->isEnabled());
     EXPECT_FALSE(frame.CommandAction(kCmdFileSaveAs)->isEnabled());
-    for (int unbuilt : {kCmdProbeTransient, 18411, 17309}) {
+    for (int unbuilt : {kCmdProbeTransient, 17309}) {
         EXPECT_FALSE(frame.CommandAction(unbuilt)->isEnabled()) << unbuilt;
         EXPECT_FALSE(frame.OnCommand(unbuilt)) << unbuilt;
     }

@@ -227,7 +227,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its seventh.
-    ASSERT_EQ(rows, 17);
+    ASSERT_EQ(rows, 19);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Windows Pos");
     EXPECT_STREQ(registry[2].name, "Global Settings");
@@ -237,13 +237,15 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(registry[7].name, "Current Files");
     EXPECT_STREQ(registry[8].name, "Palettes");
     EXPECT_STREQ(registry[9].name, "Printer");
-    EXPECT_STREQ(registry[10].name, "Component Files");
-    EXPECT_STREQ(registry[11].name, "Last Used Components");
-    EXPECT_STREQ(registry[12].name, "Path Groups");
-    EXPECT_STREQ(registry[13].name, "ToSpice");
-    EXPECT_STREQ(registry[14].name, "Ondrix");
-    EXPECT_STREQ(registry[15].name, "Main Toolbar");
-    EXPECT_STREQ(registry[16].name, "Tip");
+    EXPECT_STREQ(registry[10].name, "Rainbow");
+    EXPECT_STREQ(registry[11].name, "Component Files");
+    EXPECT_STREQ(registry[12].name, "Last Used Components");
+    EXPECT_STREQ(registry[13].name, "Master Style");
+    EXPECT_STREQ(registry[14].name, "Path Groups");
+    EXPECT_STREQ(registry[15].name, "ToSpice");
+    EXPECT_STREQ(registry[16].name, "Ondrix");
+    EXPECT_STREQ(registry[17].name, "Main Toolbar");
+    EXPECT_STREQ(registry[18].name, "Tip");
     const SettingsSection* recent = &registry[6];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
