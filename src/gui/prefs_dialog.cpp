@@ -1,4 +1,5 @@
 #include "gui/prefs_dialog.h"
+#include "gui/toolbar_pages.h"
 
 #include "app/option_items.h"
 #include "app/window_positions.h"
@@ -266,7 +267,7 @@ void CPrefOptionsGeneralPage::OnCancel()
 // ---- The dialog ----
 
 CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
-    : CPropertySheet2("Preferences", DialogPositionPoint("Preference"), frame, &PreferenceStartPage()), frame_(frame)
+    : CTreePropertySheet("Preferences", DialogPositionPoint("Preference"), frame, &PreferenceStartPage()), frame_(frame)
 {
     setObjectName("preferencesDialog");
     AddPreferencePage(new CPrefOptionsGeneralPage, prefs_dialog::kOptionsGroup);
@@ -282,6 +283,8 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefStylePage, nullptr);
     AddPreferencePage(new CPrefSliderPage(frame), nullptr);
     AddPreferencePage(new CPrefThreadPage, nullptr);
+    if (frame)
+        AddPreferencePage(new CMainToolBarPage(frame->ToolBars()), nullptr);
     // While the main window shows its status bar, the dialog has one of its own for the prompts
     // of the controls under the mouse.
     if (WindowSettings().statusBar)
@@ -290,9 +293,8 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
 
 void CPreferenceDlg::AddPreferencePage(CPropertyPage2* page, const char* group)
 {
-    // The tabbed sheet shows the pages in a row; the group is the root item of a page tree.
-    (void)group;
-    AddPage(page);
+    // Pages of one group share its item of the tree.
+    AddPage(page, group);
 }
 
 CPropertyPage2* CPreferenceDlg::Page(int templateId) const
@@ -305,20 +307,20 @@ CPropertyPage2* CPreferenceDlg::Page(int templateId) const
 
 void CPreferenceDlg::ApplyPages()
 {
-    CPropertySheet2::ApplyPages();
+    CTreePropertySheet::ApplyPages();
     RefreshWindows();
 }
 
 void CPreferenceDlg::OnOK()
 {
-    CPropertySheet2::OnOK();
+    CTreePropertySheet::OnOK();
     if (result() == QDialog::Accepted)
         RefreshWindows();
 }
 
 void CPreferenceDlg::OnCancel()
 {
-    CPropertySheet2::OnCancel();
+    CTreePropertySheet::OnCancel();
     // What Apply changed is undone: the windows show the old preferences again.
     if (Applied())
         RefreshWindows();

@@ -5,6 +5,7 @@
 // settings file is written whenever the dialog closes.
 #pragma once
 #include "gui/property_sheet.h"
+#include "gui/tree_sheet.h"
 
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ public:
     void OnCancel() override;
 };
 
-class CPreferenceDlg : public CPropertySheet2 {
+class CPreferenceDlg : public CTreePropertySheet {
     Q_OBJECT
 public:
     explicit CPreferenceDlg(CMainFrameWindow* frame);

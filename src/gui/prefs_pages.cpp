@@ -6,7 +6,8 @@
 #include "gui/format_dialog.h"
 #include "gui/command_table.h"
 #include "gui/main_frame_window.h"
-#include "gui/object_commands.h"
+#include "gui/colour_grid.h"
+#include "gui/font_page.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

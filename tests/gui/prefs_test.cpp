@@ -8,7 +8,7 @@
 #include "app/option_items.h"
 #include "app/rainbow_colors.h"
 #include "gui/format_dialog.h"
-#include "gui/object_commands.h"
+#include "gui/colour_grid.h"
 #include "gui/prefs_dialog.h"
 #include "gui/prefs_pages.h"
 #include "support/num_format.h"
@@ -273,15 +273,21 @@ TEST_F(PrefsTest, TheRainbowPageEditsTheRainbowColours)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->List().count(), 64);
         EXPECT_EQ(page->List().item(0)->text(), "ff");   // the colour in hexadecimal
-        // The second row recoloured through the colour dialog.
+        // The second row recoloured through the colour dialog: a swatch of its grid (cell 20).
         page->List().setCurrentRow(1);
-        CModalAnswer<CColorDlg> color([](CColorDlg& chooser) {
-            chooser.Chooser().setCurrentColor(QColor(0x12, 0x34, 0x56));
-            chooser.accept();
+        const uint32_t before = page->Working()[1];
+        uint32_t chosen = 0;
+        CModalAnswer<CColorDlg> color([&chosen](CColorDlg& chooser) {
+            chosen = chooser.Grid().Cell(20)->ShownColor();
+            QTest::mouseClick(chooser.Grid().Cell(20), Qt::LeftButton);
+            if (chooser.isVisible())
+                chooser.accept();
         });
         page->Button(19865)->click();
         EXPECT_TRUE(color.Answered());
-        EXPECT_EQ(page->Working()[1], 0x563412u);
+        ASSERT_NE(chosen, before);
+        const uint32_t kChosen = chosen;
+        EXPECT_EQ(page->Working()[1], kChosen);
         // "+" puts the current colour after the selection; "^" moves it up.
         page->Button(2303)->click();
         EXPECT_EQ(page->List().currentRow(), 2);
@@ -289,12 +295,12 @@ TEST_F(PrefsTest, TheRainbowPageEditsTheRainbowColours)
         EXPECT_EQ(page->List().currentRow(), 1);
         ASSERT_EQ(page->Working().size(), 65u);
         EXPECT_EQ(page->Working()[0], 0x0000FFu);
-        EXPECT_EQ(page->Working()[1], 0x563412u);
-        EXPECT_EQ(page->Working()[2], 0x563412u);
+        EXPECT_EQ(page->Working()[1], kChosen);
+        EXPECT_EQ(page->Working()[2], kChosen);
         EXPECT_EQ(page->Working()[3], 0xFF0000u);
         dialog.ApplyButton()->click();
         EXPECT_EQ(RainbowColors().size(), 65u);
-        EXPECT_EQ(GetRainbowColor(1), 0x563412u);
+        EXPECT_EQ(GetRainbowColor(1), kChosen);
         // Emptied: "-" and the move buttons go dead; "+" adds the current colour as the only row.
         while (page->List().count())
             page->Button(2304)->click();

@@ -714,12 +714,20 @@ TEST_F(PrintingTest, PrintActiveWindowPrintsTheWindowsPictureCentredAtItsSize)
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
     ASSERT_LE(window.width(), area.width());
     const QPoint origin = area.topLeft() + QPoint((area.width() - window.width()) / 2, (area.height() - window.height()) / 2);
+    // A pixel of the picture is on the page where it belongs when the page has its colour there or
+    // one pixel beside it (the page's image is resampled when the PDF is drawn).
+    const auto close = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
     int same = 0;
     for (int y = 0; y < window.height(); ++y)
         for (int x = 0; x < window.width(); ++x) {
             const QColor a = window.pixelColor(x, y);
-            const QColor b = page.pixelColor(origin + QPoint(x, y));
-            same += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = close(a, page.pixelColor(origin + QPoint(x + dx, y + dy)));
+            same += found;
         }
     EXPECT_GT(static_cast<double>(same) / (window.width() * window.height()), 0.95);
     // Outside the picture the page is blank.
