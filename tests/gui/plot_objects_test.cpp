@@ -7,6 +7,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
+#include "text_sheet_helpers.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
 #include "gui/colour_grid.h"
@@ -44,19 +45,7 @@
 
 namespace plot_objects_test {
 
-// The first "Analysis Text" sheet that opens is filled in and closed by the function.
-using CSheetAnswer = CModalAnswer<CAnalysisTextSheet>;
-
-template <typename Widget>
-Widget* Control(QWidget& sheet, int id)
-{
-    return sheet.findChild<Widget*>(QString("c%1").arg(id));
-}
-
-void ClickOk(CAnalysisTextSheet& sheet)
-{
-    sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
+using namespace text_sheet_helpers;
 
 // Types the text into the sheet's text box and confirms.
 std::function<void(CAnalysisTextSheet&)> Typed(const std::string& text)
@@ -65,17 +54,6 @@ std::function<void(CAnalysisTextSheet&)> Typed(const std::string& text)
         Control<QPlainTextEdit>(sheet, kTextBox)->setPlainText(QString::fromStdString(text));
         ClickOk(sheet);
     };
-}
-
-// The box around the pixels in which two pictures differ (empty when they are the same).
-QRect DifferenceBox(const QImage& before, const QImage& after)
-{
-    QRect box;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 QColor ColorOf(uint32_t value)

@@ -5,6 +5,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
+#include "text_sheet_helpers.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
@@ -43,18 +44,7 @@
 
 namespace richtext_test {
 
-using CSheetAnswer = CModalAnswer<CAnalysisTextSheet>;
-
-template <typename Widget>
-Widget* Control(QWidget& sheet, int id)
-{
-    return sheet.findChild<Widget*>(QString("c%1").arg(id));
-}
-
-void ClickOk(CAnalysisTextSheet& sheet)
-{
-    sheet.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-}
+using namespace text_sheet_helpers;
 
 void Select(CRichEditCtrl2& box, int from, int to)
 {
@@ -62,17 +52,6 @@ void Select(CRichEditCtrl2& box, int from, int to)
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);
     box.setTextCursor(cursor);
-}
-
-// The box around the pixels in which two pictures differ (empty when they are the same).
-QRect DifferenceBox(const QImage& before, const QImage& after)
-{
-    QRect box;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (before.pixel(x, y) != after.pixel(x, y))
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 class RichTextTest : public CFrameFixture {
