@@ -165,8 +165,9 @@ TEST_F(OptionItemsTest, TheSmoothingFractionFollowsItsText)
         std::string error;
         EXPECT_EQ(ApplySmoothingFraction(&error), c.status);
         EXPECT_EQ(error.empty(), c.status != 15055) << error;
-        if (c.status != 15055)
+        if (c.status != 15055) {
             EXPECT_NEAR(SmoothingFraction(), c.fraction, 1e-12);
+        }
     }
 }
 

@@ -189,11 +189,12 @@ TEST_F(PrefsTest, PagesReadAndWriteTheirSettingsSections)
             RunPreferences(frame, [&](CPreferenceDlg& dialog) {
                 CPropertyPage2* page = ShowPage(dialog, c.page);
                 ASSERT_NE(page, nullptr);
-                if (c.text)
+                if (c.text) {
                     EXPECT_EQ(static_cast<CPrefOptionsPage*>(page)->Edit(c.item)->text().toStdString(),
                               confirm ? c.text : c.untouched);
-                else
+                } else {
                     EXPECT_EQ(ButtonOf(*page, c)->isChecked(), confirm != checkedBefore);
+                }
                 dialog.reject();
             });
             app.ExitInstance();
@@ -363,14 +364,16 @@ TEST_F(PrefsTest, TheFormatDialogStoresWhatItsControlsGive)
             group.Digits().selectAll();
             QTest::keyClicks(&group.Digits(), c.typed);
         }
-        if (c.sample)
+        if (c.sample) {
             EXPECT_EQ(group.Sample().text().toStdString(), c.sample);
+        }
         EXPECT_EQ(std::string(format.text), before);   // untouched until OK
         c.confirm ? dialog.accept() : dialog.reject();
         EXPECT_EQ(std::string(format.text), c.text);
         EXPECT_EQ(dialog.Changed(), c.changed);
-        if (c.typed && c.confirm)
+        if (c.typed && c.confirm) {
             EXPECT_EQ(group.Digits().text().toStdString(), std::string(c.text).substr(0, 2) == "16" ? "16" : c.typed);
+        }
     }
     // Letters are no digits: the edit refuses them.
     CNumFormat format;
@@ -581,15 +584,17 @@ TEST_F(PrefsTest, AllOffClearsEveryWarningAndAllOnSetsThemBack)
             dialog.accept();
         });
         for (const COptionItem& item : BuildOptionItems())
-            if (item.page == pageId)
+            if (item.page == pageId) {
                 EXPECT_EQ(*item.intVar, 0) << item.key;
+            }
         RunPreferences(frame, [&](CPreferenceDlg& dialog) {
             ShowOptionPage(dialog, pageId)->Button(kPrefAllOnButton)->click();
             dialog.accept();
         });
         for (const COptionItem& item : BuildOptionItems())
-            if (item.page == pageId)
+            if (item.page == pageId) {
                 EXPECT_EQ(*item.intVar, 1) << item.key;
+            }
     }
 }
 

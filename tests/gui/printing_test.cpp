@@ -198,8 +198,9 @@ TEST_F(PrintingTest, PrintingATextWindowToPdfGivesPagesThatPdftoppmRendersWithTh
             last = at;
         }
         EXPECT_GT(footer, last);
-        if (page + 1 < count)
+        if (page + 1 < count) {
             EXPECT_EQ(text.find(LineText((page + 1) * perPage + 1)), std::string::npos);
+        }
     }
     EXPECT_NE(pages.back().find(".end"), std::string::npos);
 
@@ -576,8 +577,9 @@ TEST_F(PrintingTest, ThePrinterPreviewTilesThePanesAndTheMousePlacesThem)
         EXPECT_FALSE(preview->TileButton().isEnabled());
         sheet.grab();
         for (const CPrintLayoutItem& item : layout.items)
-            if (item.selected)
+            if (item.selected) {
                 EXPECT_DOUBLE_EQ(item.placement.right - item.placement.left, 1.0);
+            }
         preview->AutoTile().setChecked(false);
         EXPECT_TRUE(preview->TileButton().isEnabled());
 
@@ -678,10 +680,11 @@ TEST_F(PrintingTest, GrayScaleAndBlackAndWhitePrintTheAnalysisWithoutColour)
         ASSERT_TRUE(shown);
         ASSERT_TRUE(printed);
         ASSERT_TRUE(fs::exists(pdf));
-        if (c.grey || c.blackAndWhite)
+        if (c.grey || c.blackAndWhite) {
             EXPECT_EQ(coloured(), 0);
-        else
+        } else {
             EXPECT_GT(coloured(), 100);
+        }
     }
 }
 
