@@ -153,7 +153,10 @@ int CThread::genspice_processsubckt(int flags, CCirRecord* instance, char** head
         }
     }
     if (!known && !(flags & kSubcktOwnTextOnly)) {
-        for (int earlier = 2; earlier < level; ++earlier) {
+        // The nearest earlier instance: the calls of a hierarchy expand level after level, so an
+        // instance of the same subcircuit is usually just before (every one found its definition
+        // in the same place).
+        for (int earlier = level - 1; earlier >= 2; --earlier) {
             const CNetLevel* other = GetNetLevel(earlier);
             if (!other || other->kind != kLevelKindSubckt || other->nestingCount > 1 ||
                 other->runSection != entry->runSection || other->definitionStart < 0 ||
