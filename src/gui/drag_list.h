@@ -26,7 +26,7 @@ public:
     int ScrollInterval() const { return scrollInterval; }
     bool AllowReorder() const { return allowReorder; }
     void SetAllowReorder(bool allow) { allowReorder = allow; }
-    // The scroll timers: down (the spec's timer 100) and up (101).
+    // The scroll timers: down and up.
     const QTimer& ScrollDownTimer() const { return scrollDown_; }
     const QTimer& ScrollUpTimer() const { return scrollUp_; }
 

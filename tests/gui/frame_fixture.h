@@ -67,6 +67,16 @@ protected:
         QApplication::processEvents();
         return *app_.Frame();
     }
+    // rc_step.cir's transient (V(OUT) = 1 - exp(-t/1 ms) up to 5 ms) in its window at 800 x 600,
+    // laid out once; frame becomes its frame.
+    CG2DView& ShowStepTransient(CMainFrameWindow*& frame)
+    {
+        frame = &Open({Fixture("rc_step.cir")});
+        CG2DView* view = RunTransientWindow(*frame);
+        EXPECT_NE(view, nullptr);
+        view->RenderImage();
+        return *view;
+    }
 
     std::string prefix_;
     std::filesystem::path dir_;

@@ -73,16 +73,7 @@ double ShownNumber(const std::string& text)
 class PlotObjectsTest : public CFrameFixture {
 protected:
     PlotObjectsTest() : CFrameFixture("ondrix_objects_") {}
-    // rc_step.cir's transient (V(OUT) = 1 - exp(-t/1 ms) up to 5 ms) in its window at 800 x 600, laid
-    // out once.
-    CG2DView& Shown()
-    {
-        frame_ = &Open({Fixture("rc_step.cir")});
-        CG2DView* view = RunTransientWindow(*frame_);
-        EXPECT_NE(view, nullptr);
-        view->RenderImage();
-        return *view;
-    }
+    CG2DView& Shown() { return ShowStepTransient(frame_); }
     static const CPlot& Plot(CG2DView& view) { return view.Document().PlotArray()->front(); }
     // A point of the plot area at fractions of its width and height from its top left corner.
     static QPoint At(CG2DView& view, double fx, double fy)

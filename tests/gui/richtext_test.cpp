@@ -57,14 +57,7 @@ void Select(CRichEditCtrl2& box, int from, int to)
 class RichTextTest : public CFrameFixture {
 protected:
     RichTextTest() : CFrameFixture("ondrix_richtext_") {}
-    CG2DView& Shown()
-    {
-        frame_ = &Open({Fixture("rc_step.cir")});
-        CG2DView* view = RunTransientWindow(*frame_);
-        EXPECT_NE(view, nullptr);
-        view->RenderImage();
-        return *view;
-    }
+    CG2DView& Shown() { return ShowStepTransient(frame_); }
     static QPoint At(CG2DView& view, double fx, double fy)
     {
         const WinRect area = view.Document().PlotArray()->front().plotArea[0];

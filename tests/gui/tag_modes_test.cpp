@@ -43,14 +43,7 @@ double LabelNumber(const std::string& label)
 class TagModesTest : public CFrameFixture {
 protected:
     TagModesTest() : CFrameFixture("ondrix_tags_") {}
-    CG2DView& Shown()
-    {
-        frame_ = &Open({Fixture("rc_step.cir")});
-        CG2DView* view = RunTransientWindow(*frame_);
-        EXPECT_NE(view, nullptr);
-        view->RenderImage();
-        return *view;
-    }
+    CG2DView& Shown() { return ShowStepTransient(frame_); }
     static const CPlot& Plot(CG2DView& view) { return view.Document().PlotArray()->front(); }
     // The pixel of V(OUT) at time t, moved by an offset.
     static QPoint OnCurve(CG2DView& view, double t, QPoint by = {})
