@@ -349,6 +349,7 @@ int CThread::PrepareGeneration(int flags)
     // generation makes them again (a generated definition freed below may come back at the address
     // of an old one).
     digitalDefs.clear();
+    documentSubckts.reset();   // the files may have changed since
     if (documentKind == kDocText) {
         Circuit().FreeCircuitRecords();
         generatedCompDefs.clear();

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <new>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,7 @@ public:
             source_.ProgramStatistics(lines);
             AppendLines(text_, lines);
         }
+        MarkProtectedScopes();
         for (int level = 0; level <= run_.highestLevel; ++level)
             if (level <= 1 || settings_.macroSubckt)
                 LevelBlock(level);
@@ -145,10 +147,25 @@ public:
     }
 
 private:
+    // Which levels lie inside a protected level (themselves included), in one pass out from the
+    // levels that enclose them, so that a deep hierarchy is not walked out from every level.
+    void MarkProtectedScopes()
+    {
+        insideProtected_.assign(static_cast<size_t>(std::max(run_.highestLevel + 1, 0)), 0);
+        for (int level = 2; level <= run_.highestLevel; ++level) {
+            const CNetLevel* net = run_.GetNetLevel(level);
+            const int outer = net && net->instance ? net->instance->GetLevel() : -1;
+            bool inside = ProtectedLevel(net);
+            if (!inside && outer >= 0)
+                inside = outer < level ? insideProtected_[static_cast<size_t>(outer)] != 0 : InsideProtectedScope(run_, level);
+            insideProtected_[static_cast<size_t>(level)] = inside ? 1 : 0;
+        }
+    }
+
     void LevelBlock(int level)
     {
         const CNetLevel* net = run_.GetNetLevel(level);
-        if (!net || (InsideProtectedScope(run_, level) && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
+        if (!net || (insideProtected_[static_cast<size_t>(level)] && !ProtectedLevel(net)) || !HasSourceEntry(net->sourceFile))
             return;
         const int file = net->sourceFile;
         const char* fileName = SourceFileName(file);
@@ -334,6 +351,7 @@ private:
     const CInfoPageSettings& settings_;
     CInfoListingSource& source_;
     std::string text_;
+    std::vector<char> insideProtected_;   // by level (MarkProtectedScopes)
     CNameArray files_;
 };
 

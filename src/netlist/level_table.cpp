@@ -1,4 +1,5 @@
 #include "netlist/level_table.h"
+#include "netlist/level_origin.h"
 
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,9 @@ int CThread::InitLevels()
 {
     if (const int status = EnsureLevels(1))
         return status;
+    levelRepeats.reset();
+    for (CNetLevel& kept : levelTable)
+        kept.chainParent = kept.chainDepth = kept.chainJump = -1;
     CLevelOrigin origin;
     GetLevelOrigin(*this, origin);
 
@@ -154,11 +160,108 @@ int CThread::SetLevelScope(int level, const char* baseName, CCirObject* instance
     return 0;
 }
 
+struct CThread::CLevelRepeats {
+    std::unordered_map<std::string, std::vector<int32_t>> depths;   // by upper-case subcircuit name
+};
+
+namespace {
+
+std::string RepeatKey(const std::string& name)
+{
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// Fills the chain fields of the level and of the levels out from it that lack them. A subcircuit
+// level of 2 or more is entered in repeats at its depth. False when a chain does not lead outwards
+// (an instance on its own level or deeper): the caller walks it as it stands.
+bool FillChain(CThread& run, int level, CThread::CLevelRepeats& repeats)
+{
+    std::vector<int> pending;
+    for (int at = level; at >= 0;) {
+        CNetLevel* net = run.GetNetLevel(at);
+        if (!net)
+            return false;
+        if (net->chainDepth >= 0)
+            break;
+        pending.push_back(at);
+        const int parent = net->instance ? net->instance->GetLevel() : -1;
+        if (parent >= at)
+            return false;
+        net->chainParent = parent >= 0 && run.GetNetLevel(parent) ? parent : -1;
+        at = net->chainParent;
+    }
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        CNetLevel& net = *run.GetNetLevel(*it);
+        if (net.chainParent < 0) {
+            net.chainDepth = 0;
+            net.chainJump = *it;
+        } else {
+            const CNetLevel& parent = *run.GetNetLevel(net.chainParent);
+            const CNetLevel& jump = *run.GetNetLevel(parent.chainJump);
+            const CNetLevel& jump2 = *run.GetNetLevel(jump.chainJump);
+            net.chainDepth = parent.chainDepth + 1;
+            net.chainJump = parent.chainDepth - jump.chainDepth == jump.chainDepth - jump2.chainDepth
+                                ? jump.chainJump
+                                : net.chainParent;
+        }
+        if (*it >= 2 && net.kind == kLevelKindSubckt) {
+            std::vector<int32_t>& depths = repeats.depths[RepeatKey(net.name)];
+            if (std::find(depths.begin(), depths.end(), net.chainDepth) == depths.end())
+                depths.push_back(net.chainDepth);
+        }
+    }
+    return true;
+}
+
+// The level out from level (its chain filled) at that depth.
+int ChainLevelAt(const CThread& run, int level, int depth)
+{
+    for (const CNetLevel* net = run.GetNetLevel(level); net->chainDepth > depth; net = run.GetNetLevel(level))
+        level = run.GetNetLevel(net->chainJump)->chainDepth >= depth ? net->chainJump : net->chainParent;
+    return level;
+}
+
+} // namespace
+
 int CThread::CheckMacroRecursion(int level)
 {
     const CNetLevel* added = GetNetLevel(level);
     if (!added || !added->instance)
         return 0;
+    // A subcircuit repeats when a level of its name encloses it: only the depths where that name has
+    // levels are looked at, so that a deep hierarchy is not walked out from every level.
+    if (added->kind == kLevelKindSubckt) {
+        try {
+            if (!levelRepeats)
+                levelRepeats = std::make_shared<CLevelRepeats>();
+            const std::string key = RepeatKey(added->name);
+            const std::vector<int32_t> depths = levelRepeats->depths[key];   // before the level's own
+            if (FillChain(*this, level, *levelRepeats)) {
+                const int parent = GetNetLevel(level)->chainParent;
+                for (const int32_t depth : depths) {
+                    if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)
+                        continue;
+                    const int at = ChainLevelAt(*this, parent, depth);
+                    const CNetLevel* outer = GetNetLevel(at);
+                    if (at >= 2 && outer->kind == kLevelKindSubckt && RepeatKey(outer->name) == key) {
+                        WaitDialog(this, 0, "PNE", documentWindow, added->instance, kMsgRecursiveMacro,
+                                   added->name.c_str());
+                        return kStatusAlreadyReported;
+                    }
+                }
+                return 0;
+            }
+        } catch (const std::bad_alloc&) {
+            // The walk below needs no memory; the levels are entered again by the next check.
+            levelRepeats.reset();
+            for (CNetLevel& entry : levelTable)
+                entry.chainDepth = -1;
+        }
+    }
     // Only the chain of enclosing instances counts: two instances side by side are no recursion.
     int at = added->instance->GetLevel();
     for (int steps = 0; at > 0 && steps <= highestLevel; ++steps) {
@@ -300,6 +403,7 @@ void CThread::FreeLevels()
         level.Free();
     std::vector<CNetLevel>().swap(levelTable);
     highestLevel = -1;
+    levelRepeats.reset();
     SyncLevelNames();
 }
 

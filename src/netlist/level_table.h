@@ -55,28 +55,13 @@ struct CNetLevel {
                                          // instances may differ by their parameters)
     // Texts the subcircuit reader keeps for the level; shared with whoever else still holds them.
     std::vector<std::shared_ptr<const std::string>> keptTexts;
+    // The chain of enclosing instances for the recursion check (level_table.cpp): the level holding
+    // the instance, the levels out to the chain's end, a level further out; -1 until asked.
+    int32_t chainParent = -1, chainDepth = -1, chainJump = -1;
 
     // Releases what the record owns; the source file becomes -1.
     void Free();
 };
-
-// What the owning circuit document tells the level table: the circuit's names, its kind and the
-// section the run uses. The circuit subsystem installs the routine that answers; without one, level 1
-// gets an empty name and path, run section 0 and no object lists.
-struct CLevelOrigin {
-    std::string documentPath;      // the circuit's path (its source-file entry)
-    std::string documentTitle;     // the file title: level 1's name is the part before its first '.'
-    std::string includeFileName;   // the circuit's include-file name (level 0's source file)
-    int runSection = 0;            // CThread::GetRunSection of the run
-    bool pcbTranslation = false;   // the document writes a printed-circuit-board netlist
-    CCirObject* objects = nullptr; // heads of the circuit's object and grid-text lists
-    CCirText* texts = nullptr;
-};
-using LevelOriginRoutine = bool (*)(const CThread& run, CLevelOrigin& out);
-// Installs the routine (null removes it).
-void SetLevelOriginRoutine(LevelOriginRoutine routine);
-// Fills out for the run; false (out left default) while no routine is installed or it has no answer.
-bool GetLevelOrigin(const CThread& run, CLevelOrigin& out);
 
 // The define table of the run section keeps one symbol array per level and grows with the level table.
 // The define table implements this; it returns 0, or 15002 when memory runs out.

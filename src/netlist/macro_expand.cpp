@@ -8,6 +8,7 @@
 #include "netlist/digital_primitives.h"
 #include "netlist/element_lines.h"
 #include "netlist/level_table.h"
+#include "netlist/level_origin.h"
 #include "netlist/run_object.h"
 #include "netlist/subckt_lookup.h"
 #include "netlist/user_break.h"

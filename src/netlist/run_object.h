@@ -826,6 +826,12 @@ public:
     // the running number their names take.
     std::vector<std::unique_ptr<CCompDef>> generatedCompDefs;
     int32_t generatedCompDefCounter = 0;
+    // The depths at which each subcircuit name has levels, for the recursion check (level_table.cpp),
+    // and the outermost .SUBCKT places of the documents this generation searched (subckt_lookup.cpp).
+    struct CLevelRepeats;
+    struct CDocumentSubckts;
+    std::shared_ptr<CLevelRepeats> levelRepeats;
+    std::shared_ptr<CDocumentSubckts> documentSubckts;
 
     // Where the line being read comes from: kind 2, the current level, the text source on top of the
     // include stack with its file index and the line's first line (1-based) and column.

@@ -16,6 +16,7 @@
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
+#include "netlist/level_origin.h"
 #include "netlist/line_dispatch.h"
 #include "netlist/macro_expand.h"
 #include "netlist/netlist_keywords.h"

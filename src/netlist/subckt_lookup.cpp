@@ -7,6 +7,7 @@
 #include "netlist/if_stack.h"
 #include "netlist/include_stack.h"
 #include "netlist/level_table.h"
+#include "netlist/netlist_keywords.h"
 #include "netlist/run_object.h"
 #include "support/source_files.h"
 #include "netlist/spice_lines.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <string>
 #include <strings.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -159,6 +161,125 @@ std::string HeaderList(const std::string& header, const char* keyword)
 
 } // namespace
 
+// The outermost .SUBCKT lines of the documents one generation searched, read once each: a hierarchy
+// of many subcircuits would otherwise read its file again up to each one's definition.
+struct CThread::CDocumentSubckts {
+    struct CDocument {
+        std::unordered_map<std::string, CSubcktPlace> places;   // by upper-case name, the first of each
+        // Read to its end without an error, an .IF block or an include that did not open: a name
+        // that is not held is not defined in it. Otherwise the places held are those before the
+        // first such line, and a search for another name reads the document as always.
+        bool complete = false;
+    };
+    std::unordered_map<std::string, CDocument> documents;
+};
+
+namespace {
+
+std::string UpperName(std::string name)
+{
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+bool IsBlockDirective(const char* line)
+{
+    return IsKeyword(line, kKwIf) || IsKeyword(line, kKwElif) || IsKeyword(line, kKwElse) ||
+           IsKeyword(line, kKwEndif);
+}
+
+// Reads the document once, as the search below does but to its end and without a word of its own:
+// it stops (the index incomplete) where that search could report something or where the activity of
+// lines depends on the symbols defined so far.
+void IndexDocument(CIncludeStack& includeStack, const char* file, CThread::CDocumentSubckts::CDocument& document)
+{
+    const int savedTop = includeStack.top;
+    if (includeStack.PushFile(file) != 0) {
+        document.complete = true;   // as the search, which finds nothing in a file that does not open
+        return;
+    }
+    const int base = includeStack.top;
+    int nesting = 0;
+    std::vector<int> outerNesting;
+    std::string lastRecorded;   // the name the last logical line recorded, "" none
+    bool complete = false;
+    for (;;) {
+        CTextFile* source = includeStack.Current();
+        char* line = nullptr;
+        // No blocks: a directive comes back as a line and ends the index.
+        const int rc = MoreText(source) ? ReadSpiceLine(source, &line, kReadForceUpper | kReadDotLinesOnly, nullptr)
+                                        : kStatusEndOfInput;
+        if (rc == kStatusEndOfInput) {
+            if (includeStack.top > base) {
+                includeStack.Pop();
+                if (!outerNesting.empty()) {
+                    nesting = outerNesting.back();
+                    outerNesting.pop_back();
+                }
+                continue;
+            }
+            complete = true;
+            break;
+        }
+        if (rc != 0 || !line) {
+            str_free(&line);
+            if (rc != 0)
+                break;
+            continue;
+        }
+        if (IsBlockDirective(line)) {
+            // Read with its blocks, the line before a directive may take continuation lines after it.
+            if (!lastRecorded.empty())
+                document.places.erase(lastRecorded);
+            str_free(&line);
+            break;
+        }
+        lastRecorded.clear();
+        std::string section;
+        const std::string included = IncludedFile(line, section);
+        if (!included.empty()) {
+            const std::string path = ResolveIncluded(included, SourceFileName(source->sourceIndex));
+            str_free(&line);
+            if (includeStack.PushFile(path.c_str()) != 0)
+                break;
+            if (!section.empty() && !KeepLibrarySection(*includeStack.Current(), section)) {
+                includeStack.Pop();
+                continue;
+            }
+            outerNesting.push_back(nesting);
+            nesting = 0;
+            continue;
+        }
+        const bool ends = IsEndsLine(line);
+        if (ends && nesting == 0) {
+            str_free(&line);
+            break;
+        }
+        if (ends) {
+            --nesting;
+        } else if (IsSubcktLine(line)) {
+            if (nesting == 0) {
+                std::string name = SecondWord(line);
+                CSubcktPlace place;
+                place.position = source->statementPos;
+                place.line = source->statementLine + 1;
+                place.file = SourceFileName(source->sourceIndex);
+                if (document.places.emplace(name, std::move(place)).second)
+                    lastRecorded = std::move(name);
+            }
+            ++nesting;
+        }
+        str_free(&line);
+    }
+    while (includeStack.top > savedTop)
+        includeStack.Pop();
+    document.complete = complete;
+}
+
+} // namespace
+
 int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool report, CSubcktPlace& place,
                                   int* status)
 {
@@ -168,6 +289,22 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
     place = CSubcktPlace{};
     if (!file || !*file)
         return -1;
+    try {
+        if (!documentSubckts)
+            documentSubckts = std::make_shared<CDocumentSubckts>();
+        auto [entry, added] = documentSubckts->documents.try_emplace(file);
+        if (added)
+            IndexDocument(includeStack, file, entry->second);
+        const CDocumentSubckts::CDocument& document = entry->second;
+        if (const auto hit = document.places.find(UpperName(subcktName)); hit != document.places.end()) {
+            place = hit->second;
+            return place.position;
+        }
+        if (document.complete)
+            return -1;
+    } catch (const std::bad_alloc&) {
+        documentSubckts.reset();   // the search below needs no memory of its own
+    }
     const int savedTop = includeStack.top;
     if (includeStack.PushFile(file) != 0)
         return -1;
@@ -255,6 +392,10 @@ int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool r
 
 int CThread::FindSubcktOnEnclosingPages(CSubcktSearch& search, const char* subcktName, int* status)
 {
+    // Only drawn levels have pages: a text circuit without macro levels has none to walk out through.
+    if (documentKind != kDocSchematic &&
+        std::none_of(macroLevelSections.begin(), macroLevelSections.end(), [](const auto& section) { return section != nullptr; }))
+        return 1;
     for (int level = search.level; level >= 1;) {
         if (FindSubcktOnPages(level, subcktName, search.report, search.found, status) >= 0)
             return 0;

@@ -1,4 +1,5 @@
 #include "netlist/level_table.h"
+#include "netlist/level_origin.h"
 
 #include "netlist/run_object.h"
 #include "support/source_files.h"
@@ -12,7 +13,10 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 namespace {
 
@@ -381,6 +385,91 @@ TEST_F(MacroRecursionTest, AMacroOfAnotherSectionOfTheSameFileIsNoRecursion)
     entry.instance = &inner;
     run.SetLevelScope(level, "AMP", &inner);
     EXPECT_EQ(run.CheckMacroRecursion(level), 0);
+}
+
+// A subcircuit's name repeated in its chain of enclosing instances, however far out, is recursion;
+// the same name anywhere else is not. Each case is a hierarchy: the level each instance stands on
+// and the subcircuit it calls, in the order the expansion opens the levels.
+struct HierarchyCase {
+    const char* what;
+    std::vector<std::pair<int, const char*>> calls;   // (level of the instance, subcircuit name)
+    int refused;                                     // the level refused, 0 none
+};
+
+class SubcktRecursionTest : public MacroRecursionTest, public ::testing::WithParamInterface<HierarchyCase> {};
+
+TEST_P(SubcktRecursionTest, OnlyARepeatOutwardsIsRefused)
+{
+    const HierarchyCase& c = GetParam();
+    std::vector<std::unique_ptr<FakePart>> parts;
+    int refused = 0;
+    for (const auto& [at, name] : c.calls) {
+        parts.push_back(std::make_unique<FakePart>("X" + std::to_string(parts.size() + 1), at));
+        const int level = run.highestLevel + 1;
+        if (Expand(kLevelKindSubckt, name, 0, *parts.back()) != 0 && refused == 0)
+            refused = level;
+    }
+    EXPECT_EQ(refused, c.refused) << c.what;
+}
+
+std::vector<std::pair<int, const char*>> Chain(int length, const char* last)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (int i = 0; i < 100; ++i)
+            all.push_back("S" + std::to_string(i));
+        return all;
+    }();
+    std::vector<std::pair<int, const char*>> calls;
+    for (int i = 0; i < length; ++i)
+        calls.emplace_back(i + 1, names[static_cast<size_t>(i)].c_str());
+    calls.emplace_back(length + 1, last);
+    return calls;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hierarchies, SubcktRecursionTest,
+    ::testing::Values(
+        HierarchyCase{"a call of itself", {{1, "A"}, {2, "a"}}, 3},
+        HierarchyCase{"the first of a chain of 60, called at its end", Chain(60, "S0"), 62},
+        HierarchyCase{"the 37th of a chain of 60", Chain(60, "S36"), 62},
+        HierarchyCase{"the last of the chain, called from itself", Chain(60, "S59"), 62},
+        HierarchyCase{"a new name at the end of a chain", Chain(60, "NEW"), 0},
+        HierarchyCase{"siblings of one name", {{1, "A"}, {1, "A"}, {2, "B"}, {3, "B"}, {2, "B"}}, 0},
+        // A at level 2 (depth 1) calls B; B, called again from the circuit, calls C and C calls A:
+        // that A (depth 3) is under the second B, not under the first A.
+        HierarchyCase{"a name at two depths of two branches", {{1, "A"}, {2, "B"}, {1, "B"}, {4, "C"}, {5, "A"}}, 0},
+        HierarchyCase{"the same, the A under the first B", {{1, "A"}, {2, "B"}, {1, "B"}, {3, "C"}, {5, "A"}}, 6},
+        HierarchyCase{"the circuit's own name is no subcircuit", {{1, "AMP"}, {2, "B"}}, 0}));
+
+// The look-up by depth answers as a walk out through every enclosing level does, on hierarchies
+// drawn at random (a fixed seed: the same every run).
+TEST_F(MacroRecursionTest, RandomHierarchiesAnswerAsTheWalkOut)
+{
+    std::mt19937 random(20261231);
+    std::vector<std::unique_ptr<FakePart>> parts;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back(std::string(1, static_cast<char>(i % 2 ? 'a' + i % 26 : 'A' + i % 26)) + std::to_string(i / 26));
+    int refusals = 0;
+    for (int i = 0; i < 600; ++i) {
+        const int level = run.highestLevel + 1;
+        // Deep chains (an instance on one of the newest levels) and wide branches (on any level).
+        const int span = i % 2 ? std::min(level - 1, 4) : level - 1;
+        const int at = level - 1 - static_cast<int>(random() % static_cast<unsigned>(span));
+        const char* name = names[random() % names.size()].c_str();
+        parts.push_back(std::make_unique<FakePart>("X" + std::to_string(i), at));
+        bool expected = false;
+        for (int outer = at; outer >= 2; outer = run.levelTable[static_cast<size_t>(outer)].instance->GetLevel())
+            if (strcasecmp(run.levelTable[static_cast<size_t>(outer)].name.c_str(), name) == 0)
+                expected = true;
+        const int status = Expand(kLevelKindSubckt, name, 0, *parts.back());
+        EXPECT_EQ(status != 0, expected) << "level " << level;
+        refusals += expected ? 1 : 0;
+    }
+    // The draws hold both answers many times.
+    EXPECT_GT(refusals, 50);
+    EXPECT_LT(refusals, 550);
 }
 
 } // namespace

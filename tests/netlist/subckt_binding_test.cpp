@@ -465,3 +465,74 @@ TEST_F(SubcktTest, AProtectedSectionIsRefusedAndItsMissingEndReported)
 }
 
 } // namespace
+
+// A document's outermost definitions are read once per generation; every look-up answers as a
+// reading of the document up to the wanted definition does: the first definition of a name, none
+// inside another definition or an inactive block, and the words of what stands before it (a stray
+// .ENDS, an include that does not open). Each name is looked up after another name and then again,
+// so that the second answers from what the first reading kept.
+struct LookupCase {
+    const char* what;
+    const char* circuit;
+    const char* included;   // sub.inc, or null
+    const char* name;
+    int line;               // the .SUBCKT line found, 0 none
+    const char* message;    // a message shown, "" none
+};
+
+class DocumentLookupTest : public SubcktTest, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(DocumentLookupTest, AnswersAsAReadingUpToTheDefinition)
+{
+    const LookupCase& c = GetParam();
+    WriteBytes(dir_ / "main.cir", c.circuit);
+    if (c.included)
+        WriteBytes(dir_ / "sub.inc", c.included);
+    SetCircuitFile(dir_ / "main.cir");
+    ASSERT_EQ(run_.AddSubcktCall("X1 1 2 OTHER"), kStatusOk);
+    const std::string call = std::string("X2 1 2 ") + c.name;
+    ASSERT_EQ(run_.AddSubcktCall(call.c_str()), kStatusOk);
+    const std::string circuit = (dir_ / "main.cir");
+    for (const char* first : {"NOWHERE", c.name}) {
+        CSubcktPlace place;
+        int status = 0;
+        run_.FindSubcktInDocument(circuit.c_str(), first, false, place, &status);
+        env_.presenter.boxes.clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            CSubcktLookupRequest request;
+            char* header = run_.FindSubcktDefinition(Element("X2"), 0, nullptr, &request, true);
+            EXPECT_EQ(header ? request.place.line : 0, c.line) << c.what << ", pass " << pass;
+            str_free(&header);
+            const std::string shown = Texts();
+            if (*c.message)
+                EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << ": " << shown;
+            else
+                EXPECT_EQ(shown, "") << c.what;
+            env_.presenter.boxes.clear();
+        }
+        run_.documentSubckts.reset();   // as the next generation
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, DocumentLookupTest,
+    ::testing::Values(
+        LookupCase{"the first of two", "t\n.SUBCKT AMP A B\n.ENDS\n.SUBCKT amp A B\n.ENDS\n", nullptr, "AMP", 2, ""},
+        LookupCase{"in any case", "t\n.subckt amp a b\n.ends\n", nullptr, "Amp", 2, ""},
+        LookupCase{"not the nested one", "t\n.SUBCKT OUT A B\n.SUBCKT AMP A B\n.ENDS\n.ENDS\n.SUBCKT AMP A B\n.ENDS\n",
+                   nullptr, "AMP", 6, ""},
+        LookupCase{"in an included file", "t\n.INC \"sub.inc\"\n.SUBCKT AMP A B\n.ENDS\n",
+                   "* lib\n.SUBCKT AMP A B\n.ENDS\n", "AMP", 2, ""},
+        LookupCase{"after an active block", "t\n.IF (1)\nR1 1 0 1\n.ENDIF\n.SUBCKT AMP A B\n.ENDS\n", nullptr, "AMP", 5, ""},
+        LookupCase{"not in an inactive block", "t\n.IF (0)\n.SUBCKT AMP A B\n.ENDS\n.ENDIF\n", nullptr, "AMP", 0,
+                   "Can't find subckt AMP."},
+        LookupCase{"in the active branch", "t\n.IF (0)\n.SUBCKT AMP A B\n.ENDS\n.ELSE\n.SUBCKT AMP A B\n.ENDS\n.ENDIF\n",
+                   nullptr, "AMP", 6, ""},
+        LookupCase{"before a stray .ENDS", "t\n.SUBCKT AMP A B\n.ENDS\n.ENDS\n", nullptr, "AMP", 2, ""},
+        LookupCase{"after a stray .ENDS", "t\n.ENDS\n.SUBCKT AMP A B\n.ENDS\n", nullptr, "AMP", 0,
+                   ".Ends statement Found outside of a .Subckt."},
+        LookupCase{"before an include that does not open", "t\n.SUBCKT AMP A B\n.ENDS\n.INC \"none.inc\"\n", nullptr,
+                   "AMP", 2, ""},
+        LookupCase{"after an include that does not open", "t\n.INC \"none.inc\"\n.SUBCKT AMP A B\n.ENDS\n", nullptr,
+                   "AMP", 0, "No such file or directory"},
+        LookupCase{"nowhere", "t\n.SUBCKT AMP A B\n.ENDS\n", nullptr, "BUF", 0, "Can't find subckt BUF."}));
