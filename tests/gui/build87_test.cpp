@@ -332,4 +332,40 @@ TEST_F(Build87Test, ParametersRowsAddDeleteAndScroll)
     }));
 }
 
+TEST_F(Build87Test, TrigShowsItsTailOnlyForValAndHelpListsNothingWithoutParameters)
+{
+    CTxtFrame& text = OpenText("trig.cir", "T\r\n.END\r\n");
+    ASSERT_NE(frame_->CommandAction(kCmdBuildCommand), nullptr);
+    EXPECT_EQ(frame_->CommandAction(kCmdBuildCommand)->text().toStdString(), "Build Command...");
+    PutCaretAfter(text, ".END");
+    EXPECT_TRUE(RunBuildCommand([](CBuildCommandDlg& dialog) {
+        Choose(PageControl<QComboBox>(dialog, 24414), "TRIG");
+        EXPECT_EQ(dialog.Statement().toStdString(), ".MEASURE <name> TRIG <expr> AT=<expr>");
+        EXPECT_TRUE(PageControl<QLineEdit>(dialog, 24420)->isHidden());
+        EXPECT_TRUE(PageControl<QComboBox>(dialog, 24418)->isHidden());
+        // Row 2 shows, offering only TARG.
+        QComboBox* second = PageControl<QComboBox>(dialog, 24436);
+        EXPECT_FALSE(second->isHidden());
+        ASSERT_EQ(second->count(), 2);
+        EXPECT_EQ(second->itemText(1).toStdString(), "TARG");
+        Choose(PageControl<QComboBox>(dialog, 24416), "VAL");
+        EXPECT_FALSE(PageControl<QLineEdit>(dialog, 24420)->isHidden());
+        EXPECT_FALSE(PageControl<QComboBox>(dialog, 24418)->isHidden());
+        // n or LAST waits for a search keyword.
+        EXPECT_FALSE(PageControl<QLineEdit>(dialog, 24419)->isEnabled());
+        Choose(PageControl<QComboBox>(dialog, 24418), "RISE");
+        EXPECT_TRUE(PageControl<QLineEdit>(dialog, 24419)->isEnabled());
+        Type(PageControl<QLineEdit>(dialog, 24419), "2");
+        EXPECT_EQ(dialog.Statement().toStdString(), ".MEASURE <name> TRIG <expr> VAL=<expr> RISE=2");
+        Choose(second, "TARG");
+        EXPECT_EQ(dialog.Statement().toStdString(),
+                  ".MEASURE <name> TRIG <expr> VAL=<expr> RISE=2 TARG <expr> AT=<expr>");
+
+        Choose(PageControl<QComboBox>(dialog, kBuildCommandBox), ".HELP");
+        EXPECT_EQ(PageControl<QComboBox>(dialog, 24491)->count(), 0);
+        EXPECT_EQ(dialog.Statement().toStdString(), ".HELP <Parameter> \"\"");
+        dialog.reject();
+    }));
+}
+
 } // namespace build87test
