@@ -51,8 +51,9 @@ public:
         });
         static const int kIds[2][8] = {{24414, 24415, 24416, 24417, 24420, 24418, 24419, 24432},
                                        {24436, 24437, 24438, 24439, 24440, 24441, 24442, 24449}};
-        static const int kLabelIds[2][6] = {{24453, 24452, 24424, 24425, 24429, 24431},
-                                            {24450, 24451, 24435, 24443, 24444, 24447}};
+        // Function, Expression, When, Value, TD=, Search and n-or-LAST labels.
+        static const int kLabelIds[2][7] = {{0, 24452, 24424, 24425, 24429, 24431, 24430},
+                                            {24450, 24451, 24435, 24443, 24444, 24447, 24446}};
         for (int r = 0; r < 2; ++r) {
             CBCMeasure::Row& row = m_.rows[r];
             Slot& slot = slots_[r];
@@ -82,7 +83,7 @@ public:
             slot.searchLabel = AddLabel("Search", kLabelIds[r][5]);
             slot.search = AddCombo(kIds[r][5]);
             slot.search->addItems({"none", "CROSS", "RISE", "FALL"});
-            slot.countLabel = AddLabel("n or LAST", kIds[r][6] + 100);
+            slot.countLabel = AddLabel("n or LAST", kLabelIds[r][6]);
             slot.count = AddEdit(kIds[r][6], &row.searchCount.text);
             grid->addWidget(slot.functionLabel, line, 0);
             grid->addWidget(slot.function, line, 1);
