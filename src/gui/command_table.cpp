@@ -70,6 +70,8 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kUnavailable, false},
     {12174, "&Edit", "Edit Clipboard List...", "Edits the clipboard list.", MainAction::kUnavailable, false},
     {1800, "&Edit", "Find in Files...", "Finds a text in files.", MainAction::kUnavailable, false},
+    {kCmdBuildCommand, "&Edit", "Build Command...", "Composes a dot-command statement and puts it into the text.",
+     MainAction::kBuildCommand, false},
 
     {12411, "&Component", "Find Component...", "Finds a component to place.", MainAction::kUnavailable, false},
 

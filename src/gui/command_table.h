@@ -65,6 +65,7 @@ enum class MainAction {
     kPrintPreview,   // the print preview of the active text or analysis window
     kPrintSetup,     // the printer's page settings
     kHelp,           // a command of the Help menu (gui/help_commands.h)
+    kBuildCommand,   // the Build Command dialog on the active text window (gui/build_command_dialog.h)
 };
 
 struct CMainCommandRow {
@@ -115,6 +116,7 @@ constexpr int kCmdTileHorizontal = 57651;
 constexpr int kCmdTileVertical = 57652;
 constexpr int kCmdMaximize = 17305;
 constexpr int kCmdWindowsDialog = 17306;
+constexpr int kCmdBuildCommand = 18235;
 constexpr int kCmdUndo = 57643;
 constexpr int kCmdRedo = 57644;
 constexpr int kCmdCut = 57635;

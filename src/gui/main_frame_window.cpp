@@ -10,6 +10,7 @@
 #include "plots/plot_object_edits.h"
 #include "platform/folders.h"
 #include "platform/presenter.h"
+#include "gui/build_command_dialog.h"
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
 #include "gui/draw_fonts.h"
@@ -667,6 +668,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kGlobalSettings:
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
+    case MainAction::kBuildCommand:
+        return !running_ && LiveTextFrame(mdi_->activeSubWindow()) && !LiveTextFrame(mdi_->activeSubWindow())->View().isReadOnly();
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
     case MainAction::kHelp: return true;
@@ -1005,6 +1008,10 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kUserDefinitions: OpenGlobalDefinitions(false); break;
     case MainAction::kMeasureDefinitions: OpenGlobalDefinitions(true); break;
     case MainAction::kRunScript: RunScript(); break;
+    case MainAction::kBuildCommand:
+        if (CTxtFrame* frame = LiveTextFrame(mdi_->activeSubWindow()))
+            BuildCommandInTextWindow(*frame, this);
+        break;
     case MainAction::kGlobalSettings: {
         // The settings file is written once the dialog has closed.
         CGlobalSettingsDlg dialog(TopTextFrame(), this);

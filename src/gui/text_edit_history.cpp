@@ -164,6 +164,17 @@ void CTextEditHistory::Clear()
         });
 }
 
+void CTextEditHistory::ReplaceSel(const QString& text, const char* name)
+{
+    if (view_.isReadOnly())
+        return;
+    RecordCommand(name, [this, &text] {
+        QTextCursor cursor = view_.textCursor();
+        cursor.insertText(text);
+        view_.setTextCursor(cursor);
+    });
+}
+
 void CTextEditHistory::SelectAll()
 {
     EndTypingRun();

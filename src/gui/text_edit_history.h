@@ -41,6 +41,9 @@ public:
     void Paste();
     void Clear();
     void SelectAll();
+    // Replaces the selection (or inserts at the caret) with the text, as one record of that name:
+    // the path by which commands put their lines into the text.
+    void ReplaceSel(const QString& text, const char* name);
     // The visible part of the window as a bitmap on the clipboard.
     void CopyVisibleBitmap();
 
