@@ -1,0 +1,60 @@
+// The syntax colours of a text page, without a window: the colour class of every line (comment,
+// inactive in a conditional block, error, protected), the parts of one line that paint in the
+// keyword, text and comment colours, and the hits of a search word in a line.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CTxtEditText;
+class CTxtDoc;
+class CThread;
+
+enum TxtLineClass : uint8_t {
+    kTxtLineNormal = 0,
+    kTxtLineComment = 1,            // first non-blank character '*', or ';' not starting ";$OXE"
+    kTxtLineInactive = 2,           // excluded by a conditional block, or every line of a page not in use
+    kTxtLineError = 3,              // the conditional-block reader failed on the line
+    kTxtLineEncrypted = 4,          // from a "$ENCRYPTED_START" line up to its "$ENCRYPTED_END" line
+};
+
+// What the classes of a page depend on besides its text.
+struct CTxtColorContext {
+    bool plainText = false;         // the dialect none: no classes, no keywords
+    bool pageInUse = true;
+    CThread* run = nullptr;         // whose symbols the conditions see (null: plain numbers only)
+    int section = -1;
+};
+// The context of a text document's text page.
+CTxtColorContext TextColorContextOf(CTxtDoc& document);
+
+// True when the line's first character that is not a blank or a tab is '*', or is ';' and the text
+// from there does not begin with ";$OXE".
+bool IsTxtCommentLine(std::string_view line);
+// The length of the dot-command keyword the text begins with (the full stop counted), 0 when none;
+// plain text knows only the conditional keywords.
+int TxtKeywordLength(std::string_view text, bool plainText);
+// The column of the first ';' at or after from that does not begin ";$OXE"; npos when none.
+size_t FindInlineComment(std::string_view line, size_t from);
+
+// One class per line of the text (all normal for plain text).
+std::vector<uint8_t> ComputeLineClasses(const CTxtEditText& text, const CTxtColorContext& context);
+
+// Which colour of the page a part of a line paints in.
+enum class TxtColorRole : uint8_t { kText, kComment, kKeyword, kError, kDisabled, kEncrypted };
+struct CTxtColorRun {
+    int begin = 0;                  // columns of the expanded line, end excluded
+    int end = 0;
+    TxtColorRole role = TxtColorRole::kText;
+    bool operator==(const CTxtColorRun&) const = default;
+};
+// The coloured parts of a line (tabs expanded) of the class, in order and covering the whole line;
+// none for an empty line.
+std::vector<CTxtColorRun> LineColorRuns(std::string_view expandedLine, uint8_t lineClass,
+                                        const CTxtColorContext& context);
+
+// The columns [begin, end) where the word occurs in the line, left to right without overlaps;
+// with wholeWord a hit must not have a word character just before or after it.
+std::vector<CTxtColorRun> FindSearchHits(std::string_view expandedLine, std::string_view word, bool matchCase,
+                                         bool wholeWord);
