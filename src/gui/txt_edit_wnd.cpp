@@ -141,13 +141,50 @@ void CTxtEditWnd::CloseUndoStep()
             record->closed = true;
 }
 
+bool CTxtEditWnd::NoMarkerLines(int first, int last) const
+{
+    for (int line = first; line <= last; ++line)
+        if (IsClassMarkerLine(text_.LineView(line)))
+            return false;
+    return true;
+}
+
+void CTxtEditWnd::NoteEdit(int line, int removed, int added, bool plainBefore)
+{
+    if (!classesValid_)
+        return;
+    CTxtColorContext context;
+    if (document_)
+        context = TextColorContextOf(*document_);
+    classesValid_ = plainBefore && NoMarkerLines(line, line + added) &&
+                    ReclassEditedLines(text_, context, classes_, line, removed, added);
+}
+
+void CTxtEditWnd::InsertText(int position, const std::string& text)
+{
+    const int line = text_.LineOfIndex(position);
+    const bool plain = NoMarkerLines(line, line);
+    const int before = text_.LineCount();
+    text_.Insert(position, text);
+    NoteEdit(line, 0, text_.LineCount() - before, plain);
+}
+
+void CTxtEditWnd::EraseText(int start, int end)
+{
+    const int line = text_.LineOfIndex(start);
+    const int last = text_.LineOfIndex(end);
+    const bool plain = NoMarkerLines(line, last);
+    text_.Erase(start, end - start);
+    NoteEdit(line, last - line, 0, plain);
+}
+
 void CTxtEditWnd::InsertAt(int position, const std::string& text)
 {
     if (text.empty())
         return;
     position = std::clamp(position, 0, text_.Length());
     Record(text.size() == 1 ? kTxtCharTyped : kTxtTextInserted, position, text);
-    text_.Insert(position, text);
+    InsertText(position, text);
     caret_ = anchor_ = position + static_cast<int>(text.size());
     AfterEdit();
 }
@@ -160,14 +197,13 @@ void CTxtEditWnd::EraseRange(int start, int end)
         return;
     const std::string gone = text_.Range(start, end);
     Record(gone.size() == 1 ? kTxtCharDeleted : kTxtTextDeleted, start, gone);
-    text_.Erase(start, end - start);
+    EraseText(start, end);
     caret_ = anchor_ = start;
     AfterEdit();
 }
 
 void CTxtEditWnd::AfterEdit()
 {
-    classesValid_ = false;
     changed_ = true;
     goalColumn_ = -1;
     if (document_ && !replaying_)
@@ -208,8 +244,9 @@ void CTxtEditWnd::ReplaceRange(int start, int end, const std::string& text)
 void CTxtEditWnd::ReplayInsert(int position, const std::string& text)
 {
     replaying_ = true;
-    text_.Insert(position, text);
-    caret_ = anchor_ = std::clamp(position, 0, text_.Length()) + static_cast<int>(text.size());
+    position = std::clamp(position, 0, text_.Length());
+    InsertText(position, text);
+    caret_ = anchor_ = position + static_cast<int>(text.size());
     AfterEdit();
     replaying_ = false;
 }
@@ -217,8 +254,9 @@ void CTxtEditWnd::ReplayInsert(int position, const std::string& text)
 void CTxtEditWnd::ReplayErase(int position, int count)
 {
     replaying_ = true;
-    text_.Erase(position, count);
-    caret_ = anchor_ = std::clamp(position, 0, text_.Length());
+    position = std::clamp(position, 0, text_.Length());
+    EraseText(position, std::min(text_.Length(), position + std::max(0, count)));
+    caret_ = anchor_ = position;
     AfterEdit();
     replaying_ = false;
 }
@@ -455,10 +493,10 @@ const std::vector<uint8_t>& CTxtEditWnd::Classes()
         CTxtColorContext context;
         if (document_)
             context = TextColorContextOf(*document_);
-        classes_ = ComputeLineClasses(text_, context);
+        ComputeLineClasses(text_, context, classes_);
         classesValid_ = true;
     }
-    return classes_;
+    return classes_.classes;
 }
 
 void CTxtEditWnd::UpdateLineColors()

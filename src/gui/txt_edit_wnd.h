@@ -163,6 +163,9 @@ private:
     // The current record is finished: the next change starts a new one.
     void CloseUndoStep();
     void AfterEdit();
+    // The primitives without the record: the text and the classes change.
+    void InsertText(int position, const std::string& text);
+    void EraseText(int start, int end);
     // Deletes the selection (one change); false without one.
     bool DeleteSelection();
     // Whether the line, or a line of the selection, is protected (colour class 4).
@@ -185,6 +188,11 @@ private:
     void SetFirstColumn(int column);
     void UpdateMetrics();
     const std::vector<uint8_t>& Classes();
+    // Whether none of the lines first..last may change the classes of other lines.
+    bool NoMarkerLines(int first, int last) const;
+    // After an edit that replaced removed lines after line by added ones: the classes follow it,
+    // line by line when neither the old lines (plainBefore) nor the new ones hold a marker.
+    void NoteEdit(int line, int removed, int added, bool plainBefore);
 
     // Painting (txt_edit_paint.cpp).
     void PaintRows(QPainter& painter, const QRect& area);
@@ -193,7 +201,7 @@ private:
     CTxtEditText text_;
     CTxtDoc* document_ = nullptr;
     TextPageSettings settings_;
-    std::vector<uint8_t> classes_;
+    CTxtLineClasses classes_;
     bool classesValid_ = false;
     int caret_ = 0;
     int anchor_ = 0;

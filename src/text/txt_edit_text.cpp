@@ -21,8 +21,12 @@ CTxtEditText::CTxtEditText()
 
 void CTxtEditText::SetText(std::string_view text)
 {
-    buffer_.assign(text);
-    buffer_ += "\r\n";
+    // Room for the closing line end and for some typing before the text moves.
+    std::string bytes;
+    bytes.reserve(text.size() + 2 + 4096);
+    bytes.assign(text);
+    bytes += "\r\n";
+    buffer_.swap(bytes);
     const size_t lf = text.find('\n');
     crlf_ = lf == std::string_view::npos || (lf > 0 && text[lf - 1] == '\r');
     BuildIndex();
@@ -31,15 +35,28 @@ void CTxtEditText::SetText(std::string_view text)
 void CTxtEditText::BuildIndex()
 {
     const int length = Length();
+    const char* text = buffer_.data();
     starts_.clear();
     starts_.push_back(0);
-    for (int i = 0; i < length; ++i)
-        if (buffer_[i] == '\n')
-            starts_.push_back(i + 1);
-    starts_.push_back(length + 1);
     longest_ = 0;
-    for (int line = 0; line < LineCount(); ++line)
-        longest_ = std::max(longest_, MeasureLine(line));
+    for (const char* at = text; at < text + length;) {
+        const char* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(text + length - at)));
+        if (!lf) {
+            longest_ = std::max(longest_, static_cast<int>(text + length - at));
+            break;
+        }
+        const int start = static_cast<int>(at - text);
+        const int end = static_cast<int>(lf - text) - (lf > at && lf[-1] == '\r' ? 1 : 0);
+        longest_ = std::max(longest_, end - start);
+        starts_.push_back(static_cast<int>(lf - text) + 1);
+        at = lf + 1;
+    }
+    starts_.push_back(length + 1);
+}
+
+size_t CTxtEditText::MemoryBytes() const
+{
+    return buffer_.capacity() + starts_.capacity() * sizeof(int);
 }
 
 std::string CTxtEditText::Range(int start, int end) const

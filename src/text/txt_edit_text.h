@@ -62,6 +62,12 @@ public:
     // Characters of the line without its line end; 0 for a line that does not exist.
     int LineLength(int line) const;
     std::string LineText(int line) const;
+    // The line's text in place, without its line end (valid until the next edit).
+    std::string_view LineView(int line) const
+    {
+        return line < 0 || line >= LineCount() ? std::string_view()
+                                               : std::string_view(buffer_.data() + starts_[line], LineLength(line));
+    }
     // The longest line's length + 2 (the horizontal scroll range).
     int LongestLine() const { return longest_ + 2; }
 
@@ -72,6 +78,8 @@ public:
     int IndexOfColumn(int line, int column) const;
     // The line with tabs expanded to blanks (a CR inside it shows as a blank).
     std::string ExpandedLine(int line) const;
+    // The bytes the text and its index hold.
+    size_t MemoryBytes() const;
 
     // ---- what text streams read (support/page_source.h) ----
     const char* GetTextBuffer() const override { return buffer_.c_str(); }
@@ -83,6 +91,7 @@ public:
 private:
     void BuildIndex();
     int MeasureLine(int line) const { return LineLength(line); }
+
 
     std::string buffer_;            // the text, then CR LF (and the string's zero byte)
     std::vector<int> starts_;       // start of every line, then length + 1

@@ -122,42 +122,93 @@ size_t FindInlineComment(std::string_view line, size_t from)
     return std::string_view::npos;
 }
 
-std::vector<uint8_t> ComputeLineClasses(const CTxtEditText& text, const CTxtColorContext& context)
+bool IsClassMarkerLine(std::string_view line)
 {
-    const int lines = text.LineCount();
-    std::vector<uint8_t> classes(static_cast<size_t>(lines), kTxtLineNormal);
+    const size_t i = FirstNonBlank(line);
+    return i < line.size() && (line[i] == '.' || line[i] == '$');
+}
+
+namespace {
+
+constexpr uint8_t kStateInactive = 1;
+constexpr uint8_t kStateProtected = 2;
+
+// The class of a line that is no marker line, read in the state.
+uint8_t PlainLineClass(std::string_view line, uint8_t state)
+{
+    if (state & kStateInactive)
+        return kTxtLineInactive;
+    if (state & kStateProtected)
+        return kTxtLineEncrypted;
+    return IsTxtCommentLine(line) ? kTxtLineComment : kTxtLineNormal;
+}
+
+} // namespace
+
+void ComputeLineClasses(const CTxtEditText& text, const CTxtColorContext& context, CTxtLineClasses& out)
+{
+    const size_t lines = static_cast<size_t>(text.LineCount());
+    out.classes.assign(lines, kTxtLineNormal);
+    out.states.assign(lines, 0);
     if (context.plainText)
-        return classes;
+        return;
     if (!context.pageInUse) {
-        std::fill(classes.begin(), classes.end(), kTxtLineInactive);
-        return classes;
+        std::fill(out.classes.begin(), out.classes.end(), kTxtLineInactive);
+        return;
     }
     int noRun = 0;
     CSwitchScope quiet(context.run ? context.run->messagesSuppressed : noRun, 1);
     CIfStack conditions(0, context.run, 0, context.run ? context.section : -1);
     int depth = 0;
-    std::string line;
-    for (int i = 0; i < lines; ++i) {
-        line = text.LineText(i);
-        const std::string_view from = std::string_view(line).substr(FirstNonBlank(line));
+    for (size_t i = 0; i < lines; ++i) {
+        const std::string_view line = text.LineView(static_cast<int>(i));
+        const size_t first = FirstNonBlank(line);
+        const uint8_t state = static_cast<uint8_t>((conditions.active[conditions.depth] ? 0 : kStateInactive) |
+                                                   (depth > 0 ? kStateProtected : 0));
+        out.states[i] = state;
+        if (!IsClassMarkerLine(line)) {
+            out.classes[i] = PlainLineClass(line, state);
+            continue;
+        }
+        const std::string_view from = line.substr(first);
         if (BeginsMarker(from, "$ENCRYPTED_START"))
             ++depth;
         else if (depth > 0 && BeginsMarker(from, "$ENCRYPTED_END"))
             --depth;
         int status = kStatusOk;
         int directive = 0;
-        const int active = conditions.ProcessLine(nullptr, line.c_str() + (from.data() - line.data()), &status,
-                                                  &directive, 0);
+        // The line is read in place: the buffer ends in CR LF and a zero byte.
+        const int active = conditions.ProcessLine(nullptr, from.data(), &status, &directive, 0);
         if (status != kStatusOk)
-            classes[i] = kTxtLineError;
+            out.classes[i] = kTxtLineError;
         else if (!active)
-            classes[i] = kTxtLineInactive;
+            out.classes[i] = kTxtLineInactive;
         else if (depth > 0)
-            classes[i] = kTxtLineEncrypted;
+            out.classes[i] = kTxtLineEncrypted;
         else if (IsTxtCommentLine(line))
-            classes[i] = kTxtLineComment;
+            out.classes[i] = kTxtLineComment;
     }
-    return classes;
+}
+
+bool ReclassEditedLines(const CTxtEditText& text, const CTxtColorContext& context, CTxtLineClasses& classes,
+                        int line, int removedLines, int addedLines)
+{
+    const int before = static_cast<int>(classes.classes.size());
+    if (line < 0 || removedLines < 0 || addedLines < 0 || line + removedLines >= before ||
+        before - removedLines + addedLines != text.LineCount() || classes.states.size() != classes.classes.size())
+        return false;
+    const uint8_t state = classes.states[line];
+    classes.classes.erase(classes.classes.begin() + line + 1, classes.classes.begin() + line + 1 + removedLines);
+    classes.states.erase(classes.states.begin() + line + 1, classes.states.begin() + line + 1 + removedLines);
+    classes.classes.insert(classes.classes.begin() + line + 1, static_cast<size_t>(addedLines), kTxtLineNormal);
+    classes.states.insert(classes.states.begin() + line + 1, static_cast<size_t>(addedLines), state);
+    if (context.plainText || !context.pageInUse)
+        std::fill(classes.classes.begin() + line, classes.classes.begin() + line + addedLines + 1,
+                  context.plainText ? kTxtLineNormal : kTxtLineInactive);
+    else
+        for (int i = line; i <= line + addedLines; ++i)
+            classes.classes[i] = PlainLineClass(text.LineView(i), state);
+    return true;
 }
 
 std::vector<CTxtColorRun> LineColorRuns(std::string_view line, uint8_t lineClass, const CTxtColorContext& context)

@@ -38,8 +38,23 @@ int TxtKeywordLength(std::string_view text, bool plainText);
 // The column of the first ';' at or after from that does not begin ";$OXE"; npos when none.
 size_t FindInlineComment(std::string_view line, size_t from);
 
-// One class per line of the text (all normal for plain text).
-std::vector<uint8_t> ComputeLineClasses(const CTxtEditText& text, const CTxtColorContext& context);
+// The classes of every line, and for each line the state it is read in (whether a conditional
+// block switched it off, whether it lies in a protected block), so that an edit of lines that hold
+// no conditional or protection marker reclasses only the edited lines.
+struct CTxtLineClasses {
+    std::vector<uint8_t> classes;   // one TxtLineClass per line
+    std::vector<uint8_t> states;    // bit 0: inside an inactive branch, bit 1: inside a protected block
+};
+// All lines from the start (all normal for plain text).
+void ComputeLineClasses(const CTxtEditText& text, const CTxtColorContext& context, CTxtLineClasses& out);
+// Whether the line may change the classes of other lines: its first character that is not a blank
+// or a tab is '.' (a conditional statement) or '$' (a protection marker).
+bool IsClassMarkerLine(std::string_view line);
+// After an edit that replaced removedLines lines after line by addedLines lines, none of them a
+// marker line before or after the edit: the new lines are read in the state of line and reclassed,
+// every other line keeps its class. False when the classes do not fit the text (compute them anew).
+bool ReclassEditedLines(const CTxtEditText& text, const CTxtColorContext& context, CTxtLineClasses& classes,
+                        int line, int removedLines, int addedLines);
 
 // Which colour of the page a part of a line paints in.
 enum class TxtColorRole : uint8_t { kText, kComment, kKeyword, kError, kDisabled, kEncrypted };

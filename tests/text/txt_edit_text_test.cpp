@@ -304,14 +304,60 @@ TEST(TxtLineColors, ClassesOfASampleCircuit)
     CTxtEditText text;
     text.SetText(bytes);
     const std::vector<uint8_t> expected = {1, 0, 0, 0, 2, 0, 0, 0, 4, 4, 0, 0, 3, 1, 0};
-    EXPECT_EQ(ComputeLineClasses(text, CTxtColorContext{}), expected);
+    CTxtLineClasses classes;
+    ComputeLineClasses(text, CTxtColorContext{}, classes);
+    EXPECT_EQ(classes.classes, expected);
 
     CTxtColorContext plain;
     plain.plainText = true;
-    EXPECT_EQ(ComputeLineClasses(text, plain), std::vector<uint8_t>(expected.size(), kTxtLineNormal));
+    ComputeLineClasses(text, plain, classes);
+    EXPECT_EQ(classes.classes, std::vector<uint8_t>(expected.size(), kTxtLineNormal));
     CTxtColorContext unused;
     unused.pageInUse = false;
-    EXPECT_EQ(ComputeLineClasses(text, unused), std::vector<uint8_t>(expected.size(), kTxtLineInactive));
+    ComputeLineClasses(text, unused, classes);
+    EXPECT_EQ(classes.classes, std::vector<uint8_t>(expected.size(), kTxtLineInactive));
+}
+
+TEST(TxtLineColors, EditsOfPlainLinesReclassOnlyThemAsAFullPassWould)
+{
+    const std::string start = "* c\r\n.IF 0\r\nR2 1 0 2k\r\n.ENDIF\r\n$ENCRYPTED_START\r\nQQ\r\n$ENCRYPTED_END\r\nR3 1 0 3k\r\n";
+    struct Edit {
+        int line;             // where the edit starts: the end of this line
+        std::string insert;   // inserted there
+        int erase;            // characters erased there before the insertion
+    };
+    const Edit edits[] = {
+        {2, "\r\n* new\r\nR4 1 0 4k", 0},   // lines added inside the inactive block
+        {5, "\r\nXX", 0},                     // a line added inside the protected block
+        {7, "", 2},                            // the last line end erased: the lines join
+        {7, "\r\n;x", 0},                     // a comment line added after the blocks
+    };
+    for (const Edit& edit : edits) {
+        CTxtEditText text;
+        text.SetText(start);
+        CTxtLineClasses classes;
+        ComputeLineClasses(text, CTxtColorContext{}, classes);
+        const int at = text.LineContentEnd(edit.line);
+        const int linesBefore = text.LineCount();
+        const int lastTouched = text.LineOfIndex(at + edit.erase);
+        text.Erase(at, edit.erase);
+        const int removed = lastTouched - edit.line;
+        text.Insert(at, edit.insert);
+        const int added = text.LineCount() - linesBefore + removed;
+        ASSERT_TRUE(ReclassEditedLines(text, CTxtColorContext{}, classes, edit.line, removed, added)) << edit.insert;
+        CTxtLineClasses fresh;
+        ComputeLineClasses(text, CTxtColorContext{}, fresh);
+        EXPECT_EQ(classes.classes, fresh.classes) << edit.insert;
+        EXPECT_EQ(classes.states, fresh.states) << edit.insert;
+    }
+    // Classes that do not fit the text are refused.
+    CTxtEditText text;
+    text.SetText("a\r\nb");
+    CTxtLineClasses none;
+    EXPECT_FALSE(ReclassEditedLines(text, CTxtColorContext{}, none, 0, 0, 1));
+    EXPECT_TRUE(IsClassMarkerLine("  .IF 1"));
+    EXPECT_TRUE(IsClassMarkerLine("\t$ENCRYPTED_END"));
+    EXPECT_FALSE(IsClassMarkerLine("R1 1 0 1.5k"));
 }
 
 TEST(TxtLineColors, RunsOfALine)
