@@ -5,6 +5,7 @@
 // (offscreen when unset). No stage is timed against a limit.
 //
 //   bench_text_editor [circuit.cir]
+//   bench_text_editor --screenshot FILE circuit.cir   (the circuit shown in its colours, as a PNG)
 //   -> "lines=200002 bytes=... open_ms=... paint_ms=... end_ms=... find_ms=... highlight_ms=...
 //       type_ms=... resident_bytes=... held_bytes=... held_per_file_byte=..."
 // resident_bytes is the growth of the process (a sanitizer build keeps freed blocks and inflates
@@ -12,14 +13,17 @@
 #include "app/core_install.h"
 #include "gui/txt_edit_wnd.h"
 #include "support/math_error.h"
+#include "text/txt_doc.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -58,6 +62,29 @@ std::string MakeNetlist(int lines)
     return text;
 }
 
+// The circuit file in a window of its own, with a selection, a search word and the error line
+// shown, written as a PNG of what the window shows.
+int Screenshot(const char* file, const char* circuit)
+{
+    CTxtDoc document;
+    if (document.LoadFile(circuit) != 0)
+        return 1;
+    CTxtEditWnd editor;
+    editor.setWindowTitle(QString::fromLocal8Bit(circuit));
+    editor.Attach(&document);
+    editor.resize(720, 420);
+    editor.show();
+    const int word = editor.FindString("OUT");
+    editor.SetSel(word, word + 3);
+    editor.SetSearchWord("IN", false, true);
+    editor.SetErrorLine(editor.GetLineCount() > 12 ? 12 : -1);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    const bool saved = editor.grab().save(QString::fromLocal8Bit(file));
+    editor.Attach(nullptr);
+    return saved ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,6 +97,8 @@ int main(int argc, char** argv)
     }
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--screenshot") == 0)
+        return Screenshot(argv[2], argv[3]);
     std::string text;
     if (argc > 1) {
         std::ifstream in(argv[1], std::ios::binary);
