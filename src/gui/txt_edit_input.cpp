@@ -112,6 +112,20 @@ void CTxtEditWnd::Paste()
         ReplaceSel(bytes);
 }
 
+void CTxtEditWnd::CutToEndOfLine()
+{
+    if (readOnly_ || TouchesProtectedLine())
+        return;
+    anchor_ = text_.LineContentEnd(GetCaretLine());
+    if (anchor_ == caret_)
+        return;
+    Copy();
+    CloseUndoStep();
+    DeleteSelection();
+    CloseUndoStep();
+    ScrollCaretIntoView();
+}
+
 void CTxtEditWnd::GotoMatchingBrace()
 {
     static const char kPairs[] = "()[]{}";
@@ -299,6 +313,9 @@ void CTxtEditWnd::keyPressEvent(QKeyEvent* event)
             case Qt::Key_V: Paste(); break;
             case Qt::Key_A: SelectAll(); break;
             case Qt::Key_BracketRight: GotoMatchingBrace(); break;
+            case Qt::Key_D: CutToEndOfLine(); break;
+            case Qt::Key_U: ChangeCase(true); break;
+            case Qt::Key_L: ChangeCase(false); break;
             default: event->ignore(); return;
             }
             break;

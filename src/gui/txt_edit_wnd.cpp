@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cctype>
 
 namespace txt_edit_wnd {
 
@@ -239,6 +240,66 @@ void CTxtEditWnd::ReplaceRange(int start, int end, const std::string& text)
 {
     SetSel(start, end);
     ReplaceSel(text);
+}
+
+void CTxtEditWnd::ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, const std::string& text)
+{
+    if (readOnly_ || ranges.empty())
+        return;
+    const std::string replacement = text_.WithLineEnds(text);
+    // The span from the first range to the last, rebuilt with every range replaced: one deletion
+    // and one insertion, whatever the number of ranges.
+    const int from = std::clamp(ranges.front().first, 0, text_.Length());
+    const int to = std::clamp(ranges.back().second, from, text_.Length());
+    std::string rebuilt;
+    int at = from;
+    for (const auto& [start, end] : ranges) {
+        rebuilt += text_.Range(at, start);
+        rebuilt += replacement;
+        at = std::max(at, end);
+    }
+    const int caret = from + static_cast<int>(rebuilt.size());
+    rebuilt += text_.Range(at, to);
+    CloseUndoStep();
+    compound_ = true;
+    EraseRange(from, to);
+    InsertAt(from, rebuilt);
+    compound_ = false;
+    CloseUndoStep();
+    caret_ = anchor_ = caret;
+    ScrollCaretIntoView();
+}
+
+void CTxtEditWnd::ChangeCase(bool upper)
+{
+    if (readOnly_ || !HasSelection() || TouchesProtectedLine())
+        return;
+    int start = 0, end = 0;
+    GetSel(&start, &end);
+    std::string changed = text_.Range(start, end);
+    for (char& c : changed)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
+                                        : std::tolower(static_cast<unsigned char>(c)));
+    if (changed == text_.Range(start, end))
+        return;
+    CloseUndoStep();
+    if (document_) {
+        // One step of the whole page: its text before, with the selection.
+        document_->SetText(text_.Text());
+        document_->SaveTextUndo(upper ? "Upper case" : "Lower case");
+    }
+    const int anchor = anchor_;
+    const int caret = caret_;
+    replaying_ = true;
+    EraseText(start, end);
+    InsertText(start, changed);
+    replaying_ = false;
+    anchor_ = anchor;
+    caret_ = caret;
+    AfterEdit();
+    if (document_)
+        document_->SetText(text_.Text());
 }
 
 void CTxtEditWnd::ReplayInsert(int position, const std::string& text)

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTxtEditWnd : public QAbstractScrollArea,
@@ -76,8 +77,16 @@ public:
     void Redo();
     bool CanUndo() const;
     bool CanRedo() const;
+    // Replaces every range (start, end) — ordered, not overlapping — by the text, as one undo
+    // step; the caret ends after the last replacement.
+    void ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, const std::string& text);
     // With the caret on ( ) [ ] { }: the caret goes to the partner that balances it.
     void GotoMatchingBrace();
+    // The ASCII letters of the selection to upper or lower case, as one undo step of the page's
+    // text named "Upper case" or "Lower case".
+    void ChangeCase(bool upper);
+    // Cuts from the caret to the end of its line (its line end stays).
+    void CutToEndOfLine();
     void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     bool IsReadOnly() const { return readOnly_; }
 

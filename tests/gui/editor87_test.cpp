@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace editor87_test {
 
@@ -293,6 +298,113 @@ TEST_F(EditorFixture, CutWithoutASelectionTakesTheCaretLine)
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "two\r\n");
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor.GetTextCopy(), "one\r\ntwo\r\nthree");
+}
+
+TEST_F(EditorFixture, AReplacementOfManyRangesIsOneStep)
+{
+    Open("R1 OUT 0 1k\r\nC1 OUT 0 1u\r\nV1 IN OUT 1\r\n");
+    std::vector<std::pair<int, int>> ranges;
+    for (size_t at = editor.GetTextCopy().find("OUT"); at != std::string::npos;
+         at = editor.GetTextCopy().find("OUT", at + 3))
+        ranges.emplace_back(static_cast<int>(at), static_cast<int>(at) + 3);
+    ASSERT_EQ(ranges.size(), 3u);
+    const int records = document.undoList.Count();
+    editor.ReplaceRanges(ranges, "N2");
+    EXPECT_EQ(editor.GetTextCopy(), "R1 N2 0 1k\r\nC1 N2 0 1u\r\nV1 IN N2 1\r\n");
+    EXPECT_EQ(editor.CaretIndex(), editor.FindString("N2 1\r\n") + 2);
+    EXPECT_EQ(document.undoList.Count(), records + 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "R1 OUT 0 1k\r\nC1 OUT 0 1u\r\nV1 IN OUT 1\r\n");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "R1 N2 0 1k\r\nC1 N2 0 1u\r\nV1 IN N2 1\r\n");
+}
+
+TEST_F(EditorFixture, CaseChangesAreStepsOfTheirOwnNames)
+{
+    Open("r1 in out 1k\r\n.tran 1n 1u\r\n");
+    editor.SetSel(0, editor.FindString(" 1k"));
+    Key(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "R1 IN OUT 1k\r\n.tran 1n 1u\r\n");
+    ASSERT_NE(document.UndoRecord(), nullptr);
+    EXPECT_STREQ(document.UndoRecord()->Name(), "Upper case");
+    EXPECT_EQ(editor.GetSelText(), "R1 IN OUT");   // the selection stays
+    editor.SetSel(0, 2);
+    Key(Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "r1 IN OUT 1k\r\n.tran 1n 1u\r\n");
+    EXPECT_STREQ(document.UndoRecord()->Name(), "Lower case");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "R1 IN OUT 1k\r\n.tran 1n 1u\r\n");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "r1 in out 1k\r\n.tran 1n 1u\r\n");
+    // Ctrl+D cuts to the end of the line, whose line end stays.
+    editor.SetSel(3, 3);
+    Key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "r1 \r\n.tran 1n 1u\r\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "in out 1k");
+}
+
+TEST_F(EditorFixture, TheContextMenuOffersWhatTheStateAllows)
+{
+    Open("R1 IN OUT 1k\r\n");
+    QGuiApplication::clipboard()->setText("x");
+    auto menuTexts = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), editor.viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(editor.viewport(), &event);
+        std::vector<std::pair<std::string, bool>> items;
+        QMenu* menu = editor.findChild<QMenu*>();
+        if (!menu)
+            return items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items.emplace_back(action->text().section('\t', 0, 0).toStdString(), action->isEnabled());
+        menu->close();
+        delete menu;
+        return items;
+    };
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(menuTexts(), (Items{{"Can't Undo", false}, {"Can't Redo", false}, {"Cu&t", false}, {"&Copy", false},
+                                  {"&Paste", true}, {"Cle&ar", false}, {"Select &All", true}}));
+    QTest::keyClicks(&editor, "ab");
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(menuTexts(), (Items{{"&Undo Text change", true}, {"Can't Redo", false}, {"Cu&t", true},
+                                  {"&Copy", true}, {"&Paste", true}, {"Cle&ar", true}, {"Select &All", true}}));
+    editor.SetReadOnly(true);
+    EXPECT_EQ(menuTexts(), (Items{{"&Undo Text change", false}, {"Can't Redo", false}, {"Cu&t", false},
+                                  {"&Copy", true}, {"&Paste", false}, {"Cle&ar", false}, {"Select &All", true}}));
+}
+
+TEST_F(EditorFixture, TheViewFollowsTheCaretSidewaysAndADragOutsideScrolls)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "* line " + std::to_string(i) + " " + std::string(200, 'x') + "\r\n";
+    Open(text);
+    const int columns = editor.VisibleColumns();
+    // The caret within 5 columns of the right edge scrolls by its column − visible columns + 10.
+    editor.SetSel(columns - 5, columns - 5);
+    EXPECT_EQ(editor.GetFirstVisibleColumn(), 5);
+    Key(Qt::Key_Home);
+    EXPECT_EQ(editor.GetFirstVisibleColumn(), 0);
+    Key(Qt::Key_End);
+    EXPECT_EQ(editor.GetFirstVisibleColumn(), editor.Text().LineLength(0) - columns + 10);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    // A drag below the text scrolls one line at each move (and each tick of the drag timer).
+    Press(0);
+    const QPointF below(20, editor.viewport()->height() + 5);
+    QMouseEvent move(QEvent::MouseMove, below, editor.viewport()->mapToGlobal(below), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &move);
+    EXPECT_EQ(editor.GetFirstVisibleLine(), 1);
+    QApplication::sendEvent(editor.viewport(), &move);
+    EXPECT_EQ(editor.GetFirstVisibleLine(), 2);
+    Release(editor.CaretIndex());
+    EXPECT_GT(editor.GetCaretLine(), editor.VisibleRows() - 1);
+    EXPECT_TRUE(editor.HasSelection());
+    // The wheel moves one line per notch.
+    QWheelEvent wheel(QPointF(20, 20), editor.viewport()->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor.viewport(), &wheel);
+    EXPECT_EQ(editor.GetFirstVisibleLine(), 4);
 }
 
 // ---- painting ----
