@@ -71,9 +71,9 @@ void CTxtEditWnd::TypeChar(int code)
         EraseRange(start, caret_);
     } else if (code == '\n') {
         // A new line ends like the page's lines; it is one change.
-        InsertAt(caret_, text_.LineEnd());
+        InsertAt(caret_, text_.LineEnd(), true);
     } else {
-        InsertAt(caret_, std::string(1, static_cast<char>(code)));
+        InsertAt(caret_, std::string(1, static_cast<char>(code)), true);
     }
     ScrollCaretIntoView();
 }
@@ -168,8 +168,11 @@ void CTxtEditWnd::MoveVertically(int lines, bool extend)
     const int target = std::clamp(line + lines, 0, text_.LineCount() - 1);
     if (goalColumn_ < 0)
         goalColumn_ = text_.ColumnOfIndex(caret_);
-    if (target == line)
+    if (target == line) {
+        // On the first or last line the caret stays; the selection follows the Shift key.
+        MoveCaret(caret_, extend, true);
         return;
+    }
     const int goal = goalColumn_;
     MoveCaret(text_.IndexOfColumn(target, goal), extend, true);
     goalColumn_ = goal;

@@ -92,8 +92,7 @@ int CTxtEditWnd::FindString(const std::string& text) const
 {
     if (text.empty())
         return -1;
-    const size_t at = text_.GetTextBuffer() ? std::string_view(text_.GetTextBuffer(), text_.Length()).find(text)
-                                            : std::string_view::npos;
+    const size_t at = std::string_view(text_.GetTextBuffer(), static_cast<size_t>(text_.Length())).find(text);
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
@@ -179,12 +178,12 @@ void CTxtEditWnd::EraseText(int start, int end)
     NoteEdit(line, last - line, 0, plain);
 }
 
-void CTxtEditWnd::InsertAt(int position, const std::string& text)
+void CTxtEditWnd::InsertAt(int position, const std::string& text, bool typed)
 {
     if (text.empty())
         return;
     position = std::clamp(position, 0, text_.Length());
-    Record(text.size() == 1 ? kTxtCharTyped : kTxtTextInserted, position, text);
+    Record(typed || text.size() == 1 ? kTxtCharTyped : kTxtTextInserted, position, text);
     InsertText(position, text);
     caret_ = anchor_ = position + static_cast<int>(text.size());
     AfterEdit();

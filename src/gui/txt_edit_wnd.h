@@ -166,7 +166,8 @@ private:
     void ReplayDone(int position) override;
 
     // The edit primitives: record the change, edit the text, tell the document.
-    void InsertAt(int position, const std::string& text);
+    // A typed text (a character, or the line end of Enter) joins a run of typing.
+    void InsertAt(int position, const std::string& text, bool typed = false);
     void EraseRange(int start, int end);
     void Record(int type, int position, const std::string& text);
     // The current record is finished: the next change starts a new one.

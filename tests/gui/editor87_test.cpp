@@ -249,6 +249,35 @@ TEST_F(EditorFixture, ATypingRunIsOneStepOfTheDocument)
     EXPECT_FALSE(editor.CanRedo());
 }
 
+TEST_F(EditorFixture, EnterJoinsTheTypingRunAndEachBackspaceIsAStep)
+{
+    Open("R1 1 2 1k\r\n");
+    Key(Qt::Key_End);
+    QTest::keyClicks(&editor, "abc");
+    // Enter and the next line are typed in the same run.
+    Key(Qt::Key_Return);
+    QTest::keyClicks(&editor, "C1");
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    ASSERT_EQ(editor.GetTextCopy(), "R1 1 2 1kabc\r\n");
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Z, Qt::ControlModifier);   // each Backspace was a step of its own
+    EXPECT_EQ(editor.GetTextCopy(), "R1 1 2 1kabc\r\nC1\r\n");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "R1 1 2 1k\r\n");
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "R1 1 2 1kabc\r\nC1\r\n");
+    editor.SetSel(12, 12);
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_Delete);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(editor.GetTextCopy(), "R1 1 2 1kabc\r\n");
+    // Deletes at one place (a line end among them) are one step.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.GetTextCopy(), "R1 1 2 1kabc\r\nC1\r\n");
+}
+
 TEST_F(EditorFixture, StepsOfDeletionsEnterAndReplacedSelections)
 {
     Open("abcdef\r\n");
