@@ -158,7 +158,9 @@ void ComputeLineClasses(const CTxtEditText& text, const CTxtColorContext& contex
     }
     int noRun = 0;
     CSwitchScope quiet(context.run ? context.run->messagesSuppressed : noRun, 1);
-    CIfStack conditions(0, context.run, 0, context.run ? context.section : -1);
+    // A condition that does not evaluate (its symbols are read only by a run) takes its branch as
+    // off without marking the line; misplaced .ELSE, .ELIF and .ENDIF lines are errors.
+    CIfStack conditions(0, context.run, 1, context.run ? context.section : -1);
     int depth = 0;
     for (size_t i = 0; i < lines; ++i) {
         const std::string_view line = text.LineView(static_cast<int>(i));

@@ -312,6 +312,13 @@ TEST(TxtLineColors, ClassesOfASampleCircuit)
     plain.plainText = true;
     ComputeLineClasses(text, plain, classes);
     EXPECT_EQ(classes.classes, std::vector<uint8_t>(expected.size(), kTxtLineNormal));
+    // A condition the page cannot evaluate switches its branch off and is no error.
+    CTxtEditText symbols;
+    symbols.SetText(".IF FAST\r\nR1 1 0 1\r\n.ELSE\r\nR2 1 0 1\r\n.ENDIF\r\n");
+    CTxtLineClasses symbolClasses;
+    ComputeLineClasses(symbols, CTxtColorContext{}, symbolClasses);
+    EXPECT_EQ(symbolClasses.classes, (std::vector<uint8_t>{0, 2, 0, 0, 0, 0}));
+
     CTxtColorContext unused;
     unused.pageInUse = false;
     ComputeLineClasses(text, unused, classes);
