@@ -46,7 +46,7 @@ void CTxtEditWnd::TypeChar(int code)
         code = '\n';
     const bool printable = code == '\t' || code == '\n' || (code >= 32 && code <= 255);
     if (code != 1 && code != 8 && !printable) {
-        BeepIfEnabled(1, 0);
+        BeepIfEnabled(kSoundIllegalOperation, 0);
         return;
     }
     // A selection goes first; for the two deletions that is all.

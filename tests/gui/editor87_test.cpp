@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -107,6 +108,13 @@ TEST_F(EditorFixture, TypedCharactersGoInAtTheCaretAndEnterEndsTheLineAsThePageD
     EXPECT_EQ(editor.GetTextCopy(), "abcd\t");
     EXPECT_TRUE(editor.IsChanged());
     EXPECT_TRUE(document.changed);
+    // Characters are single bytes: a Latin-1 letter goes in as its byte, one beyond Latin-1 is
+    // refused.
+    for (const char16_t c : {u'\u00e9', u'\u20ac'}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
+        QApplication::sendEvent(&editor, &press);
+    }
+    EXPECT_EQ(editor.GetTextCopy(), "abcd\t\xE9");
 }
 
 TEST_F(EditorFixture, ReadOnlyAndProtectedLinesRefuseTypingAndRecordNothing)
@@ -150,6 +158,23 @@ TEST_F(EditorFixture, ShiftKeysSelectFromTheAnchor)
     EXPECT_EQ(editor.CaretIndex(), 0);
     editor.GetSel(&start, &end);
     EXPECT_EQ(end, editor.GetTextLength());
+}
+
+TEST_F(EditorFixture, PageKeysMoveTheViewAPageAndTheCaretKeepsItsRow)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "L" + std::to_string(i) + "\r\n";
+    Open(text);
+    const int rows = editor.VisibleRows();
+    editor.SetSel(editor.LineIndex(2) + 1, editor.LineIndex(2) + 1);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(editor.GetFirstVisibleLine(), rows);
+    EXPECT_EQ(editor.CaretIndex(), editor.LineIndex(rows + 2) + 1);
+    EXPECT_FALSE(editor.HasSelection());
+    Key(Qt::Key_PageUp, Qt::ShiftModifier);
+    EXPECT_EQ(editor.GetFirstVisibleLine(), 0);
+    EXPECT_EQ(editor.GetSelText(), editor.GetTextRange(editor.LineIndex(2) + 1, editor.LineIndex(rows + 2) + 1));
 }
 
 TEST_F(EditorFixture, WordAndParagraphMoves)
