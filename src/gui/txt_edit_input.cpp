@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace txt_edit_input {
 
@@ -227,6 +228,30 @@ void CTxtEditWnd::SelectWordAt(int index)
     anchor_ = start;
     caret_ = end;
     ScrollCaretIntoView();
+}
+
+bool CTxtEditWnd::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        static const int kCommandKeys[] = {Qt::Key_Z, Qt::Key_Y, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_A,
+                                           Qt::Key_BracketRight, Qt::Key_D, Qt::Key_U, Qt::Key_L,
+                                           Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right,
+                                           Qt::Key_Up, Qt::Key_Down, Qt::Key_Insert};
+        static const int kPlainKeys[] = {Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Return, Qt::Key_Enter,
+                                         Qt::Key_Tab, Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right,
+                                         Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                         Qt::Key_Insert};
+        const int* begin = mods == Qt::ControlModifier ? std::begin(kCommandKeys) : std::begin(kPlainKeys);
+        const int* end = mods == Qt::ControlModifier ? std::end(kCommandKeys) : std::end(kPlainKeys);
+        const bool typed = mods == Qt::NoModifier && !key->text().isEmpty() && key->text().at(0).isPrint();
+        if ((mods == Qt::ControlModifier || mods == Qt::NoModifier) && (typed || std::find(begin, end, key->key()) != end)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void CTxtEditWnd::keyPressEvent(QKeyEvent* event)

@@ -145,6 +145,8 @@ public:
     void Redraw(int flags) override;
 
 protected:
+    // The editor's keys come before the shortcuts of the window it stands in.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -5,6 +5,7 @@
 #include "support/undo_record.h"
 #include "text/txt_doc.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -459,6 +460,44 @@ TEST_F(EditorFixture, TheViewFollowsTheCaretSidewaysAndADragOutsideScrolls)
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(editor.viewport(), &wheel);
     EXPECT_EQ(editor.GetFirstVisibleLine(), 4);
+}
+
+TEST_F(EditorFixture, TheEditorsKeysComeBeforeTheShortcutsOfItsWindow)
+{
+    QWidget window;
+    int triggered = 0;
+    auto* undo = new QAction(&window);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    auto* clear = new QAction(&window);
+    clear->setShortcut(QKeySequence(Qt::Key_Delete));
+    auto* other = new QAction(&window);
+    other->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    for (QAction* action : {undo, clear, other}) {
+        window.addAction(action);
+        QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+    }
+    CTxtEditWnd inner(&window);
+    CTxtDoc own;
+    own.SetText("abc");
+    inner.Attach(&own);
+    window.resize(400, 300);
+    inner.resize(400, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    inner.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&inner, Qt::Key_End);
+    QTest::keyClicks(&inner, "d");
+    QTest::keyClick(&inner, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(inner.GetTextCopy(), "abc");
+    QTest::keyClick(&inner, Qt::Key_Home);
+    QTest::keyClick(&inner, Qt::Key_Delete);
+    EXPECT_EQ(inner.GetTextCopy(), "bc");
+    EXPECT_EQ(triggered, 0);
+    // A key the editor has no use for goes to the window.
+    QTest::keyClick(&inner, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    inner.Attach(nullptr);
 }
 
 // ---- painting ----
