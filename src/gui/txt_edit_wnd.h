@@ -31,7 +31,8 @@ public:
     ~CTxtEditWnd() override;
 
     // The document whose undo history records the changes and whose page settings and dialect give
-    // the colours; it shows the document's text. Null detaches.
+    // the colours; it shows the document's text. Null detaches (before the document goes: the
+    // records of this control in its history then replay on nothing).
     void Attach(CTxtDoc* document);
     CTxtDoc* Document() const { return document_; }
 
