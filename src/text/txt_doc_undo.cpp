@@ -4,6 +4,7 @@
 
 #include "support/status_codes.h"
 #include "support/undo_record.h"
+#include "text/txt_edit_text.h"
 
 #include <new>
 #include <utility>
@@ -19,6 +20,8 @@ CTextPageUndoRecord& AsTextRecord(CUndoRecord& record)
 
 std::unique_ptr<CUndoRecord> CTxtDoc::MakeUndoRecord(int kind, const char* name)
 {
+    if (kind == kUndoTyping)
+        return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTxtChangeRecord(name));
     if (kind != kUndoSnapshot && kind != kUndoTextPage)
         return CDoc::MakeUndoRecord(kind, name);
     return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTextPageUndoRecord(kind, name ? name : ""));
@@ -97,6 +100,12 @@ void CTxtDoc::UndoRedoStep()
 
 void CTxtDoc::ApplyUndoRecord(CUndoRecord& record)
 {
+    // A run of changes is replayed by the editor control that made it.
+    if (record.kind == kUndoTyping) {
+        if (static_cast<CTxtChangeRecord&>(record).Replay())
+            NotifyChanged();
+        return;
+    }
     if (record.kind != kUndoTextPage)
         return;
     SwapTextPage(record);

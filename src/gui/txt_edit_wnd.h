@@ -1,0 +1,239 @@
+// The program's own text editor control: a scroll area that holds one text page (text/txt_edit_text.h,
+// the user's bytes with their line index), lays it out on a fixed grid of character cells with a
+// margin of line numbers, and paints it in the page's syntax colours (text/txt_line_colors.h).
+//
+// The caret and the other end of the selection are character indices; the selection shows while
+// they differ. Keys, mouse, clipboard and the context menu edit the text (txt_edit_input.cpp);
+// painting is txt_edit_paint.cpp. Every change is recorded in the attached document's undo history
+// as "Text change" records (a run of typing at one place is one step, a replaced selection one
+// step), which the document's Undo and Redo replay on the control.
+#pragma once
+#include "support/document_view.h"
+#include "text/txt_doc.h"
+#include "text/txt_edit_text.h"
+#include "text/txt_line_colors.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTimer>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CTxtEditWnd : public QAbstractScrollArea,
+                    public CTxtChangeTarget,
+                    public CTextPageEditor,
+                    public CDocView {
+    Q_OBJECT
+public:
+    explicit CTxtEditWnd(QWidget* parent = nullptr);
+    ~CTxtEditWnd() override;
+
+    // The document whose undo history records the changes and whose page settings and dialect give
+    // the colours; it shows the document's text. Null detaches (before the document goes: the
+    // records of this control in its history then replay on nothing).
+    void Attach(CTxtDoc* document);
+    CTxtDoc* Document() const { return document_; }
+
+    // ---- whole text ----
+    // The text, kept byte for byte; caret, selection and scroll positions return to the start.
+    void SetText(const std::string& text);
+    std::string GetTextCopy() const { return text_.Text(); }
+    std::string GetTextRange(int start, int end) const { return text_.Range(start, end); }
+    // The selected characters ("" without a selection).
+    std::string GetSelText() const;
+    int GetTextLength() const { return text_.Length(); }
+    // The first exact occurrence of the text, -1 when none.
+    int FindString(const std::string& text) const;
+    const CTxtEditText& Text() const { return text_; }
+    // True after an edit since SetText or MarkUnchanged.
+    bool IsChanged() const { return changed_; }
+    void MarkUnchanged() { changed_ = false; }
+
+    // ---- lines (from 0) ----
+    int GetLineCount() const { return text_.LineCount(); }
+    // -1: the caret line, or the selection start line.
+    int LineIndex(int line) const;
+    int LineFromChar(int index) const;
+    std::string GetLine(int line) const { return text_.LineText(line); }
+
+    // ---- editing ----
+    // Deletes the selection and inserts the text at the caret (one undo step); the caret ends after
+    // it. Line ends in the text become those of the page.
+    void ReplaceSel(const std::string& text);
+    // Replaces the characters start..end−1 as ReplaceSel does.
+    void ReplaceRange(int start, int end, const std::string& text);
+    // Typing: a character of code 32 to 255, TAB, CR (a new line), 8 (Backspace), 1 (delete
+    // forward); 27 is ignored, any other code beeps. Nothing while read-only or on protected lines.
+    void TypeChar(int code);
+    void DeleteForward() { TypeChar(1); }
+    void Copy();
+    // Cuts the selection, or without one the caret line with its line end.
+    void Cut();
+    void Paste();
+    void SelectAll() { SetSel(0, -1); }
+    // The document's Undo and Redo (nothing without one).
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Replaces every range (start, end) — ordered, not overlapping — by the text, as one undo
+    // step; the caret ends after the last replacement.
+    void ReplaceRanges(const std::vector<std::pair<int, int>>& ranges, const std::string& text);
+    // With the caret on ( ) [ ] { }: the caret goes to the partner that balances it.
+    void GotoMatchingBrace();
+    // The ASCII letters of the selection to upper or lower case, as one undo step of the page's
+    // text named "Upper case" or "Lower case".
+    void ChangeCase(bool upper);
+    // Cuts from the caret to the end of its line (its line end stays).
+    void CutToEndOfLine();
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool IsReadOnly() const { return readOnly_; }
+
+    // ---- caret and selection ----
+    // Ordered selection (both the caret without one).
+    void GetSel(int* start, int* end) const;
+    // (0, −1) selects everything with the caret at 0; otherwise anchor = start, caret = end, both
+    // clamped, the caret scrolled into view.
+    void SetSel(int start, int end);
+    int CaretIndex() const { return caret_; }
+    int AnchorIndex() const { return anchor_; }
+    bool HasSelection() const { return caret_ != anchor_; }
+
+    // ---- scrolling and cells ----
+    int GetFirstVisibleLine() const { return firstLine_; }
+    int GetFirstVisibleColumn() const { return firstColumn_; }
+    int GetCaretLine() const { return text_.LineOfIndex(caret_); }
+    // Makes the line the first visible one (clamped); with keepFullPage no fewer than a page of
+    // lines follow it when the text has them.
+    void ScrollToLine(int line, bool keepFullPage);
+    // Scrolls so that the index's line shows: without centre only when it is above or more than a
+    // page below the view; with centre, a line outside the view goes a third of a page below the top.
+    void EnsureVisible(int index, bool centre);
+    // Lines per unit of the vertical scroll bar: lines / 32767 + 1.
+    int VerticalScale() const;
+    int VisibleRows() const;
+    int VisibleColumns() const;
+    int LineHeight() const { return lineHeight_; }
+    int CharWidth() const { return charWidth_; }
+    // Width of the line-number margin in pixels.
+    int MarginWidth() const;
+    // The top left pixel of the cell of a character index, in viewport coordinates.
+    QPoint CharToPoint(int index) const;
+    // The character index nearest to a viewport point.
+    int IndexFromPoint(const QPoint& point) const;
+
+    // ---- colours ----
+    // The page's colours and text font.
+    void SetPageSettings(const TextPageSettings& settings);
+    const TextPageSettings& PageSettings() const { return settings_; }
+    // The highlight of a search word in every visible line (empty: none).
+    void SetSearchWord(const std::string& word, bool matchCase, bool wholeWord);
+    // The line of a run's error, painted in the error colour (-1: none).
+    void SetErrorLine(int line);
+    int ErrorLine() const { return errorLine_; }
+    // Recomputes the colour class of every line.
+    void UpdateLineColors();
+    int LineClass(int line) const;
+    // The viewport painted into an image (tests and previews).
+    QImage RenderImage();
+
+    // ---- what the document sees ----
+    std::string EditorText() const override { return text_.Text(); }
+    CTextPageView EditorView() const override;
+    void ShowText(const std::string& text, const CTextPageView& view) override;
+    void Redraw(int flags) override;
+
+protected:
+    // The editor's keys come before the shortcuts of the window it stands in.
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // ---- replay of undo records (CTxtChangeTarget) ----
+    void ReplayInsert(int position, const std::string& text) override;
+    void ReplayErase(int position, int count) override;
+    void ReplayDone(int position) override;
+
+    // The edit primitives: record the change, edit the text, tell the document.
+    // A typed text (a character, or the line end of Enter) joins a run of typing.
+    void InsertAt(int position, const std::string& text, bool typed = false);
+    void EraseRange(int start, int end);
+    void Record(int type, int position, const std::string& text);
+    // The current record is finished: the next change starts a new one.
+    void CloseUndoStep();
+    void AfterEdit();
+    // The primitives without the record: the text and the classes change.
+    void InsertText(int position, const std::string& text);
+    void EraseText(int start, int end);
+    // Deletes the selection (one change); false without one.
+    bool DeleteSelection();
+    // Whether the line, or a line of the selection, is protected (colour class 4).
+    bool TouchesProtectedLine() const;
+
+    // Caret moves (txt_edit_input.cpp); extend keeps the anchor.
+    void MoveCaret(int index, bool extend, bool keepGoalColumn = false);
+    void MoveVertically(int lines, bool extend);
+    int WordLeft(int index) const;
+    int WordRight(int index) const;
+    int ParagraphUp(int index) const;
+    int ParagraphDown(int index) const;
+    void SelectWordAt(int index);
+    void DragTick();
+
+    // Scrolling.
+    void UpdateScrollBars();
+    void ScrollCaretIntoView();
+    void SetFirstLine(int line);
+    void SetFirstColumn(int column);
+    void UpdateMetrics();
+    const std::vector<uint8_t>& Classes();
+    // Whether none of the lines first..last may change the classes of other lines.
+    bool NoMarkerLines(int first, int last) const;
+    // After an edit that replaced removed lines after line by added ones: the classes follow it,
+    // line by line when neither the old lines (plainBefore) nor the new ones hold a marker.
+    void NoteEdit(int line, int removed, int added, bool plainBefore);
+
+    // Painting (txt_edit_paint.cpp).
+    void PaintRows(QPainter& painter, const QRect& area);
+    void PaintSelection(QPainter& painter, int row, int line, const std::string& expanded);
+
+    CTxtEditText text_;
+    CTxtDoc* document_ = nullptr;
+    TextPageSettings settings_;
+    CTxtLineClasses classes_;
+    bool classesValid_ = false;
+    int caret_ = 0;
+    int anchor_ = 0;
+    int goalColumn_ = -1;       // the column vertical moves aim for, -1 none
+    int firstLine_ = 0;
+    int firstColumn_ = 0;
+    int lineHeight_ = 1;
+    int ascent_ = 0;
+    int charWidth_ = 1;
+    int errorLine_ = -1;
+    std::string searchWord_;
+    bool searchCase_ = false;
+    bool searchWhole_ = false;
+    bool readOnly_ = false;
+    bool changed_ = false;
+    bool replaying_ = false;
+    bool compound_ = false;     // a selection is being replaced: deletion and insertion are one step
+    bool dragging_ = false;
+    bool settingBars_ = false;  // the scroll bars are being set from the positions
+    QPoint dragPoint_;
+    QTimer dragTimer_;
+};
