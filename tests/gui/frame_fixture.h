@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 // An analysis command of the Analysis menu (kCmdTransient, kCmdAc ...) on the circuit window on
 // top, then Run in its Limits window: the view of the analysis window resized to 800 x 600, or null
 // when a window did not open.
@@ -43,8 +45,10 @@ protected:
     explicit CFrameFixture(const char* prefix) : prefix_(prefix) {}
     void SetUp() override
     {
+        // The process id keeps two test runs on one machine out of each other's folders.
         dir_ = std::filesystem::temp_directory_path() /
-               (prefix_ + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               (prefix_ + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
