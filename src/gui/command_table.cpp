@@ -69,6 +69,12 @@ const CMainCommandRow kMainCommands[] = {
     {12189, "&Edit", "-Copy Image to Clipboard List...", "Copies the clipboard's image to the clipboard list.",
      MainAction::kUnavailable, false},
     {12174, "&Edit", "Edit Clipboard List...", "Edits the clipboard list.", MainAction::kUnavailable, false},
+    {kCmdFind, "&Edit", "-&Find...\tCtrl+F", "Finds a text in the text pages of the window.", MainAction::kTextFind,
+     false},
+    {kCmdRepeatFind, "&Edit", "Repeat &Last Find\tF3", "Finds the next match of the last text searched for.",
+     MainAction::kTextFind, false},
+    {kCmdReplace, "&Edit", "Replace...", "Replaces a text in the text pages of the window.", MainAction::kTextFind,
+     false},
     {1800, "&Edit", "Find in Files...", "Finds a text in files.", MainAction::kUnavailable, false},
 
     {12411, "&Component", "Find Component...", "Finds a component to place.", MainAction::kUnavailable, false},

@@ -65,6 +65,7 @@ enum class MainAction {
     kPrintPreview,   // the print preview of the active text or analysis window
     kPrintSetup,     // the printer's page settings
     kHelp,           // a command of the Help menu (gui/help_commands.h)
+    kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
 };
 
 struct CMainCommandRow {
@@ -134,6 +135,9 @@ constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;
 constexpr int kCmdProperties = 15678;
+constexpr int kCmdFind = 17213;
+constexpr int kCmdRepeatFind = 17217;
+constexpr int kCmdReplace = 17218;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
 // The splitter commands of a split analysis window and the pane-grid menu of a pane's strip.

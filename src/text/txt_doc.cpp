@@ -215,6 +215,31 @@ void CTxtDoc::SetText(const std::string& text)
     page->text->lineCount = 0;
 }
 
+CCirPage* CTxtDoc::MainTextPage(int page) const
+{
+    CThread* run = GetThread();
+    CCirSection* main = run ? run->Circuit().GetSection(run->Circuit().FindMainSection()) : nullptr;
+    CCirPage* entry = main ? main->Page(page) : nullptr;
+    return entry && entry->IsTextPage() ? entry : nullptr;
+}
+
+const std::string* CTxtDoc::PageText(int page) const
+{
+    const CCirPage* entry = MainTextPage(page);
+    return entry ? &entry->Text() : nullptr;
+}
+
+void CTxtDoc::SetPageText(int page, const std::string& text)
+{
+    CCirPage* entry = MainTextPage(page);
+    if (!entry)
+        return;
+    if (!entry->text)
+        entry->SetKind(entry->kind, nullptr);
+    entry->text->text = text;
+    entry->text->lineCount = 0;
+}
+
 void CTxtDoc::ReplaceText(const std::string& text, const char* undoLabel)
 {
     if (text == GetText())
