@@ -2,19 +2,26 @@
 // counted and marked, Enter closes the dialog and selects the next match, F3 finds the one after;
 // a search that reaches the end wraps once and then says "No items found matching '...'."; Replace
 // replaces a selected match and selects the next; Replace All with whole words changes the text
-// page and the info page as one step, which one Ctrl+Z takes back.
+// page and the info page as one step, which one Ctrl+Z takes back. And the print of a text page:
+// its lines split into code and comment (TAB as two blanks, comments in the page's comment colour).
 #include "box_answerer.h"
 #include "frame_fixture.h"
+#include "app/printer_settings.h"
 #include "app/text_search_settings.h"
+#include "gui/font_page.h"
 #include "gui/text_find_dialog.h"
+#include "gui/text_print.h"
 #include "gui/text_view.h"
 #include "support/recent_list.h"
 #include "text/txt_doc.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -236,6 +243,95 @@ TEST_F(Find87Test, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtrlZUndoes
     QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(view.toPlainText().toStdString(), replaced);
     EXPECT_EQ(*document.PageText(1), "RLOAD R10 XR1 RLOAD\n");
+}
+
+TEST(Find87Print, FormatPrintLineSplitsCodeAndComment)
+{
+    const struct {
+        const char* line;
+        const char* code;
+        const char* comment;
+    } cases[] = {
+        {"R1 1 0 1k", "R1 1 0 1k", ""},
+        {"R1\t1 0", "R1  1 0", ""},                          // a TAB prints as two blanks
+        {"  * a comment; still", "  ", "* a comment; still"},  // '*' first: the whole line
+        {"R1 1 0 1k ; the load", "R1 1 0 1k ", "; the load"},  // a trailing ';' comment
+        {"R1 1 0 2*3", "R1 1 0 2*3", ""},                    // a '*' inside is code
+        {";$OXE hidden", "", ";$OXE hidden"},                // prints as a comment
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        QString code;
+        QString comment;
+        FormatPrintLine(c.line, &code, kPrintPartSize, &comment, kPrintPartSize);
+        EXPECT_EQ(code.toStdString(), c.code) << c.line;
+        EXPECT_EQ(comment.toStdString(), c.comment) << c.line;
+    }
+    // The line is cut to 499 characters; each part stops one short of its size.
+    QString code;
+    QString comment;
+    FormatPrintLine(QString(600, 'x'), &code, kPrintPartSize, &comment, kPrintPartSize);
+    EXPECT_EQ(code.size(), kPrintLineLimit);
+    FormatPrintLine(QString("ab\tcd;efgh"), &code, 4, &comment, 3);
+    EXPECT_EQ(code.toStdString(), "ab ");
+    EXPECT_EQ(comment.toStdString(), ";e");
+}
+
+TEST_F(Find87Test, APrintedPageDrawsCommentsInTheCommentColour)
+{
+    CMainFrameWindow& frame = OpenCircuit();
+    CTxtFrame& text = *frame.TopTextFrame();
+    text.Document().pageSettings.commentColor = 0x0000FF;   // red (red in the low byte)
+    text.Document().pageSettings.textColor = 0xFF0000;      // blue
+    PrinterSettings().header = "";
+    PrinterSettings().footer = "";
+    CTextPrintPages pages(text);
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir_ / "unused.pdf").string()));
+    EXPECT_EQ(pages.PageCount(printer), 1);
+    const QRect area(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        pages.PaintPage(painter, area, 0);
+    }
+    // Line 5 ("* R1 is the load") in red, line 2 ("R1 in out 1k") in blue; nothing else coloured.
+    const double pitch = static_cast<double>(area.height()) / pages.LinesPerPage();
+    const auto count = [&](int line, auto test) {
+        int n = 0;
+        for (int y = static_cast<int>(line * pitch); y < static_cast<int>((line + 1) * pitch); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += test(QColor(image.pixel(x, y)));
+        return n;
+    };
+    const auto reddish = [](const QColor& c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    const auto bluish = [](const QColor& c) { return c.blue() > 150 && c.red() < 100 && c.green() < 100; };
+    EXPECT_GT(count(4, reddish), 20);
+    EXPECT_EQ(count(4, bluish), 0);
+    EXPECT_GT(count(1, bluish), 20);
+    EXPECT_EQ(count(1, reddish), 0);
+    PrinterSettings() = CPrinterSettings{};
+}
+
+TEST_F(Find87Test, ThePrintPropertiesGiveThePageItsFontAndANegativeSizeStaysNegative)
+{
+    CMainFrameWindow& frame = OpenCircuit();
+    CTxtFrame& text = *frame.TopTextFrame();
+    FontSpec font = TextPageFont(text);
+    EXPECT_EQ(font.height, 10);
+    CTextPrintSheet sheet(&frame, font, kPreviewFontOptions);
+    EXPECT_EQ(sheet.windowTitle().toStdString(), "Properties");
+    EXPECT_TRUE(sheet.ApplyButton() == nullptr || !sheet.ApplyButton()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.FontPage().TemplateId(), 15686);
+    EXPECT_EQ(sheet.HeaderPage().TemplateId(), 459);
+    font.height = -14;
+    ChangeTextPageFont(text, font);
+    EXPECT_EQ(text.Document().pageSettings.size, -14);
+    EXPECT_EQ(TextPageFont(text).height, -14);
+    EXPECT_EQ(text.View().font().pixelSize(), 14);
+    EXPECT_TRUE(text.IsChanged());
 }
 
 } // namespace find87_gui_test
