@@ -1601,10 +1601,10 @@ void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
     const QTextBlock block = view.document()->findBlockByNumber(place.line - 1);
     if (!block.isValid())
         return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    view.setTextCursor(cursor);
-    view.centerCursor();
+    // The whole statement of the line is selected, its continuation lines with it.
+    const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(*frame);
+    if (CTextFindPage* page = target->Page(0, 0))
+        FindAndSelect(*page, place.line - 1);
     view.setFocus();
 }
 

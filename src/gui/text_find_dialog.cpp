@@ -453,3 +453,33 @@ void RunTextFindCommand(CTextFindTarget& target, int command, QWidget* parent)
     if (CTextFindPage* last = target.Page(section, page))
         last->Focus();
 }
+
+void FindAndSelect(CTextFindPage& page, int line)
+{
+    const int lines = page.LineCount();
+    if (line < 0 || line >= lines)
+        return;
+    int first = line;
+    int last = line;
+    StatementLinesAt(lines, [&page](int at) { return page.Line(at); }, line, &first, &last);
+    // The lines' offsets in the page's text (a CR LF, LF or CR ends a line).
+    const std::string text = page.Text();
+    long start = -1;
+    long end = static_cast<long>(text.size());
+    long lineStart = 0;
+    for (int at = 0; at <= last; ++at) {
+        if (at == first)
+            start = lineStart;
+        const size_t lineEnd = text.find_first_of("\r\n", static_cast<size_t>(lineStart));
+        if (at == last) {
+            end = lineEnd == std::string::npos ? static_cast<long>(text.size()) : static_cast<long>(lineEnd);
+            break;
+        }
+        if (lineEnd == std::string::npos)
+            break;
+        lineStart = static_cast<long>(lineEnd) + (text.compare(lineEnd, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    if (start < 0)
+        return;
+    page.SetSel(start, end);
+}

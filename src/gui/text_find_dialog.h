@@ -96,6 +96,10 @@ private:
     QLabel* status_;
 };
 
+// Selects the whole SPICE statement at line (from 0) of the page, its continuation lines with it
+// (StatementLinesAt, text/text_find.h), scrolled into view: an error's place is shown so.
+void FindAndSelect(CTextFindPage& page, int line);
+
 // Edit > Find... (17213), Repeat Last Find (17217) and Replace... (17218) on the target's page
 // shown.
 void RunTextFindCommand(CTextFindTarget& target, int command, QWidget* parent);

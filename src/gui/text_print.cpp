@@ -15,6 +15,8 @@
 
 namespace text_print {
 
+constexpr int kTitlePartLimit = 99;
+
 // A colour of the page settings (red in the low byte).
 QColor ColourOf(uint32_t colour)
 {
@@ -91,9 +93,10 @@ void CTextPrintPages::DrawTitle(QPainter& painter, const QRect& block, double to
     const QFontMetrics metrics(painter.font(), painter.device());
     for (size_t i = 0; i < lines.size(); ++i) {
         const int y = static_cast<int>(top + static_cast<double>(i) * pitch) + metrics.ascent();
-        const QString left = QString::fromStdString(lines[i].left);
-        const QString centre = QString::fromStdString(lines[i].centre);
-        const QString right = QString::fromStdString(lines[i].right);
+        // Each part prints at most 99 characters.
+        const QString left = QString::fromStdString(lines[i].left).left(text_print::kTitlePartLimit);
+        const QString centre = QString::fromStdString(lines[i].centre).left(text_print::kTitlePartLimit);
+        const QString right = QString::fromStdString(lines[i].right).left(text_print::kTitlePartLimit);
         painter.drawText(block.left(), y, left);
         painter.drawText(block.left() + (block.width() - metrics.horizontalAdvance(centre)) / 2, y, centre);
         painter.drawText(block.right() - metrics.horizontalAdvance(right), y, right);
@@ -237,7 +240,7 @@ bool EditTextPrintProperties(CTxtFrame& frame, QWidget* parent)
     CTextPrintSheet sheet(parent, TextPageFont(frame), kPreviewFontOptions);
     if (sheet.DoModal() != QDialog::Accepted)
         return false;
-    if (FontSpecDiffers(sheet.Font(), TextPageFont(frame)))
+    if (FontSpecDiffersIgnoringColor(sheet.Font(), TextPageFont(frame)))
         ChangeTextPageFont(frame, sheet.Font());
     return true;
 }

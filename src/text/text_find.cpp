@@ -35,6 +35,46 @@ long SearchPage(std::string_view text, long start, std::string_view word, bool w
     return FindInText(text, start, 0, word, wholeWord, upward);
 }
 
+enum class LineKind { kContinuation, kEmpty, kComment, kOther };
+
+constexpr size_t kStatementLineLimit = 438;
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos)
+        return {};
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+LineKind KindOfLine(std::string_view line)
+{
+    std::string_view text = TrimBlanks(line.substr(0, kStatementLineLimit));
+    if (text.empty())
+        return LineKind::kEmpty;
+    if (text[0] == '+') {
+        text = TrimBlanks(text.substr(1));
+        return !text.empty() && (text[0] == '*' || text[0] == ';') ? LineKind::kComment : LineKind::kContinuation;
+    }
+    return text[0] == '*' || text[0] == ';' ? LineKind::kComment : LineKind::kOther;
+}
+
+bool IsConditionalLine(std::string_view line)
+{
+    const std::string_view text = TrimBlanks(line.substr(0, kStatementLineLimit));
+    for (const std::string_view keyword : {".IF", ".ELSE", ".ELIF", ".ENDIF"}) {
+        if (text.size() < keyword.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < keyword.size() && same; ++i)
+            same = ToUpperMap(text[i]) == keyword[i];
+        if (same && (text.size() == keyword.size() || !HasClass(text[keyword.size()], CC_IDENT)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 long FindInText(std::string_view text, long start, long lowerBound, std::string_view word, bool wholeWord,
@@ -146,4 +186,31 @@ CTextSearchHit FindNextInPages(const CTextSearchPages& pages, int section, int p
     if (wrapped >= 0)
         hit = {section, page, wrapped};
     return hit;
+}
+
+void StatementLinesAt(int lineCount, const std::function<std::string(int)>& lineAt, int line, int* first, int* last)
+{
+    int start = line;
+    // Upward: the continued statement's first line, never above line 1.
+    for (int at = line; at >= 2; --at) {
+        const LineKind kind = KindOfLine(lineAt(at));
+        if (kind == LineKind::kContinuation || kind == LineKind::kEmpty)
+            start = at - 1;
+        else if (kind == LineKind::kComment)
+            start = start == at ? at - 1 : start;
+        else
+            break;
+    }
+    int end = line;
+    if (!IsConditionalLine(lineAt(start))) {
+        for (int at = line + 1; at < lineCount; ++at) {
+            const LineKind kind = KindOfLine(lineAt(at));
+            if (kind == LineKind::kOther)
+                break;
+            if (kind != LineKind::kComment)
+                end = at;
+        }
+    }
+    *first = start;
+    *last = end;
 }

@@ -3,6 +3,7 @@
 // Find Next across the pages of the visible sections with its wrap around the page it started in,
 // the matches counted, and every match of a page replaced at once.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,3 +60,11 @@ struct CTextSearchHit {
 // from its start downward or from its end up to start (the wrap around).
 CTextSearchHit FindNextInPages(const CTextSearchPages& pages, int section, int page, long start,
                                std::string_view word, bool wholeWord, bool upward, bool otherPages);
+
+// The first and last line (from 0) of the SPICE statement at line. Above it, continuation lines
+// ('+') and empty lines belong to the statement they continue and comment lines ('*', ';', also a
+// '+' line whose rest begins so) among them are passed over; the start never goes above line 1
+// (line 0 is the title). Below it, unless its first line is a conditional statement (.IF, .ELSE,
+// .ELIF, .ENDIF), the continuation and empty lines that follow, comments passed over. lineAt gives
+// a line without its line end; at most its first 438 characters are read.
+void StatementLinesAt(int lineCount, const std::function<std::string(int)>& lineAt, int line, int* first, int* last);

@@ -8,8 +8,10 @@
 #include "frame_fixture.h"
 #include "app/printer_settings.h"
 #include "app/text_search_settings.h"
+#include "app/window_settings.h"
 #include "gui/font_page.h"
 #include "gui/text_find_dialog.h"
+#include "gui/text_find_target.h"
 #include "gui/text_print.h"
 #include "gui/text_view.h"
 #include "support/recent_list.h"
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace find87_gui_test {
@@ -243,6 +246,48 @@ TEST_F(Find87Test, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtrlZUndoes
     QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(view.toPlainText().toStdString(), replaced);
     EXPECT_EQ(*document.PageText(1), "RLOAD R10 XR1 RLOAD\n");
+}
+
+TEST_F(Find87Test, TheOptionsAndHistoriesOutliveTheProgramRunAndTheDefaultsFreeTheHistories)
+{
+    const std::string settings = (dir_ / "ondx.dat").string();
+    TextSearchOptions().wholeWord = 1;
+    TextSearchOptions().allTextPages = 1;
+    TextSearchOptions().searchUp = 1;
+    SearchTextHistory().Add("R1", 0, nullptr);
+    SearchTextHistory().Add("C2", 0, nullptr);
+    ReplaceTextHistory().Add("RLOAD", 0, nullptr);
+    ASSERT_EQ(WriteSettingsFile(settings), 0);
+    SetDefaultSettings();
+    EXPECT_EQ(TextSearchOptions().wholeWord, 0);
+    EXPECT_EQ(SearchTextHistory().names[0], nullptr);
+    EXPECT_EQ(ReplaceTextHistory().names[0], nullptr);
+    ASSERT_EQ(LoadSettingsFile(settings), 0);
+    EXPECT_EQ(TextSearchOptions().wholeWord, 1);
+    EXPECT_EQ(TextSearchOptions().allTextPages, 1);
+    EXPECT_EQ(TextSearchOptions().searchUp, 1);
+    ASSERT_NE(SearchTextHistory().names[1], nullptr);
+    EXPECT_STREQ(SearchTextHistory().names[0], "C2");
+    EXPECT_STREQ(SearchTextHistory().names[1], "R1");
+    EXPECT_EQ(SearchTextHistory().count, 10);
+    ASSERT_NE(ReplaceTextHistory().names[0], nullptr);
+    EXPECT_STREQ(ReplaceTextHistory().names[0], "RLOAD");
+    SetDefaultSettings();
+}
+
+TEST_F(Find87Test, FindAndSelectTakesTheWholeStatementOfAContinuationLine)
+{
+    const fs::path path = dir_ / "model.cir";
+    std::ofstream(path, std::ios::binary) << "model lines\r\nQ1 c b 0 QN\r\n.MODEL QN NPN(BF=100\r\n+ IS=1e-14\r\n"
+                                             "+ VAF=50)\r\nV1 b 0 1\r\n.end\r\n";
+    CMainFrameWindow& frame = Open({path.string()});
+    ASSERT_NE(frame.TopTextFrame(), nullptr);
+    const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(*frame.TopTextFrame());
+    ASSERT_NE(target->Page(0, 0), nullptr);
+    FindAndSelect(*target->Page(0, 0), 3);
+    const QTextCursor cursor = frame.TopTextFrame()->View().textCursor();
+    EXPECT_EQ(cursor.selectedText().replace(QChar(0x2029), '\n').toStdString(),
+              ".MODEL QN NPN(BF=100\n+ IS=1e-14\n+ VAF=50)");
 }
 
 TEST(Find87Print, FormatPrintLineSplitsCodeAndComment)

@@ -132,6 +132,45 @@ TEST(TextFind, FindNextAcrossPagesAndWrap)
     EXPECT_FALSE(FindNextInPages(pages, 0, 0, 0, "L1", false, false, true).Found());
 }
 
+TEST(TextFind, StatementAtALine)
+{
+    const std::vector<std::string> lines = {
+        "title",                   // 0
+        "+ not continued",         // 1: the title's next line never joins the title
+        ".MODEL QN NPN(BF=100",    // 2
+        "+ IS=1e-14",              // 3
+        "* a comment inside",      // 4
+        "+ VAF=50)",               // 5
+        "",                        // 6
+        "R1 1 0 1k",               // 7
+        ".IF (X == 1)",            // 8
+        "+ ",                      // 9
+        "C1 1 0 1u",               // 10
+    };
+    const auto lineAt = [&lines](int at) { return lines[static_cast<size_t>(at)]; };
+    const struct {
+        int line;
+        int first;
+        int last;
+    } cases[] = {
+        {3, 2, 6},   // a continuation of .MODEL: from .MODEL to its last continuation (and the empty line)
+        {5, 2, 6},   // past the comment among them
+        {2, 2, 6},   // the first line itself
+        {4, 2, 6},   // the comment inside
+        {7, 7, 7},   // a statement of one line
+        {1, 1, 1},   // line 1 looks no higher
+        {9, 8, 9},   // a conditional statement takes no lines below the given one
+        {10, 10, 10},
+    };
+    for (const auto& c : cases) {
+        int first = -1;
+        int last = -1;
+        StatementLinesAt(static_cast<int>(lines.size()), lineAt, c.line, &first, &last);
+        EXPECT_EQ(first, c.first) << "line " << c.line;
+        EXPECT_EQ(last, c.last) << "line " << c.line;
+    }
+}
+
 // The document's view: lets the document make records.
 class View : public CDocView {
 public:
