@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace text_search_settings {
 
 constexpr int kHistoryEntries = 10;
 
-} // namespace
+} // namespace text_search_settings
 
 CTextSearchOptions& TextSearchOptions()
 {
@@ -21,13 +21,13 @@ CTextSearchOptions& TextSearchOptions()
 
 CRecentList& SearchTextHistory()
 {
-    static CRecentList history(kHistoryEntries, "SEARCHTEXT_");
+    static CRecentList history(text_search_settings::kHistoryEntries, "SEARCHTEXT_");
     return history;
 }
 
 CRecentList& ReplaceTextHistory()
 {
-    static CRecentList history(kHistoryEntries, "REPLACETEXT_");
+    static CRecentList history(text_search_settings::kHistoryEntries, "REPLACETEXT_");
     return history;
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-namespace {
+namespace text_find {
 
 // Whether word matches at position of text under the whole-word rule; freeLeft gives the match its
 // left boundary whatever stands before it.
@@ -75,7 +75,8 @@ bool IsConditionalLine(std::string_view line)
     return false;
 }
 
-} // namespace
+} // namespace text_find
+
 
 long FindInText(std::string_view text, long start, long lowerBound, std::string_view word, bool wholeWord,
                 bool upward)
@@ -87,12 +88,12 @@ long FindInText(std::string_view text, long start, long lowerBound, std::string_
     start = std::clamp(start, 0L, length);
     if (!upward) {
         for (long at = start; at + wordLength <= length; ++at)
-            if (MatchesAt(text, at, word, wholeWord, at == start))
+            if (text_find::MatchesAt(text, at, word, wholeWord, at == start))
                 return at;
         return -1;
     }
     for (long at = start - wordLength; at >= std::max(lowerBound, 0L); --at)
-        if (MatchesAt(text, at, word, wholeWord, false))
+        if (text_find::MatchesAt(text, at, word, wholeWord, false))
             return at;
     return -1;
 }
@@ -139,7 +140,7 @@ CTextSearchHit FindNextInPages(const CTextSearchPages& pages, int section, int p
         const std::string* text = pages.PageText(s, p);
         if (!text)
             return false;
-        const long at = SearchPage(*text, -1, word, wholeWord, upward);
+        const long at = text_find::SearchPage(*text, -1, word, wholeWord, upward);
         if (at < 0)
             return false;
         hit = {s, p, at};
@@ -193,21 +194,21 @@ void StatementLinesAt(int lineCount, const std::function<std::string(int)>& line
     int start = line;
     // Upward: the continued statement's first line, never above line 1.
     for (int at = line; at >= 2; --at) {
-        const LineKind kind = KindOfLine(lineAt(at));
-        if (kind == LineKind::kContinuation || kind == LineKind::kEmpty)
+        const text_find::LineKind kind = text_find::KindOfLine(lineAt(at));
+        if (kind == text_find::LineKind::kContinuation || kind == text_find::LineKind::kEmpty)
             start = at - 1;
-        else if (kind == LineKind::kComment)
+        else if (kind == text_find::LineKind::kComment)
             start = start == at ? at - 1 : start;
         else
             break;
     }
     int end = line;
-    if (!IsConditionalLine(lineAt(start))) {
+    if (!text_find::IsConditionalLine(lineAt(start))) {
         for (int at = line + 1; at < lineCount; ++at) {
-            const LineKind kind = KindOfLine(lineAt(at));
-            if (kind == LineKind::kOther)
+            const text_find::LineKind kind = text_find::KindOfLine(lineAt(at));
+            if (kind == text_find::LineKind::kOther)
                 break;
-            if (kind != LineKind::kComment)
+            if (kind != text_find::LineKind::kComment)
                 end = at;
         }
     }

@@ -204,15 +204,24 @@ const std::string& CTxtDoc::GetText() const
     return page ? page->Text() : none;
 }
 
-void CTxtDoc::SetText(const std::string& text)
+namespace {
+
+// A text or info page takes the text (its line count is counted anew).
+void StorePageText(CCirPage* page, const std::string& text)
 {
-    CCirPage* page = TextPage();
     if (!page)
         return;
     if (!page->text)
         page->SetKind(page->kind, nullptr);
     page->text->text = text;
     page->text->lineCount = 0;
+}
+
+} // namespace
+
+void CTxtDoc::SetText(const std::string& text)
+{
+    StorePageText(TextPage(), text);
 }
 
 CCirPage* CTxtDoc::MainTextPage(int page) const
@@ -231,13 +240,7 @@ const std::string* CTxtDoc::PageText(int page) const
 
 void CTxtDoc::SetPageText(int page, const std::string& text)
 {
-    CCirPage* entry = MainTextPage(page);
-    if (!entry)
-        return;
-    if (!entry->text)
-        entry->SetKind(entry->kind, nullptr);
-    entry->text->text = text;
-    entry->text->lineCount = 0;
+    StorePageText(MainTextPage(page), text);
 }
 
 void CTxtDoc::ReplaceText(const std::string& text, const char* undoLabel)
