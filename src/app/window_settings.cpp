@@ -10,6 +10,7 @@
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
 #include "app/startup_switches.h"
+#include "app/text_search_settings.h"
 #include "app/window_positions.h"
 #include "platform/draw_styles.h"
 #include "platform/folders.h"
@@ -216,6 +217,7 @@ void SetDefaultSettings()
     SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
+    ResetTextSearchSettings();
     ResetPaletteColors();
     ResetRainbowColors();
     ResetTextStylesToDefault();

@@ -8,6 +8,7 @@
 #include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
 #include "support/num_format.h"
+#include "text/text_find.h"
 
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ struct CWindowSettings {
     // "ExpandFontScale": the zoom factor of the boxes that show a long text large (the expand
     // editor of the limits grid).
     double expandFontScale = 1.0;
+    // Sections "Search Text" and the search texts (app/text_search_settings.h).
+    CTextSearchOptions textSearch;
     CTabSettings tabs;
     CErrorBarSettings errorBar;
     CCurrentFiles currentFiles;

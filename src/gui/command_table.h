@@ -66,6 +66,7 @@ enum class MainAction {
     kPrintSetup,     // the printer's page settings
     kHelp,           // a command of the Help menu (gui/help_commands.h)
     kBuildCommand,   // the Build Command dialog on the active text window (gui/build_command_dialog.h)
+    kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
 };
 
 struct CMainCommandRow {
@@ -136,6 +137,9 @@ constexpr int kCmdEditObject = 17654;   // Enter: no menu item
 constexpr int kCmdCopyWindowBitmap = 17206;
 constexpr int kCmdExportGraphicFile = 17222;
 constexpr int kCmdProperties = 15678;
+constexpr int kCmdFind = 17213;
+constexpr int kCmdRepeatFind = 17217;
+constexpr int kCmdReplace = 17218;
 constexpr int kCmdZoomIn = 17504;
 constexpr int kCmdZoomOut = 17505;
 // The splitter commands of a split analysis window and the pane-grid menu of a pane's strip.

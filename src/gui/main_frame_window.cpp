@@ -35,6 +35,8 @@
 #include "gui/status_progress.h"
 #include "gui/tag_modes.h"
 #include "gui/text_edit_history.h"
+#include "gui/text_find_dialog.h"
+#include "gui/text_find_target.h"
 #include "gui/toolbar_bars.h"
 #include "gui/toolbar_icons.h"
 #include "gui/windows_dialog.h"
@@ -405,6 +407,8 @@ void CMainFrameWindow::BuildMenus()
     actions_.at(kCmdCopy)->setShortcut(QKeySequence::Copy);
     actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);
     actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
+    actions_.at(kCmdFind)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    actions_.at(kCmdRepeatFind)->setShortcut(QKeySequence(Qt::Key_F3));
     actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
     actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
     actions_.at(kCmdMainToolBar)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
@@ -673,6 +677,8 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
     case MainAction::kHelp: return true;
+    // Find and Repeat Last Find are always enabled (they do nothing without a text window).
+    case MainAction::kTextFind: return id != kCmdReplace || (!running_ && LiveTextFrame(mdi_->activeSubWindow()));
     }
     return false;
 }
@@ -999,6 +1005,10 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     case MainAction::kPrint: PrintWindow(mdi_->activeSubWindow(), this); break;
     case MainAction::kPrintPreview: PreviewWindow(mdi_->activeSubWindow(), this); break;
+    case MainAction::kTextFind:
+        if (CTxtFrame* text = LiveTextFrame(mdi_->activeSubWindow()); text && !running_)
+            RunTextFindCommand(*MakeTextFindTarget(*text), id, this);
+        break;
     case MainAction::kPrintSetup:
         // The windows show what the new page settings change.
         if (OnPrintSetup(this))
@@ -1598,10 +1608,10 @@ void CMainFrameWindow::GoToErrorPlace(const CErrorPlace& place)
     const QTextBlock block = view.document()->findBlockByNumber(place.line - 1);
     if (!block.isValid())
         return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    view.setTextCursor(cursor);
-    view.centerCursor();
+    // The whole statement of the line is selected, its continuation lines with it.
+    const std::unique_ptr<CTextFindTarget> target = MakeTextFindTarget(*frame);
+    if (CTextFindPage* page = target->Page(0, 0))
+        FindAndSelect(*page, place.line - 1);
     view.setFocus();
 }
 

@@ -151,6 +151,9 @@ void PreviewWindow(QMdiSubWindow* window, QWidget* parent)
         dialog.DoModal();
         return;
     }
-    CPrintPreviewDlg dialog(*pages, pdfPath, parent, EditTextPrintTitles);
+    CTxtFrame* text = PrintingTextFrame(window);
+    CPrintPreviewDlg dialog(*pages, pdfPath, parent, [text](QWidget* owner) {
+        return text && EditTextPrintProperties(*text, owner);
+    });
     dialog.DoModal();
 }

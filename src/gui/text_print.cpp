@@ -1,5 +1,6 @@
 #include "gui/text_print.h"
 
+#include "gui/font_page.h"
 #include "gui/text_view.h"
 #include "text/txt_doc.h"
 
@@ -14,23 +15,56 @@
 
 namespace text_print {
 
-// A line as printed: a TAB becomes two blanks.
-QString PrintedLine(const QString& line)
+constexpr int kTitlePartLimit = 99;
+
+// A colour of the page settings (red in the low byte).
+QColor ColourOf(uint32_t colour)
 {
-    QString printed = line;
-    printed.replace('\t', "  ");
-    return printed;
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 } // namespace text_print
 
+void FormatPrintLine(const QString& line, QString* code, int codeSize, QString* comment, int commentSize)
+{
+    code->clear();
+    comment->clear();
+    const QString text = line.left(kPrintLineLimit);
+    const qsizetype firstNonBlank = [&] {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i] != ' ' && text[i] != '\t')
+                return i;
+        return text.size();
+    }();
+    bool inComment = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == '\r' || c == '\n')
+            break;
+        if (!inComment && (c == ';' || (c == '*' && i == firstNonBlank)))
+            inComment = true;
+        QString& part = inComment ? *comment : *code;
+        const int size = inComment ? commentSize : codeSize;
+        for (const QChar put : c == '\t' ? QString("  ") : QString(c))
+            if (part.size() < size - 1)
+                part.append(put);
+    }
+}
+
 CTextPrintPages::CTextPrintPages(CTxtFrame& frame) : frame_(frame)
 {
-    for (QTextBlock block = frame.View().document()->begin(); block.isValid(); block = block.next())
-        lines_.push_back(text_print::PrintedLine(block.text()));
+    for (QTextBlock block = frame.View().document()->begin(); block.isValid(); block = block.next()) {
+        QString code;
+        QString comment;
+        FormatPrintLine(block.text(), &code, kPrintPartSize, &comment, kPrintPartSize);
+        codes_.push_back(code);
+        comments_.push_back(comment);
+    }
     // A text that ends with a line break has no last line of its own.
-    if (!lines_.isEmpty() && lines_.back().isEmpty())
-        lines_.pop_back();
+    if (!codes_.isEmpty() && codes_.back().isEmpty() && comments_.back().isEmpty()) {
+        codes_.pop_back();
+        comments_.pop_back();
+    }
 }
 
 QString CTextPrintPages::Title() const
@@ -45,7 +79,7 @@ int CTextPrintPages::PageCount(const QPrinter& printer)
     font_ = QFont(frame_.View().font(), &printer);
     lineHeight_ = std::max(1, QFontMetrics(font_, &printer).lineSpacing());
     const int height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
-    layout_ = LayoutTextPages(static_cast<int>(lines_.size()), height / lineHeight_, TitleLineCount(header_),
+    layout_ = LayoutTextPages(static_cast<int>(codes_.size()), height / lineHeight_, TitleLineCount(header_),
                               TitleLineCount(footer_));
     return layout_.pageCount;
 }
@@ -59,9 +93,10 @@ void CTextPrintPages::DrawTitle(QPainter& painter, const QRect& block, double to
     const QFontMetrics metrics(painter.font(), painter.device());
     for (size_t i = 0; i < lines.size(); ++i) {
         const int y = static_cast<int>(top + static_cast<double>(i) * pitch) + metrics.ascent();
-        const QString left = QString::fromStdString(lines[i].left);
-        const QString centre = QString::fromStdString(lines[i].centre);
-        const QString right = QString::fromStdString(lines[i].right);
+        // Each part prints at most 99 characters.
+        const QString left = QString::fromStdString(lines[i].left).left(text_print::kTitlePartLimit);
+        const QString centre = QString::fromStdString(lines[i].centre).left(text_print::kTitlePartLimit);
+        const QString right = QString::fromStdString(lines[i].right).left(text_print::kTitlePartLimit);
         painter.drawText(block.left(), y, left);
         painter.drawText(block.left() + (block.width() - metrics.horizontalAdvance(centre)) / 2, y, centre);
         painter.drawText(block.right() - metrics.horizontalAdvance(right), y, right);
@@ -78,15 +113,27 @@ void CTextPrintPages::PaintPage(QPainter& painter, const QRect& area, int page)
     const double pitch = static_cast<double>(block.height()) / (headerLines + layout_.linesPerPage + footerLines);
     painter.setClipRect(block);
     painter.setFont(font_);
-    painter.setPen(Qt::black);
+    // The page's colours; a print in black and white (or greys) on white.
+    const TextPageSettings& colours = frame_.Document().pageSettings;
+    const bool colour = !PrinterSettings().forceBlackAndWhite;
+    painter.fillRect(block, colour ? text_print::ColourOf(colours.backgroundColor) : QColor(Qt::white));
+    const QColor textColour = colour ? text_print::ColourOf(colours.textColor) : QColor(Qt::black);
+    const QColor commentColour = colour ? text_print::ColourOf(colours.commentColor) : QColor(Qt::black);
+    painter.setPen(textColour);
     const QFontMetrics metrics(font_, painter.device());
     DrawTitle(painter, block, block.top(), pitch, header_, page);
     const int first = page * layout_.linesPerPage;
-    const int last = std::min(static_cast<int>(lines_.size()), first + layout_.linesPerPage);
+    const int last = std::min(static_cast<int>(codes_.size()), first + layout_.linesPerPage);
     for (int line = first; line < last; ++line) {
-        const double y = block.top() + (headerLines + line - first) * pitch;
-        painter.drawText(block.left(), static_cast<int>(y) + metrics.ascent(), lines_[line]);
+        const int y = static_cast<int>(block.top() + (headerLines + line - first) * pitch) + metrics.ascent();
+        painter.setPen(textColour);
+        painter.drawText(block.left(), y, codes_[line]);
+        if (!comments_[line].isEmpty()) {
+            painter.setPen(commentColour);
+            painter.drawText(block.left() + metrics.horizontalAdvance(codes_[line]), y, comments_[line]);
+        }
     }
+    painter.setPen(textColour);
     DrawTitle(painter, block, block.top() + (headerLines + layout_.linesPerPage) * pitch, pitch, footer_, page);
     painter.setClipping(false);
 }
@@ -141,11 +188,59 @@ void CTextHeaderPage::OnOK()
     footer_ = text_print::EditToTitle(footerEdit_->toPlainText());
 }
 
-bool EditTextPrintTitles(QWidget* parent)
+CTextPrintSheet::CTextPrintSheet(QWidget* parent, const FontSpec& font, int fontOptions)
+    : CPropertySheet2("Properties", nullptr, parent, nullptr), font_(font), fontPage_(new CFontPage(15686)),
+      headerPage_(new CTextHeaderPage(PrinterSettings().header, PrinterSettings().footer))
 {
-    CPropertySheet2 sheet("Properties", nullptr, parent, nullptr);
-    sheet.AddPage(new CTextHeaderPage(PrinterSettings().header, PrinterSettings().footer));
-    if (QPushButton* apply = sheet.ApplyButton())
+    fontPage_->SetFontSpec(&font_, fontOptions);
+    AddPage(fontPage_);
+    AddPage(headerPage_);
+    if (QPushButton* apply = ApplyButton())
         apply->hide();
-    return sheet.DoModal() == QDialog::Accepted;
+}
+
+CTextPrintSheet::~CTextPrintSheet() = default;
+
+FontSpec TextPageFont(CTxtFrame& frame)
+{
+    const TextPageSettings& settings = frame.Document().pageSettings;
+    FontSpec font;
+    font.color = settings.textColor;
+    font.height = static_cast<int16_t>(settings.size);
+    font.faceIndex = static_cast<uint16_t>(GetFaceIndex(settings.face.c_str()));
+    font.styleBits = static_cast<uint8_t>(settings.style);
+    return font;
+}
+
+void ChangeTextPageFont(CTxtFrame& frame, const FontSpec& font)
+{
+    TextPageSettings& settings = frame.Document().pageSettings;
+    settings.face = GetFaceName(font.faceIndex);
+    settings.size = font.height;
+    settings.style = font.styleBits;
+    frame.Document().hasPageSettings = true;
+    frame.Document().MarkChanged();
+    frame.View().document()->setModified(true);
+    QFont shown(QString::fromStdString(settings.face));
+    shown.setStyleHint(QFont::Monospace);
+    // A negative height is the character height in pixels, a positive one points.
+    if (settings.size < 0)
+        shown.setPixelSize(-settings.size);
+    else if (settings.size > 0)
+        shown.setPointSize(settings.size);
+    shown.setBold((settings.style & kFontBold) != 0);
+    shown.setItalic((settings.style & kFontItalic) != 0);
+    shown.setUnderline((settings.style & kFontUnderline) != 0);
+    shown.setStrikeOut((settings.style & kFontStrikeOut) != 0);
+    frame.View().setFont(shown);
+}
+
+bool EditTextPrintProperties(CTxtFrame& frame, QWidget* parent)
+{
+    CTextPrintSheet sheet(parent, TextPageFont(frame), kPreviewFontOptions);
+    if (sheet.DoModal() != QDialog::Accepted)
+        return false;
+    if (FontSpecDiffersIgnoringColor(sheet.Font(), TextPageFont(frame)))
+        ChangeTextPageFont(frame, sheet.Font());
+    return true;
 }

@@ -3,6 +3,7 @@
 // (app/printer_settings.h) above and below, their page macros expanded for each page.
 #pragma once
 #include "app/printer_settings.h"
+#include "platform/draw_styles.h"
 #include "gui/print_job.h"
 #include "gui/property_sheet.h"
 
@@ -11,6 +12,17 @@
 
 class CTxtFrame;
 class QPlainTextEdit;
+
+// The characters of a line that print (the rest is cut), and the size of each part's buffer (a part
+// holds one character less).
+constexpr int kPrintLineLimit = 499;
+constexpr int kPrintPartSize = 500;
+
+// One line split for printing: the code part up to the comment, the comment part from the first
+// ';' of the line, or from a '*' that is its first non-blank character, on (a ";$OXE" comment is
+// a comment here too). A TAB becomes two blanks; the line is taken to kPrintLineLimit characters
+// without its line end, and each part stops growing one character before its size.
+void FormatPrintLine(const QString& line, QString* code, int codeSize, QString* comment, int commentSize);
 
 class CTextPrintPages : public CPrintPages {
 public:
@@ -27,7 +39,9 @@ private:
                    int page) const;
 
     CTxtFrame& frame_;
-    QStringList lines_;
+    // Each line's code and comment parts.
+    QStringList codes_;
+    QStringList comments_;
     QFont font_;
     int lineHeight_ = 1;
     CTextPageLayout layout_{1, 0};
@@ -55,6 +69,33 @@ private:
     QPlainTextEdit* footerEdit_;
 };
 
-// The "Properties" of text prints (no Apply): the Header/Footer page over the printer settings'
-// titles. Whether they were confirmed.
-bool EditTextPrintTitles(QWidget* parent);
+class CFontPage;
+
+// "Properties" of text prints (no Apply): "Font" over a copy of the page's text font (the font
+// page's options given by the caller) and "Header/Footer" over the printer settings' titles.
+class CTextPrintSheet : public CPropertySheet2 {
+public:
+    CTextPrintSheet(QWidget* parent, const FontSpec& font, int fontOptions);
+    ~CTextPrintSheet() override;
+    // The font as the sheet edits it (the font page stores it back on OK).
+    const FontSpec& Font() const { return font_; }
+    CFontPage& FontPage() const { return *fontPage_; }
+    CTextHeaderPage& HeaderPage() const { return *headerPage_; }
+
+private:
+    FontSpec font_;
+    CFontPage* fontPage_;
+    CTextHeaderPage* headerPage_;
+};
+
+// The font options of the font page opened from the print preview.
+constexpr int kPreviewFontOptions = 17409;
+
+// The text font of the window's page, and the window's page given a new text font (its view and
+// its print follow; the document is changed).
+FontSpec TextPageFont(CTxtFrame& frame);
+void ChangeTextPageFont(CTxtFrame& frame, const FontSpec& font);
+
+// The print preview's Properties of a text window: the sheet; a confirmed sheet gives the page its
+// font. Whether it was confirmed.
+bool EditTextPrintProperties(CTxtFrame& frame, QWidget* parent);

@@ -625,6 +625,7 @@ constexpr MessageRow kMessageTable[] = {
     {15040, "%EMissing parameter."},
     {15047, "%EMissing Quotes in %s."},
     {15048, "%EMissing Quote(s)."},
+    {15049, "%WNo items found matching '%s'."},
     {15050, "%EIn the OPAMP '%s', PD must be larger than %s."},
     {15051, "%EMatrix is singular."},
     {15053, "%EUnknown"},

@@ -204,15 +204,43 @@ const std::string& CTxtDoc::GetText() const
     return page ? page->Text() : none;
 }
 
-void CTxtDoc::SetText(const std::string& text)
+namespace {
+
+// A text or info page takes the text (its line count is counted anew).
+void StorePageText(CCirPage* page, const std::string& text)
 {
-    CCirPage* page = TextPage();
     if (!page)
         return;
     if (!page->text)
         page->SetKind(page->kind, nullptr);
     page->text->text = text;
     page->text->lineCount = 0;
+}
+
+} // namespace
+
+void CTxtDoc::SetText(const std::string& text)
+{
+    StorePageText(TextPage(), text);
+}
+
+CCirPage* CTxtDoc::MainTextPage(int page) const
+{
+    CThread* run = GetThread();
+    CCirSection* main = run ? run->Circuit().GetSection(run->Circuit().FindMainSection()) : nullptr;
+    CCirPage* entry = main ? main->Page(page) : nullptr;
+    return entry && entry->IsTextPage() ? entry : nullptr;
+}
+
+const std::string* CTxtDoc::PageText(int page) const
+{
+    const CCirPage* entry = MainTextPage(page);
+    return entry ? &entry->Text() : nullptr;
+}
+
+void CTxtDoc::SetPageText(int page, const std::string& text)
+{
+    StorePageText(MainTextPage(page), text);
 }
 
 void CTxtDoc::ReplaceText(const std::string& text, const char* undoLabel)

@@ -75,6 +75,11 @@ public:
     // The text of the main section's text page.
     const std::string& GetText() const;
     void SetText(const std::string& text);
+    // The text of a page of the main section by index (0 the text page, 1 the info page); null
+    // for another index. A snapshot record (SaveUndo) saves every one of them.
+    const std::string* PageText(int page) const;
+    // Sets that page's text (nothing for another index); no record, no change mark.
+    void SetPageText(int page, const std::string& text);
     // An edit of the whole text: nothing when it is the text already; else the undo record of that
     // name first (none for a null name), then the text, shown by the editor where it stood, and the
     // document marked changed.
@@ -116,6 +121,8 @@ private:
         CTxtDoc& document;
     };
     CCirPage* TextPage() const;
+    // A text or info page of the main section by index; null for another index.
+    CCirPage* MainTextPage(int page) const;
     // Exchanges the live text page (the editor's, when there is one) with the record's.
     void SwapTextPage(CUndoRecord& record);
     // Takes the settings lines off the end of the file's bytes (see LoadFile).

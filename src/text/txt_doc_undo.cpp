@@ -1,13 +1,16 @@
 // The undo history of a text circuit: its records save the text page (its text, and the editor's
-// selection and first visible line); a step exchanges them with the live page.
+// selection and first visible line), a snapshot also the other text and info pages of the main
+// section; a step exchanges them with the live pages.
 #include "text/txt_doc.h"
 
+#include "netlist/run_object.h"
 #include "support/status_codes.h"
 #include "support/undo_record.h"
 #include "text/txt_edit_text.h"
 
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,14 @@ CTextPageUndoRecord& AsTextRecord(CUndoRecord& record)
 {
     return static_cast<CTextPageUndoRecord&>(record);
 }
+
+// A snapshot: the text page, and the texts of the main section's other text and info pages by
+// index (an edit of several pages, such as Replace All over all of them, is one step).
+class CTextPagesUndoRecord : public CTextPageUndoRecord {
+public:
+    using CTextPageUndoRecord::CTextPageUndoRecord;
+    std::vector<std::pair<int, std::string>> otherPages;
+};
 
 } // namespace
 
@@ -24,6 +35,8 @@ std::unique_ptr<CUndoRecord> CTxtDoc::MakeUndoRecord(int kind, const char* name)
         return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTxtChangeRecord(name));
     if (kind != kUndoSnapshot && kind != kUndoTextPage)
         return CDoc::MakeUndoRecord(kind, name);
+    if (kind == kUndoSnapshot)
+        return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTextPagesUndoRecord(kind, name ? name : ""));
     return std::unique_ptr<CUndoRecord>(new (std::nothrow) CTextPageUndoRecord(kind, name ? name : ""));
 }
 
@@ -53,6 +66,20 @@ int CTxtDoc::SaveUndo(const char* name)
     if (!record.Store(GetText(), editor ? editor->EditorView() : CTextPageView{})) {
         PopUndoStep();
         return kStatusOutOfMemory;
+    }
+    if (auto* pages = dynamic_cast<CTextPagesUndoRecord*>(&record)) {
+        CThread* run = GetThread();
+        const int main = run ? run->Circuit().FindMainSection() : -1;
+        const CCirSection* section = run ? run->Circuit().GetSection(main) : nullptr;
+        const int textPage = section ? run->Circuit().FindTextAreaPage(main) : -1;
+        try {
+            for (int page = 0; section && page < section->PageCount(); ++page)
+                if (const std::string* text = PageText(page); text && page != textPage)
+                    pages->otherPages.emplace_back(page, *text);
+        } catch (const std::bad_alloc&) {
+            PopUndoStep();
+            return kStatusOutOfMemory;
+        }
     }
     return 0;
 }
@@ -89,6 +116,13 @@ void CTxtDoc::SwapTextPage(CUndoRecord& common)
     SetText(saved);
     if (editor)
         editor->ShowText(saved, savedView);
+    if (auto* pages = dynamic_cast<CTextPagesUndoRecord*>(&record)) {
+        for (auto& [page, text] : pages->otherPages) {
+            std::string live = PageText(page) ? *PageText(page) : std::string();
+            SetPageText(page, text);
+            text.swap(live);
+        }
+    }
 }
 
 void CTxtDoc::UndoRedoStep()

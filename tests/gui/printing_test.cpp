@@ -9,6 +9,7 @@
 #include "app/printer_settings.h"
 #include "gui/analysis_view.h"
 #include "gui/command_table.h"
+#include "gui/font_page.h"
 #include "gui/main_frame_window.h"
 #include "gui/plot_splitter.h"
 #include "gui/print_job.h"
@@ -337,7 +338,10 @@ TEST_F(PrintingTest, ThePreviewShowsThePagesOfThePrintAndTurnsThemByKey)
             edited = true;
             EXPECT_EQ(sheet->windowTitle(), "Properties");
             EXPECT_FALSE(sheet->ApplyButton()->isVisible());
-            auto* page = qobject_cast<CTextHeaderPage*>(sheet->GetPage(0));
+            // The Font page comes first, the Header/Footer page second.
+            EXPECT_NE(qobject_cast<CFontPage*>(sheet->GetPage(0)), nullptr);
+            sheet->SetActivePage(1);
+            auto* page = qobject_cast<CTextHeaderPage*>(sheet->GetPage(1));
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->Caption(), "Header/Footer");
             EXPECT_EQ(page->HeaderEdit().toPlainText(), "$<$user\n$company");
