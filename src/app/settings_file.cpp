@@ -7,6 +7,7 @@
 #include "app/printer_settings.h"
 #include "app/toolbar_layout.h"
 #include "app/rainbow_colors.h"
+#include "app/shortcut_table.h"
 #include "app/text_styles.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
@@ -41,6 +42,9 @@ const SettingsSection kSections[] = {
     {"Ondrix", ExchangeUserIdentity},
     {"Main Toolbar", ExchangeMainToolbar},
     {"Tip", ExchangeTip},
+    {"Tool Bitmaps", ExchangeToolBitmaps},
+    {"Shortcuts", ExchangeShortcuts},
+    {"User Bitmaps", ExchangeUserBitmaps},
 };
 
 } // namespace
