@@ -57,7 +57,8 @@ using namespace button_editor;
 
 CImageEditGrid::CImageEditGrid(QWidget* parent) : QWidget(parent)
 {
-    setMinimumSize(kRasterColumns * 6, kRasterRows * 6);
+    // Square cells of 10 pixels.
+    setFixedSize(kRasterColumns * 10 + 4, kRasterRows * 10 + 4);
 }
 
 void CImageEditGrid::SetImage(CButtonImage* image, bool editable)

@@ -33,7 +33,6 @@ public:
     void SetImage(CButtonImage* image, bool editable);
     // The cell under a point of the control, false outside the 16 by 15 cells.
     bool CellAt(QPoint point, int* column, int* row) const;
-    QSize sizeHint() const override { return QSize(230, 220); }
 
     uint32_t colour = 0;
     // Called after a cell was painted.
