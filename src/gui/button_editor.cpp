@@ -35,20 +35,9 @@ CButtonImage CommandCells(int row)
     }
     CButtonImage cells;
     for (int r = 0; r < kImageRows; ++r)
-        for (int c = 0; c < kImageCols; ++c) {
-            const QRgb pixel = picture.pixel(c, r);
-            cells[static_cast<size_t>(r * kImageCols + c)] =
-                static_cast<uint32_t>(qRed(pixel)) | (static_cast<uint32_t>(qGreen(pixel)) << 8) |
-                (static_cast<uint32_t>(qBlue(pixel)) << 16);
-        }
+        for (int c = 0; c < kImageCols; ++c)
+            cells[static_cast<size_t>(r * kImageCols + c)] = CellOfColour(picture.pixelColor(c, r));
     return cells;
-}
-
-// The colour of a QColor with red in the low byte.
-uint32_t ColourOf(const QColor& colour)
-{
-    return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8) |
-           (static_cast<uint32_t>(colour.blue()) << 16);
 }
 
 } // namespace button_editor
@@ -102,7 +91,7 @@ void CImageEditGrid::paintEvent(QPaintEvent*)
                              cellWidth, cellHeight);
             const uint32_t value = (*image_)[static_cast<size_t>(r * kImageCols + c)];
             if (value != kColorNone)
-                painter.fillRect(cell, QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
+                painter.fillRect(cell, CellColour(value));
             painter.setPen(colours.color(QPalette::Mid));
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
         }
@@ -241,7 +230,7 @@ void CButtonEditorDlg::EnableButtons()
     Button(kButtonEditorPaste)->setEnabled(user && data && data->hasImage());
     // The colour button shows the current colour.
     QPixmap swatch(16, 12);
-    swatch.fill(QColor(grid_->colour & 0xFF, (grid_->colour >> 8) & 0xFF, (grid_->colour >> 16) & 0xFF));
+    swatch.fill(CellColour(grid_->colour));
     Button(kButtonEditorColour)->setIcon(swatch);
 }
 
@@ -316,7 +305,7 @@ void CButtonEditorDlg::OnPaste()
     CButtonImage& image = Shortcuts().userImages[static_cast<size_t>(selected_ - kUserImageBase)];
     for (int r = 0; r < std::min(kImageRows, picture.height()); ++r)
         for (int c = 0; c < std::min(kImageCols, picture.width()); ++c)
-            image[static_cast<size_t>(r * kImageCols + c)] = ColourOf(picture.pixelColor(c, r));
+            image[static_cast<size_t>(r * kImageCols + c)] = CellOfColour(picture.pixelColor(c, r));
     RefreshSelectedItem();
 }
 

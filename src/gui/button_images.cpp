@@ -2,46 +2,18 @@
 
 #include "gui/toolbar_icons.h"
 
-#include <QIconEngine>
-#include <QPainter>
 #include <QPixmap>
 
-namespace button_images {
+QColor CellColour(uint32_t cell)
+{
+    return QColor(static_cast<int>(cell & 0xFF), static_cast<int>((cell >> 8) & 0xFF), static_cast<int>((cell >> 16) & 0xFF));
+}
 
-// A user image at any size: the cells stretched without smoothing, so they stay sharp.
-class CCellsEngine : public QIconEngine {
-public:
-    explicit CCellsEngine(const QImage& picture) : picture_(picture) {}
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter->drawImage(rect, picture_);
-        painter->restore();
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pixmap(size);
-        pixmap.fill(Qt::transparent);
-        {
-            QPainter painter(&pixmap);
-            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        }
-        pixmap.setDevicePixelRatio(scale);
-        return pixmap;
-    }
-    QIconEngine* clone() const override { return new CCellsEngine(picture_); }
-    QString key() const override { return QStringLiteral("ondrix-cells"); }
-
-private:
-    QImage picture_;
-};
-
-} // namespace button_images
+uint32_t CellOfColour(const QColor& colour)
+{
+    return static_cast<uint32_t>(colour.red()) | (static_cast<uint32_t>(colour.green()) << 8) |
+           (static_cast<uint32_t>(colour.blue()) << 16);
+}
 
 QImage ButtonImagePicture(const CButtonImage& image)
 {
@@ -49,8 +21,7 @@ QImage ButtonImagePicture(const CButtonImage& image)
     for (int r = 0; r < kImageRows; ++r)
         for (int c = 0; c < kImageCols; ++c) {
             const uint32_t cell = image[static_cast<size_t>(r * kImageCols + c)];
-            picture.setPixel(c, r, cell == kColorNone ? qRgba(0, 0, 0, 0)
-                                                      : qRgb(cell & 0xFF, (cell >> 8) & 0xFF, (cell >> 16) & 0xFF));
+            picture.setPixelColor(c, r, cell == kColorNone ? QColor(Qt::transparent) : CellColour(cell));
         }
     return picture;
 }
@@ -61,8 +32,14 @@ QIcon ImageNumberIcon(int number)
     if (number >= 0 && number < static_cast<int>(kShortcutRowCount))
         return CommandIcon(kShortcutRows[static_cast<size_t>(number)].id);
     const int user = number - kUserImageBase;
-    if (user >= 0 && user < static_cast<int>(state.userImages.size()))
-        return QIcon(new button_images::CCellsEngine(ButtonImagePicture(state.userImages[static_cast<size_t>(user)])));
+    if (user >= 0 && user < static_cast<int>(state.userImages.size())) {
+        // The cells enlarged without smoothing, so that they stay sharp at every pixel ratio.
+        const QImage picture = ButtonImagePicture(state.userImages[static_cast<size_t>(user)]);
+        QIcon icon;
+        for (int scale = 1; scale <= 4; ++scale)
+            icon.addPixmap(QPixmap::fromImage(picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        return icon;
+    }
     return QIcon();
 }
 

@@ -3,9 +3,13 @@
 #pragma once
 #include "app/shortcut_table.h"
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 
+// A cell's colour (red in the low byte) as a colour of Qt's, and back.
+QColor CellColour(uint32_t cell);
+uint32_t CellOfColour(const QColor& colour);
 // The 16 by 15 cells as an image; a cell without colour is transparent.
 QImage ButtonImagePicture(const CButtonImage& image);
 // The picture of an image number (a row below kUserImageBase: that row's own picture, without its
