@@ -192,6 +192,16 @@ unsigned TextViewScopes()
     return kScopeDocument | kScopeSharedViews | kScopeCircuitViews | kScopeTextEditor;
 }
 
+bool TriggerFrameShortcut(QWidget& frame, const QKeySequence& key)
+{
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->isEnabled() && action->shortcuts().contains(key)) {
+            action->trigger();
+            return true;
+        }
+    return false;
+}
+
 void ApplyShortcuts(const std::function<QAction*(int)>& actionOf, unsigned viewScopes)
 {
     const std::map<int, int> reserved = ReservedKeys();

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAction;
+class QWidget;
 
 // A key code of the table as a key sequence (an empty one for 0 or a key Qt cannot name).
 QKeySequence KeySequenceOf(int code);
@@ -28,6 +29,10 @@ QList<QKeySequence> DesktopKeys(int id);
 // (plot view, analysis view, document view, the shared views) or a text window's.
 unsigned AnalysisViewScopes();
 unsigned TextViewScopes();
+
+// Runs the enabled command of the frame that has the key, as the frame's shortcut would: for the
+// frame's own dialogs that pass the view's keys on (the Go To sheet). Whether one ran.
+bool TriggerFrameShortcut(QWidget& frame, const QKeySequence& key);
 
 // Gives every command's action its keys: the table keys it wins in a window whose view has the
 // scope bits viewScopes (0: no document window), then its desktop keys. actionOf gives the

@@ -12,6 +12,7 @@
 #include "gui/prefs_dialog.h"
 #include "gui/shortcut_page.h"
 #include "gui/toolbar_bars.h"
+#include "plots/g2d_doc.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -190,6 +191,22 @@ TEST_F(ShortcutKeysTest, AnAnalysisWindowsKeysRunItsCommands)
     EXPECT_EQ(view->Mode(), kAnalysisModeCursor);
     // The desktop's New keeps Ctrl+N: Normalize at Cursor does not take it.
     EXPECT_FALSE(frame.CommandAction(kCmdNormalizeAtCursor)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_N)));
+
+    // Auto Scale moved from F6 to Ctrl+Alt+A: F6 leaves a zoomed plot as it is, the new key scales it.
+    const size_t autoScale = static_cast<size_t>(FindCommandRow(kCmdAutoScale));
+    RemoveKey(autoScale, 0);
+    ASSERT_TRUE(AssignKey(autoScale, 0x600 | 'A'));
+    frame.ApplyShortcutKeys();
+    QApplication::setActiveWindow(&frame);   // after the property sheet
+    CPlot& plot = view->Document().PlotArray()->front();
+    const double end = plot.maximum[kPlotX];
+    view->Zoom(true);
+    const double zoomed = plot.maximum[kPlotX];
+    ASSERT_LT(zoomed, end);
+    QTest::keyClick(view, Qt::Key_F6);
+    EXPECT_EQ(plot.maximum[kPlotX], zoomed);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(plot.maximum[kPlotX], end);
 }
 
 TEST_F(ShortcutKeysTest, AKeyAssignedOnThePageRunsItsCommandAndIsKept)
