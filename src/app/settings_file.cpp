@@ -8,6 +8,7 @@
 #include "app/toolbar_layout.h"
 #include "app/rainbow_colors.h"
 #include "app/text_search_settings.h"
+#include "app/shortcut_table.h"
 #include "app/text_styles.h"
 #include "app/tospice_section.h"
 #include "app/window_positions.h"
@@ -45,6 +46,9 @@ const SettingsSection kSections[] = {
     {"Search Text", ExchangeSearchText},
     {"Last Used Text Area Search Text", SerializeSearchTextHistory},
     {"Last Used Text Area Replace Text", SerializeReplaceTextHistory},
+    {"Tool Bitmaps", ExchangeToolBitmaps},
+    {"Shortcuts", ExchangeShortcuts},
+    {"User Bitmaps", ExchangeUserBitmaps},
 };
 
 } // namespace

@@ -288,5 +288,6 @@ int LoadSettingsFile(const std::string& path)
         SetDefaultSettings();
     else
         SetDefaultPaths(false);   // a list the file left empty takes its default
+    ValidateImageOverrides();
     return status;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "app/printer_settings.h"
 #include "app/rainbow_colors.h"
+#include "app/shortcut_table.h"
 #include "app/text_styles.h"
 #include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
@@ -135,6 +136,9 @@ struct CWindowSettings {
     std::vector<uint32_t> rainbowColors = DefaultRainbowColors();
     // The named text styles ("Master Style" section, app/text_styles.h).
     std::vector<CTextStyle> textStyles;
+    // The keys and pictures of the commands and the user's button images ("Shortcuts", "User
+    // Bitmaps" and "Tool Bitmaps", app/shortcut_table.h).
+    CShortcutState shortcuts;
 };
 CWindowSettings& WindowSettings();
 

@@ -1412,9 +1412,8 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
         if (!RunObjectCommand(*this, kCmdEditObject))
             return QWidget::keyPressEvent(event);
         break;
-    case Qt::Key_F7: SetMode(kAnalysisModeScale); break;
-    case Qt::Key_F8: SetMode(kAnalysisModeCursor); break;
-    case Qt::Key_F6: AutoScale(false); break;
+    // F6, F7, F8, Ctrl+Home, Alt+Home and Alt+End are keys of the command table: the frame runs
+    // their commands (gui/frame_shortcuts.h), wherever the user moved them.
     case Qt::Key_Plus:
         if (!ctrl)
             return QWidget::keyPressEvent(event);
@@ -1424,17 +1423,6 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
         if (!ctrl)
             return QWidget::keyPressEvent(event);
         Zoom(false);
-        break;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        // Alt+Home and Alt+End: the Top and Bottom cursor functions.
-        if (event->modifiers() == Qt::AltModifier) {
-            ChooseCursorFunction(event->key() == Qt::Key_Home ? kCursorTop : kCursorBottom);
-            break;
-        }
-        if (!ctrl || event->key() == Qt::Key_End)
-            return QWidget::keyPressEvent(event);
-        RestoreScales();
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:

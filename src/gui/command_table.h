@@ -100,6 +100,7 @@ constexpr int kCmdFileCloseAll = 18650;
 constexpr int kCmdPrint = 57607;
 constexpr int kCmdPrintPreview = 57609;
 constexpr int kCmdPrintSetup = 57606;
+constexpr int kCmdPrintActiveWindow = 1122;   // a key of the frame, in no menu
 constexpr int kCmdExit = 12513;
 constexpr int kCmdTransient = 17622;
 constexpr int kCmdAc = 17623;

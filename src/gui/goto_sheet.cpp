@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "gui/analysis_view.h"
+#include "gui/frame_shortcuts.h"
 #include "gui/plot_property_page.h"
 #include "gui/sorted_lists.h"
 #include "plots/g2d_doc.h"
@@ -128,6 +129,11 @@ void CGoToSheet::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Delete) {
+        // A key of the frame's commands runs its command, else the view takes it.
+        if (TriggerFrameShortcut(*view_.window(), QKeySequence(event->keyCombination()))) {
+            event->accept();
+            return;
+        }
         QKeyEvent forwarded(event->type(), key, event->modifiers(), event->text());
         QCoreApplication::sendEvent(&view_, &forwarded);
         if (forwarded.isAccepted()) {

@@ -35,7 +35,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -153,9 +152,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     // Help: the help of the window's template.
     const int helpContext = GetLimitsDialogId(doc_.analysisKind, doc_.probeMode);
     connect(Button(kLimitsHelp), &QPushButton::clicked, this, [helpContext] { GetPresenter().ShowHelpContext(helpContext); });
-    // The run key of the program (F2) runs from the window too.
-    auto* runKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(runKey, &QShortcut::activated, this, [this] { Run(); });
+    // The run key of the program (F2 by default) runs from the window too: the frame's keys act in
+    // its tool windows, and its Run goes through this window (gui/main_frame_window.h).
 
     RefreshGrid();
     UpdateEnabling();

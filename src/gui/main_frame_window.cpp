@@ -300,6 +300,7 @@ CMainFrameWindow::CMainFrameWindow()
     layout->addWidget(tabs_);
     setCentralWidget(centre);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        ApplyShortcutKeys();
         tabs_->Rebuild();
         UpdateTitle();
         UpdateCommandStates();
@@ -393,37 +394,16 @@ void CMainFrameWindow::BuildMenus()
     connect(menus.at("&File"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillRecentFilesMenu);
     new CComponentMenu(*menus.at("&Component"));
     connect(menus.at("&Windows"), &QMenu::aboutToShow, this, &CMainFrameWindow::FillWindowListMenu);
-    actions_.at(kCmdFileOpen)->setShortcut(QKeySequence::Open);
-    actions_.at(kCmdFileSave)->setShortcut(QKeySequence::Save);
-    actions_.at(kCmdPrint)->setShortcut(QKeySequence::Print);
-    actions_.at(kCmdUndo)->setShortcut(QKeySequence::Undo);
-    // Ctrl+Y on every desktop, beside the desktop's own Redo key (Ctrl+Shift+Z on most).
-    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
-        if (!redoKeys.contains(key))
-            redoKeys.append(key);
-    actions_.at(kCmdRedo)->setShortcuts(redoKeys);
-    actions_.at(kCmdCut)->setShortcut(QKeySequence::Cut);
-    actions_.at(kCmdCopy)->setShortcut(QKeySequence::Copy);
-    actions_.at(kCmdPaste)->setShortcut(QKeySequence::Paste);
-    actions_.at(kCmdSelectAll)->setShortcut(QKeySequence::SelectAll);
-    actions_.at(kCmdFind)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    actions_.at(kCmdRepeatFind)->setShortcut(QKeySequence(Qt::Key_F3));
-    actions_.at(kCmdLimits)->setShortcut(QKeySequence(Qt::Key_F9));
-    actions_.at(kCmdProperties)->setShortcut(QKeySequence(Qt::Key_F10));
-    actions_.at(kCmdMainToolBar)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     // Print Active Window: a key of the frame, in no menu.
     auto* printWindow = new QAction("Print Active Window", this);
     printWindow->setObjectName("printActiveWindow");
     printWindow->setStatusTip("Sends a screen capture of the entire window to the printer.");
-    printWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     connect(printWindow, &QAction::triggered, this, [this] {
         if (!running_)
             PrintWindowPicture(QApplication::activeWindow() ? QApplication::activeWindow() : this, mdi_->activeSubWindow());
     });
     addAction(printWindow);
-    actions_.at(kCmdHelpContents)->setShortcut(QKeySequence::HelpContents);
-    actions_.at(kCmdPreferences)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    ApplyShortcutKeys();
 }
 
 void CMainFrameWindow::BuildToolBar()
@@ -967,7 +947,13 @@ bool CMainFrameWindow::OnCommand(int id)
             RunGoToCommand(*view, id);
         break;
     case MainAction::kProperties: ActivePlotView()->ShowProperties(); break;
-    case MainAction::kRun: RunOpenAnalysis(); break;
+    case MainAction::kRun:
+        // The Limits window's edits go into the run.
+        if (CAnalysisLimitsDlg* limits = LimitsWindow())
+            limits->Run();
+        else
+            RunOpenAnalysis();
+        break;
     case MainAction::kStop:
         // As Esc stops it: the run reads the key.
         QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));

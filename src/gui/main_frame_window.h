@@ -91,6 +91,8 @@ public:
     bool IsCommandChecked(int id) const;
     // Enables, disables and checks every command for the present state.
     void UpdateCommandStates();
+    // The keys of the command table on the commands, for the active window (gui/frame_shortcuts.h).
+    void ApplyShortcutKeys();
     // The window tab bar as its settings say: shown or not, above or below the windows, tabs or
     // buttons.
     void ApplyWindowTabs();

@@ -6,6 +6,7 @@
 #include "app/window_settings.h"
 #include "gui/main_frame_window.h"
 #include "gui/prefs_pages.h"
+#include "gui/shortcut_page.h"
 #include "support/wait_dialog.h"
 
 #include <QCheckBox>
@@ -285,6 +286,8 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefThreadPage, nullptr);
     if (frame)
         AddPreferencePage(new CMainToolBarPage(frame->ToolBars()), nullptr);
+    if (frame)
+        AddPreferencePage(new CPrefShortcutPage(*frame), nullptr);
     // While the main window shows its status bar, the dialog has one of its own for the prompts
     // of the controls under the mouse.
     if (WindowSettings().statusBar)

@@ -1,6 +1,7 @@
 #include "gui/toolbar_bars.h"
 
 #include "app/window_settings.h"
+#include "gui/button_images.h"
 #include "gui/toolbar_icons.h"
 
 #include <QAction>
@@ -75,8 +76,8 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
             continue;
         QToolBar* bar = bars_[static_cast<size_t>(entry.group)];
         QAction* action = actionOf_(entry.commandId);
-        if (action && CommandHasPicture(entry.commandId)) {
-            action->setIcon(CommandIcon(entry.commandId));
+        if (action && ShownCommandHasPicture(entry.commandId)) {
+            action->setIcon(ShownCommandIcon(entry.commandId));
             action->setToolTip(TipText(*action));
             // A button of the bar's own, shown and hidden without touching the menu item.
             auto* button = new QToolButton(bar);
@@ -92,6 +93,17 @@ CMainToolBars::CMainToolBars(QMainWindow& frame, std::function<QAction*(int)> ac
     }
     DockDefault();
     UpdateButtons();
+}
+
+void CMainToolBars::RefreshButtons(bool pictures)
+{
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (buttons_[i])
+            if (QAction* action = actionOf_(list_[i].commandId)) {
+                if (pictures)
+                    action->setIcon(ShownCommandIcon(list_[i].commandId));
+                action->setToolTip(TipText(*action));
+            }
 }
 
 QToolButton* CMainToolBars::Button(int id) const

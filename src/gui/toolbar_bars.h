@@ -38,6 +38,9 @@ public:
     std::vector<ToolBarButton> Defaults() const;
     // The buttons and bars as a page chose them.
     void Apply(const std::vector<ToolBarButton>& list, const std::array<bool, kMainToolBarCount>& barsShown);
+    // The buttons' tips again after a key changed, and their pictures too (pictures) after a
+    // command's image override or a user image changed.
+    void RefreshButtons(bool pictures);
     // The button of a command, or null when its bar has none.
     QToolButton* Button(int id) const;
 

@@ -122,8 +122,8 @@ TEST_F(ToolBarsTest, AButtonRunsItsCommandAndFollowsItsEnableRule)
     QEnterEvent onBar(empty, empty, fileBar->mapToGlobal(empty));
     QApplication::sendEvent(fileBar, &onBar);
     EXPECT_EQ(frame.StatusText(), "Tool bar:File");
-    // A prompt with a tip line gives the tip.
-    EXPECT_EQ(frame.ToolBars().Button(kCmdOperatingPointMethods)->toolTip(), "Operating Point Methods");
+    // A prompt with a tip line gives the tip, then the command's key.
+    EXPECT_EQ(frame.ToolBars().Button(kCmdOperatingPointMethods)->toolTip(), "Operating Point Methods (Ctrl+Shift+O)");
 }
 
 TEST_F(ToolBarsTest, ButtonsWithoutAPictureOrAMenuItemAreNeverShown)
