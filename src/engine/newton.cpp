@@ -258,10 +258,10 @@ int iter8(CThread& run, int limit, double conductance)
                     // In DC work the nodes are tested whenever this load's devices converged (the
                     // count also holds the last node test). At an operating point the step of a
                     // solve after a floating load whose devices did not converge counts as not
-                    // converged: the devices of the accepted load stand on a measured step, as the
-                    // small-signal capture and the operating-point report that read them need (a
-                    // diode's conductance 1e-4 off otherwise). A sweep point has no such reader;
-                    // its accepted step alone holds it.
+                    // converged, so that the devices of the accepted load stand on a measured step:
+                    // the small-signal capture and the operating-point report read them (a diode's
+                    // conductance came out 1e-4 off without). A sweep point has no such reader; the
+                    // step that confirms it holds it.
                     if (dc && floatingLoad && deviceFailures != 0 && state.dcAnalysisKind != kDcKindSweepPoint)
                         run.newton.nonConvergenceCount = 1;
                     bool moved = false;

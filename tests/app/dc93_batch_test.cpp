@@ -114,4 +114,27 @@ TEST_F(ConvergedDcBatch, TransferCurveFromATriodeOperatingPoint)
     EXPECT_LE(Iterations(), kReferenceIterations);
 }
 
+// The same test holds the diode family: a diode on 1 kOhm swept 0 to 5 V, where every point's node
+// voltage and branch current agree with the diode equation I = IS (exp(V/Vt) - 1) + GMIN V within
+// 2e-5 above 1 nA (the printed V(A) has 7 digits: 2e-6 of the current). Before, the current was the
+// linearisation one step short: 9.6e-4 off at 1.8 V. (ngspice -b on the same circuit with
+// ".control / run / rusage all / .endc": 216 iterations; ours 219, 281 before.)
+TEST_F(ConvergedDcBatch, DiodeSweepPointsSatisfyTheDiodeEquation)
+{
+    Run("Diode sweep\nV1 IN 0 DC 0\nR1 IN A 1K\nD1 A 0 DM\n.MODEL DM D(IS=1E-14)\n.DC V1 0 5 0.05\n"
+        ".PRINT DC I(V1) V(A)\n.END\n");
+    ASSERT_EQ(tables.size(), 1u) << Report();
+    const std::vector<double> v1 = tables[0].Values("V1");
+    const std::vector<double> current = tables[0].Values("I(V1)");
+    const std::vector<double> va = tables[0].Values("V(A)");
+    ASSERT_EQ(v1.size(), 101u);
+    ASSERT_EQ(current.size(), 101u);
+    ASSERT_EQ(va.size(), 101u);
+    const double vt = 1.380649e-23 * 300.15 / 1.602176634e-19;
+    for (size_t i = 0; i < v1.size(); ++i) {
+        const double diode = kIs * (std::exp(va[i] / vt) - 1.0) + kGmin * va[i];
+        EXPECT_NEAR(-current[i], diode, 2e-5 * (std::fabs(diode) + 1e-9)) << "V1 " << v1[i];
+    }
+}
+
 } // namespace dc93
