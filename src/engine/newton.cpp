@@ -188,10 +188,12 @@ int iter8(CThread& run, int limit, double conductance)
 
                     ++state.lastIterationCount;
                     run.iterationCount = state.lastIterationCount;
+                    const bool dc = state.analysisMode == kAnalysisModeDc;
+                    const bool floatingLoad = run.iterationMode == kIterateFloating;
                     bool converged = false;
                     switch (run.iterationMode) {
                     case kIterateFloating:
-                        if (state.analysisMode == kAnalysisModeDc && run.newton.hasNodesets && passMarker) {
+                        if (dc && run.newton.hasNodesets && passMarker) {
                             run.newton.nonConvergenceCount = 1;
                             passMarker = 0;
                         }
@@ -218,10 +220,16 @@ int iter8(CThread& run, int limit, double conductance)
                     default:
                         break;
                     }
+                    // In DC work the accepted load's own Newton step is solved and must stay within
+                    // the tolerances before the point stands: the solution of a load is only as good
+                    // as the linearisation of the load before it (a branch current one step short
+                    // is RELTOL off when the devices pass), and the next step is quadratically
+                    // closer.
+                    const bool confirming = converged && dc;
                     // An AC-type run's load captured the small-signal values.
-                    if (converged || (run.AcTypeRun() && !run.newton.fullIteration))
+                    if ((converged && !confirming) || (run.AcTypeRun() && !run.newton.fullIteration))
                         break;
-                    if (state.lastIterationCount >= limit) {
+                    if (!confirming && state.lastIterationCount >= limit) {
                         if (state.analysisMode == kAnalysisModeDc)
                             status = kStatusFailedToConverge;
                         run.newton.iterationStop = 1;
@@ -248,26 +256,45 @@ int iter8(CThread& run, int limit, double conductance)
                     const int counted = run.newton.nonConvergenceCount;
                     run.newton.nonConvergenceCount = 0;
                     // In DC work the nodes are tested whenever this load's devices converged (the
-                    // count also holds the last node test), and the step of a solve after a load
-                    // whose devices did not converge counts as not converged: otherwise the next
-                    // load alone accepts a point still moving by tens of millivolts a step (a node
-                    // held only by junction leakage: 0.107 V for 0 on a lone diode).
-                    const bool dc = state.analysisMode == kAnalysisModeDc;
-                    if (dc && deviceFailures != 0)
+                    // count also holds the last node test). At an operating point the step of a
+                    // solve after a floating load whose devices did not converge counts as not
+                    // converged, so that the devices of the accepted load stand on a measured step:
+                    // the small-signal capture and the operating-point report read them (a diode's
+                    // conductance came out 1e-4 off without). A sweep point has no such reader; the
+                    // step that confirms it holds it.
+                    if (dc && floatingLoad && deviceFailures != 0 && state.dcAnalysisKind != kDcKindSweepPoint)
                         run.newton.nonConvergenceCount = 1;
+                    bool moved = false;
                     if ((dc ? deviceFailures : counted) == 0 && state.lastIterationCount != 1) {
-                        for (int node = 1; node <= run.AnalogNodeCount() && node <= unknowns; ++node) {
+                        const int nodes = std::min(run.AnalogNodeCount(), unknowns);
+                        for (int node = 1; node <= nodes; ++node) {
                             if (run.VoltageNotConverged(&run.realSolution[node], &xOld[static_cast<size_t>(node)])) {
                                 failedNode = node;
                                 failedValue = xOld[static_cast<size_t>(node)];
                                 nodeFailed = true;
+                                moved = true;
                                 NoteNonConvergenceNode(run, node, failedValue);
                                 break;
+                            }
+                        }
+                        // The step that confirms a point also holds its branch currents (the
+                        // sources', the inductors') to the current tolerance.
+                        for (int branch = nodes + 1; confirming && !moved && branch <= unknowns; ++branch) {
+                            if (run.CurrentNotConverged(&run.realSolution[branch], &xOld[static_cast<size_t>(branch)])) {
+                                moved = true;
+                                NoteNonConvergence(run, nullptr, kNcCurrent, run.realSolution[branch]);
                             }
                         }
                     }
                     std::copy(run.realSolution, run.realSolution + std::min(xOld.size(), static_cast<size_t>(unknowns) + 1),
                               xOld.begin());
+                    if (confirming && !moved)
+                        break;
+                    if (confirming && state.lastIterationCount >= limit) {
+                        status = kStatusFailedToConverge;
+                        run.newton.iterationStop = 1;
+                        break;
+                    }
                 }
             }
 

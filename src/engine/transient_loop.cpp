@@ -167,7 +167,11 @@ int dctran(CThread& run)
         const bool continues = mode == kStateVariablesRead || mode == kStateVariablesLeave || run.loadOpRequest ||
                                (mode == kStateVariablesRetrace && run.Context().transient.retraceCount > 0) ||
                                (kind != kAnalysisDc && run.newton.firstRetry);
-        run.iterationMode = continues ? kIterateFloating : kIterateJunctionInit;
+        // A point of a DC sweep that goes on from the point before keeps the predictor mode the
+        // sweep gave it: the devices start from the voltages extrapolated along the sweep.
+        const bool sweepPredicts = kind == kAnalysisDc && state.dcAnalysisKind == kDcKindSweepPoint &&
+                                   run.iterationMode == kIteratePredictor;
+        run.iterationMode = !continues ? kIterateJunctionInit : sweepPredicts ? kIteratePredictor : kIterateFloating;
         run.newton.tryEveryMethod = 0;
         run.newton.diagonalStepping = 0;
         state.analysisMode = kAnalysisModeDc;

@@ -386,9 +386,9 @@ int CBipolarHeader::LoadBipolar(CThread& run, CBipolarDevice& q)
     case JunctionStart::kSolution: {
         vbe = pol * (v(kQBp) - v(kQEp));
         vbc = pol * (v(kQBp) - v(kQCi));
-        // A new time point starts from the junction voltages extrapolated from the last two
-        // accepted points; the limiting and the convergence test measure from the last one.
-        if (std::array<double, 2> predicted; mode == kIteratePredictor && IntegratesCharges(state) &&
+        // A new time point or DC sweep point starts from the junction voltages extrapolated from the
+        // last two accepted points; the limiting and the convergence test measure from the last one.
+        if (std::array<double, 2> predicted; mode == kIteratePredictor &&
                                  q.accepted.Predict(PredictorStepRatio(run.engine.integration), predicted)) {
             q.vbe = q.accepted.last[0];
             q.vbc = q.accepted.last[1];

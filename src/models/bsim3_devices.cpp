@@ -349,8 +349,7 @@ int CBsim3Header::LoadDevice(CThread& run, CBsim3Device& d)
         // OFF: every voltage 0.
     } else {
         if (iteration == kIteratePredictor) {
-            const double* steps = integration.previousSteps;
-            const double x = steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+            const double x = PredictorStepRatio(integration);
             const CMosTerminalVoltages v = d.PredictVoltages(integration);
             vgs = v.vgs;
             vds = v.vds;

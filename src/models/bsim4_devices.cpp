@@ -446,8 +446,7 @@ int CBsim4Header::LoadDevice(CThread& run, CBsim4Device& d)
             vgs = p.vgs;
             vds = p.vds;
             vbs = p.vbs;
-            const double* steps = integration.previousSteps;
-            const double x = steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+            const double x = PredictorStepRatio(integration);
             d.v = d.last;
             d.vdbd = d.last.vdbs - d.lastVds;
             auto extrapolate = [&](double CBsim4Voltages::*field) {

@@ -136,9 +136,9 @@ int CDiodeHeader::LoadDiode(CThread& run, CDiodeDevice& diode)
         break;
     case JunctionStart::kSolution:
         vd = run.realSolution[diode.anode] - run.realSolution[diode.internal];
-        // A new time point starts from the voltage extrapolated from the last two accepted points;
-        // the limiting and the convergence test measure from the last one.
-        if (std::array<double, 1> next; mode == kIteratePredictor && IntegratesCharges(state) &&
+        // A new time point or DC sweep point starts from the voltage extrapolated from the last two
+        // accepted points; the limiting and the convergence test measure from the last one.
+        if (std::array<double, 1> next; mode == kIteratePredictor &&
                             diode.accepted.Predict(PredictorStepRatio(run.engine.integration), next)) {
             diode.voltage = diode.accepted.last[0];
             vd = next[0];

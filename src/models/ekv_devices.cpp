@@ -127,8 +127,7 @@ CEkvBias Bias(CThread& run, CEKVDevice& d)
         return b;
     if (iteration == kIteratePredictor) {
         const CIntegrationState& integration = run.engine.integration;
-        const double* steps = integration.previousSteps;
-        const double x = steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+        const double x = PredictorStepRatio(integration);
         b.v = {(1 + x) * d.last.vgs - x * d.back.vgs, (1 + x) * d.last.vds - x * d.back.vds,
                (1 + x) * d.last.vbs - x * d.back.vbs};
         op.vgs = d.last.vgs;

@@ -209,9 +209,9 @@ int CJfetHeader::LoadJfet(CThread& run, CJfetDevice& jfet)
     case JunctionStart::kSolution:
         vgs = type * (x[jfet.gate] - x[jfet.sourcePrime]);
         vgd = type * (x[jfet.gate] - x[jfet.drainPrime]);
-        // A new time point starts from the voltages extrapolated from the last two accepted points;
-        // the limiting and the convergence test measure from the last one.
-        if (std::array<double, 2> next; mode == kIteratePredictor && IntegratesCharges(state) &&
+        // A new time point or DC sweep point starts from the voltages extrapolated from the last two
+        // accepted points; the limiting and the convergence test measure from the last one.
+        if (std::array<double, 2> next; mode == kIteratePredictor &&
                             jfet.accepted.Predict(PredictorStepRatio(run.engine.integration), next)) {
             jfet.vgs = jfet.accepted.last[0];
             jfet.vgd = jfet.accepted.last[1];

@@ -309,9 +309,10 @@ int CKitFamilyHeader::LoadKitDevice(CThread& run, CKitDevice& d)
     case JunctionStart::kSolution:
         for (size_t i = 0; i < n; ++i)
             d.voltages[i] = SolutionAt(run, d.nodes[i]);
-        // A new time point starts from the voltages extrapolated from the last two accepted points,
-        // as the program's own junction devices do; the kit limits against its last load.
-        if (run.iterationMode == kIteratePredictor && IntegratesCharges(state))
+        // A new time point or DC sweep point starts from the voltages extrapolated from the last two
+        // accepted points, as the program's own junction devices do; the kit limits against its last
+        // load.
+        if (run.iterationMode == kIteratePredictor)
             d.accepted.Predict(PredictorStepRatio(run.engine.integration), d.voltages);
         break;
     case JunctionStart::kInitialConditions:

@@ -22,6 +22,7 @@
 #include "models/device_parts.h"
 #include "solver/integration.h"
 #include "solver/limiting.h"
+#include "solver/load_helpers.h"
 #include "solver/stamping.h"
 #include "models/mos_element_line.h"
 #include "models/mos_equations.h"
@@ -85,8 +86,7 @@ struct CMosLevelDevice : CMosDevice {
     // extrapolates the last two accepted points by x = the present step over the one before.
     CMosTerminalVoltages PredictVoltages(const CIntegrationState& integration)
     {
-        const double* steps = integration.previousSteps;
-        const double x = steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+        const double x = PredictorStepRatio(integration);
         vbs = lastVbs;
         vgs = lastVgs;
         vds = lastVds;

@@ -60,10 +60,11 @@ template <size_t N>
 using CAcceptedVoltages = CAcceptedHistory<std::array<double, N>>;
 
 // The step ratio of the predictor: the present step over the previous one (0 when there is none).
+// The steps of a DC sweep carry the sweep's direction: a falling sweep predicts as a rising one.
 inline double PredictorStepRatio(const CIntegrationState& integration)
 {
     const double* steps = integration.previousSteps;
-    return steps[1] > 0 ? steps[0] / steps[1] : 0.0;
+    return steps[1] != 0.0 ? steps[0] / steps[1] : 0.0;
 }
 
 inline JunctionStart JunctionStartOf(const CLoadState& state, int iterationMode, bool off)

@@ -111,7 +111,8 @@ TEST_F(NewtonRun, LinearDividerConvergesAfterThirdLoadAndSecondSolve)
     ExpectVoltage(V(1), 10.0);
     ExpectVoltage(V(2), 7.5);
     EXPECT_EQ(State().lastIterationCount, 3);
-    EXPECT_EQ(run.newton.solveCount, 2);
+    // The third load's own step is solved too: in DC work it confirms the point (nothing moved).
+    EXPECT_EQ(run.newton.solveCount, 3);
     EXPECT_EQ(run.newton.iterationStop, 0);
     // The status line counted the iterations of the operating point.
     ASSERT_FALSE(presenter.statusTexts.empty());
@@ -281,9 +282,8 @@ TEST_F(NewtonRun, FactorBeforeSolveClearSolvesAnotherRightHandSideWithTheKeptFac
     run.iterationMode = kIterateFloating;
     ASSERT_EQ(iter8(run, run.options.itl1, 0.0), 0);
     ExpectVoltage(V(2), 5.0);
-    // The last load of the iteration is factored here; then twice the source is solved with the
-    // factors kept (only the substitution runs).
-    ASSERT_EQ(Solve(run, run.realSolution, 0.0), 0);
+    // The DC iteration ends on the factors of its last load (the step that confirmed the point);
+    // another source is solved with those factors kept (only the substitution runs).
     run.newton.factorBeforeSolve = 0;
     State().rhs[3] = 20.0;
     ASSERT_EQ(Solve(run, run.realSolution, 0.0), 0);
@@ -531,10 +531,10 @@ TEST_F(NewtonRun, JunctionInitialisationPassesThroughFixedModeOnlyAfterFailures)
     const Case cases[] = {
         {0, {kIterateJunctionInit, kIterateFloating, kIterateFloating}},
         // A floating pass with nothing failed ends the iteration once more than two loads were done.
-        // The solve after a failed load has its node step untested, so the fixed pass after it
-        // counts as not converged and is repeated once.
-        {1, {kIterateJunctionInit, kIterateFixed, kIterateFixed, kIterateFloating}},
-        {2, {kIterateJunctionInit, kIterateFixed, kIterateFixed, kIterateFixed, kIterateFloating}},
+        // A fixed pass in which nothing failed goes on floating (the floating passes test every
+        // step after it).
+        {1, {kIterateJunctionInit, kIterateFixed, kIterateFloating}},
+        {2, {kIterateJunctionInit, kIterateFixed, kIterateFixed, kIterateFloating}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failFirstLoads);
