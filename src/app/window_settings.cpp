@@ -69,6 +69,7 @@ int ExchangeMain(CSettingsFile* file)
         file->WriteHeader(kSettingsFileType, kSettingsVersion);
         file->WriteKey("ONDXVersion", ONDRIX_VERSION_TEXT, 0);
         file->WriteKey("exe", sizeof(void*) == 8 ? "64" : "32", 0);
+        file->WriteKey("Language", LanguageSetting().c_str(), 0);
         return WriteMainPaths(file);
     }
     bool typeAccepted = false;
@@ -81,6 +82,8 @@ int ExchangeMain(CSettingsFile* file)
             if (std::sscanf(value, "%d.%d", &major, &minor) >= 1)
                 file->version = (static_cast<uint32_t>(major) << 16) | static_cast<uint32_t>(minor);
         }
+        else if (strcasecmp(key, "LANGUAGE") == 0)
+            LanguageSetting() = value;
         else
             ReadMainPathKey(key, value);
         // The program's own description keys are read and passed over.

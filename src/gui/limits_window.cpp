@@ -153,6 +153,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     // Help: the help of the window's template.
     const int helpContext = GetLimitsDialogId(doc_.analysisKind, doc_.probeMode);
     connect(Button(kLimitsHelp), &QPushButton::clicked, this, [helpContext] { GetPresenter().ShowHelpContext(helpContext); });
+    // F1 opens the same page: the window keeps the key from the frame's Help > Contents.
+    installEventFilter(this);
     // The run key of the program (F2) runs from the window too.
     auto* runKey = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(runKey, &QShortcut::activated, this, [this] { Run(); });
@@ -1420,6 +1422,11 @@ int CAnalysisLimitsDlg::Run()
 
 bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == this && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::HelpContents)) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ContextMenu && doc_.analysisKind == kAc &&
         watched == RangeField(kAcNoiseOutputField)) {
         ChooseNoiseOutputNode(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -1482,6 +1489,10 @@ void CAnalysisLimitsDlg::keyPressEvent(QKeyEvent* event)
     // Escape closes the window as Close does (everything stays in the document).
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (event->matches(QKeySequence::HelpContents)) {
+        GetPresenter().ShowHelpContext(GetLimitsDialogId(doc_.analysisKind, doc_.probeMode));
         return;
     }
     QDialog::keyPressEvent(event);
