@@ -12,6 +12,7 @@
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
+#include "app/standard_value_settings.h"
 #include "support/recent_list.h"
 #include "support/user_identity.h"
 
@@ -41,6 +42,7 @@ const SettingsSection kSections[] = {
     {"Ondrix", ExchangeUserIdentity},
     {"Main Toolbar", ExchangeMainToolbar},
     {"Tip", ExchangeTip},
+    {"Combinations", ExchangeCombinations},
 };
 
 } // namespace

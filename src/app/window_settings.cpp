@@ -9,6 +9,7 @@
 #include "app/rainbow_colors.h"
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
+#include "app/standard_value_settings.h"
 #include "app/startup_switches.h"
 #include "app/window_positions.h"
 #include "platform/draw_styles.h"
@@ -215,7 +216,8 @@ void SetDefaultSettings()
 {
     WindowSettings() = CWindowSettings{};
     UserIdentity() = CUserIdentity{};
-    DateTimeStamps() = CDateTimeStamps{};
+    // The stamps; the language is kept with the form chosen at start.
+    DateTimeStamps().date = DateTimeStamps().time = 0;
     SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
@@ -226,6 +228,7 @@ void SetDefaultSettings()
     SetDefaultPreferences();
     ResetOptionsToDefault(kAllOptionPages);
     ResetSliderDefaults();
+    ResetStandardValueSettings();
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
     ResetToSpiceSettings();

@@ -4,6 +4,7 @@
 #pragma once
 #include "app/printer_settings.h"
 #include "app/rainbow_colors.h"
+#include "app/standard_value_settings.h"
 #include "app/text_styles.h"
 #include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
@@ -132,6 +133,8 @@ struct CWindowSettings {
     std::vector<uint32_t> rainbowColors = DefaultRainbowColors();
     // The named text styles ("Master Style" section, app/text_styles.h).
     std::vector<CTextStyle> textStyles;
+    // The standard-value series ("Combinations" section, app/standard_value_settings.h).
+    CCombinationSettings combinations;
 };
 CWindowSettings& WindowSettings();
 

@@ -283,6 +283,7 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefOptionsPage(kPrefWarningPage, "Warnings"), nullptr);
     AddPreferencePage(new CPrefOptionsPage(kPrefTipsPage, "Did you know?"), nullptr);
     AddPreferencePage(new CPrefStylePage, nullptr);
+    AddPreferencePage(new CPrefCombinationsPage, nullptr);
     AddPreferencePage(new CPrefSliderPage(frame), nullptr);
     AddPreferencePage(new CPrefLanguagePage, nullptr);
     AddPreferencePage(new CPrefThreadPage, nullptr);

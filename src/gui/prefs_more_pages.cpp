@@ -1,11 +1,16 @@
 #include "gui/prefs_more_pages.h"
 
 #include "gui/colour_grid.h"
+#include "gui/format_dialog.h"
+#include "gui/prefs_dialog.h"
 #include "gui/draw_context.h"
 #include "platform/draw_styles.h"
 #include "support/date_time_text.h"
+#include "support/wait_dialog.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -194,4 +199,195 @@ void CPrefPalettesPage::OnCancel()
 {
     working_ = backup_;
     ApplyWorking();
+}
+
+// ---- Combinations ----
+
+namespace prefs_more_pages {
+
+// The controls of a group: error, elements, parts, file and browse.
+struct CombinationIds {
+    const char* title;
+    const char* elements;
+    int error, elementsId, parts, file, browse;
+};
+constexpr CombinationIds kCombinationGroups[] = {
+    {"Resistor", "Maximum Parallel Elements", 1833, 1834, 1846, 1836, 1835},
+    {"Capacitor", "Maximum Series Elements", 1837, 1838, 1847, 1839, 1840},
+    {"Inductor", "Maximum Parallel Elements", 1841, 1842, 1848, 1843, 1844},
+};
+
+// The series of a group, in the order of the groups.
+CStandardValueSettings* CombinationSeries(int group)
+{
+    return group == 0 ? &ResistorSeries() : group == 1 ? &CapacitorSeries() : &InductorSeries();
+}
+
+// "Resistor File (*.RES)|*.res|" as Qt writes a filter: "Resistor File (*.RES *.res)".
+QString QtFilter(const char* filter)
+{
+    const QStringList parts = QString::fromLatin1(filter).split('|', Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+        return {};
+    QString name = parts[0];
+    const int open = name.indexOf('(');
+    if (open > 0)
+        name = name.left(open).trimmed();
+    return QString("%1 (%2 %3)").arg(name, parts[1].toUpper(), parts[1]);
+}
+
+} // namespace prefs_more_pages
+
+CPrefCombinationsPage::CPrefCombinationsPage() : CPropertyPage2(kPrefCombinationsPage, "Combinations")
+{
+    using prefs_more_pages::kCombinationGroups;
+    setObjectName("prefPage10193");
+    auto* layout = new QVBoxLayout(this);
+    for (int g = 0; g < 3; ++g) {
+        const auto& ids = kCombinationGroups[g];
+        auto* box = new QGroupBox(ids.title, this);
+        auto* grid = new QGridLayout(box);
+        const auto addField = [this, box, grid](int id, const char* label, int row) {
+            auto* field = new QLineEdit(box);
+            field->setObjectName(QString("control%1").arg(id));
+            auto* text = new QLabel(label, box);
+            text->setBuddy(field);
+            grid->addWidget(text, row, 0);
+            grid->addWidget(field, row, 1);
+            fields_[id] = field;
+            connect(field, &QLineEdit::textEdited, this, [this] { OnControlChanged(); });
+            return field;
+        };
+        Group& group = groups_[static_cast<size_t>(g)];
+        group.error = addField(ids.error, "Maximum Error (%)", 0);
+        group.elements = addField(ids.elementsId, ids.elements, 1);
+        group.parts = addField(ids.parts, "Maximum Parts Count", 2);
+        group.file = addField(ids.file, "File", 3);
+        auto* browse = new QPushButton("Browse...", box);
+        browse->setObjectName(QString("control%1").arg(ids.browse));
+        grid->addWidget(browse, 3, 2);
+        buttons_[ids.browse] = browse;
+        connect(browse, &QPushButton::clicked, this, [this, g] { Browse(g); });
+        layout->addWidget(box);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (const auto& [id, text] : {std::pair<int, const char*>{kCombinationsFormatButton, "Format..."},
+                                   std::pair<int, const char*>{kCombinationsDefaultButton, "Default"}}) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(QString("control%1").arg(id));
+        buttons->addWidget(button);
+        buttons_[id] = button;
+    }
+    layout->addLayout(buttons);
+    layout->addStretch();
+    connect(buttons_[kCombinationsFormatButton], &QPushButton::clicked, this, &CPrefCombinationsPage::EditFormat);
+    connect(buttons_[kCombinationsDefaultButton], &QPushButton::clicked, this, &CPrefCombinationsPage::SetDefaults);
+}
+
+QLineEdit* CPrefCombinationsPage::Field(int id) const
+{
+    const auto found = fields_.find(id);
+    return found == fields_.end() ? nullptr : found->second;
+}
+
+QPushButton* CPrefCombinationsPage::Button(int id) const
+{
+    const auto found = buttons_.find(id);
+    return found == buttons_.end() ? nullptr : found->second;
+}
+
+void CPrefCombinationsPage::OnInitDialog()
+{
+    for (int g = 0; g < 3; ++g) {
+        Group& group = groups_[static_cast<size_t>(g)];
+        group.series = prefs_more_pages::CombinationSeries(g);
+        group.backup = *group.series;
+    }
+    ShowFields();
+}
+
+void CPrefCombinationsPage::ShowFields()
+{
+    for (const Group& group : groups_) {
+        group.error->setText(QString::number(group.series->maxError, 'g', 15));
+        group.elements->setText(QString::number(group.series->maxElements));
+        group.parts->setText(QString::number(group.series->maxParts));
+        group.file->setText(QString::fromStdString(group.series->fileName));
+    }
+}
+
+bool CPrefCombinationsPage::ReadFields()
+{
+    for (const Group& group : groups_) {
+        bool ok = false;
+        const double error = group.error->text().trimmed().toDouble(&ok);
+        if (!ok) {
+            group.error->setFocus();
+            return false;
+        }
+        const int elements = group.elements->text().trimmed().toInt(&ok);
+        if (!ok) {
+            group.elements->setFocus();
+            return false;
+        }
+        const int parts = group.parts->text().trimmed().toInt(&ok);
+        if (!ok) {
+            group.parts->setFocus();
+            return false;
+        }
+        group.series->maxError = error;
+        group.series->maxElements = elements;
+        group.series->maxParts = parts;
+        group.series->fileName = group.file->text().trimmed().toStdString();
+    }
+    return true;
+}
+
+void CPrefCombinationsPage::OnOK()
+{
+    if (!ReadFields()) {
+        WaitDialog(nullptr, 0, "%SZ", "Please enter a number.");
+        if (CPageSheet* sheet = GetParentSheet())
+            sheet->SetVeto();
+        return;
+    }
+    for (const Group& group : groups_)
+        group.series->ClampSettings();
+    ShowFields();
+}
+
+void CPrefCombinationsPage::OnCancel()
+{
+    for (const Group& group : groups_)
+        *group.series = group.backup;
+}
+
+void CPrefCombinationsPage::EditFormat()
+{
+    CFormatDlg dialog(this, &CombinationFormat());
+    if (dialog.DoModal() == QDialog::Accepted && dialog.Changed())
+        SetModified(true);
+}
+
+void CPrefCombinationsPage::SetDefaults()
+{
+    ResetStandardValueSettings();
+    ShowFields();
+    SetModified(true);
+}
+
+void CPrefCombinationsPage::Browse(int group)
+{
+    if (!ReadFields())
+        return;
+    CStandardValueSettings& series = *groups_[static_cast<size_t>(group)].series;
+    const QString start = QString::fromStdString(series.fileName);
+    const QString chosen = QFileDialog::getOpenFileName(this, QString("Open %1").arg(series.KindName()), start,
+                                                        prefs_more_pages::QtFilter(series.FileFilter()));
+    if (chosen.isEmpty())
+        return;
+    series.fileName = chosen.toStdString();
+    ShowFields();
+    SetModified(true);
 }

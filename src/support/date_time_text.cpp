@@ -31,8 +31,7 @@ const std::vector<CLanguageForm>& LanguageForms()
 
 std::string& LanguageSetting()
 {
-    static std::string setting = "Auto";
-    return setting;
+    return DateTimeStamps().language;
 }
 
 namespace date_time_text {
@@ -40,11 +39,6 @@ namespace date_time_text {
 // The two-letter names of the languages' locales, in the order of LanguageForms.
 constexpr const char* kLocaleLanguages[] = {"en", "de", "fr", "ja"};
 
-const CLanguageForm*& StartForm()
-{
-    static const CLanguageForm* form = nullptr;
-    return form;
-}
 
 } // namespace date_time_text
 
@@ -72,14 +66,14 @@ const char* EnvironmentLocaleName()
 
 void ChooseStartLanguage()
 {
-    date_time_text::StartForm() = &LanguageFormOf(LanguageSetting(), EnvironmentLocaleName());
+    DateTimeStamps().startForm = &LanguageFormOf(LanguageSetting(), EnvironmentLocaleName());
 }
 
 const CLanguageForm& CurrentLanguageForm()
 {
-    if (!date_time_text::StartForm())
+    if (!DateTimeStamps().startForm)
         ChooseStartLanguage();
-    return *date_time_text::StartForm();
+    return *DateTimeStamps().startForm;
 }
 
 std::string FormatDate(const std::tm& when, const CLanguageForm& form)

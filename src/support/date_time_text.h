@@ -47,10 +47,13 @@ std::string FormatTimeNow();
 // A moment (seconds since the epoch) in the local calendar.
 std::tm LocalCalendarTime(std::time_t when);
 
-// The preferences "Date Stamp" and "Time Stamp" (both off by default).
+// The preferences "Date Stamp" and "Time Stamp" (both off by default), the language setting and
+// the form the language of the start gives.
 struct CDateTimeStamps {
     int date = 0;
     int time = 0;
+    std::string language = "Auto";
+    const CLanguageForm* startForm = nullptr;
 };
 CDateTimeStamps& DateTimeStamps();
 

@@ -11,6 +11,7 @@
 #include "modal_answer.h"
 #include "text_sheet_helpers.h"
 #include "app/status_texts.h"
+#include "app/standard_value_settings.h"
 #include "app/text_macros.h"
 #include "app/window_settings.h"
 #include "gui/analysis_text_sheet.h"
@@ -183,6 +184,16 @@ TEST_F(Dialogs86Test, TheNewPagesReadAndWriteTheirSettingsSections)
          },
          "Palettes", "PALETTE_20", HtmlColor(picked), HtmlColor(DefaultPaletteColor(20)),
          [](CPropertyPage2& page) { return static_cast<CPrefPalettesPage&>(page).Working(20) == picked; }},
+        {"combinations", kPrefCombinationsPage,
+         [](CPropertyPage2& page) {
+             QLineEdit* elements = static_cast<CPrefCombinationsPage&>(page).Field(1834);
+             ASSERT_NE(elements, nullptr);
+             EXPECT_EQ(elements->text().toStdString(), "2");
+             elements->clear();
+             QTest::keyClicks(elements, "4");
+         },
+         "Combinations", "RES Maximum Parallel Elements", "4", "2",
+         [](CPropertyPage2& page) { return static_cast<CPrefCombinationsPage&>(page).Field(1834)->text() == "4"; }},
     };
     for (const NewPageCase& c : cases) {
         for (const bool confirm : {true, false}) {
@@ -326,6 +337,48 @@ TEST_F(Dialogs86Test, ThePalettePageChangesOnlyTheUsersColoursAndAppliesWhenLeft
     EXPECT_EQ(PaletteColor(63), DefaultPaletteColor(63));
     EXPECT_EQ(PaletteColor(17), DefaultPaletteColor(17));
     EXPECT_EQ(PaletteColor(3), fixed);
+}
+
+// A count beyond its range is kept in it; a field that is no number refuses OK and takes the focus;
+// "Default" brings the series back; "Format..." edits the format of the results.
+TEST_F(Dialogs86Test, TheCombinationsPageKeepsItsLimitsInRangeAndRefusesNonNumbers)
+{
+    CBoxAnswerer boxes(kIdOk, true);
+    CMainFrameWindow& frame = Start(app_);
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefCombinationsPage*>(ShowPage(dialog, kPrefCombinationsPage));
+        ASSERT_NE(page, nullptr);
+        page->Field(1846)->setText("12");   // resistor parts
+        page->Field(1842)->setText("0");    // inductor elements
+        page->Field(1837)->setText("abc");  // capacitor error
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(boxes.Texts().size(), 1u) << boxes.AllTexts();
+        EXPECT_EQ(page->focusWidget(), page->Field(1837));
+        page->Field(1837)->setText("0.5");
+        {
+            CModalAnswer<CFormatDlg> format([](CFormatDlg& shown) {
+                shown.Group().Digits().setValue(5);
+                shown.accept();
+            });
+            page->Button(kCombinationsFormatButton)->click();
+            EXPECT_TRUE(format.Answered());
+        }
+        dialog.accept();
+    });
+    EXPECT_EQ(ResistorSeries().maxParts, 10);
+    EXPECT_EQ(InductorSeries().maxElements, 1);
+    EXPECT_DOUBLE_EQ(CapacitorSeries().maxError, 0.5);
+    EXPECT_STREQ(CombinationFormat().text, "5");
+    RunPreferences(frame, [&](CPreferenceDlg& dialog) {
+        auto* page = static_cast<CPrefCombinationsPage*>(ShowPage(dialog, kPrefCombinationsPage));
+        EXPECT_EQ(page->Field(1846)->text().toStdString(), "10");
+        page->Button(kCombinationsDefaultButton)->click();
+        EXPECT_EQ(page->Field(1846)->text().toStdString(), "5");
+        dialog.accept();
+    });
+    EXPECT_EQ(ResistorSeries().maxParts, 5);
+    EXPECT_STREQ(CombinationFormat().text, "3");
 }
 
 // ---- The list dialog ----

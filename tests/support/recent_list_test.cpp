@@ -227,7 +227,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its seventh.
-    ASSERT_EQ(rows, 19);
+    ASSERT_EQ(rows, 20);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Windows Pos");
     EXPECT_STREQ(registry[2].name, "Global Settings");
@@ -246,6 +246,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(registry[16].name, "Ondrix");
     EXPECT_STREQ(registry[17].name, "Main Toolbar");
     EXPECT_STREQ(registry[18].name, "Tip");
+    EXPECT_STREQ(registry[19].name, "Combinations");
     const SettingsSection* recent = &registry[6];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
