@@ -341,9 +341,7 @@ int CBatchRun::StartBatchRun(const std::string& batchPath)
     }
     previousSink_ = SetBatchReportSink(this);
     sinkInstalled_ = true;
-    const std::time_t now = std::time(nullptr);
-    Print("%s %s %s\n", batchPath_.c_str(), FormatLocalTime(now, "%Y-%m-%d").c_str(),
-          FormatLocalTime(now, "%H:%M:%S").c_str());
+    Print("%s %s %s\n", batchPath_.c_str(), FormatShortDate().c_str(), FormatTimeNow().c_str());
     return 0;
 }
 

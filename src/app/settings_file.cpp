@@ -14,6 +14,7 @@
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "components/comp_libraries.h"
+#include "app/standard_value_settings.h"
 #include "support/recent_list.h"
 #include "support/user_identity.h"
 
@@ -49,6 +50,7 @@ const SettingsSection kSections[] = {
     {"Tool Bitmaps", ExchangeToolBitmaps},
     {"Shortcuts", ExchangeShortcuts},
     {"User Bitmaps", ExchangeUserBitmaps},
+    {"Combinations", ExchangeCombinations},
 };
 
 } // namespace

@@ -2,12 +2,9 @@
 
 #include <cstdio>
 
-std::string StatusClockText(int hour, int minute)
+std::string StatusClockText(int hour, int minute, const CLanguageForm& form)
 {
-    const int shown = hour == 0 ? 12 : hour > 12 ? hour - 12 : hour;
-    char text[32];
-    std::snprintf(text, sizeof text, " %d:%02d %s ", shown, minute, hour < 12 ? "AM" : "PM");
-    return text;
+    return FormatClockTime(hour, minute, form);
 }
 
 std::string GroupDigits(long long value)

@@ -45,12 +45,16 @@ std::string ExpandDocumentMacroText(const std::string& text, const CCTDoc* docum
 
     // Longer names first, where one begins with another.
     std::string out = text;
-    ReplaceAllNoCase(out, "$datesaved", saved > 0 ? FormatLocalTime(static_cast<std::time_t>(saved), "%x") : "NA");
-    ReplaceAllNoCase(out, "$timesaved", saved > 0 ? FormatLocalTime(static_cast<std::time_t>(saved), "%X") : "NA");
+    // Dates and times in the form of the International setting.
+    const CLanguageForm& form = CurrentLanguageForm();
+    const std::tm savedTime = LocalCalendarTime(static_cast<std::time_t>(saved));
+    const std::tm nowTime = LocalCalendarTime(now);
+    ReplaceAllNoCase(out, "$datesaved", saved > 0 ? FormatDate(savedTime, form) : "NA");
+    ReplaceAllNoCase(out, "$timesaved", saved > 0 ? FormatTime(savedTime, form) : "NA");
     ReplaceAllNoCase(out, "$path", folder);
     ReplaceAllNoCase(out, "$ox", ProgramNameAndVersion());
-    ReplaceAllNoCase(out, "$date", FormatLocalTime(now, "%x"));
-    ReplaceAllNoCase(out, "$time", FormatLocalTime(now, "%X"));
+    ReplaceAllNoCase(out, "$date", FormatDate(nowTime, form));
+    ReplaceAllNoCase(out, "$time", FormatTime(nowTime, form));
     ReplaceAllNoCase(out, "$user", UserName());
     ReplaceAllNoCase(out, "$company", CompanyName());
     ReplaceAllNoCase(out, "$nameext", file.filename().string());

@@ -9,6 +9,7 @@
 #include "app/rainbow_colors.h"
 #include "app/preferences_section.h"
 #include "app/settings_file.h"
+#include "app/standard_value_settings.h"
 #include "app/startup_switches.h"
 #include "app/text_search_settings.h"
 #include "app/window_positions.h"
@@ -70,6 +71,7 @@ int ExchangeMain(CSettingsFile* file)
         file->WriteHeader(kSettingsFileType, kSettingsVersion);
         file->WriteKey("ONDXVersion", ONDRIX_VERSION_TEXT, 0);
         file->WriteKey("exe", sizeof(void*) == 8 ? "64" : "32", 0);
+        file->WriteKey("Language", LanguageSetting().c_str(), 0);
         return WriteMainPaths(file);
     }
     bool typeAccepted = false;
@@ -82,6 +84,8 @@ int ExchangeMain(CSettingsFile* file)
             if (std::sscanf(value, "%d.%d", &major, &minor) >= 1)
                 file->version = (static_cast<uint32_t>(major) << 16) | static_cast<uint32_t>(minor);
         }
+        else if (strcasecmp(key, "LANGUAGE") == 0)
+            LanguageSetting() = value;
         else
             ReadMainPathKey(key, value);
         // The program's own description keys are read and passed over.
@@ -213,7 +217,8 @@ void SetDefaultSettings()
 {
     WindowSettings() = CWindowSettings{};
     UserIdentity() = CUserIdentity{};
-    DateTimeStamps() = CDateTimeStamps{};
+    // The stamps; the language is kept with the form chosen at start.
+    DateTimeStamps().date = DateTimeStamps().time = 0;
     SetComponentLibraryPaths({});
     RecentFiles().FreeAll();
     RecentComponents().FreeAll();
@@ -225,6 +230,7 @@ void SetDefaultSettings()
     SetDefaultPreferences();
     ResetOptionsToDefault(kAllOptionPages);
     ResetSliderDefaults();
+    ResetStandardValueSettings();
     ResetPlotDefaults();
     SetDefaultGlobalSettings();
     ResetToSpiceSettings();

@@ -5,6 +5,7 @@
 #include "app/printer_settings.h"
 #include "app/rainbow_colors.h"
 #include "app/shortcut_table.h"
+#include "app/standard_value_settings.h"
 #include "app/text_styles.h"
 #include "platform/draw_styles.h"
 #include "platform/win_geometry.h"
@@ -139,6 +140,8 @@ struct CWindowSettings {
     // The keys and pictures of the commands and the user's button images ("Shortcuts", "User
     // Bitmaps" and "Tool Bitmaps", app/shortcut_table.h).
     CShortcutState shortcuts;
+    // The standard-value series ("Combinations" section, app/standard_value_settings.h).
+    CCombinationSettings combinations;
 };
 CWindowSettings& WindowSettings();
 

@@ -11,6 +11,7 @@
 #include "plots/plot_object_edits.h"
 #include "plots/plot_object_geometry.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,17 +22,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
 
 namespace analysis_text_sheet {
@@ -48,17 +53,52 @@ Widget* Named(Widget* widget, int id)
     return widget;
 }
 
-struct CNamedColor {
-    const char* name;
-    uint32_t value;
-};
+// The colour popup's forms: the font form (one button a row, "More Colors...") and the background
+// form (with "No Color" too).
+constexpr unsigned kFontPopup = kPopupOneButtonPerRow | kPopupMoreColors;
+constexpr unsigned kBackgroundPopup = kFontPopup | kPopupNoColor;
 
-// The colours of the border page (colour values: red in the low byte).
-constexpr CNamedColor kBorderColors[] = {
-    {"NONE", kColorNone}, {"Black", 0x000000},  {"White", 0xFFFFFF},   {"Red", 0x0000FF},    {"Green", 0x008000},
-    {"Blue", 0xFF0000},   {"Yellow", 0x00FFFF}, {"Magenta", 0xFF00FF}, {"Cyan", 0xFFFF00},   {"Gray", 0x808080},
-    {"Maroon", 0x000080}, {"Olive", 0x008080},  {"Navy", 0x800000},    {"Purple", 0x800080}, {"Teal", 0x808000},
-    {"Silver", 0xC0C0C0},
+// A tool button with a drop-down arrow: a press on the arrow (or Alt+Down) runs the arrow's work, a
+// click on the rest of the button the button's own.
+class CDropArrowButton : public QToolButton {
+public:
+    explicit CDropArrowButton(QWidget* parent) : QToolButton(parent)
+    {
+        setPopupMode(QToolButton::MenuButtonPopup);
+        // The action gives the button its arrow; the menu it would make is never shown.
+        addAction(new QAction("Colors...", this));
+    }
+    void SetArrowWork(std::function<void()> work) { work_ = std::move(work); }
+    QRect ArrowRect() const
+    {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && ArrowRect().contains(event->position().toPoint())) {
+            if (work_)
+                work_();
+            event->accept();
+            return;
+        }
+        QToolButton::mousePressEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+            if (work_)
+                work_();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> work_;
 };
 
 // The image of a colour button: its letter over a bar in the colour (a colour of "NONE" is drawn
@@ -142,35 +182,34 @@ CTextPage::CTextPage(CTextSheet& sheet, int templateId) : CPropertyPage2(templat
         connect(button, &QToolButton::clicked, this, [this, i] { OnStyleButton(i); });
     }
     tools->addSeparator();
-    // The colour buttons; the arrows of the font and highlight colours choose the colour, the
-    // background button always asks for one.
+    // The colour buttons. The font colour and the highlight apply the page's colour and their
+    // arrows choose one in the colour popup (the font form: no "No Color"); the background button
+    // and its arrow always ask (the background form, with "No Color").
     static const CStyleButton kColorButtons[] = {{kTextFontColor, "A", "Font Color"},
                                                  {kTextBackColor, "ab", "Text Background Color"},
                                                  {kTextHighlight, "H", "Text Highlight Color"}};
     for (size_t i = 0; i < std::size(kColorButtons); ++i) {
-        auto* button = analysis_text_sheet::Named(new QToolButton(tools), kColorButtons[i].id);
+        auto* button = analysis_text_sheet::Named(new analysis_text_sheet::CDropArrowButton(tools), kColorButtons[i].id);
         button->setText(kColorButtons[i].text);
         button->setToolTip(kColorButtons[i].tip);
-        auto* menu = new QMenu(button);
-        for (const analysis_text_sheet::CNamedColor& color : analysis_text_sheet::kBorderColors) {
-            QAction* action = menu->addAction(analysis_text_sheet::ColorBarIcon(QString(), color.value), color.name);
-            connect(action, &QAction::triggered, this, [this, i, value = color.value] {
-                if (i == 0) {
-                    fontColor_ = value;
+        const auto choose = [this, i, button] {
+            if (i == 0) {
+                if (ShowColorPopup(this, fontColor_, button, analysis_text_sheet::kFontPopup))
                     OnFontColor();
-                } else if (i == 1) {
-                    OnBackColor(value);
-                } else {
-                    highlightColor_ = value;
-                    OnHighlight();
-                }
-            });
-        }
-        button->setMenu(menu);
-        button->setPopupMode(i == 1 ? QToolButton::InstantPopup : QToolButton::MenuButtonPopup);
+            } else if (i == 1) {
+                uint32_t color = backColor_;
+                if (ShowColorPopup(this, color, button, analysis_text_sheet::kBackgroundPopup))
+                    OnBackColor(color);
+            } else if (ShowColorPopup(this, highlightColor_, button, analysis_text_sheet::kFontPopup)) {
+                OnHighlight();
+            }
+        };
+        button->SetArrowWork(choose);
         if (i == 0)
             connect(button, &QToolButton::clicked, this, [this] { OnFontColor(); });
-        else if (i == 2)
+        else if (i == 1)
+            connect(button, &QToolButton::clicked, this, choose);
+        else
             connect(button, &QToolButton::clicked, this, [this] { OnHighlight(); });
         tools->addWidget(button);
         colors_[i] = button;

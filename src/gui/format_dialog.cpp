@@ -143,12 +143,18 @@ void CFormatGroup::ShowSample(QLabel* label)
 
 // ---- The dialogs ----
 
-CFormatDlg::CFormatDlg(QWidget* parent, CNumFormat* format, int templateId) : CDialog2(templateId, nullptr, parent)
+CFormatDlg::CFormatDlg(QWidget* parent, CNumFormat* format, int templateId)
+    : CFormatDlg(parent, format, templateId, QString())
+{
+}
+
+CFormatDlg::CFormatDlg(QWidget* parent, CNumFormat* format, int templateId, const QString& groupTitle)
+    : CDialog2(templateId, nullptr, parent)
 {
     setObjectName("formatDialog");
     setWindowTitle("Format");
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group_.Attach(this, format, 0, QString()));
+    layout->addWidget(group_.Attach(this, format, 0, groupTitle));
     layout->addWidget(format_dialog::ButtonRow(this));
 }
 
@@ -156,4 +162,18 @@ void CFormatDlg::OnOK()
 {
     changed_ = group_.Update() != 0;
     CDialog2::OnOK();
+}
+
+CFormatXYDlg::CFormatXYDlg(QWidget* parent, CNumFormat* x, CNumFormat* y)
+    : CFormatDlg(parent, x, kFormatXYDialog, "X")
+{
+    // The Y group goes between the X group and the buttons.
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, groupY_.Attach(this, y, kFormatGroupYOffset, "Y"));
+}
+
+void CFormatXYDlg::OnOK()
+{
+    const bool yChanged = groupY_.Update() != 0;
+    CFormatDlg::OnOK();
+    changed_ = changed_ || yChanged;
 }

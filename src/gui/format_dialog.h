@@ -6,6 +6,8 @@
 #pragma once
 #include "gui/dialog_base.h"
 
+#include <QString>
+
 #include <array>
 
 class CNumFormat;
@@ -55,7 +57,27 @@ public:
     bool Changed() const { return changed_; }
     CFormatGroup& Group() { return group_; }
 
+protected:
+    // The dialog with its group in a box of that title.
+    CFormatDlg(QWidget* parent, CNumFormat* format, int templateId, const QString& groupTitle);
+    bool changed_ = false;
+
 private:
     CFormatGroup group_;
-    bool changed_ = false;
+};
+
+constexpr int kFormatXYDialog = 24161;
+constexpr int kFormatGroupYOffset = 14;   // the Y group's controls: 5815 to 5820
+
+// The Format dialog of a pair of formats, an "X" and a "Y" group with a sample each (the Y
+// sample is 1218); OK tells whether either format's text changed.
+class CFormatXYDlg : public CFormatDlg {
+    Q_OBJECT
+public:
+    CFormatXYDlg(QWidget* parent, CNumFormat* x, CNumFormat* y);
+    void OnOK() override;
+    CFormatGroup& GroupY() { return groupY_; }
+
+private:
+    CFormatGroup groupY_;
 };

@@ -154,6 +154,8 @@ CAnalysisLimitsDlg::CAnalysisLimitsDlg(CG2DDoc& document, std::function<int()> r
     connect(Button(kLimitsHelp), &QPushButton::clicked, this, [helpContext] { GetPresenter().ShowHelpContext(helpContext); });
     // The run key of the program (F2 by default) runs from the window too: the frame's keys act in
     // its tool windows, and its Run goes through this window (gui/main_frame_window.h).
+    // F1 opens the same page: the window keeps the key from the frame's Help > Contents.
+    installEventFilter(this);
 
     RefreshGrid();
     UpdateEnabling();
@@ -1418,6 +1420,11 @@ int CAnalysisLimitsDlg::Run()
 
 bool CAnalysisLimitsDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == this && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::HelpContents)) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ContextMenu && doc_.analysisKind == kAc &&
         watched == RangeField(kAcNoiseOutputField)) {
         ChooseNoiseOutputNode(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -1480,6 +1487,10 @@ void CAnalysisLimitsDlg::keyPressEvent(QKeyEvent* event)
     // Escape closes the window as Close does (everything stays in the document).
     if (event->key() == Qt::Key_Escape) {
         close();
+        return;
+    }
+    if (event->matches(QKeySequence::HelpContents)) {
+        GetPresenter().ShowHelpContext(GetLimitsDialogId(doc_.analysisKind, doc_.probeMode));
         return;
     }
     QDialog::keyPressEvent(event);

@@ -58,6 +58,7 @@
 #include "support/message_source.h"
 #include "support/status_codes.h"
 #include "support/wait_dialog.h"
+#include "support/date_time_text.h"
 #include "text/txt_doc.h"
 
 #include <QAction>
@@ -505,7 +506,7 @@ void CMainFrameWindow::ShowClockTime(int hour, int minute)
 {
     if (!clockPane_->isVisibleTo(statusBar()))
         return;
-    const QString text = QString::fromStdString(StatusClockText(hour, minute));
+    const QString text = QString::fromStdString(StatusClockText(hour, minute, CurrentLanguageForm()));
     // Panes only grow: the bar is not laid out again for every tick.
     const int wanted = clockPane_->fontMetrics().horizontalAdvance(text) + 4;
     if (clockPane_->minimumWidth() < wanted)
@@ -1694,8 +1695,7 @@ void CMainFrameWindow::CheckAutoSave()
     const CWindowSettings& settings = WindowSettings();
     if (!settings.autoSaveEvery || running_ || ModalDepth() > 0 || QApplication::activeModalWidget())
         return;
-    const double now = tickSeconds_ ? tickSeconds_()
-                                    : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now = tickSeconds_ ? tickSeconds_() : GetTickSeconds();
     // Whole seconds and whole minutes, from the last autosave (0 at start: the first one comes
     // once the clock has run for the interval).
     const long long elapsed = static_cast<long long>(now) - static_cast<long long>(lastAutoSave_);

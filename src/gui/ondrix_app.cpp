@@ -11,6 +11,7 @@
 #include "gui/help_dialogs.h"
 #include "gui/main_frame_window.h"
 #include "gui/text_view.h"
+#include "support/date_time_text.h"
 #include "support/program_info.h"
 #include "support/verbose_log.h"
 
@@ -273,6 +274,8 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
     SetSplashAllowed(!noLogo);
     ShowSplash("Loading");
     LoadSettingsFile(settingsPath);
+    // Dates and times take the form of the language the settings ask for, until the next start.
+    ChooseStartLanguage();
     // Saved dialog positions that no screen of this session shows are forgotten.
     UnsetPositionsOffScreen(ScreenWorkAreas());
     frame_ = std::make_unique<CMainFrameWindow>();

@@ -1,4 +1,5 @@
 #include "gui/paths_dialog.h"
+#include "gui/list_input_dialogs.h"
 
 #include "app/window_positions.h"
 #include "support/message_dialog.h"
@@ -14,7 +15,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -179,20 +179,23 @@ CPathsDialog::CPathsDialog(QPlainTextEdit* topText, QWidget* parent)
     connect(add, &QPushButton::clicked, this, [this] {
         if (!ValidateEdits())
             return;
-        bool ok = false;
-        const QString title = QInputDialog::getText(this, "Name", "Enter Name", QLineEdit::Normal, "Name", &ok);
-        if (ok)
-            AddPreferredPath(title);
+        CInputBox name;
+        name.templateId = kInputPathName;
+        name.parent = this;
+        name.text = "Name";
+        if (name.DoModal() == QDialog::Accepted)
+            AddPreferredPath(QString::fromStdString(name.text));
     });
     connect(update_, &QPushButton::clicked, this, [this] {
         const int index = preferred_->currentRow();
         if (index < 0 || !ValidateEdits())
             return;
-        bool ok = false;
-        const QString title = QInputDialog::getText(this, "Name", "Enter Name", QLineEdit::Normal,
-                                                    QString::fromStdString(groups_[static_cast<size_t>(index)].title), &ok);
-        if (ok)
-            UpdatePreferredPath(index, title);
+        CInputBox name;
+        name.templateId = kInputPathName;
+        name.parent = this;
+        name.text = groups_[static_cast<size_t>(index)].title;
+        if (name.DoModal() == QDialog::Accepted)
+            UpdatePreferredPath(index, QString::fromStdString(name.text));
     });
     connect(remove, &QPushButton::clicked, this, [this] { DeletePreferredPath(preferred_->currentRow()); });
 

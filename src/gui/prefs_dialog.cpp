@@ -5,6 +5,7 @@
 #include "app/window_positions.h"
 #include "app/window_settings.h"
 #include "gui/main_frame_window.h"
+#include "gui/prefs_more_pages.h"
 #include "gui/prefs_pages.h"
 #include "gui/shortcut_page.h"
 #include "support/wait_dialog.h"
@@ -274,6 +275,7 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefOptionsGeneralPage, prefs_dialog::kOptionsGroup);
     AddPreferencePage(new CPrefOptionsPage(kPrefAnalysisPage, "Analysis"), prefs_dialog::kOptionsGroup);
     AddPreferencePage(new CPrefOptionsPage(kPrefCircuitPage, "Circuit"), prefs_dialog::kOptionsGroup);
+    AddPreferencePage(new CPrefPalettesPage, nullptr);
     AddPreferencePage(new CPrefRainbowPage, nullptr);
     AddPreferencePage(new CPrefStatusBarPage(frame), nullptr);
     AddPreferencePage(new CPrefWindowTabPage(frame), nullptr);
@@ -282,7 +284,9 @@ CPreferenceDlg::CPreferenceDlg(CMainFrameWindow* frame)
     AddPreferencePage(new CPrefOptionsPage(kPrefWarningPage, "Warnings"), nullptr);
     AddPreferencePage(new CPrefOptionsPage(kPrefTipsPage, "Did you know?"), nullptr);
     AddPreferencePage(new CPrefStylePage, nullptr);
+    AddPreferencePage(new CPrefCombinationsPage, nullptr);
     AddPreferencePage(new CPrefSliderPage(frame), nullptr);
+    AddPreferencePage(new CPrefLanguagePage, nullptr);
     AddPreferencePage(new CPrefThreadPage, nullptr);
     if (frame)
         AddPreferencePage(new CMainToolBarPage(frame->ToolBars()), nullptr);

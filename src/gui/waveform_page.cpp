@@ -1,4 +1,5 @@
 #include "gui/waveform_page.h"
+#include "gui/list_input_dialogs.h"
 
 #include "circuit/circuit_doc.h"
 #include "gui/dialog_base.h"
@@ -420,8 +421,24 @@ void CG2DWaveformPage::OnDelete()
     const std::string name = ResolvedFileName(file_->text().trimmed().toStdString());
     document_.curveSave.fileName = name;
     StoreToDocument();
+    // The user chooses the waveforms of the file to delete.
     std::string reason;
-    if (const int status = DeleteSavedWaveforms(document_, name, &reason))
+    std::vector<std::string> names;
+    if (const int status = ReadSavedWaveformNames(name, &names, &reason)) {
+        WaitDialog(nullptr, 0, "E", status, name.c_str(), reason.c_str());
+        return;
+    }
+    CListSelectDlg choose(kListSelectTemplate, this);
+    choose.title = "Delete Waveform";
+    choose.items = names;
+    choose.multiple = true;
+    choose.flags = CListSelectDlg::kReturnIndices;
+    if (choose.DoModal() != QDialog::Accepted || choose.selected.empty())
+        return;
+    std::vector<std::string> chosen;
+    for (int index : choose.selected)
+        chosen.push_back(names[static_cast<size_t>(index)]);
+    if (const int status = DeleteSavedWaveforms(name, chosen, &reason))
         WaitDialog(nullptr, 0, "E", status, name.c_str(), reason.c_str());
 }
 

@@ -382,18 +382,27 @@ int SaveCurvesToFile(CANDoc& document, const std::string& path, std::string* rea
     return WriteCurveFile(path, bytes, reason) ? 0 : kMsgCurveFileNotWritten;
 }
 
-int DeleteSavedWaveforms(CANDoc& document, const std::string& path, std::string* reason)
+int ReadSavedWaveformNames(const std::string& path, std::vector<std::string>* names, std::string* reason)
 {
     std::string existing;
     if (!ReadCurveFile(path, &existing)) {
         *reason = std::strerror(errno);
         return kMsgCurveFileNotRead;
     }
-    std::vector<std::string> names;
-    if (std::vector<CPlot>* plots = document.PlotArray())
-        for (const CPlot& plot : *plots)
-            if (plot.save.checked)
-                names.push_back(plot.save.newName.empty() ? plot.yExpression : plot.save.newName);
+    names->clear();
+    for (const UserWaveformBlock& block : UserWaveformBlocks(existing))
+        if (!block.name.empty())
+            names->push_back(block.name);
+    return 0;
+}
+
+int DeleteSavedWaveforms(const std::string& path, const std::vector<std::string>& names, std::string* reason)
+{
+    std::string existing;
+    if (!ReadCurveFile(path, &existing)) {
+        *reason = std::strerror(errno);
+        return kMsgCurveFileNotRead;
+    }
     return WriteCurveFile(path, RemoveUserWaveforms(existing, names), reason) ? 0 : kMsgCurveFileNotWritten;
 }
 

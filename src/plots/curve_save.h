@@ -85,9 +85,11 @@ int BranchPointCount(const CPlot& plot, int branch);
 // .USR) through a temporary file that replaces it only when all was written. 0, or a message id
 // with *reason saying why (kMsgNothingToSave, kMsgCurveFileNotWritten).
 int SaveCurvesToFile(CANDoc& document, const std::string& path, std::string* reason);
-// Deletes the waveforms of the checked curves (by their new names) from the user waveform file.
-// 0 or a message id as above (kMsgCurveFileNotRead when the file cannot be read).
-int DeleteSavedWaveforms(CANDoc& document, const std::string& path, std::string* reason);
+// The names of the waveforms of a user waveform file, in file order. 0 or kMsgCurveFileNotRead.
+int ReadSavedWaveformNames(const std::string& path, std::vector<std::string>* names, std::string* reason);
+// Deletes the waveforms of those names (any case) from the user waveform file. 0 or a message id
+// as above (kMsgCurveFileNotRead when the file cannot be read).
+int DeleteSavedWaveforms(const std::string& path, const std::vector<std::string>& names, std::string* reason);
 
 // After OK: each of the document's plots that comes from an Analysis Limits row gives the row its
 // number of points saved and its place among the saved curves.

@@ -1,5 +1,7 @@
 #include "support/verbose_log.h"
 
+#include "support/date_time_text.h"
+
 #include "platform/folders.h"
 #include "platform/screen_info.h"
 #include "support/bounded_text.h"
@@ -50,11 +52,11 @@ void VerboseStart()
     std::FILE* file = std::fopen(VerboseLogPath(), "w");
     if (!file)
         return;
-    char date[64];
-    FormatLocal(date, sizeof date, "%x");
+    // The date in the form of the language the program started in.
+    const std::string date = FormatShortDate();
     const ScreenInfo screen = GetScreenInfo();
     std::fprintf(file, "Verbose.Doc\n");
-    std::fprintf(file, "Date:%s\n", date);
+    std::fprintf(file, "Date:%s\n", date.c_str());
     std::fprintf(file, "Executable date = %s\n", __DATE__);
     std::fprintf(file, "%s\n", ProgramNameAndVersion());
     std::fprintf(file, "SM_CMONITORS=%d\n", screen.monitors);

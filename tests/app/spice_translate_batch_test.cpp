@@ -25,6 +25,7 @@
 #include "batch_tables.h"
 #include "reference_data.h"
 #include "exit_codes.h"
+#include "support/date_time_text.h"
 
 #include <gtest/gtest.h>
 
@@ -272,12 +273,11 @@ TEST(SpiceTranslationHeader, TheSettingsNameTheUserAndThePreferencesStampTheDate
         {"the company only, the time only", "[Ondrix]\r\nUserName=\r\nCompanyName=ACME\r\n[Preferences]\r\nTime Stamp=Yes\r\n",
          "", {"* ACME ", "* Time TIME"}},
     };
-    const auto dateNow = [] {
-        const std::time_t now = std::time(nullptr);
-        char text[64];
-        std::strftime(text, sizeof text, "%x", std::localtime(&now));
-        return std::string(text);
-    };
+    // The stamp is written in the form of the International setting (here "Auto": the language of
+    // the environment, which the batch run shares with the test).
+    const auto dateNow = [] { return FormatShortDate(); };
+    const std::string timePattern = CurrentLanguageForm().twelveHour ? "[0-9]{1,2}:[0-5][0-9]:[0-6][0-9] (AM|PM)"
+                                                                      : "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -295,17 +295,17 @@ TEST(SpiceTranslationHeader, TheSettingsNameTheUserAndThePreferencesStampTheDate
         ASSERT_GE(lines.size(), c.header.size() + 2);
         EXPECT_EQ(lines[0], (dir / "mixed.cir") + " Transient Analysis");
         EXPECT_EQ(lines[c.header.size() + 1], "* Converted From Ondrix Source file to PSPICE");
-        // The date as the day's short form (mm/dd/yy), the time as hh:mm:ss.
+        // The date as the day's short form, the time with seconds.
         const auto escaped = [](const std::string& text) {
             return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\/])"), R"(\$&)");
         };
         for (size_t i = 0; i < c.header.size(); ++i) {
             std::string pattern = escaped(c.header[i]);
             pattern = std::regex_replace(pattern, std::regex("DATE"), "(" + escaped(before) + "|" + escaped(after) + ")");
-            pattern = std::regex_replace(pattern, std::regex("TIME"), "[0-2][0-9]:[0-5][0-9]:[0-6][0-9]");
+            pattern = std::regex_replace(pattern, std::regex("TIME"), timePattern);
             EXPECT_TRUE(std::regex_match(lines[i + 1], std::regex(pattern))) << lines[i + 1] << " | " << pattern;
         }
-        EXPECT_TRUE(std::regex_match(before, std::regex("[01][0-9]/[0-3][0-9]/[0-9][0-9]"))) << before;
+        EXPECT_EQ(std::count(before.begin(), before.end(), CurrentLanguageForm().dateSeparator), 2) << before;
     }
 }
 

@@ -273,9 +273,9 @@ TEST_F(WindowSettingsTest, TheStampPreferencesChooseTheDateAndTime)
     EXPECT_EQ(FormatDateTime(true), "");
     WriteSettings("[Main]\r\nFileType=ONDX.DAT\r\n[Preferences]\r\nDate Stamp=Yes\r\n");
     ASSERT_EQ(LoadSettingsFile(path_), kStatusOk);
-    const std::string before = FormatLocalTime(std::time(nullptr), "%x");
+    const std::string before = FormatShortDate();
     const std::string stamp = FormatDateTime(true);
-    const std::string after = FormatLocalTime(std::time(nullptr), "%x");   // a run across midnight
+    const std::string after = FormatShortDate();   // a run across midnight
     EXPECT_TRUE(stamp == "Date " + before || stamp == "Date " + after) << stamp;
     EXPECT_EQ(FormatDateTime(false).find("Date"), std::string::npos);
     DateTimeStamps().time = 1;

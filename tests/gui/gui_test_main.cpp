@@ -3,6 +3,7 @@
 // from the default settings.
 #include "app/core_install.h"
 #include "app/window_settings.h"
+#include "support/date_time_text.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -19,6 +20,9 @@ public:
     {
         InstallCore();
         SetDefaultSettings();
+        // Dates and times in the windows do not follow the machine's language.
+        LanguageSetting() = "eng";
+        ChooseStartLanguage();
     }
 };
 

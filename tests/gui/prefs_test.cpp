@@ -5,6 +5,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "modal_answer.h"
+#include "prefs_helpers.h"
 #include "app/option_items.h"
 #include "app/rainbow_colors.h"
 #include "gui/format_dialog.h"
@@ -42,40 +43,9 @@ namespace prefs_test {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The value of a key line of a section of the settings file ("" when the key is not there).
-std::string SectionValue(const std::string& text, const std::string& section, const std::string& key)
-{
-    std::istringstream lines(text);
-    std::string line;
-    bool inside = false;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            inside = line == "[" + section + "]";
-            continue;
-        }
-        if (inside && line.compare(0, key.size() + 1, key + "=") == 0)
-            return line.substr(key.size() + 1);
-    }
-    return "";
-}
-
-CPropertyPage2* ShowPage(CPreferenceDlg& dialog, int templateId)
-{
-    for (int i = 0; i < dialog.GetPageCount(); ++i)
-        if (dialog.GetPage(i)->TemplateId() == templateId)
-            dialog.SetActivePage(i);
-    return dialog.GetActivePage()->TemplateId() == templateId ? dialog.GetActivePage() : nullptr;
-}
+using prefs_helpers::ReadText;
+using prefs_helpers::SectionValue;
+using prefs_helpers::ShowPage;
 
 CPrefOptionsPage* ShowOptionPage(CPreferenceDlg& dialog, int templateId)
 {

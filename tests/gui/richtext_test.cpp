@@ -8,6 +8,7 @@
 #include "text_sheet_helpers.h"
 #include "gui/analysis_text_sheet.h"
 #include "gui/analysis_view.h"
+#include "gui/colour_grid.h"
 #include "gui/command_table.h"
 #include "gui/edit_controls.h"
 #include "gui/expression_menus.h"
@@ -256,15 +257,17 @@ TEST_F(RichTextTest, SuperscriptColourAndHighlightFromTheToolBar)
         Select(*rich, 1, 2);
         Control<QToolButton>(sheet, kTextSuperscript)->click();
         EXPECT_TRUE(Control<QToolButton>(sheet, kTextSuperscript)->isChecked());
-        // Red from the font colour's menu, yellow from the highlight's.
-        auto* color = Control<QToolButton>(sheet, kTextFontColor);
-        for (QAction* action : color->menu()->actions())
-            if (action->text() == "Red")
-                action->trigger();
-        auto* highlight = Control<QToolButton>(sheet, kTextHighlight);
-        for (QAction* action : highlight->menu()->actions())
-            if (action->text() == "Yellow")
-                action->trigger();
+        // Red from the colour popup of the font colour's arrow, yellow from the highlight's.
+        const auto chooseFromArrow = [](QToolButton* button, int cell) {
+            // The arrow is the button's right end.
+            const QPoint arrow(button->width() - 3, button->height() / 2);
+            CModalAnswer<CColorPopup> answer(
+                [cell](CColorPopup& popup) { QTest::mouseClick(popup.Grid().Cell(cell), Qt::LeftButton); });
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow);
+            EXPECT_TRUE(answer.Answered());
+        };
+        chooseFromArrow(Control<QToolButton>(sheet, kTextFontColor), 9);   // red
+        chooseFromArrow(Control<QToolButton>(sheet, kTextHighlight), 11);  // yellow
         ClickOk(sheet);
     });
     ASSERT_EQ(doc.objects.size(), 1u);

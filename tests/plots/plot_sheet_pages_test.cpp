@@ -121,7 +121,10 @@ TEST_F(CurveFiles, UserWaveformFilesReadBackAndKeepTheOtherWaveforms)
         }
         EXPECT_FALSE(curve.overFrequency);
     }
-    ASSERT_EQ(DeleteSavedWaveforms(doc, path, &reason), 0) << reason;
+    std::vector<std::string> names;
+    ASSERT_EQ(ReadSavedWaveformNames(path, &names, &reason), 0) << reason;
+    EXPECT_EQ(names, (std::vector<std::string>{"V(OUT) vs T", "V(IN)"}));
+    ASSERT_EQ(DeleteSavedWaveforms(path, {"V(IN)"}, &reason), 0) << reason;
     CSourceCurve curve;
     EXPECT_FALSE(ParseUserWaveformText(ReadBytes(path), "V(IN)", curve, reason));
     EXPECT_TRUE(ParseUserWaveformText(ReadBytes(path), "V(OUT) vs T", curve, reason)) << reason;

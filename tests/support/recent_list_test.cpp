@@ -227,7 +227,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     int rows = 0;
     const SettingsSection* registry = SettingsSections(&rows);
     // The registry in the order of the sections of a written file; the recent files are its seventh.
-    ASSERT_EQ(rows, 25);
+    ASSERT_EQ(rows, 26);
     EXPECT_STREQ(registry[0].name, "Main");
     EXPECT_STREQ(registry[1].name, "Windows Pos");
     EXPECT_STREQ(registry[2].name, "Global Settings");
@@ -252,6 +252,7 @@ TEST(RecentList, SectionsOfASettingsFile)
     EXPECT_STREQ(registry[22].name, "Tool Bitmaps");
     EXPECT_STREQ(registry[23].name, "Shortcuts");
     EXPECT_STREQ(registry[24].name, "User Bitmaps");
+    EXPECT_STREQ(registry[25].name, "Combinations");
     const SettingsSection* recent = &registry[6];
     EXPECT_STREQ(recent->name, "Last Loaded Files");
 
