@@ -1,6 +1,5 @@
 #include "gui/text_view.h"
 
-#include "app/workspace.h"
 #include "gui/text_edit_history.h"
 #include "gui/file_dialogs.h"
 #include "support/message_dialog.h"
@@ -40,6 +39,11 @@ CTxtFrame::~CTxtFrame()
     if (document_)
         Q_EMIT Closing();
     history_->Detach();
+}
+
+CCTDoc& CTxtFrame::CircuitDocument()
+{
+    return *document_;
 }
 
 QString CTxtFrame::DocumentName() const
@@ -154,18 +158,4 @@ bool CTxtFrame::CloseWithoutAsking()
     const bool closed = close();
     closeWithoutAsking_ = false;
     return closed;
-}
-
-CTxtFrame* OpenTextCircuitWindow(const std::string& path)
-{
-    int status = kStatusOk;
-    std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
-    if (!circuit)
-        return nullptr;
-    if (circuit->documentKind != kDocText) {
-        WaitDialog(nullptr, 0, "E", kMsgSchematicWindowsUnavailable, path.c_str());
-        return nullptr;
-    }
-    std::unique_ptr<CTxtDoc> text(static_cast<CTxtDoc*>(circuit.release()));
-    return new CTxtFrame(std::move(text));
 }

@@ -1,0 +1,275 @@
+#include "circuit/analysis_sections.h"
+
+#include "circuit/cir_file.h"
+#include "circuit/circuit_doc.h"
+#include "netlist/analysis_limit_kinds.h"
+#include "netlist/limit_fields.h"
+#include "plots/g2d_doc.h"
+#include "plots/limits_data.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using CLines = std::vector<std::string>;
+
+bool SameWord(const std::string& text, const char* word)
+{
+    return strcasecmp(text.c_str(), word) == 0;
+}
+
+// The last line of the key (the one the reader takes); -1 when none.
+int FindKeyLine(const CLines& lines, const char* key)
+{
+    int found = -1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string name, value;
+        if (SplitKeyLine(lines[i], &name, &value) && SameWord(name, key))
+            found = static_cast<int>(i);
+    }
+    return found;
+}
+
+// The key brought to the document's text. holds tells whether a value as read gives what the
+// document holds, absentHolds whether the key's absence does: such a line (or absence) stays as it
+// is. Otherwise a line gets the text as its value, or is taken out for an empty text; a missing key
+// is added at the end.
+void StoreKey(CLines& lines, const char* key, const std::string& text,
+              const std::function<bool(const std::string&)>& holds, bool absentHolds)
+{
+    const int at = FindKeyLine(lines, key);
+    if (at < 0) {
+        if (!absentHolds && !text.empty())
+            lines.push_back(std::string(key) + "=" + text);
+        return;
+    }
+    std::string name, value;
+    SplitKeyLine(lines[static_cast<size_t>(at)], &name, &value);
+    if (holds(value))
+        return;
+    if (text.empty())
+        lines.erase(lines.begin() + at);
+    else
+        SetKeyValue(lines[static_cast<size_t>(at)], text);
+}
+
+// A text key whose absence reads as absentText.
+void StoreText(CLines& lines, const char* key, const std::string& text, const std::string& absentText = {})
+{
+    StoreKey(lines, key, text, [&text](const std::string& read) { return read == text; }, text == absentText);
+}
+
+// A key of a fixed set of names, read without case (a name not in the set leaves the default, which
+// is also what absence gives).
+void StoreChoice(CLines& lines, const char* key, const std::vector<const char*>& names, int code, int absentCode)
+{
+    auto codeOf = [&names, absentCode](const std::string& read) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (SameWord(read, names[i]))
+                return static_cast<int>(i);
+        return absentCode;
+    };
+    const std::string text = code >= 0 && code < static_cast<int>(names.size()) ? names[static_cast<size_t>(code)] : "";
+    StoreKey(lines, key, text, [&](const std::string& read) { return codeOf(read) == code; }, code == absentCode);
+}
+
+// The plot-options word of a row: the bits the "Options" key holds.
+constexpr uint16_t kOptionBits = kRowPrintOnly | kRowDisplayA | kRowDisplayB;
+
+uint16_t OptionBitsOf(const std::string& text)
+{
+    uint16_t bits = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        std::string word = text.substr(start, comma - start);
+        while (!word.empty() && word.front() == ' ')
+            word.erase(0, 1);
+        while (!word.empty() && word.back() == ' ')
+            word.pop_back();
+        if (SameWord(word, "OUTPUT"))
+            bits |= kRowPrintOnly;
+        else if (SameWord(word, "LINEARX"))
+            bits |= kRowDisplayA;
+        else if (SameWord(word, "LINEARY"))
+            bits |= kRowDisplayB;
+        start = comma + 1;
+    }
+    return bits;
+}
+
+std::string OptionText(uint16_t bits)
+{
+    std::string text;
+    for (const auto& [bit, word] : {std::pair{kRowPrintOnly, "OUTPUT"}, std::pair{kRowDisplayA, "LINEARX"},
+                                    std::pair{kRowDisplayB, "LINEARY"}})
+        if (bits & bit)
+            text += (text.empty() ? "" : ",") + std::string(word);
+    return text;
+}
+
+// The kind an analysis section names by its "Analysis" key; -1 when none of kinds 0 to 5.
+int SectionKind(const CCTDoc& doc, const CKeptSection& section)
+{
+    const int at = FindKeyLine(section.lines, "Analysis");
+    if (at < 0)
+        return -1;
+    std::string name, value;
+    SplitKeyLine(section.lines[static_cast<size_t>(at)], &name, &value);
+    const int kind = AnalysisKindOfName(doc, value);
+    return kind < kLimitKindCount ? kind : -1;
+}
+
+bool IsLimits(const CKeptSection& section)
+{
+    return SameWord(section.name, "Limits");
+}
+
+bool IsWaveForm(const CKeptSection& section)
+{
+    return SameWord(section.name, "WaveForm");
+}
+
+void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
+{
+    for (int field = 0; field < GetLimitFieldCount(kind); ++field)
+        StoreText(lines, GetLimitFieldKey(kind, field), analysis.limits.Text(field),
+                  GetLimitFieldDefault(&analysis, kind, field));
+    static const std::vector<const char*> kSweeps = {"Auto", "Linear", "Log", "List"};
+    static const std::vector<const char*> kSecondSweeps = {"None", "Linear", "Log", "List"};
+    // Absent sweep types leave the document's defaults.
+    if (kind == 1 || kind == 5)
+        StoreChoice(lines, "Sweep type", kSweeps, analysis.acSweepMethod, kSweepLog);
+    if (kind == 2) {
+        StoreChoice(lines, "Sweep1 type", kSweeps, analysis.dcSweepMethod[0], kSweepLinear);
+        StoreChoice(lines, "Sweep2 type", kSecondSweeps, analysis.dcSweepMethod[1], kSweepNone);
+    }
+}
+
+void StorePlotRow(CLines& lines, const CLimitRow& row)
+{
+    const std::string group = row.plotGroup.substr(0, 3);
+    StoreKey(lines, "Plt", group, [&group](const std::string& read) { return read.substr(0, 3) == group; },
+             group.empty());
+    StoreText(lines, "Page", row.page);
+    StoreText(lines, "Alias", row.alias);
+    StoreText(lines, "XExp", row.xExpression);
+    StoreText(lines, "YExp", row.yExpression);
+    StoreText(lines, "XRng", row.xRange);
+    StoreText(lines, "YRng", row.yRange);
+    const uint16_t bits = row.flags & kOptionBits;
+    StoreKey(lines, "Options", OptionText(bits), [bits](const std::string& read) { return OptionBitsOf(read) == bits; },
+             bits == 0);
+    StoreChoice(lines, "Enable", {"Enable", "Hide", "DontRun"}, row.rowState, kRowStatePlotted);
+}
+
+// Where a new section of the kind goes: after the last Limits or WaveForm section of the kind or
+// of a kind before it, else before the first of them.
+size_t PlaceForKind(const CCTDoc& doc, const std::vector<CKeptSection>& sections, int kind)
+{
+    size_t place = sections.size();
+    bool afterOwn = false;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (!IsLimits(sections[i]) && !IsWaveForm(sections[i]))
+            continue;
+        const int sectionKind = SectionKind(doc, sections[i]);
+        if (sectionKind >= 0 && sectionKind <= kind) {
+            place = i + 1;
+            afterOwn = true;
+        } else if (!afterOwn && place == sections.size()) {
+            place = i;
+        }
+    }
+    return place;
+}
+
+void StoreKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
+{
+    const CG2DDoc* analysis = doc.AnalysisDoc(kind);
+    if (!analysis)
+        return;
+    const std::string header = std::string("Analysis=") + AnalysisKindName(kind);
+    const int limitsSlot = NewCarriedSection("Limits").slot;
+    // The Limits section of the kind, or a new one when the document differs from what a file
+    // without it reads as.
+    size_t limits = sections.size();
+    for (size_t i = 0; i < sections.size() && limits == sections.size(); ++i)
+        if (IsLimits(sections[i]) && SectionKind(doc, sections[i]) == kind)
+            limits = i;
+    if (limits < sections.size()) {
+        StoreLimits(sections[limits].lines, *analysis, kind);
+    } else {
+        CKeptSection section = NewCarriedSection("Limits");
+        section.lines.push_back(header);
+        StoreLimits(section.lines, *analysis, kind);
+        if (section.lines.size() > 1)
+            sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(PlaceForKind(doc, sections, kind)),
+                            std::move(section));
+    }
+    // One WaveForm section per user row, in row order, up to the first row a run derived.
+    std::vector<const CLimitRow*> rows;
+    for (const CLimitRow& row : analysis->plotRows) {
+        if (row.parentRow >= 0)
+            break;
+        rows.push_back(&row);
+    }
+    size_t next = 0;
+    for (size_t i = 0; i < sections.size();) {
+        if (!IsWaveForm(sections[i]) || SectionKind(doc, sections[i]) != kind) {
+            ++i;
+            continue;
+        }
+        if (next < rows.size()) {
+            StorePlotRow(sections[i].lines, *rows[next++]);
+            ++i;
+        } else {
+            sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (; next < rows.size(); ++next) {
+        CKeptSection section = NewCarriedSection("WaveForm");
+        section.slot = limitsSlot;
+        section.lines.push_back(header);
+        StorePlotRow(section.lines, *rows[next]);
+        sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(PlaceForKind(doc, sections, kind)),
+                        std::move(section));
+    }
+}
+
+bool SameSections(const std::vector<CKeptSection>& a, const std::vector<CKeptSection>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].header != b[i].header || a[i].slot != b[i].slot || a[i].lines != b[i].lines)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
+{
+    std::vector<CKeptSection> sections = doc.circuitFile.keptSections;
+    for (int kind = 0; kind < kLimitKindCount; ++kind)
+        StoreKind(doc, sections, kind);
+    return sections;
+}
+
+bool AnalysisSettingsChanged(const CCTDoc& doc)
+{
+    return !SameSections(SectionsWithAnalysisSettings(doc), doc.circuitFile.keptSections);
+}
+
+bool StoreAnalysisSettings(CCTDoc& doc)
+{
+    std::vector<CKeptSection> sections = SectionsWithAnalysisSettings(doc);
+    if (SameSections(sections, doc.circuitFile.keptSections))
+        return false;
+    doc.circuitFile.keptSections = std::move(sections);
+    return true;
+}
