@@ -9,6 +9,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -134,6 +138,101 @@ bool IsWaveForm(const CKeptSection& section)
     return SameWord(section.name, "WaveForm");
 }
 
+bool IsSection(const CKeptSection& section, const char* name)
+{
+    return SameWord(section.name, name);
+}
+
+// A text without the double quotes round it.
+std::string WithoutQuotes(const std::string& text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
+// The number after a key's prefix ("CurrentPage 3": 3) when the key begins with it and the number
+// is below count; -1 otherwise.
+int KeyIndex(const std::string& key, const char* prefix, int count)
+{
+    const size_t length = std::strlen(prefix);
+    if (key.size() <= length || strncasecmp(key.c_str(), prefix, length) != 0)
+        return -1;
+    const std::string digits = key.substr(length);
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    const int index = std::atoi(digits.c_str());
+    return index < count ? index : -1;
+}
+
+// The first page of the document's page table, which a pane without a page of its own shows.
+std::string FirstPageName(const CG2DDoc& analysis)
+{
+    return analysis.plotPages.empty() ? std::string("Main") : analysis.plotPages.front().name;
+}
+
+// The kind an "APage" section belongs to: the kind its "Analysis" key names, else the kind of the
+// analysis window section it follows; -1 when neither is one of kinds 0 to 5.
+int PageSectionKind(const CCTDoc& doc, const CKeptSection& section)
+{
+    if (const int kind = SectionKind(doc, section); kind >= 0)
+        return kind;
+    const int kind = section.slot - NewCarriedSection("Transient").slot;
+    return kind >= 0 && kind < kLimitKindCount ? kind : -1;
+}
+
+// The "Name" of an "APage" section, without its quotes.
+std::string PageSectionName(const CKeptSection& section)
+{
+    const int at = FindKeyLine(section.lines, "Name");
+    if (at < 0)
+        return {};
+    std::string name, value;
+    SplitKeyLine(section.lines[static_cast<size_t>(at)], &name, &value);
+    return WithoutQuotes(value);
+}
+
+std::string HeightText(double percent)
+{
+    if (percent == 0.0)
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", percent);
+    return text;
+}
+
+void StorePanes(CLines& lines, const CG2DDoc& analysis)
+{
+    const CPanePages& panes = analysis.panes;
+    for (int n = 0; n < kPaneGridSize; ++n) {
+        for (const bool row : {true, false}) {
+            const int size = row ? panes.rowSizes[static_cast<size_t>(n)] : panes.columnSizes[static_cast<size_t>(n)];
+            const std::string key = (row ? "SplitterRow " : "SplitterCol ") + std::to_string(n);
+            StoreKey(lines, key.c_str(), size > 0 ? std::to_string(size) : std::string(),
+                     [size](const std::string& read) { return std::atoi(read.c_str()) == std::max(size, 0); }, size <= 0);
+        }
+    }
+    const std::string first = FirstPageName(analysis);
+    for (int n = 0; n < kPaneSlots; ++n) {
+        const std::string& name = panes.pageName[static_cast<size_t>(n)];
+        const std::string key = "CurrentPage " + std::to_string(n);
+        // A pane without a page shows the first one: naming it is no change.
+        const bool shown = name.empty() || strcasecmp(name.c_str(), first.c_str()) == 0;
+        StoreKey(lines, key.c_str(), name.empty() ? std::string() : "\"" + name + "\"",
+                 [&name](const std::string& read) { return WithoutQuotes(read) == name; }, shown);
+    }
+}
+
+void StorePage(CLines& lines, const CPlotPage& page)
+{
+    for (int n = 0; n < kPageGroups; ++n) {
+        const double percent = page.requestedPercent[n];
+        const std::string key = "Height_" + std::to_string(n);
+        StoreKey(lines, key.c_str(), HeightText(percent),
+                 [percent](const std::string& read) { return std::atof(read.c_str()) == percent; }, percent == 0.0);
+    }
+}
+
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
 {
     for (int field = 0; field < GetLimitFieldCount(kind); ++field)
@@ -238,6 +337,36 @@ void StoreKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
         sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(PlaceForKind(doc, sections, kind)),
                         std::move(section));
     }
+    // The pane grid and the panes' pages.
+    auto pane = std::find_if(sections.begin(), sections.end(), [&](const CKeptSection& section) {
+        return IsSection(section, "Pane") && SectionKind(doc, section) == kind;
+    });
+    if (pane != sections.end()) {
+        StorePanes(pane->lines, *analysis);
+    } else {
+        CKeptSection section = NewCarriedSection("Pane");
+        section.lines.push_back(header);
+        StorePanes(section.lines, *analysis);
+        if (section.lines.size() > 1)
+            sections.push_back(std::move(section));
+    }
+    // The plot pages by name; a page no section names gets one once the user gave it heights.
+    for (const CPlotPage& page : analysis->plotPages) {
+        auto named = std::find_if(sections.begin(), sections.end(), [&](const CKeptSection& section) {
+            return IsSection(section, "APage") && PageSectionKind(doc, section) == kind &&
+                   strcasecmp(PageSectionName(section).c_str(), page.name.c_str()) == 0;
+        });
+        if (named != sections.end()) {
+            StorePage(named->lines, page);
+            continue;
+        }
+        CKeptSection section = NewCarriedSection("APage");
+        section.slot = NewCarriedSection("Transient").slot + kind;
+        section.lines = {header, "Name=\"" + page.name + "\""};
+        StorePage(section.lines, page);
+        if (section.lines.size() > 2)
+            sections.push_back(std::move(section));
+    }
 }
 
 bool SameSections(const std::vector<CKeptSection>& a, const std::vector<CKeptSection>& b)
@@ -251,6 +380,41 @@ bool SameSections(const std::vector<CKeptSection>& a, const std::vector<CKeptSec
 }
 
 } // namespace
+
+void ApplyAnalysisPages(CCTDoc& doc)
+{
+    for (const CKeptSection& section : doc.circuitFile.keptSections) {
+        const bool pane = IsSection(section, "Pane");
+        if (!pane && !IsSection(section, "APage"))
+            continue;
+        const int kind = pane ? SectionKind(doc, section) : PageSectionKind(doc, section);
+        CG2DDoc* analysis = kind >= 0 ? doc.AnalysisDoc(kind) : nullptr;
+        if (!analysis)
+            continue;
+        if (!pane) {
+            CPlotPage page{PageSectionName(section)};
+            for (const std::string& line : section.lines) {
+                std::string key, value;
+                if (SplitKeyLine(line, &key, &value))
+                    if (const int n = KeyIndex(key, "Height_", kPageGroups); n >= 0)
+                        page.requestedPercent[n] = std::atof(value.c_str());
+            }
+            analysis->plotPages.push_back(page);
+            continue;
+        }
+        for (const std::string& line : section.lines) {
+            std::string key, value;
+            if (!SplitKeyLine(line, &key, &value))
+                continue;
+            if (const int n = KeyIndex(key, "SplitterRow ", kPaneGridSize); n >= 0)
+                analysis->panes.rowSizes[static_cast<size_t>(n)] = std::max(0, std::atoi(value.c_str()));
+            else if (const int c = KeyIndex(key, "SplitterCol ", kPaneGridSize); c >= 0)
+                analysis->panes.columnSizes[static_cast<size_t>(c)] = std::max(0, std::atoi(value.c_str()));
+            else if (const int p = KeyIndex(key, "CurrentPage ", kPaneSlots); p >= 0)
+                analysis->panes.pageName[static_cast<size_t>(p)] = WithoutQuotes(value);
+        }
+    }
+}
 
 std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
 {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,6 +172,78 @@ TEST_F(AnalysisSections, EachEditChangesItsOwnKeyAlone)
         EXPECT_EQ(again.AnalysisDoc(0)->plotRows.size(), userRows) << test.name;
     }
     EXPECT_TRUE(env.presenter.boxes.empty());
+}
+
+// The plot pages and the pane grid: read from "APage" and "Pane" into the documents, unchanged
+// until edited; a pane's page, a splitter's size and a graph's height each change their key; a page
+// no section names gets one once it has heights; a pane showing the first page needs no key.
+TEST_F(AnalysisSections, ThePagesAndPanesAreReadAndStoredByKey)
+{
+    const std::string path = dir / "pages.cir";
+    WriteBytes(path, std::string(kCircuit) +
+                         "\r\n[Transient]\r\nOperPoint=True\r\n\r\n"
+                         "[APage]\r\nAnalysis=Transient\r\nName=\"Main\"\r\nHeight_0=60\r\nHeight_1=40\r\n\r\n"
+                         "[Pane]\r\nAnalysis=Transient\r\nSplitterCol 0=300\r\nSplitterCol 1=200\r\nFirstTab 0=1\r\n"
+                         "CurrentPage 1=\"Outputs\"\r\n");
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    CG2DDoc& tran = *doc.AnalysisDoc(0);
+    ASSERT_EQ(tran.plotPages.size(), 1u);
+    EXPECT_EQ(tran.plotPages[0].name, "Main");
+    EXPECT_DOUBLE_EQ(tran.plotPages[0].requestedPercent[0], 60.0);
+    EXPECT_DOUBLE_EQ(tran.plotPages[0].requestedPercent[1], 40.0);
+    EXPECT_EQ(tran.panes.columnSizes[0], 300);
+    EXPECT_EQ(tran.panes.columnSizes[1], 200);
+    EXPECT_EQ(tran.panes.pageName[1], "Outputs");
+    EXPECT_FALSE(AnalysisSettingsChanged(doc));
+    // The window names the first page for a pane that showed none: no change.
+    tran.panes.pageName[0] = "Main";
+    doc.AnalysisDoc(1)->panes.pageName[0] = "Main";
+    EXPECT_FALSE(AnalysisSettingsChanged(doc));
+
+    tran.panes.pageName[1] = "Second";
+    tran.panes.columnSizes[1] = 250;
+    tran.panes.rowSizes[0] = 120;
+    tran.panes.rowSizes[1] = 90;
+    tran.plotPages[0].requestedPercent[1] = 0.0;
+    tran.plotPages[0].requestedPercent[0] = 100.0;
+    CPlotPage second{"Second"};
+    tran.plotPages.push_back(second);
+    CPlotPage third{"Third"};
+    third.requestedPercent[2] = 33.5;
+    tran.plotPages.push_back(third);
+    ASSERT_TRUE(StoreAnalysisSettings(doc));
+    const auto sections = Sections(doc.circuitFile.keptSections);
+    auto find = [&sections](const std::string& name, const std::string& line) {
+        for (const auto& section : sections)
+            if (section.first == name && std::find(section.second.begin(), section.second.end(), line) != section.second.end())
+                return section.second;
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(find("Pane", "Analysis=Transient"),
+              (std::vector<std::string>{"Analysis=Transient", "SplitterCol 0=300", "SplitterCol 1=250", "FirstTab 0=1",
+                                        "CurrentPage 1=\"Second\"", "SplitterRow 0=120", "SplitterRow 1=90"}));
+    EXPECT_EQ(find("APage", "Name=\"Main\""),
+              (std::vector<std::string>{"Analysis=Transient", "Name=\"Main\"", "Height_0=100"}));
+    EXPECT_EQ(find("APage", "Name=\"Third\""),
+              (std::vector<std::string>{"Analysis=Transient", "Name=\"Third\"", "Height_2=33.5"}));
+    EXPECT_TRUE(find("APage", "Name=\"Second\"").empty()) << "a page without heights needs no section";
+    EXPECT_TRUE(find("Pane", "Analysis=AC").empty()) << "the AC panes show their first page";
+
+    // Written and read again: the same pages and panes.
+    const std::string written = dir / "written.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk);
+    CCTDoc again(kDocSchematic);
+    Open(again, written);
+    const CG2DDoc& read = *again.AnalysisDoc(0);
+    ASSERT_EQ(read.plotPages.size(), 2u);
+    EXPECT_EQ(read.plotPages[1].name, "Third");
+    EXPECT_DOUBLE_EQ(read.plotPages[1].requestedPercent[2], 33.5);
+    EXPECT_DOUBLE_EQ(read.plotPages[0].requestedPercent[0], 100.0);
+    EXPECT_EQ(read.panes.rowSizes, tran.panes.rowSizes);
+    EXPECT_EQ(read.panes.columnSizes, tran.panes.columnSizes);
+    EXPECT_EQ(read.panes.pageName[1], "Second");
+    EXPECT_FALSE(AnalysisSettingsChanged(again));
 }
 
 } // namespace analysis_sections_test

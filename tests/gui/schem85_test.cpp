@@ -11,6 +11,7 @@
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
+#include "gui/plot_splitter.h"
 #include "gui/schematic_window.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
@@ -20,11 +21,13 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -267,6 +270,59 @@ TEST_F(SchematicWindowTest, ABadLimitIsRefusedWithItsMessage)
               "The Transient analysis of schem_rc.cir failed: see the error window.");
     EXPECT_EQ(limits.focusWidget(), limits.RangeField(0));
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+} // namespace schematic_window_test
+
+namespace schematic_window_test {
+
+// A row moved to its own plot page, the pane shown that page and the window split: after Save the
+// file's WaveForm and Pane sections hold them, and the circuit opened and run again shows the same
+// pages in the same grid.
+TEST_F(SchematicWindowTest, ThePanePagesAndGridAreThereWhenTheCircuitOpensAgain)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    {
+        CAnalysisLimitsDlg& limits = OpenLimits(path);
+        TypeInCell(limits, 1, kGridPage, "Second");
+        ClickRun(limits);
+        ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+        auto* splitter = qobject_cast<CPlotSplitter*>(frame_->AnalysisWindow()->widget());
+        ASSERT_NE(splitter, nullptr);
+        ASSERT_NE(splitter->PageTabs(0), nullptr);
+        ASSERT_EQ(splitter->PageTabs(0)->count(), 2);
+        EXPECT_EQ(splitter->PageTabs(0)->tabText(1).toStdString(), "Second");
+        splitter->PageTabs(0)->setCurrentIndex(1);
+        ASSERT_TRUE(splitter->SplitColumn(0));
+        frame_->AnalysisWindow()->close();
+        WaitFor([this] { return frame_->AnalysisWindow() == nullptr; });
+        frame_->MdiArea().setActiveSubWindow(SchematicFrame());
+        EXPECT_TRUE(SchematicFrame()->IsChanged());
+        Save();
+        const std::string saved = ReadBytes(path);
+        EXPECT_NE(saved.find("Page=Second\r\n"), std::string::npos);
+        EXPECT_NE(saved.find("[Pane]\r\nAnalysis=Transient\r\nSplitterCol 0="), std::string::npos) << saved;
+        EXPECT_NE(saved.find("\"Second\""), std::string::npos) << saved;
+        app_.ExitInstance();
+    }
+    CAnalysisLimitsDlg& again = OpenLimits(path);
+    EXPECT_EQ(again.Cell(1, kGridPage)->text().toStdString(), "Second");
+    ClickRun(again);
+    ASSERT_NE(frame_->AnalysisWindow(), nullptr);
+    auto* splitter = qobject_cast<CPlotSplitter*>(frame_->AnalysisWindow()->widget());
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->Grid().Columns(), 2);
+    std::vector<std::string> shown;
+    for (int pane : {0, 1})
+        if (QTabBar* tabs = splitter->PageTabs(pane))
+            shown.push_back(tabs->tabText(tabs->currentIndex()).toStdString());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Second"), shown.end());
+    // Closed without an edit: nothing is left to save.
+    frame_->AnalysisWindow()->close();
+    WaitFor([this] { return frame_->AnalysisWindow() == nullptr; });
+    EXPECT_FALSE(SchematicFrame()->IsChanged());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 } // namespace schematic_window_test
