@@ -15,9 +15,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <string>
 
-namespace {
+namespace analysis_sections {
 
 using CLines = std::vector<std::string>;
 
@@ -69,7 +70,7 @@ void StoreText(CLines& lines, const char* key, const std::string& text, const st
 
 // A key of a fixed set of names, read without case (a name not in the set leaves the default, which
 // is also what absence gives).
-void StoreChoice(CLines& lines, const char* key, const std::vector<const char*>& names, int code, int absentCode)
+void StoreChoice(CLines& lines, const char* key, std::span<const char* const> names, int code, int absentCode)
 {
     auto codeOf = [&names, absentCode](const std::string& read) {
         for (size_t i = 0; i < names.size(); ++i)
@@ -233,13 +234,16 @@ void StorePage(CLines& lines, const CPlotPage& page)
     }
 }
 
+// The names of the sweep types (the second DC variable's first one is "None") and of the row states.
+constexpr const char* kSweeps[] = {"Auto", "Linear", "Log", "List"};
+constexpr const char* kSecondSweeps[] = {"None", "Linear", "Log", "List"};
+constexpr const char* kRowStates[] = {"Enable", "Hide", "DontRun"};
+
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
 {
     for (int field = 0; field < GetLimitFieldCount(kind); ++field)
         StoreText(lines, GetLimitFieldKey(kind, field), analysis.limits.Text(field),
                   GetLimitFieldDefault(&analysis, kind, field));
-    static const std::vector<const char*> kSweeps = {"Auto", "Linear", "Log", "List"};
-    static const std::vector<const char*> kSecondSweeps = {"None", "Linear", "Log", "List"};
     // Absent sweep types leave the document's defaults.
     if (kind == 1 || kind == 5)
         StoreChoice(lines, "Sweep type", kSweeps, analysis.acSweepMethod, kSweepLog);
@@ -263,7 +267,7 @@ void StorePlotRow(CLines& lines, const CLimitRow& row)
     const uint16_t bits = row.flags & kOptionBits;
     StoreKey(lines, "Options", OptionText(bits), [bits](const std::string& read) { return OptionBitsOf(read) == bits; },
              bits == 0);
-    StoreChoice(lines, "Enable", {"Enable", "Hide", "DontRun"}, row.rowState, kRowStatePlotted);
+    StoreChoice(lines, "Enable", kRowStates, row.rowState, kRowStatePlotted);
 }
 
 // Where a new section of the kind goes: after the last Limits or WaveForm section of the kind or
@@ -379,9 +383,7 @@ bool SameSections(const std::vector<CKeptSection>& a, const std::vector<CKeptSec
     return true;
 }
 
-} // namespace
-
-void ApplyAnalysisPages(CCTDoc& doc)
+void ReadPages(CCTDoc& doc)
 {
     for (const CKeptSection& section : doc.circuitFile.keptSections) {
         const bool pane = IsSection(section, "Pane");
@@ -416,23 +418,30 @@ void ApplyAnalysisPages(CCTDoc& doc)
     }
 }
 
+} // namespace analysis_sections
+
+void ApplyAnalysisPages(CCTDoc& doc)
+{
+    analysis_sections::ReadPages(doc);
+}
+
 std::vector<CKeptSection> SectionsWithAnalysisSettings(const CCTDoc& doc)
 {
     std::vector<CKeptSection> sections = doc.circuitFile.keptSections;
     for (int kind = 0; kind < kLimitKindCount; ++kind)
-        StoreKind(doc, sections, kind);
+        analysis_sections::StoreKind(doc, sections, kind);
     return sections;
 }
 
 bool AnalysisSettingsChanged(const CCTDoc& doc)
 {
-    return !SameSections(SectionsWithAnalysisSettings(doc), doc.circuitFile.keptSections);
+    return !analysis_sections::SameSections(SectionsWithAnalysisSettings(doc), doc.circuitFile.keptSections);
 }
 
 bool StoreAnalysisSettings(CCTDoc& doc)
 {
     std::vector<CKeptSection> sections = SectionsWithAnalysisSettings(doc);
-    if (SameSections(sections, doc.circuitFile.keptSections))
+    if (analysis_sections::SameSections(sections, doc.circuitFile.keptSections))
         return false;
     doc.circuitFile.keptSections = std::move(sections);
     return true;

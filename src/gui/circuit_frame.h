@@ -24,16 +24,28 @@ public:
     virtual bool IsUntitled() const = 0;
     // Writes the document to its file; 0 or the reported status.
     virtual int Save() = 0;
-    // Asks "Save changes in '...'?" when the document changed: true when the window may close.
-    virtual bool AskSave() = 0;
+    // Asks "Save changes in '...'?" when the document changed: true when the window may close (Yes
+    // saved it, or No), false for Cancel or a failed save.
+    bool AskSave();
     // Closes the window without the question (its changes were saved or given up already).
-    virtual bool CloseWithoutAsking() = 0;
+    bool CloseWithoutAsking();
 
 Q_SIGNALS:
     // The window agreed to close and still has its document (what depends on it ends now).
     void Closing();
     // The window agreed to close (it is destroyed later, with the events).
     void Closed();
+
+protected:
+    // A close asks about the changes first; once agreed, the document leaves the open documents
+    // (ReleaseDocument) so that opening the file again reads it anew; the window itself goes later,
+    // with the events.
+    void closeEvent(QCloseEvent* event) override;
+    // The window lets its document go.
+    virtual void ReleaseDocument() = 0;
+
+private:
+    bool closeWithoutAsking_ = false;
 };
 
 // The circuit window of an MDI child that still has its document (a closed one waits for the

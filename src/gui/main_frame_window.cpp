@@ -1178,26 +1178,31 @@ void CMainFrameWindow::ConnectTextWindow(CTxtFrame& text)
     });
 }
 
-CCircuitFrame* CMainFrameWindow::TopCircuitFrame() const
+namespace {
+
+// Among the windows that live takes, the active one, else the top one; null when none.
+template <typename Live>
+auto TopFrameOf(const QMdiArea& area, Live live) -> decltype(live(nullptr))
 {
-    if (auto* active = LiveCircuitFrame(mdi_->activeSubWindow()))
+    if (auto* active = live(area.activeSubWindow()))
         return active;
-    const auto windows = mdi_->subWindowList(QMdiArea::StackingOrder);
+    const auto windows = area.subWindowList(QMdiArea::StackingOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* frame = LiveCircuitFrame(*it))
+        if (auto* frame = live(*it))
             return frame;
     return nullptr;
 }
 
+} // namespace
+
+CCircuitFrame* CMainFrameWindow::TopCircuitFrame() const
+{
+    return TopFrameOf(*mdi_, LiveCircuitFrame);
+}
+
 CTxtFrame* CMainFrameWindow::TopTextFrame() const
 {
-    if (auto* active = LiveTextFrame(mdi_->activeSubWindow()))
-        return active;
-    const auto windows = mdi_->subWindowList(QMdiArea::StackingOrder);
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* frame = LiveTextFrame(*it))
-            return frame;
-    return nullptr;
+    return TopFrameOf(*mdi_, LiveTextFrame);
 }
 
 bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)

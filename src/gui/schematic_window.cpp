@@ -1,16 +1,11 @@
 #include "gui/schematic_window.h"
 
 #include "app/workspace.h"
-#include "circuit/analysis_sections.h"
-#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "gui/text_view.h"
-#include "support/message_dialog.h"
 #include "support/status_codes.h"
-#include "support/wait_dialog.h"
 #include "text/txt_doc.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -86,13 +81,12 @@ QString CCirFrame::DocumentName() const
 
 bool CCirFrame::IsChanged() const
 {
-    return document_->changed || AnalysisSettingsChanged(*document_);
+    return document_->changed || Workspace().AnalysisSettingsChanged(*document_);
 }
 
 int CCirFrame::Save()
 {
-    StoreAnalysisSettings(*document_);
-    const int status = WriteCircuitFile(*document_, document_->path);
+    const int status = Workspace().SaveSchematic(*document_);
     if (status != kStatusOk) {
         // The failure was reported with the file's name; the analysis settings stay stored in the
         // document, which stays changed.
@@ -104,45 +98,9 @@ int CCirFrame::Save()
     return kStatusOk;
 }
 
-bool CCirFrame::AskSave()
+void CCirFrame::ReleaseDocument()
 {
-    if (!IsChanged())
-        return true;
-    const std::string name = DocumentName().toStdString();
-    const int answer = WaitDialog(nullptr, 0, "SE", kStyleQuestionIcon | kButtonsYesNoCancel, kMsgSaveChangesIn,
-                                  name.c_str());
-    if (answer == kIdCancel)
-        return false;
-    if (answer == kIdYes)
-        return Save() == kStatusOk;
-    return true;
-}
-
-void CCirFrame::closeEvent(QCloseEvent* event)
-{
-    if (!document_) {
-        QMdiSubWindow::closeEvent(event);
-        return;
-    }
-    if (!closeWithoutAsking_ && !AskSave()) {
-        event->ignore();
-        return;
-    }
-    QMdiSubWindow::closeEvent(event);
-    // The document leaves the open documents now, so that opening the file again reads it anew.
-    if (event->isAccepted()) {
-        Q_EMIT Closing();
-        document_.reset();
-        Q_EMIT Closed();
-    }
-}
-
-bool CCirFrame::CloseWithoutAsking()
-{
-    closeWithoutAsking_ = true;
-    const bool closed = close();
-    closeWithoutAsking_ = false;
-    return closed;
+    document_.reset();
 }
 
 CCircuitFrame* OpenCircuitWindow(const std::string& path)

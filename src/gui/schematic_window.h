@@ -30,20 +30,17 @@ public:
     // Writes the analysis settings into the file's sections, then the circuit to its file; 0 or
     // the reported status (the document then stays changed).
     int Save() override;
-    bool AskSave() override;
-    bool CloseWithoutAsking() override;
     // The page tabs: one per page of every section that has pages, in file order.
     QTabWidget& Pages() { return *pages_; }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void ReleaseDocument() override;
 
 private:
     void ShowPages();
 
     std::unique_ptr<CCTDoc> document_;
     QTabWidget* pages_;
-    bool closeWithoutAsking_ = false;
 };
 
 // The text a drawing page shows in place of its drawing.

@@ -9,7 +9,6 @@
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 
 CTxtView::CTxtView(QWidget* parent) : QPlainTextEdit(parent)
@@ -117,45 +116,8 @@ int CTxtFrame::Reload()
     return kStatusOk;
 }
 
-bool CTxtFrame::AskSave()
+void CTxtFrame::ReleaseDocument()
 {
-    if (!IsChanged())
-        return true;
-    const std::string name = DocumentName().toStdString();
-    const int answer = WaitDialog(nullptr, 0, "SE", kStyleQuestionIcon | kButtonsYesNoCancel, kMsgSaveChangesIn,
-                                  name.c_str());
-    if (answer == kIdCancel)
-        return false;
-    if (answer == kIdYes)
-        return Save() == kStatusOk;
-    return true;
-}
-
-void CTxtFrame::closeEvent(QCloseEvent* event)
-{
-    if (!document_) {
-        QMdiSubWindow::closeEvent(event);
-        return;
-    }
-    if (!closeWithoutAsking_ && !AskSave()) {
-        event->ignore();
-        return;
-    }
-    QMdiSubWindow::closeEvent(event);
-    // The window itself goes later, with the events; its document leaves the open documents now,
-    // so that opening the file again reads it anew instead of finding this one.
-    if (event->isAccepted()) {
-        Q_EMIT Closing();
-        history_->Detach();
-        document_.reset();
-        Q_EMIT Closed();
-    }
-}
-
-bool CTxtFrame::CloseWithoutAsking()
-{
-    closeWithoutAsking_ = true;
-    const bool closed = close();
-    closeWithoutAsking_ = false;
-    return closed;
+    history_->Detach();
+    document_.reset();
 }

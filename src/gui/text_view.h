@@ -49,22 +49,16 @@ public:
     // A new document has a default name but no file of its own until it is saved.
     bool IsUntitled() const override { return untitled_; }
     void SetUntitled(bool untitled) { untitled_ = untitled; }
-    // Asks "Save changes in '...'?" when the text changed: true when the window may close (Yes saved
-    // it, or No), false for Cancel or a failed save.
-    bool AskSave() override;
-    // Closes the window without the question (its changes were saved or given up already).
-    bool CloseWithoutAsking() override;
     // Reads the document's file again (the window's changes and its undo history are given up);
     // 0, or the status of a file that could not be read (reported; the window then stays as it was).
     int Reload();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void ReleaseDocument() override;
 
 private:
     std::unique_ptr<CTxtDoc> document_;
     CTxtView* view_;
     CTextEditHistory* history_;
-    bool closeWithoutAsking_ = false;
     bool untitled_ = false;
 };
