@@ -6,6 +6,7 @@
 #include "netlist/limit_fields.h"
 #include "plots/g2d_doc.h"
 #include "plots/limits_data.h"
+#include "engine/sim_state.h"
 
 #include <strings.h>
 
@@ -238,6 +239,70 @@ void StorePage(CLines& lines, const CPlotPage& page)
 constexpr const char* kSweeps[] = {"Auto", "Linear", "Log", "List"};
 constexpr const char* kSecondSweeps[] = {"None", "Linear", "Log", "List"};
 constexpr const char* kRowStates[] = {"Enable", "Hide", "DontRun"};
+constexpr const char* kStateVariables[] = {"Zero", "Read", "Leave", "Retrace"};
+constexpr const char* kRunOptions[] = {"Normal", "Save", "Retrieve"};
+constexpr const char* kTemperatureTypes[] = {"Linear", "List", "Log"};
+
+// A true/false key; its absence reads as false.
+void StoreSwitch(CLines& lines, const char* key, bool on)
+{
+    StoreKey(lines, key, on ? "True" : "False", [on](const std::string& read) { return SameWord(read, "True") == on; },
+             !on);
+}
+
+// The value of the key's line as read ("" when the key is absent).
+std::string KeyValue(const CLines& lines, const char* key)
+{
+    const int at = FindKeyLine(lines, key);
+    std::string name, value;
+    if (at >= 0)
+        SplitKeyLine(lines[static_cast<size_t>(at)], &name, &value);
+    return value;
+}
+
+// The run options of a Limits section. Absent keys, and names the reader does not know, leave the
+// document's defaults (normal runs, state variables zeroed, linear temperatures, all values saved).
+void StoreRunOptions(CLines& lines, const CG2DDoc& analysis)
+{
+    StoreChoice(lines, "StateVar", kStateVariables, analysis.stateVariablesOption, 0);
+    const int run = analysis.runOption;
+    // "Save V and I" is a save of the voltages and currents only.
+    auto runOf = [](const std::string& read) {
+        for (int code = 0; code < 3; ++code)
+            if (SameWord(read, kRunOptions[code]))
+                return code;
+        return SameWord(read, "Save V and I") ? 1 : 0;
+    };
+    StoreKey(lines, "RunOption", run >= 0 && run < 3 ? kRunOptions[run] : "",
+             [&](const std::string& read) { return runOf(read) == run; }, run == 0);
+    if (run == 1) {
+        const bool voltages = analysis.saveContent == kSnapshotLevelVI;
+        const bool readVoltages = SameWord(KeyValue(lines, "RunOption"), "Save V and I");
+        StoreKey(lines, "SaveMode", voltages ? "SaveVandI" : "SaveAll",
+                 [voltages](const std::string& read) { return SameWord(read, "SaveVandI") == voltages; },
+                 voltages == readVoltages);
+    }
+    const int method = analysis.temperatureMethod;
+    StoreKey(lines, "Temperature Type", method >= 0 && method < 3 ? kTemperatureTypes[method] : "",
+             [method](const std::string& read) {
+                 return (SameWord(read, "Linear") ? 0 : SameWord(read, "Log") ? 2 : 1) == method;
+             },
+             method == 0);
+    StoreSwitch(lines, "Accumulate Plots", analysis.accumulatePlots != 0);
+    StoreSwitch(lines, "IgnoreExprErrors", analysis.ignoreExpressionErrors != 0);
+}
+
+// The analysis options of a kind's window section ("Transient", "AC" ...).
+void StoreWindowOptions(CLines& lines, const CG2DDoc& analysis, int kind)
+{
+    if (kind != 2)
+        StoreSwitch(lines, "OperPoint", analysis.operPointOption);
+    if (kind == 0) {
+        StoreSwitch(lines, "OperPointOnly", analysis.operPointOnlyOption);
+        StoreSwitch(lines, "FixedTimeStep", analysis.fixedTimeStepOption != 0);
+    }
+    StoreSwitch(lines, "AutoScaleRanges", analysis.autoScaleRanges);
+}
 
 void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
 {
@@ -251,6 +316,7 @@ void StoreLimits(CLines& lines, const CG2DDoc& analysis, int kind)
         StoreChoice(lines, "Sweep1 type", kSweeps, analysis.dcSweepMethod[0], kSweepLinear);
         StoreChoice(lines, "Sweep2 type", kSecondSweeps, analysis.dcSweepMethod[1], kSweepNone);
     }
+    StoreRunOptions(lines, analysis);
 }
 
 void StorePlotRow(CLines& lines, const CLimitRow& row)
@@ -340,6 +406,18 @@ void StoreKind(const CCTDoc& doc, std::vector<CKeptSection>& sections, int kind)
         StorePlotRow(section.lines, *rows[next]);
         sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(PlaceForKind(doc, sections, kind)),
                         std::move(section));
+    }
+    // The analysis options of the kind's window section.
+    auto window = std::find_if(sections.begin(), sections.end(), [&](const CKeptSection& section) {
+        return !IsLimits(section) && !IsWaveForm(section) && AnalysisKindOfName(doc, section.name) == kind;
+    });
+    if (window != sections.end()) {
+        StoreWindowOptions(window->lines, *analysis, kind);
+    } else {
+        CKeptSection section = NewCarriedSection(AnalysisKindName(kind));
+        StoreWindowOptions(section.lines, *analysis, kind);
+        if (!section.lines.empty())
+            sections.push_back(std::move(section));
     }
     // The pane grid and the panes' pages.
     auto pane = std::find_if(sections.begin(), sections.end(), [&](const CKeptSection& section) {

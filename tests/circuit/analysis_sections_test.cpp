@@ -9,6 +9,7 @@
 #include "../support/recording_presenter.h"
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
+#include "engine/sim_state.h"
 #include "netlist/analysis_limit_kinds.h"
 #include "plots/analysis_limits.h"
 #include "plots/g2d_doc.h"
@@ -103,6 +104,20 @@ TEST_F(AnalysisSections, EachEditChangesItsOwnKeyAlone)
          {"Analysis=Transient", "TRANGE=5m", "TStep=10u", "NPts=51", "Temp=50"}, 5},
         {"an absent field at its default stays absent",
          [&](CCTDoc& d) { tran(d).limits.SetText(kTranTemperature, "27"); }, 0, tranLimits, 5},
+        {"the run options",
+         [&](CCTDoc& d) {
+             tran(d).stateVariablesOption = 1;
+             tran(d).runOption = 1;
+             tran(d).saveContent = kSnapshotLevelVI;
+             tran(d).temperatureMethod = 1;
+             tran(d).accumulatePlots = 1;
+         },
+         0,
+         {"Analysis=Transient", "TRANGE=5m", "TStep=10u", "NPts=51", "StateVar=Read", "RunOption=Save",
+          "SaveMode=SaveVandI", "Temperature Type=List", "Accumulate Plots=True"},
+         5},
+        {"a saved run of every value", [&](CCTDoc& d) { tran(d).runOption = 1; }, 0,
+         {"Analysis=Transient", "TRANGE=5m", "TStep=10u", "NPts=51", "RunOption=Save"}, 5},
         {"the sweep type", [&](CCTDoc& d) { ac(d).acSweepMethod = kSweepLinear; }, 3,
          {"Analysis=AC", "FRange=1Meg,10", "NPts=61", "Sweep type=Linear"}, 5},
         {"a Y expression", [&](CCTDoc& d) { tran(d).plotRows[0].yExpression = "V(OUT)*2"; }, 1,
@@ -243,6 +258,43 @@ TEST_F(AnalysisSections, ThePagesAndPanesAreReadAndStoredByKey)
     EXPECT_EQ(read.panes.rowSizes, tran.panes.rowSizes);
     EXPECT_EQ(read.panes.columnSizes, tran.panes.columnSizes);
     EXPECT_EQ(read.panes.pageName[1], "Second");
+    EXPECT_FALSE(AnalysisSettingsChanged(again));
+}
+
+// The analysis options of the window sections: a changed switch changes its line, a kind without a
+// window section gets one once a switch is on, and the document reads them back.
+TEST_F(AnalysisSections, TheWindowSectionsKeepTheAnalysisOptions)
+{
+    const std::string path = dir / "options.cir";
+    WriteBytes(path, std::string(kCircuit) + "\r\n[AC]\r\nOperPoint=True\r\n");
+    CCTDoc doc(kDocSchematic);
+    Open(doc, path);
+    ASSERT_TRUE(doc.AnalysisDoc(1)->operPointOption);
+    EXPECT_FALSE(AnalysisSettingsChanged(doc));
+    doc.AnalysisDoc(1)->operPointOption = false;
+    doc.AnalysisDoc(1)->autoScaleRanges = true;
+    doc.AnalysisDoc(0)->operPointOnlyOption = true;
+    doc.AnalysisDoc(0)->fixedTimeStepOption = 1;
+    ASSERT_TRUE(StoreAnalysisSettings(doc));
+    const auto sections = Sections(doc.circuitFile.keptSections);
+    auto lines = [&sections](const std::string& name) {
+        for (const auto& section : sections)
+            if (section.first == name)
+                return section.second;
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(lines("AC"), (std::vector<std::string>{"OperPoint=False", "AutoScaleRanges=True"}));
+    EXPECT_EQ(lines("Transient"), (std::vector<std::string>{"OperPointOnly=True", "FixedTimeStep=True"}));
+    EXPECT_TRUE(lines("DC").empty()) << "the DC options are as a file without them reads";
+
+    const std::string written = dir / "written.cir";
+    ASSERT_EQ(WriteCircuitFile(doc, written), kStatusOk);
+    CCTDoc again(kDocSchematic);
+    Open(again, written);
+    EXPECT_FALSE(again.AnalysisDoc(1)->operPointOption);
+    EXPECT_TRUE(again.AnalysisDoc(1)->autoScaleRanges);
+    EXPECT_TRUE(again.AnalysisDoc(0)->operPointOnlyOption);
+    EXPECT_EQ(again.AnalysisDoc(0)->fixedTimeStepOption, 1);
     EXPECT_FALSE(AnalysisSettingsChanged(again));
 }
 

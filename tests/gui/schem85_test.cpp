@@ -17,6 +17,8 @@
 #include "support/status_codes.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -275,6 +277,41 @@ TEST_F(SchematicWindowTest, ABadLimitIsRefusedWithItsMessage)
 } // namespace schematic_window_test
 
 namespace schematic_window_test {
+
+// The switches and lists of the Limits window: Operating Point taken off and Accumulate Plots
+// ticked, State Variables set to Leave; after Save the window section and the Limits section hold
+// them, each in its own key line, and nothing else changed.
+TEST_F(SchematicWindowTest, TheLimitsWindowsSwitchesAreSavedInTheirKeys)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = SavedCircuit();
+    const std::string before = ReadBytes(path);
+    CAnalysisLimitsDlg& limits = OpenLimits(path);
+    ASSERT_NE(limits.Option(kLimitsOperatingPoint), nullptr);
+    ASSERT_TRUE(limits.Option(kLimitsOperatingPoint)->isChecked());
+    limits.Option(kLimitsOperatingPoint)->click();
+    limits.Option(kLimitsAccumulatePlots)->click();
+    QComboBox* states = limits.List(kLimitsStateVariables);
+    ASSERT_NE(states, nullptr);
+    // Down twice from Zero, as the keys choose it.
+    states->setFocus();
+    QTest::keyClick(states, Qt::Key_Down);
+    QTest::keyClick(states, Qt::Key_Down);
+    ASSERT_EQ(states->currentText().toStdString(), "Leave");
+    ClickRun(limits);
+    EXPECT_EQ(frame_->StatusText().toStdString(), "The Transient analysis of schem_rc.cir is complete.");
+    Save();
+    const std::string after = ReadBytes(path);
+    EXPECT_NE(after.find("[Transient]\r\nOperPoint=False\r\n\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("Temp=27\r\nStateVar=Leave\r\nAccumulate Plots=True\r\n\r\n[WaveForm]"), std::string::npos)
+        << after;
+    // Taken out again, the lines say so; the rest stays as it was.
+    std::string expected = before;
+    expected.replace(expected.find("OperPoint=True"), 14, "OperPoint=False");
+    expected.insert(expected.find("Temp=27\r\n") + 9, "StateVar=Leave\r\nAccumulate Plots=True\r\n");
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
 
 // A row moved to its own plot page, the pane shown that page and the window split: after Save the
 // file's WaveForm and Pane sections hold them, and the circuit opened and run again shows the same
