@@ -1,5 +1,7 @@
 #include "app/workspace.h"
 
+#include "circuit/analysis_sections.h"
+#include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_open.h"
 
@@ -21,6 +23,17 @@ bool CWorkspace::CircuitOpen(const std::string& path) const
 CCTDoc* CWorkspace::OpenCircuit(const std::string& path, int* status)
 {
     return OpenCircuitFile(path.c_str(), 0, status);
+}
+
+int CWorkspace::SaveSchematic(CCTDoc& circuit)
+{
+    StoreAnalysisSettings(circuit);
+    return WriteCircuitFile(circuit, circuit.path);
+}
+
+bool CWorkspace::AnalysisSettingsChanged(const CCTDoc& circuit) const
+{
+    return ::AnalysisSettingsChanged(circuit);
 }
 
 CWorkspace& Workspace()

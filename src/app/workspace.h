@@ -21,6 +21,11 @@ public:
     // open documents (circuit/circuit_open.h). Null after a failure, whose status goes to *status;
     // the caller owns a new document.
     CCTDoc* OpenCircuit(const std::string& path, int* status);
+    // A schematic circuit written to its file, the analysis settings its windows changed stored in
+    // its analysis sections first (circuit/analysis_sections.h): 0, or the reported status.
+    int SaveSchematic(CCTDoc& circuit);
+    // What the windows changed of a schematic circuit's analysis settings is not in its file yet.
+    bool AnalysisSettingsChanged(const CCTDoc& circuit) const;
 
 private:
     CWorkspaceState state_;

@@ -1,4 +1,6 @@
 #include "circuit/cir_file.h"
+
+#include "circuit/analysis_sections.h"
 #include "circuit/aobject_section.h"
 #include "circuit/op_methods_section.h"
 #include "circuit/slider_section.h"
@@ -3478,4 +3480,5 @@ void ApplyCarriedLimits(CCTDoc& doc)
         }
     }
     FixUpOlderAnalysisDocs(doc, lastLimitsKind);
+    ApplyAnalysisPages(doc);
 }

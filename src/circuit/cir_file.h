@@ -138,7 +138,8 @@ bool IsSchematicCircuitFile(const std::string& path);
 // its expressions, ranges, page, alias, numeric-output order, alias id, the counts of the saved
 // curve, chart type, plot group, options (OUTPUT: the row goes to the numeric output) and whether
 // it runs ("Enable": plotted, "Hide", "DontRun"); the stepped quantities of the "Stepping"
-// sections (method, parameter type, status, name, parameter, range and step). Keys and kind names are compared without case. The
+// sections (method, parameter type, status, name, parameter, range and step); the plot pages and the
+// pane grid (ApplyAnalysisPages). Keys and kind names are compared without case. The
 // sections themselves stay carried as read, so a file is written back as it was read.
 void ApplyCarriedLimits(CCTDoc& doc);
 

@@ -1453,7 +1453,7 @@ void CG2DView::keyPressEvent(QKeyEvent* event)
 
 // ---- Frame ----
 
-CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circuitWindow, const QString& title)
+CG2DFrame::CG2DFrame(std::unique_ptr<CAnalysisSession> session, CCircuitFrame* circuitWindow, const QString& title)
     : session_(std::move(session)), circuitWindow_(circuitWindow)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -1498,7 +1498,7 @@ CG2DFrame* CG2DFrame::OfView(const QWidget* view)
     return nullptr;
 }
 
-CTxtFrame* CG2DFrame::CircuitWindow() const
+CCircuitFrame* CG2DFrame::CircuitWindow() const
 {
     return circuitWindow_.data();
 }

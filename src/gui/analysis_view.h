@@ -33,6 +33,7 @@ class CG2DDoc;
 class CPlotSplitter;
 class CThumbnailWindow;
 class CTxtFrame;
+class CCircuitFrame;
 class QPaintDevice;
 class QPainter;
 class QRubberBand;
@@ -342,7 +343,7 @@ public:
     // Takes the started session; circuitWindow is the circuit's own window (may go first: the
     // frame then closes). title is the caption until a run ends; the caption then names the
     // conditions of the runs shown (WindowCaption, plots/text_macros.h).
-    CG2DFrame(std::unique_ptr<CAnalysisSession> session, CTxtFrame* circuitWindow, const QString& title);
+    CG2DFrame(std::unique_ptr<CAnalysisSession> session, CCircuitFrame* circuitWindow, const QString& title);
     ~CG2DFrame() override;
 
     // The view of the current pane (the only one when the window is not split).
@@ -354,7 +355,7 @@ public:
     // The analysis ended with its circuit; the window goes with the events.
     bool Ended() const { return view_ == nullptr && splitter_ == nullptr; }
     CAnalysisSession& Session() const { return *session_; }
-    CTxtFrame* CircuitWindow() const;
+    CCircuitFrame* CircuitWindow() const;
     // Runs the analysis (again after a run that failed); the window stays open with its curves
     // whatever the status.
     int Run();
@@ -385,7 +386,7 @@ private:
     void EndAnalysis();
 
     std::unique_ptr<CAnalysisSession> session_;
-    QPointer<CTxtFrame> circuitWindow_;
+    QPointer<CCircuitFrame> circuitWindow_;
     CG2DView* view_ = nullptr;          // the single view of a window that is not split
     CPlotSplitter* splitter_ = nullptr;  // the panes of a split window
     CPrintLayoutState printLayout_;

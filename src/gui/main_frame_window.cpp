@@ -49,6 +49,7 @@
 #include "app/workspace.h"
 #include "plots/g2d_measures.h"
 #include "gui/text_view.h"
+#include "gui/schematic_window.h"
 #include "support/program_info.h"
 #include "support/message_dialog.h"
 #include "support/recent_list.h"
@@ -196,8 +197,8 @@ void CWindowTabBar::Rebuild()
     for (QMdiSubWindow* window : area_.subWindowList(QMdiArea::CreationOrder)) {
         if (!window->isVisible())
             continue;
-        CTxtFrame* frame = LiveTextFrame(window);
-        const QString path = frame ? QString::fromStdString(frame->Document().path) : QString();
+        CCircuitFrame* frame = LiveCircuitFrame(window);
+        const QString path = frame ? QString::fromStdString(frame->CircuitDocument().path) : QString();
         QString title = fullPaths ? path : QFileInfo(path).fileName();
         if (title.isEmpty())
             title = window->windowTitle().remove("[*]");
@@ -228,19 +229,19 @@ QMenu* CWindowTabBar::TabMenu(int index, QWidget* parent)
         return nullptr;
     auto* menu = new QMenu(parent);
     QPointer<QMdiSubWindow> target(window);
-    CTxtFrame* frame = LiveTextFrame(window);
+    CCircuitFrame* frame = LiveCircuitFrame(window);
     if (!running_) {
         menu->addAction("&Close", window, [target] {
             if (target)
                 target->close();
         });
-        if (frame && !frame->Document().path.empty())
+        if (frame && !frame->CircuitDocument().path.empty())
             menu->addAction("&Save", window, [target] {
-                if (CTxtFrame* text = LiveTextFrame(target))
-                    text->Save();
+                if (CCircuitFrame* circuit = LiveCircuitFrame(target))
+                    circuit->Save();
             });
     }
-    const QString path = frame ? QString::fromStdString(frame->Document().path) : window->windowTitle();
+    const QString path = frame ? QString::fromStdString(frame->CircuitDocument().path) : window->windowTitle();
     menu->addAction("Copy Name To Clipboard", menu, [path] { QGuiApplication::clipboard()->setText(path); });
     return menu;
 }
@@ -587,7 +588,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kFileSaveAs: return LiveTextFrame(mdi_->activeSubWindow()) && !running_;
     case MainAction::kTransient:
     case MainAction::kAc:
-    case MainAction::kDc: return !running_ && TopTextFrame() != nullptr;
+    case MainAction::kDc: return !running_ && TopCircuitFrame() != nullptr;
     case MainAction::kLimits: return !running_ && AnalysisWindow() != nullptr;
     case MainAction::kOperatingPointMethods:
         return !running_ && AnalysisWindow() && OPMethodListOf(AnalysisWindow()->View().Document());
@@ -886,8 +887,11 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     case MainAction::kFileCloseAll: SaveChangedDocuments(false); break;
     case MainAction::kFileSave:
-        if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()))
+        // From the analysis window, its circuit's window saves.
+        if (auto* frame = LiveCircuitFrame(mdi_->activeSubWindow()))
             frame->Save();
+        else if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()); plots && plots->CircuitWindow())
+            plots->CircuitWindow()->Save();
         break;
     case MainAction::kFileSaveAs:
         if (auto* frame = LiveTextFrame(mdi_->activeSubWindow()); frame && frame->SaveAs() == 0)
@@ -1103,24 +1107,29 @@ void CMainFrameWindow::FillWindowListMenu()
 
 CTxtFrame* CMainFrameWindow::OpenFile(const std::string& path)
 {
+    return dynamic_cast<CTxtFrame*>(OpenCircuitFile(path));
+}
+
+CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
+{
     const std::string wanted = CanonicalPath(path);
     for (QMdiSubWindow* window : mdi_->subWindowList()) {
-        auto* frame = LiveTextFrame(window);
-        if (frame && CanonicalPath(frame->Document().path) == wanted) {
+        auto* frame = LiveCircuitFrame(window);
+        if (frame && CanonicalPath(frame->CircuitDocument().path) == wanted) {
             mdi_->setActiveSubWindow(frame);
             return frame;
         }
     }
-    CTxtFrame* frame = OpenTextCircuitWindow(path);
+    CCircuitFrame* frame = OpenCircuitWindow(path);
     if (frame) {
         AddChild(frame);
-        RecentFiles().Add(frame->Document().path.c_str(), 0, nullptr);
+        RecentFiles().Add(frame->CircuitDocument().path.c_str(), 0, nullptr);
     }
     UpdateCommandStates();
     return frame;
 }
 
-void CMainFrameWindow::AddChild(CTxtFrame* frame)
+void CMainFrameWindow::AddChild(CCircuitFrame* frame)
 {
     mdi_->addSubWindow(frame);
     // The area forgets a closed window after its destruction signal: the tabs follow once it has.
@@ -1129,7 +1138,7 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         UpdateTitle();
         UpdateCommandStates();
     }, Qt::QueuedConnection);
-    connect(frame, &CTxtFrame::Closed, this, [this] {
+    connect(frame, &CCircuitFrame::Closed, this, [this] {
         tabs_->Rebuild();
         UpdateTitle();
         UpdateCommandStates();
@@ -1139,6 +1148,21 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         tabs_->Rebuild();
         UpdateTitle();
     });
+    if (auto* text = dynamic_cast<CTxtFrame*>(frame))
+        ConnectTextWindow(*text);
+    // A new window opens inside the area, one step of a cascade after the windows there.
+    int others = 0;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        others += window != frame && window->isVisible();
+    frame->show();
+    frame->setGeometry(CascadePlace(mdi_->viewport()->rect(), others, CascadeStep(*frame)));
+    mdi_->setActiveSubWindow(frame);
+    tabs_->Rebuild();
+}
+
+void CMainFrameWindow::ConnectTextWindow(CTxtFrame& text)
+{
+    CTxtFrame* frame = &text;
     // A change of a circuit clears the error window (its messages were about the text before).
     connect(frame->View().document(), &QTextDocument::contentsChanged, this, [this] {
         if (WindowSettings().errorBar.clearOnEdit && !running_)
@@ -1156,33 +1180,41 @@ void CMainFrameWindow::AddChild(CTxtFrame* frame)
         const QString name = row ? QString::fromStdString(ModePromptName(row->prompt)) : QString("This mode");
         SetStatusText(name + " of text windows is not available yet: Esc goes back to Select Mode.");
     });
-    // A new window opens inside the area, one step of a cascade after the windows there.
-    int others = 0;
-    for (QMdiSubWindow* window : mdi_->subWindowList())
-        others += window != frame && window->isVisible();
-    frame->show();
-    frame->setGeometry(CascadePlace(mdi_->viewport()->rect(), others, CascadeStep(*frame)));
-    mdi_->setActiveSubWindow(frame);
-    tabs_->Rebuild();
 }
 
-CTxtFrame* CMainFrameWindow::TopTextFrame() const
+namespace {
+
+// Among the windows that live takes, the active one, else the top one; null when none.
+template <typename Live>
+auto TopFrameOf(const QMdiArea& area, Live live) -> decltype(live(nullptr))
 {
-    if (auto* active = LiveTextFrame(mdi_->activeSubWindow()))
+    if (auto* active = live(area.activeSubWindow()))
         return active;
-    const auto windows = mdi_->subWindowList(QMdiArea::StackingOrder);
+    const auto windows = area.subWindowList(QMdiArea::StackingOrder);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* frame = LiveTextFrame(*it))
+        if (auto* frame = live(*it))
             return frame;
     return nullptr;
 }
 
+} // namespace
+
+CCircuitFrame* CMainFrameWindow::TopCircuitFrame() const
+{
+    return TopFrameOf(*mdi_, LiveCircuitFrame);
+}
+
+CTxtFrame* CMainFrameWindow::TopTextFrame() const
+{
+    return TopFrameOf(*mdi_, LiveTextFrame);
+}
+
 bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
 {
-    std::vector<CTxtFrame*> changed;
+    std::vector<CCircuitFrame*> changed;
     std::vector<CSaveChangesEntry> entries;
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-        CTxtFrame* frame = LiveTextFrame(window);
+        CCircuitFrame* frame = LiveCircuitFrame(window);
         if (frame && frame->IsChanged()) {
             changed.push_back(frame);
             entries.push_back({frame->DocumentName().toStdString(), false});
@@ -1209,7 +1241,7 @@ bool CMainFrameWindow::SaveChangedDocuments(bool closingProgram)
     for (QMdiSubWindow* window : windows) {
         if (!window)
             continue;
-        if (CTxtFrame* frame = LiveTextFrame(window))
+        if (CCircuitFrame* frame = LiveCircuitFrame(window))
             frame->CloseWithoutAsking();
         else
             window->close();
@@ -1271,17 +1303,19 @@ int CMainFrameWindow::RunTopAnalysis(int kind)
 int CMainFrameWindow::OpenTopAnalysis(int kind)
 {
     // From the analysis window, its circuit's window runs.
-    CTxtFrame* frame = nullptr;
+    CCircuitFrame* frame = nullptr;
     if (auto* plots = qobject_cast<CG2DFrame*>(mdi_->activeSubWindow()))
         frame = plots->CircuitWindow();
     if (!frame || !frame->HasDocument())
-        frame = TopTextFrame();
+        frame = TopCircuitFrame();
     if (!frame || running_)
         return kStatusAlreadyReported;
     if (WindowSettings().autoSaveBeforeRun)
         AutoSaveDocuments();
-    frame->UpdateDocument();
-    CTxtDoc& circuit = frame->Document();
+    // A text window's edits go into its document, which the run reads.
+    if (auto* text = dynamic_cast<CTxtFrame*>(frame))
+        text->UpdateDocument();
+    CCTDoc& circuit = frame->CircuitDocument();
     if (WindowSettings().errorBar.clearOnRun)
         ClearErrors();
     // One analysis is open at a time: the window of the last one closes, which ends it (and its
@@ -1318,7 +1352,7 @@ int CMainFrameWindow::OpenTopAnalysis(int kind)
         UpdateCommandStates();
     }, Qt::QueuedConnection);
     // The circuit's window closing ends its analysis first.
-    connect(frame, &CTxtFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
+    connect(frame, &CCircuitFrame::Closing, plots, &CG2DFrame::EndWithCircuit);
     // The plots take the whole area, over the circuit's window (maximised when it is); the area
     // places a window where it likes when it first shows it.
     if (frame->isMaximized()) {
@@ -1374,7 +1408,7 @@ int CMainFrameWindow::RunOpenAnalysis()
     CG2DFrame* plots = AnalysisWindow();
     if (!plots || running_)
         return kStatusAlreadyReported;
-    CTxtFrame* frame = plots->CircuitWindow();
+    CCircuitFrame* frame = plots->CircuitWindow();
     if (!frame)
         return kStatusAlreadyReported;
     const QString name = AnalysisName(plots->property("analysisKind").toInt());
@@ -1417,8 +1451,8 @@ void CMainFrameWindow::ExportGraphicFile()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setNameFilters({"PNG Files (*.png)", "SVG Files (*.svg)", "PDF Files (*.pdf)"});
     dialog.setDefaultSuffix("png");
-    if (CTxtFrame* circuit = plots->CircuitWindow(); circuit && circuit->HasDocument())
-        dialog.selectFile(QFileInfo(QString::fromStdString(circuit->Document().path)).completeBaseName() + ".png");
+    if (CCircuitFrame* circuit = plots->CircuitWindow(); circuit && circuit->HasDocument())
+        dialog.selectFile(QFileInfo(QString::fromStdString(circuit->CircuitDocument().path)).completeBaseName() + ".png");
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter.section("*.", 1).section(')', 0, 0));
     });
@@ -1802,7 +1836,7 @@ void CMainFrameWindow::RunCommandLine(const CQueuedLine& line)
         OpenNamedFile(*this, path.string());
     }
     BringToFront();
-    if (analysis >= 0 && TopTextFrame())
+    if (analysis >= 0 && TopCircuitFrame())
         RunTopAnalysis(analysis);
 }
 
@@ -1906,22 +1940,22 @@ void CMainFrameWindow::StoreWindowSettings()
     CCurrentFiles& current = settings.currentFiles;
     current = CCurrentFiles{};
     for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
-        auto* frame = LiveTextFrame(window);
-        if (!frame || frame->Document().path.empty() || frame->IsUntitled() || !window->isVisible())
+        auto* frame = LiveCircuitFrame(window);
+        if (!frame || frame->CircuitDocument().path.empty() || frame->IsUntitled() || !window->isVisible())
             continue;
-        current.files.push_back(CReopenFile{frame->Document().path, PlacementOf(*window)});
+        current.files.push_back(CReopenFile{frame->CircuitDocument().path, PlacementOf(*window)});
         if (window == mdi_->activeSubWindow())
-            current.front = frame->Document().path;
+            current.front = frame->CircuitDocument().path;
     }
 }
 
 void CMainFrameWindow::ReopenLastFiles(const CCurrentFiles& files)
 {
-    CTxtFrame* front = nullptr;
+    CCircuitFrame* front = nullptr;
     for (const CReopenFile& entry : files.files) {
         if (entry.path.empty())
             continue;
-        CTxtFrame* frame = OpenFile(entry.path);
+        CCircuitFrame* frame = OpenCircuitFile(entry.path);
         if (!frame)
             continue;
         RestorePlacement(*frame, entry.placement);

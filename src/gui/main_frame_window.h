@@ -33,6 +33,7 @@ class CHelpWindow;
 class CQtPresenter;
 class CSizingControlBar;
 class CTxtFrame;
+class CCircuitFrame;
 class QAction;
 class CErrorEdit;
 struct CErrorEntry;
@@ -101,10 +102,14 @@ public:
     // Opens the file in a window (or brings forward the window that has it open); null after the
     // reported failure.
     CTxtFrame* OpenFile(const std::string& path);
+    // The same for a circuit of either kind: a text window or a schematic circuit window.
+    CCircuitFrame* OpenCircuitFile(const std::string& path);
     // Shows a new document's window as a child of the frame.
-    void AddDocumentWindow(CTxtFrame* frame) { AddChild(frame); }
+    void AddDocumentWindow(CCircuitFrame* frame) { AddChild(frame); }
     // The window of the top document: the active window, else the top one; null when none.
     CTxtFrame* TopTextFrame() const;
+    // The same among the circuit windows of both kinds (what the Analysis menu runs).
+    CCircuitFrame* TopCircuitFrame() const;
     QMdiArea& MdiArea() const { return *mdi_; }
     CWindowTabBar& WindowTabs() const { return *tabs_; }
     CWindowsDialogState& WindowsDialogState() { return windowsDialog_; }
@@ -247,7 +252,9 @@ private:
     void BuildToolBar();
     void BuildStatusBar();
     void BuildErrorWindow();
-    void AddChild(CTxtFrame* frame);
+    void AddChild(CCircuitFrame* frame);
+    // What the frame follows of a text window: its edits, its Esc and its mode clicks.
+    void ConnectTextWindow(CTxtFrame& text);
     // The File menu's recent files (the settings file's "Last Loaded Files") above Exit, and the
     // Windows menu's list of the document windows above "Windows...": built when the menu opens.
     void FillRecentFilesMenu();

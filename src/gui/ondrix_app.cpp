@@ -286,7 +286,7 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
         frame_->ReopenLastFiles(WindowSettings().currentFiles);
     for (const std::string& file : files)
         OpenNamedFile(*frame_, file);
-    if (startupAnalysis >= 0 && startupAnalysis <= 2 && frame_->TopTextFrame()) {
+    if (startupAnalysis >= 0 && startupAnalysis <= 2 && frame_->TopCircuitFrame()) {
         CMainFrameWindow* frame = frame_.get();
         QTimer::singleShot(0, frame, [frame, startupAnalysis] { frame->RunTopAnalysis(startupAnalysis); });
     }

@@ -1,6 +1,5 @@
 #include "gui/text_view.h"
 
-#include "app/workspace.h"
 #include "gui/text_edit_history.h"
 #include "gui/file_dialogs.h"
 #include "support/message_dialog.h"
@@ -10,7 +9,6 @@
 #include "support/wait_dialog.h"
 #include "text/txt_doc.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 
 CTxtView::CTxtView(QWidget* parent) : QPlainTextEdit(parent)
@@ -40,6 +38,11 @@ CTxtFrame::~CTxtFrame()
     if (document_)
         Q_EMIT Closing();
     history_->Detach();
+}
+
+CCTDoc& CTxtFrame::CircuitDocument()
+{
+    return *document_;
 }
 
 QString CTxtFrame::DocumentName() const
@@ -113,59 +116,8 @@ int CTxtFrame::Reload()
     return kStatusOk;
 }
 
-bool CTxtFrame::AskSave()
+void CTxtFrame::ReleaseDocument()
 {
-    if (!IsChanged())
-        return true;
-    const std::string name = DocumentName().toStdString();
-    const int answer = WaitDialog(nullptr, 0, "SE", kStyleQuestionIcon | kButtonsYesNoCancel, kMsgSaveChangesIn,
-                                  name.c_str());
-    if (answer == kIdCancel)
-        return false;
-    if (answer == kIdYes)
-        return Save() == kStatusOk;
-    return true;
-}
-
-void CTxtFrame::closeEvent(QCloseEvent* event)
-{
-    if (!document_) {
-        QMdiSubWindow::closeEvent(event);
-        return;
-    }
-    if (!closeWithoutAsking_ && !AskSave()) {
-        event->ignore();
-        return;
-    }
-    QMdiSubWindow::closeEvent(event);
-    // The window itself goes later, with the events; its document leaves the open documents now,
-    // so that opening the file again reads it anew instead of finding this one.
-    if (event->isAccepted()) {
-        Q_EMIT Closing();
-        history_->Detach();
-        document_.reset();
-        Q_EMIT Closed();
-    }
-}
-
-bool CTxtFrame::CloseWithoutAsking()
-{
-    closeWithoutAsking_ = true;
-    const bool closed = close();
-    closeWithoutAsking_ = false;
-    return closed;
-}
-
-CTxtFrame* OpenTextCircuitWindow(const std::string& path)
-{
-    int status = kStatusOk;
-    std::unique_ptr<CCTDoc> circuit(Workspace().OpenCircuit(path, &status));
-    if (!circuit)
-        return nullptr;
-    if (circuit->documentKind != kDocText) {
-        WaitDialog(nullptr, 0, "E", kMsgSchematicWindowsUnavailable, path.c_str());
-        return nullptr;
-    }
-    std::unique_ptr<CTxtDoc> text(static_cast<CTxtDoc*>(circuit.release()));
-    return new CTxtFrame(std::move(text));
+    history_->Detach();
+    document_.reset();
 }

@@ -2,7 +2,8 @@
 // (text/txt_doc.h). The document is the core's: the analyses run on it as in a batch run; the view
 // hands its edits to the document before a run and when the document is saved.
 #pragma once
-#include <QMdiSubWindow>
+#include "gui/circuit_frame.h"
+
 #include <QPlainTextEdit>
 
 #include <memory>
@@ -17,7 +18,7 @@ public:
     explicit CTxtView(QWidget* parent = nullptr);
 };
 
-class CTxtFrame : public QMdiSubWindow {
+class CTxtFrame : public CCircuitFrame {
     Q_OBJECT
 public:
     // Takes the document (its text is shown, unchanged).
@@ -26,18 +27,19 @@ public:
 
     // The document; a window that was closed has none any more (it is destroyed with the events).
     CTxtDoc& Document() { return *document_; }
-    bool HasDocument() const { return document_ != nullptr; }
+    CCTDoc& CircuitDocument() override;
+    bool HasDocument() const override { return document_ != nullptr; }
     CTxtView& View() { return *view_; }
     // The Edit commands of the window and the undo history of its text.
     CTextEditHistory& History() { return *history_; }
     // The document's file name with its extension ("unnamed" without a file).
-    QString DocumentName() const;
+    QString DocumentName() const override;
     // The text as edited, in the document (a run reads it there).
     void UpdateDocument();
-    bool IsChanged() const;
+    bool IsChanged() const override;
     // Writes the document to its file; 0 or the reported status. A document that has no file of its
     // own yet (a new one) asks for its name first (Save As); a cancelled Save As is 15055.
-    int Save();
+    int Save() override;
     // Asks for a new name (the Save As dialog) and writes the document there; 0, or the reported
     // status, or 15055 when the dialog was cancelled.
     int SaveAs();
@@ -45,34 +47,18 @@ public:
     // and leaves the document's name, file and changed state as they were.
     int SaveTo(const std::string& path);
     // A new document has a default name but no file of its own until it is saved.
-    bool IsUntitled() const { return untitled_; }
+    bool IsUntitled() const override { return untitled_; }
     void SetUntitled(bool untitled) { untitled_ = untitled; }
-    // Asks "Save changes in '...'?" when the text changed: true when the window may close (Yes saved
-    // it, or No), false for Cancel or a failed save.
-    bool AskSave();
-    // Closes the window without the question (its changes were saved or given up already).
-    bool CloseWithoutAsking();
     // Reads the document's file again (the window's changes and its undo history are given up);
     // 0, or the status of a file that could not be read (reported; the window then stays as it was).
     int Reload();
 
-Q_SIGNALS:
-    // The window agreed to close and still has its document (what depends on it ends now).
-    void Closing();
-    // The window agreed to close (it is destroyed later, with the events).
-    void Closed();
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void ReleaseDocument() override;
 
 private:
     std::unique_ptr<CTxtDoc> document_;
     CTxtView* view_;
     CTextEditHistory* history_;
-    bool closeWithoutAsking_ = false;
     bool untitled_ = false;
 };
-
-// Opens a SPICE text circuit file in a new window; null after the reported failure (a file that
-// cannot be read, or a schematic circuit, whose windows are not built yet).
-CTxtFrame* OpenTextCircuitWindow(const std::string& path);

@@ -250,7 +250,7 @@ TEST_F(AnalysisMenusTest, TheTransientMenuStandsInForTheCircuitMenusWhileTheWind
 
     // The circuit's window active: its menus are back; the analysis window active again: the
     // analysis menus.
-    CTxtFrame* circuit = frame.AnalysisWindow()->CircuitWindow();
+    CCircuitFrame* circuit = frame.AnalysisWindow()->CircuitWindow();
     ASSERT_NE(circuit, nullptr);
     frame.MdiArea().setActiveSubWindow(circuit);
     frame.UpdateCommandStates();

@@ -12,6 +12,7 @@
 #include "gui/save_changes_dialog.h"
 #include "gui/text_edit_history.h"
 #include "gui/text_view.h"
+#include "circuit/circuit_doc.h"
 #include "support/message_dialog.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
@@ -634,17 +635,20 @@ TEST_F(MainFrameTest, AnsweringNoToTheQuitQuestionDuringARunLeavesTheRunGoing)
 
 namespace {
 
-TEST_F(MainFrameTest, ASchematicCircuitIsRefusedWithAMessageUntilItsWindowsExist)
+TEST_F(MainFrameTest, ASchematicCircuitOpensInASchematicWindow)
 {
     const fs::path schematic = dir_ / "loop_gain.cir";
     fs::copy_file(fs::path(ONDRIX_EXAMPLES_DIR) / "loop_gain.cir", schematic);
     FrameBoxAnswerer answerer;
     CMainFrameWindow& frame = Open({schematic.string()});
-    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
-    ASSERT_EQ(answerer.Texts().size(), 1u) << answerer.AllTexts();
-    EXPECT_EQ(answerer.Texts()[0], "The windows of schematic circuits are not available yet: '" + schematic.string() +
-                                       "' can be run in a batch file (ondrix @file).");
-    EXPECT_NE(frame.ErrorText().toStdString().find("not available yet"), std::string::npos);
+    ASSERT_EQ(frame.MdiArea().subWindowList().size(), 1);
+    CCircuitFrame* window = frame.TopCircuitFrame();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName().toStdString(), "schematicFrame");
+    EXPECT_EQ(window->CircuitDocument().path, schematic.string());
+    EXPECT_EQ(frame.TopTextFrame(), nullptr);
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_EQ(frame.ErrorText().toStdString().find("not available yet"), std::string::npos);
 }
 
 } // namespace
