@@ -24,6 +24,24 @@ std::string ProgramTextsPath(const char* name)
     return folders.front() + "/" + name;
 }
 
+std::string ProgramExamplePath(const std::string& name)
+{
+    std::vector<std::string> folders{ProgramFolder() + "/examples"};
+#ifdef ONDRIX_INSTALL_DATA_DIR
+    folders.push_back(ONDRIX_INSTALL_DATA_DIR "/examples");
+#endif
+#ifdef ONDRIX_SOURCE_EXAMPLES_DIR
+    folders.push_back(ONDRIX_SOURCE_EXAMPLES_DIR);
+#endif
+    std::error_code error;
+    for (const std::string& folder : folders) {
+        const std::string path = folder + "/" + name;
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
+    }
+    return name;
+}
+
 std::optional<std::string> LoadHelpText(int messageId)
 {
     if (messageId <= 0)

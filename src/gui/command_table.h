@@ -65,6 +65,7 @@ enum class MainAction {
     kPrintPreview,   // the print preview of the active text or analysis window
     kPrintSetup,     // the printer's page settings
     kHelp,           // a command of the Help menu (gui/help_commands.h)
+    kDemo,           // a demonstration of Help > Demos (gui/demo86_player.h)
 };
 
 struct CMainCommandRow {

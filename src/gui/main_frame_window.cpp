@@ -12,6 +12,7 @@
 #include "platform/presenter.h"
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
+#include "gui/demo86_player.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
 #include "gui/dialog_base.h"
@@ -316,6 +317,7 @@ CMainFrameWindow::CMainFrameWindow()
     UpdateTitle();
     UpdateCommandStates();
     resize(1000, 700);
+    demo_ = new CDemoPlayerWindow(*this);
 }
 
 CMainFrameWindow::~CMainFrameWindow()
@@ -670,6 +672,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kPrint:
     case MainAction::kPrintPreview: return !running_ && WindowPrints(mdi_->activeSubWindow());
     case MainAction::kHelp: return true;
+    case MainAction::kDemo: return !running_;
     }
     return false;
 }
@@ -1014,6 +1017,7 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     }
     case MainAction::kHelp: RunHelpCommand(*this, id); break;
+    case MainAction::kDemo: demo_->Start(id); break;
     case MainAction::kPreferences: ShowPreferences(this, false); break;
     }
     UpdateCommandStates();
@@ -1107,7 +1111,9 @@ CTxtFrame* CMainFrameWindow::OpenFile(const std::string& path)
             return frame;
         }
     }
+    DemoEventBegin();
     CTxtFrame* frame = OpenTextCircuitWindow(path);
+    DemoEventEnd();
     if (frame) {
         AddChild(frame);
         RecentFiles().Add(frame->Document().path.c_str(), 0, nullptr);
@@ -1385,7 +1391,10 @@ int CMainFrameWindow::RunOpenAnalysis()
     CAnalysisLimitsDlg* limits = LimitsWindow();
     if (limits)
         limits->SetRunning(true);
+    // No demonstration input plays while the run pumps the events.
+    DemoEventBegin();
     const int status = plots->Run();
+    DemoEventEnd();
     if ((limits = LimitsWindow()))
         limits->SetRunning(false);
 

@@ -2,6 +2,7 @@
 
 namespace {
 CDemoPlayer* g_demo = nullptr;
+int g_busy = 0;
 } // namespace
 
 CDemoPlayer* GetDemoPlayer()
@@ -12,4 +13,19 @@ CDemoPlayer* GetDemoPlayer()
 void SetDemoPlayer(CDemoPlayer* player)
 {
     g_demo = player;
+}
+
+void DemoEventBegin()
+{
+    ++g_busy;
+}
+
+int DemoEventEnd()
+{
+    return --g_busy;
+}
+
+int DemoBusyCount()
+{
+    return g_busy;
 }

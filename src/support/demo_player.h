@@ -16,3 +16,10 @@ public:
 // The demonstration, or null when none is loaded.
 CDemoPlayer* GetDemoPlayer();
 void SetDemoPlayer(CDemoPlayer* player);
+
+// Operations that pump messages while they work (a run, opening a file) bracket themselves with
+// these: while the count is above 0 the demonstration plays no input event. DemoEventEnd returns
+// the count left.
+void DemoEventBegin();
+int DemoEventEnd();
+int DemoBusyCount();

@@ -8,6 +8,7 @@
 #include "gui/text_view.h"
 #include "platform/presenter.h"
 #include "support/status_codes.h"
+#include "text/txt_doc.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
