@@ -1185,14 +1185,17 @@ void CDemoPlayerWindow::Stop(bool restore)
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     restore_ = restore;
+    // The end follows once the events of the moment are done (a new start ends it at once).
+    endPending_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (running_)
+        if (endPending_)
             End();
     });
 }
 
 void CDemoPlayerWindow::End()
 {
+    endPending_ = false;
     CloseDocuments();
     running_ = false;
     pointerWidget_->hide();

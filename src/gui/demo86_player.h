@@ -138,6 +138,7 @@ private:
     bool restore_ = false;
     bool endOfScript_ = false;
     bool stopped_ = false;
+    bool endPending_ = false;
     bool ticking_ = false;
     QElapsedTimer clock_;
     std::string errorText_;

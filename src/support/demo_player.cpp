@@ -2,7 +2,6 @@
 
 namespace {
 CDemoPlayer* g_demo = nullptr;
-int g_busy = 0;
 } // namespace
 
 CDemoPlayer* GetDemoPlayer()
@@ -17,15 +16,16 @@ void SetDemoPlayer(CDemoPlayer* player)
 
 void DemoEventBegin()
 {
-    ++g_busy;
+    if (g_demo)
+        g_demo->EventBegin();
 }
 
 int DemoEventEnd()
 {
-    return --g_busy;
+    return g_demo ? g_demo->EventEnd() : 0;
 }
 
 int DemoBusyCount()
 {
-    return g_busy;
+    return g_demo ? g_demo->BusyCount() : 0;
 }

@@ -193,6 +193,30 @@ TEST_F(DemoPlayerTest, EscStopsTheDemonstrationAndTheUsersChangedDocumentComesBa
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
+// A demonstration started while another plays starts after the first one's cleanup; the user's
+// document comes back once, at the end of the second.
+TEST_F(DemoPlayerTest, ADemonstrationStartedWhileAnotherPlaysStartsCleanly)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nmessage always \"A\" \"first\" 10 10\nwait 100\nreturn\n"));
+    ASSERT_TRUE(PlayUntil([&] { return player.MessageBox() && player.MessageBox()->isVisible(); }, 10.0));
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nfast 1\nwait 2\nreturn\n"));
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_FALSE(player.MessageBox()->isVisible());
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 10.0));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame.MdiArea().subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(qobject_cast<CTxtFrame*>(windows.front())->DocumentName().toStdString(), "rc_step.cir");
+    EXPECT_FALSE(qobject_cast<CTxtFrame*>(windows.front())->IsChanged());
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
 // How scripts end that go wrong or end early: the message shown at the end (none for a quiet end).
 TEST_F(DemoPlayerTest, AScriptThatGoesWrongEndsWithItsMessage)
 {
