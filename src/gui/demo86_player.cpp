@@ -12,8 +12,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBitmap>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +27,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +38,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -134,55 +136,85 @@ std::string KeptTextPath(const std::string& path)
 
 using namespace demo86_player;
 
+namespace demo86_player {
+namespace {
+
+// The arrow of the player's pointer, its tip at (1, 1).
+QPolygon PointerArrow()
+{
+    return QPolygon({QPoint(1, 1), QPoint(1, 20), QPoint(6, 15), QPoint(10, 24), QPoint(13, 23), QPoint(9, 14),
+                     QPoint(16, 14)});
+}
+
+} // namespace
+} // namespace demo86_player
+
 CDemoPointer::CDemoPointer()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                            Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName("demoPointer");
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(20, 26);
+    // Shaped to the arrow, so that it needs no compositing desktop to be seen over the windows.
+    QBitmap mask(size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setPen(Qt::color1);
+    painter.setBrush(Qt::color1);
+    painter.drawPolygon(PointerArrow());
+    painter.end();
+    setMask(mask);
 }
 
 void CDemoPointer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(1, 1);
-    arrow.lineTo(1, 20);
-    arrow.lineTo(6, 15);
-    arrow.lineTo(10, 24);
-    arrow.lineTo(13, 23);
-    arrow.lineTo(9, 14);
-    arrow.lineTo(16, 14);
-    arrow.closeSubpath();
-    painter.setPen(QPen(palette().color(QPalette::Base), 1.5));
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.setPen(QPen(palette().color(QPalette::Base), 1));
     painter.setBrush(palette().color(QPalette::Text));
-    painter.drawPath(arrow);
+    painter.drawPolygon(PointerArrow());
 }
 
-CDemoMessageBox::CDemoMessageBox(QWidget* parent) : QDialog(parent, Qt::Tool)
+CDemoMessageBox::CDemoMessageBox(QWidget* frame) : QFrame(frame)
 {
     setObjectName("demoMessage");
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
     auto* layout = new QVBoxLayout(this);
+    caption_ = new QLabel(this);
+    caption_->setObjectName("demoMessageCaption");
+    QFont bold = caption_->font();
+    bold.setBold(true);
+    caption_->setFont(bold);
     text_ = new QLabel(this);
     text_->setObjectName("demoMessageText");
     text_->setWordWrap(true);
-    text_->setMinimumWidth(280);
-    layout->addWidget(text_);
+    text_->setFixedWidth(300);
+    for (QLabel* label : {caption_, text_}) {
+        label->setForegroundRole(QPalette::ToolTipText);
+        layout->addWidget(label);
+    }
+    hide();
 }
 
 void CDemoMessageBox::Show(const std::string& caption, const std::string& text, QPoint position)
 {
-    setWindowTitle(caption.empty() ? QString("Ondrix 11 Demo") : QString::fromStdString(caption));
+    caption_->setText(caption.empty() ? QString("Ondrix 11 Demo") : QString::fromStdString(caption));
     text_->setText(QString::fromStdString(text));
     adjustSize();
-    move(position);
+    // Inside the frame, however small it is.
+    const QSize room = parentWidget()->size() - size();
+    move(std::clamp(position.x(), 0, std::max(0, room.width())), std::clamp(position.y(), 0, std::max(0, room.height())));
     show();
     raise();
+}
+
+QString CDemoMessageBox::Caption() const
+{
+    return caption_->text();
 }
 
 QString CDemoMessageBox::Text() const
@@ -400,16 +432,12 @@ QWidget* CDemoPlayerWindow::TargetAt(QPoint global) const
         if (modal && modal->frameGeometry().contains(global))
             top = modal;
     }
-    // The program's windows over the frame (the tool windows, then the message box), the frame
-    // under them.
+    // The program's windows over the frame (its tool windows), the frame under them.
     if (!top) {
         for (QWidget* candidate : QApplication::topLevelWidgets())
-            if (candidate != pointerWidget_ && candidate != &frame_ && candidate != messageBox_ &&
-                candidate->isVisible() && candidate->frameGeometry().contains(global) && IsOwnWindow(candidate))
+            if (candidate != pointerWidget_ && candidate != &frame_ && candidate->isVisible() && candidate->frameGeometry().contains(global) && IsOwnWindow(candidate))
                 top = candidate;
     }
-    if (!top && messageBox_ && messageBox_->isVisible() && messageBox_->frameGeometry().contains(global))
-        top = messageBox_;
     if (!top)
         top = &frame_;
     QWidget* child = top->childAt(top->mapFromGlobal(global));
@@ -522,7 +550,7 @@ QWidget* CDemoPlayerWindow::ActiveWindow()
     QWidget* window = QApplication::activeModalWidget();
     if (!window)
         window = QApplication::activeWindow();
-    if (!window || window == messageBox_)
+    if (!window)
         window = &frame_;
     if (!IsOwnWindow(window)) {
         otherWindow_ = true;
@@ -543,7 +571,7 @@ QWidget* CDemoPlayerWindow::FindControl(QWidget* window, int id)
     std::vector<QWidget*> places{window, frame_.MdiArea().activeSubWindow()};
     const QList<QDialog*> dialogs = frame_.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
     for (auto dialog = dialogs.rbegin(); dialog != dialogs.rend(); ++dialog)
-        if ((*dialog)->isVisible() && *dialog != messageBox_)
+        if ((*dialog)->isVisible())
             places.push_back(*dialog);
     for (QWidget* place : places) {
         if (!place)
@@ -649,6 +677,9 @@ void CDemoPlayerWindow::SelectMenuCommand(int command)
 void CDemoPlayerWindow::MenuWalkStep()
 {
     auto finish = [this] {
+        // A menu left open by the choice is closed.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
         menuCommand_ = 0;
         menuChain_.clear();
         itemChain_.clear();
@@ -692,6 +723,19 @@ void CDemoPlayerWindow::MenuWalkStep()
     menuTries_ = 0;
     const QPoint target = menu->mapToGlobal(menu->actionGeometry(item).center());
     if (target != pointer_) {
+        // Into the menu first (from the menu bar straight down, from a menu beside it across), so
+        // that the pointer crosses no other menu's title or item on its way.
+        const QRect area = menu->geometry();
+        if (!area.contains(pointer_)) {
+            QPoint entry = pointer_;
+            if (pointer_.y() < area.top()) {
+                entry.setX(std::clamp(pointer_.x(), area.left() + 4, area.right() - 4));
+                entry.setY(target.y());
+            } else {
+                entry.setX(std::clamp(target.x(), area.left() + 4, area.right() - 4));
+            }
+            MoveTo(entry, speed_);
+        }
         MoveTo(target, speed_);
         Add(DemoEventKind::kWait, 0, 0, 100);
         return;
@@ -822,7 +866,7 @@ bool CDemoPlayerWindow::RunCommand(int opcode)
                 return;
             if (!messageBox_)
                 messageBox_ = new CDemoMessageBox(&frame_);
-            messageBox_->Show(caption, message, frame_.geometry().topLeft() + QPoint(a, b));
+            messageBox_->Show(caption, message, QPoint(a, b));
         });
         Wait(10);
         return true;
@@ -1146,7 +1190,7 @@ void CDemoPlayerWindow::StopSequence()
     case 2: {
         QDialog* last = nullptr;
         for (QDialog* dialog : frame_.findChildren<QDialog*>())
-            if (dialog->isVisible() && dialog != messageBox_ && dialog->isWindow())
+            if (dialog->isVisible() && dialog->isWindow())
                 last = dialog;
         if (QWidget* modal = QApplication::activeModalWidget(); qobject_cast<QDialog*>(modal) && IsOwnWindow(modal))
             last = qobject_cast<QDialog*>(modal);
@@ -1180,7 +1224,7 @@ void CDemoPlayerWindow::Stop(bool restore)
     menuCommand_ = 0;
     // The dialogs the demonstration opened are cancelled.
     for (QDialog* dialog : frame_.findChildren<QDialog*>())
-        if (dialog->isVisible() && dialog != messageBox_ && dialog->isWindow())
+        if (dialog->isVisible() && dialog->isWindow())
             dialog->reject();
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();

@@ -10,7 +10,7 @@
 #include "app/demo_script.h"
 #include "support/demo_player.h"
 
-#include <QDialog>
+#include <QFrame>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
@@ -35,14 +35,17 @@ protected:
 };
 
 // The demonstration's message box: its caption ("Ondrix 11 Demo" when the script gives none) and
-// its text, shown beside the windows while the demonstration goes on.
-class CDemoMessageBox : public QDialog {
+// its text, in a framed box over the frame's windows while the demonstration goes on.
+class CDemoMessageBox : public QFrame {
 public:
-    explicit CDemoMessageBox(QWidget* parent);
+    explicit CDemoMessageBox(QWidget* frame);
+    // Shown at the position of the frame with the caption and the text.
     void Show(const std::string& caption, const std::string& text, QPoint position);
+    QString Caption() const;
     QString Text() const;
 
 private:
+    QLabel* caption_ = nullptr;
     QLabel* text_ = nullptr;
 };
 

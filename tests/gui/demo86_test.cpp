@@ -129,7 +129,7 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
     ASSERT_GE(messages.size(), 4u);
     EXPECT_EQ(messages.front().rfind("Welcome to Ondrix.", 0), 0u) << messages.front();
     EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
-    EXPECT_EQ(player.MessageBox()->windowTitle().toStdString(), "Ondrix 11 Demo");
+    EXPECT_EQ(player.MessageBox()->Caption().toStdString(), "Ondrix 11 Demo");
 
     // What the demonstration opened is closed; nothing was reported.
     QApplication::processEvents();
