@@ -144,9 +144,10 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
     EXPECT_TRUE(general->isEnabled());
 }
 
-// Esc half-way stops the demonstration through its stop stages: its file dialog is gone, its
-// windows are closed, and the user's changed document is back under its own name, still changed,
-// with no file of its text left beside it.
+// Esc half-way stops the demonstration through its stop stages, at each of its moments (a menu of
+// the menu walk open, the file dialog's own loop, the Limits window up, the curves shown): what it
+// opened is closed, and the user's changed document is back under its own name, still changed, with
+// no file of its text left beside it.
 TEST_F(DemoPlayerTest, EscStopsTheDemonstrationAndTheUsersChangedDocumentComesBack)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -157,40 +158,64 @@ TEST_F(DemoPlayerTest, EscStopsTheDemonstrationAndTheUsersChangedDocumentComesBa
     mine->View().setPlainText(mine->View().toPlainText() + "* an edit of the user's\n");
     const std::string edited = mine->View().toPlainText().toStdString();
     ASSERT_TRUE(mine->IsChanged());
-
     CDemoPlayerWindow& player = frame.DemoPlayer();
-    frame.OnCommand(kCmdDemoFirst);
-    ASSERT_TRUE(player.IsPlaying());
-    QApplication::processEvents();
-    // Put aside while the demonstration plays: the window is closed, its text kept beside it.
-    EXPECT_TRUE(PlayUntil([&] { return frame.MdiArea().subWindowList().isEmpty(); }, 5.0));
-    EXPECT_TRUE(std::filesystem::exists(dir_ / "rc_step.1"));
 
-    // Esc once the demonstration's file dialog is open (from inside the dialog's own loop).
-    bool escaped = false;
-    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 60.0, [&] {
-        SkipWaits(player);
-        if (!escaped && qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    struct Moment {
+        const char* name;
+        std::function<bool()> reached;
+    };
+    const Moment moments[] = {
+        {"a menu of the walk is open", [] { return QApplication::activePopupWidget() != nullptr; }},
+        {"the file dialog is open",
+         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }},
+        {"the Limits window is up", [&] { return frame.LimitsWindow() && frame.LimitsWindow()->isVisible(); }},
+        {"the curves are shown",
+         [&] {
+             return frame.AnalysisWindow() && !frame.RunInProgress() &&
+                    frame.AnalysisWindow()->View().Document().PlotArray() &&
+                    !frame.AnalysisWindow()->View().Document().PlotArray()->empty();
+         }},
+    };
+    for (const Moment& moment : moments) {
+        frame.OnCommand(kCmdDemoFirst);
+        ASSERT_TRUE(player.IsPlaying()) << moment.name;
+        // Put aside while the demonstration plays: the window is closed, its text kept beside it.
+        EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty()) << moment.name;
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "rc_step.1")) << moment.name;
+
+        // Esc at the moment (from inside the loops of the menus and dialogs too).
+        bool escaped = false;
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 90.0, [&] {
+            SkipWaits(player);
+            if (escaped || !moment.reached())
+                return;
             escaped = true;
-            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape);
-        }
-    }));
-    EXPECT_TRUE(escaped);
-    QApplication::processEvents();
+            QWidget* target = QApplication::activePopupWidget();
+            if (!target)
+                target = QApplication::activeModalWidget();
+            if (!target)
+                target = QApplication::focusWidget() ? QApplication::focusWidget() : &frame;
+            QTest::keyClick(target, Qt::Key_Escape);
+        })) << moment.name;
+        EXPECT_TRUE(escaped) << moment.name;
+        QApplication::processEvents();
 
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(frame.AnalysisWindow(), nullptr);
-    EXPECT_FALSE(player.MessageBox() && player.MessageBox()->isVisible());
-    const QList<QMdiSubWindow*> windows = frame.MdiArea().subWindowList();
-    ASSERT_EQ(windows.size(), 1);
-    auto* back = qobject_cast<CTxtFrame*>(windows.front());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->DocumentName().toStdString(), "rc_step.cir");
-    EXPECT_EQ(back->View().toPlainText().toStdString(), edited);
-    EXPECT_TRUE(back->IsChanged());
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "rc_step.1"));
-    EXPECT_EQ(player.EndMessage(), "");
-    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << moment.name;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << moment.name;
+        EXPECT_EQ(frame.AnalysisWindow(), nullptr) << moment.name;
+        EXPECT_EQ(frame.LimitsWindow(), nullptr) << moment.name;
+        EXPECT_FALSE(player.MessageBox() && player.MessageBox()->isVisible()) << moment.name;
+        const QList<QMdiSubWindow*> windows = frame.MdiArea().subWindowList();
+        ASSERT_EQ(windows.size(), 1) << moment.name;
+        auto* back = qobject_cast<CTxtFrame*>(windows.front());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->DocumentName().toStdString(), "rc_step.cir") << moment.name;
+        EXPECT_EQ(back->View().toPlainText().toStdString(), edited) << moment.name;
+        EXPECT_TRUE(back->IsChanged()) << moment.name;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "rc_step.1")) << moment.name;
+        EXPECT_EQ(player.EndMessage(), "") << moment.name;
+        EXPECT_TRUE(answerer.Texts().empty()) << moment.name << ": " << answerer.AllTexts();
+    }
 }
 
 // A demonstration started while another plays starts after the first one's cleanup; the user's
