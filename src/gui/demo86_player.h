@@ -70,6 +70,8 @@ public:
     bool Paused() const { return paused_; }
     // "/DEMO": the program closes when the demonstration ends.
     void SetCloseAtEnd(bool close) { closeAtEnd_ = close; }
+    // The program closes at the end of the demonstration without asking "Quit Ondrix?".
+    bool ClosesAtEnd() const { return closeAtEnd_; }
     QPoint PointerPosition() const { return pointer_; }
     CDemoPointer& Pointer() const { return *pointerWidget_; }
     // The message box; null while none was shown.

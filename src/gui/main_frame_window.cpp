@@ -1816,7 +1816,7 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
 {
     // "Quit Ondrix?" while the user wants the question (its check box turns it off), asked before
     // a running analysis is touched: No leaves the run going.
-    if (!quitConfirmed_ && WindowSettings().quitWarning) {
+    if (!quitConfirmed_ && WindowSettings().quitWarning && !demo_->ClosesAtEnd()) {
         const int answer = WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo, &WindowSettings().quitWarning,
                                       kMsgQuitQuestion);
         if (answer != kIdYes) {

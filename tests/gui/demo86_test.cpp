@@ -7,6 +7,7 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "gui/demo86_player.h"
+#include "app/window_settings.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
 #include "results/curve_lookup.h"
@@ -299,6 +300,21 @@ TEST_F(DemoPlayerTest, AScriptThatGoesWrongEndsWithItsMessage)
     EXPECT_FALSE(player.IsPlaying());
     ASSERT_EQ(answerer.Texts().size(), 1u);
     EXPECT_NE(answerer.Texts()[0].find("not a recognizable format"), std::string::npos) << answerer.AllTexts();
+}
+
+// "/DEMO": at the demonstration's end the program closes without asking "Quit Ondrix?".
+TEST_F(DemoPlayerTest, TheProgramClosesAtTheEndOfADemonstrationStartedByTheCommandLine)
+{
+    CBoxAnswerer answerer(kIdNo, true);
+    CMainFrameWindow& frame = Open({});
+    ASSERT_TRUE(WindowSettings().quitWarning);
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.SetCloseAtEnd(true);
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nfast 1\nwait 2\nreturn\n"));
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 10.0));
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // The script file the build makes of data/demo/demo.txt holds the general demonstration.
