@@ -14,6 +14,7 @@
 #include "text/txt_doc.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -300,6 +301,31 @@ TEST_F(DemoPlayerTest, AScriptThatGoesWrongEndsWithItsMessage)
     EXPECT_FALSE(player.IsPlaying());
     ASSERT_EQ(answerer.Texts().size(), 1u);
     EXPECT_NE(answerer.Texts()[0].find("not a recognizable format"), std::string::npos) << answerer.AllTexts();
+}
+
+// While a demonstration plays the user's keys are kept out of the windows; P pauses it (its waits
+// then hold it), Return goes on.
+TEST_F(DemoPlayerTest, TheUsersKeysAreKeptOutAndPPausesTheDemonstration)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    auto* field = new QLineEdit(&frame);
+    field->show();
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nwait 3\nreturn\n"));
+    ASSERT_TRUE(player.IsPlaying());
+    QTest::keyClick(field, Qt::Key_X);
+    EXPECT_EQ(field->text().toStdString(), "");
+    QTest::keyClick(field, Qt::Key_P);
+    EXPECT_TRUE(player.Paused());
+    // Well past the wait, it still plays.
+    EXPECT_FALSE(PlayUntil([&] { return !player.IsPlaying(); }, 1.0));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(player.Paused());
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 10.0));
+    QTest::keyClick(field, Qt::Key_X);
+    EXPECT_EQ(field->text().toStdString(), "x");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // "/DEMO": at the demonstration's end the program closes without asking "Quit Ondrix?".
