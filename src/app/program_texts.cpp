@@ -6,6 +6,24 @@
 #include <filesystem>
 #include <vector>
 
+namespace program_texts {
+namespace {
+
+// The first folder's file of that name that exists; empty when none has it.
+std::string FirstFileIn(const std::vector<std::string>& folders, const std::string& name)
+{
+    std::error_code error;
+    for (const std::string& folder : folders) {
+        const std::string path = folder + "/" + name;
+        if (std::filesystem::is_regular_file(path, error))
+            return path;
+    }
+    return "";
+}
+
+} // namespace
+} // namespace program_texts
+
 std::string ProgramTextsPath(const char* name)
 {
     std::vector<std::string> folders{ProgramFolder()};
@@ -15,13 +33,21 @@ std::string ProgramTextsPath(const char* name)
 #ifdef ONDRIX_BUILD_TREE
     folders.push_back(ONDRIX_BUILD_TREE);
 #endif
-    std::error_code error;
-    for (const std::string& folder : folders) {
-        const std::string path = folder + "/" + name;
-        if (std::filesystem::is_regular_file(path, error))
-            return path;
-    }
-    return folders.front() + "/" + name;
+    const std::string found = program_texts::FirstFileIn(folders, name);
+    return found.empty() ? folders.front() + "/" + name : found;
+}
+
+std::string ProgramExamplePath(const std::string& name)
+{
+    std::vector<std::string> folders{ProgramFolder() + "/examples"};
+#ifdef ONDRIX_INSTALL_DATA_DIR
+    folders.push_back(ONDRIX_INSTALL_DATA_DIR "/examples");
+#endif
+#ifdef ONDRIX_SOURCE_EXAMPLES_DIR
+    folders.push_back(ONDRIX_SOURCE_EXAMPLES_DIR);
+#endif
+    const std::string found = program_texts::FirstFileIn(folders, name);
+    return found.empty() ? name : found;
 }
 
 std::optional<std::string> LoadHelpText(int messageId)

@@ -10,6 +10,9 @@ constexpr const char* kTipsFile = "tip.ox11";
 
 // The path of the file of that name where it is found first (the first place when none has it).
 std::string ProgramTextsPath(const char* name);
+// An example circuit of the program's "examples" folder (beside the program, else installed, else
+// in the source tree of a build-tree program); the name as given when none has it.
+std::string ProgramExamplePath(const std::string& name);
 
 // The explanation of a message id; none when the message has none or the file is missing.
 std::optional<std::string> LoadHelpText(int messageId);

@@ -324,6 +324,8 @@ const CMainCommandRow kMainCommands[] = {
     {17751, "&Help", "&Contents...", "Opens the help contents.", MainAction::kHelp, false},
     {17752, "&Help", "&Search for Help On...", "Searches the help.", MainAction::kHelp, false},
     {17754, "&Help", "-Tip of the Day...", "Shows a tip.", MainAction::kHelp, false},
+    {17820, "&Help", "-Demos/General...", "Plays the general demonstration: a circuit opened and its transient run.",
+     MainAction::kDemo, false},
     {17756, "&Help", "&About Ondrix...", "Shows the program's version.", MainAction::kHelp, false},
     {1121, "&Help", "Statistics...", "Lists facts about the program, the machine and the last run.", MainAction::kHelp,
      false},

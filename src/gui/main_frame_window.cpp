@@ -13,6 +13,7 @@
 #include "gui/build_command_dialog.h"
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
+#include "gui/demo86_player.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
 #include "gui/dialog_base.h"
@@ -322,6 +323,7 @@ CMainFrameWindow::CMainFrameWindow()
     UpdateTitle();
     UpdateCommandStates();
     resize(1000, 700);
+    demo_ = new CDemoPlayerWindow(*this);
 }
 
 CMainFrameWindow::~CMainFrameWindow()
@@ -661,6 +663,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kHelp: return true;
     // Find and Repeat Last Find are always enabled (they do nothing without a text window).
     case MainAction::kTextFind: return id != kCmdReplace || (!running_ && LiveTextFrame(mdi_->activeSubWindow()));
+    case MainAction::kDemo: return !running_;
     }
     return false;
 }
@@ -1022,6 +1025,7 @@ bool CMainFrameWindow::OnCommand(int id)
         break;
     }
     case MainAction::kHelp: RunHelpCommand(*this, id); break;
+    case MainAction::kDemo: demo_->Start(id); break;
     case MainAction::kPreferences: ShowPreferences(this, false); break;
     }
     UpdateCommandStates();
@@ -1120,7 +1124,9 @@ CCircuitFrame* CMainFrameWindow::OpenCircuitFile(const std::string& path)
             return frame;
         }
     }
+    DemoEventBegin();
     CCircuitFrame* frame = OpenCircuitWindow(path);
+    DemoEventEnd();
     if (frame) {
         AddChild(frame);
         RecentFiles().Add(frame->CircuitDocument().path.c_str(), 0, nullptr);
@@ -1423,7 +1429,10 @@ int CMainFrameWindow::RunOpenAnalysis()
     CAnalysisLimitsDlg* limits = LimitsWindow();
     if (limits)
         limits->SetRunning(true);
+    // No demonstration input plays while the run pumps the events.
+    DemoEventBegin();
     const int status = plots->Run();
+    DemoEventEnd();
     if ((limits = LimitsWindow()))
         limits->SetRunning(false);
 
@@ -1844,7 +1853,7 @@ void CMainFrameWindow::closeEvent(QCloseEvent* event)
 {
     // "Quit Ondrix?" while the user wants the question (its check box turns it off), asked before
     // a running analysis is touched: No leaves the run going.
-    if (!quitConfirmed_ && WindowSettings().quitWarning) {
+    if (!quitConfirmed_ && WindowSettings().quitWarning && !demo_->ClosesAtEnd()) {
         const int answer = WaitDialog(nullptr, 0, "SCE", kStyleQuestionIcon | kButtonsYesNo, &WindowSettings().quitWarning,
                                       kMsgQuitQuestion);
         if (answer != kIdYes) {

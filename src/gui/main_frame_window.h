@@ -26,6 +26,7 @@
 #include <vector>
 
 class CAnalysisLimitsDlg;
+class CDemoPlayerWindow;
 class CG2DFrame;
 class CG2DView;
 class CMainToolBars;
@@ -223,6 +224,8 @@ public:
     bool ShowHelpContext(int contextId);
     // The help window once it was opened, else null.
     CHelpWindow* HelpWindow() const;
+    // The demonstration player of Help > Demos (gui/demo86_player.h).
+    CDemoPlayerWindow& DemoPlayer() const { return *demo_; }
 
     // ---- Settings ----
     // The settings file the frame writes when it closes (empty: none).
@@ -310,6 +313,7 @@ private:
     QPointer<QMdiSubWindow> analysisFrame_;   // the analysis window (AnalysisWindow)
     QPointer<CAnalysisLimitsDlg> limits_;
     QPointer<CHelpWindow> help_;
+    CDemoPlayerWindow* demo_ = nullptr;   // a child of the frame
     CAnalysisMenuBar analysisMenus_;   // the analysis window's menus and the ones they stand in for
     std::string settingsPath_;
     CMainToolBars* toolBars_ = nullptr;

@@ -3,6 +3,7 @@
 #include "gui/ondrix_app.h"
 
 #include "app/startup_switches.h"
+#include "gui/demo86_player.h"
 #include "app/system_info.h"
 #include "app/window_platform.h"
 #include "app/window_settings.h"
@@ -325,7 +326,12 @@ int RunWindowProgram(int argc, char** argv)
     if (!ondrix.FirstInstance(InstanceServerName(root), folder, arguments))
         return 0;   // the running program took the line
     ondrix.InitInstance(Startup().files, Startup().startupAnalysis, Startup().settingsPath, Startup().noLogo);
-    if (TipAtStartup(Startup().startupAnalysis)) {
+    if (Startup().startupAnalysis < 0 && Startup().demoRequest) {
+        // "/DEMO": the general demonstration plays, and the program closes at its end.
+        CMainFrameWindow* frame = ondrix.Frame();
+        frame->DemoPlayer().SetCloseAtEnd(true);
+        QTimer::singleShot(0, frame, [frame] { frame->DemoPlayer().Start(kCmdDemoFirst); });
+    } else if (TipAtStartup(Startup().startupAnalysis)) {
         CMainFrameWindow* frame = ondrix.Frame();
         QTimer::singleShot(0, frame, [frame] { frame->OnCommand(kCmdTipOfTheDay); });
     }

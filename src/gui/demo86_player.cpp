@@ -1,0 +1,1339 @@
+#include "gui/demo86_player.h"
+
+#include "app/program_texts.h"
+#include "gui/analysis_view.h"
+#include "gui/main_frame_window.h"
+#include "gui/text_view.h"
+#include "platform/presenter.h"
+#include "support/status_codes.h"
+#include "support/verbose_log.h"
+#include "support/wait_dialog.h"
+#include "text/txt_doc.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBitmap>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+
+namespace demo86_player {
+namespace {
+
+constexpr const char* kErrorText = "There was an error in the Demo.\nThe Demo will now stop.";
+constexpr const char* kOtherWindowText =
+    "While running the Demo no other window can be the front window.\nThe Demo has now stopped.";
+constexpr const char* kProblemText =
+    "The Demo can not be run until the following problem is resolved.\n\n%1\n\nThe Demo has now stopped.";
+constexpr int kIconError = 0x10;
+// Commands that run at most this many commands in one tick before a wait of their own.
+constexpr int kCommandsPerTick = 1000;
+
+// The Qt key of a virtual-key code; 0 for a key that has none.
+int QtKeyOfVirtualKey(int key)
+{
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        return key;
+    if (key >= 112 && key <= 135)
+        return Qt::Key_F1 + (key - 112);
+    switch (key) {
+    case 8: return Qt::Key_Backspace;
+    case 9: return Qt::Key_Tab;
+    case 13: return Qt::Key_Return;
+    case 16: return Qt::Key_Shift;
+    case 17: return Qt::Key_Control;
+    case 18: return Qt::Key_Alt;
+    case 19: return Qt::Key_Pause;
+    case 27: return Qt::Key_Escape;
+    case 32: return Qt::Key_Space;
+    case 33: return Qt::Key_PageUp;
+    case 34: return Qt::Key_PageDown;
+    case 35: return Qt::Key_End;
+    case 36: return Qt::Key_Home;
+    case 37: return Qt::Key_Left;
+    case 38: return Qt::Key_Up;
+    case 39: return Qt::Key_Right;
+    case 40: return Qt::Key_Down;
+    case 45: return Qt::Key_Insert;
+    case 46: return Qt::Key_Delete;
+    default: return 0;
+    }
+}
+
+// The text a widget holds as an edit control (a line, a text editor or an editable combo box).
+bool EditText(QWidget* widget, QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        text = line->text();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        text = plain->toPlainText();
+    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
+        text = combo->currentText();
+    else
+        return false;
+    return true;
+}
+
+bool SetEditText(QWidget* widget, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(text);
+        line->setModified(true);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        plain->setPlainText(text);
+        plain->document()->setModified(true);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable()) {
+        combo->setEditText(text);
+    } else {
+        return false;
+    }
+    widget->update();
+    return true;
+}
+
+// The path of a changed document's text while the demonstration runs: its extension replaced by
+// "1", "2" ... until the name is free.
+std::string KeptTextPath(const std::string& path)
+{
+    for (int n = 1;; ++n) {
+        std::filesystem::path kept(path);
+        kept.replace_extension(std::to_string(n));
+        std::error_code error;
+        if (!std::filesystem::exists(kept, error))
+            return kept.string();
+    }
+}
+
+} // namespace
+} // namespace demo86_player
+
+using namespace demo86_player;
+
+namespace demo86_player {
+namespace {
+
+// The arrow of the player's pointer, its tip at (1, 1).
+QPolygon PointerArrow()
+{
+    return QPolygon({QPoint(1, 1), QPoint(1, 20), QPoint(6, 15), QPoint(10, 24), QPoint(13, 23), QPoint(9, 14),
+                     QPoint(16, 14)});
+}
+
+} // namespace
+} // namespace demo86_player
+
+CDemoPointer::CDemoPointer()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                           Qt::WindowDoesNotAcceptFocus)
+{
+    setObjectName("demoPointer");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(20, 26);
+    // Shaped to the arrow, so that it needs no compositing desktop to be seen over the windows.
+    QBitmap mask(size());
+    mask.fill(Qt::color0);
+    QPainter painter(&mask);
+    painter.setPen(Qt::color1);
+    painter.setBrush(Qt::color1);
+    painter.drawPolygon(PointerArrow());
+    painter.end();
+    setMask(mask);
+}
+
+void CDemoPointer::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
+    painter.setPen(QPen(palette().color(QPalette::Base), 1));
+    painter.setBrush(palette().color(QPalette::Text));
+    painter.drawPolygon(PointerArrow());
+}
+
+CDemoMessageBox::CDemoMessageBox(QWidget* frame) : QFrame(frame)
+{
+    setObjectName("demoMessage");
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    auto* layout = new QVBoxLayout(this);
+    caption_ = new QLabel(this);
+    caption_->setObjectName("demoMessageCaption");
+    QFont bold = caption_->font();
+    bold.setBold(true);
+    caption_->setFont(bold);
+    text_ = new QLabel(this);
+    text_->setObjectName("demoMessageText");
+    text_->setWordWrap(true);
+    text_->setFixedWidth(300);
+    for (QLabel* label : {caption_, text_}) {
+        label->setForegroundRole(QPalette::ToolTipText);
+        layout->addWidget(label);
+    }
+    hide();
+}
+
+void CDemoMessageBox::Show(const std::string& caption, const std::string& text, QPoint position)
+{
+    caption_->setText(caption.empty() ? QString("Ondrix 11 Demo") : QString::fromStdString(caption));
+    text_->setText(QString::fromStdString(text));
+    adjustSize();
+    // Inside the frame, however small it is.
+    const QSize room = parentWidget()->size() - size();
+    move(std::clamp(position.x(), 0, std::max(0, room.width())), std::clamp(position.y(), 0, std::max(0, room.height())));
+    show();
+    raise();
+}
+
+QString CDemoMessageBox::Caption() const
+{
+    return caption_->text();
+}
+
+QString CDemoMessageBox::Text() const
+{
+    return text_->text();
+}
+
+CDemoPlayerWindow::CDemoPlayerWindow(CMainFrameWindow& frame) : QObject(&frame), frame_(frame)
+{
+    pointerWidget_ = new CDemoPointer;
+    SetDemoPlayer(this);
+}
+
+CDemoPlayerWindow::~CDemoPlayerWindow()
+{
+    RemoveHooks();
+    if (GetDemoPlayer() == this)
+        SetDemoPlayer(nullptr);
+    delete pointerWidget_;
+}
+
+void CDemoPlayerWindow::RemoveHooks()
+{
+    qApp->removeEventFilter(this);
+    if (timer_)
+        killTimer(timer_);
+    timer_ = 0;
+}
+
+void CDemoPlayerWindow::StopWithProblem(const std::string& problemText)
+{
+    problem_ = problemText;
+    stop_ = true;
+}
+
+void CDemoPlayerWindow::Start(int id)
+{
+    StartFrom(id, ProgramTextsPath(kDemoFile));
+}
+
+void CDemoPlayerWindow::StartFrom(int id, const std::string& scriptPath)
+{
+    const bool wasRunning = running_;
+    if (running_) {
+        // The one that runs ends first, without its restoring: the new one starts from its state.
+        Stop(false);
+        End();
+    }
+    frame_.ClearErrors();
+    endMessage_.clear();
+    CDemoScript script;
+    if (const int status = LoadDemoFile(scriptPath, script); status != kStatusOk) {
+        WaitDialog(nullptr, 0, "E", status, scriptPath.c_str());
+        return;
+    }
+    if (!wasRunning && !SaveDocuments()) {
+        RestoreDocuments();
+        return;
+    }
+    program_ = CDemoProgram(std::move(script));
+    queue_.Clear();
+    stop_ = abort_ = otherWindow_ = paused_ = skipWaits_ = escPressed_ = spacePressed_ = false;
+    endOfScript_ = stopped_ = false;
+    stage_ = 0;
+    dueAt_ = 0;
+    speed_ = 2;
+    fast_ = false;
+    modifiers_ = 0;
+    leftHeld_ = rightHeld_ = false;
+    menuCommand_ = 0;
+    notedList_ = 0;
+    notedText_.clear();
+    problem_.clear();
+    frame_.showMaximized();
+    pointer_ = frame_.mapToGlobal(frame_.rect().center());
+    pointerWidget_->move(pointer_);
+    pointerWidget_->show();
+    clock_.start();
+    running_ = true;
+    if (!program_.Start(id)) {
+        // No routine of that id: the demonstration ends before anything plays.
+        Stop(true);
+        return;
+    }
+    timer_ = startTimer(50);
+    qApp->installEventFilter(this);
+}
+
+bool CDemoPlayerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Posted input is the player's own (and the program's); what the window system delivers is the
+    // user's.
+    if (!running_ || !event->spontaneous())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Escape) {
+            escPressed_ = true;
+            return false;   // a run in progress stops at it too
+        }
+        if (key == Qt::Key_P || key == Qt::Key_Pause)
+            paused_ = !paused_;
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            paused_ = false;
+        else if (key == Qt::Key_Space)
+            spacePressed_ = true;
+        return true;
+    }
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::ContextMenu: return true;
+    default: return QObject::eventFilter(watched, event);
+    }
+}
+
+void CDemoPlayerWindow::timerEvent(QTimerEvent*)
+{
+    Step();
+}
+
+void CDemoPlayerWindow::Step()
+{
+    if (!running_ || stopped_)
+        return;
+    // A tick inside an operation that pumps messages (a run) only watches Esc.
+    if (ticking_ || DemoBusyCount() > 0) {
+        if (escPressed_) {
+            escPressed_ = false;
+            stop_ = abort_ = true;
+        }
+        return;
+    }
+    if (interpreting_)
+        return;
+    struct CTickGuard {
+        bool& flag;
+        explicit CTickGuard(bool& f) : flag(f) { flag = true; }
+        ~CTickGuard() { flag = false; }
+    } guard(ticking_);
+
+    const qint64 now = clock_.elapsed();
+    const bool boxShown = messageBox_ && messageBox_->isVisible();
+    if (!boxShown)
+        skipWaits_ = false;
+    if (escPressed_ && !stop_) {
+        dueAt_ = 0;
+        paused_ = false;
+        stop_ = true;
+        if (leftHeld_)
+            Play({DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0});
+        if (rightHeld_)
+            Play({DemoEventKind::kRightUp, pointer_.x(), pointer_.y(), 0});
+    }
+    escPressed_ = false;
+    if (dueAt_ > now) {
+        if (stop_ || skipWaits_) {
+            dueAt_ = 0;
+        } else if (spacePressed_ && boxShown) {
+            dueAt_ = 0;
+            paused_ = false;
+            skipWaits_ = true;
+        } else {
+            spacePressed_ = false;
+            return;
+        }
+    }
+    if (paused_) {
+        if (spacePressed_)
+            paused_ = false;
+        spacePressed_ = false;
+        return;
+    }
+    spacePressed_ = false;
+    if (abort_ || queue_.Overflowed()) {
+        Stop(true);
+        return;
+    }
+    if (stop_) {
+        StopSequence();
+        return;
+    }
+    if (queue_.Empty()) {
+        Interpret();
+        if (!running_ || stopped_ || stop_ || abort_)
+            return;
+    }
+    if (queue_.Overflowed()) {
+        abort_ = true;
+        return;
+    }
+    if (queue_.Empty())
+        return;
+    const CDemoEvent event = queue_.Front();
+    queue_.Pop();
+    Play(event);
+    if (!stopped_ && event.delay > 0)
+        dueAt_ = now + event.delay;
+}
+
+QWidget* CDemoPlayerWindow::TargetAt(QPoint global) const
+{
+    QWidget* top = QApplication::activePopupWidget();
+    if (!top) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->frameGeometry().contains(global))
+            top = modal;
+    }
+    // The program's windows over the frame (its tool windows), the frame under them.
+    if (!top) {
+        for (QWidget* candidate : QApplication::topLevelWidgets())
+            if (candidate != pointerWidget_ && candidate != &frame_ && candidate->isVisible() && candidate->frameGeometry().contains(global) && IsOwnWindow(candidate))
+                top = candidate;
+    }
+    if (!top)
+        top = &frame_;
+    QWidget* child = top->childAt(top->mapFromGlobal(global));
+    return child ? child : top;
+}
+
+void CDemoPlayerWindow::Play(const CDemoEvent& event)
+{
+    const auto mods = Qt::KeyboardModifiers(modifiers_);
+    switch (event.kind) {
+    case DemoEventKind::kWait: return;
+    case DemoEventKind::kKeyDown:
+    case DemoEventKind::kKeyUp:
+    case DemoEventKind::kSysKeyDown:
+    case DemoEventKind::kSysKeyUp: {
+        const int key = QtKeyOfVirtualKey(event.x);
+        if (!key) {
+            Error("Error.. Demo key " + std::to_string(event.x) + "\n");
+            return;
+        }
+        QWidget* target = QApplication::focusWidget();
+        if (!target)
+            target = QApplication::activeWindow() ? QApplication::activeWindow() : &frame_;
+        const bool down = event.kind == DemoEventKind::kKeyDown || event.kind == DemoEventKind::kSysKeyDown;
+        const bool system = event.kind == DemoEventKind::kSysKeyDown || event.kind == DemoEventKind::kSysKeyUp;
+        QString text;
+        if (key < 128 && key >= ' ')
+            text = (mods & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+        if (key == Qt::Key_Return)
+            text = "\r";
+        QCoreApplication::postEvent(target, new QKeyEvent(down ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                                                          system ? (mods | Qt::AltModifier) : mods, text));
+        return;
+    }
+    default: break;
+    }
+    // A mouse event: the pointer goes there first.
+    const QPoint point(event.x, event.y);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->virtualGeometry()
+                                                          : QRect();
+    if (!screen.isEmpty() && !screen.contains(point)) {
+        VerboseLog("Error mouse out of range X=%d Y=%d %d\n", event.x, event.y, queue_.ReadIndex());
+        stop_ = true;
+        return;
+    }
+    pointer_ = point;
+    pointerWidget_->move(point);
+    pointerWidget_->raise();
+    QWidget* target = grab_ ? grab_.data() : nullptr;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        // A menu of the walk, or one under the pointer, gets the pointer; a click elsewhere first
+        // closes the menu that stayed open.
+        if (menuCommand_ || popup->frameGeometry().contains(point)) {
+            QWidget* child = popup->childAt(popup->mapFromGlobal(point));
+            target = child ? child : popup;
+        } else if (event.kind == DemoEventKind::kLeftDown || event.kind == DemoEventKind::kRightDown) {
+            popup->close();
+        }
+    }
+    if (!target)
+        target = TargetAt(point);
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (event.kind) {
+    case DemoEventKind::kLeftDown:
+        type = QEvent::MouseButtonPress;
+        button = Qt::LeftButton;
+        leftHeld_ = true;
+        grab_ = target;
+        break;
+    case DemoEventKind::kLeftUp:
+        type = QEvent::MouseButtonRelease;
+        button = Qt::LeftButton;
+        leftHeld_ = false;
+        break;
+    case DemoEventKind::kRightDown:
+        type = QEvent::MouseButtonPress;
+        button = Qt::RightButton;
+        rightHeld_ = true;
+        grab_ = target;
+        break;
+    case DemoEventKind::kRightUp:
+        type = QEvent::MouseButtonRelease;
+        button = Qt::RightButton;
+        rightHeld_ = false;
+        break;
+    default: break;
+    }
+    if (!leftHeld_ && !rightHeld_)
+        grab_ = nullptr;
+    Qt::MouseButtons buttons;
+    if (leftHeld_)
+        buttons |= Qt::LeftButton;
+    if (rightHeld_)
+        buttons |= Qt::RightButton;
+    const QPointF local = target->mapFromGlobal(QPointF(point));
+    QCoreApplication::postEvent(target, new QMouseEvent(type, local, local, QPointF(point), button, buttons, mods));
+}
+
+bool CDemoPlayerWindow::IsOwnWindow(const QWidget* window) const
+{
+    for (const QWidget* w = window; w; w = w->parentWidget())
+        if (w == &frame_ || w == pointerWidget_)
+            return true;
+    return false;
+}
+
+QWidget* CDemoPlayerWindow::ActiveWindow()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    if (!window)
+        window = &frame_;
+    if (!IsOwnWindow(window)) {
+        otherWindow_ = true;
+        stop_ = true;
+        return nullptr;
+    }
+    if (window == &frame_)
+        if (QMdiSubWindow* active = frame_.MdiArea().activeSubWindow())
+            return active;
+    return window;
+}
+
+QWidget* CDemoPlayerWindow::FindControl(QWidget* window, int id)
+{
+    const QRegularExpression name("^\\D*" + QString::number(id) + "$");
+    // The window, the active document window, then the program's tool windows over them (the
+    // Analysis Limits window), the newest first.
+    std::vector<QWidget*> places{window, frame_.MdiArea().activeSubWindow()};
+    const QList<QDialog*> dialogs = frame_.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+    for (auto dialog = dialogs.rbegin(); dialog != dialogs.rend(); ++dialog)
+        if ((*dialog)->isVisible())
+            places.push_back(*dialog);
+    for (QWidget* place : places) {
+        if (!place)
+            continue;
+        for (QWidget* control : place->findChildren<QWidget*>())
+            if (control->isVisible() && name.match(control->objectName()).hasMatch())
+                return control;
+        // OK and Cancel of a dialog's button box.
+        if (auto* box = place->findChild<QDialogButtonBox*>(); box && (id == 1 || id == 2))
+            for (QAbstractButton* button : box->buttons())
+                if (button->isVisible() &&
+                    box->buttonRole(button) == (id == 1 ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole))
+                    return button;
+    }
+    VerboseLog("Error in MoveToID id=%d id=0x%x not found in dialog\n", id, id);
+    Error("");
+    return nullptr;
+}
+
+void CDemoPlayerWindow::MoveTo(QPoint global, int speed)
+{
+    for (const CDemoEvent& event : DemoPointerPath(pointer_.x(), pointer_.y(), global.x(), global.y(), speed))
+        queue_.Add(event);
+    pointer_ = global;
+}
+
+bool CDemoPlayerWindow::MoveToControl(int id, bool centre, int speed)
+{
+    QWidget* active = ActiveWindow();
+    if (!active)
+        return false;
+    QWidget* control = FindControl(active, id);
+    if (!control)
+        return false;
+    const QPoint at = centre ? control->rect().center() : QPoint(4, control->height() / 2);
+    MoveTo(control->mapToGlobal(at), speed);
+    Pause();
+    return true;
+}
+
+void CDemoPlayerWindow::Click()
+{
+    Pause();
+    Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+    Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+    Pause();
+}
+
+void CDemoPlayerWindow::PressKey(int virtualKey, bool system)
+{
+    if (!QtKeyOfVirtualKey(virtualKey))
+        return;
+    Add(system ? DemoEventKind::kSysKeyDown : DemoEventKind::kKeyDown, virtualKey, 0, 0);
+    Add(system ? DemoEventKind::kSysKeyUp : DemoEventKind::kKeyUp, virtualKey, 0, 0);
+}
+
+void CDemoPlayerWindow::SelectMenuCommand(int command)
+{
+    QAction* wanted = frame_.CommandAction(command);
+    menuChain_.clear();
+    itemChain_.clear();
+    // The menus from the menu bar's to the one that holds the command.
+    std::function<bool(QMenu*)> find = [&](QMenu* menu) {
+        for (QAction* item : menu->actions()) {
+            if (item == wanted) {
+                menuChain_.push_back(menu);
+                itemChain_.push_back(item);
+                return true;
+            }
+            if (item->menu() && item->isVisible()) {
+                menuChain_.push_back(menu);
+                itemChain_.push_back(item);
+                if (find(item->menu()))
+                    return true;
+                menuChain_.pop_back();
+                itemChain_.pop_back();
+            }
+        }
+        return false;
+    };
+    QAction* title = nullptr;
+    if (wanted && wanted->isEnabled())
+        for (QAction* top : frame_.menuBar()->actions())
+            if (top->menu() && top->isVisible() && find(top->menu())) {
+                title = top;
+                break;
+            }
+    if (!title) {
+        // In no menu: the command goes to the frame.
+        QTimer::singleShot(0, &frame_, [frame = &frame_, command] { frame->OnCommand(command); });
+        Wait(10);
+        return;
+    }
+    menuCommand_ = command;
+    menuLevel_ = 0;
+    menuTries_ = 0;
+    menuReleased_ = false;
+    const QRect titleRect = frame_.menuBar()->actionGeometry(title);
+    MoveTo(frame_.menuBar()->mapToGlobal(titleRect.center()), speed_);
+    Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+}
+
+void CDemoPlayerWindow::MenuWalkStep()
+{
+    auto finish = [this] {
+        // A menu left open by the choice is closed.
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        menuCommand_ = 0;
+        menuChain_.clear();
+        itemChain_.clear();
+        Wait(10);
+    };
+    if (menuLevel_ >= menuChain_.size() || !menuChain_[menuLevel_] || !itemChain_[menuLevel_]) {
+        finish();
+        return;
+    }
+    QMenu* menu = menuChain_[menuLevel_];
+    QAction* item = itemChain_[menuLevel_];
+    const bool last = menuLevel_ + 1 == menuChain_.size();
+    if (menuReleased_) {
+        // The release on the item chose it, and the menus closed; else a click on it does.
+        if (!menu->isVisible()) {
+            finish();
+        } else if (menuTries_++ == 0) {
+            Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+            Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 50);
+        } else {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            QTimer::singleShot(0, item, &QAction::trigger);
+            finish();
+        }
+        return;
+    }
+    if (!menu->isVisible()) {
+        // Waiting for the menu to open: the pointer rests; a menu that never opens is passed over
+        // and the command chosen without it.
+        if (++menuTries_ > 40) {
+            if (leftHeld_)
+                Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+            QTimer::singleShot(0, itemChain_.back(), &QAction::trigger);
+            finish();
+            return;
+        }
+        Add(DemoEventKind::kWait, 0, 0, 50);
+        return;
+    }
+    menuTries_ = 0;
+    const QPoint target = menu->mapToGlobal(menu->actionGeometry(item).center());
+    if (target != pointer_) {
+        // Into the menu first (from the menu bar straight down, from a menu beside it across), so
+        // that the pointer crosses no other menu's title or item on its way.
+        const QRect area = menu->geometry();
+        if (!area.contains(pointer_)) {
+            QPoint entry = pointer_;
+            if (pointer_.y() < area.top()) {
+                entry.setX(std::clamp(pointer_.x(), area.left() + 4, area.right() - 4));
+                entry.setY(target.y());
+            } else {
+                entry.setX(std::clamp(target.x(), area.left() + 4, area.right() - 4));
+            }
+            MoveTo(entry, speed_);
+        }
+        MoveTo(target, speed_);
+        Add(DemoEventKind::kWait, 0, 0, 100);
+        return;
+    }
+    if (!last) {
+        ++menuLevel_;
+        Add(DemoEventKind::kWait, 0, 0, 100);
+        return;
+    }
+    Add(DemoEventKind::kWait, 0, 0, fast_ ? 100 : 300);
+    Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 50);
+    menuReleased_ = true;
+}
+
+void CDemoPlayerWindow::Interpret()
+{
+    interpreting_ = true;
+    for (int count = 0; running_ && !stopped_ && !stop_ && !abort_ && queue_.Empty(); ++count) {
+        if (count == kCommandsPerTick) {
+            Wait(1);
+            break;
+        }
+        if (DemoBusyCount() < 0) {
+            Error("");
+            break;
+        }
+        if (!ActiveWindow())
+            break;
+        if (menuCommand_) {
+            MenuWalkStep();
+            continue;
+        }
+        if (program_.AtEnd()) {
+            endOfScript_ = stop_ = true;
+            break;
+        }
+        if (!RunCommand(program_.ReadByte()))
+            break;
+        if (program_.ShortRead()) {
+            endOfScript_ = stop_ = true;
+            break;
+        }
+    }
+    interpreting_ = false;
+}
+
+bool CDemoPlayerWindow::RunCommand(int opcode)
+{
+    const auto text = [this](size_t limit) {
+        bool cut = false;
+        std::string read = program_.ReadText(limit, &cut);
+        if (cut)
+            VerboseLog("Error.. Demo %d\n", 862);
+        return read;
+    };
+    const int weekday = QDate::currentDate().dayOfWeek() % 7;
+    switch (opcode) {
+    case kDemoNop: program_.ReadShort(); return true;
+    case kDemoNopByte: program_.ReadByte(); return true;
+    case kDemoKey: PressKey(program_.ReadShort(), false); return true;
+    case kDemoAltKey:
+        PressKey(program_.ReadByte(), true);
+        Wait(5);
+        return true;
+    case kDemoCircuitFront:
+    case kDemoAnalysisFront: {
+        QMdiSubWindow* window = nullptr;
+        if (opcode == kDemoAnalysisFront)
+            window = frame_.AnalysisWindow();
+        else
+            window = frame_.TopTextFrame();
+        if (!window) {
+            stop_ = true;
+            return false;
+        }
+        frame_.MdiArea().setActiveSubWindow(window);
+        return true;
+    }
+    case kDemoGuardEdit:
+    case kDemoGuardCombo: {
+        const int id = program_.ReadWord();
+        const int guarded = program_.ReadByte();
+        const int textStart = program_.Position();
+        const std::string wanted = text(500);
+        QWidget* active = ActiveWindow();
+        QWidget* control = active ? FindControl(active, id) : nullptr;
+        QString shown;
+        const bool combo = qobject_cast<QComboBox*>(control) != nullptr;
+        if (!control || !EditText(control, shown) || combo != (opcode == kDemoGuardCombo)) {
+            if (control)
+                Error("");
+            return false;
+        }
+        if (shown == QString::fromStdString(wanted))
+            return true;
+        MoveTo(control->mapToGlobal(QPoint(4, control->height() / 2)), speed_);
+        Click();
+        program_.Skip(textStart - program_.Position());
+        return RunCommand(guarded);
+    }
+    case kDemoCheck:
+    case kDemoCheckState: {
+        const int id = program_.ReadWord();
+        const int state = opcode == kDemoCheckState ? program_.ReadByte() : 1;
+        QWidget* active = ActiveWindow();
+        auto* box = active ? qobject_cast<QAbstractButton*>(FindControl(active, id)) : nullptr;
+        if (!box)
+            return false;
+        if (box->isChecked() != (state != 0)) {
+            MoveToControl(id, true, speed_);
+            Click();
+        }
+        return true;
+    }
+    case kDemoMessage: {
+        const bool holds = program_.TestCondition(weekday);
+        const std::string caption = text(200);
+        const std::string message = text(1000);
+        if (!holds) {
+            program_.Skip(4);
+            return true;
+        }
+        const int a = program_.ReadShort();
+        const int b = program_.ReadShort();
+        // The frame shows it once the events before it have played.
+        QTimer::singleShot(0, this, [this, caption, message, a, b] {
+            if (!running_)
+                return;
+            if (!messageBox_)
+                messageBox_ = new CDemoMessageBox(&frame_);
+            messageBox_->Show(caption, message, QPoint(a, b));
+        });
+        Wait(10);
+        return true;
+    }
+    case kDemoWait: Wait(program_.ReadShort()); return true;
+    case kDemoSpeed: speed_ = std::max(1, static_cast<int>(program_.ReadShort())); return true;
+    case kDemoFast: fast_ = program_.ReadShort() != 0; return true;
+    case kDemoViewPoint: {
+        const int px = program_.ReadShort();
+        const int py = program_.ReadShort();
+        const int wait = program_.ReadShort();
+        QMdiSubWindow* window = frame_.MdiArea().activeSubWindow();
+        if (!window || !window->widget()) {
+            Error("");
+            return false;
+        }
+        QWidget* view = window->widget();
+        MoveTo(view->mapToGlobal(QPoint(view->width() * px / 100, view->height() * py / 100)), speed_);
+        Wait(wait);
+        return true;
+    }
+    case kDemoToolButton: {
+        QAction* action = frame_.CommandAction(program_.ReadWord());
+        for (QToolButton* button : frame_.findChildren<QToolButton*>())
+            if (action && button->defaultAction() == action && button->isVisible()) {
+                MoveTo(button->mapToGlobal(button->rect().center()), speed_);
+                Add(DemoEventKind::kLeftDown, pointer_.x(), pointer_.y(), 0);
+                Pause();
+                Add(DemoEventKind::kLeftUp, pointer_.x(), pointer_.y(), 0);
+                break;
+            }
+        return true;
+    }
+    case kDemoClick:
+    case kDemoClickId:
+        if (!MoveToControl(program_.ReadWord(), true, speed_))
+            return false;
+        Click();
+        return true;
+    case kDemoClickSlow:
+        if (!MoveToControl(program_.ReadWord(), true, 100))
+            return false;
+        Wait(5);
+        Click();
+        Wait(5);
+        return true;
+    case kDemoMoveToControl: return MoveToControl(program_.ReadWord(), true, speed_);
+    case kDemoLeftPress:
+    case kDemoLeftRelease:
+    case kDemoRightPress:
+    case kDemoRightRelease: {
+        const int wait = program_.ReadShort();
+        if (!frame_.MdiArea().activeSubWindow()) {
+            if (opcode == kDemoRightPress || opcode == kDemoRightRelease) {
+                stop_ = true;
+                return false;
+            }
+            return true;
+        }
+        const DemoEventKind kinds[] = {DemoEventKind::kLeftDown, DemoEventKind::kLeftUp, DemoEventKind::kRightDown,
+                                       DemoEventKind::kRightUp};
+        Add(kinds[opcode - kDemoLeftPress], pointer_.x(), pointer_.y(), 0);
+        Wait(wait);
+        return true;
+    }
+    case kDemoClearText:
+        if (QWidget* focus = QApplication::focusWidget())
+            SetEditText(focus, "");
+        return true;
+    case kDemoSetText:
+    case kDemoFileText: {
+        std::string value = text(500);
+        if (opcode == kDemoFileText)
+            value = ProgramExamplePath(value);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && SetEditText(focus, QString::fromStdString(value)))
+            return true;
+        CTxtFrame* circuit = frame_.TopTextFrame();
+        if (!circuit) {
+            Error("");
+            return false;
+        }
+        circuit->View().setPlainText(QString::fromStdString(value));
+        circuit->View().document()->setModified(true);
+        circuit->UpdateDocument();
+        return true;
+    }
+    case kDemoMenu: SelectMenuCommand(program_.ReadWord()); return true;
+    case kDemoPostToWindow:
+    case kDemoPostToFrame: {
+        const int command = program_.ReadWord();
+        QTimer::singleShot(0, &frame_, [frame = &frame_, command] { frame->OnCommand(command); });
+        Wait(10);
+        return true;
+    }
+    case kDemoClose: {
+        QWidget* active = ActiveWindow();
+        if (!active)
+            return false;
+        active->close();
+        CloseMessageBox();
+        return true;
+    }
+    case kDemoJump: {
+        const bool holds = program_.TestCondition(weekday);
+        const int id = program_.ReadShort();
+        if (holds && !program_.JumpTo(id)) {
+            endOfScript_ = stop_ = true;
+            return false;
+        }
+        return true;
+    }
+    case kDemoCall: {
+        const int id = program_.ReadShort();
+        const bool hasArgument = program_.ReadByte() != 0;
+        const std::string argument = hasArgument ? text(200) : std::string();
+        if (!program_.Call(id, hasArgument, argument)) {
+            endOfScript_ = stop_ = true;
+            return false;
+        }
+        return true;
+    }
+    case kDemoReturn:
+        if (!program_.Return()) {
+            endOfScript_ = stop_ = true;
+            return false;
+        }
+        return true;
+    case kDemoCtrlDown: modifiers_ |= Qt::ControlModifier; return true;
+    case kDemoCtrlUp: modifiers_ &= ~static_cast<int>(Qt::ControlModifier); return true;
+    case kDemoShiftDown: modifiers_ |= Qt::ShiftModifier; return true;
+    case kDemoShiftUp: modifiers_ &= ~static_cast<int>(Qt::ShiftModifier); return true;
+    case kDemoAltDown: modifiers_ |= Qt::AltModifier; return true;
+    case kDemoAltUp: modifiers_ &= ~static_cast<int>(Qt::AltModifier); return true;
+    case kDemoCombo: {
+        const int id = program_.ReadWord();
+        const QString wanted = QString::fromStdString(text(100));
+        QWidget* active = ActiveWindow();
+        auto* combo = active ? qobject_cast<QComboBox*>(FindControl(active, id)) : nullptr;
+        const int index = combo ? combo->findText(wanted, Qt::MatchStartsWith) : -1;
+        if (index < 0) {
+            if (active && !stopped_)
+                Error("");
+            return false;
+        }
+        combo->setFocus();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+        if (QWidget* dialog = combo->window())
+            dialog->setFocus();
+        return true;
+    }
+    case kDemoNoteListItem:
+    case 59: {
+        const int id = program_.ReadWord();
+        const std::string wanted = text(500);
+        QWidget* active = ActiveWindow();
+        auto* list = active ? qobject_cast<QListWidget*>(FindControl(active, id)) : nullptr;
+        const QList<QListWidgetItem*> items =
+            list ? list->findItems(QString::fromStdString(wanted), Qt::MatchExactly) : QList<QListWidgetItem*>();
+        if (items.isEmpty()) {
+            if (active && !stopped_)
+                Error("");
+            return false;
+        }
+        if (opcode == 59) {
+            items.front()->setSelected(true);
+            return true;
+        }
+        notedList_ = id;
+        notedText_ = wanted;
+        list->scrollToItem(items.front(), QAbstractItemView::PositionAtCenter);
+        MoveTo(list->viewport()->mapToGlobal(list->visualItemRect(items.front()).center()), speed_);
+        Wait(5);
+        return true;
+    }
+    case kDemoPickNoted: {
+        QWidget* active = ActiveWindow();
+        auto* list = active && notedList_ ? qobject_cast<QListWidget*>(FindControl(active, notedList_)) : nullptr;
+        const QList<QListWidgetItem*> items =
+            list ? list->findItems(QString::fromStdString(notedText_), Qt::MatchStartsWith) : QList<QListWidgetItem*>();
+        notedList_ = 0;
+        notedText_.clear();
+        if (items.isEmpty()) {
+            if (active && !stopped_)
+                Error("");
+            return false;
+        }
+        list->setCurrentItem(items.front());
+        return true;
+    }
+    case kDemoSelectText:
+    case kDemoReplaceText: {
+        const int id = program_.ReadWord();
+        const int start = opcode == kDemoSelectText ? program_.ReadShort() : 0;
+        const int end = opcode == kDemoSelectText ? program_.ReadShort() : 0;
+        const QString replacement = opcode == kDemoReplaceText ? QString::fromStdString(text(200)) : QString();
+        QWidget* active = ActiveWindow();
+        if (!active)
+            return false;
+        const QRegularExpression name("^\\D*" + QString::number(id) + "$");
+        QWidget* control = nullptr;
+        for (QWidget* child : active->findChildren<QWidget*>())
+            if (child->isVisible() && name.match(child->objectName()).hasMatch())
+                control = child;
+        auto* plain = qobject_cast<QPlainTextEdit*>(control);
+        if (!control && active == frame_.MdiArea().activeSubWindow())
+            if (CTxtFrame* circuit = frame_.TopTextFrame(); circuit && circuit == active)
+                plain = &circuit->View();
+        if (auto* line = qobject_cast<QLineEdit*>(control)) {
+            if (opcode == kDemoSelectText)
+                line->setSelection(start, end - start);
+            else
+                line->insert(replacement);
+        } else if (plain) {
+            QTextCursor cursor = plain->textCursor();
+            if (opcode == kDemoSelectText) {
+                cursor.setPosition(start);
+                cursor.setPosition(end, QTextCursor::KeepAnchor);
+            } else {
+                cursor.insertText(replacement);
+            }
+            plain->setTextCursor(cursor);
+            plain->ensureCursorVisible();
+        } else {
+            Error("");
+            return false;
+        }
+        return true;
+    }
+    case 76: {
+        const int column = program_.ReadShort();
+        const int line = program_.ReadShort();
+        const int wait = program_.ReadShort();
+        auto* circuit = qobject_cast<CTxtFrame*>(frame_.MdiArea().activeSubWindow());
+        if (!circuit) {
+            Error("");
+            return false;
+        }
+        CTxtView& view = circuit->View();
+        const QTextBlock block = view.document()->findBlockByNumber(std::max(0, line - 1));
+        QTextCursor cursor(block);
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                            std::min(std::max(0, column - 1), std::max(0, block.length() - 1)));
+        view.setTextCursor(cursor);
+        view.ensureCursorVisible();
+        const QRect place = view.cursorRect(cursor);
+        MoveTo(view.viewport()->mapToGlobal(QPoint(place.left(), place.center().y())), speed_);
+        Wait(5);
+        Click();
+        Wait(wait);
+        return true;
+    }
+    case kDemoTab: {
+        const int id = program_.ReadWord();
+        const int tab = program_.ReadWord();
+        QWidget* active = ActiveWindow();
+        QWidget* control = active ? FindControl(active, id) : nullptr;
+        if (auto* tabs = qobject_cast<QTabWidget*>(control); tabs && tab < tabs->count()) {
+            tabs->setCurrentIndex(tab);
+        } else if (auto* bar = qobject_cast<QTabBar*>(control); bar && tab < bar->count()) {
+            bar->setCurrentIndex(tab);
+        } else {
+            if (control)
+                Error("");
+            return false;
+        }
+        return true;
+    }
+    case 66: return true;   // no optimizer set-up to clear
+    case 57:
+    case 58:
+    case 63:
+        // The filter designer, its plots and the Attribute Change window are not open.
+        stop_ = true;
+        return false;
+    case 9:
+    case 13:
+    case 18:
+    case 37:
+    case 55:
+    case 62:
+    case 21:
+    case 35:
+    case 38:
+    case 17:
+    case 46:
+    case 60:
+    case 61: {
+        // The schematic's and the property sheets' commands: no window of this program is one.
+        Error("Error.. Demo opcode " + std::to_string(opcode) + " needs a schematic or a property sheet\n");
+        return false;
+    }
+    case kDemoEnd: endOfScript_ = stop_ = true; return false;
+    default:
+        // An unknown opcode ends the demonstration quietly.
+        endOfScript_ = stop_ = true;
+        return false;
+    }
+}
+
+void CDemoPlayerWindow::StopSequence()
+{
+    if (endOfScript_) {
+        abort_ = true;
+        Stop(true);
+        return;
+    }
+    switch (stage_++) {
+    case 0:
+        // Esc twice to the window in front: a menu or a dialog's own loop ends.
+        if (QWidget* focus = QApplication::focusWidget(); focus && IsOwnWindow(focus->window()))
+            for (int i = 0; i < 2; ++i) {
+                QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+            }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        break;
+    case 1: CloseMessageBox(); break;
+    case 2: {
+        QDialog* last = nullptr;
+        for (QDialog* dialog : frame_.findChildren<QDialog*>())
+            if (dialog->isVisible() && dialog->isWindow())
+                last = dialog;
+        if (QWidget* modal = QApplication::activeModalWidget(); qobject_cast<QDialog*>(modal) && IsOwnWindow(modal))
+            last = qobject_cast<QDialog*>(modal);
+        if (last)
+            last->reject();
+        break;
+    }
+    case 3:
+        if (CG2DFrame* analysis = frame_.AnalysisWindow())
+            analysis->close();
+        break;
+    default: abort_ = true; break;
+    }
+}
+
+void CDemoPlayerWindow::CloseMessageBox()
+{
+    if (messageBox_)
+        messageBox_->hide();
+}
+
+void CDemoPlayerWindow::Stop(bool restore)
+{
+    if (!running_ || stopped_)
+        return;
+    CloseMessageBox();
+    stop_ = true;
+    stopped_ = true;
+    RemoveHooks();
+    queue_.Clear();
+    menuCommand_ = 0;
+    // The dialogs the demonstration opened are cancelled.
+    for (QDialog* dialog : frame_.findChildren<QDialog*>())
+        if (dialog->isVisible() && dialog->isWindow())
+            dialog->reject();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    restore_ = restore;
+    // The end follows once the events of the moment are done (a new start ends it at once).
+    endPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (endPending_)
+            End();
+    });
+}
+
+void CDemoPlayerWindow::End()
+{
+    endPending_ = false;
+    CloseDocuments();
+    running_ = false;
+    pointerWidget_->hide();
+    if (restore_)
+        RestoreDocuments();
+    if (otherWindow_)
+        endMessage_ = kOtherWindowText;
+    else if (!problem_.empty())
+        endMessage_ = QString(kProblemText).arg(QString::fromStdString(problem_)).toStdString();
+    else if (!errorText_.empty())
+        endMessage_ = errorText_;
+    problem_.clear();
+    errorText_.clear();
+    if (!endMessage_.empty())
+        GetPresenter().PlainMessageBox(endMessage_.c_str(), "Ondrix", kIconError);
+    if (closeAtEnd_)
+        frame_.close();
+}
+
+void CDemoPlayerWindow::Error(const std::string& trace)
+{
+    if (!trace.empty())
+        VerboseLog("%s", trace.c_str());
+    errorText_ = kErrorText;
+    Stop(true);
+}
+
+bool CDemoPlayerWindow::CloseAnalysis()
+{
+    if (CG2DFrame* analysis = frame_.AnalysisWindow()) {
+        analysis->close();
+        for (int i = 0; i < 100 && frame_.AnalysisWindow(); ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    return !frame_.AnalysisWindow();
+}
+
+bool CDemoPlayerWindow::SaveDocuments()
+{
+    saved_.clear();
+    CloseAnalysis();
+    for (QMdiSubWindow* window : frame_.MdiArea().subWindowList(QMdiArea::CreationOrder)) {
+        auto* circuit = qobject_cast<CTxtFrame*>(window);
+        if (!circuit || !circuit->HasDocument() || circuit->IsUntitled() || circuit->Document().path.empty())
+            continue;
+        circuit->UpdateDocument();
+        CSavedDocument saved{circuit->Document().path, "", circuit->IsChanged()};
+        if (saved.changed) {
+            saved.keptText = KeptTextPath(saved.path);
+            std::ofstream kept(saved.keptText, std::ios::binary);
+            kept << circuit->Document().GetText();
+            if (!kept.flush()) {
+                WaitDialog(nullptr, 0, "E", kStatusWriteFailed, saved.keptText.c_str());
+                std::error_code error;
+                std::filesystem::remove(saved.keptText, error);
+                return false;
+            }
+        }
+        saved_.push_back(saved);
+        circuit->CloseWithoutAsking();
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+void CDemoPlayerWindow::CloseDocuments()
+{
+    if (!CloseAnalysis())
+        return;
+    for (QMdiSubWindow* window : frame_.MdiArea().subWindowList())
+        if (auto* circuit = qobject_cast<CTxtFrame*>(window);
+            circuit && circuit->HasDocument() && !circuit->IsUntitled() && !circuit->Document().path.empty())
+            circuit->CloseWithoutAsking();
+    QApplication::processEvents();
+}
+
+void CDemoPlayerWindow::RestoreDocuments()
+{
+    for (const CSavedDocument& saved : saved_) {
+        CTxtFrame* circuit = frame_.OpenFile(saved.path);
+        if (saved.keptText.empty())
+            continue;
+        std::ifstream kept(saved.keptText, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        kept.close();
+        if (!circuit)
+            continue;   // the changed text stays in its file
+        circuit->View().setPlainText(QString::fromStdString(text));
+        circuit->View().document()->setModified(true);
+        circuit->UpdateDocument();
+        std::error_code error;
+        std::filesystem::remove(saved.keptText, error);
+    }
+    saved_.clear();
+}

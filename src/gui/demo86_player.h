@@ -1,0 +1,178 @@
+// The demonstration player of the desktop program (Help > Demos): it plays a routine of the script
+// file (app/demo_script.h) by driving the program's own windows as a user would. Each command turns
+// into queued input events (pointer paths, clicks, keys, waits) that a 50 ms timer plays one per
+// tick as posted mouse and key events; the player's pointer is drawn over the windows and its
+// captions stand in a box of their own. While it plays, the user's own mouse and keys are kept out
+// of the windows except Esc, which stops it (P or Pause pauses, Space or Return goes on). Before it
+// starts, the open documents are put aside (a changed one into a file of its own beside it) and
+// closed; when it ends, what it opened is closed and they come back as they were.
+#pragma once
+#include "app/demo_script.h"
+#include "support/demo_player.h"
+
+#include <QFrame>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class CMainFrameWindow;
+class QLabel;
+class QMenu;
+class QAction;
+
+// The player's pointer: an arrow drawn at the point the demonstration's mouse is at.
+class CDemoPointer : public QWidget {
+public:
+    CDemoPointer();
+
+protected:
+    void paintEvent(class QPaintEvent* event) override;
+};
+
+// The demonstration's message box: its caption ("Ondrix 11 Demo" when the script gives none) and
+// its text, in a framed box over the frame's windows while the demonstration goes on.
+class CDemoMessageBox : public QFrame {
+public:
+    explicit CDemoMessageBox(QWidget* frame);
+    // Shown at the position of the frame with the caption and the text.
+    void Show(const std::string& caption, const std::string& text, QPoint position);
+    QString Caption() const;
+    QString Text() const;
+
+private:
+    QLabel* caption_ = nullptr;
+    QLabel* text_ = nullptr;
+};
+
+class CDemoPlayerWindow : public QObject, public CDemoPlayer {
+public:
+    explicit CDemoPlayerWindow(CMainFrameWindow& frame);
+    ~CDemoPlayerWindow() override;
+
+    // CDemoPlayer
+    bool IsPlaying() const override { return running_; }
+    void StopWithProblem(const std::string& problemText) override;
+    void RemoveHooks() override;
+
+    // Help > Demos: plays the demonstration of the command id (17820 the general one) from the
+    // script file (kDemoFile beside the program); a demonstration that runs is stopped first. A
+    // file that cannot be read is reported with its path and nothing plays.
+    void Start(int id);
+    // Starts the demonstration from the given script file instead.
+    void StartFrom(int id, const std::string& scriptPath);
+    // The player ends as Esc ends it (through the stop stages).
+    void RequestStop() { stop_ = true; }
+    bool Paused() const { return paused_; }
+    // "/DEMO": the program closes when the demonstration ends.
+    void SetCloseAtEnd(bool close) { closeAtEnd_ = close; }
+    // The program closes at the end of the demonstration without asking "Quit Ondrix?".
+    bool ClosesAtEnd() const { return closeAtEnd_; }
+    QPoint PointerPosition() const { return pointer_; }
+    CDemoPointer& Pointer() const { return *pointerWidget_; }
+    // The message box; null while none was shown.
+    CDemoMessageBox* MessageBox() const { return messageBox_; }
+    // What the end of the last demonstration showed (its message), "" for a clean end.
+    const std::string& EndMessage() const { return endMessage_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(class QTimerEvent* event) override;
+
+private:
+    struct CSavedDocument {
+        std::string path;        // the document's own file
+        std::string keptText;    // the file its changed text was put in ("" when unchanged)
+        bool changed = false;
+    };
+    void Step();
+    // Runs the commands at the script position until one queues events or the player stops.
+    void Interpret();
+    // One command; false when it stopped the player.
+    bool RunCommand(int opcode);
+    void StopSequence();
+    // Ends the player (restore: the user's documents come back); the end itself follows at once.
+    void Stop(bool restore);
+    void End();
+    // "There was an error in the Demo.\nThe Demo will now stop." and the end.
+    void Error(const std::string& trace);
+    void Play(const CDemoEvent& event);
+    // Closes the analysis window and waits until it is gone; false when it stays (a run ends first).
+    bool CloseAnalysis();
+    bool SaveDocuments();
+    void CloseDocuments();
+    void RestoreDocuments();
+    void CloseMessageBox();
+
+    // Event producers.
+    void Add(DemoEventKind kind, int x, int y, int delay) { queue_.Add({kind, x, y, delay}); }
+    void MoveTo(QPoint global, int speed);
+    void Wait(int tenths) { Add(DemoEventKind::kWait, 0, 0, DemoWaitMilliseconds(tenths, fast_)); }
+    void Pause() { Add(DemoEventKind::kWait, 0, 0, fast_ ? 100 : 500); }
+    void Click();
+    void PressKey(int virtualKey, bool system);
+    // The program's window that has the focus (the main frame standing for its active document
+    // window); null after noting that another window came to the front.
+    QWidget* ActiveWindow();
+    bool IsOwnWindow(const QWidget* window) const;
+    // Control id of the window (its name ends in the id), else of the active document window; null
+    // after the trace line and the player's error.
+    QWidget* FindControl(QWidget* window, int id);
+    // Moves to the control (its centre, or 4 pixels from its left edge); false after an error.
+    bool MoveToControl(int id, bool centre, int speed);
+    QWidget* TargetAt(QPoint global) const;
+    // The menu walk: chooses the command from the main menu with the mouse.
+    void SelectMenuCommand(int command);
+    void MenuWalkStep();
+
+    CMainFrameWindow& frame_;
+    CDemoProgram program_;
+    CDemoQueue queue_;
+    CDemoPointer* pointerWidget_ = nullptr;
+    QPointer<CDemoMessageBox> messageBox_;
+    int timer_ = 0;
+    bool running_ = false;
+    bool interpreting_ = false;
+    bool stop_ = false;
+    bool abort_ = false;
+    bool otherWindow_ = false;
+    bool restore_ = false;
+    bool endOfScript_ = false;
+    bool stopped_ = false;
+    bool endPending_ = false;
+    bool ticking_ = false;
+    QElapsedTimer clock_;
+    std::string errorText_;
+    bool closeAtEnd_ = false;
+    int stage_ = 0;
+    bool paused_ = false;
+    bool skipWaits_ = false;
+    bool escPressed_ = false;
+    bool spacePressed_ = false;
+    qint64 dueAt_ = 0;
+    int speed_ = 2;
+    bool fast_ = false;
+    int modifiers_ = 0;   // the simulated Ctrl, Shift and Alt keys (Qt modifier bits)
+    QPoint pointer_;
+    bool leftHeld_ = false;
+    bool rightHeld_ = false;
+    QPointer<QWidget> grab_;   // the widget a held button was pressed on
+    std::string problem_;
+    std::string endMessage_;
+    std::vector<CSavedDocument> saved_;
+    // The menu walk: the command, the menus from the menu bar's down to the item's, and the level
+    // reached; the button is held from the press on the menu bar to the release on the item.
+    int menuCommand_ = 0;
+    std::vector<QPointer<QMenu>> menuChain_;
+    std::vector<QPointer<QAction>> itemChain_;
+    size_t menuLevel_ = 0;
+    int menuTries_ = 0;
+    bool menuReleased_ = false;
+    // Commands 75 and 43: the list box and the text noted.
+    int notedList_ = 0;
+    std::string notedText_;
+};

@@ -1,0 +1,356 @@
+// The demonstration player: the general demonstration of our script file played to its end on the
+// offscreen platform (the example opened through File > Open, its transient run through the menu
+// and the Limits window's Run, the curves there), Esc stopping a demonstration half-way with the
+// user's changed document coming back, and the ends of scripts that go wrong.
+#include "app/demo_script.h"
+#include "app/program_texts.h"
+#include "box_answerer.h"
+#include "frame_fixture.h"
+#include "gui/demo86_player.h"
+#include "app/window_settings.h"
+#include "gui/text_view.h"
+#include "plots/g2d_doc.h"
+#include "results/curve_lookup.h"
+#include "text/txt_doc.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace demo86_test {
+namespace {
+
+class DemoPlayerTest : public CFrameFixture {
+protected:
+    DemoPlayerTest() : CFrameFixture("ondrix_demo86_") {}
+
+    // Runs the event loop until the condition holds or the seconds have passed. watch runs every
+    // 20 ms, inside the loops of the modal dialogs the demonstration opens too.
+    static bool PlayUntil(const std::function<bool()>& done, double seconds,
+                          const std::function<void()>& watch = {})
+    {
+        QTimer watcher;
+        if (watch) {
+            QObject::connect(&watcher, &QTimer::timeout, watch);
+            watcher.start(20);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    // A script of the test's own, in the file form.
+    std::string WriteScript(const std::string& text)
+    {
+        CDemoScript script;
+        const std::vector<std::string> errors = CompileDemoScript(text, "test.txt", script);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        const std::string path = (dir_ / "test.ox11").string();
+        std::ofstream(path, std::ios::binary) << WriteDemoFile(script);
+        return path;
+    }
+    // Space while the message box is shown ends its wait, as the user may.
+    static void SkipWaits(CDemoPlayerWindow& player)
+    {
+        if (player.MessageBox() && player.MessageBox()->isVisible())
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : player.MessageBox(),
+                            Qt::Key_Space);
+    }
+};
+
+// Help > Demos > General plays our script to its end: the file dialog opened by the menu walk takes
+// the example's path, the example's transient runs from the Limits window's Run, V(OUT) is
+// 1 - exp(-t/1 ms) at every point; at the end what the demonstration opened is closed again.
+TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    QAction* general = frame.CommandAction(kCmdDemoFirst);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->text().toStdString(), "General...");
+    general->trigger();
+    ASSERT_TRUE(player.IsPlaying());
+
+    bool sawFileDialog = false;
+    std::string openedName;
+    std::vector<std::string> messages;
+    int points = 0;
+    double worst = 1.0, last = 0.0, lastTime = 0.0;
+    auto watch = [&] {
+        SkipWaits(player);
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            sawFileDialog = sawFileDialog || dialog->isVisible();
+        if (CTxtFrame* circuit = frame.TopTextFrame())
+            openedName = circuit->DocumentName().toStdString();
+        if (player.MessageBox() && player.MessageBox()->isVisible()) {
+            const std::string text = player.MessageBox()->Text().toStdString();
+            if (messages.empty() || messages.back() != text)
+                messages.push_back(text);
+        }
+        CG2DFrame* window = frame.AnalysisWindow();
+        if (!window || frame.RunInProgress())
+            return;
+        CG2DDoc& doc = window->View().Document();
+        if (!doc.PlotArray() || doc.PlotArray()->empty())
+            return;
+        for (const CPlot& plot : *doc.PlotArray()) {
+            if (plot.yExpression != "V(OUT)" || plot.branchFirst.empty() || plot.branchLast[0] <= points)
+                continue;
+            CDocumentValues values(doc, nullptr);
+            worst = 0.0;
+            for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i) {
+                const double t = values.Value(plot.column[kPlotX], i);
+                worst = std::max(worst, std::fabs(values.Value(plot.column[kPlotY], i) - (1.0 - std::exp(-t / 1e-3))));
+            }
+            points = plot.branchLast[0];
+            last = values.Value(plot.column[kPlotY], points);
+            lastTime = values.Value(plot.column[kPlotX], points);
+        }
+    };
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 120.0, watch));
+
+    EXPECT_TRUE(sawFileDialog);
+    EXPECT_EQ(openedName, "rc_filter.cir");
+    EXPECT_GT(points, 50);
+    EXPECT_LT(worst, 2e-3);   // against 1 - exp(-t/1 ms), as the window's own test
+    EXPECT_DOUBLE_EQ(lastTime, 5e-3);
+    EXPECT_NEAR(last, 1.0 - std::exp(-5.0), 2e-3);
+    ASSERT_GE(messages.size(), 4u);
+    EXPECT_EQ(messages.front().rfind("Welcome to Ondrix.", 0), 0u) << messages.front();
+    EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
+    EXPECT_EQ(player.MessageBox()->Caption().toStdString(), "Ondrix 11 Demo");
+
+    // What the demonstration opened is closed; nothing was reported.
+    QApplication::processEvents();
+    EXPECT_EQ(frame.AnalysisWindow(), nullptr);
+    EXPECT_EQ(frame.LimitsWindow(), nullptr);
+    for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+        ADD_FAILURE() << "left open: " << window->windowTitle().toStdString();
+    EXPECT_FALSE(player.MessageBox()->isVisible());
+    EXPECT_FALSE(player.Pointer().isVisible());
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    EXPECT_TRUE(general->isEnabled());
+}
+
+// Esc half-way stops the demonstration through its stop stages, at each of its moments (a menu of
+// the menu walk open, the file dialog's own loop, the Limits window up, the curves shown): what it
+// opened is closed, and the user's changed document is back under its own name, still changed, with
+// no file of its text left beside it.
+TEST_F(DemoPlayerTest, EscStopsTheDemonstrationAndTheUsersChangedDocumentComesBack)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    const std::string path = Fixture("rc_step.cir");
+    CMainFrameWindow& frame = Open({path});
+    CTxtFrame* mine = frame.TopTextFrame();
+    ASSERT_NE(mine, nullptr);
+    mine->View().setPlainText(mine->View().toPlainText() + "* an edit of the user's\n");
+    const std::string edited = mine->View().toPlainText().toStdString();
+    ASSERT_TRUE(mine->IsChanged());
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+
+    struct Moment {
+        const char* name;
+        std::function<bool()> reached;
+    };
+    const Moment moments[] = {
+        {"a menu of the walk is open", [] { return QApplication::activePopupWidget() != nullptr; }},
+        {"the file dialog is open",
+         [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; }},
+        {"the Limits window is up", [&] { return frame.LimitsWindow() && frame.LimitsWindow()->isVisible(); }},
+        {"the curves are shown",
+         [&] {
+             return frame.AnalysisWindow() && !frame.RunInProgress() &&
+                    frame.AnalysisWindow()->View().Document().PlotArray() &&
+                    !frame.AnalysisWindow()->View().Document().PlotArray()->empty();
+         }},
+    };
+    for (const Moment& moment : moments) {
+        frame.OnCommand(kCmdDemoFirst);
+        ASSERT_TRUE(player.IsPlaying()) << moment.name;
+        // Put aside while the demonstration plays: the window is closed, its text kept beside it.
+        EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty()) << moment.name;
+        EXPECT_TRUE(std::filesystem::exists(dir_ / "rc_step.1")) << moment.name;
+
+        // Esc at the moment (from inside the loops of the menus and dialogs too).
+        bool escaped = false;
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 90.0, [&] {
+            SkipWaits(player);
+            if (escaped || !moment.reached())
+                return;
+            escaped = true;
+            QWidget* target = QApplication::activePopupWidget();
+            if (!target)
+                target = QApplication::activeModalWidget();
+            if (!target)
+                target = QApplication::focusWidget() ? QApplication::focusWidget() : &frame;
+            QTest::keyClick(target, Qt::Key_Escape);
+        })) << moment.name;
+        EXPECT_TRUE(escaped) << moment.name;
+        QApplication::processEvents();
+
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << moment.name;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << moment.name;
+        EXPECT_EQ(frame.AnalysisWindow(), nullptr) << moment.name;
+        EXPECT_EQ(frame.LimitsWindow(), nullptr) << moment.name;
+        EXPECT_FALSE(player.MessageBox() && player.MessageBox()->isVisible()) << moment.name;
+        const QList<QMdiSubWindow*> windows = frame.MdiArea().subWindowList();
+        ASSERT_EQ(windows.size(), 1) << moment.name;
+        auto* back = qobject_cast<CTxtFrame*>(windows.front());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->DocumentName().toStdString(), "rc_step.cir") << moment.name;
+        EXPECT_EQ(back->View().toPlainText().toStdString(), edited) << moment.name;
+        EXPECT_TRUE(back->IsChanged()) << moment.name;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "rc_step.1")) << moment.name;
+        EXPECT_EQ(player.EndMessage(), "") << moment.name;
+        EXPECT_TRUE(answerer.Texts().empty()) << moment.name << ": " << answerer.AllTexts();
+    }
+}
+
+// A demonstration started while another plays starts after the first one's cleanup; the user's
+// document comes back once, at the end of the second.
+TEST_F(DemoPlayerTest, ADemonstrationStartedWhileAnotherPlaysStartsCleanly)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nmessage always \"A\" \"first\" 10 10\nwait 100\nreturn\n"));
+    ASSERT_TRUE(PlayUntil([&] { return player.MessageBox() && player.MessageBox()->isVisible(); }, 10.0));
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nfast 1\nwait 2\nreturn\n"));
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_FALSE(player.MessageBox()->isVisible());
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 10.0));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> windows = frame.MdiArea().subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(qobject_cast<CTxtFrame*>(windows.front())->DocumentName().toStdString(), "rc_step.cir");
+    EXPECT_FALSE(qobject_cast<CTxtFrame*>(windows.front())->IsChanged());
+    EXPECT_EQ(player.EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// How scripts end that go wrong or end early: the message shown at the end (none for a quiet end).
+TEST_F(DemoPlayerTest, AScriptThatGoesWrongEndsWithItsMessage)
+{
+    struct Case {
+        const char* script;
+        int start;
+        const char* endMessage;
+    };
+    const Case cases[] = {
+        // A control that exists nowhere.
+        {"routine 17820\nfast 1\nclick 4242\nwait 1\nreturn\n", kCmdDemoFirst,
+         "There was an error in the Demo.\nThe Demo will now stop."},
+        // The schematic's commands: no window of the program is a schematic.
+        {"routine 17820\ncomponent \"R\"\nreturn\n", kCmdDemoFirst,
+         "There was an error in the Demo.\nThe Demo will now stop."},
+        // A list box that the window does not have.
+        {"routine 17820\nnotelist 77 \"x\"\nreturn\n", kCmdDemoFirst,
+         "There was an error in the Demo.\nThe Demo will now stop."},
+        // Quiet ends: the filter designer is not open, an unknown opcode, "end", a call to a routine
+        // the file does not have, no routine of the demonstration at all.
+        {"routine 17820\nfilter\nwait 100\nreturn\n", kCmdDemoFirst, ""},
+        {"routine 17820\nnopbyte 99\nend\nwait 100\nreturn\n", kCmdDemoFirst, ""},
+        {"routine 17820\nwait 1\ncall 20\nwait 100\nreturn\nroutine 20\nreturn\n", 17821, ""},
+        // "never" skips the box; the waits are short in fast mode.
+        {"routine 17820\nfast 1\nmessage never \"\" \"hidden\" 10 10\nwait 3\nspeed 40\nreturn\n", kCmdDemoFirst, ""},
+    };
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    for (const Case& c : cases) {
+        answerer.texts.clear();
+        const std::string path = WriteScript(c.script);
+        player.StartFrom(c.start, path);
+        EXPECT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 20.0)) << c.script;
+        QApplication::processEvents();
+        EXPECT_EQ(player.EndMessage(), c.endMessage) << c.script;
+        if (*c.endMessage) {
+            EXPECT_EQ(answerer.AllTexts(), std::string(c.endMessage) + "\n") << c.script;
+        } else {
+            EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+        }
+        EXPECT_FALSE(player.MessageBox() && player.MessageBox()->isVisible()) << c.script;
+    }
+    EXPECT_EQ(player.MessageBox(), nullptr);
+
+    // A script file that is missing or not one: its message with the path, and nothing plays.
+    answerer.texts.clear();
+    player.StartFrom(kCmdDemoFirst, (dir_ / "none.ox11").string());
+    EXPECT_FALSE(player.IsPlaying());
+    ASSERT_EQ(answerer.Texts().size(), 1u);
+    EXPECT_NE(answerer.Texts()[0].find((dir_ / "none.ox11").string()), std::string::npos) << answerer.AllTexts();
+    std::ofstream(dir_ / "bad.ox11") << "routine 17820\nwait 1\n";
+    answerer.texts.clear();
+    player.StartFrom(kCmdDemoFirst, (dir_ / "bad.ox11").string());
+    EXPECT_FALSE(player.IsPlaying());
+    ASSERT_EQ(answerer.Texts().size(), 1u);
+    EXPECT_NE(answerer.Texts()[0].find("not a recognizable format"), std::string::npos) << answerer.AllTexts();
+}
+
+// While a demonstration plays the user's keys are kept out of the windows; P pauses it (its waits
+// then hold it), Return goes on.
+TEST_F(DemoPlayerTest, TheUsersKeysAreKeptOutAndPPausesTheDemonstration)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    auto* field = new QLineEdit(&frame);
+    field->show();
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nwait 3\nreturn\n"));
+    ASSERT_TRUE(player.IsPlaying());
+    QTest::keyClick(field, Qt::Key_X);
+    EXPECT_EQ(field->text().toStdString(), "");
+    QTest::keyClick(field, Qt::Key_P);
+    EXPECT_TRUE(player.Paused());
+    // Well past the wait, it still plays.
+    EXPECT_FALSE(PlayUntil([&] { return !player.IsPlaying(); }, 1.0));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(player.Paused());
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 10.0));
+    QTest::keyClick(field, Qt::Key_X);
+    EXPECT_EQ(field->text().toStdString(), "x");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// "/DEMO": at the demonstration's end the program closes without asking "Quit Ondrix?".
+TEST_F(DemoPlayerTest, TheProgramClosesAtTheEndOfADemonstrationStartedByTheCommandLine)
+{
+    CBoxAnswerer answerer(kIdNo, true);
+    CMainFrameWindow& frame = Open({});
+    ASSERT_TRUE(WindowSettings().quitWarning);
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    player.SetCloseAtEnd(true);
+    player.StartFrom(kCmdDemoFirst, WriteScript("routine 17820\nfast 1\nwait 2\nreturn\n"));
+    ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 10.0));
+    QApplication::processEvents();
+    EXPECT_FALSE(frame.isVisible());
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+}
+
+// The script file the build makes of data/demo/demo.txt holds the general demonstration.
+TEST(DemoScriptFileTest, TheBuiltScriptHoldsTheGeneralDemonstration)
+{
+    CDemoScript script;
+    ASSERT_EQ(LoadDemoFile(ProgramTextsPath(kDemoFile), script), 0) << ProgramTextsPath(kDemoFile);
+    EXPECT_EQ(script.FindDemoStart(kCmdDemoFirst), 0);
+    EXPECT_GT(script.bytes.size(), 100u);
+}
+
+} // namespace
+} // namespace demo86_test
