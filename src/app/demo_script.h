@@ -2,7 +2,7 @@
 // per demonstration and per called piece, each a sequence of one-byte opcodes with their operands),
 // the text form of the program's own scripts that ondrix-pack-demo turns into it, the reading of
 // the operands while a script plays, and the pointer paths and the event queue the player plays
-// from. Nothing here touches a window: the player of the desktop program (gui/demo86_player.h)
+// from. Nothing here touches a window: the player of the desktop program (gui/demo_player_window.h)
 // turns the commands into input events.
 #pragma once
 #include <cstdint>

@@ -67,7 +67,7 @@ enum class MainAction {
     kHelp,           // a command of the Help menu (gui/help_commands.h)
     kBuildCommand,   // the Build Command dialog on the active text window (gui/build_command_dialog.h)
     kTextFind,       // Find, Repeat Last Find and Replace in the active text window (gui/text_find_dialog.h)
-    kDemo,           // a demonstration of Help > Demos (gui/demo86_player.h)
+    kDemo,           // a demonstration of Help > Demos (gui/demo_player_window.h)
 };
 
 struct CMainCommandRow {

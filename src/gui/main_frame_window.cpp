@@ -13,7 +13,7 @@
 #include "gui/build_command_dialog.h"
 #include "gui/command_table.h"
 #include "gui/component_menu.h"
-#include "gui/demo86_player.h"
+#include "gui/demo_player_window.h"
 #include "gui/draw_fonts.h"
 #include "gui/error_edit.h"
 #include "gui/dialog_base.h"

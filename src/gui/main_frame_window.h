@@ -224,7 +224,7 @@ public:
     bool ShowHelpContext(int contextId);
     // The help window once it was opened, else null.
     CHelpWindow* HelpWindow() const;
-    // The demonstration player of Help > Demos (gui/demo86_player.h).
+    // The demonstration player of Help > Demos (gui/demo_player_window.h).
     CDemoPlayerWindow& DemoPlayer() const { return *demo_; }
 
     // ---- Settings ----

@@ -3,7 +3,7 @@
 #include "gui/ondrix_app.h"
 
 #include "app/startup_switches.h"
-#include "gui/demo86_player.h"
+#include "gui/demo_player_window.h"
 #include "app/system_info.h"
 #include "app/window_platform.h"
 #include "app/window_settings.h"

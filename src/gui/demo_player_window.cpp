@@ -1,4 +1,4 @@
-#include "gui/demo86_player.h"
+#include "gui/demo_player_window.h"
 
 #include "app/program_texts.h"
 #include "gui/analysis_view.h"
@@ -44,7 +44,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace demo86_player {
+namespace demo_player_window {
 namespace {
 
 constexpr const char* kErrorText = "There was an error in the Demo.\nThe Demo will now stop.";
@@ -132,11 +132,11 @@ std::string KeptTextPath(const std::string& path)
 }
 
 } // namespace
-} // namespace demo86_player
+} // namespace demo_player_window
 
-using namespace demo86_player;
+using namespace demo_player_window;
 
-namespace demo86_player {
+namespace demo_player_window {
 namespace {
 
 // The arrow of the player's pointer, its tip at (1, 1).
@@ -147,7 +147,7 @@ QPolygon PointerArrow()
 }
 
 } // namespace
-} // namespace demo86_player
+} // namespace demo_player_window
 
 CDemoPointer::CDemoPointer()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |

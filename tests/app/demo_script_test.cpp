@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace demo86_script_test {
+namespace demo_script_test {
 namespace {
 
 CDemoScript Compile(const std::string& text)
@@ -251,4 +251,4 @@ TEST(DemoQueue, AFullRingIsLostAndFlagged)
 }
 
 } // namespace
-} // namespace demo86_script_test
+} // namespace demo_script_test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace dc93 {
+namespace dc_convergence {
 
 using valuetable::ParseTables;
 using valuetable::ValueTable;
@@ -137,4 +137,4 @@ TEST_F(ConvergedDcBatch, DiodeSweepPointsSatisfyTheDiodeEquation)
     }
 }
 
-} // namespace dc93
+} // namespace dc_convergence

@@ -36,7 +36,7 @@
 #include <memory>
 #include <string>
 
-namespace find87_gui_test {
+namespace text_find_dialog_test {
 namespace fs = std::filesystem;
 
 // R1 stands alone on lines 2 and 6 (and in the comment of line 5); R10 and XR1 hold it inside.
@@ -65,9 +65,9 @@ long SelectionStart(const CTxtView& view)
     return view.textCursor().selectionStart();
 }
 
-class Find87Test : public CFrameFixture {
+class TextFindDialogTest : public CFrameFixture {
 protected:
-    Find87Test() : CFrameFixture("ondrix_find87_") {}
+    TextFindDialogTest() : CFrameFixture("ondrix_find_") {}
     void SetUp() override
     {
         CFrameFixture::SetUp();
@@ -95,7 +95,7 @@ protected:
     CTxtView& View(CMainFrameWindow& frame) { return frame.TopTextFrame()->View(); }
 };
 
-TEST_F(Find87Test, CtrlFTypeEnterSelectsTheWholeWordAndF3FindsTheNext)
+TEST_F(TextFindDialogTest, CtrlFTypeEnterSelectsTheWholeWordAndF3FindsTheNext)
 {
     CMainFrameWindow& frame = OpenCircuit();
     CTxtView& view = View(frame);
@@ -142,7 +142,7 @@ TEST_F(Find87Test, CtrlFTypeEnterSelectsTheWholeWordAndF3FindsTheNext)
     EXPECT_TRUE(view.extraSelections().isEmpty());
 }
 
-TEST_F(Find87Test, ASearchThatFindsNothingSaysSoAndKeepsTheSelection)
+TEST_F(TextFindDialogTest, ASearchThatFindsNothingSaysSoAndKeepsTheSelection)
 {
     CMainFrameWindow& frame = OpenCircuit();
     CTxtView& view = View(frame);
@@ -158,7 +158,7 @@ TEST_F(Find87Test, ASearchThatFindsNothingSaysSoAndKeepsTheSelection)
     EXPECT_FALSE(view.textCursor().hasSelection());
 }
 
-TEST_F(Find87Test, ReplaceReplacesASelectedMatchAndSelectsTheNext)
+TEST_F(TextFindDialogTest, ReplaceReplacesASelectedMatchAndSelectsTheNext)
 {
     CMainFrameWindow& frame = OpenCircuit();
     CTxtView& view = View(frame);
@@ -201,7 +201,7 @@ TEST_F(Find87Test, ReplaceReplacesASelectedMatchAndSelectsTheNext)
     EXPECT_NE(frame.TopTextFrame()->Document().GetText().find("* RL is the load"), std::string::npos);
 }
 
-TEST_F(Find87Test, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtrlZUndoesIt)
+TEST_F(TextFindDialogTest, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtrlZUndoesIt)
 {
     CMainFrameWindow& frame = OpenCircuit();
     CTxtView& view = View(frame);
@@ -248,7 +248,7 @@ TEST_F(Find87Test, ReplaceAllWithWholeWordsChangesBothTextPagesAndOneCtrlZUndoes
     EXPECT_EQ(*document.PageText(1), "RLOAD R10 XR1 RLOAD\n");
 }
 
-TEST_F(Find87Test, TheOptionsAndHistoriesOutliveTheProgramRunAndTheDefaultsFreeTheHistories)
+TEST_F(TextFindDialogTest, TheOptionsAndHistoriesOutliveTheProgramRunAndTheDefaultsFreeTheHistories)
 {
     const std::string settings = (dir_ / "ondx.dat").string();
     TextSearchOptions().wholeWord = 1;
@@ -275,7 +275,7 @@ TEST_F(Find87Test, TheOptionsAndHistoriesOutliveTheProgramRunAndTheDefaultsFreeT
     SetDefaultSettings();
 }
 
-TEST_F(Find87Test, FindAndSelectTakesTheWholeStatementOfAContinuationLine)
+TEST_F(TextFindDialogTest, FindAndSelectTakesTheWholeStatementOfAContinuationLine)
 {
     const fs::path path = dir_ / "model.cir";
     std::ofstream(path, std::ios::binary) << "model lines\r\nQ1 c b 0 QN\r\n.MODEL QN NPN(BF=100\r\n+ IS=1e-14\r\n"
@@ -290,7 +290,7 @@ TEST_F(Find87Test, FindAndSelectTakesTheWholeStatementOfAContinuationLine)
               ".MODEL QN NPN(BF=100\n+ IS=1e-14\n+ VAF=50)");
 }
 
-TEST(Find87Print, FormatPrintLineSplitsCodeAndComment)
+TEST(TextFindPrint, FormatPrintLineSplitsCodeAndComment)
 {
     const struct {
         const char* line;
@@ -322,7 +322,7 @@ TEST(Find87Print, FormatPrintLineSplitsCodeAndComment)
     EXPECT_EQ(comment.toStdString(), ";e");
 }
 
-TEST_F(Find87Test, APrintedPageDrawsCommentsInTheCommentColour)
+TEST_F(TextFindDialogTest, APrintedPageDrawsCommentsInTheCommentColour)
 {
     CMainFrameWindow& frame = OpenCircuit();
     CTxtFrame& text = *frame.TopTextFrame();
@@ -360,7 +360,7 @@ TEST_F(Find87Test, APrintedPageDrawsCommentsInTheCommentColour)
     PrinterSettings() = CPrinterSettings{};
 }
 
-TEST_F(Find87Test, ThePrintPropertiesGiveThePageItsFontAndANegativeSizeStaysNegative)
+TEST_F(TextFindDialogTest, ThePrintPropertiesGiveThePageItsFontAndANegativeSizeStaysNegative)
 {
     CMainFrameWindow& frame = OpenCircuit();
     CTxtFrame& text = *frame.TopTextFrame();
@@ -379,4 +379,4 @@ TEST_F(Find87Test, ThePrintPropertiesGiveThePageItsFontAndANegativeSizeStaysNega
     EXPECT_TRUE(text.IsChanged());
 }
 
-} // namespace find87_gui_test
+} // namespace text_find_dialog_test

@@ -55,7 +55,7 @@
 #include <string>
 #include <vector>
 
-namespace dialogs86_test {
+namespace small_dialogs_test {
 
 namespace fs = std::filesystem;
 using text_sheet_helpers::ClickOk;
@@ -86,9 +86,9 @@ struct ChooserAnswer {
     CModalAnswer<QColorDialog> modal;
 };
 
-class Dialogs86Test : public CFrameFixture {
+class SmallDialogsTest : public CFrameFixture {
 protected:
-    Dialogs86Test() : CFrameFixture("dialogs86_") {}
+    SmallDialogsTest() : CFrameFixture("ondrix_dialogs_") {}
     void TearDown() override
     {
         // The language of the other window tests.
@@ -125,7 +125,7 @@ struct NewPageCase {
     std::function<bool(CPropertyPage2&)> showsChange;
 };
 
-TEST_F(Dialogs86Test, TheNewPagesReadAndWriteTheirSettingsSections)
+TEST_F(SmallDialogsTest, TheNewPagesReadAndWriteTheirSettingsSections)
 {
     static constexpr uint32_t picked = 0x336699;
     const NewPageCase cases[] = {
@@ -204,7 +204,7 @@ TEST_F(Dialogs86Test, TheNewPagesReadAndWriteTheirSettingsSections)
 }
 
 // "<Auto>" is selected for "Auto"; a code no language has selects nothing and OK keeps it.
-TEST_F(Dialogs86Test, TheLanguageListSelectsAutoOrTheSettingsLanguageOrNothing)
+TEST_F(SmallDialogsTest, TheLanguageListSelectsAutoOrTheSettingsLanguageOrNothing)
 {
     COndrixApp& app = app_;
     CMainFrameWindow& frame = Start(app);
@@ -235,7 +235,7 @@ TEST_F(Dialogs86Test, TheLanguageListSelectsAutoOrTheSettingsLanguageOrNothing)
 
 // The clock pane and the page macros write times and dates in the language of the start: a
 // setting saved now shows at the next start.
-TEST_F(Dialogs86Test, TheWindowsWriteDatesAndTimesInTheLanguageOfTheStart)
+TEST_F(SmallDialogsTest, TheWindowsWriteDatesAndTimesInTheLanguageOfTheStart)
 {
     fs::remove(Settings());
     {
@@ -273,7 +273,7 @@ TEST_F(Dialogs86Test, TheWindowsWriteDatesAndTimesInTheLanguageOfTheStart)
     app.ExitInstance();
 }
 
-TEST_F(Dialogs86Test, ThePalettePageChangesOnlyTheUsersColoursAndAppliesWhenLeft)
+TEST_F(SmallDialogsTest, ThePalettePageChangesOnlyTheUsersColoursAndAppliesWhenLeft)
 {
     CMainFrameWindow& frame = Start(app_);
     const uint32_t fixed = PaletteColor(3);
@@ -311,7 +311,7 @@ TEST_F(Dialogs86Test, ThePalettePageChangesOnlyTheUsersColoursAndAppliesWhenLeft
 
 // A count beyond its range is kept in it; a field that is no number refuses OK and takes the focus;
 // "Default" brings the series back; "Format..." edits the format of the results.
-TEST_F(Dialogs86Test, TheCombinationsPageKeepsItsLimitsInRangeAndRefusesNonNumbers)
+TEST_F(SmallDialogsTest, TheCombinationsPageKeepsItsLimitsInRangeAndRefusesNonNumbers)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CMainFrameWindow& frame = Start(app_);
@@ -353,7 +353,7 @@ TEST_F(Dialogs86Test, TheCombinationsPageKeepsItsLimitsInRangeAndRefusesNonNumbe
 
 // ---- The list dialog ----
 
-TEST_F(Dialogs86Test, TheListDialogGivesBackTheCallersIndicesOrTheListPlaces)
+TEST_F(SmallDialogsTest, TheListDialogGivesBackTheCallersIndicesOrTheListPlaces)
 {
     const std::vector<std::string> items = {"D(B10)", "V(B2)", "V(B1)"};
     struct Case {
@@ -411,7 +411,7 @@ TEST_F(Dialogs86Test, TheListDialogGivesBackTheCallersIndicesOrTheListPlaces)
 }
 
 // Delete on the waveform page asks which waveforms of the file go, and deletes only those.
-TEST_F(Dialogs86Test, TheWaveformPageDeletesTheWaveformsChosenInTheList)
+TEST_F(SmallDialogsTest, TheWaveformPageDeletesTheWaveformsChosenInTheList)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CMainFrameWindow* frame = nullptr;
@@ -447,7 +447,7 @@ TEST_F(Dialogs86Test, TheWaveformPageDeletesTheWaveformsChosenInTheList)
 
 // ---- The text dialog ----
 
-TEST_F(Dialogs86Test, TheTextDialogsReturnTheirTextsAndThePinKind)
+TEST_F(SmallDialogsTest, TheTextDialogsReturnTheirTextsAndThePinKind)
 {
     struct Case {
         const char* name;
@@ -550,7 +550,7 @@ TEST_F(Dialogs86Test, TheTextDialogsReturnTheirTextsAndThePinKind)
 }
 
 // The Paths dialog asks for the name of a new preferred path with the text dialog.
-TEST_F(Dialogs86Test, ThePathsDialogAsksForANameWithTheTextDialog)
+TEST_F(SmallDialogsTest, ThePathsDialogAsksForANameWithTheTextDialog)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CMainFrameWindow& frame = Start(app_);
@@ -579,7 +579,7 @@ TEST_F(Dialogs86Test, ThePathsDialogAsksForANameWithTheTextDialog)
 
 // ---- The X/Y Format dialog ----
 
-TEST_F(Dialogs86Test, TheXYFormatDialogEditsBothFormatsAndTellsWhetherEitherChanged)
+TEST_F(SmallDialogsTest, TheXYFormatDialogEditsBothFormatsAndTellsWhetherEitherChanged)
 {
     struct Case {
         const char* name;
@@ -630,7 +630,7 @@ TEST_F(Dialogs86Test, TheXYFormatDialogEditsBothFormatsAndTellsWhetherEitherChan
 
 // ---- The Analysis Limits window's help and the text page's colours ----
 
-TEST_F(Dialogs86Test, F1InTheAnalysisLimitsWindowOpensItsPage)
+TEST_F(SmallDialogsTest, F1InTheAnalysisLimitsWindowOpensItsPage)
 {
     CMainFrameWindow& frame = Open({Fixture("rc_step.cir")});
     frame.CommandAction(kCmdTransient)->trigger();
@@ -645,7 +645,7 @@ TEST_F(Dialogs86Test, F1InTheAnalysisLimitsWindowOpensItsPage)
 
 // The background button asks with the colour popup in its background form ("No Color" among its
 // buttons); the font colour's arrow in the font form, without it.
-TEST_F(Dialogs86Test, TheTextPagesColourButtonsOpenTheColourPopup)
+TEST_F(SmallDialogsTest, TheTextPagesColourButtonsOpenTheColourPopup)
 {
     CBoxAnswerer boxes(kIdOk, true);
     CMainFrameWindow* frame = nullptr;
@@ -682,4 +682,4 @@ TEST_F(Dialogs86Test, TheTextPagesColourButtonsOpenTheColourPopup)
     EXPECT_TRUE(sheet.Answered());
 }
 
-} // namespace dialogs86_test
+} // namespace small_dialogs_test

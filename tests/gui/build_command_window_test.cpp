@@ -28,7 +28,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace build87test {
+namespace build_command_window_test {
 
 template <typename Widget> Widget* Control(QWidget& dialog, int id)
 {
@@ -105,9 +105,9 @@ double MeasuredValue(const std::string& output, const std::string& name)
     return NAN;
 }
 
-class Build87Test : public CFrameFixture {
+class BuildCommandWindowTest : public CFrameFixture {
 protected:
-    Build87Test() : CFrameFixture("ondrix_build87_") {}
+    BuildCommandWindowTest() : CFrameFixture("ondrix_build_command_") {}
     // A circuit of the test's own, opened in its window.
     CTxtFrame& OpenText(const std::string& name, const std::string& text)
     {
@@ -139,7 +139,7 @@ const char kRcStep[] = "RC step\r\n"
                        ".PRINT TRAN V(OUT)\r\n"
                        ".END\r\n";
 
-TEST_F(Build87Test, MeasureLineTheBatchRunEvaluatesToTheHandValue)
+TEST_F(BuildCommandWindowTest, MeasureLineTheBatchRunEvaluatesToTheHandValue)
 {
     CTxtFrame& text = OpenText("rc.cir", kRcStep);
     PutCaretAfter(text, ".PRINT");
@@ -187,7 +187,7 @@ TEST_F(Build87Test, MeasureLineTheBatchRunEvaluatesToTheHandValue)
     EXPECT_NEAR(MeasuredValue(numeric, "vat"), 1.0 - std::exp(-1.0), 1e-3) << numeric;
 }
 
-TEST_F(Build87Test, StatementOnTheCaretLineIsReadBackAndReplaced)
+TEST_F(BuildCommandWindowTest, StatementOnTheCaretLineIsReadBackAndReplaced)
 {
     const char kLine[] = ".MEAS tran trise TRIG V(OUT) VAL = 0.1 RISE=1 TARG V(OUT) VAL=0.9 RISE=1";
     CTxtFrame& text = OpenText("read.cir", std::string("RC step\r\n") + kLine + "\r\n.END\r\n");
@@ -211,7 +211,7 @@ TEST_F(Build87Test, StatementOnTheCaretLineIsReadBackAndReplaced)
     EXPECT_EQ(lines[2].toStdString(), ".END");
 }
 
-TEST_F(Build87Test, StatementThePageCannotShowClosesTheDialog)
+TEST_F(BuildCommandWindowTest, StatementThePageCannotShowClosesTheDialog)
 {
     const std::string original = "T\r\n.MEASURE TRAN x TRIG V(1) VAL=1 TRIG V(2) VAL=2\r\n.END\r\n";
     CTxtFrame& text = OpenText("bad.cir", original);
@@ -234,7 +234,7 @@ TEST_F(Build87Test, StatementThePageCannotShowClosesTheDialog)
     EXPECT_EQ(text.View().toPlainText(), before);
 }
 
-TEST_F(Build87Test, CommandBoxSwitchesPagesThatKeepTheirFields)
+TEST_F(BuildCommandWindowTest, CommandBoxSwitchesPagesThatKeepTheirFields)
 {
     CTxtFrame& text = OpenText("pages.cir", "T\r\n.PARAMETERS(rl=1k, Gain)\r\n.END\r\n");
     PutCaretAfter(text, ".END");
@@ -287,7 +287,7 @@ TEST_F(Build87Test, CommandBoxSwitchesPagesThatKeepTheirFields)
     EXPECT_TRUE(text.View().toPlainText().contains("\n.DEFINE {LOT/1/GAUSS=5%} rval 1k\n"));
 }
 
-TEST_F(Build87Test, ParametersRowsAddDeleteAndScroll)
+TEST_F(BuildCommandWindowTest, ParametersRowsAddDeleteAndScroll)
 {
     CTxtFrame& text = OpenText("rows.cir", "T\r\n.END\r\n");
     PutCaretAfter(text, ".END");
@@ -332,7 +332,7 @@ TEST_F(Build87Test, ParametersRowsAddDeleteAndScroll)
     }));
 }
 
-TEST_F(Build87Test, TrigShowsItsTailOnlyForValAndHelpListsNothingWithoutParameters)
+TEST_F(BuildCommandWindowTest, TrigShowsItsTailOnlyForValAndHelpListsNothingWithoutParameters)
 {
     CTxtFrame& text = OpenText("trig.cir", "T\r\n.END\r\n");
     ASSERT_NE(frame_->CommandAction(kCmdBuildCommand), nullptr);
@@ -368,4 +368,4 @@ TEST_F(Build87Test, TrigShowsItsTailOnlyForValAndHelpListsNothingWithoutParamete
     }));
 }
 
-} // namespace build87test
+} // namespace build_command_window_test

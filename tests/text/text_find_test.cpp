@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace find87_test {
+namespace text_find_test {
 
 struct FindCase {
     const char* text;
@@ -198,4 +198,4 @@ TEST(TextFind, SnapshotTakesTheInfoPageWithTheTextPage)
     document.Unsubscribe(view);
 }
 
-} // namespace find87_test
+} // namespace text_find_test

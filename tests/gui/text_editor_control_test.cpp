@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-namespace editor87_test {
+namespace text_editor_control_test {
 
 // A control on a text document of its own, shown at a known size.
 class EditorFixture : public ::testing::Test {
@@ -622,7 +622,7 @@ std::string ReadAll(const std::filesystem::path& path)
 
 TEST_F(EditorFixture, AFileOpenedAndSavedUneditedKeepsItsBytes)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "editor87_round_trip";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ondrix_editor_round_trip";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     struct Case {
@@ -679,4 +679,4 @@ TEST_F(EditorFixture, AFileOpenedAndSavedUneditedKeepsItsBytes)
     std::filesystem::remove_all(dir);
 }
 
-} // namespace editor87_test
+} // namespace text_editor_control_test

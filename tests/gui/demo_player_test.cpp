@@ -6,7 +6,7 @@
 #include "app/program_texts.h"
 #include "box_answerer.h"
 #include "frame_fixture.h"
-#include "gui/demo86_player.h"
+#include "gui/demo_player_window.h"
 #include "app/window_settings.h"
 #include "gui/text_view.h"
 #include "plots/g2d_doc.h"
@@ -26,12 +26,12 @@
 #include <fstream>
 #include <functional>
 
-namespace demo86_test {
+namespace demo_player_test {
 namespace {
 
 class DemoPlayerTest : public CFrameFixture {
 protected:
-    DemoPlayerTest() : CFrameFixture("ondrix_demo86_") {}
+    DemoPlayerTest() : CFrameFixture("ondrix_demo_") {}
 
     // Runs the event loop until the condition holds or the seconds have passed. watch runs every
     // 20 ms, inside the loops of the modal dialogs the demonstration opens too.
@@ -353,4 +353,4 @@ TEST(DemoScriptFileTest, TheBuiltScriptHoldsTheGeneralDemonstration)
 }
 
 } // namespace
-} // namespace demo86_test
+} // namespace demo_player_test
