@@ -120,13 +120,13 @@ std::string Lower(std::string text)
 }
 
 // A token of a statement line: a word or number, or a text that stood in double quotes.
-struct CToken {
+struct CScriptToken {
     std::string text;
     bool quoted = false;
 };
 
 // The tokens of a line; an error text for a text without its closing quote.
-std::string Tokenize(const std::string& line, std::vector<CToken>& tokens)
+std::string Tokenize(const std::string& line, std::vector<CScriptToken>& tokens)
 {
     size_t i = 0;
     while (i < line.size()) {
@@ -134,7 +134,7 @@ std::string Tokenize(const std::string& line, std::vector<CToken>& tokens)
             ++i;
             continue;
         }
-        CToken token;
+        CScriptToken token;
         if (line[i] == '"') {
             token.quoted = true;
             bool closed = false;
@@ -163,7 +163,7 @@ std::string Tokenize(const std::string& line, std::vector<CToken>& tokens)
 }
 
 // A number operand in [low, high]; an error text otherwise.
-std::string ReadNumber(const CToken& token, long low, long high, long& value)
+std::string ReadNumber(const CScriptToken& token, long low, long high, long& value)
 {
     char* end = nullptr;
     value = token.quoted ? 0 : std::strtol(token.text.c_str(), &end, 10);
@@ -174,7 +174,7 @@ std::string ReadNumber(const CToken& token, long low, long high, long& value)
     return "";
 }
 
-std::string ReadCondition(const std::vector<CToken>& tokens, size_t& next, long& value)
+std::string ReadCondition(const std::vector<CScriptToken>& tokens, size_t& next, long& value)
 {
     bool inverted = false;
     if (next < tokens.size() && !tokens[next].quoted && Lower(tokens[next].text) == "not") {
@@ -201,7 +201,7 @@ void PutText(std::vector<uint8_t>& bytes, const std::string& text)
     bytes.push_back(0);
 }
 
-std::string ReadTextOperand(const std::vector<CToken>& tokens, size_t& next, size_t limit, std::string& text)
+std::string ReadTextOperand(const std::vector<CScriptToken>& tokens, size_t& next, size_t limit, std::string& text)
 {
     if (next >= tokens.size() || !tokens[next].quoted)
         return "expects a text in double quotes";
@@ -215,7 +215,7 @@ std::string ReadTextOperand(const std::vector<CToken>& tokens, size_t& next, siz
 
 // The operands of the statement from the tokens after its name, appended to the bytes; the call
 // or jump target is noted. An error text when they do not fit.
-std::string CompileOperands(const CStatement& statement, const std::vector<CToken>& tokens,
+std::string CompileOperands(const CStatement& statement, const std::vector<CScriptToken>& tokens,
                             std::vector<uint8_t>& bytes, long& target)
 {
     std::istringstream kinds(statement.operands);
@@ -365,7 +365,7 @@ std::vector<std::string> CompileDemoScript(const std::string& text, const std::s
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        std::vector<CToken> tokens;
+        std::vector<CScriptToken> tokens;
         if (std::string error = Tokenize(line, tokens); !error.empty()) {
             fail(error);
             continue;
