@@ -89,7 +89,7 @@ void CTxtEditWnd::PaintRows(QPainter& painter, const QRect& area)
                     painter.fillRect(margin + (from - first) * charWidth_, y, (to - from) * charWidth_, lineHeight_,
                                      txt_edit_paint::PageColor(settings_.searchColor));
             }
-        const uint8_t lineClass = line < static_cast<int>(classes.size()) ? classes[line] : kTxtLineNormal;
+        const uint8_t lineClass = line < static_cast<int>(classes.size()) ? classes[line] : static_cast<uint8_t>(kTxtLineNormal);
         std::vector<CTxtColorRun> runs = LineColorRuns(expanded, lineClass, context);
         if (line == errorLine_ && !expanded.empty())
             runs.assign(1, CTxtColorRun{0, static_cast<int>(expanded.size()), TxtColorRole::kError});

@@ -569,7 +569,7 @@ int CTxtEditWnd::LineClass(int line) const
 {
     auto& self = const_cast<CTxtEditWnd&>(*this);
     const std::vector<uint8_t>& classes = self.Classes();
-    return line >= 0 && line < static_cast<int>(classes.size()) ? classes[line] : kTxtLineNormal;
+    return line >= 0 && line < static_cast<int>(classes.size()) ? classes[line] : static_cast<uint8_t>(kTxtLineNormal);
 }
 
 bool CTxtEditWnd::TouchesProtectedLine() const

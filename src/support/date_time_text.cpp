@@ -78,9 +78,9 @@ const CLanguageForm& CurrentLanguageForm()
 
 std::string FormatDate(const std::tm& when, const CLanguageForm& form)
 {
-    char day[8];
-    char month[8];
-    char year[8];
+    char day[16];
+    char month[16];
+    char year[16];
     std::snprintf(day, sizeof day, form.leadingZeros ? "%02d" : "%d", when.tm_mday);
     std::snprintf(month, sizeof month, form.leadingZeros ? "%02d" : "%d", when.tm_mon + 1);
     std::snprintf(year, sizeof year, "%d", when.tm_year + 1900);
