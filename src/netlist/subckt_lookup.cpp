@@ -176,6 +176,41 @@ struct CThread::CDocumentSubckts {
 
 namespace {
 
+// The outermost nesting of a text read through its includes: a file included inside a definition
+// holds definitions of its own (its lines start outside any .SUBCKT block), and the including
+// file's depth comes back at its end.
+struct CNestingWalk {
+    CIncludeStack& stack;
+    int base;
+    int nesting = 0;
+    std::vector<int> outer;
+    explicit CNestingWalk(CIncludeStack& s) : stack(s), base(s.top) {}
+    // At the end of a text: back in the file that included it (true), or at the end of the walk.
+    bool LeaveIncluded()
+    {
+        if (stack.top <= base)
+            return false;
+        stack.Pop();
+        if (!outer.empty()) {
+            nesting = outer.back();
+            outer.pop_back();
+        }
+        return true;
+    }
+    // The file just pushed for an include line: false (popped again) when it lacks the section,
+    // which is reported where the statement is read.
+    bool EnterIncluded(const std::string& section)
+    {
+        if (!section.empty() && !KeepLibrarySection(*stack.Current(), section)) {
+            stack.Pop();
+            return false;
+        }
+        outer.push_back(nesting);
+        nesting = 0;
+        return true;
+    }
+};
+
 std::string UpperName(std::string name)
 {
     for (char& c : name)
@@ -200,9 +235,8 @@ void IndexDocument(CIncludeStack& includeStack, const char* file, CThread::CDocu
         document.complete = true;   // as the search, which finds nothing in a file that does not open
         return;
     }
-    const int base = includeStack.top;
-    int nesting = 0;
-    std::vector<int> outerNesting;
+    CNestingWalk walk(includeStack);
+    int& nesting = walk.nesting;
     std::string lastRecorded;   // the name the last logical line recorded, "" none
     bool complete = false;
     for (;;) {
@@ -212,14 +246,8 @@ void IndexDocument(CIncludeStack& includeStack, const char* file, CThread::CDocu
         const int rc = MoreText(source) ? ReadSpiceLine(source, &line, kReadForceUpper | kReadDotLinesOnly, nullptr)
                                         : kStatusEndOfInput;
         if (rc == kStatusEndOfInput) {
-            if (includeStack.top > base) {
-                includeStack.Pop();
-                if (!outerNesting.empty()) {
-                    nesting = outerNesting.back();
-                    outerNesting.pop_back();
-                }
+            if (walk.LeaveIncluded())
                 continue;
-            }
             complete = true;
             break;
         }
@@ -244,12 +272,7 @@ void IndexDocument(CIncludeStack& includeStack, const char* file, CThread::CDocu
             str_free(&line);
             if (includeStack.PushFile(path.c_str()) != 0)
                 break;
-            if (!section.empty() && !KeepLibrarySection(*includeStack.Current(), section)) {
-                includeStack.Pop();
-                continue;
-            }
-            outerNesting.push_back(nesting);
-            nesting = 0;
+            walk.EnterIncluded(section);
             continue;
         }
         const bool ends = IsEndsLine(line);
@@ -314,13 +337,10 @@ int CThread::FindSubcktInDocument(const char* file, const char* subcktName, bool
 int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool report, int level, CSubcktPlace& place,
                                     int& result)
 {
-    const int base = includeStack.top;
     CIfStack blocks(1, this, report ? 0 : 1, currentSection);
     blocks.level = level;
-    int nesting = 0;
-    // A file included inside a definition holds definitions of its own: its lines start outside any
-    // .SUBCKT block, and the including file's depth comes back at its end.
-    std::vector<int> outerNesting;
+    CNestingWalk walk(includeStack);
+    int& nesting = walk.nesting;
     int position = -1;
     for (;;) {
         CTextFile* source = includeStack.Current();
@@ -328,14 +348,8 @@ int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool r
         const int rc = MoreText(source) ? ReadSpiceLine(source, &line, kReadForceUpper | kReadDotLinesOnly, &blocks)
                                         : kStatusEndOfInput;
         if (rc == kStatusEndOfInput) {
-            if (includeStack.top > base) {
-                includeStack.Pop();
-                if (!outerNesting.empty()) {
-                    nesting = outerNesting.back();
-                    outerNesting.pop_back();
-                }
+            if (walk.LeaveIncluded())
                 continue;
-            }
             break;
         }
         if (rc != 0) {
@@ -354,13 +368,7 @@ int CThread::FindSubcktInPushedText(int savedTop, const char* subcktName, bool r
                 result = kStatusAlreadyReported;
                 break;
             }
-            // A section the file does not hold is reported where the statement is read.
-            if (!section.empty() && !KeepLibrarySection(*includeStack.Current(), section)) {
-                includeStack.Pop();
-                continue;
-            }
-            outerNesting.push_back(nesting);
-            nesting = 0;
+            walk.EnterIncluded(section);
             continue;
         }
         if (IsEndsLine(line)) {
