@@ -3,6 +3,7 @@
 // "Tool Bitmaps" sections written and read back.
 #include "app/settings_file.h"
 #include "app/shortcut_table.h"
+#include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("shortcut_table_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("shortcut_table_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         ResetShortcutsToDefault();

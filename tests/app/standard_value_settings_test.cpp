@@ -4,6 +4,7 @@
 #include "app/standard_value_settings.h"
 #include "app/window_settings.h"
 #include "support/status_codes.h"
+#include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("ondrix_series_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_series_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "ondx.dat").string();

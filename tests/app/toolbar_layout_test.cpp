@@ -5,6 +5,7 @@
 #include "app/settings_file.h"
 #include "app/toolbar_layout.h"
 #include "app/window_settings.h"
+#include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("toolbar_layout_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("toolbar_layout_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

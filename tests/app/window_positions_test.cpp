@@ -4,6 +4,7 @@
 #include "app/settings_file.h"
 #include "app/window_positions.h"
 #include "app/window_settings.h"
+#include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class WindowPositionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        path_ = (fs::temp_directory_path() / "ondrix_window_positions.dat").string();
+        path_ = (fs::temp_directory_path() / (TestFolderName("ondrix_window_positions_") + ".dat")).string();
         SetDefaultSettings();
     }
     void TearDown() override

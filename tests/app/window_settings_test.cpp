@@ -12,6 +12,7 @@
 #include "support/user_identity.h"
 
 #include "../common/temp_dir.h"
+#include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("ondrix_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_settings_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = (dir_ / "ondx.dat").string();

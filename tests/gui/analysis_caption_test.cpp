@@ -7,6 +7,7 @@
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
 #include "gui/text_view.h"
+#include "../common/test_folder.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("ondrix_caption_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_caption_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

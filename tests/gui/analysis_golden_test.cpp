@@ -11,6 +11,7 @@
 #include "gui/ondrix_app.h"
 #include "plots/g2d_doc.h"
 #include "support/status_codes.h"
+#include "../common/test_folder.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -30,7 +31,7 @@ protected:
         ASSERT_GE(QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0)
             << "DejaVu Sans is missing (install fonts-dejavu-core: scripts/install-deps.sh)";
         dir_ = fs::temp_directory_path() /
-               ("ondrix_golden_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_golden_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -12,6 +12,7 @@
 #include "plots/g2d_doc.h"
 #include "plots/plot_cursors.h"
 #include "support/status_codes.h"
+#include "../common/test_folder.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("ondrix_cursors_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_cursors_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const fs::path circuit = dir_ / "transistor_curves.cir";

@@ -17,6 +17,7 @@
 #include "text/txt_doc.h"
 #include "../common/temp_dir.h"
 #include "support/workspace_state.h"
+#include "../common/test_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +102,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("ondrix_edit_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_edit_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -6,6 +6,7 @@
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
 #include "gui/ondrix_app.h"
+#include "../common/test_folder.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -15,8 +16,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 // An analysis command of the Analysis menu (kCmdTransient, kCmdAc ...) on the circuit window on
 // top, then Run in its Limits window: the view of the analysis window resized to 800 x 600, or null
@@ -45,10 +44,7 @@ protected:
     explicit CFrameFixture(const char* prefix) : prefix_(prefix) {}
     void SetUp() override
     {
-        // The process id keeps two test runs on one machine out of each other's folders.
-        dir_ = std::filesystem::temp_directory_path() /
-               (prefix_ + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / TestFolderName(prefix_);
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

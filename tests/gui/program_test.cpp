@@ -2,6 +2,7 @@
 // circuits and runs the analysis a switch names; it needs a place to show its windows and says so
 // when it has none; the batch road loads no window library and runs without any display.
 #include "../common/temp_dir.h"
+#include "../common/test_folder.h"
 
 #include <QImage>
 #include <QSize>
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("ondrix_program_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_program_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::copy_file(fs::path(ONDRIX_TEST_DATA) / "rc_step.cir", dir_ / "rc_step.cir");

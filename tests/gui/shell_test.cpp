@@ -21,6 +21,7 @@
 #include "support/message_dialog.h"
 #include "text/txt_doc.h"
 #include "../common/temp_dir.h"
+#include "../common/test_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +58,7 @@ protected:
     void SetUp() override
     {
         dir_ = fs::temp_directory_path() /
-               ("ondrix_shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_shell_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -4,6 +4,7 @@
 #include "gui/txt_edit_wnd.h"
 #include "support/undo_record.h"
 #include "text/txt_doc.h"
+#include "../common/test_folder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -622,7 +623,7 @@ std::string ReadAll(const std::filesystem::path& path)
 
 TEST_F(EditorFixture, AFileOpenedAndSavedUneditedKeepsItsBytes)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ondrix_editor_round_trip";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / TestFolderName("ondrix_editor_round_trip_");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     struct Case {

@@ -12,6 +12,7 @@
 #include "plots/run_plots.h"
 #include "plots/scale_edits.h"
 #include "support/status_codes.h"
+#include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
     void SetUp() override
     {
         dir_ = std::filesystem::temp_directory_path() /
-               ("ondrix_curve_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               TestFolderName("ondrix_curve_save_");
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }

@@ -6,6 +6,7 @@
 #include "netlist/run_object.h"
 #include "support/document_view.h"
 #include "text/txt_doc.h"
+#include "../common/test_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ TEST_F(TextUndo, ReadingTheFileAgainEmptiesTheHistory)
 {
     editor.Type(doc, "* edit\n", CTextPageView{});
     ASSERT_TRUE(CanUndo(doc));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "ondrix_text_undo_reload.cir";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / (TestFolderName("ondrix_text_undo_reload_") + ".cir");
     std::ofstream(file, std::ios::binary) << "R2 1 0 2k\n";
     ASSERT_EQ(doc.LoadFile(file.string()), 0);
     EXPECT_EQ(doc.GetText(), "R2 1 0 2k\n");
