@@ -239,8 +239,10 @@ int CThread::CheckMacroRecursion(int level)
             if (!levelRepeats)
                 levelRepeats = std::make_shared<CLevelRepeats>();
             const std::string key = RepeatKey(added->name);
-            const std::vector<int32_t> depths = levelRepeats->depths[key];   // before the level's own
             if (FillChain(*this, level, *levelRepeats)) {
+                // Read after the chain is filled, which enters the levels out from this one too;
+                // the level's own depth lies beyond its parent's and is passed over.
+                const std::vector<int32_t>& depths = levelRepeats->depths[key];
                 const int parent = GetNetLevel(level)->chainParent;
                 for (const int32_t depth : depths) {
                     if (parent < 0 || depth > GetNetLevel(parent)->chainDepth)
