@@ -347,17 +347,17 @@ QFont SchematicTextFont()
     return font;
 }
 
-CTextMeasure::CTextMeasure() : font(SchematicTextFont())
+CTextMeasure::CTextMeasure() : font(SchematicTextFont()), metrics(font)
 {
-    const QFontMetrics metrics(font);
     lineHeight = metrics.height();
 }
 
 QPoint CTextMeasure::Measure(const QString& text) const
 {
-    const QFontMetrics metrics(font);
     int widest = 0;
     int lines = 0;
+    if (!text.contains('\r') && !text.contains('\n'))
+        return {metrics.horizontalAdvance(text), lineHeight};
     const QChar separator = text.contains('\r') ? QChar('\r') : QChar('\n');
     for (QString line : text.split(separator)) {
         if (line.startsWith('\n'))
@@ -376,8 +376,13 @@ QString MissingShapeText(const CCirRecord& component)
 
 CDocRect ComponentShapeRect(const CCirRecord& component, const CTextMeasure& measure)
 {
+    const auto known = measure.shapeRects.find(component.compDef);
+    if (known != measure.shapeRects.end())
+        return known->second;
     const QPoint size = measure.Measure(MissingShapeText(component));
-    return ApplyTextLayout({0, 0, size.x(), size.y()}, kJustifyLeft, kJustifyBottom, 0).rect;
+    const CDocRect rect = ApplyTextLayout({0, 0, size.x(), size.y()}, kJustifyLeft, kJustifyBottom, 0).rect;
+    measure.shapeRects[component.compDef] = rect;
+    return rect;
 }
 
 namespace page_geometry {

@@ -10,11 +10,13 @@
 #include "circuit/circuit_doc.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QString>
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 constexpr int kDocGridUnit = 8;
@@ -108,7 +110,10 @@ struct CTextMeasure {
     QPoint Measure(const QString& text) const;
     int LineHeight() const { return lineHeight; }
     QFont font;
+    QFontMetrics metrics;
     int lineHeight = 0;
+    // The symbol rectangles measured so far, by definition (ComponentShapeRect).
+    mutable std::unordered_map<const void*, CDocRect> shapeRects;
 };
 
 // The text a component without a shape shows in place of its symbol.

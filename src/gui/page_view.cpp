@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <strings.h>
 #include <cmath>
 
 namespace page_view {
@@ -22,15 +23,64 @@ int RoundHalfAway(double value)
     return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5);
 }
 
-// A zoom stored with the page ("Scale 3" for the main pane, else "Scale 0"), snapped to the table.
-double StoredZoom(const CCirPage* page)
+// The lines of the carried section of the circuit file of that name; null when the file has none.
+const std::vector<std::string>* CarriedLines(const CCTDoc& doc, const char* name)
 {
-    if (!page)
-        return 1.0;
+    for (const CKeptSection& section : doc.circuitFile.keptSections)
+        if (section.name == name)
+            return &section.lines;
+    return nullptr;
+}
+
+std::vector<CKeptKey> AsKeys(const std::vector<std::string>* lines)
+{
+    std::vector<CKeptKey> keys;
+    if (lines)
+        for (const std::string& line : *lines)
+            keys.push_back({-1, line});
+    return keys;
+}
+
+bool KeyIsTrue(const std::vector<CKeptKey>& keys, const char* name, bool fallback)
+{
     std::string value;
-    if (!KeptKeyValue(page->keptKeys, "Scale 3", &value) && !KeptKeyValue(page->keptKeys, "Scale 0", &value))
-        return 1.0;
-    return SnapFileZoom(std::atof(value.c_str()));
+    if (!KeptKeyValue(keys, name, &value))
+        return fallback;
+    return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
+}
+
+// The view options the circuit file keeps: the grid of its "Schematic" section, the display
+// switches and the title-block display of its "Circuit" section; a file without them takes the
+// document's defaults (no grid, attribute and grid texts shown, pin connections not).
+CPaintOptions PaintOptionsOf(const CCTDoc& doc)
+{
+    CPaintOptions options;
+    const std::vector<CKeptKey> schematic = AsKeys(CarriedLines(doc, "Schematic"));
+    std::string value;
+    options.gridStyle = KeptKeyValue(schematic, "GridType", &value) ? ParseGridStyle(value.c_str()) : kGridNone;
+    options.userBoldSpacing = std::clamp(KeptKeyInt(schematic, "GridUser", options.userBoldSpacing), 1, 500);
+    const std::vector<CKeptKey> circuit = AsKeys(CarriedLines(doc, "Circuit"));
+    options.pinConnections = KeyIsTrue(circuit, "Show Pin Connections", false);
+    options.attributeTexts = KeyIsTrue(circuit, "Show Attribute Text", true);
+    options.gridTexts = KeyIsTrue(circuit, "Show Grid Text", true);
+    options.titleBlocks = KeyIsTrue(circuit, "Title_Block", true);
+    if (KeptKeyValue(circuit, "Title_Block_Border", &value))
+        options.border = strcasecmp(value.c_str(), "True") == 0 ? 1 : std::clamp(std::atoi(value.c_str()), 0, 2);
+    return options;
+}
+
+// The zoom the file gives: the page's own for the main pane, else the "Schematic" section's.
+double FileZoom(const CCTDoc& doc, const CCirPage* page)
+{
+    if (page) {
+        std::string value;
+        if (KeptKeyValue(page->keptKeys, "Scale 3", &value) || KeptKeyValue(page->keptKeys, "Scale 0", &value))
+            return SnapFileZoom(std::atof(value.c_str()));
+    }
+    std::string value;
+    if (KeptKeyValue(AsKeys(CarriedLines(doc, "Schematic")), "Scale", &value))
+        return SnapFileZoom(std::atof(value.c_str()));
+    return 1.0;
 }
 
 } // namespace page_view
@@ -45,7 +95,8 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     state_.selection = &selection_;
     const CCirSection* entry = document.circuit.GetSection(section);
-    zoom_ = page_view::StoredZoom(entry ? entry->Page(page) : nullptr);
+    zoom_ = FileZoom(document, entry ? entry->Page(page) : nullptr);
+    options_ = PaintOptionsOf(document);
     document.Subscribe(*this);
     UpdateScrollRange();
 }
@@ -324,6 +375,8 @@ void CCirView::OnDocChange(CDoc&, const CDocChange& change)
         change.kind == CDocChangeKind::kBranchEnded || change.kind == CDocChangeKind::kRunEnded ||
         change.kind == CDocChangeKind::kCursorsMoved)
         return;
+    if (change.kind == CDocChangeKind::kSettings && document_)
+        options_ = PaintOptionsOf(*document_);
     if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
         change.kind == CDocChangeKind::kObjectsChanged)
         PruneSelection();

@@ -73,7 +73,7 @@ struct CPaintOptions {
     bool titleBlocks = true;
     bool gridTexts = true;
     bool attributeTexts = true;
-    bool pinConnections = true;
+    bool pinConnections = false;
     bool blockSelect = false;
     int sheetWidth = kDefaultSheetWidth;
     int sheetHeight = kDefaultSheetHeight;

@@ -75,6 +75,18 @@ protected:
         return count;
     }
 
+    // The pixels whose green stands out (texts are smoothed: their pixels only lean to the colour).
+    static int CountGreenish(const QImage& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40;
+            }
+        return count;
+    }
+
     CBoxAnswerer answerer_{kIdOk, true};
     CMainFrameWindow* frame_ = nullptr;
 };
@@ -207,6 +219,44 @@ TEST_F(SchematicPaintTest, AWireDroppedOnItselfAndAnObjectFarOffThePagePaintWith
     // The scroll bars reach it at every zoom.
     view->SetZoom(0.25);
     EXPECT_GE(view->horizontalScrollBar()->maximum(), 250100 * 4 - view->viewport()->width());
+    EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(SchematicPaintTest, TheFilesDisplaySwitchesChooseTheGridAndTheTexts)
+{
+    const fs::path file = dir_ / "switches.cir";
+    auto write = [&](const std::string& sections) {
+        std::ofstream out(file);
+        out << "[Main]\nFileType=CIR\nVersion=11.01\nProgram=Ondrix\n\n"
+               "[Comp]\nName=Resistor\nPx=80,80\n\n[Attr]\nON=16,-24,PART\nV=R1\nStyle=8192\n\n"
+               "[Grid Text]\nText=\"IN\"\nPx=80,160\n\n"
+            << sections
+            << "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
+               "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n";
+    };
+    // Without the sections: no grid, both kinds of text.
+    write("");
+    CCirView* view = Open(file.string());
+    ASSERT_NE(view, nullptr) << answerer_.AllTexts();
+    EXPECT_EQ(view->Options().gridStyle, kGridNone);
+    const QImage plain = view->RenderImage({300, 200}, 1.0, {0, 0});
+    EXPECT_EQ(view->PaintState().textsDrawn, 1);
+    EXPECT_GT(CountGreenish(plain), 10) << "the attribute text R1";
+    EXPECT_EQ(plain.pixel(200, 160) & 0xFFFFFF, 0xFFFFFFu) << "no grid dot";
+    app_.ExitInstance();
+    // The grid of the Schematic section; texts switched off in the Circuit section.
+    write("[Circuit]\nShow Attribute Text=False\nShow Grid Text=False\n\n[Schematic]\nScale=0.5\nGridType=Bold5\n\n");
+    view = Open(file.string());
+    ASSERT_NE(view, nullptr) << answerer_.AllTexts();
+    EXPECT_EQ(view->Options().gridStyle, kGridBold5);
+    EXPECT_DOUBLE_EQ(view->Zoom(), 0.5);
+    const QImage switched = view->RenderImage({300, 200}, 1.0, {0, 0});
+    EXPECT_EQ(view->PaintState().textsDrawn, 0);
+    EXPECT_EQ(CountGreenish(switched), 0) << "no attribute text";
+    EXPECT_EQ(switched.pixel(200, 160) & 0xFFFFFF, 0x000000u) << "a grid dot";
+    // Grid Bold 5: a bold dot at every fifth grid point (40 units), 3 device pixels wide.
+    EXPECT_EQ(switched.pixel(201, 161) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(switched.pixel(193, 161) & 0xFFFFFF, 0xFFFFFFu) << "a plain dot is one pixel";
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
 }
 
