@@ -164,11 +164,6 @@ int PixelToGrid(int coordinate)
     return coordinate / kDocGridUnit + (coordinate % kDocGridUnit > 3 ? 1 : 0);
 }
 
-QPoint SnapPointToGrid(QPoint point)
-{
-    return {PixelToGrid(point.x()) * kDocGridUnit, PixelToGrid(point.y()) * kDocGridUnit};
-}
-
 const double kZoomTable[kZoomSteps] = {16.0, 8.0, 4.0, 8.0 / 3.0, 2.0, 4.0 / 3.0, 1.0, 2.0 / 3.0, 0.5, 0.25};
 
 bool IsFractionalZoom(double zoom)
@@ -385,9 +380,6 @@ CDocRect ComponentShapeRect(const CCirRecord& component, const CTextMeasure& mea
     return rect;
 }
 
-namespace page_geometry {
-
-// A rectangle under an orientation code: bit 0 a quarter turn, bit 1 mirrors x, codes 2..5 mirror y.
 CDocRect TurnRect(const CDocRect& rect, int orientation)
 {
     CDocRect r = rect;
@@ -399,6 +391,8 @@ CDocRect TurnRect(const CDocRect& rect, int orientation)
         r = {r.left, -r.bottom, r.right, -r.top};
     return r.Normalized();
 }
+
+namespace page_geometry {
 
 CDocRect MinimumSize(CDocRect r)
 {
@@ -818,16 +812,6 @@ bool invert_if_same_color(uint32_t color, uint32_t& target)
         return false;
     invert_color(target);
     return true;
-}
-
-uint32_t ColorToGrey(uint32_t color)
-{
-    if (color == 0xFFFFFF || color == kColorNone || color == kColorDefault)
-        return color;
-    const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-    const uint32_t grey =
-        static_cast<uint32_t>(static_cast<int>(g * 0.587) + static_cast<int>(b * 0.114) + static_cast<int>(r * 0.299)) & 0xFF;
-    return grey | grey << 8 | grey << 16;
 }
 
 int HandleMaskForCorner(int corner)

@@ -50,8 +50,6 @@ struct CDocRect {
 // A coordinate in grid units: the quotient by 8 truncated toward zero, plus one when the remainder
 // is 4 or more.
 int PixelToGrid(int coordinate);
-// The point on the nearest grid point (grid units times 8).
-QPoint SnapPointToGrid(QPoint point);
 
 // The zoom table in document units per screen pixel, largest first.
 constexpr int kZoomSteps = 10;
@@ -121,6 +119,9 @@ QString MissingShapeText(const CCirRecord& component);
 // The rectangle of the component's symbol from its position before orientation: the missing-shape
 // text's rectangle (its anchor at the position, above it).
 CDocRect ComponentShapeRect(const CCirRecord& component, const CTextMeasure& measure);
+// The symbol rectangle turned by the orientation code about the position (0, 0): bit 0 a quarter
+// turn, bit 1 mirrors x, codes 2..5 mirror y.
+CDocRect TurnRect(const CDocRect& rect, int orientation);
 // The cached-free bounding rectangle of an object (component, wire, graphic object, bus), after the
 // rules of each kind; never narrower or lower than 4.
 CDocRect GetBoundRect(const CCirRecord& object, const CTextMeasure& measure);
@@ -195,8 +196,6 @@ void QuarterArcGeometry(const CDocRect& corners, QPoint* centre, int* rx, int* r
 void invert_color(uint32_t& color);
 // When target equals colour: target becomes its complement and true.
 bool invert_if_same_color(uint32_t color, uint32_t& target);
-// The grey of a colour (white and the two special codes pass).
-uint32_t ColorToGrey(uint32_t color);
 
 // The three handles around a corner (0 bottom-right, 1 bottom-left, 2 top-right, 3 top-left), all
 // eight for 4.

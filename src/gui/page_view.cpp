@@ -95,10 +95,9 @@ CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     state_.selection = &selection_;
     const CCirSection* entry = document.circuit.GetSection(section);
-    zoom_ = FileZoom(document, entry ? entry->Page(page) : nullptr);
     options_ = PaintOptionsOf(document);
     document.Subscribe(*this);
-    UpdateScrollRange();
+    SetZoom(FileZoom(document, entry ? entry->Page(page) : nullptr));
 }
 
 CCirView::~CCirView() = default;
@@ -175,6 +174,7 @@ void CCirView::Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, dou
     ctx.paneRect = pane;
     ctx.clipRect = clip;
     ctx.scale = zoom;
+    state_.SetPaintFlags(3);
     ctx.originX = origin.x();
     ctx.originY = origin.y();
     if (!document_->path.empty())
@@ -216,9 +216,13 @@ void CCirView::resizeEvent(QResizeEvent* event)
     UpdateScrollRange();
 }
 
-void CCirView::scrollContentsBy(int, int)
+void CCirView::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    // At a third of a unit per pixel the moved pixels would not meet the new ones: repaint.
+    if (IsFractionalZoom(zoom_))
+        viewport()->update();
+    else
+        viewport()->scroll(dx, dy);
 }
 
 const void* CCirView::ItemAt(QPoint p) const
@@ -284,12 +288,6 @@ std::vector<const void*> CCirView::ItemsInBox(const CDocRect& box) const
             items.push_back(text);
     }
     return items;
-}
-
-void CCirView::SetSelection(std::unordered_set<const void*> items)
-{
-    selection_ = std::move(items);
-    viewport()->update();
 }
 
 void CCirView::mousePressEvent(QMouseEvent* event)

@@ -45,7 +45,6 @@ public:
     // The items the box (document units) hits.
     std::vector<const void*> ItemsInBox(const CDocRect& box) const;
     const std::unordered_set<const void*>& Selection() const { return selection_; }
-    void SetSelection(std::unordered_set<const void*> items);
     CCirPaintState& PaintState() { return state_; }
     CPaintOptions& Options() { return options_; }
     // The page's extent (everything on it) in document units.

@@ -137,6 +137,20 @@ void DrawBorderRect(CDrawContext& dc, const CDocRect& rect, uint32_t border, uin
     painter.drawRect(QRectF(r.left - 1, r.top, r.Width() + 1, r.Height()));
 }
 
+// The mark of a selected text's anchor corner: the quarter arc of a handle square from the middle
+// of its top edge to the middle of its right edge, 6 device pixels across at every zoom.
+void DrawTextAnchorMark(CDrawContext& dc, uint32_t color, int x, int y)
+{
+    QPainter& painter = *dc.Painter();
+    const QPoint at = ToDevice(dc, x, y);
+    painter.save();
+    painter.resetTransform();
+    painter.setPen(QPen(Color(dc, color, true), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawArc(QRect(at.x() - 2, at.y() - 2, 6, 6), 0, 90 * 16);
+    painter.restore();
+}
+
 void DrawFlagSymbol(CDrawContext& dc, const CDocRect& rect, uint32_t color)
 {
     QPainter& painter = *dc.Painter();
@@ -225,25 +239,12 @@ void CCirPaintContext::Init(CDrawContext* target, const CCircuit* owner, int sec
     }
 }
 
-void CCirPaintContext::UpdateViewClip(CCirPaintState& state) const
-{
-    const double s = scale > 0 ? scale : 1.0;
-    state.paintClip = {static_cast<int>(originX), static_cast<int>(originY),
-                       static_cast<int>(paneRect.width() * s + originX), static_cast<int>(paneRect.height() * s + originY)};
-    state.paintClipInflated = state.paintClip.Inflated(2, 2);
-}
-
 void MappingExtents(double scale, int* windowExtent, int* viewportExtent)
 {
     if (!(scale > 0))
         scale = 1.0;
     *windowExtent = scale > 1 ? Round(scale * 24) : 24;
     *viewportExtent = scale < 1 ? Round(24 / scale) : 24;
-}
-
-bool SchematicPaintRunning()
-{
-    return gPaintNesting > 0;
 }
 
 void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options)
@@ -664,14 +665,13 @@ void DrawTitleBlock(CDrawContext& dc, const CCirPaintContext& ctx, const CCirPai
     }
     int count = 0;
     const std::vector<CDocRect> sheets = SheetsOfPage(ctx, state, options, &count);
-    static constexpr int kMasks[4] = {0xD0, 0x16, 0x68, 0x0B};
     for (const CDocRect& sheet : sheets) {
         const int x = (style.placement & 1) ? sheet.right - r.Width() : sheet.left;
         const int y = (style.placement & 2) ? sheet.bottom - r.Height() : sheet.top;
         const CDocRect placed{x, y, x + r.Width(), y + r.Height()};
         painter.drawRect(BoxF(placed));
-        DrawSelectionMarks(dc, placed, marks, state.selectionColor, kMasks[style.placement] | 0xF000, state.drawMode,
-                           state.anchorColor);
+        DrawSelectionMarks(dc, placed, marks, state.selectionColor, HandleMaskForCorner(style.placement) | 0xF000,
+                           state.drawMode, state.anchorColor);
     }
     (void)object;
 }
@@ -892,18 +892,21 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
     // The missing-shape text, framed, its anchor at the position (it stands above it).
     const QPoint at = ObjectPosition(component);
     const QString text = MissingShapeText(component);
-    const CDocRect box = ComponentShapeRect(component, measure).Moved(at.x(), at.y());
+    const CDocRect flat = ComponentShapeRect(component, measure);
     const int orientation = ObjectOrientation(component);
-    painter.save();
-    if (orientation & 1) {
-        // Vertical parts: the text turned with the part about its position.
-        painter.translate(at);
-        painter.rotate(90.0);
-        painter.translate(-at);
-    }
+    // The frame covers the symbol's turned rectangle; the text stays readable in it (turned a
+    // quarter for vertical parts, never mirrored).
+    const CDocRect box = TurnRect(flat, orientation).Moved(at.x(), at.y());
     DrawBorderRect(dc, box, color, kColorNone, 1);
+    painter.save();
     painter.setPen(QPen(Color(dc, color, true)));
-    RenderTextBox(dc, text, box, measure.LineHeight(), kTextLeft);
+    if (orientation & 1) {
+        painter.translate(box.right, box.top);
+        painter.rotate(90.0);
+        RenderTextBox(dc, text, {0, 0, flat.Width(), flat.Height()}, measure.LineHeight(), kTextLeft);
+    } else {
+        RenderTextBox(dc, text, box, measure.LineHeight(), kTextLeft);
+    }
     painter.restore();
     // A marker at every pin, where wires join.
     uint32_t pinColor = state.drawMode == kDrawNormal ? colors.pinMarkers : state.eraseColor;
@@ -1009,9 +1012,15 @@ void DrawGridTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
             }
         }
         painter.restore();
-        if (ctx.hasView && ctx.deviceKind == kTechDisplay && state.drawMode == kDrawNormal && !state.ignoreSelection &&
-            state.firstSelected == text)
-            DrawHandle(dc, state.anchorColor, text->x, text->y);
+        if (ctx.hasView && ctx.deviceKind == kTechDisplay && state.drawMode == kDrawNormal && !state.ignoreSelection) {
+            if (state.firstSelected == text)
+                DrawHandle(dc, state.anchorColor, text->x, text->y);
+            char h = 0, v = 0;
+            if (selected && !flag && GetAnchorCorner(look.justifyV, look.justifyH, look.angle, &h, &v)) {
+                const CDocRect b = layout.Bounds();
+                DrawTextAnchorMark(dc, state.anchorColor, h == 'L' ? b.left : b.right, v == 'T' ? b.top : b.bottom);
+            }
+        }
         ++state.textsDrawn;
     }
 }

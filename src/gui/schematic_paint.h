@@ -126,8 +126,6 @@ struct CCirPaintState {
 struct CCirPaintContext {
     // Clears the context and records the target, the circuit and the page (scale 1, origin 0).
     void Init(CDrawContext* dc, const CCircuit* circuit, int section, int page);
-    // The view paint clip (document units) of the pane rectangle moved to (0, 0).
-    void UpdateViewClip(CCirPaintState& state) const;
 
     int originX = 0, originY = 0;      // document point at the pane's top-left
     QRect paneRect;                    // device rectangle of the pane
@@ -150,8 +148,6 @@ struct CCirPaintContext {
 void MappingExtents(double scale, int* windowExtent, int* viewportExtent);
 // Paints the context's page. A paint started inside another paint does nothing.
 void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options);
-// True while a paint runs (a second one returns at once).
-bool SchematicPaintRunning();
 
 // The layer painters, in the order circuit_paint calls them; each walks the page's records and
 // skips what misses the paint clip.

@@ -116,7 +116,7 @@ TEST_F(SchematicPaintTest, TheGraphicsPageMatchesItsGoldensAtTwoZooms)
     golden::ExpectMatchesGolden(view->RenderImage({600, 480}, 1.0, {0, 0}), "schematic_graphics_1.png",
                                 "schematic_graphics_1", kPageTolerance);
     // Every graphic object, wire and the part are drawn.
-    EXPECT_EQ(view->PaintState().objectsDrawn, 14 + 5 + 1);
+    EXPECT_EQ(view->PaintState().objectsDrawn, 14 + 5 + 2);
     golden::ExpectMatchesGolden(view->RenderImage({800, 640}, 0.5, {0, 0}), "schematic_graphics_half.png",
                                 "schematic_graphics_half", kPageTolerance);
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
@@ -204,6 +204,7 @@ TEST_F(SchematicPaintTest, AWireDroppedOnItselfAndAnObjectFarOffThePagePaintWith
                "[Wire]\nPxs=80,80,80,80\n\n"
                "[Object]\nObject=Rectangle\nCBorder=#000000\nPx=250000,250000,250100,250100\n\n"
                "[Object]\nObject=Line\nCBorder=#000000\nPx=40,40,40,40\n\n"
+               "[Object]\nObject=Picture\nPx=100,100,180,160\nOrgName=missing.png\n\n"
                "[Section]\nIndex=0\nName=\"Main\"\nType=Main\nEnable=True\n\n"
                "[Page]\nIndex=0\nSection=0\nPrint=True\nEnable=True\nName=Main\n";
     }
@@ -212,6 +213,9 @@ TEST_F(SchematicPaintTest, AWireDroppedOnItselfAndAnObjectFarOffThePagePaintWith
     const QImage near = view->RenderImage({200, 200}, 1.0, {0, 0});
     // The wire of no length is a point of the wire colour (its pen draws one pixel).
     EXPECT_GE(CountColor(near, 0xC00000), 1);
+    // A picture whose file is missing shows its frame, crossed, in grey.
+    EXPECT_EQ(near.pixel(140, 100) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(near.pixel(140, 130) & 0xFFFFFF, 0x808080u) << "where the cross meets";
     // The far object is painted where it lies and nowhere else.
     const QImage far = view->RenderImage({200, 200}, 1.0, {249950, 249950});
     EXPECT_GT(CountColor(far, 0x000000), 300);
