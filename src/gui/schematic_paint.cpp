@@ -755,6 +755,9 @@ void DrawOneGraphic(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOp
     DrawSelectionMarks(dc, corners, marks, state.selectionColor, mask, state.drawMode, state.anchorColor);
 }
 
+void DrawAttributeTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors,
+                        const CCirRecord& object, int objectFlags, const CTextMeasure& measure);
+
 } // namespace schematic_paint
 
 void DrawGraphicObjects(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
@@ -782,6 +785,9 @@ void DrawGraphicObjects(CCirPaintContext& ctx, CCirPaintState& state, const CPai
                 continue;
             DrawOneGraphic(ctx, state, options, colors, *object, flags);
             ++state.objectsDrawn;
+            // A Region Enable box without its check box shows its expression as attribute text.
+            if (object->graphicKind == 18 && options.attributeTexts && !GraphicStyleOf(*object).regionCheck)
+                DrawAttributeTexts(ctx, state, colors, *object, flags, measure);
         }
     }
 }

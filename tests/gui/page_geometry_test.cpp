@@ -408,4 +408,37 @@ TEST_F(PageCircuit, ASelectedObjectShowsItsHandlesAtTheirScreenSize)
     }
 }
 
+TEST_F(PageCircuit, ARegionEnableBoxShowsItsExpressionUnlessItHasItsCheckBox)
+{
+    auto greenish = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40;
+            }
+        return count;
+    };
+    CCirRecord* region = AddObject(circuit_, kObjGraphic, 18, {20, 20, 180, 100}, {"CBorder=#0000C0"});
+    CCirAttrValue formula;
+    formula.id = 20;
+    formula.flags = kAttrShowsValue;
+    formula.value = "V(X)>1";
+    formula.EditPlace().offsetX = 8;
+    formula.EditPlace().offsetY = 8;
+    region->attributes.push_back(formula);
+    EXPECT_GT(greenish(Paint({200, 120}, 1.0)), 10) << "the expression in the attribute-text colour";
+    options_.attributeTexts = false;
+    EXPECT_EQ(greenish(Paint({200, 120}, 1.0)), 0);
+    options_.attributeTexts = true;
+    // With its check box: the box (unticked: the value does not start with 1), no text.
+    CCirRecord* checked = AddObject(circuit_, kObjGraphic, 18, {20, 20, 180, 100}, {"Check=True"});
+    checked->attributes.push_back(formula);
+    circuit_.objectList.Delete(circuit_.objectList.head);
+    const QImage image = Paint({200, 120}, 1.0);
+    EXPECT_EQ(greenish(image), 0);
+    EXPECT_EQ(image.pixel(22, 30) & 0xFFFFFF, 0x000000u) << "the check box's left edge";
+    EXPECT_EQ(image.pixel(29, 30) & 0xFFFFFF, 0xFFFFFFu) << "no tick";
+}
+
 } // namespace page_geometry_test
