@@ -9,6 +9,8 @@
 #include "box_answerer.h"
 #include "frame_fixture.h"
 #include "golden_compare.h"
+#include "circuit/cir_doc.h"
+#include "circuit/circuit_edits.h"
 #include "gui/page_view.h"
 #include "gui/schematic_window.h"
 
@@ -262,6 +264,35 @@ TEST_F(SchematicPaintTest, TheFilesDisplaySwitchesChooseTheGridAndTheTexts)
     EXPECT_EQ(switched.pixel(201, 161) & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(switched.pixel(193, 161) & 0xFFFFFF, 0xFFFFFFu) << "a plain dot is one pixel";
     EXPECT_TRUE(answerer_.Texts().empty()) << answerer_.AllTexts();
+}
+
+TEST_F(SchematicPaintTest, EditsOfTheDocumentRepaintThePageAndDropWhatTheyRemoveFromTheSelection)
+{
+    CCirView* view = Open(GraphicsPage());
+    ASSERT_NE(view, nullptr);
+    auto* window = dynamic_cast<CCirFrame*>(frame_->TopCircuitFrame());
+    ASSERT_NE(window, nullptr);
+    auto& doc = static_cast<CCirDoc&>(window->CircuitDocument());
+    auto wirePixel = [&] { return view->RenderImage().pixel(100, 456) & 0xFFFFFF; };
+    EXPECT_EQ(wirePixel(), 0xFFFFFFu);
+    // A wire dropped on itself is refused; nothing is drawn.
+    EXPECT_EQ(AddWire(doc, 0, 0, 5, 57, 5, 57).status, kEditNoSuchObject);
+    EXPECT_EQ(wirePixel(), 0xFFFFFFu);
+    // A wire from (40,456) to (160,456) appears in the wire colour.
+    const CEditResult wire = AddWire(doc, 0, 0, 5, 57, 20, 57);
+    ASSERT_TRUE(wire.Ok());
+    EXPECT_EQ(wirePixel(), 0x0000C0u);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(100, 456));
+    ASSERT_EQ(view->Selection().size(), 1u);
+    // Deleting it takes it out of the selection and off the page; undo brings it back unselected.
+    const int32_t id = static_cast<const CCirRecord*>(*view->Selection().begin())->objectId;
+    const CEditResult removed = DeleteObjects(doc, {id});
+    ASSERT_TRUE(removed.Ok()) << removed.status;
+    EXPECT_TRUE(view->Selection().empty());
+    EXPECT_EQ(wirePixel(), 0xFFFFFFu);
+    ASSERT_EQ(doc.UndoStep(), 1) << "one record applied";
+    EXPECT_TRUE(view->Selection().empty());
+    EXPECT_EQ(wirePixel(), 0x0000C0u);
 }
 
 } // namespace schematic_paint_test
