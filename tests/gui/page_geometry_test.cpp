@@ -441,4 +441,38 @@ TEST_F(PageCircuit, ARegionEnableBoxShowsItsExpressionUnlessItHasItsCheckBox)
     EXPECT_EQ(image.pixel(29, 30) & 0xFFFFFF, 0xFFFFFFu) << "no tick";
 }
 
+TEST_F(PageCircuit, SheetBordersAndTitleBlocksAtTheSheetCorners)
+{
+    // Something at (1100, 900) makes the page two sheets wide and two high (1056 x 816 each).
+    AddObject(circuit_, kObjGraphic, 3, {1090, 890, 1100, 900}, {"CBorder=#000000"});
+    options_.gridStyle = kGridNone;
+    auto at = [](const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    // No border: nothing at the sheet edges.
+    QImage image = Paint({1200, 1000}, 2.0);
+    EXPECT_EQ(at(image, 528, 100), 0xFFFFFFu);
+    // Border: every sheet outlined in the Title Block Border colour.
+    options_.border = 1;
+    image = Paint({1200, 1000}, 2.0);
+    EXPECT_EQ(at(image, 528, 100), 0x808080u) << "between the first two sheets";
+    EXPECT_EQ(at(image, 100, 408), 0x808080u) << "between the first two rows";
+    // Border One: one outline around the two by two sheets.
+    options_.border = 2;
+    image = Paint({1200, 1000}, 2.0);
+    EXPECT_EQ(at(image, 528, 100), 0xFFFFFFu);
+    EXPECT_EQ(at(image, 1056, 100), 0x808080u);
+    EXPECT_EQ(at(image, 100, 816), 0x808080u);
+    options_.border = 0;
+    // A title block placed bottom-right is drawn at that corner of every sheet; a User one where
+    // it lies.
+    AddObject(circuit_, kObjGraphic, 19, {0, 0, 100, 50}, {"CBorder=#404040", "Placement=BottomRight"});
+    image = Paint({1200, 1000}, 2.0);
+    EXPECT_EQ(at(image, 478, 395), 0x404040u) << "its left edge on the first sheet";
+    EXPECT_EQ(at(image, 1006, 395), 0x404040u) << "on the second sheet of the row";
+    EXPECT_EQ(at(image, 478, 803), 0x404040u) << "on the second row";
+    EXPECT_EQ(at(image, 25, 12), 0xFFFFFFu) << "not where its corners lie";
+    options_.titleBlocks = false;
+    image = Paint({1200, 1000}, 2.0);
+    EXPECT_EQ(at(image, 478, 395), 0xFFFFFFu) << "the Title Block option off";
+}
+
 } // namespace page_geometry_test
