@@ -318,8 +318,10 @@ void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
             if (!state.ignoreSelection && state.drawBox && (state.selectionMask & 1) == state.selectionWant &&
                 state.boxSection == ctx.section && state.boxPage == ctx.pageIndex)
                 DrawBox(ctx, state);
-            if ((state.drawMode == kDrawNormal && !state.dragging) || (state.drawMode == kDrawErase && state.dragging))
+            if ((state.drawMode == kDrawNormal && !state.dragging) || (state.drawMode == kDrawErase && state.dragging)) {
                 DrawJunctionDots(ctx, state, options, colors);
+                DrawPinMarkers(ctx, state, colors);
+            }
             DrawSheetBorders(ctx, state, options, colors);
         }
     }
@@ -944,8 +946,124 @@ void DrawComponents(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOp
             DrawComponentSymbol(ctx, state, options, shown, *component, flags);
             ++state.objectsDrawn;
         }
+        if (state.PassesFilter(flags) && !state.noSymbols)
+            DrawPinTexts(ctx, state, shown, *component, flags);
         if (options.attributeTexts)
             DrawAttributeTexts(ctx, state, shown, *component, flags, measure);
+    }
+}
+
+namespace schematic_paint {
+
+bool KeptTrue(const CCirRecord& object, const char* name, const char* word)
+{
+    std::string value;
+    if (!object.fileData || !KeptKeyValue(object.fileData->keptKeys, name, &value))
+        return false;
+    // The value is a comma list of words: one of them, any case.
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = value.find(',', start);
+        if (end == std::string::npos)
+            end = value.size();
+        std::string item = value.substr(start, end - start);
+        item.erase(0, item.find_first_not_of(' '));
+        while (!item.empty() && item.back() == ' ')
+            item.pop_back();
+        if (strcasecmp(item.c_str(), word) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace schematic_paint
+
+CDocRect PinTextRect(int orientation, QPoint pin, QPoint corner1, QPoint corner2)
+{
+    const QPoint a = pin + TurnOffset(orientation, corner1.x(), corner1.y());
+    const QPoint b = pin + TurnOffset(orientation, corner2.x(), corner2.y());
+    return CDocRect{a.x(), a.y(), b.x(), b.y()}.Normalized();
+}
+
+void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors, const CCirRecord& component,
+                  int flags)
+{
+    if (!component.compDef || !KeptTrue(component, "Style", "ShowPinText"))
+        return;
+    CDrawContext& dc = *ctx.dc;
+    QPainter& painter = *dc.Painter();
+    uint32_t color = colors.pinConnection;
+    if (state.drawMode != kDrawNormal)
+        color = state.eraseColor;
+    else if (flags & kPaintSelected)
+        color = state.selectionColor;
+    else if (flags & kPaintDisabled)
+        color = colors.disabled;
+    const CTextMeasure measure;
+    const int orientation = ObjectOrientation(component);
+    const std::vector<QPoint> points = ComponentPinPoints(component);
+    painter.save();
+    painter.setPen(QPen(Color(dc, color, true)));
+    for (size_t pin = 0; pin < points.size(); ++pin) {
+        if (ctx.hasView && component.compDef->IsPinClassFlagged(static_cast<int>(pin)))
+            continue;
+        const QString name = QString::fromStdString(component.compDef->GetPinName(static_cast<int>(pin)).substr(0, 40));
+        if (name.isEmpty())
+            continue;
+        const QPoint size = measure.Measure(name);
+        const CDocRect rect = PinTextRect(orientation, points[pin], {0, -size.y()}, {size.x() + 3, 0});
+        if (!state.RectInPaintClip(rect))
+            continue;
+        if (orientation & 1) {
+            // Read along the part: a quarter turn one way for orientations 1 and 7, the other for
+            // 3 and 5.
+            const bool down = orientation == 1 || orientation == 7;
+            painter.save();
+            painter.translate(down ? rect.right : rect.left, down ? rect.top : rect.bottom);
+            painter.rotate(down ? 90.0 : -90.0);
+            RenderTextBox(dc, name, {0, 0, rect.Height(), rect.Width()}, measure.LineHeight(), kTextLeft);
+            painter.restore();
+        } else {
+            RenderTextBox(dc, name, rect, measure.LineHeight(), kTextLeft);
+        }
+    }
+    painter.restore();
+}
+
+void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors)
+{
+    if (state.noSymbols)
+        return;
+    CDrawContext& dc = *ctx.dc;
+    QPainter& painter = *dc.Painter();
+    uint32_t color = colors.pinMarkers;
+    invert_if_same_color(colors.background, color);
+    if (state.drawMode == kDrawErase)
+        color = state.eraseColor;
+    painter.setPen(PenOf(dc, color, 1));
+    painter.setBrush(QBrush(Color(dc, color, false)));
+    for (CLinkNode* node = ctx.circuit->objectList.head; node; node = node->next) {
+        const CCirRecord* component = ObjectOfNode(node);
+        if (!component || component->kind != kObjComponent || !OnPage(*component, ctx) ||
+            !KeptTrue(*component, "ShowPinMarkers", "True"))
+            continue;
+        const int flags = state.FlagsOf(component, component->flags);
+        if (!state.PassesFilter(flags))
+            continue;
+        const std::vector<QPoint> points = ComponentPinPoints(*component);
+        for (size_t pin = 0; pin < points.size(); ++pin) {
+            const QPoint& at = points[pin];
+            if (!state.paintClipInflated.Contains(at.x(), at.y()))
+                continue;
+            if (component->compDef && component->compDef->IsPinClassFlagged(static_cast<int>(pin)) && ctx.hasView)
+                continue;
+            const QRectF box(at.x() - 2, at.y() - 2, 5, 5);
+            if (state.drawMode == kDrawErase)
+                painter.drawRect(box);
+            else
+                painter.drawEllipse(box);
+        }
     }
 }
 

@@ -162,6 +162,8 @@ void DrawGridTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOpt
 void DrawBox(CCirPaintContext& ctx, CCirPaintState& state);
 void DrawJunctionDots(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                       const CPageColors& colors);
+// Markers at the pins of the parts whose file asks for them ("ShowPinMarkers").
+void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors);
 void DrawSheetBorders(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                       const CPageColors& colors);
 
@@ -170,6 +172,14 @@ void DrawSheetBorders(CCirPaintContext& ctx, CCirPaintState& state, const CPaint
 // each pin.
 void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
                          const CPageColors& colors, const CCirRecord& component, int flags);
+
+// The names of a part's pins beside them, when its file shows them ("Style=ShowPinText"); turned
+// with vertical parts.
+void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors, const CCirRecord& component,
+                  int flags);
+// Where a pin text stands: both corner offsets turned by the orientation and added to the pin point,
+// the result normalised.
+CDocRect PinTextRect(int orientation, QPoint pin, QPoint corner1, QPoint corner2);
 
 // One connection point of a page: where wire ends meet (kind 1), a pin meets a wire (0), or a
 // node-name text touches a wire or pin (3); in grid units.

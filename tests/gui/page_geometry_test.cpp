@@ -475,4 +475,40 @@ TEST_F(PageCircuit, SheetBordersAndTitleBlocksAtTheSheetCorners)
     EXPECT_EQ(at(image, 478, 395), 0xFFFFFFu) << "the Title Block option off";
 }
 
+TEST_F(PageCircuit, PinNamesAndPinMarkersWhenThePartsFileAsksForThem)
+{
+    CCompDef definition;
+    definition.shapeName = "Amp";
+    definition.pins = {CCompDef::Pin{"IN", "", 0, 0}, CCompDef::Pin{"OUT", "", 10, 0}};
+    CCirRecord* plain = AddObject(circuit_, kObjComponent, 0, {40, 80, 40, 80});
+    plain->compDef = &definition;
+    options_.gridStyle = kGridNone;
+    auto blueish = [](const QImage& image, QRect area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                count += qBlue(p) > qRed(p) + 60 && qBlue(p) > qGreen(p) + 60;
+            }
+        return count;
+    };
+    auto marker = [](const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+    // Neither: no name above the pins (the Pin Connection colour is blue), no round marker.
+    QImage image = Paint({200, 200}, 1.0);
+    EXPECT_EQ(blueish(image, {41, 82 - 14, 30, 12}), 0);
+    EXPECT_EQ(marker(image, 40, 80), 0xFFFFFFu) << "inside the placeholder's hollow pin square";
+    // "Style=ShowPinText" and "ShowPinMarkers=True".
+    auto data = std::const_pointer_cast<CObjectFileData>(plain->fileData);
+    data->keptKeys = {{-1, "Style=ShowPinText"}, {-1, "ShowPinMarkers=True"}};
+    image = Paint({200, 200}, 1.0);
+    EXPECT_GT(blueish(image, {41, 80 - 14, 30, 14}), 5) << "IN above and right of its pin";
+    EXPECT_GT(blueish(image, {121, 80 - 14, 30, 14}), 5) << "OUT beside the second pin";
+    EXPECT_EQ(marker(image, 40, 80), 0xA00000u) << "a filled marker in the Pin Markers colour";
+    // A quarter turn: the second pin lies below the first, its name along it.
+    data->orientation = 1;
+    EXPECT_EQ(PinTextRect(1, {40, 160}, {0, -10}, {20, 0}), (CDocRect{40, 160, 50, 180}));
+    image = Paint({200, 200}, 1.0);
+    EXPECT_GT(blueish(image, {41, 161, 14, 30}), 5);
+}
+
 } // namespace page_geometry_test
