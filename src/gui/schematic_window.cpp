@@ -2,12 +2,12 @@
 
 #include "app/workspace.h"
 #include "circuit/circuit_doc.h"
+#include "gui/page_view.h"
 #include "gui/text_view.h"
 #include "support/status_codes.h"
 #include "text/txt_doc.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -29,13 +29,6 @@ CCirFrame::~CCirFrame()
     // document first.
     if (document_)
         Q_EMIT Closing();
-}
-
-QString DrawingPageNotice(const QString& pageName)
-{
-    return "The drawing of the page '" + pageName +
-           "' is shown by the schematic editor, which is not built yet. "
-           "The Analysis menu runs this circuit; its analysis settings are saved with it.";
 }
 
 void CCirFrame::ShowPages()
@@ -60,11 +53,7 @@ void CCirFrame::ShowPages()
                 text->setPlainText(QString::fromStdString(page.Text()));
                 content = text;
             } else {
-                auto* notice = new QLabel(DrawingPageNotice(pageName));
-                notice->setAlignment(Qt::AlignCenter);
-                notice->setWordWrap(true);
-                notice->setMargin(24);
-                content = notice;
+                content = new CCirView(*document_, s, p);
             }
             content->setObjectName("page" + QString::number(pages_->count()));
             pages_->addTab(content, named ? QString::fromStdString(section.name) + ": " + pageName : pageName);
@@ -100,6 +89,8 @@ int CCirFrame::Save()
 
 void CCirFrame::ReleaseDocument()
 {
+    for (CCirView* view : findChildren<CCirView*>())
+        view->Detach();
     document_.reset();
 }
 

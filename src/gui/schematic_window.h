@@ -1,8 +1,8 @@
-// The window of a schematic circuit, for now without its drawing: a tab per page of the circuit,
-// where a text page shows its text (read-only) and a drawing page says that the schematic editor,
-// which draws and edits it, is not built yet. The analyses run on its document as on a text
-// circuit's; what their windows change of the analysis settings (limits, plot rows, plot pages and
-// panes) goes into the circuit file's analysis sections when the window saves its document.
+// The window of a schematic circuit: a tab per page of the circuit, where a text page shows its
+// text (read-only) and a drawing page its drawing (gui/page_view.h). The analyses run on its
+// document as on a text circuit's; what their windows change of the analysis settings (limits,
+// plot rows, plot pages and panes) goes into the circuit file's analysis sections when the window
+// saves its document.
 #pragma once
 #include "gui/circuit_frame.h"
 
@@ -42,9 +42,6 @@ private:
     std::unique_ptr<CCTDoc> document_;
     QTabWidget* pages_;
 };
-
-// The text a drawing page shows in place of its drawing.
-QString DrawingPageNotice(const QString& pageName);
 
 // Opens a circuit file in a new window of its kind: a SPICE text in a text window, a schematic
 // circuit in a schematic window. Null after the reported failure (a file that cannot be read).

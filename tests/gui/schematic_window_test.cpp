@@ -11,6 +11,7 @@
 #include "gui/command_table.h"
 #include "gui/limits_window.h"
 #include "gui/main_frame_window.h"
+#include "gui/page_view.h"
 #include "gui/plot_splitter.h"
 #include "gui/schematic_window.h"
 #include "plots/g2d_doc.h"
@@ -100,7 +101,7 @@ protected:
 };
 
 // The circuit opens from the command line in a schematic window: its page tabs, the text page's
-// text read-only, the drawing page saying plainly that its drawing is not shown here; no message.
+// text read-only, the drawing page showing its drawing; no message.
 TEST_F(SchematicWindowTest, ASchematicCircuitOpensInItsWindowWithItsPageTabs)
 {
     CBoxAnswerer answerer(kIdOk, true);
@@ -118,10 +119,11 @@ TEST_F(SchematicWindowTest, ASchematicCircuitOpensInItsWindowWithItsPageTabs)
         ASSERT_EQ(pages.count(), 2) << file;
         EXPECT_EQ(pages.tabText(0).toStdString(), "Main");
         EXPECT_EQ(pages.tabText(1).toStdString(), "Text");
-        auto* notice = qobject_cast<QLabel*>(pages.widget(0));
-        ASSERT_NE(notice, nullptr);
-        EXPECT_EQ(notice->text(), DrawingPageNotice("Main"));
-        EXPECT_NE(notice->text().toStdString().find("not built yet"), std::string::npos);
+        // The drawing page shows its drawing.
+        auto* drawing = qobject_cast<CCirView*>(pages.widget(0));
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->Section(), 0);
+        EXPECT_EQ(drawing->PageIndex(), 0);
         auto* text = qobject_cast<QPlainTextEdit*>(pages.widget(1));
         ASSERT_NE(text, nullptr);
         EXPECT_TRUE(text->isReadOnly());

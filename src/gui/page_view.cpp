@@ -1,0 +1,383 @@
+#include "gui/page_view.h"
+
+#include "circuit/circuit_doc.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <strings.h>
+#include <cmath>
+
+namespace page_view {
+
+// Room beyond the page's extent that the scroll bars reach, in document units.
+constexpr int kScrollMargin = 200;
+
+int RoundHalfAway(double value)
+{
+    return static_cast<int>(value < 0 ? value - 0.5 : value + 0.5);
+}
+
+// The lines of the carried section of the circuit file of that name; null when the file has none.
+const std::vector<std::string>* CarriedLines(const CCTDoc& doc, const char* name)
+{
+    for (const CKeptSection& section : doc.circuitFile.keptSections)
+        if (section.name == name)
+            return &section.lines;
+    return nullptr;
+}
+
+std::vector<CKeptKey> AsKeys(const std::vector<std::string>* lines)
+{
+    std::vector<CKeptKey> keys;
+    if (lines)
+        for (const std::string& line : *lines)
+            keys.push_back({-1, line});
+    return keys;
+}
+
+bool KeyIsTrue(const std::vector<CKeptKey>& keys, const char* name, bool fallback)
+{
+    std::string value;
+    if (!KeptKeyValue(keys, name, &value))
+        return fallback;
+    return strcasecmp(value.c_str(), "True") == 0 || strcasecmp(value.c_str(), "Yes") == 0 || value == "1";
+}
+
+// The view options the circuit file keeps: the grid of its "Schematic" section, the display
+// switches and the title-block display of its "Circuit" section; a file without them takes the
+// document's defaults (no grid, attribute and grid texts shown, pin connections not).
+CPaintOptions PaintOptionsOf(const CCTDoc& doc)
+{
+    CPaintOptions options;
+    const std::vector<CKeptKey> schematic = AsKeys(CarriedLines(doc, "Schematic"));
+    std::string value;
+    options.gridStyle = KeptKeyValue(schematic, "GridType", &value) ? ParseGridStyle(value.c_str()) : kGridNone;
+    options.userBoldSpacing = std::clamp(KeptKeyInt(schematic, "GridUser", options.userBoldSpacing), 1, 500);
+    const std::vector<CKeptKey> circuit = AsKeys(CarriedLines(doc, "Circuit"));
+    options.pinConnections = KeyIsTrue(circuit, "Show Pin Connections", false);
+    options.attributeTexts = KeyIsTrue(circuit, "Show Attribute Text", true);
+    options.gridTexts = KeyIsTrue(circuit, "Show Grid Text", true);
+    options.titleBlocks = KeyIsTrue(circuit, "Title_Block", true);
+    if (KeptKeyValue(circuit, "Title_Block_Border", &value))
+        options.border = strcasecmp(value.c_str(), "True") == 0 ? 1 : std::clamp(std::atoi(value.c_str()), 0, 2);
+    return options;
+}
+
+// The zoom the file gives: the page's own for the main pane, else the "Schematic" section's.
+double FileZoom(const CCTDoc& doc, const CCirPage* page)
+{
+    if (page) {
+        std::string value;
+        if (KeptKeyValue(page->keptKeys, "Scale 3", &value) || KeptKeyValue(page->keptKeys, "Scale 0", &value))
+            return SnapFileZoom(std::atof(value.c_str()));
+    }
+    std::string value;
+    if (KeptKeyValue(AsKeys(CarriedLines(doc, "Schematic")), "Scale", &value))
+        return SnapFileZoom(std::atof(value.c_str()));
+    return 1.0;
+}
+
+} // namespace page_view
+
+using namespace page_view;
+
+CCirView::CCirView(CCTDoc& document, int section, int page, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(&document), section_(section), page_(page)
+{
+    setObjectName("schematicPage");
+    viewport()->setMouseTracking(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    state_.selection = &selection_;
+    const CCirSection* entry = document.circuit.GetSection(section);
+    options_ = PaintOptionsOf(document);
+    document.Subscribe(*this);
+    SetZoom(FileZoom(document, entry ? entry->Page(page) : nullptr));
+}
+
+CCirView::~CCirView() = default;
+
+void CCirView::Detach()
+{
+    if (document_)
+        document_->Unsubscribe(*this);
+    document_ = nullptr;
+    selection_.clear();
+}
+
+void CCirView::SetZoom(double zoom)
+{
+    zoom_ = RoundZoomUp(zoom);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+void CCirView::StepZoom(bool in, QPoint anchor)
+{
+    int index = 0;
+    while (index < kZoomSteps - 1 && kZoomTable[index] > zoom_)
+        ++index;
+    const int next = std::clamp(index + (in ? 1 : -1), 0, kZoomSteps - 1);
+    const QPoint keep = PaneToDoc(anchor);
+    zoom_ = kZoomTable[next];
+    UpdateScrollRange();
+    horizontalScrollBar()->setValue(RoundHalfAway((keep.x() - anchor.x() * zoom_) / zoom_));
+    verticalScrollBar()->setValue(RoundHalfAway((keep.y() - anchor.y() * zoom_) / zoom_));
+    viewport()->update();
+}
+
+QPoint CCirView::Origin() const
+{
+    return {RoundHalfAway(horizontalScrollBar()->value() * zoom_), RoundHalfAway(verticalScrollBar()->value() * zoom_)};
+}
+
+QPoint CCirView::PaneToDoc(QPoint point) const
+{
+    const QPoint origin = Origin();
+    return {origin.x() + RoundHalfAway(point.x() * zoom_), origin.y() + RoundHalfAway(point.y() * zoom_)};
+}
+
+CDocRect CCirView::PageExtent() const
+{
+    CDocRect extent;
+    if (!document_)
+        return extent;
+    GetPageExtent(document_->circuit, section_, page_, CTextMeasure(), &extent);
+    return extent;
+}
+
+void CCirView::UpdateScrollRange()
+{
+    const CDocRect extent = PageExtent();
+    const QSize area = viewport()->size();
+    const int right = std::max(extent.right, 0) + kScrollMargin;
+    const int bottom = std::max(extent.bottom, 0) + kScrollMargin;
+    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(right / zoom_) - area.width()));
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(bottom / zoom_) - area.height()));
+    horizontalScrollBar()->setPageStep(std::max(1, area.width()));
+    verticalScrollBar()->setPageStep(std::max(1, area.height()));
+    horizontalScrollBar()->setSingleStep(std::max(1, static_cast<int>(kDocGridUnit * 4 / zoom_)));
+    verticalScrollBar()->setSingleStep(std::max(1, static_cast<int>(kDocGridUnit * 4 / zoom_)));
+}
+
+void CCirView::Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, double zoom, QPoint origin)
+{
+    if (!document_)
+        return;
+    CCirPaintContext ctx;
+    ctx.Init(&dc, &document_->circuit, section_, page_);
+    ctx.paneRect = pane;
+    ctx.clipRect = clip;
+    ctx.scale = zoom;
+    state_.SetPaintFlags(3);
+    ctx.originX = origin.x();
+    ctx.originY = origin.y();
+    if (!document_->path.empty())
+        ctx.pictureFolder = QFileInfo(QString::fromStdString(document_->path)).absolutePath();
+    circuit_paint(ctx, state_, options_);
+}
+
+void CCirView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    if (!document_) {
+        painter.fillRect(event->rect(), Qt::white);
+        return;
+    }
+    CDrawContext dc(&painter);
+    Paint(dc, viewport()->rect(), event->rect(), zoom_, Origin());
+}
+
+QImage CCirView::RenderImage()
+{
+    return RenderImage(viewport()->size(), zoom_, Origin());
+}
+
+QImage CCirView::RenderImage(QSize size, double zoom, QPoint origin)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDrawContext dc(&painter);
+    const QRect pane(QPoint(0, 0), size);
+    Paint(dc, pane, pane, zoom, origin);
+    painter.end();
+    return image;
+}
+
+void CCirView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void CCirView::scrollContentsBy(int dx, int dy)
+{
+    // At a third of a unit per pixel the moved pixels would not meet the new ones: repaint.
+    if (IsFractionalZoom(zoom_))
+        viewport()->update();
+    else
+        viewport()->scroll(dx, dy);
+}
+
+const void* CCirView::ItemAt(QPoint p) const
+{
+    if (!document_)
+        return nullptr;
+    const CCircuit& circuit = document_->circuit;
+    const CTextMeasure measure;
+    const void* found = nullptr;
+    // Texts lie over objects: a text under the point wins; among objects the last one drawn.
+    for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (text && text->level == 1 && text->section == section_ && text->page == page_ && !text->text.empty() &&
+            GetTextBoundRect(*text, measure).Contains(p.x(), p.y()))
+            found = text;
+    }
+    if (found)
+        return found;
+    for (int kind : {kObjComponent, kObjWire, kObjGraphic}) {
+        for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
+            const CCirRecord* object = ObjectOfNode(node);
+            if (!object || object->kind != kind || !object->Drawn() || object->section != section_ || object->page != page_)
+                continue;
+            bool hit = false;
+            if (kind == kObjWire) {
+                const CDocRect c = GetCorners(*object);
+                hit = PointNearLine(p, {c.left, c.top}, {c.right, c.bottom}, ObjectLineWidth(*object));
+            } else if (kind == kObjGraphic) {
+                hit = GraphicHitsPoint(*object, p, measure);
+            } else {
+                hit = GetBoundRect(*object, measure).Contains(p.x(), p.y());
+            }
+            if (hit)
+                found = object;
+        }
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<const void*> CCirView::ItemsInBox(const CDocRect& box) const
+{
+    std::vector<const void*> items;
+    if (!document_)
+        return items;
+    const CCircuit& circuit = document_->circuit;
+    const CTextMeasure measure;
+    const CDocRect b = box.Normalized();
+    for (CLinkNode* node = circuit.objectList.head; node; node = node->next) {
+        const CCirRecord* object = ObjectOfNode(node);
+        if (!object || !object->Drawn() || object->section != section_ || object->page != page_)
+            continue;
+        const bool hit = object->kind == kObjGraphic ? GraphicHitsBox(*object, b, measure)
+                                                     : b.Meets(GetBoundRect(*object, measure));
+        if (hit)
+            items.push_back(object);
+    }
+    for (CLinkNode* node = circuit.gridTextList.head; node; node = node->next) {
+        const CCirText* text = GridTextOfNode(node);
+        if (text && text->level == 1 && text->section == section_ && text->page == page_ && !text->text.empty() &&
+            b.Meets(GetTextBoundRect(*text, measure)))
+            items.push_back(text);
+    }
+    return items;
+}
+
+void CCirView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    const QPoint point = PaneToDoc(event->position().toPoint());
+    const void* item = ItemAt(point);
+    const bool adding = event->modifiers() & Qt::ControlModifier;
+    if (item) {
+        if (adding) {
+            if (!selection_.erase(item))
+                selection_.insert(item);
+        } else {
+            selection_ = {item};
+        }
+    } else {
+        if (!adding)
+            selection_.clear();
+        boxing_ = true;
+        boxStart_ = point;
+        state_.box = {point.x(), point.y(), point.x(), point.y()};
+        state_.boxSection = section_;
+        state_.boxPage = page_;
+    }
+    viewport()->update();
+}
+
+void CCirView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!boxing_)
+        return;
+    const QPoint point = PaneToDoc(event->position().toPoint());
+    state_.box = {boxStart_.x(), boxStart_.y(), point.x(), point.y()};
+    viewport()->update();
+}
+
+void CCirView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!boxing_ || event->button() != Qt::LeftButton)
+        return;
+    boxing_ = false;
+    const QPoint point = PaneToDoc(event->position().toPoint());
+    const CDocRect box{boxStart_.x(), boxStart_.y(), point.x(), point.y()};
+    if (box.left != box.right || box.top != box.bottom)
+        for (const void* item : ItemsInBox(box))
+            selection_.insert(item);
+    state_.box = {};
+    state_.boxSection = state_.boxPage = -1;
+    viewport()->update();
+}
+
+void CCirView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        StepZoom(event->angleDelta().y() > 0, event->position().toPoint());
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void CCirView::PruneSelection()
+{
+    if (!document_)
+        return;
+    std::unordered_set<const void*> live;
+    for (CLinkNode* node = document_->circuit.objectList.head; node; node = node->next)
+        if (const CCirRecord* object = ObjectOfNode(node); object && selection_.count(object))
+            live.insert(object);
+    for (CLinkNode* node = document_->circuit.gridTextList.head; node; node = node->next)
+        if (const CCirText* text = GridTextOfNode(node); text && selection_.count(text))
+            live.insert(text);
+    selection_ = std::move(live);
+}
+
+void CCirView::OnDocChange(CDoc&, const CDocChange& change)
+{
+    // Runs tell of their progress; the drawing does not change with it.
+    if (change.kind == CDocChangeKind::kRunStarted || change.kind == CDocChangeKind::kPointsAdded ||
+        change.kind == CDocChangeKind::kBranchEnded || change.kind == CDocChangeKind::kRunEnded ||
+        change.kind == CDocChangeKind::kCursorsMoved)
+        return;
+    if (change.kind == CDocChangeKind::kSettings && document_)
+        options_ = PaintOptionsOf(*document_);
+    if (change.kind == CDocChangeKind::kObjectsRemoved || change.kind == CDocChangeKind::kUndoStep ||
+        change.kind == CDocChangeKind::kObjectsChanged)
+        PruneSelection();
+    UpdateScrollRange();
+    viewport()->update();
+}

@@ -1,0 +1,80 @@
+// The view of one drawing page of a schematic circuit in its window: it paints the page
+// (gui/schematic_paint.h) at a zoom of the zoom table, scrolled by its scroll bars over the page's
+// extent, and selects what the mouse points at: a click selects the item under it (Ctrl adds or
+// removes it), a drag from an empty place draws a box and selects what the box hits. Every change
+// of the document repaints it.
+#pragma once
+#include "gui/schematic_paint.h"
+#include "support/doc_change.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include <unordered_set>
+
+class CCTDoc;
+
+class CCirView : public QAbstractScrollArea, public CDocObserver {
+    Q_OBJECT
+public:
+    CCirView(CCTDoc& document, int section, int page, QWidget* parent = nullptr);
+    ~CCirView() override;
+
+    // Lets the document go (its window releases it): the view draws nothing more.
+    void Detach();
+    int Section() const { return section_; }
+    int PageIndex() const { return page_; }
+    // Document units per screen pixel; set to the nearest table value not below the zoom.
+    double Zoom() const { return zoom_; }
+    void SetZoom(double zoom);
+    // One step of the zoom table in (toward 1/4) or out (toward 16), keeping the document point
+    // under the device point where it is.
+    void StepZoom(bool in, QPoint anchor);
+    // The document point shown at the top-left corner of the page area.
+    QPoint Origin() const;
+    // The document point of a point of the page area (origin + p x zoom, rounded).
+    QPoint PaneToDoc(QPoint point) const;
+    // The page as the window shows it, at the size of its page area.
+    QImage RenderImage();
+    // The page at the zoom and origin into an image of the size (golden pictures, previews).
+    QImage RenderImage(QSize size, double zoom, QPoint origin);
+
+    // The item at a document point: the topmost grid text, component, wire or graphic object that
+    // its hit test accepts; null when none.
+    const void* ItemAt(QPoint docPoint) const;
+    // The items the box (document units) hits.
+    std::vector<const void*> ItemsInBox(const CDocRect& box) const;
+    const std::unordered_set<const void*>& Selection() const { return selection_; }
+    CCirPaintState& PaintState() { return state_; }
+    CPaintOptions& Options() { return options_; }
+    // The page's extent (everything on it) in document units.
+    CDocRect PageExtent() const;
+
+    void OnDocChange(CDoc& doc, const CDocChange& change) override;
+    bool ShowsDocument() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void Paint(CDrawContext& dc, const QRect& pane, const QRect& clip, double zoom, QPoint origin);
+    void UpdateScrollRange();
+    // Drops selected records that are no longer in the circuit.
+    void PruneSelection();
+
+    CCTDoc* document_;
+    int section_;
+    int page_;
+    double zoom_ = 1.0;
+    CCirPaintState state_;
+    CPaintOptions options_;
+    std::unordered_set<const void*> selection_;
+    bool boxing_ = false;
+    QPoint boxStart_;
+};

@@ -1,0 +1,209 @@
+// Painting one page of a schematic circuit into a drawing context: the paint context that a caller
+// fills (circuit_paint's input), the paint state of the view (draw mode, selection filter, paint
+// clip), the page's colours, and the layer painters in their fixed order: grid, graphic objects,
+// wires, components, grid texts, the box, junction dots and pin markers, sheet borders.
+//
+//   CCirPaintContext ctx;
+//   ctx.Init(dc, circuit, section, page);       // scale 1, origin 0, clip = pane
+//   ctx.paneRect = ctx.clipRect = pane; ctx.scale = zoom; ctx.originX = ...;
+//   circuit_paint(ctx, state, options);
+//
+// Positions are document units; the context's scale (document units per device pixel) is applied
+// through the device mapping, in window and viewport extents of multiples of 24.
+#pragma once
+#include "gui/draw_context.h"
+#include "gui/page_geometry.h"
+#include "support/value_text.h"
+
+#include <QRect>
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+class QPainter;
+
+constexpr int kDrawNormal = 0;
+constexpr int kDrawXor = 2;
+constexpr int kDrawErase = 4;
+
+// Object flag bits the painters read.
+constexpr int kPaintSelected = 0x1;
+constexpr int kPaintHighlighted = 0x80;
+constexpr int kPaintDisabled = 0x200;
+constexpr int kPaintFound = 0x400;
+
+// Grid styles: the command ids of the Options/View choices (kGridNone ... kGridGraphPaper).
+
+// The sheet a page prints on, in document units, when no printer tells another: a landscape
+// letter page at 96 units to the inch.
+constexpr int kDefaultSheetWidth = 1056;
+constexpr int kDefaultSheetHeight = 816;
+
+// The colour slots of a page that painting reads. A page's file keys "<slot> Color" override the
+// defaults.
+struct CPageColors {
+    uint32_t background = 0xFFFFFF;
+    uint32_t grid = 0x000000;
+    uint32_t graphPaper = 0xE0C0A0;
+    uint32_t wire = 0xC00000;          // blue (red is the low byte)
+    uint32_t bus = 0x800080;
+    uint32_t component = 0x0000A0;
+    uint32_t select = 0x0000FF;
+    uint32_t anchor = 0x00A000;
+    uint32_t selectBox = 0x808080;
+    uint32_t disabled = 0xC0C0C0;
+    uint32_t pinConnection = 0xC00000;
+    uint32_t pinMarkers = 0x0000A0;
+    uint32_t gridText = 0x000000;
+    uint32_t attributeText = 0x006000;
+    uint32_t titleBlockBorder = 0x808080;
+    uint32_t nodeHighlight = 0x00C0FF;
+    uint32_t blockSelect = 0xFFE0C0;
+    uint32_t matchBackground = 0x00FFFF;
+};
+CPageColors PageColorsOf(const CCirPage& page);
+
+// The document's view options painting reads.
+struct CPaintOptions {
+    int gridStyle = kGridNormal;
+    int userBoldSpacing = 5;
+    int graphPaperSpacing = 10;
+    int border = 0;                 // 0 none, 1 every sheet, 2 one outline
+    bool titleBlocks = true;
+    bool gridTexts = true;
+    bool attributeTexts = true;
+    bool pinConnections = false;
+    bool blockSelect = false;
+    int sheetWidth = kDefaultSheetWidth;
+    int sheetHeight = kDefaultSheetHeight;
+};
+
+// The paint state of a view: what a paint draws and how.
+struct CCirPaintState {
+    int drawMode = kDrawNormal;
+    int selectionMask = 0;
+    int selectionWant = 0;
+    bool ignoreSelection = false;
+    bool drawBox = true;
+    bool componentsOnly = false;
+    bool noBuffer = false;
+    bool noSymbols = false;
+    bool dragging = false;
+    bool paneMapped = true;
+    double scale = 1.0;                   // the scale of the last paint
+    CDocRect paintClip;                   // the clip in document units
+    CDocRect paintClipInflated;           // the same grown by 2; every layer tests against it
+    uint32_t selectionColor = 0x0000FF;
+    uint32_t anchorColor = 0x00A000;
+    uint32_t selectBoxColor = 0x808080;
+    uint32_t eraseColor = 0xFFFFFF;
+    const void* firstSelected = nullptr;  // the first selected graphic object or text met
+    // The selected objects and texts (records of the circuit); null: none.
+    const std::unordered_set<const void*>* selection = nullptr;
+    // The box of box mode (both corners equal: none) and its page.
+    CDocRect box;
+    int boxSection = -1, boxPage = -1;
+    // Texts of the last paint: how many grid texts were drawn (tests and the status use it).
+    int textsDrawn = 0;
+    int objectsDrawn = 0;
+
+    // Sets the selection filter by the flag word (3 all, 1 selected only, 2 unselected only, bit 2
+    // ignores the selection, bit 4 leaves the box out; exactly 128 toggles components only);
+    // returns flags AND 3 (128: the new components-only state).
+    int SetPaintFlags(int flags);
+    // Whether the rectangle meets the inflated paint clip.
+    bool RectInPaintClip(const CDocRect& rect) const { return rect.Meets(paintClipInflated); }
+    // The flags an item paints with: selected, and 0x200 for one that is disabled or hidden.
+    int FlagsOf(const void* record, int ownFlags) const;
+    // Whether an item with those flags passes the selection filter.
+    bool PassesFilter(int flags) const
+    {
+        return ((ignoreSelection ? 0 : flags) & selectionMask) == selectionWant;
+    }
+};
+
+struct CCirPaintContext {
+    // Clears the context and records the target, the circuit and the page (scale 1, origin 0).
+    void Init(CDrawContext* dc, const CCircuit* circuit, int section, int page);
+
+    int originX = 0, originY = 0;      // document point at the pane's top-left
+    QRect paneRect;                    // device rectangle of the pane
+    double scale = 1.0;                // document units per device pixel (0 taken as 1)
+    QRect clipRect;                    // device rectangle to repaint
+    int section = 0;
+    int pageIndex = 0;
+    const CCirPage* page = nullptr;
+    const CCircuit* circuit = nullptr;
+    int deviceKind = kTechDisplay;     // 1 screen, 2 printer, 5 metafile
+    CDrawContext* dc = nullptr;
+    bool explicitExtents = false;      // printing and previews give both extents
+    int windowExtent = 24, viewportExtent = 24;
+    bool capture = false;              // straight into the target, background filled, no buffer
+    bool hasView = true;               // a paint of a window (selection look, anchor handle)
+    QString pictureFolder;             // where pictures with a relative file name are found
+};
+
+// The extents of the mapping of a scale: window (w, w) and viewport (v, v), multiples of 24.
+void MappingExtents(double scale, int* windowExtent, int* viewportExtent);
+// Paints the context's page. A paint started inside another paint does nothing.
+void circuit_paint(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options);
+
+// The layer painters, in the order circuit_paint calls them; each walks the page's records and
+// skips what misses the paint clip.
+void DrawGrid(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options, const CPageColors& colors);
+void DrawGraphicObjects(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
+                        const CPageColors& colors);
+void DrawWires(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors);
+void DrawComponents(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
+                    const CPageColors& colors);
+void DrawGridTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
+                   const CPageColors& colors);
+void DrawBox(CCirPaintContext& ctx, CCirPaintState& state);
+void DrawJunctionDots(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
+                      const CPageColors& colors);
+// Markers at the pins of the parts whose file asks for them ("ShowPinMarkers").
+void DrawPinMarkers(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors);
+void DrawSheetBorders(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
+                      const CPageColors& colors);
+
+// A component's symbol with its attribute texts. Components have no shape painter yet: every one
+// shows the missing-shape text in a frame of the Component colour at its position, with a marker at
+// each pin.
+void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
+                         const CPageColors& colors, const CCirRecord& component, int flags);
+
+// The names of a part's pins beside them, when its file shows them ("Style=ShowPinText"); turned
+// with vertical parts.
+void DrawPinTexts(CCirPaintContext& ctx, CCirPaintState& state, const CPageColors& colors, const CCirRecord& component,
+                  int flags);
+// Where a pin text stands: both corner offsets turned by the orientation and added to the pin point,
+// the result normalised.
+CDocRect PinTextRect(int orientation, QPoint pin, QPoint corner1, QPoint corner2);
+
+// One connection point of a page: where wire ends meet (kind 1), a pin meets a wire (0), or a
+// node-name text touches a wire or pin (3); in grid units.
+struct CConnectionPoint {
+    int x = 0, y = 0;
+    int page = 0;
+    int kind = 1;
+    int width = 1;
+};
+// The connection points of the section's drawing pages: a dot where three or more wire ends or
+// pins meet, or a wire end lies inside another wire.
+std::vector<CConnectionPoint> BuildConnectionTable(const CCircuit& circuit, int section);
+
+// Selection marks: a handle keeps 6 device pixels at every zoom.
+void DrawHandle(CDrawContext& dc, uint32_t color, int x, int y);
+// The eight handles of the mask bits (top-left 0x01, top-middle 0x08, top-right 0x20, right-middle
+// 0x40, bottom-right 0x80, bottom-middle 0x10, bottom-left 0x04, left-middle 0x02; 0x100 pushes the
+// edges out by 3); the first one in the anchor colour when anchorFirst.
+void DrawHandles(CDrawContext& dc, const CDocRect& rect, int mask, uint32_t color, bool anchorFirst,
+                 uint32_t anchorColor);
+// The outline and the handles of a selected item (nothing in XOR mode).
+void DrawSelectionMarks(CDrawContext& dc, const CDocRect& rect, int marks, uint32_t color, int mask, int drawMode,
+                        uint32_t anchorColor);
+
+// A decoration at the second of the two points: 1 closed arrow, 2 open arrow, 4 dot, 8 diamond
+// (the first that is set), size c.
+void draw_line_end(CDrawContext& dc, QPoint from, QPoint tip, uint32_t style, int size);
