@@ -1,0 +1,43 @@
+// Object geometry of shape editing: turning and mirroring objects about a pivot, hit tests of
+// objects and their handles, selecting the objects inside a box, and the snapping a drag applies to
+// a new animated object. Coordinates are shape units; hit tests take the editor's zoom.
+#pragma once
+#include "components/shape_def.h"
+
+// The new centre of a rectangle turned by the orientation about a pivot.
+CShapePoint RotateCentre(const CShapeRect& rect, int orientation, int pivotX, int pivotY);
+// A rectangle of the old size centred at the point, width and height exchanged for odd orientations.
+CShapeRect CenterRect(const CShapeRect& rect, int orientation, int centreX, int centreY);
+// A point of an object mapped from its old rectangle into the new one by the orientation.
+CShapePoint MapPoint(const CShapePoint& point, const CShapeRect& newRect, const CShapeRect& oldRect, int orientation);
+// Reorders the pin lines of a turned block (count pins, two rows).
+void ReorderBlockPins(std::vector<CBlockPin>& pins, int orientation, bool horizontal);
+// Turns or mirrors one object so that its centre goes to (centreX, centreY).
+void TransformShapeObject(CShapeObject& object, int orientation, int centreX, int centreY, int pivotX, int pivotY);
+// Every object (flags bit 1) or every selected object about the pivot; with flags bit 2 a Root's
+// and a Text's own orientation are composed with the turn.
+void TransformShapeObjects(CShapeDef& shape, int orientation, int flags, int pivotX, int pivotY);
+
+// Handle codes of a hit: 0 the object itself; the rectangle's handles; an arc's points.
+constexpr int kHandleLeft = 0x0100;
+constexpr int kHandleRight = 0x0200;
+constexpr int kHandleTop = 0x0400;
+constexpr int kHandleBottom = 0x0800;
+constexpr int kHandleArcStart = 0x10000;
+constexpr int kHandleArcEnd = 0x20000;
+
+struct CShapeHit {
+    int object = -1;   // index of the object hit, -1 none
+    int handle = 0;
+    int handleSize = 0;
+};
+// The topmost object under a point of the editor's window (device pixels at the zoom), and the
+// handle of a selected object hit. currentObject (-1 none) gets handles 2 larger.
+CShapeHit ShapeEditHitTest(const CShapeDef& shape, int x, int y, double zoomX, double zoomY, int currentObject);
+// Selects (or with toggle flips) the objects whose hit rectangle meets the box; the count. The box
+// becomes their united hit rectangle, 2 larger on every side and 2 more at the right and bottom.
+int ShapeEditSelectInBox(CShapeDef& shape, CShapeRect* box, bool toggle);
+// The dragged corner of a new object of an animated type snapped from its anchor (heights to 8, 16
+// or 24 with the minimum heights of the bar, meter, traffic light and relay; x to the grid or by the
+// minimum widths of the relay and meter); other types pass unchanged.
+CShapePoint SnapDraggedCorner(int type, int anchorX, int anchorY, int x, int y);

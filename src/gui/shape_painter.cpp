@@ -1,0 +1,774 @@
+#include "gui/shape_painter.h"
+
+#include "components/title_blocks.h"
+#include "gui/draw_context.h"
+#include "gui/draw_fonts.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace shapepaint_detail {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Pen and brush chosen for one object, put back when it is done.
+class CObjectTools {
+public:
+    explicit CObjectTools(CDrawContext& context) : dc_(context)
+    {
+        if (QPainter* painter = dc_.Painter()) {
+            oldPen_ = painter->pen();
+            oldBrush_ = painter->brush();
+        }
+    }
+    ~CObjectTools()
+    {
+        if (dc_.Painter()) {
+            dc_.SelectPen(oldPen_);
+            dc_.SelectBrush(oldBrush_);
+        }
+    }
+    CObjectTools(const CObjectTools&) = delete;
+    CObjectTools& operator=(const CObjectTools&) = delete;
+
+private:
+    CDrawContext& dc_;
+    QPen oldPen_;
+    QBrush oldBrush_;
+};
+
+QRect ToQRect(const CShapeRect& r)
+{
+    const CShapeRect n = r.Normalized();
+    return QRect(QPoint(n.x1, n.y1), QPoint(n.x2 - 1, n.y2 - 1));
+}
+
+uint32_t DeviceColor(const CDrawContext& dc, uint32_t color, bool foreground)
+{
+    return dc.mapColors ? dc.MapColor(color, foreground) : color;
+}
+
+void SetBrush(CDrawContext& dc, uint32_t color)
+{
+    if (color == kColorNone || color == kColorDefault)
+        dc.SelectBrush(QBrush(Qt::NoBrush));
+    else
+        dc.SelectBrush(CColorBrush(DeviceColor(dc, color, false)).Brush());
+}
+
+void SetPen(CDrawContext& dc, uint32_t color, int style, int width)
+{
+    if (color == kColorNone) {
+        dc.SelectPen(QPen(Qt::NoPen));
+        return;
+    }
+    CColorPen pen(DeviceColor(dc, color, true));
+    pen.CreateStyled(&dc, style, width, DeviceColor(dc, color, true), 0);
+    dc.SelectPen(pen.Pen());
+}
+
+} // namespace shapepaint_detail
+
+using namespace shapepaint_detail;
+
+CShapePainter::CShapePainter(CDrawContext& context, int paintMode) : mode(paintMode), dc(context) {}
+
+int CShapePainter::Sx(int v) const
+{
+    return scaled_ ? ScaleByZoom(v, zoomX) : v;
+}
+
+int CShapePainter::Sy(int v) const
+{
+    return scaled_ ? ScaleByZoom(v, zoomY) : v;
+}
+
+void CShapePainter::PlacePoint(int x, int y, int* outX, int* outY) const
+{
+    const CShapePoint p = ShapeTransformPoint(orientation_, x, y, offsetX_, offsetY_);
+    *outX = Sx(p.x);
+    *outY = Sy(p.y);
+}
+
+int CShapePainter::PaintShape(const CShapeDef& shape, int orientation, int x, int y, int flags)
+{
+    if (shape.objects.empty())
+        return 0;
+    const bool keep = highlight_;
+    for (const CShapeObject& object : shape.objects) {
+        if (!(flags & kPaintLive))
+            highlight_ = object.Selected();
+        PaintObject(object, orientation, x, y, flags);
+    }
+    highlight_ = keep;
+    return 1;
+}
+
+void CShapePainter::PaintObjectRange(const std::vector<CShapeObject>& objects, int first, int last, int orientation,
+                                     int x, int y, int flags, bool useGivenFlags, int givenFlags)
+{
+    if (last < 0)
+        last = static_cast<int>(objects.size()) - 1;
+    for (int i = std::max(0, first); i <= last && i < static_cast<int>(objects.size()); ++i) {
+        const CShapeObject& object = objects[static_cast<size_t>(i)];
+        const int objectFlags = useGivenFlags ? givenFlags : object.flags;
+        const bool selected = !(flags & kPaintIgnoreSelected) && (objectFlags & kShapeObjectSelected);
+        if ((flags & kPaintSkipSelected) && selected)
+            continue;
+        highlight_ = selected || (flags & kPaintHighlightAll);
+        PaintObject(object, orientation, x, y, flags);
+    }
+}
+
+void CShapePainter::PaintObject(const CShapeObject& object, int a, int x, int y, int flags)
+{
+    orientation_ = a & 7;
+    offsetX_ = x;
+    offsetY_ = y;
+    scaled_ = !(flags & kPaintDeviceUnits);
+    const uint32_t savedFill = fill_;
+    const uint32_t savedBorder = border_;
+    const bool live = (flags & kPaintLive) != 0;
+    const int type = object.type;
+    if (!dc.Painter())
+        return;
+
+    // Own colours, forced colours of an including Root, the highlight.
+    const bool ownColors = mode != kShapePaintWhite && mode != kShapePaintOutline && !(highlight_ && live && !blockSelect);
+    bool drawBorder = ownColors && !(forced_.border && type != kShapeCurrent && type != kShapeMeter);
+    bool drawFill = ownColors && !(forced_.fill && type != kShapeCurrent);
+    if (mode == kShapePaintWhite) {
+        fill_ = 0xFFFFFF;
+        border_ = 0xFFFFFF;
+    }
+    uint32_t fill = forced_.fill && type != kShapeCurrent ? forced_.fillColor : object.fillColor;
+    uint32_t border = forced_.border && type != kShapeCurrent && type != kShapeMeter ? forced_.borderColor : object.borderColor;
+    if (!ownColors && highlight_ && !live)
+        drawBorder = drawFill = true;
+    if (object.borderColor == kColorNone)
+        border = kColorNone;
+    bool fillAllowed = false;
+    switch (type) {
+    case kShapeRectangle: case kShapeDiamond: case kShapeEllipse: case kShapeBlock: case kShapePolyClosed:
+    case kShapeSevenSegment: case kShapeMeter: case kShapeTrafficLight: case kShapeAnalogBar: case kShapeSwitch:
+    case kShapeCurrent:
+        fillAllowed = true;
+        break;
+    default:
+        break;
+    }
+    if ((type == kShapeLine || type == kShapeArc || type == kShapePolyOpen) && border == kColorNone) {
+        fill_ = savedFill;
+        border_ = savedBorder;
+        return;
+    }
+    const uint32_t defaultColor = type == kShapeCurrent ? currentsColor : componentColor;
+    if (fill == kColorDefault)
+        fill = defaultColor;
+    if (border == kColorDefault)
+        border = type == kShapeSevenSegment ? 0x0000FF : defaultColor;
+    if (highlight_) {
+        border = border == kColorNone ? kColorNone : selectedColor;
+        if (fill != kColorNone && !blockSelect)
+            fill = selectedColor;
+    }
+    if (mode == kShapePaintWhite) {
+        border = border == kColorNone ? kColorNone : 0xFFFFFF;
+        fill = fill == kColorNone ? kColorNone : 0xFFFFFF;
+    }
+    (void)drawBorder;
+    (void)drawFill;
+    fill_ = fillAllowed ? fill : kColorNone;
+    border_ = border;
+
+    if (!(flags & kPaintDraw)) {
+        fill_ = savedFill;
+        border_ = savedBorder;
+        return;
+    }
+    CObjectTools tools(dc);
+    const int weight = forced_.weight != kShapeUnset ? forced_.weight : object.weight;
+    const int pattern = mode == kShapePaintOutline ? 0 : forced_.pattern != kShapeUnset ? forced_.pattern : object.pattern;
+    int penWidth = dc.ScaleLineWidth(weight == kShapeUnset ? 1 : weight);
+    if (scaled_ && weight != kShapeUnset)
+        penWidth = std::max(1, ScaleByZoom(penWidth, zoomX));
+    SetPen(dc, border_, pattern == kShapeUnset ? 0 : pattern, penWidth);
+    SetBrush(dc, fill_);
+
+    const CShapeRect placedRect = [&] {
+        CShapeRect r = ShapeTransformRect(object.rect, orientation_, offsetX_, offsetY_);
+        return CShapeRect{Sx(r.x1), Sy(r.y1), Sx(r.x2), Sy(r.y2)};
+    }();
+    switch (type) {
+    case kShapePicture:
+    case kShapeRectangle: {
+        const CShapeRect n = placedRect.Normalized();
+        const QPoint corners[5] = {{n.x1, n.y1}, {n.x2, n.y1}, {n.x2, n.y2}, {n.x1, n.y2}, {n.x1, n.y1}};
+        if (fill_ != kColorNone && type == kShapeRectangle)
+            dc.DrawPolygon(corners, 4);
+        else if (border_ != kColorNone)
+            dc.Painter()->drawPolyline(corners, 5);
+        break;
+    }
+    case kShapeEllipse: {
+        const CShapeRect n = placedRect.Normalized();
+        dc.DrawEllipse(QRect(QPoint(n.x1, n.y1), QPoint(n.x2, n.y2)));
+        break;
+    }
+    case kShapeDiamond: {
+        const CShapeRect n = placedRect.Normalized();
+        const int mx = (n.x1 + n.x2) / 2;
+        const int my = (n.y1 + n.y2) / 2;
+        const QPoint points[5] = {{mx, n.y1}, {n.x2, my}, {mx, n.y2}, {n.x1, my}, {mx, n.y1}};
+        if (fill_ == kColorNone)
+            dc.Painter()->drawPolyline(points, 5);
+        else
+            dc.DrawPolygon(points, 4);
+        break;
+    }
+    case kShapeArc:
+        DrawArc(object);
+        break;
+    case kShapeLine:
+        dc.MoveTo(placedRect.x1, placedRect.y1);
+        dc.LineTo(placedRect.x2, placedRect.y2);
+        if (object.lineEnds & 0xF00F)
+            DrawLineEnds(object, placedRect.x1, placedRect.y1, placedRect.x2, placedRect.y2, penWidth);
+        break;
+    case kShapeBlock:
+        DrawBlock(object, placedRect);
+        break;
+    case kShapePolyClosed:
+    case kShapePolyOpen:
+        DrawPolygon(object, type == kShapePolyClosed, type == kShapePolyClosed && fill_ != kColorNone);
+        break;
+    case kShapeText:
+        DrawText(object, flags);
+        break;
+    case kShapeCurrent: {
+        dc.MoveTo(placedRect.x1, placedRect.y1);
+        dc.LineTo(placedRect.x2, placedRect.y2);
+        SetBrush(dc, border_);
+        dc.DrawArrowHead(placedRect.x1, placedRect.y1, placedRect.x2, placedRect.y2, scaled_ ? Sx(4) : 4);
+        break;
+    }
+    case kShapeRoot:
+        if (object.included && !object.included->objects.empty()) {
+            const Forced saved = forced_;
+            if (object.borderColor != kColorDefault) {
+                forced_.border = true;
+                forced_.borderColor = object.borderColor;
+            }
+            if (object.fillColor != kColorDefault) {
+                forced_.fill = true;
+                forced_.fillColor = object.fillColor;
+            }
+            if (object.pattern != kShapeUnset)
+                forced_.pattern = object.pattern;
+            if (object.weight != kShapeUnset)
+                forced_.weight = object.weight;
+            const CShapePoint at = ShapeTransformPoint(orientation_, object.rootPlace.x, object.rootPlace.y);
+            const int inner = ComposeOrientation(orientation_, object.rootOrientation);
+            const int ox = offsetX_;
+            const int oy = offsetY_;
+            const int outer = orientation_;
+            const bool keepHighlight = highlight_;
+            for (const CShapeObject& child : object.included->objects)
+                PaintObject(child, inner, ox + at.x, oy + at.y, (flags & ~kPaintHandles) | kPaintTurnTexts);
+            highlight_ = keepHighlight;
+            orientation_ = outer;
+            offsetX_ = ox;
+            offsetY_ = oy;
+            forced_ = saved;
+        }
+        break;
+    default:
+        if (IsAnimatedShapeType(type)) {
+            CShapeRect unrotated = object.rect;
+            DrawAnimated(object, unrotated);
+        }
+        break;
+    }
+    if ((flags & kPaintHandles) && highlight_)
+        DrawSelectionHandles(object, placedRect, flags);
+    fill_ = savedFill;
+    border_ = savedBorder;
+}
+
+void CShapePainter::DrawLineEnds(const CShapeObject& object, int x1, int y1, int x2, int y2, int penWidth)
+{
+    const int size = penWidth / 2 + 4;
+    SetBrush(dc, border_);
+    auto decorate = [&](int bits, int fromX, int fromY, int atX, int atY) {
+        if (bits & 1) {
+            dc.DrawArrowHead(fromX, fromY, atX, atY, 2 * size);
+        } else if (bits & 2) {
+            const double angle = std::atan2(atY - fromY, atX - fromX);
+            for (double side : {-0.5, 0.5}) {
+                dc.MoveTo(atX, atY);
+                dc.LineTo(atX - static_cast<int>(std::lround(2 * size * std::cos(angle + side))),
+                          atY - static_cast<int>(std::lround(2 * size * std::sin(angle + side))));
+            }
+        } else if (bits & 4) {
+            dc.DrawEllipse(QRect(atX - size, atY - size, 2 * size + 1, 2 * size + 1));
+        } else if (bits & 8) {
+            const QPoint diamond[4] = {{atX, atY - size}, {atX + size, atY}, {atX, atY + size}, {atX - size, atY}};
+            dc.DrawPolygon(diamond, 4);
+        }
+    };
+    decorate(object.lineEnds & 0x000F, x1, y1, x2, y2);
+    decorate((object.lineEnds >> 12) & 0x000F, x2, y2, x1, y1);
+}
+
+void CShapePainter::DrawArc(const CShapeObject& object)
+{
+    const CShapeRect box =
+        ShapeTransformRectEx(object.rect, offsetX_, offsetY_, orientation_, scaled_, zoomX, zoomY, true).Normalized();
+    int sx, sy, ex, ey;
+    PlacePoint(object.arcStart.x, object.arcStart.y, &sx, &sy);
+    PlacePoint(object.arcEnd.x, object.arcEnd.y, &ex, &ey);
+    if (orientation_ & 4) {
+        std::swap(sx, ex);
+        std::swap(sy, ey);
+    }
+    const double cx = (box.x1 + box.x2) / 2.0;
+    const double cy = (box.y1 + box.y2) / 2.0;
+    const double start = std::atan2(-(sy - cy), sx - cx) * 180 / kPi;
+    const double end = std::atan2(-(ey - cy), ex - cx) * 180 / kPi;
+    double span = end - start;
+    while (span <= 0)
+        span += 360;
+    dc.Painter()->drawArc(QRect(QPoint(box.x1, box.y1), QPoint(box.x2 - 1, box.y2 - 1)), static_cast<int>(std::lround(start * 16)),
+                          static_cast<int>(std::lround(span * 16)));
+}
+
+void CShapePainter::DrawBlock(const CShapeObject& object, const CShapeRect& placed)
+{
+    const CShapeRect box = placed.Normalized();
+    if (fill_ != kColorNone)
+        dc.DrawPolygon(std::array<QPoint, 4>{QPoint(box.x1, box.y1), QPoint(box.x2, box.y1), QPoint(box.x2, box.y2),
+                                             QPoint(box.x1, box.y2)}
+                           .data(),
+                       4);
+    else {
+        const QPoint corners[5] = {{box.x1, box.y1}, {box.x2, box.y1}, {box.x2, box.y2}, {box.x1, box.y2}, {box.x1, box.y1}};
+        dc.Painter()->drawPolyline(corners, 5);
+    }
+    const CShapeRect& r = object.rect;
+    const bool horizontal = r.y2 - r.y1 < r.x2 - r.x1;
+    const size_t perRow = object.pins.size() / 2;
+    SetBrush(dc, kColorNone);
+    for (size_t i = 0; i < object.pins.size(); ++i) {
+        const CBlockPin& pin = object.pins[i];
+        if (pin.kind == kBlockPinNone)
+            continue;
+        const bool second = i >= perRow;
+        const int g = (pin.kind & kBlockPinInv) ? 8 : 0;
+        int edgeX, edgeY, boxEdge;
+        if (horizontal) {
+            edgeX = pin.x;
+            edgeY = second ? r.y2 + g : r.y1 - g;
+            boxEdge = second ? r.y2 : r.y1;
+        } else {
+            edgeX = second ? r.x2 + g : r.x1 - g;
+            edgeY = pin.y;
+            boxEdge = second ? r.x2 : r.x1;
+        }
+        int ax, ay, bx, by;
+        PlacePoint(edgeX, edgeY, &ax, &ay);
+        PlacePoint(pin.x, pin.y, &bx, &by);
+        dc.MoveTo(ax, ay);
+        dc.LineTo(bx, by);
+        if (pin.kind & kBlockPinInv) {
+            CShapeRect bubble = horizontal ? CShapeRect{edgeX - 4, second ? edgeY - 8 : edgeY, edgeX + 4, second ? edgeY : edgeY + 8}
+                                           : CShapeRect{second ? edgeX - 8 : edgeX, edgeY - 4, second ? edgeX : edgeX + 8, edgeY + 4};
+            CShapeRect placedBubble = ShapeTransformRect(bubble, orientation_, offsetX_, offsetY_);
+            placedBubble = CShapeRect{Sx(placedBubble.x1), Sy(placedBubble.y1), Sx(placedBubble.x2), Sy(placedBubble.y2)}.Normalized();
+            dc.DrawEllipse(QRect(QPoint(placedBubble.x1, placedBubble.y1), QPoint(placedBubble.x2, placedBubble.y2)));
+        }
+        if (pin.kind & kBlockPinClock) {
+            const int inward = second ? -8 : 8;
+            int p[6];
+            if (horizontal) {
+                PlacePoint(pin.x - 4, boxEdge, &p[0], &p[1]);
+                PlacePoint(pin.x, boxEdge + inward, &p[2], &p[3]);
+                PlacePoint(pin.x + 4, boxEdge, &p[4], &p[5]);
+            } else {
+                PlacePoint(boxEdge, pin.y - 4, &p[0], &p[1]);
+                PlacePoint(boxEdge + inward, pin.y, &p[2], &p[3]);
+                PlacePoint(boxEdge, pin.y + 4, &p[4], &p[5]);
+            }
+            dc.MoveTo(p[0], p[1]);
+            dc.LineTo(p[2], p[3]);
+            dc.LineTo(p[4], p[5]);
+        }
+    }
+}
+
+void CShapePainter::DrawPolygon(const CShapeObject& object, bool closed, bool filled)
+{
+    if (object.points.size() < 2)
+        return;
+    QPolygon polygon;
+    for (const CShapePoint& point : object.points) {
+        int px, py;
+        PlacePoint(point.x, point.y, &px, &py);
+        polygon << QPoint(px, py);
+    }
+    if (closed && filled) {
+        dc.DrawPolygon(polygon.constData(), static_cast<int>(polygon.size()));
+        return;
+    }
+    if (closed)
+        polygon << polygon.front();
+    dc.Painter()->drawPolyline(polygon);
+}
+
+void CShapePainter::DrawText(const CShapeObject& object, int flags)
+{
+    std::string text = object.text;
+    if ((flags & kPaintTitleBlock) && titleBlockValues)
+        text = SubstituteTitleBlockVariables(*titleBlockValues, text);
+    const int direction = ComposeOrientation(orientation_, object.textOrientation);
+    FontSpec font = object.font;
+    font.styleBits &= 0x0F;
+    font.color = border_ == kColorDefault || border_ == kColorNone ? componentColor : border_;
+    if (highlight_)
+        font.color = selectedColor;
+    if (mode == kShapePaintWhite)
+        font.color = 0xFFFFFF;
+    CFont2 made(font);
+    // The text's corner, placed; its box keeps the text's own size at zoom 1.
+    int cornerX, cornerY;
+    const CShapePoint corner = ShapeTransformPoint(orientation_, object.rect.x1, object.rect.y1, offsetX_, offsetY_);
+    cornerX = corner.x;
+    cornerY = corner.y;
+    QPainter* painter = dc.Painter();
+    painter->save();
+    if (scaled_ && (zoomX != 1.0 || zoomY != 1.0))
+        painter->scale(zoomX, zoomY);
+    painter->translate(cornerX, cornerY);
+    // Upright texts stay readable: a half turn is drawn upright unless asked otherwise.
+    int angle = 0;
+    switch (direction) {
+    case 1: case 7: angle = -90; break;
+    case 3: case 5: angle = 90; break;
+    case 2: case 6: angle = object.textUp ? 0 : 180; break;
+    default: break;
+    }
+    painter->rotate(angle);
+    const int width = std::max(1, std::abs(object.rect.x2 - object.rect.x1));
+    const int height = std::max(1, std::abs(object.rect.y2 - object.rect.y1));
+    QRect box(0, 0, width, height);
+    if (angle == -90)
+        box.moveTo(-width, 0);
+    else if (angle == 180)
+        box.moveTo(-width, -height);
+    else if (angle == 90)
+        box.moveTo(0, -height);
+    if (direction == 2 || direction == 6)
+        box.moveTo(object.textUp ? QPoint(-width, -height) : box.topLeft());
+    if (mode == kShapePaintOutline) {
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+    } else {
+        painter->setFont(made.font);
+        painter->setPen(ToQColor(DeviceColor(dc, font.color, true)));
+        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(text));
+    }
+    painter->restore();
+}
+
+void CShapePainter::DrawSelectionHandles(const CShapeObject& object, const CShapeRect& placed, int flags)
+{
+    int b = std::clamp(static_cast<int>(2 * zoomX), 2, 3);
+    uint32_t color = selectedColor;
+    if (flags & kPaintCurrentObject) {
+        color = 0;
+        b += 2;
+    }
+    dc.SelectPen(QPen(Qt::NoPen));
+    dc.SelectBrush(CColorBrush(color).Brush());
+    auto handle = [&](int px, int py) { dc.Painter()->drawRect(QRect(px - b, py - b, 3 * b, 3 * b)); };
+    const CShapeRect n = placed.Normalized();
+    if (object.type == kShapeLine || object.type == kShapeCurrent) {
+        handle(placed.x1, placed.y1);
+        handle(placed.x2, placed.y2);
+        return;
+    }
+    handle(n.x1, n.y1);
+    handle(n.x2, n.y1);
+    handle(n.x1, n.y2);
+    handle(n.x2, n.y2);
+    if (object.type == kShapeText)
+        return;
+    handle((n.x1 + n.x2) / 2, n.y1);
+    handle((n.x1 + n.x2) / 2, n.y2);
+    handle(n.x1, (n.y1 + n.y2) / 2);
+    handle(n.x2, (n.y1 + n.y2) / 2);
+}
+
+// ---- animated types at rest ----
+
+void CShapePainter::Line(int x1, int y1, int x2, int y2)
+{
+    int ax, ay, bx, by;
+    PlacePoint(x1, y1, &ax, &ay);
+    PlacePoint(x2, y2, &bx, &by);
+    dc.MoveTo(ax, ay);
+    dc.LineTo(bx, by);
+}
+
+void CShapePainter::Rect(int x1, int y1, int x2, int y2)
+{
+    int ax, ay, bx, by;
+    PlacePoint(x1, y1, &ax, &ay);
+    PlacePoint(x2, y2, &bx, &by);
+    const QRect box = QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)));
+    dc.Painter()->drawRect(box.adjusted(0, 0, -1, -1));
+}
+
+void CShapePainter::Ellipse(int x1, int y1, int x2, int y2)
+{
+    int ax, ay, bx, by;
+    PlacePoint(x1, y1, &ax, &ay);
+    PlacePoint(x2, y2, &bx, &by);
+    dc.DrawEllipse(QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by))));
+}
+
+void CShapePainter::PinDot(int x, int y)
+{
+    const QBrush keep = dc.Painter()->brush();
+    if (mode == kShapePaintNormal)
+        dc.SelectBrush(QBrush(Qt::NoBrush));
+    Ellipse(x - 2, y - 2, x + 3, y + 3);
+    dc.SelectBrush(keep);
+}
+
+void CShapePainter::Segment(int x1, int y1, int x2, int y2, int thickness)
+{
+    const int h = thickness / 2;
+    QPolygon hexagon;
+    auto add = [&](int x, int y) {
+        int px, py;
+        PlacePoint(x, y, &px, &py);
+        hexagon << QPoint(px, py);
+    };
+    if (y1 == y2) {
+        add(x1, y1);
+        add(x1 + h, y1 - h);
+        add(x2 - h, y1 - h);
+        add(x2, y1);
+        add(x2 - h, y1 + h);
+        add(x1 + h, y1 + h);
+    } else {
+        add(x1, y1);
+        add(x1 + h, y1 + h);
+        add(x1 + h, y2 - h);
+        add(x2, y2);
+        add(x1 - h, y2 - h);
+        add(x1 - h, y1 + h);
+    }
+    dc.DrawPolygon(hexagon.constData(), static_cast<int>(hexagon.size()));
+}
+
+void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r0)
+{
+    const CShapeRect r = r0.Normalized();
+    const int x1 = r.x1, y1 = r.y1, x2 = r.x2, y2 = r.y2;
+    const int w = x2 - x1, h = y2 - y1;
+    const int g = 8;
+    const int midY = (y1 + y2) / 2;
+    const uint32_t lineColor = border_;
+    switch (object.type) {
+    case kShapeAnalogLedCircle:
+    case kShapeAnalogLed: {
+        const uint32_t lit = object.fillColor == kColorDefault ? 0x0000FF : object.fillColor;
+        SetBrush(dc, mode == kShapePaintNormal ? lit : kColorNone);
+        if (object.type == kShapeAnalogLedCircle) {
+            Ellipse(x1, y1, x2, y2);
+            break;
+        }
+        const int f = std::max(1, h / 8);
+        Ellipse(x1, y1, x2, y1 + 2 * f + 1 + (x2 - x1) / 2);
+        const int bottom = y2 - f;
+        Line(x1, y1 + f + (x2 - x1) / 4, x1, bottom);
+        Line(x1, bottom, x2, bottom);
+        Line(x2, bottom, x2, y1 + f + (x2 - x1) / 4);
+        const int inset = w >= 3 * g ? g : 0;
+        Line(x1 + inset, bottom, x1 + inset, y2);
+        Line(x2 - inset, bottom, x2 - inset, y2);
+        break;
+    }
+    case kShapeLed:
+        SetBrush(dc, object.fillColor == kColorDefault ? 0x00FF00 : object.fillColor);
+        Rect(x1, y1, x2, y2);
+        break;
+    case kShapeSevenSegment: {
+        SetPen(dc, kColorNone, 0, 1);
+        SetBrush(dc, object.fillColor == kColorDefault ? 0 : object.fillColor);
+        Rect(x1, y1, x2, y2);
+        if (mode == kShapePaintOutline)
+            break;
+        const int t = std::max({std::abs(w) / 16, std::abs(h) / 16, 3});
+        const int bx1 = x1 + t, by1 = y1 + t, bx2 = x2 - t, by2 = y2 - t;
+        const int mid = (by1 + by2) / 2;
+        SetBrush(dc, 0x0000FF);
+        Segment(bx1, by1, bx2, by1, t);
+        Segment(bx2, by1, bx2, mid, t);
+        Segment(bx2, mid, bx2, by2, t);
+        Segment(bx1, by2, bx2, by2, t);
+        Segment(bx1, mid, bx1, by2, t);
+        Segment(bx1, by1, bx1, mid, t);
+        Segment(bx1, mid, bx2, mid, t);
+        break;
+    }
+    case kShapeSpstSwitch: {
+        const int left = x1 + w / 3, right = x2 - w / 3;
+        Line(x1, midY, left, midY);
+        Line(right, midY, x2, midY);
+        Line(left, midY, right, y1);
+        PinDot(left, midY);
+        PinDot(right, midY);
+        break;
+    }
+    case kShapeSpdtSwitch: {
+        const int left = x1 + w / 3, right = x2 - w / 3;
+        Line(x1, y1, left, y1);
+        Line(x1, y2, left, y2);
+        Line(right, midY, x2, midY);
+        Line(right, midY, left, y2);
+        PinDot(right, midY);
+        PinDot(left, y2);
+        PinDot(left, y1);
+        break;
+    }
+    case kShapeDpstSwitch: {
+        const int left = x1 + w / 3, right = x2 - w / 3;
+        const int poles[2] = {y1 + h / 3, y2};
+        const int tips[2] = {y1, y1 + 2 * h / 3};
+        for (int i = 0; i < 2; ++i) {
+            Line(x1, poles[i], left, poles[i]);
+            Line(right, poles[i], x2, poles[i]);
+            Line(left, poles[i], right, tips[i]);
+            PinDot(left, poles[i]);
+            PinDot(right, poles[i]);
+        }
+        break;
+    }
+    case kShapeSwitch: {
+        const int left = x1 + w / 3, right = x2 - w / 3;
+        Line(x1, y1, left, y1);
+        Line(x1, y2, left, y2);
+        Line(right, midY, x2, midY);
+        Line(left, y2, right, midY);
+        Line(x1 + w / 9, y1 - h / 9, x1 + w / 9, y1 - 2 * h / 9);
+        SetBrush(dc, kColorNone);
+        Ellipse(x1 + w / 9 - 2, y2 - 2 * h / 9, x1 + w / 9 + 2, y2 - h / 9);
+        SetBrush(dc, lineColor);
+        Ellipse(right - 3, midY - 3, right + 3, midY + 3);
+        break;
+    }
+    case kShapeTrafficLight: {
+        const int hx1 = x1 + w / 8;
+        SetBrush(dc, object.fillColor == kColorDefault ? 0 : object.fillColor);
+        Rect(hx1, y1, x2, y2);
+        const int hw = x2 - hx1;
+        const int lamp = std::min(hw - 2 * static_cast<int>(hw * 0.1), (h - 4 * static_cast<int>(h * 0.1)) / 3);
+        const int gap = (h - 3 * lamp) / 4;
+        const uint32_t colors[3] = {0x0000FF, 0x00FFFF, 0x00FF00};
+        SetPen(dc, kColorNone, 0, 1);
+        for (int i = 0; i < 3; ++i) {
+            const int top = y1 + gap + i * (lamp + gap);
+            const int left = hx1 + (hw - lamp) / 2;
+            SetBrush(dc, dc.mapColors ? GreyColor(colors[i]) : colors[i]);
+            Ellipse(left, top, left + lamp, top + lamp);
+        }
+        SetPen(dc, lineColor, 0, 1);
+        for (int i = 0; i < 3; ++i)
+            Line(x1, y1 + (2 * i + 1) * g, hx1, y1 + (2 * i + 1) * g);
+        break;
+    }
+    case kShapeAnalogBar: {
+        const double low = 0, high = 20, value = 1;
+        const int column = w < 2 * g ? (x1 + x2) / 2 : x1 + g;
+        SetBrush(dc, mode == kShapePaintWhite ? kColorNone : backgroundColor);
+        Rect(column, y1, x2, y2);
+        const int top = std::max(y1, y2 - static_cast<int>((y2 - y1) / (high - low) * (value - low)));
+        SetBrush(dc, object.fillColor == kColorDefault ? 0x0000FF : object.fillColor);
+        Rect(column, top, x2, y2);
+        Line(x1, y2 - 3 * g, column, y2 - 3 * g);
+        Line(x1, y2 - g, column, y2 - g);
+        break;
+    }
+    case kShapeMeter: {
+        const int bodyX1 = x1 + g;
+        SetBrush(dc, object.fillColor == kColorDefault ? 0xE4E4E4 : object.fillColor);
+        Rect(bodyX1, y1, x2, y2);
+        const int dialX1 = bodyX1 + g / 2, dialX2 = x2 - g / 2, dialY1 = y1 + g / 2;
+        const int dialY2 = dialY1 + (dialX2 - dialX1) / 2;
+        SetBrush(dc, backgroundColor);
+        Rect(dialX1, dialY1, dialX2, std::min(dialY2, y2 - g / 2));
+        Line((dialX1 + dialX2) / 2, std::min(dialY2, y2 - g / 2) - 1, dialX1 + g / 2, dialY1 + g / 2);
+        Line(x1, y2 - 3 * g, bodyX1, y2 - 3 * g);
+        Line(x1, y2 - g, bodyX1, y2 - g);
+        Line(x1 + g / 4, y2 - 3 * g - g / 2 - 2, x1 + 3 * g / 4, y2 - 3 * g - g / 2 - 2);
+        Line(x1 + g / 2, y2 - 3 * g - g - 2, x1 + g / 2, y2 - 3 * g - 2);
+        break;
+    }
+    case kShapeRelay: {
+        const int a = g;
+        const int c = x2 - a - x1;
+        SetBrush(dc, kColorNone);
+        const int coreX1 = x1 + static_cast<int>(0.4 * c), coreX2 = (x2 - a) - static_cast<int>(0.4 * c);
+        Rect(coreX1, y1 + a / 2, coreX2, y2 - a / 2);
+        Line(x1, y1 + a, coreX1, y1 + a);
+        Line(x1, y2 - a, coreX1, y2 - a);
+        const int s = y2 - y1 - 2 * a;
+        for (int step = 0; step < 3 && y1 + a + static_cast<int>(step * 0.4 * s) < y2 - a; ++step) {
+            const int top = y1 + a + static_cast<int>(step * 0.4 * s);
+            Line(coreX1, top, coreX2, top + static_cast<int>(0.2 * s));
+        }
+        const int cx = x2 - a;
+        const int upper = y1 + a + s / 3;
+        const int lower = y2 - a - s / 3;
+        Line(cx, y1 + a, cx, upper);
+        Line(cx, y2 - a, cx, lower);
+        PinDot(cx, upper);
+        PinDot(cx, lower);
+        Line(cx, upper, x2, lower);
+        break;
+    }
+    case kShapeMotor: {
+        const int c = 5 * std::min(w, h - g) / 6;
+        const int d = c / 2;
+        SetBrush(dc, kColorNone);
+        Ellipse(x1, y1, x1 + c, y1 + c);
+        const int rx1 = x2 - c, ry1 = y2 - g - c;
+        Ellipse(rx1, ry1, x2, y2 - g);
+        Line(x1 + d, y1, rx1 + d, ry1);
+        Line(x1 + d, y1 + c, rx1 + d, y2 - g);
+        Line(x1, y2, x1 + d + 3, y2);
+        Line(x1 + d + 3, y2, x1 + d + 3, y1 + c);
+        Line(x1, y2 - g, x1 + d - 3, y2 - g);
+        Line(x1 + d - 3, y2 - g, x1 + d - 3, y1 + c);
+        Line(rx1 + d, ry1 + d, rx1 + d + d - 2, ry1 + d);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int orientation, int x, int y, bool selected)
+{
+    if (!shape || shape->objects.empty() || shape->name == kShapeAutoMacroName)
+        return;
+    // The component's highlight stands for every object of its shape.
+    painter.PaintObjectRange(shape->objects, 0, -1, orientation, x, y,
+                             kPaintComponent | (selected ? kPaintHighlightAll : 0), true, 0);
+}
