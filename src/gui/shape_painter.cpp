@@ -1,5 +1,7 @@
 #include "gui/shape_painter.h"
 
+#include "components/comp_def.h"
+#include "components/shape_libraries.h"
 #include "components/title_blocks.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
@@ -771,4 +773,15 @@ void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int ori
     // The component's highlight stands for every object of its shape.
     painter.PaintObjectRange(shape->objects, 0, -1, orientation, x, y,
                              kPaintComponent | (selected ? kPaintHighlightAll : 0), true, 0);
+}
+
+bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definition, int orientation, int x, int y,
+                                bool selected)
+{
+    bool missing = false;
+    const CShapeDef* shape = ShapeOfComponent(definition, &missing);
+    if (missing)
+        ReportMissingShapeOnce(definition->name, definition->GetShapeName());
+    PaintComponentShape(painter, shape, orientation, x, y, selected);
+    return !missing;
 }

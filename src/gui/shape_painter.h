@@ -6,9 +6,10 @@
 //
 // A page painter paints a placed component with
 //     CShapePainter painter(context, kShapePaintNormal);
-//     PaintComponentShape(painter, shape, orientation, x, y, selected);
-// where shape is ShapeOfComponent(definition) (components/shape_libraries.h: the placeholder when
-// the libraries lack it) and x, y, orientation the component's place on the page in pixels.
+//     PaintComponentOfDefinition(painter, component.compDef, orientation, x, y, selected);
+// with x, y and orientation the component's place on the page in pixels: its shape is found by the
+// definition's shape name in the shape libraries; a shape they lack paints the placeholder "Shape
+// not Found" and is reported once.
 #pragma once
 #include "components/shape_def.h"
 
@@ -104,3 +105,9 @@ private:
 // when selected; the automatic macro shape draws nothing here (the page painter draws the macro's
 // box). Null or empty shapes draw nothing.
 void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int orientation, int x, int y, bool selected);
+
+// The placed component of a definition through its shape (ShapeOfComponent); the placeholder, and
+// the missing-shape warning once per shape name, when the shape libraries lack it. Returns false
+// when the placeholder was painted.
+bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definition, int orientation, int x, int y,
+                                bool selected);
