@@ -1,0 +1,360 @@
+// Shapes: their text read and written back, the eight orientations, hit tests in the editor's
+// geometry, the shipped libraries (a shape for every definition of the component library) and what
+// a damaged library file says.
+#include "components/comp_libraries.h"
+#include "components/shape_def.h"
+#include "components/shape_geometry.h"
+#include "components/shape_libraries.h"
+#include "components/shape_text.h"
+#include "components/title_blocks.h"
+#include "support/status_codes.h"
+
+#include "../common/temp_dir.h"
+#include "../support/recording_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string ShapeLibraryFolder()
+{
+    // ONDRIX_TEST_DATA is <source>/tests/components/data.
+    return (std::filesystem::path(ONDRIX_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "library").string();
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string CrLfLines(std::initializer_list<const char*> lines)
+{
+    std::string text;
+    for (const char* line : lines)
+        text += std::string(line) + "\r\n";
+    return text;
+}
+
+// One shape body read at a version.
+CShapeDef ShapeFromBody(const std::string& body, uint32_t version, int* status = nullptr)
+{
+    CShapeTextReader reader;
+    reader.lines = CShapeTextReader::SplitLines(body);
+    reader.version = version;
+    CShapeDef shape;
+    const int rc = ReadShapeDef(reader, shape);
+    if (status)
+        *status = rc;
+    return shape;
+}
+
+TEST(ShapeText, TheShippedLibrariesReadAndWriteBackByteForByte)
+{
+    for (const char* name : {"standard.shp", "standard.tbk"}) {
+        SCOPED_TRACE(name);
+        const std::string path = ShapeLibraryFolder() + "/" + name;
+        const std::string bytes = FileBytes(path);
+        ASSERT_FALSE(bytes.empty()) << path;
+        CShapeLibraries set(std::filesystem::path(name).extension().string().substr(1).c_str());
+        CShapeFile file(&set);
+        ASSERT_EQ(file.ReadTextBytes(bytes, false), 0);
+        EXPECT_TRUE(file.faults.empty());
+        const std::string first = file.Text(kShapeTextVersion);
+        EXPECT_EQ(first, bytes);
+        CShapeFile again(&set);
+        ASSERT_EQ(again.ReadTextBytes(first, false), 0);
+        EXPECT_EQ(again.Text(kShapeTextVersion), first);
+    }
+}
+
+TEST(ShapeText, EveryObjectKindAndAttributeSurvivesTheRoundTrip)
+{
+    const std::string body = CrLfLines({
+        "Name=Everything",
+        "Line=0,0,16,8", "BColor=#FF0000", "Weight=3", "Pattern=Dash", "EndPoint=ArrowF", "BeginPoint=Dot",
+        "Rectangle=0,0,16,8", "FColor=None",
+        "Ellipse=1,2,3,4", "FColor=#00FF00",
+        "Diamond=0,0,8,8",
+        "Arc=0,0,16,16 , 16,8,0,8",
+        "Block=0,0,40,24,0,2", "BlockLine=\"Clock\",8,-8", "BlockLine=\"InvClock\",8,32", "FColor=None",
+        "PolyClosed=3", "PolyLine=0,0", "PolyLine=8,0", "PolyLine=4,6", "FColor=None",
+        "PolyOpen=2", "PolyLine=0,0", "PolyLine=5,5",
+        "Text=\"two\\nlines \\\\ \"", "TextInfo=0,0,40,12,-10,4,\"Arial\",5", "TextUp=True",
+        "Animated Meter=0,0,48,48",
+        "Current=0,0,16,0",
+    });
+    CShapeDef shape = ShapeFromBody(body, kShapeTextVersion);
+    ASSERT_EQ(shape.ObjectCount(), 11);
+    EXPECT_EQ(shape.objects[0].lineEnds, kLineEndArrowF | kLineBeginDot);
+    EXPECT_EQ(shape.objects[0].borderColor, 0x0000FFu);   // red in the low byte
+    EXPECT_EQ(shape.objects[0].weight, 3);
+    EXPECT_EQ(shape.objects[0].pattern, 1);
+    EXPECT_EQ(shape.objects[2].fillColor, 0x00FF00u);
+    EXPECT_EQ(shape.objects[4].arcStart, (CShapePoint{16, 8}));
+    ASSERT_EQ(shape.objects[5].pins.size(), 2u);
+    EXPECT_EQ(shape.objects[5].pins[1].kind, kBlockPinInvClock);
+    EXPECT_EQ(shape.objects[6].rect, (CShapeRect{0, 0, 8, 6}));   // the points' bounds
+    EXPECT_EQ(shape.objects[8].text, "two\r\nlines \\ ");
+    EXPECT_EQ(shape.objects[8].textOrientation, 5);
+    EXPECT_EQ(shape.objects[8].textUp, 1);
+    std::string written;
+    WriteShapeDef(written, shape, kShapeTextVersion);
+    EXPECT_EQ(written, body);
+}
+
+TEST(ShapeText, OlderVersionsWriteTheirOwnForms)
+{
+    // The ",SOLID" rule of texts before 10.00.
+    struct Case {
+        const char* line;
+        uint32_t version;
+        uint32_t fill;
+    };
+    const Case cases[] = {
+        {"Rectangle=0,0,16,8", 0x90000, kColorNone},
+        {"Rectangle=0,0,16,8,SOLID", 0x90000, kColorDefault},
+        {"Rectangle=0,0,16,8", 0xa0000, kColorDefault},
+        {"Rectangle=0,0,16,8,SOLID", 0xa0000, kColorDefault},
+        {"Line=0,0,16,8", 0x90000, kColorDefault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CShapeDef shape = ShapeFromBody(CrLfLines({"Name=A", c.line}), c.version);
+        ASSERT_EQ(shape.ObjectCount(), 1);
+        EXPECT_EQ(shape.objects[0].fillColor, c.fill);
+    }
+    // A Picture written below 11.00 comes back as a Rectangle; a Text with a quote below 10.01 as a
+    // single quote.
+    CShapeDef shape;
+    shape.name = "Old";
+    shape.AddObject(kShapePicture)->rect = {0, 0, 8, 8};
+    CShapeObject* text = shape.AddObject(kShapeText);
+    text->text = "say \"hi\"";
+    text->rect = {0, 0, 30, 12};
+    std::string written;
+    WriteShapeDef(written, shape, 0xa0000);
+    const CShapeDef back = ShapeFromBody(written, 0xa0000);
+    ASSERT_EQ(back.ObjectCount(), 2);
+    EXPECT_EQ(back.objects[0].type, kShapeRectangle);
+    EXPECT_EQ(back.objects[1].text, "say 'hi'");
+    EXPECT_EQ(back.objects[1].rect, (CShapeRect{0, 0, 30, 12}));
+}
+
+TEST(ShapeText, AnUnresolvedRootIsNotWritten)
+{
+    CShapeDef shape = ShapeFromBody(CrLfLines({"Name=Outer", "Root=\"Inner\",8,0,1"}), kShapeTextVersion);
+    ASSERT_EQ(shape.ObjectCount(), 1);
+    EXPECT_EQ(shape.objects[0].rootOrientation, 1);
+    std::string written;
+    WriteShapeDef(written, shape, kShapeTextVersion);
+    EXPECT_EQ(written, "Name=Outer\r\n");
+}
+
+TEST(ShapeOrientation, EightOrientationsOfAPointTable)
+{
+    // (x, y) = (3, 1) turned by each orientation: quarter turns, then y negated for 4 to 7.
+    const CShapePoint expected[8] = {{3, 1}, {-1, 3}, {-3, -1}, {1, -3}, {3, -1}, {-1, -3}, {-3, 1}, {1, 3}};
+    for (int o = 0; o < 8; ++o)
+        EXPECT_EQ(ShapeTransformPoint(o, 3, 1), expected[o]) << o;
+    EXPECT_EQ(ShapeTransformPoint(5, 1, 0), (CShapePoint{0, -1}));
+    EXPECT_EQ(ShapeTransformPoint(2, 3, 1, 10, 20), (CShapePoint{7, 19}));
+    // The composition table is the inner turn followed by the outer one.
+    for (int a = 0; a < 8; ++a)
+        for (int b = 0; b < 8; ++b) {
+            const CShapePoint inner = ShapeTransformPoint(b, 5, 2);
+            EXPECT_EQ(ShapeTransformPoint(a, inner.x, inner.y), ShapeTransformPoint(ComposeOrientation(a, b), 5, 2))
+                << a << " " << b;
+        }
+}
+
+TEST(ShapeObjects, TypeTableBlocksAndSelectionBounds)
+{
+    EXPECT_STREQ(ShapeTypeName(0), "");
+    EXPECT_EQ(ShapeTypeCode("Root"), 0);
+    EXPECT_EQ(ShapeTypeCode("animated meter"), kShapeMeter);
+    // A block of 5 pins by click: 24 x 48, three pins a side, the last one "None".
+    CShapeObject block;
+    ASSERT_TRUE(MakeBlockAtPoint(&block, 0, 0, 5));
+    EXPECT_EQ(block.rect, (CShapeRect{0, 0, 24, 48}));
+    ASSERT_EQ(block.pins.size(), 6u);
+    EXPECT_EQ(block.pins[5].kind, kBlockPinNone);
+    EXPECT_EQ(block.pins[0].kind, kBlockPinLine);
+    // Wider than tall: pins above and below; taller than wide: left and right.
+    CShapeObject wide;
+    wide.type = kShapeBlock;
+    ASSERT_TRUE(wide.LayoutBlockPins({0, 0, 40, 24}, nullptr, 16, -1));
+    EXPECT_LT(wide.pins[0].y, 0);
+    EXPECT_GT(wide.pins.back().y, 24);
+    CShapeObject tall;
+    tall.type = kShapeBlock;
+    ASSERT_TRUE(tall.LayoutBlockPins({0, 0, 24, 40}, nullptr, 16, -1));
+    EXPECT_LT(tall.pins[0].x, 0);
+    EXPECT_GT(tall.pins.back().x, 24);
+    // Scaling a polygon into a rectangle without width leaves it unchanged.
+    CShapeObject polygon;
+    polygon.type = kShapePolyOpen;
+    polygon.points = {{0, 0}, {8, 8}};
+    polygon.UpdatePolyBounds();
+    polygon.SetRect({0, 0, 0, 16});
+    EXPECT_EQ(polygon.points[1], (CShapePoint{8, 8}));
+    CShapeDef empty;
+    CShapeRect bounds;
+    EXPECT_EQ(empty.GetSelectionBounds(&bounds, 1, false), 0);
+    EXPECT_EQ(bounds, (CShapeRect{1000, 1000, 1000, 1000}));
+}
+
+TEST(ShapeGeometry, HitTestsAtATableOfPoints)
+{
+    CShapeDef shape;
+    shape.AddObject(kShapeRectangle)->rect = {0, 0, 40, 20};    // 0
+    shape.AddObject(kShapeLine)->rect = {0, 40, 40, 40};        // 1: horizontal
+    shape.AddObject(kShapeLine)->rect = {60, 0, 100, 40};       // 2: diagonal
+    shape.AddObject(kShapeText)->rect = {0, 60, 30, 72};        // 3
+    struct Case {
+        int x, y;
+        double zoom;
+        int object;
+    };
+    const Case cases[] = {
+        {10, 10, 1, 0},  {41, 21, 1, 0},   {42, 22, 1, -1},  {20, 41, 1, 1},  {20, 43, 1, -1},
+        {80, 20, 1, 2},  {80, 25, 1, -1},  {10, 65, 1, 3},   {20, 20, 2, 0},  {160, 40, 2, 2},
+        {160, 60, 2, -1}, {200, 200, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " zoom " << c.zoom);
+        EXPECT_EQ(ShapeEditHitTest(shape, c.x, c.y, c.zoom, c.zoom, -1).object, c.object);
+    }
+    // A selected rectangle reports the handle under the point; later objects lie on top.
+    shape.objects[0].flags = kShapeObjectSelected;
+    EXPECT_EQ(ShapeEditHitTest(shape, 40, 20, 1, 1, -1).handle, kHandleRight | kHandleBottom);
+    EXPECT_EQ(ShapeEditHitTest(shape, 20, 0, 1, 1, -1).handle, kHandleTop);
+    shape.AddObject(kShapeEllipse)->rect = {5, 5, 15, 15};
+    EXPECT_EQ(ShapeEditHitTest(shape, 10, 10, 1, 1, -1).object, 4);
+    // Box selection selects what meets the box.
+    shape.SetSelection(0);
+    CShapeRect box{-5, 30, 50, 50};
+    EXPECT_EQ(ShapeEditSelectInBox(shape, &box, false), 1);
+    EXPECT_TRUE(shape.objects[1].Selected());
+}
+
+TEST(ShapeGeometry, TurnsKeepLengthsAndBlocksReorderTheirPins)
+{
+    CShapeObject line;
+    line.type = kShapeLine;
+    line.rect = {0, 0, 20, 0};
+    const CShapePoint centre = RotateCentre(line.rect, 1, 10, 0);
+    TransformShapeObject(line, 1, centre.x, centre.y, 10, 0);
+    EXPECT_EQ(line.rect, (CShapeRect{10, -10, 10, 10}));
+    // Mirroring a wide block exchanges its rows; a half turn reverses the whole array.
+    CShapeObject block;
+    block.type = kShapeBlock;
+    ASSERT_TRUE(block.LayoutBlockPins({0, 0, 40, 24}, nullptr, 16, -1));
+    for (size_t i = 0; i < block.pins.size(); ++i)
+        block.pins[i].kind = static_cast<int>(i % 5);
+    std::vector<CBlockPin> mirrored = block.pins;
+    ReorderBlockPins(mirrored, 4, true);
+    const size_t n = block.pins.size() / 2;
+    EXPECT_EQ(mirrored[0], block.pins[n]);
+    std::vector<CBlockPin> turned = block.pins;
+    ReorderBlockPins(turned, 2, true);
+    EXPECT_EQ(turned[0], block.pins.back());
+    // Dragged animated objects snap: a meter 20 high is 48, a relay 10 wide 16.
+    EXPECT_EQ(SnapDraggedCorner(kShapeMeter, 0, 0, 40, 20).y, 48);
+    EXPECT_EQ(SnapDraggedCorner(kShapeRelay, 0, 0, 10, 40).x, 16);
+}
+
+TEST(TitleBlocks, VariablesPlacementsAndSubstitution)
+{
+    CShapeDef shape;
+    shape.AddObject(kShapeText)->text = "Title: #TITLE, date #DATE and #title again; # no, #";
+    EXPECT_EQ(CollectTitleBlockVariables(shape), (std::vector<std::string>{"#TITLE", "#DATE"}));
+    EXPECT_EQ(TitleBlockPlacementFromName("topright"), 1);
+    EXPECT_EQ(TitleBlockPlacementFromName("Somewhere"), 3);
+    EXPECT_EQ(ExpandedTitleBlockName("#TITLE"), "# TITLE");
+    const std::vector<std::pair<std::string, std::string>> values = {{"# TITLE", "Amp #TITLE"}, {"NAME", "x"}};
+    EXPECT_EQ(SubstituteTitleBlockVariables(values, "#TITLE / #CHECKED"), "Amp #TITLE / #CHECKED");
+}
+
+class ShapeLibraryFiles : public ::testing::Test {
+protected:
+    ~ShapeLibraryFiles() override { SetShapeLibraryPaths({}, {}); }
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    }
+    testdoubles::MessageEnvironment messages;
+    TempDir dir;
+};
+
+TEST_F(ShapeLibraryFiles, EveryComponentDefinitionFindsItsShape)
+{
+    SetShapeLibraryPaths({ShapeLibraryFolder() + "/standard.shp"}, {ShapeLibraryFolder() + "/standard.tbk"});
+    ASSERT_EQ(LoadShapeLibraries(), 0);
+    ASSERT_EQ(EnsureComponentLibraries(), 0);
+    std::vector<std::string> warnings;
+    EXPECT_EQ(ShapeLibrarySet().MissingShapeWarnings(&warnings, 1000), 0) << (warnings.empty() ? "" : warnings[0]);
+    // The included blade of the changeover switch is resolved and placed.
+    const CShapeDef* spdt = ShapeLibrarySet().FindShape("animated spdt switch");
+    ASSERT_NE(spdt, nullptr);
+    ASSERT_EQ(spdt->ObjectCount(), 1);
+    EXPECT_NE(spdt->objects[0].included, nullptr);
+    EXPECT_EQ(spdt->extent, (CShapeRect{0, -16, 48, 16}));
+    EXPECT_NE(TitleBlockLibrarySet().FindShape("Standard"), nullptr);
+    EXPECT_TRUE(messages.presenter.boxes.empty());
+}
+
+TEST_F(ShapeLibraryFiles, ADamagedSectionIsNamedWithItsLineAndTheRestLoads)
+{
+    const std::string path = Write("mixed.shp", CrLfLines({"[Main]", "FileType=shp", "Version=11.00", "Count=3", "",
+                                                           "[shapedef]", "Name=First", "Line=0,0,8,0", "",
+                                                           "[shapedef]", "Name=Broken", "Rectangle=0,0,x,8", "",
+                                                           "[shapedef]", "Name=Last", "PolyOpen=2", "PolyLine=0,0",
+                                                           "PolyLine=4,q"}));
+    const std::string other = Write("other.shp", CrLfLines({"[Main]", "FileType=tbk", "Version=11.00"}));
+    const std::string old = Write("old.shp", CrLfLines({"[Main]", "FileType=shp", "Version=9.00"}));
+    SetShapeLibraryPaths({path, other, old}, {});
+    LoadShapeLibraries();
+    ASSERT_EQ(ShapeLibrarySet().Count(), 1);
+    EXPECT_NE(ShapeLibrarySet().FindShape("First"), nullptr);
+    EXPECT_EQ(ShapeLibrarySet().FindShape("Broken"), nullptr);
+    EXPECT_EQ(ShapeLibrarySet().FindShape("Last"), nullptr);
+    ASSERT_GE(messages.presenter.boxes.size(), 4u);
+    EXPECT_EQ(messages.presenter.boxes[0].text, "Bad format in loading file '" + path +
+                                                    "'.\nSection [shapedef], line 12: in the shape 'Broken', the "
+                                                    "rectangle needs four whole numbers.");
+    EXPECT_EQ(messages.presenter.boxes[1].text, "Bad format in loading file '" + path +
+                                                    "'.\nSection [shapedef], line 18: in the shape 'Last', a polygon "
+                                                    "point needs two whole numbers.");
+    EXPECT_NE(messages.presenter.boxes[2].text.find("This File is not a recognizable format."), std::string::npos);
+    EXPECT_EQ(messages.presenter.boxes[3].text, "Can't read the version of " + old + ".");
+}
+
+TEST_F(ShapeLibraryFiles, AMissingShapeGivesThePlaceholderAndOneWarning)
+{
+    SetShapeLibraryPaths({Write("one.shp", CrLfLines({"[Main]", "FileType=shp", "Version=11.00", "Count=0"}))}, {});
+    ASSERT_EQ(LoadShapeLibraries(), 0);
+    CCompDef definition;
+    definition.name = "Gadget";
+    definition.shapeName = "Nowhere";
+    bool missing = false;
+    EXPECT_EQ(ShapeOfComponent(&definition, &missing), PlaceholderShape());
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(PlaceholderShape()->extent, (CShapeRect{0, 0, 20, 20}));
+    EXPECT_TRUE(ReportMissingShapeOnce("Gadget", "Nowhere"));
+    EXPECT_FALSE(ReportMissingShapeOnce("Other", "nowhere"));
+    ASSERT_EQ(messages.presenter.boxes.size(), 1u);
+    EXPECT_EQ(messages.presenter.boxes[0].text, "Warning a Component 'Gadget' uses shape 'Nowhere' which does not exist.");
+    // Every file failing leaves the set empty when the standard file fails too.
+    EXPECT_EQ(ShapeLibrarySet().FindShape("automacro"), AutoMacroShape());
+}
+
+} // namespace
