@@ -128,6 +128,7 @@ void CShapePainter::PaintObjectRange(const std::vector<CShapeObject>& objects, i
 
 void CShapePainter::PaintObject(const CShapeObject& object, int a, int x, int y, int flags)
 {
+    // 1. The placement; the colours in effect come back at the end.
     orientation_ = a & 7;
     offsetX_ = x;
     offsetY_ = y;
@@ -139,80 +140,181 @@ void CShapePainter::PaintObject(const CShapeObject& object, int a, int x, int y,
     if (!dc.Painter())
         return;
 
-    // Own colours, forced colours of an including Root, the highlight.
+    // 2. Own colours, unless the mode or a live highlight (without Block Select) decides them; a
+    // Root's own colours force those of its objects (not of Current and Meter objects).
     const bool ownColors = mode != kShapePaintWhite && mode != kShapePaintOutline && !(highlight_ && live && !blockSelect);
-    bool drawBorder = ownColors && !(forced_.border && type != kShapeCurrent && type != kShapeMeter);
-    bool drawFill = ownColors && !(forced_.fill && type != kShapeCurrent);
+    const bool borderForced = forced_.border && type != kShapeCurrent && type != kShapeMeter;
+    const bool fillForced = forced_.fill && type != kShapeCurrent;
+    bool drawBorder = ownColors && !borderForced;
+    bool drawFill = ownColors && !fillForced;
+    if (borderForced)
+        border_ = forced_.borderColor;
+    if (fillForced)
+        fill_ = forced_.fillColor;
     if (mode == kShapePaintWhite) {
         fill_ = 0xFFFFFF;
         border_ = 0xFFFFFF;
     }
-    uint32_t fill = forced_.fill && type != kShapeCurrent ? forced_.fillColor : object.fillColor;
-    uint32_t border = forced_.border && type != kShapeCurrent && type != kShapeMeter ? forced_.borderColor : object.borderColor;
-    if (!ownColors && highlight_ && !live)
-        drawBorder = drawFill = true;
     if (object.borderColor == kColorNone)
-        border = kColorNone;
+        border_ = kColorNone;
+
+    // 3. Per type.
     bool fillAllowed = false;
+    bool borderAllowed = true;
+    uint32_t defaultBorder = type == kShapeCurrent ? currentsColor : componentColor;
     switch (type) {
-    case kShapeRectangle: case kShapeDiamond: case kShapeEllipse: case kShapeBlock: case kShapePolyClosed:
-    case kShapeSevenSegment: case kShapeMeter: case kShapeTrafficLight: case kShapeAnalogBar: case kShapeSwitch:
+    case kShapePicture:
+        if (object.fillColor == kColorNone) {
+            drawFill = false;
+            fill_ = kColorNone;
+        }
+        break;
+    case kShapeRectangle:
+    case kShapeDiamond:
+        fillAllowed = true;
+        if (object.fillColor == kColorNone) {
+            drawFill = fillAllowed = false;
+            fill_ = kColorNone;
+        }
+        if (object.borderColor == kColorNone) {
+            border_ = kColorNone;
+            drawBorder = borderAllowed = true;
+        }
+        break;
+    case kShapeEllipse:
+    case kShapeBlock:
+    case kShapePolyClosed:
+    case kShapeSevenSegment:
+    case kShapeMeter:
+    case kShapeTrafficLight:
+        fillAllowed = true;
+        if (object.fillColor == kColorNone) {
+            drawFill = true;
+            fill_ = kColorNone;
+        }
+        if ((type == kShapeEllipse || type == kShapeBlock) && object.borderColor == kColorNone) {
+            border_ = kColorNone;
+            drawBorder = borderAllowed = true;
+        }
+        if (type == kShapeSevenSegment)
+            defaultBorder = 0x0000FF;
+        break;
+    case kShapeLine:
+    case kShapeArc:
+    case kShapePolyOpen:
+        if (border_ == kColorNone || (drawBorder && object.borderColor == kColorNone)) {
+            fill_ = savedFill;
+            border_ = savedBorder;
+            return;
+        }
+        break;
+    case kShapeText:
+        borderAllowed = false;
+        break;
     case kShapeCurrent:
         fillAllowed = true;
+        drawBorder = drawFill = object.borderColor != kColorDefault || object.fillColor != kColorDefault || ownColors;
+        break;
+    case kShapeAnalogBar:
+    case kShapeSwitch:
+        fillAllowed = true;
+        break;
+    case kShapeMotor:
+        drawFill = false;
         break;
     default:
         break;
     }
-    if ((type == kShapeLine || type == kShapeArc || type == kShapePolyOpen) && border == kColorNone) {
-        fill_ = savedFill;
-        border_ = savedBorder;
-        return;
-    }
-    const uint32_t defaultColor = type == kShapeCurrent ? currentsColor : componentColor;
-    if (fill == kColorDefault)
-        fill = defaultColor;
-    if (border == kColorDefault)
-        border = type == kShapeSevenSegment ? 0x0000FF : defaultColor;
-    if (highlight_) {
-        border = border == kColorNone ? kColorNone : selectedColor;
-        if (fill != kColorNone && !blockSelect)
-            fill = selectedColor;
-    }
-    if (mode == kShapePaintWhite) {
-        border = border == kColorNone ? kColorNone : 0xFFFFFF;
-        fill = fill == kColorNone ? kColorNone : 0xFFFFFF;
-    }
-    (void)drawBorder;
-    (void)drawFill;
-    fill_ = fillAllowed ? fill : kColorNone;
-    border_ = border;
+    // 4. The default colours.
+    const uint32_t defaultFill = type == kShapeCurrent ? currentsColor : componentColor;
 
-    if (!(flags & kPaintDraw)) {
-        fill_ = savedFill;
-        border_ = savedBorder;
-        return;
-    }
-    CObjectTools tools(dc);
-    const int weight = forced_.weight != kShapeUnset ? forced_.weight : object.weight;
-    const int pattern = mode == kShapePaintOutline ? 0 : forced_.pattern != kShapeUnset ? forced_.pattern : object.pattern;
-    int penWidth = dc.ScaleLineWidth(weight == kShapeUnset ? 1 : weight);
-    if (scaled_ && weight != kShapeUnset)
-        penWidth = std::max(1, ScaleByZoom(penWidth, zoomX));
-    SetPen(dc, border_, pattern == kShapeUnset ? 0 : pattern, penWidth);
-    SetBrush(dc, fill_);
+    // 5. The placed rectangle (Roots are placed by their point instead).
+    CShapeRect placedRect = ShapeTransformRect(object.rect, orientation_, offsetX_, offsetY_);
+    placedRect = {Sx(placedRect.x1), Sy(placedRect.y1), Sx(placedRect.x2), Sy(placedRect.y2)};
 
-    const CShapeRect placedRect = [&] {
-        CShapeRect r = ShapeTransformRect(object.rect, orientation_, offsetX_, offsetY_);
-        return CShapeRect{Sx(r.x1), Sy(r.y1), Sx(r.x2), Sy(r.y2)};
-    }();
+    if (flags & kPaintDraw) {
+        CObjectTools tools(dc);
+        // 6. Brush: the fill in effect.
+        const bool patternFill = (object.fillColor & kFillPatternFlag) != 0;
+        if (drawFill || (mode == kShapePaintWhite && patternFill)) {
+            uint32_t fill = object.fillColor;
+            if (highlight_ && fill != kColorNone && !blockSelect)
+                fill = selectedColor;
+            if (mode == kShapePaintWhite && fill != kColorNone)
+                fill = 0xFFFFFF;
+            if (fill == kColorDefault && (!live || type == kShapeCurrent))
+                fill = defaultFill;
+            fill_ = fill;
+            if (fillAllowed && fill != kColorDefault) {
+                const bool picture =
+                    patternFill && GetFillPatternKind(static_cast<int>(fill & ~kFillPatternFlag)) == kFillKindPicture;
+                if (fill == kColorNone || picture)
+                    dc.SelectBrush(QBrush(Qt::NoBrush));
+                else if (!(dc.mapColors && !patternFill))
+                    dc.SelectBrush(CColorBrush(fill).Brush());
+                else
+                    dc.SelectBrush(CColorBrush(dc.MapColor(fill, false)).Brush());
+            }
+        }
+        if (!fillAllowed && !(type == kShapePicture))
+            dc.SelectBrush(QBrush(Qt::NoBrush));
+        // Pen: the border in effect, styled when the object sets a weight or pattern.
+        if (drawBorder) {
+            uint32_t border = object.borderColor;
+            if (highlight_ && border != kColorNone)
+                border = selectedColor;
+            if (border == kColorDefault && !live)
+                border = defaultBorder;
+            if (mode == kShapePaintWhite && border != kColorNone)
+                border = 0xFFFFFF;
+            if (border != kColorDefault)
+                border_ = border;
+        }
+        const int weight = forced_.weight != kShapeUnset ? forced_.weight : object.weight;
+        int pattern = forced_.pattern != kShapeUnset ? forced_.pattern : object.pattern;
+        if (mode == kShapePaintOutline || pattern == kShapeUnset)
+            pattern = 0;
+        int penWidth = dc.ScaleLineWidth(weight == kShapeUnset ? 1 : weight);
+        if (scaled_ && weight != kShapeUnset)
+            penWidth = std::max(1, ScaleByZoom(penWidth, zoomX));
+        const bool styled = border_ != kColorNone && (object.weight != kShapeUnset || object.pattern != kShapeUnset ||
+                                                      forced_.weight != kShapeUnset || forced_.pattern != kShapeUnset);
+        if (border_ == kColorNone && borderAllowed) {
+            dc.SelectPen(QPen(Qt::NoPen));
+        } else if (border_ != kColorDefault && (drawBorder || styled || mode != kShapePaintNormal || !live)) {
+            const uint32_t penColor = dc.mapColors ? dc.MapColor(border_, true) : border_;
+            CColorPen pen(penColor);
+            if (styled)
+                pen.CreateStyled(&dc, pattern, penWidth, penColor, 0);
+            dc.SelectPen(pen.Pen());
+        }
+
+        // 7. By type.
+        DrawPlaced(object, placedRect, flags, penWidth);
+    }
+    // 9. Handles of a highlighted object.
+    if ((flags & kPaintHandles) && highlight_) {
+        CObjectTools tools(dc);
+        DrawSelectionHandles(object, placedRect, flags);
+    }
+    // 10.
+    fill_ = savedFill;
+    border_ = savedBorder;
+}
+
+void CShapePainter::DrawPlaced(const CShapeObject& object, const CShapeRect& placedRect, int flags, int penWidth)
+{
+    const int type = object.type;
     switch (type) {
     case kShapePicture:
     case kShapeRectangle: {
         const CShapeRect n = placedRect.Normalized();
         const QPoint corners[5] = {{n.x1, n.y1}, {n.x2, n.y1}, {n.x2, n.y2}, {n.x1, n.y2}, {n.x1, n.y1}};
-        if (fill_ != kColorNone && type == kShapeRectangle)
+        if (type == kShapePicture && mode != kShapePaintWhite && (object.fillColor & kFillPatternFlag))
+            dc.FillEffect(QRect(QPoint(n.x1, n.y1), QPoint(n.x2 - 1, n.y2 - 1)), object.fillColor, kColorNone);
+        if (type == kShapeRectangle && object.fillColor != kColorNone && fill_ != kColorNone)
             dc.DrawPolygon(corners, 4);
-        else if (border_ != kColorNone)
+        else if (border_ != kColorNone || type == kShapePicture)
             dc.Painter()->drawPolyline(corners, 5);
         break;
     }
@@ -226,7 +328,7 @@ void CShapePainter::PaintObject(const CShapeObject& object, int a, int x, int y,
         const int mx = (n.x1 + n.x2) / 2;
         const int my = (n.y1 + n.y2) / 2;
         const QPoint points[5] = {{mx, n.y1}, {n.x2, my}, {mx, n.y2}, {n.x1, my}, {mx, n.y1}};
-        if (fill_ == kColorNone)
+        if (object.fillColor == kColorNone)
             dc.Painter()->drawPolyline(points, 5);
         else
             dc.DrawPolygon(points, 4);
@@ -242,63 +344,65 @@ void CShapePainter::PaintObject(const CShapeObject& object, int a, int x, int y,
             DrawLineEnds(object, placedRect.x1, placedRect.y1, placedRect.x2, placedRect.y2, penWidth);
         break;
     case kShapeBlock:
-        DrawBlock(object, placedRect);
+        DrawBlock(object, ShapeTransformRectEx(object.rect, offsetX_, offsetY_, orientation_, scaled_, zoomX, zoomY, true));
         break;
     case kShapePolyClosed:
     case kShapePolyOpen:
-        DrawPolygon(object, type == kShapePolyClosed, type == kShapePolyClosed && fill_ != kColorNone);
+        DrawPolygon(object, type == kShapePolyClosed, type == kShapePolyClosed && object.fillColor != kColorNone);
         break;
     case kShapeText:
         DrawText(object, flags);
         break;
-    case kShapeCurrent: {
+    case kShapeCurrent:
         dc.MoveTo(placedRect.x1, placedRect.y1);
         dc.LineTo(placedRect.x2, placedRect.y2);
-        SetBrush(dc, border_);
-        dc.DrawArrowHead(placedRect.x1, placedRect.y1, placedRect.x2, placedRect.y2, scaled_ ? Sx(4) : 4);
+        dc.SelectBrush(QBrush(dc.Painter()->pen().color()));
+        dc.DrawArrowHead(placedRect.x1, placedRect.y1, placedRect.x2, placedRect.y2, scaled_ ? Sx(6) : 6);
         break;
-    }
     case kShapeRoot:
-        if (object.included && !object.included->objects.empty()) {
-            const Forced saved = forced_;
-            if (object.borderColor != kColorDefault) {
-                forced_.border = true;
-                forced_.borderColor = object.borderColor;
-            }
-            if (object.fillColor != kColorDefault) {
-                forced_.fill = true;
-                forced_.fillColor = object.fillColor;
-            }
-            if (object.pattern != kShapeUnset)
-                forced_.pattern = object.pattern;
-            if (object.weight != kShapeUnset)
-                forced_.weight = object.weight;
-            const CShapePoint at = ShapeTransformPoint(orientation_, object.rootPlace.x, object.rootPlace.y);
-            const int inner = ComposeOrientation(orientation_, object.rootOrientation);
-            const int ox = offsetX_;
-            const int oy = offsetY_;
-            const int outer = orientation_;
-            const bool keepHighlight = highlight_;
-            for (const CShapeObject& child : object.included->objects)
-                PaintObject(child, inner, ox + at.x, oy + at.y, (flags & ~kPaintHandles) | kPaintTurnTexts);
-            highlight_ = keepHighlight;
-            orientation_ = outer;
-            offsetX_ = ox;
-            offsetY_ = oy;
-            forced_ = saved;
-        }
+        PaintIncluded(object, flags);
         break;
     default:
-        if (IsAnimatedShapeType(type)) {
-            CShapeRect unrotated = object.rect;
-            DrawAnimated(object, unrotated);
-        }
+        if (IsAnimatedShapeType(type))
+            DrawAnimated(object, object.rect);
         break;
     }
-    if ((flags & kPaintHandles) && highlight_)
-        DrawSelectionHandles(object, placedRect, flags);
-    fill_ = savedFill;
-    border_ = savedBorder;
+}
+
+void CShapePainter::PaintIncluded(const CShapeObject& object, int flags)
+{
+    if (!object.included || object.included->objects.empty() || !((flags & kPaintLive) || scaled_))
+        return;
+    const Forced saved = forced_;
+    if (object.borderColor != kColorDefault) {
+        forced_.border = true;
+        forced_.borderColor = object.borderColor;
+    }
+    if (object.fillColor != kColorDefault) {
+        forced_.fill = true;
+        forced_.fillColor = object.fillColor;
+    }
+    if (object.pattern != kShapeUnset)
+        forced_.pattern = object.pattern;
+    if (object.weight != kShapeUnset)
+        forced_.weight = object.weight;
+    const CShapePoint at = ShapeTransformPoint(orientation_, object.rootPlace.x, object.rootPlace.y);
+    const int inner = ComposeOrientation(orientation_, object.rootOrientation);
+    const int outer = orientation_;
+    const int ox = offsetX_;
+    const int oy = offsetY_;
+    const bool keepHighlight = highlight_;
+    const uint32_t keepFill = fill_;
+    const uint32_t keepBorder = border_;
+    for (const CShapeObject& child : object.included->objects)
+        PaintObject(child, inner, ox + at.x, oy + at.y, (flags & ~kPaintHandles) | kPaintTurnTexts);
+    highlight_ = keepHighlight;
+    orientation_ = outer;
+    offsetX_ = ox;
+    offsetY_ = oy;
+    fill_ = keepFill;
+    border_ = keepBorder;
+    forced_ = saved;
 }
 
 void CShapePainter::DrawLineEnds(const CShapeObject& object, int x1, int y1, int x2, int y2, int penWidth)
@@ -433,56 +537,73 @@ void CShapePainter::DrawPolygon(const CShapeObject& object, bool closed, bool fi
 void CShapePainter::DrawText(const CShapeObject& object, int flags)
 {
     std::string text = object.text;
-    if ((flags & kPaintTitleBlock) && titleBlockValues)
+    const bool titleBlock = (flags & kPaintTitleBlock) != 0;
+    if (titleBlock && titleBlockValues)
         text = SubstituteTitleBlockVariables(*titleBlockValues, text);
+    // 1. The font and the direction: the text's own orientation inside the placement's.
     const int direction = ComposeOrientation(orientation_, object.textOrientation);
     FontSpec font = object.font;
-    font.styleBits &= 0x0F;
-    font.color = border_ == kColorDefault || border_ == kColorNone ? componentColor : border_;
+    font.styleBits &= static_cast<uint8_t>(~(kFontRotate90 | kFontRotate180 | kFontRotate270));
+    if (direction == 1 || direction == 7)
+        font.styleBits |= kFontRotate270;
+    else if ((direction == 2 || direction == 6) && !object.textUp)
+        font.styleBits |= kFontRotate180;
+    else if (direction == 3 || direction == 5)
+        font.styleBits |= kFontRotate90;
+    if (titleBlock)
+        font.height = static_cast<int16_t>(std::lround(font.height * zoomY));
+    CFontSelection selection;
+    selection.Select(dc, font);
+    if (titleBlock && titleBlockCellHeight > 0 && dc.GetLineHeight() > titleBlockCellHeight) {
+        selection.Release(dc);
+        return;
+    }
+    // 2. The colour: the pen's (the border in effect), else the component colour.
+    const QPen pen = dc.Painter()->pen();
+    uint32_t color = componentColor;
     if (highlight_)
-        font.color = selectedColor;
+        color = selectedColor;
+    else if (border_ != kColorDefault && border_ != kColorNone)
+        color = border_;
     if (mode == kShapePaintWhite)
-        font.color = 0xFFFFFF;
-    CFont2 made(font);
-    // The text's corner, placed; its box keeps the text's own size at zoom 1.
-    int cornerX, cornerY;
-    const CShapePoint corner = ShapeTransformPoint(orientation_, object.rect.x1, object.rect.y1, offsetX_, offsetY_);
-    cornerX = corner.x;
-    cornerY = corner.y;
+        color = 0xFFFFFF;
+    dc.SetTextColor(dc.mapColors ? dc.MapColor(color, true) : color);
+    // 3. A text without a rectangle takes its measured size at its corner.
+    CShapeRect own = object.rect;
+    if (own.x1 == own.x2 || own.y1 == own.y2) {
+        QRect measured(own.x1, own.y1, 0, 0);
+        const int saved = dc.textEscapement;
+        dc.textEscapement = 0;
+        dc.MeasureText(QString::fromStdString(text), &measured, 0);
+        dc.textEscapement = saved;
+        own = {own.x1, own.y1, own.x1 + measured.width(), own.y1 + measured.height()};
+        // Turned by the text's own orientation about its corner.
+        const CShapeRect turned = ShapeTransformRect({0, 0, own.Width(), own.Height()}, object.textOrientation, own.x1, own.y1);
+        own = turned;
+    }
+    CShapeRect placed = ShapeTransformRect(own, orientation_, offsetX_, offsetY_).Normalized();
+    const bool zoomed = scaled_ && !titleBlock && (zoomX != 1.0 || zoomY != 1.0);
+    if (scaled_ && !zoomed)
+        placed = {Sx(placed.x1), Sy(placed.y1), Sx(placed.x2), Sy(placed.y2)};
+    QRect box(QPoint(placed.x1, placed.y1), QPoint(placed.x2 - 1, placed.y2 - 1));
     QPainter* painter = dc.Painter();
-    painter->save();
-    if (scaled_ && (zoomX != 1.0 || zoomY != 1.0))
+    if (zoomed) {
+        // 6. Drawn at zoom 1 inside a scaled mapping, so that it scales exactly with the drawing.
+        painter->save();
         painter->scale(zoomX, zoomY);
-    painter->translate(cornerX, cornerY);
-    // Upright texts stay readable: a half turn is drawn upright unless asked otherwise.
-    int angle = 0;
-    switch (direction) {
-    case 1: case 7: angle = -90; break;
-    case 3: case 5: angle = 90; break;
-    case 2: case 6: angle = object.textUp ? 0 : 180; break;
-    default: break;
     }
-    painter->rotate(angle);
-    const int width = std::max(1, std::abs(object.rect.x2 - object.rect.x1));
-    const int height = std::max(1, std::abs(object.rect.y2 - object.rect.y1));
-    QRect box(0, 0, width, height);
-    if (angle == -90)
-        box.moveTo(-width, 0);
-    else if (angle == 180)
-        box.moveTo(-width, -height);
-    else if (angle == 90)
-        box.moveTo(0, -height);
-    if (direction == 2 || direction == 6)
-        box.moveTo(object.textUp ? QPoint(-width, -height) : box.topLeft());
     if (mode == kShapePaintOutline) {
+        const QBrush keep = painter->brush();
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        painter->setPen(pen.style() == Qt::NoPen ? QPen(ToQColor(color)) : pen);
+        painter->drawRect(box);
+        painter->setBrush(keep);
     } else {
-        painter->setFont(made.font);
-        painter->setPen(ToQColor(DeviceColor(dc, font.color, true)));
-        painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(text));
+        dc.DrawText(QString::fromStdString(text), box, kTextLeft | kTextNoClip);
     }
-    painter->restore();
+    if (zoomed)
+        painter->restore();
+    selection.Release(dc);
 }
 
 void CShapePainter::DrawSelectionHandles(const CShapeObject& object, const CShapeRect& placed, int flags)
@@ -768,8 +889,14 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
 
 void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int orientation, int x, int y, bool selected)
 {
-    if (!shape || shape->objects.empty() || shape->name == kShapeAutoMacroName)
+    if (!shape || shape->objects.empty() || shape->name == kShapeAutoMacroName || !painter.dc.Painter())
         return;
+    // The owner's pen and brush: what objects of the default colour draw with on a page.
+    CObjectTools tools(painter.dc);
+    const uint32_t color = selected ? painter.selectedColor : painter.componentColor;
+    const uint32_t deviceColor = painter.dc.mapColors ? painter.dc.MapColor(color, true) : color;
+    painter.dc.SelectPen(CColorPen(deviceColor).Pen());
+    painter.dc.SelectBrush(CColorBrush(deviceColor).Brush());
     // The component's highlight stands for every object of its shape.
     painter.PaintObjectRange(shape->objects, 0, -1, orientation, x, y,
                              kPaintComponent | (selected ? kPaintHighlightAll : 0), true, 0);

@@ -87,6 +87,8 @@ private:
     int Sx(int v) const;
     int Sy(int v) const;
     void PlacePoint(int x, int y, int* outX, int* outY) const;
+    void DrawPlaced(const CShapeObject& object, const CShapeRect& placedRect, int flags, int penWidth);
+    void PaintIncluded(const CShapeObject& object, int flags);
     void DrawBlock(const CShapeObject& object, const CShapeRect& placed);
     void DrawPolygon(const CShapeObject& object, bool closed, bool filled);
     void DrawText(const CShapeObject& object, int flags);

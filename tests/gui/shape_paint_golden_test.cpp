@@ -1,0 +1,165 @@
+// Shapes painted through the drawing context onto an image and compared with golden PNGs of
+// tests/gui/data/golden/: shipped symbols and drawn objects (arcs, blocks with clock and inversion
+// pins, polygons, texts, selection handles, an included shape) at zoom 1 and 2 as an editor draws
+// them, and the bipolar transistor placed on a page in all eight orientations as components are.
+//
+// To remake the goldens after a deliberate change: ONDRIX_UPDATE_GOLDEN=1 test_gui
+// --gtest_filter='ShapePaintGolden*', then look at the PNGs before committing them.
+#include "components/comp_libraries.h"
+#include "components/shape_libraries.h"
+#include "gui/draw_context.h"
+#include "gui/shape_painter.h"
+#include "golden_compare.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr golden::Tolerance kShapeTolerance{8, 1, 0.002};
+
+std::string ShippedShapeFolder()
+{
+    // ONDRIX_TEST_DATA is <source>/tests/gui/data.
+    return (std::filesystem::path(ONDRIX_TEST_DATA).parent_path().parent_path().parent_path() / "data" / "library").string();
+}
+
+bool LoadShapeSceneFont()
+{
+    const char* file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    return QFile::exists(file) && QFontDatabase::addApplicationFont(file) >= 0;
+}
+
+class ShapePaintGolden : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadShapeSceneFont()) << "install fonts-dejavu-core (scripts/install-deps.sh)";
+        SetShapeLibraryPaths({ShippedShapeFolder() + "/standard.shp"}, {ShippedShapeFolder() + "/standard.tbk"});
+        ASSERT_EQ(LoadShapeLibraries(), 0);
+    }
+    ~ShapePaintGolden() override { SetShapeLibraryPaths({}, {}); }
+
+    static QImage WhiteImage(int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    }
+};
+
+// A shape of every drawn object kind, in editor coordinates.
+CShapeDef ObjectsShape()
+{
+    CShapeDef shape;
+    shape.name = "Objects";
+    CShapeObject* block = shape.AddObject(kShapeBlock);
+    MakeBlockAtPoint(block, 16, 16, 6);
+    block->pins[0].kind = kBlockPinClock;
+    block->pins[1].kind = kBlockPinInv;
+    block->pins[4].kind = kBlockPinInvClock;
+    CShapeObject* arc = shape.AddObject(kShapeArc);
+    arc->rect = {64, 8, 96, 40};
+    arc->arcStart = {96, 24};
+    arc->arcEnd = {64, 24};
+    CShapeObject* polygon = shape.AddObject(kShapePolyClosed);
+    polygon->points = {{104, 8}, {136, 8}, {120, 36}};
+    polygon->UpdatePolyBounds();
+    polygon->fillColor = 0x00C000;
+    CShapeObject* diamond = shape.AddObject(kShapeDiamond);
+    diamond->rect = {64, 48, 96, 72};
+    diamond->fillColor = kColorNone;
+    CShapeObject* ellipse = shape.AddObject(kShapeEllipse);
+    ellipse->rect = {104, 48, 136, 72};
+    ellipse->borderColor = 0x800000;
+    CShapeObject* line = shape.AddObject(kShapeLine);
+    line->rect = {16, 72, 56, 72};
+    line->lineEnds = kLineEndArrowF | kLineBeginArrowF;
+    line->weight = 2;
+    CShapeObject* dashed = shape.AddObject(kShapeLine);
+    dashed->rect = {64, 80, 136, 80};
+    dashed->pattern = 1;
+    CShapeObject* text = shape.AddObject(kShapeText);
+    text->text = "Amp";
+    text->rect = {16, 84, 56, 100};
+    text->font.height = -12;
+    text->font.faceIndex = static_cast<uint16_t>(GetFaceIndex("DejaVu Sans"));
+    CShapeObject* selected = shape.AddObject(kShapeRectangle);
+    selected->rect = {104, 88, 136, 104};
+    selected->fillColor = kColorNone;
+    selected->flags = kShapeObjectSelected;
+    return shape;
+}
+
+void PaintEditorScene(QImage& image, double zoom)
+{
+    QPainter qp(&image);
+    CDrawContext dc(&qp);
+    CShapePainter painter(dc, kShapePaintNormal);
+    painter.zoomX = painter.zoomY = zoom;
+    const CShapeDef objects = ObjectsShape();
+    painter.PaintShape(objects, 0, 0, 0, kPaintDraw | kPaintHandles);
+    // Shipped symbols in a row below, each at its own offset.
+    const char* const names[] = {"Resistor", "Capacitor", "Inductor", "Diode", "Opamp", "Ground", "ANIMATED SPDT SWITCH"};
+    int x = 16;
+    for (const char* name : names) {
+        const CShapeDef* shape = ShapeLibrarySet().FindShape(name);
+        ASSERT_NE(shape, nullptr) << name;
+        painter.PaintShape(*shape, 0, x - shape->extent.x1, 140 - shape->extent.y1, kPaintDraw);
+        x += shape->extent.Width() + 12;
+    }
+}
+
+TEST_F(ShapePaintGolden, ObjectsAndSymbolsAtTwoZooms)
+{
+    for (double zoom : {1.0, 2.0}) {
+        SCOPED_TRACE(zoom);
+        QImage image = WhiteImage(static_cast<int>(480 * zoom), static_cast<int>(200 * zoom));
+        PaintEditorScene(image, zoom);
+        const std::string name = zoom == 1.0 ? "shape_objects_zoom1" : "shape_objects_zoom2";
+        golden::ExpectMatchesGolden(image, name + ".png", name, kShapeTolerance);
+    }
+}
+
+TEST_F(ShapePaintGolden, TheTransistorInAllEightOrientationsAsAComponent)
+{
+    ASSERT_EQ(EnsureComponentLibraries(), 0);
+    const CCompDef* npn = FindCompDef("NPN");
+    ASSERT_NE(npn, nullptr);
+    QImage image = WhiteImage(8 * 64, 96);
+    {
+        QPainter qp(&image);
+        CDrawContext dc(&qp);
+        CShapePainter painter(dc, kShapePaintNormal);
+        for (int orientation = 0; orientation < 8; ++orientation)
+            EXPECT_TRUE(PaintComponentOfDefinition(painter, npn, orientation, 32 + 64 * orientation, 48, orientation == 5));
+    }
+    golden::ExpectMatchesGolden(image, "shape_npn_orientations.png", "shape_npn_orientations", kShapeTolerance);
+}
+
+TEST_F(ShapePaintGolden, AMissingShapePaintsThePlaceholder)
+{
+    CCompDef definition;
+    definition.name = "Gadget";
+    definition.shapeName = "Nowhere";
+    QImage image = WhiteImage(40, 40);
+    QPainter qp(&image);
+    CDrawContext dc(&qp);
+    CShapePainter painter(dc, kShapePaintNormal);
+    EXPECT_FALSE(PaintComponentOfDefinition(painter, &definition, 0, 10, 10, false));
+    qp.end();
+    // The placeholder's rectangle 0,0 to 20,20 at the position, in the component colour (blue) and
+    // filled with the page's brush of that colour; nothing outside it.
+    EXPECT_EQ(image.pixel(10, 15), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(20, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(32, 32), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(9, 9), qRgb(255, 255, 255));
+}
+
+} // namespace
