@@ -693,3 +693,49 @@ void ForgetReportedMissingShapes()
 {
     Sets().reportedMissing.clear();
 }
+
+int OpenImportFile(CShapeLibraries& set)
+{
+    const std::string path = MakeRootPath("import." + set.extension);
+    const int known = set.FindFile(path);
+    if (known >= 0)
+        return known;
+    const int index = set.FindOrAdd(path);
+    if (index < 0)
+        return -1;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error) && set.files[static_cast<size_t>(index)]->Open(path, true) != 0) {
+        // An import file that cannot be read is left as it is on the disk: a new empty one stands in.
+        set.files[static_cast<size_t>(index)]->Clear();
+        set.files[static_cast<size_t>(index)]->writable = false;
+    }
+    set.ResolveAll();
+    return index;
+}
+
+CShapeDef* AddShapeToImportFile(CShapeLibraries& set, const CShapeDef& shape, bool* added)
+{
+    if (added)
+        *added = false;
+    if (shape.name.empty())
+        return nullptr;
+    if (CShapeDef* known = set.FindShape(shape.name.c_str()))
+        return known;
+    const int index = OpenImportFile(set);
+    if (index < 0)
+        return nullptr;
+    if (CShapeDef* known = set.FindShape(shape.name.c_str()))
+        return known;
+    CShapeFile& file = *set.files[static_cast<size_t>(index)];
+    CShapeDef* copy = file.AppendShape();
+    copy->CopyFrom(shape);
+    copy->name = shape.name;
+    copy->alias.clear();
+    file.ResolveReferences();
+    copy->extentDirty = 1;
+    copy->ComputeExtent();
+    file.modified = 1;
+    if (added)
+        *added = true;
+    return copy;
+}

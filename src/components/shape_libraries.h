@@ -128,3 +128,13 @@ const CShapeDef* ShapeOfComponent(const CCompDef* definition, bool* missing = nu
 // True when it was shown now.
 bool ReportMissingShapeOnce(const std::string& componentName, const std::string& shapeName);
 void ForgetReportedMissingShapes();
+
+// ---- shapes carried by circuit files ----
+// The set's import file ("import." and the set's extension in the root folder): the loaded one, or
+// the file on the disk added and read, or a new empty record (not written). Its index; -1 when the
+// set cannot hold another file.
+int OpenImportFile(CShapeLibraries& set);
+// The set's shape of the shape's name when it has one; otherwise a copy of the shape appended to
+// the set's import file (its included shapes resolved, its extent computed). Null for a shape
+// without a name or when no import file can be had. *added says which.
+CShapeDef* AddShapeToImportFile(CShapeLibraries& set, const CShapeDef& shape, bool* added = nullptr);
