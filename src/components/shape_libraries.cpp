@@ -473,15 +473,29 @@ int CShapeLibraries::LoadFile(int index)
 
 int CShapeLibraries::LoadAll()
 {
+    std::vector<std::string> failed;
     for (int index = 0; index < Count();) {
-        if (LoadFile(index) != 0)
+        if (LoadFile(index) != 0) {
+            failed.push_back(files[static_cast<size_t>(index)]->path);
             RemoveFile(index);
-        else
+        } else {
             ++index;
+        }
     }
     int status = 0;
     if (files.empty()) {
-        const int index = FindOrAdd(StandardFilePath());
+        // The standard library; one that failed already is not read twice: the next folder's is.
+        std::string standard = StandardFilePath();
+        for (const std::string& candidate : StandardFileCandidates())
+            if (std::find(failed.begin(), failed.end(), candidate) == failed.end()) {
+                standard = candidate;
+                break;
+            }
+        if (std::find(failed.begin(), failed.end(), standard) != failed.end()) {
+            ResolveAll();
+            return kStatusAlreadyReported;
+        }
+        const int index = FindOrAdd(standard);
         if (index < 0) {
             WaitDialog(nullptr, 0, "E", kStatusOutOfMemory);
             return kStatusAlreadyReported;
@@ -585,6 +599,21 @@ int CShapeLibraries::MissingShapeWarnings(std::vector<std::string>* warnings, in
     return added;
 }
 
+std::vector<std::string> CShapeLibraries::StandardFileCandidates() const
+{
+    const std::string name = "standard." + extension;
+    std::vector<std::string> candidates;
+    std::error_code ownError;
+    if (std::filesystem::is_regular_file(MakeRootPath(name), ownError))
+        candidates.push_back(MakeRootPath(name));
+    for (const std::string& folder : LibraryFolders()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(folder + "/" + name, error))
+            candidates.push_back(folder + "/" + name);
+    }
+    return candidates;
+}
+
 std::string CShapeLibraries::StandardFilePath() const
 {
     const std::string name = "standard." + extension;
@@ -653,14 +682,18 @@ int LoadShapeLibraries()
     state.loaded = true;
     InitPlaceholderShape();
     // Shapes first, then (after the component libraries, which load on first use) the title blocks.
-    state.shapes.FreeAll();
-    for (const std::string& path : state.shapePaths)
-        state.shapes.FindOrAdd(path);
-    const int shapeStatus = state.shapes.LoadAll();
-    state.titleBlocks.FreeAll();
-    for (const std::string& path : state.titleBlockPaths)
-        state.titleBlocks.FindOrAdd(path);
-    const int titleStatus = state.titleBlocks.LoadAll();
+    // Without paths of their own, the sets list their standard file (as the settings sections "Shape
+    // Files" and "Title Block Files" add it).
+    auto load = [](CShapeLibraries& set, const std::vector<std::string>& paths) {
+        set.FreeAll();
+        for (const std::string& path : paths)
+            set.FindOrAdd(path);
+        if (paths.empty())
+            set.FindOrAdd(set.StandardFilePath());
+        return set.LoadAll();
+    };
+    const int shapeStatus = load(state.shapes, state.shapePaths);
+    const int titleStatus = load(state.titleBlocks, state.titleBlockPaths);
     state.loadStatus = shapeStatus ? shapeStatus : titleStatus;
     return state.loadStatus;
 }

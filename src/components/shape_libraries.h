@@ -100,6 +100,8 @@ public:
     int MissingShapeWarnings(std::vector<std::string>* warnings, int limit) const;
     // The standard library of the set: the root folder's own, else the first library folder's.
     std::string StandardFilePath() const;
+    // The standard libraries that exist, in that order.
+    std::vector<std::string> StandardFileCandidates() const;
     // The file that holds the shape, and its index.
     CShapeFile* FindShapeFile(const CShapeDef* shape, int* index = nullptr) const;
 };
