@@ -912,3 +912,30 @@ bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definiti
     PaintComponentShape(painter, shape, orientation, x, y, selected);
     return !missing;
 }
+
+bool PaintTitleBlock(CShapePainter& painter, const CShapeDef* shape,
+                     const std::vector<std::pair<std::string, std::string>>& values, int x1, int y1, int x2, int y2)
+{
+    if (!shape || shape->objects.empty() || !painter.dc.Painter())
+        return false;
+    const CShapeRect box = CShapeRect{x1, y1, x2, y2}.Normalized();
+    const double keepX = painter.zoomX;
+    const double keepY = painter.zoomY;
+    if (box.Width() > 0 && box.Height() > 0) {
+        painter.zoomX = static_cast<double>(box.Width()) / std::max(1, shape->extent.Width());
+        painter.zoomY = static_cast<double>(box.Height()) / std::max(1, shape->extent.Height());
+    } else {
+        painter.zoomX = painter.zoomY = 1.0;
+    }
+    QPainter* qp = painter.dc.Painter();
+    qp->save();
+    qp->translate(box.x1 - ScaleByZoom(shape->extent.x1, painter.zoomX), box.y1 - ScaleByZoom(shape->extent.y1, painter.zoomY));
+    const auto* keepValues = painter.titleBlockValues;
+    painter.titleBlockValues = &values;
+    painter.PaintShape(*shape, 0, 0, 0, kPaintDraw | kPaintTitleBlock);
+    painter.titleBlockValues = keepValues;
+    qp->restore();
+    painter.zoomX = keepX;
+    painter.zoomY = keepY;
+    return true;
+}

@@ -113,3 +113,10 @@ void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int ori
 // when the placeholder was painted.
 bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definition, int orientation, int x, int y,
                                 bool selected);
+
+// A title block: its shape (TitleBlockLibrarySet().FindShape of its NAME) drawn into the object's
+// rectangle on the page, its texts showing the values (circuit/title_block_values.h
+// TitleBlockValues) in place of their variables; a variable without a value stays as written. An
+// empty rectangle draws the shape at its own size from the first corner. False for no shape.
+bool PaintTitleBlock(CShapePainter& painter, const CShapeDef* shape,
+                     const std::vector<std::pair<std::string, std::string>>& values, int x1, int y1, int x2, int y2);

@@ -4,6 +4,9 @@
 #include "circuit/cir_file.h"
 #include "circuit/circuit_doc.h"
 #include "circuit/circuit_shapes.h"
+#include "circuit/title_block_values.h"
+#include "cirdata/circuit_records.h"
+#include "netlist/run_object.h"
 #include "components/shape_libraries.h"
 #include "platform/folders.h"
 #include "support/status_codes.h"
@@ -82,6 +85,38 @@ TEST_F(CarriedShapes, ALibraryShapeOfTheNameStaysAsTheLibraryHasIt)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->ObjectCount(), 1);
     EXPECT_EQ(ShapeLibrarySet().FindShapeFile(cell)->path, library);
+}
+
+// The first title block of the circuit, or null.
+CCirRecord* FirstTitleBlock(CThread& run)
+{
+    for (CLinkNode* node = run.Circuit().objectList.head; node; node = node->next)
+        if (CCirRecord* object = ObjectOfNode(node); object->graphicKind == 19)
+            return object;
+    return nullptr;
+}
+
+TEST_F(CarriedShapes, TitleBlockFieldsExpandTheirMacrosForThePageAndSheet)
+{
+    CCTDoc doc(kDocSchematic);
+    ASSERT_EQ(ReadCircuitFile(doc, CirfileFixture("pictures_shapes.cir"), 0), kStatusOk) << Messages();
+    CCirRecord* block = FirstTitleBlock(*doc.GetThread());
+    ASSERT_NE(block, nullptr);
+    const CCircuit& circuit = doc.GetThread()->Circuit();
+    const CTitleBlockPage page{0, 0};
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_TRUE(IsOneTitleBlock(*block));
+    EXPECT_EQ(TitleBlockValues(&doc, circuit, *block, &page, 2, 3),
+              (Values{{"# TITLE", "Divider"}, {"# DATE", "12/28/2026"}}));
+    // Sheet macros read "NA" on a title block drawn once; page macros are the page's.
+    block->SetAttrValue(CirAttr("#DATE"), "$sheet/$maxsheet, page $page of $maxpage ($pagename)");
+    // Two drawing pages, "Main" and "Pictures" (a text page would not count).
+    EXPECT_EQ(TitleBlockValues(&doc, circuit, *block, &page, 2, 3)[1].second, "NA/NA, page 1 of 2 (Main)");
+    EXPECT_EQ(ExpandTitleBlockValue(&doc, circuit, &page, "$sheet of $maxsheet", 2, 3, false), "2 of 3");
+    // Without a page, or without "$", the text stays as written; an empty field gives nothing.
+    EXPECT_EQ(ExpandTitleBlockValue(&doc, circuit, nullptr, "$sheet", 2, 3, false), "$sheet");
+    EXPECT_EQ(ExpandTitleBlockValue(&doc, circuit, &page, "plain", 2, 3, false), "plain");
+    EXPECT_EQ(ExpandTitleBlockValue(&doc, circuit, &page, "", 2, 3, false), "");
 }
 
 } // namespace

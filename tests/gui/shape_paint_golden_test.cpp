@@ -162,4 +162,39 @@ TEST_F(ShapePaintGolden, AMissingShapePaintsThePlaceholder)
     EXPECT_EQ(image.pixel(9, 9), qRgb(255, 255, 255));
 }
 
+// A title block drawn into its rectangle at twice its size: the fields with values replace their
+// variables; one without ("#CHECKED") stays as written.
+TEST_F(ShapePaintGolden, ATitleBlockShowsItsFieldValues)
+{
+    CShapeDef block;
+    block.name = "Frame";
+    CShapeObject* frame = block.AddObject(kShapeRectangle);
+    frame->rect = {0, 0, 200, 48};
+    frame->fillColor = kColorNone;
+    block.AddObject(kShapeLine)->rect = {0, 24, 200, 24};
+    const uint16_t face = static_cast<uint16_t>(GetFaceIndex("DejaVu Sans"));
+    auto text = [&](const char* value, CShapeRect rect) {
+        CShapeObject* object = block.AddObject(kShapeText);
+        object->text = value;
+        object->rect = rect;
+        object->font.height = -10;
+        object->font.faceIndex = face;
+    };
+    text("#TITLE", {4, 4, 196, 20});
+    text("Sheet #SHEET of #MAXSHEET", {4, 28, 120, 44});
+    text("#CHECKED", {124, 28, 196, 44});
+    block.ComputeExtent();
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"# TITLE", "Divider"}, {"# SHEET", "2"}, {"# MAXSHEET", "3"}};
+    QImage image = WhiteImage(420, 110);
+    {
+        QPainter qp(&image);
+        CDrawContext dc(&qp);
+        CShapePainter painter(dc, kShapePaintNormal);
+        EXPECT_TRUE(PaintTitleBlock(painter, &block, values, 10, 10, 410, 106));
+        EXPECT_FALSE(PaintTitleBlock(painter, nullptr, values, 0, 0, 10, 10));
+    }
+    golden::ExpectMatchesGolden(image, "shape_title_block.png", "shape_title_block", kShapeTolerance);
+}
+
 } // namespace
