@@ -290,8 +290,8 @@ def no_pin_box(s, label):
 
 # ---- animated parts ----
 
-def meter_like(s, type_name, fill=None):
-    s.obj(type_name, 8, -48, 48, -8, fill=fill)
+def meter_like(s, type_name, right=48, top=-48, fill=None):
+    s.obj(type_name, 8, top, right, -8, fill=fill)
     s.path((0, 0), (0, -32), (8, -32))
     s.path((48, 0), (4, 0), (4, -16), (8, -16))
 
@@ -417,7 +417,7 @@ def shape_drawing(name, pins):
         "ANIMATED DPST SWITCH": dpst,
         "ANIMATED TRAFFIC LIGHT": traffic,
         "ANIMATED ANALOG LED": analog_led,
-        "ANIMATED METER": lambda s: meter_like(s, "Animated Meter"),
+        "ANIMATED METER": lambda s: meter_like(s, "Animated Meter", right=104, top=-88),
         "ANIMATED ANALOG BAR": lambda s: meter_like(s, "Animated Analog Bar"),
         "ANIMATED RELAY": relay,
         "ANIMATED DC MOTOR": motor,

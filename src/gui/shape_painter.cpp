@@ -3,6 +3,9 @@
 #include "components/comp_def.h"
 #include "components/shape_libraries.h"
 #include "components/title_blocks.h"
+#include "support/cir_object.h"
+#include "support/number_text.h"
+#include "support/value_text.h"
 #include "gui/draw_context.h"
 #include "gui/draw_fonts.h"
 
@@ -11,7 +14,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <strings.h>
 
 namespace shapepaint_detail {
 
@@ -699,6 +705,195 @@ void CShapePainter::Segment(int x1, int y1, int x2, int y2, int thickness)
     dc.DrawPolygon(hexagon.constData(), static_cast<int>(hexagon.size()));
 }
 
+std::string CShapePainter::ItemAttr(int id) const
+{
+    return item ? item->GetAttrValue(CirAttr(id)) : std::string();
+}
+
+bool CShapePainter::ItemIs(int kind) const
+{
+    return item && itemKind == kind;
+}
+
+void CShapePainter::Label(const std::string& text, int x, int y, bool underline, bool alignRight)
+{
+    if (mode == kShapePaintWhite)
+        return;
+    FontSpec font;
+    font.SetDefault();
+    font.height = -9;
+    if (underline)
+        font.styleBits |= kFontUnderline;
+    CFontSelection selection;
+    selection.Select(dc, font);
+    const int saved = dc.textEscapement;
+    dc.textEscapement = 0;
+    int px, py;
+    PlacePoint(x, y, &px, &py);
+    const QString label = QString::fromStdString(text);
+    const int width = dc.GetTextWidth(label);
+    const int height = dc.GetLineHeight();
+    dc.SetTextColor(dc.mapColors ? dc.MapColor(0, true) : 0);
+    dc.DrawText(label, QRect(alignRight ? px - width : px, py, width + 1, height), kTextLeft | kTextNoClip);
+    dc.textEscapement = saved;
+    selection.Release(dc);
+}
+
+void CShapePainter::MeterDigit(int x1, int y1, int x2, int y2, char character)
+{
+    static const uint8_t kSegments[11][7] = {
+        {1, 1, 1, 1, 1, 1, 0}, {0, 1, 1, 0, 0, 0, 0}, {1, 1, 0, 1, 1, 0, 1}, {1, 1, 1, 1, 0, 0, 1},
+        {0, 1, 1, 0, 0, 1, 1}, {1, 0, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 1, 1}, {1, 1, 1, 0, 0, 0, 0},
+        {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 1, 1},
+    };
+    if (mode == kShapePaintNormal) {
+        SetPen(dc, 0, 0, 1);
+        SetBrush(dc, 0);
+        Rect(x1, y1, x2, y2);
+    }
+    int g = std::max(std::abs(x2 - x1) / 16, std::abs(y2 - y1) / 16);
+    g = g < 2 ? 3 : g + 1;
+    const int bx1 = x1 + g, by1 = y1 + g, bx2 = x2 - g, by2 = y2 - g;
+    const int mid = (by1 + by2) / 2;
+    if (mode == kShapePaintOutline)
+        return;
+    const uint32_t red = dc.mapColors ? dc.MapColor(0x0000FF, false) : 0x0000FF;
+    SetPen(dc, kColorNone, 0, 1);
+    SetBrush(dc, red);
+    if (character == '.') {
+        Rect(bx2 - g, by2 - g, bx2, by2);
+        return;
+    }
+    if (character == '-') {
+        Rect(bx1 - 3, mid - g / 2, bx2 + 3, mid + g / 2);
+        return;
+    }
+    int row = -1;
+    if (character >= '0' && character <= '9')
+        row = character - '0';
+    else if (character == 'E' || character == 'e')
+        row = 10;
+    if (row < 0)
+        return;
+    const uint8_t* on = kSegments[row];
+    if (on[0]) Segment(bx1, by1, bx2, by1, g);
+    if (on[1]) Segment(bx2, by1, bx2, mid, g);
+    if (on[2]) Segment(bx2, mid, bx2, by2, g);
+    if (on[3]) Segment(bx1, by2, bx2, by2, g);
+    if (on[4]) Segment(bx1, mid, bx1, by2, g);
+    if (on[5]) Segment(bx1, by1, bx1, mid, g);
+    if (on[6]) Segment(bx1, mid, bx2, mid, g);
+}
+
+void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
+{
+    const int g = 8;
+    // Defaults: a digital display of amps; a meter component says which.
+    bool digital = true;
+    bool amps = true;
+    double value = 0, low = 0, high = 10;
+    std::string scale = "1";
+    if (ItemIs(142) && (mode == kShapePaintNormal || mode == kShapePaintWhite)) {
+        digital = strcasecmp(ItemAttr(73).c_str(), "Analog") != 0;
+        amps = strcasecmp(ItemAttr(72).c_str(), "Amps") == 0;
+        int error = 0;
+        const double attrHigh = StrToValue(ItemAttr(64).c_str(), &error, nullptr, nullptr);
+        if (!error)
+            high = attrHigh;
+        const double attrLow = StrToValue(ItemAttr(65).c_str(), &error, nullptr, nullptr);
+        if (!error)
+            low = attrLow;
+        if (!ItemAttr(74).empty())
+            scale = ItemAttr(74);
+    }
+    if (strcasecmp(scale.c_str(), "None") == 0)
+        scale.clear();
+    if (low == high)
+        high += 1;
+    const int bodyX1 = r.x1 + g;
+    SetBrush(dc, object.fillColor == kColorDefault ? 0xE4E4E4 : object.fillColor);
+    Rect(bodyX1, r.y1, r.x2, r.y2);
+    // The dial box: inset by g/2, half as high as wide, centred when the body is wide.
+    int dialX1 = bodyX1 + g / 2, dialX2 = r.x2 - g / 2;
+    const int dialY1 = r.y1 + g / 2;
+    int dialHeight = (dialX2 - dialX1) / 2;
+    const int bodyHeight = r.y2 - r.y1;
+    if (dialHeight > bodyHeight / 2) {
+        dialHeight = bodyHeight / 2;
+        const int width = 2 * dialHeight;
+        const int centre = (dialX1 + dialX2) / 2;
+        dialX1 = centre - width / 2;
+        dialX2 = dialX1 + width;
+    }
+    const int dialY2 = dialY1 + dialHeight;
+    SetBrush(dc, backgroundColor);
+    Rect(dialX1, dialY1, dialX2, dialY2);
+    // The switches under the dial: "Digital" and "Volts" above "Analog" and "Amps".
+    const int q = std::max(1, (r.y2 - dialY2 - 4) / 4);
+    Label("Digital", dialX1, dialY2 + 2, digital, false);
+    Label("Volts", dialX2, dialY2 + 2, !amps, true);
+    Label("Analog", dialX1, dialY2 + 2 + q + 2, !digital, false);
+    Label("Amps", dialX2, dialY2 + 2 + q + 2, amps, true);
+    const int ix1 = dialX1 + g / 2, ix2 = dialX2 - g / 2, iy1 = dialY1 + g / 2, iy2 = dialY2 - g / 2;
+    if (digital) {
+        char text[64];
+        FormatValue(text, sizeof text, value, 2, 0, 0);
+        std::string number = text;
+        while (!number.empty() && number.back() == ' ')
+            number.pop_back();
+        std::string unit = amps ? "A" : "V";
+        if (!number.empty() && std::isalpha(static_cast<unsigned char>(number.back()))) {
+            unit = std::string(1, number.back()) + unit;
+            number.pop_back();
+        }
+        // The first cell is the sign's.
+        if (number.empty() || number[0] != '-')
+            number.insert(0, " ");
+        if (number.size() > 6)
+            number.resize(6);
+        const int cell = std::max(1, (ix2 - ix1) / 5);
+        int x = ix1;
+        for (size_t i = 0; i < 6 && x < ix2; ++i) {
+            const char c = i < number.size() ? number[i] : ' ';
+            const int width = (i == 0 || c == '.') ? cell / 2 : cell;
+            MeterDigit(x, iy1, std::min(ix2, x + width), iy2, c);
+            x += width;
+        }
+        SetPen(dc, border_ == kColorDefault ? 0 : border_, 0, 1);
+        Label(unit, (ix1 + ix2) / 2, iy2 + 1, false, false);
+    } else {
+        const int cx = (ix1 + ix2) / 2;
+        const int cy = iy2;
+        const double radius = std::max(1, iy2 - iy1 - 5);
+        const double m = std::atan2((iy2 - iy1) / 2.0, (ix2 - ix1) / 2.0) * 180 / kPi;
+        const double sweep = 180 - 2 * m;
+        SetPen(dc, 0, 0, 1);
+        for (int i = 0; i <= 20; ++i) {
+            const double angle = (180 - m - sweep * i / 20.0) * kPi / 180;
+            const double inner = i % 2 == 0 ? 0.9 : 0.95;
+            Line(cx + static_cast<int>(std::lround(inner * radius * std::cos(angle))),
+                 cy - static_cast<int>(std::lround(inner * radius * std::sin(angle))),
+                 cx + static_cast<int>(std::lround(radius * std::cos(angle))),
+                 cy - static_cast<int>(std::lround(radius * std::sin(angle))));
+        }
+        const double shown = std::clamp(value, std::min(low, high), std::max(low, high));
+        const double pointer = (180 - m - sweep * (shown - low) / (high - low)) * kPi / 180;
+        Line(cx, cy, cx + static_cast<int>(std::lround(radius * std::cos(pointer))),
+             cy - static_cast<int>(std::lround(radius * std::sin(pointer))));
+        char number[40];
+        std::snprintf(number, sizeof number, "%g", low);
+        Label(number, ix1, iy2 - 10, false, false);
+        std::snprintf(number, sizeof number, "%g", high);
+        Label(number, ix2, iy2 - 10, false, true);
+    }
+    // Terminals and the "+" mark.
+    SetPen(dc, border_ == kColorDefault ? componentColor : border_, 0, 1);
+    Line(r.x1, r.y2 - 3 * g, bodyX1, r.y2 - 3 * g);
+    Line(r.x1, r.y2 - g, bodyX1, r.y2 - g);
+    Line(r.x1 + g / 4, r.y2 - 3 * g - g / 2, r.x1 + 3 * g / 4, r.y2 - 3 * g - g / 2);
+    Line(r.x1 + g / 2, r.y2 - 3 * g - 3 * g / 4, r.x1 + g / 2, r.y2 - 3 * g - g / 4);
+}
+
 void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r0)
 {
     const CShapeRect r = r0.Normalized();
@@ -706,31 +901,50 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
     const int w = x2 - x1, h = y2 - y1;
     const int g = 8;
     const int midY = (y1 + y2) / 2;
-    const uint32_t lineColor = border_;
+    const uint32_t lineColor = border_ == kColorDefault ? componentColor : border_;
+    const std::string state = ItemAttr(kAttrState);
     switch (object.type) {
     case kShapeAnalogLedCircle:
     case kShapeAnalogLed: {
-        const uint32_t lit = object.fillColor == kColorDefault ? 0x0000FF : object.fillColor;
-        SetBrush(dc, mode == kShapePaintNormal ? lit : kColorNone);
+        // The colour of the part ("COLOR_REF"), red without one; lit without a run.
+        const std::string colorText = ItemAttr(94);
+        uint32_t lit = colorText.empty() ? 0x0000FF : ParseColor(colorText.c_str());
+        if (dc.mapColors)
+            lit = dc.MapColor(lit, false);
+        if (mode == kShapePaintNormal) {
+            SetBrush(dc, lit);
+            SetPen(dc, lit, 0, 1);
+        } else {
+            SetBrush(dc, kColorNone);
+        }
         if (object.type == kShapeAnalogLedCircle) {
             Ellipse(x1, y1, x2, y2);
             break;
         }
         const int f = std::max(1, h / 8);
-        Ellipse(x1, y1, x2, y1 + 2 * f + 1 + (x2 - x1) / 2);
         const int bottom = y2 - f;
-        Line(x1, y1 + f + (x2 - x1) / 4, x1, bottom);
+        Ellipse(x1, y1, x2, y1 + 2 * f + 1);
+        const int domeMiddle = y1 + f;
+        SetPen(dc, kColorNone, 0, 1);
+        Rect(x1, domeMiddle, x2, bottom);
+        SetPen(dc, mode == kShapePaintNormal ? lineColor : lineColor, 0, 1);
+        Line(x1, domeMiddle, x1, bottom);
         Line(x1, bottom, x2, bottom);
-        Line(x2, bottom, x2, y1 + f + (x2 - x1) / 4);
+        Line(x2, bottom, x2, domeMiddle);
         const int inset = w >= 3 * g ? g : 0;
         Line(x1 + inset, bottom, x1 + inset, y2);
         Line(x2 - inset, bottom, x2 - inset, y2);
         break;
     }
-    case kShapeLed:
+    case kShapeLed: {
+        SetPen(dc, kColorNone, 0, 1);
         SetBrush(dc, object.fillColor == kColorDefault ? 0x00FF00 : object.fillColor);
-        Rect(x1, y1, x2, y2);
+        int ax, ay, bx, by;
+        PlacePoint(x1, y1, &ax, &ay);
+        PlacePoint(x2, y2, &bx, &by);
+        dc.Painter()->drawRoundedRect(QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by))), 4, 4);
         break;
+    }
     case kShapeSevenSegment: {
         SetPen(dc, kColorNone, 0, 1);
         SetBrush(dc, object.fillColor == kColorDefault ? 0 : object.fillColor);
@@ -740,7 +954,10 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         const int t = std::max({std::abs(w) / 16, std::abs(h) / 16, 3});
         const int bx1 = x1 + t, by1 = y1 + t, bx2 = x2 - t, by2 = y2 - t;
         const int mid = (by1 + by2) / 2;
-        SetBrush(dc, 0x0000FF);
+        const uint32_t red = dc.mapColors ? dc.MapColor(0x0000FF, false) : 0x0000FF;
+        if (red == kColorNone)
+            break;
+        SetBrush(dc, red);
         Segment(bx1, by1, bx2, by1, t);
         Segment(bx2, by1, bx2, mid, t);
         Segment(bx2, mid, bx2, by2, t);
@@ -752,9 +969,13 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
     }
     case kShapeSpstSwitch: {
         const int left = x1 + w / 3, right = x2 - w / 3;
-        Line(x1, midY, left, midY);
-        Line(right, midY, x2, midY);
-        Line(left, midY, right, y1);
+        if (ItemIs(137) && strcasecmp(state.c_str(), "Closed") == 0) {
+            Line(x1, midY, x2, midY);
+        } else {
+            Line(x1, midY, left, midY);
+            Line(right, midY, x2, midY);
+            Line(left, midY, right, y1);
+        }
         PinDot(left, midY);
         PinDot(right, midY);
         break;
@@ -764,7 +985,10 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         Line(x1, y1, left, y1);
         Line(x1, y2, left, y2);
         Line(right, midY, x2, midY);
-        Line(right, midY, left, y2);
+        if (ItemIs(138) && strcasecmp(state.c_str(), "Up") == 0)
+            Line(left, y1, right, midY);
+        else
+            Line(right, midY, left, y2);
         PinDot(right, midY);
         PinDot(left, y2);
         PinDot(left, y1);
@@ -772,12 +996,17 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
     }
     case kShapeDpstSwitch: {
         const int left = x1 + w / 3, right = x2 - w / 3;
+        const bool closed = ItemIs(139) && strcasecmp(state.c_str(), "Closed") == 0;
         const int poles[2] = {y1 + h / 3, y2};
         const int tips[2] = {y1, y1 + 2 * h / 3};
         for (int i = 0; i < 2; ++i) {
-            Line(x1, poles[i], left, poles[i]);
-            Line(right, poles[i], x2, poles[i]);
-            Line(left, poles[i], right, tips[i]);
+            if (closed) {
+                Line(x1, poles[i], x2, poles[i]);
+            } else {
+                Line(x1, poles[i], left, poles[i]);
+                Line(right, poles[i], x2, poles[i]);
+                Line(left, poles[i], right, tips[i]);
+            }
             PinDot(left, poles[i]);
             PinDot(right, poles[i]);
         }
@@ -785,13 +1014,16 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
     }
     case kShapeSwitch: {
         const int left = x1 + w / 3, right = x2 - w / 3;
+        // "STATE" 0 or 1, 1 when absent or other.
+        const bool high = !(ItemIs(128) && state == "0");
         Line(x1, y1, left, y1);
         Line(x1, y2, left, y2);
         Line(right, midY, x2, midY);
-        Line(left, y2, right, midY);
-        Line(x1 + w / 9, y1 - h / 9, x1 + w / 9, y1 - 2 * h / 9);
+        Line(left, high ? y1 : y2, right, midY);
+        const int markX = x1 + w / 9;
+        Line(markX, y1 - h / 9, markX, y1 - 2 * h / 9);
         SetBrush(dc, kColorNone);
-        Ellipse(x1 + w / 9 - 2, y2 - 2 * h / 9, x1 + w / 9 + 2, y2 - h / 9);
+        Ellipse(markX - w / 18, y2 - 2 * h / 9, markX + w / 18, y2 - h / 9);
         SetBrush(dc, lineColor);
         Ellipse(right - 3, midY - 3, right + 3, midY + 3);
         break;
@@ -817,32 +1049,37 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         break;
     }
     case kShapeAnalogBar: {
-        const double low = 0, high = 20, value = 1;
+        double low = 0, high = 20, value = 1;
+        if (ItemIs(143)) {
+            int error = 0;
+            const double attrHigh = StrToValue(ItemAttr(64).c_str(), &error, nullptr, nullptr);
+            if (!error)
+                high = attrHigh;
+            const double attrLow = StrToValue(ItemAttr(65).c_str(), &error, nullptr, nullptr);
+            if (!error)
+                low = attrLow;
+        }
+        if (high == low)
+            high += 1;
+        value = std::clamp(value, std::min(low, high), std::max(low, high));
         const int column = w < 2 * g ? (x1 + x2) / 2 : x1 + g;
         SetBrush(dc, mode == kShapePaintWhite ? kColorNone : backgroundColor);
         Rect(column, y1, x2, y2);
         const int top = std::max(y1, y2 - static_cast<int>((y2 - y1) / (high - low) * (value - low)));
         SetBrush(dc, object.fillColor == kColorDefault ? 0x0000FF : object.fillColor);
         Rect(column, top, x2, y2);
+        char number[40];
+        std::snprintf(number, sizeof number, " %g", high);
+        Label(number, x2, y1, false, false);
+        std::snprintf(number, sizeof number, " %g", low);
+        Label(number, x2, y2 - 12, false, false);
         Line(x1, y2 - 3 * g, column, y2 - 3 * g);
         Line(x1, y2 - g, column, y2 - g);
         break;
     }
-    case kShapeMeter: {
-        const int bodyX1 = x1 + g;
-        SetBrush(dc, object.fillColor == kColorDefault ? 0xE4E4E4 : object.fillColor);
-        Rect(bodyX1, y1, x2, y2);
-        const int dialX1 = bodyX1 + g / 2, dialX2 = x2 - g / 2, dialY1 = y1 + g / 2;
-        const int dialY2 = dialY1 + (dialX2 - dialX1) / 2;
-        SetBrush(dc, backgroundColor);
-        Rect(dialX1, dialY1, dialX2, std::min(dialY2, y2 - g / 2));
-        Line((dialX1 + dialX2) / 2, std::min(dialY2, y2 - g / 2) - 1, dialX1 + g / 2, dialY1 + g / 2);
-        Line(x1, y2 - 3 * g, bodyX1, y2 - 3 * g);
-        Line(x1, y2 - g, bodyX1, y2 - g);
-        Line(x1 + g / 4, y2 - 3 * g - g / 2 - 2, x1 + 3 * g / 4, y2 - 3 * g - g / 2 - 2);
-        Line(x1 + g / 2, y2 - 3 * g - g - 2, x1 + g / 2, y2 - 3 * g - 2);
+    case kShapeMeter:
+        DrawMeter(object, r);
         break;
-    }
     case kShapeRelay: {
         const int a = g;
         const int c = x2 - a - x1;
@@ -872,6 +1109,7 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         SetBrush(dc, kColorNone);
         Ellipse(x1, y1, x1 + c, y1 + c);
         const int rx1 = x2 - c, ry1 = y2 - g - c;
+        SetBrush(dc, mode == kShapePaintWhite ? kColorNone : backgroundColor);
         Ellipse(rx1, ry1, x2, y2 - g);
         Line(x1 + d, y1, rx1 + d, ry1);
         Line(x1 + d, y1 + c, rx1 + d, y2 - g);
@@ -879,6 +1117,9 @@ void CShapePainter::DrawAnimated(const CShapeObject& object, const CShapeRect& r
         Line(x1 + d + 3, y2, x1 + d + 3, y1 + c);
         Line(x1, y2 - g, x1 + d - 3, y2 - g);
         Line(x1 + d - 3, y2 - g, x1 + d - 3, y1 + c);
+        Line(rx1 + d, ry1, rx1 + d, y1);
+        Line(rx1 + d, y1, x2, y1);
+        // The shaft at its angle (0 pointing right): at rest.
         Line(rx1 + d, ry1 + d, rx1 + d + d - 2, ry1 + d);
         break;
     }
@@ -903,13 +1144,19 @@ void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int ori
 }
 
 bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definition, int orientation, int x, int y,
-                                bool selected)
+                                bool selected, const CCirObject* item)
 {
     bool missing = false;
     const CShapeDef* shape = ShapeOfComponent(definition, &missing);
     if (missing)
         ReportMissingShapeOnce(definition->name, definition->GetShapeName());
+    const CCirObject* keepItem = painter.item;
+    const int keepKind = painter.itemKind;
+    painter.item = item;
+    painter.itemKind = definition ? definition->compKind : 0;
     PaintComponentShape(painter, shape, orientation, x, y, selected);
+    painter.item = keepItem;
+    painter.itemKind = keepKind;
     return !missing;
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class CCirObject;
 class CDrawContext;
 struct CCompDef;
 
@@ -56,6 +57,9 @@ public:
     // The values of a title block being painted (expanded attribute names and values), or null.
     const std::vector<std::pair<std::string, std::string>>* titleBlockValues = nullptr;
     int titleBlockCellHeight = 0;
+    // The component being drawn (its attributes) and its row of the component-kind table.
+    const CCirObject* item = nullptr;
+    int itemKind = 0;
 
     // Every object of the shape in order; 0 for a shape without objects.
     int PaintShape(const CShapeDef& shape, int orientation, int x, int y, int flags);
@@ -95,6 +99,11 @@ private:
     void DrawArc(const CShapeObject& object);
     void DrawLineEnds(const CShapeObject& object, int x1, int y1, int x2, int y2, int penWidth);
     void DrawAnimated(const CShapeObject& object, const CShapeRect& unrotated);
+    void DrawMeter(const CShapeObject& object, const CShapeRect& r);
+    void MeterDigit(int x1, int y1, int x2, int y2, char character);
+    void Label(const std::string& text, int x, int y, bool underline, bool alignRight);
+    std::string ItemAttr(int id) const;
+    bool ItemIs(int kind) const;
     // Animated painters' primitives in shape coordinates relative to the offset.
     void Line(int x1, int y1, int x2, int y2);
     void Rect(int x1, int y1, int x2, int y2);
@@ -111,8 +120,10 @@ void PaintComponentShape(CShapePainter& painter, const CShapeDef* shape, int ori
 // The placed component of a definition through its shape (ShapeOfComponent); the placeholder, and
 // the missing-shape warning once per shape name, when the shape libraries lack it. Returns false
 // when the placeholder was painted.
+// item (the placed component, or null) gives the animated objects their part's settings: a
+// switch's "STATE", an LED's "COLOR_REF", a meter's and bar's "HIGH", "LOW", "SCALE" and modes.
 bool PaintComponentOfDefinition(CShapePainter& painter, const CCompDef* definition, int orientation, int x, int y,
-                                bool selected);
+                                bool selected, const CCirObject* item = nullptr);
 
 // A title block: its shape (TitleBlockLibrarySet().FindShape of its NAME) drawn into the object's
 // rectangle on the page, its texts showing the values (circuit/title_block_values.h

@@ -9,6 +9,7 @@
 #include "components/shape_libraries.h"
 #include "gui/draw_context.h"
 #include "gui/shape_painter.h"
+#include "support/cir_object.h"
 #include "golden_compare.h"
 
 #include <QFile>
@@ -195,6 +196,66 @@ TEST_F(ShapePaintGolden, ATitleBlockShowsItsFieldValues)
         EXPECT_FALSE(PaintTitleBlock(painter, nullptr, values, 0, 0, 10, 10));
     }
     golden::ExpectMatchesGolden(image, "shape_title_block.png", "shape_title_block", kShapeTolerance);
+}
+
+// A placed part as the painter reads it: its attributes by id.
+class ShapeScenePart : public CCirObject {
+public:
+    explicit ShapeScenePart(std::vector<std::pair<int, std::string>> values) : values_(std::move(values)) {}
+    int GetLevel() const override { return 1; }
+    bool HasOwnKindAttribute() const override { return true; }
+    std::string GetAttrValue(CCirAttr attr) const override
+    {
+        for (const auto& [id, value] : values_)
+            if (id == attr.id)
+                return value;
+        return "";
+    }
+
+private:
+    std::vector<std::pair<int, std::string>> values_;
+};
+
+// The animated parts of the shipped library at rest, as components: switches open and (by their
+// STATE) closed or up, an LED of its own colour, the meter's digital and analog faces, the bar
+// between its HIGH and LOW, relay, motor, digital LED, seven-segment display, digital switch.
+TEST_F(ShapePaintGolden, AnimatedPartsShowTheirSettings)
+{
+    ASSERT_EQ(EnsureComponentLibraries(), 0);
+    struct Placed {
+        const char* definition;
+        int x, y;
+        std::vector<std::pair<int, std::string>> attrs;
+    };
+    const Placed parts[] = {
+        {"ANIMATED SPST SWITCH", 16, 40, {}},
+        {"ANIMATED SPST SWITCH", 96, 40, {{61, "Closed"}}},
+        {"ANIMATED SPDT SWITCH", 176, 40, {{61, "Up"}}},
+        {"ANIMATED DPST SWITCH", 256, 40, {}},
+        {"ANIMATED TRAFFIC LIGHT", 336, 24, {}},
+        {"ANIMATED ANALOG LED", 408, 72, {{94, "#00C000"}}},
+        {"ANIMATED METER", 16, 200, {}},
+        {"ANIMATED METER", 128, 200, {{73, "Analog"}, {72, "Volts"}, {64, "5"}, {65, "-5"}}},
+        {"ANIMATED ANALOG BAR", 248, 200, {{64, "4"}, {65, "0"}}},
+        {"ANIMATED RELAY", 320, 136, {}},
+        {"ANIMATED DC MOTOR", 376, 120, {}},
+        {"DIGITAL LED", 16, 272, {}},
+        {"SEVEN SEGMENT", 360, 208, {}},
+        {"DIGITAL SWITCH", 136, 280, {{61, "0"}}},
+    };
+    QImage image = WhiteImage(480, 336);
+    {
+        QPainter qp(&image);
+        CDrawContext dc(&qp);
+        CShapePainter painter(dc, kShapePaintNormal);
+        for (const Placed& part : parts) {
+            const CCompDef* definition = FindCompDef(part.definition);
+            ASSERT_NE(definition, nullptr) << part.definition;
+            const ShapeScenePart item(part.attrs);
+            EXPECT_TRUE(PaintComponentOfDefinition(painter, definition, 0, part.x, part.y, false, &item)) << part.definition;
+        }
+    }
+    golden::ExpectMatchesGolden(image, "shape_animated_parts.png", "shape_animated_parts", kShapeTolerance);
 }
 
 } // namespace
