@@ -765,10 +765,28 @@ CShapeDef* AddShapeToImportFile(CShapeLibraries& set, const CShapeDef& shape, bo
     copy->name = shape.name;
     copy->alias.clear();
     file.ResolveReferences();
+    ConvertOldRootPlacement(*copy);
     copy->extentDirty = 1;
     copy->ComputeExtent();
     file.modified = 1;
     if (added)
         *added = true;
     return copy;
+}
+
+void ConvertOldRootPlacement(CShapeDef& shape)
+{
+    if (!shape.oldPlacement)
+        return;
+    for (CShapeObject& object : shape.objects) {
+        if (object.type != kShapeRoot || !object.included)
+            continue;
+        CShapeDef* inner = const_cast<CShapeDef*>(object.included);
+        if (inner->extentDirty)
+            inner->ComputeExtent();
+        const CShapeRect turned = ShapeTransformRect(inner->extent, object.rootOrientation).Normalized();
+        object.rootPlace = {object.rootPlace.x - turned.x1, object.rootPlace.y - turned.y1};
+    }
+    shape.oldPlacement = 0;
+    shape.extentDirty = 1;
 }

@@ -140,3 +140,6 @@ int OpenImportFile(CShapeLibraries& set);
 // the set's import file (its included shapes resolved, its extent computed). Null for a shape
 // without a name or when no import file can be had. *added says which.
 CShapeDef* AddShapeToImportFile(CShapeLibraries& set, const CShapeDef& shape, bool* added = nullptr);
+// A shape read from a text before 10.00 placed its included shapes by the corner of the turned
+// included shape; this gives them the place of their own origin, as later texts keep it.
+void ConvertOldRootPlacement(CShapeDef& shape);

@@ -158,6 +158,25 @@ TEST(ShapeText, AnUnresolvedRootIsNotWritten)
     EXPECT_EQ(written, "Name=Outer\r\n");
 }
 
+TEST(ShapeText, IncludedShapesOfOldTextsArePlacedByTheirOrigin)
+{
+    // Before 10.00 a Root's place is the corner of the turned included shape; written back in the
+    // old form it is that corner again.
+    CShapeDef inner = ShapeFromBody(CrLfLines({"Name=Inner", "Line=8,4,24,12"}), kShapeTextVersion);
+    inner.ComputeExtent();
+    CShapeDef outer = ShapeFromBody(CrLfLines({"Name=Outer", "Root=\"Inner\",100,50,1"}), 0x90000);
+    ASSERT_EQ(outer.oldPlacement, 1);
+    outer.objects[0].included = &inner;
+    ConvertOldRootPlacement(outer);
+    // Orientation 1 turns the extent 8,4..24,12 to -12,8..-4,24: its corner -12,8 lay at 100,50.
+    EXPECT_EQ(outer.objects[0].rootPlace, (CShapePoint{112, 42}));
+    outer.ComputeExtent();
+    EXPECT_EQ(outer.extent, (CShapeRect{100, 50, 108, 66}));
+    std::string old;
+    WriteShapeDef(old, outer, 0x90000);
+    EXPECT_EQ(old, CrLfLines({"Name=Outer", "Root=\"Inner\",100,50,1"}));
+}
+
 TEST(ShapeOrientation, EightOrientationsOfAPointTable)
 {
     // (x, y) = (3, 1) turned by each orientation: quarter turns, then y negated for 4 to 7.
