@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdarg>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
