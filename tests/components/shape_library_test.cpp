@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -329,6 +330,44 @@ TEST_F(ShapeLibraryFiles, EveryComponentDefinitionFindsItsShape)
     EXPECT_EQ(spdt->extent, (CShapeRect{0, -16, 48, 16}));
     EXPECT_NE(TitleBlockLibrarySet().FindShape("Standard"), nullptr);
     EXPECT_TRUE(messages.presenter.boxes.empty());
+}
+
+// Each pin of each shipped definition (grid units) lies on the end of a line of its shape; a shape
+// of animated objects, whose leads the painter draws, holds the pin within its extent.
+TEST_F(ShapeLibraryFiles, EveryPinOfEveryDefinitionMeetsItsShape)
+{
+    SetShapeLibraryPaths({ShapeLibraryFolder() + "/standard.shp"}, {});
+    ASSERT_EQ(LoadShapeLibraries(), 0);
+    ASSERT_EQ(EnsureComponentLibraries(), 0);
+    int checked = 0;
+    for (const auto& library : ComponentFiles())
+        for (const CCompDef& definition : library->definitions) {
+            const CShapeDef* shape = ShapeOfComponent(&definition);
+            ASSERT_NE(shape, nullptr);
+            bool drawnByPainter = false;
+            std::vector<CShapePoint> ends;
+            for (const CShapeObject& object : shape->objects) {
+                if (object.type == kShapeLine) {
+                    ends.push_back({object.rect.x1, object.rect.y1});
+                    ends.push_back({object.rect.x2, object.rect.y2});
+                } else if (IsAnimatedShapeType(object.type) || object.type == kShapeRoot) {
+                    drawnByPainter = true;
+                }
+            }
+            for (const CCompDef::Pin& pin : definition.pins) {
+                SCOPED_TRACE(definition.name + " pin " + pin.name);
+                const CShapePoint at{8 * pin.x, 8 * pin.y};
+                if (drawnByPainter) {
+                    CShapeRect around = shape->extent;
+                    around.Inflate(8, 8);
+                    EXPECT_TRUE(around.Contains(at.x, at.y));
+                } else {
+                    EXPECT_NE(std::find(ends.begin(), ends.end(), at), ends.end());
+                }
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 400);
 }
 
 TEST_F(ShapeLibraryFiles, ADamagedSectionIsNamedWithItsLineAndTheRestLoads)
