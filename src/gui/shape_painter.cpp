@@ -360,6 +360,9 @@ void CShapePainter::DrawPlaced(const CShapeObject& object, const CShapeRect& pla
         DrawText(object, flags);
         break;
     case kShapeCurrent:
+        // On a page the arrow shows a run's current: without run values there is none to show.
+        if ((flags & kPaintLive) && !runValuesShown)
+            break;
         dc.MoveTo(placedRect.x1, placedRect.y1);
         dc.LineTo(placedRect.x2, placedRect.y2);
         dc.SelectBrush(QBrush(dc.Painter()->pen().color()));

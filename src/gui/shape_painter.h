@@ -54,6 +54,7 @@ public:
     uint32_t currentsColor = 0xFF0000;
     uint32_t backgroundColor = 0xFFFFFF;
     bool blockSelect = false;   // the "Block Select Flag" preference
+    bool runValuesShown = false;   // a page shows a run's values (current arrows are drawn)
     // The values of a title block being painted (expanded attribute names and values), or null.
     const std::vector<std::pair<std::string, std::string>>* titleBlockValues = nullptr;
     int titleBlockCellHeight = 0;

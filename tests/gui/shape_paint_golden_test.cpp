@@ -163,6 +163,31 @@ TEST_F(ShapePaintGolden, AMissingShapePaintsThePlaceholder)
     EXPECT_EQ(image.pixel(9, 9), qRgb(255, 255, 255));
 }
 
+// A current arrow is drawn in an editor; on a page only while the page shows a run's values.
+TEST_F(ShapePaintGolden, ACurrentArrowOnAPageWaitsForRunValues)
+{
+    CShapeDef shape;
+    shape.name = "Arrow";
+    shape.AddObject(kShapeCurrent)->rect = {2, 10, 30, 10};
+    auto paintedPixels = [&](int flags, bool shown) {
+        QImage image = WhiteImage(40, 20);
+        QPainter qp(&image);
+        CDrawContext dc(&qp);
+        CShapePainter painter(dc, kShapePaintNormal);
+        painter.runValuesShown = shown;
+        painter.PaintShape(shape, 0, 0, 0, flags);
+        qp.end();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != qRgb(255, 255, 255);
+        return count;
+    };
+    EXPECT_GT(paintedPixels(kPaintDraw, false), 20);
+    EXPECT_EQ(paintedPixels(kPaintComponent, false), 0);
+    EXPECT_GT(paintedPixels(kPaintComponent, true), 20);
+}
+
 // A title block drawn into its rectangle at twice its size: the fields with values replace their
 // variables; one without ("#CHECKED") stays as written.
 TEST_F(ShapePaintGolden, ATitleBlockShowsItsFieldValues)
