@@ -358,9 +358,17 @@ int CShapeFile::WriteText(uint32_t writeVersion)
             return kStatusWriteFailed;
         }
     }
+    // The file written before stays as the backup: its extension "bak_" and its own extension.
     std::error_code error;
-    if (std::filesystem::exists(path, error))
-        std::filesystem::copy_file(path, path + ".bak_shp", std::filesystem::copy_options::overwrite_existing, error);
+    if (std::filesystem::exists(path, error)) {
+        std::filesystem::path backup(path);
+        backup.replace_extension(".bak_" + std::filesystem::path(path).extension().string().substr(1));
+        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            std::remove(temporary.c_str());
+            return kStatusCLibraryBase + error.value();
+        }
+    }
     std::filesystem::rename(temporary, path, error);
     if (error) {
         std::remove(temporary.c_str());

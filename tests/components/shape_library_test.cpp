@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -394,6 +395,35 @@ TEST_F(ShapeLibraryFiles, ADamagedSectionIsNamedWithItsLineAndTheRestLoads)
                                                     "point needs two whole numbers.");
     EXPECT_NE(messages.presenter.boxes[2].text.find("This File is not a recognizable format."), std::string::npos);
     EXPECT_EQ(messages.presenter.boxes[3].text, "Can't read the version of " + old + ".");
+}
+
+// Writing a library: the text replaces the file, whose earlier bytes stay as its backup; a file
+// changed on the disk since it was read, or one that may not be written, is left as it is.
+TEST_F(ShapeLibraryFiles, WritingKeepsABackupAndRefusesAFileChangedOnTheDisk)
+{
+    const std::string before = CrLfLines({"[Main]", "FileType=shp", "Version=11.00", "Count=1", "", "[shapedef]",
+                                          "Name=One", "Line=0,0,8,0"});
+    const std::string path = Write("mine.shp", before);
+    CShapeLibraries set("shp");
+    CShapeFile file(&set);
+    ASSERT_EQ(file.ReadText(path, false), 0);
+    CShapeDef* added = file.AppendShape();
+    added->name = "Two";
+    added->AddObject(kShapeEllipse)->rect = {0, 0, 8, 8};
+    ASSERT_EQ(file.WriteText(kShapeTextVersion), 0);
+    EXPECT_EQ(FileBytes(path), file.Text(kShapeTextVersion));
+    EXPECT_NE(FileBytes(path).find("Name=Two"), std::string::npos);
+    EXPECT_EQ(FileBytes(dir / "mine.bak_shp"), before);
+    // Changed on the disk since: refused, the file stays.
+    const std::string changed = FileBytes(path) + "; changed\r\n";
+    std::ofstream(path, std::ios::binary) << changed;
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+    EXPECT_EQ(file.WriteText(kShapeTextVersion), kMsgShapeFileChanged);
+    EXPECT_EQ(FileBytes(path), changed);
+    // A file that may not be written is left alone and the save counts as done.
+    file.writable = false;
+    EXPECT_EQ(file.WriteText(kShapeTextVersion), 0);
+    EXPECT_EQ(FileBytes(path), changed);
 }
 
 TEST_F(ShapeLibraryFiles, AMissingShapeGivesThePlaceholderAndOneWarning)
