@@ -397,6 +397,60 @@ TEST_F(ShapeLibraryFiles, ADamagedSectionIsNamedWithItsLineAndTheRestLoads)
     EXPECT_EQ(messages.presenter.boxes[3].text, "Can't read the version of " + old + ".");
 }
 
+// Lookups by name through the sorted index and without it, the special names, unique names, empty
+// groups, versions and shapes that include each other.
+TEST_F(ShapeLibraryFiles, LookupsGroupsVersionsAndIncludedShapes)
+{
+    const std::string text = CrLfLines({"[Main]", "FileType=shp", "Version=11.00", "Count=4", "", "[group]",
+                                        "Name=\"Empty\"", "", "[group]", "End=\"Empty\"", "", "[shapedef]",
+                                        "Name=New_1", "Root=\"Loop B\",0,0,0", "Line=0,0,8,0", "", "[shapedef]",
+                                        "Name=Loop B", "Root=\"New_1\",16,0,2", "", "[shapedef]",
+                                        "Name=automacro", "Line=0,0,4,4", "", "[shapedef]", "Name=Zed",
+                                        "Ellipse=0,0,8,8"});
+    CShapeLibraries set("shp");
+    set.files.push_back(std::make_unique<CShapeFile>(&set));
+    CShapeFile& file = *set.files.back();
+    ASSERT_EQ(file.ReadTextBytes(text, false), 0);
+    set.ResolveAll();   // two shapes that include each other finish
+    const CShapeDef* loop = file.FindShape("loop b");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->objects[0].included, file.FindShape("NEW_1"));
+    // An empty group is written as its two sections and reads back as an empty group.
+    ASSERT_EQ(file.root.children.size(), 1u);
+    EXPECT_NE(file.Text(kShapeTextVersion).find("[group]\r\nName=\"Empty\"\r\n\r\n[group]\r\nEnd=\"Empty\"\r\n"),
+              std::string::npos);
+    // "AUTOMACRO" in any case is the automatic macro shape, whatever a file defines.
+    EXPECT_EQ(set.FindShape("AutoMacro"), AutoMacroShape());
+    EXPECT_EQ(file.FindShape("shape NOT found"), PlaceholderShape());
+    // The index finds what the walk finds.
+    file.BuildIndex(-1, true);
+    EXPECT_TRUE(file.indexed);
+    EXPECT_EQ(file.FindShape("zed"), file.shapes[3].get());
+    EXPECT_EQ(file.FindShape("Loop B"), loop);
+    EXPECT_EQ(file.FindShape("Nothing"), nullptr);
+    file.FreeIndex();
+    EXPECT_EQ(file.FindShape("zed"), file.shapes[3].get());
+    EXPECT_EQ(file.UniqueShapeName("New"), "New_2");
+    EXPECT_EQ(file.UniqueShapeName("Zed"), "Zed_1");
+    // Marks reach the included shapes and stop at a cycle.
+    file.shapes[0]->MarkUsed();
+    EXPECT_EQ(file.shapes[1]->mark, 1);
+    set.ClearMarks();
+    EXPECT_EQ(file.shapes[1]->mark, 0);
+    // Versions 10.00 and 10.01 read; any other is refused.
+    for (const char* version : {"10.00", "10.01"}) {
+        CShapeFile other(&set);
+        EXPECT_EQ(other.ReadTextBytes(CrLfLines({"[Main]", "FileType=shp", (std::string("Version=") + version).c_str()}), false), 0)
+            << version;
+    }
+    for (const char* version : {"10.1", "10.02", "11.01", "9.00"}) {
+        CShapeFile other(&set);
+        EXPECT_EQ(other.ReadTextBytes(CrLfLines({"[Main]", "FileType=shp", (std::string("Version=") + version).c_str()}), false),
+                  kMsgCantReadVersion)
+            << version;
+    }
+}
+
 // Writing a library: the text replaces the file, whose earlier bytes stay as its backup; a file
 // changed on the disk since it was read, or one that may not be written, is left as it is.
 TEST_F(ShapeLibraryFiles, WritingKeepsABackupAndRefusesAFileChangedOnTheDisk)
