@@ -292,3 +292,138 @@ CShapePoint SnapDraggedCorner(int type, int anchorX, int anchorY, int x, int y)
     }
     return {x, y};
 }
+
+void CShapeTracker::Draw()
+{
+    if (canvas)
+        canvas->DrawBand(*this);
+}
+
+void CShapeTracker::WriteBack()
+{
+    if ((flags & kTrackResize) && !(flags & (kTrackArcStart | kTrackArcEnd))) {
+        if (flags & kTrackLeftEdge)
+            target.x1 = drag.x2;
+        if (flags & kTrackRightEdge)
+            target.x2 = drag.x2;
+        if (flags & kTrackTopEdge)
+            target.y1 = drag.y2;
+        if (flags & kTrackBottomEdge)
+            target.y2 = drag.y2;
+    } else {
+        target = drag;
+    }
+}
+
+int CShapeTracker::Message(int code, CTrackerArgument* argument)
+{
+    switch (code) {
+    case kTrackStart:
+        flags = argument->flags;
+        target = argument->rect;
+        savedTarget = argument->rect;
+        edited = nullptr;
+        kind = (flags & (kTrackResize | kTrackFromTarget)) || type != 0 ? kTrackPreview : kTrackBox;
+        if (!(flags & (kTrackArcStart | kTrackArcEnd))) {
+            drag = target;
+            if (flags & kTrackLeftEdge)
+                std::swap(drag.x1, drag.x2);
+            if (flags & kTrackTopEdge)
+                std::swap(drag.y1, drag.y2);
+        }
+        return 1;
+    case kTrackMove: {
+        int x = argument->x;
+        int y = argument->y;
+        if (constrain && !ctrlHeld && type == kShapeLine) {
+            if (std::abs(y - drag.y1) < std::abs(x - drag.x1))
+                y = drag.y1;
+            else
+                x = drag.x1;
+        }
+        x = std::clamp(x, -64, maxX);
+        y = std::clamp(y, -64, maxY);
+        const CShapePoint snapped = SnapDraggedCorner(type, drag.x1, drag.y1, x, y);
+        x = snapped.x;
+        y = snapped.y;
+        if (drawn)
+            Draw();
+        if (type != kShapeMotor) {
+            if (flags & kTrackArcStart) {
+                arcStart = {x, y};
+            } else if (flags & kTrackArcEnd) {
+                arcEnd = {x, y};
+            } else {
+                const bool line = type == kShapeLine || type == kShapeCurrent;
+                if (((flags & (kTrackLeftEdge | kTrackRightEdge)) && x != drag.x1) || line || !(flags & kTrackResize))
+                    drag.x2 = x;
+                if (((flags & (kTrackTopEdge | kTrackBottomEdge)) && y != drag.y1) || line || !(flags & kTrackResize))
+                    drag.y2 = y;
+            }
+        }
+        Draw();
+        drawn = true;
+        return 1;
+    }
+    case kTrackEnd: {
+        if (drawn) {
+            Draw();
+            drawn = false;
+        }
+        WriteBack();
+        if (flags & kTrackNormalize)
+            target = target.Normalized();
+        argument->rect = target;
+        if (type == kShapeArc && edited) {
+            edited->arcStart = arcStart;
+            edited->arcEnd = arcEnd;
+        }
+        if ((flags & kTrackResize) && (type == kShapePolyClosed || type == kShapePolyOpen))
+            target = savedTarget;
+        return argument->rect.x1 == argument->rect.x2 && argument->rect.y1 == argument->rect.y2 ? 0 : 1;
+    }
+    case kTrackSwapArcEnds:
+        if (drawn)
+            Draw();
+        std::swap(arcStart, arcEnd);
+        if ((flags & kTrackArcStart) != (flags & kTrackArcEnd))
+            flags ^= kTrackArcStart | kTrackArcEnd;
+        if (drawn)
+            Draw();
+        return 1;
+    case kTrackDraw:
+        if (drawn) {
+            WriteBack();
+            Draw();
+        }
+        return 1;
+    case kTrackWriteBack:
+        WriteBack();
+        return 1;
+    case kTrackSetType:
+        type = argument->type;
+        return 1;
+    case kTrackGetArcStart:
+        argument->point = arcStart;
+        return 1;
+    case kTrackGetArcEnd:
+        argument->point = arcEnd;
+        return 1;
+    case kTrackSetCanvas:
+        canvas = argument->canvas;
+        return 1;
+    case kTrackSetObject:
+        edited = argument->object;
+        if (edited && edited->type == kShapeArc) {
+            arcStart = edited->arcStart;
+            arcEnd = edited->arcEnd;
+        }
+        return 1;
+    case kTrackMoveCorner:
+        drag.x2 += argument->x;
+        drag.y2 += argument->y;
+        return 1;
+    default:
+        return 1;
+    }
+}

@@ -41,3 +41,79 @@ int ShapeEditSelectInBox(CShapeDef& shape, CShapeRect* box, bool toggle);
 // or 24 with the minimum heights of the bar, meter, traffic light and relay; x to the grid or by the
 // minimum widths of the relay and meter); other types pass unchanged.
 CShapePoint SnapDraggedCorner(int type, int anchorX, int anchorY, int x, int y);
+
+// ---- the rubber band of a drag ----
+
+// Where the band is drawn: an exclusive-or drawing, so that drawing it twice erases it (the
+// editor's drawing area; none: the band is only computed).
+class CShapeTracker;
+class CShapeTrackerCanvas {
+public:
+    virtual ~CShapeTrackerCanvas() = default;
+    virtual void DrawBand(const CShapeTracker& tracker) = 0;
+};
+
+// Message codes of CShapeTracker::Message.
+constexpr int kTrackStart = 16;
+constexpr int kTrackMove = 32;
+constexpr int kTrackEnd = 48;
+constexpr int kTrackSwapArcEnds = 64;
+constexpr int kTrackDraw = 80;
+constexpr int kTrackWriteBack = 96;
+constexpr int kTrackSetType = 112;
+constexpr int kTrackGetArcStart = 144;
+constexpr int kTrackGetArcEnd = 160;
+constexpr int kTrackSetCanvas = 208;
+constexpr int kTrackSetObject = 224;
+constexpr int kTrackMoveCorner = 240;
+// Flags of the start message.
+constexpr int kTrackLeftEdge = 0x0100;
+constexpr int kTrackRightEdge = 0x0200;
+constexpr int kTrackTopEdge = 0x0400;
+constexpr int kTrackBottomEdge = 0x0800;
+constexpr int kTrackResize = 0x2000;
+constexpr int kTrackFromTarget = 0x4000;
+constexpr int kTrackNormalize = 0x8000;
+constexpr int kTrackArcStart = 0x10000;
+constexpr int kTrackArcEnd = 0x20000;
+// Drag kinds.
+constexpr int kTrackBox = 4;
+constexpr int kTrackPreview = 8;
+
+// What a message carries: the flags and target rectangle of the start, a point of a move, a type,
+// the edited object, the offset of a corner move; the end and the arc points come back in it.
+struct CTrackerArgument {
+    int flags = 0;
+    CShapeRect rect;
+    int x = 0, y = 0;
+    int type = 0;
+    CShapeObject* object = nullptr;
+    CShapeTrackerCanvas* canvas = nullptr;
+    CShapePoint point;
+};
+
+// The rubber band of one drag: the anchor stays at (x1, y1), (x2, y2) follows the mouse, snapped
+// for the animated types and kept horizontal or vertical for lines when constrained.
+class CShapeTracker {
+public:
+    CShapeRect drag;
+    int kind = kTrackBox;
+    int flags = 0;
+    CShapePoint arcStart, arcEnd;
+    CShapeObject* edited = nullptr;
+    CShapeRect target, savedTarget;
+    bool drawn = false;
+    int type = 0;
+    CShapeTrackerCanvas* canvas = nullptr;
+    // The editor's settings: the area's largest coordinates, the constrain option, Ctrl held.
+    int maxX = 32000, maxY = 32000;
+    bool constrain = false;
+    bool ctrlHeld = false;
+
+    // 0 only for an empty result of the end message, else 1.
+    int Message(int code, CTrackerArgument* argument);
+
+private:
+    void Draw();
+    void WriteBack();
+};

@@ -292,6 +292,76 @@ TEST(ShapeGeometry, TurnsKeepLengthsAndBlocksReorderTheirPins)
     EXPECT_EQ(SnapDraggedCorner(kShapeRelay, 0, 0, 10, 40).x, 16);
 }
 
+// Counts the bands drawn: each one drawn is erased by drawing it again.
+class CountingCanvas : public CShapeTrackerCanvas {
+public:
+    void DrawBand(const CShapeTracker& tracker) override
+    {
+        ++draws;
+        last = tracker.drag;
+    }
+    int draws = 0;
+    CShapeRect last;
+};
+
+TEST(ShapeGeometry, TheRubberBandSnapsAndLeavesNothingDrawn)
+{
+    CountingCanvas canvas;
+    auto drag = [&](int type, CShapeRect start, int flags, std::initializer_list<CShapePoint> moves, CShapeRect* end) {
+        CShapeTracker tracker;
+        CTrackerArgument argument;
+        argument.canvas = &canvas;
+        tracker.Message(kTrackSetCanvas, &argument);
+        argument.type = type;
+        tracker.Message(kTrackSetType, &argument);
+        tracker.constrain = true;
+        argument.flags = flags;
+        argument.rect = start;
+        tracker.Message(kTrackStart, &argument);
+        for (const CShapePoint& point : moves) {
+            argument.x = point.x;
+            argument.y = point.y;
+            tracker.Message(kTrackMove, &argument);
+        }
+        const int result = tracker.Message(kTrackEnd, &argument);
+        *end = argument.rect;
+        return result;
+    };
+    CShapeRect end;
+    // A new meter dragged 40 by 20 is 40 by 48; a relay 10 wide is 16 wide.
+    EXPECT_EQ(drag(kShapeMeter, {0, 0, 0, 0}, kTrackRightEdge | kTrackBottomEdge, {{20, 10}, {40, 20}}, &end), 1);
+    EXPECT_EQ(end, (CShapeRect{0, 0, 40, 48}));
+    EXPECT_EQ(canvas.draws % 2, 0);
+    drag(kShapeRelay, {0, 0, 0, 0}, kTrackRightEdge | kTrackBottomEdge, {{10, 42}}, &end);
+    EXPECT_EQ(end, (CShapeRect{0, 0, 16, 40}));
+    // A motor keeps its size; a click without a drag ends empty.
+    drag(kShapeMotor, {0, 0, 48, 64}, kTrackResize | kTrackRightEdge | kTrackBottomEdge, {{100, 100}}, &end);
+    EXPECT_EQ(end, (CShapeRect{0, 0, 48, 64}));
+    EXPECT_EQ(drag(kShapeRectangle, {5, 5, 5, 5}, kTrackRightEdge | kTrackBottomEdge, {}, &end), 0);
+    // A constrained line keeps the anchor's y when it goes more across than up; the left edge of
+    // a resized box moves with its right edge as the anchor.
+    drag(kShapeLine, {0, 0, 0, 0}, 0, {{40, 5}}, &end);
+    EXPECT_EQ(end, (CShapeRect{0, 0, 40, 0}));
+    drag(kShapeRectangle, {10, 10, 50, 30}, kTrackResize | kTrackLeftEdge | kTrackNormalize, {{0, 20}}, &end);
+    EXPECT_EQ(end, (CShapeRect{0, 10, 50, 30}));
+    EXPECT_EQ(canvas.draws % 2, 0);
+    // Swapping the ends of an arc exchanges its points and which one is dragged.
+    CShapeTracker tracker;
+    CShapeObject arc;
+    arc.type = kShapeArc;
+    arc.arcStart = {1, 2};
+    arc.arcEnd = {3, 4};
+    CTrackerArgument argument;
+    argument.object = &arc;
+    tracker.Message(kTrackSetObject, &argument);
+    argument.flags = kTrackArcStart;
+    tracker.Message(kTrackStart, &argument);
+    tracker.Message(kTrackSwapArcEnds, &argument);
+    tracker.Message(kTrackGetArcStart, &argument);
+    EXPECT_EQ(argument.point, (CShapePoint{3, 4}));
+    EXPECT_EQ(tracker.flags & (kTrackArcStart | kTrackArcEnd), kTrackArcEnd);
+}
+
 TEST(TitleBlocks, VariablesPlacementsAndSubstitution)
 {
     CShapeDef shape;
