@@ -1,8 +1,14 @@
 #include "components/shape_geometry.h"
 
+#include "support/number_text.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cctype>
+#include <string>
 
 namespace shapegeom_detail {
 
@@ -426,4 +432,33 @@ int CShapeTracker::Message(int code, CTrackerArgument* argument)
     default:
         return 1;
     }
+}
+
+CMeterRange MeterAutoscale(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%E", std::fabs(value));
+    const char* exponent = std::strchr(text, 'E');
+    const int e = exponent ? std::atoi(exponent + 1) : 0;
+    const double top = std::pow(10.0, e + 1);
+    CMeterRange range;
+    if (value < 0) {
+        range.low = -top;
+        range.high = 0;
+    } else {
+        range.low = 0;
+        range.high = top;
+    }
+    double multiplier = 1;
+    const char* suffix = EngScale(value, 0, 3, multiplier);
+    range.scale = suffix ? suffix : "";
+    return range;
+}
+
+std::string MeterUnitText(const std::string& scale, bool amps)
+{
+    std::string unit = scale;
+    if (!unit.empty() && unit[0] == '1' && (unit.size() == 1 || !std::isdigit(static_cast<unsigned char>(unit[1]))))
+        unit.erase(0, 1);
+    return unit + (amps ? "A" : "V");
 }

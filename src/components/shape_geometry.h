@@ -4,6 +4,8 @@
 #pragma once
 #include "components/shape_def.h"
 
+#include <string>
+
 // The new centre of a rectangle turned by the orientation about a pivot.
 CShapePoint RotateCentre(const CShapeRect& rect, int orientation, int pivotX, int pivotY);
 // A rectangle of the old size centred at the point, width and height exchanged for odd orientations.
@@ -117,3 +119,17 @@ private:
     void Draw();
     void WriteBack();
 };
+
+// ---- the meter's scale ----
+// The automatic range of a meter showing the value: [0, 10^(e + 1)] from the exponent e of the
+// value's "%E" form (negated and ordered for a negative value), and the scale text, the
+// engineering suffix of the value.
+struct CMeterRange {
+    double low = 0;
+    double high = 0;
+    std::string scale;
+};
+CMeterRange MeterAutoscale(double value);
+// The unit under an analog dial: the scale text and "A" or "V", without a leading "1" that no
+// digit follows ("1" gives "V", "10" "10V", "1m" "mV").
+std::string MeterUnitText(const std::string& scale, bool amps);

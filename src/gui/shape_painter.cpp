@@ -1,6 +1,7 @@
 #include "gui/shape_painter.h"
 
 #include "components/comp_def.h"
+#include "components/shape_geometry.h"
 #include "components/shape_libraries.h"
 #include "components/title_blocks.h"
 #include "support/cir_object.h"
@@ -794,20 +795,30 @@ void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
     // Defaults: a digital display of amps; a meter component says which.
     bool digital = true;
     bool amps = true;
+    bool autoscale = true;
     double value = 0, low = 0, high = 10;
     std::string scale = "1";
     if (ItemIs(142) && (mode == kShapePaintNormal || mode == kShapePaintWhite)) {
         digital = strcasecmp(ItemAttr(73).c_str(), "Analog") != 0;
         amps = strcasecmp(ItemAttr(72).c_str(), "Amps") == 0;
-        int error = 0;
-        const double attrHigh = StrToValue(ItemAttr(64).c_str(), &error, nullptr, nullptr);
-        if (!error)
-            high = attrHigh;
-        const double attrLow = StrToValue(ItemAttr(65).c_str(), &error, nullptr, nullptr);
-        if (!error)
-            low = attrLow;
-        if (!ItemAttr(74).empty())
-            scale = ItemAttr(74);
+        const std::string autoText = ItemAttr(75);
+        autoscale = autoText.empty() || strcasecmp(autoText.c_str(), "On") == 0;
+        if (!digital && autoscale) {
+            const CMeterRange range = MeterAutoscale(value);
+            low = range.low;
+            high = range.high;
+            scale = range.scale;
+        } else {
+            int error = 0;
+            const double attrHigh = StrToValue(ItemAttr(64).c_str(), &error, nullptr, nullptr);
+            if (!error)
+                high = attrHigh;
+            const double attrLow = StrToValue(ItemAttr(65).c_str(), &error, nullptr, nullptr);
+            if (!error)
+                low = attrLow;
+            if (!ItemAttr(74).empty())
+                scale = ItemAttr(74);
+        }
     }
     if (strcasecmp(scale.c_str(), "None") == 0)
         scale.clear();
@@ -883,11 +894,19 @@ void CShapePainter::DrawMeter(const CShapeObject& object, const CShapeRect& r)
         const double pointer = (180 - m - sweep * (shown - low) / (high - low)) * kPi / 180;
         Line(cx, cy, cx + static_cast<int>(std::lround(radius * std::cos(pointer))),
              cy - static_cast<int>(std::lround(radius * std::sin(pointer))));
+        // The scale factor of the labels and the unit under the dial.
+        int error = 0;
+        double factor = scale.empty() ? 1 : StrToValue(scale.c_str(), &error, nullptr, nullptr);
+        if (error || factor == 0)
+            factor = 1;
         char number[40];
-        std::snprintf(number, sizeof number, "%g", low);
+        std::snprintf(number, sizeof number, "%g", low / factor);
         Label(number, ix1, iy2 - 10, false, false);
-        std::snprintf(number, sizeof number, "%g", high);
+        std::snprintf(number, sizeof number, "%g", high / factor);
         Label(number, ix2, iy2 - 10, false, true);
+        const std::string unit = MeterUnitText(scale, amps);
+        Label(unit, cx - 3 * static_cast<int>(unit.size()), iy1 + (iy2 - iy1) / 2, false, false);
+        Label("Autoscale", (dialX1 + dialX2) / 2 - 20, dialY2 + 2 + 2 * (q + 2), autoscale, false);
     }
     // Terminals and the "+" mark.
     SetPen(dc, border_ == kColorDefault ? componentColor : border_, 0, 1);

@@ -362,6 +362,20 @@ TEST(ShapeGeometry, TheRubberBandSnapsAndLeavesNothingDrawn)
     EXPECT_EQ(tracker.flags & (kTrackArcStart | kTrackArcEnd), kTrackArcEnd);
 }
 
+TEST(ShapeGeometry, TheMeterScalesItselfAndNamesItsUnit)
+{
+    const CMeterRange volts = MeterAutoscale(0.37);
+    EXPECT_EQ(volts.low, 0);
+    EXPECT_EQ(volts.high, 1);
+    const CMeterRange negative = MeterAutoscale(-42);
+    EXPECT_EQ(negative.low, -100);
+    EXPECT_EQ(negative.high, 0);
+    EXPECT_EQ(MeterUnitText("1", false), "V");
+    EXPECT_EQ(MeterUnitText("10", false), "10V");
+    EXPECT_EQ(MeterUnitText("1m", false), "mV");
+    EXPECT_EQ(MeterUnitText("1m", true), "mA");
+}
+
 TEST(TitleBlocks, VariablesPlacementsAndSubstitution)
 {
     CShapeDef shape;

@@ -260,7 +260,7 @@ TEST_F(ShapePaintGolden, AnimatedPartsShowTheirSettings)
         {"ANIMATED TRAFFIC LIGHT", 336, 24, {}},
         {"ANIMATED ANALOG LED", 408, 72, {{94, "#00C000"}}},
         {"ANIMATED METER", 16, 200, {}},
-        {"ANIMATED METER", 128, 200, {{73, "Analog"}, {72, "Volts"}, {64, "5"}, {65, "-5"}}},
+        {"ANIMATED METER", 128, 200, {{73, "Analog"}, {72, "Volts"}, {75, "Off"}, {64, "5"}, {65, "-5"}}},
         {"ANIMATED ANALOG BAR", 248, 200, {{64, "4"}, {65, "0"}}},
         {"ANIMATED RELAY", 320, 136, {}},
         {"ANIMATED DC MOTOR", 376, 120, {}},
