@@ -7,6 +7,7 @@
 #include "app/macro_documents.h"
 #include "app/text_macros.h"
 #include "app/workspace.h"
+#include "components/shape_libraries.h"
 #include "digital/digital_side.h"
 #include "circuit/circuit_doc.h"
 #include "engine/analysis_cases.h"
@@ -122,4 +123,9 @@ bool InstallCore(std::string* missing)
 void ReleaseCore()
 {
     FreeExprSlots();
+}
+
+int LoadProgramLibraries()
+{
+    return LoadShapeLibraries();
 }

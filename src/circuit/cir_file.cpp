@@ -1,4 +1,5 @@
 #include "circuit/cir_file.h"
+#include "circuit/circuit_shapes.h"
 
 #include "circuit/analysis_sections.h"
 #include "circuit/aobject_section.h"
@@ -2993,6 +2994,8 @@ int ReadCircuitFile(CCTDoc& doc, const std::string& path, int flags)
                                       : std::string("A part of '");
         file.missingList += (file.missingList.empty() ? "" : ", ") + where + path + "' names no component";
     }
+    // The shapes and title blocks the file carries that the libraries lack are drawn from its own.
+    ImportCircuitShapes(doc.circuitFile);
     if (!file.missingList.empty()) {
         doc.circuitFile.missingComponents = file.missingList;
         if (flags & kReadQuiet)

@@ -1,3 +1,4 @@
+#include "app/core_install.h"
 #include "app/window_positions.h"
 #include "gui/dialog_base.h"
 #include "gui/ondrix_app.h"
@@ -275,6 +276,7 @@ void COndrixApp::InitInstance(const std::vector<std::string>& files, int startup
     SetSplashAllowed(!noLogo);
     ShowSplash("Loading");
     LoadSettingsFile(settingsPath);
+    LoadProgramLibraries();
     // Dates and times take the form of the language the settings ask for, until the next start.
     ChooseStartLanguage();
     // Saved dialog positions that no screen of this session shows are forgotten.

@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     } else if (!Startup().batchPath.empty()) {
         // A batch run reads the settings the windows keep (the folder lists); it writes nothing.
         LoadSettingsFile(Startup().settingsPath);
+        LoadProgramLibraries();
 #ifdef ONDRIX_WINDOWS
         exitCode = RunWindowBatch(argc, argv);
 #else

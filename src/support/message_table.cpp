@@ -826,6 +826,9 @@ constexpr MessageRow kMessageTable[] = {
     {kMsgPSSNoIterations, "%EThe periodic steady state needs at least one iteration: Maximum Iterations is %d, so no run would give its waveforms."},
     // Frequency-domain sources.
     {31496, "%EThe time response of %s comes before its input (a transfer function that advances it, such as a power of Z = EXP(S/clock)): it cannot be convolved."},
+    // Shape libraries.
+    {31497, "%WWarning a Component '%s' uses shape '%s' which does not exist."},
+    {31498, "%EThe shape library '%s' was changed on the disk since it was read: its changes were not saved, the file stays as it is."},
     // The desktop program's windows.
     {31500, "%EThe windows of schematic circuits are not available yet: '%s' can be run in a batch file (ondrix @file)."},
     // Renaming components.
