@@ -1,6 +1,7 @@
 #include "gui/page_geometry.h"
 
 #include "components/comp_def.h"
+#include "components/shape_libraries.h"
 #include "platform/draw_styles.h"
 #include "support/value_text.h"
 
@@ -374,6 +375,14 @@ CDocRect ComponentShapeRect(const CCirRecord& component, const CTextMeasure& mea
     const auto known = measure.shapeRects.find(component.compDef);
     if (known != measure.shapeRects.end())
         return known->second;
+    bool missing = true;
+    if (const CShapeDef* shape = component.compDef ? ShapeOfComponent(component.compDef, &missing) : nullptr;
+        shape && !missing && !shape->objects.empty()) {
+        const CShapeRect e = shape->extent.Normalized();
+        const CDocRect rect{e.x1, e.y1, e.x2, e.y2};
+        measure.shapeRects[component.compDef] = rect;
+        return rect;
+    }
     const QPoint size = measure.Measure(MissingShapeText(component));
     const CDocRect rect = ApplyTextLayout({0, 0, size.x(), size.y()}, kJustifyLeft, kJustifyBottom, 0).rect;
     measure.shapeRects[component.compDef] = rect;
@@ -424,7 +433,6 @@ CDocRect GetBoundRect(const CCirRecord& object, const CTextMeasure& measure)
         r.Include(at.x(), at.y());
         for (const QPoint& pin : ComponentPinPoints(object))
             r.Include(pin.x(), pin.y());
-        // Every component shows the missing-shape placeholder for now.
         r = r.Inflated(3, 3);
         break;
     }

@@ -1,7 +1,11 @@
 #include "gui/schematic_paint.h"
 
+#include "circuit/title_block_values.h"
 #include "components/comp_def.h"
+#include "components/shape_libraries.h"
+#include "components/title_blocks.h"
 #include "gui/memory_bitmap_dc.h"
+#include "gui/shape_painter.h"
 #include "platform/draw_styles.h"
 
 #include <QFileInfo>
@@ -660,22 +664,43 @@ void DrawTitleBlock(CDrawContext& dc, const CCirPaintContext& ctx, const CCirPai
     painter.setPen(PenOf(dc, line, style.width, style.lineStyle, true));
     painter.setBrush(BrushOf(dc, style.fill, style.hatch));
     const CDocRect r = corners.Normalized();
+    // The block's shape from the title-block library, its fields filled for the page and sheet; a
+    // block whose shape the library lacks is its frame.
+    const CShapeDef* shape = TitleBlockLibrarySet().FindShape(TitleBlockShapeName(object).c_str());
+    const CTitleBlockPage page{ctx.section, ctx.pageIndex};
+    auto drawBlock = [&](const CDocRect& placed, int sheet, int maxSheet) {
+        CShapePainter shapes(dc, kShapePaintNormal);
+        shapes.componentColor = line;
+        shapes.backgroundColor = state.eraseColor;
+        if (!shape || !PaintTitleBlock(shapes, shape,
+                                       TitleBlockValues(nullptr, *ctx.circuit, object, &page, sheet, maxSheet),
+                                       placed.left, placed.top, placed.right, placed.bottom)) {
+            painter.setPen(PenOf(dc, line, style.width, style.lineStyle, true));
+            painter.setBrush(BrushOf(dc, style.fill, style.hatch));
+            painter.drawRect(BoxF(placed));
+        }
+    };
     if (style.placement == 4) {
-        painter.drawRect(BoxF(r));
+        drawBlock(r, 1, 1);
         DrawSelectionMarks(dc, r, marks, state.selectionColor, 0xF0FF, state.drawMode, state.anchorColor);
         return;
     }
     int count = 0;
     const std::vector<CDocRect> sheets = SheetsOfPage(ctx, state, options, &count);
+    // Sheets are numbered row by row across the page.
+    CDocRect extent;
+    GetPageExtent(*ctx.circuit, ctx.section, ctx.pageIndex, CTextMeasure(), &extent);
+    const int columns = options.sheetWidth > 0 ? (std::max(extent.right, 1) - 1) / options.sheetWidth + 1 : 1;
     for (const CDocRect& sheet : sheets) {
         const int x = (style.placement & 1) ? sheet.right - r.Width() : sheet.left;
         const int y = (style.placement & 2) ? sheet.bottom - r.Height() : sheet.top;
         const CDocRect placed{x, y, x + r.Width(), y + r.Height()};
-        painter.drawRect(BoxF(placed));
+        const int sheetNumber = sheet.top / std::max(options.sheetHeight, 1) * columns
+                                + sheet.left / std::max(options.sheetWidth, 1) + 1;
+        drawBlock(placed, sheetNumber, count);
         DrawSelectionMarks(dc, placed, marks, state.selectionColor, HandleMaskForCorner(style.placement) | 0xF000,
                            state.drawMode, state.anchorColor);
     }
-    (void)object;
 }
 
 void DrawOneGraphic(CCirPaintContext& ctx, CCirPaintState& state, const CPaintOptions& options,
@@ -897,8 +922,25 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
         color = colors.disabled;
     if (state.noSymbols)
         return;
-    // The missing-shape text, framed, its anchor at the position (it stands above it).
     const QPoint at = ObjectPosition(component);
+    const bool selected = (flags & kPaintSelected) && !state.ignoreSelection;
+    bool missing = true;
+    const CShapeDef* shape = component.compDef ? ShapeOfComponent(component.compDef, &missing) : nullptr;
+    if (shape && !missing) {
+        CShapePainter shapes(dc, kShapePaintNormal);
+        shapes.componentColor = color;
+        shapes.selectedColor = state.drawMode == kDrawNormal ? state.selectionColor : state.eraseColor;
+        shapes.backgroundColor = colors.background;
+        PaintComponentOfDefinition(shapes, component.compDef, ObjectOrientation(component), at.x(), at.y(), selected,
+                                   &component);
+        if (selected)
+            DrawSelectionMarks(dc, GetBoundRect(component, measure), 3, state.selectionColor, 0xF0FF, state.drawMode,
+                               state.anchorColor);
+        return;
+    }
+    if (component.compDef)
+        ReportMissingShapeOnce(component.compDef->name, component.compDef->GetShapeName());
+    // The missing-shape text, framed, its anchor at the position (it stands above it).
     const QString text = MissingShapeText(component);
     const CDocRect flat = ComponentShapeRect(component, measure);
     const int orientation = ObjectOrientation(component);
@@ -925,7 +967,7 @@ void DrawComponentSymbol(CCirPaintContext& ctx, CCirPaintState& state, const CPa
     for (const QPoint& pin : ComponentPinPoints(component))
         if (state.paintClipInflated.Contains(pin.x(), pin.y()))
             painter.drawRect(QRectF(pin.x() - 2, pin.y() - 2, 4, 4));
-    if ((flags & kPaintSelected) && !state.ignoreSelection)
+    if (selected)
         DrawSelectionMarks(dc, GetBoundRect(component, measure), 3, state.selectionColor, 0xF0FF, state.drawMode,
                            state.anchorColor);
 }
