@@ -360,6 +360,8 @@ void CMainFrameWindow::BuildMenus()
                 if (*text == '-')
                     menu->addSeparator();
                 submenu = menu->addMenu(QString::fromStdString(name));
+                // The demonstrations that cannot play yet say why in a tip over their item.
+                submenu->setToolTipsVisible(name == "Demos");
                 connect(submenu, &QMenu::aboutToShow, this, &CMainFrameWindow::UpdateCommandStates);
             }
             menu = submenu;
@@ -380,6 +382,8 @@ void CMainFrameWindow::BuildMenus()
         QAction* action = menu->addAction(text);
         action->setData(row.id);
         action->setStatusTip(row.prompt);
+        if (menu->toolTipsVisible())
+            action->setToolTip(row.prompt);
         action->setCheckable(row.checkable);
         const int id = row.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -144,6 +145,160 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
     EXPECT_EQ(player.EndMessage(), "");
     EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
     EXPECT_TRUE(general->isEnabled());
+}
+
+// The other demonstrations of our script file, each played to its end through the menu: the
+// example the script opens, the curve it runs against its hand formula (at every point), the
+// numeric output it shows, and nothing left open or reported at the end.
+TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
+{
+    struct Demo {
+        int id;
+        const char* menuText;
+        const char* example;
+        const char* curve;                  // the Y expression of the plot row checked
+        std::function<double(double)> expected;   // its value at an X value
+        double tolerance;
+        double lastX;                       // the X value of the last point
+        const char* numericOutput;          // a text the numeric output window shows ("" none)
+    };
+    constexpr double kPi = 3.14159265358979323846;
+    const double corner = 1.0 / (2.0 * kPi * 1e3 * 1e-6);
+    const Demo demos[] = {
+        // The inverter's output into 1k through 50 ohm to 5 V (input below 0.8 V) or to 0 V (from
+        // 2 V): checked away from the thresholds, where the state in between (X) drives it.
+        {17823, "Analog/Digital...", "mixed_signal.cir", "V(OUT)",
+         [](double t) {
+             const double phase = std::fmod(t, 2e-6);
+             const double in = phase < 1e-6 ? 3.0 * phase / 1e-6 : 3.0 * (2e-6 - phase) / 1e-6;
+             if (in < 0.7)
+                 return 5.0 * 1e3 / 1050.0;
+             if (in > 2.1)
+                 return 0.0;
+             return std::nan("");
+         },
+         0.02, 4e-6, ""},
+        // The filter's gain (the row of .PRINT AC VDB(OUT)) against -10 log10(1 + (f/fc)^2).
+        {17824, "2D Plots...", "rc_filter.cir", "DB(V(OUT))",
+         [corner](double f) { return -10.0 * std::log10(1.0 + (f / corner) * (f / corner)); }, 0.01, 1e5, ""},
+        // R1 changed to 2k in the text: V(OUT) = 1 - exp(-t/2 ms).
+        {17832, "Circuit Editing...", "rc_filter.cir", "V(OUT)", [](double t) { return 1.0 - std::exp(-t / 2e-3); },
+         2e-3, 5e-3, ""},
+        // The rise time 10% to 90% of 1 - exp(-t/1 ms) is 1 ms ln 9 = 2.197 ms.
+        {17842, "Measurements...", "rc_filter.cir", "V(OUT)", [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 2e-3,
+         5e-3, "TRISE"},
+    };
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    CDemoPlayerWindow& player = frame.DemoPlayer();
+    for (const Demo& demo : demos) {
+        SCOPED_TRACE(demo.menuText);
+        QAction* action = frame.CommandAction(demo.id);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text().toStdString(), demo.menuText);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_TRUE(player.IsPlaying());
+
+        std::string openedName;
+        std::string numericText;
+        std::vector<std::string> messages;
+        int points = 0, checked = 0;
+        double worst = 0.0, lastX = 0.0;
+        auto watch = [&] {
+            SkipWaits(player);
+            if (CTxtFrame* circuit = frame.TopTextFrame(); circuit && openedName.empty())
+                openedName = circuit->DocumentName().toStdString();
+            for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+                if (auto* text = qobject_cast<CTxtFrame*>(window); text && *demo.numericOutput &&
+                    text->View().toPlainText().contains(demo.numericOutput) &&
+                    text->DocumentName().toStdString() != demo.example)
+                    numericText = text->View().toPlainText().toStdString();
+            if (player.MessageBox() && player.MessageBox()->isVisible()) {
+                const std::string text = player.MessageBox()->Text().toStdString();
+                if (messages.empty() || messages.back() != text)
+                    messages.push_back(text);
+            }
+            CG2DFrame* window = frame.AnalysisWindow();
+            if (!window || frame.RunInProgress())
+                return;
+            CG2DDoc& doc = window->View().Document();
+            if (!doc.PlotArray())
+                return;
+            for (const CPlot& plot : *doc.PlotArray()) {
+                if (plot.yExpression != demo.curve || plot.branchFirst.empty() || plot.branchLast[0] <= points)
+                    continue;
+                CDocumentValues values(doc, nullptr);
+                worst = 0.0;
+                checked = 0;
+                for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i) {
+                    const double x = values.Value(plot.column[kPlotX], i);
+                    const double want = demo.expected(x);
+                    if (std::isnan(want))
+                        continue;
+                    ++checked;
+                    worst = std::max(worst, std::fabs(values.Value(plot.column[kPlotY], i) - want));
+                }
+                points = plot.branchLast[0];
+                lastX = values.Value(plot.column[kPlotX], points);
+            }
+        };
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 120.0, watch));
+        QApplication::processEvents();
+
+        EXPECT_EQ(openedName, demo.example);
+        EXPECT_GT(points, 30);
+        EXPECT_GT(checked, 20);
+        EXPECT_LT(worst, demo.tolerance);
+        EXPECT_NEAR(lastX, demo.lastX, demo.lastX * 1e-9);
+        if (*demo.numericOutput) {
+            const size_t at = numericText.find(demo.numericOutput);
+            ASSERT_NE(at, std::string::npos) << numericText;
+            const std::string line = numericText.substr(at, numericText.find('\n', at) - at);
+            EXPECT_NE(line.find("2.19"), std::string::npos) << line;
+        }
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_NE(messages.back().find("The demonstration ends here."), std::string::npos) << messages.back();
+        EXPECT_EQ(frame.AnalysisWindow(), nullptr);
+        EXPECT_EQ(frame.LimitsWindow(), nullptr);
+        for (QMdiSubWindow* window : frame.MdiArea().subWindowList())
+            ADD_FAILURE() << "left open: " << window->windowTitle().toStdString();
+        EXPECT_EQ(player.EndMessage(), "");
+        EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
+    }
+}
+
+// The demonstrations whose windows the program does not have yet are in the menu, disabled, each
+// with a tip that says why; a disabled one started anyway (as a script may) plays nothing.
+TEST_F(DemoPlayerTest, TheDemonstrationsWithoutTheirWindowsAreDisabledWithTheReason)
+{
+    CBoxAnswerer answerer(kIdOk, true);
+    CMainFrameWindow& frame = Open({});
+    const std::vector<int> playable = {kCmdDemoFirst, 17823, 17824, 17832, 17842};
+    int disabled = 0;
+    for (int id = kCmdDemoFirst; id <= kCmdDemoLast; ++id) {
+        if (id == 17835)
+            continue;   // no demonstration has this id
+        QAction* action = frame.CommandAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        const bool plays = std::find(playable.begin(), playable.end(), id) != playable.end();
+        EXPECT_EQ(action->isEnabled(), plays) << id;
+        if (!plays) {
+            ++disabled;
+            EXPECT_EQ(action->statusTip().toStdString().rfind("Not available yet: ", 0), 0u)
+                << id << ": " << action->statusTip().toStdString();
+            EXPECT_EQ(action->toolTip(), action->statusTip()) << id;
+        }
+    }
+    EXPECT_EQ(disabled, 22 - 5);
+    EXPECT_EQ(frame.CommandAction(17835), nullptr);
+    // The script file has no routine of a disabled one: started directly, it ends before playing.
+    frame.DemoPlayer().Start(17821);
+    EXPECT_TRUE(PlayUntil([&] { return !frame.DemoPlayer().IsPlaying(); }, 10.0));
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.MdiArea().subWindowList().isEmpty());
+    EXPECT_EQ(frame.DemoPlayer().EndMessage(), "");
+    EXPECT_TRUE(answerer.Texts().empty()) << answerer.AllTexts();
 }
 
 // Esc half-way stops the demonstration through its stop stages, at each of its moments (a menu of
@@ -350,6 +505,9 @@ TEST(DemoScriptFileTest, TheBuiltScriptHoldsTheGeneralDemonstration)
     ASSERT_EQ(LoadDemoFile(ProgramTextsPath(kDemoFile), script), 0) << ProgramTextsPath(kDemoFile);
     EXPECT_EQ(script.FindDemoStart(kCmdDemoFirst), 0);
     EXPECT_GT(script.bytes.size(), 100u);
+    for (int id : {17823, 17824, 17832, 17842})
+        EXPECT_GT(script.FindDemoStart(id), 0) << id;
+    EXPECT_EQ(script.FindDemoStart(17821), -1);
 }
 
 } // namespace
