@@ -117,7 +117,7 @@ const CMainCommandRow kMainCommands[] = {
     {18410, "&Options", "-&Global Settings...", "Changes the global settings.", MainAction::kGlobalSettings, false},
     {18411, "&Options", "&Preferences...", "Changes the preferences.", MainAction::kPreferences, false},
     {18419, "&Options", "&Default Properties For New Circuits...", "Changes the defaults of new circuits.",
-     MainAction::kUnavailable, false},
+     MainAction::kDefaultProperties, false},
     // The analysis window's menu, titled by the analysis kind; its items for one kind only are
     // chosen by AnalysisMenuShowsItem (gui/analysis_menus.h).
     {kCmdRun, "&Kind", "&Run", "Runs the analysis.", MainAction::kRun, false},

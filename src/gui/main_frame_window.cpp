@@ -21,6 +21,7 @@
 #include "gui/file_dialogs.h"
 #include "gui/global_settings_dialog.h"
 #include "gui/prefs_dialog.h"
+#include "gui/default_props_sheet.h"
 #include "gui/goto_sheet.h"
 #include "gui/help_commands.h"
 #include "gui/limits_window.h"
@@ -657,6 +658,7 @@ bool CMainFrameWindow::IsCommandEnabled(int id) const
     case MainAction::kUserDefinitions:
     case MainAction::kMeasureDefinitions:
     case MainAction::kPreferences:
+    case MainAction::kDefaultProperties:
     case MainAction::kGlobalSettings:
     case MainAction::kPrintSetup: return !running_;
     case MainAction::kRunScript: return !running_ && !AnalysisWindow() && LiveTextFrame(mdi_->activeSubWindow());
@@ -1031,6 +1033,7 @@ bool CMainFrameWindow::OnCommand(int id)
     case MainAction::kHelp: RunHelpCommand(*this, id); break;
     case MainAction::kDemo: demo_->Start(id); break;
     case MainAction::kPreferences: ShowPreferences(this, false); break;
+    case MainAction::kDefaultProperties: ShowDefaultProperties(this); break;
     }
     UpdateCommandStates();
     return true;

@@ -292,6 +292,14 @@ void ResetModelColors()
                {"MDL Grid", 0xffffff}, {"MDL Graph Background", 0xc0c0c0}, {"MDL Scale", 0x800000}});
 }
 
+void ResetModelProgramFormats()
+{
+    CPreferenceRecords& records = PreferenceRecords();
+    records.modelScaleX.Set("2");
+    records.modelScaleY.Set("2");
+    records.modelParameter.Set("3");
+}
+
 void SetDefaultPreferences()
 {
     CPreferenceRecords& records = PreferenceRecords();
@@ -314,9 +322,7 @@ void SetDefaultPreferences()
         record->axes.numOut[0].Set("3");
         record->axes.numOut[1].Set("3");
     }
-    records.modelScaleX.Set("2");
-    records.modelScaleY.Set("2");
-    records.modelParameter.Set("3");
+    ResetModelProgramFormats();
     ResetFFTParams(records.fourierFft);
     ResetFFTParams(records.analysisFft);
     records.calculator.Set("3e");

@@ -183,6 +183,8 @@ void Reset3DFormats();
 void Reset3DColors();
 void ResetMonteCarloColors();
 void ResetModelColors();
+// The model program's X scale, Y scale and parameter formats to "2", "2" and "3".
+void ResetModelProgramFormats();
 void ResetPlotColors(CPlotDefaultRecord& record);
 void ResetAnalysisPlotColors();
 void ResetPlotScales(CPlotDefaultRecord& record);
