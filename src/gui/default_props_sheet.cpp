@@ -7,6 +7,7 @@
 #include "gui/format_dialog.h"
 #include "gui/main_frame_window.h"
 #include "gui/model_program_pages.h"
+#include "gui/numeric_output_page.h"
 #include "plots/curve_style.h"
 
 #include <QCheckBox>
@@ -334,14 +335,17 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     AddPage(new CDefaultCircuitColorPage(kDefaultsKindText), kSpiceFiles);
     AddPage(new CDefaultScalesPage(kDefaultScalesAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
     AddPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
+    AddPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
     AddPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);
     AddPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
+    AddPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
     AddPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
     AddPage(new CFFTPage(records.fourierFft, kFftOwnerFourier, 0, nullptr, true), kFourier);
+    AddPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
     AddPage(new CMDLColorPage, kModel);
     AddPage(new CMDLFormatPage, kModel);
-    groups_ = {kSchematics, kSpiceFiles, kAnalysisPlots, kAnalysisPlots, k3DPlots, kPerformancePlots,
-               kFourier, kFourier, kModel, kModel};
+    groups_ = {kSchematics, kSpiceFiles, kAnalysisPlots, kAnalysisPlots, kAnalysisPlots, k3DPlots, kPerformancePlots,
+               kPerformancePlots, kFourier, kFourier, kFourier, kModel, kModel};
     // While the main window shows its status bar, the sheet has one for the prompts of its controls.
     if (WindowSettings().statusBar)
         CreateStatusBar();

@@ -189,6 +189,11 @@ void ResetPlotColors(CPlotDefaultRecord& record);
 void ResetAnalysisPlotColors();
 void ResetPlotScales(CPlotDefaultRecord& record);
 void ResetNumOutDefaults(NumOutDefaults& record);
+// The numeric-output defaults of a kind with their number formats: the analysis plots' also the
+// operating-point format "3" and the formats "3E"; the performance and Fourier plots' "3".
+void ResetAnalysisNumOut();
+void ResetPerformanceNumOut();
+void ResetFourierNumOut();
 
 // The named entry of that name (without regard to case); null when none.
 CNamedItem* FindNamedItem(const char* name);

@@ -13,6 +13,7 @@
 #include "gui/fft_page.h"
 #include "gui/format_dialog.h"
 #include "gui/model_program_pages.h"
+#include "gui/numeric_output_page.h"
 #include "plots/curve_style.h"
 #include "plots/plot_default_records.h"
 
@@ -99,6 +100,10 @@ TEST_F(DefaultPropsTest, TheSheetHoldsTheGroupsOfTheWindowKinds)
         EXPECT_NE(sheet.Page("Model", kMdlColorTemplate), nullptr);
         EXPECT_NE(sheet.Page("Model", kMdlFormatTemplate), nullptr);
         EXPECT_EQ(sheet.Page("Model", kDefaultScalesPlotTemplate), nullptr);
+        EXPECT_NE(sheet.Page("Analysis Plots", kNumOutDefaultsAnalysisTemplate), nullptr);
+        EXPECT_NE(sheet.Page("Performance Plots", kNumOutDefaultsPlotTemplate), nullptr);
+        EXPECT_NE(sheet.Page("Fourier", kNumOutDefaultsPlotTemplate), nullptr);
+        EXPECT_NE(qobject_cast<CFFTPage*>(sheet.Page("Fourier", 308)), nullptr);
         // The status bar follows the "Status Bar" preference (on by default).
         EXPECT_NE(sheet.StatusBar(), nullptr);
         sheet.reject();
@@ -392,6 +397,92 @@ TEST_F(DefaultPropsTest, TheSchematicColourPageStoresTheWireColour)
     });
     EXPECT_EQ(wire->font.color, 0x008000u);
     EXPECT_EQ(SectionValue(ReadText(Settings()), "Preferences", "Wire"), green);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The analysis plots' numeric-output defaults: the checks that need "Include Numeric Output",
+// model parameters or waveform values follow them; a stored layout of 2 shows as the last item;
+// OK stores the checks, the layout and the formats, Cancel leaves them.
+TEST_F(DefaultPropsTest, TheNumericOutputPageStoresTheReportChoices)
+{
+    for (const bool confirm : {true, false}) {
+        SCOPED_TRACE(confirm ? "OK" : "Cancel");
+        fs::remove(Settings());
+        CBoxAnswerer boxes(kIdYes, true);
+        COndrixApp app;
+        CMainFrameWindow& frame = Start(app);
+        CPreferenceRecords& records = PreferenceRecords();
+        records.analysisNumOut.columnFormat = 2;
+        RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+            auto* page = Show<CG2DNumericOutputPage>(sheet, "Analysis Plots", kNumOutDefaultsAnalysisTemplate);
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->Layout()->currentText().toStdString(), "Vertical X,Y Alternate");
+            EXPECT_EQ(page->Layout()->currentIndex(), 3);
+            page->Check(kNumOutIncludeOutput)->setChecked(false);
+            for (int id : {1986, 1973, 1972, 1976, 1974, 1987})
+                EXPECT_FALSE(page->Check(id)->isEnabled()) << id;
+            EXPECT_FALSE(page->Layout()->isEnabled());
+            page->Check(kNumOutIncludeOutput)->setChecked(true);
+            EXPECT_FALSE(page->Check(kNumOutIncludeModels)->isChecked());
+            EXPECT_FALSE(page->Check(1977)->isEnabled());
+            page->Check(kNumOutIncludeModels)->setChecked(true);
+            EXPECT_TRUE(page->Check(1977)->isEnabled());
+            EXPECT_TRUE(page->Check(1978)->isEnabled());
+            page->Check(kNumOutIncludeModels)->setChecked(false);
+            EXPECT_FALSE(page->Check(1977)->isEnabled());
+            EXPECT_FALSE(page->Check(1978)->isEnabled());
+            EXPECT_TRUE(page->Check(1976)->isEnabled());
+            page->Check(1976)->setChecked(false);
+            page->Layout()->setCurrentIndex(2);   // "Vertical X,Y Pairs", stored as 3
+            {
+                CModalAnswer<CFormatDlg> format([](CFormatDlg& dialog) {
+                    dialog.Group().StyleButton(kFormatDecimalButton)->click();
+                    dialog.accept();
+                });
+                Control<QPushButton>(*page, kNumOutOtherFormat)->click();
+                EXPECT_TRUE(format.Answered());
+            }
+            EXPECT_EQ(std::string(page->Working(2).text), "3F");
+            EXPECT_EQ(std::string(records.operatingPoint.text), "3");
+            confirm ? sheet.accept() : sheet.reject();
+        });
+        EXPECT_EQ(records.analysisNumOut.columnFormat, confirm ? 3 : 2);
+        EXPECT_EQ(records.analysisNumOut.noise, confirm ? 0 : 1);
+        EXPECT_EQ(records.analysisNumOut.models, 0);
+        EXPECT_EQ(std::string(records.operatingPoint.text), confirm ? "3F" : "3");
+        EXPECT_EQ(SectionValue(ReadText(Settings()), "Preferences", "OperatingPointFormat"), confirm ? "3F" : "3");
+        EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+        app.ExitInstance();
+    }
+}
+
+// The performance plots' numeric-output page has the header checks and the X and Y formats only;
+// its Default resets them at once and Cancel brings back those of the opening.
+TEST_F(DefaultPropsTest, ThePerformanceNumericOutputPageDefaultAndCancel)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CPreferenceRecords& records = PreferenceRecords();
+    records.performance.axes.numOut[0].Set("5E");
+    records.performanceNumOut.mainHeader = 0;
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CG2DNumericOutputPage>(sheet, "Performance Plots", kNumOutDefaultsPlotTemplate);
+        ASSERT_NE(page, nullptr);
+        for (int id : {1971, 1972, 1974, 1975, 1976, 1977, 1978, 1996})
+            EXPECT_EQ(page->Check(id), nullptr) << id;
+        for (int id : {1986, 1973, 1988, 1987, 1997})
+            EXPECT_NE(page->Check(id), nullptr) << id;
+        EXPECT_EQ(Control<QPushButton>(*page, kNumOutOtherFormat), nullptr);
+        EXPECT_FALSE(page->Check(1986)->isChecked());
+        EXPECT_EQ(page->FormatLabel(0)->text().toStdString(), records.performance.axes.numOut[0].GetDescription());
+        Control<QPushButton>(*page, 1348)->click();
+        EXPECT_TRUE(page->Check(1986)->isChecked());
+        EXPECT_EQ(std::string(records.performance.axes.numOut[0].text), "3");
+        EXPECT_EQ(std::string(records.analysis.axes.numOut[0].text), "3E");
+        sheet.reject();
+    });
+    EXPECT_EQ(std::string(records.performance.axes.numOut[0].text), "5E");
+    EXPECT_EQ(records.performanceNumOut.mainHeader, 0);
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
