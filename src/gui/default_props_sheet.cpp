@@ -2,6 +2,7 @@
 
 #include "app/window_positions.h"
 #include "app/window_settings.h"
+#include "gui/cir_format_page.h"
 #include "gui/colour_font_page.h"
 #include "gui/fft_page.h"
 #include "gui/format_dialog.h"
@@ -331,24 +332,29 @@ CPreferencesDefaultSheet::CPreferencesDefaultSheet(QWidget* parent)
     using namespace default_props_sheet;
     setObjectName("defaultPropertiesSheet");
     CPreferenceRecords& records = PreferenceRecords();
-    AddPage(new CDefaultCircuitColorPage(kDefaultsKindSchematic), kSchematics);
-    AddPage(new CDefaultCircuitColorPage(kDefaultsKindText), kSpiceFiles);
-    AddPage(new CDefaultScalesPage(kDefaultScalesAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
-    AddPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
-    AddPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
-    AddPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);
-    AddPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
-    AddPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
-    AddPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
-    AddPage(new CFFTPage(records.fourierFft, kFftOwnerFourier, 0, nullptr, true), kFourier);
-    AddPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
-    AddPage(new CMDLColorPage, kModel);
-    AddPage(new CMDLFormatPage, kModel);
-    groups_ = {kSchematics, kSpiceFiles, kAnalysisPlots, kAnalysisPlots, kAnalysisPlots, k3DPlots, kPerformancePlots,
-               kPerformancePlots, kFourier, kFourier, kFourier, kModel, kModel};
+    AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindSchematic), kSchematics);
+    AddGroupPage(new CCirFormatPage, kSchematics);
+    AddGroupPage(new CDefaultCircuitColorPage(kDefaultsKindText), kSpiceFiles);
+    AddGroupPage(new CDefaultScalesPage(kDefaultScalesAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
+    AddGroupPage(new CFFTPage(records.analysisFft, kFftOwner2D, 0, nullptr, true), kAnalysisPlots);
+    AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsAnalysisTemplate, kDefaultsKindAnalysis), kAnalysisPlots);
+    AddGroupPage(new CDefaultScalesPage(kDefaultScales3DTemplate, kDefaultsKind3D), k3DPlots);
+    AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
+    AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindPerformance), kPerformancePlots);
+    AddGroupPage(new CDefaultScalesPage(kDefaultScalesPlotTemplate, kDefaultsKindFourier), kFourier);
+    AddGroupPage(new CFFTPage(records.fourierFft, kFftOwnerFourier, 0, nullptr, true), kFourier);
+    AddGroupPage(new CG2DNumericOutputPage(kNumOutDefaultsPlotTemplate, kDefaultsKindFourier), kFourier);
+    AddGroupPage(new CMDLColorPage, kModel);
+    AddGroupPage(new CMDLFormatPage, kModel);
     // While the main window shows its status bar, the sheet has one for the prompts of its controls.
     if (WindowSettings().statusBar)
         CreateStatusBar();
+}
+
+void CPreferencesDefaultSheet::AddGroupPage(CPropertyPage2* page, const char* group)
+{
+    AddPage(page, group);
+    groups_.push_back(group);
 }
 
 CPropertyPage2* CPreferencesDefaultSheet::Page(const char* group, int templateId) const

@@ -1,6 +1,6 @@
 // Options > Default Properties For New Circuits: one tree sheet that edits, in place, the defaults
 // that new windows of each kind copy (the default records of the "Preferences" section): the
-// colours and fonts of schematics and text circuits, the scales and formats of the analysis,
+// colours and fonts of schematics and text circuits, the schematics' number formats, the scales and formats of the analysis,
 // performance and Fourier plots and of the 3D plots, the FFT settings, and the model program's
 // colours and formats. Its pages run in their defaults mode ("Default" restores the built-in
 // values); OK stores what the shown pages edit, nothing reaches open windows, and the settings
@@ -108,6 +108,8 @@ public:
     CPropertyPage2* Page(const char* group, int templateId) const;
 
 private:
+    // A page added under its group's caption (in defaults mode already).
+    void AddGroupPage(CPropertyPage2* page, const char* group);
     std::vector<std::string> groups_;   // the group caption of each page
 };
 

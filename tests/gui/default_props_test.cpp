@@ -7,6 +7,7 @@
 #include "modal_answer.h"
 #include "prefs_helpers.h"
 #include "app/window_settings.h"
+#include "gui/cir_format_page.h"
 #include "gui/colour_font_page.h"
 #include "gui/colour_grid.h"
 #include "gui/default_props_sheet.h"
@@ -101,6 +102,7 @@ TEST_F(DefaultPropsTest, TheSheetHoldsTheGroupsOfTheWindowKinds)
         EXPECT_NE(sheet.Page("Model", kMdlFormatTemplate), nullptr);
         EXPECT_EQ(sheet.Page("Model", kDefaultScalesPlotTemplate), nullptr);
         EXPECT_NE(sheet.Page("Analysis Plots", kNumOutDefaultsAnalysisTemplate), nullptr);
+        EXPECT_NE(sheet.Page("Schematics", kCirFormatTemplate), nullptr);
         EXPECT_NE(sheet.Page("Performance Plots", kNumOutDefaultsPlotTemplate), nullptr);
         EXPECT_NE(sheet.Page("Fourier", kNumOutDefaultsPlotTemplate), nullptr);
         EXPECT_NE(qobject_cast<CFFTPage*>(sheet.Page("Fourier", 308)), nullptr);
@@ -483,6 +485,46 @@ TEST_F(DefaultPropsTest, ThePerformanceNumericOutputPageDefaultAndCancel)
     });
     EXPECT_EQ(std::string(records.performance.axes.numOut[0].text), "5E");
     EXPECT_EQ(records.performanceNumOut.mainHeader, 0);
+    EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
+}
+
+// The schematics' number formats: a format chosen is stored at OK (and in ondx.dat); Default sets
+// the four to "3" at once, and Cancel afterwards brings back those of the opening.
+TEST_F(DefaultPropsTest, TheSchematicFormatPageStoresItsFourFormats)
+{
+    CBoxAnswerer boxes(kIdYes, true);
+    CMainFrameWindow& frame = Start(app_);
+    CPreferenceRecords& records = PreferenceRecords();
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CCirFormatPage>(sheet, "Schematics", kCirFormatTemplate);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Label(2)->text().toStdString(), records.warning.GetDescription());
+        CModalAnswer<CFormatDlg> format([](CFormatDlg& dialog) {
+            dialog.Group().StyleButton(kFormatScientificButton)->click();
+            dialog.accept();
+        });
+        Control<QPushButton>(*page, kCirFormatPathDelayButton)->click();
+        EXPECT_TRUE(format.Answered());
+        EXPECT_EQ(std::string(page->Working(1).text), "3E");
+        EXPECT_EQ(page->Label(1)->text().toStdString(), page->Working(1).GetDescription());
+        EXPECT_EQ(std::string(records.pathDelay.text), "3");   // not before OK
+        sheet.accept();
+    });
+    EXPECT_EQ(std::string(records.pathDelay.text), "3E");
+    EXPECT_EQ(SectionValue(ReadText(Settings()), "Preferences", "PathDelayFormat"), "3E");
+
+    records.nodeVoltage.Set("6");
+    RunSheet(frame, [&](CPreferencesDefaultSheet& sheet) {
+        auto* page = Show<CCirFormatPage>(sheet, "Schematics", kCirFormatTemplate);
+        ASSERT_NE(page, nullptr);
+        Control<QPushButton>(*page, 1348)->click();
+        EXPECT_EQ(std::string(records.nodeVoltage.text), "3");
+        EXPECT_EQ(std::string(records.pathDelay.text), "3");
+        EXPECT_EQ(std::string(page->Working(0).text), "3");
+        sheet.reject();
+    });
+    EXPECT_EQ(std::string(records.nodeVoltage.text), "6");
+    EXPECT_EQ(std::string(records.pathDelay.text), "3E");
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
 }
 
