@@ -38,6 +38,7 @@ CNumFormat& DefaultFormat(int which)
 
 CCirFormatPage::CCirFormatPage() : CPropertyPage2(kCirFormatTemplate, "Format")
 {
+    setStatusTip("Sets the numeric formats of new schematics.");
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 4; ++i) {
         const cir_format_page::CFormatRow& row = cir_format_page::kRows[i];

@@ -246,6 +246,8 @@ CDefaultCircuitColorPage::CDefaultCircuitColorPage(int windowKind)
             AddEntry(named->name, 0, named->kind, &item->font);
     SetDefaultButton()->hide();
     DefaultButton()->setStatusTip("This restores the internal default settings.");
+    setStatusTip(schematic ? "Sets the colors and fonts of new schematics."
+                           : "Sets the colors and fonts of new SPICE text files.");
 }
 
 void CDefaultCircuitColorPage::OnDefault()

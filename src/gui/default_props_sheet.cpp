@@ -71,6 +71,11 @@ CDefaultScalesPage::CDefaultScalesPage(int templateId, int windowKind)
     : CPropertyPage2(templateId, windowKind == kDefaultsKind3D ? "Formats" : "Scales and Formats"),
       windowKind_(windowKind)
 {
+    const char* const plots = windowKind == kDefaultsKindAnalysis      ? "analysis plots"
+                              : windowKind == kDefaultsKind3D          ? "3D plots"
+                              : windowKind == kDefaultsKindPerformance ? "performance plots"
+                                                                       : "Fourier plots";
+    setStatusTip(QString("Sets the scales and formats of new %1.").arg(plots));
     using namespace default_props_sheet;
     auto* layout = new QGridLayout(this);
     auto* formats = new QGroupBox("Formats", this);

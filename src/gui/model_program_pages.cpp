@@ -56,6 +56,7 @@ CMDLColorPage::CMDLColorPage() : CColorFontPage(kMdlColorTemplate, "Color/Font")
     for (const model_program_pages::CModelColorRow& row : model_program_pages::kModelColors)
         if (CNamedItem* item = FindNamedItem(row.record))
             AddEntry(row.caption, row.helpId, row.kind, &item->font);
+    setStatusTip("Sets the colors and the scale font of new model program windows.");
     DefaultButton()->setStatusTip("This restores the internal default settings.");
 }
 
@@ -123,6 +124,7 @@ void CMDLColorPage::DrawSample(QPainter& painter, const QRect& area) const
 
 CMDLFormatPage::CMDLFormatPage() : CPropertyPage2(kMdlFormatTemplate, "Formats")
 {
+    setStatusTip("Sets the numeric formats of new model program windows.");
     auto* layout = new QGridLayout(this);
     const char* const captions[3] = {"X Scale", "Y Scale", "Parameters"};
     const int buttons[3] = {kMdlFormatXButton, kMdlFormatYButton, kMdlFormatParameterButton};

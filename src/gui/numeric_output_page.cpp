@@ -45,6 +45,9 @@ const CLayoutItem kLayouts[] = {
 CG2DNumericOutputPage::CG2DNumericOutputPage(int templateId, int windowKind)
     : CPropertyPage2(templateId, "Numeric Output"), windowKind_(windowKind)
 {
+    setStatusTip(windowKind == 5    ? "Sets what the numeric output of new analysis plots contains."
+                 : windowKind == 12 ? "Sets what the numeric output of new performance plots contains."
+                                    : "Sets what the numeric output of new Fourier plots contains.");
     using namespace numeric_output_page;
     auto* grid = new QGridLayout(this);
     auto* show = new QGroupBox("Show", this);

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -106,8 +107,23 @@ TEST_F(DefaultPropsTest, TheSheetHoldsTheGroupsOfTheWindowKinds)
         EXPECT_NE(sheet.Page("Performance Plots", kNumOutDefaultsPlotTemplate), nullptr);
         EXPECT_NE(sheet.Page("Fourier", kNumOutDefaultsPlotTemplate), nullptr);
         EXPECT_NE(qobject_cast<CFFTPage*>(sheet.Page("Fourier", 308)), nullptr);
-        // The status bar follows the "Status Bar" preference (on by default).
-        EXPECT_NE(sheet.StatusBar(), nullptr);
+        // The status bar follows the "Status Bar" preference (on by default); the tree item under
+        // the mouse shows its page's prompt there.
+        ASSERT_NE(sheet.StatusBar(), nullptr);
+        sheet.Tree()->expandAll();
+        QTreeWidgetItem* formats = nullptr;
+        for (int i = 0; i < sheet.Tree()->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* group = sheet.Tree()->topLevelItem(i); group->text(0) == "Model")
+                formats = group->child(1);
+        ASSERT_NE(formats, nullptr);
+        EXPECT_EQ(formats->text(0).toStdString(), "Formats");
+        sheet.Tree()->scrollToItem(formats);
+        const QPoint over = sheet.Tree()->visualItemRect(formats).center();
+        QMouseEvent move(QEvent::MouseMove, over, sheet.Tree()->viewport()->mapToGlobal(over), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet.Tree()->viewport(), &move);
+        EXPECT_EQ(sheet.StatusBar()->currentMessage().toStdString(),
+                  "Sets the numeric formats of new model program windows.");
         sheet.reject();
     });
     EXPECT_TRUE(boxes.Texts().empty()) << boxes.AllTexts();
