@@ -332,7 +332,7 @@ const CMainCommandRow kMainCommands[] = {
      MainAction::kUnavailable, false},
     {17823, "&Help", "Demos/Analog/Digital...", "Plays the mixed-signal demonstration: a logic inverter read from an analog triangle, its transient run.",
      MainAction::kDemo, false},
-    {17824, "&Help", "Demos/2D Plots...", "Plays the 2D plot demonstration: the AC run of a filter, its gain and phase against frequency.",
+    {17824, "&Help", "Demos/2D Plots...", "Plays the 2D plot demonstration: the AC run of a filter, then the DC sweep of a transistor's output curves.",
      MainAction::kDemo, false},
     {17825, "&Help", "Demos/Animation...", "Not available yet: this demonstration shows the animation mode of schematics, which the program does not have yet.",
      MainAction::kUnavailable, false},

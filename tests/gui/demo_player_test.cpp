@@ -152,41 +152,64 @@ TEST_F(DemoPlayerTest, TheGeneralDemonstrationRunsTheExamplesTransientToItsEnd)
 // numeric output it shows, and nothing left open or reported at the end.
 TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
 {
+    // A curve the demonstration runs, checked at every point of its first branch where the formula
+    // gives a value.
+    struct Curve {
+        const char* expression;                  // the Y expression of the plot row
+        std::function<double(double)> expected;  // its value at an X value (NaN: not checked)
+        double tolerance;
+        double lastX;                            // the X value of the branch's last point
+    };
     struct Demo {
         int id;
         const char* menuText;
-        const char* example;
-        const char* curve;                  // the Y expression of the plot row checked
-        std::function<double(double)> expected;   // its value at an X value
-        double tolerance;
-        double lastX;                       // the X value of the last point
-        const char* numericOutput;          // a text the numeric output window shows ("" none)
+        const char* example;          // the circuit it opens first
+        std::vector<Curve> curves;
+        const char* numericOutput;    // a text the numeric output window shows ("" none)
     };
     constexpr double kPi = 3.14159265358979323846;
     const double corner = 1.0 / (2.0 * kPi * 1e3 * 1e-6);
+    // IC(Q1) of transistor_curves.cir at IB = 20 uA for VCE = 0, 0.5 ... 10 V, from ngspice
+    // (dc VCE 0 10 0.5 on the same circuit and model).
+    static const double kCollectorCurrent[21] = {
+        -1.93736e-05, 2.568041e-03, 2.584087e-03, 2.600086e-03, 2.616184e-03, 2.632282e-03, 2.648379e-03,
+        2.664477e-03, 2.680575e-03, 2.696673e-03, 2.712770e-03, 2.728868e-03, 2.744966e-03, 2.761064e-03,
+        2.777161e-03, 2.793259e-03, 2.809357e-03, 2.825455e-03, 2.841553e-03, 2.857650e-03, 2.873748e-03};
     const Demo demos[] = {
         // The inverter's output into 1k through 50 ohm to 5 V (input below 0.8 V) or to 0 V (from
         // 2 V): checked away from the thresholds, where the state in between (X) drives it.
-        {17823, "Analog/Digital...", "mixed_signal.cir", "V(OUT)",
-         [](double t) {
-             const double phase = std::fmod(t, 2e-6);
-             const double in = phase < 1e-6 ? 3.0 * phase / 1e-6 : 3.0 * (2e-6 - phase) / 1e-6;
-             if (in < 0.7)
-                 return 5.0 * 1e3 / 1050.0;
-             if (in > 2.1)
-                 return 0.0;
-             return std::nan("");
-         },
-         0.02, 4e-6, ""},
-        // The filter's gain (the row of .PRINT AC VDB(OUT)) against -10 log10(1 + (f/fc)^2).
-        {17824, "2D Plots...", "rc_filter.cir", "DB(V(OUT))",
-         [corner](double f) { return -10.0 * std::log10(1.0 + (f / corner) * (f / corner)); }, 0.01, 1e5, ""},
+        {17823, "Analog/Digital...", "mixed_signal.cir",
+         {{"V(OUT)",
+           [](double t) {
+               const double phase = std::fmod(t, 2e-6);
+               const double in = phase < 1e-6 ? 3.0 * phase / 1e-6 : 3.0 * (2e-6 - phase) / 1e-6;
+               if (in < 0.7)
+                   return 5.0 * 1e3 / 1050.0;
+               if (in > 2.1)
+                   return 0.0;
+               return std::nan("");
+           },
+           0.02, 4e-6}},
+         ""},
+        // The filter's gain (the row of .PRINT AC VDB(OUT)) against -10 log10(1 + (f/fc)^2); then the
+        // transistor's collector current against ngspice within 0.5% of its active value.
+        {17824, "2D Plots...", "rc_filter.cir",
+         {{"DB(V(OUT))", [corner](double f) { return -10.0 * std::log10(1.0 + (f / corner) * (f / corner)); }, 0.01,
+           1e5},
+          {"IC(Q1)",
+           [](double vce) {
+               const double step = vce / 0.5;
+               const int k = static_cast<int>(std::lround(step));
+               return k >= 0 && k <= 20 && std::fabs(step - k) < 1e-9 ? kCollectorCurrent[k] : std::nan("");
+           },
+           1.3e-5, 10.0}},
+         ""},
         // R1 changed to 2k in the text: V(OUT) = 1 - exp(-t/2 ms).
-        {17832, "Circuit Editing...", "rc_filter.cir", "V(OUT)", [](double t) { return 1.0 - std::exp(-t / 2e-3); },
-         2e-3, 5e-3, ""},
+        {17832, "Circuit Editing...", "rc_filter.cir",
+         {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 2e-3); }, 2e-3, 5e-3}}, ""},
         // The rise time 10% to 90% of 1 - exp(-t/1 ms) is 1 ms ln 9 = 2.197 ms.
-        {17842, "Measurements...", "rc_filter.cir", "V(OUT)", [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 2e-3,
-         5e-3, "TRISE"},
+        {17842, "Measurements...", "rc_filter.cir",
+         {{"V(OUT)", [](double t) { return 1.0 - std::exp(-t / 1e-3); }, 2e-3, 5e-3}}, "TRISE"},
     };
     CBoxAnswerer answerer(kIdOk, true);
     CMainFrameWindow& frame = Open({});
@@ -200,11 +223,16 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
         action->trigger();
         ASSERT_TRUE(player.IsPlaying());
 
+        struct Seen {
+            int points = 0;
+            int checked = 0;
+            double worst = 0.0;
+            double lastX = 0.0;
+        };
+        std::vector<Seen> seen(demo.curves.size());
         std::string openedName;
         std::string numericText;
         std::vector<std::string> messages;
-        int points = 0, checked = 0;
-        double worst = 0.0, lastX = 0.0;
         auto watch = [&] {
             SkipWaits(player);
             if (CTxtFrame* circuit = frame.TopTextFrame(); circuit && openedName.empty())
@@ -225,32 +253,39 @@ TEST_F(DemoPlayerTest, EveryPlayableDemonstrationRunsToItsEnd)
             CG2DDoc& doc = window->View().Document();
             if (!doc.PlotArray())
                 return;
-            for (const CPlot& plot : *doc.PlotArray()) {
-                if (plot.yExpression != demo.curve || plot.branchFirst.empty() || plot.branchLast[0] <= points)
-                    continue;
-                CDocumentValues values(doc, nullptr);
-                worst = 0.0;
-                checked = 0;
-                for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i) {
-                    const double x = values.Value(plot.column[kPlotX], i);
-                    const double want = demo.expected(x);
-                    if (std::isnan(want))
+            for (size_t c = 0; c < demo.curves.size(); ++c) {
+                const Curve& curve = demo.curves[c];
+                for (const CPlot& plot : *doc.PlotArray()) {
+                    if (plot.yExpression != curve.expression || plot.branchFirst.empty() ||
+                        plot.branchLast[0] - plot.branchFirst[0] <= seen[c].points)
                         continue;
-                    ++checked;
-                    worst = std::max(worst, std::fabs(values.Value(plot.column[kPlotY], i) - want));
+                    CDocumentValues values(doc, nullptr);
+                    Seen now;
+                    for (int i = plot.branchFirst[0]; i <= plot.branchLast[0]; ++i) {
+                        const double x = values.Value(plot.column[kPlotX], i);
+                        const double want = curve.expected(x);
+                        if (std::isnan(want))
+                            continue;
+                        ++now.checked;
+                        now.worst = std::max(now.worst, std::fabs(values.Value(plot.column[kPlotY], i) - want));
+                    }
+                    now.points = plot.branchLast[0] - plot.branchFirst[0];
+                    now.lastX = values.Value(plot.column[kPlotX], plot.branchLast[0]);
+                    seen[c] = now;
                 }
-                points = plot.branchLast[0];
-                lastX = values.Value(plot.column[kPlotX], points);
             }
         };
-        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 120.0, watch));
+        ASSERT_TRUE(PlayUntil([&] { return !player.IsPlaying(); }, 150.0, watch));
         QApplication::processEvents();
 
         EXPECT_EQ(openedName, demo.example);
-        EXPECT_GT(points, 30);
-        EXPECT_GT(checked, 20);
-        EXPECT_LT(worst, demo.tolerance);
-        EXPECT_NEAR(lastX, demo.lastX, demo.lastX * 1e-9);
+        for (size_t c = 0; c < demo.curves.size(); ++c) {
+            SCOPED_TRACE(demo.curves[c].expression);
+            EXPECT_GE(seen[c].points, 20);
+            EXPECT_GE(seen[c].checked, 20);
+            EXPECT_LT(seen[c].worst, demo.curves[c].tolerance);
+            EXPECT_NEAR(seen[c].lastX, demo.curves[c].lastX, demo.curves[c].lastX * 1e-9);
+        }
         if (*demo.numericOutput) {
             const size_t at = numericText.find(demo.numericOutput);
             ASSERT_NE(at, std::string::npos) << numericText;
