@@ -129,6 +129,7 @@ void CColorFontPage::OnInitDialog()
     }
     FillList();
     SelectEntry(startEntry_ >= 0 && startEntry_ < static_cast<int>(entries_.size()) ? startEntry_ : 0);
+    SetModified(false);   // what loading the controls set off is no change of the user's
 }
 
 void CColorFontPage::FillList()

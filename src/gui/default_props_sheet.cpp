@@ -197,6 +197,7 @@ void CDefaultScalesPage::OnInitDialog()
             combo->addItems({"Auto", "None"});
     opened_ = Snapshot();
     LoadControls();
+    SetModified(false);   // what loading the controls set off is no change of the user's
 }
 
 void CDefaultScalesPage::LoadControls()

@@ -122,6 +122,7 @@ void CG2DNumericOutputPage::OnInitDialog()
     openedFormats_[1] = Plot().axes.numOut[1];
     openedFormats_[2] = PreferenceRecords().operatingPoint;
     LoadControls();
+    SetModified(false);
 }
 
 void CG2DNumericOutputPage::LoadControls()

@@ -145,6 +145,8 @@ TEST_F(DefaultPropsTest, TheScalesPageStoresItsRecordOnOKAndNothingOnCancel)
             auto* page = Show<CDefaultScalesPage>(sheet, "Performance Plots", kDefaultScalesPlotTemplate);
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->WindowKind(), kDefaultsKindPerformance);
+            EXPECT_FALSE(page->IsModified());
+            EXPECT_FALSE(sheet.ApplyButton() && sheet.ApplyButton()->isEnabled());
             Control<QLineEdit>(*page, 20229)->setText("7");
             Control<QLineEdit>(*page, 20230)->setText("200");
             Control<QCheckBox>(*page, 20218)->setChecked(false);
@@ -341,6 +343,7 @@ TEST_F(DefaultPropsTest, TheModelColourPageEditsItsSixColours)
             names << page->List()->item(i)->text();
         EXPECT_EQ(names.join("|").toStdString(), "Grid|Graph Background|Window Background|Curve|Data Points|Scale");
         EXPECT_FALSE(page->SetDefaultButton()->isVisible());
+        EXPECT_FALSE(page->IsModified());
         EXPECT_TRUE(page->OwnSample()->isVisible());
         // A colour entry leaves the font controls disabled; the scale has its font.
         page->SelectEntry(3);
@@ -435,6 +438,7 @@ TEST_F(DefaultPropsTest, TheNumericOutputPageStoresTheReportChoices)
             auto* page = Show<CG2DNumericOutputPage>(sheet, "Analysis Plots", kNumOutDefaultsAnalysisTemplate);
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->Layout()->currentText().toStdString(), "Vertical X,Y Alternate");
+            EXPECT_FALSE(page->IsModified());
             EXPECT_EQ(page->Layout()->currentIndex(), 3);
             page->Check(kNumOutIncludeOutput)->setChecked(false);
             for (int id : {1986, 1973, 1972, 1976, 1974, 1987})
